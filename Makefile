@@ -1,0 +1,45 @@
+# Two commands for a newcomer: `make run` and `make test`.
+# Both install what is missing, configure and build first.
+
+BUILD := build
+JOBS  ?= $(shell nproc)
+
+# A second checkout of the same commit in another folder reuses this one's objects.
+export CCACHE_BASEDIR   := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+.PHONY: all deps configure build run test bench format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json | deps
+	@cmake --preset default >/dev/null
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "Pas d'écran : Wexmoor démarre hors écran (QT_QPA_PLATFORM=offscreen)."; \
+	  export QT_QPA_PLATFORM=offscreen; \
+	fi; \
+	scripts/install-desktop-entry "$(CURDIR)/$(BUILD)/src/app/wexmoor" >/dev/null 2>&1 || true; \
+	exec $(BUILD)/src/app/wexmoor
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in bench/*.sh; do [ -x "$$b" ] && "$$b" "$(BUILD)"; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,29 @@
+#include "kit/texte/Pliage.h"
+
+namespace Pliage {
+
+QString plier(const QString &texte)
+{
+    const QString decompose = texte.normalized(QString::NormalizationForm_KD);
+    QString sansMarques;
+    sansMarques.reserve(decompose.size());
+    for (const QChar c : decompose) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            sansMarques.append(c);
+    }
+    return sansMarques.toCaseFolded();
+}
+
+QString rognerEspaces(const QString &texte)
+{
+    auto estEspace = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029) && c != u'\v' && c != u'\f' && c != QChar(0x85); };
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && estEspace(texte.at(debut)))
+        ++debut;
+    while (fin > debut && estEspace(texte.at(fin - 1)))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+} // namespace Pliage

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The one text folding of the kit: case, diacritics and width, with no locale.
+// Every caller that matches names or phrases starts from here and adds only its own
+// extra folding (punctuation, spaces, dashes).
+namespace Pliage {
+
+// Compatibility decomposition (so full-width and ligature forms meet their plain
+// letters), non-spacing marks dropped, then Unicode case folding.
+QString plier(const QString &texte);
+
+// Trim white space other than line breaks at both ends.
+QString rognerEspaces(const QString &texte);
+
+} // namespace Pliage

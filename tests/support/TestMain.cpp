@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#if defined(WX_TEST_MAIN_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    // A private home and XDG tree for this process: tests never see or touch the user's files.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/wx-test-home-XXXXXX"));
+    if (home.isValid()) {
+        const QByteArray root = home.path().toUtf8();
+        qputenv("HOME", root);
+        qputenv("XDG_DATA_HOME", root + "/.local/share");
+        qputenv("XDG_CONFIG_HOME", root + "/.config");
+        qputenv("XDG_CACHE_HOME", root + "/.cache");
+        qputenv("XDG_STATE_HOME", root + "/.local/state");
+        qunsetenv("HARLUNE_CONTROL_URL");
+        qunsetenv("HARLUNE_CONTROL_TOKEN");
+        qunsetenv("HARLUNE_NODE_ID");
+        qunsetenv("WX_SUPPORT_DIR");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

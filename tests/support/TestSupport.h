@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Helpers every suite may use. The test main gives each test process its own HOME and
+// XDG folders, so nothing a test writes reaches the real user's files.
+namespace wxtest {
+
+// Root of the source tree and of the build tree (for fixtures and built programs).
+QString sourceDir();
+QString buildDir();
+QString fixture(const QString &relative);  // tests/fixtures/<relative>
+QString builtProgram(const QString &name); // path of a program built by this tree
+
+// The throw-away home folder of this test process.
+QString home();
+
+} // namespace wxtest
