@@ -8,6 +8,10 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+namespace wx {
+const char *versionCoeur();
+}
+
 namespace {
 
 // Held for the life of the process; the system drops the lock when the process ends.
@@ -33,6 +37,7 @@ int main(int argc, char **argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Harlune"));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(wx::versionCoeur()));
     QGuiApplication::setDesktopFileName(QStringLiteral("wexmoor"));
 
     CanalInstance canal;

@@ -48,7 +48,19 @@ void AppDelegate::handleURL(const QString &texte)
         m_gestionnaireURL(url);
 }
 
-QUrl AppDelegate::racine() const { return QUrl(QStringLiteral("qrc:/wexmoor/shell/RacineVide.qml")); }
+namespace {
+
+QUrl &racineInstallee()
+{
+    static QUrl vue(QStringLiteral("qrc:/wexmoor/shell/RacineVide.qml"));
+    return vue;
+}
+
+} // namespace
+
+QUrl AppDelegate::racine() const { return racineInstallee(); }
+
+void AppDelegate::installerRacine(const QUrl &vue) { racineInstallee() = vue; }
 
 void AppDelegate::buildMainMenu() { m_menuActions->reconstruire(); }
 

@@ -38,8 +38,10 @@ public:
 
     QQuickWindow *window() const { return m_window; }
     MenuActions *menuActions() const { return m_menuActions; }
-    // The root view the window hosts; an empty canvas until the root view exists.
+    // The root view the window hosts; an empty canvas until the root view installs itself
+    // (before launch ends).
     QUrl racine() const;
+    static void installerRacine(const QUrl &vue);
 
     void clampIntoVisibleFrame();
 
