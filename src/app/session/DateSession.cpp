@@ -1,10 +1,12 @@
 #include "session/DateSession.h"
 
+#include "shell/NoteItem.h"
+
 #include <cmath>
 
 namespace DateSession {
 
-double versJson(const QDateTime &date) { return double(date.toMSecsSinceEpoch() - origineMs) / 1000.0; }
+double versJson(const QDateTime &date) { return versSecondes(date); }
 
 std::optional<QDateTime> depuisJson(const QJsonValue &valeur)
 {
@@ -14,7 +16,7 @@ std::optional<QDateTime> depuisJson(const QJsonValue &valeur)
     // Beyond a few thousand years the millisecond count no longer fits: not a date we wrote.
     if (!std::isfinite(secondes) || std::fabs(secondes) > 1e11)
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(origineMs + qint64(std::llround(secondes * 1000.0)), Qt::UTC);
+    return depuisSecondes(secondes);
 }
 
 } // namespace DateSession

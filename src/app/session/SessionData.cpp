@@ -205,7 +205,11 @@ std::optional<SessionData> SessionData::lire(const QByteArray &octets, bool *pro
                     .value_or(QList<HistoryDTO>{});
     d.activeZoneId = texte(o.value(QStringLiteral("activeZoneId")), net);
     d.cardZone = textes(o.value(QStringLiteral("cardZone")), net);
-    d.notes = liste<NoteItem>(o.value(QStringLiteral("notes")), net, &NoteItem::depuisJson);
+    d.notes = liste<NoteItem>(o.value(QStringLiteral("notes")), net, [](const QJsonValue &e) -> std::optional<NoteItem> {
+        if (!e.isObject())
+            return std::nullopt;
+        return NoteItem::depuisJson(e.toObject());
+    });
     d.etiquettes = textes(o.value(QStringLiteral("etiquettes")), net);
     d.genCards = liste<GenCardDTO>(o.value(QStringLiteral("genCards")), net, &GenCardDTO::depuisJson);
     const QJsonValue nuit = o.value(QStringLiteral("nightLog"));

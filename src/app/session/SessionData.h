@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/NoteItem.h"
+#include "shell/NoteItem.h"
 #include "session/ChatHermesDTO.h"
 
 #include <QByteArray>
