@@ -4,6 +4,8 @@
 #include "shell/LogLine.h"
 #include "shell/NoteItem.h"
 #include "session/ChatHermesDTO.h"
+#include "state/Horloge.h"
+#include "state/SortieParole.h"
 
 #include <QList>
 #include <QMap>
@@ -18,13 +20,10 @@
 
 class AgentFeedStore;
 class CascadeEchap;
-class Echeance;
 class EntreeDemandes;
-class Horloge;
 class HudStore;
 class PulseStore;
 class SessionCockpit;
-class SortieParole;
 class TerminaisonSession;
 class VoiceStore;
 
