@@ -15,7 +15,9 @@
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
 
+#include <QGuiApplication>
 #include <QUuid>
+#include <QWindow>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -63,6 +65,7 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     installerObservateurs();
+    startVisibilityObservers();
 }
 
 AppState::~AppState()
@@ -84,6 +87,58 @@ void AppState::installerObservateurs()
             },
             Qt::QueuedConnection);
     });
+    BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit choreographDemande(QStringLiteral("tidy-clavier"), true, true);
+                showToast(L(QStringLiteral("✓ Rangé")));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppState::startVisibilityObservers()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this] { QMetaObject::invokeMethod(this, &AppState::updateAnimationsPaused, Qt::QueuedConnection); });
+        // Windows shown, hidden or covered: their exposure is what tells whether they can be seen.
+        app->installEventFilter(this);
+    }
+    updateAnimationsPaused();
+}
+
+bool AppState::eventFilter(QObject *objet, QEvent *evenement)
+{
+    const auto type = evenement->type();
+    if ((type == QEvent::Expose || type == QEvent::Hide || type == QEvent::Show) && objet->isWindowType())
+        QMetaObject::invokeMethod(this, &AppState::updateAnimationsPaused, Qt::QueuedConnection);
+    return false;
+}
+
+void AppState::updateAnimationsPaused()
+{
+    const bool actif = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (actif != appActive_) {
+        appActive_ = actif;
+        emit appActiveChanged();
+    }
+    const bool pause = !canvasIsVisible();
+    if (pause == animationsPaused_)
+        return;
+    animationsPaused_ = pause;
+    emit animationsPausedChanged();
+}
+
+bool AppState::canvasIsVisible() const
+{
+    if (QGuiApplication::applicationState() == Qt::ApplicationHidden)
+        return false;
+    for (QWindow *fenetre : QGuiApplication::allWindows())
+        if (fenetre->title() == QStringLiteral("Harlune"))
+            return fenetre->isVisible() && fenetre->isExposed();
+    return true;
 }
 
 // ---- Reporting verbs ----

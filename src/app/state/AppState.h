@@ -93,6 +93,10 @@ public:
     void noteRealtimeError(const QString &message);
     bool cancelCurrent();
 
+    // Pauses the canvas animations while the main window cannot be seen.
+    void updateAnimationsPaused();
+    bool canvasIsVisible() const;
+
     // The session file.
     void scheduleSave();
     void persistSessionNow();
@@ -145,6 +149,8 @@ private:
     QVariantList historyPourVue() const;
     void setOrchestratorBusy(bool valeur);
     void installerObservateurs();
+    void startVisibilityObservers();
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
     std::unique_ptr<Horloge> horloge_;
     std::unique_ptr<SortieParole> parole_;
