@@ -32,9 +32,10 @@ public:
     {
         const QDateTime fin = present.addMSecs(duree.count());
         for (;;) {
-            auto prochaine = std::min_element(taches.begin(), taches.end(), [](const Tache &a, const Tache &b) {
-                return a.quand != b.quand ? a.quand < b.quand : a.ordre < b.ordre;
-            });
+            auto prochaine =
+                std::min_element(taches.begin(), taches.end(), [](const Tache &a, const Tache &b) {
+                    return a.quand != b.quand ? a.quand < b.quand : a.ordre < b.ordre;
+                });
             if (prochaine == taches.end() || prochaine->quand > fin)
                 break;
             Tache t = std::move(*prochaine);

@@ -8,7 +8,10 @@ namespace ChampsJson {
 
 namespace {
 
-bool absent(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
+bool absent(const QJsonValue &v)
+{
+    return v.isUndefined() || v.isNull();
+}
 
 } // namespace
 

@@ -6,7 +6,10 @@
 
 namespace DateSession {
 
-double versJson(const QDateTime &date) { return versSecondes(date); }
+double versJson(const QDateTime &date)
+{
+    return versSecondes(date);
+}
 
 std::optional<QDateTime> depuisJson(const QJsonValue &valeur)
 {

@@ -52,7 +52,8 @@ bool ecrireAtomique(const QString &dossier, const QString &fichier, const QByteA
 
 QString cheminDeCote(const QString &fichier, const QDateTime &quand)
 {
-    return fichier + QStringLiteral(".illisible-") + quand.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return fichier + QStringLiteral(".illisible-") +
+           quand.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
 bool garderDeCote(const QString &fichier, const QString &deCote)

@@ -20,8 +20,8 @@ class FileWatcher : public QObject {
     Q_OBJECT
 public:
     struct Delais {
-        std::chrono::milliseconds calme{500};   // quiet time before the handler
-        std::chrono::milliseconds rearmer{200}; // re-open after delete, rename or unmount
+        std::chrono::milliseconds calme{500};    // quiet time before the handler
+        std::chrono::milliseconds rearmer{200};  // re-open after delete, rename or unmount
         std::chrono::milliseconds reessai{1000}; // retry while the path cannot be opened
     };
 

@@ -13,9 +13,15 @@ SauvegardeSession::SauvegardeSession(Horloge &horloge, Dossier dossier, Instanta
     sessionWriteQueue.setExpiryTimeout(-1);
 }
 
-SauvegardeSession::~SauvegardeSession() { sessionWriteQueue.waitForDone(); }
+SauvegardeSession::~SauvegardeSession()
+{
+    sessionWriteQueue.waitForDone();
+}
 
-QString SauvegardeSession::fichier() const { return dossier() + u'/' + QLatin1StringView(FichierSession::nom); }
+QString SauvegardeSession::fichier() const
+{
+    return dossier() + u'/' + QLatin1StringView(FichierSession::nom);
+}
 
 void SauvegardeSession::scheduleSave()
 {
@@ -33,9 +39,8 @@ void SauvegardeSession::persistSession()
     const QString dir = dossier();
     const QString file = fichier();
     const QString deCote = prendreDeCote();
-    sessionWriteQueue.start([donnees = std::move(*donnees), dir, file, deCote] {
-        writeSession(donnees, dir, file, deCote);
-    });
+    sessionWriteQueue.start(
+        [donnees = std::move(*donnees), dir, file, deCote] { writeSession(donnees, dir, file, deCote); });
 }
 
 void SauvegardeSession::persistSessionNow()
@@ -49,7 +54,10 @@ void SauvegardeSession::persistSessionNow()
     writeSession(*donnees, dossier(), fichier(), prendreDeCote());
 }
 
-void SauvegardeSession::attendreEcritures() { sessionWriteQueue.waitForDone(); }
+void SauvegardeSession::attendreEcritures()
+{
+    sessionWriteQueue.waitForDone();
+}
 
 QString SauvegardeSession::prendreDeCote()
 {

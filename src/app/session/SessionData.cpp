@@ -9,10 +9,13 @@
 
 namespace {
 
-bool absent(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
+bool absent(const QJsonValue &v)
+{
+    return v.isUndefined() || v.isNull();
+}
 
 // Reads an array element by element: a bad element is dropped and noted, the rest stays.
-template<typename T>
+template <typename T>
 std::optional<QList<T>> liste(const QJsonValue &v, bool &propre,
                               const std::function<std::optional<T>(const QJsonValue &)> &element)
 {
@@ -85,8 +88,7 @@ QJsonObject objetDe(const QMap<QString, QString> &map)
     return o;
 }
 
-template<typename T>
-QJsonArray tableauDe(const QList<T> &elements)
+template <typename T> QJsonArray tableauDe(const QList<T> &elements)
 {
     QJsonArray a;
     for (const T &e : elements)
@@ -151,13 +153,14 @@ std::optional<SessionData::GenCardDTO> SessionData::GenCardDTO::depuisJson(const
                 return std::nullopt;
         carte.mcpCalls = appels.toArray();
     }
-    const bool bon = ChampsJson::texteOptionnel(o, QStringLiteral("zone"), carte.zone) &&
-                     ChampsJson::boolOptionnel(o, QStringLiteral("pinned"), carte.pinned) &&
-                     ChampsJson::boolOptionnel(o, QStringLiteral("paused"), carte.paused) &&
-                     ChampsJson::texteOptionnel(o, QStringLiteral("thresholdsJSON"), carte.thresholdsJSON) &&
-                     ChampsJson::entierOptionnel(o, QStringLiteral("intervalSeconds"), carte.intervalSeconds) &&
-                     ChampsJson::texteOptionnel(o, QStringLiteral("rowMapsJSON"), carte.rowMapsJSON) &&
-                     ChampsJson::dateOptionnelle(o, QStringLiteral("lastRefreshedAt"), carte.lastRefreshedAt);
+    const bool bon =
+        ChampsJson::texteOptionnel(o, QStringLiteral("zone"), carte.zone) &&
+        ChampsJson::boolOptionnel(o, QStringLiteral("pinned"), carte.pinned) &&
+        ChampsJson::boolOptionnel(o, QStringLiteral("paused"), carte.paused) &&
+        ChampsJson::texteOptionnel(o, QStringLiteral("thresholdsJSON"), carte.thresholdsJSON) &&
+        ChampsJson::entierOptionnel(o, QStringLiteral("intervalSeconds"), carte.intervalSeconds) &&
+        ChampsJson::texteOptionnel(o, QStringLiteral("rowMapsJSON"), carte.rowMapsJSON) &&
+        ChampsJson::dateOptionnelle(o, QStringLiteral("lastRefreshedAt"), carte.lastRefreshedAt);
     if (!bon)
         return std::nullopt;
     return carte;
@@ -205,11 +208,12 @@ std::optional<SessionData> SessionData::lire(const QByteArray &octets, bool *pro
                     .value_or(QList<HistoryDTO>{});
     d.activeZoneId = texte(o.value(QStringLiteral("activeZoneId")), net);
     d.cardZone = textes(o.value(QStringLiteral("cardZone")), net);
-    d.notes = liste<NoteItem>(o.value(QStringLiteral("notes")), net, [](const QJsonValue &e) -> std::optional<NoteItem> {
-        if (!e.isObject())
-            return std::nullopt;
-        return NoteItem::depuisJson(e.toObject());
-    });
+    d.notes = liste<NoteItem>(o.value(QStringLiteral("notes")), net,
+                              [](const QJsonValue &e) -> std::optional<NoteItem> {
+                                  if (!e.isObject())
+                                      return std::nullopt;
+                                  return NoteItem::depuisJson(e.toObject());
+                              });
     d.etiquettes = textes(o.value(QStringLiteral("etiquettes")), net);
     d.genCards = liste<GenCardDTO>(o.value(QStringLiteral("genCards")), net, &GenCardDTO::depuisJson);
     const QJsonValue nuit = o.value(QStringLiteral("nightLog"));
@@ -222,7 +226,8 @@ std::optional<SessionData> SessionData::lire(const QByteArray &octets, bool *pro
     d.relais = objets(o.value(QStringLiteral("relais")), net);
     d.scenes = objets(o.value(QStringLiteral("scenes")), net);
     d.sceneActive = texte(o.value(QStringLiteral("sceneActive")), net);
-    d.chatsHermes = liste<ChatHermesDTO>(o.value(QStringLiteral("chatsHermes")), net, &ChatHermesDTO::depuisJson);
+    d.chatsHermes =
+        liste<ChatHermesDTO>(o.value(QStringLiteral("chatsHermes")), net, &ChatHermesDTO::depuisJson);
     if (propre)
         *propre = net;
     return d;

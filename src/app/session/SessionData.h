@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/NoteItem.h"
 #include "session/ChatHermesDTO.h"
+#include "shell/NoteItem.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -46,9 +46,9 @@ struct SessionData {
         static std::optional<GenCardDTO> depuisJson(const QJsonValue &valeur);
     };
 
-    QList<HistoryDTO> history;                       // newest first
-    std::optional<QString> activeZoneId{};             // read, never written
-    std::optional<QMap<QString, QString>> cardZone{};  // read, never written
+    QList<HistoryDTO> history;                        // newest first
+    std::optional<QString> activeZoneId{};            // read, never written
+    std::optional<QMap<QString, QString>> cardZone{}; // read, never written
     std::optional<QList<NoteItem>> notes{};
     std::optional<QMap<QString, QString>> etiquettes{}; // a name → the id of the window it names
     std::optional<QList<GenCardDTO>> genCards{};

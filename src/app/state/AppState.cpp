@@ -17,8 +17,8 @@
 
 #include <QGuiApplication>
 #include <QUuid>
-#include <QWindow>
 #include <QVariantMap>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -53,14 +53,16 @@ AppState::AppState(Options options) : headless(options.headless)
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
     demoSeed = heroSeed || env.value(QStringLiteral("WX_DEMO_SEED")) == QStringLiteral("1");
 
-    auto dossier = options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
+    auto dossier =
+        options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
 
     // The last step of Escape: silence.
-    cascade_->installer(CascadeEchap::Etape::parole, [this] { return voiceStore_->speaking(); },
-                        [this] { voiceStore_->setSpeaking(false); });
+    cascade_->installer(
+        CascadeEchap::Etape::parole, [this] { return voiceStore_->speaking(); },
+        [this] { voiceStore_->setSpeaking(false); });
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
@@ -101,8 +103,9 @@ void AppState::installerObservateurs()
 void AppState::startVisibilityObservers()
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                [this] { QMetaObject::invokeMethod(this, &AppState::updateAnimationsPaused, Qt::QueuedConnection); });
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this] {
+            QMetaObject::invokeMethod(this, &AppState::updateAnimationsPaused, Qt::QueuedConnection);
+        });
         // Windows shown, hidden or covered: their exposure is what tells whether they can be seen.
         app->installEventFilter(this);
     }
@@ -253,10 +256,22 @@ void AppState::endActivity()
 
 // ---- Requests and Escape ----
 
-void AppState::submit(const QString &text, bool fromVoice) { entree_->submit(text, fromVoice); }
-void AppState::fermerAccueil() { entree_->fermerAccueil(); }
-void AppState::routeRealtimeVerdict(bool oui) { entree_->routeRealtimeVerdict(oui); }
-void AppState::noteRealtimeError(const QString &message) { entree_->noteRealtimeError(message); }
+void AppState::submit(const QString &text, bool fromVoice)
+{
+    entree_->submit(text, fromVoice);
+}
+void AppState::fermerAccueil()
+{
+    entree_->fermerAccueil();
+}
+void AppState::routeRealtimeVerdict(bool oui)
+{
+    entree_->routeRealtimeVerdict(oui);
+}
+void AppState::noteRealtimeError(const QString &message)
+{
+    entree_->noteRealtimeError(message);
+}
 
 bool AppState::cancelCurrent()
 {
@@ -273,8 +288,14 @@ bool AppState::cancelCurrent()
 
 // ---- Session ----
 
-void AppState::scheduleSave() { session_->scheduleSave(); }
-void AppState::persistSessionNow() { session_->persistSessionNow(); }
+void AppState::scheduleSave()
+{
+    session_->scheduleSave();
+}
+void AppState::persistSessionNow()
+{
+    session_->persistSessionNow();
+}
 
 // ---- Fields ----
 

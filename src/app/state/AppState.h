@@ -1,9 +1,9 @@
 #pragma once
 
+#include "session/ChatHermesDTO.h"
 #include "shell/AgentKind.h"
 #include "shell/LogLine.h"
 #include "shell/NoteItem.h"
-#include "session/ChatHermesDTO.h"
 #include "state/Horloge.h"
 #include "state/SortieParole.h"
 
@@ -55,9 +55,9 @@ public:
         bool headless = false;
         // Read for the demo switches; the process environment when left out.
         std::optional<QProcessEnvironment> environnement{};
-        std::unique_ptr<Horloge> horloge{};      // wall time when left out
-        std::unique_ptr<SortieParole> parole{};  // a ParoleJournal when left out
-        std::function<QString()> dossierEtat{};  // the state directory when left out
+        std::unique_ptr<Horloge> horloge{};     // wall time when left out
+        std::unique_ptr<SortieParole> parole{}; // a ParoleJournal when left out
+        std::function<QString()> dossierEtat{}; // the state directory when left out
     };
 
     AppState();

@@ -21,7 +21,10 @@ std::optional<CascadeEchap::Etape> CascadeEchap::derouler(const std::function<vo
     return std::nullopt;
 }
 
-bool CascadeEchap::arreteLaParole(Etape etape) { return etape >= Etape::conversation; }
+bool CascadeEchap::arreteLaParole(Etape etape)
+{
+    return etape >= Etape::conversation;
+}
 
 std::optional<QString> CascadeEchap::toast(Etape etape)
 {

@@ -34,4 +34,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<Horloge> Horloge::systeme() { return std::make_unique<HorlogeSysteme>(); }
+std::unique_ptr<Horloge> Horloge::systeme()
+{
+    return std::make_unique<HorlogeSysteme>();
+}

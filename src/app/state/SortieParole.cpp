@@ -4,7 +4,10 @@
 
 Q_LOGGING_CATEGORY(lcParole, "wx.parole", QtInfoMsg)
 
-void ParoleJournal::consumeRealtimeReply(const QString &texte) { speak(texte); }
+void ParoleJournal::consumeRealtimeReply(const QString &texte)
+{
+    speak(texte);
+}
 
 void ParoleJournal::speak(const QString &texte)
 {

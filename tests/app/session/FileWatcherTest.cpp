@@ -44,7 +44,8 @@ protected:
 
     std::unique_ptr<FileWatcher> surveiller(const QString &url)
     {
-        auto w = std::make_unique<FileWatcher>(url, [this] { ++appels; }, rapides);
+        auto w = std::make_unique<FileWatcher>(
+            url, [this] { ++appels; }, rapides);
         w->start();
         return w;
     }

@@ -1,5 +1,5 @@
-#include "session/FichierSession.h"
 #include "session/SauvegardeSession.h"
+#include "session/FichierSession.h"
 
 #include "support/HorlogeSimulee.h"
 #include "support/TestSupport.h"

@@ -101,8 +101,8 @@ TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys
     AppState &app = redemarrer();
     app.persistSessionNow();
     const QJsonObject o = ecrit();
-    for (const char *cle : {"history", "notes", "etiquettes", "genCards", "missions", "jobs", "relais", "scenes",
-                            "chatsHermes"})
+    for (const char *cle : {"history", "notes", "etiquettes", "genCards", "missions", "jobs", "relais",
+                            "scenes", "chatsHermes"})
         EXPECT_TRUE(o.contains(QString::fromUtf8(cle))) << cle;
     for (const char *cle : {"activeZoneId", "cardZone", "nightLog", "sceneActive"})
         EXPECT_FALSE(o.contains(QString::fromUtf8(cle))) << cle;
@@ -136,8 +136,9 @@ TEST_F(SessionCockpitTest, DemoModeNeitherReadsNorWritesTheSession)
         horloge->avancer(1s);
         app.persistSessionNow();
         const QJsonObject o = ecrit();
-        EXPECT_EQ(o.value(QStringLiteral("history")).toArray().first().toObject().value(QStringLiteral("text")),
-                  QStringLiteral("gardée"));
+        EXPECT_EQ(
+            o.value(QStringLiteral("history")).toArray().first().toObject().value(QStringLiteral("text")),
+            QStringLiteral("gardée"));
     }
     QProcessEnvironment presque;
     presque.insert(QStringLiteral("WX_DEMO_SEED"), QStringLiteral("true"));

@@ -22,7 +22,10 @@ SessionData lire(const char *json, bool *propre = nullptr)
     return lu.value_or(SessionData{});
 }
 
-QJsonObject objet(const QByteArray &octets) { return QJsonDocument::fromJson(octets).object(); }
+QJsonObject objet(const QByteArray &octets)
+{
+    return QJsonDocument::fromJson(octets).object();
+}
 
 TEST(SessionData, EmptyObjectGivesEmptyHistoryAndNothingElse)
 {
@@ -57,7 +60,8 @@ TEST(SessionData, BadElementsAreDroppedOneByOneAndTheFileIsMarkedUnclean)
     ASSERT_TRUE(lu->notes);
     ASSERT_EQ(lu->notes->size(), 1);
     EXPECT_EQ(lu->notes->first().id, QStringLiteral("N1"));
-    EXPECT_EQ(lu->etiquettes, (QMap<QString, QString>{{QStringLiteral("le chef"), QStringLiteral("agent.chef")}}));
+    EXPECT_EQ(lu->etiquettes,
+              (QMap<QString, QString>{{QStringLiteral("le chef"), QStringLiteral("agent.chef")}}));
     ASSERT_TRUE(lu->missions);
     EXPECT_EQ(lu->missions->size(), 1);
     ASSERT_TRUE(lu->chatsHermes);
@@ -110,30 +114,33 @@ INSTANTIATE_TEST_SUITE_P(
         CasCle{"cardWithFractionalInterval",
                R"({"genCards": [{"request": "r", "specJSON": "{}", "intervalSeconds": 2.5}]})", false,
                [](const SessionData &d) { EXPECT_EQ(d.genCards, QList<SessionData::GenCardDTO>{}); }},
-        CasCle{"cardWithNullOptionals",
-               R"({"genCards": [{"request": "r", "specJSON": "{}", "pinned": null, "intervalSeconds": null}]})",
-               true,
-               [](const SessionData &d) {
-                   ASSERT_EQ(d.genCards->size(), 1);
-                   EXPECT_FALSE(d.genCards->first().pinned);
-                   EXPECT_FALSE(d.genCards->first().intervalSeconds);
-               }},
+        CasCle{
+            "cardWithNullOptionals",
+            R"({"genCards": [{"request": "r", "specJSON": "{}", "pinned": null, "intervalSeconds": null}]})",
+            true,
+            [](const SessionData &d) {
+                ASSERT_EQ(d.genCards->size(), 1);
+                EXPECT_FALSE(d.genCards->first().pinned);
+                EXPECT_FALSE(d.genCards->first().intervalSeconds);
+            }},
         CasCle{"chatWithNameOnly", R"({"chatsHermes": [{"nom": "Ridaru", "fil": null}]})", true,
                [](const SessionData &d) {
-                   EXPECT_EQ(d.chatsHermes, QList<ChatHermesDTO>{ChatHermesDTO{.nom = QStringLiteral("Ridaru")}});
+                   EXPECT_EQ(d.chatsHermes,
+                             QList<ChatHermesDTO>{ChatHermesDTO{.nom = QStringLiteral("Ridaru")}});
                }},
         CasCle{"noteMissingDate", R"({"notes": [{"id": "a", "text": "b"}]})", false,
                [](const SessionData &d) { EXPECT_EQ(d.notes, QList<NoteItem>{}); }},
         CasCle{"nightLogNotAnObject", R"({"nightLog": [1]})", false,
                [](const SessionData &d) { EXPECT_FALSE(d.nightLog); }},
-        CasCle{"datesFromTheReferenceDay",
-               R"({"history": [{"glyph": "•", "text": "a", "time": 0}, {"glyph": "•", "text": "b", "time": -86400.5}]})",
-               true,
-               [](const SessionData &d) {
-                   ASSERT_EQ(d.history.size(), 2);
-                   EXPECT_EQ(d.history[0].time, utc(2001, 1, 1));
-                   EXPECT_EQ(d.history[1].time, utc(2000, 12, 30, 23, 59, 59).addMSecs(500));
-               }}),
+        CasCle{
+            "datesFromTheReferenceDay",
+            R"({"history": [{"glyph": "•", "text": "a", "time": 0}, {"glyph": "•", "text": "b", "time": -86400.5}]})",
+            true,
+            [](const SessionData &d) {
+                ASSERT_EQ(d.history.size(), 2);
+                EXPECT_EQ(d.history[0].time, utc(2001, 1, 1));
+                EXPECT_EQ(d.history[1].time, utc(2000, 12, 30, 23, 59, 59).addMSecs(500));
+            }}),
     [](const auto &info) { return std::string(info.param.nom); });
 
 TEST(SessionData, WritesCompactJsonWithEveryOptionalLeftOutWhenEmpty)
@@ -142,15 +149,20 @@ TEST(SessionData, WritesCompactJsonWithEveryOptionalLeftOutWhenEmpty)
     d.history = {{QStringLiteral("✓"), QStringLiteral("fait"), utc(2001, 1, 1, 0, 0, 10)}};
     d.activeZoneId = QStringLiteral("zone");
     d.cardZone = QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("b")}};
-    d.genCards = QList<SessionData::GenCardDTO>{{.request = QStringLiteral("r"), .specJSON = QStringLiteral("{}"),
-                                                 .pinned = false, .paused = false}};
+    d.genCards = QList<SessionData::GenCardDTO>{
+        {.request = QStringLiteral("r"), .specJSON = QStringLiteral("{}"), .pinned = false, .paused = false}};
     const QByteArray octets = d.versJson();
     EXPECT_FALSE(octets.contains('\n'));
     EXPECT_FALSE(octets.contains("null"));
 
     const QJsonObject o = objet(octets);
     EXPECT_EQ(o.keys(), (QStringList{QStringLiteral("genCards"), QStringLiteral("history")}));
-    EXPECT_EQ(o.value(QStringLiteral("history")).toArray().first().toObject().value(QStringLiteral("time")).toDouble(),
+    EXPECT_EQ(o.value(QStringLiteral("history"))
+                  .toArray()
+                  .first()
+                  .toObject()
+                  .value(QStringLiteral("time"))
+                  .toDouble(),
               10.0);
     const QJsonObject carte = o.value(QStringLiteral("genCards")).toArray().first().toObject();
     EXPECT_EQ(carte.keys(), (QStringList{QStringLiteral("request"), QStringLiteral("specJSON")}));
@@ -162,7 +174,8 @@ TEST(SessionData, UnknownKeysAreIgnoredAndGoneAfterTheNextWrite)
         lire(R"({"futur": 1, "history": [{"glyph": "•", "text": "a", "time": 1, "extra": true}]})");
     const QJsonObject o = objet(d.versJson());
     EXPECT_FALSE(o.contains(QStringLiteral("futur")));
-    EXPECT_FALSE(o.value(QStringLiteral("history")).toArray().first().toObject().contains(QStringLiteral("extra")));
+    EXPECT_FALSE(
+        o.value(QStringLiteral("history")).toArray().first().toObject().contains(QStringLiteral("extra")));
 }
 
 TEST(SessionData, WhatIsWrittenReadsBackEqual)
@@ -188,8 +201,8 @@ TEST(SessionData, WhatIsWrittenReadsBackEqual)
     d.relais = QJsonArray{};
     d.scenes = QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("S")}}};
     d.sceneActive = QStringLiteral("S");
-    d.chatsHermes = QList<ChatHermesDTO>{{QStringLiteral("h"), QStringLiteral("f"), QStringLiteral("t"),
-                                          QStringLiteral("n")}};
+    d.chatsHermes = QList<ChatHermesDTO>{
+        {QStringLiteral("h"), QStringLiteral("f"), QStringLiteral("t"), QStringLiteral("n")}};
     bool propre = false;
     EXPECT_EQ(SessionData::lire(d.versJson(), &propre), d);
     EXPECT_TRUE(propre);

@@ -1,8 +1,8 @@
 #include "app/state/EtatDeTest.h"
 
+#include "shell/PulseStore.h"
 #include "state/CascadeEchap.h"
 #include "state/HudStore.h"
-#include "shell/PulseStore.h"
 
 #include <bitset>
 
@@ -20,8 +20,8 @@ TEST(CascadeEchap, TheFirstStepThatAppliesIsTheOnlyOneThatActs)
         std::bitset<n> avant;
         CascadeEchap cascade;
         for (int i = 0; i < n; ++i)
-            cascade.installer(Etape(i), [&vraies, i] { return vraies[size_t(i)]; },
-                              [&agies, i] { agies.set(size_t(i)); });
+            cascade.installer(
+                Etape(i), [&vraies, i] { return vraies[size_t(i)]; }, [&agies, i] { agies.set(size_t(i)); });
         const auto etape = cascade.derouler([&avant](Etape e) { avant.set(size_t(e)); });
         if (masque == 0) {
             ASSERT_FALSE(etape);
@@ -77,7 +77,8 @@ TEST_F(EchapSurLEtat, EachStepShowsItsToastAndStopsSpeechFromTheConversationOn)
         if (c.etape == Etape::parole)
             app.voiceStore().setSpeaking(true);
         else
-            app.cascadeEchap().installer(c.etape, [] { return true; }, [&agi] { agi = true; });
+            app.cascadeEchap().installer(
+                c.etape, [] { return true; }, [&agi] { agi = true; });
         EXPECT_TRUE(app.cancelCurrent());
         EXPECT_TRUE(agi || c.etape == Etape::parole);
         EXPECT_EQ(app.hud().toast(), c.toast ? std::optional(QString::fromUtf8(c.toast)) : std::nullopt);
@@ -90,7 +91,8 @@ TEST_F(EchapSurLEtat, OnePressClosesOneThingMostSuperficialFirst)
     AppState &app = construire();
     bool guideOuvert = true, question = true;
     app.cascadeEchap().installer(Etape::guide, [&] { return std::exchange(guideOuvert, false); });
-    app.cascadeEchap().installer(Etape::question, [&] { return question; }, [&] { question = false; });
+    app.cascadeEchap().installer(
+        Etape::question, [&] { return question; }, [&] { question = false; });
     app.voiceStore().setSpeaking(true);
 
     EXPECT_TRUE(app.cancelCurrent());

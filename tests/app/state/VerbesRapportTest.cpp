@@ -1,9 +1,9 @@
 #include "app/state/EtatDeTest.h"
 
-#include "shell/AgentFeedStore.h"
-#include "shell/PulseStore.h"
 #include "platform/UserDefaults.h"
 #include "session/SessionCockpit.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/PulseStore.h"
 #include "state/HudStore.h"
 
 #include <QSignalSpy>
@@ -209,7 +209,8 @@ TEST_F(VerbesRapport, ActivityCountNeverGoesBelowZeroAndNamesWhatRuns)
 {
     AppState &app = construire();
     const auto etat = [&] {
-        return std::tuple(app.pulse().activeRequests(), app.orchestratorBusy(), app.pulse().orchestratorStatus());
+        return std::tuple(app.pulse().activeRequests(), app.orchestratorBusy(),
+                          app.pulse().orchestratorStatus());
     };
     app.beginActivity(QStringLiteral("Analyse"));
     EXPECT_EQ(etat(), std::tuple(1, true, QStringLiteral("Analyse")));
