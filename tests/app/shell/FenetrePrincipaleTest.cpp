@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -128,6 +129,26 @@ TEST_F(Fenetre, menusAreFilledWhenTheyOpenAndTheirItemsReachTheBus)
     delegue.window()->grabWindow().save(wxtest::buildDir() + QStringLiteral("/artefacts/menu-application.png"));
     const QString infobulle = evaluer(QStringLiteral("menuAt(0).itemAt(1).infobulle")).toString();
     EXPECT_FALSE(infobulle.isEmpty()) << "the update item explains where updates come from";
+}
+
+TEST_F(Fenetre, menuKeysWorkWithoutOpeningTheMenus)
+{
+    AppDelegate delegue;
+    delegue.applicationDidFinishLaunching();
+    QQuickWindow *w = delegue.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return QGuiApplication::focusWindow() == w; }));
+
+    QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
+    QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QStringList noms;
+    for (const auto &p : postes)
+        noms << p.first().toString();
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("wx.fermerNoeud"), QStringLiteral("wx.toggleVoliere"),
+                                 QStringLiteral("wx.sceneSuivante")}));
+    EXPECT_TRUE(w->isVisible()) << "Ctrl+W closes the node in view, never the window";
 }
 
 TEST_F(Fenetre, aLinkThatIsNotAUrlIsIgnored)
