@@ -17,16 +17,25 @@ struct SortieShell {
     int statut = -1; // -1 when the shell crashed or did not finish in time
 };
 
+// `entree` goes to the shell's standard input; `cheminEnTete` is put first on PATH (for
+// stand-ins of host programs).
 inline SortieShell shellHote(const QString &texte, const QString &home,
-                             const QString &dossierCourant = QString())
+                             const QString &dossierCourant = QString(),
+                             const QByteArray &entree = QByteArray(), const QString &cheminEnTete = QString())
 {
     QProcess sh;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
+    if (!cheminEnTete.isEmpty())
+        env.insert(QStringLiteral("PATH"), cheminEnTete + u':' + env.value(QStringLiteral("PATH")));
     sh.setProcessEnvironment(env);
     sh.setWorkingDirectory(dossierCourant.isEmpty() ? home : dossierCourant);
     sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), texte, QStringLiteral("sh")});
     SortieShell resultat;
+    if (!sh.waitForStarted(5000))
+        return resultat;
+    sh.write(entree);
+    sh.closeWriteChannel();
     if (!sh.waitForFinished(20000)) {
         sh.kill();
         sh.waitForFinished();
