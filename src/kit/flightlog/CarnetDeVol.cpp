@@ -146,6 +146,7 @@ QString commandeHook(const QString &journal)
     echappe.replace(u'\'', QStringLiteral("'\\''"));
     // The whole line is built first, then appended by one printf: hooks of one session run
     // concurrently, and a payload written in pieces could interleave with another's.
+    // The "." after the line end keeps it through $( ), which strips trailing line ends.
     // Errors are silenced and the status forced to 0: a failed append must not print to
     // claude nor block it (status 2 would block the tool call or the prompt).
     return QStringLiteral("/bin/sh -c '{ l=$(tr -d \"\\n\"; printf \"\\n.\"); printf \"%s\" \"${l%.}\" >> ") +

@@ -4,6 +4,8 @@
 #include "kit/flightlog/LignesLues.h"
 
 #include <QJsonDocument>
+#include <algorithm>
+#include <limits>
 
 namespace CarnetDeVol {
 
@@ -46,7 +48,7 @@ QString detailOutil(const QJsonValue &entree)
 QString commandeLecture(const QString &session, qint64 curseur)
 {
     const QString chemin = QStringLiteral("$HOME/") + journalDistant(session);
-    const qint64 depuis = curseur < 0 ? 0 : curseur;
+    const qint64 depuis = std::clamp<qint64>(curseur, 0, std::numeric_limits<qint64>::max() - 1);
     return QStringLiteral("sh -c 'f=\"") + chemin + QStringLiteral("\"; { [ -f \"$f\" ] ") +
            QStringLiteral("&& { if [ $(wc -c < \"$f\") -ge ") + QString::number(depuis) +
            QStringLiteral(" ]; then tail -c +") + QString::number(depuis + 1) +

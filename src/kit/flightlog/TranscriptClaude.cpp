@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <limits>
 
 namespace TranscriptClaude {
 
@@ -34,7 +36,7 @@ std::optional<QString> commandeLecture(const QString &chemin, qint64 curseur)
 {
     if (!cheminSur(chemin))
         return std::nullopt;
-    const qint64 n = curseur < 0 ? 1 : curseur + 1;
+    const qint64 n = std::clamp<qint64>(curseur, 0, std::numeric_limits<qint64>::max() - 1) + 1;
     return QStringLiteral("sh -c '{ [ -f \"") + chemin + QStringLiteral("\" ] ") +
            QStringLiteral("&& tail -c +") + QString::number(n) + QStringLiteral(" \"") + chemin +
            QStringLiteral("\" | head -c ") + QString::number(CarnetDeVol::lectureMax) +
