@@ -102,20 +102,20 @@ QString expressionDossier(const std::optional<QString> &dossier)
     return guillemeter(*dossier);
 }
 
-std::optional<QString> script(const QString &idOutil, const std::optional<QString> &dossier)
+std::optional<QString> script(const AgentCLI &cli, const std::optional<QString> &dossier)
 {
     const QString debut = QStringLiteral("p=") + expressionDossier(dossier);
-    if (idOutil == QLatin1String("claude"))
+    if (cli.id == QLatin1String("claude"))
         return debut + etapesClaude();
-    if (idOutil == QLatin1String("codex"))
+    if (cli.id == QLatin1String("codex"))
         return debut + etapesCodex(dossier);
     return std::nullopt;
 }
 
-std::optional<QStringList> argumentsSSH(const HoteSSH &hote, const QString &idOutil,
+std::optional<QStringList> argumentsSSH(const HoteSSH &hote, const AgentCLI &cli,
                                         const std::optional<QString> &dossier, int timeout)
 {
-    const std::optional<QString> texte = script(idOutil, dossier);
+    const std::optional<QString> texte = script(cli, dossier);
     if (!texte)
         return std::nullopt;
     const CommandeSSH::Arguments liste =

@@ -1,5 +1,7 @@
 #include "kit/transfer/Becquee.h"
 
+#include "kit/agents/SaisieTerminal.h"
+
 #include <QLatin1StringView>
 #include <QTextBoundaryFinder>
 
@@ -175,6 +177,14 @@ QString cheminPourPrompt(const QString &chemin)
             return CommandeSSH::guillemeter(chemin);
     }
     return chemin;
+}
+
+QString insertion(const QString &chemin)
+{
+    const QString propre = SaisieTerminal::nettoyer(chemin);
+    if (propre.isEmpty())
+        return {};
+    return SaisieTerminal::debutCollage + cheminPourPrompt(propre) + SaisieTerminal::finCollage + u' ';
 }
 
 QString balayage(int ttlJours)
