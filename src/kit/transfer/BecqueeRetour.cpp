@@ -168,10 +168,12 @@ QString causeTropLourd(qint64 octets, qint64 plafond)
            QStringLiteral(". Demandez à l'agent d'en produire une version réduite.");
 }
 
+// The ~/ pattern is quoted: shells tilde-expand a bare one there, which would strip nothing.
+// head stops one byte past the cap, so a file that grew after the size check is still bounded.
 QString script(const QString &chemin, qint64 plafond)
 {
     return QStringLiteral("f=") + CommandeSSH::guillemeter(chemin) +
-           QStringLiteral("\ncase \"$f\" in \"~/\"*) f=\"$HOME/${f#~/}\";; esac\n"
+           QStringLiteral("\ncase \"$f\" in \"~/\"*) f=\"$HOME/${f#\"~/\"}\";; esac\n"
                           "[ -f \"$f\" ] || exit 5\n"
                           "n=$(wc -c < \"$f\") || exit 6\n"
                           "[ \"$n\" -le ") +
