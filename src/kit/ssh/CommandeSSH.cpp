@@ -42,14 +42,14 @@ QString guillemeter(const QString &texte)
 
 QStringList reglagesSession(const QString &tmux)
 {
-    return {QStringLiteral("';'"), QStringLiteral("set"), QStringLiteral("-t"), guillemeter(tmux),
-            QStringLiteral("mouse"), QStringLiteral("on")};
+    return {QStringLiteral("';'"), QStringLiteral("set"),   QStringLiteral("-t"),
+            guillemeter(tmux),     QStringLiteral("mouse"), QStringLiteral("on")};
 }
 
 QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra)
 {
-    QStringList mots{QStringLiteral("tmux"), QStringLiteral("new"), QStringLiteral("-A"), QStringLiteral("-s"),
-                     guillemeter(tmux), guillemeter(cli.id)};
+    QStringList mots{QStringLiteral("tmux"), QStringLiteral("new"), QStringLiteral("-A"),
+                     QStringLiteral("-s"),   guillemeter(tmux),     guillemeter(cli.id)};
     for (const QString &argument : cli.arguments)
         mots.append(guillemeter(argument));
     for (const QString &argument : extra)
@@ -112,9 +112,9 @@ Arguments argumentsSonde(const HoteSSH &hote, int timeout)
 
 QStringList optionsHermes(int connectTimeout)
 {
-    return {QStringLiteral("-o"), QStringLiteral("BatchMode=yes"), QStringLiteral("-o"),
-            QStringLiteral("ConnectTimeout=") + QString::number(connectTimeout), QStringLiteral("-o"),
-            QStringLiteral("StrictHostKeyChecking=accept-new")};
+    return {QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
+            QStringLiteral("-o"), QStringLiteral("ConnectTimeout=") + QString::number(connectTimeout),
+            QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=accept-new")};
 }
 
 Arguments argumentsHermes(const HoteSSH &hote, const QString &texte, const QString &conversation,

@@ -77,9 +77,11 @@ QString etapesCodex(const std::optional<QString> &dossier)
 {
     // A given folder is escaped here; the remote home is only known to the host's shell.
     const bool sansDossier = !dossier || dossier->isEmpty();
-    const QString entete = sansDossier
-        ? QStringLiteral("h=\"[projects.\\\"$(printf '%s' \"$p\" | sed 's/[\\\\\"]/\\\\&/g')\\\"]\"")
-        : QStringLiteral("h=") + CommandeSSH::guillemeter(QStringLiteral("[projects.") + tomlChaine(*dossier) + u']');
+    const QString entete =
+        sansDossier
+            ? QStringLiteral("h=\"[projects.\\\"$(printf '%s' \"$p\" | sed 's/[\\\\\"]/\\\\&/g')\\\"]\"")
+            : QStringLiteral("h=") +
+                  CommandeSSH::guillemeter(QStringLiteral("[projects.") + tomlChaine(*dossier) + u']');
     return QStringLiteral("\nd=\"$HOME/.codex\"; f=\"$d/config.toml\"\n"
                           "[ -d \"$d\" ] || exit 0\n"
                           "[ -f \"$f\" ] || : > \"$f\" || exit 1\n") +

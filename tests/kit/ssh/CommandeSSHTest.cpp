@@ -19,7 +19,8 @@ using namespace CommandeSSH;
 
 namespace {
 
-const QStringList unattended{"-o", "BatchMode=yes", "-o", "ConnectTimeout=5", "-o", "StrictHostKeyChecking=accept-new"};
+const QStringList unattended{
+    "-o", "BatchMode=yes", "-o", "ConnectTimeout=5", "-o", "StrictHostKeyChecking=accept-new"};
 
 QByteArray lire(const QString &chemin)
 {
@@ -40,7 +41,10 @@ protected:
         if (!serveur.pret())
             GTEST_SKIP() << serveur.erreur().toStdString();
     }
-    HoteSSH hote() const { return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier}; }
+    HoteSSH hote() const
+    {
+        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    }
     wxtest::ServeurSSH serveur;
 };
 
@@ -106,17 +110,21 @@ TEST(CommandeSSH, SessionNamesAndRanks)
 
 TEST(CommandeSSH, FreeRankCountsOnlyThisHostAndTool)
 {
-    const QStringList ouverts{"h:harlune-claude", "h:harlune-claude-3", "autre:harlune-claude-2", "h:harlune-codex-2"};
+    const QStringList ouverts{"h:harlune-claude", "h:harlune-claude-3", "autre:harlune-claude-2",
+                              "h:harlune-codex-2"};
     EXPECT_EQ(rangLibre(AgentCLI::claude(), "h", ouverts), 2);
     EXPECT_EQ(rangLibre(AgentCLI::codex(), "h", ouverts), 1);
-    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "h", ouverts, {"harlune-claude-2"}), QStringLiteral("harlune-claude-4"));
-    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "autre", ouverts, {"harlune-claude"}), QStringLiteral("harlune-claude-3"));
+    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "h", ouverts, {"harlune-claude-2"}),
+              QStringLiteral("harlune-claude-4"));
+    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "autre", ouverts, {"harlune-claude"}),
+              QStringLiteral("harlune-claude-3"));
 }
 
 TEST(CommandeSSH, RemoteCommandQuotesEveryWord)
 {
-    EXPECT_EQ(commandeDistante(AgentCLI::claude(), "harlune-claude"),
-              QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on"));
+    EXPECT_EQ(
+        commandeDistante(AgentCLI::claude(), "harlune-claude"),
+        QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on"));
     AgentCLI arme = AgentCLI::codex();
     arme.arguments = {"--model", "o'3"};
     EXPECT_EQ(commandeDistante(arme, "harlune-codex-2", {"x y"}),
@@ -128,11 +136,13 @@ TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
 {
     const HoteSSH h{"prod", "u@m", {"-p", "2222"}, HoteSSH::Origine::fichier};
     EXPECT_EQ(*arguments(h, AgentCLI::claude(), "harlune-claude"),
-              (QStringList{"-t", "-p", "2222", "u@m", "--", commandeDistante(AgentCLI::claude(), "harlune-claude")}));
+              (QStringList{"-t", "-p", "2222", "u@m", "--",
+                           commandeDistante(AgentCLI::claude(), "harlune-claude")}));
     const QStringList sonde = *argumentsSonde(h, 3);
     EXPECT_EQ(sonde.at(3), QStringLiteral("ConnectTimeout=3"));
     EXPECT_EQ(sonde.mid(6), (QStringList{"-p", "2222", "u@m", "--", "true"}));
-    EXPECT_EQ(*argumentsCorpsHermes(h, "echo hi", 5), (unattended + QStringList{"-p", "2222", "u@m", "--", "echo hi"}));
+    EXPECT_EQ(*argumentsCorpsHermes(h, "echo hi", 5),
+              (unattended + QStringList{"-p", "2222", "u@m", "--", "echo hi"}));
     const QStringList hermes = *argumentsHermes(h, "t", "c", 5);
     EXPECT_EQ(hermes.mid(0, 10), (unattended + QStringList{"-p", "2222", "u@m", "--"}));
     EXPECT_EQ(hermes.size(), 11);
@@ -141,8 +151,9 @@ TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
 TEST(CommandeSSH, DestinationThatReadsAsAnOptionIsRefused)
 {
     const HoteSSH piege{"piege", "-oProxyCommand=touch /tmp/x", {}, HoteSSH::Origine::fichier};
-    const std::vector<Arguments> resultats{arguments(piege, AgentCLI::claude(), "harlune-claude"), argumentsSonde(piege, 3),
-                                           argumentsHermes(piege, "t", "c", 5), argumentsBaptemeHermes(piege, "t", "c", 5),
+    const std::vector<Arguments> resultats{arguments(piege, AgentCLI::claude(), "harlune-claude"),
+                                           argumentsSonde(piege, 3), argumentsHermes(piege, "t", "c", 5),
+                                           argumentsBaptemeHermes(piege, "t", "c", 5),
                                            argumentsCorpsHermes(piege, "true", 5)};
     for (const Arguments &r : resultats) {
         ASSERT_FALSE(r.has_value());
@@ -175,7 +186,8 @@ TEST_F(SurHote, RemoteCommandRunsAsOneArgument)
 
 TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
 {
-    ASSERT_TRUE(serveur.installer("claude", "#!/bin/sh\nprintf 'args:%s;' \"$@\" > \"$HOME/claude-args\"\nexec cat\n"));
+    ASSERT_TRUE(serveur.installer("claude",
+                                  "#!/bin/sh\nprintf 'args:%s;' \"$@\" > \"$HOME/claude-args\"\nexec cat\n"));
     const QString session = nomTmux(AgentCLI::claude(), 2);
     const QStringList liste = *arguments(hote(), AgentCLI::claude(), session);
     // An armed copy carries the user's flags; their quoting must survive the remote shell.
@@ -209,7 +221,8 @@ TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
     const QString dossier = QStringLiteral("/srv/a \"b\" \\c 'd'");
 
     // No file yet: one line of JSON trusting the folder.
-    auto r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), dossier, 5));
+    auto r =
+        wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), dossier, 5));
     ASSERT_EQ(r.code, 0) << r.erreurs.constData();
     QByteArray octets = lire(fichier);
     EXPECT_FALSE(octets.contains('\n'));
@@ -218,7 +231,8 @@ TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
 
     // An existing file keeps its other members; no folder means the remote home.
     ASSERT_TRUE(ecrire(fichier, R"({"numStartups": 4, "projects": {"/x": {"allowedTools": ["a"]}}})"));
-    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
     ASSERT_EQ(r.code, 0) << r.erreurs.constData();
     octets = lire(fichier);
     EXPECT_TRUE(octets.startsWith("{\n  \"numStartups\": 4,")) << octets.constData();
@@ -235,7 +249,8 @@ TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(avant.addSecs(-100), QFileDevice::FileModificationTime));
     }
-    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(QFileInfo(fichier).lastModified(), avant.addSecs(-100));
     EXPECT_EQ(lire(fichier), octets);
@@ -253,21 +268,25 @@ TEST_F(SurHote, CodexPreTrustAppendsTheHeaderOnce)
     const QString dossier = QStringLiteral("/srv/q\"uo\\te");
 
     // No codex folder: nothing is created.
-    auto r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
+    auto r =
+        wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
     EXPECT_EQ(r.code, 0);
     EXPECT_FALSE(QFile::exists(serveur.home() + "/.codex"));
 
     ASSERT_TRUE(QDir().mkpath(serveur.home() + "/.codex"));
     for (int fois = 0; fois < 2; ++fois) {
-        r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
+        r = wxtest::ServeurSSH::ssh(
+            *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
         EXPECT_EQ(r.code, 0) << r.erreurs.constData();
     }
     EXPECT_EQ(lire(fichier), QByteArray("\n[projects.\"/srv/q\\\"uo\\\\te\"]\ntrust_level = \"trusted\"\n"));
 
     // Without a folder the host's own home is trusted, escaped by the host's shell.
-    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), std::nullopt, 5));
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), std::nullopt, 5));
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(lire(fichier).endsWith(("\n[projects.\"" + serveur.home() + "\"]\ntrust_level = \"trusted\"\n").toUtf8()));
+    EXPECT_TRUE(lire(fichier).endsWith(
+        ("\n[projects.\"" + serveur.home() + "\"]\ntrust_level = \"trusted\"\n").toUtf8()));
 }
 
 TEST(PreConfianceDistante, OnlyClaudeAndCodexHaveAScript)
@@ -281,5 +300,6 @@ TEST(PreConfianceDistante, OnlyClaudeAndCodexHaveAScript)
     const QStringList liste = *PreConfianceDistante::argumentsSSH(h, AgentCLI::claude(), "/x", 7);
     EXPECT_EQ(liste.at(3), QStringLiteral("ConnectTimeout=7"));
     EXPECT_EQ(liste.mid(6, 4), (QStringList{"-p", "22", "u@m", "--"}));
-    EXPECT_EQ(liste.last(), QStringLiteral("sh -c ") + guillemeter(*PreConfianceDistante::script(AgentCLI::claude(), "/x")));
+    EXPECT_EQ(liste.last(), QStringLiteral("sh -c ") +
+                                guillemeter(*PreConfianceDistante::script(AgentCLI::claude(), "/x")));
 }

@@ -30,7 +30,8 @@ TEST(BecqueeRetour, PathsFoundInALine)
         {QStringLiteral("/src/main.diff:12"), {}},
         {QStringLiteral("/src/main.diff: done"), {{"/src/main.diff", 0}}},
         {QStringLiteral("/tmp/a(1).png"), {}},
-        {QStringLiteral("'/q/x.svg' \"/q/y.csv\" `/q/z.mov`"), {{"/q/x.svg", 1}, {"/q/y.csv", 12}, {"/q/z.mov", 23}}},
+        {QStringLiteral("'/q/x.svg' \"/q/y.csv\" `/q/z.mov`"),
+         {{"/q/x.svg", 1}, {"/q/y.csv", 12}, {"/q/z.mov", 23}}},
         // Columns count what the eye sees: the accented letter and the emoji are one each.
         {QStringLiteral("e\u0301t\u00e9 \U0001F600 /\u00e9/a.png!"), {{QStringLiteral("/\u00e9/a.png"), 6}}},
         {QStringLiteral("~x/a.png //b.png"), {{"//b.png", 9}}},
@@ -74,8 +75,10 @@ TEST(BecqueeRetour, BrowserTildeSizesAndCacheNames)
     EXPECT_EQ(developperTilde("/a/~/b", "/Users/u"), QStringLiteral("/a/~/b"));
 
     EXPECT_EQ(plafondDit(plafondOctets), QStringLiteral("64 Mo"));
-    EXPECT_EQ(causeTropLourd(100 * 1048576 + 5, plafondOctets),
-              QStringLiteral("100 Mo — au-delà du plafond de 64 Mo. Demandez à l'agent d'en produire une version réduite."));
+    EXPECT_EQ(
+        causeTropLourd(100 * 1048576 + 5, plafondOctets),
+        QStringLiteral(
+            "100 Mo — au-delà du plafond de 64 Mo. Demandez à l'agent d'en produire une version réduite."));
 
     EXPECT_EQ(empreinteCourte("abc"), QStringLiteral("e25ef552"));
     EXPECT_EQ(empreinteCourte(QString()), QStringLiteral("4fd0bfc1"));
@@ -117,7 +120,10 @@ protected:
         if (!serveur.pret())
             GTEST_SKIP() << serveur.erreur().toStdString();
     }
-    HoteSSH hote() const { return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier}; }
+    HoteSSH hote() const
+    {
+        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    }
     std::expected<QByteArray, QString> rapatrier(const QString &chemin, qint64 plafond) const
     {
         const auto r = wxtest::ServeurSSH::ssh(*argumentsSSH(hote(), chemin, plafond, 5));

@@ -17,7 +17,10 @@ QByteArray entete(const char *debut, qsizetype taille = 12)
 
 QByteArray ftyp(const char *marque)
 {
-    return QByteArray("\0\0\0\x18" "ftyp", 8) + QByteArray(marque) + QByteArray(4, '\0');
+    return QByteArray("\0\0\0\x18"
+                      "ftyp",
+                      8) +
+           QByteArray(marque) + QByteArray(4, '\0');
 }
 
 } // namespace
@@ -56,8 +59,10 @@ TEST(Becquee, RemoteNameCarriesTimeStampAndRank)
     const QDateTime date(QDate(2026, 3, 5), QTime(7, 8, 9, 45), Qt::UTC);
     const QTimeZone paris(3600);
     EXPECT_EQ(Becquee::horodatage(date, paris), QStringLiteral("20260305-080809-045"));
-    EXPECT_EQ(Becquee::nomDepose("Photo été.PNG", date, 2, paris), QStringLiteral("20260305-080809-045-2-Photo-ete.PNG"));
-    EXPECT_EQ(Becquee::nomDepose("Photo été.PNG", date, 0, paris), QStringLiteral("20260305-080809-045-Photo-ete.PNG"));
+    EXPECT_EQ(Becquee::nomDepose("Photo été.PNG", date, 2, paris),
+              QStringLiteral("20260305-080809-045-2-Photo-ete.PNG"));
+    EXPECT_EQ(Becquee::nomDepose("Photo été.PNG", date, 0, paris),
+              QStringLiteral("20260305-080809-045-Photo-ete.PNG"));
     EXPECT_EQ(Becquee::nomDepose("a", date, -1, QTimeZone::utc()), QStringLiteral("20260305-070809-045-a"));
 }
 
@@ -100,9 +105,9 @@ TEST(Becquee, KittyPreviewSequences)
     EXPECT_EQ(Becquee::sequencesKitty("png", 10, 0), QString());
 
     const QByteArray juste(3072, 'x'); // 4096 characters of base64
-    EXPECT_EQ(Becquee::sequencesKitty(juste, 28),
-              QStringLiteral("\x1b_Ga=T,f=100,t=d,q=2,c=28,m=0;") + QString::fromLatin1(juste.toBase64()) +
-                  QStringLiteral("\x1b\\"));
+    EXPECT_EQ(Becquee::sequencesKitty(juste, 28), QStringLiteral("\x1b_Ga=T,f=100,t=d,q=2,c=28,m=0;") +
+                                                      QString::fromLatin1(juste.toBase64()) +
+                                                      QStringLiteral("\x1b\\"));
 
     const QByteArray plus(3075, 'y'); // 4100 characters
     const QString base64 = QString::fromLatin1(plus.toBase64());
@@ -118,7 +123,8 @@ TEST(Becquee, TextTypedIntoThePrompt)
 {
     const QString debut = QStringLiteral("\x1b[200~");
     const QString fin = QStringLiteral("\x1b[201~ ");
-    EXPECT_EQ(Becquee::insertion("/home/a/.harlune/becquee/x.png"), debut + "/home/a/.harlune/becquee/x.png" + fin);
+    EXPECT_EQ(Becquee::insertion("/home/a/.harlune/becquee/x.png"),
+              debut + "/home/a/.harlune/becquee/x.png" + fin);
     EXPECT_EQ(Becquee::insertion(" /h/l'été 1.png\n"), debut + "'/h/l'\\''été 1.png'" + fin);
     EXPECT_EQ(Becquee::insertion("/a\x1b[31m/b.png"), debut + "'/a[31m/b.png'" + fin);
     EXPECT_EQ(Becquee::insertion("   "), QString());
@@ -134,11 +140,15 @@ TEST(Becquee, PathReadBackAndFailureSentences)
     EXPECT_EQ(Becquee::cheminRendu("rien ici\n"), std::nullopt);
     EXPECT_EQ(Becquee::cheminRendu(QString()), std::nullopt);
 
-    EXPECT_EQ(Becquee::causeEchec(255), QStringLiteral("connexion SSH refusée — une clé sans phrase dans votre agent ssh ?"));
-    EXPECT_EQ(Becquee::causeEchec(4), QStringLiteral("écriture refusée dans ~/.harlune/becquee (disque plein ?)"));
-    EXPECT_EQ(Becquee::causeEchec(3), QStringLiteral("impossible de créer ~/.harlune/becquee sur l'hôte (droits ?)"));
+    EXPECT_EQ(Becquee::causeEchec(255),
+              QStringLiteral("connexion SSH refusée — une clé sans phrase dans votre agent ssh ?"));
+    EXPECT_EQ(Becquee::causeEchec(4),
+              QStringLiteral("écriture refusée dans ~/.harlune/becquee (disque plein ?)"));
+    EXPECT_EQ(Becquee::causeEchec(3),
+              QStringLiteral("impossible de créer ~/.harlune/becquee sur l'hôte (droits ?)"));
     EXPECT_EQ(Becquee::causeEchec(0), QStringLiteral("l'hôte a refusé le dépôt (code 0)"));
-    EXPECT_EQ(Becquee::balayage(), QStringLiteral("find \"$HOME/.harlune/becquee\" -type f -mtime +7 -delete 2>/dev/null"));
+    EXPECT_EQ(Becquee::balayage(),
+              QStringLiteral("find \"$HOME/.harlune/becquee\" -type f -mtime +7 -delete 2>/dev/null"));
 }
 
 class DepotSurHote : public ::testing::Test {
@@ -148,7 +158,10 @@ protected:
         if (!serveur.pret())
             GTEST_SKIP() << serveur.erreur().toStdString();
     }
-    HoteSSH hote() const { return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier}; }
+    HoteSSH hote() const
+    {
+        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    }
     QString dossier() const { return serveur.home() + "/.harlune/becquee"; }
     wxtest::ServeurSSH serveur;
 };
@@ -165,7 +178,8 @@ TEST_F(DepotSurHote, DropsTheBytesPrintsThePathAndPrunesOldFiles)
     ASSERT_TRUE(vieillir(dossier() + "/recent.png", 2));
 
     const QByteArray octets = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(70000, '\xAB');
-    const QString nom = Becquee::nomDepose("Capture d'écran.png", QDateTime::currentDateTimeUtc(), 1, QTimeZone::utc());
+    const QString nom =
+        Becquee::nomDepose("Capture d'écran.png", QDateTime::currentDateTimeUtc(), 1, QTimeZone::utc());
     const auto r = wxtest::ServeurSSH::ssh(*Becquee::argumentsSSH(hote(), nom, Becquee::ttlJours, 5), octets);
     ASSERT_EQ(r.code, 0) << r.erreurs.constData();
 
@@ -187,7 +201,8 @@ TEST_F(DepotSurHote, FolderOrFileThatCannotBeWrittenGivesItsStatus)
     }
     auto r = wxtest::ServeurSSH::ssh(*Becquee::argumentsSSH(hote(), "a.png", 7, 5), "abc");
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(Becquee::causeEchec(r.code), QStringLiteral("impossible de créer ~/.harlune/becquee sur l'hôte (droits ?)"));
+    EXPECT_EQ(Becquee::causeEchec(r.code),
+              QStringLiteral("impossible de créer ~/.harlune/becquee sur l'hôte (droits ?)"));
 
     // A folder standing where the file goes: writing fails.
     ASSERT_TRUE(QFile::remove(serveur.home() + "/.harlune"));
@@ -204,5 +219,6 @@ TEST(Becquee, RefusesADestinationThatReadsAsAnOption)
     const QStringList liste = *Becquee::argumentsSSH(h, "a'b.png", 7, 9);
     EXPECT_EQ(liste.mid(0, 6), CommandeSSH::optionsHermes(9));
     EXPECT_EQ(liste.mid(6, 4), (QStringList{"-p", "2", "u@m", "--"}));
-    EXPECT_EQ(liste.last(), QStringLiteral("sh -c ") + CommandeSSH::guillemeter(Becquee::script("a'b.png", 7)));
+    EXPECT_EQ(liste.last(),
+              QStringLiteral("sh -c ") + CommandeSSH::guillemeter(Becquee::script("a'b.png", 7)));
 }
