@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace wxtest {
@@ -92,10 +93,8 @@ QString ServeurSSH::configClient() const
 
 QString ServeurSSH::utilisateur() const
 {
-    const QString nom = qEnvironmentVariable("USER");
-    if (!nom.isEmpty())
-        return nom;
-    return getuid() == 0 ? QStringLiteral("root") : qEnvironmentVariable("LOGNAME");
+    const passwd *compte = getpwuid(getuid());
+    return compte ? QString::fromLocal8Bit(compte->pw_name) : QStringLiteral("root");
 }
 
 QString ServeurSSH::destination() const
