@@ -1,7 +1,11 @@
 #pragma once
 
+#include "kit/voice/OutilVoix.h"
+
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -203,4 +207,16 @@ struct CommandeControle {
     // A number's integer part (true is 1, false 0), or a string holding a decimal
     // integer; the default for anything else.
     static qint64 entier(const QString &nom, const QString &argsJSON, qint64 defaut);
+
+    // Every verb with its description and parameters, in the order the help and the MCP
+    // tool list show them; within a row, the order in which positionals fill parameters.
+    static const QList<OutilVoix> &outilsPorte();
+    // The names under which the verb's Boolean parameters may stand on a command line
+    // as flags without a value: each name and its dashed form.
+    static QSet<QString> drapeauxBooleens(const QString &verbe);
+    // The request body built from a command line: "action" with the canonical verb, then
+    // each parameter from its option (underscore or dashed name), its flag, or the next
+    // positional (required parameters served first). Values are texts or Booleans.
+    static QJsonObject chargeGenerique(const QString &verbe, const QStringList &positionnels,
+                                       const QMap<QString, QString> &options, const QSet<QString> &drapeaux);
 };
