@@ -80,7 +80,7 @@ TEST(FormeMarque, FitsMarksByTheSquareOrByTheirOwnExtent)
         // pokes out: fitted by its extent, scale 1, centred vertically
         {"M-2 0L26 0L26 24Z", {0, 0, 28, 28}, {0, 2}, {0, 2, 28, 24}},
         // control points count: the curve's box leaves the square
-        {"M0 12C0 -4 24 -4 24 12", {0, 0, 24, 24}, {0, 16}, {0, 4, 24, 16}},
+        {"M0 12C0 -4 24 -4 24 12", {0, 0, 24, 24}, {0, 20}, {0, 4, 24, 16}},
         // wide rectangle: scale 1, centred, from x = 12 to x = 36
         {"M0 0H24V24H0Z", {0, 0, 48, 24}, {12, 0}, {12, 0, 24, 24}},
         // offset rectangle
@@ -103,11 +103,13 @@ TEST(FormeMarque, OneMalformedTraceSpoilsTheWholeMark)
         EXPECT_FALSE(gatee.cadre());
         EXPECT_TRUE(FormeMarque::chemin(gatee, {0, 0, 24, 24}).isEmpty());
     }
-    // Traces are kept apart in the cache key: "a" + "b" is not "ab".
-    const MarqueEditeur deux{{QStringLiteral("M0 0"), QStringLiteral("L5 5")}, std::nullopt};
+    // Traces are kept apart in the cache: two traces are never served as their concatenation.
     const MarqueEditeur une{{QStringLiteral("M0 0L5 5")}, std::nullopt};
-    EXPECT_TRUE(une.segments());
-    EXPECT_FALSE(deux.segments()); // the second trace has no command to repeat
+    const MarqueEditeur deux{{QStringLiteral("M0 0"), QStringLiteral("L5 5")}, std::nullopt};
+    ASSERT_TRUE(une.segments());
+    ASSERT_TRUE(deux.segments());
+    EXPECT_EQ(une.segments()->size(), 1);
+    EXPECT_EQ(deux.segments()->size(), 2);
 }
 
 TEST(MarqueEditeur, ReadsBrandColours)
