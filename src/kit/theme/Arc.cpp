@@ -77,7 +77,8 @@ QList<SegmentTrace> enCubiques(PointTrace de, PointTrace vers, double rx, double
     const double k = 4.0 / 3.0 * std::tan(pas / 4);
 
     auto tangente = [&](double t) {
-        return PointTrace{-c * rx * std::sin(t) - s * ry * std::cos(t), -s * rx * std::sin(t) + c * ry * std::cos(t)};
+        return PointTrace{-c * rx * std::sin(t) - s * ry * std::cos(t),
+                          -s * rx * std::sin(t) + c * ry * std::cos(t)};
     };
 
     QList<SegmentTrace> courbes;
@@ -89,7 +90,8 @@ QList<SegmentTrace> enCubiques(PointTrace de, PointTrace vers, double rx, double
                            cy + s * rx * std::cos(b) + c * ry * std::sin(b)};
         const PointTrace ta = tangente(a);
         const PointTrace tb = tangente(b);
-        courbes.append(Segments::Courbe{e, {p.x + k * ta.x, p.y + k * ta.y}, {e.x - k * tb.x, e.y - k * tb.y}});
+        courbes.append(
+            Segments::Courbe{e, {p.x + k * ta.x, p.y + k * ta.y}, {e.x - k * tb.x, e.y - k * tb.y}});
         p = e;
         a = b;
     }

@@ -16,9 +16,9 @@ QPainterPath chemin(const MarqueEditeur &marque, const QRectF &rect)
     const std::optional<QRectF> cadre = marque.cadre();
     // contains() of QRectF treats touching edges as inside, which is what a mark drawn
     // edge to edge wants.
-    const QRectF source = (!cadre || (carre.contains(cadre->topLeft()) && carre.contains(cadre->bottomRight())))
-                              ? carre
-                              : *cadre;
+    const QRectF source =
+        (!cadre || (carre.contains(cadre->topLeft()) && carre.contains(cadre->bottomRight()))) ? carre
+                                                                                               : *cadre;
     const double cote = std::max(source.width(), source.height());
     const double k = cote > 0 ? std::min(rect.width(), rect.height()) / cote : 0;
     const double ox = rect.center().x() - k * source.center().x();

@@ -17,12 +17,27 @@ struct Fiche {
 };
 
 constexpr Fiche fiches[] = {
-    {PoliceMono::iosevka, u"iosevka", u"Iosevka Term SS14", u"IosevkaTermSS14", u"Iosevka",
-     u"étroite et dense — pour empiler", {51, 51}},
-    {PoliceMono::iosevkaLarge, u"iosevkaLarge", u"Iosevka Term SS14 Extended", u"IosevkaTermSS14-Extended",
-     u"Iosevka large", u"la même, 23 % plus large — pour lire", {51, 51}},
-    {PoliceMono::maple, u"maple", u"Maple Mono NL", u"MapleMonoNL", u"Maple",
-     u"arrondie et chaude — une autre main", {42, 51}},
+    {PoliceMono::iosevka,
+     u"iosevka",
+     u"Iosevka Term SS14",
+     u"IosevkaTermSS14",
+     u"Iosevka",
+     u"étroite et dense — pour empiler",
+     {51, 51}},
+    {PoliceMono::iosevkaLarge,
+     u"iosevkaLarge",
+     u"Iosevka Term SS14 Extended",
+     u"IosevkaTermSS14-Extended",
+     u"Iosevka large",
+     u"la même, 23 % plus large — pour lire",
+     {51, 51}},
+    {PoliceMono::maple,
+     u"maple",
+     u"Maple Mono NL",
+     u"MapleMonoNL",
+     u"Maple",
+     u"arrondie et chaude — une autre main",
+     {42, 51}},
 };
 
 const Fiche &fiche(PoliceMono p)
@@ -35,7 +50,10 @@ const Fiche &fiche(PoliceMono p)
 
 } // namespace
 
-QString toRaw(PoliceMono p) { return QString::fromUtf16(fiche(p).raw); }
+QString toRaw(PoliceMono p)
+{
+    return QString::fromUtf16(fiche(p).raw);
+}
 
 std::optional<PoliceMono> fromRaw(const QString &texte)
 {
@@ -45,13 +63,31 @@ std::optional<PoliceMono> fromRaw(const QString &texte)
     return std::nullopt;
 }
 
-QList<PoliceMono> tous() { return {PoliceMono::iosevka, PoliceMono::iosevkaLarge, PoliceMono::maple}; }
+QList<PoliceMono> tous()
+{
+    return {PoliceMono::iosevka, PoliceMono::iosevkaLarge, PoliceMono::maple};
+}
 
-QString famille(PoliceMono p) { return QString::fromUtf16(fiche(p).famille); }
-QString prefixeFichier(PoliceMono p) { return QString::fromUtf16(fiche(p).prefixe); }
-QString libelle(PoliceMono p) { return QString::fromUtf16(fiche(p).libelle); }
-QString caractere(PoliceMono p) { return QString::fromUtf16(fiche(p).caractere); }
-Couverture couverture(PoliceMono p) { return fiche(p).couverture; }
+QString famille(PoliceMono p)
+{
+    return QString::fromUtf16(fiche(p).famille);
+}
+QString prefixeFichier(PoliceMono p)
+{
+    return QString::fromUtf16(fiche(p).prefixe);
+}
+QString libelle(PoliceMono p)
+{
+    return QString::fromUtf16(fiche(p).libelle);
+}
+QString caractere(PoliceMono p)
+{
+    return QString::fromUtf16(fiche(p).caractere);
+}
+Couverture couverture(PoliceMono p)
+{
+    return fiche(p).couverture;
+}
 
 QStringList graisses()
 {
@@ -70,4 +106,7 @@ QString fichier(PoliceMono p, const QString &graisse)
 
 } // namespace PolicesMono
 
-size_t qHash(PoliceMono p, size_t seed) noexcept { return qHash(PolicesMono::toRaw(p), seed); }
+size_t qHash(PoliceMono p, size_t seed) noexcept
+{
+    return qHash(PolicesMono::toRaw(p), seed);
+}

@@ -34,7 +34,10 @@ QStringList fichiersLivres()
     return fichiers;
 }
 
-QString familleSysteme() { return QFontDatabase::systemFont(QFontDatabase::FixedFont).family(); }
+QString familleSysteme()
+{
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
 
 } // namespace
 
@@ -51,7 +54,10 @@ void enregistrer()
     });
 }
 
-QStringList familles(PoliceMono p) { return {PolicesMono::famille(p), familleLivree(p)}; }
+QStringList familles(PoliceMono p)
+{
+    return {PolicesMono::famille(p), familleLivree(p)};
+}
 
 QString premiereDisponible(const QStringList &candidates)
 {

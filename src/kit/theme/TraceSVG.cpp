@@ -11,10 +11,12 @@ namespace TraceSVG {
 
 namespace {
 
-bool estChiffre(char32_t c) { return QChar::isNumber(c); }
-
-class Lecteur
+bool estChiffre(char32_t c)
 {
+    return QChar::isNumber(c);
+}
+
+class Lecteur {
 public:
     explicit Lecteur(const QString &texte) : car(texte.toUcs4()) {}
 
@@ -204,9 +206,9 @@ std::optional<QList<SegmentTrace>> segments(const QString &texte)
             const auto fin = c2 ? point() : std::nullopt;
             if (!fin)
                 return std::nullopt;
-            const PointTrace c1 = controleConnu
-                                      ? PointTrace{2 * courant.x - dernierControle.x, 2 * courant.y - dernierControle.y}
-                                      : courant;
+            const PointTrace c1 = controleConnu ? PointTrace{2 * courant.x - dernierControle.x,
+                                                             2 * courant.y - dernierControle.y}
+                                                : courant;
             liste.append(Courbe{*fin, c1, *c2});
             dernierControle = *c2;
             controleConnu = true;

@@ -1,5 +1,5 @@
-#include "kit/theme/FormeMarque.h"
 #include "kit/theme/MarqueEditeur.h"
+#include "kit/theme/FormeMarque.h"
 
 #include "support/TestSupport.h"
 
@@ -9,9 +9,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
-MarqueEditeur marque(const char *trace) { return {{QString::fromLatin1(trace)}, std::nullopt}; }
+MarqueEditeur marque(const char *trace)
+{
+    return {{QString::fromLatin1(trace)}, std::nullopt};
+}
 
 // Every shipped mark, by the identifier of its agent tool.
 const char *const avecMarque[] = {"claude", "gemini", "kimi", "cursor-agent", "opencode"};
@@ -29,8 +35,8 @@ TEST(MarqueEditeur, FindsMarksByExactToolIdentifier)
     EXPECT_EQ(MarqueEditeur::pour(QStringLiteral("cursor-agent")), MarqueEditeur::cursor());
     EXPECT_EQ(MarqueEditeur::claude(), claude);
 
-    for (const char *id : {"cursor", "Claude", "kiro-cli", "aider", "crush", "pi", "", "codex", "grok", "hermes",
-                           "goose", "amp"})
+    for (const char *id : {"cursor", "Claude", "kiro-cli", "aider", "crush", "pi", "", "codex", "grok",
+                           "hermes", "goose", "amp"})
         EXPECT_FALSE(MarqueEditeur::pour(QString::fromLatin1(id))) << id;
 }
 
@@ -97,7 +103,8 @@ TEST(FormeMarque, FitsMarksByTheSquareOrByTheirOwnExtent)
 
 TEST(FormeMarque, OneMalformedTraceSpoilsTheWholeMark)
 {
-    const MarqueEditeur gatee{{QStringLiteral("M0 0H10V10Z"), QStringLiteral("M0 0 Q5 5 10 0")}, std::nullopt};
+    const MarqueEditeur gatee{{QStringLiteral("M0 0H10V10Z"), QStringLiteral("M0 0 Q5 5 10 0")},
+                              std::nullopt};
     for (int fois = 0; fois < 2; ++fois) { // never cached, so the second read fails the same way
         EXPECT_FALSE(gatee.segments());
         EXPECT_FALSE(gatee.cadre());
@@ -157,7 +164,8 @@ TEST(FormeMarque, DrawsEveryMarkLikeItsGolden)
         {
             QPainter peintre(&image);
             peintre.setRenderHint(QPainter::Antialiasing);
-            const QColor couleur = m.couleur ? MarqueEditeur::couleurHex(*m.couleur).value_or(Qt::black) : Qt::black;
+            const QColor couleur =
+                m.couleur ? MarqueEditeur::couleurHex(*m.couleur).value_or(Qt::black) : Qt::black;
             peintre.fillPath(FormeMarque::chemin(m, QRectF(4, 4, 56, 56)), couleur);
         }
         const QString nom = QString::fromLatin1(id) + QStringLiteral(".png");
@@ -167,7 +175,8 @@ TEST(FormeMarque, DrawsEveryMarkLikeItsGolden)
             continue;
         }
 
-        const QImage golden = QImage(goldens + u'/' + nom).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage golden =
+            QImage(goldens + u'/' + nom).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(golden.size(), image.size()) << id << ": golden missing or of another size";
         int ecarts = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -181,4 +190,21 @@ TEST(FormeMarque, DrawsEveryMarkLikeItsGolden)
             }
         EXPECT_EQ(ecarts, 0) << id << ": see " << qPrintable(artefacts + u'/' + nom);
     }
+}
+
+TEST(MarqueEditeur, ConcurrentReadersShareOneCache)
+{
+    // Fresh traces, so every thread races on the first read and store.
+    const MarqueEditeur m{{QStringLiteral("M1 2 C3 4 5 6 7 8 S9 10 11 12 A2 2 0 0 1 15 12 Z")}, std::nullopt};
+    std::vector<std::optional<QList<QList<SegmentTrace>>>> lus(8);
+    std::vector<std::thread> fils;
+    for (auto &l : lus)
+        fils.emplace_back([&m, &l] { l = m.segments(); });
+    for (auto &f : fils)
+        f.join();
+    for (const auto &l : lus) {
+        ASSERT_TRUE(l);
+        EXPECT_EQ(*l, *lus.front());
+    }
+    EXPECT_EQ(m.segments(), lus.front());
 }

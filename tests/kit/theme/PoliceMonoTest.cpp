@@ -32,7 +32,8 @@ TEST(PoliceMono, BuildsFileNamesPerFace)
         {PoliceMono::maple, "Heavy", "MapleMonoNL-Heavy"}, // weights outside the list pass through
     };
     for (const auto &c : cas)
-        EXPECT_EQ(PolicesMono::fichier(c.police, QString::fromLatin1(c.graisse)), QString::fromLatin1(c.fichier))
+        EXPECT_EQ(PolicesMono::fichier(c.police, QString::fromLatin1(c.graisse)),
+                  QString::fromLatin1(c.fichier))
             << c.graisse;
 
     QSet<QString> noms;
@@ -46,7 +47,8 @@ TEST(PoliceMono, DescribesEachFaceForThePicker)
 {
     EXPECT_EQ(PolicesMono::famille(PoliceMono::iosevkaLarge), QStringLiteral("Iosevka Term SS14 Extended"));
     EXPECT_EQ(PolicesMono::famille(PoliceMono::maple), QStringLiteral("Maple Mono NL"));
-    EXPECT_EQ(PolicesMono::caractere(PoliceMono::iosevkaLarge), QStringLiteral("la même, 23 % plus large — pour lire"));
+    EXPECT_EQ(PolicesMono::caractere(PoliceMono::iosevkaLarge),
+              QStringLiteral("la même, 23 % plus large — pour lire"));
     EXPECT_EQ(PolicesMono::couverture(PoliceMono::maple), (PolicesMono::Couverture{42, 51}));
     EXPECT_EQ(qHash(PoliceMono::maple), qHash(QStringLiteral("maple")));
 }

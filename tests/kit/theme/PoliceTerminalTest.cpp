@@ -21,7 +21,6 @@ bool chassesEgales(const QFont &f)
 
 } // namespace
 
-
 TEST(PoliceTerminal, ShippedFacesOpenUnderTheirFamilies)
 {
     PoliceTerminal::enregistrer();
@@ -69,8 +68,8 @@ TEST(PoliceTerminal, TheExtendedFaceIsWiderThanTheNarrowOne)
 
 TEST(PoliceTerminal, FallsBackToTheSystemMonospaceFace)
 {
-    const QString repli =
-        PoliceTerminal::premiereDisponible({QStringLiteral("Aucune Police Pareille"), QStringLiteral("Ni Celle-ci")});
+    const QString repli = PoliceTerminal::premiereDisponible(
+        {QStringLiteral("Aucune Police Pareille"), QStringLiteral("Ni Celle-ci")});
     EXPECT_EQ(repli, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     QFont f(repli);
     f.setStyleHint(QFont::TypeWriter);

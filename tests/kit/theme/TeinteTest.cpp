@@ -6,7 +6,10 @@
 
 namespace {
 
-constexpr Teinte magenta(double a) { return {1, 0, 1, a}; }
+constexpr Teinte magenta(double a)
+{
+    return {1, 0, 1, a};
+}
 
 } // namespace
 
@@ -19,14 +22,14 @@ TEST(Teinte, ReadsHexTextsAndFallsBackToMagenta)
     } cas[] = {
         {"#1A1B26", tokyo},
         {"1A1B26", tokyo},
-        {"#1a1b26", tokyo}, // either case
+        {"#1a1b26", tokyo},          // either case
         {"##1A1B26", magenta(0.4)},  // only one "#" is dropped
         {"#1A1B2", magenta(0.4)},    // too short
         {"#1A1B26FF", magenta(0.4)}, // too long: no alpha digits here
         {"#GGGGGG", magenta(0.4)},
         {"", magenta(0.4)},
         {"#", magenta(0.4)},
-        {" 1A1B2", magenta(0.4)},      // no white space allowed
+        {" 1A1B2", magenta(0.4)},            // no white space allowed
         {"+0000F", {0, 0, 15 / 255.0, 0.4}}, // the unsigned reader takes a plus sign
         {"-00000", {0, 0, 0, 0.4}},          // and a minus before zero only
         {"-00001", magenta(0.4)},

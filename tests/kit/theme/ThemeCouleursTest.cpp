@@ -110,7 +110,8 @@ TEST(ThemeCouleurs, BuiltInPalettesHoldTheirInvariants)
     // Distinct palettes never compare equal, so the app can tell which one is in force.
     for (size_t i = 0; i < std::size(palettes); ++i)
         for (size_t j = i + 1; j < std::size(palettes); ++j)
-            EXPECT_NE(palettes[i].second(), palettes[j].second()) << palettes[i].first << " " << palettes[j].first;
+            EXPECT_NE(palettes[i].second(), palettes[j].second())
+                << palettes[i].first << " " << palettes[j].first;
 }
 
 TEST(ThemeCouleurs, HexPalettesReadTheirColoursAtFullOpacity)

@@ -29,7 +29,7 @@ TEST(ThemesNommes, ResolvesSpokenNamesByIdentifierThenLongestAlias)
         {"aurora borealis", "auroreboreale"}, // longer than "aurora" as a first word
         {"thème lac", "lac"},                 // last word
         {"theme-lac", "lac"},
-        {"lac bleu", "lac"}, // first word
+        {"lac bleu", "lac"},                       // first word
         {"mets le thème lac maintenant", nullptr}, // inside the phrase: no
         {"lac du soir", "crepuscule"},             // "soir" is longer than "lac"
         {"passe en mode tableau noir", "tableau"}, // "tableau noir" beats "noir"
@@ -82,8 +82,8 @@ TEST(ThemesNommes, SplitsTheCatalogueIntoLightAndDark)
     EXPECT_EQ(ThemesNommes::tous().size(), 15);
     EXPECT_EQ(ids(ThemesNommes::clairs()),
               (QStringList{"aurore", "volerie", "bibliotheque", "schemas", "sirocco", "lagoon"}));
-    EXPECT_EQ(ids(ThemesNommes::sombres()), (QStringList{"crepuscule", "neon", "encre", "guet", "chasse", "pixel",
-                                                         "tableau", "lac", "auroreboreale"}));
+    EXPECT_EQ(ids(ThemesNommes::sombres()), (QStringList{"crepuscule", "neon", "encre", "guet", "chasse",
+                                                         "pixel", "tableau", "lac", "auroreboreale"}));
     for (const ThemeNomme &t : ThemesNommes::tous()) {
         // Aliases are matched as stored against a folded phrase, so they must already be folded.
         for (const QString &a : t.alias) {
@@ -97,7 +97,8 @@ TEST(ThemesNommes, SplitsTheCatalogueIntoLightAndDark)
 
 TEST(ThemesNommes, NamesThePhoneBackgroundAfterTheIdentifier)
 {
-    EXPECT_EQ(ThemesNommes::parId(QStringLiteral("crepuscule")).fondTelephone(), QStringLiteral("crepuscule.jpg"));
+    EXPECT_EQ(ThemesNommes::parId(QStringLiteral("crepuscule")).fondTelephone(),
+              QStringLiteral("crepuscule.jpg"));
     EXPECT_EQ(ThemesNommes::parId(QStringLiteral("lac")).fondTelephone(), QStringLiteral("lac.mp4"));
     EXPECT_EQ(ThemesNommes::parId(QStringLiteral("auroreboreale")).fondTelephone(),
               QStringLiteral("auroreboreale.mp4"));

@@ -1,5 +1,5 @@
-#include "kit/theme/Arc.h"
 #include "kit/theme/TraceSVG.h"
+#include "kit/theme/Arc.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,10 @@ QString decrire(const std::optional<QList<SegmentTrace>> &liste)
     return mots.join(u' ');
 }
 
-QString lire(const char *texte) { return decrire(TraceSVG::segments(QString::fromUtf8(texte))); }
+QString lire(const char *texte)
+{
+    return decrire(TraceSVG::segments(QString::fromUtf8(texte)));
+}
 
 QList<Courbe> courbes(const QList<SegmentTrace> &liste)
 {
@@ -83,22 +86,22 @@ TEST(TraceSVG, ReadsCommandsIntoAbsoluteSegments)
 TEST(TraceSVG, MalformedTextsGiveNothing)
 {
     for (const char *chemin : {
-             "M",                   // move without its numbers
-             "10 20",               // no first command
+             "M",     // move without its numbers
+             "10 20", // no first command
              "#M0 0",
-             "M0 0 1e",             // "1" read, the "e" left, the repeated line lacks its y
+             "M0 0 1e", // "1" read, the "e" left, the repeated line lacks its y
              "M0 0 L5",
-             "M0 0 Q5 5 10 0",      // no quadratic commands
+             "M0 0 Q5 5 10 0", // no quadratic commands
              "M0 0 T5 5",
              "M0 0 X1 1",
-             "M0 0 \u0416 1 1",     // a letter of another alphabet
+             "M0 0 \u0416 1 1",      // a letter of another alphabet
              "M0 0 A5 5 0 2 1 10 0", // flags are 0 or 1
              "M0 0 A5 5 0 1",
              "M0 0 A5 5 0 1 1 10",
              "M0 0 C1 1 2 2",
              "M0 0 L1 1 +",
              "M0 0 L. 1",
-             "M0 0 Z 5 5",          // numbers after a close, no new command: must end, not loop
+             "M0 0 Z 5 5", // numbers after a close, no new command: must end, not loop
              "M0 0 z1",
          })
         EXPECT_EQ(lire(chemin), QStringLiteral("rien")) << chemin;
@@ -125,12 +128,12 @@ TEST(Arc, CutsArcsIntoQuarterTurnCubics)
         int pieces;
         PointTrace premiereFin;
     } cas[] = {
-        {"M0 0 A5 5 0 1 1 10 0", 2, {5, -5}}, // half circle
-        {"M0 0 A1 1 0 1 1 10 0", 2, {5, -5}}, // radii too small grow to 5
+        {"M0 0 A5 5 0 1 1 10 0", 2, {5, -5}},   // half circle
+        {"M0 0 A1 1 0 1 1 10 0", 2, {5, -5}},   // radii too small grow to 5
         {"M0 0 A-5 -5 0 1 1 10 0", 2, {5, -5}}, // negative radii are their size
-        {"M0 0 A5 5 0 0 0 10 0", 2, {5, 5}},  // the other sweep goes the other way
-        {"M0 0 A5 5 0 0 1 5 5", 1, {5, 5}},   // quarter circle
-        {"M0 0 A5 5 0 1 1 5 5", 3, {5, -5}},  // its large arc: three quarters round (5, 0)
+        {"M0 0 A5 5 0 0 0 10 0", 2, {5, 5}},    // the other sweep goes the other way
+        {"M0 0 A5 5 0 0 1 5 5", 1, {5, 5}},     // quarter circle
+        {"M0 0 A5 5 0 1 1 5 5", 3, {5, -5}},    // its large arc: three quarters round (5, 0)
     };
     for (const auto &c : cas) {
         const auto liste = TraceSVG::segments(QString::fromLatin1(c.chemin));
