@@ -1,4 +1,5 @@
 #include "kit/theme/MarqueEditeur.h"
+#include "kit/agents/AgentCLI.h"
 #include "kit/theme/FormeMarque.h"
 
 #include "support/TestSupport.h"
@@ -34,6 +35,13 @@ TEST(MarqueEditeur, FindsMarksByExactToolIdentifier)
     EXPECT_EQ(MarqueEditeur::pour(QStringLiteral("kimi"))->traces.size(), 2);
     EXPECT_EQ(MarqueEditeur::pour(QStringLiteral("cursor-agent")), MarqueEditeur::cursor());
     EXPECT_EQ(MarqueEditeur::claude(), claude);
+
+    // Marks are keyed by the catalogue's identifiers, so none may drift from it.
+    QStringList marquees;
+    for (const AgentCLI &agent : AgentCLI::tous())
+        if (MarqueEditeur::pour(agent.id))
+            marquees << agent.id;
+    EXPECT_EQ(marquees, (QStringList{"claude", "gemini", "cursor-agent", "opencode", "kimi"}));
 
     for (const char *id : {"cursor", "Claude", "kiro-cli", "aider", "crush", "pi", "", "codex", "grok",
                            "hermes", "goose", "amp"})
