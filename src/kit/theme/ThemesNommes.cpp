@@ -96,7 +96,7 @@ ThemeNomme parId(const std::optional<QString> &id)
             if (t.id == *id)
                 return t;
     for (const ThemeNomme &t : liste)
-        if (t.id == QStringView(defaut))
+        if (t.id == defaut)
             return t;
     return liste.front();
 }

@@ -4,13 +4,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
 // The fixed catalogue of named themes and how a spoken or typed name finds one.
 namespace ThemesNommes {
 
-inline constexpr char16_t defaut[] = u"encre";
+inline constexpr QStringView defaut = u"encre"; // identifier of the default theme
 
 const QList<ThemeNomme> &tous(); // built once, catalogue order
 QList<ThemeNomme> clairs();      // light palettes, catalogue order
