@@ -25,7 +25,8 @@ QStringList textes(std::initializer_list<const char *> liste)
 QStringList chemins(const char *id, std::initializer_list<const char *> propres)
 {
     QStringList l = textes(propres);
-    for (const char *dossier : {"~/.local/bin", "/usr/local/bin", "/usr/bin", "~/.npm-global/bin", "~/.bun/bin"}) {
+    for (const char *dossier :
+         {"~/.local/bin", "/usr/local/bin", "/usr/bin", "~/.npm-global/bin", "~/.bun/bin"}) {
         const QString chemin = QString::fromUtf8(dossier) + u'/' + QString::fromUtf8(id);
         if (!l.contains(chemin))
             l.append(chemin);
@@ -33,8 +34,9 @@ QStringList chemins(const char *id, std::initializer_list<const char *> propres)
     return l;
 }
 
-AgentCLI entree(const char *id, const char *titre, const char *editeur, QStringList candidats, const char *symbole,
-                TeinteLanceur teinte, std::initializer_list<const char *> alias, const char *prefixe)
+AgentCLI entree(const char *id, const char *titre, const char *editeur, QStringList candidats,
+                const char *symbole, TeinteLanceur teinte, std::initializer_list<const char *> alias,
+                const char *prefixe)
 {
     return AgentCLI{
         .id = QString::fromUtf8(id),
@@ -61,24 +63,27 @@ const QList<AgentCLI> &AgentCLI::tous()
 {
     using enum TeinteLanceur;
     static const QList<AgentCLI> catalogue{
-        entree("claude", "Claude Code", "Anthropic",
-               chemins("claude", {"~/.local/bin/claude", "/opt/homebrew/bin/claude", "/usr/local/bin/claude"}),
-               "sparkle", accent, {"claude code", "claude"}, "Claude"),
+        entree(
+            "claude", "Claude Code", "Anthropic",
+            chemins("claude", {"~/.local/bin/claude", "/opt/homebrew/bin/claude", "/usr/local/bin/claude"}),
+            "sparkle", accent, {"claude code", "claude"}, "Claude"),
         entree("codex", "Codex", "OpenAI",
                chemins("codex", {"/opt/homebrew/bin/codex", "/usr/local/bin/codex", "~/.local/bin/codex"}),
                "chevron.left.forwardslash.chevron.right", forge, {"codex", "open ai", "openai"}, "Codex"),
         entree("grok", "Grok CLI", "xAI",
-               chemins("grok", {"/opt/homebrew/bin/grok", "/usr/local/bin/grok", "~/.local/bin/grok"}), "bolt",
-               alerte, {"grok cli", "grok"}, "Grok"),
-        entree("gemini", "Gemini CLI", "Google",
-               chemins("gemini", {"/opt/homebrew/bin/gemini", "/usr/local/bin/gemini", "~/.local/bin/gemini"}),
-               "circle.hexagongrid", ok, {"gemini cli", "gemini"}, "Gemini"),
-        entree("hermes", "Hermes Agent", "Nous Research",
-               chemins("hermes", {"~/.local/bin/hermes", "/opt/homebrew/bin/hermes", "/usr/local/bin/hermes"}),
-               "paperplane", alerte, {"hermes agent", "hermes", "ridaru"}, "Hermes"),
+               chemins("grok", {"/opt/homebrew/bin/grok", "/usr/local/bin/grok", "~/.local/bin/grok"}),
+               "bolt", alerte, {"grok cli", "grok"}, "Grok"),
+        entree(
+            "gemini", "Gemini CLI", "Google",
+            chemins("gemini", {"/opt/homebrew/bin/gemini", "/usr/local/bin/gemini", "~/.local/bin/gemini"}),
+            "circle.hexagongrid", ok, {"gemini cli", "gemini"}, "Gemini"),
+        entree(
+            "hermes", "Hermes Agent", "Nous Research",
+            chemins("hermes", {"~/.local/bin/hermes", "/opt/homebrew/bin/hermes", "/usr/local/bin/hermes"}),
+            "paperplane", alerte, {"hermes agent", "hermes", "ridaru"}, "Hermes"),
         entree("cursor-agent", "Cursor Agent", "Anysphere",
-               chemins("cursor-agent",
-                       {"~/.local/bin/cursor-agent", "/opt/homebrew/bin/cursor-agent", "/usr/local/bin/cursor-agent"}),
+               chemins("cursor-agent", {"~/.local/bin/cursor-agent", "/opt/homebrew/bin/cursor-agent",
+                                        "/usr/local/bin/cursor-agent"}),
                "cursorarrow.rays", accent, {"cursor agent", "cursor"}, "Cursor"),
         entree("opencode", "OpenCode", "SST",
                chemins("opencode", {"~/.opencode/bin/opencode", "/opt/homebrew/bin/opencode",
@@ -89,11 +94,11 @@ const QList<AgentCLI> &AgentCLI::tous()
                                 "~/.local/bin/kimi"}),
                "moon.stars", forge, {"kimi cli", "kimi"}, "Kimi"),
         entree("aider", "Aider", "Aider AI",
-               chemins("aider", {"~/.local/bin/aider", "/opt/homebrew/bin/aider", "/usr/local/bin/aider"}), "hammer",
-               ok, {"aider"}, "Aider"),
+               chemins("aider", {"~/.local/bin/aider", "/opt/homebrew/bin/aider", "/usr/local/bin/aider"}),
+               "hammer", ok, {"aider"}, "Aider"),
         entree("goose", "Goose", "Block",
-               chemins("goose", {"~/.local/bin/goose", "/opt/homebrew/bin/goose", "/usr/local/bin/goose"}), "bird",
-               ok, {"goose"}, "Goose"),
+               chemins("goose", {"~/.local/bin/goose", "/opt/homebrew/bin/goose", "/usr/local/bin/goose"}),
+               "bird", ok, {"goose"}, "Goose"),
         entree("crush", "Crush", "Charm",
                chemins("crush", {"/opt/homebrew/bin/crush", "/usr/local/bin/crush", "~/.local/bin/crush"}),
                "sparkles", forge, {"crush"}, "Crush"),
@@ -101,30 +106,77 @@ const QList<AgentCLI> &AgentCLI::tous()
                chemins("amp", {"/opt/homebrew/bin/amp", "/usr/local/bin/amp", "~/.local/bin/amp"}),
                "bolt.horizontal", alerte, {"amp code", "amp agent", "amp"}, "Amp"),
         entree("kiro-cli", "Kiro CLI", "Amazon",
-               chemins("kiro-cli", {"~/.local/bin/kiro-cli", "/opt/homebrew/bin/kiro-cli", "/usr/local/bin/kiro-cli"}),
+               chemins("kiro-cli",
+                       {"~/.local/bin/kiro-cli", "/opt/homebrew/bin/kiro-cli", "/usr/local/bin/kiro-cli"}),
                "k.circle", alerte, {"kiro cli", "kiro agent", "kiro"}, "Kiro"),
-        entree("pi", "Pi", "Earendil", chemins("pi", {"/opt/homebrew/bin/pi", "/usr/local/bin/pi", "~/.local/bin/pi"}),
-               "pi", accent, {"pi agent", "pi coding agent", "pi"}, "Pi"),
+        entree("pi", "Pi", "Earendil",
+               chemins("pi", {"/opt/homebrew/bin/pi", "/usr/local/bin/pi", "~/.local/bin/pi"}), "pi", accent,
+               {"pi agent", "pi coding agent", "pi"}, "Pi"),
     };
     return catalogue;
 }
 
-const QList<AgentCLI> &AgentCLI::allCases() { return tous(); }
+const QList<AgentCLI> &AgentCLI::allCases()
+{
+    return tous();
+}
 
-const AgentCLI &AgentCLI::claude() { return tous()[0]; }
-const AgentCLI &AgentCLI::codex() { return tous()[1]; }
-const AgentCLI &AgentCLI::grok() { return tous()[2]; }
-const AgentCLI &AgentCLI::gemini() { return tous()[3]; }
-const AgentCLI &AgentCLI::hermes() { return tous()[4]; }
-const AgentCLI &AgentCLI::cursor() { return tous()[5]; }
-const AgentCLI &AgentCLI::opencode() { return tous()[6]; }
-const AgentCLI &AgentCLI::kimi() { return tous()[7]; }
-const AgentCLI &AgentCLI::aider() { return tous()[8]; }
-const AgentCLI &AgentCLI::goose() { return tous()[9]; }
-const AgentCLI &AgentCLI::crush() { return tous()[10]; }
-const AgentCLI &AgentCLI::amp() { return tous()[11]; }
-const AgentCLI &AgentCLI::kiro() { return tous()[12]; }
-const AgentCLI &AgentCLI::pi() { return tous()[13]; }
+const AgentCLI &AgentCLI::claude()
+{
+    return tous()[0];
+}
+const AgentCLI &AgentCLI::codex()
+{
+    return tous()[1];
+}
+const AgentCLI &AgentCLI::grok()
+{
+    return tous()[2];
+}
+const AgentCLI &AgentCLI::gemini()
+{
+    return tous()[3];
+}
+const AgentCLI &AgentCLI::hermes()
+{
+    return tous()[4];
+}
+const AgentCLI &AgentCLI::cursor()
+{
+    return tous()[5];
+}
+const AgentCLI &AgentCLI::opencode()
+{
+    return tous()[6];
+}
+const AgentCLI &AgentCLI::kimi()
+{
+    return tous()[7];
+}
+const AgentCLI &AgentCLI::aider()
+{
+    return tous()[8];
+}
+const AgentCLI &AgentCLI::goose()
+{
+    return tous()[9];
+}
+const AgentCLI &AgentCLI::crush()
+{
+    return tous()[10];
+}
+const AgentCLI &AgentCLI::amp()
+{
+    return tous()[11];
+}
+const AgentCLI &AgentCLI::kiro()
+{
+    return tous()[12];
+}
+const AgentCLI &AgentCLI::pi()
+{
+    return tous()[13];
+}
 
 std::optional<AgentCLI> AgentCLI::parId(const QString &id)
 {
@@ -189,11 +241,20 @@ std::optional<QString> AgentCLI::binaire() const
     return std::nullopt;
 }
 
-bool AgentCLI::disponibleSansCache() const { return binaire().has_value(); }
+bool AgentCLI::disponibleSansCache() const
+{
+    return binaire().has_value();
+}
 
-bool AgentCLI::disponible() const { return CacheDisponibiliteCLI::partage().valeur(*this); }
+bool AgentCLI::disponible() const
+{
+    return CacheDisponibiliteCLI::partage().valeur(*this);
+}
 
-QString AgentCLI::sousTitrePalette() const { return QStringLiteral("Terminal · ") + editeur; }
+QString AgentCLI::sousTitrePalette() const
+{
+    return QStringLiteral("Terminal · ") + editeur;
+}
 
 size_t qHash(const AgentCLI &cli, size_t seed)
 {

@@ -3,8 +3,8 @@
 #include "kit/agents/AgentCLI.h"
 
 CacheDisponibiliteCLI::CacheDisponibiliteCLI(Horloge horloge, Sonde sonde)
-    : horloge(horloge ? std::move(horloge) : Horloge([] { return std::chrono::steady_clock::now(); }))
-    , sonde(sonde ? std::move(sonde) : Sonde([](const AgentCLI &cli) { return cli.disponibleSansCache(); }))
+    : horloge(horloge ? std::move(horloge) : Horloge([] { return std::chrono::steady_clock::now(); })),
+      sonde(sonde ? std::move(sonde) : Sonde([](const AgentCLI &cli) { return cli.disponibleSansCache(); }))
 {
 }
 

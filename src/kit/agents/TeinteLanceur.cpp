@@ -15,10 +15,10 @@ QString toRaw(TeinteLanceur teinte)
     return {};
 }
 
-template <>
-std::optional<TeinteLanceur> fromRaw<TeinteLanceur>(const QString &raw)
+template <> std::optional<TeinteLanceur> fromRaw<TeinteLanceur>(const QString &raw)
 {
-    for (const TeinteLanceur t : {TeinteLanceur::accent, TeinteLanceur::forge, TeinteLanceur::alerte, TeinteLanceur::ok}) {
+    for (const TeinteLanceur t :
+         {TeinteLanceur::accent, TeinteLanceur::forge, TeinteLanceur::alerte, TeinteLanceur::ok}) {
         if (toRaw(t) == raw)
             return t;
     }

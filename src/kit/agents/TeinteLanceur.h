@@ -9,9 +9,7 @@ enum class TeinteLanceur { accent, forge, alerte, ok };
 
 QString toRaw(TeinteLanceur teinte);
 
-template <typename E>
-std::optional<E> fromRaw(const QString &raw);
+template <typename E> std::optional<E> fromRaw(const QString &raw);
 
 // Exact comparison: any other text, whatever its case, gives nothing.
-template <>
-std::optional<TeinteLanceur> fromRaw<TeinteLanceur>(const QString &raw);
+template <> std::optional<TeinteLanceur> fromRaw<TeinteLanceur>(const QString &raw);

@@ -48,19 +48,58 @@ const QList<ToucheNommee> &ToucheNommee::toutes()
     return liste;
 }
 
-const ToucheNommee &ToucheNommee::esc() { return toutes()[0]; }
-const ToucheNommee &ToucheNommee::entree() { return toutes()[1]; }
-const ToucheNommee &ToucheNommee::tab() { return toutes()[2]; }
-const ToucheNommee &ToucheNommee::haut() { return toutes()[3]; }
-const ToucheNommee &ToucheNommee::bas() { return toutes()[4]; }
-const ToucheNommee &ToucheNommee::droite() { return toutes()[5]; }
-const ToucheNommee &ToucheNommee::gauche() { return toutes()[6]; }
-const ToucheNommee &ToucheNommee::espace() { return toutes()[7]; }
-const ToucheNommee &ToucheNommee::ctrlC() { return toutes()[8]; }
-const ToucheNommee &ToucheNommee::ctrlD() { return toutes()[9]; }
-const ToucheNommee &ToucheNommee::ctrlZ() { return toutes()[10]; }
-const ToucheNommee &ToucheNommee::ctrlU() { return toutes()[11]; }
-const ToucheNommee &ToucheNommee::ctrlR() { return toutes()[12]; }
+const ToucheNommee &ToucheNommee::esc()
+{
+    return toutes()[0];
+}
+const ToucheNommee &ToucheNommee::entree()
+{
+    return toutes()[1];
+}
+const ToucheNommee &ToucheNommee::tab()
+{
+    return toutes()[2];
+}
+const ToucheNommee &ToucheNommee::haut()
+{
+    return toutes()[3];
+}
+const ToucheNommee &ToucheNommee::bas()
+{
+    return toutes()[4];
+}
+const ToucheNommee &ToucheNommee::droite()
+{
+    return toutes()[5];
+}
+const ToucheNommee &ToucheNommee::gauche()
+{
+    return toutes()[6];
+}
+const ToucheNommee &ToucheNommee::espace()
+{
+    return toutes()[7];
+}
+const ToucheNommee &ToucheNommee::ctrlC()
+{
+    return toutes()[8];
+}
+const ToucheNommee &ToucheNommee::ctrlD()
+{
+    return toutes()[9];
+}
+const ToucheNommee &ToucheNommee::ctrlZ()
+{
+    return toutes()[10];
+}
+const ToucheNommee &ToucheNommee::ctrlU()
+{
+    return toutes()[11];
+}
+const ToucheNommee &ToucheNommee::ctrlR()
+{
+    return toutes()[12];
+}
 
 const QStringList &ToucheNommee::noms()
 {
@@ -131,7 +170,7 @@ QString ToucheInconnue::message() const
 {
     if (mot.isEmpty())
         return QStringLiteral("Aucune touche à envoyer.");
-    return QStringLiteral("Touche inconnue : « ") + mot + QStringLiteral(" ». Connues : ")
-           + ToucheNommee::noms().join(QStringLiteral(", "))
-           + QStringLiteral(", ou un caractère simple (1, y, n…).");
+    return QStringLiteral("Touche inconnue : « ") + mot + QStringLiteral(" ». Connues : ") +
+           ToucheNommee::noms().join(QStringLiteral(", ")) +
+           QStringLiteral(", ou un caractère simple (1, y, n…).");
 }

@@ -9,7 +9,10 @@
 
 namespace {
 
-QString u8(const char *texte) { return QString::fromUtf8(texte); }
+QString u8(const char *texte)
+{
+    return QString::fromUtf8(texte);
+}
 
 // An executable (or not) file at `chemin`, folders created on the way.
 void poserFichier(const QString &chemin, bool executable)
@@ -65,8 +68,9 @@ TEST(AgentCLI, CatalogueOrderStaticsAndRecords)
         .id = u8("claude"),
         .titre = u8("Claude Code"),
         .editeur = u8("Anthropic"),
-        .cheminsBinaires = {u8("~/.local/bin/claude"), u8("/opt/homebrew/bin/claude"), u8("/usr/local/bin/claude"),
-                            u8("/usr/bin/claude"), u8("~/.npm-global/bin/claude"), u8("~/.bun/bin/claude")},
+        .cheminsBinaires = {u8("~/.local/bin/claude"), u8("/opt/homebrew/bin/claude"),
+                            u8("/usr/local/bin/claude"), u8("/usr/bin/claude"),
+                            u8("~/.npm-global/bin/claude"), u8("~/.bun/bin/claude")},
         .arguments = {},
         .symbole = u8("sparkle"),
         .teinte = TeinteLanceur::accent,
@@ -75,10 +79,11 @@ TEST(AgentCLI, CatalogueOrderStaticsAndRecords)
     };
     EXPECT_EQ(AgentCLI::claude(), attendu);
     // The tool's own folders first, then the Linux ones it did not list.
-    EXPECT_EQ(AgentCLI::opencode().cheminsBinaires,
-              QStringList({u8("~/.opencode/bin/opencode"), u8("/opt/homebrew/bin/opencode"),
-                           u8("/usr/local/bin/opencode"), u8("~/.local/bin/opencode"), u8("/usr/bin/opencode"),
-                           u8("~/.npm-global/bin/opencode"), u8("~/.bun/bin/opencode")}));
+    EXPECT_EQ(
+        AgentCLI::opencode().cheminsBinaires,
+        QStringList({u8("~/.opencode/bin/opencode"), u8("/opt/homebrew/bin/opencode"),
+                     u8("/usr/local/bin/opencode"), u8("~/.local/bin/opencode"), u8("/usr/bin/opencode"),
+                     u8("~/.npm-global/bin/opencode"), u8("~/.bun/bin/opencode")}));
     EXPECT_EQ(AgentCLI::pi().sousTitrePalette(), u8("Terminal · Earendil"));
 }
 
@@ -97,7 +102,8 @@ TEST(AgentCLI, ArmedCopyDiffersFromItsEntry)
 
 TEST(AgentCLI, TintRawValues)
 {
-    for (const TeinteLanceur t : {TeinteLanceur::accent, TeinteLanceur::forge, TeinteLanceur::alerte, TeinteLanceur::ok})
+    for (const TeinteLanceur t :
+         {TeinteLanceur::accent, TeinteLanceur::forge, TeinteLanceur::alerte, TeinteLanceur::ok})
         EXPECT_EQ(fromRaw<TeinteLanceur>(toRaw(t)), t);
     EXPECT_EQ(toRaw(TeinteLanceur::alerte), u8("alerte"));
     for (const char *inconnu : {"Accent", "ok ", "", "vert"})
@@ -110,8 +116,12 @@ TEST(AgentCLI, ParIdIsExact)
         const char *id;
         const AgentCLI *attendu;
     } cas[] = {
-        {"claude", &AgentCLI::claude()}, {"cursor-agent", &AgentCLI::cursor()}, {"kiro-cli", &AgentCLI::kiro()},
-        {"cursor", nullptr},             {"Claude", nullptr},                   {"ridaru", nullptr},
+        {"claude", &AgentCLI::claude()},
+        {"cursor-agent", &AgentCLI::cursor()},
+        {"kiro-cli", &AgentCLI::kiro()},
+        {"cursor", nullptr},
+        {"Claude", nullptr},
+        {"ridaru", nullptr},
         {"", nullptr},
     };
     for (const auto &c : cas) {

@@ -1,5 +1,5 @@
-#include "kit/agents/AgentCLI.h"
 #include "kit/agents/CacheDisponibiliteCLI.h"
+#include "kit/agents/AgentCLI.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -11,7 +11,10 @@
 
 namespace {
 
-QString u8(const char *texte) { return QString::fromUtf8(texte); }
+QString u8(const char *texte)
+{
+    return QString::fromUtf8(texte);
+}
 
 } // namespace
 
@@ -25,7 +28,11 @@ TEST(SaisieTerminal, CleaningDropsControlsKeepsLineFeedsAndTrims)
         // rest of the escape sequence stays.
         {"un\tdeux\x1b[31mtrois\rquatre", "undeux[31mtroisquatre"},
         {"  \n ligne 1\r\nligne 2 \n\n ", "ligne 1\nligne 2"},
-        {"a\x7f" "b\xc2\x85" "c\xc2\x9b" "d", "abcd"}, // DEL and the C1 controls (NEL, CSI)
+        {"a\x7f"
+         "b\xc2\x85"
+         "c\xc2\x9b"
+         "d",
+         "abcd"}, // DEL and the C1 controls (NEL, CSI)
         {"\xc2\xa0 café 👍🏽 \xc2\xa0", "café 👍🏽"},
         {"x\x01\x02\x03y", "xy"},
         {" \t\x1b\r ", ""},
@@ -87,8 +94,9 @@ TEST(SaisieTerminal, PasteReachesAProgramInATmuxPaneByteForByte)
     auto lancer = [&](QStringList arguments) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(tmux, QStringList{QStringLiteral("-S"), socket, QStringLiteral("-f"), QStringLiteral("/dev/null")}
-                          + arguments);
+        p.start(tmux,
+                QStringList{QStringLiteral("-S"), socket, QStringLiteral("-f"), QStringLiteral("/dev/null")} +
+                    arguments);
         const bool fini = p.waitForFinished(10000);
         if (!fini) {
             p.kill();
@@ -101,14 +109,17 @@ TEST(SaisieTerminal, PasteReachesAProgramInATmuxPaneByteForByte)
         ~Arret() { f(); }
     } arret{[&] { lancer({QStringLiteral("kill-server")}); }};
 
-    ASSERT_TRUE(lancer({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
-                        QStringLiteral("saisie"), python, wxtest::fixture(QStringLiteral("agents/enregistreur.py")),
-                        recus, QString::number(octets.size()), socket}));
+    ASSERT_TRUE(
+        lancer({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
+                QStringLiteral("saisie"), python, wxtest::fixture(QStringLiteral("agents/enregistreur.py")),
+                recus, QString::number(octets.size()), socket}));
     ASSERT_TRUE(lancer({QStringLiteral("wait-for"), QStringLiteral("pret")}));
     // -r: tmux must not turn line feeds into carriage returns; no -p: the markers are ours.
-    ASSERT_TRUE(lancer({QStringLiteral("load-buffer"), QStringLiteral("-b"), QStringLiteral("wx"), tampon.fileName()}));
-    ASSERT_TRUE(lancer({QStringLiteral("paste-buffer"), QStringLiteral("-r"), QStringLiteral("-d"), QStringLiteral("-b"),
-                        QStringLiteral("wx"), QStringLiteral("-t"), QStringLiteral("saisie")}));
+    ASSERT_TRUE(lancer(
+        {QStringLiteral("load-buffer"), QStringLiteral("-b"), QStringLiteral("wx"), tampon.fileName()}));
+    ASSERT_TRUE(
+        lancer({QStringLiteral("paste-buffer"), QStringLiteral("-r"), QStringLiteral("-d"),
+                QStringLiteral("-b"), QStringLiteral("wx"), QStringLiteral("-t"), QStringLiteral("saisie")}));
     ASSERT_TRUE(lancer({QStringLiteral("wait-for"), QStringLiteral("fini")}));
 
     QFile sortie(recus);

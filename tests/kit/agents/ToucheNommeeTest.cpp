@@ -4,7 +4,10 @@
 
 namespace {
 
-QString u8(const char *texte) { return QString::fromUtf8(texte); }
+QString u8(const char *texte)
+{
+    return QString::fromUtf8(texte);
+}
 
 } // namespace
 
@@ -27,14 +30,40 @@ TEST(ToucheNommee, OneWordGivesItsCharacters)
         const char *mot;
         std::optional<const char *> attendu;
     } cas[] = {
-        {"Entrée", "\r"}, {"ENTER", "\r"}, {"retour", "\r"}, {"Valider", "\r"},
-        {"ctrl+c", "\x03"}, {"Ctrl-C", "\x03"}, {"^C", "\x03"}, {"INTERROMPRE", "\x03"}, {"ctrl_c", "\x03"},
-        {"flèche_haut", "\x1b[A"}, {"fleche-haut", "\x1b[A"}, {"UP", "\x1b[A"}, {"left", "\x1b[D"},
-        {"Échap", "\x1b"}, {"annuler", "\x1b"}, {"  tab \n", "\t"}, {"space", " "}, {"ctrl+z", "\x1a"},
+        {"Entrée", "\r"},
+        {"ENTER", "\r"},
+        {"retour", "\r"},
+        {"Valider", "\r"},
+        {"ctrl+c", "\x03"},
+        {"Ctrl-C", "\x03"},
+        {"^C", "\x03"},
+        {"INTERROMPRE", "\x03"},
+        {"ctrl_c", "\x03"},
+        {"flèche_haut", "\x1b[A"},
+        {"fleche-haut", "\x1b[A"},
+        {"UP", "\x1b[A"},
+        {"left", "\x1b[D"},
+        {"Échap", "\x1b"},
+        {"annuler", "\x1b"},
+        {"  tab \n", "\t"},
+        {"space", " "},
+        {"ctrl+z", "\x1a"},
         // A single printable character is sent as it is, case kept.
-        {"1", "1"}, {"Y", "Y"}, {"n", "n"}, {"é", "é"}, {"e\xcc\x81", "e\xcc\x81"}, {"👍🏽", "👍🏽"}, {"🇫🇷", "🇫🇷"},
-        {"", std::nullopt}, {" \t ", std::nullopt}, {"yy", std::nullopt}, {"ctrl+x", std::nullopt},
-        {"\x01", std::nullopt}, {"\x1b", std::nullopt}, {"\xc2\x9b", std::nullopt}, {"esc!", std::nullopt},
+        {"1", "1"},
+        {"Y", "Y"},
+        {"n", "n"},
+        {"é", "é"},
+        {"e\xcc\x81", "e\xcc\x81"},
+        {"👍🏽", "👍🏽"},
+        {"🇫🇷", "🇫🇷"},
+        {"", std::nullopt},
+        {" \t ", std::nullopt},
+        {"yy", std::nullopt},
+        {"ctrl+x", std::nullopt},
+        {"\x01", std::nullopt},
+        {"\x1b", std::nullopt},
+        {"\xc2\x9b", std::nullopt},
+        {"esc!", std::nullopt},
     };
     for (const auto &c : cas) {
         const std::optional<QString> octets = ToucheNommee::octetsPour(u8(c.mot));
@@ -61,7 +90,10 @@ TEST(ToucheNommee, ListOfWordsGivesAllOrFailsOnTheFirstUnknown)
         // Only space, tab and line feed separate words: these are one word each.
         {"esc\rentree", std::unexpected(ToucheInconnue{u8("esc\rentree")})},
         {"esc\r\nentree", std::unexpected(ToucheInconnue{u8("esc\r\nentree")})},
-        {"esc\xc2\xa0" "entree", std::unexpected(ToucheInconnue{u8("esc\xc2\xa0" "entree")})},
+        {"esc\xc2\xa0"
+         "entree",
+         std::unexpected(ToucheInconnue{u8("esc\xc2\xa0"
+                                           "entree")})},
     };
     for (const auto &c : cas)
         EXPECT_EQ(ToucheNommee::sequence(u8(c.liste)), c.attendu) << c.liste;
