@@ -1,5 +1,6 @@
 #include "kit/ssh/PreConfianceDistante.h"
 
+#include "kit/door/InjectionPorte.h"
 #include "kit/ssh/CommandeSSH.h"
 
 namespace PreConfianceDistante {
@@ -55,24 +56,6 @@ QString etapesClaude()
            CommandeSSH::guillemeter(programmeClaude) + QStringLiteral(" \"$p\" \"$HOME/.claude.json\"");
 }
 
-QString tomlChaine(const QString &texte)
-{
-    QString sortie = QStringLiteral("\"");
-    for (const QChar c : texte) {
-        if (c == u'\\')
-            sortie += QStringLiteral("\\\\");
-        else if (c == u'"')
-            sortie += QStringLiteral("\\\"");
-        else if (c == u'\n')
-            sortie += QStringLiteral("\\n");
-        else if (c == u'\t')
-            sortie += QStringLiteral("\\t");
-        else
-            sortie += c;
-    }
-    return sortie + u'"';
-}
-
 QString etapesCodex(const std::optional<QString> &dossier)
 {
     // A given folder is escaped here; the remote home is only known to the host's shell.
@@ -80,8 +63,8 @@ QString etapesCodex(const std::optional<QString> &dossier)
     const QString entete =
         sansDossier
             ? QStringLiteral("h=\"[projects.\\\"$(printf '%s' \"$p\" | sed 's/[\\\\\"]/\\\\&/g')\\\"]\"")
-            : QStringLiteral("h=") +
-                  CommandeSSH::guillemeter(QStringLiteral("[projects.") + tomlChaine(*dossier) + u']');
+            : QStringLiteral("h=") + CommandeSSH::guillemeter(QStringLiteral("[projects.") +
+                                                              InjectionPorte::tomlChaine(*dossier) + u']');
     return QStringLiteral("\nd=\"$HOME/.codex\"; f=\"$d/config.toml\"\n"
                           "[ -d \"$d\" ] || exit 0\n"
                           "[ -f \"$f\" ] || : > \"$f\" || exit 1\n") +
