@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace wxtest {
@@ -55,6 +56,16 @@ ServeurSSH::~ServeurSSH()
         tuer.start(QStringLiteral("tmux"), {QStringLiteral("kill-server")});
         tuer.waitForFinished(5000);
     }
+    // Shared connections keep a background ssh each; close them before the server.
+    if (m_dossier && m_dossier->isValid()) {
+        for (const QString &socket : QDir(racine()).entryList({QStringLiteral("cm-*")}, QDir::System)) {
+            QProcess fermer;
+            fermer.start(QStringLiteral("/usr/bin/ssh"),
+                         {QStringLiteral("-F"), configClient(), QStringLiteral("-S"),
+                          racine() + u'/' + socket, QStringLiteral("-O"), QStringLiteral("exit"), alias()});
+            fermer.waitForFinished(5000);
+        }
+    }
     if (m_sshd && m_sshd->state() != QProcess::NotRunning) {
         m_sshd->terminate();
         if (!m_sshd->waitForFinished(3000))
@@ -63,17 +74,27 @@ ServeurSSH::~ServeurSSH()
     }
 }
 
-QString ServeurSSH::racine() const { return m_dossier->path(); }
-QString ServeurSSH::home() const { return racine() + QStringLiteral("/distant"); }
-QString ServeurSSH::bin() const { return racine() + QStringLiteral("/bin"); }
-QString ServeurSSH::configClient() const { return racine() + QStringLiteral("/ssh_config"); }
+QString ServeurSSH::racine() const
+{
+    return m_dossier->path();
+}
+QString ServeurSSH::home() const
+{
+    return racine() + QStringLiteral("/distant");
+}
+QString ServeurSSH::bin() const
+{
+    return racine() + QStringLiteral("/bin");
+}
+QString ServeurSSH::configClient() const
+{
+    return racine() + QStringLiteral("/ssh_config");
+}
 
 QString ServeurSSH::utilisateur() const
 {
-    const QString nom = qEnvironmentVariable("USER");
-    if (!nom.isEmpty())
-        return nom;
-    return getuid() == 0 ? QStringLiteral("root") : qEnvironmentVariable("LOGNAME");
+    const passwd *compte = getpwuid(getuid());
+    return compte ? QString::fromLocal8Bit(compte->pw_name) : QStringLiteral("root");
 }
 
 QString ServeurSSH::destination() const
@@ -103,9 +124,9 @@ QByteArray ServeurSSH::tmux(const QStringList &arguments, int *code) const
 bool ServeurSSH::installer(const QString &nom, const QByteArray &contenu, const QString &dossier) const
 {
     const QString cible = dossier.isEmpty() ? bin() : dossier;
-    return QDir().mkpath(cible) &&
-           ecrire(cible + u'/' + nom, contenu,
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    return QDir().mkpath(cible) && ecrire(cible + u'/' + nom, contenu,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup);
 }
 
 ServeurSSH::Resultat ServeurSSH::ssh(const QStringList &arguments, const QByteArray &entree, int delaiMs)
@@ -133,7 +154,8 @@ bool ServeurSSH::demarrer()
 {
     for (const char *programme : {"/usr/sbin/sshd", "/usr/bin/ssh", "/usr/bin/ssh-keygen"}) {
         if (!QFile::exists(QString::fromLatin1(programme))) {
-            m_erreur = QStringLiteral("%1 manque (openssh-server / openssh-client)").arg(QLatin1String(programme));
+            m_erreur =
+                QStringLiteral("%1 manque (openssh-server / openssh-client)").arg(QLatin1String(programme));
             return false;
         }
     }
@@ -152,15 +174,16 @@ bool ServeurSSH::demarrer()
     const QString r = racine();
     for (const QString &dossier : {home(), bin(), r + QStringLiteral("/tmux")})
         QDir().mkpath(dossier);
-    QFile::setPermissions(r + QStringLiteral("/tmux"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(r + QStringLiteral("/tmux"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     if (!executer(QStringLiteral("/usr/bin/ssh-keygen"),
-                  {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"), QString(),
-                   QStringLiteral("-f"), r + QStringLiteral("/cle_hote")},
+                  {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                   QStringLiteral("-N"), QString(), QStringLiteral("-f"), r + QStringLiteral("/cle_hote")},
                   &m_erreur) ||
         !executer(QStringLiteral("/usr/bin/ssh-keygen"),
-                  {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"), QString(),
-                   QStringLiteral("-f"), r + QStringLiteral("/cle_client")},
+                  {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                   QStringLiteral("-N"), QString(), QStringLiteral("-f"), r + QStringLiteral("/cle_client")},
                   &m_erreur))
         return false;
     QFile::copy(r + QStringLiteral("/cle_client.pub"), r + QStringLiteral("/authorized_keys"));
@@ -170,48 +193,49 @@ bool ServeurSSH::demarrer()
         m_port = portLibre();
         if (m_port == 0)
             continue;
-        const QByteArray configServeur = QStringLiteral(
-            "ListenAddress 127.0.0.1\n"
-            "Port %1\n"
-            "HostKey %2/cle_hote\n"
-            "PidFile %2/sshd.pid\n"
-            "AuthorizedKeysFile %2/authorized_keys\n"
-            "StrictModes no\n"
-            "UsePAM no\n"
-            "PermitRootLogin yes\n"
-            "PubkeyAuthentication yes\n"
-            "PasswordAuthentication no\n"
-            "KbdInteractiveAuthentication no\n"
-            "PermitUserRC no\n"
-            "PrintMotd no\n"
-            "PrintLastLog no\n"
-            "UseDNS no\n"
-            "X11Forwarding no\n"
-            "LogLevel ERROR\n"
-            "SetEnv HOME=%3 PATH=%4 TMUX_TMPDIR=%2/tmux LANG=C.UTF-8\n")
-                                             .arg(m_port)
-                                             .arg(r, home(), chemin)
-                                             .toUtf8();
-        const QByteArray texteClient = QStringLiteral(
-            "Host %1\n"
-            "  HostName 127.0.0.1\n"
-            "  Port %2\n"
-            "Host *\n"
-            "  User %3\n"
-            "  IdentityFile %4/cle_client\n"
-            "  IdentitiesOnly yes\n"
-            "  IdentityAgent none\n"
-            "  UserKnownHostsFile %4/known_hosts\n"
-            "  GlobalKnownHostsFile /dev/null\n"
-            "  StrictHostKeyChecking no\n"
-            "  ControlMaster no\n"
-            "  ControlPath none\n"
-            "  LogLevel ERROR\n")
-                                             .arg(alias())
-                                             .arg(m_port)
-                                             .arg(utilisateur(), r)
-                                             .toUtf8();
-        if (!ecrire(r + QStringLiteral("/sshd_config"), configServeur) || !ecrire(configClient(), texteClient)) {
+        const QByteArray configServeur =
+            QStringLiteral("ListenAddress 127.0.0.1\n"
+                           "Port %1\n"
+                           "HostKey %2/cle_hote\n"
+                           "PidFile %2/sshd.pid\n"
+                           "AuthorizedKeysFile %2/authorized_keys\n"
+                           "StrictModes no\n"
+                           "UsePAM no\n"
+                           "PermitRootLogin yes\n"
+                           "PubkeyAuthentication yes\n"
+                           "PasswordAuthentication no\n"
+                           "KbdInteractiveAuthentication no\n"
+                           "PermitUserRC no\n"
+                           "PrintMotd no\n"
+                           "PrintLastLog no\n"
+                           "UseDNS no\n"
+                           "X11Forwarding no\n"
+                           "LogLevel ERROR\n"
+                           "SetEnv HOME=%3 PATH=%4 TMUX_TMPDIR=%2/tmux LANG=C.UTF-8\n")
+                .arg(m_port)
+                .arg(r, home(), chemin)
+                .toUtf8();
+        const QByteArray texteClient = QStringLiteral("Host %1\n"
+                                                      "  HostName 127.0.0.1\n"
+                                                      "  Port %2\n"
+                                                      "Host *\n"
+                                                      "  User %3\n"
+                                                      "  IdentityFile %4/cle_client\n"
+                                                      "  IdentitiesOnly yes\n"
+                                                      "  IdentityAgent none\n"
+                                                      "  UserKnownHostsFile %4/known_hosts\n"
+                                                      "  GlobalKnownHostsFile /dev/null\n"
+                                                      "  StrictHostKeyChecking no\n"
+                                                      "  ControlMaster auto\n"
+                                                      "  ControlPath %4/cm-%C\n"
+                                                      "  ControlPersist 60\n"
+                                                      "  LogLevel ERROR\n")
+                                           .arg(alias())
+                                           .arg(m_port)
+                                           .arg(utilisateur(), r)
+                                           .toUtf8();
+        if (!ecrire(r + QStringLiteral("/sshd_config"), configServeur) ||
+            !ecrire(configClient(), texteClient)) {
             m_erreur = QStringLiteral("configuration impossible à écrire");
             return false;
         }
@@ -221,7 +245,8 @@ bool ServeurSSH::demarrer()
         m_sshd->setStandardOutputFile(r + QStringLiteral("/sshd.log"), QIODevice::Append);
         m_sshd->setStandardErrorFile(r + QStringLiteral("/sshd.log"), QIODevice::Append);
         m_sshd->start(QStringLiteral("/usr/sbin/sshd"),
-                      {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), r + QStringLiteral("/sshd_config")});
+                      {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"),
+                       r + QStringLiteral("/sshd_config")});
         if (!m_sshd->waitForStarted(5000)) {
             m_erreur = QStringLiteral("sshd ne démarre pas");
             return false;

@@ -16,6 +16,7 @@ namespace wxtest {
 // HOME, PATH (bin() first) and tmux socket folder, so nothing reaches the real account.
 // The client side is an ssh config file: pass optionsClient() as a host's options and
 // alias() (or destination()) as its destination, and the command lines run unchanged.
+// Connections are shared (ssh multiplexing) so that a test running many commands stays fast.
 class ServeurSSH {
 public:
     ServeurSSH();
@@ -26,14 +27,14 @@ public:
     bool pret() const { return m_pret; }
     QString erreur() const { return m_erreur; } // why it is not ready, for a skip message
 
-    QString racine() const;        // temporary folder holding everything
-    QString home() const;          // HOME of the remote sessions
-    QString bin() const;           // first folder of the remote PATH
-    QString configClient() const;  // ssh -F file
+    QString racine() const;       // temporary folder holding everything
+    QString home() const;         // HOME of the remote sessions
+    QString bin() const;          // first folder of the remote PATH
+    QString configClient() const; // ssh -F file
     QString alias() const { return QStringLiteral("banc"); }
     QString utilisateur() const;
     quint16 port() const { return m_port; }
-    QString destination() const;  // user@127.0.0.1, needs "-p" port()
+    QString destination() const; // user@127.0.0.1, needs "-p" port()
     QStringList optionsClient() const { return {QStringLiteral("-F"), configClient()}; }
 
     // tmux run here reaches the remote sessions' tmux server.

@@ -11,7 +11,8 @@ namespace {
 using CommandeSSH::guillemeter;
 
 // Login shells of hosts often leave out the folders where hermes gets installed.
-const QString prefixePATH = QStringLiteral("PATH=\"$PATH:$HOME/.local/bin:/opt/homebrew/bin:/usr/local/bin\"");
+const QString prefixePATH =
+    QStringLiteral("PATH=\"$PATH:$HOME/.local/bin:/opt/homebrew/bin:/usr/local/bin\"");
 
 QString envelopper(const QString &script)
 {
@@ -28,11 +29,14 @@ QString recherche()
         QStringLiteral("[ -x \"$c\" ] && H=\"$c\" && break"),
         QStringLiteral("done"),
         QStringLiteral("[ -n \"$H\" ] || H=$(command -v hermes 2>/dev/null)"),
-        QStringLiteral("[ -n \"$H\" ] || { printf \"__HARLUNE__ec=127;sid=;err=hermes introuvable sur %s\\n\" "
-                       "\"$(uname -n)\"; exit 0; }"),
+        QStringLiteral(
+            "[ -n \"$H\" ] || { printf \"__HARLUNE__ec=127;sid=;err=hermes introuvable sur %s\\n\" "
+            "\"$(uname -n)\"; exit 0; }"),
         QStringLiteral("A="),
-        QStringLiteral("[ \"$(uname -s)\" = Darwin ] && command -v arch >/dev/null 2>&1 && A=\"arch -arm64\""),
-    }.join(u'\n');
+        QStringLiteral(
+            "[ \"$(uname -s)\" = Darwin ] && command -v arch >/dev/null 2>&1 && A=\"arch -arm64\""),
+    }
+        .join(u'\n');
 }
 
 // One hermes run: its output flows through, its error output feeds the sentinel.
@@ -45,17 +49,21 @@ QString tour(const QString &arguments, const QString &sid)
         QStringLiteral("s=$(grep -m1 \"^session_id:\" \"$E\" 2>/dev/null | sed \"s/^session_id:[ ]*//\")"),
         QStringLiteral("e=$(grep -v \"^session_id:\" \"$E\" 2>/dev/null | tail -n 4 | tr \"\\n\" \"|\")"),
         QStringLiteral("rm -f \"$E\""),
-        QStringLiteral("printf \"__HARLUNE__ec=%s;sid=%s;err=%s\\n\" \"$c\" \"") + sid + QStringLiteral("\" \"$e\""),
-    }.join(u'\n');
+        QStringLiteral("printf \"__HARLUNE__ec=%s;sid=%s;err=%s\\n\" \"$c\" \"") + sid +
+            QStringLiteral("\" \"$e\""),
+    }
+        .join(u'\n');
 }
 
 } // namespace
 
 QString distanteAvecMeta(const QString &texte, const QString &conversation)
 {
-    const QString arguments =
-        QStringLiteral("chat -Q --continue ") + guillemeter(conversation) + QStringLiteral(" -q ") + guillemeter(texte);
-    return envelopper(QStringList{recherche(), tour(arguments, QStringLiteral("$s")), QStringLiteral("exit 0")}.join(u'\n'));
+    const QString arguments = QStringLiteral("chat -Q --continue ") + guillemeter(conversation) +
+                              QStringLiteral(" -q ") + guillemeter(texte);
+    return envelopper(
+        QStringList{recherche(), tour(arguments, QStringLiteral("$s")), QStringLiteral("exit 0")}.join(
+            u'\n'));
 }
 
 QString creerEtBaptiser(const QString &texte, const QString &conversation)
@@ -67,7 +75,8 @@ QString creerEtBaptiser(const QString &texte, const QString &conversation)
         QStringLiteral("[ \"$c\" = 0 ] && [ -n \"$S1\" ] || exit 0"),
         tour(QStringLiteral("sessions rename \"$S1\" ") + guillemeter(conversation), QStringLiteral("$S1")),
         QStringLiteral("exit 0"),
-    }.join(u'\n'));
+    }
+                          .join(u'\n'));
 }
 
 } // namespace CommandeHermes

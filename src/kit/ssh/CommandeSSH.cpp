@@ -42,16 +42,15 @@ QString guillemeter(const QString &texte)
 
 QStringList reglagesSession(const QString &tmux)
 {
-    return {QStringLiteral("';'"), QStringLiteral("set"), QStringLiteral("-t"), guillemeter(tmux),
-            QStringLiteral("mouse"), QStringLiteral("on")};
+    return {QStringLiteral("';'"), QStringLiteral("set"),   QStringLiteral("-t"),
+            guillemeter(tmux),     QStringLiteral("mouse"), QStringLiteral("on")};
 }
 
-QString commandeDistante(const QString &idOutil, const QStringList &argumentsOutil, const QString &tmux,
-                         const QStringList &extra)
+QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra)
 {
-    QStringList mots{QStringLiteral("tmux"), QStringLiteral("new"), QStringLiteral("-A"), QStringLiteral("-s"),
-                     guillemeter(tmux), guillemeter(idOutil)};
-    for (const QString &argument : argumentsOutil)
+    QStringList mots{QStringLiteral("tmux"), QStringLiteral("new"), QStringLiteral("-A"),
+                     QStringLiteral("-s"),   guillemeter(tmux),     guillemeter(cli.id)};
+    for (const QString &argument : cli.arguments)
         mots.append(guillemeter(argument));
     for (const QString &argument : extra)
         mots.append(guillemeter(argument));
@@ -59,9 +58,9 @@ QString commandeDistante(const QString &idOutil, const QStringList &argumentsOut
     return mots.join(u' ');
 }
 
-QString nomTmux(const QString &idOutil, int rang)
+QString nomTmux(const AgentCLI &cli, int rang)
 {
-    QString nom = prefixeTmux + idOutil;
+    QString nom = prefixeTmux + cli.id;
     if (rang > 1)
         nom += u'-' + QString::number(rang);
     return nom;
@@ -83,28 +82,27 @@ std::optional<SessionTmux> decomposerTmux(const QString &nom)
     return SessionTmux{reste, 1};
 }
 
-int rangLibre(const QString &idOutil, const QString &hote, const QStringList &tmuxOuverts)
+int rangLibre(const AgentCLI &cli, const QString &hote, const QStringList &tmuxOuverts)
 {
     const QSet<QString> ouverts(tmuxOuverts.cbegin(), tmuxOuverts.cend());
     int rang = 1;
-    while (ouverts.contains(hote + u':' + nomTmux(idOutil, rang)))
+    while (ouverts.contains(hote + u':' + nomTmux(cli, rang)))
         ++rang;
     return rang;
 }
 
-QString nomTmuxLibre(const QString &idOutil, const QString &hote, const QStringList &ouvertsIci,
+QString nomTmuxLibre(const AgentCLI &cli, const QString &hote, const QStringList &ouvertsIci,
                      const QStringList &vivantsLaBas)
 {
     QStringList tous = ouvertsIci;
     for (const QString &nom : vivantsLaBas)
         tous.append(hote + u':' + nom);
-    return nomTmux(idOutil, rangLibre(idOutil, hote, tous));
+    return nomTmux(cli, rangLibre(cli, hote, tous));
 }
 
-Arguments arguments(const HoteSSH &hote, const QString &idOutil, const QStringList &argumentsOutil,
-                    const QString &tmux)
+Arguments arguments(const HoteSSH &hote, const AgentCLI &cli, const QString &tmux)
 {
-    return versHote({QStringLiteral("-t")}, hote, commandeDistante(idOutil, argumentsOutil, tmux));
+    return versHote({QStringLiteral("-t")}, hote, commandeDistante(cli, tmux));
 }
 
 Arguments argumentsSonde(const HoteSSH &hote, int timeout)
@@ -114,9 +112,9 @@ Arguments argumentsSonde(const HoteSSH &hote, int timeout)
 
 QStringList optionsHermes(int connectTimeout)
 {
-    return {QStringLiteral("-o"), QStringLiteral("BatchMode=yes"), QStringLiteral("-o"),
-            QStringLiteral("ConnectTimeout=") + QString::number(connectTimeout), QStringLiteral("-o"),
-            QStringLiteral("StrictHostKeyChecking=accept-new")};
+    return {QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
+            QStringLiteral("-o"), QStringLiteral("ConnectTimeout=") + QString::number(connectTimeout),
+            QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=accept-new")};
 }
 
 Arguments argumentsHermes(const HoteSSH &hote, const QString &texte, const QString &conversation,

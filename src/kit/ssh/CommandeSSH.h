@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/agents/AgentCLI.h"
 #include "kit/ssh/HoteSSH.h"
 
 #include <QString>
@@ -26,11 +27,10 @@ QString guillemeter(const QString &texte);
 QStringList reglagesSession(const QString &tmux);
 
 // tmux new -A -s <session> <tool> <launch args> <extra> ; set -t <session> mouse on
-QString commandeDistante(const QString &idOutil, const QStringList &argumentsOutil, const QString &tmux,
-                         const QStringList &extra = {});
+QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra = {});
 
 // Session names: "harlune-<id>", then "-<rank>" above rank 1.
-QString nomTmux(const QString &idOutil, int rang);
+QString nomTmux(const AgentCLI &cli, int rang);
 struct SessionTmux {
     QString id;
     int rang = 1;
@@ -39,13 +39,12 @@ struct SessionTmux {
 std::optional<SessionTmux> decomposerTmux(const QString &nom);
 
 // Open sessions are keys "<host key>:<session name>".
-int rangLibre(const QString &idOutil, const QString &hote, const QStringList &tmuxOuverts);
-QString nomTmuxLibre(const QString &idOutil, const QString &hote, const QStringList &ouvertsIci,
+int rangLibre(const AgentCLI &cli, const QString &hote, const QStringList &tmuxOuverts);
+QString nomTmuxLibre(const AgentCLI &cli, const QString &hote, const QStringList &ouvertsIci,
                      const QStringList &vivantsLaBas);
 
 // Interactive terminal of an agent on the host (ssh -t … -- tmux new -A …).
-Arguments arguments(const HoteSSH &hote, const QString &idOutil, const QStringList &argumentsOutil,
-                    const QString &tmux);
+Arguments arguments(const HoteSSH &hote, const AgentCLI &cli, const QString &tmux);
 Arguments argumentsSonde(const HoteSSH &hote, int timeout);
 
 // Never ask the user anything, give up after the time-out, accept a first-seen host key

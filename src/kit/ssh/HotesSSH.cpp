@@ -82,7 +82,8 @@ QString exemple()
         "    \"Les hôtes SSH sur lesquels Harlune sait ouvrir un agent distant.\",\n"
         "    \"« nom » est le nom COURT que vous dites : « ouvre un agent claude sur harlen-prod ».\",\n"
         "    \"« destination » est ce que vous passeriez à ssh : user@machine.\",\n"
-        "    \"« options » sont des options ssh facultatives, une par entrée : [\\\"-p\\\", \\\"2222\\\"].\",\n"
+        "    \"« options » sont des options ssh facultatives, une par entrée : [\\\"-p\\\", "
+        "\\\"2222\\\"].\",\n"
         "    \"Les hôtes de votre ~/.ssh/config sont DÉJÀ connus — ce fichier ne sert qu'aux ajouts.\",\n"
         "    \"Aucun mot de passe n'est lu ni stocké ici : ssh vous le demandera dans le terminal.\"\n"
         "  ],\n"
@@ -238,7 +239,8 @@ bool destinationSure(const QString &destination)
 
 QString refusDestination(const QString &destination)
 {
-    return QStringLiteral("destination SSH refusée : « %1 » commence par un tiret, ssh la prendrait pour une option.")
+    return QStringLiteral(
+               "destination SSH refusée : « %1 » commence par un tiret, ssh la prendrait pour une option.")
         .arg(destination);
 }
 

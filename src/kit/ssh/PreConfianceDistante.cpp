@@ -1,5 +1,6 @@
 #include "kit/ssh/PreConfianceDistante.h"
 
+#include "kit/door/InjectionPorte.h"
 #include "kit/ssh/CommandeSSH.h"
 
 namespace PreConfianceDistante {
@@ -55,31 +56,15 @@ QString etapesClaude()
            CommandeSSH::guillemeter(programmeClaude) + QStringLiteral(" \"$p\" \"$HOME/.claude.json\"");
 }
 
-QString tomlChaine(const QString &texte)
-{
-    QString sortie = QStringLiteral("\"");
-    for (const QChar c : texte) {
-        if (c == u'\\')
-            sortie += QStringLiteral("\\\\");
-        else if (c == u'"')
-            sortie += QStringLiteral("\\\"");
-        else if (c == u'\n')
-            sortie += QStringLiteral("\\n");
-        else if (c == u'\t')
-            sortie += QStringLiteral("\\t");
-        else
-            sortie += c;
-    }
-    return sortie + u'"';
-}
-
 QString etapesCodex(const std::optional<QString> &dossier)
 {
     // A given folder is escaped here; the remote home is only known to the host's shell.
     const bool sansDossier = !dossier || dossier->isEmpty();
-    const QString entete = sansDossier
-        ? QStringLiteral("h=\"[projects.\\\"$(printf '%s' \"$p\" | sed 's/[\\\\\"]/\\\\&/g')\\\"]\"")
-        : QStringLiteral("h=") + CommandeSSH::guillemeter(QStringLiteral("[projects.") + tomlChaine(*dossier) + u']');
+    const QString entete =
+        sansDossier
+            ? QStringLiteral("h=\"[projects.\\\"$(printf '%s' \"$p\" | sed 's/[\\\\\"]/\\\\&/g')\\\"]\"")
+            : QStringLiteral("h=") + CommandeSSH::guillemeter(QStringLiteral("[projects.") +
+                                                              InjectionPorte::tomlChaine(*dossier) + u']');
     return QStringLiteral("\nd=\"$HOME/.codex\"; f=\"$d/config.toml\"\n"
                           "[ -d \"$d\" ] || exit 0\n"
                           "[ -f \"$f\" ] || : > \"$f\" || exit 1\n") +
@@ -102,20 +87,20 @@ QString expressionDossier(const std::optional<QString> &dossier)
     return guillemeter(*dossier);
 }
 
-std::optional<QString> script(const QString &idOutil, const std::optional<QString> &dossier)
+std::optional<QString> script(const AgentCLI &cli, const std::optional<QString> &dossier)
 {
     const QString debut = QStringLiteral("p=") + expressionDossier(dossier);
-    if (idOutil == QLatin1String("claude"))
+    if (cli.id == QLatin1String("claude"))
         return debut + etapesClaude();
-    if (idOutil == QLatin1String("codex"))
+    if (cli.id == QLatin1String("codex"))
         return debut + etapesCodex(dossier);
     return std::nullopt;
 }
 
-std::optional<QStringList> argumentsSSH(const HoteSSH &hote, const QString &idOutil,
+std::optional<QStringList> argumentsSSH(const HoteSSH &hote, const AgentCLI &cli,
                                         const std::optional<QString> &dossier, int timeout)
 {
-    const std::optional<QString> texte = script(idOutil, dossier);
+    const std::optional<QString> texte = script(cli, dossier);
     if (!texte)
         return std::nullopt;
     const CommandeSSH::Arguments liste =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/agents/AgentCLI.h"
 #include "kit/ssh/HoteSSH.h"
 
 #include <QString>
@@ -17,10 +18,10 @@ QString guillemeter(const QString &texte);
 QString expressionDossier(const std::optional<QString> &dossier);
 
 // Nothing for a tool that has no trust settings to prepare.
-std::optional<QString> script(const QString &idOutil, const std::optional<QString> &dossier);
+std::optional<QString> script(const AgentCLI &cli, const std::optional<QString> &dossier);
 
 // Nothing when the tool has no script, or when the host's destination is refused.
-std::optional<QStringList> argumentsSSH(const HoteSSH &hote, const QString &idOutil,
+std::optional<QStringList> argumentsSSH(const HoteSSH &hote, const AgentCLI &cli,
                                         const std::optional<QString> &dossier, int timeout);
 
 } // namespace PreConfianceDistante

@@ -1,5 +1,7 @@
 #include "kit/transfer/Becquee.h"
 
+#include "kit/agents/SaisieTerminal.h"
+
 #include <QLatin1StringView>
 #include <QTextBoundaryFinder>
 
@@ -8,7 +10,8 @@ namespace Becquee {
 namespace {
 
 const QLatin1StringView caracteresNom("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_");
-const QLatin1StringView sursChemin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789./-_~+,:=@");
+const QLatin1StringView
+    sursChemin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789./-_~+,:=@");
 
 // User-perceived characters, so an accented letter written as two code points counts once.
 QStringList graphemes(const QString &texte)
@@ -159,9 +162,11 @@ QString sequencesKitty(const QByteArray &png, std::optional<int> colonnes, int t
     QString sortie;
     for (qsizetype position = 0; position < base64.size(); position += tailleChunk) {
         const QString morceau = base64.mid(position, tailleChunk);
-        const QString drapeau = position + tailleChunk < base64.size() ? QStringLiteral("1") : QStringLiteral("0");
+        const QString drapeau =
+            position + tailleChunk < base64.size() ? QStringLiteral("1") : QStringLiteral("0");
         if (position == 0)
-            sortie += esc + QStringLiteral("_G") + cles + QStringLiteral(",m=") + drapeau + u';' + morceau + fin;
+            sortie +=
+                esc + QStringLiteral("_G") + cles + QStringLiteral(",m=") + drapeau + u';' + morceau + fin;
         else
             sortie += esc + QStringLiteral("_Gm=") + drapeau + u';' + morceau + fin;
     }
@@ -177,6 +182,14 @@ QString cheminPourPrompt(const QString &chemin)
     return chemin;
 }
 
+QString insertion(const QString &chemin)
+{
+    const QString propre = SaisieTerminal::nettoyer(chemin);
+    if (propre.isEmpty())
+        return {};
+    return SaisieTerminal::debutCollage + cheminPourPrompt(propre) + SaisieTerminal::finCollage + u' ';
+}
+
 QString balayage(int ttlJours)
 {
     return QStringLiteral("find ") + expressionDossier + QStringLiteral(" -type f -mtime +") +
@@ -185,15 +198,16 @@ QString balayage(int ttlJours)
 
 QString script(const QString &nom, int ttlJours)
 {
-    return QStringLiteral("d=") + expressionDossier + QStringLiteral("; f=\"$d\"/") + CommandeSSH::guillemeter(nom) +
+    return QStringLiteral("d=") + expressionDossier + QStringLiteral("; f=\"$d\"/") +
+           CommandeSSH::guillemeter(nom) +
            QStringLiteral("\nmkdir -p \"$d\" || exit 3\ncat > \"$f\" || exit 4\n") + balayage(ttlJours) +
            QStringLiteral("\nprintf '%s\\n' \"$f\"");
 }
 
 CommandeSSH::Arguments argumentsSSH(const HoteSSH &hote, const QString &nom, int ttlJours, int timeout)
 {
-    return CommandeSSH::sansSurveillance(hote, QStringLiteral("sh -c ") + CommandeSSH::guillemeter(script(nom, ttlJours)),
-                                         timeout);
+    return CommandeSSH::sansSurveillance(
+        hote, QStringLiteral("sh -c ") + CommandeSSH::guillemeter(script(nom, ttlJours)), timeout);
 }
 
 std::optional<QString> cheminRendu(const QString &sortie)

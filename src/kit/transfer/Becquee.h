@@ -35,7 +35,8 @@ bool estImageApercu(const QByteArray &octets);
 
 // Inline preview in the kitty graphics protocol.
 int kittyColonnes(int grille);
-QString sequencesKitty(const QByteArray &png, std::optional<int> colonnes, int tailleChunk = kittyChunkBase64);
+QString sequencesKitty(const QByteArray &png, std::optional<int> colonnes,
+                       int tailleChunk = kittyChunkBase64);
 
 QString cheminPourPrompt(const QString &chemin);
 // Bracketed paste of the path and a space, never a Return: the prompt is not submitted.

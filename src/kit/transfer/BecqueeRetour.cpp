@@ -35,8 +35,7 @@ const QString ouvrants = QStringLiteral("\"'`([{<=,;|&*");
 const QString fermants = QStringLiteral(" \t\n\r") + QChar(0) + QStringLiteral("\"'`)]}<>|;*?\\$([{");
 const QString ponctuationFinale = QStringLiteral(".,;:!?)]}>\"'`");
 
-template <size_t N>
-bool dans(const QString (&ensemble)[N], const QString &valeur)
+template <size_t N> bool dans(const QString (&ensemble)[N], const QString &valeur)
 {
     return std::find(std::begin(ensemble), std::end(ensemble), valeur) != std::end(ensemble);
 }
@@ -71,8 +70,9 @@ QList<CheminVu> cheminsDansLigne(const QString &ligne)
     QList<CheminVu> trouves;
     qsizetype i = 0;
     while (i < n) {
-        const bool debutPossible = c.at(i) == QLatin1String("/") ||
-                                   (c.at(i) == QLatin1String("~") && i + 1 < n && c.at(i + 1) == QLatin1String("/"));
+        const bool debutPossible =
+            c.at(i) == QLatin1String("/") ||
+            (c.at(i) == QLatin1String("~") && i + 1 < n && c.at(i + 1) == QLatin1String("/"));
         if (!debutPossible) {
             ++i;
             continue;
@@ -164,19 +164,21 @@ QString plafondDit(qint64 octets)
 
 QString causeTropLourd(qint64 octets, qint64 plafond)
 {
-    return QString::number(octets / 1048576) + QStringLiteral(" Mo — au-delà du plafond de ") + plafondDit(plafond) +
-           QStringLiteral(". Demandez à l'agent d'en produire une version réduite.");
+    return QString::number(octets / 1048576) + QStringLiteral(" Mo — au-delà du plafond de ") +
+           plafondDit(plafond) + QStringLiteral(". Demandez à l'agent d'en produire une version réduite.");
 }
 
+// The ~/ pattern is quoted: shells tilde-expand a bare one there, which would strip nothing.
+// head stops one byte past the cap, so a file that grew after the size check is still bounded.
 QString script(const QString &chemin, qint64 plafond)
 {
     return QStringLiteral("f=") + CommandeSSH::guillemeter(chemin) +
-           QStringLiteral("\ncase \"$f\" in \"~/\"*) f=\"$HOME/${f#~/}\";; esac\n"
+           QStringLiteral("\ncase \"$f\" in \"~/\"*) f=\"$HOME/${f#\"~/\"}\";; esac\n"
                           "[ -f \"$f\" ] || exit 5\n"
                           "n=$(wc -c < \"$f\") || exit 6\n"
                           "[ \"$n\" -le ") +
-           QString::number(plafond) + QStringLiteral(" ] || exit 7\nhead -c ") + QString::number(plafond + 1) +
-           QStringLiteral(" \"$f\" || exit 6");
+           QString::number(plafond) + QStringLiteral(" ] || exit 7\nhead -c ") +
+           QString::number(plafond + 1) + QStringLiteral(" \"$f\" || exit 6");
 }
 
 CommandeSSH::Arguments argumentsSSH(const HoteSSH &hote, const QString &chemin, qint64 plafond, int timeout)
@@ -217,7 +219,8 @@ QString causeEchec(int code, qint64 plafond)
 {
     switch (code) {
     case 5:
-        return QStringLiteral("ce fichier n'existe pas sur l'hôte — chemin coupé par le bord de l'écran, ou déjà effacé ?");
+        return QStringLiteral(
+            "ce fichier n'existe pas sur l'hôte — chemin coupé par le bord de l'écran, ou déjà effacé ?");
     case 6:
         return QStringLiteral("lecture refusée sur l'hôte (droits ?)");
     case 7:

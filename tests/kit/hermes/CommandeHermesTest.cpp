@@ -37,7 +37,10 @@ protected:
         }
         return liste;
     }
-    HoteSSH hote() const { return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier}; }
+    HoteSSH hote() const
+    {
+        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    }
     wxtest::ServeurSSH serveur;
 };
 
@@ -53,12 +56,15 @@ TEST_F(HermesSurHote, TurnInNamedConversationEndsWithTheSentinel)
         QByteArray sortie;
     };
     const Cas cas[] = {
-        {QStringLiteral("rav'inel"), ("réponse à " + texteRetors + "\n__HARLUNE__ec=0;sid=rav'inel;"
-                                      "err=avertissement 1|avertissement 2|\n").toUtf8()},
+        {QStringLiteral("rav'inel"), ("réponse à " + texteRetors +
+                                      "\n__HARLUNE__ec=0;sid=rav'inel;"
+                                      "err=avertissement 1|avertissement 2|\n")
+                                         .toUtf8()},
         {QStringLiteral("inconnue"), QByteArray("No session found: inconnue\n__HARLUNE__ec=1;sid=;err=\n")},
     };
     for (const Cas &c : cas) {
-        const auto r = wxtest::ServeurSSH::ssh(*CommandeSSH::argumentsHermes(hote(), texteRetors, c.conversation, 10));
+        const auto r =
+            wxtest::ServeurSSH::ssh(*CommandeSSH::argumentsHermes(hote(), texteRetors, c.conversation, 10));
         EXPECT_EQ(r.code, 0) << r.erreurs.constData();
         EXPECT_EQ(r.sortie, c.sortie);
     }
@@ -68,7 +74,8 @@ TEST_F(HermesSurHote, TurnInNamedConversationEndsWithTheSentinel)
 TEST_F(HermesSurHote, CreatesThenNamesTheThreadOnlyWhenTheChatWorked)
 {
     installerHermes();
-    auto r = wxtest::ServeurSSH::ssh(*CommandeSSH::argumentsBaptemeHermes(hote(), texteRetors, "Mon fil 'à moi'", 10));
+    auto r = wxtest::ServeurSSH::ssh(
+        *CommandeSSH::argumentsBaptemeHermes(hote(), texteRetors, "Mon fil 'à moi'", 10));
     EXPECT_EQ(r.code, 0) << r.erreurs.constData();
     EXPECT_EQ(r.sortie, ("réponse à " + texteRetors +
                          "\n__HARLUNE__ec=0;sid=sid-neuf;err=avertissement 1|avertissement 2|\n"
@@ -88,13 +95,16 @@ TEST_F(HermesSurHote, MissingToolIsReportedWithTheHostName)
 {
     const auto r = wxtest::ServeurSSH::ssh(*CommandeSSH::argumentsHermes(hote(), "bonjour", "ravinel", 10));
     EXPECT_EQ(r.code, 0) << r.erreurs.constData();
-    EXPECT_EQ(r.sortie, ("__HARLUNE__ec=127;sid=;err=hermes introuvable sur " + QHostInfo::localHostName() + "\n").toUtf8());
+    EXPECT_EQ(
+        r.sortie,
+        ("__HARLUNE__ec=127;sid=;err=hermes introuvable sur " + QHostInfo::localHostName() + "\n").toUtf8());
 }
 
 TEST(CommandeHermes, RunsUnderShWithTheExtendedPath)
 {
     const QString commande = CommandeHermes::distanteAvecMeta("t", "c");
-    const QString attendu = QStringLiteral("sh -c 'PATH=\"$PATH:$HOME/.local/bin:/opt/homebrew/bin:/usr/local/bin\" H=\n");
+    const QString attendu =
+        QStringLiteral("sh -c 'PATH=\"$PATH:$HOME/.local/bin:/opt/homebrew/bin:/usr/local/bin\" H=\n");
     EXPECT_TRUE(commande.startsWith(attendu)) << commande.toStdString();
     EXPECT_TRUE(commande.endsWith(QStringLiteral("\nexit 0'")));
 }

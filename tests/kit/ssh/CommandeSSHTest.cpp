@@ -19,7 +19,8 @@ using namespace CommandeSSH;
 
 namespace {
 
-const QStringList unattended{"-o", "BatchMode=yes", "-o", "ConnectTimeout=5", "-o", "StrictHostKeyChecking=accept-new"};
+const QStringList unattended{
+    "-o", "BatchMode=yes", "-o", "ConnectTimeout=5", "-o", "StrictHostKeyChecking=accept-new"};
 
 QByteArray lire(const QString &chemin)
 {
@@ -40,7 +41,10 @@ protected:
         if (!serveur.pret())
             GTEST_SKIP() << serveur.erreur().toStdString();
     }
-    HoteSSH hote() const { return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier}; }
+    HoteSSH hote() const
+    {
+        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    }
     wxtest::ServeurSSH serveur;
 };
 
@@ -81,9 +85,9 @@ struct SousTerminal {
 
 TEST(CommandeSSH, SessionNamesAndRanks)
 {
-    EXPECT_EQ(nomTmux("claude", 1), QStringLiteral("harlune-claude"));
-    EXPECT_EQ(nomTmux("claude", 0), QStringLiteral("harlune-claude"));
-    EXPECT_EQ(nomTmux("cursor-agent", 2), QStringLiteral("harlune-cursor-agent-2"));
+    EXPECT_EQ(nomTmux(AgentCLI::claude(), 1), QStringLiteral("harlune-claude"));
+    EXPECT_EQ(nomTmux(AgentCLI::claude(), 0), QStringLiteral("harlune-claude"));
+    EXPECT_EQ(nomTmux(AgentCLI::cursor(), 2), QStringLiteral("harlune-cursor-agent-2"));
 
     struct Cas {
         const char *nom;
@@ -106,18 +110,24 @@ TEST(CommandeSSH, SessionNamesAndRanks)
 
 TEST(CommandeSSH, FreeRankCountsOnlyThisHostAndTool)
 {
-    const QStringList ouverts{"h:harlune-claude", "h:harlune-claude-3", "autre:harlune-claude-2", "h:harlune-codex-2"};
-    EXPECT_EQ(rangLibre("claude", "h", ouverts), 2);
-    EXPECT_EQ(rangLibre("codex", "h", ouverts), 1);
-    EXPECT_EQ(nomTmuxLibre("claude", "h", ouverts, {"harlune-claude-2"}), QStringLiteral("harlune-claude-4"));
-    EXPECT_EQ(nomTmuxLibre("claude", "autre", ouverts, {"harlune-claude"}), QStringLiteral("harlune-claude-3"));
+    const QStringList ouverts{"h:harlune-claude", "h:harlune-claude-3", "autre:harlune-claude-2",
+                              "h:harlune-codex-2"};
+    EXPECT_EQ(rangLibre(AgentCLI::claude(), "h", ouverts), 2);
+    EXPECT_EQ(rangLibre(AgentCLI::codex(), "h", ouverts), 1);
+    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "h", ouverts, {"harlune-claude-2"}),
+              QStringLiteral("harlune-claude-4"));
+    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "autre", ouverts, {"harlune-claude"}),
+              QStringLiteral("harlune-claude-3"));
 }
 
 TEST(CommandeSSH, RemoteCommandQuotesEveryWord)
 {
-    EXPECT_EQ(commandeDistante("claude", {}, "harlune-claude"),
-              QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on"));
-    EXPECT_EQ(commandeDistante("codex", {"--model", "o'3"}, "harlune-codex-2", {"x y"}),
+    EXPECT_EQ(
+        commandeDistante(AgentCLI::claude(), "harlune-claude"),
+        QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on"));
+    AgentCLI arme = AgentCLI::codex();
+    arme.arguments = {"--model", "o'3"};
+    EXPECT_EQ(commandeDistante(arme, "harlune-codex-2", {"x y"}),
               QStringLiteral("tmux new -A -s 'harlune-codex-2' 'codex' '--model' 'o'\\''3' 'x y' "
                              "';' set -t 'harlune-codex-2' mouse on"));
 }
@@ -125,12 +135,14 @@ TEST(CommandeSSH, RemoteCommandQuotesEveryWord)
 TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
 {
     const HoteSSH h{"prod", "u@m", {"-p", "2222"}, HoteSSH::Origine::fichier};
-    EXPECT_EQ(*arguments(h, "claude", {}, "harlune-claude"),
-              (QStringList{"-t", "-p", "2222", "u@m", "--", commandeDistante("claude", {}, "harlune-claude")}));
+    EXPECT_EQ(*arguments(h, AgentCLI::claude(), "harlune-claude"),
+              (QStringList{"-t", "-p", "2222", "u@m", "--",
+                           commandeDistante(AgentCLI::claude(), "harlune-claude")}));
     const QStringList sonde = *argumentsSonde(h, 3);
     EXPECT_EQ(sonde.at(3), QStringLiteral("ConnectTimeout=3"));
     EXPECT_EQ(sonde.mid(6), (QStringList{"-p", "2222", "u@m", "--", "true"}));
-    EXPECT_EQ(*argumentsCorpsHermes(h, "echo hi", 5), (unattended + QStringList{"-p", "2222", "u@m", "--", "echo hi"}));
+    EXPECT_EQ(*argumentsCorpsHermes(h, "echo hi", 5),
+              (unattended + QStringList{"-p", "2222", "u@m", "--", "echo hi"}));
     const QStringList hermes = *argumentsHermes(h, "t", "c", 5);
     EXPECT_EQ(hermes.mid(0, 10), (unattended + QStringList{"-p", "2222", "u@m", "--"}));
     EXPECT_EQ(hermes.size(), 11);
@@ -139,14 +151,15 @@ TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
 TEST(CommandeSSH, DestinationThatReadsAsAnOptionIsRefused)
 {
     const HoteSSH piege{"piege", "-oProxyCommand=touch /tmp/x", {}, HoteSSH::Origine::fichier};
-    const std::vector<Arguments> resultats{arguments(piege, "claude", {}, "harlune-claude"), argumentsSonde(piege, 3),
-                                           argumentsHermes(piege, "t", "c", 5), argumentsBaptemeHermes(piege, "t", "c", 5),
+    const std::vector<Arguments> resultats{arguments(piege, AgentCLI::claude(), "harlune-claude"),
+                                           argumentsSonde(piege, 3), argumentsHermes(piege, "t", "c", 5),
+                                           argumentsBaptemeHermes(piege, "t", "c", 5),
                                            argumentsCorpsHermes(piege, "true", 5)};
     for (const Arguments &r : resultats) {
         ASSERT_FALSE(r.has_value());
         EXPECT_TRUE(r.error().contains(QStringLiteral("refusée")));
     }
-    EXPECT_FALSE(PreConfianceDistante::argumentsSSH(piege, "claude", std::nullopt, 5).has_value());
+    EXPECT_FALSE(PreConfianceDistante::argumentsSSH(piege, AgentCLI::claude(), std::nullopt, 5).has_value());
 }
 
 TEST_F(SurHote, ProbeReachesTheHostAndFailsOnAClosedPort)
@@ -173,12 +186,15 @@ TEST_F(SurHote, RemoteCommandRunsAsOneArgument)
 
 TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
 {
-    ASSERT_TRUE(serveur.installer("claude", "#!/bin/sh\nprintf 'args:%s;' \"$@\" > \"$HOME/claude-args\"\nexec cat\n"));
-    const QString session = nomTmux("claude", 2);
-    const QStringList liste = *arguments(hote(), "claude", {}, session);
-    // The launch arguments come from the caller; quoting must survive the remote shell.
-    QStringList avecArguments = liste;
-    avecArguments.last() = commandeDistante("claude", {"--model", "it's"}, session, {"$HOME"});
+    ASSERT_TRUE(serveur.installer("claude",
+                                  "#!/bin/sh\nprintf 'args:%s;' \"$@\" > \"$HOME/claude-args\"\nexec cat\n"));
+    const QString session = nomTmux(AgentCLI::claude(), 2);
+    const QStringList liste = *arguments(hote(), AgentCLI::claude(), session);
+    // An armed copy carries the user's flags; their quoting must survive the remote shell.
+    AgentCLI arme = AgentCLI::claude();
+    arme.arguments = {"--model", "it's"};
+    QStringList avecArguments = *arguments(hote(), arme, session);
+    avecArguments.last() = commandeDistante(arme, session, {"$HOME"});
 
     {
         SousTerminal terminal(avecArguments);
@@ -205,7 +221,8 @@ TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
     const QString dossier = QStringLiteral("/srv/a \"b\" \\c 'd'");
 
     // No file yet: one line of JSON trusting the folder.
-    auto r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), "claude", dossier, 5));
+    auto r =
+        wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), dossier, 5));
     ASSERT_EQ(r.code, 0) << r.erreurs.constData();
     QByteArray octets = lire(fichier);
     EXPECT_FALSE(octets.contains('\n'));
@@ -214,7 +231,8 @@ TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
 
     // An existing file keeps its other members; no folder means the remote home.
     ASSERT_TRUE(ecrire(fichier, R"({"numStartups": 4, "projects": {"/x": {"allowedTools": ["a"]}}})"));
-    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), "claude", std::nullopt, 5));
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
     ASSERT_EQ(r.code, 0) << r.erreurs.constData();
     octets = lire(fichier);
     EXPECT_TRUE(octets.startsWith("{\n  \"numStartups\": 4,")) << octets.constData();
@@ -231,14 +249,15 @@ TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(avant.addSecs(-100), QFileDevice::FileModificationTime));
     }
-    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), "claude", std::nullopt, 5));
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(QFileInfo(fichier).lastModified(), avant.addSecs(-100));
     EXPECT_EQ(lire(fichier), octets);
 
     // A file that is not a JSON object is left alone.
     ASSERT_TRUE(ecrire(fichier, "[1, 2"));
-    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), "claude", "/y", 5));
+    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), "/y", 5));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(lire(fichier), QByteArray("[1, 2"));
 }
@@ -249,21 +268,25 @@ TEST_F(SurHote, CodexPreTrustAppendsTheHeaderOnce)
     const QString dossier = QStringLiteral("/srv/q\"uo\\te");
 
     // No codex folder: nothing is created.
-    auto r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), "codex", dossier, 5));
+    auto r =
+        wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
     EXPECT_EQ(r.code, 0);
     EXPECT_FALSE(QFile::exists(serveur.home() + "/.codex"));
 
     ASSERT_TRUE(QDir().mkpath(serveur.home() + "/.codex"));
     for (int fois = 0; fois < 2; ++fois) {
-        r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), "codex", dossier, 5));
+        r = wxtest::ServeurSSH::ssh(
+            *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
         EXPECT_EQ(r.code, 0) << r.erreurs.constData();
     }
     EXPECT_EQ(lire(fichier), QByteArray("\n[projects.\"/srv/q\\\"uo\\\\te\"]\ntrust_level = \"trusted\"\n"));
 
     // Without a folder the host's own home is trusted, escaped by the host's shell.
-    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), "codex", std::nullopt, 5));
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), std::nullopt, 5));
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(lire(fichier).endsWith(("\n[projects.\"" + serveur.home() + "\"]\ntrust_level = \"trusted\"\n").toUtf8()));
+    EXPECT_TRUE(lire(fichier).endsWith(
+        ("\n[projects.\"" + serveur.home() + "\"]\ntrust_level = \"trusted\"\n").toUtf8()));
 }
 
 TEST(PreConfianceDistante, OnlyClaudeAndCodexHaveAScript)
@@ -271,11 +294,12 @@ TEST(PreConfianceDistante, OnlyClaudeAndCodexHaveAScript)
     EXPECT_EQ(PreConfianceDistante::expressionDossier(std::nullopt), QStringLiteral("\"$HOME\""));
     EXPECT_EQ(PreConfianceDistante::expressionDossier(QString()), QStringLiteral("\"$HOME\""));
     EXPECT_EQ(PreConfianceDistante::expressionDossier("/a'b"), QStringLiteral("'/a'\\''b'"));
-    EXPECT_FALSE(PreConfianceDistante::script("gemini", "/x").has_value());
+    EXPECT_FALSE(PreConfianceDistante::script(AgentCLI::gemini(), "/x").has_value());
     const HoteSSH h{"h", "u@m", {"-p", "22"}, HoteSSH::Origine::fichier};
-    EXPECT_FALSE(PreConfianceDistante::argumentsSSH(h, "gemini", "/x", 5).has_value());
-    const QStringList liste = *PreConfianceDistante::argumentsSSH(h, "claude", "/x", 7);
+    EXPECT_FALSE(PreConfianceDistante::argumentsSSH(h, AgentCLI::gemini(), "/x", 5).has_value());
+    const QStringList liste = *PreConfianceDistante::argumentsSSH(h, AgentCLI::claude(), "/x", 7);
     EXPECT_EQ(liste.at(3), QStringLiteral("ConnectTimeout=7"));
     EXPECT_EQ(liste.mid(6, 4), (QStringList{"-p", "22", "u@m", "--"}));
-    EXPECT_EQ(liste.last(), QStringLiteral("sh -c ") + guillemeter(*PreConfianceDistante::script("claude", "/x")));
+    EXPECT_EQ(liste.last(), QStringLiteral("sh -c ") +
+                                guillemeter(*PreConfianceDistante::script(AgentCLI::claude(), "/x")));
 }

@@ -18,7 +18,8 @@ QString lire(const QString &chemin)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-HoteSSH hote(const char *nom, const char *destination, QStringList options = {}, Origine origine = Origine::sshConfig)
+HoteSSH hote(const char *nom, const char *destination, QStringList options = {},
+             Origine origine = Origine::sshConfig)
 {
     return HoteSSH{QString::fromUtf8(nom), QString::fromUtf8(destination), options, origine};
 }
@@ -48,9 +49,9 @@ TEST(HotesSSH, HostsFileKeepsGoodEntriesAndSkipsBadOnes)
 
 TEST(HotesSSH, MalformedHostsFileGivesNothing)
 {
-    for (const QByteArray &octets : {QByteArray(), QByteArray("pas du json"), QByteArray("[]"), QByteArray("{}"),
-                                     QByteArray(R"({"hotes": {}})"),
-                                     QByteArray(R"({"hotes": [{"nom": "a", "destination": "b"}, 3]})")})
+    for (const QByteArray &octets :
+         {QByteArray(), QByteArray("pas du json"), QByteArray("[]"), QByteArray("{}"),
+          QByteArray(R"({"hotes": {}})"), QByteArray(R"({"hotes": [{"nom": "a", "destination": "b"}, 3]})")})
         EXPECT_TRUE(HotesSSH::lireJSON(octets).isEmpty()) << octets.constData();
 }
 
@@ -64,7 +65,8 @@ TEST(HotesSSH, TemplateIsValidJsonWithNoHostsAndSixteenLines)
     ASSERT_EQ(erreur.error, QJsonParseError::NoError) << erreur.errorString().toStdString();
     EXPECT_EQ(doc.object().keys(), (QStringList{"_commentaire", "_exemple", "hotes"}));
     EXPECT_EQ(doc[QLatin1String("_commentaire")][3].toString(),
-              QStringLiteral("« options » sont des options ssh facultatives, une par entrée : [\"-p\", \"2222\"]."));
+              QStringLiteral(
+                  "« options » sont des options ssh facultatives, une par entrée : [\"-p\", \"2222\"]."));
     EXPECT_EQ(doc[QLatin1String("_exemple")][QLatin1String("options")].toArray().size(), 2);
     EXPECT_TRUE(HotesSSH::lireJSON(texte.toUtf8()).isEmpty());
 }
@@ -91,7 +93,8 @@ TEST(HotesSSH, AliasPatterns)
 
 TEST(HotesSSH, HostsFileWinsAndFirstOfASourceWins)
 {
-    const QList<HoteSSH> fichier{hote("Prod", "a", {}, Origine::fichier), hote("PROD", "b", {}, Origine::fichier)};
+    const QList<HoteSSH> fichier{hote("Prod", "a", {}, Origine::fichier),
+                                 hote("PROD", "b", {}, Origine::fichier)};
     const QList<HoteSSH> config{hote("prod", "c"), hote("dev", "d"), hote("Dev", "e")};
     const QList<HoteSSH> attendus{fichier.at(0), config.at(1)};
     EXPECT_EQ(HotesSSH::fusionner(fichier, config), attendus);
@@ -106,9 +109,9 @@ TEST(HotesSSH, ResolvesSpokenNames)
     };
     const Cas cas[] = {
         {"  harlen-prod\t", QStringLiteral("Harlen-Prod")},
-        {"harlen-pr", std::nullopt},           // begins two names
+        {"harlen-pr", std::nullopt}, // begins two names
         {"harlen-pre", QStringLiteral("harlen-preprod")},
-        {"BUREAU", QStringLiteral("Bureau")},  // exact fold beats the prefix of bureau-2
+        {"BUREAU", QStringLiteral("Bureau")}, // exact fold beats the prefix of bureau-2
         {"elysee", QStringLiteral("Élysée")},
         {"", std::nullopt},
         {"  ", std::nullopt},
@@ -120,10 +123,14 @@ TEST(HotesSSH, ResolvesSpokenNames)
 
 TEST(HotesSSH, FilesLiveUnderConfigAndSsh)
 {
+    const QByteArray avant = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/cfg");
     EXPECT_EQ(HotesSSH::fichier("/home/u"), QStringLiteral("/cfg/harlune/hotes.json"));
+    qputenv("XDG_CONFIG_HOME", "relatif");
+    EXPECT_EQ(HotesSSH::fichier("/home/u"), QStringLiteral("/home/u/.config/harlune/hotes.json"));
     qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(HotesSSH::fichier("/home/u"), QStringLiteral("/home/u/.config/harlune/hotes.json"));
+    qputenv("XDG_CONFIG_HOME", avant);
     EXPECT_EQ(HotesSSH::fichierSSHConfig("/home/u"), QStringLiteral("/home/u/.ssh/config"));
     EXPECT_EQ(hote("p", "u@m").sousTitrePalette(), QStringLiteral("SSH · u@m"));
 }
