@@ -183,7 +183,7 @@ QString commandeLancement(const AgentCLI &cli, const QString &tmux, const QStrin
                    commandeLancement(cli, tmux, extra, std::nullopt);
     }
     if (cli.id != u"claude")
-        return CommandeSSH::commandeDistante(cli.id, cli.arguments, tmux, extra);
+        return CommandeSSH::commandeDistante(cli, tmux, extra);
 
     const QString sur = nomSur(tmux);
     const QString journal = dossierDistant + u'/' + sur + QStringLiteral(".jsonl");
@@ -191,11 +191,11 @@ QString commandeLancement(const AgentCLI &cli, const QString &tmux, const QStrin
 
     const auto octets = json(QStringLiteral("$HOME/") + journal);
     if (!octets)
-        return CommandeSSH::commandeDistante(cli.id, cli.arguments, tmux, extra);
+        return CommandeSSH::commandeDistante(cli, tmux, extra);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString reglagesTexte = utf8.decode(*octets);
     if (utf8.hasError())
-        return CommandeSSH::commandeDistante(cli.id, cli.arguments, tmux, extra);
+        return CommandeSSH::commandeDistante(cli, tmux, extra);
     if (!reglagesTexte.endsWith(u'\n'))
         reglagesTexte += u'\n';
 

@@ -204,7 +204,7 @@ TEST(CarnetDeVol, OtherAgentsGetThePlainRemoteCommand)
 {
     const AgentCLI &codex = AgentCLI::codex();
     const QString simple =
-        CommandeSSH::commandeDistante(codex.id, codex.arguments, QStringLiteral("harlune-codex"));
+        CommandeSSH::commandeDistante(codex, QStringLiteral("harlune-codex"));
     EXPECT_EQ(CarnetDeVol::commandeLancement(codex, QStringLiteral("harlune-codex")), simple);
     EXPECT_EQ(
         CarnetDeVol::commandeLancement(codex, QStringLiteral("harlune-codex"), {}, QStringLiteral("~/x")),
