@@ -1,6 +1,6 @@
 #include "kit/flightlog/CarnetDeVol.h"
 
-#include "kit/flightlog/Graphemes.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/flightlog/LignesLues.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "kit/flightlog/TranscriptClaude.h"
 
 #include "kit/flightlog/CarnetDeVol.h"
-#include "kit/flightlog/Graphemes.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/flightlog/LignesLues.h"
 
 #include <QJsonArray>

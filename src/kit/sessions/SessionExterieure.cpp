@@ -1,6 +1,6 @@
 #include "kit/sessions/SessionExterieure.h"
 
-#include "kit/flightlog/Graphemes.h"
+#include "kit/texte/Graphemes.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "kit/sessions/SessionsExterieures.h"
 
-#include "kit/flightlog/Graphemes.h"
+#include "kit/texte/Graphemes.h"
 
 #include <QDir>
 #include <QFileInfo>

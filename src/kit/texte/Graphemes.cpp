@@ -1,4 +1,4 @@
-#include "kit/flightlog/Graphemes.h"
+#include "kit/texte/Graphemes.h"
 
 #include <QTextBoundaryFinder>
 
