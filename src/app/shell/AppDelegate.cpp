@@ -93,8 +93,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_window->show();
     if (QScreen *ecran = QGuiApplication::primaryScreen())
         poserCadre(ecran->availableGeometry());
-    m_window->raise();
-    m_window->requestActivate();
+    auDevant();
     connect(m_window, &QWindow::xChanged, this, &AppDelegate::clampIntoVisibleFrame);
     connect(m_window, &QWindow::yChanged, this, &AppDelegate::clampIntoVisibleFrame);
     clampIntoVisibleFrame();
@@ -123,6 +122,14 @@ void AppDelegate::poserCadre(const QRect &cadre)
     m_window->setGeometry(cadre.marginsRemoved(m_window->frameMargins()));
 }
 
+void AppDelegate::auDevant()
+{
+    // Without a display there is no stacking order to change (and the platform says so on stderr).
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        m_window->raise();
+    m_window->requestActivate();
+}
+
 void AppDelegate::activer()
 {
     if (!m_window)
@@ -131,7 +138,6 @@ void AppDelegate::activer()
         m_window->showNormal();
     else
         m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    auDevant();
     emit activationFaite();
 }

@@ -53,6 +53,7 @@ signals:
 private:
     void buildMainMenu();
     void poserCadre(const QRect &cadre);
+    void auDevant();
 
     QQuickWindow *m_window = nullptr;
     MenuActions *m_menuActions = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/ItemMenu.h"
 
+#include <QKeySequence>
 #include <QVariantList>
 
 QVariantMap ItemMenu::versVariant() const
@@ -13,6 +14,7 @@ QVariantMap ItemMenu::versVariant() const
         {QStringLiteral("titre"), titre},
         {QStringLiteral("action"), action},
         {QStringLiteral("raccourci"), raccourci},
+        {QStringLiteral("touche"), QKeySequence(raccourci).toString(QKeySequence::NativeText)},
         {QStringLiteral("objet"), objet},
         {QStringLiteral("infobulle"), infobulle},
         {QStringLiteral("tag"), tag},

@@ -1,9 +1,18 @@
 #include "shell/SourcesMenu.h"
 
+#include "kit/theme/ThemesNommes.h"
 #include "shell/Traduction.h"
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+
+QList<SourcesMenu::Theme> SourcesMenuParDefaut::themes() const
+{
+    QList<Theme> themes;
+    for (const ThemeNomme &t : ThemesNommes::tous())
+        themes << Theme{t.id, t.nom, t.couleurs.sombre};
+    return themes;
+}
 
 QSet<QString> SourcesMenuParDefaut::clesPresentes() const
 {

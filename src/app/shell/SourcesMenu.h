@@ -75,11 +75,12 @@ public:
     virtual bool tmuxPresent() const = 0;
 };
 
-// No theme, brain, provider or register known yet; keys from the environment; tmux on PATH.
+// The kit's named themes; no brain, provider or register known yet; keys from the environment;
+// tmux on PATH.
 class SourcesMenuParDefaut : public SourcesMenu
 {
 public:
-    QList<Theme> themes() const override { return {}; }
+    QList<Theme> themes() const override;
     QList<Cerveau> cerveaux() const override { return {}; }
     QSet<QString> clesPresentes() const override;
     std::optional<Fournisseur> fournisseurActif(const QSet<QString> &) const override { return std::nullopt; }

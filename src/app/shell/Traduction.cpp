@@ -14,7 +14,7 @@ QLocale localePour(AppLanguage langue)
     return l;
 }
 
-struct Spec
+struct Directive
 {
     int position = 0; // 1-based when the format names it ("%2$@"), else 0
     QString drapeaux;
@@ -24,7 +24,7 @@ struct Spec
 };
 
 // Reads a conversion after the '%' at `i`; on success `i` points past it.
-bool lireSpec(const QString &f, qsizetype &i, Spec &spec)
+bool lireDirective(const QString &f, qsizetype &i, Directive &directive)
 {
     auto nombre = [&](qsizetype &j) {
         int v = 0;
@@ -40,26 +40,26 @@ bool lireSpec(const QString &f, qsizetype &i, Spec &spec)
     const qsizetype debutPosition = j;
     const int pos = nombre(j);
     if (pos > 0 && j < f.size() && f[j] == u'$')
-        spec.position = pos, ++j;
+        directive.position = pos, ++j;
     else
         j = debutPosition;
     while (j < f.size() && QStringLiteral("-+ 0#'").contains(f[j]))
-        spec.drapeaux += f[j++];
-    spec.largeur = nombre(j);
+        directive.drapeaux += f[j++];
+    directive.largeur = nombre(j);
     if (j < f.size() && f[j] == u'.') {
         ++j;
-        spec.precision = std::max(0, nombre(j));
+        directive.precision = std::max(0, nombre(j));
     }
     while (j < f.size() && QStringLiteral("hlqLzjt").contains(f[j]))
         ++j;
     if (j >= f.size() || !QStringLiteral("diuoxXfFeEgGcs@").contains(f[j]))
         return false;
-    spec.conversion = f[j];
+    directive.conversion = f[j];
     i = j + 1;
     return true;
 }
 
-QString appliquer(const Spec &s, const QVariant &v, const QLocale &locale)
+QString appliquer(const Directive &s, const QVariant &v, const QLocale &locale)
 {
     QString texte;
     const QChar c = s.conversion;
@@ -115,13 +115,13 @@ QString formater(const QString &format, const QVariantList &arguments, AppLangua
             continue;
         }
         qsizetype j = i + 1;
-        Spec spec;
-        if (!lireSpec(format, j, spec)) {
+        Directive directive;
+        if (!lireDirective(format, j, directive)) {
             sortie += format[i++];
             continue;
         }
-        const qsizetype index = spec.position > 0 ? spec.position - 1 : suivant++;
-        sortie += appliquer(spec, index < arguments.size() ? arguments[index] : QVariant(), locale);
+        const qsizetype index = directive.position > 0 ? directive.position - 1 : suivant++;
+        sortie += appliquer(directive, index < arguments.size() ? arguments[index] : QVariant(), locale);
         i = j;
     }
     return sortie;

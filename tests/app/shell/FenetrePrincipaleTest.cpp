@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -101,6 +102,15 @@ TEST_F(Fenetre, menusAreFilledWhenTheyOpenAndTheirItemsReachTheBus)
     evaluer(QStringLiteral("menuAt(3).open()"));
     EXPECT_EQ(evaluer(QStringLiteral("menuAt(3).count")).toInt(), 17);
     EXPECT_EQ(evaluer(QStringLiteral("menuAt(3).itemAt(0).text")).toString(), QStringLiteral("Ranger"));
+    EXPECT_EQ(evaluer(QStringLiteral("menuAt(3).itemAt(0).touche")).toString(), QStringLiteral("Ctrl+L"));
+    {
+        // What an open menu looks like, for a look at the artefacts.
+        delegue.window()->setGeometry(0, 0, 1440, 900);
+        wxtest::attendre([&] { return evaluer(QStringLiteral("menuAt(3).opened")).toBool(); });
+        const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+        delegue.window()->grabWindow().save(artefacts + QStringLiteral("/menu-canvas.png"));
+    }
 
     QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
     evaluer(QStringLiteral("menuAt(3).itemAt(0).triggered()"));
@@ -115,8 +125,30 @@ TEST_F(Fenetre, menusAreFilledWhenTheyOpenAndTheirItemsReachTheBus)
     evaluer(sousMenu + QStringLiteral(".open()"));
     EXPECT_EQ(evaluer(sousMenu + QStringLiteral(".count")).toInt(), 3);
     EXPECT_TRUE(evaluer(sousMenu + QStringLiteral(".itemAt(0).checked")).toBool());
+    wxtest::attendre([&] { return evaluer(sousMenu + QStringLiteral(".opened")).toBool(); });
+    delegue.window()->grabWindow().save(wxtest::buildDir() + QStringLiteral("/artefacts/menu-application.png"));
     const QString infobulle = evaluer(QStringLiteral("menuAt(0).itemAt(1).infobulle")).toString();
     EXPECT_FALSE(infobulle.isEmpty()) << "the update item explains where updates come from";
+}
+
+TEST_F(Fenetre, menuKeysWorkWithoutOpeningTheMenus)
+{
+    AppDelegate delegue;
+    delegue.applicationDidFinishLaunching();
+    QQuickWindow *w = delegue.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return QGuiApplication::focusWindow() == w; }));
+
+    QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
+    QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QStringList noms;
+    for (const auto &p : postes)
+        noms << p.first().toString();
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("wx.fermerNoeud"), QStringLiteral("wx.toggleVoliere"),
+                                 QStringLiteral("wx.sceneSuivante")}));
+    EXPECT_TRUE(w->isVisible()) << "Ctrl+W closes the node in view, never the window";
 }
 
 TEST_F(Fenetre, aLinkThatIsNotAUrlIsIgnored)

@@ -1,3 +1,4 @@
+#include "kit/theme/ThemesNommes.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
@@ -152,6 +153,20 @@ TEST_F(Menus, themeTicksFollowTheSettings)
     regler(QStringLiteral("themeRPG"), false);
     items = menus.contenu(QStringLiteral("Thème"));
     EXPECT_TRUE(items[3].coche);
+    EXPECT_FALSE(items[0].coche);
+}
+
+TEST_F(Menus, theThemeMenuListsTheKitsNamedThemes)
+{
+    MenuActions parDefaut;
+    const auto &catalogue = ThemesNommes::tous();
+    ASSERT_FALSE(catalogue.isEmpty());
+    regler(QStringLiteral("themeNomme"), catalogue.last().id);
+    const auto items = parDefaut.contenu(QStringLiteral("Thème"));
+    ASSERT_EQ(items.size(), 3 + catalogue.size());
+    EXPECT_EQ(items.last().objet, catalogue.last().id);
+    EXPECT_TRUE(items.last().titre.startsWith(catalogue.last().nom + QStringLiteral(" — ")));
+    EXPECT_TRUE(items.last().coche);
     EXPECT_FALSE(items[0].coche);
 }
 

@@ -80,7 +80,7 @@ ApplicationWindow {
                 menu.addMenu(sous)
             } else {
                 menu.addItem(cItem.createObject(null, {
-                    text: it.titre, verbe: it.action, objet: it.objet, infobulle: it.infobulle,
+                    text: it.titre, verbe: it.action, objet: it.objet, infobulle: it.infobulle, touche: it.touche,
                     enabled: it.actif && it.genre === "action", checkable: it.cochable, checked: it.coche
                 }))
             }
@@ -88,15 +88,46 @@ ApplicationWindow {
         let large = 0
         for (let i = 0; i < menu.count; ++i)
             large = Math.max(large, menu.itemAt(i).implicitWidth)
-        menu.width = Math.max(200, large + menu.leftPadding + menu.rightPadding)
+        menu.width = Math.max(200, large + menu.leftPadding + menu.rightPadding + 16)
     }
 
     Component {
         id: cItem
         MenuItem {
+            id: item
             property string verbe
             property string objet
             property string infobulle
+            property string touche
+            // The title, and the item's key on the right as menus show it elsewhere.
+            contentItem: Item {
+                // Room for the check mark on the left and the submenu arrow on the right, as the style does.
+                readonly property real marge: item.checkable && item.indicator ? item.indicator.width + item.spacing : 0
+                readonly property real fleche: item.subMenu && item.arrow ? item.arrow.width + item.spacing : 0
+                readonly property real placeTouche: touche.text !== "" ? touche.implicitWidth + 28 : 0
+                implicitWidth: marge + libelle.implicitWidth + placeTouche + fleche
+                implicitHeight: libelle.implicitHeight
+                opacity: item.enabled ? 1 : 0.45
+                Text {
+                    id: libelle
+                    x: parent.marge
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - parent.marge - parent.placeTouche - parent.fleche
+                    text: item.text
+                    font: item.font
+                    elide: Text.ElideRight
+                    color: item.highlighted ? item.palette.highlightedText : item.palette.windowText
+                }
+                Text {
+                    id: touche
+                    anchors.right: parent.right
+                    anchors.rightMargin: parent.fleche
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: item.touche
+                    font: item.font
+                    color: item.highlighted ? item.palette.highlightedText : item.palette.placeholderText
+                }
+            }
             ToolTip.visible: hovered && infobulle !== ""
             ToolTip.text: infobulle
             ToolTip.delay: 600
