@@ -39,6 +39,8 @@ FileWatcher::FileWatcher(const QString &url, std::function<void()> handler, Dela
 FileWatcher::~FileWatcher()
 {
     stop();
+    if (notifier)
+        notifier->setEnabled(false);
     if (fd >= 0)
         ::close(fd);
 }
