@@ -108,6 +108,21 @@ TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys
         EXPECT_FALSE(o.contains(QString::fromUtf8(cle))) << cle;
 }
 
+TEST_F(SessionCockpitTest, LongerSavedHistoryComesBackWholeAndIsTrimmedAtTheNextLine)
+{
+    construire();
+    SessionData d;
+    for (int i = 0; i < 510; ++i)
+        d.history.append({QStringLiteral("•"), QString::number(i), horloge->maintenant().addSecs(-i)});
+    poser(d.versJson());
+    AppState &app = redemarrer();
+    ASSERT_EQ(app.history().size(), 510);
+    EXPECT_EQ(app.history().first().text, QStringLiteral("0"));
+    app.addHistory(QStringLiteral("✓"), QStringLiteral("nouvelle"));
+    ASSERT_EQ(app.history().size(), AppState::historyMax);
+    EXPECT_EQ(app.history().last().text, QStringLiteral("498"));
+}
+
 TEST_F(SessionCockpitTest, EmptyObjectClearsWhatTheFileKeeps)
 {
     construire();
