@@ -24,7 +24,7 @@ void surSignal(int)
 
 } // namespace
 
-TerminaisonSession::TerminaisonSession(AppState &app) : QObject(&app), app(app)
+TerminaisonSession::TerminaisonSession(AppState &app) : app(app)
 {
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,

@@ -6,6 +6,7 @@
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/BusWx.h"
+#include "shell/ContexteLancement.h"
 #include "shell/NomsWx.h"
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
@@ -51,7 +52,7 @@ AppState::AppState(Options options) : headless(options.headless)
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
-    demoSeed = heroSeed || env.value(QStringLiteral("WX_DEMO_SEED")) == QStringLiteral("1");
+    demoSeed = ContexteLancement::demoModePour(env);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
