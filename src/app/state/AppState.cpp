@@ -76,6 +76,7 @@ AppState::~AppState()
     terminaison_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
+    sceneDefocusTask.reset();
 }
 
 void AppState::installerObservateurs()
@@ -230,8 +231,49 @@ void AppState::setStatus(AgentKind kind, AgentStatus status)
         return;
     const AgentStatus ancien = agentFeed_->agents()[*i].status;
     agentFeed_->setStatus(kind, status);
+    choreographScene(kind, status);
     if (status != ancien)
         emit choreographDemande(QStringLiteral("agent-status"), true, false);
+}
+
+void AppState::choreographScene(AgentKind kind, AgentStatus status)
+{
+    switch (status) {
+    case AgentStatus::Idle:
+        break;
+    case AgentStatus::Working:
+    case AgentStatus::Listening:
+        setScene(Scenes::AgentWork{kind}, QStringLiteral("agent-working"));
+        break;
+    case AgentStatus::Done:
+    case AgentStatus::Error:
+        if (scene_ == CanvasScene(Scenes::AgentWork{kind}))
+            scheduleSceneDefocus(2500ms);
+        break;
+    }
+}
+
+void AppState::setScene(const CanvasScene &scene, const QString &raison)
+{
+    sceneDefocusTask.reset();
+    scene_ = scene;
+    emit sceneChanged();
+    emit choreographDemande(raison, true, false);
+}
+
+void AppState::scheduleSceneDefocus(std::chrono::milliseconds apres)
+{
+    sceneDefocusTask = horloge_->apres(apres, [this] {
+        if (!std::holds_alternative<Scenes::Overview>(scene_))
+            setScene(Scenes::Overview{}, QStringLiteral("agent-done"));
+    });
+}
+
+QString AppState::scenePourVue() const
+{
+    if (const auto *travail = std::get_if<Scenes::AgentWork>(&scene_))
+        return toRaw(travail->kind);
+    return QStringLiteral("overview");
 }
 
 void AppState::beginActivity(const QString &label)

@@ -4,6 +4,7 @@
 #include "shell/AgentKind.h"
 #include "shell/LogLine.h"
 #include "shell/NoteItem.h"
+#include "state/CanvasScene.h"
 #include "state/Horloge.h"
 #include "state/SortieParole.h"
 
@@ -47,6 +48,8 @@ class AppState : public QObject {
     Q_PROPERTY(bool animationsPaused READ animationsPaused NOTIFY animationsPausedChanged)
     Q_PROPERTY(qint64 languageStamp READ languageStamp NOTIFY languageStampChanged)
     Q_PROPERTY(bool veilleuse READ veilleuse NOTIFY veilleuseChanged)
+    // "overview", or the raw value of the crew role the canvas follows.
+    Q_PROPERTY(QString scene READ scenePourVue NOTIFY sceneChanged)
 public:
     static constexpr int historyMax = 500;
     static constexpr int logsMax = 200;
@@ -93,6 +96,11 @@ public:
     void noteRealtimeError(const QString &message);
     bool cancelCurrent();
 
+    // The canvas scene; any change cancels a pending return to the overview.
+    const CanvasScene &scene() const { return scene_; }
+    void setScene(const CanvasScene &scene, const QString &raison);
+    void scheduleSceneDefocus(std::chrono::milliseconds apres);
+
     // Pauses the canvas animations while the main window cannot be seen.
     void updateAnimationsPaused();
     bool canvasIsVisible() const;
@@ -136,6 +144,7 @@ signals:
     void animationsPausedChanged();
     void languageStampChanged();
     void veilleuseChanged();
+    void sceneChanged();
     void notesChanged();
     void etiquettesChanged();
     // A layout pass is wanted; the canvas carries it out.
@@ -147,6 +156,8 @@ private:
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     QVariantList historyPourVue() const;
+    QString scenePourVue() const;
+    void choreographScene(AgentKind kind, AgentStatus status);
     void setOrchestratorBusy(bool valeur);
     void installerObservateurs();
     void startVisibilityObservers();
@@ -164,6 +175,7 @@ private:
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
+    std::unique_ptr<Echeance> sceneDefocusTask;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;
@@ -172,6 +184,7 @@ private:
     bool animationsPaused_ = false;
     qint64 languageStamp_ = 0;
     bool veilleuse_ = false;
+    CanvasScene scene_ = Scenes::Overview{};
     QList<NoteItem> notes_;
     QMap<QString, QString> etiquettes_;
 };

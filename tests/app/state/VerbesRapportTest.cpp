@@ -194,15 +194,50 @@ TEST_F(VerbesRapport, PanelLogCountsActivityAndKeepsTwoHundredLines)
     EXPECT_EQ(app.battements, 201);
 }
 
-TEST_F(VerbesRapport, StatusChangeAsksForALayoutPassOnlyWhenItChanges)
+TEST_F(VerbesRapport, StatusChangeAsksForALayoutPassAndTheSceneFollowsTheWorkingRole)
 {
     AppState &app = construire();
     QSignalSpy passes(&app, &AppState::choreographDemande);
-    app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
+    const auto raisons = [&] {
+        QStringList r;
+        for (const auto &p : passes)
+            r.append(p.first().toString());
+        passes.clear();
+        return r;
+    };
     app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
     EXPECT_EQ(app.agentFeed().panel(AgentKind::Chercheur).status, AgentStatus::Working);
-    ASSERT_EQ(passes.count(), 1);
-    EXPECT_EQ(passes.first().first().toString(), QStringLiteral("agent-status"));
+    EXPECT_EQ(app.scene(), CanvasScene(Scenes::AgentWork{AgentKind::Chercheur}));
+    EXPECT_EQ(raisons(), (QStringList{QStringLiteral("agent-working"), QStringLiteral("agent-status")}));
+
+    // The same status again: no status pass, but the role's scene is entered again.
+    app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
+    EXPECT_EQ(raisons(), QStringList{QStringLiteral("agent-working")});
+
+    // Another role finishing leaves the scene alone.
+    app.setStatus(AgentKind::Codeur, AgentStatus::Done);
+    horloge->avancer(3s);
+    EXPECT_EQ(app.scene(), CanvasScene(Scenes::AgentWork{AgentKind::Chercheur}));
+
+    app.setStatus(AgentKind::Chercheur, AgentStatus::Done);
+    horloge->avancer(2499ms);
+    EXPECT_EQ(app.scene(), CanvasScene(Scenes::AgentWork{AgentKind::Chercheur}));
+    horloge->avancer(1ms);
+    EXPECT_EQ(app.scene(), CanvasScene(Scenes::Overview{}));
+}
+
+TEST_F(VerbesRapport, ReturnToTheOverviewIsReplacedOrCancelledByALaterChange)
+{
+    AppState &app = construire();
+    app.setScene(Scenes::AgentWork{AgentKind::Scribe}, QStringLiteral("test"));
+    app.scheduleSceneDefocus(1s);
+    horloge->avancer(500ms);
+    app.scheduleSceneDefocus(2s); // only the second delay counts
+    horloge->avancer(1s);
+    EXPECT_EQ(app.scene(), CanvasScene(Scenes::AgentWork{AgentKind::Scribe}));
+    app.setScene(Scenes::AgentWork{AgentKind::Chef}, QStringLiteral("test"));
+    horloge->avancer(5s);
+    EXPECT_EQ(app.scene(), CanvasScene(Scenes::AgentWork{AgentKind::Chef}));
 }
 
 TEST_F(VerbesRapport, ActivityCountNeverGoesBelowZeroAndNamesWhatRuns)
