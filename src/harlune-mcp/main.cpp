@@ -3,7 +3,7 @@
 
 #include "kit/companions/EchangePorte.h"
 #include "kit/door/PorteControle.h"
-#include "kit/companions/PorteMCPProvisoire.h"
+#include "kit/door/PorteMCP.h"
 #include "kit/guide/GuideAgent.h"
 
 #include <QJsonDocument>
@@ -29,7 +29,7 @@ struct Porte {
 
 void ecrireLigne(const QJsonObject &message)
 {
-    QByteArray ligne = PorteMCP::ligne(message).toUtf8();
+    QByteArray ligne = PorteMCP::ligne(message);
     ligne += '\n';
     // One write per message, so a client never sees half a line.
     const char *p = ligne.constData();
@@ -81,7 +81,9 @@ EchangePorte::Coffre posterPorte(const QJsonObject &corps, const Porte &porte)
 QJsonObject texteErreur(const QString &message)
 {
     return PorteMCP::contenuAppel(
-        PorteMCP::ligne(QJsonObject{{QStringLiteral("error"), message}, {QStringLiteral("ok"), false}}), false);
+        QString::fromUtf8(
+            PorteMCP::ligne(QJsonObject{{QStringLiteral("error"), message}, {QStringLiteral("ok"), false}})),
+        false);
 }
 
 QJsonObject appelOutil(const QString &nom, const QJsonObject &arguments)

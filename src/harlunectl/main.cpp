@@ -5,11 +5,11 @@
 
 #include "kit/companions/EchangePorte.h"
 #include "kit/door/CommandeControle.h"
+#include "kit/door/InjectionPorte.h"
 #include "kit/door/PorteControle.h"
-#include "kit/companions/PorteMCPProvisoire.h"
+#include "kit/door/PorteMCP.h"
 #include "kit/door/ReponsePorte.h"
 #include "kit/guide/GuideAgent.h"
-#include "kit/json/EcrivainJSON.h"
 #include "kit/shim/OuvertureRoutee.h"
 
 #include <QDir>
@@ -344,23 +344,6 @@ std::optional<ReponsePorte> lireReponse(const QByteArray &corps)
     return reponse ? std::optional<ReponsePorte>(std::move(*reponse)) : std::nullopt;
 }
 
-// The MCP configuration another agent tool can take as it is: the server "harlune" started
-// with the door's address and token in its environment.
-QString configLigne(const QString &binaireMCP, const QString &url, const QString &jeton)
-{
-    QJsonObject env;
-    if (!url.isEmpty())
-        env.insert(QStringLiteral("HARLUNE_CONTROL_URL"), url);
-    if (!jeton.isEmpty())
-        env.insert(QStringLiteral("HARLUNE_CONTROL_TOKEN"), jeton);
-    const QJsonObject serveur{{QStringLiteral("command"), binaireMCP},
-                              {QStringLiteral("args"), QJsonArray()},
-                              {QStringLiteral("env"), env}};
-    const QJsonObject config{{QStringLiteral("mcpServers"), QJsonObject{{QStringLiteral("harlune"), serveur}}}};
-    const auto texte = EcrivainJSON::ecrire(config, EcrivainJSON::Mise::indentee);
-    return texte ? QString::fromUtf8(*texte) : QStringLiteral("{}");
-}
-
 [[noreturn]] void ouvrirRoute(const QStringList &arguments)
 {
     QString cwd = QDir::currentPath();
@@ -468,8 +451,9 @@ int main(int argc, char **argv)
         return 2;
     }
     if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {
-        imprimer(configLigne(cheminBinaireMCP(), QStringLiteral("http://%1:%2").arg(endpoint->host).arg(endpoint->port),
-                             endpoint->token));
+        imprimer(QString::fromUtf8(InjectionPorte::configLigne(
+            cheminBinaireMCP(), QStringLiteral("http://%1:%2").arg(endpoint->host).arg(endpoint->port),
+            endpoint->token, QString())));
         return 0;
     }
 

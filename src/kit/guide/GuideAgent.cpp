@@ -1,7 +1,8 @@
 #include "kit/guide/GuideAgent.h"
 
 #include "kit/door/CommandeControle.h"
-#include "kit/companions/PorteMCPProvisoire.h"
+#include "kit/door/InjectionPorte.h"
+#include "kit/door/PorteMCP.h"
 
 namespace GuideAgent {
 
@@ -15,12 +16,12 @@ QString variable(const QProcessEnvironment &env, const char *nom)
 // A door tool as the MCP server exposes it, so the rules and the tool list name the same tools.
 QString outil(const char *verbe)
 {
-    return QString::fromLatin1(PorteMCP::prefixe) + QString::fromLatin1(verbe);
+    return PorteMCP::prefixe.toString() + QString::fromLatin1(verbe);
 }
 
 QString ligneOutil(const OutilVoix &o)
 {
-    return QStringLiteral("- `") + QString::fromLatin1(PorteMCP::prefixe) + o.nom + QStringLiteral("` : ")
+    return QStringLiteral("- `") + PorteMCP::prefixe.toString() + o.nom + QStringLiteral("` : ")
         + o.description + u'\n';
 }
 
@@ -88,10 +89,12 @@ QString sectionEnvironnement(const Contexte &contexte)
 
 QString sectionMCP(const Contexte &contexte)
 {
+    // The name under which every terminal's MCP configuration declares the door.
     QString texte = QStringLiteral(
-        "## MCP\n\nQuand ton CLI expose des outils MCP, préfère le serveur nommé `harlune` : c'est la porte "
-        "elle-même, en direct. Le binaire est `$HARLUNE_MCP_SERVER` ; une config prête à coller sort de "
-        "`$HARLUNECTL mcp-config`.");
+                        "## MCP\n\nQuand ton CLI expose des outils MCP, préfère le serveur nommé `%1` : c'est la "
+                        "porte elle-même, en direct. Le binaire est `$HARLUNE_MCP_SERVER` ; une config prête à "
+                        "coller sort de `$HARLUNECTL mcp-config`.")
+                        .arg(InjectionPorte::nomServeur);
     if (!contexte.cheminConfigMCP.isEmpty())
         texte += QStringLiteral("\nLa même config est déjà écrite dans `$HARLUNE_MCP_CONFIG`.");
     texte += QStringLiteral("\n\nLes outils disponibles :\n");

@@ -128,6 +128,7 @@ TEST(HarluneMcp, AnswersTheGuideItselfWithoutADoor)
     const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
                                          appel(1, QStringLiteral("hrl_guide"), {{QStringLiteral("x"), 1}})
                                              + appel(2, QStringLiteral("guide")) + appel(3, QStringLiteral("HRL_GUIDE")));
+    EXPECT_TRUE(sortie.err.isEmpty()) << sortie.err.toStdString();
     const QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 3);
     for (int i = 0; i < 2; ++i) {
@@ -158,6 +159,7 @@ TEST(HarluneMcp, ForwardsACallAsOnePostAndHandsBackTheDoorsBody)
         appel(QStringLiteral("a"), QStringLiteral("hrl_pipe_done"), {{QStringLiteral("action"), QStringLiteral("etat")}})
             + appel(8, QStringLiteral("hrl_capture"),
                     {{QStringLiteral("inline"), true}, {QStringLiteral("n"), 3}, {QStringLiteral("l"), QJsonArray{1}}}));
+    EXPECT_TRUE(sortie.err.isEmpty()) << sortie.err.toStdString();
     const QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 2);
     EXPECT_EQ(recu[0].value(QStringLiteral("id")), QStringLiteral("a"));
