@@ -38,20 +38,11 @@ const QStringList &verbesAvecNodeId()
 
 QJsonObject outil(const OutilVoix &outil)
 {
-    QJsonObject proprietes;
-    QJsonArray requis;
-    for (const ParamVoix &p : outil.parametres) {
-        proprietes.insert(p.nom, QJsonObject{{QStringLiteral("type"), toRaw(p.genre)},
-                                             {QStringLiteral("description"), p.description}});
-        if (p.requis)
-            requis.append(p.nom);
-    }
+    // The same schema as a realtime voice tool's parameters.
     return QJsonObject{
         {QStringLiteral("name"), prefixe.toString() + outil.nom},
         {QStringLiteral("description"), outil.description},
-        {QStringLiteral("inputSchema"), QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
-                                                    {QStringLiteral("properties"), proprietes},
-                                                    {QStringLiteral("required"), requis}}},
+        {QStringLiteral("inputSchema"), outil.json().value(QStringLiteral("parameters"))},
     };
 }
 

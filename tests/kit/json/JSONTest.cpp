@@ -65,7 +65,7 @@ TEST(LecteurJSON, RefusesWhatIsNotExactlyOneJSONText)
     const QByteArray cas[] = {
         "", "   ", "{", "[1,]", "{\"a\":1,}", "{a:1}", "01", "1.", ".5", "+1", "-", "1e", "tru", "nul", "1 2",
         "[1] x", "\"a\\x\"", QByteArray("\"a\x01\""), "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"",
-        "\"\\u12\"", "\"open", "\"\xff\"", "NaN", "Infinity", "1e400", "{\"a\" 1}", "[1 2]", "'a'",
+        "\"\\u12\"", "\"open", "\"\xff\"", "\"\xc3\"", "\"\xc3(\"", "NaN", "Infinity", "1e400", "{\"a\" 1}", "[1 2]", "'a'",
         QByteArray(600, '[') + QByteArray(600, ']'),
     };
     for (const QByteArray &texte : cas) {
