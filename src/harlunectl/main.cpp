@@ -1,8 +1,7 @@
 // harlunectl: one verb per run, posted to the cockpit's control door; prints the answer
 // and exits 0 (done), 1 (refused) or 2 (usage error, no door, no readable answer).
 
-#include "CatalogueAgents.h"
-
+#include "kit/agents/AgentCLI.h"
 #include "kit/companions/EchangePorte.h"
 #include "kit/door/CommandeControle.h"
 #include "kit/door/InjectionPorte.h"
@@ -207,14 +206,17 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
         if (aOption("cli")) {
             copier("cli");
         } else if (aPositionnel) {
-            const std::optional<QString> id = CatalogueAgents::depuisPhrase(premier);
-            if (!id) {
+            const std::optional<AgentCLI> cli = AgentCLI::depuisPhrase(premier);
+            if (!cli) {
+                QStringList connus;
+                for (const AgentCLI &a : AgentCLI::tous())
+                    connus << a.id;
                 erreur(QStringLiteral("« ") + premier + QStringLiteral(" » ne nomme aucun CLI. Connus : ")
-                       + CatalogueAgents::ids().join(QStringLiteral(", "))
+                       + connus.join(QStringLiteral(", "))
                        + QStringLiteral("\nSans phrase ni --cli, l'app ouvre son défaut."));
                 return std::nullopt;
             }
-            charge.insert(QStringLiteral("cli"), *id);
+            charge.insert(QStringLiteral("cli"), cli->id);
         }
         copier("dossier");
         copier("hote");
