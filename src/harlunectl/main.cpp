@@ -396,8 +396,8 @@ QString texteUtf8(const QByteArray &octets)
     return decodeur.hasError() ? QString() : texte;
 }
 
-// Compact, with "/" written "\/" as the door's other clients expect. A "/" can only
-// stand inside a string in compact JSON, so the replacement is safe.
+// One compact line with "/" written "\/", the form scripts reading this line parse. In
+// compact JSON a "/" can only stand inside a string, so the replacement is safe.
 QString jsonCompact(const PorteJSON &valeur)
 {
     return QString::fromUtf8(valeur.versJSON().replace("/", "\\/"));

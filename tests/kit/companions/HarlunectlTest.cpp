@@ -193,6 +193,7 @@ TEST(Harlunectl, PrintsTheReplyAndExitsWithItsVerdict)
         {200, "pas du json", liste({"etat"}), "pas du json\n", "Réponse illisible de la porte.\n", 2},
         {200, "pas du json", liste({"etat", "--json"}), "pas du json\n", "Réponse illisible de la porte.\n", 2},
         {200, "", liste({"etat"}), "\n", "Réponse illisible de la porte.\n", 2},
+        {200, "\xff\xfe", liste({"etat", "--json"}), "\n", "Réponse illisible de la porte.\n", 2},
         {200, R"({"ok":"true"})", liste({"etat"}), "{\"ok\":\"true\"}\n", "Réponse illisible de la porte.\n", 2},
         {200, R"({"ok":true,"spoken_text":3})", liste({"etat"}), "{\"ok\":true,\"spoken_text\":3}\n",
          "Réponse illisible de la porte.\n", 2},
