@@ -104,7 +104,8 @@ private:
             return;
         if (m_mode == Mode::Tardive) {
             QPointer<QTcpSocket> garde(socket);
-            QTimer::singleShot(m_retardMs, m_serveur.get(), [this, garde] {
+            // Precise: a coarse timer may fire early and blur a test of a client's bound.
+            QTimer::singleShot(m_retardMs, Qt::PreciseTimer, m_serveur.get(), [this, garde] {
                 ++m_tardivesParties;
                 if (garde)
                     envoyer(garde);

@@ -271,3 +271,34 @@ TEST(Companions, ASilentDoorIsGivenUpAfterTheBound)
     EXPECT_EQ(contenu(recu[0]), std::make_pair(QStringLiteral(R"({"error":"La porte n'a pas répondu (HTTP -1).","ok":false})"), true));
     EXPECT_EQ(porte.requetes().size(), 2);
 }
+
+// `attendre` may hold its answer far longer than other verbs: neither companion gives up
+// at the ordinary bound.
+TEST(Companions, AttendreOutlivesTheOrdinaryBound)
+{
+    PorteFactice porte;
+    porte.repondre(200, R"({"ok":true,"spoken_text":"Merlin a fini."})");
+    porte.mode(PorteFactice::Mode::Tardive, 12000);
+    Bac bac;
+    bac.endpoint(porte.port());
+
+    QProcess ctl;
+    QProcess serveur;
+    ctl.setProcessEnvironment(bac.env());
+    serveur.setProcessEnvironment(bac.env());
+    QSignalSpy finCtl(&ctl, &QProcess::finished);
+    QSignalSpy finServeur(&serveur, &QProcess::finished);
+    ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")),
+              {QStringLiteral("wait"), QStringLiteral("Merlin"), QStringLiteral("--jusqu-a"), QStringLiteral("fini")});
+    serveur.start(mcp(), {});
+    ASSERT_TRUE(serveur.waitForStarted(5000));
+    serveur.write(appel(1, QStringLiteral("hrl_attendre"), {{QStringLiteral("agent"), QStringLiteral("Merlin")}}));
+    serveur.closeWriteChannel();
+    EXPECT_TRUE(finCtl.count() > 0 || finCtl.wait(30000));
+    EXPECT_TRUE(finServeur.count() > 0 || finServeur.wait(30000));
+    EXPECT_EQ(ctl.exitCode(), 0);
+    EXPECT_EQ(ctl.readAllStandardOutput(), "Merlin a fini.\n");
+    const QList<QJsonObject> recu = messages(serveur.readAllStandardOutput());
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(contenu(recu[0]), std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"Merlin a fini."})"), false));
+}
