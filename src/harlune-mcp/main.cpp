@@ -12,7 +12,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
-#include <cstdio>
+#include <cerrno>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -26,12 +26,11 @@ struct Porte {
     QString jeton;
 };
 
-
 void ecrireLigne(const QJsonObject &message)
 {
     QByteArray ligne = PorteMCP::ligne(message);
     ligne += '\n';
-    // One write per message, so a client never sees half a line.
+    // Unbuffered and whole: the client reads each reply as soon as it is written.
     const char *p = ligne.constData();
     qsizetype reste = ligne.size();
     while (reste > 0) {
@@ -63,7 +62,8 @@ std::optional<Porte> resoudrePorte()
             return Porte{u, qEnvironmentVariable("HARLUNE_CONTROL_TOKEN")};
     }
     if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpoint()) {
-        const QUrl u(QStringLiteral("http://%1:%2/action").arg(endpoint->host).arg(endpoint->port), QUrl::StrictMode);
+        const QUrl u(QStringLiteral("http://%1:%2/action").arg(endpoint->host).arg(endpoint->port),
+                     QUrl::StrictMode);
         if (u.isValid())
             return Porte{u, endpoint->token};
     }
@@ -80,10 +80,9 @@ EchangePorte::Coffre posterPorte(const QJsonObject &corps, const Porte &porte)
 
 QJsonObject texteErreur(const QString &message)
 {
-    return PorteMCP::contenuAppel(
-        QString::fromUtf8(
-            PorteMCP::ligne(QJsonObject{{QStringLiteral("error"), message}, {QStringLiteral("ok"), false}})),
-        false);
+    return PorteMCP::contenuAppel(QString::fromUtf8(PorteMCP::ligne(QJsonObject{
+                                      {QStringLiteral("error"), message}, {QStringLiteral("ok"), false}})),
+                                  false);
 }
 
 QJsonObject appelOutil(const QString &nom, const QJsonObject &arguments)
@@ -159,7 +158,8 @@ int main(int argc, char **argv)
         QJsonParseError probleme{};
         const QJsonDocument doc = QJsonDocument::fromJson(octets, &probleme);
         if (probleme.error != QJsonParseError::NoError || !doc.isObject()) {
-            ecrireLigne(PorteMCP::erreur(QJsonValue(QJsonValue::Null), -32700, QStringLiteral("JSON illisible")));
+            ecrireLigne(
+                PorteMCP::erreur(QJsonValue(QJsonValue::Null), -32700, QStringLiteral("JSON illisible")));
             continue;
         }
         if (const std::optional<QJsonObject> reponse = traiter(doc.object()))

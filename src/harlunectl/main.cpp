@@ -51,20 +51,28 @@ void ecrire(FILE *flux, const QString &texte)
     std::fflush(flux);
 }
 
-void imprimer(const QString &texte) { ecrire(stdout, texte); }
-void erreur(const QString &texte) { ecrire(stderr, texte); }
+void imprimer(const QString &texte)
+{
+    ecrire(stdout, texte);
+}
+void erreur(const QString &texte)
+{
+    ecrire(stderr, texte);
+}
 // Usage texts carry their own line feed.
-void usage(const char *texte) { erreur(QString::fromUtf8(texte).chopped(1)); }
+void usage(const char *texte)
+{
+    erreur(QString::fromUtf8(texte).chopped(1));
+}
 
 void imprimerAide()
 {
-    QString texte = QStringLiteral(
-        "harlunectl — pilote le cockpit Harlune en cours d'exécution.\n\n"
-        "USAGE :\n  harlunectl <verbe> [arguments] [--json]\n\n"
-        "OPTIONS GLOBALES :\n"
-        "  --json     Imprime le corps de réponse brut (JSON) au lieu du texte.\n"
-        "  --help     Cette aide.\n\n"
-        "VERBES (alias anglais acceptés) :\n");
+    QString texte = QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n\n"
+                                   "USAGE :\n  harlunectl <verbe> [arguments] [--json]\n\n"
+                                   "OPTIONS GLOBALES :\n"
+                                   "  --json     Imprime le corps de réponse brut (JSON) au lieu du texte.\n"
+                                   "  --help     Cette aide.\n\n"
+                                   "VERBES (alias anglais acceptés) :\n");
     for (const auto &outil : CommandeControle::outilsPorte()) {
         QString gauche = QStringLiteral("  ") + outil.nom + u' ';
         QStringList requis;
@@ -83,7 +91,8 @@ void imprimerAide()
     }
     texte += QStringLiteral(
         "\nHORS TABLE (ne POSTent rien) :\n"
-        "  guide                           Le guide de l'agent : outils, repli CLI, règles (alias agent-brief).\n"
+        "  guide                           Le guide de l'agent : outils, repli CLI, règles (alias "
+        "agent-brief).\n"
         "  mcp-config                      La config MCP prête à coller dans un autre CLI.\n"
         "  ouvrir --cwd D -- <args>        Le routage de `open` : html/svg/http dans la carte\n"
         "                                  Navigateur, TOUT le reste à /usr/bin/xdg-open (shim du PATH).\n\n"
@@ -156,7 +165,10 @@ QJsonObject generique(const QString &verbe, const ArgsCLI &args)
     return CommandeControle::chargeGenerique(verbe, args.positionnels, args.options, args.drapeaux);
 }
 
-QString nodeId() { return qEnvironmentVariable("HARLUNE_NODE_ID"); }
+QString nodeId()
+{
+    return qEnvironmentVariable("HARLUNE_NODE_ID");
+}
 
 std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
 {
@@ -175,7 +187,8 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
         return charge;
     if (canon == u"focus" || canon == u"aller_scene") {
         if (!aPositionnel) {
-            usage(canon == u"focus" ? "usage : harlunectl focus <cible>\n" : "usage : harlunectl aller_scene <nom>\n");
+            usage(canon == u"focus" ? "usage : harlunectl focus <cible>\n"
+                                    : "usage : harlunectl aller_scene <nom>\n");
             return std::nullopt;
         }
         charge.insert(canon == u"focus" ? QStringLiteral("cible") : QStringLiteral("nom"), premier);
@@ -211,9 +224,9 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
                 QStringList connus;
                 for (const AgentCLI &a : AgentCLI::tous())
                     connus << a.id;
-                erreur(QStringLiteral("« ") + premier + QStringLiteral(" » ne nomme aucun CLI. Connus : ")
-                       + connus.join(QStringLiteral(", "))
-                       + QStringLiteral("\nSans phrase ni --cli, l'app ouvre son défaut."));
+                erreur(QStringLiteral("« ") + premier + QStringLiteral(" » ne nomme aucun CLI. Connus : ") +
+                       connus.join(QStringLiteral(", ")) +
+                       QStringLiteral("\nSans phrase ni --cli, l'app ouvre son défaut."));
                 return std::nullopt;
             }
             charge.insert(QStringLiteral("cli"), cli->id);
@@ -297,7 +310,8 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
         else if (aOption("noms"))
             copier("noms");
         else {
-            usage("usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n");
+            usage(
+                "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n");
             return std::nullopt;
         }
         return charge;
@@ -307,10 +321,12 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
 
 EchangePorte::Coffre poster(const QJsonObject &charge, const EndpointPorte &endpoint)
 {
-    const QUrl url(QStringLiteral("http://%1:%2/action").arg(endpoint.host).arg(endpoint.port), QUrl::StrictMode);
+    const QUrl url(QStringLiteral("http://%1:%2/action").arg(endpoint.host).arg(endpoint.port),
+                   QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return {};
-    const bool attendre = CommandeControle::canonique(charge.value(QStringLiteral("action")).toString()) == u"attendre";
+    const bool attendre =
+        CommandeControle::canonique(charge.value(QStringLiteral("action")).toString()) == u"attendre";
     return EchangePorte::poster(url, endpoint.token, QJsonDocument(charge).toJson(QJsonDocument::Compact),
                                 attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire);
 }
@@ -385,8 +401,8 @@ std::optional<ReponsePorte> lireReponse(const QByteArray &corps)
 
 bool estGuide(const QString &verbe)
 {
-    return verbe == u"guide" || verbe == u"agent-brief" || verbe == u"agent-guide"
-        || CommandeControle::normaliserAction(verbe) == u"agent_guide";
+    return verbe == u"guide" || verbe == u"agent-brief" || verbe == u"agent-guide" ||
+           CommandeControle::normaliserAction(verbe) == u"agent_guide";
 }
 
 QString texteUtf8(const QByteArray &octets)
@@ -448,8 +464,9 @@ int main(int argc, char **argv)
 
     const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpoint();
     if (!endpoint) {
-        erreur(QStringLiteral("Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (")
-               + PorteControle::cheminEndpoint() + u')');
+        erreur(QStringLiteral(
+                   "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (") +
+               PorteControle::cheminEndpoint() + u')');
         return 2;
     }
     if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {

@@ -23,8 +23,7 @@ struct RequetePorte {
     QByteArray corps;
 };
 
-class PorteFactice
-{
+class PorteFactice {
 public:
     enum class Mode { Immediate, Tardive, Muette };
 
@@ -32,7 +31,8 @@ public:
     {
         m_serveur = std::make_unique<QTcpServer>();
         m_serveur->listen(QHostAddress::LocalHost, 0);
-        QObject::connect(m_serveur.get(), &QTcpServer::newConnection, m_serveur.get(), [this] { accueillir(); });
+        QObject::connect(m_serveur.get(), &QTcpServer::newConnection, m_serveur.get(),
+                         [this] { accueillir(); });
     }
 
     quint16 port() const { return m_serveur->serverPort(); }
@@ -89,7 +89,8 @@ private:
         for (qsizetype i = 1; i < lignes.size(); ++i) {
             const qsizetype dp = lignes[i].indexOf(':');
             if (dp > 0)
-                requete.entetes.insert(lignes[i].left(dp).trimmed().toLower(), lignes[i].mid(dp + 1).trimmed());
+                requete.entetes.insert(lignes[i].left(dp).trimmed().toLower(),
+                                       lignes[i].mid(dp + 1).trimmed());
         }
         const qsizetype longueur = requete.entetes.value("content-length", "0").toLongLong();
         if (tampon.size() - (fin + 4) < longueur)
@@ -122,9 +123,10 @@ private:
         if (!m_brut.isEmpty()) {
             socket->write(m_brut);
         } else {
-            socket->write("HTTP/1.1 " + QByteArray::number(m_statut) + " X\r\nContent-Type: application/json\r\n"
-                          "Content-Length: " + QByteArray::number(m_corps.size()) + "\r\nConnection: close\r\n\r\n"
-                          + m_corps);
+            socket->write("HTTP/1.1 " + QByteArray::number(m_statut) +
+                          " X\r\nContent-Type: application/json\r\n"
+                          "Content-Length: " +
+                          QByteArray::number(m_corps.size()) + "\r\nConnection: close\r\n\r\n" + m_corps);
         }
         socket->disconnectFromHost();
     }

@@ -9,8 +9,8 @@ namespace {
 
 struct EnTete {
     int statut = -1;
-    qsizetype finEnTete = -1;              // offset of the body
-    std::optional<qsizetype> longueur;     // Content-Length, when given
+    qsizetype finEnTete = -1;          // offset of the body
+    std::optional<qsizetype> longueur; // Content-Length, when given
 };
 
 // The status line and headers, once they are complete in `tampon`.
@@ -51,8 +51,8 @@ int resteMs(const QDeadlineTimer &echeance)
 
 Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps, std::chrono::milliseconds delai)
 {
-    if (!url.isValid() || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
-        || url.host().isEmpty())
+    if (!url.isValid() || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 ||
+        url.host().isEmpty())
         return {};
     const QDeadlineTimer echeance(delai);
 

@@ -26,6 +26,7 @@ inline constexpr std::chrono::seconds delaiAttendre{330};
 
 // POST `corps` as JSON to `url` with the bearer `jeton`. Only plain http is spoken (the
 // door listens on loopback); any other address gives an empty box.
-Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps, std::chrono::milliseconds delai);
+Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps,
+              std::chrono::milliseconds delai);
 
 } // namespace EchangePorte

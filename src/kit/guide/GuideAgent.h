@@ -9,9 +9,9 @@
 namespace GuideAgent {
 
 struct Contexte {
-    QString urlControle;     // door base address, without "/action"
-    QString binaireCtl;      // harlunectl
-    QString binaireMCP;      // harlune-mcp
+    QString urlControle; // door base address, without "/action"
+    QString binaireCtl;  // harlunectl
+    QString binaireMCP;  // harlune-mcp
     QString nodeId;
     QString scene;
     QString cheminGuide;

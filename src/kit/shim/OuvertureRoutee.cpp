@@ -6,7 +6,10 @@ namespace OuvertureRoutee {
 
 namespace {
 
-QString rogner(const QString &texte) { return texte.trimmed(); }
+QString rogner(const QString &texte)
+{
+    return texte.trimmed();
+}
 
 // Inside the script's double quotes these four characters would still be expanded by the
 // shell; a client path holding one must stay a plain path.
@@ -22,7 +25,10 @@ QString echapperGuillemetsDoubles(const QString &texte)
     return sortie;
 }
 
-bool estCaractereDeSchema(QChar c) { return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.'; }
+bool estCaractereDeSchema(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.';
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "kit/companions/EchangePorte.h"
 
-#include "support/PorteFactice.h"
 #include "kit/companions/Programme.h"
+#include "support/PorteFactice.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -64,8 +64,9 @@ TEST(EchangePorte, NoHttpAnswerGivesAnEmptyBox)
 {
     const EchangePorte::Coffre vide;
     // Nobody listening.
-    EXPECT_EQ(posterEnFond(QUrl(QStringLiteral("http://127.0.0.1:%1/action").arg(wxtest::portFerme())), "{}", 5s),
-              vide);
+    EXPECT_EQ(
+        posterEnFond(QUrl(QStringLiteral("http://127.0.0.1:%1/action").arg(wxtest::portFerme())), "{}", 5s),
+        vide);
     // Not HTTP, or an answer cut short of its announced length.
     PorteFactice porte;
     porte.repondreBrut("bonjour\r\n\r\n");

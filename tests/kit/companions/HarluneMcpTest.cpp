@@ -12,9 +12,15 @@ using wxtest::Sortie;
 
 namespace {
 
-QString mcp() { return wxtest::builtProgram(QStringLiteral("harlune-mcp")); }
+QString mcp()
+{
+    return wxtest::builtProgram(QStringLiteral("harlune-mcp"));
+}
 
-QJsonObject objet(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject objet(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
 
 // Every line the server writes: one JSON object, keys sorted, one line feed.
 QList<QJsonObject> messages(const QByteArray &sortie)
@@ -35,11 +41,12 @@ QList<QJsonObject> messages(const QByteArray &sortie)
 
 QByteArray appel(const QJsonValue &id, const QString &outil, const QJsonObject &arguments = {})
 {
-    const QJsonObject message{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                              {QStringLiteral("id"), id},
-                              {QStringLiteral("method"), QStringLiteral("tools/call")},
-                              {QStringLiteral("params"), QJsonObject{{QStringLiteral("name"), outil},
-                                                                     {QStringLiteral("arguments"), arguments}}}};
+    const QJsonObject message{
+        {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("method"), QStringLiteral("tools/call")},
+        {QStringLiteral("params"),
+         QJsonObject{{QStringLiteral("name"), outil}, {QStringLiteral("arguments"), arguments}}}};
     return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -59,7 +66,8 @@ std::pair<QString, bool> contenu(const QJsonObject &reponse)
 TEST(HarluneMcp, AnswersTheProtocolAndKeepsGoingOnBadLines)
 {
     Bac bac;
-    const QByteArray entree = R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{"protocolVersion":"1999"}}
+    const QByteArray entree =
+        R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{"protocolVersion":"1999"}}
 {"jsonrpc":"2.0","method":"notifications/initialized"}
 {"jsonrpc":"2.0","id":"abc","method":"ping"}
 
@@ -88,9 +96,11 @@ pas du json
         objet(R"({"id":"abc","jsonrpc":"2.0","result":{}})"),
         objet(R"({"error":{"code":-32700,"message":"JSON illisible"},"id":null,"jsonrpc":"2.0"})"),
         objet(R"({"error":{"code":-32700,"message":"JSON illisible"},"id":null,"jsonrpc":"2.0"})"),
-        objet(R"({"error":{"code":-32602,"message":"tools/call sans nom d'outil"},"id":null,"jsonrpc":"2.0"})"),
+        objet(
+            R"({"error":{"code":-32602,"message":"tools/call sans nom d'outil"},"id":null,"jsonrpc":"2.0"})"),
         objet(R"({"error":{"code":-32602,"message":"tools/call sans nom d'outil"},"id":9,"jsonrpc":"2.0"})"),
-        objet(R"({"error":{"code":-32601,"message":"Méthode inconnue : resources/list"},"id":10,"jsonrpc":"2.0"})"),
+        objet(
+            R"({"error":{"code":-32601,"message":"Méthode inconnue : resources/list"},"id":10,"jsonrpc":"2.0"})"),
         objet(R"({"id":{"a":1},"jsonrpc":"2.0","result":{}})"),
     };
     EXPECT_EQ(recu, attendu);
@@ -99,11 +109,13 @@ pas du json
 TEST(HarluneMcp, ListsTheGuideThenOneToolPerVerb)
 {
     Bac bac;
-    const Sortie sortie =
-        wxtest::lancer(mcp(), {}, bac.env(), R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})" "\n");
+    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
+                                         R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
+                                         "\n");
     const QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 1);
-    const QJsonArray outils = recu[0].value(QStringLiteral("result")).toObject().value(QStringLiteral("tools")).toArray();
+    const QJsonArray outils =
+        recu[0].value(QStringLiteral("result")).toObject().value(QStringLiteral("tools")).toArray();
     ASSERT_EQ(outils.size(), 34);
     const QJsonObject guide = outils.at(0).toObject();
     EXPECT_EQ(guide.value(QStringLiteral("name")), QStringLiteral("hrl_guide"));
@@ -116,18 +128,22 @@ TEST(HarluneMcp, ListsTheGuideThenOneToolPerVerb)
     EXPECT_EQ(dicter.value(QStringLiteral("name")), QStringLiteral("hrl_dicter"));
     const QJsonObject schema = dicter.value(QStringLiteral("inputSchema")).toObject();
     const QJsonObject proprietes = schema.value(QStringLiteral("properties")).toObject();
-    EXPECT_EQ(proprietes.keys(), (QStringList{QStringLiteral("agent"), QStringLiteral("texte"), QStringLiteral("valider")}));
-    EXPECT_EQ(proprietes.value(QStringLiteral("texte")).toObject().value(QStringLiteral("type")), QStringLiteral("string"));
-    EXPECT_EQ(proprietes.value(QStringLiteral("valider")).toObject().value(QStringLiteral("type")), QStringLiteral("boolean"));
+    EXPECT_EQ(proprietes.keys(),
+              (QStringList{QStringLiteral("agent"), QStringLiteral("texte"), QStringLiteral("valider")}));
+    EXPECT_EQ(proprietes.value(QStringLiteral("texte")).toObject().value(QStringLiteral("type")),
+              QStringLiteral("string"));
+    EXPECT_EQ(proprietes.value(QStringLiteral("valider")).toObject().value(QStringLiteral("type")),
+              QStringLiteral("boolean"));
     EXPECT_EQ(schema.value(QStringLiteral("required")).toArray(), QJsonArray{QStringLiteral("texte")});
 }
 
 TEST(HarluneMcp, AnswersTheGuideItselfWithoutADoor)
 {
     Bac bac;
-    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
-                                         appel(1, QStringLiteral("hrl_guide"), {{QStringLiteral("x"), 1}})
-                                             + appel(2, QStringLiteral("guide")) + appel(3, QStringLiteral("HRL_GUIDE")));
+    const Sortie sortie =
+        wxtest::lancer(mcp(), {}, bac.env(),
+                       appel(1, QStringLiteral("hrl_guide"), {{QStringLiteral("x"), 1}}) +
+                           appel(2, QStringLiteral("guide")) + appel(3, QStringLiteral("HRL_GUIDE")));
     EXPECT_TRUE(sortie.err.isEmpty()) << sortie.err.toStdString();
     const QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 3);
@@ -142,8 +158,10 @@ TEST(HarluneMcp, AnswersTheGuideItselfWithoutADoor)
     // Not the guide: a door call, and there is no door.
     const auto [texte, erreur] = contenu(recu[2]);
     EXPECT_TRUE(erreur);
-    EXPECT_EQ(objet(texte.toUtf8()),
-              objet(R"({"error":"Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?","ok":false})"));
+    EXPECT_EQ(
+        objet(texte.toUtf8()),
+        objet(
+            R"({"error":"Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?","ok":false})"));
 }
 
 TEST(HarluneMcp, ForwardsACallAsOnePostAndHandsBackTheDoorsBody)
@@ -151,21 +169,25 @@ TEST(HarluneMcp, ForwardsACallAsOnePostAndHandsBackTheDoorsBody)
     PorteFactice porte;
     porte.repondre(200, R"({"ok":true, "spoken_text":"C'est noté.", "data":{"url":"http://x/y"}})");
     Bac bac;
-    bac.env().insert(QStringLiteral("HARLUNE_CONTROL_URL"), QStringLiteral("http://127.0.0.1:%1/").arg(porte.port()));
+    bac.env().insert(QStringLiteral("HARLUNE_CONTROL_URL"),
+                     QStringLiteral("http://127.0.0.1:%1/").arg(porte.port()));
     bac.env().insert(QStringLiteral("HARLUNE_CONTROL_TOKEN"), QStringLiteral("jeton-env"));
     bac.env().insert(QStringLiteral("HARLUNE_NODE_ID"), QStringLiteral(" term.2 "));
-    const Sortie sortie = wxtest::lancer(
-        mcp(), {}, bac.env(),
-        appel(QStringLiteral("a"), QStringLiteral("hrl_pipe_done"), {{QStringLiteral("action"), QStringLiteral("etat")}})
-            + appel(8, QStringLiteral("hrl_capture"),
-                    {{QStringLiteral("inline"), true}, {QStringLiteral("n"), 3}, {QStringLiteral("l"), QJsonArray{1}}}));
+    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
+                                         appel(QStringLiteral("a"), QStringLiteral("hrl_pipe_done"),
+                                               {{QStringLiteral("action"), QStringLiteral("etat")}}) +
+                                             appel(8, QStringLiteral("hrl_capture"),
+                                                   {{QStringLiteral("inline"), true},
+                                                    {QStringLiteral("n"), 3},
+                                                    {QStringLiteral("l"), QJsonArray{1}}}));
     EXPECT_TRUE(sortie.err.isEmpty()) << sortie.err.toStdString();
     const QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 2);
     EXPECT_EQ(recu[0].value(QStringLiteral("id")), QStringLiteral("a"));
     const auto [texte, erreur] = contenu(recu[0]);
     EXPECT_FALSE(erreur);
-    EXPECT_EQ(texte, QStringLiteral(R"({"ok":true, "spoken_text":"C'est noté.", "data":{"url":"http://x/y"}})"));
+    EXPECT_EQ(texte,
+              QStringLiteral(R"({"ok":true, "spoken_text":"C'est noté.", "data":{"url":"http://x/y"}})"));
 
     ASSERT_EQ(porte.requetes().size(), 2);
     const auto &r = porte.requetes()[0];
@@ -206,9 +228,11 @@ TEST(HarluneMcp, RefusalsAndSilencesComeBackAsErrorResults)
     }
     Bac bac;
     bac.endpoint(wxtest::portFerme());
-    const QList<QJsonObject> recu = messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
+    const QList<QJsonObject> recu =
+        messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
     ASSERT_EQ(recu.size(), 1);
-    EXPECT_EQ(contenu(recu[0]).first, QStringLiteral(R"({"error":"La porte n'a pas répondu (HTTP -1).","ok":false})"));
+    EXPECT_EQ(contenu(recu[0]).first,
+              QStringLiteral(R"({"error":"La porte n'a pas répondu (HTTP -1).","ok":false})"));
 }
 
 TEST(HarluneMcp, FindsTheDoorAgainForEveryCall)
@@ -268,7 +292,9 @@ TEST(Companions, ASilentDoorIsGivenUpAfterTheBound)
     EXPECT_EQ(ctl.readAllStandardError(), "La porte n'a pas répondu (HTTP -1).\n");
     const QList<QJsonObject> recu = messages(serveur.readAllStandardOutput());
     ASSERT_EQ(recu.size(), 1);
-    EXPECT_EQ(contenu(recu[0]), std::make_pair(QStringLiteral(R"({"error":"La porte n'a pas répondu (HTTP -1).","ok":false})"), true));
+    EXPECT_EQ(contenu(recu[0]),
+              std::make_pair(QStringLiteral(R"({"error":"La porte n'a pas répondu (HTTP -1).","ok":false})"),
+                             true));
     EXPECT_EQ(porte.requetes().size(), 2);
 }
 
@@ -289,10 +315,12 @@ TEST(Companions, AttendreOutlivesTheOrdinaryBound)
     QSignalSpy finCtl(&ctl, &QProcess::finished);
     QSignalSpy finServeur(&serveur, &QProcess::finished);
     ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")),
-              {QStringLiteral("wait"), QStringLiteral("Merlin"), QStringLiteral("--jusqu-a"), QStringLiteral("fini")});
+              {QStringLiteral("wait"), QStringLiteral("Merlin"), QStringLiteral("--jusqu-a"),
+               QStringLiteral("fini")});
     serveur.start(mcp(), {});
     ASSERT_TRUE(serveur.waitForStarted(5000));
-    serveur.write(appel(1, QStringLiteral("hrl_attendre"), {{QStringLiteral("agent"), QStringLiteral("Merlin")}}));
+    serveur.write(
+        appel(1, QStringLiteral("hrl_attendre"), {{QStringLiteral("agent"), QStringLiteral("Merlin")}}));
     serveur.closeWriteChannel();
     EXPECT_TRUE(finCtl.count() > 0 || finCtl.wait(30000));
     EXPECT_TRUE(finServeur.count() > 0 || finServeur.wait(30000));
@@ -300,5 +328,6 @@ TEST(Companions, AttendreOutlivesTheOrdinaryBound)
     EXPECT_EQ(ctl.readAllStandardOutput(), "Merlin a fini.\n");
     const QList<QJsonObject> recu = messages(serveur.readAllStandardOutput());
     ASSERT_EQ(recu.size(), 1);
-    EXPECT_EQ(contenu(recu[0]), std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"Merlin a fini."})"), false));
+    EXPECT_EQ(contenu(recu[0]),
+              std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"Merlin a fini."})"), false));
 }

@@ -12,7 +12,10 @@ using wxtest::Sortie;
 
 namespace {
 
-QString ctl() { return wxtest::builtProgram(QStringLiteral("harlunectl")); }
+QString ctl()
+{
+    return wxtest::builtProgram(QStringLiteral("harlunectl"));
+}
 
 QStringList liste(std::initializer_list<const char *> mots)
 {
@@ -22,7 +25,10 @@ QStringList liste(std::initializer_list<const char *> mots)
     return l;
 }
 
-QJsonObject objet(const QByteArray &json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject objet(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
 
 // A client pointed at a live stand-in door through its endpoint file.
 struct Banc {
@@ -40,7 +46,8 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
     const Sortie sans = banc.lancer({});
     EXPECT_EQ(sans.code, 2);
     EXPECT_TRUE(sans.err.isEmpty());
-    for (const QStringList &args : {liste({"etat", "--help"}), liste({"help"}), liste({"focus", "x", "--help"})}) {
+    for (const QStringList &args :
+         {liste({"etat", "--help"}), liste({"help"}), liste({"focus", "x", "--help"})}) {
         const Sortie aide = banc.lancer(args);
         EXPECT_EQ(aide.code, 0) << args.join(u' ').toStdString();
         EXPECT_EQ(aide.out, sans.out);
@@ -48,8 +55,10 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
     EXPECT_EQ(banc.porte.connexions(), 0);
 
     const QString texte = QString::fromUtf8(sans.out);
-    EXPECT_TRUE(texte.startsWith(QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n")));
-    EXPECT_TRUE(texte.endsWith(QStringLiteral("  harlunectl bloque \"il me faut le mot de passe staging\"\n")));
+    EXPECT_TRUE(
+        texte.startsWith(QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n")));
+    EXPECT_TRUE(
+        texte.endsWith(QStringLiteral("  harlunectl bloque \"il me faut le mot de passe staging\"\n")));
     const QStringList lignes = texte.section(QStringLiteral("VERBES (alias anglais acceptés) :\n"), 1)
                                    .section(QStringLiteral("\n\nHORS TABLE"), 0, 0)
                                    .split(u'\n');
@@ -60,7 +69,8 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
         EXPECT_TRUE(ligne.endsWith(u'.')) << ligne.toStdString();
         EXPECT_FALSE(ligne.chopped(1).contains(u'.')) << ligne.toStdString();
         if (ligne.startsWith(QStringLiteral("  envoyer_touches")))
-            EXPECT_TRUE(ligne.startsWith(QStringLiteral("  envoyer_touches <agent> <touches> Envoie des TOUCHES")));
+            EXPECT_TRUE(
+                ligne.startsWith(QStringLiteral("  envoyer_touches <agent> <touches> Envoie des TOUCHES")));
         else
             EXPECT_TRUE(ligne[33] == u' ' && ligne[34] != u' ') << ligne.toStdString();
     }
@@ -98,7 +108,8 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
         {liste({"rappelle", "--limite", "-3"}), R"({"action":"rappelle","limite":-3})"},
         {liste({"rappelle", "--limite", "99999999999999999999"}), R"({"action":"rappelle"})"},
         {liste({"commande", "coupe la musique"}), R"({"action":"commande","texte":"coupe la musique"})"},
-        {liste({"souffler", "salut", "--agent", "Zoe"}), R"({"action":"souffler","agent":"Zoe","texte":"salut"})"},
+        {liste({"souffler", "salut", "--agent", "Zoe"}),
+         R"({"action":"souffler","agent":"Zoe","texte":"salut"})"},
         {liste({"shell", "make test", "--cible", "term.2"}),
          R"({"action":"shell","commande":"make test","cible":"term.2"})"},
         {liste({"pondre_agent", "--cli", "claude", "--prompt", "p", "--verify", "make", "--nombre", "2"}),
@@ -116,7 +127,8 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
         {liste({"fini", "--agent", "Milan"}), R"({"action":"fini","agent":"Milan"})", "term.4"},
         {liste({"bloque", "il me faut le mot de passe"}),
          R"({"action":"bloque","raison":"il me faut le mot de passe","agent":"term.4"})", "term.4"},
-        {liste({"bloque", "--raison", "attente", "Zoe"}), R"({"action":"bloque","raison":"attente","agent":"Zoe"})"},
+        {liste({"bloque", "--raison", "attente", "Zoe"}),
+         R"({"action":"bloque","raison":"attente","agent":"Zoe"})"},
         {liste({"pas-un-verbe", "x"}), R"({"action":"pas_un_verbe"})"},
     };
     for (const Cas &c : cas) {
@@ -155,9 +167,11 @@ TEST(Harlunectl, MissingArgumentsGiveTheVerbsUsageWithoutPosting)
         {liste({"pondre_agent", "--cli", "claude"}),
          "usage : harlunectl pondre_agent --cli X --prompt \"…\" [--verify \"…\"]\n"},
         {liste({"bloque", "  \n "}), "usage : harlunectl bloque \"<raison>\" [--agent X]\n"},
-        {liste({"nommage"}), "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n"},
+        {liste({"nommage"}),
+         "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n"},
         {liste({"ouvrir_agent", "ouvre un truc"}),
-         "« ouvre un truc » ne nomme aucun CLI. Connus : claude, codex, grok, gemini, hermes, cursor-agent, opencode, "
+         "« ouvre un truc » ne nomme aucun CLI. Connus : claude, codex, grok, gemini, hermes, cursor-agent, "
+         "opencode, "
          "kimi, aider, goose, crush, amp, kiro-cli, pi\nSans phrase ni --cli, l'app ouvre son défaut.\n"},
     };
     Banc banc;
@@ -188,13 +202,16 @@ TEST(Harlunectl, PrintsTheReplyAndExitsWithItsVerdict)
         {200, R"({"ok":true,"data":"texte"})", liste({"etat"}), "", "", 0},
         {400, R"({"ok":false,"error":"Verbe inconnu."})", liste({"nope"}), "Verbe inconnu.\n", "", 1},
         {200, R"({"ok":false,"spoken_text":"Refusé.","error":"x"})", liste({"etat"}), "Refusé.\n", "", 1},
-        {200, R"({"ok":false,"error":"x"})", liste({"etat", "--json"}), "{\"ok\":false,\"error\":\"x\"}\n", "", 1},
+        {200, R"({"ok":false,"error":"x"})", liste({"etat", "--json"}), "{\"ok\":false,\"error\":\"x\"}\n",
+         "", 1},
         {200, R"({"ok":true,"data":[1]})", liste({"etat", "--json"}), "{\"ok\":true,\"data\":[1]}\n", "", 0},
         {200, "pas du json", liste({"etat"}), "pas du json\n", "Réponse illisible de la porte.\n", 2},
-        {200, "pas du json", liste({"etat", "--json"}), "pas du json\n", "Réponse illisible de la porte.\n", 2},
+        {200, "pas du json", liste({"etat", "--json"}), "pas du json\n", "Réponse illisible de la porte.\n",
+         2},
         {200, "", liste({"etat"}), "\n", "Réponse illisible de la porte.\n", 2},
         {200, "\xff\xfe", liste({"etat", "--json"}), "\n", "Réponse illisible de la porte.\n", 2},
-        {200, R"({"ok":"true"})", liste({"etat"}), "{\"ok\":\"true\"}\n", "Réponse illisible de la porte.\n", 2},
+        {200, R"({"ok":"true"})", liste({"etat"}), "{\"ok\":\"true\"}\n", "Réponse illisible de la porte.\n",
+         2},
         {200, R"({"ok":true,"spoken_text":3})", liste({"etat"}), "{\"ok\":true,\"spoken_text\":3}\n",
          "Réponse illisible de la porte.\n", 2},
     };
@@ -212,8 +229,9 @@ TEST(Harlunectl, PrintsTheReplyAndExitsWithItsVerdict)
 TEST(Harlunectl, WithoutADoorEveryVerbButGuideAndOuvrirFails)
 {
     Bac bac;
-    const QByteArray introuvable = "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? ("
-        + bac.cheminEndpoint().toUtf8() + ")\n";
+    const QByteArray introuvable =
+        "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (" +
+        bac.cheminEndpoint().toUtf8() + ")\n";
     const auto verifier = [&](const char *etape) {
         for (const QStringList &args : {liste({"etat"}), liste({"mcp-config"}), liste({"bloque"})}) {
             const Sortie sortie = wxtest::lancer(ctl(), args, bac.env());
@@ -296,9 +314,11 @@ struct BancOuvrir : Banc {
     void fichier(const QString &nom) { QFile(travail + u'/' + nom).open(QIODevice::WriteOnly); }
     Sortie ouvrir(const QStringList &ouverture)
     {
-        return wxtest::lancer(ctl(), QStringList{QStringLiteral("ouvrir"), QStringLiteral("--cwd"), travail,
-                                                 QStringLiteral("--")} + ouverture,
-                              bac.env(), {}, 20000, travail);
+        return wxtest::lancer(
+            ctl(),
+            QStringList{QStringLiteral("ouvrir"), QStringLiteral("--cwd"), travail, QStringLiteral("--")} +
+                ouverture,
+            bac.env(), {}, 20000, travail);
     }
 };
 
@@ -321,7 +341,8 @@ TEST(Harlunectl, OuvrirShowsPagesInTheCockpit)
     sortie = banc.ouvrir(liste({"https://debian.org"}));
     EXPECT_EQ(sortie.code, 0);
     EXPECT_EQ(sortie.out, "");
-    EXPECT_EQ(objet(banc.porte.requetes()[1].corps).value(QStringLiteral("cible")), QStringLiteral("https://debian.org"));
+    EXPECT_EQ(objet(banc.porte.requetes()[1].corps).value(QStringLiteral("cible")),
+              QStringLiteral("https://debian.org"));
 }
 
 TEST(Harlunectl, OuvrirHandsEverythingElseToTheSystemOpener)

@@ -54,7 +54,8 @@ TEST(OuvertureRoutee, LocalPathsAndAbsolutePaths)
 {
     EXPECT_EQ(cheminLocal(QStringLiteral("   ")), std::nullopt);
     EXPECT_EQ(cheminLocal(QStringLiteral("FILE:///a/b.html")), QStringLiteral("/a/b.html"));
-    EXPECT_EQ(cheminLocal(QStringLiteral("file://a b")), QStringLiteral("a b")); // no URL: the text after file://
+    EXPECT_EQ(cheminLocal(QStringLiteral("file://a b")),
+              QStringLiteral("a b")); // no URL: the text after file://
     EXPECT_EQ(cheminLocal(QStringLiteral("docs/a.html")), QStringLiteral("docs/a.html"));
 
     EXPECT_EQ(absolu(QStringLiteral("~"), cwd, accueil), accueil);
@@ -84,17 +85,21 @@ TEST(OuvertureRoutee, ShimRoutesThroughTheClientOrFallsBackToTheSystemOpener)
 
     // xdg-open with no desktop and no display hands addresses to $BROWSER.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *nom : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-                            "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "HARLUNECTL", "HARLUNE_OPEN_ROUTAGE"})
+    for (const char *nom :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+          "GNOME_DESKTOP_SESSION_ID", "HARLUNECTL", "HARLUNE_OPEN_ROUTAGE"})
         env.remove(QString::fromLatin1(nom));
     env.insert(QStringLiteral("BROWSER"), navigateur);
     const QString lieu = dossier.path();
 
-    auto sortie = wxtest::lancer(shim, {QStringLiteral("https://x.test"), QStringLiteral("a b")}, env, {}, 10000, lieu);
-    EXPECT_EQ(sortie.out, "ctl:ouvrir\nctl:--cwd\nctl:" + lieu.toUtf8() + "\nctl:--\nctl:https://x.test\nctl:a b\n");
+    auto sortie =
+        wxtest::lancer(shim, {QStringLiteral("https://x.test"), QStringLiteral("a b")}, env, {}, 10000, lieu);
+    EXPECT_EQ(sortie.out,
+              "ctl:ouvrir\nctl:--cwd\nctl:" + lieu.toUtf8() + "\nctl:--\nctl:https://x.test\nctl:a b\n");
 
     env.insert(QStringLiteral("HARLUNE_OPEN_ROUTAGE"), QStringLiteral("1"));
-    EXPECT_TRUE(wxtest::lancer(shim, {QStringLiteral("https://x.test")}, env, {}, 10000, lieu).out.startsWith("ctl:"));
+    EXPECT_TRUE(wxtest::lancer(shim, {QStringLiteral("https://x.test")}, env, {}, 10000, lieu)
+                    .out.startsWith("ctl:"));
 
     env.insert(QStringLiteral("HARLUNE_OPEN_ROUTAGE"), QStringLiteral("0"));
     sortie = wxtest::lancer(shim, {QStringLiteral("https://x.test")}, env, {}, 10000, lieu);

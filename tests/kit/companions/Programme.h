@@ -48,16 +48,15 @@ inline Sortie lancer(const QString &programme, const QStringList &arguments, con
 }
 
 // A private data folder per child: the endpoint file lives under it.
-class Bac
-{
+class Bac {
 public:
     Bac()
     {
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("XDG_DATA_HOME"), donnees());
-        for (const char *nom : {"HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN", "HARLUNE_NODE_ID", "HARLUNECTL",
-                                "HARLUNE_MCP_SERVER", "HARLUNE_MCP_BIN", "HARLUNE_SCENE", "HARLUNE_AGENT_GUIDE",
-                                "HARLUNE_MCP_CONFIG", "HARLUNE_OPEN_ROUTAGE"})
+        for (const char *nom : {"HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN", "HARLUNE_NODE_ID",
+                                "HARLUNECTL", "HARLUNE_MCP_SERVER", "HARLUNE_MCP_BIN", "HARLUNE_SCENE",
+                                "HARLUNE_AGENT_GUIDE", "HARLUNE_MCP_CONFIG", "HARLUNE_OPEN_ROUTAGE"})
             m_env.remove(QString::fromLatin1(nom));
     }
 
@@ -68,8 +67,8 @@ public:
 
     void endpoint(quint16 port, const QByteArray &jeton = "jeton-secret")
     {
-        endpointBrut(R"({"host":"127.0.0.1","pid":1,"port":)" + QByteArray::number(port) + R"(,"token":")" + jeton
-                     + R"("})");
+        endpointBrut(R"({"host":"127.0.0.1","pid":1,"port":)" + QByteArray::number(port) + R"(,"token":")" +
+                     jeton + R"("})");
     }
     void endpointBrut(const QByteArray &contenu)
     {

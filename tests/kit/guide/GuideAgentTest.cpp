@@ -49,7 +49,8 @@ TEST(GuideAgent, ContextComesFromTheEnvironmentTrimmed)
 
     // Only a final "/action" is the route.
     const auto url = [](const char *valeur) {
-        return Contexte::depuisEnvironnement(environnement({{"HARLUNE_CONTROL_URL", valeur}}), {}, {}).urlControle;
+        return Contexte::depuisEnvironnement(environnement({{"HARLUNE_CONTROL_URL", valeur}}), {}, {})
+            .urlControle;
     };
     EXPECT_EQ(url("http://h:1/action/"), QStringLiteral("http://h:1/action/"));
     EXPECT_EQ(url("http://h:1/action/action"), QStringLiteral("http://h:1/action"));
@@ -61,24 +62,28 @@ TEST(GuideAgent, ContextComesFromTheEnvironmentTrimmed)
 TEST(GuideAgent, BareEnvironmentGivesTheClosedDoorGuide)
 {
     const QString guide = GuideAgent::markdown(Contexte{});
-    EXPECT_TRUE(guide.startsWith(QStringLiteral(
-        "# Guide de l'agent Harlune\n\nTu tournes DANS un terminal du cockpit Harlune : un plateau Linux où")));
+    EXPECT_TRUE(guide.startsWith(QStringLiteral("# Guide de l'agent Harlune\n\nTu tournes DANS un terminal "
+                                                "du cockpit Harlune : un plateau Linux où")));
     EXPECT_FALSE(guide.contains(QStringLiteral("La scène courante")));
-    EXPECT_TRUE(guide.contains(QStringLiteral(
-        "## Environnement\n\n- (aucune variable de contrôle dans cet environnement : la porte est fermée, ou tu n'as "
-        "pas été lancé par le cockpit.)\n\n`HARLUNE_CONTROL_TOKEN` porte le bearer")));
+    EXPECT_TRUE(guide.contains(
+        QStringLiteral("## Environnement\n\n- (aucune variable de contrôle dans cet environnement : la porte "
+                       "est fermée, ou tu n'as "
+                       "pas été lancé par le cockpit.)\n\n`HARLUNE_CONTROL_TOKEN` porte le bearer")));
     EXPECT_FALSE(guide.contains(QStringLiteral("déjà écrite dans")));
 
     // One line per verb, in table order, then the guide tool; sections one blank line apart.
-    const QString sectionMCP = guide.section(QStringLiteral("Les outils disponibles :\n"), 1).section(QStringLiteral("## Repli CLI"), 0, 0);
+    const QString sectionMCP = guide.section(QStringLiteral("Les outils disponibles :\n"), 1)
+                                   .section(QStringLiteral("## Repli CLI"), 0, 0);
     const QStringList outils = lignesCommencantPar(sectionMCP, QStringLiteral("- `hrl_"));
     const auto &table = CommandeControle::outilsPorte();
     ASSERT_EQ(outils.size(), qsizetype(table.size()) + 1);
     for (qsizetype i = 0; i < qsizetype(table.size()); ++i)
-        EXPECT_EQ(outils[i], QStringLiteral("- `hrl_") + table[i].nom + QStringLiteral("` : ") + table[i].description);
+        EXPECT_EQ(outils[i],
+                  QStringLiteral("- `hrl_") + table[i].nom + QStringLiteral("` : ") + table[i].description);
     EXPECT_TRUE(outils.back().startsWith(QStringLiteral("- `hrl_guide` : Rend le guide de l'agent Harlune")));
     EXPECT_TRUE(guide.contains(outils.back() + QStringLiteral("\n\n## Repli CLI\n\n")));
-    EXPECT_TRUE(guide.contains(QStringLiteral("de quoi enchaîner dans un script.\n\n## Règles de conduite\n\n")));
+    EXPECT_TRUE(
+        guide.contains(QStringLiteral("de quoi enchaîner dans un script.\n\n## Règles de conduite\n\n")));
     EXPECT_EQ(lignesCommencantPar(guide, QStringLiteral("- `$HARLUNECTL ")).size(), 13);
     EXPECT_TRUE(guide.endsWith(QStringLiteral("C'est le repli, pas le premier réflexe.\n")));
     // Every tool named by the rules is one the server exposes.
@@ -86,7 +91,8 @@ TEST(GuideAgent, BareEnvironmentGivesTheClosedDoorGuide)
         qsizetype i = 0;
         while ((i = regle.indexOf(QStringLiteral("`hrl_"), i)) >= 0) {
             const QString nom = regle.mid(i + 1, regle.indexOf(u'`', i + 1) - i - 1);
-            EXPECT_TRUE(guide.contains(QStringLiteral("\n- `") + nom + QStringLiteral("` : "))) << nom.toStdString();
+            EXPECT_TRUE(guide.contains(QStringLiteral("\n- `") + nom + QStringLiteral("` : ")))
+                << nom.toStdString();
             i += nom.size();
         }
     }
@@ -94,11 +100,16 @@ TEST(GuideAgent, BareEnvironmentGivesTheClosedDoorGuide)
 
 TEST(GuideAgent, FilledContextShowsSceneAndVariablesInFixedOrderButNeverTheToken)
 {
-    const Contexte c{QStringLiteral("http://127.0.0.1:5000"), QStringLiteral("/b/harlunectl"),
-                     QStringLiteral("/b/harlune-mcp"), QStringLiteral("term.3"), QStringLiteral("Sources"),
-                     QStringLiteral("/s/guide-term.3.md"), QStringLiteral("/s/mcp-term.3.json")};
+    const Contexte c{QStringLiteral("http://127.0.0.1:5000"),
+                     QStringLiteral("/b/harlunectl"),
+                     QStringLiteral("/b/harlune-mcp"),
+                     QStringLiteral("term.3"),
+                     QStringLiteral("Sources"),
+                     QStringLiteral("/s/guide-term.3.md"),
+                     QStringLiteral("/s/mcp-term.3.json")};
     const QString guide = GuideAgent::markdown(c);
-    EXPECT_TRUE(guide.contains(QStringLiteral("une mémoire partagée. La scène courante s'appelle « Sources ».\n\n")));
+    EXPECT_TRUE(
+        guide.contains(QStringLiteral("une mémoire partagée. La scène courante s'appelle « Sources ».\n\n")));
     EXPECT_TRUE(guide.contains(QStringLiteral("## Environnement\n\n"
                                               "- `HARLUNE_CONTROL_URL=http://127.0.0.1:5000`\n"
                                               "- `HARLUNECTL=/b/harlunectl`\n"
@@ -107,6 +118,6 @@ TEST(GuideAgent, FilledContextShowsSceneAndVariablesInFixedOrderButNeverTheToken
                                               "- `HARLUNE_AGENT_GUIDE=/s/guide-term.3.md`\n"
                                               "- `HARLUNE_MCP_CONFIG=/s/mcp-term.3.json`\n\n")));
     EXPECT_FALSE(guide.contains(QStringLiteral("HARLUNE_SCENE")));
-    EXPECT_TRUE(guide.contains(QStringLiteral(
-        "`$HARLUNECTL mcp-config`.\nLa même config est déjà écrite dans `$HARLUNE_MCP_CONFIG`.\n\nLes outils")));
+    EXPECT_TRUE(guide.contains(QStringLiteral("`$HARLUNECTL mcp-config`.\nLa même config est déjà écrite "
+                                              "dans `$HARLUNE_MCP_CONFIG`.\n\nLes outils")));
 }
