@@ -162,6 +162,13 @@ TEST(HarluneMcp, AnswersTheGuideItselfWithoutADoor)
         objet(texte.toUtf8()),
         objet(
             R"({"error":"Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?","ok":false})"));
+
+    // The guide shows only the address its environment gives, never the endpoint file's.
+    bac.endpoint(4242);
+    const QList<QJsonObject> avecEndpoint =
+        messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("guide"))).out);
+    ASSERT_EQ(avecEndpoint.size(), 1);
+    EXPECT_FALSE(contenu(avecEndpoint[0]).first.contains(QStringLiteral("HARLUNE_CONTROL_URL=")));
 }
 
 TEST(HarluneMcp, ForwardsACallAsOnePostAndHandsBackTheDoorsBody)

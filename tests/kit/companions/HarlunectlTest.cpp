@@ -249,11 +249,17 @@ TEST(Harlunectl, WithoutADoorEveryVerbButGuideAndOuvrirFails)
     bac.endpointBrut("");
     verifier("vide");
 
-    // A file left behind by a stopped cockpit: nobody answers.
-    bac.endpoint(wxtest::portFerme());
-    const Sortie sortie = wxtest::lancer(ctl(), liste({"etat"}), bac.env());
-    EXPECT_EQ(sortie.code, 2);
-    EXPECT_EQ(sortie.err, "La porte n'a pas répondu (HTTP -1).\n");
+    // A file left behind by a stopped cockpit: nobody answers. A host that makes no
+    // address: nothing is sent.
+    for (const QByteArray &endpoint :
+         {R"({"host":"127.0.0.1","pid":1,"port":)" + QByteArray::number(wxtest::portFerme()) +
+              R"(,"token":"t"})",
+          QByteArray(R"({"host":"pas un hôte","pid":1,"port":80,"token":"t"})")}) {
+        bac.endpointBrut(endpoint);
+        const Sortie sortie = wxtest::lancer(ctl(), liste({"etat"}), bac.env());
+        EXPECT_EQ(sortie.code, 2) << endpoint.toStdString();
+        EXPECT_EQ(sortie.err, "La porte n'a pas répondu (HTTP -1).\n");
+    }
 }
 
 TEST(Harlunectl, GuideNeedsNoDoorAndNamesTheDoorWhenItIsKnown)
