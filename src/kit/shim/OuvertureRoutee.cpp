@@ -1,5 +1,7 @@
 #include "kit/shim/OuvertureRoutee.h"
 
+#include "kit/transfer/BecqueeRetour.h"
+
 #include <QUrl>
 
 namespace OuvertureRoutee {
@@ -31,12 +33,6 @@ bool estCaractereDeSchema(QChar c)
 }
 
 } // namespace
-
-const QStringList &extensionsNavigateur()
-{
-    static const QStringList extensions{QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("svg")};
-    return extensions;
-}
 
 QString script(const QString &ctl)
 {
@@ -75,10 +71,7 @@ std::optional<QString> decision(const QStringList &arguments, const QString &cwd
     if (!local)
         return std::nullopt;
     const QString chemin = absolu(*local, cwd, accueil);
-    const qsizetype point = chemin.lastIndexOf(u'.');
-    if (point < 0)
-        return std::nullopt;
-    if (!extensionsNavigateur().contains(chemin.mid(point + 1).toLower()))
+    if (!BecqueeRetour::seRendDansNavigateur(chemin))
         return std::nullopt;
     return chemin;
 }

@@ -19,9 +19,6 @@ inline constexpr auto verbeCtl = "ouvrir";
 // Called by absolute path: the shim itself shadows `xdg-open` on the PATH.
 inline constexpr auto openSysteme = "/usr/bin/xdg-open";
 
-// Extensions a browser renders, so they are shown on the canvas rather than handed out.
-const QStringList &extensionsNavigateur();
-
 // Text of the shim script; `ctl` is the command-line client used when HARLUNECTL is unset.
 QString script(const QString &ctl);
 
