@@ -4,8 +4,8 @@
 set -euo pipefail
 
 build=${1:-build}
-ctl=$(find "$build/src/harlunectl" -maxdepth 1 -type f -name harlunectl -perm -u+x | head -n1)
-[ -n "$ctl" ] || { echo "harlunectl introuvable sous $build/src/harlunectl" >&2; exit 2; }
+ctl=$(find "$build/bin" -maxdepth 1 -type f -name harlunectl -perm -u+x | head -n1)
+[ -n "$ctl" ] || { echo "harlunectl introuvable sous $build/bin" >&2; exit 2; }
 ctl=$(cd "$(dirname "$ctl")" && pwd)/harlunectl
 
 work=$(mktemp -d)
