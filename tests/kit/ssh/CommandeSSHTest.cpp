@@ -1,6 +1,7 @@
 #include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/PreConfianceDistante.h"
 #include "support/ServeurSSH.h"
+#include "support/SurServeurSSH.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,19 +37,7 @@ bool ecrire(const QString &chemin, const QByteArray &octets)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
 }
 
-class SurHote : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!serveur.pret())
-            GTEST_SKIP() << serveur.erreur().toStdString();
-    }
-    HoteSSH hote() const
-    {
-        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
-    }
-    wxtest::ServeurSSH serveur;
-};
+using SurHote = wxtest::SurServeurSSH;
 
 // ssh -t wants a terminal on our side: run it on a pseudo-terminal and wait for it to end.
 struct SousTerminal {
