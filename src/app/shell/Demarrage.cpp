@@ -48,7 +48,7 @@ QByteArray messageRefus(const QString &dossierEtat, std::optional<qint32> pid)
             + QStringLiteral(".\n"
                              "Je m'efface et j'active l'instance en place.\n"
                              "Pour faire tourner un SECOND build en parallèle, donne-lui son propre état :\n"
-                             "  WX_SUPPORT_DIR=~/.local/share/Wexmoor-dev ./build/src/app/wexmoor\n"))
+                             "  WX_SUPPORT_DIR=~/.local/share/Wexmoor-dev ./build/bin/wexmoor\n"))
         .toUtf8();
 }
 

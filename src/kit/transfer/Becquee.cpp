@@ -2,8 +2,10 @@
 
 #include "kit/agents/SaisieTerminal.h"
 
+#include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
+
 #include <QLatin1StringView>
-#include <QTextBoundaryFinder>
 
 namespace Becquee {
 
@@ -14,19 +16,6 @@ const QLatin1StringView
     sursChemin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789./-_~+,:=@");
 
 // User-perceived characters, so an accented letter written as two code points counts once.
-QStringList graphemes(const QString &texte)
-{
-    QStringList liste;
-    QTextBoundaryFinder bornes(QTextBoundaryFinder::Grapheme, texte);
-    qsizetype debut = 0;
-    while (bornes.toNextBoundary() != -1) {
-        const qsizetype fin = bornes.position();
-        liste.append(texte.mid(debut, fin - debut));
-        debut = fin;
-    }
-    return liste;
-}
-
 // Diacritics and width folded away, case kept.
 QString plierSansCasse(const QString &texte)
 {
@@ -74,7 +63,7 @@ QString assainir(const QString &nom, int max)
     }
 
     QString sortie;
-    for (const QString &caractere : graphemes(plierSansCasse(base))) {
+    for (const QString &caractere : Graphemes::liste(plierSansCasse(base))) {
         if (caractere.size() == 1 && caracteresNom.contains(caractere.at(0)))
             sortie.append(caractere);
         else if (!sortie.endsWith(u'-'))
@@ -214,13 +203,7 @@ std::optional<QString> cheminRendu(const QString &sortie)
 {
     std::optional<QString> chemin;
     for (const QString &morceau : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-        qsizetype debut = 0;
-        qsizetype fin = morceau.size();
-        while (debut < fin && (morceau.at(debut) == u' ' || morceau.at(debut) == u'\t'))
-            ++debut;
-        while (fin > debut && (morceau.at(fin - 1) == u' ' || morceau.at(fin - 1) == u'\t'))
-            --fin;
-        const QString ligne = morceau.mid(debut, fin - debut);
+        const QString ligne = Pliage::rognerEspacesTabs(morceau);
         if (ligne.startsWith(u'/'))
             chemin = ligne;
     }

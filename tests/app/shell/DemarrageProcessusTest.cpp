@@ -71,7 +71,7 @@ TEST(Demarrage, theRefusalMessageSaysWhoHoldsTheState)
               QByteArray("Harlune : l'état « /e » est déjà détenu par pid 12.\n"
                          "Je m'efface et j'active l'instance en place.\n"
                          "Pour faire tourner un SECOND build en parallèle, donne-lui son propre état :\n"
-                         "  WX_SUPPORT_DIR=~/.local/share/Wexmoor-dev ./build/src/app/wexmoor\n"));
+                         "  WX_SUPPORT_DIR=~/.local/share/Wexmoor-dev ./build/bin/wexmoor\n"));
     EXPECT_TRUE(Demarrage::messageRefus(QStringLiteral("/e"), std::nullopt).contains("détenu par un autre process.\n"));
 }
 
