@@ -140,10 +140,10 @@ std::optional<SessionData::GenCardDTO> SessionData::GenCardDTO::depuisJson(const
         return std::nullopt;
     const QJsonObject o = valeur.toObject();
     const QJsonValue request = o.value(QStringLiteral("request"));
-    const QJsonValue spec = o.value(QStringLiteral("specJSON"));
-    if (!request.isString() || !spec.isString())
+    const QJsonValue specJson = o.value(QStringLiteral("specJSON"));
+    if (!request.isString() || !specJson.isString())
         return std::nullopt;
-    GenCardDTO carte{request.toString(), spec.toString()};
+    GenCardDTO carte{request.toString(), specJson.toString()};
     const QJsonValue appels = o.value(QStringLiteral("mcpCalls"));
     if (!absent(appels)) {
         if (!appels.isArray())
