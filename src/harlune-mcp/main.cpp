@@ -6,6 +6,7 @@
 #include "kit/door/PorteMCP.h"
 #include "kit/guide/GuideAgent.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -149,6 +150,9 @@ std::optional<QJsonObject> traiter(const QJsonObject &message)
 int main(int argc, char **argv)
 {
     programme = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+    // Qt's host-name lookup expects an application object and otherwise warns on stderr,
+    // which this server keeps silent.
+    QCoreApplication application(argc, argv);
     std::ios::sync_with_stdio(false);
     std::string ligne;
     while (std::getline(std::cin, ligne)) {

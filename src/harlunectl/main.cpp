@@ -11,6 +11,7 @@
 #include "kit/guide/GuideAgent.h"
 #include "kit/shim/OuvertureRoutee.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -433,6 +434,9 @@ int main(int argc, char **argv)
     QStringList bruts;
     for (int i = 1; i < argc; ++i)
         bruts << QString::fromLocal8Bit(argv[i]);
+    // Taken after the arguments are read, as it may consume some of its own. Qt's host-name
+    // lookup expects it and otherwise warns on stderr.
+    QCoreApplication application(argc, argv);
 
     if (bruts.isEmpty()) {
         imprimerAide();
