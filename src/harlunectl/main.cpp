@@ -19,7 +19,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -150,17 +149,6 @@ QString cheminBinaireMCP()
     return QStringLiteral("harlune-mcp");
 }
 
-// A value that is an integer as typed (optional sign, digits, 64-bit range), else nothing.
-std::optional<qint64> entier(const QString &texte)
-{
-    static const QRegularExpression forme(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!forme.match(texte).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = texte.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 QJsonObject generique(const QString &verbe, const ArgsCLI &args)
 {
     return CommandeControle::chargeGenerique(verbe, args.positionnels, args.options, args.drapeaux);
@@ -257,7 +245,7 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
     if (canon == u"rappelle") {
         if (aPositionnel)
             charge.insert(QStringLiteral("requete"), premier);
-        if (const auto n = entier(option("limite")))
+        if (const auto n = CommandeControle::entierDecimal(option("limite")))
             charge.insert(QStringLiteral("limite"), *n);
         return charge;
     }
@@ -290,7 +278,7 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
         copier("prompt");
         copier("verify");
         copier("nom");
-        if (const auto n = entier(option("nombre")))
+        if (const auto n = CommandeControle::entierDecimal(option("nombre")))
             charge.insert(QStringLiteral("nombre"), *n);
         return charge;
     }
