@@ -98,16 +98,15 @@ std::optional<QString> cheminLocal(const QString &argument)
 
 QString absolu(const QString &chemin, const QString &cwd, const QString &accueil)
 {
-    QString resultat = chemin;
-    if (resultat == QLatin1String("~") || resultat.startsWith(QLatin1String("~/")))
-        resultat = accueil + resultat.mid(1);
+    const QString resultat = BecqueeRetour::developperTilde(chemin, accueil);
     if (resultat.startsWith(u'/'))
         return resultat;
+    if (cwd.isEmpty())
+        return resultat;
+    // Checked before the trailing "/" goes, so that the root folder's files stay "/name".
     QString dossier = cwd;
     if (dossier.endsWith(u'/'))
         dossier.chop(1);
-    if (dossier.isEmpty())
-        return resultat;
     return dossier + u'/' + resultat;
 }
 

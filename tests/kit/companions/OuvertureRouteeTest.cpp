@@ -48,6 +48,7 @@ TEST(OuvertureRoutee, SendsWhatABrowserShowsToTheCockpitAndTheRestToTheSystem)
     for (const Cas &c : cas)
         EXPECT_EQ(decider(c.arguments), c.attendu) << c.arguments.join(u' ').toStdString();
     EXPECT_EQ(decider({QStringLiteral("a.html")}, QStringLiteral("/srv/")), QStringLiteral("/srv/a.html"));
+    EXPECT_EQ(decider({QStringLiteral("a.html")}, QStringLiteral("/")), QStringLiteral("/a.html"));
 }
 
 TEST(OuvertureRoutee, LocalPathsAndAbsolutePaths)
@@ -61,7 +62,7 @@ TEST(OuvertureRoutee, LocalPathsAndAbsolutePaths)
     EXPECT_EQ(absolu(QStringLiteral("~"), cwd, accueil), accueil);
     EXPECT_EQ(absolu(QStringLiteral("~ana/x"), cwd, accueil), QStringLiteral("/srv/projet/~ana/x"));
     EXPECT_EQ(absolu(QStringLiteral("/etc/x"), cwd, accueil), QStringLiteral("/etc/x"));
-    EXPECT_EQ(absolu(QStringLiteral("x"), QStringLiteral("/"), accueil), QStringLiteral("x"));
+    EXPECT_EQ(absolu(QStringLiteral("x"), QStringLiteral("/"), accueil), QStringLiteral("/x"));
     EXPECT_EQ(absolu(QStringLiteral("x"), QString(), accueil), QStringLiteral("x"));
 }
 
