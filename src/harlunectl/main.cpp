@@ -20,7 +20,6 @@
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -310,7 +309,7 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
 
 EchangePorte::Coffre poster(const QJsonObject &charge, const EndpointPorte &endpoint)
 {
-    const QUrl url(QStringLiteral("http://%1:%2/action").arg(endpoint.host).arg(endpoint.port),
+    const QUrl url(EchangePorte::adresse(endpoint) + QStringLiteral("/action"),
                    QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return {};
@@ -394,11 +393,10 @@ bool estGuide(const QString &verbe)
            CommandeControle::normaliserAction(verbe) == u"agent_guide";
 }
 
+// An empty line stands for a body that is not UTF-8.
 QString texteUtf8(const QByteArray &octets)
 {
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(octets);
-    return decodeur.hasError() ? QString() : texte;
+    return EchangePorte::texte(octets).value_or(QString());
 }
 
 // One compact line with "/" written "\/", the form scripts reading this line parse. In
@@ -446,7 +444,7 @@ int main(int argc, char **argv)
             cheminBinaireMCP());
         if (contexte.urlControle.isEmpty()) {
             if (const auto endpoint = PorteControle::lireEndpoint())
-                contexte.urlControle = QStringLiteral("http://%1:%2").arg(endpoint->host).arg(endpoint->port);
+                contexte.urlControle = EchangePorte::adresse(*endpoint);
         }
         imprimer(GuideAgent::markdown(contexte));
         return 0;
@@ -463,7 +461,7 @@ int main(int argc, char **argv)
     }
     if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {
         imprimer(QString::fromUtf8(InjectionPorte::configLigne(
-            cheminBinaireMCP(), QStringLiteral("http://%1:%2").arg(endpoint->host).arg(endpoint->port),
+            cheminBinaireMCP(), EchangePorte::adresse(*endpoint),
             endpoint->token, QString())));
         return 0;
     }
