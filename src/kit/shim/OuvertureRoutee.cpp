@@ -14,13 +14,14 @@ QString rogner(const QString &texte)
 }
 
 // Inside the script's double quotes these four characters would still be expanded by the
-// shell; a client path holding one must stay a plain path.
+// shell, and a "}" would end the ${HARLUNECTL:-…} default early; a client path holding
+// one must stay a plain path.
 QString echapperGuillemetsDoubles(const QString &texte)
 {
     QString sortie;
     sortie.reserve(texte.size());
     for (const QChar c : texte) {
-        if (c == u'\\' || c == u'"' || c == u'$' || c == u'`')
+        if (c == u'\\' || c == u'"' || c == u'$' || c == u'`' || c == u'}')
             sortie += u'\\';
         sortie += c;
     }

@@ -70,7 +70,7 @@ TEST(OuvertureRoutee, LocalPathsAndAbsolutePaths)
 TEST(OuvertureRoutee, ShimRoutesThroughTheClientOrFallsBackToTheSystemOpener)
 {
     QTemporaryDir dossier;
-    const QString ctl = dossier.path() + QStringLiteral("/ctl avec \"guillemets\" $HOME");
+    const QString ctl = dossier.path() + QStringLiteral("/ctl avec \"guillemets\" $HOME {a}b");
     const QString navigateur = dossier.path() + QStringLiteral("/navigateur");
     const auto script = [](const QString &chemin, const QByteArray &texte) {
         QFile f(chemin);
