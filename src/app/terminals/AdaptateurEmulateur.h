@@ -1,0 +1,66 @@
+#pragma once
+
+#include "terminals/SurfaceTerminal.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+
+class EcranTerminal;
+class ProcessusPty;
+class VueEmulateur;
+
+// The colours a terminal is drawn in.
+struct CouleursTerminal
+{
+    QColor encre;
+    QColor fond;
+    QList<QColor> ansi;   // 16 entries make the ANSI palette; any other count is ignored
+    bool operator==(const CouleursTerminal &) const = default;
+};
+
+// The surface that runs a real terminal: a child on a pty, its screen parsed by the model,
+// drawn by a Qt Quick item the surface owns for its whole life (a hidden window keeps its
+// terminal running and its screen).
+class AdaptateurEmulateur : public QObject, public SurfaceTerminal
+{
+    Q_OBJECT
+public:
+    static constexpr int largeurInitiale = 640;
+    static constexpr int hauteurInitiale = 400;
+
+    explicit AdaptateurEmulateur(QObject *parent = nullptr);
+    ~AdaptateurEmulateur() override;
+
+    std::optional<qint32> pid() const override;
+    void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override;
+    void ecrire(const QString &texte) override;
+    void afficherApercu(const QByteArray &png, std::optional<int> colonnes) override;
+    GrilleTerminal grille() const override;
+    QString tampon() const override;
+    void prendreLeClavier() override;
+    void surPriseDeClavier(std::function<void()> action) override;
+    void surCollageImage(std::function<bool()> action) override;
+    void surCheminClique(std::function<void(const QString &)> action) override;
+    void terminer(bool force) override;
+
+    EtatTerminal etat() const { return m_etat; }
+    QString titreHote() const { return m_titreHote; }
+    VueEmulateur *vue() const { return m_vue; }
+    EcranTerminal *ecran() const { return m_ecran; }
+
+    // Font and colours; the font is replaced only when its family or style changes.
+    void appliquerPolice(const QFont &police);
+    void appliquerCouleurs(const CouleursTerminal &couleurs);
+
+private:
+    void signaler(const EtatTerminal &etat);
+
+    EcranTerminal *m_ecran = nullptr;
+    ProcessusPty *m_pty = nullptr;
+    VueEmulateur *m_vue = nullptr;
+    EtatTerminal m_etat = EtatsTerminal::Demarrage{};
+    std::function<void(const EtatTerminal &)> m_quandEtat;
+    QString m_titreHote;
+};
