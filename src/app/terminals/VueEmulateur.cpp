@@ -181,6 +181,8 @@ void VueEmulateur::paint(QPainter *p)
             }
             if (!cel.texte.isEmpty() && cel.texte != QLatin1String(" ")) {
                 p->setPen(encre);
+                p->setFont(cel.gras ? (cel.italique ? m_policeGrasItalique : m_policeGras)
+                                    : (cel.italique ? m_policeItalique : m_police));
                 p->drawStaticText(QPointF(c * cw, y), texteStatique(cel.texte, cel.gras, cel.italique));
             }
             if (cel.souligne || cel.lien) {
