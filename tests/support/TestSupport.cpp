@@ -1,13 +1,38 @@
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QFileInfo>
 
 namespace wxtest {
 
-QString sourceDir() { return QStringLiteral(WX_SOURCE_DIR); }
-QString buildDir() { return QStringLiteral(WX_BUILD_DIR); }
+// Taken from the environment CTest sets, else from where the test program sits, so that no
+// absolute path is compiled in and a second checkout shares the compiler cache.
+QString buildDir()
+{
+    const QString env = qEnvironmentVariable("WX_BUILD_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalPath();
+}
+
+QString sourceDir()
+{
+    const QString env = qEnvironmentVariable("WX_SOURCE_DIR");
+    if (!env.isEmpty())
+        return env;
+    QFile cache(buildDir() + QStringLiteral("/CMakeCache.txt"));
+    if (cache.open(QIODevice::ReadOnly)) {
+        const QByteArray cle = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+        for (const QByteArray &ligne : cache.readAll().split('\n')) {
+            if (ligne.startsWith(cle))
+                return QString::fromUtf8(ligne.mid(cle.size()).trimmed());
+        }
+    }
+    return QString();
+}
 QString fixture(const QString &relative) { return sourceDir() + QStringLiteral("/tests/fixtures/") + relative; }
 
 QString builtProgram(const QString &name)
