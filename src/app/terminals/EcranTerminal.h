@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terminals/GrilleTerminal.h"
+#include "kit/agents/GrilleTerminal.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "terminals/ConfigTerminal.h"
 #include "terminals/EtatTerminal.h"
-#include "terminals/GrilleTerminal.h"
+#include "kit/agents/GrilleTerminal.h"
 
 #include <QByteArray>
 #include <QString>

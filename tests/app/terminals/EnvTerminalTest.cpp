@@ -4,6 +4,7 @@
 #include "terminals/SessionsLocales.h"
 #include "terminals/ShellNu.h"
 
+#include "kit/agents/AgentCLI.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,18 @@ TEST(SessionsLocales, CommandLinesForTmux)
     const auto [binaire, arguments] = RenduTUI::sousTmux("/usr/bin/claude", {"--x"});
     EXPECT_EQ(binaire, "/usr/bin/env");
     EXPECT_EQ(arguments, (QStringList{"-u", "COLORTERM", "/usr/bin/claude", "--x"}));
+}
+
+TEST(RenduTUI, OnlyGrokGetsTheMinimalFlagAndOnlyOnce)
+{
+    AgentCLI grok = AgentCLI::grok();
+    grok.arguments = {"--a"};
+    EXPECT_EQ(RenduTUI::arguments(grok), (QStringList{"--a", "--minimal"}));
+    grok.arguments = {"--minimal", "--a"};
+    EXPECT_EQ(RenduTUI::arguments(grok), (QStringList{"--minimal", "--a"}));
+    AgentCLI claude = AgentCLI::claude();
+    claude.arguments = {"--a"};
+    EXPECT_EQ(RenduTUI::arguments(claude), (QStringList{"--a"}));
 }
 
 TEST(ShellNu, ShellFromTheEnvironmentElseTheLoginShell)

@@ -1,9 +1,0 @@
-#pragma once
-
-// A terminal's grid size in character cells.
-struct GrilleTerminal
-{
-    int cols = 0;
-    int rows = 0;
-    bool operator==(const GrilleTerminal &) const = default;
-};
