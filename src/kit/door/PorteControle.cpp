@@ -1,0 +1,54 @@
+#include "kit/door/PorteControle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace PorteControle {
+
+QString dossierSupport()
+{
+    QString donnees = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (donnees.isEmpty())
+        donnees = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir(donnees).filePath(QStringLiteral("Harlune"));
+}
+
+QString cheminEndpoint()
+{
+    return QDir(dossierSupport()).filePath(QStringLiteral("porte-commande.json"));
+}
+
+std::optional<EndpointPorte> lireEndpoint()
+{
+    QFile fichier(cheminEndpoint());
+    if (QFileInfo(fichier).isDir() || !fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return EndpointPorte::depuisJSON(fichier.readAll());
+}
+
+std::expected<void, QString> ecrireFichierPrive(const QString &chemin, const QByteArray &contenu)
+{
+    const QFileInfo info(chemin);
+    if (!QDir().mkpath(info.absolutePath()))
+        return std::unexpected(QStringLiteral("Impossible de créer le dossier %1.").arg(info.absolutePath()));
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly))
+        return std::unexpected(QStringLiteral("Impossible d'écrire %1 : %2.").arg(chemin, fichier.errorString()));
+    if (!fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        fichier.cancelWriting();
+        return std::unexpected(QStringLiteral("Impossible de protéger %1.").arg(chemin));
+    }
+    if (fichier.write(contenu) != contenu.size() || !fichier.commit())
+        return std::unexpected(QStringLiteral("Impossible d'écrire %1 : %2.").arg(chemin, fichier.errorString()));
+    return {};
+}
+
+std::expected<void, QString> ecrireEndpoint(const EndpointPorte &endpoint)
+{
+    return ecrireFichierPrive(cheminEndpoint(), endpoint.versJSON());
+}
+
+} // namespace PorteControle

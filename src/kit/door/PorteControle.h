@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kit/door/EndpointPorte.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+// Where a client finds the control door: the endpoint file "porte-commande.json" in the
+// Harlune support folder, written by the running application.
+namespace PorteControle {
+
+// "Harlune" under the user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+// Creates nothing and does not look whether it exists.
+QString dossierSupport();
+// The endpoint file's path. Does not touch the disk.
+QString cheminEndpoint();
+// Nothing when the file is missing, unreadable or not a complete endpoint record. A file
+// left by an application that ended badly is returned as if current.
+std::optional<EndpointPorte> lireEndpoint();
+
+// Replaces a file atomically (a temporary file in the same folder, then a rename),
+// creating missing parent folders; the file is readable and writable by its owner only,
+// set before any byte is written, since these files carry the door's token. Fails with
+// a French sentence.
+std::expected<void, QString> ecrireFichierPrive(const QString &chemin, const QByteArray &contenu);
+// The endpoint file, as the door writes it when its listener is ready.
+std::expected<void, QString> ecrireEndpoint(const EndpointPorte &endpoint);
+
+} // namespace PorteControle

@@ -1,0 +1,90 @@
+#include "kit/door/PorteJSON.h"
+
+#include "kit/json/EcrivainJSON.h"
+#include "kit/json/LecteurJSON.h"
+
+#include <QCborArray>
+#include <QCborMap>
+
+#include <cmath>
+
+QString PorteJSON::messageIllisible()
+{
+    return QStringLiteral("PorteJSON illisible");
+}
+
+QCborValue PorteJSON::versCbor() const
+{
+    struct Visiteur {
+        QCborValue operator()(bool b) const { return QCborValue(b); }
+        QCborValue operator()(qint64 n) const { return QCborValue(n); }
+        QCborValue operator()(double x) const { return std::isfinite(x) ? QCborValue(x) : QCborValue(nullptr); }
+        QCborValue operator()(const QString &t) const { return QCborValue(t); }
+        QCborValue operator()(const Tableau &elements) const
+        {
+            QCborArray tableau;
+            for (const PorteJSON &element : elements)
+                tableau.append(element.versCbor());
+            return tableau;
+        }
+        QCborValue operator()(const Objet &membres) const
+        {
+            QCborMap objet;
+            for (const auto &[cle, membre] : membres)
+                objet.insert(cle, membre.versCbor());
+            return objet;
+        }
+        QCborValue operator()(std::nullptr_t) const { return QCborValue(nullptr); }
+    };
+    return std::visit(Visiteur{}, valeur);
+}
+
+std::expected<PorteJSON, QString> PorteJSON::depuisCbor(const QCborValue &valeur)
+{
+    switch (valeur.type()) {
+    case QCborValue::Null: return nul();
+    case QCborValue::True: return booleen(true);
+    case QCborValue::False: return booleen(false);
+    case QCborValue::Integer: return entier(valeur.toInteger());
+    case QCborValue::Double: return reel(valeur.toDouble());
+    case QCborValue::String: return texte(valeur.toString());
+    case QCborValue::Array: {
+        Tableau elements;
+        for (const QCborValue &element : valeur.toArray()) {
+            auto lu = depuisCbor(element);
+            if (!lu)
+                return lu;
+            elements.push_back(std::move(*lu));
+        }
+        return tableau(std::move(elements));
+    }
+    case QCborValue::Map: {
+        Objet membres;
+        const QCborMap carte = valeur.toMap();
+        for (auto it = carte.begin(); it != carte.end(); ++it) {
+            if (!it.key().isString())
+                return std::unexpected(messageIllisible());
+            auto lu = depuisCbor(it.value());
+            if (!lu)
+                return lu;
+            membres.insert_or_assign(it.key().toString(), std::move(*lu));
+        }
+        return objet(std::move(membres));
+    }
+    default:
+        return std::unexpected(messageIllisible());
+    }
+}
+
+QByteArray PorteJSON::versJSON() const
+{
+    return EcrivainJSON::ecrire(versCbor()).value_or(QByteArrayLiteral("null"));
+}
+
+std::expected<PorteJSON, QString> PorteJSON::depuisJSON(QByteArrayView texte)
+{
+    const auto lu = LecteurJSON::lire(texte);
+    if (!lu)
+        return std::unexpected(messageIllisible());
+    return depuisCbor(*lu);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "kit/voice/OutilVoix.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// What harlune-mcp needs to expose the control door as MCP tools: one "hrl_" tool per
+// door verb plus the guide it answers itself, and the JSON-RPC messages around them.
+namespace PorteMCP {
+
+inline constexpr QStringView prefixe = u"hrl_";
+inline constexpr QStringView versionProtocole = u"2024-11-05";
+inline constexpr QStringView nomServeur = u"harlune-mcp";
+inline constexpr QStringView versionServeur = u"1.0.0";
+
+// The tool the server answers by itself, without the door.
+const OutilVoix &outilGuide();
+// The verbs whose request names the calling agent when the caller did not.
+const QStringList &verbesAvecNodeId();
+
+// {"name": "hrl_<nom>", "description", "inputSchema": {"type": "object", "properties",
+// "required"}}.
+QJsonObject outil(const OutilVoix &outil);
+// The door verbs, in table order.
+QJsonArray outils();
+// The guide first, then the door verbs.
+QJsonArray outilsExposes();
+
+// True for the guide, with or without the prefix; compared exactly.
+bool estLocal(const QString &nomOutil);
+// The door verb a tool name stands for: prefix dropped once, normalised, English
+// alias folded.
+QString verbe(const QString &nomOutil);
+
+// JSON-RPC 2.0 messages; an undefined id (none given) is written null.
+QJsonObject resultat(const QJsonValue &id, const QJsonObject &resultat);
+QJsonObject erreur(const QJsonValue &id, int code, const QString &message);
+QJsonObject reponseInitialize(const QJsonValue &id);
+QJsonObject reponseListe(const QJsonValue &id);
+
+// The result of tools/call: the door's reply text as it came, and whether it failed.
+QJsonObject contenuAppel(const QString &corpsJSON, bool ok);
+// The door request body of a tool call: the arguments with "action" set from the tool
+// name (an "action" argument never survives).
+QJsonObject corpsAppel(const QString &nomOutil, const QJsonObject &arguments);
+// The same, and for the verbs that name their agent, the calling terminal's node id
+// when the caller gave no agent.
+QJsonObject corpsAppel(const QString &nomOutil, const QJsonObject &arguments, const QString &nodeId);
+
+// One message as one line of compact JSON, keys sorted, "/" not escaped, no line end;
+// "{}" when it cannot be written.
+QByteArray ligne(const QJsonObject &message);
+
+} // namespace PorteMCP

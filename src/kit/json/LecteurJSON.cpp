@@ -1,0 +1,332 @@
+#include "kit/json/LecteurJSON.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+
+namespace LecteurJSON {
+
+namespace {
+
+// Deep enough for any real request; shallow enough that a hostile "[[[[…" cannot
+// exhaust the stack.
+constexpr int profondeurMax = 512;
+
+class Lecteur
+{
+public:
+    explicit Lecteur(QByteArrayView texte) : m_texte(texte) {}
+
+    std::expected<QCborValue, QString> tout()
+    {
+        QCborValue valeur;
+        if (!valeurSuivante(valeur, 0))
+            return std::unexpected(m_erreur);
+        espaces();
+        if (m_pos != m_texte.size())
+            return std::unexpected(QStringLiteral("JSON suivi de caractères en trop"));
+        return valeur;
+    }
+
+private:
+    bool echec(const char *message)
+    {
+        if (m_erreur.isEmpty())
+            m_erreur = QString::fromUtf8(message);
+        return false;
+    }
+
+    bool fini() const { return m_pos >= m_texte.size(); }
+    char courant() const { return m_texte[m_pos]; }
+
+    void espaces()
+    {
+        while (!fini() && (courant() == ' ' || courant() == '\t' || courant() == '\n' || courant() == '\r'))
+            ++m_pos;
+    }
+
+    bool motCle(QByteArrayView mot)
+    {
+        if (m_texte.sliced(m_pos).startsWith(mot)) {
+            m_pos += mot.size();
+            return true;
+        }
+        return echec("mot JSON inconnu");
+    }
+
+    bool valeurSuivante(QCborValue &valeur, int profondeur)
+    {
+        espaces();
+        if (fini())
+            return echec("JSON vide ou tronqué");
+        switch (courant()) {
+        case 'n': valeur = QCborValue(nullptr); return motCle("null");
+        case 't': valeur = QCborValue(true); return motCle("true");
+        case 'f': valeur = QCborValue(false); return motCle("false");
+        case '"': {
+            QString texte;
+            if (!chaine(texte))
+                return false;
+            valeur = QCborValue(texte);
+            return true;
+        }
+        case '[': return tableau(valeur, profondeur + 1);
+        case '{': return objet(valeur, profondeur + 1);
+        default:
+            if (courant() == '-' || (courant() >= '0' && courant() <= '9'))
+                return nombre(valeur);
+            return echec("caractère inattendu dans le JSON");
+        }
+    }
+
+    bool tableau(QCborValue &valeur, int profondeur)
+    {
+        if (profondeur > profondeurMax)
+            return echec("JSON trop imbriqué");
+        ++m_pos; // [
+        QCborArray elements;
+        espaces();
+        if (!fini() && courant() == ']') {
+            ++m_pos;
+            valeur = elements;
+            return true;
+        }
+        for (;;) {
+            QCborValue element;
+            if (!valeurSuivante(element, profondeur))
+                return false;
+            elements.append(element);
+            espaces();
+            if (fini())
+                return echec("tableau JSON non fermé");
+            if (courant() == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (courant() == ']') {
+                ++m_pos;
+                valeur = elements;
+                return true;
+            }
+            return echec("virgule ou crochet attendu");
+        }
+    }
+
+    bool objet(QCborValue &valeur, int profondeur)
+    {
+        if (profondeur > profondeurMax)
+            return echec("JSON trop imbriqué");
+        ++m_pos; // {
+        QCborMap membres;
+        espaces();
+        if (!fini() && courant() == '}') {
+            ++m_pos;
+            valeur = membres;
+            return true;
+        }
+        for (;;) {
+            espaces();
+            if (fini() || courant() != '"')
+                return echec("nom de membre attendu");
+            QString cle;
+            if (!chaine(cle))
+                return false;
+            espaces();
+            if (fini() || courant() != ':')
+                return echec("deux-points attendu");
+            ++m_pos;
+            QCborValue membre;
+            if (!valeurSuivante(membre, profondeur))
+                return false;
+            membres.insert(cle, membre);
+            espaces();
+            if (fini())
+                return echec("objet JSON non fermé");
+            if (courant() == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (courant() == '}') {
+                ++m_pos;
+                valeur = membres;
+                return true;
+            }
+            return echec("virgule ou accolade attendue");
+        }
+    }
+
+    bool hexa4(char16_t &unite)
+    {
+        if (m_pos + 4 > m_texte.size())
+            return echec("échappement \\u tronqué");
+        unite = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = m_texte[m_pos++];
+            int chiffre;
+            if (c >= '0' && c <= '9')
+                chiffre = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                chiffre = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                chiffre = c - 'A' + 10;
+            else
+                return echec("échappement \\u invalide");
+            unite = char16_t(unite * 16 + chiffre);
+        }
+        return true;
+    }
+
+    bool chaine(QString &texte)
+    {
+        ++m_pos; // "
+        QByteArray octets; // raw UTF-8 runs, checked once at the end
+        QString resultat;
+        auto viderOctets = [&]() -> bool {
+            if (octets.isEmpty())
+                return true;
+            QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString morceau = decodeur.decode(octets);
+            if (decodeur.hasError())
+                return echec("texte JSON en UTF-8 invalide");
+            resultat.append(morceau);
+            octets.clear();
+            return true;
+        };
+        while (!fini()) {
+            const char c = courant();
+            if (c == '"') {
+                ++m_pos;
+                if (!viderOctets())
+                    return false;
+                texte = resultat;
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20)
+                return echec("caractère de contrôle brut dans un texte JSON");
+            if (c != '\\') {
+                octets.append(c);
+                ++m_pos;
+                continue;
+            }
+            if (!viderOctets())
+                return false;
+            ++m_pos;
+            if (fini())
+                break;
+            const char e = m_texte[m_pos++];
+            switch (e) {
+            case '"': resultat.append(u'"'); break;
+            case '\\': resultat.append(u'\\'); break;
+            case '/': resultat.append(u'/'); break;
+            case 'b': resultat.append(u'\b'); break;
+            case 'f': resultat.append(u'\f'); break;
+            case 'n': resultat.append(u'\n'); break;
+            case 'r': resultat.append(u'\r'); break;
+            case 't': resultat.append(u'\t'); break;
+            case 'u': {
+                char16_t unite;
+                if (!hexa4(unite))
+                    return false;
+                if (QChar::isLowSurrogate(unite))
+                    return echec("demi-caractère UTF-16 isolé");
+                if (QChar::isHighSurrogate(unite)) {
+                    char16_t seconde;
+                    if (!m_texte.sliced(m_pos).startsWith("\\u"))
+                        return echec("demi-caractère UTF-16 isolé");
+                    m_pos += 2;
+                    if (!hexa4(seconde))
+                        return false;
+                    if (!QChar::isLowSurrogate(seconde))
+                        return echec("demi-caractère UTF-16 isolé");
+                    resultat.append(QChar(unite));
+                    resultat.append(QChar(seconde));
+                } else {
+                    resultat.append(QChar(unite));
+                }
+                break;
+            }
+            default:
+                return echec("échappement JSON inconnu");
+            }
+        }
+        return echec("texte JSON non fermé");
+    }
+
+    bool chiffres()
+    {
+        const qsizetype debut = m_pos;
+        while (!fini() && courant() >= '0' && courant() <= '9')
+            ++m_pos;
+        return m_pos > debut;
+    }
+
+    bool nombre(QCborValue &valeur)
+    {
+        const qsizetype debut = m_pos;
+        bool entier = true;
+        if (courant() == '-')
+            ++m_pos;
+        if (fini())
+            return echec("nombre JSON invalide");
+        if (courant() == '0') {
+            ++m_pos;
+        } else if (!chiffres()) {
+            return echec("nombre JSON invalide");
+        }
+        if (!fini() && courant() == '.') {
+            entier = false;
+            ++m_pos;
+            if (!chiffres())
+                return echec("nombre JSON invalide");
+        }
+        if (!fini() && (courant() == 'e' || courant() == 'E')) {
+            entier = false;
+            ++m_pos;
+            if (!fini() && (courant() == '+' || courant() == '-'))
+                ++m_pos;
+            if (!chiffres())
+                return echec("nombre JSON invalide");
+        }
+        const char *premier = m_texte.data() + debut;
+        const char *dernier = m_texte.data() + m_pos;
+        if (entier) {
+            qint64 n = 0;
+            const auto [fin, erreur] = std::from_chars(premier, dernier, n);
+            if (erreur == std::errc() && fin == dernier) {
+                valeur = QCborValue(n);
+                return true;
+            }
+        }
+        double reel = 0;
+        const auto [fin, erreur] = std::from_chars(premier, dernier, reel);
+        if (erreur == std::errc::result_out_of_range) {
+            // Too small underflows to zero; too large has no value we could write back.
+            const QByteArrayView ecrit(premier, dernier);
+            if (ecrit.contains("e-") || ecrit.contains("E-")) {
+                valeur = QCborValue(ecrit.startsWith('-') ? -0.0 : 0.0);
+                return true;
+            }
+            return echec("nombre JSON hors limites");
+        }
+        if (erreur != std::errc() || fin != dernier || !std::isfinite(reel))
+            return echec("nombre JSON hors limites");
+        valeur = QCborValue(reel);
+        return true;
+    }
+
+    QByteArrayView m_texte;
+    qsizetype m_pos = 0;
+    QString m_erreur;
+};
+
+} // namespace
+
+std::expected<QCborValue, QString> lire(QByteArrayView texte)
+{
+    return Lecteur(texte).tout();
+}
+
+} // namespace LecteurJSON
