@@ -1,5 +1,6 @@
 #include "terminals/AdaptateurEmulateur.h"
 
+#include "kit/theme/ThemeCouleurs.h"
 #include "platform/pty/ProcessusPty.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
@@ -146,8 +147,13 @@ void AdaptateurEmulateur::appliquerPolice(const QFont &police)
     m_vue->definirPolice(police);
 }
 
-void AdaptateurEmulateur::appliquerCouleurs(const CouleursTerminal &c)
+void AdaptateurEmulateur::appliquerCouleursTheme(const ThemeCouleurs &theme)
 {
-    m_ecran->definirCouleurs(c.encre, QColor(c.fond.red(), c.fond.green(), c.fond.blue()), c.ansi);
-    m_vue->definirFond(QColor(c.fond.red(), c.fond.green(), c.fond.blue()));
+    QList<QColor> ansi;
+    if (theme.ansi.size() == 16)
+        for (const Teinte &t : theme.ansi)
+            ansi.push_back(t.opacite(1).color());
+    const QColor fond = theme.terminalFond.opacite(1).color();
+    m_ecran->definirCouleurs(theme.terminalEncre.color(), fond, ansi);
+    m_vue->definirFond(fond);
 }

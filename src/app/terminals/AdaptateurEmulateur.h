@@ -7,18 +7,10 @@
 #include <QList>
 #include <QObject>
 
+struct ThemeCouleurs;
 class EcranTerminal;
 class ProcessusPty;
 class VueEmulateur;
-
-// The colours a terminal is drawn in.
-struct CouleursTerminal
-{
-    QColor encre;
-    QColor fond;
-    QList<QColor> ansi;   // 16 entries make the ANSI palette; any other count is ignored
-    bool operator==(const CouleursTerminal &) const = default;
-};
 
 // The surface that runs a real terminal: a child on a pty, its screen parsed by the model,
 // drawn by a Qt Quick item the surface owns for its whole life (a hidden window keeps its
@@ -50,9 +42,11 @@ public:
     VueEmulateur *vue() const { return m_vue; }
     EcranTerminal *ecran() const { return m_ecran; }
 
-    // Font and colours; the font is replaced only when its family or style changes.
+    // Font and colours, at creation and whenever the theme or the face changes. The font
+    // is replaced only when its family or style changes, not for a size alone; a palette
+    // without sixteen ANSI colours leaves the emulator's own.
     void appliquerPolice(const QFont &police);
-    void appliquerCouleurs(const CouleursTerminal &couleurs);
+    void appliquerCouleursTheme(const ThemeCouleurs &theme);
 
 private:
     void signaler(const EtatTerminal &etat);

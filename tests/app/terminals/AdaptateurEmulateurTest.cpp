@@ -1,4 +1,7 @@
+#include "kit/theme/ThemeCouleurs.h"
+#include "kit/theme/PoliceTerminal.h"
 #include "terminals/AdaptateurEmulateur.h"
+#include "terminals/ChoixPolice.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/SessionsLocales.h"
@@ -10,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontInfo>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QRandomGenerator>
@@ -49,12 +53,17 @@ struct ServeurTmux
     QString socket;
 };
 
-QList<QColor> paletteTheme()
+ThemeCouleurs theme(const char *encre, const char *fond, int nombreAnsi = 16)
 {
-    return {QColor("#1d1f21"), QColor("#e06c75"), QColor("#98c379"), QColor("#e5c07b"),
-            QColor("#61afef"), QColor("#c678dd"), QColor("#56b6c2"), QColor("#dcdfe4"),
-            QColor("#5c6370"), QColor("#ff7a85"), QColor("#b5e890"), QColor("#ffd68a"),
-            QColor("#7cc4ff"), QColor("#de9af0"), QColor("#6fd2de"), QColor("#ffffff")};
+    static const char *ansi[] = {"#1d1f21", "#e06c75", "#98c379", "#e5c07b", "#61afef", "#c678dd",
+                                 "#56b6c2", "#dcdfe4", "#5c6370", "#ff7a85", "#b5e890", "#ffd68a",
+                                 "#7cc4ff", "#de9af0", "#6fd2de", "#ffffff"};
+    ThemeCouleurs t;
+    t.terminalEncre = Teinte::hex(QString::fromLatin1(encre));
+    t.terminalFond = Teinte::hex(QString::fromLatin1(fond), 0.8);
+    for (int i = 0; i < nombreAnsi; ++i)
+        t.ansi.push_back(Teinte::hex(QString::fromLatin1(ansi[i])));
+    return t;
 }
 
 std::optional<int> rangeeOu(const EcranTerminal &ecran, const QString &texte)
@@ -150,10 +159,10 @@ TEST(AdaptateurEmulateur, PreviewIsDrawnLocallyAndNeverSentToTheChild)
 TEST(AdaptateurEmulateur, ThemeWithoutSixteenAnsiColoursKeepsThePalette)
 {
     AdaptateurEmulateur surface;
-    surface.appliquerCouleurs({QColor("#eeeeee"), QColor("#101820"), paletteTheme()});
-    surface.appliquerCouleurs({QColor("#abcdef"), QColor("#202020"), paletteTheme().mid(0, 3)});
+    surface.appliquerCouleursTheme(theme("#eeeeee", "#101820"));
+    surface.appliquerCouleursTheme(theme("#abcdef", "#202020", 3));
     EXPECT_EQ(surface.ecran()->encreParDefaut(), QColor("#abcdef"));
-    EXPECT_EQ(surface.ecran()->fondParDefaut(), QColor("#202020"));
+    EXPECT_EQ(surface.ecran()->fondParDefaut(), QColor("#202020")) << "the background is opaque";
     EXPECT_EQ(surface.ecran()->couleurAnsi(1), QColor("#e06c75"));
 }
 
@@ -189,10 +198,10 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     ServeurTmux serveur;
 
     AdaptateurEmulateur surface;
-    surface.appliquerCouleurs({QColor("#d8dee9"), QColor("#1b2230"), paletteTheme()});
-    QFont police(QStringLiteral("JetBrains Mono"));
-    police.setPixelSize(14);
+    surface.appliquerCouleursTheme(theme("#d8dee9", "#1b2230"));
+    const QFont police = ChoixPolice::policeTerminal(PoliceMono::iosevka, 11.5);
     surface.appliquerPolice(police);
+    EXPECT_EQ(QFontInfo(surface.vue()->police()).family(), PoliceTerminal::familleEnVigueur(PoliceMono::iosevka));
 
     QQuickWindow fenetre;
     fenetre.resize(720, 360);
