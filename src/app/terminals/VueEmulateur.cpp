@@ -6,11 +6,14 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTimer>
 #include <QUrl>
 
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcTerminaux, "wx.terminaux", QtWarningMsg)
 
 namespace {
 
@@ -239,7 +242,7 @@ void VueEmulateur::collerPressePapiers()
 
 void VueEmulateur::activerLien(const QString &lien)
 {
-    qDebug("becquée · lien OSC 8 : %s", qUtf8Printable(lien));
+    qCDebug(lcTerminaux, "becquée · lien OSC 8 : %s", qUtf8Printable(lien));
     const QUrl url(lien);
     if (url.isValid() && url.scheme() == QLatin1String("file")) {
         if (quandCheminClique)

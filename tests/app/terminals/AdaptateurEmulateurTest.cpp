@@ -6,6 +6,7 @@
 #include "terminals/EnvTerminal.h"
 #include "terminals/SessionsLocales.h"
 #include "terminals/VueEmulateur.h"
+#include "terminals/VueTerminal.h"
 
 #include "support/TestSupport.h"
 
@@ -265,4 +266,104 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     surface.terminer(true);
     QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
     EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("le terminal s'est interrompu"));
+}
+
+TEST(VueTerminal, EmbedsTheSurfacesViewAtLeastAtItsMinimumAndGivesItBack)
+{
+    auto surface = std::make_unique<AdaptateurEmulateur>();
+    QQuickWindow fenetre;
+    fenetre.resize(400, 300);
+    auto *cadre = new VueTerminal(fenetre.contentItem());
+    cadre->setSize(QSizeF(50, 40));
+    cadre->setSurface(surface.get());
+    EXPECT_EQ(surface->vue()->parentItem(), cadre);
+    EXPECT_EQ(surface->vue()->size(), QSizeF(80, 60));
+    cadre->setSize(QSizeF(300, 200));
+    EXPECT_EQ(surface->vue()->size(), QSizeF(300, 200));
+    delete cadre;
+    EXPECT_EQ(surface->vue()->parentItem(), nullptr) << "the surface keeps its view";
+    cadre = new VueTerminal(fenetre.contentItem());
+    cadre->setSurface(surface.get());
+    surface.reset();
+    EXPECT_EQ(cadre->surface(), nullptr);
+}
+
+TEST(FocusTerminal, OnlyATerminalOrSomethingInsideItHoldsTheKeyboard)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(400, 300);
+    auto *champ = new QQuickItem(fenetre.contentItem());
+    auto *cadre = new VueTerminal(fenetre.contentItem());
+    cadre->setSize(QSizeF(300, 200));
+    cadre->setSurface(&surface);
+    auto *dedans = new QQuickItem(surface.vue());
+    fenetre.show();
+    fenetre.requestActivate();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == &fenetre);
+    champ->forceActiveFocus();
+    EXPECT_FALSE(FocusTerminal::tientLeClavier());
+    surface.vue()->forceActiveFocus();
+    EXPECT_TRUE(FocusTerminal::tientLeClavier());
+    dedans->forceActiveFocus();
+    EXPECT_TRUE(FocusTerminal::tientLeClavier());
+    delete cadre;
+}
+
+TEST(VueEmulateur, CtrlClickSendsPathsAndFileLinksToTheHandlerAndOpensTheRest)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(640, 400);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    VueEmulateur *vue = surface.vue();
+    surface.ecran()->alimenter("voir src/main.cpp ici\r\n"
+                               "\x1b]8;;file:///tmp/a%20b.txt\x1b\\fichier\x1b]8;;\x1b\\ "
+                               "\x1b]8;;~/notes.md\x1b\\notes\x1b]8;;\x1b\\ "
+                               "\x1b]8;;https://exemple.test/doc\x1b\\doc\x1b]8;;\x1b\\\r\n"
+                               "rien ici");
+    QStringList chemins, ouverts;
+    int clics = 0;
+    surface.surCheminClique([&](const QString &c) { chemins.push_back(c); });
+    surface.surPriseDeClavier([&] { ++clics; });
+    vue->ouvrirLien = [&](const QString &l) { ouverts.push_back(l); };
+    vue->chercheurChemin = [](const QString &ligne, int colonne) -> std::optional<QString> {
+        const qsizetype debut = ligne.indexOf(QLatin1String("src/main.cpp"));
+        if (debut < 0)
+            return std::nullopt;
+        Q_UNUSED(colonne);
+        return QStringLiteral("src/main.cpp");
+    };
+    const QSizeF cell = vue->tailleCellule();
+    const auto centre = [&](int ligne, int colonne) {
+        return QPoint(static_cast<int>((colonne + 0.5) * cell.width()), static_cast<int>((ligne + 0.5) * cell.height()));
+    };
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(0, 8));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 2));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 10));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 15));
+    EXPECT_EQ(chemins, (QStringList{"src/main.cpp", "/tmp/a b.txt", "~/notes.md"}));
+    EXPECT_EQ(ouverts, QStringList{"https://exemple.test/doc"});
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(2, 2));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::NoModifier, centre(0, 8));
+    EXPECT_EQ(chemins.size(), 3) << "a line without a path, or no Ctrl: an ordinary click";
+    EXPECT_EQ(clics, 6);
+    EXPECT_TRUE(vue->hasActiveFocus());
+}
+
+TEST(VueEmulateur, DraggingSelectsTextAndTypingClearsIt)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(640, 400);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    surface.ecran()->alimenter("bonjour le monde");
+    const QSizeF cell = surface.vue()->tailleCellule();
+    const int y = static_cast<int>(cell.height() / 2);
+    QTest::mousePress(&fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(8.5 * cell.width()), y));
+    QTest::mouseMove(&fenetre, QPoint(static_cast<int>(15.5 * cell.width()), y));
+    QTest::mouseRelease(&fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(15.5 * cell.width()), y));
+    EXPECT_EQ(surface.ecran()->texteSelectionne(), QStringLiteral("le monde"));
 }
