@@ -20,6 +20,7 @@ AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
     m_pty = new ProcessusPty(this);
     m_vue = new VueEmulateur(m_ecran);
 
+    connect(m_pty, &ProcessusPty::donnees, m_vue, &VueEmulateur::noterSortieRecue);
     connect(m_pty, &ProcessusPty::donnees, m_ecran, &EcranTerminal::alimenter);
     connect(m_ecran, &EcranTerminal::aEnvoyer, m_pty, &ProcessusPty::ecrire);
     connect(m_ecran, &EcranTerminal::titreChange, this, [this](const QString &t) { m_titreHote = t; });

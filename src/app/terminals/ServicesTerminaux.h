@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// What the terminals ask of the rest of the cockpit (history, sounds, voice vocabulary,
-// tutorial, hook status). The application state implements it.
+// What the terminals ask of the rest of the cockpit (history, toasts, sounds, voice
+// vocabulary, tutorial, hook status). The application state implements it.
 class ServicesTerminaux
 {
 public:
@@ -15,6 +15,7 @@ public:
     virtual ~ServicesTerminaux() = default;
 
     virtual void ajouterHistorique(const QString &glyphe, const QString &texte) = 0;
+    virtual void afficherToast(const QString &texte) = 0;
     virtual void jouerSon(Son son) = 0;
     virtual void rafraichirVocabulaireVocal() = 0;
     virtual void carteRetournee() = 0;

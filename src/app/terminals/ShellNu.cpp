@@ -1,11 +1,32 @@
 #include "terminals/ShellNu.h"
 
+#include "kit/agents/AgentCLI.h"
 #include "kit/texte/Pliage.h"
+#include "terminals/EnvTerminal.h"
+#include "terminals/ServicesTerminaux.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace ShellNu {
+
+const AgentCLI &cli()
+{
+    static const AgentCLI shell{.id = QStringLiteral("shell"),
+                                .titre = QStringLiteral("Shell"),
+                                .editeur = QStringLiteral("Système"),
+                                .cheminsBinaires = {},
+                                .arguments = {},
+                                .symbole = QStringLiteral("terminal"),
+                                .teinte = TeinteLanceur::accent,
+                                .alias = {QStringLiteral("shell")},
+                                .prefixeSession = QStringLiteral("Shell")};
+    return shell;
+}
 
 QString chemin(const QMap<QString, QString> &env)
 {
@@ -15,6 +36,28 @@ QString chemin(const QMap<QString, QString> &env)
     if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_shell && *pw->pw_shell)
         return QString::fromLocal8Bit(pw->pw_shell);
     return QStringLiteral("/bin/bash");
+}
+
+ConfigTerminal configuration(const QString &dossier, const QMap<QString, QString> &env, const QString &home)
+{
+    return {.binaire = chemin(env),
+            .arguments = {QStringLiteral("-l")},
+            .cwd = dossier,
+            .env = EnvTerminal::curer(env, home, dossier)};
+}
+
+std::optional<QString> ouvrir(TerminauxStore &store, const QString &raison, const Scene &scene,
+                              const Ouvreur &ouvrirTerminal)
+{
+    const QString dossier = scene.dossier.value_or(store.dernierDossier());
+    ServicesTerminaux *services = store.services();
+    if (scene.hote && services)
+        services->afficherToast(QStringLiteral("Terminal local — la scène tourne sur %1.").arg(*scene.hote));
+    const ConfigTerminal config = configuration(dossier, EnvTerminal::environnementProcessus(), QDir::homePath());
+    const auto id = ouvrirTerminal ? ouvrirTerminal(cli(), config, raison) : std::nullopt;
+    if (id && services)
+        services->ajouterHistorique(QStringLiteral("✓"), QStringLiteral("Terminal — %1").arg(QFileInfo(dossier).fileName()));
+    return id;
 }
 
 } // namespace ShellNu

@@ -32,6 +32,7 @@ public:
     ~TerminauxStore() override;
 
     void setServices(ServicesTerminaux *services) { m_services = services; }
+    ServicesTerminaux *services() const { return m_services; }
 
     // Sessions, in opening order.
     const QList<SessionTerminal> &sessions() const { return m_sessions; }

@@ -11,11 +11,35 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <QElapsedTimer>
+
 #include <cmath>
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcTerminaux, "wx.terminaux", QtWarningMsg)
 
 namespace {
+
+bool traceActive()
+{
+    static const bool active = qgetenv("WX_PERF") == "1";
+    return active;
+}
+
+quint64 maintenantNs()
+{
+    static QElapsedTimer horloge = [] {
+        QElapsedTimer h;
+        h.start();
+        return h;
+    }();
+    return static_cast<quint64>(horloge.nsecsElapsed()) + 1;
+}
+
+void tracer(const char *evenement, quint64 depuisNs)
+{
+    std::fprintf(stderr, "{\"event\":\"%s\",\"ms\":%.3f}\n", evenement, (maintenantNs() - depuisNs) / 1e6);
+}
 
 int boutonSouris(Qt::MouseButton b)
 {
@@ -149,8 +173,22 @@ const QStaticText &VueEmulateur::texteStatique(const QString &texte, bool gras, 
     return *m_glyphes.insert(cle, st);
 }
 
+void VueEmulateur::noterSortieRecue()
+{
+    if (traceActive() && m_t0Echo == 0)
+        m_t0Echo = maintenantNs();
+}
+
 void VueEmulateur::paint(QPainter *p)
 {
+    if (m_t0Echo != 0) {
+        tracer("tui.echo.dessin", m_t0Echo);
+        m_t0Echo = 0;
+    }
+    if (m_t0Frappe != 0 && hasActiveFocus()) {
+        tracer("tui.frappe.dessin", m_t0Frappe);
+        m_t0Frappe = 0;
+    }
     p->fillRect(QRectF(0, 0, width(), height()), QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
     if (!m_ecran)
         return;
@@ -285,6 +323,8 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (m_ecran->clavier(e->key(), e->modifiers(), e->text())) {
+        if (traceActive())
+            m_t0Frappe = maintenantNs();
         m_defilement = 0;
         m_ecran->effacerSelection();
         e->accept();

@@ -70,6 +70,9 @@ public:
     void activerLien(const QString &lien);
     void collerPressePapiers();
 
+    // Latency trace (WX_PERF=1): the child's output is about to reach the screen model.
+    void noterSortieRecue();
+
 signals:
     void grilleVoulue(int colonnes, int lignes);
 
@@ -101,4 +104,6 @@ private:
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;
     QList<Apercu> m_apercus;
+    quint64 m_t0Echo = 0;     // monotonic ns of the first output not drawn yet
+    quint64 m_t0Frappe = 0;   // monotonic ns of the last key typed, not drawn yet
 };

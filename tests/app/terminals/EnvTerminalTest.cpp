@@ -110,6 +110,7 @@ TEST(RenduTUI, OnlyGrokGetsTheMinimalFlagAndOnlyOnce)
 TEST(ShellNu, ShellFromTheEnvironmentElseTheLoginShell)
 {
     EXPECT_EQ(ShellNu::chemin({{"SHELL", " \t/usr/bin/fish  "}}), "/usr/bin/fish");
+    EXPECT_EQ(ShellNu::configuration("/srv", {{"SHELL", "/bin/sh"}}, "/h").binaire, "/bin/sh");
     const QString repli = ShellNu::chemin({{"SHELL", "   "}});
     EXPECT_TRUE(repli.startsWith('/')) << repli.toStdString();
     EXPECT_EQ(ShellNu::chemin({}), repli);

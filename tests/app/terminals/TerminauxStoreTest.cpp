@@ -1,4 +1,6 @@
+#include "terminals/ConfigTerminal.h"
 #include "terminals/MachineTerminaux.h"
+#include "terminals/ShellNu.h"
 #include "terminals/ServicesTerminaux.h"
 #include "terminals/SurfaceMuette.h"
 #include "terminals/TerminauxStore.h"
@@ -13,12 +15,14 @@ namespace {
 struct ServicesNotes : ServicesTerminaux
 {
     QStringList historique;
+    QStringList toasts;
     QList<Son> sons;
     int vocabulaire = 0;
     int cartes = 0;
     std::optional<FenetreEtat> statutCrochet;
 
     void ajouterHistorique(const QString &g, const QString &t) override { historique.push_back(g + u' ' + t); }
+    void afficherToast(const QString &t) override { toasts.push_back(t); }
     void jouerSon(Son s) override { sons.push_back(s); }
     void rafraichirVocabulaireVocal() override { ++vocabulaire; }
     void carteRetournee() override { ++cartes; }
@@ -226,4 +230,33 @@ TEST_F(Magasin, WindowStateFromTheScreenActivityAndHooks)
     regler([&](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{0}; s.attendReponse = true; });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::idle) << "an ended terminal rests";
     EXPECT_EQ(store.etatTerminal("term.9", t0), FenetreEtat::idle);
+}
+
+TEST_F(Magasin, PlainShellOpensHereInTheScenesFolderEvenForARemoteScene)
+{
+    store.setDernierDossier("/srv/dernier");
+    struct Appel { QString cli; ConfigTerminal config; QString raison; };
+    QList<Appel> appels;
+    std::optional<QString> reponse = "term.7";
+    const ShellNu::Ouvreur ouvreur = [&](const AgentCLI &cli, const ConfigTerminal &c, const QString &r) {
+        appels.push_back({cli.id, c, r});
+        return reponse;
+    };
+    EXPECT_EQ(ShellNu::ouvrir(store, "appeaux-shell", {.dossier = "/srv/projet", .hote = std::nullopt}, ouvreur), "term.7");
+    ASSERT_EQ(appels.size(), 1);
+    EXPECT_EQ(appels[0].cli, "shell");
+    EXPECT_EQ(appels[0].raison, "appeaux-shell");
+    EXPECT_EQ(appels[0].config.cwd, "/srv/projet");
+    EXPECT_EQ(appels[0].config.arguments, QStringList{"-l"});
+    EXPECT_EQ(appels[0].config.env.value("PWD"), "/srv/projet");
+    EXPECT_EQ(appels[0].config.env.value("TERM_PROGRAM"), "Harlune");
+    EXPECT_EQ(services.historique.last(), "✓ Terminal — projet");
+    EXPECT_TRUE(services.toasts.isEmpty());
+
+    reponse.reset();
+    EXPECT_FALSE(ShellNu::ouvrir(store, "barre-dessin", {.dossier = std::nullopt, .hote = "atelier"}, ouvreur));
+    EXPECT_EQ(appels.last().config.cwd, "/srv/dernier");
+    EXPECT_EQ(services.toasts, QStringList{"Terminal local — la scène tourne sur atelier."});
+    EXPECT_EQ(services.historique.size(), 1) << "nothing opened: no history line";
+    EXPECT_EQ(ShellNu::cli().prefixeSession, "Shell");
 }
