@@ -1,4 +1,5 @@
 #include "terminals/ChoixPolice.h"
+#include "terminals/ChoixPoliceRangee.h"
 
 #include "kit/theme/PoliceTerminal.h"
 #include "support/TestSupport.h"
@@ -8,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QSettings>
+#include <QSignalSpy>
 
 namespace {
 
@@ -62,4 +64,38 @@ TEST(ChoixPolice, FacesAndWeights)
     const QFont m = ChoixPolice::mono(PoliceMono::maple, 13, QFont::Black);
     EXPECT_EQ(m.weight(), QFont::Bold);
     EXPECT_EQ(m.pointSizeF(), 13);
+}
+
+TEST_F(Reglages, FaceRowFollowsTheThemeUntilAFaceIsChosen)
+{
+    ChoixPoliceRangee rangee(reglages, PoliceMono::maple);
+    QSignalSpy ecrits(&rangee, &ChoixPoliceRangee::choixEcrit);
+    const auto choisis = [&] {
+        QList<bool> r;
+        for (const QVariant &b : rangee.boutons())
+            r.push_back(b.toMap().value("choisi").toBool());
+        return r;
+    };
+    EXPECT_EQ(rangee.sousTitre(), "Suit le thème — Maple aujourd'hui.");
+    EXPECT_EQ(rangee.boutons()[0].toMap().value("detail").toString(), "Maple");
+    EXPECT_EQ(choisis(), (QList<bool>{true, false, false, false})) << "the theme's face is not chosen by itself";
+    EXPECT_EQ(rangee.noteCouverture(),
+              "Maple couvre 42 des 51 glyphes que les CLIs dessinent : les spinners et les puces de Claude Code "
+              "repassent par la police du système.");
+    EXPECT_EQ(rangee.noteManquante(), "") << "the kit ships every face";
+
+    rangee.choisir(1);
+    EXPECT_EQ(reglages.value(ChoixPolice::cleFamille).toString(), "iosevka");
+    EXPECT_EQ(choisis(), (QList<bool>{false, true, false, false}));
+    EXPECT_EQ(rangee.sousTitre(), "Choix explicite : il survit au changement de thème.");
+    EXPECT_EQ(rangee.noteCouverture(), "");
+    rangee.themeChange(PoliceMono::iosevkaLarge);
+    EXPECT_EQ(rangee.effective(), PoliceMono::iosevka);
+
+    rangee.choisir(0);
+    EXPECT_FALSE(reglages.contains(ChoixPolice::cleFamille));
+    EXPECT_EQ(rangee.sousTitre(), "Suit le thème — Iosevka large aujourd'hui.");
+    EXPECT_EQ(ecrits.count(), 2);
+    rangee.choisir(9);
+    EXPECT_EQ(ecrits.count(), 2);
 }
