@@ -34,6 +34,13 @@ AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
     m_vue->setSize(QSizeF(largeurInitiale, hauteurInitiale));
 }
 
+AdaptateurEmulateur::AdaptateurEmulateur(const ThemeCouleurs &theme, const QFont &police, QObject *parent)
+    : AdaptateurEmulateur(parent)
+{
+    appliquerPolice(police);
+    appliquerCouleursTheme(theme);
+}
+
 AdaptateurEmulateur::~AdaptateurEmulateur()
 {
     // The view may sit in a window's item tree; it goes with the surface all the same.

@@ -23,6 +23,8 @@ public:
     static constexpr int hauteurInitiale = 400;
 
     explicit AdaptateurEmulateur(QObject *parent = nullptr);
+    // Drawn from the start in the theme and face in force.
+    AdaptateurEmulateur(const ThemeCouleurs &theme, const QFont &police, QObject *parent = nullptr);
     ~AdaptateurEmulateur() override;
 
     std::optional<qint32> pid() const override;

@@ -2,6 +2,7 @@
 
 #include "kit/agents/AgentCLI.h"
 #include "kit/agents/GrilleTerminal.h"
+#include "kit/ssh/HoteSSH.h"
 #include "terminals/DemandeApprobation.h"
 #include "terminals/EtatBecquee.h"
 #include "terminals/EtatEcran.h"
@@ -43,7 +44,7 @@ struct SessionTerminal
     std::optional<QDateTime> dernierPromptA;
     QString ancrePrompt;
     std::optional<QDateTime> travailleDepuis;
-    std::optional<QString> hote;   // name of the SSH host; none for this machine
+    std::optional<HoteSSH> hote;   // none for this machine
     std::optional<QString> tmux;
     std::optional<EtatBecquee> becquee;
     QStringList fichiers;

@@ -17,7 +17,7 @@ QString SessionTerminal::enTete() const
 {
     QString t = QStringLiteral("Terminal · ") + cli.titre;
     if (hote)
-        t += QStringLiteral(" · ") + *hote;
+        t += QStringLiteral(" · ") + hote->nom;
     return t;
 }
 

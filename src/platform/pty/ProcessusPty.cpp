@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int sondeLenteMs = 250;
+// A child that writes without pause must not hold the GUI thread: one wake-up reads this
+// much at most, the notifier fires again for the rest.
+constexpr qsizetype lectureMaxParReveil = 256 * 1024;
 constexpr int sondeRapideMs = 15;
 
 // A child we stopped waiting for (its owner went away) is still reaped, off the hot path,
@@ -131,9 +134,11 @@ std::expected<void, QString> ProcessusPty::demarrer(const Lancement &l)
 void ProcessusPty::lire()
 {
     char tampon[16384];
-    for (;;) {
+    qsizetype lus = 0;
+    while (lus < lectureMaxParReveil) {
         const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
         if (n > 0) {
+            lus += n;
             emit donnees(QByteArray(tampon, static_cast<qsizetype>(n)));
             if (m_maitre < 0)
                 return;
@@ -245,9 +250,10 @@ void ProcessusPty::recolter()
     // The last words of the child are still in the pty: hand them over before the end.
     if (m_maitre >= 0) {
         char tampon[16384];
-        for (;;) {
+        for (qsizetype lus = 0; lus < lectureMaxParReveil;) {
             const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
             if (n > 0) {
+                lus += n;
                 emit donnees(QByteArray(tampon, static_cast<qsizetype>(n)));
                 continue;
             }

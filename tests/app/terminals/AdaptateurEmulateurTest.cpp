@@ -167,6 +167,19 @@ TEST(AdaptateurEmulateur, ThemeWithoutSixteenAnsiColoursKeepsThePalette)
     EXPECT_EQ(surface.ecran()->couleurAnsi(1), QColor("#e06c75"));
 }
 
+TEST(AdaptateurEmulateur, CreatedInTheThemeAndFaceInForce)
+{
+    const QFont police = ChoixPolice::policeTerminal(PoliceMono::maple, 13);
+    AdaptateurEmulateur surface(ThemeCouleurs::nuit(), police);
+    EXPECT_EQ(surface.vue()->police().family(), police.family());
+    EXPECT_EQ(surface.ecran()->encreParDefaut(), ThemeCouleurs::nuit().terminalEncre.color());
+    EXPECT_EQ(surface.ecran()->couleurAnsi(4), ThemeCouleurs::nuit().ansi[4].color());
+    QFont plusGrande = police;
+    plusGrande.setPointSizeF(20);
+    surface.appliquerPolice(plusGrande);
+    EXPECT_EQ(surface.vue()->police().pointSizeF(), 13) << "a size change alone keeps the font in place";
+}
+
 TEST(AdaptateurEmulateur, ViewRefusesSizesUnderItsMinimum)
 {
     AdaptateurEmulateur surface;

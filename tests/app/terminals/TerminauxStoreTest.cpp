@@ -177,7 +177,7 @@ TEST_F(Magasin, TurningCardsAndHeader)
 
     SessionTerminal s = session("x", "X");
     EXPECT_EQ(s.enTete(), "Terminal · " + AgentCLI::claude().titre);
-    s.hote = "atelier";
+    s.hote = HoteSSH{.nom = "atelier", .destination = "moi@atelier.local", .options = {}, .origine = HoteSSH::Origine::fichier};
     EXPECT_EQ(s.enTete(), "Terminal · " + AgentCLI::claude().titre + " · atelier");
 }
 

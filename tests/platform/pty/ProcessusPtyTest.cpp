@@ -4,6 +4,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -90,4 +93,26 @@ TEST(ProcessusPty, RefusesAProgramThatCannotRun)
         EXPECT_FALSE(pty.demarrer(l)) << programme;
     }
     EXPECT_EQ(pty.pid(), 0);
+}
+
+TEST(ProcessusPty, AFloodingChildLeavesTheEventLoopRunning)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    qsizetype recu = 0;
+    // A consumer slower than the producer, as a screen that parses every byte is.
+    QObject::connect(&pty, &ProcessusPty::donnees, [&](const QByteArray &b) {
+        recu += b.size();
+        QThread::usleep(2000);
+    });
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("exec yes"))));
+    QTRY_VERIFY_WITH_TIMEOUT(recu > 0, 5000);
+    QElapsedTimer horloge;
+    horloge.start();
+    qint64 ticA = -1;
+    QTimer::singleShot(10, [&] { ticA = horloge.elapsed(); });
+    QTRY_VERIFY_WITH_TIMEOUT(ticA >= 0, 5000);
+    EXPECT_LT(ticA, 1000) << "a timer waited behind the reads";
+    pty.tuer();
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
 }
