@@ -169,7 +169,8 @@ TEST(AdaptateurEmulateur, ThemeWithoutSixteenAnsiColoursKeepsThePalette)
 
 TEST(AdaptateurEmulateur, CreatedInTheThemeAndFaceInForce)
 {
-    const QFont police = ChoixPolice::policeTerminal(PoliceMono::maple, 13);
+    QFont police(QStringLiteral("DejaVu Sans Mono"));
+    police.setPointSizeF(13);
     AdaptateurEmulateur surface(ThemeCouleurs::nuit(), police);
     EXPECT_EQ(surface.vue()->police().family(), police.family());
     EXPECT_EQ(surface.ecran()->encreParDefaut(), ThemeCouleurs::nuit().terminalEncre.color());

@@ -1,5 +1,6 @@
 #include "terminals/ConfigTerminal.h"
 #include "terminals/MachineTerminaux.h"
+#include "terminals/ModeleTerminaux.h"
 #include "terminals/ShellNu.h"
 #include "terminals/ServicesTerminaux.h"
 #include "terminals/SurfaceMuette.h"
@@ -259,4 +260,34 @@ TEST_F(Magasin, PlainShellOpensHereInTheScenesFolderEvenForARemoteScene)
     EXPECT_EQ(services.toasts, QStringList{"Terminal local — la scène tourne sur atelier."});
     EXPECT_EQ(services.historique.size(), 1) << "nothing opened: no history line";
     EXPECT_EQ(ShellNu::cli().prefixeSession, "Shell");
+}
+
+TEST_F(Magasin, ListModelRepaintsOnlyTheRowsThatChanged)
+{
+    ModeleTerminaux modele(&store);
+    QSignalSpy changes(&modele, &QAbstractItemModel::dataChanged);
+    QSignalSpy retraits(&modele, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy ajouts(&modele, &QAbstractItemModel::rowsInserted);
+    QSignalSpy remises(&modele, &QAbstractItemModel::modelReset);
+    EXPECT_EQ(modele.rowCount(), 3);
+
+    store.renommerTerminal("term.2", "Marie");
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(modele.data(modele.index(1), ModeleTerminaux::NomRole).toString(), "Marie");
+
+    store.setSessions(MachineTerminaux::fermer(store.sessions(), "term.1"));
+    QList<SessionTerminal> l = store.sessions();
+    l.push_back(session(store.nouvelIdSession(), "Nadia"));
+    store.setSessions(l);
+    EXPECT_EQ(retraits.count(), 1);
+    EXPECT_EQ(ajouts.count(), 1);
+    EXPECT_EQ(remises.count(), 0);
+    EXPECT_EQ(modele.data(modele.index(2), ModeleTerminaux::SessionIdRole).toString(), "term.4");
+    EXPECT_EQ(modele.data(modele.index(0), ModeleTerminaux::EnTeteRole).toString(), "Terminal · " + AgentCLI::claude().titre);
+
+    std::reverse(l.begin(), l.end());
+    store.setSessions(l);
+    EXPECT_EQ(remises.count(), 1);
+    EXPECT_EQ(modele.data(modele.index(0), ModeleTerminaux::NomRole).toString(), "Nadia");
 }
