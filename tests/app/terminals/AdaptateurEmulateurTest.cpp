@@ -381,3 +381,27 @@ TEST(VueEmulateur, DraggingSelectsTextAndTypingClearsIt)
     QTest::mouseRelease(&fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(15.5 * cell.width()), y));
     EXPECT_EQ(surface.ecran()->texteSelectionne(), QStringLiteral("le monde"));
 }
+
+// Without tmux in between, the shell's own exit status reaches the card.
+TEST(AdaptateurEmulateur, PlainShellInAWindowReportsItsExitCode)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(480, 240);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    fenetre.requestActivate();
+    ConfigTerminal c = shell({});
+    c.binaire = QStringLiteral("/bin/bash");
+    c.arguments = {QStringLiteral("--norc"), QStringLiteral("--noprofile")};
+    c.env.insert(QStringLiteral("PS1"), QStringLiteral("ici$ "));
+    Journal j;
+    surface.demarrer(c, j.rappel());
+    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("ici$")), 5000);
+    surface.prendreLeClavier();
+    QTRY_VERIFY_WITH_TIMEOUT(surface.vue()->hasActiveFocus(), 2000);
+    taper(fenetre, QStringLiteral("exit 3"));
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+    EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
+}
