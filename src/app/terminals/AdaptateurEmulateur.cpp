@@ -2,6 +2,9 @@
 
 #include "kit/theme/ThemeCouleurs.h"
 #include "platform/pty/ProcessusPty.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "shell/Traduction.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/VueEmulateur.h"
@@ -34,11 +37,22 @@ AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
     m_vue->setSize(QSizeF(largeurInitiale, hauteurInitiale));
 }
 
-AdaptateurEmulateur::AdaptateurEmulateur(const ThemeCouleurs &theme, const QFont &police, QObject *parent)
+AdaptateurEmulateur::AdaptateurEmulateur(std::function<ApparenceTerminal()> apparence, QObject *parent)
     : AdaptateurEmulateur(parent)
 {
-    appliquerPolice(police);
-    appliquerCouleursTheme(theme);
+    m_apparence = std::move(apparence);
+    appliquerApparence();
+    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this, [this](const QVariant &) { appliquerApparence(); });
+}
+
+void AdaptateurEmulateur::appliquerApparence()
+{
+    if (!m_apparence)
+        return;
+    const ApparenceTerminal a = m_apparence();
+    appliquerPolice(a.police);
+    if (a.theme)
+        appliquerCouleursTheme(*a.theme);
 }
 
 AdaptateurEmulateur::~AdaptateurEmulateur()
@@ -66,7 +80,7 @@ void AdaptateurEmulateur::demarrer(const ConfigTerminal &config,
     m_quandEtat = std::move(quandEtat);
     const QFileInfo binaire(config.binaire);
     if (!binaire.isFile() || !binaire.isExecutable()) {
-        signaler(EtatsTerminal::Echec{QStringLiteral("binaire introuvable : %1").arg(binaire.fileName())});
+        signaler(EtatsTerminal::Echec{Lf(QStringLiteral("binaire introuvable : %@"), binaire.fileName())});
         return;
     }
     const GrilleTerminal g = m_ecran->grille();
@@ -77,7 +91,7 @@ void AdaptateurEmulateur::demarrer(const ConfigTerminal &config,
                                         .colonnes = g.cols,
                                         .lignes = g.rows});
     if (!lance) {
-        signaler(EtatsTerminal::Echec{QStringLiteral("binaire introuvable : %1").arg(binaire.fileName())});
+        signaler(EtatsTerminal::Echec{Lf(QStringLiteral("binaire introuvable : %@"), binaire.fileName())});
         return;
     }
     signaler(EtatsTerminal::Vivant{});

@@ -12,6 +12,13 @@ class EcranTerminal;
 class ProcessusPty;
 class VueEmulateur;
 
+// What a terminal is drawn with: the theme in force and the terminal face.
+struct ApparenceTerminal
+{
+    const ThemeCouleurs *theme = nullptr;
+    QFont police;
+};
+
 // The surface that runs a real terminal: a child on a pty, its screen parsed by the model,
 // drawn by a Qt Quick item the surface owns for its whole life (a hidden window keeps its
 // terminal running and its screen).
@@ -23,8 +30,9 @@ public:
     static constexpr int hauteurInitiale = 400;
 
     explicit AdaptateurEmulateur(QObject *parent = nullptr);
-    // Drawn from the start in the theme and face in force.
-    AdaptateurEmulateur(const ThemeCouleurs &theme, const QFont &police, QObject *parent = nullptr);
+    // Drawn from the start in the theme and face in force, and again at every
+    // "wx.themeCouleurs" notice (a theme change or a new face choice).
+    AdaptateurEmulateur(std::function<ApparenceTerminal()> apparence, QObject *parent = nullptr);
     ~AdaptateurEmulateur() override;
 
     std::optional<qint32> pid() const override;
@@ -52,6 +60,7 @@ public:
 
 private:
     void signaler(const EtatTerminal &etat);
+    void appliquerApparence();
 
     EcranTerminal *m_ecran = nullptr;
     ProcessusPty *m_pty = nullptr;
@@ -59,4 +68,5 @@ private:
     EtatTerminal m_etat = EtatsTerminal::Demarrage{};
     std::function<void(const EtatTerminal &)> m_quandEtat;
     QString m_titreHote;
+    std::function<ApparenceTerminal()> m_apparence;
 };

@@ -1,5 +1,6 @@
 #include "terminals/ChoixPoliceRangee.h"
 
+#include "shell/Traduction.h"
 #include "terminals/ChoixPolice.h"
 
 #include <QSettings>
@@ -14,14 +15,14 @@ ChoixPoliceRangee::ChoixPoliceRangee(QSettings &reglages, PoliceMono themeCouran
 QString ChoixPoliceRangee::sousTitre() const
 {
     if (!m_choix)
-        return QStringLiteral("Suit le thème — %1 aujourd'hui.").arg(PolicesMono::libelle(m_themeCourant));
-    return QStringLiteral("Choix explicite : il survit au changement de thème.");
+        return Lf(QStringLiteral("Suit le thème — %@ aujourd'hui."), PolicesMono::libelle(m_themeCourant));
+    return L(QStringLiteral("Choix explicite : il survit au changement de thème."));
 }
 
 QVariantList ChoixPoliceRangee::boutons() const
 {
     QVariantList b;
-    b.push_back(QVariantMap{{QStringLiteral("titre"), QStringLiteral("Suit le thème")},
+    b.push_back(QVariantMap{{QStringLiteral("titre"), L(QStringLiteral("Suit le thème"))},
                             {QStringLiteral("detail"), PolicesMono::libelle(m_themeCourant)},
                             {QStringLiteral("choisi"), !m_choix.has_value()}});
     for (PoliceMono p : PolicesMono::tous())
@@ -36,19 +37,18 @@ QString ChoixPoliceRangee::noteCouverture() const
     if (effective() != PoliceMono::maple)
         return {};
     const auto c = PolicesMono::couverture(PoliceMono::maple);
-    return QStringLiteral("%1 couvre %2 des %3 glyphes que les CLIs dessinent : les spinners et les puces de "
-                          "Claude Code repassent par la police du système.")
-        .arg(PolicesMono::libelle(PoliceMono::maple))
-        .arg(c.couverts)
-        .arg(c.total);
+    return Lf(QStringLiteral("%@ couvre %lld des %lld glyphes que les CLIs dessinent : les spinners et les puces "
+                             "de Claude Code repassent par la police du système."),
+              PolicesMono::libelle(PoliceMono::maple), static_cast<qint64>(c.couverts),
+              static_cast<qint64>(c.total));
 }
 
 QString ChoixPoliceRangee::noteManquante() const
 {
     if (ChoixPolice::chargeable(effective()))
         return {};
-    return QStringLiteral("%1 est introuvable dans l'app — la police du système prend le relais.")
-        .arg(PolicesMono::libelle(effective()));
+    return Lf(QStringLiteral("%@ est introuvable dans l'app — la police du système prend le relais."),
+              PolicesMono::libelle(effective()));
 }
 
 void ChoixPoliceRangee::choisir(int index)

@@ -1,5 +1,7 @@
 #include "terminals/EtatTerminal.h"
 
+#include "shell/Traduction.h"
+
 namespace CycleTerminal {
 
 bool estFini(const EtatTerminal &etat)
@@ -13,16 +15,16 @@ bool estVivant(const EtatTerminal &etat) { return !estFini(etat); }
 QString libelle(const EtatTerminal &etat)
 {
     if (const auto *t = std::get_if<EtatsTerminal::Termine>(&etat))
-        return t->code == 0 ? QStringLiteral("terminé")
-                            : QStringLiteral("terminé (code %1)").arg(t->code);
+        return t->code == 0 ? L(QStringLiteral("terminé"))
+                            : Lf(QStringLiteral("terminé (code %lld)"), static_cast<qint64>(t->code));
     if (const auto *e = std::get_if<EtatsTerminal::Echec>(&etat))
         return e->message;
     if (std::holds_alternative<EtatsTerminal::Demarrage>(etat))
-        return QStringLiteral("démarrage");
-    return QStringLiteral("en vol");
+        return L(QStringLiteral("démarrage"));
+    return L(QStringLiteral("en vol"));
 }
 
-QString messageInterruption() { return QStringLiteral("le terminal s'est interrompu"); }
+QString messageInterruption() { return L(QStringLiteral("le terminal s'est interrompu")); }
 
 EtatTerminal transition(const EtatTerminal &actuel, std::optional<int> sortie)
 {

@@ -2,6 +2,7 @@
 
 #include "kit/agents/AgentCLI.h"
 #include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/ServicesTerminaux.h"
 #include "terminals/TerminauxStore.h"
@@ -52,11 +53,11 @@ std::optional<QString> ouvrir(TerminauxStore &store, const QString &raison, cons
     const QString dossier = scene.dossier.value_or(store.dernierDossier());
     ServicesTerminaux *services = store.services();
     if (scene.hote && services)
-        services->afficherToast(QStringLiteral("Terminal local — la scène tourne sur %1.").arg(*scene.hote));
+        services->afficherToast(Lf(QStringLiteral("Terminal local — la scène tourne sur %@."), *scene.hote));
     const ConfigTerminal config = configuration(dossier, EnvTerminal::environnementProcessus(), QDir::homePath());
     const auto id = ouvrirTerminal ? ouvrirTerminal(cli(), config, raison) : std::nullopt;
     if (id && services)
-        services->ajouterHistorique(QStringLiteral("✓"), QStringLiteral("Terminal — %1").arg(QFileInfo(dossier).fileName()));
+        services->ajouterHistorique(QStringLiteral("✓"), Lf(QStringLiteral("Terminal — %@"), QFileInfo(dossier).fileName()));
     return id;
 }
 

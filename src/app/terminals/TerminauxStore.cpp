@@ -1,6 +1,7 @@
 #include "terminals/TerminauxStore.h"
 
 #include "kit/agents/NommageTerminal.h"
+#include "shell/Traduction.h"
 #include "terminals/MachineTerminaux.h"
 #include "terminals/ServicesTerminaux.h"
 
@@ -15,7 +16,7 @@ constexpr qint64 activiteRecenteMs = 3000;
 
 QString SessionTerminal::enTete() const
 {
-    QString t = QStringLiteral("Terminal · ") + cli.titre;
+    QString t = L(QStringLiteral("Terminal")) + QStringLiteral(" · ") + cli.titre;
     if (hote)
         t += QStringLiteral(" · ") + hote->nom;
     return t;
@@ -137,7 +138,7 @@ bool TerminauxStore::renommerTerminal(const QString &id, const QString &proposit
     modifier(id, [&](SessionTerminal &s) { s.nom = *valide; });
     if (m_services) {
         m_services->rafraichirVocabulaireVocal();
-        m_services->ajouterHistorique(QStringLiteral("•"), QStringLiteral("Terminal renommé : %1 → %2").arg(ancien, *valide));
+        m_services->ajouterHistorique(QStringLiteral("•"), Lf(QStringLiteral("Terminal renommé : %@ → %@"), ancien, *valide));
     }
     return true;
 }
@@ -178,7 +179,7 @@ void TerminauxStore::majVieTerminal(const QString &id, const EtatTerminal &etat)
     if (const auto *echec = std::get_if<EtatsTerminal::Echec>(&etat)) {
         modifier(id, [&](SessionTerminal &x) { x.vie = etat; });
         if (m_services) {
-            m_services->ajouterHistorique(QStringLiteral("✕"), QStringLiteral("Terminal %1 : %2").arg(s->nom, echec->message));
+            m_services->ajouterHistorique(QStringLiteral("✕"), Lf(QStringLiteral("Terminal %@ : %@"), s->nom, echec->message));
             m_services->jouerSon(ServicesTerminaux::Son::echec);
         }
         return;
@@ -188,10 +189,10 @@ void TerminauxStore::majVieTerminal(const QString &id, const EtatTerminal &etat)
     const QString libelle = CycleTerminal::libelle(vie);
     modifier(id, [&](SessionTerminal &x) {
         x.vie = vie;
-        x.resume = QStringLiteral("Session terminée (%1).").arg(libelle);
+        x.resume = Lf(QStringLiteral("Session terminée (%@)."), libelle);
     });
     if (m_services) {
-        m_services->ajouterHistorique(QStringLiteral("•"), QStringLiteral("Terminal %1 : %2").arg(s->nom, libelle));
+        m_services->ajouterHistorique(QStringLiteral("•"), Lf(QStringLiteral("Terminal %@ : %@"), s->nom, libelle));
         m_services->jouerSon(ServicesTerminaux::Son::fin);
     }
 }

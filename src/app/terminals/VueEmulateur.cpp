@@ -11,34 +11,17 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <QElapsedTimer>
+#include "shell/ChronoPerf.h"
 
 #include <cmath>
-#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcTerminaux, "wx.terminaux", QtWarningMsg)
 
 namespace {
 
-bool traceActive()
+double msDepuis(std::uint64_t t0)
 {
-    static const bool active = qgetenv("WX_PERF") == "1";
-    return active;
-}
-
-quint64 maintenantNs()
-{
-    static QElapsedTimer horloge = [] {
-        QElapsedTimer h;
-        h.start();
-        return h;
-    }();
-    return static_cast<quint64>(horloge.nsecsElapsed()) + 1;
-}
-
-void tracer(const char *evenement, quint64 depuisNs)
-{
-    std::fprintf(stderr, "{\"event\":\"%s\",\"ms\":%.3f}\n", evenement, (maintenantNs() - depuisNs) / 1e6);
+    return static_cast<double>(ChronoPerf::maintenant() - t0) / 1e6;
 }
 
 int boutonSouris(Qt::MouseButton b)
@@ -175,19 +158,20 @@ const QStaticText &VueEmulateur::texteStatique(const QString &texte, bool gras, 
 
 void VueEmulateur::noterSortieRecue()
 {
-    if (traceActive() && m_t0Echo == 0)
-        m_t0Echo = maintenantNs();
+    if (ChronoPerf::actif() && m_t0Echo == 0)
+        m_t0Echo = ChronoPerf::maintenant();
 }
 
 void VueEmulateur::paint(QPainter *p)
 {
     if (m_t0Echo != 0) {
-        tracer("tui.echo.dessin", m_t0Echo);
+        ChronoPerf::ecrire(QStringLiteral("tui.echo.dessin"), msDepuis(m_t0Echo));
         m_t0Echo = 0;
     }
-    if (m_t0Frappe != 0 && hasActiveFocus()) {
-        tracer("tui.frappe.dessin", m_t0Frappe);
-        m_t0Frappe = 0;
+    // Set by the application's key monitor when a key went to a terminal.
+    if (ChronoPerf::t0FrappeTUI != 0 && hasActiveFocus()) {
+        ChronoPerf::ecrire(QStringLiteral("tui.frappe.dessin"), msDepuis(ChronoPerf::t0FrappeTUI));
+        ChronoPerf::t0FrappeTUI = 0;
     }
     p->fillRect(QRectF(0, 0, width(), height()), QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
     if (!m_ecran)
@@ -323,8 +307,6 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (m_ecran->clavier(e->key(), e->modifiers(), e->text())) {
-        if (traceActive())
-            m_t0Frappe = maintenantNs();
         m_defilement = 0;
         m_ecran->effacerSelection();
         e->accept();

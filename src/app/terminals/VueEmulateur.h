@@ -9,6 +9,7 @@
 #include <QQuickPaintedItem>
 #include <QStaticText>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -104,6 +105,5 @@ private:
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;
     QList<Apercu> m_apercus;
-    quint64 m_t0Echo = 0;     // monotonic ns of the first output not drawn yet
-    quint64 m_t0Frappe = 0;   // monotonic ns of the last key typed, not drawn yet
+    std::uint64_t m_t0Echo = 0;   // monotonic ns of the first output not drawn yet
 };

@@ -1,4 +1,6 @@
 #include "kit/theme/ThemeCouleurs.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "kit/theme/PoliceTerminal.h"
 #include "terminals/AdaptateurEmulateur.h"
 #include "terminals/ChoixPolice.h"
@@ -19,6 +21,8 @@
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include "support/EnFrancais.h"
 
 namespace {
 
@@ -86,6 +90,7 @@ void taper(QWindow &fenetre, const QString &texte)
 
 TEST(AdaptateurEmulateur, MissingProgramFailsBeforeDemarrerReturns)
 {
+    const wxtest::EnFrancais francais;
     AdaptateurEmulateur surface;
     Journal j;
     ConfigTerminal c = shell({});
@@ -99,6 +104,7 @@ TEST(AdaptateurEmulateur, MissingProgramFailsBeforeDemarrerReturns)
 
 TEST(AdaptateurEmulateur, ExitCodeAndSignalEndTheLifeAsTheyShould)
 {
+    const wxtest::EnFrancais francais;
     struct Cas { QString script; bool tuer; EtatTerminal attendu; QString libelle; };
     const QList<Cas> cas{
         {QStringLiteral("exit 0"), false, EtatsTerminal::Termine{0}, QStringLiteral("terminé")},
@@ -171,7 +177,8 @@ TEST(AdaptateurEmulateur, CreatedInTheThemeAndFaceInForce)
 {
     QFont police(QStringLiteral("DejaVu Sans Mono"));
     police.setPointSizeF(13);
-    AdaptateurEmulateur surface(ThemeCouleurs::nuit(), police);
+    const ThemeCouleurs *enVigueur = &ThemeCouleurs::nuit();
+    AdaptateurEmulateur surface([&] { return ApparenceTerminal{enVigueur, police}; });
     EXPECT_EQ(surface.vue()->police().family(), police.family());
     EXPECT_EQ(surface.ecran()->encreParDefaut(), ThemeCouleurs::nuit().terminalEncre.color());
     EXPECT_EQ(surface.ecran()->couleurAnsi(4), ThemeCouleurs::nuit().ansi[4].color());
@@ -179,6 +186,12 @@ TEST(AdaptateurEmulateur, CreatedInTheThemeAndFaceInForce)
     plusGrande.setPointSizeF(20);
     surface.appliquerPolice(plusGrande);
     EXPECT_EQ(surface.vue()->police().pointSizeF(), 13) << "a size change alone keeps the font in place";
+
+    enVigueur = &ThemeCouleurs::aurore();
+    police.setFamily(QStringLiteral("DejaVu Serif"));
+    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
+    EXPECT_EQ(surface.ecran()->encreParDefaut(), ThemeCouleurs::aurore().terminalEncre.color());
+    EXPECT_EQ(surface.vue()->police().family(), QStringLiteral("DejaVu Serif"));
 }
 
 TEST(AdaptateurEmulateur, ViewRefusesSizesUnderItsMinimum)
@@ -207,6 +220,7 @@ TEST(AdaptateurEmulateur, HidingWaitsAndAShowInBetweenCancelsIt)
 // A real shell inside a real tmux, in a window: typing, colours, resizing, the end.
 TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
 {
+    const wxtest::EnFrancais francais;
     const auto env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), wxtest::home(), wxtest::home());
     const auto tmux = SessionsLocales::cheminTmux(env);
     ASSERT_TRUE(tmux) << "tmux is a test dependency";
@@ -385,6 +399,7 @@ TEST(VueEmulateur, DraggingSelectsTextAndTypingClearsIt)
 // Without tmux in between, the shell's own exit status reaches the card.
 TEST(AdaptateurEmulateur, PlainShellInAWindowReportsItsExitCode)
 {
+    const wxtest::EnFrancais francais;
     AdaptateurEmulateur surface;
     QQuickWindow fenetre;
     fenetre.resize(480, 240);

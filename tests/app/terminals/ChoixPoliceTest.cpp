@@ -11,10 +11,13 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include "support/EnFrancais.h"
+
 namespace {
 
 struct Reglages : ::testing::Test
 {
+    const wxtest::EnFrancais francais;
     QSettings reglages{wxtest::home() + "/police.ini", QSettings::IniFormat};
     void SetUp() override { reglages.clear(); }
 };

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EnFrancais.h"
+
 using namespace EtatsTerminal;
 
 TEST(CycleTerminal, EndOfTheChildMovesOnlyLiveStates)
 {
+    const wxtest::EnFrancais francais;
     const Echec interrompu{QStringLiteral("le terminal s'est interrompu")};
     struct Cas { EtatTerminal avant; std::optional<int> sortie; EtatTerminal apres; };
     const Cas cas[] = {
@@ -23,6 +26,7 @@ TEST(CycleTerminal, EndOfTheChildMovesOnlyLiveStates)
 
 TEST(CycleTerminal, Labels)
 {
+    const wxtest::EnFrancais francais;
     EXPECT_EQ(CycleTerminal::libelle(Termine{0}), QStringLiteral("terminé"));
     EXPECT_EQ(CycleTerminal::libelle(Termine{3}), QStringLiteral("terminé (code 3)"));
     EXPECT_EQ(CycleTerminal::libelle(Termine{-1}), QStringLiteral("terminé (code -1)"));

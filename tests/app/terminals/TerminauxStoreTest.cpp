@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QSignalSpy>
 
+#include "support/EnFrancais.h"
+
 namespace {
 
 struct ServicesNotes : ServicesTerminaux
@@ -55,6 +57,7 @@ QStringList ids(const QList<SessionTerminal> &l)
 
 struct Magasin : ::testing::Test
 {
+    const wxtest::EnFrancais francais;
     TerminauxStore store;
     ServicesNotes services;
     const QDateTime t0 = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC);
@@ -93,6 +96,7 @@ TEST(MachineTerminaux, TurningRules)
 
 TEST(TerminauxStore, FreshStoreAndIdsThatAreNeverReused)
 {
+    const wxtest::EnFrancais francais;
     TerminauxStore store;
     EXPECT_EQ(store.dernierDossier(), QDir::homePath());
     EXPECT_TRUE(store.surfacesMontees().isEmpty());
