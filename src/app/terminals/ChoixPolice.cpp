@@ -1,6 +1,7 @@
 #include "terminals/ChoixPolice.h"
 
 #include "kit/theme/PoliceTerminal.h"
+#include "platform/UserDefaults.h"
 
 #include <QFontDatabase>
 #include <QSettings>
@@ -18,6 +19,16 @@ std::optional<PoliceMono> choixExplicite(const QSettings &reglages)
 PoliceMono retenue(const QSettings &reglages, PoliceMono duTheme)
 {
     return choixExplicite(reglages).value_or(duTheme);
+}
+
+PoliceMono retenue(PoliceMono duTheme)
+{
+    return retenue(*UserDefaults::ouvrir(), duTheme);
+}
+
+double taille()
+{
+    return taille(*UserDefaults::ouvrir());
 }
 
 void choisir(QSettings &reglages, std::optional<PoliceMono> choix)

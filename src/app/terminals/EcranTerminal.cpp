@@ -227,6 +227,10 @@ struct EcranTerminal::Prive
                 cel.lien = p->lienA(0, c);
             ligne.push_back(cel);
         }
+        // Trailing blanks are not kept: a scrolled-off line costs what it shows.
+        while (!ligne.isEmpty() && ligne.last().texte.isEmpty() && ligne.last().fondDefaut && !ligne.last().inverse
+               && ligne.last().lien == 0 && ligne.last().largeur == 1)
+            ligne.removeLast();
         p->historique.push_back(std::move(ligne));
         if (p->historique.size() > historiqueMax)
             p->historique.removeFirst();

@@ -52,7 +52,7 @@ class EcranTerminal : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int historiqueMax = 10000;
+    static constexpr int historiqueMax = 5000;
 
     EcranTerminal(int colonnes, int lignes, QObject *parent = nullptr);
     ~EcranTerminal() override;

@@ -1,6 +1,8 @@
 #include "terminals/SessionsLocales.h"
 
 #include <QFileInfo>
+#include "platform/UserDefaults.h"
+
 #include <QSettings>
 
 namespace SessionsLocales {
@@ -13,8 +15,7 @@ bool activees(const QSettings &reglages)
 
 bool activees()
 {
-    const QSettings reglages;
-    return activees(reglages);
+    return activees(*UserDefaults::ouvrir());
 }
 
 std::optional<QString> cheminTmux(const QMap<QString, QString> &env,

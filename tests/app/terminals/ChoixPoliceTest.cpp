@@ -2,6 +2,7 @@
 #include "terminals/ChoixPoliceRangee.h"
 
 #include "kit/theme/PoliceTerminal.h"
+#include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace {
 struct Reglages : ::testing::Test
 {
     const wxtest::EnFrancais francais;
-    QSettings reglages{wxtest::home() + "/police.ini", QSettings::IniFormat};
+    QSettings reglages{wxtest::home() + "/police.json", UserDefaults::format()};
     void SetUp() override { reglages.clear(); }
 };
 

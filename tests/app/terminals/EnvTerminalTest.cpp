@@ -5,6 +5,7 @@
 #include "terminals/ShellNu.h"
 
 #include "kit/agents/AgentCLI.h"
+#include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +78,12 @@ TEST(SessionsLocales, FindsTmuxOnThePathThenTheHomebrewFallback)
 
 TEST(SessionsLocales, SettingIsOnUnlessStoredAsFalse)
 {
-    const QString fichier = wxtest::home() + "/reglages-sessions.ini";
-    QSettings reglages(fichier, QSettings::IniFormat);
+    const QString fichier = wxtest::home() + "/reglages-sessions.json";
+    QSettings reglages(fichier, UserDefaults::format());
     EXPECT_TRUE(SessionsLocales::activees(reglages));
     reglages.setValue(SessionsLocales::cleReglage, false);
-    EXPECT_FALSE(SessionsLocales::activees(reglages));
+    reglages.sync();
+    EXPECT_FALSE(SessionsLocales::activees(QSettings(fichier, UserDefaults::format())));
     reglages.setValue(SessionsLocales::cleReglage, QString("non"));
     EXPECT_TRUE(SessionsLocales::activees(reglages)) << "a value that is not a Boolean counts as on";
 }
