@@ -6,8 +6,7 @@ namespace wxtest {
 
 // For the life of the object the interface speaks French, whatever the machine's language,
 // so tests can compare the product's own texts.
-struct EnFrancais
-{
+struct EnFrancais {
     std::optional<AppLanguage> avant = Langue::override();
     EnFrancais() { Langue::setOverride(AppLanguage::Fr); }
     ~EnFrancais() { Langue::setOverride(avant); }

@@ -10,7 +10,8 @@ namespace {
 
 bool contientUn(const QString &texte, const QStringList &marqueurs)
 {
-    return std::any_of(marqueurs.begin(), marqueurs.end(), [&](const QString &m) { return texte.contains(m); });
+    return std::any_of(marqueurs.begin(), marqueurs.end(),
+                       [&](const QString &m) { return texte.contains(m); });
 }
 
 } // namespace
@@ -66,7 +67,8 @@ QString ecranUtile(const QString &ecran, const std::optional<QString> &tmux)
 
 bool afficheTravail(const QString &ecran, const QString &cli, int lignesBasses)
 {
-    return contientUn(LectureEcran::bas(ecran, lignesBasses), ManifestesDetection::pour(cli).marqueursTravail);
+    return contientUn(LectureEcran::bas(ecran, lignesBasses),
+                      ManifestesDetection::pour(cli).marqueursTravail);
 }
 
 bool demandeUneReponse(const QString &ecran, const QString &cli, int lignesBasses)

@@ -31,9 +31,8 @@ AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
         m_ecran->redimensionner(colonnes, lignes);
         m_pty->redimensionner(colonnes, lignes);
     });
-    connect(m_pty, &ProcessusPty::fini, this, [this](const ProcessusPty::Fin &fin) {
-        signaler(CycleTerminal::transition(m_etat, fin.code));
-    });
+    connect(m_pty, &ProcessusPty::fini, this,
+            [this](const ProcessusPty::Fin &fin) { signaler(CycleTerminal::transition(m_etat, fin.code)); });
     m_vue->setSize(QSizeF(largeurInitiale, hauteurInitiale));
 }
 
@@ -42,7 +41,8 @@ AdaptateurEmulateur::AdaptateurEmulateur(std::function<ApparenceTerminal()> appa
 {
     m_apparence = std::move(apparence);
     appliquerApparence();
-    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this, [this](const QVariant &) { appliquerApparence(); });
+    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this,
+                    [this](const QVariant &) { appliquerApparence(); });
 }
 
 void AdaptateurEmulateur::appliquerApparence()
@@ -111,13 +111,16 @@ void AdaptateurEmulateur::afficherApercu(const QByteArray &png, std::optional<in
         return;
     const GrilleTerminal g = m_ecran->grille();
     const QSizeF cellule = m_vue->tailleCellule();
-    const int largeur = std::clamp(colonnes.value_or(static_cast<int>(std::ceil(image.width() / cellule.width()))),
-                                   1, std::max(1, g.cols));
-    const int hauteur = std::max(
-        1, static_cast<int>(std::ceil(largeur * cellule.width() * image.height() / image.width() / cellule.height())));
+    const int largeur =
+        std::clamp(colonnes.value_or(static_cast<int>(std::ceil(image.width() / cellule.width()))), 1,
+                   std::max(1, g.cols));
+    const int hauteur = std::max(1, static_cast<int>(std::ceil(largeur * cellule.width() * image.height() /
+                                                               image.width() / cellule.height())));
     const CurseurTerminal cur = m_ecran->curseur();
     VueEmulateur::Apercu apercu{.ligneAbsolue = m_ecran->lignesHistorique() + cur.ligne,
-                                .colonne = cur.colonne, .colonnes = largeur, .lignes = hauteur,
+                                .colonne = cur.colonne,
+                                .colonnes = largeur,
+                                .lignes = hauteur,
                                 .image = image};
     // Room is made below the cursor on the local screen only, as an inline image would;
     // the child never sees any of it.
@@ -126,7 +129,10 @@ void AdaptateurEmulateur::afficherApercu(const QByteArray &png, std::optional<in
     m_vue->ajouterApercu(apercu);
 }
 
-GrilleTerminal AdaptateurEmulateur::grille() const { return m_ecran->grille(); }
+GrilleTerminal AdaptateurEmulateur::grille() const
+{
+    return m_ecran->grille();
+}
 
 QString AdaptateurEmulateur::tampon() const
 {
@@ -146,8 +152,14 @@ void AdaptateurEmulateur::prendreLeClavier()
         });
 }
 
-void AdaptateurEmulateur::surPriseDeClavier(std::function<void()> action) { m_vue->quandClic = std::move(action); }
-void AdaptateurEmulateur::surCollageImage(std::function<bool()> action) { m_vue->quandCollageImage = std::move(action); }
+void AdaptateurEmulateur::surPriseDeClavier(std::function<void()> action)
+{
+    m_vue->quandClic = std::move(action);
+}
+void AdaptateurEmulateur::surCollageImage(std::function<bool()> action)
+{
+    m_vue->quandCollageImage = std::move(action);
+}
 void AdaptateurEmulateur::surCheminClique(std::function<void(const QString &)> action)
 {
     m_vue->quandCheminClique = std::move(action);

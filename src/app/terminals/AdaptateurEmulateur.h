@@ -13,8 +13,7 @@ class ProcessusPty;
 class VueEmulateur;
 
 // What a terminal is drawn with: the theme in force and the terminal face.
-struct ApparenceTerminal
-{
+struct ApparenceTerminal {
     const ThemeCouleurs *theme = nullptr;
     QFont police;
 };
@@ -22,8 +21,7 @@ struct ApparenceTerminal
 // The surface that runs a real terminal: a child on a pty, its screen parsed by the model,
 // drawn by a Qt Quick item the surface owns for its whole life (a hidden window keeps its
 // terminal running and its screen).
-class AdaptateurEmulateur : public QObject, public SurfaceTerminal
-{
+class AdaptateurEmulateur : public QObject, public SurfaceTerminal {
     Q_OBJECT
 public:
     static constexpr int largeurInitiale = 640;

@@ -43,8 +43,8 @@ double taille(const QSettings &reglages)
 {
     bool nombre = false;
     const QVariant v = reglages.value(QLatin1String(cleTaille));
-    const bool numerique = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                        || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Float;
+    const bool numerique = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                           v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Float;
     const double t = v.toDouble(&nombre);
     return numerique && nombre && t >= 8 && t <= 24 ? t : tailleParDefaut;
 }
@@ -77,7 +77,8 @@ QFont policeTerminal(PoliceMono p, double points)
 
 QFont mono(PoliceMono p, double points, QFont::Weight poids)
 {
-    QFont f = chargeable(p) ? PoliceTerminal::police(p, points) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont f = chargeable(p) ? PoliceTerminal::police(p, points)
+                            : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSizeF(points);
     f.setWeight(graisse(poids));
     return f;

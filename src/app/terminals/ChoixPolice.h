@@ -18,13 +18,13 @@ inline constexpr auto cleTaille = "terminal.police";
 inline constexpr double tailleParDefaut = 11.5;
 
 PoliceMono retenue(const QSettings &reglages, PoliceMono duTheme);
-PoliceMono retenue(PoliceMono duTheme);   // from the user's settings
+PoliceMono retenue(PoliceMono duTheme); // from the user's settings
 std::optional<PoliceMono> choixExplicite(const QSettings &reglages);
 void choisir(QSettings &reglages, std::optional<PoliceMono> choix);
 
 // The terminal size in points: the stored number from 8 to 24, else 11.5.
 double taille(const QSettings &reglages);
-double taille();   // from the user's settings
+double taille(); // from the user's settings
 
 // Whether the face can be drawn as itself (by its own files or its shipped free build).
 bool chargeable(PoliceMono p);

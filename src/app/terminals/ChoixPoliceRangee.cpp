@@ -37,10 +37,11 @@ QString ChoixPoliceRangee::noteCouverture() const
     if (effective() != PoliceMono::maple)
         return {};
     const auto c = PolicesMono::couverture(PoliceMono::maple);
-    return Lf(QStringLiteral("%@ couvre %lld des %lld glyphes que les CLIs dessinent : les spinners et les puces "
-                             "de Claude Code repassent par la police du système."),
-              PolicesMono::libelle(PoliceMono::maple), static_cast<qint64>(c.couverts),
-              static_cast<qint64>(c.total));
+    return Lf(
+        QStringLiteral("%@ couvre %lld des %lld glyphes que les CLIs dessinent : les spinners et les puces "
+                       "de Claude Code repassent par la police du système."),
+        PolicesMono::libelle(PoliceMono::maple), static_cast<qint64>(c.couverts),
+        static_cast<qint64>(c.total));
 }
 
 QString ChoixPoliceRangee::noteManquante() const

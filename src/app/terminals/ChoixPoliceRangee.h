@@ -12,8 +12,7 @@ class QSettings;
 
 // The settings row where the terminal face is chosen: follow the theme, or one face
 // explicitly. The view only lays out what this exposes.
-class ChoixPoliceRangee : public QObject
-{
+class ChoixPoliceRangee : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString sousTitre READ sousTitre NOTIFY change)
     Q_PROPERTY(QVariantList boutons READ boutons NOTIFY change)

@@ -6,11 +6,10 @@
 
 // How to start the child of one terminal. The environment is complete: the child
 // inherits nothing beyond it.
-struct ConfigTerminal
-{
-    QString binaire;             // absolute path of the executable
-    QStringList arguments;       // without the program name
-    QString cwd;                 // working folder
+struct ConfigTerminal {
+    QString binaire;       // absolute path of the executable
+    QStringList arguments; // without the program name
+    QString cwd;           // working folder
     QMap<QString, QString> env;
     bool operator==(const ConfigTerminal &) const = default;
 };

@@ -8,9 +8,8 @@
 // The approval prompt an agent's text interface shows, as read from its screen.
 namespace ApprobationTUI {
 
-struct Choix
-{
-    QString touche;              // the number typed to choose it; empty for an action
+struct Choix {
+    QString touche; // the number typed to choose it; empty for an action
     QString libelle;
     std::optional<bool> coche;
     int rang = 0;
@@ -18,8 +17,7 @@ struct Choix
     bool operator==(const Choix &) const = default;
 };
 
-struct Demande
-{
+struct Demande {
     QString question;
     QList<Choix> choix;
     QList<Choix> actions;

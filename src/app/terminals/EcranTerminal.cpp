@@ -20,10 +20,12 @@ VTermColor versVTerm(const QColor &c)
 const QList<QColor> &ansiParDefaut()
 {
     static const QList<QColor> table{
-        QColor(0x00, 0x00, 0x00), QColor(0xcd, 0x00, 0x00), QColor(0x00, 0xcd, 0x00), QColor(0xcd, 0xcd, 0x00),
-        QColor(0x00, 0x00, 0xee), QColor(0xcd, 0x00, 0xcd), QColor(0x00, 0xcd, 0xcd), QColor(0xe5, 0xe5, 0xe5),
-        QColor(0x7f, 0x7f, 0x7f), QColor(0xff, 0x00, 0x00), QColor(0x00, 0xff, 0x00), QColor(0xff, 0xff, 0x00),
-        QColor(0x5c, 0x5c, 0xff), QColor(0xff, 0x00, 0xff), QColor(0x00, 0xff, 0xff), QColor(0xff, 0xff, 0xff)};
+        QColor(0x00, 0x00, 0x00), QColor(0xcd, 0x00, 0x00), QColor(0x00, 0xcd, 0x00),
+        QColor(0xcd, 0xcd, 0x00), QColor(0x00, 0x00, 0xee), QColor(0xcd, 0x00, 0xcd),
+        QColor(0x00, 0xcd, 0xcd), QColor(0xe5, 0xe5, 0xe5), QColor(0x7f, 0x7f, 0x7f),
+        QColor(0xff, 0x00, 0x00), QColor(0x00, 0xff, 0x00), QColor(0xff, 0xff, 0x00),
+        QColor(0x5c, 0x5c, 0xff), QColor(0xff, 0x00, 0xff), QColor(0x00, 0xff, 0xff),
+        QColor(0xff, 0xff, 0xff)};
     return table;
 }
 
@@ -34,8 +36,7 @@ bool avant(PositionTerminal a, PositionTerminal b)
 
 } // namespace
 
-struct EcranTerminal::Prive
-{
+struct EcranTerminal::Prive {
     EcranTerminal *q = nullptr;
     VTerm *vt = nullptr;
     VTermScreen *ecran = nullptr;
@@ -45,8 +46,8 @@ struct EcranTerminal::Prive
     bool sale = false;
 
     QList<QList<CelluleTerminal>> historique;
-    QList<int> liensEcran;               // rows × cols, link index per visible cell
-    QStringList liens{QString()};        // index 0 means "no link"
+    QList<int> liensEcran;        // rows × cols, link index per visible cell
+    QStringList liens{QString()}; // index 0 means "no link"
     QHash<QString, int> indexLiens;
     int lienOuvert = 0;
     VTermPos debutLien{0, 0};
@@ -173,8 +174,8 @@ struct EcranTerminal::Prive
             for (int col = 0; col < dest.end_col - dest.start_col; ++col) {
                 const int sr = src.start_row + row, sc = src.start_col + col;
                 const int dr = dest.start_row + row, dc = dest.start_col + col;
-                if (sr >= 0 && sr < p->lignes && sc >= 0 && sc < p->colonnes && dr >= 0 && dr < p->lignes
-                    && dc >= 0 && dc < p->colonnes)
+                if (sr >= 0 && sr < p->lignes && sc >= 0 && sc < p->colonnes && dr >= 0 && dr < p->lignes &&
+                    dc >= 0 && dc < p->colonnes)
                     p->lienA(dr, dc) = avant[sr * p->colonnes + sc];
             }
         p->sale = true;
@@ -228,8 +229,8 @@ struct EcranTerminal::Prive
             ligne.push_back(cel);
         }
         // Trailing blanks are not kept: a scrolled-off line costs what it shows.
-        while (!ligne.isEmpty() && ligne.last().texte.isEmpty() && ligne.last().fondDefaut && !ligne.last().inverse
-               && ligne.last().lien == 0 && ligne.last().largeur == 1)
+        while (!ligne.isEmpty() && ligne.last().texte.isEmpty() && ligne.last().fondDefaut &&
+               !ligne.last().inverse && ligne.last().lien == 0 && ligne.last().largeur == 1)
             ligne.removeLast();
         p->historique.push_back(std::move(ligne));
         if (p->historique.size() > historiqueMax)
@@ -272,7 +273,6 @@ struct EcranTerminal::Prive
     }
 };
 
-
 EcranTerminal::EcranTerminal(int colonnes, int lignes, QObject *parent)
     : QObject(parent), d(std::make_unique<Prive>())
 {
@@ -285,10 +285,10 @@ EcranTerminal::EcranTerminal(int colonnes, int lignes, QObject *parent)
     vterm_output_set_callback(d->vt, &Prive::sortie, d.get());
     d->etat = vterm_obtain_state(d->vt);
     d->ecran = vterm_obtain_screen(d->vt);
-    static const VTermScreenCallbacks rappelsEcran{
-        &Prive::degat, &Prive::deplacer, &Prive::curseurBouge, &Prive::propriete,
-        &Prive::cloche, nullptr, &Prive::empiler, &Prive::depiler};
-    static const VTermParserCallbacks rappelsInconnus{nullptr, nullptr, nullptr, nullptr,
+    static const VTermScreenCallbacks rappelsEcran{&Prive::degat,     &Prive::deplacer, &Prive::curseurBouge,
+                                                   &Prive::propriete, &Prive::cloche,   nullptr,
+                                                   &Prive::empiler,   &Prive::depiler};
+    static const VTermParserCallbacks rappelsInconnus{nullptr,     nullptr, nullptr, nullptr,
                                                       &Prive::osc, nullptr, nullptr};
     vterm_screen_set_callbacks(d->ecran, &rappelsEcran, d.get());
     vterm_screen_set_unrecognised_fallbacks(d->ecran, &rappelsInconnus, d.get());
@@ -331,8 +331,14 @@ void EcranTerminal::redimensionner(int colonnes, int lignes)
     emit change();
 }
 
-GrilleTerminal EcranTerminal::grille() const { return {d->colonnes, d->lignes}; }
-int EcranTerminal::lignesHistorique() const { return static_cast<int>(d->historique.size()); }
+GrilleTerminal EcranTerminal::grille() const
+{
+    return {d->colonnes, d->lignes};
+}
+int EcranTerminal::lignesHistorique() const
+{
+    return static_cast<int>(d->historique.size());
+}
 
 CelluleTerminal EcranTerminal::cellule(int ligne, int colonne) const
 {
@@ -382,8 +388,14 @@ QString EcranTerminal::tampon() const
     return lignes.join(u'\n');
 }
 
-CurseurTerminal EcranTerminal::curseur() const { return d->curseur; }
-QString EcranTerminal::titre() const { return d->titre; }
+CurseurTerminal EcranTerminal::curseur() const
+{
+    return d->curseur;
+}
+QString EcranTerminal::titre() const
+{
+    return d->titre;
+}
 
 QString EcranTerminal::lien(int ligne, int colonne) const
 {
@@ -391,8 +403,14 @@ QString EcranTerminal::lien(int ligne, int colonne) const
     return i > 0 && i < d->liens.size() ? d->liens[i] : QString();
 }
 
-bool EcranTerminal::sourisSuivie() const { return d->souris != VTERM_PROP_MOUSE_NONE; }
-bool EcranTerminal::ecranAlterne() const { return d->alterne; }
+bool EcranTerminal::sourisSuivie() const
+{
+    return d->souris != VTERM_PROP_MOUSE_NONE;
+}
+bool EcranTerminal::ecranAlterne() const
+{
+    return d->alterne;
+}
 
 void EcranTerminal::definirCouleurs(const QColor &encre, const QColor &fond, const QList<QColor> &ansi)
 {
@@ -404,9 +422,18 @@ void EcranTerminal::definirCouleurs(const QColor &encre, const QColor &fond, con
     emit change();
 }
 
-QColor EcranTerminal::encreParDefaut() const { return d->encre; }
-QColor EcranTerminal::fondParDefaut() const { return d->fond; }
-QColor EcranTerminal::couleurAnsi(int index) const { return d->ansi.value(index); }
+QColor EcranTerminal::encreParDefaut() const
+{
+    return d->encre;
+}
+QColor EcranTerminal::fondParDefaut() const
+{
+    return d->fond;
+}
+QColor EcranTerminal::couleurAnsi(int index) const
+{
+    return d->ansi.value(index);
+}
 
 bool EcranTerminal::clavier(int toucheQt, Qt::KeyboardModifiers modificateurs, const QString &texte)
 {
@@ -421,30 +448,63 @@ bool EcranTerminal::clavier(int toucheQt, Qt::KeyboardModifiers modificateurs, c
 
     VTermKey touche = VTERM_KEY_NONE;
     switch (toucheQt) {
-    case Qt::Key_Return: touche = VTERM_KEY_ENTER; break;
-    case Qt::Key_Enter: touche = VTERM_KEY_KP_ENTER; break;
-    case Qt::Key_Tab: touche = VTERM_KEY_TAB; break;
-    case Qt::Key_Backtab: touche = VTERM_KEY_TAB; break;
-    case Qt::Key_Backspace: touche = VTERM_KEY_BACKSPACE; break;
-    case Qt::Key_Escape: touche = VTERM_KEY_ESCAPE; break;
-    case Qt::Key_Up: touche = VTERM_KEY_UP; break;
-    case Qt::Key_Down: touche = VTERM_KEY_DOWN; break;
-    case Qt::Key_Left: touche = VTERM_KEY_LEFT; break;
-    case Qt::Key_Right: touche = VTERM_KEY_RIGHT; break;
-    case Qt::Key_Insert: touche = VTERM_KEY_INS; break;
-    case Qt::Key_Delete: touche = VTERM_KEY_DEL; break;
-    case Qt::Key_Home: touche = VTERM_KEY_HOME; break;
-    case Qt::Key_End: touche = VTERM_KEY_END; break;
-    case Qt::Key_PageUp: touche = VTERM_KEY_PAGEUP; break;
-    case Qt::Key_PageDown: touche = VTERM_KEY_PAGEDOWN; break;
+    case Qt::Key_Return:
+        touche = VTERM_KEY_ENTER;
+        break;
+    case Qt::Key_Enter:
+        touche = VTERM_KEY_KP_ENTER;
+        break;
+    case Qt::Key_Tab:
+        touche = VTERM_KEY_TAB;
+        break;
+    case Qt::Key_Backtab:
+        touche = VTERM_KEY_TAB;
+        break;
+    case Qt::Key_Backspace:
+        touche = VTERM_KEY_BACKSPACE;
+        break;
+    case Qt::Key_Escape:
+        touche = VTERM_KEY_ESCAPE;
+        break;
+    case Qt::Key_Up:
+        touche = VTERM_KEY_UP;
+        break;
+    case Qt::Key_Down:
+        touche = VTERM_KEY_DOWN;
+        break;
+    case Qt::Key_Left:
+        touche = VTERM_KEY_LEFT;
+        break;
+    case Qt::Key_Right:
+        touche = VTERM_KEY_RIGHT;
+        break;
+    case Qt::Key_Insert:
+        touche = VTERM_KEY_INS;
+        break;
+    case Qt::Key_Delete:
+        touche = VTERM_KEY_DEL;
+        break;
+    case Qt::Key_Home:
+        touche = VTERM_KEY_HOME;
+        break;
+    case Qt::Key_End:
+        touche = VTERM_KEY_END;
+        break;
+    case Qt::Key_PageUp:
+        touche = VTERM_KEY_PAGEUP;
+        break;
+    case Qt::Key_PageDown:
+        touche = VTERM_KEY_PAGEDOWN;
+        break;
     default:
         if (toucheQt >= Qt::Key_F1 && toucheQt <= Qt::Key_F12)
             touche = static_cast<VTermKey>(VTERM_KEY_FUNCTION(toucheQt - Qt::Key_F1 + 1));
         break;
     }
     if (touche != VTERM_KEY_NONE) {
-        vterm_keyboard_key(d->vt, touche, toucheQt == Qt::Key_Backtab
-                                              ? static_cast<VTermModifier>(mod | VTERM_MOD_SHIFT) : m);
+        vterm_keyboard_key(d->vt, touche,
+                           toucheQt == Qt::Key_Backtab ? static_cast<VTermModifier>(mod | VTERM_MOD_SHIFT)
+                                                       : m);
         return true;
     }
     // Ctrl with a letter or one of the classic control keys: libvterm wants the key
@@ -485,7 +545,8 @@ void EcranTerminal::coller(const QString &texte)
     vterm_keyboard_end_paste(d->vt);
 }
 
-void EcranTerminal::souris(int ligne, int colonne, int bouton, bool appuye, Qt::KeyboardModifiers modificateurs)
+void EcranTerminal::souris(int ligne, int colonne, int bouton, bool appuye,
+                           Qt::KeyboardModifiers modificateurs)
 {
     int mod = VTERM_MOD_NONE;
     if (modificateurs & Qt::ShiftModifier)
@@ -515,7 +576,10 @@ void EcranTerminal::effacerSelection()
     emit change();
 }
 
-bool EcranTerminal::aUneSelection() const { return d->selection.has_value(); }
+bool EcranTerminal::aUneSelection() const
+{
+    return d->selection.has_value();
+}
 
 bool EcranTerminal::estSelectionnee(int ligne, int colonne) const
 {

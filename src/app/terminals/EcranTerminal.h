@@ -12,9 +12,8 @@
 
 // One character cell as it is drawn. Default colours are flagged rather than resolved,
 // so a theme change repaints old text too.
-struct CelluleTerminal
-{
-    QString texte;          // empty for a blank cell and for the right half of a wide glyph
+struct CelluleTerminal {
+    QString texte; // empty for a blank cell and for the right half of a wide glyph
     QRgb encre = 0;
     QRgb fond = 0;
     bool encreDefaut = true;
@@ -25,12 +24,11 @@ struct CelluleTerminal
     bool inverse = false;
     bool barre = false;
     int largeur = 1;
-    int lien = 0;           // 0: none; else an index into the screen's link table
+    int lien = 0; // 0: none; else an index into the screen's link table
     bool operator==(const CelluleTerminal &) const = default;
 };
 
-struct CurseurTerminal
-{
+struct CurseurTerminal {
     int ligne = 0;
     int colonne = 0;
     bool visible = true;
@@ -38,8 +36,7 @@ struct CurseurTerminal
 };
 
 // A place in the text: negative lines are the scroll-back, -1 the most recent one.
-struct PositionTerminal
-{
+struct PositionTerminal {
     int ligne = 0;
     int colonne = 0;
     bool operator==(const PositionTerminal &) const = default;
@@ -48,8 +45,7 @@ struct PositionTerminal
 // The screen of one terminal: libvterm parses what the child writes; this keeps the
 // cells, the scroll-back, the cursor, the selection and the OSC 8 links, and turns keys
 // into the bytes the child expects. It needs no window.
-class EcranTerminal : public QObject
-{
+class EcranTerminal : public QObject {
     Q_OBJECT
 public:
     static constexpr int historiqueMax = 5000;
@@ -63,12 +59,12 @@ public:
     GrilleTerminal grille() const;
     int lignesHistorique() const;
     CelluleTerminal cellule(int ligne, int colonne) const;
-    QString texteLigne(int ligne) const;  // trailing blanks dropped
-    QString tampon() const;               // the visible rows, top to bottom, joined by "\n"
+    QString texteLigne(int ligne) const; // trailing blanks dropped
+    QString tampon() const;              // the visible rows, top to bottom, joined by "\n"
     CurseurTerminal curseur() const;
     QString titre() const;
     QString lien(int ligne, int colonne) const;
-    bool sourisSuivie() const;            // the child asked for mouse reports
+    bool sourisSuivie() const; // the child asked for mouse reports
     bool ecranAlterne() const;
 
     // The theme: default ink and background and the 16 ANSI colours (other counts
@@ -80,7 +76,7 @@ public:
 
     // Keyboard and paste: bytes leave through aEnvoyer().
     bool clavier(int toucheQt, Qt::KeyboardModifiers modificateurs, const QString &texte);
-    void coller(const QString &texte);  // bracketed when the child asked for it
+    void coller(const QString &texte); // bracketed when the child asked for it
     void souris(int ligne, int colonne, int bouton, bool appuye, Qt::KeyboardModifiers modificateurs);
 
     void selectionner(PositionTerminal debut, PositionTerminal fin);

@@ -8,10 +8,12 @@ namespace EnvTerminal {
 
 const QSet<QString> &aRetirer()
 {
-    static const QSet<QString> noms{
-        QStringLiteral("WX_DEMO_SEED"), QStringLiteral("WX_SUPPORT_DIR"), QStringLiteral("WX_HERO"),
-        QStringLiteral("WX_BENCH"),     QStringLiteral("OS_ACTIVITY_DT_MODE"),
-        QStringLiteral("CFFIXED_USER_HOME")};
+    static const QSet<QString> noms{QStringLiteral("WX_DEMO_SEED"),
+                                    QStringLiteral("WX_SUPPORT_DIR"),
+                                    QStringLiteral("WX_HERO"),
+                                    QStringLiteral("WX_BENCH"),
+                                    QStringLiteral("OS_ACTIVITY_DT_MODE"),
+                                    QStringLiteral("CFFIXED_USER_HOME")};
     return noms;
 }
 
@@ -23,9 +25,9 @@ const QStringList &prefixesARetirer()
 
 QStringList dossiersParDefaut(const QString &home)
 {
-    return {QStringLiteral("/usr/bin"),       QStringLiteral("/bin"),
-            QStringLiteral("/usr/sbin"),      QStringLiteral("/sbin"),
-            QStringLiteral("/usr/local/bin"), QStringLiteral("/opt/homebrew/bin"),
+    return {QStringLiteral("/usr/bin"),          QStringLiteral("/bin"),
+            QStringLiteral("/usr/sbin"),         QStringLiteral("/sbin"),
+            QStringLiteral("/usr/local/bin"),    QStringLiteral("/opt/homebrew/bin"),
             home + QStringLiteral("/.local/bin")};
 }
 

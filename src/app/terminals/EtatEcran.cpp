@@ -3,10 +3,14 @@
 QString toRaw(EtatEcran etat)
 {
     switch (etat) {
-    case EtatEcran::travaille: return QStringLiteral("travaille");
-    case EtatEcran::feuVert: return QStringLiteral("feuVert");
-    case EtatEcran::repos: return QStringLiteral("repos");
-    case EtatEcran::inconnu: break;
+    case EtatEcran::travaille:
+        return QStringLiteral("travaille");
+    case EtatEcran::feuVert:
+        return QStringLiteral("feuVert");
+    case EtatEcran::repos:
+        return QStringLiteral("repos");
+    case EtatEcran::inconnu:
+        break;
     }
     return QStringLiteral("inconnu");
 }

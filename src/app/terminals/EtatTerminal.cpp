@@ -6,11 +6,14 @@ namespace CycleTerminal {
 
 bool estFini(const EtatTerminal &etat)
 {
-    return std::holds_alternative<EtatsTerminal::Termine>(etat)
-        || std::holds_alternative<EtatsTerminal::Echec>(etat);
+    return std::holds_alternative<EtatsTerminal::Termine>(etat) ||
+           std::holds_alternative<EtatsTerminal::Echec>(etat);
 }
 
-bool estVivant(const EtatTerminal &etat) { return !estFini(etat); }
+bool estVivant(const EtatTerminal &etat)
+{
+    return !estFini(etat);
+}
 
 QString libelle(const EtatTerminal &etat)
 {
@@ -24,7 +27,10 @@ QString libelle(const EtatTerminal &etat)
     return L(QStringLiteral("en vol"));
 }
 
-QString messageInterruption() { return L(QStringLiteral("le terminal s'est interrompu")); }
+QString messageInterruption()
+{
+    return L(QStringLiteral("le terminal s'est interrompu"));
+}
 
 EtatTerminal transition(const EtatTerminal &actuel, std::optional<int> sortie)
 {

@@ -7,14 +7,24 @@
 
 // Life of a terminal's child. Ended states (termine, echec) never move again.
 namespace EtatsTerminal {
-struct Termine { int code = 0; bool operator==(const Termine &) const = default; };
-struct Echec { QString message; bool operator==(const Echec &) const = default; };
-struct Demarrage { bool operator==(const Demarrage &) const = default; };
-struct Vivant { bool operator==(const Vivant &) const = default; };
+struct Termine {
+    int code = 0;
+    bool operator==(const Termine &) const = default;
+};
+struct Echec {
+    QString message;
+    bool operator==(const Echec &) const = default;
+};
+struct Demarrage {
+    bool operator==(const Demarrage &) const = default;
+};
+struct Vivant {
+    bool operator==(const Vivant &) const = default;
+};
 } // namespace EtatsTerminal
 
-using EtatTerminal = std::variant<EtatsTerminal::Termine, EtatsTerminal::Echec,
-                                  EtatsTerminal::Demarrage, EtatsTerminal::Vivant>;
+using EtatTerminal = std::variant<EtatsTerminal::Termine, EtatsTerminal::Echec, EtatsTerminal::Demarrage,
+                                  EtatsTerminal::Vivant>;
 
 namespace CycleTerminal {
 

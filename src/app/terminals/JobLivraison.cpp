@@ -4,8 +4,8 @@
 
 bool estEnCours(const EtatLivraison &etat)
 {
-    return std::holds_alternative<EtatsLivraison::EnFile>(etat)
-        || std::holds_alternative<EtatsLivraison::AttenteEcho>(etat);
+    return std::holds_alternative<EtatsLivraison::EnFile>(etat) ||
+           std::holds_alternative<EtatsLivraison::AttenteEcho>(etat);
 }
 
 JobLivraison JobLivraison::nouveau(const QString &session, const QString &texte, NatureLivraison nature,

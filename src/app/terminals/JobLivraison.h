@@ -8,27 +8,44 @@
 
 // How a delivered text is typed.
 namespace NaturesLivraison {
-struct Collage { bool avecRetour = false; bool operator==(const Collage &) const = default; };
-struct Insertion { bool operator==(const Insertion &) const = default; };
+struct Collage {
+    bool avecRetour = false;
+    bool operator==(const Collage &) const = default;
+};
+struct Insertion {
+    bool operator==(const Insertion &) const = default;
+};
 } // namespace NaturesLivraison
 using NatureLivraison = std::variant<NaturesLivraison::Collage, NaturesLivraison::Insertion>;
 
 // Where a delivery stands; the two final cases with words carry the reason shown to the user.
 namespace EtatsLivraison {
-struct EnFile { bool operator==(const EnFile &) const = default; };
-struct AttenteEcho { bool operator==(const AttenteEcho &) const = default; };
-struct Livree { bool operator==(const Livree &) const = default; };
-struct Parquee { QString raison; bool operator==(const Parquee &) const = default; };
-struct Abandonnee { QString raison; bool operator==(const Abandonnee &) const = default; };
+struct EnFile {
+    bool operator==(const EnFile &) const = default;
+};
+struct AttenteEcho {
+    bool operator==(const AttenteEcho &) const = default;
+};
+struct Livree {
+    bool operator==(const Livree &) const = default;
+};
+struct Parquee {
+    QString raison;
+    bool operator==(const Parquee &) const = default;
+};
+struct Abandonnee {
+    QString raison;
+    bool operator==(const Abandonnee &) const = default;
+};
 } // namespace EtatsLivraison
-using EtatLivraison = std::variant<EtatsLivraison::EnFile, EtatsLivraison::AttenteEcho, EtatsLivraison::Livree,
-                                   EtatsLivraison::Parquee, EtatsLivraison::Abandonnee>;
+using EtatLivraison =
+    std::variant<EtatsLivraison::EnFile, EtatsLivraison::AttenteEcho, EtatsLivraison::Livree,
+                 EtatsLivraison::Parquee, EtatsLivraison::Abandonnee>;
 
 bool estEnCours(const EtatLivraison &etat);
 
 // One text on its way into a terminal.
-struct JobLivraison
-{
+struct JobLivraison {
     QString id;
     QString session;
     QString texte;
@@ -52,8 +69,7 @@ struct JobLivraison
 };
 
 // One agent start-up counted by the start-up governor.
-struct DemarrageEnCours
-{
+struct DemarrageEnCours {
     QString session;
     QDateTime debutA;
     bool operator==(const DemarrageEnCours &) const = default;

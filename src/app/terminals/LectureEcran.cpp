@@ -35,7 +35,8 @@ std::optional<QRegularExpression> compile(const QString &motif)
 
 bool contientUn(const QString &texte, const QStringList &marqueurs)
 {
-    return std::any_of(marqueurs.begin(), marqueurs.end(), [&](const QString &m) { return texte.contains(m); });
+    return std::any_of(marqueurs.begin(), marqueurs.end(),
+                       [&](const QString &m) { return texte.contains(m); });
 }
 
 } // namespace

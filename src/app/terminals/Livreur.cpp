@@ -6,14 +6,24 @@
 
 #include <algorithm>
 
-LivreurTuning LivreurTuning::normal() { return {}; }
+LivreurTuning LivreurTuning::normal()
+{
+    return {};
+}
 
 LivreurTuning LivreurTuning::rapide()
 {
-    return {.delaiMax = 6, .delaiEcho = 0.2, .backoffs = {0.1, 0.3, 0.8}, .calmePret = 0.2, .calmePretClaude = 0.8};
+    return {.delaiMax = 6,
+            .delaiEcho = 0.2,
+            .backoffs = {0.1, 0.3, 0.8},
+            .calmePret = 0.2,
+            .calmePretClaude = 0.8};
 }
 
-bool LivreurTuning::fastTestDepuis(const QByteArray &valeur) { return valeur == "1"; }
+bool LivreurTuning::fastTestDepuis(const QByteArray &valeur)
+{
+    return valeur == "1";
+}
 
 bool LivreurTuning::fastTest()
 {
@@ -95,8 +105,8 @@ QString normaliser(const QString &texte)
 
 bool estCoupure(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\t' || c == QChar(0x85)
-        || c == QChar(0x2028) || c == QChar(0x2029);
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\t' || c == QChar(0x85) ||
+           c == QChar(0x2028) || c == QChar(0x2029);
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 
 // Timings of delivery and of the start-up governor. Automated runs set WX_LIVREUR_FAST=1
 // to drive deliveries in seconds instead of minutes.
-struct LivreurTuning
-{
+struct LivreurTuning {
     double delaiMax = 240;
     double delaiEcho = 2;
     QList<double> backoffs{1, 3, 8};

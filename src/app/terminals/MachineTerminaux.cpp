@@ -50,8 +50,8 @@ QList<SessionTerminal> basculerChat(const QList<SessionTerminal> &sessions, cons
 
 QList<SessionTerminal> retournerToutes(const QList<SessionTerminal> &sessions)
 {
-    const bool unDeFace = std::any_of(sessions.begin(), sessions.end(),
-                                      [](const SessionTerminal &s) { return !s.flipped; });
+    const bool unDeFace =
+        std::any_of(sessions.begin(), sessions.end(), [](const SessionTerminal &s) { return !s.flipped; });
     return poserVerso(sessions, unDeFace);
 }
 

@@ -26,12 +26,13 @@ const ManifesteDetection &claude()
 {
     static const ManifesteDetection m{
         .cli = QStringLiteral("claude"),
-        .marqueursQuestion = questionsHistoriques()
-                             + QStringList{QStringLiteral("enter to confirm · esc to cancel"),
-                                           QStringLiteral("esc to cancel · tab to amend"),
-                                           QStringLiteral("yes, allow all edits during this session"),
-                                           QStringLiteral("is this a project you created or one you trust")},
-        .marqueursTravail = {QStringLiteral("esc to interrupt"), QStringLiteral("press up to edit queued messages")},
+        .marqueursQuestion = questionsHistoriques() +
+                             QStringList{QStringLiteral("enter to confirm · esc to cancel"),
+                                         QStringLiteral("esc to cancel · tab to amend"),
+                                         QStringLiteral("yes, allow all edits during this session"),
+                                         QStringLiteral("is this a project you created or one you trust")},
+        .marqueursTravail = {QStringLiteral("esc to interrupt"),
+                             QStringLiteral("press up to edit queued messages")},
         .motifsRepos = {QStringLiteral("✻ [a-zé]+ for [0-9]")},
         .verifie = true};
     return m;

@@ -5,12 +5,11 @@
 
 // How one agent tool's screen says that it works, asks, or has finished its turn.
 // Recognition is data: a tool is taught by a manifest, not by code.
-struct ManifesteDetection
-{
-    QString cli;                      // tool id; empty for the generic manifest
-    QStringList marqueursQuestion;    // lower-case substrings
-    QStringList marqueursTravail;     // lower-case substrings
-    QStringList motifsRepos;          // regular expressions
+struct ManifesteDetection {
+    QString cli;                   // tool id; empty for the generic manifest
+    QStringList marqueursQuestion; // lower-case substrings
+    QStringList marqueursTravail;  // lower-case substrings
+    QStringList motifsRepos;       // regular expressions
     bool verifie = false;
     bool operator==(const ManifesteDetection &) const = default;
 };

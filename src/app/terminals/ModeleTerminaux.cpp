@@ -32,29 +32,51 @@ QVariant ModeleTerminaux::data(const QModelIndex &index, int role) const
     const SessionTerminal &s = m_vues[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-    case NomRole: return s.nom;
-    case SessionIdRole: return s.sessionId;
-    case EnTeteRole: return s.enTete();
-    case TitreRole: return s.titre;
-    case ResumeRole: return s.resume;
-    case FlippedRole: return s.flipped;
-    case ChatRole: return s.chat;
-    case VieRole: return CycleTerminal::libelle(s.vie);
-    case EtatEcranRole: return toRaw(s.etatEcran);
-    case RangRole: return s.rang;
-    case CwdRole: return s.cwd;
-    case TmuxRole: return s.tmux.value_or(QString());
-    case HoteRole: return s.hote ? s.hote->nom : QString();
-    default: return {};
+    case NomRole:
+        return s.nom;
+    case SessionIdRole:
+        return s.sessionId;
+    case EnTeteRole:
+        return s.enTete();
+    case TitreRole:
+        return s.titre;
+    case ResumeRole:
+        return s.resume;
+    case FlippedRole:
+        return s.flipped;
+    case ChatRole:
+        return s.chat;
+    case VieRole:
+        return CycleTerminal::libelle(s.vie);
+    case EtatEcranRole:
+        return toRaw(s.etatEcran);
+    case RangRole:
+        return s.rang;
+    case CwdRole:
+        return s.cwd;
+    case TmuxRole:
+        return s.tmux.value_or(QString());
+    case HoteRole:
+        return s.hote ? s.hote->nom : QString();
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> ModeleTerminaux::roleNames() const
 {
-    return {{SessionIdRole, "sessionId"}, {NomRole, "nom"},         {EnTeteRole, "enTete"},
-            {TitreRole, "titre"},         {ResumeRole, "resume"},   {FlippedRole, "flipped"},
-            {ChatRole, "chat"},           {VieRole, "vie"},         {EtatEcranRole, "etatEcran"},
-            {RangRole, "rang"},           {CwdRole, "cwd"},         {TmuxRole, "tmux"},
+    return {{SessionIdRole, "sessionId"},
+            {NomRole, "nom"},
+            {EnTeteRole, "enTete"},
+            {TitreRole, "titre"},
+            {ResumeRole, "resume"},
+            {FlippedRole, "flipped"},
+            {ChatRole, "chat"},
+            {VieRole, "vie"},
+            {EtatEcranRole, "etatEcran"},
+            {RangRole, "rang"},
+            {CwdRole, "cwd"},
+            {TmuxRole, "tmux"},
             {HoteRole, "hote"}};
 }
 

@@ -9,8 +9,7 @@ class TerminauxStore;
 
 // The terminal sessions as the views list them: a change to one session repaints its row
 // only; an opening adds a row and a closing removes one.
-class ModeleTerminaux : public QAbstractListModel
-{
+class ModeleTerminaux : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {

@@ -7,8 +7,7 @@
 
 // What the terminals ask of the rest of the cockpit (history, toasts, sounds, voice
 // vocabulary, tutorial, hook status). The application state implements it.
-class ServicesTerminaux
-{
+class ServicesTerminaux {
 public:
     enum class Son { attention, fin, echec };
 

@@ -17,8 +17,7 @@
 
 // One agent terminal on the canvas: which tool runs where, under which call sign, how its
 // card is turned, and what the screen reading has learnt of it.
-struct SessionTerminal
-{
+struct SessionTerminal {
     QString sessionId;
     AgentCLI cli;
     QString nom;
@@ -44,7 +43,7 @@ struct SessionTerminal
     std::optional<QDateTime> dernierPromptA;
     QString ancrePrompt;
     std::optional<QDateTime> travailleDepuis;
-    std::optional<HoteSSH> hote;   // none for this machine
+    std::optional<HoteSSH> hote; // none for this machine
     std::optional<QString> tmux;
     std::optional<EtatBecquee> becquee;
     QStringList fichiers;

@@ -1,7 +1,7 @@
 #include "terminals/SessionsLocales.h"
 
-#include <QFileInfo>
 #include "platform/UserDefaults.h"
+#include <QFileInfo>
 
 #include <QSettings>
 
@@ -22,8 +22,8 @@ std::optional<QString> cheminTmux(const QMap<QString, QString> &env,
                                   const std::function<bool(const QString &)> &existe)
 {
     for (const QString &dossier : env.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts)) {
-        const QString candidat = dossier.endsWith(u'/') ? dossier + QStringLiteral("tmux")
-                                                        : dossier + QStringLiteral("/tmux");
+        const QString candidat =
+            dossier.endsWith(u'/') ? dossier + QStringLiteral("tmux") : dossier + QStringLiteral("/tmux");
         if (existe(candidat))
             return candidat;
     }
@@ -43,7 +43,8 @@ std::optional<QString> cheminTmux(const QMap<QString, QString> &env)
 
 QStringList arguments(const QString &nom, const QString &binaire, const QStringList &arguments)
 {
-    return QStringList{QStringLiteral("new"), QStringLiteral("-A"), QStringLiteral("-s"), nom, binaire} + arguments;
+    return QStringList{QStringLiteral("new"), QStringLiteral("-A"), QStringLiteral("-s"), nom, binaire} +
+           arguments;
 }
 
 } // namespace SessionsLocales

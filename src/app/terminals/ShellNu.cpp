@@ -54,10 +54,12 @@ std::optional<QString> ouvrir(TerminauxStore &store, const QString &raison, cons
     ServicesTerminaux *services = store.services();
     if (scene.hote && services)
         services->afficherToast(Lf(QStringLiteral("Terminal local — la scène tourne sur %@."), *scene.hote));
-    const ConfigTerminal config = configuration(dossier, EnvTerminal::environnementProcessus(), QDir::homePath());
+    const ConfigTerminal config =
+        configuration(dossier, EnvTerminal::environnementProcessus(), QDir::homePath());
     const auto id = ouvrirTerminal ? ouvrirTerminal(cli(), config, raison) : std::nullopt;
     if (id && services)
-        services->ajouterHistorique(QStringLiteral("✓"), Lf(QStringLiteral("Terminal — %@"), QFileInfo(dossier).fileName()));
+        services->ajouterHistorique(QStringLiteral("✓"),
+                                    Lf(QStringLiteral("Terminal — %@"), QFileInfo(dossier).fileName()));
     return id;
 }
 

@@ -25,8 +25,7 @@ QString chemin(const QMap<QString, QString> &env);
 ConfigTerminal configuration(const QString &dossier, const QMap<QString, QString> &env, const QString &home);
 
 // Where the current scene is: its folder (none for a remote scene) and its host's name.
-struct Scene
-{
+struct Scene {
     std::optional<QString> dossier;
     std::optional<QString> hote;
 };

@@ -3,8 +3,7 @@
 #include "terminals/SurfaceTerminal.h"
 
 // A surface without a view or a process, where no terminal can be drawn.
-class SurfaceMuette : public SurfaceTerminal
-{
+class SurfaceMuette : public SurfaceTerminal {
 public:
     std::optional<qint32> pidMuet;
     EtatTerminal etat = EtatsTerminal::Demarrage{};

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/agents/GrilleTerminal.h"
 #include "terminals/ConfigTerminal.h"
 #include "terminals/EtatTerminal.h"
-#include "kit/agents/GrilleTerminal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +12,7 @@
 
 // What the rest of the cockpit holds for one terminal: start its child, type into it,
 // read its screen back, hear of its life. Every callback runs on the GUI thread.
-class SurfaceTerminal
-{
+class SurfaceTerminal {
 public:
     virtual ~SurfaceTerminal() = default;
 

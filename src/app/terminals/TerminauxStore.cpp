@@ -138,7 +138,8 @@ bool TerminauxStore::renommerTerminal(const QString &id, const QString &proposit
     modifier(id, [&](SessionTerminal &s) { s.nom = *valide; });
     if (m_services) {
         m_services->rafraichirVocabulaireVocal();
-        m_services->ajouterHistorique(QStringLiteral("•"), Lf(QStringLiteral("Terminal renommé : %@ → %@"), ancien, *valide));
+        m_services->ajouterHistorique(QStringLiteral("•"),
+                                      Lf(QStringLiteral("Terminal renommé : %@ → %@"), ancien, *valide));
     }
     return true;
 }
@@ -179,7 +180,8 @@ void TerminauxStore::majVieTerminal(const QString &id, const EtatTerminal &etat)
     if (const auto *echec = std::get_if<EtatsTerminal::Echec>(&etat)) {
         modifier(id, [&](SessionTerminal &x) { x.vie = etat; });
         if (m_services) {
-            m_services->ajouterHistorique(QStringLiteral("✕"), Lf(QStringLiteral("Terminal %@ : %@"), s->nom, echec->message));
+            m_services->ajouterHistorique(QStringLiteral("✕"),
+                                          Lf(QStringLiteral("Terminal %@ : %@"), s->nom, echec->message));
             m_services->jouerSon(ServicesTerminaux::Son::echec);
         }
         return;
@@ -192,7 +194,8 @@ void TerminauxStore::majVieTerminal(const QString &id, const EtatTerminal &etat)
         x.resume = Lf(QStringLiteral("Session terminée (%@)."), libelle);
     });
     if (m_services) {
-        m_services->ajouterHistorique(QStringLiteral("•"), Lf(QStringLiteral("Terminal %@ : %@"), s->nom, libelle));
+        m_services->ajouterHistorique(QStringLiteral("•"),
+                                      Lf(QStringLiteral("Terminal %@ : %@"), s->nom, libelle));
         m_services->jouerSon(ServicesTerminaux::Son::fin);
     }
 }
@@ -202,9 +205,10 @@ FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &mai
     const auto s = session(id);
     if (!s)
         return FenetreEtat::idle;
-    const FenetreEtat activite = !s->derniereActivite || s->derniereActivite->msecsTo(maintenant) < activiteRecenteMs
-                                     ? FenetreEtat::travaille
-                                     : FenetreEtat::idle;
+    const FenetreEtat activite =
+        !s->derniereActivite || s->derniereActivite->msecsTo(maintenant) < activiteRecenteMs
+            ? FenetreEtat::travaille
+            : FenetreEtat::idle;
     const bool vivant = CycleTerminal::estVivant(s->vie);
     FenetreEtat verdict = FenetreEtat::idle;
     if (s->attendReponse) {
@@ -213,10 +217,18 @@ FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &mai
         verdict = FenetreEtat::travaille;
     } else if (vivant && !(s->rebranchee && !s->derniereActivite && s->etatEcran == EtatEcran::inconnu)) {
         switch (s->etatEcran) {
-        case EtatEcran::travaille: verdict = FenetreEtat::travaille; break;
-        case EtatEcran::feuVert: verdict = FenetreEtat::besoinDeVous; break;
-        case EtatEcran::repos: verdict = FenetreEtat::idle; break;
-        case EtatEcran::inconnu: verdict = activite; break;
+        case EtatEcran::travaille:
+            verdict = FenetreEtat::travaille;
+            break;
+        case EtatEcran::feuVert:
+            verdict = FenetreEtat::besoinDeVous;
+            break;
+        case EtatEcran::repos:
+            verdict = FenetreEtat::idle;
+            break;
+        case EtatEcran::inconnu:
+            verdict = activite;
+            break;
         }
     }
     return m_services ? m_services->etatExactTerminal(id, s->vie, verdict) : verdict;

@@ -21,10 +21,10 @@ class ServicesTerminaux;
 
 // The one store of terminal sessions, alive for the whole run, used on the GUI thread only.
 // Sessions are not saved: after a restart the surviving tmux sessions are found again.
-class TerminauxStore : public QObject
-{
+class TerminauxStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString dernierDossier READ dernierDossier WRITE setDernierDossier NOTIFY dernierDossierChanged)
+    Q_PROPERTY(
+        QString dernierDossier READ dernierDossier WRITE setDernierDossier NOTIFY dernierDossierChanged)
     Q_PROPERTY(QString dernierRegarde READ dernierRegardeTexte NOTIFY dernierRegardeChanged)
     Q_PROPERTY(QStringList noms READ noms NOTIFY sessionsChanged)
 public:

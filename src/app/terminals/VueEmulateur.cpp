@@ -27,10 +27,14 @@ double msDepuis(std::uint64_t t0)
 int boutonSouris(Qt::MouseButton b)
 {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::MiddleButton: return 2;
-    case Qt::RightButton: return 3;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -61,7 +65,8 @@ void VueEmulateur::definirPolice(const QFont &police)
     m_policeGrasItalique = m_policeGras;
     m_policeGrasItalique.setItalic(true);
     const QFontMetricsF fm(m_police);
-    m_cellule = QSizeF(std::max<qreal>(1, fm.horizontalAdvance(u'M')), std::max<qreal>(1, std::ceil(fm.lineSpacing())));
+    m_cellule = QSizeF(std::max<qreal>(1, fm.horizontalAdvance(u'M')),
+                       std::max<qreal>(1, std::ceil(fm.lineSpacing())));
     m_ascendante = fm.ascent();
     m_glyphes.clear();
     recalculerGrille();
@@ -212,7 +217,8 @@ void VueEmulateur::paint(QPainter *p)
             }
             if (cel.souligne || cel.lien) {
                 p->setPen(encre);
-                p->drawLine(QPointF(c * cw, y + m_ascendante + 1.5), QPointF((c + cel.largeur) * cw, y + m_ascendante + 1.5));
+                p->drawLine(QPointF(c * cw, y + m_ascendante + 1.5),
+                            QPointF((c + cel.largeur) * cw, y + m_ascendante + 1.5));
             }
             if (cel.barre) {
                 p->setPen(encre);
@@ -286,7 +292,8 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
-    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const auto mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         // Ctrl belongs to the terminal; Ctrl+Shift is the cockpit's, except copy and paste.
         if (e->key() == Qt::Key_V) {

@@ -17,8 +17,7 @@ class QTimer;
 
 // Draws one terminal screen and turns keys and the mouse into what the child expects.
 // It never owns the screen or the process: the surface does.
-class VueEmulateur : public QQuickPaintedItem
-{
+class VueEmulateur : public QQuickPaintedItem {
     Q_OBJECT
 public:
     static constexpr qreal largeurMin = 80;
@@ -27,12 +26,11 @@ public:
     static constexpr qreal opaciteCurseur = 0.85;
 
     // An image the cockpit shows inline; it is drawn over the text, never parsed.
-    struct Apercu
-    {
-        qint64 ligneAbsolue = 0;  // history lines + screen row when it was placed
+    struct Apercu {
+        qint64 ligneAbsolue = 0; // history lines + screen row when it was placed
         int colonne = 0;
-        int colonnes = 0;         // width in cells
-        int lignes = 0;           // height in cells
+        int colonnes = 0; // width in cells
+        int lignes = 0;   // height in cells
         QImage image;
     };
 
@@ -105,5 +103,5 @@ private:
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;
     QList<Apercu> m_apercus;
-    std::uint64_t m_t0Echo = 0;   // monotonic ns of the first output not drawn yet
+    std::uint64_t m_t0Echo = 0; // monotonic ns of the first output not drawn yet
 };

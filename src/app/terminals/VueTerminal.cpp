@@ -16,7 +16,10 @@ VueTerminal::~VueTerminal()
         m_surface->vue()->setParentItem(nullptr);
 }
 
-QObject *VueTerminal::surface() const { return m_surface; }
+QObject *VueTerminal::surface() const
+{
+    return m_surface;
+}
 
 void VueTerminal::setSurface(QObject *surface)
 {

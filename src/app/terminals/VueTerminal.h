@@ -7,8 +7,7 @@ class AdaptateurEmulateur;
 
 // Embeds a surface's terminal view in a canvas window. The view belongs to the surface: when
 // this wrapper goes, the terminal keeps running and keeps its screen, ready to be shown again.
-class VueTerminal : public QQuickItem
-{
+class VueTerminal : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QObject *surface READ surface WRITE setSurface NOTIFY surfaceChanged)
     Q_PROPERTY(bool escamotee READ escamotee WRITE setEscamotee NOTIFY escamoteeChanged)

@@ -14,23 +14,20 @@ class QTimer;
 // One child process on a pseudo-terminal. Reads are driven by a socket notifier on the
 // thread that owns the object, writes are queued and never block; the end of the child
 // is learnt from its own waitpid status, so an exit code and a death by signal differ.
-class ProcessusPty : public QObject
-{
+class ProcessusPty : public QObject {
     Q_OBJECT
 public:
-    struct Lancement
-    {
-        QString programme;          // absolute path, also argv[0]
-        QStringList arguments;      // without the program name
-        QStringList environnement;  // complete, "NAME=value" each
-        QString dossier;            // working folder of the child
+    struct Lancement {
+        QString programme;         // absolute path, also argv[0]
+        QStringList arguments;     // without the program name
+        QStringList environnement; // complete, "NAME=value" each
+        QString dossier;           // working folder of the child
         int colonnes = 80;
         int lignes = 24;
     };
 
     // How the child ended: an exit code, or none when a signal killed it.
-    struct Fin
-    {
+    struct Fin {
         std::optional<int> code;
         int signal = 0;
     };
@@ -69,6 +66,6 @@ private:
     QByteArray m_aEcrire;
     QSocketNotifier *m_lecture = nullptr;
     QSocketNotifier *m_ecriture = nullptr;
-    QTimer *m_sonde = nullptr;   // polls waitpid while the child may have ended
+    QTimer *m_sonde = nullptr; // polls waitpid while the child may have ended
     QTimer *m_grace = nullptr;
 };

@@ -1,8 +1,8 @@
+#include "terminals/AdaptateurEmulateur.h"
+#include "kit/theme/PoliceTerminal.h"
 #include "kit/theme/ThemeCouleurs.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
-#include "kit/theme/PoliceTerminal.h"
-#include "terminals/AdaptateurEmulateur.h"
 #include "terminals/ChoixPolice.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
@@ -26,8 +26,7 @@
 
 namespace {
 
-struct Journal
-{
+struct Journal {
     std::function<void(const EtatTerminal &)> rappel()
     {
         return [this](const EtatTerminal &e) { etats.push_back(e); };
@@ -44,16 +43,17 @@ ConfigTerminal shell(const QString &script)
 }
 
 // A tmux server of the test's own, killed at the end whatever happens.
-struct ServeurTmux
-{
+struct ServeurTmux {
     ServeurTmux()
-        : socket(QStringLiteral("wx-test-%1-%2").arg(QCoreApplication::applicationPid())
+        : socket(QStringLiteral("wx-test-%1-%2")
+                     .arg(QCoreApplication::applicationPid())
                      .arg(QRandomGenerator::global()->generate()))
     {
     }
     ~ServeurTmux()
     {
-        QProcess::execute(QStringLiteral("tmux"), {QStringLiteral("-L"), socket, QStringLiteral("kill-server")});
+        QProcess::execute(QStringLiteral("tmux"),
+                          {QStringLiteral("-L"), socket, QStringLiteral("kill-server")});
     }
     QString socket;
 };
@@ -105,7 +105,12 @@ TEST(AdaptateurEmulateur, MissingProgramFailsBeforeDemarrerReturns)
 TEST(AdaptateurEmulateur, ExitCodeAndSignalEndTheLifeAsTheyShould)
 {
     const wxtest::EnFrancais francais;
-    struct Cas { QString script; bool tuer; EtatTerminal attendu; QString libelle; };
+    struct Cas {
+        QString script;
+        bool tuer;
+        EtatTerminal attendu;
+        QString libelle;
+    };
     const QList<Cas> cas{
         {QStringLiteral("exit 0"), false, EtatsTerminal::Termine{0}, QStringLiteral("terminé")},
         {QStringLiteral("exit 3"), false, EtatsTerminal::Termine{3}, QStringLiteral("terminé (code 3)")},
@@ -221,7 +226,8 @@ TEST(AdaptateurEmulateur, HidingWaitsAndAShowInBetweenCancelsIt)
 TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
 {
     const wxtest::EnFrancais francais;
-    const auto env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), wxtest::home(), wxtest::home());
+    const auto env =
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), wxtest::home(), wxtest::home());
     const auto tmux = SessionsLocales::cheminTmux(env);
     ASSERT_TRUE(tmux) << "tmux is a test dependency";
     ServeurTmux serveur;
@@ -230,7 +236,8 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     surface.appliquerCouleursTheme(theme("#d8dee9", "#1b2230"));
     const QFont police = ChoixPolice::policeTerminal(PoliceMono::iosevka, 11.5);
     surface.appliquerPolice(police);
-    EXPECT_EQ(QFontInfo(surface.vue()->police()).family(), PoliceTerminal::familleEnVigueur(PoliceMono::iosevka));
+    EXPECT_EQ(QFontInfo(surface.vue()->police()).family(),
+              PoliceTerminal::familleEnVigueur(PoliceMono::iosevka));
 
     QQuickWindow fenetre;
     fenetre.resize(720, 360);
@@ -239,12 +246,14 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     fenetre.show();
     fenetre.requestActivate();
 
-    ConfigTerminal c{.binaire = *tmux,
-                     .arguments = QStringList{QStringLiteral("-L"), serveur.socket, QStringLiteral("-f"), QStringLiteral("/dev/null")}
-                                  + SessionsLocales::arguments(QStringLiteral("harlune-test"), QStringLiteral("/bin/bash"),
-                                                               {QStringLiteral("--norc"), QStringLiteral("--noprofile")}),
-                     .cwd = wxtest::home(),
-                     .env = env};
+    ConfigTerminal c{
+        .binaire = *tmux,
+        .arguments = QStringList{QStringLiteral("-L"), serveur.socket, QStringLiteral("-f"),
+                                 QStringLiteral("/dev/null")} +
+                     SessionsLocales::arguments(QStringLiteral("harlune-test"), QStringLiteral("/bin/bash"),
+                                                {QStringLiteral("--norc"), QStringLiteral("--noprofile")}),
+        .cwd = wxtest::home(),
+        .env = env};
     c.env.insert(QStringLiteral("PS1"), QStringLiteral("prêt$ "));
     Journal j;
     surface.demarrer(c, j.rappel());
@@ -267,7 +276,8 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     image.save(wxtest::buildDir() + QStringLiteral("/artefacts/terminal-tmux-couleurs.png"));
     const QSizeF cell = surface.vue()->tailleCellule();
     const qreal dpr = image.devicePixelRatio();
-    EXPECT_EQ(image.pixelColor(QPoint(2, static_cast<int>(g.rows / 2 * cell.height() * dpr) + 2)), QColor("#1b2230"))
+    EXPECT_EQ(image.pixelColor(QPoint(2, static_cast<int>(g.rows / 2 * cell.height() * dpr) + 2)),
+              QColor("#1b2230"))
         << "the theme's background";
     EXPECT_EQ(image.pixelColor(QPoint(static_cast<int>(6.5 * cell.width() * dpr),
                                       static_cast<int>((rangee + 0.9) * cell.height() * dpr))),
@@ -275,7 +285,8 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
         << "the green background cell";
     bool rouge = false;
     for (int x = 0; x < static_cast<int>(5 * cell.width() * dpr); ++x)
-        for (int y = static_cast<int>(rangee * cell.height() * dpr); y < static_cast<int>((rangee + 1) * cell.height() * dpr); ++y)
+        for (int y = static_cast<int>(rangee * cell.height() * dpr);
+             y < static_cast<int>((rangee + 1) * cell.height() * dpr); ++y)
             rouge = rouge || image.pixelColor(x, y) == QColor("#e06c75");
     EXPECT_TRUE(rouge) << "the red text";
 
@@ -365,7 +376,8 @@ TEST(VueEmulateur, CtrlClickSendsPathsAndFileLinksToTheHandlerAndOpensTheRest)
     };
     const QSizeF cell = vue->tailleCellule();
     const auto centre = [&](int ligne, int colonne) {
-        return QPoint(static_cast<int>((colonne + 0.5) * cell.width()), static_cast<int>((ligne + 0.5) * cell.height()));
+        return QPoint(static_cast<int>((colonne + 0.5) * cell.width()),
+                      static_cast<int>((ligne + 0.5) * cell.height()));
     };
     QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(0, 8));
     QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 2));
@@ -390,9 +402,11 @@ TEST(VueEmulateur, DraggingSelectsTextAndTypingClearsIt)
     surface.ecran()->alimenter("bonjour le monde");
     const QSizeF cell = surface.vue()->tailleCellule();
     const int y = static_cast<int>(cell.height() / 2);
-    QTest::mousePress(&fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(8.5 * cell.width()), y));
+    QTest::mousePress(&fenetre, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(static_cast<int>(8.5 * cell.width()), y));
     QTest::mouseMove(&fenetre, QPoint(static_cast<int>(15.5 * cell.width()), y));
-    QTest::mouseRelease(&fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(15.5 * cell.width()), y));
+    QTest::mouseRelease(&fenetre, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(static_cast<int>(15.5 * cell.width()), y));
     EXPECT_EQ(surface.ecran()->texteSelectionne(), QStringLiteral("le monde"));
 }
 

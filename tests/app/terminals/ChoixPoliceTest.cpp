@@ -16,8 +16,7 @@
 
 namespace {
 
-struct Reglages : ::testing::Test
-{
+struct Reglages : ::testing::Test {
     const wxtest::EnFrancais francais;
     QSettings reglages{wxtest::home() + "/police.json", UserDefaults::format()};
     void SetUp() override { reglages.clear(); }
@@ -35,7 +34,8 @@ TEST_F(Reglages, ExplicitChoiceSurvivesTheThemeUntilRemoved)
     EXPECT_FALSE(reglages.contains(ChoixPolice::cleFamille));
     EXPECT_EQ(ChoixPolice::retenue(reglages, PoliceMono::iosevka), PoliceMono::iosevka);
     reglages.setValue(ChoixPolice::cleFamille, "Iosevka");
-    EXPECT_EQ(ChoixPolice::retenue(reglages, PoliceMono::maple), PoliceMono::maple) << "not a known raw value";
+    EXPECT_EQ(ChoixPolice::retenue(reglages, PoliceMono::maple), PoliceMono::maple)
+        << "not a known raw value";
     EXPECT_TRUE(reglages.contains(ChoixPolice::cleFamille)) << "an unknown value is left in place";
 }
 
@@ -43,8 +43,7 @@ TEST_F(Reglages, TerminalSize)
 {
     EXPECT_EQ(ChoixPolice::taille(reglages), 11.5);
     for (const auto &[valeur, attendu] : std::initializer_list<std::pair<QVariant, double>>{
-             {8, 8}, {24, 24}, {13.5, 13.5}, {7.9, 11.5}, {25, 11.5}, {QString("14"), 11.5}})
-    {
+             {8, 8}, {24, 24}, {13.5, 13.5}, {7.9, 11.5}, {25, 11.5}, {QString("14"), 11.5}}) {
         reglages.setValue(ChoixPolice::cleTaille, valeur);
         EXPECT_EQ(ChoixPolice::taille(reglages), attendu) << valeur.toString().toStdString();
     }
@@ -82,10 +81,12 @@ TEST_F(Reglages, FaceRowFollowsTheThemeUntilAFaceIsChosen)
     };
     EXPECT_EQ(rangee.sousTitre(), "Suit le thème — Maple aujourd'hui.");
     EXPECT_EQ(rangee.boutons()[0].toMap().value("detail").toString(), "Maple");
-    EXPECT_EQ(choisis(), (QList<bool>{true, false, false, false})) << "the theme's face is not chosen by itself";
-    EXPECT_EQ(rangee.noteCouverture(),
-              "Maple couvre 42 des 51 glyphes que les CLIs dessinent : les spinners et les puces de Claude Code "
-              "repassent par la police du système.");
+    EXPECT_EQ(choisis(), (QList<bool>{true, false, false, false}))
+        << "the theme's face is not chosen by itself";
+    EXPECT_EQ(
+        rangee.noteCouverture(),
+        "Maple couvre 42 des 51 glyphes que les CLIs dessinent : les spinners et les puces de Claude Code "
+        "repassent par la police du système.");
     EXPECT_EQ(rangee.noteManquante(), "") << "the kit ships every face";
 
     rangee.choisir(1);

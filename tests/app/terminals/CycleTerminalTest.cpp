@@ -11,17 +11,23 @@ TEST(CycleTerminal, EndOfTheChildMovesOnlyLiveStates)
 {
     const wxtest::EnFrancais francais;
     const Echec interrompu{QStringLiteral("le terminal s'est interrompu")};
-    struct Cas { EtatTerminal avant; std::optional<int> sortie; EtatTerminal apres; };
+    struct Cas {
+        EtatTerminal avant;
+        std::optional<int> sortie;
+        EtatTerminal apres;
+    };
     const Cas cas[] = {
         {Vivant{}, 0, Termine{0}},
         {Vivant{}, 3, Termine{3}},
         {Demarrage{}, std::nullopt, interrompu},
         {Vivant{}, std::nullopt, interrompu},
         {Termine{1}, 5, Termine{1}},
-        {Echec{QStringLiteral("binaire introuvable : x")}, 0, Echec{QStringLiteral("binaire introuvable : x")}},
+        {Echec{QStringLiteral("binaire introuvable : x")}, 0,
+         Echec{QStringLiteral("binaire introuvable : x")}},
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(CycleTerminal::transition(c.avant, c.sortie), c.apres) << CycleTerminal::libelle(c.avant).toStdString();
+        EXPECT_EQ(CycleTerminal::transition(c.avant, c.sortie), c.apres)
+            << CycleTerminal::libelle(c.avant).toStdString();
 }
 
 TEST(CycleTerminal, Labels)

@@ -93,7 +93,12 @@ TEST(EcranTerminal, TitleAndBellAreReported)
 
 TEST(EcranTerminal, KeysBecomeTheBytesTheChildExpects)
 {
-    struct Cas { int touche; Qt::KeyboardModifiers mods; QString texte; QByteArray attendu; };
+    struct Cas {
+        int touche;
+        Qt::KeyboardModifiers mods;
+        QString texte;
+        QByteArray attendu;
+    };
     const QList<Cas> cas{
         {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), "a"},
         {Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), "A"},
@@ -105,7 +110,9 @@ TEST(EcranTerminal, KeysBecomeTheBytesTheChildExpects)
         {Qt::Key_Left, Qt::ControlModifier, QString(), "\x1b[1;5D"},
         {Qt::Key_Backtab, Qt::ShiftModifier, QString(), "\x1b[Z"},
         {Qt::Key_F5, Qt::NoModifier, QString(), "\x1b[15~"},
-        {Qt::Key_B, Qt::AltModifier, QStringLiteral("b"), "\x1b" "b"},
+        {Qt::Key_B, Qt::AltModifier, QStringLiteral("b"),
+         "\x1b"
+         "b"},
         {Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"), "\xc3\xa9"},
     };
     for (const Cas &c : cas) {
@@ -123,7 +130,8 @@ TEST(EcranTerminal, PasteIsBracketedOnlyWhenTheChildAskedForIt)
     EcranTerminal ecran(10, 2);
     EXPECT_EQ(envoye(ecran, [&] { ecran.coller(QStringLiteral("a\nb")); }), QByteArray("a\rb"));
     ecran.alimenter("\x1b[?2004h");
-    EXPECT_EQ(envoye(ecran, [&] { ecran.coller(QStringLiteral("a\r\nb")); }), QByteArray("\x1b[200~a\rb\x1b[201~"));
+    EXPECT_EQ(envoye(ecran, [&] { ecran.coller(QStringLiteral("a\r\nb")); }),
+              QByteArray("\x1b[200~a\rb\x1b[201~"));
 }
 
 TEST(EcranTerminal, SelectionSpansLinesInEitherDirection)
@@ -145,5 +153,6 @@ TEST(EcranTerminal, MouseReportsOnlyOnceTheChildAsks)
     EXPECT_FALSE(ecran.sourisSuivie());
     ecran.alimenter("\x1b[?1000h\x1b[?1006h");
     EXPECT_TRUE(ecran.sourisSuivie());
-    EXPECT_EQ(envoye(ecran, [&] { ecran.souris(2, 4, 1, true, Qt::NoModifier); }), QByteArray("\x1b[<0;5;3M"));
+    EXPECT_EQ(envoye(ecran, [&] { ecran.souris(2, 4, 1, true, Qt::NoModifier); }),
+              QByteArray("\x1b[<0;5;3M"));
 }

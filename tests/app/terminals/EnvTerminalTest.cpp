@@ -1,5 +1,5 @@
-#include "terminals/AdaptateurEmulateur.h"
 #include "terminals/EnvTerminal.h"
+#include "terminals/AdaptateurEmulateur.h"
 #include "terminals/RenduTUI.h"
 #include "terminals/SessionsLocales.h"
 #include "terminals/ShellNu.h"
@@ -21,10 +21,20 @@ using Env = QMap<QString, QString>;
 
 TEST(EnvTerminal, RemovesTheCockpitsSwitchesAndWhatAnAgentToolLeavesBehind)
 {
-    const Env base{{"WX_SUPPORT_DIR", "/etat"}, {"WX_DEMO_SEED", "1"}, {"WX_HERO", "1"}, {"WX_BENCH", "1"},
-                   {"OS_ACTIVITY_DT_MODE", "1"}, {"CFFIXED_USER_HOME", "/x"}, {"CLAUDECODE", "1"},
-                   {"CLAUDECODE_X", "1"}, {"CLAUDE_CODE_ENTRYPOINT", "cli"}, {"CLAUDE_CODEX", "reste"},
-                   {"TERM", "dumb"}, {"COLORTERM", "24bit"}, {"HOME", "/ailleurs"}, {"EDITOR", "vi"}};
+    const Env base{{"WX_SUPPORT_DIR", "/etat"},
+                   {"WX_DEMO_SEED", "1"},
+                   {"WX_HERO", "1"},
+                   {"WX_BENCH", "1"},
+                   {"OS_ACTIVITY_DT_MODE", "1"},
+                   {"CFFIXED_USER_HOME", "/x"},
+                   {"CLAUDECODE", "1"},
+                   {"CLAUDECODE_X", "1"},
+                   {"CLAUDE_CODE_ENTRYPOINT", "cli"},
+                   {"CLAUDE_CODEX", "reste"},
+                   {"TERM", "dumb"},
+                   {"COLORTERM", "24bit"},
+                   {"HOME", "/ailleurs"},
+                   {"EDITOR", "vi"}};
     const Env env = EnvTerminal::curer(base, "/home/moi", std::nullopt);
     for (const char *parti : {"WX_SUPPORT_DIR", "WX_DEMO_SEED", "WX_HERO", "WX_BENCH", "OS_ACTIVITY_DT_MODE",
                               "CFFIXED_USER_HOME", "CLAUDECODE", "CLAUDECODE_X", "CLAUDE_CODE_ENTRYPOINT"})
@@ -49,10 +59,12 @@ TEST(EnvTerminal, PwdAndLangAreOnlyFilledIn)
 
 TEST(EnvTerminal, PathKeepsTheUsersFoldersFirstAndFillsTheGaps)
 {
-    const QStringList defauts{"/bin", "/usr/sbin", "/sbin", "/usr/local/bin", "/opt/homebrew/bin", "/h/.local/bin"};
+    const QStringList defauts{"/bin",           "/usr/sbin",         "/sbin",
+                              "/usr/local/bin", "/opt/homebrew/bin", "/h/.local/bin"};
     EXPECT_EQ(EnvTerminal::curer({{"PATH", "/x::/usr/bin:/x"}}, "/h", std::nullopt).value("PATH"),
               (QStringList{"/x", "/usr/bin", "/x"} + defauts).join(':'));
-    EXPECT_EQ(EnvTerminal::curer({}, "/h", std::nullopt).value("PATH"), (QStringList{"/usr/bin"} + defauts).join(':'));
+    EXPECT_EQ(EnvTerminal::curer({}, "/h", std::nullopt).value("PATH"),
+              (QStringList{"/usr/bin"} + defauts).join(':'));
     EXPECT_EQ(EnvTerminal::curer({{"PATH", "/usr/bin/"}}, "/h", std::nullopt).value("PATH"),
               (QStringList{"/usr/bin/", "/usr/bin"} + defauts).join(':'))
         << "a trailing slash is not normalised";
@@ -72,7 +84,8 @@ TEST(SessionsLocales, FindsTmuxOnThePathThenTheHomebrewFallback)
     const Env env{{"PATH", "/a/:/b::/c"}};
     EXPECT_EQ(SessionsLocales::cheminTmux(env, ici({"/a/tmux", "/c/tmux"})), QString("/a/tmux"));
     EXPECT_EQ(SessionsLocales::cheminTmux(env, ici({"/c/tmux"})), QString("/c/tmux"));
-    EXPECT_EQ(SessionsLocales::cheminTmux({}, ici({"/opt/homebrew/bin/tmux"})), QString("/opt/homebrew/bin/tmux"));
+    EXPECT_EQ(SessionsLocales::cheminTmux({}, ici({"/opt/homebrew/bin/tmux"})),
+              QString("/opt/homebrew/bin/tmux"));
     EXPECT_EQ(SessionsLocales::cheminTmux(env, ici({})), std::nullopt);
 }
 
@@ -148,8 +161,9 @@ TEST(EnvTerminal, ChildrenSeeTheCuratedEnvironment)
     base.insert("CLAUDECODE", "1");
     base.insert("CLAUDE_CODE_SSE_PORT", "4242");
     const Env env = EnvTerminal::curer(base, wxtest::home(), wxtest::home());
-    const QString cheminAttendu = "/usr/bin:/mes/outils:/bin:/usr/sbin:/sbin:/usr/local/bin:/opt/homebrew/bin:"
-                                  + wxtest::home() + "/.local/bin";
+    const QString cheminAttendu =
+        "/usr/bin:/mes/outils:/bin:/usr/sbin:/sbin:/usr/local/bin:/opt/homebrew/bin:" + wxtest::home() +
+        "/.local/bin";
     const auto verifierCommun = [&](const Env &vu) {
         EXPECT_FALSE(vu.contains("WX_SUPPORT_DIR"));
         EXPECT_FALSE(vu.contains("CLAUDECODE"));
@@ -159,8 +173,11 @@ TEST(EnvTerminal, ChildrenSeeTheCuratedEnvironment)
     };
 
     const QString direct = wxtest::home() + "/env-direct.txt";
-    const Env vuDirect = environnementVu(
-        {.binaire = "/bin/sh", .arguments = {"-c", "env > '" + direct + "'"}, .cwd = wxtest::home(), .env = env}, direct);
+    const Env vuDirect = environnementVu({.binaire = "/bin/sh",
+                                          .arguments = {"-c", "env > '" + direct + "'"},
+                                          .cwd = wxtest::home(),
+                                          .env = env},
+                                         direct);
     ASSERT_FALSE(vuDirect.isEmpty());
     verifierCommun(vuDirect);
     EXPECT_EQ(vuDirect.value("TERM_PROGRAM"), "Harlune");
@@ -173,12 +190,13 @@ TEST(EnvTerminal, ChildrenSeeTheCuratedEnvironment)
     const auto tmux = SessionsLocales::cheminTmux(env);
     ASSERT_TRUE(tmux);
     const auto [binaire, arguments] = RenduTUI::sousTmux("/bin/sh", {"-c", "env > '" + sousTmux + "'"});
-    const Env vuTmux = environnementVu({.binaire = *tmux,
-                                        .arguments = QStringList{"-L", socket, "-f", "/dev/null"}
-                                                     + SessionsLocales::arguments("harlune-env", binaire, arguments),
-                                        .cwd = wxtest::home(),
-                                        .env = env},
-                                       sousTmux);
+    const Env vuTmux =
+        environnementVu({.binaire = *tmux,
+                         .arguments = QStringList{"-L", socket, "-f", "/dev/null"} +
+                                      SessionsLocales::arguments("harlune-env", binaire, arguments),
+                         .cwd = wxtest::home(),
+                         .env = env},
+                        sousTmux);
     QProcess::execute("tmux", {"-L", socket, "kill-server"});
     ASSERT_FALSE(vuTmux.isEmpty());
     verifierCommun(vuTmux);

@@ -1,5 +1,5 @@
-#include "terminals/ActiviteTerminal.h"
 #include "terminals/LectureEcran.h"
+#include "terminals/ActiviteTerminal.h"
 #include "terminals/ManifestesDetection.h"
 
 #include "support/TestSupport.h"
@@ -22,7 +22,13 @@ QString ecran(const QString &nom)
 
 TEST(LectureEcran, ClassifiesCapturedAgentScreens)
 {
-    struct Cas { const char *fichier; const char *cli; EtatEcran etat; bool travail; bool reponse; };
+    struct Cas {
+        const char *fichier;
+        const char *cli;
+        EtatEcran etat;
+        bool travail;
+        bool reponse;
+    };
     const Cas cas[] = {
         {"claude-travail.txt", "claude", EtatEcran::travaille, true, false},
         {"claude-question.txt", "claude", EtatEcran::feuVert, false, true},
@@ -70,13 +76,16 @@ TEST(LectureEcran, OnlyTheBottomLinesCount)
 
 TEST(LectureEcran, BottomTextIsTrimmedLowerCasedAndUnaccented)
 {
-    EXPECT_EQ(LectureEcran::bas(QStringLiteral("  Un\n\n\tÉTÉ Çà  \n  \nfin "), 2), QStringLiteral("ete ca\nfin"));
+    EXPECT_EQ(LectureEcran::bas(QStringLiteral("  Un\n\n\tÉTÉ Çà  \n  \nfin "), 2),
+              QStringLiteral("ete ca\nfin"));
 }
 
 TEST(LectureEcran, PromptLinesAndInvalidPatterns)
 {
-    EXPECT_TRUE(LectureEcran::finDeTour(QStringLiteral("> x\n✻ baked for 3s"), {QStringLiteral("✻ [a-z]+ for [0-9]")}));
-    EXPECT_TRUE(LectureEcran::finDeTour(QStringLiteral("✻ baked for 3s\n>"), {QStringLiteral("✻ [a-z]+ for [0-9]")}))
+    EXPECT_TRUE(LectureEcran::finDeTour(QStringLiteral("> x\n✻ baked for 3s"),
+                                        {QStringLiteral("✻ [a-z]+ for [0-9]")}));
+    EXPECT_TRUE(
+        LectureEcran::finDeTour(QStringLiteral("✻ baked for 3s\n>"), {QStringLiteral("✻ [a-z]+ for [0-9]")}))
         << "a bare prompt marker is not a sent prompt";
     EXPECT_FALSE(LectureEcran::finDeTour(QStringLiteral("✻ baked for 3s"), {}));
     const int avant = LectureEcran::motifsEnCache();
@@ -100,12 +109,14 @@ TEST(ActiviteTerminal, FingerprintIsFnv1a64)
     EXPECT_EQ(ActiviteTerminal::empreinte(QString()), 14695981039346656037ULL);
     EXPECT_EQ(ActiviteTerminal::empreinte(QStringLiteral("a")), 0xaf63dc4c8601ec8cULL);
     EXPECT_EQ(ActiviteTerminal::empreinte(QStringLiteral("foobar")), 0x85944171f73967e8ULL);
-    EXPECT_NE(ActiviteTerminal::empreinte(QStringLiteral("é")), ActiviteTerminal::empreinte(QStringLiteral("e")));
+    EXPECT_NE(ActiviteTerminal::empreinte(QStringLiteral("é")),
+              ActiviteTerminal::empreinte(QStringLiteral("e")));
 }
 
 TEST(ActiviteTerminal, ExtractsAndUsefulScreen)
 {
-    EXPECT_EQ(ActiviteTerminal::extraitLisible(QStringLiteral("a\n\n  b  \n \n\tc"), 2), QStringLiteral("b\nc"));
+    EXPECT_EQ(ActiviteTerminal::extraitLisible(QStringLiteral("a\n\n  b  \n \n\tc"), 2),
+              QStringLiteral("b\nc"));
     const QString shell = ecran("shell-tmux.txt");
     EXPECT_FALSE(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-shell")).contains("0:bash"));
     EXPECT_TRUE(ActiviteTerminal::ecranUtile(shell, std::nullopt).contains("0:bash"));

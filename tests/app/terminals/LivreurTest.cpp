@@ -6,7 +6,8 @@ namespace {
 
 const QDateTime t0 = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC);
 
-JobLivraison job(const QString &id, const QString &session, int minute, EtatLivraison etat = EtatsLivraison::EnFile{})
+JobLivraison job(const QString &id, const QString &session, int minute,
+                 EtatLivraison etat = EtatsLivraison::EnFile{})
 {
     JobLivraison j = JobLivraison::nouveau(session, QStringLiteral("texte"), NaturesLivraison::Collage{true},
                                            t0.addSecs(minute * 60));
@@ -20,11 +21,8 @@ JobLivraison job(const QString &id, const QString &session, int minute, EtatLivr
 TEST(LivreurCalcul, NextJobOfASessionIsItsOldestPendingOne)
 {
     const QList<JobLivraison> jobs{
-        job("fini", "x", -5, EtatsLivraison::Livree{}),
-        job("y1", "y", 0),
-        job("x2", "x", 2),
-        job("x1", "x", 1, EtatsLivraison::AttenteEcho{}),
-        job("x1bis", "x", 1),
+        job("fini", "x", -5, EtatsLivraison::Livree{}),   job("y1", "y", 0),    job("x2", "x", 2),
+        job("x1", "x", 1, EtatsLivraison::AttenteEcho{}), job("x1bis", "x", 1),
     };
     EXPECT_EQ(LivreurCalcul::prochain(jobs, "x")->id, "x1");
     EXPECT_EQ(LivreurCalcul::prochain(jobs, "y")->id, "y1");
@@ -50,7 +48,8 @@ TEST(LivreurCalcul, FinishedJobsGoAfterTheirRetention)
     futur.finiA = t0.addSecs(30);
     const JobLivraison ancienEnCours = job("ancien", "x", -600);
     QStringList restes;
-    for (const JobLivraison &j : LivreurCalcul::ranger({recent, vieux, sansFin, futur, ancienEnCours}, t0, 120))
+    for (const JobLivraison &j :
+         LivreurCalcul::ranger({recent, vieux, sansFin, futur, ancienEnCours}, t0, 120))
         restes.push_back(j.id);
     EXPECT_EQ(restes, (QStringList{"recent", "futur", "ancien"}));
 }
@@ -74,7 +73,8 @@ TEST(LivreurJuge, EchoFragmentIsTheTailOnOneLine)
     const QString cent = QString("0123456789").repeated(10);
     EXPECT_EQ(LivreurJuge::fragmentEcho(cent, 48), cent.right(48));
     EXPECT_EQ(LivreurJuge::fragmentEcho("\n\t  \r\n ", 48), "");
-    EXPECT_EQ(LivreurJuge::fragmentEcho("xx👍🏽e\u0301", 2), "👍🏽e\u0301") << "user-perceived characters";
+    EXPECT_EQ(LivreurJuge::fragmentEcho("xx👍🏽e\u0301", 2), "👍🏽e\u0301")
+        << "user-perceived characters";
 }
 
 TEST(LivreurTuning, FastModeAndResumeDelays)

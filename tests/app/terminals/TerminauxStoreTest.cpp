@@ -1,10 +1,10 @@
+#include "terminals/TerminauxStore.h"
 #include "terminals/ConfigTerminal.h"
 #include "terminals/MachineTerminaux.h"
 #include "terminals/ModeleTerminaux.h"
-#include "terminals/ShellNu.h"
 #include "terminals/ServicesTerminaux.h"
+#include "terminals/ShellNu.h"
 #include "terminals/SurfaceMuette.h"
-#include "terminals/TerminauxStore.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@
 
 namespace {
 
-struct ServicesNotes : ServicesTerminaux
-{
+struct ServicesNotes : ServicesTerminaux {
     QStringList historique;
     QStringList toasts;
     QList<Son> sons;
@@ -24,7 +23,10 @@ struct ServicesNotes : ServicesTerminaux
     int cartes = 0;
     std::optional<FenetreEtat> statutCrochet;
 
-    void ajouterHistorique(const QString &g, const QString &t) override { historique.push_back(g + u' ' + t); }
+    void ajouterHistorique(const QString &g, const QString &t) override
+    {
+        historique.push_back(g + u' ' + t);
+    }
     void afficherToast(const QString &t) override { toasts.push_back(t); }
     void jouerSon(Son s) override { sons.push_back(s); }
     void rafraichirVocabulaireVocal() override { ++vocabulaire; }
@@ -55,8 +57,7 @@ QStringList ids(const QList<SessionTerminal> &l)
     return r;
 }
 
-struct Magasin : ::testing::Test
-{
+struct Magasin : ::testing::Test {
     const wxtest::EnFrancais francais;
     TerminauxStore store;
     ServicesNotes services;
@@ -83,7 +84,8 @@ TEST(MachineTerminaux, TurningRules)
 {
     const QList<SessionTerminal> l{session("a", "A", true), session("b", "B")};
     EXPECT_EQ(ids(MachineTerminaux::retournerToutes(l)), (QStringList{"a^", "b^"}));
-    EXPECT_EQ(ids(MachineTerminaux::retournerToutes(MachineTerminaux::retournerToutes(l))), (QStringList{"a", "b"}));
+    EXPECT_EQ(ids(MachineTerminaux::retournerToutes(MachineTerminaux::retournerToutes(l))),
+              (QStringList{"a", "b"}));
     EXPECT_TRUE(MachineTerminaux::retournerToutes({}).isEmpty());
     EXPECT_EQ(ids(MachineTerminaux::retourner(l, "b")), (QStringList{"a^", "b^"}));
     EXPECT_EQ(ids(MachineTerminaux::basculerChat(l, "a")), (QStringList{"a^c", "b"}));
@@ -142,7 +144,11 @@ TEST_F(Magasin, FindsATerminalBySpokenName)
 
 TEST_F(Magasin, RenamingValidatesAndReports)
 {
-    struct Cas { QString nom; bool accepte; QString attendu; };
+    struct Cas {
+        QString nom;
+        bool accepte;
+        QString attendu;
+    };
     const Cas cas[] = {
         {"  Ada  ", true, "Ada"},
         {"EMILE", false, "Ada"},
@@ -182,7 +188,10 @@ TEST_F(Magasin, TurningCardsAndHeader)
 
     SessionTerminal s = session("x", "X");
     EXPECT_EQ(s.enTete(), "Terminal · " + AgentCLI::claude().titre);
-    s.hote = HoteSSH{.nom = "atelier", .destination = "moi@atelier.local", .options = {}, .origine = HoteSSH::Origine::fichier};
+    s.hote = HoteSSH{.nom = "atelier",
+                     .destination = "moi@atelier.local",
+                     .options = {},
+                     .origine = HoteSSH::Origine::fichier};
     EXPECT_EQ(s.enTete(), "Terminal · " + AgentCLI::claude().titre + " · atelier");
 }
 
@@ -194,17 +203,21 @@ TEST_F(Magasin, LifeChangesAreRecordedWithTheirWords)
 
     store.majVieTerminal("term.1", EtatsTerminal::Termine{3});
     store.majVieTerminal("term.1", EtatsTerminal::Termine{0});
-    EXPECT_EQ(store.session("term.1")->vie, EtatTerminal(EtatsTerminal::Termine{3})) << "the first exit stays";
+    EXPECT_EQ(store.session("term.1")->vie, EtatTerminal(EtatsTerminal::Termine{3}))
+        << "the first exit stays";
     EXPECT_EQ(store.session("term.1")->resume, "Session terminée (terminé (code 3)).");
-    EXPECT_EQ(services.historique, (QStringList{"• Terminal Ada : terminé (code 3)", "• Terminal Ada : terminé (code 3)"}));
+    EXPECT_EQ(services.historique,
+              (QStringList{"• Terminal Ada : terminé (code 3)", "• Terminal Ada : terminé (code 3)"}));
 
     store.majVieTerminal("term.2", EtatsTerminal::Echec{"binaire introuvable : claude"});
     EXPECT_EQ(services.historique.last(), "✕ Terminal Émile : binaire introuvable : claude");
     store.majVieTerminal("term.1", EtatsTerminal::Echec{"le terminal s'est interrompu"});
-    EXPECT_EQ(store.session("term.1")->vie, EtatTerminal(EtatsTerminal::Echec{"le terminal s'est interrompu"}))
+    EXPECT_EQ(store.session("term.1")->vie,
+              EtatTerminal(EtatsTerminal::Echec{"le terminal s'est interrompu"}))
         << "a failure overwrites even an end";
-    EXPECT_EQ(services.sons, (QList<ServicesTerminaux::Son>{ServicesTerminaux::Son::fin, ServicesTerminaux::Son::fin,
-                                                             ServicesTerminaux::Son::echec, ServicesTerminaux::Son::echec}));
+    EXPECT_EQ(services.sons,
+              (QList<ServicesTerminaux::Son>{ServicesTerminaux::Son::fin, ServicesTerminaux::Son::fin,
+                                             ServicesTerminaux::Son::echec, ServicesTerminaux::Son::echec}));
     store.majVieTerminal("term.9", EtatsTerminal::Termine{0});
     EXPECT_EQ(services.historique.size(), 4);
 }
@@ -217,14 +230,20 @@ TEST_F(Magasin, WindowStateFromTheScreenActivityAndHooks)
     regler([&](SessionTerminal &s) { s.rebranchee = true; });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::idle) << "reattached, nothing read yet";
 
-    regler([&](SessionTerminal &s) { s.rebranchee = false; s.derniereActivite = t0.addMSecs(-2900); });
+    regler([&](SessionTerminal &s) {
+        s.rebranchee = false;
+        s.derniereActivite = t0.addMSecs(-2900);
+    });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::travaille);
     regler([&](SessionTerminal &s) { s.derniereActivite = t0.addSecs(-3); });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::idle);
 
     regler([&](SessionTerminal &s) { s.etatEcran = EtatEcran::feuVert; });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::besoinDeVous);
-    regler([&](SessionTerminal &s) { s.etatEcran = EtatEcran::repos; s.afficheTravail = true; });
+    regler([&](SessionTerminal &s) {
+        s.etatEcran = EtatEcran::repos;
+        s.afficheTravail = true;
+    });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::travaille);
     regler([&](SessionTerminal &s) { s.afficheTravail = false; });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::idle);
@@ -232,7 +251,10 @@ TEST_F(Magasin, WindowStateFromTheScreenActivityAndHooks)
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::besoinDeVous) << "the hook status wins";
     services.statutCrochet.reset();
 
-    regler([&](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{0}; s.attendReponse = true; });
+    regler([&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Termine{0};
+        s.attendReponse = true;
+    });
     EXPECT_EQ(store.etatTerminal("term.1", t0), FenetreEtat::idle) << "an ended terminal rests";
     EXPECT_EQ(store.etatTerminal("term.9", t0), FenetreEtat::idle);
 }
@@ -240,14 +262,20 @@ TEST_F(Magasin, WindowStateFromTheScreenActivityAndHooks)
 TEST_F(Magasin, PlainShellOpensHereInTheScenesFolderEvenForARemoteScene)
 {
     store.setDernierDossier("/srv/dernier");
-    struct Appel { QString cli; ConfigTerminal config; QString raison; };
+    struct Appel {
+        QString cli;
+        ConfigTerminal config;
+        QString raison;
+    };
     QList<Appel> appels;
     std::optional<QString> reponse = "term.7";
     const ShellNu::Ouvreur ouvreur = [&](const AgentCLI &cli, const ConfigTerminal &c, const QString &r) {
         appels.push_back({cli.id, c, r});
         return reponse;
     };
-    EXPECT_EQ(ShellNu::ouvrir(store, "appeaux-shell", {.dossier = "/srv/projet", .hote = std::nullopt}, ouvreur), "term.7");
+    EXPECT_EQ(
+        ShellNu::ouvrir(store, "appeaux-shell", {.dossier = "/srv/projet", .hote = std::nullopt}, ouvreur),
+        "term.7");
     ASSERT_EQ(appels.size(), 1);
     EXPECT_EQ(appels[0].cli, "shell");
     EXPECT_EQ(appels[0].raison, "appeaux-shell");
@@ -259,7 +287,8 @@ TEST_F(Magasin, PlainShellOpensHereInTheScenesFolderEvenForARemoteScene)
     EXPECT_TRUE(services.toasts.isEmpty());
 
     reponse.reset();
-    EXPECT_FALSE(ShellNu::ouvrir(store, "barre-dessin", {.dossier = std::nullopt, .hote = "atelier"}, ouvreur));
+    EXPECT_FALSE(
+        ShellNu::ouvrir(store, "barre-dessin", {.dossier = std::nullopt, .hote = "atelier"}, ouvreur));
     EXPECT_EQ(appels.last().config.cwd, "/srv/dernier");
     EXPECT_EQ(services.toasts, QStringList{"Terminal local — la scène tourne sur atelier."});
     EXPECT_EQ(services.historique.size(), 1) << "nothing opened: no history line";
@@ -288,7 +317,8 @@ TEST_F(Magasin, ListModelRepaintsOnlyTheRowsThatChanged)
     EXPECT_EQ(ajouts.count(), 1);
     EXPECT_EQ(remises.count(), 0);
     EXPECT_EQ(modele.data(modele.index(2), ModeleTerminaux::SessionIdRole).toString(), "term.4");
-    EXPECT_EQ(modele.data(modele.index(0), ModeleTerminaux::EnTeteRole).toString(), "Terminal · " + AgentCLI::claude().titre);
+    EXPECT_EQ(modele.data(modele.index(0), ModeleTerminaux::EnTeteRole).toString(),
+              "Terminal · " + AgentCLI::claude().titre);
 
     std::reverse(l.begin(), l.end());
     store.setSessions(l);

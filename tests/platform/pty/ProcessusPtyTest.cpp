@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -20,8 +20,7 @@ ProcessusPty::Lancement sh(const QString &script)
             .lignes = 30};
 }
 
-struct Enregistreur
-{
+struct Enregistreur {
     explicit Enregistreur(ProcessusPty &pty)
     {
         QObject::connect(&pty, &ProcessusPty::donnees, [this](const QByteArray &b) { sortie += b; });
@@ -37,7 +36,8 @@ TEST(ProcessusPty, ExitCodeSizeFolderAndEnvironmentReachTheChild)
 {
     ProcessusPty pty;
     Enregistreur e(pty);
-    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("stty size; pwd; echo \"[$TERM]\"; echo \"[$HOME]\"; exit 3"))));
+    ASSERT_TRUE(
+        pty.demarrer(sh(QStringLiteral("stty size; pwd; echo \"[$TERM]\"; echo \"[$HOME]\"; exit 3"))));
     QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
     EXPECT_EQ(e.fin->code, std::optional<int>(3));
     EXPECT_TRUE(e.sortie.contains("30 100"));
