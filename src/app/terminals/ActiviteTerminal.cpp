@@ -1,0 +1,81 @@
+#include "terminals/ActiviteTerminal.h"
+
+#include "kit/texte/Pliage.h"
+#include "terminals/LectureEcran.h"
+#include "terminals/ManifestesDetection.h"
+
+namespace ActiviteTerminal {
+
+namespace {
+
+bool contientUn(const QString &texte, const QStringList &marqueurs)
+{
+    return std::any_of(marqueurs.begin(), marqueurs.end(),
+                       [&](const QString &m) { return texte.contains(m); });
+}
+
+} // namespace
+
+const QStringList &marqueursQuestion()
+{
+    static const QStringList m{QStringLiteral("do you trust the files"),
+                               QStringLiteral("do you want to proceed"),
+                               QStringLiteral("do you want to make this edit"),
+                               QStringLiteral("yes, and don't ask again"),
+                               QStringLiteral("❯ 1. yes"),
+                               QStringLiteral("(y/n)"),
+                               QStringLiteral("[y/n]"),
+                               QStringLiteral("press enter to continue"),
+                               QStringLiteral("esc to interrupt")};
+    return m;
+}
+
+QStringList lignesNettes(const QString &texte)
+{
+    QStringList lignes;
+    for (const QString &brute : texte.split(u'\n')) {
+        const QString ligne = Pliage::rognerEspaces(brute);
+        if (!ligne.isEmpty())
+            lignes.push_back(ligne);
+    }
+    return lignes;
+}
+
+quint64 empreinte(const QString &texte)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (const char octet : texte.toUtf8()) {
+        h ^= static_cast<unsigned char>(octet);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+QString extraitLisible(const QString &ecran, int lignes)
+{
+    const QStringList l = lignesNettes(ecran);
+    return l.mid(std::max<qsizetype>(0, l.size() - std::max(0, lignes))).join(u'\n');
+}
+
+QString ecranUtile(const QString &ecran, const std::optional<QString> &tmux)
+{
+    QStringList l = lignesNettes(ecran);
+    if (tmux && !tmux->isEmpty() && !l.isEmpty() && l.last().contains(*tmux))
+        l.removeLast();
+    return l.join(u'\n');
+}
+
+bool afficheTravail(const QString &ecran, const QString &cli, int lignesBasses)
+{
+    return contientUn(LectureEcran::bas(ecran, lignesBasses),
+                      ManifestesDetection::pour(cli).marqueursTravail);
+}
+
+bool demandeUneReponse(const QString &ecran, const QString &cli, int lignesBasses)
+{
+    const ManifesteDetection &m = ManifestesDetection::pour(cli);
+    const QString b = LectureEcran::bas(ecran, lignesBasses);
+    return !contientUn(b, m.marqueursTravail) && contientUn(b, m.marqueursQuestion);
+}
+
+} // namespace ActiviteTerminal

@@ -1,0 +1,193 @@
+#include "terminals/AdaptateurEmulateur.h"
+
+#include "kit/theme/ThemeCouleurs.h"
+#include "platform/pty/ProcessusPty.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "shell/Traduction.h"
+#include "terminals/EcranTerminal.h"
+#include "terminals/EnvTerminal.h"
+#include "terminals/VueEmulateur.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cmath>
+
+AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
+{
+    m_ecran = new EcranTerminal(80, 24, this);
+    m_pty = new ProcessusPty(this);
+    m_vue = new VueEmulateur(m_ecran);
+
+    connect(m_pty, &ProcessusPty::donnees, m_vue, &VueEmulateur::noterSortieRecue);
+    connect(m_pty, &ProcessusPty::donnees, m_ecran, &EcranTerminal::alimenter);
+    connect(m_ecran, &EcranTerminal::aEnvoyer, m_pty, &ProcessusPty::ecrire);
+    connect(m_ecran, &EcranTerminal::titreChange, this, [this](const QString &t) { m_titreHote = t; });
+    connect(m_vue, &VueEmulateur::grilleVoulue, this, [this](int colonnes, int lignes) {
+        m_ecran->redimensionner(colonnes, lignes);
+        m_pty->redimensionner(colonnes, lignes);
+    });
+    connect(m_pty, &ProcessusPty::fini, this,
+            [this](const ProcessusPty::Fin &fin) { signaler(CycleTerminal::transition(m_etat, fin.code)); });
+    m_vue->setSize(QSizeF(largeurInitiale, hauteurInitiale));
+}
+
+AdaptateurEmulateur::AdaptateurEmulateur(std::function<ApparenceTerminal()> apparence, QObject *parent)
+    : AdaptateurEmulateur(parent)
+{
+    m_apparence = std::move(apparence);
+    appliquerApparence();
+    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this,
+                    [this](const QVariant &) { appliquerApparence(); });
+}
+
+void AdaptateurEmulateur::appliquerApparence()
+{
+    if (!m_apparence)
+        return;
+    const ApparenceTerminal a = m_apparence();
+    appliquerPolice(a.police);
+    if (a.theme)
+        appliquerCouleursTheme(*a.theme);
+}
+
+AdaptateurEmulateur::~AdaptateurEmulateur()
+{
+    // The view may sit in a window's item tree; it goes with the surface all the same.
+    delete m_vue;
+}
+
+std::optional<qint32> AdaptateurEmulateur::pid() const
+{
+    const qint64 p = m_pty->pid();
+    return p > 0 ? std::optional<qint32>(static_cast<qint32>(p)) : std::nullopt;
+}
+
+void AdaptateurEmulateur::signaler(const EtatTerminal &etat)
+{
+    m_etat = etat;
+    if (m_quandEtat)
+        m_quandEtat(etat);
+}
+
+void AdaptateurEmulateur::demarrer(const ConfigTerminal &config,
+                                   std::function<void(const EtatTerminal &)> quandEtat)
+{
+    m_quandEtat = std::move(quandEtat);
+    const QFileInfo binaire(config.binaire);
+    if (!binaire.isFile() || !binaire.isExecutable()) {
+        signaler(EtatsTerminal::Echec{Lf(QStringLiteral("binaire introuvable : %@"), binaire.fileName())});
+        return;
+    }
+    const GrilleTerminal g = m_ecran->grille();
+    const auto lance = m_pty->demarrer({.programme = binaire.absoluteFilePath(),
+                                        .arguments = config.arguments,
+                                        .environnement = EnvTerminal::enTableau(config.env),
+                                        .dossier = config.cwd,
+                                        .colonnes = g.cols,
+                                        .lignes = g.rows});
+    if (!lance) {
+        signaler(EtatsTerminal::Echec{Lf(QStringLiteral("binaire introuvable : %@"), binaire.fileName())});
+        return;
+    }
+    signaler(EtatsTerminal::Vivant{});
+}
+
+void AdaptateurEmulateur::ecrire(const QString &texte)
+{
+    if (texte.isEmpty())
+        return;
+    m_pty->ecrire(texte.toUtf8());
+}
+
+void AdaptateurEmulateur::afficherApercu(const QByteArray &png, std::optional<int> colonnes)
+{
+    QImage image;
+    if (png.isEmpty() || !image.loadFromData(png, "PNG") || image.isNull())
+        return;
+    const GrilleTerminal g = m_ecran->grille();
+    const QSizeF cellule = m_vue->tailleCellule();
+    const int largeur =
+        std::clamp(colonnes.value_or(static_cast<int>(std::ceil(image.width() / cellule.width()))), 1,
+                   std::max(1, g.cols));
+    const int hauteur = std::max(1, static_cast<int>(std::ceil(largeur * cellule.width() * image.height() /
+                                                               image.width() / cellule.height())));
+    const CurseurTerminal cur = m_ecran->curseur();
+    VueEmulateur::Apercu apercu{.ligneAbsolue = m_ecran->lignesHistorique() + cur.ligne,
+                                .colonne = cur.colonne,
+                                .colonnes = largeur,
+                                .lignes = hauteur,
+                                .image = image};
+    // Room is made below the cursor on the local screen only, as an inline image would;
+    // the child never sees any of it.
+    m_ecran->alimenter(QByteArray("\r\n").repeated(hauteur));
+    apercu.ligneAbsolue = m_ecran->lignesHistorique() + m_ecran->curseur().ligne - hauteur;
+    m_vue->ajouterApercu(apercu);
+}
+
+GrilleTerminal AdaptateurEmulateur::grille() const
+{
+    return m_ecran->grille();
+}
+
+QString AdaptateurEmulateur::tampon() const
+{
+    const GrilleTerminal g = m_ecran->grille();
+    return g.cols >= 1 && g.rows >= 1 ? m_ecran->tampon() : QString();
+}
+
+void AdaptateurEmulateur::prendreLeClavier()
+{
+    // The view may only just have been put in its window: try again a little later.
+    QPointer<AdaptateurEmulateur> moi(this);
+    for (int delai : {0, 120, 350})
+        QTimer::singleShot(delai, this, [moi] {
+            if (!moi || !moi->m_vue->window() || moi->m_vue->hasActiveFocus())
+                return;
+            moi->m_vue->forceActiveFocus(Qt::OtherFocusReason);
+        });
+}
+
+void AdaptateurEmulateur::surPriseDeClavier(std::function<void()> action)
+{
+    m_vue->quandClic = std::move(action);
+}
+void AdaptateurEmulateur::surCollageImage(std::function<bool()> action)
+{
+    m_vue->quandCollageImage = std::move(action);
+}
+void AdaptateurEmulateur::surCheminClique(std::function<void(const QString &)> action)
+{
+    m_vue->quandCheminClique = std::move(action);
+}
+
+void AdaptateurEmulateur::terminer(bool force)
+{
+    if (force && pid())
+        m_pty->tuer();
+    else
+        m_pty->terminer();
+}
+
+void AdaptateurEmulateur::appliquerPolice(const QFont &police)
+{
+    const QFont actuelle = m_vue->police();
+    if (actuelle.family() == police.family() && actuelle.styleName() == police.styleName())
+        return;
+    m_vue->definirPolice(police);
+}
+
+void AdaptateurEmulateur::appliquerCouleursTheme(const ThemeCouleurs &theme)
+{
+    QList<QColor> ansi;
+    if (theme.ansi.size() == 16)
+        for (const Teinte &t : theme.ansi)
+            ansi.push_back(t.opacite(1).color());
+    const QColor fond = theme.terminalFond.opacite(1).color();
+    m_ecran->definirCouleurs(theme.terminalEncre.color(), fond, ansi);
+    m_vue->definirFond(fond);
+}

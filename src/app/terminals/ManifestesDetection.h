@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// How one agent tool's screen says that it works, asks, or has finished its turn.
+// Recognition is data: a tool is taught by a manifest, not by code.
+struct ManifesteDetection {
+    QString cli;                   // tool id; empty for the generic manifest
+    QStringList marqueursQuestion; // lower-case substrings
+    QStringList marqueursTravail;  // lower-case substrings
+    QStringList motifsRepos;       // regular expressions
+    bool verifie = false;
+    bool operator==(const ManifesteDetection &) const = default;
+};
+
+namespace ManifestesDetection {
+
+const QStringList &travailUniversel();
+const QStringList &questionsHistoriques();
+const ManifesteDetection &claude();
+const ManifesteDetection &codex();
+const ManifesteDetection &generique();
+const QList<ManifesteDetection> &tous();
+
+// The manifest of a tool id (trimmed, any case); the generic one for any other tool.
+const ManifesteDetection &pour(const QString &cli);
+
+} // namespace ManifestesDetection

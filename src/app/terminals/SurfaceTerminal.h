@@ -1,0 +1,31 @@
+#pragma once
+
+#include "kit/agents/GrilleTerminal.h"
+#include "terminals/ConfigTerminal.h"
+#include "terminals/EtatTerminal.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the rest of the cockpit holds for one terminal: start its child, type into it,
+// read its screen back, hear of its life. Every callback runs on the GUI thread.
+class SurfaceTerminal {
+public:
+    virtual ~SurfaceTerminal() = default;
+
+    virtual std::optional<qint32> pid() const = 0;
+    virtual void demarrer(const ConfigTerminal &config,
+                          std::function<void(const EtatTerminal &)> quandEtat) = 0;
+    virtual void ecrire(const QString &texte) = 0;
+    virtual void afficherApercu(const QByteArray &png, std::optional<int> colonnes) = 0;
+    virtual GrilleTerminal grille() const = 0;
+    virtual QString tampon() const = 0;
+    virtual void prendreLeClavier() = 0;
+    virtual void surPriseDeClavier(std::function<void()> action) = 0;
+    virtual void surCollageImage(std::function<bool()> action) = 0;
+    virtual void surCheminClique(std::function<void(const QString &)> action) = 0;
+    virtual void terminer(bool force) = 0;
+};

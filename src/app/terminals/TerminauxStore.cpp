@@ -1,0 +1,235 @@
+#include "terminals/TerminauxStore.h"
+
+#include "kit/agents/NommageTerminal.h"
+#include "shell/Traduction.h"
+#include "terminals/MachineTerminaux.h"
+#include "terminals/ServicesTerminaux.h"
+
+#include <QDir>
+
+namespace {
+
+// Activity this recent still counts as work when the screen says nothing clearer.
+constexpr qint64 activiteRecenteMs = 3000;
+
+} // namespace
+
+QString SessionTerminal::enTete() const
+{
+    QString t = L(QStringLiteral("Terminal")) + QStringLiteral(" · ") + cli.titre;
+    if (hote)
+        t += QStringLiteral(" · ") + hote->nom;
+    return t;
+}
+
+TerminauxStore::TerminauxStore(QObject *parent) : QObject(parent), m_dernierDossier(QDir::homePath()) {}
+
+TerminauxStore::~TerminauxStore() = default;
+
+void TerminauxStore::setSessions(const QList<SessionTerminal> &sessions)
+{
+    if (sessions == m_sessions)
+        return;
+    m_sessions = sessions;
+    emit sessionsChanged();
+}
+
+bool TerminauxStore::modifier(const QString &id, const std::function<void(SessionTerminal &)> &changement)
+{
+    const auto i = index(id);
+    if (!i)
+        return false;
+    SessionTerminal s = m_sessions[*i];
+    changement(s);
+    if (!(s == m_sessions[*i])) {
+        m_sessions[*i] = s;
+        emit sessionsChanged();
+    }
+    return true;
+}
+
+std::optional<qsizetype> TerminauxStore::index(const QString &id) const
+{
+    for (qsizetype i = 0; i < m_sessions.size(); ++i)
+        if (m_sessions[i].sessionId == id)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<SessionTerminal> TerminauxStore::session(const QString &id) const
+{
+    const auto i = index(id);
+    return i ? std::optional(m_sessions[*i]) : std::nullopt;
+}
+
+QStringList TerminauxStore::noms() const
+{
+    QStringList n;
+    for (const SessionTerminal &s : m_sessions)
+        n.push_back(s.nom);
+    return n;
+}
+
+QString TerminauxStore::nouvelIdSession()
+{
+    return QStringLiteral("term.%1").arg(++m_compteur);
+}
+
+void TerminauxStore::setDernierDossier(const QString &dossier)
+{
+    if (dossier == m_dernierDossier)
+        return;
+    m_dernierDossier = dossier;
+    emit dernierDossierChanged();
+}
+
+void TerminauxStore::setDernierRegarde(const std::optional<QString> &id)
+{
+    if (id == m_dernierRegarde)
+        return;
+    m_dernierRegarde = id;
+    emit dernierRegardeChanged();
+}
+
+void TerminauxStore::monterSurface(const QString &id, std::shared_ptr<SurfaceTerminal> surface)
+{
+    if (!index(id))
+        return;
+    m_surfaces.insert(id, std::move(surface));
+    if (!m_surfacesMontees.contains(id)) {
+        m_surfacesMontees.insert(id);
+        emit surfacesMonteesChanged();
+    }
+}
+
+void TerminauxStore::oublierSurface(const QString &id)
+{
+    m_surfaces.remove(id);
+    if (m_surfacesMontees.remove(id))
+        emit surfacesMonteesChanged();
+}
+
+std::optional<SessionTerminal> TerminauxStore::terminalNomme(const QString &nom) const
+{
+    const auto trouve = NommageTerminal::resoudre(nom, noms());
+    if (!trouve)
+        return std::nullopt;
+    for (const SessionTerminal &s : m_sessions)
+        if (s.nom == *trouve)
+            return s;
+    return std::nullopt;
+}
+
+bool TerminauxStore::renommerTerminal(const QString &id, const QString &proposition)
+{
+    const auto i = index(id);
+    if (!i)
+        return false;
+    QStringList autres;
+    for (const SessionTerminal &s : m_sessions)
+        if (s.sessionId != id)
+            autres.push_back(s.nom);
+    const auto valide = NommageTerminal::valider(proposition, autres);
+    if (!valide)
+        return false;
+    const QString ancien = m_sessions[*i].nom;
+    if (*valide == ancien)
+        return true;
+    modifier(id, [&](SessionTerminal &s) { s.nom = *valide; });
+    if (m_services) {
+        m_services->rafraichirVocabulaireVocal();
+        m_services->ajouterHistorique(QStringLiteral("•"),
+                                      Lf(QStringLiteral("Terminal renommé : %@ → %@"), ancien, *valide));
+    }
+    return true;
+}
+
+void TerminauxStore::retournerTerminal(const QString &id)
+{
+    if (!index(id))
+        return;
+    setSessions(MachineTerminaux::retourner(m_sessions, id));
+    if (m_services)
+        m_services->carteRetournee();
+}
+
+void TerminauxStore::basculerChatTerminal(const QString &id)
+{
+    if (index(id))
+        setSessions(MachineTerminaux::basculerChat(m_sessions, id));
+}
+
+void TerminauxStore::retournerTousLesTerminaux()
+{
+    if (m_sessions.isEmpty())
+        return;
+    setSessions(MachineTerminaux::retournerToutes(m_sessions));
+    if (m_services)
+        m_services->carteRetournee();
+}
+
+void TerminauxStore::majVieTerminal(const QString &id, const EtatTerminal &etat)
+{
+    const auto s = session(id);
+    if (!s)
+        return;
+    if (!CycleTerminal::estFini(etat)) {
+        modifier(id, [&](SessionTerminal &x) { x.vie = etat; });
+        return;
+    }
+    if (const auto *echec = std::get_if<EtatsTerminal::Echec>(&etat)) {
+        modifier(id, [&](SessionTerminal &x) { x.vie = etat; });
+        if (m_services) {
+            m_services->ajouterHistorique(QStringLiteral("✕"),
+                                          Lf(QStringLiteral("Terminal %@ : %@"), s->nom, echec->message));
+            m_services->jouerSon(ServicesTerminaux::Son::echec);
+        }
+        return;
+    }
+    const int code = std::get<EtatsTerminal::Termine>(etat).code;
+    const EtatTerminal vie = CycleTerminal::transition(s->vie, code);
+    const QString libelle = CycleTerminal::libelle(vie);
+    modifier(id, [&](SessionTerminal &x) {
+        x.vie = vie;
+        x.resume = Lf(QStringLiteral("Session terminée (%@)."), libelle);
+    });
+    if (m_services) {
+        m_services->ajouterHistorique(QStringLiteral("•"),
+                                      Lf(QStringLiteral("Terminal %@ : %@"), s->nom, libelle));
+        m_services->jouerSon(ServicesTerminaux::Son::fin);
+    }
+}
+
+FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &maintenant) const
+{
+    const auto s = session(id);
+    if (!s)
+        return FenetreEtat::idle;
+    const FenetreEtat activite =
+        !s->derniereActivite || s->derniereActivite->msecsTo(maintenant) < activiteRecenteMs
+            ? FenetreEtat::travaille
+            : FenetreEtat::idle;
+    const bool vivant = CycleTerminal::estVivant(s->vie);
+    FenetreEtat verdict = FenetreEtat::idle;
+    if (s->attendReponse) {
+        verdict = FenetreEtat::besoinDeVous;
+    } else if (s->afficheTravail && vivant) {
+        verdict = FenetreEtat::travaille;
+    } else if (vivant && !(s->rebranchee && !s->derniereActivite && s->etatEcran == EtatEcran::inconnu)) {
+        switch (s->etatEcran) {
+        case EtatEcran::travaille:
+            verdict = FenetreEtat::travaille;
+            break;
+        case EtatEcran::feuVert:
+            verdict = FenetreEtat::besoinDeVous;
+            break;
+        case EtatEcran::repos:
+            verdict = FenetreEtat::idle;
+            break;
+        case EtatEcran::inconnu:
+            verdict = activite;
+            break;
+        }
+    }
+    return m_services ? m_services->etatExactTerminal(id, s->vie, verdict) : verdict;
+}

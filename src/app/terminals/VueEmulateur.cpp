@@ -1,0 +1,423 @@
+#include "terminals/VueEmulateur.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QTimer>
+#include <QUrl>
+
+#include "shell/ChronoPerf.h"
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcTerminaux, "wx.terminaux", QtWarningMsg)
+
+namespace {
+
+double msDepuis(std::uint64_t t0)
+{
+    return static_cast<double>(ChronoPerf::maintenant() - t0) / 1e6;
+}
+
+int boutonSouris(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
+    : QQuickPaintedItem(parent), m_ecran(ecran)
+{
+    setOpaquePainting(false);
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setFlag(QQuickItem::ItemAcceptsInputMethod, true);
+    setFlag(QQuickItem::ItemIsFocusScope, false);
+    setImplicitSize(640, 400);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    definirPolice(mono);
+    connect(ecran, &EcranTerminal::change, this, [this] { update(); });
+}
+
+void VueEmulateur::definirPolice(const QFont &police)
+{
+    m_police = police;
+    m_police.setStyleHint(QFont::Monospace);
+    m_police.setKerning(false);
+    m_policeGras = m_police;
+    m_policeGras.setBold(true);
+    m_policeItalique = m_police;
+    m_policeItalique.setItalic(true);
+    m_policeGrasItalique = m_policeGras;
+    m_policeGrasItalique.setItalic(true);
+    const QFontMetricsF fm(m_police);
+    m_cellule = QSizeF(std::max<qreal>(1, fm.horizontalAdvance(u'M')),
+                       std::max<qreal>(1, std::ceil(fm.lineSpacing())));
+    m_ascendante = fm.ascent();
+    m_glyphes.clear();
+    recalculerGrille();
+    update();
+}
+
+void VueEmulateur::definirFond(const QColor &fond)
+{
+    if (fond == m_fond)
+        return;
+    m_fond = fond;
+    update();
+}
+
+void VueEmulateur::defiler(int lignes)
+{
+    if (!m_ecran)
+        return;
+    const int borne = m_ecran->lignesHistorique();
+    const int nouveau = std::clamp(m_defilement + lignes, 0, borne);
+    if (nouveau == m_defilement)
+        return;
+    m_defilement = nouveau;
+    update();
+}
+
+void VueEmulateur::escamoter(bool cacher)
+{
+    if (cacher == m_escamotageVoulu)
+        return;
+    m_escamotageVoulu = cacher;
+    if (!cacher) {
+        if (m_escamotage)
+            m_escamotage->stop();
+        setVisible(true);
+        update();
+        return;
+    }
+    if (!m_escamotage) {
+        m_escamotage = new QTimer(this);
+        m_escamotage->setSingleShot(true);
+        connect(m_escamotage, &QTimer::timeout, this, [this] {
+            if (m_escamotageVoulu)
+                setVisible(false);
+        });
+    }
+    m_escamotage->start(delaiEscamotageMs);
+}
+
+void VueEmulateur::ajouterApercu(const Apercu &apercu)
+{
+    m_apercus.push_back(apercu);
+    while (m_apercus.size() > 32)
+        m_apercus.removeFirst();
+    update();
+}
+
+std::optional<PositionTerminal> VueEmulateur::celluleA(QPointF point) const
+{
+    if (!m_ecran)
+        return std::nullopt;
+    const GrilleTerminal g = m_ecran->grille();
+    if (g.cols <= 0 || g.rows <= 0 || point.y() < 0 || point.x() < 0)
+        return std::nullopt;
+    const int rangee = static_cast<int>(point.y() / m_cellule.height());
+    if (rangee >= g.rows)
+        return std::nullopt;
+    const int colonne = std::min(g.cols - 1, static_cast<int>(point.x() / m_cellule.width()));
+    return PositionTerminal{rangee - m_defilement, colonne};
+}
+
+QColor VueEmulateur::couleur(const CelluleTerminal &c, bool fond) const
+{
+    if (fond)
+        return c.fondDefaut ? m_fond : QColor(c.fond);
+    return c.encreDefaut ? m_ecran->encreParDefaut() : QColor(c.encre);
+}
+
+const QStaticText &VueEmulateur::texteStatique(const QString &texte, bool gras, bool italique)
+{
+    const QString cle = QString(QChar(u'0' + (gras ? 1 : 0) + (italique ? 2 : 0))) + texte;
+    auto it = m_glyphes.find(cle);
+    if (it != m_glyphes.end())
+        return *it;
+    if (m_glyphes.size() > 8192)
+        m_glyphes.clear();
+    QStaticText st(texte);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), gras ? (italique ? m_policeGrasItalique : m_policeGras)
+                                  : (italique ? m_policeItalique : m_police));
+    return *m_glyphes.insert(cle, st);
+}
+
+void VueEmulateur::noterSortieRecue()
+{
+    if (ChronoPerf::actif() && m_t0Echo == 0)
+        m_t0Echo = ChronoPerf::maintenant();
+}
+
+void VueEmulateur::paint(QPainter *p)
+{
+    if (m_t0Echo != 0) {
+        ChronoPerf::ecrire(QStringLiteral("tui.echo.dessin"), msDepuis(m_t0Echo));
+        m_t0Echo = 0;
+    }
+    // Set by the application's key monitor when a key went to a terminal.
+    if (ChronoPerf::t0FrappeTUI != 0 && hasActiveFocus()) {
+        ChronoPerf::ecrire(QStringLiteral("tui.frappe.dessin"), msDepuis(ChronoPerf::t0FrappeTUI));
+        ChronoPerf::t0FrappeTUI = 0;
+    }
+    p->fillRect(QRectF(0, 0, width(), height()), QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
+    if (!m_ecran)
+        return;
+    const GrilleTerminal g = m_ecran->grille();
+    const qreal cw = m_cellule.width(), ch = m_cellule.height();
+    const CurseurTerminal cur = m_ecran->curseur();
+    const bool curseurVu = m_defilement == 0 && cur.visible;
+
+    for (int r = 0; r < g.rows; ++r) {
+        const int ligne = r - m_defilement;
+        const qreal y = r * ch;
+        for (int c = 0; c < g.cols; ++c) {
+            const CelluleTerminal cel = m_ecran->cellule(ligne, c);
+            if (cel.largeur == 0)
+                continue;
+            QColor encre = couleur(cel, false), fond = couleur(cel, true);
+            bool fondPropre = !cel.fondDefaut;
+            if (cel.inverse != m_ecran->estSelectionnee(ligne, c)) {
+                std::swap(encre, fond);
+                fondPropre = true;
+            }
+            const bool sousCurseur = curseurVu && hasActiveFocus() && ligne == cur.ligne && c == cur.colonne;
+            if (sousCurseur) {
+                QColor bloc = m_ecran->encreParDefaut();
+                bloc.setAlphaF(opaciteCurseur);
+                p->fillRect(QRectF(c * cw, y, cw * cel.largeur, ch), fond);
+                p->fillRect(QRectF(c * cw, y, cw * cel.largeur, ch), bloc);
+                encre = fond;
+            } else if (fondPropre) {
+                p->fillRect(QRectF(c * cw, y, cw * cel.largeur, ch), fond);
+            }
+            if (!cel.texte.isEmpty() && cel.texte != QLatin1String(" ")) {
+                p->setPen(encre);
+                p->setFont(cel.gras ? (cel.italique ? m_policeGrasItalique : m_policeGras)
+                                    : (cel.italique ? m_policeItalique : m_police));
+                p->drawStaticText(QPointF(c * cw, y), texteStatique(cel.texte, cel.gras, cel.italique));
+            }
+            if (cel.souligne || cel.lien) {
+                p->setPen(encre);
+                p->drawLine(QPointF(c * cw, y + m_ascendante + 1.5),
+                            QPointF((c + cel.largeur) * cw, y + m_ascendante + 1.5));
+            }
+            if (cel.barre) {
+                p->setPen(encre);
+                p->drawLine(QPointF(c * cw, y + ch / 2), QPointF((c + cel.largeur) * cw, y + ch / 2));
+            }
+        }
+    }
+    if (curseurVu && !hasActiveFocus()) {
+        QColor bord = m_ecran->encreParDefaut();
+        bord.setAlphaF(opaciteCurseur);
+        p->setPen(bord);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(cur.colonne * cw + 0.5, (cur.ligne + m_defilement) * ch + 0.5, cw - 1, ch - 1));
+    }
+    const qint64 historique = m_ecran->lignesHistorique();
+    for (const Apercu &a : m_apercus) {
+        const qint64 rangee = a.ligneAbsolue - historique + m_defilement;
+        const QRectF cadre(a.colonne * cw, rangee * ch, a.colonnes * cw, a.lignes * ch);
+        if (cadre.intersects(QRectF(0, 0, width(), height())))
+            p->drawImage(cadre, a.image);
+    }
+}
+
+void VueEmulateur::recalculerGrille()
+{
+    if (!m_ecran || width() < largeurMin || height() < hauteurMin)
+        return;
+    const int colonnes = std::max(1, static_cast<int>(width() / m_cellule.width()));
+    const int lignes = std::max(1, static_cast<int>(height() / m_cellule.height()));
+    if (GrilleTerminal{colonnes, lignes} != m_ecran->grille())
+        emit grilleVoulue(colonnes, lignes);
+}
+
+void VueEmulateur::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
+{
+    QQuickPaintedItem::geometryChange(nouvelle, ancienne);
+    if (nouvelle.size() != ancienne.size())
+        recalculerGrille();
+}
+
+void VueEmulateur::collerPressePapiers()
+{
+    if (quandCollageImage && quandCollageImage())
+        return;
+    const QString texte = QGuiApplication::clipboard()->text();
+    if (m_ecran && !texte.isEmpty())
+        m_ecran->coller(texte);
+}
+
+void VueEmulateur::activerLien(const QString &lien)
+{
+    qCDebug(lcTerminaux, "becquée · lien OSC 8 : %s", qUtf8Printable(lien));
+    const QUrl url(lien);
+    if (url.isValid() && url.scheme() == QLatin1String("file")) {
+        if (quandCheminClique)
+            quandCheminClique(url.path());
+        return;
+    }
+    if (lien.startsWith(u'/') || lien.startsWith(QLatin1String("~/"))) {
+        if (quandCheminClique)
+            quandCheminClique(lien);
+        return;
+    }
+    if (ouvrirLien)
+        ouvrirLien(lien);
+}
+
+void VueEmulateur::keyPressEvent(QKeyEvent *e)
+{
+    if (!m_ecran) {
+        e->ignore();
+        return;
+    }
+    const auto mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        // Ctrl belongs to the terminal; Ctrl+Shift is the cockpit's, except copy and paste.
+        if (e->key() == Qt::Key_V) {
+            collerPressePapiers();
+            e->accept();
+        } else if (e->key() == Qt::Key_C && m_ecran->aUneSelection()) {
+            QGuiApplication::clipboard()->setText(m_ecran->texteSelectionne());
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return;
+    }
+    if (mods == Qt::ShiftModifier && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
+        const int page = std::max(1, m_ecran->grille().rows - 1);
+        defiler(e->key() == Qt::Key_PageUp ? page : -page);
+        e->accept();
+        return;
+    }
+    if (m_ecran->clavier(e->key(), e->modifiers(), e->text())) {
+        m_defilement = 0;
+        m_ecran->effacerSelection();
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void VueEmulateur::inputMethodEvent(QInputMethodEvent *e)
+{
+    if (m_ecran && !e->commitString().isEmpty())
+        m_ecran->clavier(0, Qt::NoModifier, e->commitString());
+    e->accept();
+}
+
+void VueEmulateur::mousePressEvent(QMouseEvent *e)
+{
+    if (quandClic)
+        quandClic();
+    forceActiveFocus(Qt::MouseFocusReason);
+    const auto cel = celluleA(e->position());
+    if (!m_ecran || !cel) {
+        e->accept();
+        return;
+    }
+    if (e->modifiers() & Qt::ControlModifier) {
+        const QString lien = m_ecran->lien(cel->ligne, cel->colonne);
+        if (!lien.isEmpty()) {
+            activerLien(lien);
+            e->accept();
+            return;
+        }
+        if (chercheurChemin) {
+            if (const auto chemin = chercheurChemin(m_ecran->texteLigne(cel->ligne), cel->colonne)) {
+                if (quandCheminClique)
+                    quandCheminClique(*chemin);
+                e->accept();
+                return;
+            }
+        }
+    }
+    if (m_ecran->sourisSuivie() && !(e->modifiers() & Qt::ShiftModifier) && m_defilement == 0) {
+        m_ecran->souris(cel->ligne, cel->colonne, boutonSouris(e->button()), true, e->modifiers());
+    } else if (e->button() == Qt::LeftButton) {
+        m_ecran->effacerSelection();
+        m_ancreSelection = cel;
+    } else if (e->button() == Qt::MiddleButton) {
+        const QString texte = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        if (!texte.isEmpty())
+            m_ecran->coller(texte);
+    }
+    e->accept();
+}
+
+void VueEmulateur::mouseMoveEvent(QMouseEvent *e)
+{
+    const auto cel = celluleA(QPointF(std::clamp<qreal>(e->position().x(), 0, width() - 1),
+                                      std::clamp<qreal>(e->position().y(), 0, height() - 1)));
+    if (!m_ecran || !cel)
+        return;
+    if (m_ancreSelection)
+        m_ecran->selectionner(*m_ancreSelection, *cel);
+    else if (m_ecran->sourisSuivie())
+        m_ecran->souris(cel->ligne, cel->colonne, 0, true, e->modifiers());
+}
+
+void VueEmulateur::mouseReleaseEvent(QMouseEvent *e)
+{
+    const auto cel = celluleA(e->position());
+    if (m_ancreSelection) {
+        m_ancreSelection.reset();
+        if (m_ecran && m_ecran->aUneSelection() && QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(m_ecran->texteSelectionne(), QClipboard::Selection);
+    } else if (m_ecran && cel && m_ecran->sourisSuivie()) {
+        m_ecran->souris(cel->ligne, cel->colonne, boutonSouris(e->button()), false, e->modifiers());
+    }
+}
+
+void VueEmulateur::wheelEvent(QWheelEvent *e)
+{
+    const int crans = e->angleDelta().y() / 40;
+    if (!m_ecran || crans == 0)
+        return;
+    const auto cel = celluleA(e->position());
+    if (m_ecran->sourisSuivie() && cel) {
+        for (int i = 0; i < std::abs(crans); ++i)
+            m_ecran->souris(cel->ligne, cel->colonne, crans > 0 ? 4 : 5, true, e->modifiers());
+    } else if (m_ecran->ecranAlterne()) {
+        for (int i = 0; i < std::abs(crans); ++i)
+            m_ecran->clavier(crans > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier, {});
+    } else {
+        defiler(crans);
+    }
+    e->accept();
+}
+
+void VueEmulateur::focusInEvent(QFocusEvent *e)
+{
+    QQuickPaintedItem::focusInEvent(e);
+    update();
+}
+
+void VueEmulateur::focusOutEvent(QFocusEvent *e)
+{
+    QQuickPaintedItem::focusOutEvent(e);
+    update();
+}

@@ -1,0 +1,85 @@
+#include "terminals/VueTerminal.h"
+
+#include "terminals/AdaptateurEmulateur.h"
+#include "terminals/VueEmulateur.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QtQml>
+
+VueTerminal::VueTerminal(QQuickItem *parent) : QQuickItem(parent) {}
+
+VueTerminal::~VueTerminal()
+{
+    // The view is the surface's: hand it back untouched.
+    if (m_surface && m_surface->vue() && m_surface->vue()->parentItem() == this)
+        m_surface->vue()->setParentItem(nullptr);
+}
+
+QObject *VueTerminal::surface() const
+{
+    return m_surface;
+}
+
+void VueTerminal::setSurface(QObject *surface)
+{
+    auto *adaptateur = qobject_cast<AdaptateurEmulateur *>(surface);
+    if (adaptateur == m_surface)
+        return;
+    if (m_surface && m_surface->vue() && m_surface->vue()->parentItem() == this)
+        m_surface->vue()->setParentItem(nullptr);
+    m_surface = adaptateur;
+    poser();
+    emit surfaceChanged();
+}
+
+void VueTerminal::setEscamotee(bool escamotee)
+{
+    if (escamotee == m_escamotee)
+        return;
+    m_escamotee = escamotee;
+    poser();
+    emit escamoteeChanged();
+}
+
+void VueTerminal::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
+{
+    QQuickItem::geometryChange(nouvelle, ancienne);
+    poser();
+}
+
+void VueTerminal::poser()
+{
+    if (!m_surface)
+        return;
+    VueEmulateur *vue = m_surface->vue();
+    if (vue->parentItem() != this)
+        vue->setParentItem(this);
+    vue->escamoter(m_escamotee);
+    const QSizeF taille(std::max<qreal>(width(), VueEmulateur::largeurMin),
+                        std::max<qreal>(height(), VueEmulateur::hauteurMin));
+    if (vue->position() != QPointF(0, 0))
+        vue->setPosition(QPointF(0, 0));
+    if (vue->size() != taille)
+        vue->setSize(taille);
+}
+
+void VueTerminal::enregistrerTypeQml()
+{
+    qmlRegisterType<VueTerminal>("Wexmoor.Terminaux", 1, 0, "VueTerminal");
+}
+
+namespace FocusTerminal {
+
+bool tientLeClavier()
+{
+    auto *fenetre = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
+    if (!fenetre)
+        return false;
+    for (QQuickItem *item = fenetre->activeFocusItem(); item; item = item->parentItem())
+        if (qobject_cast<VueEmulateur *>(item))
+            return true;
+    return false;
+}
+
+} // namespace FocusTerminal

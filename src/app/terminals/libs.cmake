@@ -1,0 +1,13 @@
+# The terminal screen model parses with libvterm.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+target_link_libraries(wexmoor-core PUBLIC PkgConfig::VTERM)
+
+# The system sounds of terminal events (attention, end, failure).
+qt_add_resources(wexmoor-core "terminaux_sons"
+  PREFIX "/terminals"
+  BASE "${CMAKE_CURRENT_LIST_DIR}"
+  FILES
+    "${CMAKE_CURRENT_LIST_DIR}/sons/Tink.wav"
+    "${CMAKE_CURRENT_LIST_DIR}/sons/Glass.wav"
+    "${CMAKE_CURRENT_LIST_DIR}/sons/Basso.wav")

@@ -1,0 +1,278 @@
+#include "platform/pty/ProcessusPty.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int sondeLenteMs = 250;
+// A child that writes without pause must not hold the GUI thread: one wake-up reads this
+// much at most, the notifier fires again for the rest.
+constexpr qsizetype lectureMaxParReveil = 256 * 1024;
+constexpr int sondeRapideMs = 15;
+
+// A child we stopped waiting for (its owner went away) is still reaped, off the hot path,
+// so no zombie outlives its terminal.
+void confierAuRecolteur(pid_t pid)
+{
+    auto *app = QCoreApplication::instance();
+    if (!app) {
+        waitpid(pid, nullptr, WNOHANG);
+        return;
+    }
+    auto *timer = new QTimer(app);
+    auto essais = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pid, essais] {
+        const pid_t r = waitpid(pid, nullptr, WNOHANG);
+        if (r != 0 || ++*essais > 600)
+            timer->deleteLater();
+    });
+    timer->start(100);
+}
+
+std::vector<char *> tableauC(const QList<QByteArray> &octets)
+{
+    std::vector<char *> v;
+    v.reserve(octets.size() + 1);
+    for (const QByteArray &b : octets)
+        v.push_back(const_cast<char *>(b.constData()));
+    v.push_back(nullptr);
+    return v;
+}
+
+} // namespace
+
+ProcessusPty::ProcessusPty(QObject *parent) : QObject(parent) {}
+
+ProcessusPty::~ProcessusPty()
+{
+    if (m_pid > 0 && !m_recolte) {
+        ::kill(-static_cast<pid_t>(m_pid), SIGHUP);
+        ::kill(-static_cast<pid_t>(m_pid), SIGKILL);
+        if (waitpid(static_cast<pid_t>(m_pid), nullptr, WNOHANG) == 0)
+            confierAuRecolteur(static_cast<pid_t>(m_pid));
+    }
+    fermerMaitre();
+}
+
+std::expected<void, QString> ProcessusPty::demarrer(const Lancement &l)
+{
+    if (m_pid > 0)
+        return std::unexpected(QStringLiteral("déjà démarré"));
+    const QFileInfo info(l.programme);
+    if (!info.isAbsolute() || !info.isFile() || !info.isExecutable())
+        return std::unexpected(QStringLiteral("introuvable"));
+
+    // Everything the child needs is prepared before fork: only async-signal-safe calls after.
+    const QByteArray programme = QFile::encodeName(l.programme);
+    QList<QByteArray> argv{programme};
+    for (const QString &a : l.arguments)
+        argv.push_back(a.toUtf8());
+    QList<QByteArray> envp;
+    for (const QString &e : l.environnement)
+        envp.push_back(e.toUtf8());
+    const QByteArray dossier = QFile::encodeName(l.dossier);
+    auto argvC = tableauC(argv);
+    auto envpC = tableauC(envp);
+
+    winsize taille{};
+    taille.ws_col = static_cast<unsigned short>(std::max(1, l.colonnes));
+    taille.ws_row = static_cast<unsigned short>(std::max(1, l.lignes));
+
+    int maitre = -1;
+    const pid_t pid = forkpty(&maitre, nullptr, nullptr, &taille);
+    if (pid < 0)
+        return std::unexpected(QString::fromLocal8Bit(std::strerror(errno)));
+    if (pid == 0) {
+        // Child: a clean signal state (Qt may have changed dispositions or the mask), no
+        // inherited descriptors beyond the terminal, then the program.
+        sigset_t vide;
+        sigemptyset(&vide);
+        sigprocmask(SIG_SETMASK, &vide, nullptr);
+        for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
+            ::signal(s, SIG_DFL);
+        ::close_range(3, ~0U, 0);
+        if (!dossier.isEmpty() && ::chdir(dossier.constData()) != 0)
+            ::chdir("/");
+        ::execve(programme.constData(), argvC.data(), envpC.data());
+        ::_exit(127);
+    }
+
+    m_pid = pid;
+    m_maitre = maitre;
+    ::fcntl(m_maitre, F_SETFL, ::fcntl(m_maitre, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_maitre, F_SETFD, FD_CLOEXEC);
+
+    m_lecture = new QSocketNotifier(m_maitre, QSocketNotifier::Read, this);
+    connect(m_lecture, &QSocketNotifier::activated, this, &ProcessusPty::lire);
+    m_ecriture = new QSocketNotifier(m_maitre, QSocketNotifier::Write, this);
+    m_ecriture->setEnabled(false);
+    connect(m_ecriture, &QSocketNotifier::activated, this, &ProcessusPty::vider);
+
+    // The pty may stay open after the child ended (a grandchild keeps it): the child's
+    // own status is polled too.
+    m_sonde = new QTimer(this);
+    connect(m_sonde, &QTimer::timeout, this, &ProcessusPty::recolter);
+    m_sonde->start(sondeLenteMs);
+    return {};
+}
+
+void ProcessusPty::lire()
+{
+    char tampon[16384];
+    qsizetype lus = 0;
+    while (lus < lectureMaxParReveil) {
+        const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
+        if (n > 0) {
+            lus += n;
+            emit donnees(QByteArray(tampon, static_cast<qsizetype>(n)));
+            if (m_maitre < 0)
+                return;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // EOF or EIO: every holder of the slave side is gone; the child is ending.
+        if (m_lecture)
+            m_lecture->setEnabled(false);
+        if (m_sonde)
+            m_sonde->start(sondeRapideMs);
+        recolter();
+        return;
+    }
+}
+
+void ProcessusPty::ecrire(const QByteArray &octets)
+{
+    if (octets.isEmpty() || m_maitre < 0 || m_recolte)
+        return;
+    m_aEcrire += octets;
+    vider();
+}
+
+void ProcessusPty::vider()
+{
+    while (!m_aEcrire.isEmpty() && m_maitre >= 0) {
+        const ssize_t n = ::write(m_maitre, m_aEcrire.constData(), static_cast<size_t>(m_aEcrire.size()));
+        if (n > 0) {
+            m_aEcrire.remove(0, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_ecriture->setEnabled(true);
+            return;
+        }
+        m_aEcrire.clear(); // the child is gone: what was typed goes nowhere
+        break;
+    }
+    if (m_ecriture)
+        m_ecriture->setEnabled(false);
+}
+
+void ProcessusPty::redimensionner(int colonnes, int lignes)
+{
+    if (m_maitre < 0 || colonnes < 1 || lignes < 1)
+        return;
+    winsize taille{};
+    taille.ws_col = static_cast<unsigned short>(colonnes);
+    taille.ws_row = static_cast<unsigned short>(lignes);
+    ::ioctl(m_maitre, TIOCSWINSZ, &taille); // the kernel sends SIGWINCH to the foreground group
+}
+
+void ProcessusPty::terminer(int graceMs)
+{
+    if (!enCours())
+        return;
+    ::kill(-static_cast<pid_t>(m_pid), SIGHUP);
+    ::kill(-static_cast<pid_t>(m_pid), SIGTERM);
+    if (!m_grace) {
+        m_grace = new QTimer(this);
+        m_grace->setSingleShot(true);
+        connect(m_grace, &QTimer::timeout, this, [this] {
+            if (enCours())
+                tuer();
+        });
+    }
+    m_grace->start(graceMs);
+    m_sonde->start(sondeRapideMs);
+}
+
+void ProcessusPty::tuer()
+{
+    if (!enCours())
+        return;
+    ::kill(-static_cast<pid_t>(m_pid), SIGKILL);
+    ::kill(static_cast<pid_t>(m_pid), SIGKILL);
+    m_sonde->start(sondeRapideMs);
+    // Reaped on the next turn of the event loop at the earliest, so the caller always
+    // hears of the end after this returns.
+    QTimer::singleShot(0, this, &ProcessusPty::recolter);
+}
+
+void ProcessusPty::recolter()
+{
+    if (m_pid <= 0 || m_recolte)
+        return;
+    int statut = 0;
+    const pid_t r = waitpid(static_cast<pid_t>(m_pid), &statut, WNOHANG);
+    if (r == 0)
+        return;
+    Fin fin;
+    if (r == m_pid) {
+        if (WIFEXITED(statut))
+            fin.code = WEXITSTATUS(statut);
+        else if (WIFSIGNALED(statut))
+            fin.signal = WTERMSIG(statut);
+    }
+    // r < 0: someone else reaped it; we cannot know how it ended.
+    m_recolte = true;
+    m_sonde->stop();
+    if (m_grace)
+        m_grace->stop();
+    // The last words of the child are still in the pty: hand them over before the end.
+    if (m_maitre >= 0) {
+        char tampon[16384];
+        for (qsizetype lus = 0; lus < lectureMaxParReveil;) {
+            const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
+            if (n > 0) {
+                lus += n;
+                emit donnees(QByteArray(tampon, static_cast<qsizetype>(n)));
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+    }
+    fermerMaitre();
+    emit fini(fin);
+}
+
+void ProcessusPty::fermerMaitre()
+{
+    delete m_lecture;
+    m_lecture = nullptr;
+    delete m_ecriture;
+    m_ecriture = nullptr;
+    if (m_maitre >= 0)
+        ::close(m_maitre);
+    m_maitre = -1;
+}

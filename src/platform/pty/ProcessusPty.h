@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+class QSocketNotifier;
+class QTimer;
+
+// One child process on a pseudo-terminal. Reads are driven by a socket notifier on the
+// thread that owns the object, writes are queued and never block; the end of the child
+// is learnt from its own waitpid status, so an exit code and a death by signal differ.
+class ProcessusPty : public QObject {
+    Q_OBJECT
+public:
+    struct Lancement {
+        QString programme;         // absolute path, also argv[0]
+        QStringList arguments;     // without the program name
+        QStringList environnement; // complete, "NAME=value" each
+        QString dossier;           // working folder of the child
+        int colonnes = 80;
+        int lignes = 24;
+    };
+
+    // How the child ended: an exit code, or none when a signal killed it.
+    struct Fin {
+        std::optional<int> code;
+        int signal = 0;
+    };
+
+    explicit ProcessusPty(QObject *parent = nullptr);
+    ~ProcessusPty() override;
+
+    // Fails (with a reason) when the program cannot be executed or the pty cannot be had.
+    std::expected<void, QString> demarrer(const Lancement &lancement);
+
+    qint64 pid() const { return m_pid; }
+    bool enCours() const { return m_pid > 0 && !m_recolte; }
+
+    void ecrire(const QByteArray &octets);
+    void redimensionner(int colonnes, int lignes);
+
+    // SIGTERM to the child's process group, then SIGKILL after the grace period.
+    void terminer(int graceMs = 1500);
+    // SIGKILL to the process group and a non-blocking reap; the end is still reported
+    // through fini(), after this call returns.
+    void tuer();
+
+signals:
+    void donnees(const QByteArray &octets);
+    void fini(const ProcessusPty::Fin &fin);
+
+private:
+    void lire();
+    void vider();
+    void recolter();
+    void fermerMaitre();
+
+    int m_maitre = -1;
+    qint64 m_pid = 0;
+    bool m_recolte = false;
+    QByteArray m_aEcrire;
+    QSocketNotifier *m_lecture = nullptr;
+    QSocketNotifier *m_ecriture = nullptr;
+    QTimer *m_sonde = nullptr; // polls waitpid while the child may have ended
+    QTimer *m_grace = nullptr;
+};

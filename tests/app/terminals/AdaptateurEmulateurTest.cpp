@@ -1,0 +1,436 @@
+#include "terminals/AdaptateurEmulateur.h"
+#include "kit/theme/PoliceTerminal.h"
+#include "kit/theme/ThemeCouleurs.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "terminals/ChoixPolice.h"
+#include "terminals/EcranTerminal.h"
+#include "terminals/EnvTerminal.h"
+#include "terminals/SessionsLocales.h"
+#include "terminals/VueEmulateur.h"
+#include "terminals/VueTerminal.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFontInfo>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include "support/EnFrancais.h"
+
+namespace {
+
+struct Journal {
+    std::function<void(const EtatTerminal &)> rappel()
+    {
+        return [this](const EtatTerminal &e) { etats.push_back(e); };
+    }
+    QList<EtatTerminal> etats;
+};
+
+ConfigTerminal shell(const QString &script)
+{
+    return {.binaire = QStringLiteral("/bin/sh"),
+            .arguments = {QStringLiteral("-c"), script},
+            .cwd = QDir::tempPath(),
+            .env = EnvTerminal::curer({}, wxtest::home(), QDir::tempPath())};
+}
+
+// A tmux server of the test's own, killed at the end whatever happens.
+struct ServeurTmux {
+    ServeurTmux()
+        : socket(QStringLiteral("wx-test-%1-%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QRandomGenerator::global()->generate()))
+    {
+    }
+    ~ServeurTmux()
+    {
+        QProcess::execute(QStringLiteral("tmux"),
+                          {QStringLiteral("-L"), socket, QStringLiteral("kill-server")});
+    }
+    QString socket;
+};
+
+ThemeCouleurs theme(const char *encre, const char *fond, int nombreAnsi = 16)
+{
+    static const char *ansi[] = {"#1d1f21", "#e06c75", "#98c379", "#e5c07b", "#61afef", "#c678dd",
+                                 "#56b6c2", "#dcdfe4", "#5c6370", "#ff7a85", "#b5e890", "#ffd68a",
+                                 "#7cc4ff", "#de9af0", "#6fd2de", "#ffffff"};
+    ThemeCouleurs t;
+    t.terminalEncre = Teinte::hex(QString::fromLatin1(encre));
+    t.terminalFond = Teinte::hex(QString::fromLatin1(fond), 0.8);
+    for (int i = 0; i < nombreAnsi; ++i)
+        t.ansi.push_back(Teinte::hex(QString::fromLatin1(ansi[i])));
+    return t;
+}
+
+std::optional<int> rangeeOu(const EcranTerminal &ecran, const QString &texte)
+{
+    for (int r = 0; r < ecran.grille().rows; ++r)
+        if (ecran.texteLigne(r) == texte)
+            return r;
+    return std::nullopt;
+}
+
+// Typed key by key through the window, as a user would.
+void taper(QWindow &fenetre, const QString &texte)
+{
+    for (QChar c : texte)
+        QTest::keyClick(&fenetre, c.toLatin1());
+}
+
+} // namespace
+
+TEST(AdaptateurEmulateur, MissingProgramFailsBeforeDemarrerReturns)
+{
+    const wxtest::EnFrancais francais;
+    AdaptateurEmulateur surface;
+    Journal j;
+    ConfigTerminal c = shell({});
+    c.binaire = QStringLiteral("/nulle/part/claude");
+    surface.demarrer(c, j.rappel());
+    ASSERT_EQ(j.etats.size(), 1);
+    EXPECT_EQ(j.etats[0], EtatTerminal(EtatsTerminal::Echec{QStringLiteral("binaire introuvable : claude")}));
+    EXPECT_FALSE(surface.pid());
+    EXPECT_EQ(surface.tampon().trimmed(), QString());
+}
+
+TEST(AdaptateurEmulateur, ExitCodeAndSignalEndTheLifeAsTheyShould)
+{
+    const wxtest::EnFrancais francais;
+    struct Cas {
+        QString script;
+        bool tuer;
+        EtatTerminal attendu;
+        QString libelle;
+    };
+    const QList<Cas> cas{
+        {QStringLiteral("exit 0"), false, EtatsTerminal::Termine{0}, QStringLiteral("terminé")},
+        {QStringLiteral("exit 3"), false, EtatsTerminal::Termine{3}, QStringLiteral("terminé (code 3)")},
+        {QStringLiteral("echo pret; exec sleep 30"), true,
+         EtatsTerminal::Echec{QStringLiteral("le terminal s'est interrompu")},
+         QStringLiteral("le terminal s'est interrompu")},
+    };
+    for (const Cas &c : cas) {
+        AdaptateurEmulateur surface;
+        Journal j;
+        surface.demarrer(shell(c.script), j.rappel());
+        ASSERT_EQ(j.etats.size(), 1) << "vivant is reported before demarrer returns";
+        EXPECT_EQ(j.etats[0], EtatTerminal(EtatsTerminal::Vivant{}));
+        ASSERT_TRUE(surface.pid());
+        if (c.tuer) {
+            QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QLatin1String("pret")), 5000);
+            surface.terminer(true);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+        EXPECT_EQ(j.etats[1], c.attendu) << c.script.toStdString();
+        EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), c.libelle);
+    }
+}
+
+TEST(AdaptateurEmulateur, WritesReachTheChildUnchangedAndEmptyWritesNothing)
+{
+    AdaptateurEmulateur surface;
+    Journal j;
+    surface.demarrer(shell(QStringLiteral("stty -echo; read a; echo \"<$a>\"; read b; exit 0")), j.rappel());
+    surface.ecrire(QString());
+    surface.ecrire(QStringLiteral("un é\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("<un é>")), 5000);
+    surface.ecrire(QStringLiteral("\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+    surface.ecrire(QStringLiteral("après la fin\n")); // goes nowhere, reports nothing
+    EXPECT_EQ(j.etats.size(), 2);
+}
+
+TEST(AdaptateurEmulateur, PreviewIsDrawnLocallyAndNeverSentToTheChild)
+{
+    AdaptateurEmulateur surface;
+    Journal j;
+    surface.demarrer(shell(QStringLiteral("stty -echo raw; head -c 1 >/dev/null; exit 0")), j.rappel());
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray png;
+    QBuffer tampon(&png);
+    image.save(&tampon, "PNG");
+    surface.afficherApercu(QByteArray(), 4); // nothing to show: nothing happens
+    const int avant = surface.ecran()->curseur().ligne;
+    surface.afficherApercu(png, 4);
+    EXPECT_GT(surface.ecran()->curseur().ligne, avant) << "room is made under the cursor";
+    QTest::qWait(50);
+    EXPECT_EQ(j.etats.size(), 1) << "the child read nothing";
+    surface.terminer(true);
+}
+
+TEST(AdaptateurEmulateur, ThemeWithoutSixteenAnsiColoursKeepsThePalette)
+{
+    AdaptateurEmulateur surface;
+    surface.appliquerCouleursTheme(theme("#eeeeee", "#101820"));
+    surface.appliquerCouleursTheme(theme("#abcdef", "#202020", 3));
+    EXPECT_EQ(surface.ecran()->encreParDefaut(), QColor("#abcdef"));
+    EXPECT_EQ(surface.ecran()->fondParDefaut(), QColor("#202020")) << "the background is opaque";
+    EXPECT_EQ(surface.ecran()->couleurAnsi(1), QColor("#e06c75"));
+}
+
+TEST(AdaptateurEmulateur, CreatedInTheThemeAndFaceInForce)
+{
+    QFont police(QStringLiteral("DejaVu Sans Mono"));
+    police.setPointSizeF(13);
+    const ThemeCouleurs *enVigueur = &ThemeCouleurs::nuit();
+    AdaptateurEmulateur surface([&] { return ApparenceTerminal{enVigueur, police}; });
+    EXPECT_EQ(surface.vue()->police().family(), police.family());
+    EXPECT_EQ(surface.ecran()->encreParDefaut(), ThemeCouleurs::nuit().terminalEncre.color());
+    EXPECT_EQ(surface.ecran()->couleurAnsi(4), ThemeCouleurs::nuit().ansi[4].color());
+    QFont plusGrande = police;
+    plusGrande.setPointSizeF(20);
+    surface.appliquerPolice(plusGrande);
+    EXPECT_EQ(surface.vue()->police().pointSizeF(), 13) << "a size change alone keeps the font in place";
+
+    enVigueur = &ThemeCouleurs::aurore();
+    police.setFamily(QStringLiteral("DejaVu Serif"));
+    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
+    EXPECT_EQ(surface.ecran()->encreParDefaut(), ThemeCouleurs::aurore().terminalEncre.color());
+    EXPECT_EQ(surface.vue()->police().family(), QStringLiteral("DejaVu Serif"));
+}
+
+TEST(AdaptateurEmulateur, ViewRefusesSizesUnderItsMinimum)
+{
+    AdaptateurEmulateur surface;
+    const GrilleTerminal avant = surface.grille();
+    surface.vue()->setSize(QSizeF(50, 40));
+    EXPECT_EQ(surface.grille(), avant);
+    surface.vue()->setSize(QSizeF(400, 200));
+    EXPECT_NE(surface.grille(), avant);
+}
+
+TEST(AdaptateurEmulateur, HidingWaitsAndAShowInBetweenCancelsIt)
+{
+    AdaptateurEmulateur surface;
+    VueEmulateur *vue = surface.vue();
+    vue->escamoter(true);
+    vue->escamoter(false);
+    QTest::qWait(VueEmulateur::delaiEscamotageMs + 100);
+    EXPECT_TRUE(vue->isVisible());
+    vue->escamoter(true);
+    EXPECT_TRUE(vue->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!vue->isVisible(), 2000);
+}
+
+// A real shell inside a real tmux, in a window: typing, colours, resizing, the end.
+TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
+{
+    const wxtest::EnFrancais francais;
+    const auto env =
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), wxtest::home(), wxtest::home());
+    const auto tmux = SessionsLocales::cheminTmux(env);
+    ASSERT_TRUE(tmux) << "tmux is a test dependency";
+    ServeurTmux serveur;
+
+    AdaptateurEmulateur surface;
+    surface.appliquerCouleursTheme(theme("#d8dee9", "#1b2230"));
+    const QFont police = ChoixPolice::policeTerminal(PoliceMono::iosevka, 11.5);
+    surface.appliquerPolice(police);
+    EXPECT_EQ(QFontInfo(surface.vue()->police()).family(),
+              PoliceTerminal::familleEnVigueur(PoliceMono::iosevka));
+
+    QQuickWindow fenetre;
+    fenetre.resize(720, 360);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    surface.vue()->setSize(fenetre.size());
+    fenetre.show();
+    fenetre.requestActivate();
+
+    ConfigTerminal c{
+        .binaire = *tmux,
+        .arguments = QStringList{QStringLiteral("-L"), serveur.socket, QStringLiteral("-f"),
+                                 QStringLiteral("/dev/null")} +
+                     SessionsLocales::arguments(QStringLiteral("harlune-test"), QStringLiteral("/bin/bash"),
+                                                {QStringLiteral("--norc"), QStringLiteral("--noprofile")}),
+        .cwd = wxtest::home(),
+        .env = env};
+    c.env.insert(QStringLiteral("PS1"), QStringLiteral("prêt$ "));
+    Journal j;
+    surface.demarrer(c, j.rappel());
+    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("prêt$")), 10000);
+    const GrilleTerminal g = surface.grille();
+    EXPECT_EQ(g.cols, static_cast<int>(720 / surface.vue()->tailleCellule().width()));
+
+    surface.prendreLeClavier();
+    QTRY_VERIFY_WITH_TIMEOUT(surface.vue()->hasActiveFocus(), 2000);
+    taper(fenetre, QStringLiteral("clear; printf '\\033[31mROUGE\\033[0m \\033[42mVERT\\033[0m\\n'"));
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(rangeeOu(*surface.ecran(), QStringLiteral("ROUGE VERT")).has_value(), 5000);
+
+    // Drawn in the theme's colours.
+    const int rangee = *rangeeOu(*surface.ecran(), QStringLiteral("ROUGE VERT"));
+    EXPECT_EQ(QColor(surface.ecran()->cellule(rangee, 0).encre), QColor("#e06c75"));
+    EXPECT_EQ(QColor(surface.ecran()->cellule(rangee, 6).fond), QColor("#98c379"));
+    const QImage image = fenetre.grabWindow();
+    QDir().mkpath(wxtest::buildDir() + QStringLiteral("/artefacts"));
+    image.save(wxtest::buildDir() + QStringLiteral("/artefacts/terminal-tmux-couleurs.png"));
+    const QSizeF cell = surface.vue()->tailleCellule();
+    const qreal dpr = image.devicePixelRatio();
+    EXPECT_EQ(image.pixelColor(QPoint(2, static_cast<int>(g.rows / 2 * cell.height() * dpr) + 2)),
+              QColor("#1b2230"))
+        << "the theme's background";
+    EXPECT_EQ(image.pixelColor(QPoint(static_cast<int>(6.5 * cell.width() * dpr),
+                                      static_cast<int>((rangee + 0.9) * cell.height() * dpr))),
+              QColor("#98c379"))
+        << "the green background cell";
+    bool rouge = false;
+    for (int x = 0; x < static_cast<int>(5 * cell.width() * dpr); ++x)
+        for (int y = static_cast<int>(rangee * cell.height() * dpr);
+             y < static_cast<int>((rangee + 1) * cell.height() * dpr); ++y)
+            rouge = rouge || image.pixelColor(x, y) == QColor("#e06c75");
+    EXPECT_TRUE(rouge) << "the red text";
+
+    // Resizing reaches tmux and the shell, which reflow to the new width.
+    fenetre.resize(360, 360);
+    surface.vue()->setSize(fenetre.size());
+    const int colonnes = surface.grille().cols;
+    ASSERT_LT(colonnes, g.cols);
+    taper(fenetre, QStringLiteral("clear; echo cols=$(tput cols); printf 'x%.0s' $(seq 1 60); echo"));
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("cols=%1").arg(colonnes)), 5000);
+    for (const QString &ligne : surface.tampon().split(u'\n'))
+        EXPECT_LE(ligne.size(), colonnes);
+
+    // Killing the client is an interruption, not an exit.
+    surface.terminer(true);
+    QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+    EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("le terminal s'est interrompu"));
+}
+
+TEST(VueTerminal, EmbedsTheSurfacesViewAtLeastAtItsMinimumAndGivesItBack)
+{
+    auto surface = std::make_unique<AdaptateurEmulateur>();
+    QQuickWindow fenetre;
+    fenetre.resize(400, 300);
+    auto *cadre = new VueTerminal(fenetre.contentItem());
+    cadre->setSize(QSizeF(50, 40));
+    cadre->setSurface(surface.get());
+    EXPECT_EQ(surface->vue()->parentItem(), cadre);
+    EXPECT_EQ(surface->vue()->size(), QSizeF(80, 60));
+    cadre->setSize(QSizeF(300, 200));
+    EXPECT_EQ(surface->vue()->size(), QSizeF(300, 200));
+    delete cadre;
+    EXPECT_EQ(surface->vue()->parentItem(), nullptr) << "the surface keeps its view";
+    cadre = new VueTerminal(fenetre.contentItem());
+    cadre->setSurface(surface.get());
+    surface.reset();
+    EXPECT_EQ(cadre->surface(), nullptr);
+}
+
+TEST(FocusTerminal, OnlyATerminalOrSomethingInsideItHoldsTheKeyboard)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(400, 300);
+    auto *champ = new QQuickItem(fenetre.contentItem());
+    auto *cadre = new VueTerminal(fenetre.contentItem());
+    cadre->setSize(QSizeF(300, 200));
+    cadre->setSurface(&surface);
+    auto *dedans = new QQuickItem(surface.vue());
+    fenetre.show();
+    fenetre.requestActivate();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == &fenetre);
+    champ->forceActiveFocus();
+    EXPECT_FALSE(FocusTerminal::tientLeClavier());
+    surface.vue()->forceActiveFocus();
+    EXPECT_TRUE(FocusTerminal::tientLeClavier());
+    dedans->forceActiveFocus();
+    EXPECT_TRUE(FocusTerminal::tientLeClavier());
+    delete cadre;
+}
+
+TEST(VueEmulateur, CtrlClickSendsPathsAndFileLinksToTheHandlerAndOpensTheRest)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(640, 400);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    VueEmulateur *vue = surface.vue();
+    surface.ecran()->alimenter("voir src/main.cpp ici\r\n"
+                               "\x1b]8;;file:///tmp/a%20b.txt\x1b\\fichier\x1b]8;;\x1b\\ "
+                               "\x1b]8;;~/notes.md\x1b\\notes\x1b]8;;\x1b\\ "
+                               "\x1b]8;;https://exemple.test/doc\x1b\\doc\x1b]8;;\x1b\\\r\n"
+                               "rien ici");
+    QStringList chemins, ouverts;
+    int clics = 0;
+    surface.surCheminClique([&](const QString &c) { chemins.push_back(c); });
+    surface.surPriseDeClavier([&] { ++clics; });
+    vue->ouvrirLien = [&](const QString &l) { ouverts.push_back(l); };
+    vue->chercheurChemin = [](const QString &ligne, int colonne) -> std::optional<QString> {
+        const qsizetype debut = ligne.indexOf(QLatin1String("src/main.cpp"));
+        if (debut < 0)
+            return std::nullopt;
+        Q_UNUSED(colonne);
+        return QStringLiteral("src/main.cpp");
+    };
+    const QSizeF cell = vue->tailleCellule();
+    const auto centre = [&](int ligne, int colonne) {
+        return QPoint(static_cast<int>((colonne + 0.5) * cell.width()),
+                      static_cast<int>((ligne + 0.5) * cell.height()));
+    };
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(0, 8));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 2));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 10));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 15));
+    EXPECT_EQ(chemins, (QStringList{"src/main.cpp", "/tmp/a b.txt", "~/notes.md"}));
+    EXPECT_EQ(ouverts, QStringList{"https://exemple.test/doc"});
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(2, 2));
+    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::NoModifier, centre(0, 8));
+    EXPECT_EQ(chemins.size(), 3) << "a line without a path, or no Ctrl: an ordinary click";
+    EXPECT_EQ(clics, 6);
+    EXPECT_TRUE(vue->hasActiveFocus());
+}
+
+TEST(VueEmulateur, DraggingSelectsTextAndTypingClearsIt)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(640, 400);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    surface.ecran()->alimenter("bonjour le monde");
+    const QSizeF cell = surface.vue()->tailleCellule();
+    const int y = static_cast<int>(cell.height() / 2);
+    QTest::mousePress(&fenetre, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(static_cast<int>(8.5 * cell.width()), y));
+    QTest::mouseMove(&fenetre, QPoint(static_cast<int>(15.5 * cell.width()), y));
+    QTest::mouseRelease(&fenetre, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(static_cast<int>(15.5 * cell.width()), y));
+    EXPECT_EQ(surface.ecran()->texteSelectionne(), QStringLiteral("le monde"));
+}
+
+// Without tmux in between, the shell's own exit status reaches the card.
+TEST(AdaptateurEmulateur, PlainShellInAWindowReportsItsExitCode)
+{
+    const wxtest::EnFrancais francais;
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(480, 240);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    fenetre.requestActivate();
+    ConfigTerminal c = shell({});
+    c.binaire = QStringLiteral("/bin/bash");
+    c.arguments = {QStringLiteral("--norc"), QStringLiteral("--noprofile")};
+    c.env.insert(QStringLiteral("PS1"), QStringLiteral("ici$ "));
+    Journal j;
+    surface.demarrer(c, j.rappel());
+    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("ici$")), 5000);
+    surface.prendreLeClavier();
+    QTRY_VERIFY_WITH_TIMEOUT(surface.vue()->hasActiveFocus(), 2000);
+    taper(fenetre, QStringLiteral("exit 3"));
+    QTest::keyClick(&fenetre, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+    EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
+}

@@ -1,0 +1,158 @@
+#include "terminals/EcranTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray envoye(EcranTerminal &ecran, auto &&geste)
+{
+    QByteArray octets;
+    auto c = QObject::connect(&ecran, &EcranTerminal::aEnvoyer, [&](const QByteArray &b) { octets += b; });
+    geste();
+    QObject::disconnect(c);
+    return octets;
+}
+
+} // namespace
+
+TEST(EcranTerminal, KeepsTextCursorAndColoursPerCell)
+{
+    EcranTerminal ecran(20, 4);
+    ecran.definirCouleurs(QColor(0xdd, 0xdd, 0xdd), QColor(0x11, 0x11, 0x22), {});
+    ecran.alimenter("ab\x1b[31mR\x1b[0m\x1b[1;48;2;1;2;3mX\x1b[0m\r\nété 漢z");
+    EXPECT_EQ(ecran.tampon(), QStringLiteral("abRX\nété 漢z\n\n"));
+    EXPECT_EQ(ecran.curseur(), (CurseurTerminal{1, 7, true}));
+
+    const CelluleTerminal a = ecran.cellule(0, 0);
+    EXPECT_TRUE(a.encreDefaut);
+    EXPECT_TRUE(a.fondDefaut);
+    const CelluleTerminal r = ecran.cellule(0, 2);
+    EXPECT_FALSE(r.encreDefaut);
+    EXPECT_EQ(QColor(r.encre), ecran.couleurAnsi(1));
+    const CelluleTerminal x = ecran.cellule(0, 3);
+    EXPECT_TRUE(x.gras);
+    EXPECT_FALSE(x.fondDefaut);
+    EXPECT_EQ(x.fond, qRgb(1, 2, 3));
+    EXPECT_EQ(ecran.cellule(1, 4).largeur, 2);
+    EXPECT_EQ(ecran.cellule(1, 5).largeur, 0);
+}
+
+TEST(EcranTerminal, ThemePaletteRecoloursAnsiTextAndIgnoresWrongSizes)
+{
+    EcranTerminal ecran(10, 2);
+    ecran.alimenter("\x1b[32mg");
+    QList<QColor> ansi;
+    for (int i = 0; i < 16; ++i)
+        ansi.push_back(QColor(i, i, i));
+    ecran.definirCouleurs(Qt::white, Qt::black, ansi);
+    EXPECT_EQ(ecran.cellule(0, 0).encre, qRgb(2, 2, 2));
+    ecran.definirCouleurs(Qt::white, Qt::black, ansi.mid(0, 8));
+    EXPECT_EQ(ecran.couleurAnsi(2), QColor(2, 2, 2)) << "a palette without 16 entries is ignored";
+}
+
+TEST(EcranTerminal, LinesScrolledOffTheTopGoToTheScrollBack)
+{
+    EcranTerminal ecran(10, 3);
+    ecran.alimenter("l1\r\nl2\r\nl3\r\nl4\r\nl5");
+    EXPECT_EQ(ecran.lignesHistorique(), 2);
+    EXPECT_EQ(ecran.texteLigne(-2), QStringLiteral("l1"));
+    EXPECT_EQ(ecran.texteLigne(-1), QStringLiteral("l2"));
+    EXPECT_EQ(ecran.tampon(), QStringLiteral("l3\nl4\nl5"));
+    ecran.redimensionner(10, 5);
+    EXPECT_EQ(ecran.lignesHistorique(), 0) << "growing taller brings the scroll-back back";
+    EXPECT_EQ(ecran.texteLigne(0), QStringLiteral("l1"));
+}
+
+TEST(EcranTerminal, OscEightLinksStayOnTheirCellsAndGoWhenOverwritten)
+{
+    EcranTerminal ecran(30, 3);
+    ecran.alimenter("voir \x1b]8;;https://exemple.test/a\x1b\\ici\x1b]8;;\x1b\\ fin");
+    EXPECT_EQ(ecran.lien(0, 4), QString());
+    EXPECT_EQ(ecran.lien(0, 5), QStringLiteral("https://exemple.test/a"));
+    EXPECT_EQ(ecran.lien(0, 7), QStringLiteral("https://exemple.test/a"));
+    EXPECT_EQ(ecran.lien(0, 8), QString());
+    ecran.alimenter("\r\n\r\n\r\n");
+    EXPECT_EQ(ecran.lien(-1, 6), QStringLiteral("https://exemple.test/a")) << "links scroll with their text";
+    ecran.alimenter("\x1b[H\x1b]8;;file:///tmp/x.txt\x07xyz\x1b]8;;\x07\x1b[1;1Hq");
+    EXPECT_EQ(ecran.lien(0, 0), QString()) << "overwritten text loses its link";
+    EXPECT_EQ(ecran.lien(0, 1), QStringLiteral("file:///tmp/x.txt"));
+}
+
+TEST(EcranTerminal, TitleAndBellAreReported)
+{
+    EcranTerminal ecran(10, 2);
+    QSignalSpy titres(&ecran, &EcranTerminal::titreChange);
+    QSignalSpy cloches(&ecran, &EcranTerminal::sonnerie);
+    ecran.alimenter("\x1b]2;harlune-claude\x07\x07");
+    EXPECT_EQ(ecran.titre(), QStringLiteral("harlune-claude"));
+    EXPECT_EQ(titres.count(), 1);
+    EXPECT_EQ(cloches.count(), 1);
+}
+
+TEST(EcranTerminal, KeysBecomeTheBytesTheChildExpects)
+{
+    struct Cas {
+        int touche;
+        Qt::KeyboardModifiers mods;
+        QString texte;
+        QByteArray attendu;
+    };
+    const QList<Cas> cas{
+        {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), "a"},
+        {Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), "A"},
+        {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"), "\x03"},
+        {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), "\r"},
+        {Qt::Key_Backspace, Qt::NoModifier, QString(), "\x7f"},
+        {Qt::Key_Escape, Qt::NoModifier, QString(), "\x1b"},
+        {Qt::Key_Up, Qt::NoModifier, QString(), "\x1b[A"},
+        {Qt::Key_Left, Qt::ControlModifier, QString(), "\x1b[1;5D"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, QString(), "\x1b[Z"},
+        {Qt::Key_F5, Qt::NoModifier, QString(), "\x1b[15~"},
+        {Qt::Key_B, Qt::AltModifier, QStringLiteral("b"),
+         "\x1b"
+         "b"},
+        {Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"), "\xc3\xa9"},
+    };
+    for (const Cas &c : cas) {
+        EcranTerminal ecran(10, 2);
+        EXPECT_EQ(envoye(ecran, [&] { ecran.clavier(c.touche, c.mods, c.texte); }), c.attendu) << c.touche;
+    }
+    EcranTerminal ecran(10, 2);
+    ecran.alimenter("\x1b[?1h"); // application cursor keys
+    EXPECT_EQ(envoye(ecran, [&] { ecran.clavier(Qt::Key_Up, Qt::NoModifier, {}); }), QByteArray("\x1bOA"));
+    EXPECT_FALSE(ecran.clavier(Qt::Key_Shift, Qt::ShiftModifier, {}));
+}
+
+TEST(EcranTerminal, PasteIsBracketedOnlyWhenTheChildAskedForIt)
+{
+    EcranTerminal ecran(10, 2);
+    EXPECT_EQ(envoye(ecran, [&] { ecran.coller(QStringLiteral("a\nb")); }), QByteArray("a\rb"));
+    ecran.alimenter("\x1b[?2004h");
+    EXPECT_EQ(envoye(ecran, [&] { ecran.coller(QStringLiteral("a\r\nb")); }),
+              QByteArray("\x1b[200~a\rb\x1b[201~"));
+}
+
+TEST(EcranTerminal, SelectionSpansLinesInEitherDirection)
+{
+    EcranTerminal ecran(10, 3);
+    ecran.alimenter("premier\r\nsecond\r\ntroi");
+    ecran.selectionner({1, 2}, {0, 3});
+    EXPECT_TRUE(ecran.estSelectionnee(0, 5));
+    EXPECT_FALSE(ecran.estSelectionnee(0, 2));
+    EXPECT_FALSE(ecran.estSelectionnee(1, 3));
+    EXPECT_EQ(ecran.texteSelectionne(), QStringLiteral("mier\nsec"));
+    ecran.effacerSelection();
+    EXPECT_EQ(ecran.texteSelectionne(), QString());
+}
+
+TEST(EcranTerminal, MouseReportsOnlyOnceTheChildAsks)
+{
+    EcranTerminal ecran(20, 5);
+    EXPECT_FALSE(ecran.sourisSuivie());
+    ecran.alimenter("\x1b[?1000h\x1b[?1006h");
+    EXPECT_TRUE(ecran.sourisSuivie());
+    EXPECT_EQ(envoye(ecran, [&] { ecran.souris(2, 4, 1, true, Qt::NoModifier); }),
+              QByteArray("\x1b[<0;5;3M"));
+}

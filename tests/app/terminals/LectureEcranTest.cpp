@@ -1,0 +1,125 @@
+#include "terminals/LectureEcran.h"
+#include "terminals/ActiviteTerminal.h"
+#include "terminals/ManifestesDetection.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+QString ecran(const QString &nom)
+{
+    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << nom.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+TEST(LectureEcran, ClassifiesCapturedAgentScreens)
+{
+    struct Cas {
+        const char *fichier;
+        const char *cli;
+        EtatEcran etat;
+        bool travail;
+        bool reponse;
+    };
+    const Cas cas[] = {
+        {"claude-travail.txt", "claude", EtatEcran::travaille, true, false},
+        {"claude-question.txt", "claude", EtatEcran::feuVert, false, true},
+        {"claude-confiance.txt", "claude", EtatEcran::feuVert, false, true},
+        {"claude-repos.txt", "claude", EtatEcran::repos, false, false},
+        // The end-of-turn line is above the prompt sent since: that turn is not over.
+        {"claude-repos-ancien.txt", "claude", EtatEcran::inconnu, false, false},
+        // The user is typing at the prompt: nothing after it to judge.
+        {"claude-saisie.txt", "claude", EtatEcran::inconnu, false, false},
+        {"codex-question.txt", "codex", EtatEcran::feuVert, false, true},
+        {"codex-travail.txt", "codex", EtatEcran::travaille, true, false},
+        {"codex-repos.txt", "codex", EtatEcran::inconnu, false, false},
+        {"gemini-yn.txt", "gemini", EtatEcran::feuVert, false, true},
+        {"gemini-yn.txt", "grok", EtatEcran::feuVert, false, true},
+        {"melange-travail-question.txt", "claude", EtatEcran::travaille, true, false},
+        {"melange-travail-question.txt", "aider", EtatEcran::travaille, true, false},
+        {"accents.txt", "gemini", EtatEcran::feuVert, false, true},
+        {"shell-tmux.txt", "shell", EtatEcran::inconnu, false, false},
+    };
+    for (const Cas &c : cas) {
+        const QString texte = ecran(QString::fromUtf8(c.fichier));
+        const QString cli = QString::fromUtf8(c.cli);
+        SCOPED_TRACE(std::string(c.fichier) + " / " + c.cli);
+        EXPECT_EQ(LectureEcran::classer(texte, cli, 14), c.etat);
+        EXPECT_EQ(ActiviteTerminal::afficheTravail(texte, cli, 14), c.travail);
+        EXPECT_EQ(ActiviteTerminal::demandeUneReponse(texte, cli, 14), c.reponse);
+    }
+}
+
+TEST(LectureEcran, ClaudesEndOfTurnNeedsTheClaudeManifest)
+{
+    // The same finished screen under a tool without end-of-turn patterns is never at rest.
+    EXPECT_EQ(LectureEcran::classer(ecran("claude-repos.txt"), "codex", 14), EtatEcran::inconnu);
+    EXPECT_EQ(LectureEcran::classer(ecran("claude-repos.txt"), " Claude\n", 14), EtatEcran::repos);
+}
+
+TEST(LectureEcran, OnlyTheBottomLinesCount)
+{
+    QString texte = QStringLiteral("Do you want to proceed?\n");
+    for (int i = 0; i < 14; ++i)
+        texte += QStringLiteral("ligne %1\n\n   \n").arg(i);
+    EXPECT_EQ(LectureEcran::classer(texte, "claude", 14), EtatEcran::inconnu);
+    EXPECT_EQ(LectureEcran::classer(texte, "claude", 15), EtatEcran::feuVert);
+}
+
+TEST(LectureEcran, BottomTextIsTrimmedLowerCasedAndUnaccented)
+{
+    EXPECT_EQ(LectureEcran::bas(QStringLiteral("  Un\n\n\tÉTÉ Çà  \n  \nfin "), 2),
+              QStringLiteral("ete ca\nfin"));
+}
+
+TEST(LectureEcran, PromptLinesAndInvalidPatterns)
+{
+    EXPECT_TRUE(LectureEcran::finDeTour(QStringLiteral("> x\n✻ baked for 3s"),
+                                        {QStringLiteral("✻ [a-z]+ for [0-9]")}));
+    EXPECT_TRUE(
+        LectureEcran::finDeTour(QStringLiteral("✻ baked for 3s\n>"), {QStringLiteral("✻ [a-z]+ for [0-9]")}))
+        << "a bare prompt marker is not a sent prompt";
+    EXPECT_FALSE(LectureEcran::finDeTour(QStringLiteral("✻ baked for 3s"), {}));
+    const int avant = LectureEcran::motifsEnCache();
+    EXPECT_FALSE(LectureEcran::finDeTour(QStringLiteral("tout ([ cela"), {QStringLiteral("([")}));
+    EXPECT_FALSE(LectureEcran::finDeTour(QStringLiteral("tout ([ cela"), {QStringLiteral("([")}));
+    EXPECT_EQ(LectureEcran::motifsEnCache(), avant) << "an invalid pattern is never cached";
+}
+
+TEST(ManifestesDetection, ToolIdsChooseTheirManifest)
+{
+    EXPECT_EQ(ManifestesDetection::pour(" CLAUDE \n").cli, "claude");
+    EXPECT_EQ(ManifestesDetection::pour("codex").cli, "codex");
+    EXPECT_EQ(ManifestesDetection::pour("grok"), ManifestesDetection::generique());
+    EXPECT_EQ(ManifestesDetection::pour(""), ManifestesDetection::generique());
+    EXPECT_EQ(ManifestesDetection::questionsHistoriques().size(), 8);
+    EXPECT_FALSE(ManifestesDetection::questionsHistoriques().contains("esc to interrupt"));
+}
+
+TEST(ActiviteTerminal, FingerprintIsFnv1a64)
+{
+    EXPECT_EQ(ActiviteTerminal::empreinte(QString()), 14695981039346656037ULL);
+    EXPECT_EQ(ActiviteTerminal::empreinte(QStringLiteral("a")), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(ActiviteTerminal::empreinte(QStringLiteral("foobar")), 0x85944171f73967e8ULL);
+    EXPECT_NE(ActiviteTerminal::empreinte(QStringLiteral("é")),
+              ActiviteTerminal::empreinte(QStringLiteral("e")));
+}
+
+TEST(ActiviteTerminal, ExtractsAndUsefulScreen)
+{
+    EXPECT_EQ(ActiviteTerminal::extraitLisible(QStringLiteral("a\n\n  b  \n \n\tc"), 2),
+              QStringLiteral("b\nc"));
+    const QString shell = ecran("shell-tmux.txt");
+    EXPECT_FALSE(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-shell")).contains("0:bash"));
+    EXPECT_TRUE(ActiviteTerminal::ecranUtile(shell, std::nullopt).contains("0:bash"));
+    EXPECT_TRUE(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-claude")).contains("0:bash"));
+    EXPECT_EQ(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-shell")).split('\n').size(), 3);
+}

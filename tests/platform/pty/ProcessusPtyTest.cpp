@@ -1,0 +1,118 @@
+#include "platform/pty/ProcessusPty.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+ProcessusPty::Lancement sh(const QString &script)
+{
+    return {.programme = QStringLiteral("/bin/sh"),
+            .arguments = {QStringLiteral("-c"), script},
+            .environnement = {QStringLiteral("PATH=/usr/bin:/bin"), QStringLiteral("TERM=xterm-256color")},
+            .dossier = QStringLiteral("/tmp"),
+            .colonnes = 100,
+            .lignes = 30};
+}
+
+struct Enregistreur {
+    explicit Enregistreur(ProcessusPty &pty)
+    {
+        QObject::connect(&pty, &ProcessusPty::donnees, [this](const QByteArray &b) { sortie += b; });
+        QObject::connect(&pty, &ProcessusPty::fini, [this](const ProcessusPty::Fin &f) { fin = f; });
+    }
+    QByteArray sortie;
+    std::optional<ProcessusPty::Fin> fin;
+};
+
+} // namespace
+
+TEST(ProcessusPty, ExitCodeSizeFolderAndEnvironmentReachTheChild)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    ASSERT_TRUE(
+        pty.demarrer(sh(QStringLiteral("stty size; pwd; echo \"[$TERM]\"; echo \"[$HOME]\"; exit 3"))));
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    EXPECT_EQ(e.fin->code, std::optional<int>(3));
+    EXPECT_TRUE(e.sortie.contains("30 100"));
+    EXPECT_TRUE(e.sortie.contains("/tmp"));
+    EXPECT_TRUE(e.sortie.contains("[xterm-256color]"));
+    EXPECT_TRUE(e.sortie.contains("[]")) << "nothing is inherited beyond the given environment";
+}
+
+TEST(ProcessusPty, DeathBySignalHasNoExitCode)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("echo pret; exec sleep 30"))));
+    QTRY_VERIFY_WITH_TIMEOUT(e.sortie.contains("pret"), 5000);
+    pty.tuer();
+    EXPECT_FALSE(e.fin.has_value()) << "the end is reported after tuer() returns";
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    EXPECT_FALSE(e.fin->code.has_value());
+    EXPECT_EQ(e.fin->signal, SIGKILL);
+}
+
+TEST(ProcessusPty, TypingAndResizingReachTheChild)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("read l; echo \"lu:$l\"; trap 'stty size' WINCH; read l2"))));
+    pty.ecrire("bonjour\n");
+    QTRY_VERIFY_WITH_TIMEOUT(e.sortie.contains("lu:bonjour"), 5000);
+    pty.redimensionner(120, 40);
+    pty.ecrire("\n");
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    EXPECT_TRUE(e.sortie.contains("40 120"));
+}
+
+TEST(ProcessusPty, TerminerEndsAChildThatIgnoresTerm)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("trap '' TERM HUP; echo pret; while :; do sleep 1; done"))));
+    QTRY_VERIFY_WITH_TIMEOUT(e.sortie.contains("pret"), 5000);
+    pty.terminer(200);
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    EXPECT_FALSE(e.fin->code.has_value());
+    EXPECT_EQ(e.fin->signal, SIGKILL);
+}
+
+TEST(ProcessusPty, RefusesAProgramThatCannotRun)
+{
+    ProcessusPty pty;
+    for (const char *programme : {"/nonexistent/prog", "relative/sh", "/tmp"}) {
+        ProcessusPty::Lancement l = sh({});
+        l.programme = QString::fromUtf8(programme);
+        EXPECT_FALSE(pty.demarrer(l)) << programme;
+    }
+    EXPECT_EQ(pty.pid(), 0);
+}
+
+TEST(ProcessusPty, AFloodingChildLeavesTheEventLoopRunning)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    qsizetype recu = 0;
+    // A consumer slower than the producer, as a screen that parses every byte is.
+    QObject::connect(&pty, &ProcessusPty::donnees, [&](const QByteArray &b) {
+        recu += b.size();
+        QThread::usleep(2000);
+    });
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("exec yes"))));
+    QTRY_VERIFY_WITH_TIMEOUT(recu > 0, 5000);
+    QElapsedTimer horloge;
+    horloge.start();
+    qint64 ticA = -1;
+    QTimer::singleShot(10, [&] { ticA = horloge.elapsed(); });
+    QTRY_VERIFY_WITH_TIMEOUT(ticA >= 0, 5000);
+    EXPECT_LT(ticA, 1000) << "a timer waited behind the reads";
+    pty.tuer();
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+}
