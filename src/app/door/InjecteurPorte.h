@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What an agent launched in a local cockpit terminal is given to reach the control door:
+// for claude and codex, the MCP server harlune-mcp with the door's address, token and the
+// terminal's session id. The per-terminal MCP configuration files hold the token: they
+// are owner-only and removed when their terminal closes and when the door stops.
+class InjecteurPorte {
+public:
+    struct Injection {
+        QStringList args;           // appended to the agent's own arguments
+        QMap<QString, QString> env; // added to the launch environment, replacing
+        bool operator==(const Injection &) const = default;
+    };
+
+    // `actif` reads the user's switch (ReglagePorteInjection) at each launch.
+    explicit InjecteurPorte(std::function<bool()> actif);
+
+    // $HARLUNE_MCP_BIN (unchecked) when set, else harlune-mcp beside the running program
+    // when executable, else empty. Same for harlunectl with $HARLUNECTL_BIN.
+    static QString cheminBinaireMCP();
+    static QString cheminBinaireCtl();
+
+    // Nothing when switched off, when the tool does not speak MCP, when the door has no
+    // endpoint, when harlune-mcp is not found, or when the configuration cannot be written.
+    Injection injectionPorte(const QString &idCli, const QString &session);
+
+    // The session's MCP configuration file, whether or not it exists.
+    static QString cheminConfigMCP(const QString &session);
+
+    // Removes the configuration written for a terminal that has closed.
+    void oublierSession(const QString &session);
+    // Removes every configuration written by this process: the token in them is dead.
+    void oublierTout();
+
+private:
+    std::function<bool()> m_actif;
+    QSet<QString> m_ecrits; // session ids whose configuration this process wrote
+};

@@ -1,0 +1,24 @@
+#include "app/door/ReglagePorte.h"
+
+namespace ReglagePorte {
+
+bool depuis(const QVariant &stocke)
+{
+    return stocke.typeId() == QMetaType::Bool ? stocke.toBool() : true;
+}
+
+bool actif(const QSettings &reglages)
+{
+    return depuis(reglages.value(cle.toString()));
+}
+
+} // namespace ReglagePorte
+
+namespace ReglagePorteInjection {
+
+bool actif(const QSettings &reglages)
+{
+    return ReglagePorte::depuis(reglages.value(cle.toString()));
+}
+
+} // namespace ReglagePorteInjection
