@@ -27,6 +27,16 @@ struct SessionPorte {
 // The exact statuses an agent reports through the door, as its hooks write them.
 enum class StatutPipe { fini, besoinDeVous };
 
+// The window plans a "ranger" request may name.
+enum class PlanPorte { grille, colonnes, scene, previewAgents };
+
+// A window found by a spoken or typed name.
+struct FenetrePorte {
+    QString id;
+    QString libelle;
+    bool operator==(const FenetrePorte &) const = default;
+};
+
 // What the door's dispatcher needs of the application; the application state implements
 // it. Every member has a default standing for "not wired yet": a verb that needs a
 // missing piece answers `ReponsePorte::pasCable()`. All calls come on the GUI thread.
@@ -67,6 +77,21 @@ public:
     virtual QString lf(const QString &cle, const QStringList &arguments);
     virtual QDateTime maintenant() { return QDateTime::currentDateTimeUtc(); }
 
+    // The window manager, for "ranger". False while not wired.
+    virtual bool fenetresCablees() { return false; }
+    virtual std::optional<FenetrePorte> fenetreNommee(const QString & /*nom*/, const QString & /*raison*/)
+    {
+        return std::nullopt;
+    }
+    // Among the windows of another scene.
+    virtual bool fenetreMasquee(const QString & /*id*/) { return false; }
+    virtual void activerPlanAuto() {}
+    virtual void appliquerPlan(PlanPorte, const std::optional<QString> & /*vedette*/) {}
+    virtual QString libellePlan(PlanPorte) { return {}; }
+    // The plan the command grammar names in a text.
+    virtual std::optional<PlanPorte> planNomme(const QString &) { return std::nullopt; }
+    virtual void showToast(const QString &) {}
+
     // ---- Verbs carried out by other subsystems, passed through unchanged.
 
     virtual std::optional<QString> fermerALaPorte(const QString & /*cible*/, bool /*parle*/) { return std::nullopt; }
@@ -94,7 +119,6 @@ public:
         repondre(ReponsePorte::pasCable());
     }
     virtual ReponsePorte envoyerTouchesPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
-    virtual ReponsePorte rangerPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte nommagePorte(const QStringList &) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte tachesPorte() { return ReponsePorte::pasCable(); }
 };

@@ -2,6 +2,7 @@
 
 #include "app/door/EtatPorte.h"
 #include "app/door/PipeCalcul.h"
+#include "kit/texte/Pliage.h"
 #include "kit/voice/ComptesRendusHarlune.h"
 
 namespace {
@@ -21,6 +22,30 @@ ReponsePorte texteOuPasCable(const std::optional<QString> &texte)
 ReponsePorte statutNonEcrit(const SessionPorte &session)
 {
     return ReponsePorte::echec(QStringLiteral("Le statut de ") + session.nom + QStringLiteral(" n'a pas pu être écrit."));
+}
+
+QString rognerEspacesTabs(const QString &texte)
+{
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && (texte[debut] == u' ' || texte[debut] == u'\t'))
+        ++debut;
+    while (fin > debut && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\t'))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+bool estPlanAuto(const QString &plan)
+{
+    static const QStringList phrases{
+        QStringLiteral("auto"),           QStringLiteral("automatique"),      QStringLiteral("en auto"),
+        QStringLiteral("en automatique"), QStringLiteral("mode auto"),        QStringLiteral("en mode auto"),
+        QStringLiteral("plan auto"),      QStringLiteral("layout auto"),      QStringLiteral("auto layout"),
+        QStringLiteral("organise auto"),  QStringLiteral("automatic"),        QStringLiteral("auto arrange"),
+        QStringLiteral("arrange auto"),   QStringLiteral("le meilleur plan"), QStringLiteral("le meilleur layout"),
+        QStringLiteral("debrouille toi"),
+    };
+    return phrases.contains(plan);
 }
 
 } // namespace
@@ -91,7 +116,7 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
             [&](const C::EnvoyerTouches &v) -> std::optional<ReponsePorte> {
                 return app.envoyerTouchesPorte(v.agent, v.touches);
             },
-            [&](const C::Ranger &v) -> std::optional<ReponsePorte> { return app.rangerPorte(v.plan, v.vedette); },
+            [&](const C::Ranger &v) -> std::optional<ReponsePorte> { return rangerPorte(v.plan, v.vedette); },
             [&](const C::Nommage &v) -> std::optional<ReponsePorte> { return app.nommagePorte(v.noms); },
             [&](const C::Inconnue &v) -> std::optional<ReponsePorte> {
                 return ReponsePorte::echec(QStringLiteral("Verbe inconnu : ") + v.verbe);
@@ -210,4 +235,69 @@ ReponsePorte DispatcheurPorte::bloquePorte(const QString &agent, const QString &
                                     {QStringLiteral("statut"), PorteJSON::texte(QStringLiteral("besoin"))},
                                     {QStringLiteral("raison"), PorteJSON::texte(nette)},
                                 }));
+}
+
+std::optional<PlanPorte> DispatcheurPorte::planDeCommande(const QString &plan)
+{
+    QString mots = plan.trimmed().toLower();
+    mots.replace(u'_', u' ');
+    mots.replace(u'-', u' ');
+    mots = Pliage::plier(mots);
+    if (mots.isEmpty())
+        return std::nullopt;
+    static const QList<std::pair<QStringList, PlanPorte>> table{
+        {{"grille", "grid", "quadrants"}, PlanPorte::grille},
+        {{"colonnes", "columns", "rows", "rangees"}, PlanPorte::colonnes},
+        {{"scene", "stage"}, PlanPorte::scene},
+        {{"apercu agents", "preview agents", "main sidebar", "apercu", "preview", "rail"}, PlanPorte::previewAgents},
+    };
+    for (const auto &[noms, p] : table) {
+        if (noms.contains(mots))
+            return p;
+    }
+    return m_app.planNomme(plan);
+}
+
+ReponsePorte DispatcheurPorte::rangerPorte(const QString &planDemande, const QString &vedetteDemandee)
+{
+    if (!m_app.fenetresCablees())
+        return ReponsePorte::pasCable();
+    const QString plan = planDemande.trimmed();
+    const QString nomVedette = vedetteDemandee.trimmed();
+
+    std::optional<FenetrePorte> vedette;
+    if (!nomVedette.isEmpty()) {
+        vedette = m_app.fenetreNommee(nomVedette, QStringLiteral("porte-ranger"));
+        if (!vedette)
+            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + nomVedette
+                                       + QStringLiteral(" »."));
+        if (m_app.fenetreMasquee(vedette->id))
+            return ReponsePorte::echec(vedette->libelle + QStringLiteral(" est dans une autre scène."));
+    }
+    auto planAuto = [this] {
+        m_app.activerPlanAuto();
+        return ReponsePorte::succes(QStringLiteral("Rangement automatique."));
+    };
+    if (!vedette && plan.isEmpty())
+        return planAuto();
+    if (estPlanAuto(rognerEspacesTabs(plan.toLower()))) {
+        if (vedette)
+            return ReponsePorte::echec(QStringLiteral("Le plan auto ne prend pas de vedette : nommez un plan "
+                                                      "(apercu_agents, scene) ou retirez la vedette."));
+        return planAuto();
+    }
+    const std::optional<PlanPorte> choisi = plan.isEmpty() ? std::optional(PlanPorte::previewAgents) : planDeCommande(plan);
+    if (!choisi)
+        return ReponsePorte::echec(QStringLiteral("Plan inconnu : « ") + plan
+                                   + QStringLiteral(" ». Les plans sont grille, colonnes, scene, apercu_agents, auto."));
+
+    m_app.appliquerPlan(*choisi, vedette ? std::optional(vedette->id) : std::nullopt);
+    const QString libelle = m_app.libellePlan(*choisi);
+    if (vedette) {
+        m_app.showToast(libelle + QStringLiteral(" — ") + vedette->libelle);
+        return ReponsePorte::succes(libelle + QStringLiteral(" : ") + vedette->libelle
+                                    + QStringLiteral(" prend la grande place."));
+    }
+    m_app.showToast(libelle);
+    return ReponsePorte::succes(QStringLiteral("Rangé — ") + libelle.toLower() + u'.');
 }

@@ -17,6 +17,10 @@ public:
     ReponsePorte commande(const QString &texte);
     ReponsePorte finiPorte(const QString &agent, const QString &note);
     ReponsePorte bloquePorte(const QString &agent, const QString &raison);
+    ReponsePorte rangerPorte(const QString &plan, const QString &vedette);
+
+    // The plan a word names: the door's own words, then the command grammar's.
+    std::optional<PlanPorte> planDeCommande(const QString &plan);
 
     // The session an agent text designates: exact id or folded call sign, then the
     // store's own name resolution.

@@ -41,6 +41,33 @@ public:
     void addHistory(const QString &glyphe, const QString &texte) override { historique.append(glyphe + u' ' + texte); }
     QDateTime maintenant() override { return QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC); }
 
+    bool fenetresCablees() override { return true; }
+    std::optional<FenetrePorte> fenetreNommee(const QString &nom, const QString &raison) override
+    {
+        EXPECT_EQ(raison, "porte-ranger");
+        if (nom == u"merlin")
+            return FenetrePorte{"term.1", "Merlin"};
+        if (nom == u"Doc")
+            return FenetrePorte{"doc.1", "Doc"};
+        return std::nullopt;
+    }
+    bool fenetreMasquee(const QString &id) override { return id == u"doc.1"; }
+    void activerPlanAuto() override { plans.append(QStringLiteral("auto")); }
+    void appliquerPlan(PlanPorte plan, const std::optional<QString> &vedette) override
+    {
+        plans.append(libellePlan(plan) + u'/' + vedette.value_or(QStringLiteral("-")));
+    }
+    QString libellePlan(PlanPorte plan) override
+    {
+        const QStringList libelles{"Grille", "Colonnes", "Scène", "Aperçu agents"};
+        return libelles.value(int(plan));
+    }
+    std::optional<PlanPorte> planNomme(const QString &texte) override
+    {
+        return texte == u"en carrés" ? std::optional(PlanPorte::grille) : std::nullopt;
+    }
+    void showToast(const QString &texte) override { toasts.append(texte); }
+
     std::optional<QString> reponsePilote = QStringLiteral("Fait.");
     std::optional<MondeVoix> monde;
     QList<SessionPorte> ouvertes;
@@ -53,6 +80,8 @@ public:
     QList<std::pair<QString, QString>> raisons;
     QStringList oublies;
     QStringList historique;
+    QStringList plans;
+    QStringList toasts;
 };
 
 ReponsePorte executer(ExecuteurPorte &executeur, const QString &action, const QString &args = QStringLiteral("{}"))
@@ -243,6 +272,47 @@ TEST_F(SignauxPipe, AStatusThatCannotBeWrittenChangesNothingElse)
     EXPECT_TRUE(app.raisons.isEmpty());
     EXPECT_TRUE(app.oublies.isEmpty());
     EXPECT_TRUE(app.historique.isEmpty());
+}
+
+TEST(DispatcheurPorte, ArrangesTheWindowsByAPlanWord)
+{
+    struct Cas {
+        QString plan;
+        QString vedette;
+        ReponsePorte reponse;
+        QString applique; // what reached the window manager, empty for nothing
+    };
+    const QString inconnu = "Plan inconnu : « Spirale ». Les plans sont grille, colonnes, scene, apercu_agents, auto.";
+    const QList<Cas> cas{
+        {"APERÇU_AGENTS", "", ReponsePorte::succes("Rangé — aperçu agents."), "Aperçu agents/-"},
+        {" SCÈNE ", "", ReponsePorte::succes("Rangé — scène."), "Scène/-"},
+        {"Rows", "", ReponsePorte::succes("Rangé — colonnes."), "Colonnes/-"},
+        {"en carrés", "", ReponsePorte::succes("Rangé — grille."), "Grille/-"},
+        {"", "merlin", ReponsePorte::succes("Aperçu agents : Merlin prend la grande place."), "Aperçu agents/term.1"},
+        {"stage", " merlin\n", ReponsePorte::succes("Scène : Merlin prend la grande place."), "Scène/term.1"},
+        {"", "", ReponsePorte::succes("Rangement automatique."), "auto"},
+        {"En Mode Auto", "", ReponsePorte::succes("Rangement automatique."), "auto"},
+        {"auto", "merlin",
+         ReponsePorte::echec("Le plan auto ne prend pas de vedette : nommez un plan (apercu_agents, scene) ou retirez "
+                             "la vedette."),
+         ""},
+        {" Spirale ", "", ReponsePorte::echec(inconnu), ""},
+        {"grille", "Gaspard", ReponsePorte::echec("Aucune fenêtre ne répond au nom « Gaspard »."), ""},
+        {"grille", "Doc", ReponsePorte::echec("Doc est dans une autre scène."), ""},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE((c.plan + " / " + c.vedette).toStdString());
+        ApplicationFactice app;
+        DispatcheurPorte dispatcheur(app);
+        EXPECT_EQ(dispatcheur.rangerPorte(c.plan, c.vedette), c.reponse);
+        EXPECT_EQ(app.plans, c.applique.isEmpty() ? QStringList() : QStringList{c.applique});
+    }
+
+    ApplicationFactice app;
+    DispatcheurPorte dispatcheur(app);
+    dispatcheur.rangerPorte("grille", "merlin");
+    dispatcheur.rangerPorte("grille", "");
+    EXPECT_EQ(app.toasts, (QStringList{"Grille — Merlin", "Grille"}));
 }
 
 TEST(PipeCalcul, CleansANoteToOneLine)
