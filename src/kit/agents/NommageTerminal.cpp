@@ -1,7 +1,7 @@
 #include "kit/agents/NommageTerminal.h"
 
 #include "kit/agents/AgentCLI.h"
-#include "kit/agents/Caracteres.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QSet>
@@ -54,7 +54,7 @@ const QStringList &pool()
 std::optional<QString> valider(const QString &nom, const QStringList &existants)
 {
     const QString propose = nom.trimmed();
-    if (propose.isEmpty() || Caracteres::compter(propose) > nomMax)
+    if (propose.isEmpty() || Graphemes::compter(propose) > nomMax)
         return std::nullopt;
     const QString cle = cleNommage(propose);
     for (const QString &existant : existants) {

@@ -1,6 +1,6 @@
 #include "kit/agents/ToucheNommee.h"
 
-#include "kit/agents/Caracteres.h"
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QTextBoundaryFinder>
@@ -128,7 +128,7 @@ std::optional<QString> ToucheNommee::octetsPour(const QString &mot)
     }
     // One character typed as itself answers a menu ("1", "y"); a lone control character
     // could do anything in the terminal, so it is refused.
-    if (Caracteres::compter(rogne) == 1 && QChar::category(rogne.toUcs4().first()) != QChar::Other_Control)
+    if (Graphemes::compter(rogne) == 1 && QChar::category(rogne.toUcs4().first()) != QChar::Other_Control)
         return rogne;
     return std::nullopt;
 }

@@ -1,11 +1,62 @@
 #pragma once
 
-#include <QString>
+#include "kit/agents/AgentCLI.h"
+#include "kit/ssh/HoteSSH.h"
 
-// Builders of the ssh and tmux command lines the kit hands to a shell.
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+// Builders of the ssh and tmux command lines the kit hands to a shell. Every argument
+// list below is what follows the ssh executable; the remote command is always one
+// argument after "--", and a host's options always come before its destination.
+// A host whose destination begins with "-" gets a French refusal instead of arguments.
 namespace CommandeSSH {
+
+inline const QString binaire = QStringLiteral("/usr/bin/ssh");
+inline const QString prefixeTmux = QStringLiteral("harlune-");
+
+using Arguments = std::expected<QStringList, QString>;
 
 // One word for a POSIX shell: every text is single-quoted, each inner quote becoming '\''.
 QString guillemeter(const QString &texte);
+
+// Words that, appended to a tmux command, turn the session's mouse mode on.
+QStringList reglagesSession(const QString &tmux);
+
+// tmux new -A -s <session> <tool> <launch args> <extra> ; set -t <session> mouse on
+QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra = {});
+
+// Session names: "harlune-<id>", then "-<rank>" above rank 1.
+QString nomTmux(const AgentCLI &cli, int rang);
+struct SessionTmux {
+    QString id;
+    int rang = 1;
+    bool operator==(const SessionTmux &) const = default;
+};
+std::optional<SessionTmux> decomposerTmux(const QString &nom);
+
+// Open sessions are keys "<host key>:<session name>".
+int rangLibre(const AgentCLI &cli, const QString &hote, const QStringList &tmuxOuverts);
+QString nomTmuxLibre(const AgentCLI &cli, const QString &hote, const QStringList &ouvertsIci,
+                     const QStringList &vivantsLaBas);
+
+// Interactive terminal of an agent on the host (ssh -t … -- tmux new -A …).
+Arguments arguments(const HoteSSH &hote, const AgentCLI &cli, const QString &tmux);
+Arguments argumentsSonde(const HoteSSH &hote, int timeout);
+
+// Never ask the user anything, give up after the time-out, accept a first-seen host key
+// but refuse a changed one.
+QStringList optionsHermes(int connectTimeout);
+Arguments argumentsHermes(const HoteSSH &hote, const QString &texte, const QString &conversation,
+                          int connectTimeout);
+Arguments argumentsBaptemeHermes(const HoteSSH &hote, const QString &texte, const QString &conversation,
+                                 int connectTimeout);
+Arguments argumentsCorpsHermes(const HoteSSH &hote, const QString &corps, int connectTimeout);
+
+// Unattended options, the host's options, its destination, "--" and the remote command.
+Arguments sansSurveillance(const HoteSSH &hote, const QString &commande, int connectTimeout);
 
 } // namespace CommandeSSH

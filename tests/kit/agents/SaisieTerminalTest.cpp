@@ -112,7 +112,10 @@ TEST(SaisieTerminal, PasteReachesAProgramInATmuxPaneByteForByte)
     ASSERT_TRUE(
         lancer({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
                 QStringLiteral("saisie"), python, wxtest::fixture(QStringLiteral("agents/enregistreur.py")),
-                recus, QString::number(octets.size()), socket}));
+                recus, QString::number(octets.size()), socket,
+                // Keep the server up once the recorder exits, or the last wait-for may find it gone.
+                QStringLiteral(";"), QStringLiteral("set-option"), QStringLiteral("-g"),
+                QStringLiteral("remain-on-exit"), QStringLiteral("on")}));
     ASSERT_TRUE(lancer({QStringLiteral("wait-for"), QStringLiteral("pret")}));
     // -r: tmux must not turn line feeds into carriage returns; no -p: the markers are ours.
     ASSERT_TRUE(lancer(

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Texts counted and cut as the user sees them: by grapheme cluster, so an accented letter
+// written as two code points, or an emoji, is never split.
+namespace Graphemes {
+
+qsizetype compter(const QString &texte);
+
+// The first `limite` characters.
+QString debut(const QString &texte, qsizetype limite);
+
+// The text itself when it has at most `limite` characters, else its first `limite`
+// characters followed by "…".
+QString tronquer(const QString &texte, qsizetype limite);
+
+} // namespace Graphemes

@@ -1,0 +1,90 @@
+#include "kit/theme/PoliceTerminal.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcPolices, "wx.theme.polices", QtWarningMsg)
+
+namespace PoliceTerminal {
+
+namespace {
+
+const QString dossier = QStringLiteral(":/kit/theme/polices/");
+
+// The free builds shipped with the kit: same designs, their own family names.
+QString familleLivree(PoliceMono p)
+{
+    return p == PoliceMono::maple ? QStringLiteral("Maple Mono") : QStringLiteral("Iosevka");
+}
+
+QStringList fichiersLivres()
+{
+    QStringList fichiers;
+    for (const QString &base : {QStringLiteral("Iosevka"), QStringLiteral("MapleMono")})
+        for (const QString &graisse : PolicesMono::graisses())
+            fichiers << dossier + base + u'-' + graisse + QStringLiteral(".woff2");
+    // A face's own files, when they are added to the resources, under their catalogue names.
+    for (const PoliceMono p : PolicesMono::tous())
+        for (const QString &graisse : PolicesMono::graisses())
+            for (const char *ext : {".ttf", ".otf", ".woff2"})
+                fichiers << dossier + PolicesMono::fichier(p, graisse) + QLatin1String(ext);
+    return fichiers;
+}
+
+QString familleSysteme()
+{
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+} // namespace
+
+void enregistrer()
+{
+    static std::once_flag fait;
+    std::call_once(fait, [] {
+        for (const QString &fichier : fichiersLivres()) {
+            if (!QFile::exists(fichier))
+                continue;
+            if (QFontDatabase::addApplicationFont(fichier) < 0)
+                qCWarning(lcPolices) << "police illisible" << fichier;
+        }
+    });
+}
+
+QStringList familles(PoliceMono p)
+{
+    return {PolicesMono::famille(p), familleLivree(p)};
+}
+
+QString premiereDisponible(const QStringList &candidates)
+{
+    const QStringList connues = QFontDatabase::families();
+    for (const QString &famille : candidates)
+        if (connues.contains(famille, Qt::CaseInsensitive))
+            return famille;
+    return familleSysteme();
+}
+
+QString familleEnVigueur(PoliceMono p)
+{
+    enregistrer();
+    return premiereDisponible(familles(p));
+}
+
+QFont police(PoliceMono p, qreal points)
+{
+    const QString famille = familleEnVigueur(p);
+    QFont f(famille);
+    f.setPointSizeF(points);
+    f.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    f.setFixedPitch(true);
+    f.setKerning(false);
+    if (p == PoliceMono::iosevkaLarge && famille != PolicesMono::famille(p))
+        f.setStretch(123);
+    return f;
+}
+
+} // namespace PoliceTerminal

@@ -1,0 +1,305 @@
+#include "kit/ssh/CommandeSSH.h"
+#include "kit/ssh/PreConfianceDistante.h"
+#include "support/ServeurSSH.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace CommandeSSH;
+
+namespace {
+
+const QStringList unattended{
+    "-o", "BatchMode=yes", "-o", "ConnectTimeout=5", "-o", "StrictHostKeyChecking=accept-new"};
+
+QByteArray lire(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool ecrire(const QString &chemin, const QByteArray &octets)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
+}
+
+class SurHote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!serveur.pret())
+            GTEST_SKIP() << serveur.erreur().toStdString();
+    }
+    HoteSSH hote() const
+    {
+        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    }
+    wxtest::ServeurSSH serveur;
+};
+
+// ssh -t wants a terminal on our side: run it on a pseudo-terminal and wait for it to end.
+struct SousTerminal {
+    pid_t pid = -1;
+    int maitre = -1;
+    explicit SousTerminal(const QStringList &arguments)
+    {
+        QList<QByteArray> mots{"/usr/bin/ssh"};
+        for (const QString &a : arguments)
+            mots.append(a.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &m : mots)
+            argv.push_back(m.data());
+        argv.push_back(nullptr);
+        struct winsize taille {};
+        taille.ws_row = 24;
+        taille.ws_col = 80;
+        pid = forkpty(&maitre, nullptr, nullptr, &taille);
+        if (pid == 0) {
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~SousTerminal()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (maitre >= 0)
+            close(maitre);
+    }
+};
+
+} // namespace
+
+TEST(CommandeSSH, SessionNamesAndRanks)
+{
+    EXPECT_EQ(nomTmux(AgentCLI::claude(), 1), QStringLiteral("harlune-claude"));
+    EXPECT_EQ(nomTmux(AgentCLI::claude(), 0), QStringLiteral("harlune-claude"));
+    EXPECT_EQ(nomTmux(AgentCLI::cursor(), 2), QStringLiteral("harlune-cursor-agent-2"));
+
+    struct Cas {
+        const char *nom;
+        std::optional<SessionTmux> attendu;
+    };
+    const Cas cas[] = {
+        {"harlune-cursor-agent", SessionTmux{"cursor-agent", 1}},
+        {"harlune-cursor-agent-4", SessionTmux{"cursor-agent", 4}},
+        {"harlune-claude-3", SessionTmux{"claude", 3}},
+        {"harlune-claude-+5", SessionTmux{"claude", 5}},
+        {"harlune-claude-0", SessionTmux{"claude-0", 1}},
+        {"harlune-claude-99999999999", SessionTmux{"claude-99999999999", 1}},
+        {"harlune-7", SessionTmux{"7", 1}},
+        {"harlune-", std::nullopt},
+        {"claude-2", std::nullopt},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(decomposerTmux(QString::fromUtf8(c.nom)), c.attendu) << c.nom;
+}
+
+TEST(CommandeSSH, FreeRankCountsOnlyThisHostAndTool)
+{
+    const QStringList ouverts{"h:harlune-claude", "h:harlune-claude-3", "autre:harlune-claude-2",
+                              "h:harlune-codex-2"};
+    EXPECT_EQ(rangLibre(AgentCLI::claude(), "h", ouverts), 2);
+    EXPECT_EQ(rangLibre(AgentCLI::codex(), "h", ouverts), 1);
+    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "h", ouverts, {"harlune-claude-2"}),
+              QStringLiteral("harlune-claude-4"));
+    EXPECT_EQ(nomTmuxLibre(AgentCLI::claude(), "autre", ouverts, {"harlune-claude"}),
+              QStringLiteral("harlune-claude-3"));
+}
+
+TEST(CommandeSSH, RemoteCommandQuotesEveryWord)
+{
+    EXPECT_EQ(
+        commandeDistante(AgentCLI::claude(), "harlune-claude"),
+        QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on"));
+    AgentCLI arme = AgentCLI::codex();
+    arme.arguments = {"--model", "o'3"};
+    EXPECT_EQ(commandeDistante(arme, "harlune-codex-2", {"x y"}),
+              QStringLiteral("tmux new -A -s 'harlune-codex-2' 'codex' '--model' 'o'\\''3' 'x y' "
+                             "';' set -t 'harlune-codex-2' mouse on"));
+}
+
+TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
+{
+    const HoteSSH h{"prod", "u@m", {"-p", "2222"}, HoteSSH::Origine::fichier};
+    EXPECT_EQ(*arguments(h, AgentCLI::claude(), "harlune-claude"),
+              (QStringList{"-t", "-p", "2222", "u@m", "--",
+                           commandeDistante(AgentCLI::claude(), "harlune-claude")}));
+    const QStringList sonde = *argumentsSonde(h, 3);
+    EXPECT_EQ(sonde.at(3), QStringLiteral("ConnectTimeout=3"));
+    EXPECT_EQ(sonde.mid(6), (QStringList{"-p", "2222", "u@m", "--", "true"}));
+    EXPECT_EQ(*argumentsCorpsHermes(h, "echo hi", 5),
+              (unattended + QStringList{"-p", "2222", "u@m", "--", "echo hi"}));
+    const QStringList hermes = *argumentsHermes(h, "t", "c", 5);
+    EXPECT_EQ(hermes.mid(0, 10), (unattended + QStringList{"-p", "2222", "u@m", "--"}));
+    EXPECT_EQ(hermes.size(), 11);
+}
+
+TEST(CommandeSSH, DestinationThatReadsAsAnOptionIsRefused)
+{
+    const HoteSSH piege{"piege", "-oProxyCommand=touch /tmp/x", {}, HoteSSH::Origine::fichier};
+    const std::vector<Arguments> resultats{arguments(piege, AgentCLI::claude(), "harlune-claude"),
+                                           argumentsSonde(piege, 3), argumentsHermes(piege, "t", "c", 5),
+                                           argumentsBaptemeHermes(piege, "t", "c", 5),
+                                           argumentsCorpsHermes(piege, "true", 5)};
+    for (const Arguments &r : resultats) {
+        ASSERT_FALSE(r.has_value());
+        EXPECT_TRUE(r.error().contains(QStringLiteral("refusée")));
+    }
+    EXPECT_FALSE(PreConfianceDistante::argumentsSSH(piege, AgentCLI::claude(), std::nullopt, 5).has_value());
+}
+
+TEST_F(SurHote, ProbeReachesTheHostAndFailsOnAClosedPort)
+{
+    EXPECT_EQ(wxtest::ServeurSSH::ssh(*argumentsSonde(hote(), 5)).code, 0);
+
+    // The same host through user@address and a port option of the host itself.
+    const HoteSSH parPort{"port", serveur.destination(),
+                          serveur.optionsClient() + QStringList{"-p", QString::number(serveur.port())},
+                          HoteSSH::Origine::fichier};
+    EXPECT_EQ(wxtest::ServeurSSH::ssh(*argumentsSonde(parPort, 5)).code, 0);
+
+    const HoteSSH ferme{"ferme", serveur.destination(), serveur.optionsClient() + QStringList{"-p", "1"},
+                        HoteSSH::Origine::fichier};
+    EXPECT_EQ(wxtest::ServeurSSH::ssh(*argumentsSonde(ferme, 2)).code, 255);
+}
+
+TEST_F(SurHote, RemoteCommandRunsAsOneArgument)
+{
+    const auto r = wxtest::ServeurSSH::ssh(*argumentsCorpsHermes(hote(), "printf '%s|' \"$HOME\" a\\ b", 5));
+    EXPECT_EQ(r.code, 0) << r.erreurs.constData();
+    EXPECT_EQ(r.sortie, (serveur.home() + QStringLiteral("|a b|")).toUtf8());
+}
+
+TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
+{
+    ASSERT_TRUE(serveur.installer("claude",
+                                  "#!/bin/sh\nprintf 'args:%s;' \"$@\" > \"$HOME/claude-args\"\nexec cat\n"));
+    const QString session = nomTmux(AgentCLI::claude(), 2);
+    const QStringList liste = *arguments(hote(), AgentCLI::claude(), session);
+    // An armed copy carries the user's flags; their quoting must survive the remote shell.
+    AgentCLI arme = AgentCLI::claude();
+    arme.arguments = {"--model", "it's"};
+    QStringList avecArguments = *arguments(hote(), arme, session);
+    avecArguments.last() = commandeDistante(arme, session, {"$HOME"});
+
+    {
+        SousTerminal terminal(avecArguments);
+        ASSERT_GT(terminal.pid, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(serveur.home() + "/claude-args"), true, 15000);
+        int code = -1;
+        QTRY_COMPARE_WITH_TIMEOUT((serveur.tmux({"has-session", "-t", session}, &code), code), 0, 5000);
+        EXPECT_EQ(serveur.tmux({"show", "-t", session, "-v", "mouse"}).trimmed(), QByteArray("on"));
+        EXPECT_EQ(lire(serveur.home() + "/claude-args"), QByteArray("args:--model;args:it's;args:$HOME;"));
+    }
+    // Opening again attaches to the living session instead of starting a second one.
+    {
+        SousTerminal terminal(liste);
+        ASSERT_GT(terminal.pid, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(serveur.tmux({"list-clients", "-F", "#{session_name}"}).trimmed(),
+                                  session.toUtf8(), 15000);
+        EXPECT_EQ(serveur.tmux({"list-sessions", "-F", "#{session_name}"}).trimmed(), session.toUtf8());
+    }
+}
+
+TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
+{
+    const QString fichier = serveur.home() + "/.claude.json";
+    const QString dossier = QStringLiteral("/srv/a \"b\" \\c 'd'");
+
+    // No file yet: one line of JSON trusting the folder.
+    auto r =
+        wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), dossier, 5));
+    ASSERT_EQ(r.code, 0) << r.erreurs.constData();
+    QByteArray octets = lire(fichier);
+    EXPECT_FALSE(octets.contains('\n'));
+    QJsonObject doc = QJsonDocument::fromJson(octets).object();
+    EXPECT_EQ(doc["projects"][dossier][QLatin1String("hasTrustDialogAccepted")], QJsonValue(true));
+
+    // An existing file keeps its other members; no folder means the remote home.
+    ASSERT_TRUE(ecrire(fichier, R"({"numStartups": 4, "projects": {"/x": {"allowedTools": ["a"]}}})"));
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
+    ASSERT_EQ(r.code, 0) << r.erreurs.constData();
+    octets = lire(fichier);
+    EXPECT_TRUE(octets.startsWith("{\n  \"numStartups\": 4,")) << octets.constData();
+    doc = QJsonDocument::fromJson(octets).object();
+    EXPECT_EQ(doc["numStartups"], QJsonValue(4));
+    EXPECT_EQ(doc["projects"][QLatin1String("/x")][QLatin1String("allowedTools")][0], QJsonValue("a"));
+    EXPECT_EQ(doc["projects"][serveur.home()][QLatin1String("hasTrustDialogAccepted")], QJsonValue(true));
+    EXPECT_EQ(QDir(serveur.home()).entryList({".claude.json.*"}, QDir::Hidden | QDir::Files), QStringList());
+
+    // Already trusted: the file is not rewritten at all.
+    const QDateTime avant = QFileInfo(fichier).lastModified();
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(avant.addSecs(-100), QFileDevice::FileModificationTime));
+    }
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), std::nullopt, 5));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(QFileInfo(fichier).lastModified(), avant.addSecs(-100));
+    EXPECT_EQ(lire(fichier), octets);
+
+    // A file that is not a JSON object is left alone.
+    ASSERT_TRUE(ecrire(fichier, "[1, 2"));
+    r = wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::claude(), "/y", 5));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(lire(fichier), QByteArray("[1, 2"));
+}
+
+TEST_F(SurHote, CodexPreTrustAppendsTheHeaderOnce)
+{
+    const QString fichier = serveur.home() + "/.codex/config.toml";
+    const QString dossier = QStringLiteral("/srv/q\"uo\\te");
+
+    // No codex folder: nothing is created.
+    auto r =
+        wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(QFile::exists(serveur.home() + "/.codex"));
+
+    ASSERT_TRUE(QDir().mkpath(serveur.home() + "/.codex"));
+    for (int fois = 0; fois < 2; ++fois) {
+        r = wxtest::ServeurSSH::ssh(
+            *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
+        EXPECT_EQ(r.code, 0) << r.erreurs.constData();
+    }
+    EXPECT_EQ(lire(fichier), QByteArray("\n[projects.\"/srv/q\\\"uo\\\\te\"]\ntrust_level = \"trusted\"\n"));
+
+    // Without a folder the host's own home is trusted, escaped by the host's shell.
+    r = wxtest::ServeurSSH::ssh(
+        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), std::nullopt, 5));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(lire(fichier).endsWith(
+        ("\n[projects.\"" + serveur.home() + "\"]\ntrust_level = \"trusted\"\n").toUtf8()));
+}
+
+TEST(PreConfianceDistante, OnlyClaudeAndCodexHaveAScript)
+{
+    EXPECT_EQ(PreConfianceDistante::expressionDossier(std::nullopt), QStringLiteral("\"$HOME\""));
+    EXPECT_EQ(PreConfianceDistante::expressionDossier(QString()), QStringLiteral("\"$HOME\""));
+    EXPECT_EQ(PreConfianceDistante::expressionDossier("/a'b"), QStringLiteral("'/a'\\''b'"));
+    EXPECT_FALSE(PreConfianceDistante::script(AgentCLI::gemini(), "/x").has_value());
+    const HoteSSH h{"h", "u@m", {"-p", "22"}, HoteSSH::Origine::fichier};
+    EXPECT_FALSE(PreConfianceDistante::argumentsSSH(h, AgentCLI::gemini(), "/x", 5).has_value());
+    const QStringList liste = *PreConfianceDistante::argumentsSSH(h, AgentCLI::claude(), "/x", 7);
+    EXPECT_EQ(liste.at(3), QStringLiteral("ConnectTimeout=7"));
+    EXPECT_EQ(liste.mid(6, 4), (QStringList{"-p", "22", "u@m", "--"}));
+    EXPECT_EQ(liste.last(), QStringLiteral("sh -c ") +
+                                guillemeter(*PreConfianceDistante::script(AgentCLI::claude(), "/x")));
+}
