@@ -1,10 +1,10 @@
 #include "app/door/PipeCalcul.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 namespace PipeCalcul {
 
@@ -58,16 +58,9 @@ QString raisonNette(const QString &texte)
     const QString uneLigne = texte.split(coupures, Qt::SkipEmptyParts).join(u' ');
     const QString net = uneLigne.split(u' ', Qt::SkipEmptyParts).join(u' ');
 
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, net);
-    qsizetype compte = 0;
-    qsizetype coupe = -1;
-    for (qsizetype p = graphemes.toNextBoundary(); p != -1; p = graphemes.toNextBoundary()) {
-        if (++compte == 500)
-            coupe = p;
-    }
-    if (compte <= 500)
+    if (Graphemes::compter(net) <= 500)
         return net;
-    return rognerEspacesTabs(net.left(coupe)) + QStringLiteral("…");
+    return rognerEspacesTabs(Graphemes::debut(net, 500)) + QStringLiteral("…");
 }
 
 } // namespace PipeCalcul

@@ -1,27 +1,13 @@
 #include "kit/voice/TamponVoix.h"
 
+#include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace TamponVoix {
-
-namespace {
-
-// Positions where each user-perceived character starts, and the end.
-QList<qsizetype> frontieres(const QString &texte)
-{
-    QList<qsizetype> positions;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, texte);
-    for (qsizetype p = 0; p != -1; p = finder.toNextBoundary())
-        positions.append(p);
-    return positions;
-}
-
-} // namespace
 
 QString aLire(const QString &texte, int lignes, int caracteres)
 {
@@ -48,11 +34,11 @@ QString aLire(const QString &texte, int lignes, int caracteres)
     const QString joint = gardees.join(u'\n');
 
     const qsizetype limite = std::max(caracteres, 1);
-    const QList<qsizetype> bornes = frontieres(joint);
-    const qsizetype nombre = bornes.size() - 1;
+    const qsizetype nombre = Graphemes::compter(joint);
     if (nombre <= limite)
         return joint;
-    return QStringLiteral("(…) ") + joint.mid(bornes[nombre - limite]);
+    // The last `limite` characters: what follows the first `nombre - limite`.
+    return QStringLiteral("(…) ") + joint.mid(Graphemes::debut(joint, nombre - limite).size());
 }
 
 } // namespace TamponVoix
