@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,43 @@ struct FenetrePorte {
     QString id;
     QString libelle;
     bool operator==(const FenetrePorte &) const = default;
+};
+
+// The memory database, as "retiens" and "rappelle" use it.
+class MemoirePorte {
+public:
+    struct Entree {
+        QString source;
+        QString sourceId;
+        QString artefact;
+        QString reformulations;
+        QString brut;
+        QMap<QString, QString> metadata;
+        bool operator==(const Entree &) const = default;
+    };
+    struct Hit {
+        QString source;
+        QString sourceId;
+        QString artefact;
+        double score = 0;
+        bool operator==(const Hit &) const = default;
+    };
+    struct Scene {
+        QString id;
+        QString libelle;
+        bool operator==(const Scene &) const = default;
+    };
+
+    virtual ~MemoirePorte() = default;
+    // Nothing when the search fails.
+    virtual std::optional<QList<Hit>> search(const QString &requete, qint64 k, const QDateTime &maintenant,
+                                             const Scene &scene) = 0;
+    // Whether the entry was written (false when a human locked it or the write failed).
+    virtual bool upsert(const Entree &entree) = 0;
+    // Writes the note as a markdown file in the project at `racine`; its file name, or
+    // nothing when the write failed.
+    virtual std::optional<QString> ecrireFiche(const QString &texte, const QString &portee, const Scene &scene,
+                                               const QString &racine, const QDateTime &date) = 0;
 };
 
 // What the door's dispatcher needs of the application; the application state implements
@@ -77,6 +115,12 @@ public:
     virtual QString lf(const QString &cle, const QStringList &arguments);
     virtual QDateTime maintenant() { return QDateTime::currentDateTimeUtc(); }
 
+    // The memory subsystem: false while not wired; then the open database, or none.
+    virtual bool memoireCablee() { return false; }
+    virtual MemoirePorte *memoire() { return nullptr; }
+    // The active scene's id and display label.
+    virtual MemoirePorte::Scene sceneActive() { return {}; }
+
     // The window manager, for "ranger". False while not wired.
     virtual bool fenetresCablees() { return false; }
     virtual std::optional<FenetrePorte> fenetreNommee(const QString & /*nom*/, const QString & /*raison*/)
@@ -99,8 +143,6 @@ public:
     {
         return std::nullopt;
     }
-    virtual ReponsePorte retiensPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
-    virtual ReponsePorte rappellePorte(const QString &, qint64) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte pondreAgentPorte(const CommandeControle::PondreAgent &) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte soufflerPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte lireTerminalPorte(const QString &, bool) { return ReponsePorte::pasCable(); }

@@ -17,6 +17,8 @@ public:
     ReponsePorte commande(const QString &texte);
     ReponsePorte finiPorte(const QString &agent, const QString &note);
     ReponsePorte bloquePorte(const QString &agent, const QString &raison);
+    ReponsePorte retiensPorte(const QString &texte, const QString &portee);
+    ReponsePorte rappellePorte(const QString &requete, qint64 limite);
     ReponsePorte rangerPorte(const QString &plan, const QString &vedette);
 
     // The plan a word names: the door's own words, then the command grammar's.

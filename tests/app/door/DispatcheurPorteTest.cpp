@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 using C = CommandeControle;
@@ -103,6 +105,7 @@ TEST(DispatcheurPorte, AnswersEveryVerbOnceEvenWithNothingWired)
     DispatcheurPorte dispatcheur(rien);
     const QHash<QString, QString> refus{
         {"commande", "Rien à faire."},
+        {"retiens", "Rien à retenir."},
         {"fini", "Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal."},
         {"bloque", "Bloqué par quoi ? La raison est obligatoire."},
     };
@@ -313,6 +316,111 @@ TEST(DispatcheurPorte, ArrangesTheWindowsByAPlanWord)
     dispatcheur.rangerPorte("grille", "merlin");
     dispatcheur.rangerPorte("grille", "");
     EXPECT_EQ(app.toasts, (QStringList{"Grille — Merlin", "Grille"}));
+}
+
+class MemoireFactice : public MemoirePorte {
+public:
+    std::optional<QList<Hit>> search(const QString &requete, qint64 k, const QDateTime &, const Scene &scene) override
+    {
+        recherches.append({requete + u'/' + scene.libelle, k});
+        if (!reussit)
+            return std::nullopt;
+        return resultats.mid(0, k);
+    }
+    bool upsert(const Entree &entree) override
+    {
+        entrees.append(entree);
+        return ecrit;
+    }
+    std::optional<QString> ecrireFiche(const QString &, const QString &, const Scene &, const QString &racine,
+                                       const QDateTime &) override
+    {
+        racines.append(racine);
+        return fiche;
+    }
+
+    QList<Hit> resultats;
+    bool reussit = true;
+    bool ecrit = true;
+    std::optional<QString> fiche;
+    QList<std::pair<QString, qint64>> recherches;
+    QList<Entree> entrees;
+    QStringList racines;
+};
+
+class ApplicationAMemoire : public ApplicationFactice {
+public:
+    bool memoireCablee() override { return true; }
+    MemoirePorte *memoire() override { return ouverte ? &base : nullptr; }
+    MemoirePorte::Scene sceneActive() override { return {"scene-1", "Prod"}; }
+    QString dossierDeSceneCourante() override { return dossier; }
+
+    MemoireFactice base;
+    bool ouverte = true;
+    QString dossier;
+};
+
+TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
+{
+    ApplicationAMemoire app;
+    DispatcheurPorte dispatcheur(app);
+    EXPECT_EQ(dispatcheur.retiensPorte(" \n ", "global"), ReponsePorte::echec("Rien à retenir."));
+
+    // No working folder: an id of its own, no markdown file.
+    const ReponsePorte sansDossier = dispatcheur.retiensPorte("  le build passe par ninja \n", "GLOBAL");
+    ASSERT_TRUE(sansDossier.ok);
+    ASSERT_EQ(app.base.entrees.size(), 1);
+    const MemoirePorte::Entree &globale = app.base.entrees[0];
+    EXPECT_TRUE(QRegularExpression("^porte-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(globale.sourceId)
+                    .hasMatch())
+        << globale.sourceId.toStdString();
+    EXPECT_EQ(globale, (MemoirePorte::Entree{"note", globale.sourceId, "le build passe par ninja", "",
+                                             "le build passe par ninja",
+                                             {{"portee", "global"}, {"scene", ""}, {"scene_libelle", ""}}}));
+    EXPECT_EQ(sansDossier, ReponsePorte::succes("Retenu.", PorteJSON::objet({{"id", PorteJSON::texte(globale.sourceId)},
+                                                                            {"portee", texte("global")}})));
+    EXPECT_TRUE(app.base.racines.isEmpty());
+
+    app.dossier = "/src/prod";
+    app.base.fiche = "2026-03-01-build.md";
+    EXPECT_EQ(dispatcheur.retiensPorte("ninja", "projet").data,
+              PorteJSON::objet({{"id", texte("2026-03-01-build.md")}, {"portee", texte("canvas")}}));
+    EXPECT_EQ(app.base.racines, QStringList{"/src/prod"});
+    EXPECT_EQ(app.base.entrees[1].metadata,
+              (QMap<QString, QString>{{"portee", "canvas"}, {"scene", "scene-1"}, {"scene_libelle", "Prod"},
+                                      {"fiche", "2026-03-01-build.md"}}));
+
+    app.base.ecrit = false;
+    EXPECT_EQ(dispatcheur.retiensPorte("ninja", ""), ReponsePorte::echec("La fiche n'a pas pu être écrite."));
+    app.ouverte = false;
+    EXPECT_EQ(dispatcheur.retiensPorte("ninja", ""), ReponsePorte::echec("La mémoire n'est pas disponible."));
+    EXPECT_EQ(dispatcheur.rappellePorte("ninja", 5), ReponsePorte::echec("La mémoire n'est pas disponible."));
+}
+
+TEST(DispatcheurPorte, RecallsHitsSpeakingTheFirstThree)
+{
+    ApplicationAMemoire app;
+    DispatcheurPorte dispatcheur(app);
+    for (int i = 1; i <= 5; ++i)
+        app.base.resultats.append({"note", QString::number(i), "fait " + QString::number(i), i / 2.0});
+
+    const ReponsePorte cinq = executer(dispatcheur, "rappelle", R"({"requete":"build"})");
+    EXPECT_EQ(cinq.spoken_text, "fait 1 ; fait 2 ; fait 3");
+    ASSERT_TRUE(cinq.data.has_value());
+    const auto &hits = std::get<PorteJSON::Tableau>(cinq.data->valeur);
+    ASSERT_EQ(hits.size(), 5u);
+    EXPECT_EQ(hits[1], PorteJSON::objet({{"source", texte("note")},
+                                         {"id", texte("2")},
+                                         {"artefact", texte("fait 2")},
+                                         {"score", PorteJSON::reel(1.0)}}));
+    EXPECT_EQ(app.base.recherches.last(), (std::pair<QString, qint64>{"build/Prod", 5}));
+
+    dispatcheur.rappellePorte("build", -3);
+    EXPECT_EQ(app.base.recherches.last().second, 1);
+    app.base.reussit = false;
+    EXPECT_EQ(dispatcheur.rappellePorte("build", 0),
+              ReponsePorte::succes("Rien en mémoire pour ça.", PorteJSON::tableau({})));
 }
 
 TEST(PipeCalcul, CleansANoteToOneLine)
