@@ -29,8 +29,8 @@ run: build
 	  echo "Pas d'écran : Wexmoor démarre hors écran (QT_QPA_PLATFORM=offscreen)."; \
 	  export QT_QPA_PLATFORM=offscreen; \
 	fi; \
-	scripts/install-desktop-entry "$(CURDIR)/$(BUILD)/src/app/wexmoor" >/dev/null 2>&1 || true; \
-	exec $(BUILD)/src/app/wexmoor
+	scripts/install-desktop-entry "$(CURDIR)/$(BUILD)/bin/wexmoor" >/dev/null 2>&1 || true; \
+	exec $(BUILD)/bin/wexmoor
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,8 +1,25 @@
 # Shared settings for every target of ours: warnings as errors, and the sources of a
 # folder picked up by glob so that adding a file never means editing a list here.
 
+# moc must run again when a file joins or leaves a target: with Ninja, CMake 3.25 reruns it
+# only for headers it has already seen, so a new Q_OBJECT header would link without its moc.
+function(wx_moc_follows_sources target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(bindir ${target} BINARY_DIR)
+  set(list_file ${bindir}/${target}-sources.txt)
+  set(before "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} before)
+  endif()
+  if(NOT before STREQUAL "${sources}")
+    file(WRITE ${list_file} "${sources}")
+    file(REMOVE ${bindir}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 function(wx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+  wx_moc_follows_sources(${target})
 endfunction()
 
 # wx_sources(<out-var> <dir> [EXCLUDE <regex>...])

@@ -1,10 +1,56 @@
+#include "platform/CanalInstance.h"
+#include "platform/StateDirectory.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppLanguage.h"
+#include "shell/ContexteLancement.h"
+#include "shell/Demarrage.h"
+
 #include <QGuiApplication>
+#include <QTimer>
+
+namespace wx {
+const char *versionCoeur();
+}
+
+namespace {
+
+// Held for the life of the process; the system drops the lock when the process ends.
+std::shared_ptr<void> verrouTenu;
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (const auto langue = Demarrage::langueForcee(env, ContexteLancement::demoMode()))
+        Langue::setOverride(langue);
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList liens = Demarrage::liens(arguments);
+
+    const QString dossierEtat = StateDirectory::url();
+    verrouTenu = Demarrage::prendreVerrou(dossierEtat, liens);
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationName(QStringLiteral("Wexmoor"));
-    // The main window arrives with the application shell; until then the process starts and ends cleanly.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Harlune"));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(wx::versionCoeur()));
+    QGuiApplication::setDesktopFileName(QStringLiteral("wexmoor"));
+
+    CanalInstance canal;
+    if (verrouTenu)
+        canal.ecouter(dossierEtat);
+
+    AppDelegate delegate;
+    delegate.applicationWillFinishLaunching(&canal);
+    QTimer::singleShot(0, &delegate, [&delegate, liens] {
+        delegate.applicationDidFinishLaunching();
+        for (const QString &lien : liens)
+            delegate.handleURL(lien);
+    });
+    app.exec();
     return 0;
 }

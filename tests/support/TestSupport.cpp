@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QDirIterator>
 #include <QFileInfo>
 
 namespace wxtest {
@@ -37,9 +36,8 @@ QString fixture(const QString &relative) { return sourceDir() + QStringLiteral("
 
 QString builtProgram(const QString &name)
 {
-    QDirIterator it(buildDir() + QStringLiteral("/src"), {name}, QDir::Files | QDir::Executable,
-                    QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
+    const QFileInfo programme(buildDir() + QStringLiteral("/bin/") + name);
+    return programme.isExecutable() ? programme.filePath() : QString();
 }
 
 QString home() { return qEnvironmentVariable("HOME"); }

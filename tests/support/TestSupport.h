@@ -10,7 +10,7 @@ namespace wxtest {
 QString sourceDir();
 QString buildDir();
 QString fixture(const QString &relative);  // tests/fixtures/<relative>
-QString builtProgram(const QString &name); // path of a program built by this tree
+QString builtProgram(const QString &name); // wexmoor, harlunectl or harlune-mcp of this build
 
 // The throw-away home folder of this test process.
 QString home();

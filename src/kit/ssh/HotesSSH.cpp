@@ -12,18 +12,6 @@ namespace HotesSSH {
 
 namespace {
 
-QString rognerEspacesTabs(const QString &texte)
-{
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    auto estBlanc = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (debut < fin && estBlanc(texte.at(debut)))
-        ++debut;
-    while (fin > debut && estBlanc(texte.at(fin - 1)))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
 QString sansGuillemetsAuxBouts(const QString &valeur)
 {
     auto estGuillemet = [](QChar c) { return c == u'"' || c == u'\''; };
@@ -113,8 +101,8 @@ QList<HoteSSH> lireJSON(const QByteArray &octets)
     QList<HoteSSH> hotes;
     for (const QJsonValue &entree : entrees) {
         const QJsonObject objet = entree.toObject();
-        const QString nom = rognerEspacesTabs(objet.value(QLatin1String("nom")).toString());
-        const QString destination = rognerEspacesTabs(objet.value(QLatin1String("destination")).toString());
+        const QString nom = Pliage::rognerEspacesTabs(objet.value(QLatin1String("nom")).toString());
+        const QString destination = Pliage::rognerEspacesTabs(objet.value(QLatin1String("destination")).toString());
         if (nom.isEmpty() || destination.isEmpty() || !destinationSure(destination))
             continue;
 
@@ -147,7 +135,7 @@ QList<HoteSSH> parserSSHConfig(const QString &texte)
         const qsizetype diese = ligne.indexOf(u'#');
         if (diese >= 0)
             ligne.truncate(diese);
-        ligne = rognerEspacesTabs(ligne);
+        ligne = Pliage::rognerEspacesTabs(ligne);
         if (ligne.isEmpty())
             continue;
 
@@ -204,7 +192,7 @@ QList<HoteSSH> fusionner(const QList<HoteSSH> &fichier, const QList<HoteSSH> &ss
 
 QString replier(const QString &nom)
 {
-    return rognerEspacesTabs(Pliage::plier(nom));
+    return Pliage::rognerEspacesTabs(Pliage::plier(nom));
 }
 
 std::optional<QString> resoudre(const QString &dit, const QStringList &connus)

@@ -32,6 +32,19 @@ qsizetype compter(const QString &texte)
     return n;
 }
 
+QStringList liste(const QString &texte)
+{
+    QStringList morceaux;
+    QTextBoundaryFinder bornes(QTextBoundaryFinder::Grapheme, texte);
+    qsizetype debut = 0;
+    while (bornes.toNextBoundary() != -1) {
+        const qsizetype fin = bornes.position();
+        morceaux.append(texte.mid(debut, fin - debut));
+        debut = fin;
+    }
+    return morceaux;
+}
+
 QString debut(const QString &texte, qsizetype limite)
 {
     const qsizetype coupe = fin(texte, limite);

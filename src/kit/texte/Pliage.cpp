@@ -16,12 +16,27 @@ QString plier(const QString &texte)
 
 QString rognerEspaces(const QString &texte)
 {
-    auto estEspace = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029) && c != u'\v' && c != u'\f' && c != QChar(0x85); };
+    auto estEspace = [](QChar c) {
+        return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029) &&
+               c != u'\v' && c != u'\f' && c != QChar(0x85);
+    };
     qsizetype debut = 0;
     qsizetype fin = texte.size();
     while (debut < fin && estEspace(texte.at(debut)))
         ++debut;
     while (fin > debut && estEspace(texte.at(fin - 1)))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+QString rognerEspacesTabs(const QString &texte)
+{
+    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && blanc(texte.at(debut)))
+        ++debut;
+    while (fin > debut && blanc(texte.at(fin - 1)))
         --fin;
     return texte.mid(debut, fin - debut);
 }

@@ -14,4 +14,7 @@ QString plier(const QString &texte);
 // Trim white space other than line breaks at both ends.
 QString rognerEspaces(const QString &texte);
 
+// Trim only spaces and tabs at both ends.
+QString rognerEspacesTabs(const QString &texte);
+
 } // namespace Pliage

@@ -2,6 +2,8 @@
 
 #include "kit/agents/SaisieTerminal.h"
 
+#include "kit/texte/Graphemes.h"
+
 #include <QLatin1StringView>
 #include <QTextBoundaryFinder>
 
@@ -14,19 +16,6 @@ const QLatin1StringView
     sursChemin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789./-_~+,:=@");
 
 // User-perceived characters, so an accented letter written as two code points counts once.
-QStringList graphemes(const QString &texte)
-{
-    QStringList liste;
-    QTextBoundaryFinder bornes(QTextBoundaryFinder::Grapheme, texte);
-    qsizetype debut = 0;
-    while (bornes.toNextBoundary() != -1) {
-        const qsizetype fin = bornes.position();
-        liste.append(texte.mid(debut, fin - debut));
-        debut = fin;
-    }
-    return liste;
-}
-
 // Diacritics and width folded away, case kept.
 QString plierSansCasse(const QString &texte)
 {
@@ -74,7 +63,7 @@ QString assainir(const QString &nom, int max)
     }
 
     QString sortie;
-    for (const QString &caractere : graphemes(plierSansCasse(base))) {
+    for (const QString &caractere : Graphemes::liste(plierSansCasse(base))) {
         if (caractere.size() == 1 && caracteresNom.contains(caractere.at(0)))
             sortie.append(caractere);
         else if (!sortie.endsWith(u'-'))

@@ -2,22 +2,11 @@
 
 #include "kit/transfer/Becquee.h"
 
+#include "kit/texte/Graphemes.h"
+
 #include <QTextBoundaryFinder>
 
 namespace {
-
-QStringList graphemes(const QString &texte)
-{
-    QStringList liste;
-    QTextBoundaryFinder bornes(QTextBoundaryFinder::Grapheme, texte);
-    qsizetype debut = 0;
-    while (bornes.toNextBoundary() != -1) {
-        const qsizetype fin = bornes.position();
-        liste.append(texte.mid(debut, fin - debut));
-        debut = fin;
-    }
-    return liste;
-}
 
 bool estUnDe(const QString &caractere, QStringView ensemble)
 {
@@ -44,14 +33,14 @@ template <size_t N> bool dans(const QString (&ensemble)[N], const QString &valeu
 
 int CheminVu::fin() const
 {
-    return colonne + static_cast<int>(graphemes(chemin).size());
+    return colonne + static_cast<int>(Graphemes::liste(chemin).size());
 }
 
 namespace BecqueeRetour {
 
 bool estDInteret(const QString &chemin)
 {
-    if (graphemes(chemin).size() < 3)
+    if (Graphemes::liste(chemin).size() < 3)
         return false;
     const qsizetype barre = chemin.lastIndexOf(u'/');
     if (barre < 0)
@@ -65,7 +54,7 @@ bool estDInteret(const QString &chemin)
 
 QList<CheminVu> cheminsDansLigne(const QString &ligne)
 {
-    const QStringList c = graphemes(ligne);
+    const QStringList c = Graphemes::liste(ligne);
     const qsizetype n = c.size();
     QList<CheminVu> trouves;
     qsizetype i = 0;

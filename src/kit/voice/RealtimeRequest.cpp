@@ -1,28 +1,13 @@
 #include "kit/voice/RealtimeRequest.h"
+#include "kit/texte/Pliage.h"
 
 namespace RealtimeRequest {
-
-namespace {
-
-QString rognerEspacesTabulations(const QString &texte)
-{
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (debut < fin && blanc(texte.at(debut)))
-        ++debut;
-    while (fin > debut && blanc(texte.at(fin - 1)))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
-} // namespace
 
 QString phraseDeNommage(const QStringList &sessions)
 {
     QStringList noms;
     for (const QString &session : sessions) {
-        const QString nom = rognerEspacesTabulations(session);
+        const QString nom = Pliage::rognerEspacesTabs(session);
         if (!nom.isEmpty())
             noms.append(nom);
     }

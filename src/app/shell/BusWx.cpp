@@ -1,0 +1,24 @@
+#include "shell/BusWx.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+BusWx &BusWx::instance()
+{
+    static BusWx *bus = [] {
+        auto *b = new BusWx;
+        if (QCoreApplication::instance())
+            b->moveToThread(QCoreApplication::instance()->thread());
+        return b;
+    }();
+    return *bus;
+}
+
+void BusWx::poster(const QString &nom, const QVariant &charge)
+{
+    if (QThread::currentThread() == thread()) {
+        emit notification(nom, charge);
+        return;
+    }
+    QMetaObject::invokeMethod(this, [this, nom, charge] { emit notification(nom, charge); }, Qt::QueuedConnection);
+}

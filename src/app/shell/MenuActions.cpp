@@ -1,0 +1,460 @@
+#include "shell/MenuActions.h"
+
+#include "platform/OuvreurFichiers.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppLanguage.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "shell/Traduction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+namespace {
+
+ItemMenu action(const QString &titre, const QString &verbe, const QString &raccourci = {})
+{
+    return {.titre = titre, .action = verbe, .raccourci = raccourci};
+}
+
+ItemMenu choix(const QString &titre, const QString &verbe, bool coche, const QString &objet = {})
+{
+    return {.titre = titre, .action = verbe, .objet = objet, .cochable = true, .coche = coche};
+}
+
+ItemMenu sousMenu(const QString &titre, const QString &interne)
+{
+    return {.genre = ItemMenu::Genre::SousMenu, .titre = titre, .sousMenu = interne};
+}
+
+bool reglageBool(const QString &cle, bool defaut)
+{
+    const QVariant v = UserDefaults::ouvrir()->value(cle);
+    return v.isValid() ? v.toBool() : defaut;
+}
+
+QString reglageTexte(const QString &cle)
+{
+    const QVariant v = UserDefaults::ouvrir()->value(cle);
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+void ecrireReglage(const QString &cle, const QVariant &valeur)
+{
+    auto r = UserDefaults::ouvrir();
+    if (valeur.isValid())
+        r->setValue(cle, valeur);
+    else
+        r->remove(cle);
+    r->sync();
+}
+
+// "claude" → "Claude", "grok code" → "Grok Code".
+QString capitaliser(const QString &id)
+{
+    QString s = id.toLower();
+    bool debut = true;
+    for (QChar &c : s) {
+        if (debut && c.isLetter())
+            c = c.toUpper();
+        debut = c.isSpace();
+    }
+    return s;
+}
+
+void poster(QLatin1StringView nom, const QVariant &objet = {}) { BusWx::instance().poster(nom, objet); }
+
+} // namespace
+
+MenuActions::MenuActions(std::shared_ptr<SourcesMenu> sources, QObject *parent)
+    : QObject(parent), m_sources(sources ? std::move(sources) : std::make_shared<SourcesMenuParDefaut>())
+{
+}
+
+QString MenuActions::dossierTravail() { return QDir::homePath() + QStringLiteral("/brelvo"); }
+
+QString MenuActions::texte(const QString &cle) const { return L(cle); }
+
+QList<MenuBarre> MenuActions::barre() const
+{
+    return {
+        {QStringLiteral("application"), QStringLiteral("Harlune")},
+        {QStringLiteral("edition"), L(QStringLiteral("menu.edit.title"))},
+        {QStringLiteral("connexions"), L(QStringLiteral("Connexions"))},
+        {QStringLiteral("canvas"), L(QStringLiteral("Canvas"))},
+        {QStringLiteral("fenetre"), L(QStringLiteral("Fenêtre"))},
+    };
+}
+
+QVariantList MenuActions::barreVariant() const
+{
+    QVariantList l;
+    for (const MenuBarre &m : barre())
+        l << QVariantMap{{QStringLiteral("id"), m.id}, {QStringLiteral("titre"), m.titre}};
+    return l;
+}
+
+QList<ItemMenu> MenuActions::contenu(const QString &id)
+{
+    if (id == QStringLiteral("application"))
+        return menuApplication();
+    if (id == QStringLiteral("edition"))
+        return menuEdition();
+    if (id == QStringLiteral("canvas"))
+        return menuCanvas();
+    if (id == QStringLiteral("fenetre"))
+        return menuFenetre();
+    if (id == QStringLiteral("Thème"))
+        return sousMenuTheme();
+    if (id == QStringLiteral("Cerveau"))
+        return sousMenuCerveau();
+    if (id == QStringLiteral("Voix"))
+        return sousMenuVoix();
+    if (id == QStringLiteral("Langue"))
+        return sousMenuLangue();
+    return sousMenuConnexions();
+}
+
+QVariantList MenuActions::contenuVariant(const QString &id)
+{
+    QVariantList l;
+    for (const ItemMenu &i : contenu(id))
+        l << i.versVariant();
+    return l;
+}
+
+QList<ItemMenu> MenuActions::menuApplication()
+{
+    ItemMenu majs = action(L(QStringLiteral("Rechercher les mises à jour…")), QStringLiteral("cadre:majs"));
+    majs.actif = false;
+    majs.infobulle = L(QStringLiteral("Les mises à jour viennent des paquets du système."));
+
+    ItemMenu ecoute = action(L(QStringLiteral("Écoute du mot d'appel")), QStringLiteral("toggleHandsFree"));
+    ecoute.tag = tagEcoute;
+    ItemMenu sessions = action(L(QStringLiteral("Sessions reprenables (tmux)")), QStringLiteral("toggleSessionsReprenables"));
+    sessions.tag = tagSessions;
+    sessions.infobulle = L(QStringLiteral("les agents locaux survivent à la fermeture de l'app"));
+
+    QList<ItemMenu> items{
+        action(L(QStringLiteral("À propos de Harlune")), QStringLiteral("cadre:apropos")),
+        majs,
+        ItemMenu::separateur(),
+        action(L(QStringLiteral("Réglages…")), QStringLiteral("openReglages"), QStringLiteral("Ctrl+,")),
+        sousMenu(L(QStringLiteral("Thème")), QStringLiteral("Thème")),
+        sousMenu(L(QStringLiteral("Cerveau")), QStringLiteral("Cerveau")),
+        sousMenu(L(QStringLiteral("Voix")), QStringLiteral("Voix")),
+        sousMenu(L(QStringLiteral("Langue")), QStringLiteral("Langue")),
+        action(L(QStringLiteral("Que puis-je dire ?")), QStringLiteral("toggleAppeaux"), QStringLiteral("Ctrl+K")),
+        action(L(QStringLiteral("Veilleuse…")), QStringLiteral("openVeilleuseReglages")),
+        ecoute,
+        sessions,
+        ItemMenu::separateur(),
+        action(L(QStringLiteral("Quitter Harlune")), QStringLiteral("cadre:quitter"), QStringLiteral("Ctrl+Q")),
+    };
+    for (ItemMenu &i : items)
+        valider(i);
+    return items;
+}
+
+void MenuActions::valider(ItemMenu &item) const
+{
+    if (item.tag == tagEcoute) {
+        item.cochable = true;
+        item.coche = reglageBool(QStringLiteral("handsFreeEnabled"), false);
+    } else if (item.tag == tagSessions) {
+        item.cochable = true;
+        item.coche = reglageBool(QStringLiteral("sessionsReprenables"), true);
+        item.actif = m_sources->tmuxPresent();
+        if (!item.actif)
+            item.titre = L(QStringLiteral("Sessions reprenables — tmux absent"));
+    }
+}
+
+QList<ItemMenu> MenuActions::menuEdition() const
+{
+    return {
+        action(L(QStringLiteral("menu.edit.undo")), QStringLiteral("cadre:undo"), QStringLiteral("Ctrl+Z")),
+        action(L(QStringLiteral("menu.edit.redo")), QStringLiteral("cadre:redo"), QStringLiteral("Ctrl+Shift+Z")),
+        ItemMenu::separateur(),
+        action(L(QStringLiteral("menu.edit.cut")), QStringLiteral("cadre:cut"), QStringLiteral("Ctrl+X")),
+        action(L(QStringLiteral("menu.edit.copy")), QStringLiteral("cadre:copy"), QStringLiteral("Ctrl+C")),
+        action(L(QStringLiteral("menu.edit.paste")), QStringLiteral("cadre:paste"), QStringLiteral("Ctrl+V")),
+        action(L(QStringLiteral("menu.edit.selectAll")), QStringLiteral("cadre:selectAll"), QStringLiteral("Ctrl+A")),
+    };
+}
+
+QList<ItemMenu> MenuActions::menuCanvas() const
+{
+    return {
+        action(L(QStringLiteral("Ranger")), QStringLiteral("rangerLaGrille"), QStringLiteral("Ctrl+L")),
+        action(L(QStringLiteral("Volière")), QStringLiteral("toggleVoliere"), QStringLiteral("Ctrl+Shift+L")),
+        action(L(QStringLiteral("Stage")), QStringLiteral("basculerStage"), QStringLiteral("Ctrl+Shift+K")),
+        ItemMenu::separateur(),
+        action(L(QStringLiteral("Tout voir")), QStringLiteral("toutVoir"), QStringLiteral("Ctrl+0")),
+        action(L(QStringLiteral("Zoom avant")), QStringLiteral("zoomAvant"), QStringLiteral("Ctrl+=")),
+        action(L(QStringLiteral("Zoom arrière")), QStringLiteral("zoomArriere"), QStringLiteral("Ctrl+-")),
+        action(L(QStringLiteral("Aimant de grille")), QStringLiteral("basculerAimant"), QStringLiteral("Ctrl+Shift+G")),
+        ItemMenu::separateur(),
+        action(L(QStringLiteral("Toutes les scènes")), QStringLiteral("galerieScenes"), QStringLiteral("Ctrl+Shift+O")),
+        action(L(QStringLiteral("Scène suivante")), QStringLiteral("sceneSuivante"), QStringLiteral("Ctrl+Shift+Tab")),
+        ItemMenu::separateur(),
+        action(L(QStringLiteral("Nouveau terminal")), QStringLiteral("nouveauTerminal"), QStringLiteral("Ctrl+T")),
+        action(L(QStringLiteral("Dupliquer")), QStringLiteral("dupliquer"), QStringLiteral("Ctrl+D")),
+        action(L(QStringLiteral("Fermer le nœud au regard")), QStringLiteral("fermerNoeud"), QStringLiteral("Ctrl+W")),
+        ItemMenu::separateur(),
+        action(L(QStringLiteral("Focus (musique)…")), QStringLiteral("toggleFocus")),
+    };
+}
+
+QList<ItemMenu> MenuActions::menuFenetre() const
+{
+    return {
+        action(L(QStringLiteral("Réduire")), QStringLiteral("cadre:reduire"), QStringLiteral("Ctrl+M")),
+        action(L(QStringLiteral("Agrandir/Réduire")), QStringLiteral("cadre:agrandir")),
+    };
+}
+
+QList<ItemMenu> MenuActions::sousMenuTheme() const
+{
+    const bool rpg = reglageBool(QStringLiteral("themeRPG"), false);
+    const QString nomme = reglageTexte(QStringLiteral("themeNomme"));
+    const bool nommeAbsent = !UserDefaults::ouvrir()->contains(QStringLiteral("themeNomme"));
+    QList<ItemMenu> items{
+        choix(L(QStringLiteral("Nuit électrique")), QStringLiteral("themeNuit"), nommeAbsent && !rpg),
+        choix(L(QStringLiteral("Épopée (RPG)")), QStringLiteral("themeRPG"), rpg),
+        ItemMenu::separateur(),
+    };
+    for (const SourcesMenu::Theme &t : m_sources->themes()) {
+        const QString genre = t.sombre ? L(QStringLiteral("sombre")) : L(QStringLiteral("clair"));
+        items << choix(Lf(QStringLiteral("%@ — %@"), t.nom, genre), QStringLiteral("themeNomme"),
+                       !rpg && !nommeAbsent && nomme == t.id, t.id);
+    }
+    return items;
+}
+
+QList<ItemMenu> MenuActions::sousMenuCerveau() const
+{
+    const QString choixCourant = UserDefaults::ouvrir()->value(QStringLiteral("brainChoice"), QStringLiteral("auto")).toString();
+    QList<ItemMenu> items{choix(L(QStringLiteral("Auto (recommandé)")), QStringLiteral("brainAuto"), choixCourant == QStringLiteral("auto"))};
+    for (const SourcesMenu::Cerveau &c : m_sources->cerveaux()) {
+        const QString nom = capitaliser(c.id);
+        ItemMenu i = choix(c.disponible ? nom : Lf(QStringLiteral("%@ — absent"), nom), QStringLiteral("brainChoose"),
+                           choixCourant == c.id, c.id);
+        i.actif = c.disponible;
+        items << i;
+    }
+    return items;
+}
+
+QList<ItemMenu> MenuActions::sousMenuVoix()
+{
+    const QString tts = reglageTexte(QStringLiteral("ttsBackend"));
+    const bool grok = tts == QStringLiteral("grok") || tts == QStringLiteral("cartesia");
+    const QSet<QString> cles = m_sources->clesPresentes();
+    const bool cleXai = cles.contains(QStringLiteral("XAI_API_KEY"));
+
+    ItemMenu itemGrok = choix(cleXai ? L(QStringLiteral("Grok TTS")) : L(QStringLiteral("Grok TTS — clé requise (Connexions)")),
+                              QStringLiteral("voixGrok"), grok);
+    itemGrok.actif = cleXai;
+
+    const auto actif = m_sources->fournisseurActif(m_sources->clesPresentes());
+    bool realtime = reglageBool(QStringLiteral("realtimeMode"), false);
+    if (!actif && realtime) {
+        ecrireReglage(QStringLiteral("realtimeMode"), false);
+        poster(NomsWx::wxRealtimeIndisponible);
+        realtime = false;
+    }
+
+    ItemMenu itemRealtime = choix(L(QStringLiteral("Realtime — bêta")), QStringLiteral("voixRealtime"), actif && realtime);
+    itemRealtime.actif = actif.has_value();
+    itemRealtime.infobulle = m_sources->sousTitreRealtime(actif);
+
+    ItemMenu fournisseurs = sousMenu(L(QStringLiteral("Fournisseur")), QString());
+    for (const SourcesMenu::OffreFournisseur &o : m_sources->offre(cles)) {
+        const QString titre = o.clePresente ? o.fournisseur.titre
+                                            : o.fournisseur.titre + QStringLiteral(" — ")
+                                                  + Lf(QStringLiteral("clé %@ requise"), o.fournisseur.cleEnv);
+        ItemMenu i = choix(titre, QStringLiteral("voixRealtimeProvider"), actif && actif->id == o.fournisseur.id,
+                           o.fournisseur.id);
+        i.actif = o.clePresente;
+        i.infobulle = o.fournisseur.editeur;
+        fournisseurs.items << i;
+    }
+
+    ItemMenu registres = sousMenu(m_sources->titreRegistres(), QString());
+    const QString registreActif = m_sources->registreActif();
+    const QString dossierTons = dossierTravail() + QStringLiteral("/Tons");
+    for (const SourcesMenu::Registre &r : m_sources->registres()) {
+        ItemMenu i = choix(r.titre, QStringLiteral("voixTon"), r.id == registreActif, r.id);
+        i.infobulle = r.muet ? Lf(QStringLiteral("Aucun registre — écrivez %@"), dossierTons + u'/' + r.id + QStringLiteral(".md"))
+                             : r.detail;
+        registres.items << i;
+    }
+
+    const SourcesMenu::AnnoncesTaches annonces = m_sources->annoncesTaches();
+    ItemMenu itemAnnonces = choix(annonces.titre, QStringLiteral("voixAnnoncesTaches"), annonces.actif);
+    itemAnnonces.infobulle = annonces.detail;
+
+    const bool conversation = m_sources->enConversation();
+    ItemMenu itemConversation = choix(conversation ? L(QStringLiteral("Raccrocher la conversation"))
+                                                   : L(QStringLiteral("Ouvrir une conversation")),
+                                      QStringLiteral("voixConversation"), conversation);
+    itemConversation.actif = actif.has_value();
+    if (!actif)
+        itemConversation.infobulle = L(QStringLiteral("clé requise — Connexions"));
+    else
+        itemConversation.infobulle = m_sources->ligneCoutVoixDuJour().value_or(
+            L(QStringLiteral("Une session qui dure : elle écoute, elle annonce, elle raccroche seule.")));
+
+    return {
+        action(L(QStringLiteral("Réglages de la voix…")), QStringLiteral("voixReglages")),
+        ItemMenu::separateur(),
+        choix(L(QStringLiteral("Système")), QStringLiteral("voixSystem"), !grok),
+        itemGrok,
+        ItemMenu::separateur(),
+        itemRealtime,
+        fournisseurs,
+        registres,
+        itemAnnonces,
+        ItemMenu::separateur(),
+        itemConversation,
+    };
+}
+
+QList<ItemMenu> MenuActions::sousMenuLangue() const
+{
+    static const char *titres[] = {"Auto", "Français", "English"};
+    const AppLanguage courant = Langue::current();
+    QList<ItemMenu> items;
+    for (AppLanguage l : Langue::toutes)
+        items << choix(L(QString::fromUtf8(titres[int(l)])), QStringLiteral("langChoose"), l == courant, toRaw(l));
+    return items;
+}
+
+QList<ItemMenu> MenuActions::sousMenuConnexions() const
+{
+    ItemMenu avance{.genre = ItemMenu::Genre::Etiquette, .titre = L(QStringLiteral("Avancé")), .actif = false};
+    return {
+        action(L(QStringLiteral("Configurer les connexions…")), QStringLiteral("openConnections")),
+        ItemMenu::separateur(),
+        avance,
+        action(L(QStringLiteral("Ouvrir .env…")), QStringLiteral("openEnv"), QStringLiteral("Ctrl+Shift+E")),
+        action(L(QStringLiteral("Ouvrir mcp.json…")), QStringLiteral("openMcpJson"), QStringLiteral("Ctrl+Shift+M")),
+    };
+}
+
+QVariantList MenuActions::raccourcis() const
+{
+    QVariantList l;
+    const QList<QList<ItemMenu>> menus{const_cast<MenuActions *>(this)->menuApplication(), menuCanvas(), menuFenetre(),
+                                       sousMenuConnexions()};
+    for (const auto &menu : menus)
+        for (const ItemMenu &i : menu) {
+            if (i.raccourci.isEmpty())
+                continue;
+            QStringList sequences{i.raccourci};
+            // Shift+Tab reaches us as Backtab.
+            if (i.raccourci.endsWith(QStringLiteral("Shift+Tab")))
+                sequences << QString(i.raccourci).replace(QStringLiteral("Shift+Tab"), QStringLiteral("Shift+Backtab"));
+            l << QVariantMap{{QStringLiteral("action"), i.action}, {QStringLiteral("objet"), i.objet},
+                             {QStringLiteral("sequences"), sequences}};
+        }
+    return l;
+}
+
+void MenuActions::declencher(const QString &verbe, const QVariant &objet)
+{
+    const QString texte = objet.typeId() == QMetaType::QString ? objet.toString() : QString();
+    const bool aTexte = objet.typeId() == QMetaType::QString;
+
+    static const QHash<QString, QLatin1StringView> simples{
+        {QStringLiteral("toggleAppeaux"), NomsWx::wxToggleAppeaux},
+        {QStringLiteral("toggleHandsFree"), NomsWx::wxToggleHandsFree},
+        {QStringLiteral("toggleVoliere"), NomsWx::wxToggleVoliere},
+        {QStringLiteral("rangerLaGrille"), NomsWx::wxRangerLaGrille},
+        {QStringLiteral("basculerStage"), NomsWx::wxBasculerStage},
+        {QStringLiteral("toutVoir"), NomsWx::wxToutVoir},
+        {QStringLiteral("zoomAvant"), NomsWx::wxZoomAvant},
+        {QStringLiteral("zoomArriere"), NomsWx::wxZoomArriere},
+        {QStringLiteral("basculerAimant"), NomsWx::wxBasculerAimant},
+        {QStringLiteral("galerieScenes"), NomsWx::wxGalerieScenes},
+        {QStringLiteral("sceneSuivante"), NomsWx::wxSceneSuivante},
+        {QStringLiteral("nouveauTerminal"), NomsWx::wxNouveauTerminal},
+        {QStringLiteral("dupliquer"), NomsWx::wxDupliquer},
+        {QStringLiteral("fermerNoeud"), NomsWx::wxFermerNoeud},
+        {QStringLiteral("toggleFocus"), NomsWx::wxToggleFocus},
+        {QStringLiteral("voixRealtime"), NomsWx::wxToggleRealtime},
+        {QStringLiteral("voixConversation"), NomsWx::wxBasculerConversation},
+    };
+    if (const auto it = simples.constFind(verbe); it != simples.cend()) {
+        poster(*it);
+        return;
+    }
+
+    if (verbe == QStringLiteral("openReglages"))
+        poster(NomsWx::wxOuvrirReglages);
+    else if (verbe == QStringLiteral("openVeilleuseReglages"))
+        poster(NomsWx::wxOuvrirReglages, QStringLiteral("veilleuse"));
+    else if (verbe == QStringLiteral("openConnections") || verbe == QStringLiteral("voixReglages"))
+        poster(NomsWx::wxOuvrirReglages, QStringLiteral("voix"));
+    else if (verbe == QStringLiteral("openEnv"))
+        ouvrirEnv();
+    else if (verbe == QStringLiteral("openMcpJson"))
+        OuvreurFichiers::ouvrir(dossierTravail() + QStringLiteral("/mcp.json"));
+    else if (verbe == QStringLiteral("themeNuit"))
+        poster(NomsWx::wxSetTheme, QStringLiteral("nuit"));
+    else if (verbe == QStringLiteral("themeRPG"))
+        poster(NomsWx::wxSetTheme, QStringLiteral("rpg"));
+    else if (verbe == QStringLiteral("themeNomme") && aTexte)
+        poster(NomsWx::wxSetTheme, QStringLiteral("nomme:") + texte);
+    else if (verbe == QStringLiteral("brainAuto"))
+        poster(NomsWx::wxSetBrain, QStringLiteral("auto"));
+    else if (verbe == QStringLiteral("brainChoose") && aTexte)
+        poster(NomsWx::wxSetBrain, texte);
+    else if (verbe == QStringLiteral("voixSystem"))
+        poster(NomsWx::wxSetTTS, QStringLiteral("system"));
+    else if (verbe == QStringLiteral("voixGrok"))
+        poster(NomsWx::wxSetTTS, QStringLiteral("grok"));
+    else if (verbe == QStringLiteral("voixRealtimeProvider") && aTexte)
+        ecrireReglage(QStringLiteral("realtimeProvider"), texte);
+    else if (verbe == QStringLiteral("voixTon") && aTexte) {
+        const auto registres = m_sources->registres();
+        const auto r = std::find_if(registres.begin(), registres.end(), [&](const auto &x) { return x.id == texte; });
+        if (r == registres.end())
+            return;
+        ecrireReglage(QStringLiteral("realtimeTon"), texte);
+        if (!r->blocIntegre)
+            m_sources->preparerRegistre(texte);
+    } else if (verbe == QStringLiteral("voixAnnoncesTaches")) {
+        ecrireReglage(QStringLiteral("annoncesTaches"), !m_sources->annoncesTaches().actif);
+        ecrireReglage(QStringLiteral("calloutsConversation"), QVariant());
+    } else if (verbe == QStringLiteral("langChoose") && aTexte) {
+        if (const auto l = appLanguageFromRaw(texte))
+            Langue::setCurrent(*l);
+    } else if (verbe == QStringLiteral("toggleSessionsReprenables"))
+        ecrireReglage(QStringLiteral("sessionsReprenables"), !reglageBool(QStringLiteral("sessionsReprenables"), true));
+}
+
+void MenuActions::ouvrirEnv() const
+{
+    const QString dossier = dossierTravail();
+    const QString env = dossier + QStringLiteral("/.env");
+    if (!QFileInfo::exists(env)) {
+        QFile exemple(dossier + QStringLiteral("/.env.example"));
+        if (exemple.open(QIODevice::ReadOnly)) {
+            // The keys file is owner-only from the first byte, and an existing one is never
+            // replaced: written beside it under a private name, then linked into place.
+            QTemporaryFile tmp(dossier + QStringLiteral("/.env.XXXXXX"));
+            if (tmp.open() && tmp.write(exemple.readAll()) >= 0 && tmp.flush()) {
+                ::fsync(tmp.handle());
+                [[maybe_unused]] const int r = ::link(QFile::encodeName(tmp.fileName()).constData(),
+                                                      QFile::encodeName(env).constData());
+            }
+        }
+    }
+    OuvreurFichiers::ouvrir(env);
+}

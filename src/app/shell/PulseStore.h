@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The orchestrator's pulse: its short status line, the activities under way and the cards shown
+// dimmed. A plain holder written by the application state's verbs and the layout pass.
+// The day's language-model totals join it with the brain usage ledger.
+class PulseStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString orchestratorStatus READ orchestratorStatus WRITE setOrchestratorStatus NOTIFY orchestratorStatusChanged)
+    Q_PROPERTY(int activeRequests READ activeRequests WRITE setActiveRequests NOTIFY activeRequestsChanged)
+    Q_PROPERTY(QStringList dimmedCardIds READ dimmedCardIdsListe NOTIFY dimmedCardIdsChanged)
+public:
+    explicit PulseStore(QObject *parent = nullptr);
+
+    QString orchestratorStatus() const { return m_orchestratorStatus; }
+    void setOrchestratorStatus(const QString &status);
+    int activeRequests() const { return m_activeRequests; }
+    void setActiveRequests(int n); // never below 0
+    const QSet<QString> &dimmedCardIds() const { return m_dimmedCardIds; }
+    void setDimmedCardIds(const QSet<QString> &ids);
+    QStringList dimmedCardIdsListe() const;
+
+signals:
+    void orchestratorStatusChanged();
+    void activeRequestsChanged();
+    void dimmedCardIdsChanged();
+
+private:
+    QString m_orchestratorStatus;
+    int m_activeRequests = 0;
+    QSet<QString> m_dimmedCardIds;
+};
+
+// Whether the cockpit is speaking right now.
+class VoiceStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool speaking READ speaking WRITE setSpeaking NOTIFY speakingChanged)
+public:
+    using QObject::QObject;
+    bool speaking() const { return m_speaking; }
+    void setSpeaking(bool v)
+    {
+        if (v == m_speaking)
+            return;
+        m_speaking = v;
+        emit speakingChanged();
+    }
+
+signals:
+    void speakingChanged();
+
+private:
+    bool m_speaking = false;
+};

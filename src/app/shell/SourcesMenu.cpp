@@ -1,0 +1,37 @@
+#include "shell/SourcesMenu.h"
+
+#include "kit/theme/ThemesNommes.h"
+#include "shell/Traduction.h"
+
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+QList<SourcesMenu::Theme> SourcesMenuParDefaut::themes() const
+{
+    QList<Theme> themes;
+    for (const ThemeNomme &t : ThemesNommes::tous())
+        themes << Theme{t.id, t.nom, t.couleurs.sombre};
+    return themes;
+}
+
+QSet<QString> SourcesMenuParDefaut::clesPresentes() const
+{
+    QSet<QString> cles;
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &nom : env.keys())
+        if (!env.value(nom).isEmpty())
+            cles.insert(nom);
+    return cles;
+}
+
+QString SourcesMenuParDefaut::titreRegistres() const { return L(QStringLiteral("Registre")); }
+
+SourcesMenu::AnnoncesTaches SourcesMenuParDefaut::annoncesTaches() const
+{
+    return {L(QStringLiteral("Annonces des tâches")), QString(), false};
+}
+
+bool SourcesMenuParDefaut::tmuxPresent() const
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("tmux")).isEmpty();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// What the dynamic submenus show of other subsystems (themes, brains, voices, keys, tmux).
+// Those subsystems fill it in; until they do, SourcesMenuParDefaut shows what can be known here.
+class SourcesMenu
+{
+public:
+    struct Theme
+    {
+        QString id;
+        QString nom;
+        bool sombre = true;
+        bool operator==(const Theme &) const = default;
+    };
+    struct Cerveau
+    {
+        QString id;
+        bool disponible = false;
+        bool operator==(const Cerveau &) const = default;
+    };
+    struct Fournisseur
+    {
+        QString id;
+        QString titre;
+        QString cleEnv;
+        QString editeur;
+        bool operator==(const Fournisseur &) const = default;
+    };
+    struct OffreFournisseur
+    {
+        Fournisseur fournisseur;
+        bool clePresente = false;
+        bool operator==(const OffreFournisseur &) const = default;
+    };
+    struct Registre
+    {
+        QString id;
+        QString titre;
+        QString detail;
+        bool muet = false;        // after its file's block is applied
+        bool blocIntegre = false; // has a built-in text block
+        bool operator==(const Registre &) const = default;
+    };
+    struct AnnoncesTaches
+    {
+        QString titre;
+        QString detail;
+        bool actif = false;
+        bool operator==(const AnnoncesTaches &) const = default;
+    };
+
+    virtual ~SourcesMenu() = default;
+
+    virtual QList<Theme> themes() const = 0;
+    virtual QList<Cerveau> cerveaux() const = 0;
+    // Key names available in the environment, the workspace .env file or the keychain.
+    virtual QSet<QString> clesPresentes() const = 0;
+    virtual std::optional<Fournisseur> fournisseurActif(const QSet<QString> &cles) const = 0;
+    virtual QList<OffreFournisseur> offre(const QSet<QString> &cles) const = 0;
+    virtual QString sousTitreRealtime(const std::optional<Fournisseur> &actif) const = 0;
+    virtual QString titreRegistres() const = 0;
+    virtual QList<Registre> registres() const = 0;
+    virtual QString registreActif() const = 0;
+    // Writes the register's template file when it is missing; returns its path.
+    virtual QString preparerRegistre(const QString &id) const = 0;
+    virtual AnnoncesTaches annoncesTaches() const = 0;
+    virtual bool enConversation() const = 0;
+    virtual std::optional<QString> ligneCoutVoixDuJour() const = 0;
+    virtual bool tmuxPresent() const = 0;
+};
+
+// The kit's named themes; no brain, provider or register known yet; keys from the environment;
+// tmux on PATH.
+class SourcesMenuParDefaut : public SourcesMenu
+{
+public:
+    QList<Theme> themes() const override;
+    QList<Cerveau> cerveaux() const override { return {}; }
+    QSet<QString> clesPresentes() const override;
+    std::optional<Fournisseur> fournisseurActif(const QSet<QString> &) const override { return std::nullopt; }
+    QList<OffreFournisseur> offre(const QSet<QString> &) const override { return {}; }
+    QString sousTitreRealtime(const std::optional<Fournisseur> &) const override { return {}; }
+    QString titreRegistres() const override;
+    QList<Registre> registres() const override { return {}; }
+    QString registreActif() const override { return {}; }
+    QString preparerRegistre(const QString &) const override { return {}; }
+    AnnoncesTaches annoncesTaches() const override;
+    bool enConversation() const override { return false; }
+    std::optional<QString> ligneCoutVoixDuJour() const override { return std::nullopt; }
+    bool tmuxPresent() const override;
+};

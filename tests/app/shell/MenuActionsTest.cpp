@@ -1,0 +1,341 @@
+#include "kit/theme/ThemesNommes.h"
+#include "platform/OuvreurFichiers.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppLanguage.h"
+#include "shell/BusWx.h"
+#include "shell/MenuActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+
+namespace {
+
+class SourcesFactices : public SourcesMenuParDefaut
+{
+public:
+    QList<Theme> lesThemes;
+    QList<Cerveau> lesCerveaux;
+    QSet<QString> cles;
+    bool tmux = true;
+    QList<Registre> lesRegistres;
+    mutable QStringList prepares;
+
+    QList<Theme> themes() const override { return lesThemes; }
+    QList<Cerveau> cerveaux() const override { return lesCerveaux; }
+    QSet<QString> clesPresentes() const override { return cles; }
+    bool tmuxPresent() const override { return tmux; }
+    QList<Registre> registres() const override { return lesRegistres; }
+    QString preparerRegistre(const QString &id) const override
+    {
+        prepares << id;
+        return id;
+    }
+};
+
+class Menus : public ::testing::Test
+{
+protected:
+    void SetUp() override { Langue::setOverride(AppLanguage::Fr); }
+    void TearDown() override
+    {
+        Langue::setOverride(std::nullopt);
+        OuvreurFichiers::remplacer({});
+    }
+
+    static void regler(const QString &cle, const QVariant &v)
+    {
+        auto r = UserDefaults::ouvrir();
+        r->setValue(cle, v);
+        r->sync();
+    }
+    static QVariant reglage(const QString &cle) { return UserDefaults::ouvrir()->value(cle); }
+
+    static const ItemMenu *trouver(const QList<ItemMenu> &items, const QString &titre)
+    {
+        for (const ItemMenu &i : items)
+            if (i.titre == titre)
+                return &i;
+        return nullptr;
+    }
+
+    std::shared_ptr<SourcesFactices> sources = std::make_shared<SourcesFactices>();
+    MenuActions menus{sources};
+    QSignalSpy postes{&BusWx::instance(), &BusWx::notification};
+};
+
+} // namespace
+
+TEST_F(Menus, eachVerbPostsItsNotificationWithItsObject)
+{
+    struct Cas
+    {
+        QString verbe;
+        QVariant objet;
+        QString nom;
+        QVariant charge;
+    };
+    const QString V = QStringLiteral("veilleuse");
+    const Cas cas[] = {
+        {QStringLiteral("openReglages"), {}, QStringLiteral("wx.ouvrirReglages"), {}},
+        {QStringLiteral("openVeilleuseReglages"), {}, QStringLiteral("wx.ouvrirReglages"), V},
+        {QStringLiteral("openConnections"), {}, QStringLiteral("wx.ouvrirReglages"), QStringLiteral("voix")},
+        {QStringLiteral("voixReglages"), {}, QStringLiteral("wx.ouvrirReglages"), QStringLiteral("voix")},
+        {QStringLiteral("themeNuit"), {}, QStringLiteral("wx.setTheme"), QStringLiteral("nuit")},
+        {QStringLiteral("themeRPG"), {}, QStringLiteral("wx.setTheme"), QStringLiteral("rpg")},
+        {QStringLiteral("themeNomme"), QStringLiteral("aube"), QStringLiteral("wx.setTheme"), QStringLiteral("nomme:aube")},
+        {QStringLiteral("brainAuto"), {}, QStringLiteral("wx.setBrain"), QStringLiteral("auto")},
+        {QStringLiteral("brainChoose"), QStringLiteral("codex"), QStringLiteral("wx.setBrain"), QStringLiteral("codex")},
+        {QStringLiteral("voixSystem"), {}, QStringLiteral("wx.setTTS"), QStringLiteral("system")},
+        {QStringLiteral("voixGrok"), {}, QStringLiteral("wx.setTTS"), QStringLiteral("grok")},
+        {QStringLiteral("voixRealtime"), {}, QStringLiteral("wx.toggleRealtime"), {}},
+        {QStringLiteral("voixConversation"), {}, QStringLiteral("wx.basculerConversation"), {}},
+        {QStringLiteral("toggleAppeaux"), {}, QStringLiteral("wx.toggleAppeaux"), {}},
+        {QStringLiteral("toggleHandsFree"), {}, QStringLiteral("wx.toggleHandsFree"), {}},
+        {QStringLiteral("rangerLaGrille"), {}, QStringLiteral("wx.rangerLaGrille"), {}},
+        {QStringLiteral("sceneSuivante"), {}, QStringLiteral("wx.sceneSuivante"), {}},
+        {QStringLiteral("fermerNoeud"), {}, QStringLiteral("wx.fermerNoeud"), {}},
+        {QStringLiteral("toggleFocus"), {}, QStringLiteral("wx.toggleFocus"), {}},
+    };
+    for (const Cas &c : cas) {
+        postes.clear();
+        menus.declencher(c.verbe, c.objet);
+        ASSERT_EQ(postes.count(), 1) << c.verbe.toStdString();
+        EXPECT_EQ(postes.first().at(0).toString(), c.nom) << c.verbe.toStdString();
+        EXPECT_EQ(postes.first().at(1), c.charge) << c.verbe.toStdString();
+    }
+
+    // Verbs that need a represented text do nothing without one.
+    postes.clear();
+    menus.declencher(QStringLiteral("themeNomme"), {});
+    menus.declencher(QStringLiteral("brainChoose"), 3);
+    EXPECT_EQ(postes.count(), 0);
+}
+
+TEST_F(Menus, choosingALanguageStoresItAndRebuildsOnlyOnAChange)
+{
+    menus.declencher(QStringLiteral("langChoose"), QStringLiteral("fr"));
+    ASSERT_EQ(postes.count(), 1);
+    EXPECT_EQ(reglage(QStringLiteral("appLanguage")), QVariant(QStringLiteral("fr")));
+    menus.declencher(QStringLiteral("langChoose"), QStringLiteral("fr"));
+    menus.declencher(QStringLiteral("langChoose"), QStringLiteral("de"));
+    EXPECT_EQ(postes.count(), 1);
+
+    const auto langues = menus.contenu(QStringLiteral("Langue"));
+    ASSERT_EQ(langues.size(), 3);
+    EXPECT_EQ(langues[1].objet, QStringLiteral("fr"));
+    EXPECT_TRUE(langues[1].coche);
+    EXPECT_FALSE(langues[0].coche);
+}
+
+TEST_F(Menus, themeTicksFollowTheSettings)
+{
+    sources->lesThemes = {{QStringLiteral("aube"), QStringLiteral("Aube"), false}, {QStringLiteral("encre"), QStringLiteral("Encre"), true}};
+    auto items = menus.contenu(QStringLiteral("Thème"));
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_TRUE(items[0].coche) << "Nuit électrique by default";
+    EXPECT_EQ(items[3].titre, QStringLiteral("Aube — clair"));
+    EXPECT_EQ(items[4].titre, QStringLiteral("Encre — sombre"));
+
+    regler(QStringLiteral("themeNomme"), QStringLiteral("aube"));
+    regler(QStringLiteral("themeRPG"), true);
+    items = menus.contenu(QStringLiteral("Thème"));
+    QStringList coches;
+    for (const ItemMenu &i : items)
+        if (i.coche)
+            coches << i.titre;
+    EXPECT_EQ(coches, QStringList{QStringLiteral("Épopée (RPG)")});
+
+    regler(QStringLiteral("themeRPG"), false);
+    items = menus.contenu(QStringLiteral("Thème"));
+    EXPECT_TRUE(items[3].coche);
+    EXPECT_FALSE(items[0].coche);
+}
+
+TEST_F(Menus, theThemeMenuListsTheKitsNamedThemes)
+{
+    MenuActions parDefaut;
+    const auto &catalogue = ThemesNommes::tous();
+    ASSERT_FALSE(catalogue.isEmpty());
+    regler(QStringLiteral("themeNomme"), catalogue.last().id);
+    const auto items = parDefaut.contenu(QStringLiteral("Thème"));
+    ASSERT_EQ(items.size(), 3 + catalogue.size());
+    EXPECT_EQ(items.last().objet, catalogue.last().id);
+    EXPECT_TRUE(items.last().titre.startsWith(catalogue.last().nom + QStringLiteral(" — ")));
+    EXPECT_TRUE(items.last().coche);
+    EXPECT_FALSE(items[0].coche);
+}
+
+TEST_F(Menus, anAbsentBrainIsListedButCannotBeChosen)
+{
+    sources->lesCerveaux = {{QStringLiteral("claude"), true}, {QStringLiteral("grok code"), false}};
+    regler(QStringLiteral("brainChoice"), QStringLiteral("claude"));
+    const auto items = menus.contenu(QStringLiteral("Cerveau"));
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_FALSE(items[0].coche);
+    EXPECT_EQ(items[1].titre, QStringLiteral("Claude"));
+    EXPECT_TRUE(items[1].actif && items[1].coche);
+    EXPECT_EQ(items[2].titre, QStringLiteral("Grok Code — absent"));
+    EXPECT_FALSE(items[2].actif);
+}
+
+TEST_F(Menus, voiceMenuFollowsKeysAndTurnsRealtimeOffWhenNoProviderIsUsable)
+{
+    regler(QStringLiteral("ttsBackend"), QStringLiteral("cartesia"));
+    regler(QStringLiteral("realtimeMode"), true);
+    auto items = menus.contenu(QStringLiteral("Voix"));
+    const ItemMenu *grok = trouver(items, QStringLiteral("Grok TTS — clé requise (Connexions)"));
+    ASSERT_NE(grok, nullptr);
+    EXPECT_TRUE(grok->coche);
+    EXPECT_FALSE(grok->actif);
+    EXPECT_TRUE(trouver(items, QStringLiteral("Système"))->actif);
+    EXPECT_FALSE(trouver(items, QStringLiteral("Realtime — bêta"))->actif);
+    const ItemMenu *conversation = trouver(items, QStringLiteral("Ouvrir une conversation"));
+    EXPECT_FALSE(conversation->actif);
+    EXPECT_EQ(conversation->infobulle, QStringLiteral("clé requise — Connexions"));
+
+    ASSERT_EQ(postes.count(), 1);
+    EXPECT_EQ(postes.first().first().toString(), QStringLiteral("wx.realtimeIndisponible"));
+    EXPECT_EQ(reglage(QStringLiteral("realtimeMode")), QVariant(false));
+    menus.contenu(QStringLiteral("Voix"));
+    EXPECT_EQ(postes.count(), 1) << "already off: nothing more is posted";
+
+    sources->cles = {QStringLiteral("XAI_API_KEY")};
+    items = menus.contenu(QStringLiteral("Voix"));
+    ASSERT_NE(trouver(items, QStringLiteral("Grok TTS")), nullptr);
+    EXPECT_TRUE(trouver(items, QStringLiteral("Grok TTS"))->actif);
+}
+
+TEST_F(Menus, aRegisterWithoutBuiltInTextGetsItsTemplateWhenChosen)
+{
+    sources->lesRegistres = {{QStringLiteral("sobre"), QStringLiteral("Sobre"), QString(), true, false},
+                             {QStringLiteral("vif"), QStringLiteral("Vif"), QStringLiteral("Rapide"), false, true}};
+    const auto items = menus.contenu(QStringLiteral("Voix"));
+    const ItemMenu *registres = trouver(items, QStringLiteral("Registre"));
+    ASSERT_NE(registres, nullptr);
+    ASSERT_EQ(registres->items.size(), 2);
+    EXPECT_EQ(registres->items[0].infobulle, QStringLiteral("Aucun registre — écrivez ") + QDir::homePath()
+                                                 + QStringLiteral("/brelvo/Tons/sobre.md"));
+    EXPECT_EQ(registres->items[1].infobulle, QStringLiteral("Rapide"));
+
+    menus.declencher(QStringLiteral("voixTon"), QStringLiteral("sobre"));
+    menus.declencher(QStringLiteral("voixTon"), QStringLiteral("vif"));
+    menus.declencher(QStringLiteral("voixTon"), QStringLiteral("inconnu"));
+    EXPECT_EQ(sources->prepares, QStringList{QStringLiteral("sobre")});
+    EXPECT_EQ(reglage(QStringLiteral("realtimeTon")), QVariant(QStringLiteral("vif")));
+}
+
+TEST_F(Menus, withoutTmuxResumableSessionsCannotBeChosen)
+{
+    auto items = menus.contenu(QStringLiteral("application"));
+    const ItemMenu *sessions = trouver(items, QStringLiteral("Sessions reprenables (tmux)"));
+    ASSERT_NE(sessions, nullptr);
+    EXPECT_TRUE(sessions->coche) << "on when never set";
+    EXPECT_EQ(sessions->infobulle, QStringLiteral("les agents locaux survivent à la fermeture de l'app"));
+
+    menus.declencher(QStringLiteral("toggleSessionsReprenables"));
+    EXPECT_EQ(reglage(QStringLiteral("sessionsReprenables")), QVariant(false));
+
+    sources->tmux = false;
+    items = menus.contenu(QStringLiteral("application"));
+    sessions = trouver(items, QStringLiteral("Sessions reprenables — tmux absent"));
+    ASSERT_NE(sessions, nullptr);
+    EXPECT_FALSE(sessions->actif);
+}
+
+TEST_F(Menus, updatesStayVisibleButPointToTheSystemPackages)
+{
+    const auto items = menus.contenu(QStringLiteral("application"));
+    const ItemMenu *majs = trouver(items, QStringLiteral("Rechercher les mises à jour…"));
+    ASSERT_NE(majs, nullptr);
+    EXPECT_FALSE(majs->actif);
+    EXPECT_FALSE(majs->infobulle.isEmpty());
+}
+
+TEST_F(Menus, ctrlWClosesTheNodeAndNoItemClosesTheWindow)
+{
+    QHash<QString, QString> parTouche;
+    for (const QVariant &r : menus.raccourcis()) {
+        const QVariantMap m = r.toMap();
+        for (const QString &s : m.value(QStringLiteral("sequences")).toStringList()) {
+            EXPECT_FALSE(parTouche.contains(s)) << "two items on " << s.toStdString();
+            parTouche.insert(s, m.value(QStringLiteral("action")).toString());
+        }
+    }
+    EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+W")), QStringLiteral("fermerNoeud"));
+    EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Shift+Tab")), QStringLiteral("sceneSuivante"));
+    EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Shift+Backtab")), QStringLiteral("sceneSuivante"));
+    EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Shift+E")), QStringLiteral("openEnv"));
+}
+
+TEST_F(Menus, inEnglishEveryTitleComesFromTheCatalogue)
+{
+    Langue::setOverride(AppLanguage::En);
+    QStringList titres;
+    for (const MenuBarre &m : menus.barre())
+        titres << m.titre;
+    EXPECT_EQ(titres, (QStringList{QStringLiteral("Harlune"), QStringLiteral("Edit"), QStringLiteral("Connections"),
+                                   QStringLiteral("Canvas"), QStringLiteral("Window")}));
+
+    // Every title of every menu has an English text, apart from the words both languages share.
+    const QStringList communs{QStringLiteral("Canvas"), QStringLiteral("Stage"), QStringLiteral("Auto"),
+                              QStringLiteral("Français"), QStringLiteral("English")};
+    for (const QString &id : {QStringLiteral("application"), QStringLiteral("edition"), QStringLiteral("canvas"),
+                              QStringLiteral("fenetre"), QStringLiteral("connexions"), QStringLiteral("Voix"),
+                              QStringLiteral("Thème"), QStringLiteral("Cerveau"), QStringLiteral("Langue")}) {
+        Langue::setOverride(AppLanguage::Fr);
+        const auto francais = menus.contenu(id);
+        Langue::setOverride(AppLanguage::En);
+        const auto anglais = menus.contenu(id);
+        ASSERT_EQ(francais.size(), anglais.size());
+        for (qsizetype i = 0; i < francais.size(); ++i) {
+            if (francais[i].genre == ItemMenu::Genre::Separateur || communs.contains(francais[i].titre))
+                continue;
+            EXPECT_NE(francais[i].titre, anglais[i].titre) << id.toStdString() << ": " << francais[i].titre.toStdString();
+        }
+    }
+}
+
+TEST_F(Menus, openingTheKeysFileCreatesItOwnerOnlyFromTheExample)
+{
+    QStringList ouverts;
+    OuvreurFichiers::remplacer([&](const QString &c) {
+        ouverts << c;
+        return true;
+    });
+    const QString dossier = MenuActions::dossierTravail();
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    {
+        QFile exemple(dossier + QStringLiteral("/.env.example"));
+        ASSERT_TRUE(exemple.open(QIODevice::WriteOnly));
+        exemple.write("ANTHROPIC_API_KEY=\n");
+    }
+    menus.declencher(QStringLiteral("openEnv"));
+    const QString env = dossier + QStringLiteral("/.env");
+    EXPECT_EQ(ouverts, QStringList{env});
+    QFile f(env);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ANTHROPIC_API_KEY=\n"));
+    struct stat st {};
+    ::stat(QFile::encodeName(env).constData(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+
+    // An existing keys file is never replaced.
+    {
+        QFile ecrase(env);
+        ASSERT_TRUE(ecrase.open(QIODevice::WriteOnly));
+        ecrase.write("ANTHROPIC_API_KEY=sk-garde\n");
+    }
+    menus.declencher(QStringLiteral("openEnv"));
+    QFile relu(env);
+    ASSERT_TRUE(relu.open(QIODevice::ReadOnly));
+    EXPECT_EQ(relu.readAll(), QByteArray("ANTHROPIC_API_KEY=sk-garde\n"));
+
+    menus.declencher(QStringLiteral("openMcpJson"));
+    EXPECT_EQ(ouverts.last(), dossier + QStringLiteral("/mcp.json"));
+}

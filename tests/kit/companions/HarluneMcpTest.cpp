@@ -1,0 +1,340 @@
+#include "kit/companions/Programme.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using wxtest::Bac;
+using wxtest::PorteFactice;
+using wxtest::Sortie;
+
+namespace {
+
+QString mcp()
+{
+    return wxtest::builtProgram(QStringLiteral("harlune-mcp"));
+}
+
+QJsonObject objet(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// Every line the server writes: one JSON object, keys sorted, one line feed.
+QList<QJsonObject> messages(const QByteArray &sortie)
+{
+    QList<QJsonObject> liste;
+    EXPECT_TRUE(sortie.isEmpty() || sortie.endsWith('\n'));
+    for (const QByteArray &ligne : sortie.split('\n')) {
+        if (ligne.isEmpty())
+            continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(ligne);
+        EXPECT_TRUE(doc.isObject()) << ligne.toStdString();
+        // Qt writes members sorted and "/" unescaped: the same bytes mean the same layout.
+        EXPECT_EQ(doc.toJson(QJsonDocument::Compact), ligne);
+        liste << doc.object();
+    }
+    return liste;
+}
+
+QByteArray appel(const QJsonValue &id, const QString &outil, const QJsonObject &arguments = {})
+{
+    const QJsonObject message{
+        {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("method"), QStringLiteral("tools/call")},
+        {QStringLiteral("params"),
+         QJsonObject{{QStringLiteral("name"), outil}, {QStringLiteral("arguments"), arguments}}}};
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// The result object of a tools/call reply: its one text and whether it is an error.
+std::pair<QString, bool> contenu(const QJsonObject &reponse)
+{
+    const QJsonObject resultat = reponse.value(QStringLiteral("result")).toObject();
+    const QJsonArray contenus = resultat.value(QStringLiteral("content")).toArray();
+    EXPECT_EQ(contenus.size(), 1);
+    EXPECT_EQ(contenus.at(0).toObject().value(QStringLiteral("type")), QStringLiteral("text"));
+    return {contenus.at(0).toObject().value(QStringLiteral("text")).toString(),
+            resultat.value(QStringLiteral("isError")).toBool(true)};
+}
+
+} // namespace
+
+TEST(HarluneMcp, AnswersTheProtocolAndKeepsGoingOnBadLines)
+{
+    Bac bac;
+    const QByteArray entree =
+        R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{"protocolVersion":"1999"}}
+{"jsonrpc":"2.0","method":"notifications/initialized"}
+{"jsonrpc":"2.0","id":"abc","method":"ping"}
+
+
+   
+[1,2]
+pas du json
+{}
+{"id":3}
+{"id":4,"method":5}
+{"jsonrpc":"2.0","method":"tools/call","params":{"name":"hrl_etat"}}
+{"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"arguments":{}}}
+{"jsonrpc":"2.0","id":9,"method":"tools/call","params":"x"}
+{"jsonrpc":"2.0","id":10,"method":"resources/list"}
+{"jsonrpc":"2.0","method":"resources/list"}
+{"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":7}}
+{"jsonrpc":"2.0","id":{"a":1},"method":"ping"}
+)";
+    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(), entree);
+    EXPECT_EQ(sortie.code, 0);
+    EXPECT_TRUE(sortie.err.isEmpty());
+    const QList<QJsonObject> recu = messages(sortie.out);
+    const QList<QJsonObject> attendu{
+        objet(R"({"id":7,"jsonrpc":"2.0","result":{"capabilities":{"tools":{}},"protocolVersion":"2024-11-05",
+                  "serverInfo":{"name":"harlune-mcp","version":"1.0.0"}}})"),
+        objet(R"({"id":"abc","jsonrpc":"2.0","result":{}})"),
+        objet(R"({"error":{"code":-32700,"message":"JSON illisible"},"id":null,"jsonrpc":"2.0"})"),
+        objet(R"({"error":{"code":-32700,"message":"JSON illisible"},"id":null,"jsonrpc":"2.0"})"),
+        objet(
+            R"({"error":{"code":-32602,"message":"tools/call sans nom d'outil"},"id":null,"jsonrpc":"2.0"})"),
+        objet(R"({"error":{"code":-32602,"message":"tools/call sans nom d'outil"},"id":9,"jsonrpc":"2.0"})"),
+        objet(
+            R"({"error":{"code":-32601,"message":"Méthode inconnue : resources/list"},"id":10,"jsonrpc":"2.0"})"),
+        objet(R"({"id":{"a":1},"jsonrpc":"2.0","result":{}})"),
+    };
+    EXPECT_EQ(recu, attendu);
+}
+
+TEST(HarluneMcp, ListsTheGuideThenOneToolPerVerb)
+{
+    Bac bac;
+    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
+                                         R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
+                                         "\n");
+    const QList<QJsonObject> recu = messages(sortie.out);
+    ASSERT_EQ(recu.size(), 1);
+    const QJsonArray outils =
+        recu[0].value(QStringLiteral("result")).toObject().value(QStringLiteral("tools")).toArray();
+    ASSERT_EQ(outils.size(), 34);
+    const QJsonObject guide = outils.at(0).toObject();
+    EXPECT_EQ(guide.value(QStringLiteral("name")), QStringLiteral("hrl_guide"));
+    EXPECT_EQ(guide.value(QStringLiteral("inputSchema")).toObject(),
+              objet(R"({"type":"object","properties":{},"required":[]})"));
+    EXPECT_EQ(outils.at(1).toObject().value(QStringLiteral("name")), QStringLiteral("hrl_etat"));
+    for (const QJsonValue &o : outils)
+        EXPECT_TRUE(o.toObject().value(QStringLiteral("name")).toString().startsWith(QStringLiteral("hrl_")));
+    const QJsonObject dicter = outils.at(4).toObject();
+    EXPECT_EQ(dicter.value(QStringLiteral("name")), QStringLiteral("hrl_dicter"));
+    const QJsonObject schema = dicter.value(QStringLiteral("inputSchema")).toObject();
+    const QJsonObject proprietes = schema.value(QStringLiteral("properties")).toObject();
+    EXPECT_EQ(proprietes.keys(),
+              (QStringList{QStringLiteral("agent"), QStringLiteral("texte"), QStringLiteral("valider")}));
+    EXPECT_EQ(proprietes.value(QStringLiteral("texte")).toObject().value(QStringLiteral("type")),
+              QStringLiteral("string"));
+    EXPECT_EQ(proprietes.value(QStringLiteral("valider")).toObject().value(QStringLiteral("type")),
+              QStringLiteral("boolean"));
+    EXPECT_EQ(schema.value(QStringLiteral("required")).toArray(), QJsonArray{QStringLiteral("texte")});
+}
+
+TEST(HarluneMcp, AnswersTheGuideItselfWithoutADoor)
+{
+    Bac bac;
+    const Sortie sortie =
+        wxtest::lancer(mcp(), {}, bac.env(),
+                       appel(1, QStringLiteral("hrl_guide"), {{QStringLiteral("x"), 1}}) +
+                           appel(2, QStringLiteral("guide")) + appel(3, QStringLiteral("HRL_GUIDE")));
+    EXPECT_TRUE(sortie.err.isEmpty()) << sortie.err.toStdString();
+    const QList<QJsonObject> recu = messages(sortie.out);
+    ASSERT_EQ(recu.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        const auto [texte, erreur] = contenu(recu[i]);
+        EXPECT_FALSE(erreur);
+        EXPECT_TRUE(texte.startsWith(QStringLiteral("# Guide de l'agent Harlune\n")));
+        // Its own path stands for the MCP server; the CLI has no default here.
+        EXPECT_TRUE(texte.contains(QStringLiteral("- `HARLUNE_MCP_SERVER=") + mcp() + QStringLiteral("`\n")));
+        EXPECT_FALSE(texte.contains(QStringLiteral("- `HARLUNECTL=")));
+    }
+    // Not the guide: a door call, and there is no door.
+    const auto [texte, erreur] = contenu(recu[2]);
+    EXPECT_TRUE(erreur);
+    EXPECT_EQ(
+        objet(texte.toUtf8()),
+        objet(
+            R"({"error":"Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?","ok":false})"));
+
+    // The guide shows only the address its environment gives, never the endpoint file's.
+    bac.endpoint(4242);
+    const QList<QJsonObject> avecEndpoint =
+        messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("guide"))).out);
+    ASSERT_EQ(avecEndpoint.size(), 1);
+    EXPECT_FALSE(contenu(avecEndpoint[0]).first.contains(QStringLiteral("HARLUNE_CONTROL_URL=")));
+}
+
+TEST(HarluneMcp, ForwardsACallAsOnePostAndHandsBackTheDoorsBody)
+{
+    PorteFactice porte;
+    porte.repondre(200, R"({"ok":true, "spoken_text":"C'est noté.", "data":{"url":"http://x/y"}})");
+    Bac bac;
+    bac.env().insert(QStringLiteral("HARLUNE_CONTROL_URL"),
+                     QStringLiteral("http://127.0.0.1:%1/").arg(porte.port()));
+    bac.env().insert(QStringLiteral("HARLUNE_CONTROL_TOKEN"), QStringLiteral("jeton-env"));
+    bac.env().insert(QStringLiteral("HARLUNE_NODE_ID"), QStringLiteral(" term.2 "));
+    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
+                                         appel(QStringLiteral("a"), QStringLiteral("hrl_pipe_done"),
+                                               {{QStringLiteral("action"), QStringLiteral("etat")}}) +
+                                             appel(8, QStringLiteral("hrl_capture"),
+                                                   {{QStringLiteral("inline"), true},
+                                                    {QStringLiteral("n"), 3},
+                                                    {QStringLiteral("l"), QJsonArray{1}}}));
+    EXPECT_TRUE(sortie.err.isEmpty()) << sortie.err.toStdString();
+    const QList<QJsonObject> recu = messages(sortie.out);
+    ASSERT_EQ(recu.size(), 2);
+    EXPECT_EQ(recu[0].value(QStringLiteral("id")), QStringLiteral("a"));
+    const auto [texte, erreur] = contenu(recu[0]);
+    EXPECT_FALSE(erreur);
+    EXPECT_EQ(texte,
+              QStringLiteral(R"({"ok":true, "spoken_text":"C'est noté.", "data":{"url":"http://x/y"}})"));
+
+    ASSERT_EQ(porte.requetes().size(), 2);
+    const auto &r = porte.requetes()[0];
+    EXPECT_EQ(r.methode, "POST");
+    EXPECT_EQ(r.chemin, "/action");
+    EXPECT_EQ(r.entetes.value("authorization"), "Bearer jeton-env");
+    EXPECT_EQ(r.entetes.value("content-type"), "application/json");
+    EXPECT_EQ(objet(r.corps), objet(R"({"action":"fini","agent":"term.2"})"));
+    EXPECT_EQ(objet(porte.requetes()[1].corps), objet(R"({"action":"capture","inline":true,"n":3,"l":[1]})"));
+}
+
+TEST(HarluneMcp, RefusalsAndSilencesComeBackAsErrorResults)
+{
+    struct Cas {
+        int statut;
+        QByteArray corps;
+        QByteArray texte; // empty: the body itself
+    };
+    const Cas cas[] = {
+        {400, R"({"ok":false,"error":"Verbe inconnu."})", {}},
+        {200, R"({"error":"sans ok"})", {}},
+        {200, R"({"ok":"true"})", {}},
+        {200, "pas du json", {}},
+        {200, "", {}},
+        {200, "\xff\xfe{}", R"({"error":"La porte n'a pas répondu (HTTP 200).","ok":false})"},
+    };
+    for (const Cas &c : cas) {
+        PorteFactice porte;
+        porte.repondre(c.statut, c.corps);
+        Bac bac;
+        bac.endpoint(porte.port());
+        const QList<QJsonObject> recu =
+            messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
+        ASSERT_EQ(recu.size(), 1);
+        const auto [texte, erreur] = contenu(recu[0]);
+        EXPECT_TRUE(erreur) << c.corps.toStdString();
+        EXPECT_EQ(texte.toUtf8(), c.texte.isEmpty() ? c.corps : c.texte);
+    }
+    Bac bac;
+    bac.endpoint(wxtest::portFerme());
+    const QList<QJsonObject> recu =
+        messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(contenu(recu[0]).first,
+              QStringLiteral(R"({"error":"La porte n'a pas répondu (HTTP -1).","ok":false})"));
+}
+
+TEST(HarluneMcp, FindsTheDoorAgainForEveryCall)
+{
+    PorteFactice premiere;
+    PorteFactice seconde;
+    Bac bac;
+    // An address that does not parse sends the server to the endpoint file.
+    bac.env().insert(QStringLiteral("HARLUNE_CONTROL_URL"), QStringLiteral("http://[pas une adresse"));
+    bac.endpoint(premiere.port(), "jeton-1");
+
+    QProcess serveur;
+    serveur.setProcessEnvironment(bac.env());
+    serveur.start(mcp(), {});
+    ASSERT_TRUE(serveur.waitForStarted(5000));
+    const auto echanger = [&](int id) {
+        serveur.write(appel(id, QStringLiteral("hrl_etat")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return serveur.canReadLine(); }, 15000));
+        return serveur.readLine();
+    };
+    EXPECT_FALSE(echanger(1).isEmpty());
+    // The cockpit restarted: new port, new token.
+    bac.endpoint(seconde.port(), "jeton-2");
+    EXPECT_FALSE(echanger(2).isEmpty());
+    serveur.closeWriteChannel();
+    EXPECT_TRUE(serveur.waitForFinished(5000));
+
+    ASSERT_EQ(premiere.requetes().size(), 1);
+    EXPECT_EQ(premiere.requetes()[0].entetes.value("authorization"), "Bearer jeton-1");
+    ASSERT_EQ(seconde.requetes().size(), 1);
+    EXPECT_EQ(seconde.requetes()[0].entetes.value("authorization"), "Bearer jeton-2");
+}
+
+// Both companions give a silent door up after their ten seconds; run side by side.
+TEST(Companions, ASilentDoorIsGivenUpAfterTheBound)
+{
+    PorteFactice porte;
+    porte.mode(PorteFactice::Mode::Muette);
+    Bac bac;
+    bac.endpoint(porte.port());
+
+    QProcess ctl;
+    QProcess serveur;
+    for (QProcess *p : {&ctl, &serveur}) {
+        p->setProcessEnvironment(bac.env());
+    }
+    QSignalSpy finCtl(&ctl, &QProcess::finished);
+    QSignalSpy finServeur(&serveur, &QProcess::finished);
+    ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")});
+    serveur.start(mcp(), {});
+    ASSERT_TRUE(serveur.waitForStarted(5000));
+    serveur.write(appel(1, QStringLiteral("hrl_etat")));
+    serveur.closeWriteChannel();
+    EXPECT_TRUE(finCtl.count() > 0 || finCtl.wait(20000));
+    EXPECT_TRUE(finServeur.count() > 0 || finServeur.wait(20000));
+    EXPECT_EQ(ctl.exitCode(), 2);
+    EXPECT_EQ(ctl.readAllStandardError(), "La porte n'a pas répondu (HTTP -1).\n");
+    const QList<QJsonObject> recu = messages(serveur.readAllStandardOutput());
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(contenu(recu[0]),
+              std::make_pair(QStringLiteral(R"({"error":"La porte n'a pas répondu (HTTP -1).","ok":false})"),
+                             true));
+    EXPECT_EQ(porte.requetes().size(), 2);
+}
+
+// `attendre` may hold its answer far longer than other verbs: neither companion gives up
+// at the ordinary bound.
+TEST(Companions, AttendreOutlivesTheOrdinaryBound)
+{
+    PorteFactice porte;
+    porte.repondre(200, R"({"ok":true,"spoken_text":"Merlin a fini."})");
+    porte.mode(PorteFactice::Mode::Tardive, 12000);
+    Bac bac;
+    bac.endpoint(porte.port());
+
+    QProcess ctl;
+    QProcess serveur;
+    ctl.setProcessEnvironment(bac.env());
+    serveur.setProcessEnvironment(bac.env());
+    QSignalSpy finCtl(&ctl, &QProcess::finished);
+    QSignalSpy finServeur(&serveur, &QProcess::finished);
+    ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")),
+              {QStringLiteral("wait"), QStringLiteral("Merlin"), QStringLiteral("--jusqu-a"),
+               QStringLiteral("fini")});
+    serveur.start(mcp(), {});
+    ASSERT_TRUE(serveur.waitForStarted(5000));
+    serveur.write(
+        appel(1, QStringLiteral("hrl_attendre"), {{QStringLiteral("agent"), QStringLiteral("Merlin")}}));
+    serveur.closeWriteChannel();
+    EXPECT_TRUE(finCtl.count() > 0 || finCtl.wait(30000));
+    EXPECT_TRUE(finServeur.count() > 0 || finServeur.wait(30000));
+    EXPECT_EQ(ctl.exitCode(), 0);
+    EXPECT_EQ(ctl.readAllStandardOutput(), "Merlin a fini.\n");
+    const QList<QJsonObject> recu = messages(serveur.readAllStandardOutput());
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(contenu(recu[0]),
+              std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"Merlin a fini."})"), false));
+}

@@ -1,0 +1,388 @@
+#include "kit/companions/Programme.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using wxtest::Bac;
+using wxtest::PorteFactice;
+using wxtest::Sortie;
+
+namespace {
+
+QString ctl()
+{
+    return wxtest::builtProgram(QStringLiteral("harlunectl"));
+}
+
+QStringList liste(std::initializer_list<const char *> mots)
+{
+    QStringList l;
+    for (const char *m : mots)
+        l << QString::fromUtf8(m);
+    return l;
+}
+
+QJsonObject objet(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// A client pointed at a live stand-in door through its endpoint file.
+struct Banc {
+    PorteFactice porte;
+    Bac bac;
+    Banc() { bac.endpoint(porte.port()); }
+    Sortie lancer(const QStringList &arguments) { return wxtest::lancer(ctl(), arguments, bac.env()); }
+};
+
+} // namespace
+
+TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
+{
+    Banc banc;
+    const Sortie sans = banc.lancer({});
+    EXPECT_EQ(sans.code, 2);
+    EXPECT_TRUE(sans.err.isEmpty());
+    for (const QStringList &args :
+         {liste({"etat", "--help"}), liste({"help"}), liste({"focus", "x", "--help"})}) {
+        const Sortie aide = banc.lancer(args);
+        EXPECT_EQ(aide.code, 0) << args.join(u' ').toStdString();
+        EXPECT_EQ(aide.out, sans.out);
+    }
+    EXPECT_EQ(banc.porte.connexions(), 0);
+
+    const QString texte = QString::fromUtf8(sans.out);
+    EXPECT_TRUE(
+        texte.startsWith(QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n")));
+    EXPECT_TRUE(
+        texte.endsWith(QStringLiteral("  harlunectl bloque \"il me faut le mot de passe staging\"\n")));
+    const QStringList lignes = texte.section(QStringLiteral("VERBES (alias anglais acceptés) :\n"), 1)
+                                   .section(QStringLiteral("\n\nHORS TABLE"), 0, 0)
+                                   .split(u'\n');
+    ASSERT_EQ(lignes.size(), 33);
+    EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("  etat")));
+    EXPECT_TRUE(lignes[1].startsWith(QStringLiteral("  focus <cible>")));
+    for (const QString &ligne : lignes) {
+        EXPECT_TRUE(ligne.endsWith(u'.')) << ligne.toStdString();
+        EXPECT_FALSE(ligne.chopped(1).contains(u'.')) << ligne.toStdString();
+        if (ligne.startsWith(QStringLiteral("  envoyer_touches")))
+            EXPECT_TRUE(
+                ligne.startsWith(QStringLiteral("  envoyer_touches <agent> <touches> Envoie des TOUCHES")));
+        else
+            EXPECT_TRUE(ligne[33] == u' ' && ligne[34] != u' ') << ligne.toStdString();
+    }
+}
+
+TEST(Harlunectl, BuildsTheRequestOfEachVerb)
+{
+    struct Cas {
+        QStringList arguments;
+        const char *corps;
+        const char *nodeId = nullptr;
+    };
+    const Cas cas[] = {
+        {liste({"state", "ignoré"}), R"({"action":"state"})"},
+        {liste({"taches", "a", "--b", "c"}), R"({"action":"taches"})"},
+        {liste({"pipe_done", "--note", "ok"}), R"({"action":"fini","note":"ok"})"},
+        {liste({"focus", "Merlin", "Milan", "Harfang"}), R"({"action":"focus","cible":"Merlin"})"},
+        {liste({"scene", "Sources"}), R"({"action":"scene","nom":"Sources"})"},
+        {liste({"dicter", "brouillon", "--sans-envoyer", "--agent", "Milan"}),
+         R"({"action":"dicter","texte":"brouillon","agent":"Milan","valider":false})"},
+        {liste({"dicter", "--json", "lance les tests"}), R"({"action":"dicter","texte":"lance les tests"})"},
+        {liste({"ouvrir_web", "debian.org", "--externe"}),
+         R"({"action":"ouvrir_web","cible":"debian.org","externe":true})"},
+        {liste({"ouvrir_agent", "ouvre un gemini cli et claude", "--dossier", "Sources"}),
+         R"({"action":"ouvrir_agent","cli":"gemini","dossier":"Sources"})"},
+        {liste({"ouvrir_agent", "phrase ignorée", "--cli", "codex", "--hote", "prod"}),
+         R"({"action":"ouvrir_agent","cli":"codex","hote":"prod"})"},
+        {liste({"ouvrir_agent"}), R"({"action":"ouvrir_agent"})"},
+        {liste({"lire", "Merlin", "--agent", "Milan"}), R"({"action":"lire","agent":"Milan"})"},
+        {liste({"resumer", "Merlin"}), R"({"action":"resumer","agent":"Merlin"})"},
+        {liste({"resumer"}), R"({"action":"resumer"})"},
+        {liste({"retiens", "le port dev est 5173", "--portee", "global"}),
+         R"({"action":"retiens","texte":"le port dev est 5173","portee":"global"})"},
+        {liste({"rappelle", "port", "--limite", "trois"}), R"({"action":"rappelle","requete":"port"})"},
+        {liste({"rappelle", "--limite", "-3"}), R"({"action":"rappelle","limite":-3})"},
+        {liste({"rappelle", "--limite", "99999999999999999999"}), R"({"action":"rappelle"})"},
+        {liste({"commande", "coupe la musique"}), R"({"action":"commande","texte":"coupe la musique"})"},
+        {liste({"souffler", "salut", "--agent", "Zoe"}),
+         R"({"action":"souffler","agent":"Zoe","texte":"salut"})"},
+        {liste({"shell", "make test", "--cible", "term.2"}),
+         R"({"action":"shell","commande":"make test","cible":"term.2"})"},
+        {liste({"pondre_agent", "--cli", "claude", "--prompt", "p", "--verify", "make", "--nombre", "2"}),
+         R"({"action":"pondre_agent","cli":"claude","prompt":"p","verify":"make","nombre":2})"},
+        {liste({"lire_terminal", "Merlin", "--depuis-prompt"}),
+         R"({"action":"lire_terminal","agent":"Merlin","depuis_prompt":true})"},
+        {liste({"capture", "Merlin", "--chemin", "/tmp/c.png", "--inline"}),
+         R"({"action":"capture","cible":"Merlin","chemin":"/tmp/c.png","inline":true})"},
+        {liste({"attendre", "Merlin", "--jusqu-a", "fini", "--timeout_s", "120"}),
+         R"({"action":"attendre","agent":"Merlin","jusqu_a":"fini","timeout_s":"120"})"},
+        {liste({"Fermer-Tout", "--sauf", "Merlin"}), R"({"action":"fermer_tout","sauf":"Merlin"})"},
+        {liste({"nommage", ""}), R"({"action":"nommage","noms":""})"},
+        {liste({"nommage", "--noms", "Mal, Zoe"}), R"({"action":"nommage","noms":"Mal, Zoe"})"},
+        {liste({"fini"}), R"({"action":"fini","agent":"term.4"})", " term.4 "},
+        {liste({"fini", "--agent", "Milan"}), R"({"action":"fini","agent":"Milan"})", "term.4"},
+        {liste({"bloque", "il me faut le mot de passe"}),
+         R"({"action":"bloque","raison":"il me faut le mot de passe","agent":"term.4"})", "term.4"},
+        {liste({"bloque", "--raison", "attente", "Zoe"}),
+         R"({"action":"bloque","raison":"attente","agent":"Zoe"})"},
+        {liste({"pas-un-verbe", "x"}), R"({"action":"pas_un_verbe"})"},
+    };
+    for (const Cas &c : cas) {
+        Banc banc;
+        if (c.nodeId)
+            banc.bac.env().insert(QStringLiteral("HARLUNE_NODE_ID"), QString::fromUtf8(c.nodeId));
+        const Sortie sortie = banc.lancer(c.arguments);
+        const std::string quoi = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(sortie.code, 0) << quoi << sortie.err.toStdString();
+        ASSERT_EQ(banc.porte.requetes().size(), 1) << quoi;
+        const auto &requete = banc.porte.requetes().front();
+        EXPECT_EQ(objet(requete.corps), objet(c.corps)) << quoi << " → " << requete.corps.toStdString();
+        EXPECT_EQ(requete.methode, "POST");
+        EXPECT_EQ(requete.chemin, "/action");
+        EXPECT_EQ(requete.entetes.value("authorization"), "Bearer jeton-secret");
+        EXPECT_EQ(requete.entetes.value("content-type"), "application/json");
+    }
+}
+
+TEST(Harlunectl, MissingArgumentsGiveTheVerbsUsageWithoutPosting)
+{
+    struct Cas {
+        QStringList arguments;
+        const char *message;
+    };
+    const Cas cas[] = {
+        {liste({"focus", "--cible"}), "usage : harlunectl focus <cible>\n"},
+        {liste({"aller_scene"}), "usage : harlunectl aller_scene <nom>\n"},
+        {liste({"ouvrir_web", "--externe"}), "usage : harlunectl ouvrir_web <cible>\n"},
+        {liste({"dicter", "--agent", "Milan"}), "usage : harlunectl dicter <texte> [--agent X]\n"},
+        {liste({"retiens"}), "usage : harlunectl retiens \"<note>\"\n"},
+        {liste({"commande"}), "usage : harlunectl commande \"<texte>\"\n"},
+        {liste({"souffler", "salut"}), "usage : harlunectl souffler \"<texte>\" --agent X\n"},
+        {liste({"prompt", "--agent", "Zoe"}), "usage : harlunectl souffler \"<texte>\" --agent X\n"},
+        {liste({"shell"}), "usage : harlunectl shell \"<commande>\"\n"},
+        {liste({"pondre_agent", "--cli", "claude"}),
+         "usage : harlunectl pondre_agent --cli X --prompt \"…\" [--verify \"…\"]\n"},
+        {liste({"bloque", "  \n "}), "usage : harlunectl bloque \"<raison>\" [--agent X]\n"},
+        {liste({"nommage"}),
+         "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n"},
+        {liste({"ouvrir_agent", "ouvre un truc"}),
+         "« ouvre un truc » ne nomme aucun CLI. Connus : claude, codex, grok, gemini, hermes, cursor-agent, "
+         "opencode, "
+         "kimi, aider, goose, crush, amp, kiro-cli, pi\nSans phrase ni --cli, l'app ouvre son défaut.\n"},
+    };
+    Banc banc;
+    for (const Cas &c : cas) {
+        const Sortie sortie = banc.lancer(c.arguments);
+        EXPECT_EQ(sortie.code, 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(sortie.err, QByteArray(c.message));
+        EXPECT_TRUE(sortie.out.isEmpty());
+    }
+    EXPECT_EQ(banc.porte.connexions(), 0);
+}
+
+TEST(Harlunectl, PrintsTheReplyAndExitsWithItsVerdict)
+{
+    struct Cas {
+        int statut;
+        QByteArray corps;
+        QStringList arguments;
+        QByteArray out;
+        QByteArray err;
+        int code;
+    };
+    const Cas cas[] = {
+        {200, R"({"ok":true,"spoken_text":"Fait.","data":{"a":1}})", liste({"etat"}), "Fait.\n", "", 0},
+        {200, R"({"ok":true,"spoken_text":"Deux.","data":[{"u":"http://x/y"},2]})", liste({"etat"}),
+         "Deux.\n[{\"u\":\"http:\\/\\/x\\/y\"},2]\n", "", 0},
+        {200, R"({"ok":true,"spoken_text":"","error":"note","data":[]})", liste({"etat"}), "note\n", "", 0},
+        {200, R"({"ok":true,"data":"texte"})", liste({"etat"}), "", "", 0},
+        {400, R"({"ok":false,"error":"Verbe inconnu."})", liste({"nope"}), "Verbe inconnu.\n", "", 1},
+        {200, R"({"ok":false,"spoken_text":"Refusé.","error":"x"})", liste({"etat"}), "Refusé.\n", "", 1},
+        {200, R"({"ok":false,"error":"x"})", liste({"etat", "--json"}), "{\"ok\":false,\"error\":\"x\"}\n",
+         "", 1},
+        {200, R"({"ok":true,"data":[1]})", liste({"etat", "--json"}), "{\"ok\":true,\"data\":[1]}\n", "", 0},
+        {200, "pas du json", liste({"etat"}), "pas du json\n", "Réponse illisible de la porte.\n", 2},
+        {200, "pas du json", liste({"etat", "--json"}), "pas du json\n", "Réponse illisible de la porte.\n",
+         2},
+        {200, "", liste({"etat"}), "\n", "Réponse illisible de la porte.\n", 2},
+        {200, "\xff\xfe", liste({"etat", "--json"}), "\n", "Réponse illisible de la porte.\n", 2},
+        {200, R"({"ok":"true"})", liste({"etat"}), "{\"ok\":\"true\"}\n", "Réponse illisible de la porte.\n",
+         2},
+        {200, R"({"ok":true,"spoken_text":3})", liste({"etat"}), "{\"ok\":true,\"spoken_text\":3}\n",
+         "Réponse illisible de la porte.\n", 2},
+    };
+    for (const Cas &c : cas) {
+        Banc banc;
+        banc.porte.repondre(c.statut, c.corps);
+        const Sortie sortie = banc.lancer(c.arguments);
+        const std::string quoi = c.corps.toStdString() + " " + c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(sortie.out, c.out) << quoi;
+        EXPECT_EQ(sortie.err, c.err) << quoi;
+        EXPECT_EQ(sortie.code, c.code) << quoi;
+    }
+}
+
+TEST(Harlunectl, WithoutADoorEveryVerbButGuideAndOuvrirFails)
+{
+    Bac bac;
+    const QByteArray introuvable =
+        "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (" +
+        bac.cheminEndpoint().toUtf8() + ")\n";
+    const auto verifier = [&](const char *etape) {
+        for (const QStringList &args : {liste({"etat"}), liste({"mcp-config"}), liste({"bloque"})}) {
+            const Sortie sortie = wxtest::lancer(ctl(), args, bac.env());
+            EXPECT_EQ(sortie.code, 2) << etape;
+            EXPECT_EQ(sortie.err, introuvable) << etape;
+            EXPECT_TRUE(sortie.out.isEmpty()) << etape;
+        }
+        const Sortie guide = wxtest::lancer(ctl(), liste({"guide"}), bac.env());
+        EXPECT_EQ(guide.code, 0) << etape;
+        EXPECT_TRUE(guide.out.startsWith("# Guide de l'agent Harlune\n")) << etape;
+    };
+    verifier("absent");
+    bac.endpointBrut(R"({"host":"127.0.0.1","pid":1,"port":"80","token":"t"})");
+    verifier("port en texte");
+    bac.endpointBrut("");
+    verifier("vide");
+
+    // A file left behind by a stopped cockpit: nobody answers. A host that makes no
+    // address: nothing is sent.
+    for (const QByteArray &endpoint :
+         {R"({"host":"127.0.0.1","pid":1,"port":)" + QByteArray::number(wxtest::portFerme()) +
+              R"(,"token":"t"})",
+          QByteArray(R"({"host":"pas un hôte","pid":1,"port":80,"token":"t"})")}) {
+        bac.endpointBrut(endpoint);
+        const Sortie sortie = wxtest::lancer(ctl(), liste({"etat"}), bac.env());
+        EXPECT_EQ(sortie.code, 2) << endpoint.toStdString();
+        EXPECT_EQ(sortie.err, "La porte n'a pas répondu (HTTP -1).\n");
+    }
+}
+
+TEST(Harlunectl, GuideNeedsNoDoorAndNamesTheDoorWhenItIsKnown)
+{
+    Bac bac;
+    const QString programme = ctl();
+    for (const char *forme : {"guide", "agent-brief", "agent-guide", "Agent_Guide"}) {
+        const Sortie sortie = wxtest::lancer(programme, liste({forme}), bac.env());
+        EXPECT_EQ(sortie.code, 0) << forme;
+        EXPECT_TRUE(sortie.out.contains("- `HARLUNECTL=" + programme.toUtf8() + "`\n")) << forme;
+        EXPECT_FALSE(sortie.out.contains("HARLUNE_CONTROL_URL=")) << forme;
+    }
+    bac.endpoint(4242);
+    bac.env().insert(QStringLiteral("HARLUNE_MCP_BIN"), QStringLiteral("/opt/h/harlune-mcp"));
+    Sortie sortie = wxtest::lancer(programme, liste({"guide"}), bac.env());
+    EXPECT_TRUE(sortie.out.contains("- `HARLUNE_CONTROL_URL=http://127.0.0.1:4242`\n"));
+    EXPECT_TRUE(sortie.out.contains("- `HARLUNE_MCP_SERVER=/opt/h/harlune-mcp`\n"));
+    EXPECT_FALSE(sortie.out.contains("jeton-secret"));
+
+    bac.env().insert(QStringLiteral("HARLUNE_CONTROL_URL"), QStringLiteral("http://127.0.0.1:9/action"));
+    sortie = wxtest::lancer(programme, liste({"guide"}), bac.env());
+    EXPECT_TRUE(sortie.out.contains("- `HARLUNE_CONTROL_URL=http://127.0.0.1:9`\n"));
+}
+
+TEST(Harlunectl, McpConfigIsReadyToPasteIntoAnotherTool)
+{
+    Bac bac;
+    bac.endpoint(4242, "le-jeton");
+    bac.env().insert(QStringLiteral("HARLUNE_MCP_BIN"), QStringLiteral("/opt/h/harlune-mcp"));
+    const Sortie sortie = wxtest::lancer(ctl(), liste({"mcp_config"}), bac.env());
+    EXPECT_EQ(sortie.code, 0);
+    EXPECT_TRUE(sortie.out.contains("\"/opt/h/harlune-mcp\"")) << "slashes stay plain";
+    EXPECT_TRUE(sortie.out.contains("\n    ")) << "pretty-printed";
+    const QJsonObject attendu = objet(R"({"mcpServers":{"harlune":{"command":"/opt/h/harlune-mcp","args":[],
+        "env":{"HARLUNE_CONTROL_URL":"http://127.0.0.1:4242","HARLUNE_CONTROL_TOKEN":"le-jeton"}}}})");
+    EXPECT_EQ(objet(sortie.out), attendu);
+}
+
+namespace {
+
+// The system opener, observed: xdg-open with no desktop hands addresses and files to $BROWSER.
+struct BancOuvrir : Banc {
+    QString navigateur = bac.dossier() + QStringLiteral("/navigateur");
+    QString travail = bac.dossier() + QStringLiteral("/travail");
+    BancOuvrir()
+    {
+        QDir().mkpath(travail);
+        QFile f(navigateur);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\nprintf 'systeme:%s\\n' \"$@\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char *nom : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            bac.env().remove(QString::fromLatin1(nom));
+        bac.env().insert(QStringLiteral("BROWSER"), navigateur);
+    }
+    void fichier(const QString &nom) { QFile(travail + u'/' + nom).open(QIODevice::WriteOnly); }
+    Sortie ouvrir(const QStringList &ouverture)
+    {
+        return wxtest::lancer(
+            ctl(),
+            QStringList{QStringLiteral("ouvrir"), QStringLiteral("--cwd"), travail, QStringLiteral("--")} +
+                ouverture,
+            bac.env(), {}, 20000, travail);
+    }
+};
+
+} // namespace
+
+TEST(Harlunectl, OuvrirShowsPagesInTheCockpit)
+{
+    BancOuvrir banc;
+    banc.fichier(QStringLiteral("rapport.html"));
+    banc.porte.repondre(200, R"({"ok":true,"spoken_text":"Page ouverte."})");
+    Sortie sortie = banc.ouvrir(liste({"rapport.html"}));
+    EXPECT_EQ(sortie.code, 0);
+    EXPECT_EQ(sortie.out, "Page ouverte.\n");
+    ASSERT_EQ(banc.porte.requetes().size(), 1);
+    EXPECT_EQ(objet(banc.porte.requetes()[0].corps),
+              (QJsonObject{{QStringLiteral("action"), QStringLiteral("ouvrir_web")},
+                           {QStringLiteral("cible"), banc.travail + QStringLiteral("/rapport.html")}}));
+
+    banc.porte.repondre(200, R"({"ok":true})");
+    sortie = banc.ouvrir(liste({"https://debian.org"}));
+    EXPECT_EQ(sortie.code, 0);
+    EXPECT_EQ(sortie.out, "");
+    EXPECT_EQ(objet(banc.porte.requetes()[1].corps).value(QStringLiteral("cible")),
+              QStringLiteral("https://debian.org"));
+}
+
+TEST(Harlunectl, OuvrirHandsEverythingElseToTheSystemOpener)
+{
+    BancOuvrir banc;
+    banc.fichier(QStringLiteral("notes.pdf"));
+    banc.fichier(QStringLiteral("page.html"));
+    banc.porte.repondre(200, R"({"ok":false,"error":"Pas de navigateur."})");
+
+    Sortie sortie = banc.ouvrir(liste({"notes.pdf"}));
+    EXPECT_EQ(sortie.code, 0);
+    EXPECT_EQ(sortie.out, "systeme:notes.pdf\n");
+
+    // An option of the opener: everything goes to it unchanged (xdg-open refuses options).
+    sortie = banc.ouvrir(liste({"-a", "Firefox", "page.html"}));
+    EXPECT_EQ(sortie.code, 1);
+    EXPECT_TRUE(sortie.err.contains("xdg-open")) << sortie.err.toStdString();
+    EXPECT_EQ(banc.porte.connexions(), 0);
+
+    // The cockpit refuses the page: the opener gets it, and nothing is said of the refusal.
+    sortie = banc.ouvrir(liste({"https://debian.org"}));
+    EXPECT_EQ(sortie.code, 0);
+    EXPECT_EQ(sortie.out, "systeme:https://debian.org\n");
+    EXPECT_EQ(banc.porte.requetes().size(), 1);
+
+    // No door at all.
+    QFile::remove(banc.bac.cheminEndpoint());
+    sortie = banc.ouvrir(liste({"page.html"}));
+    EXPECT_EQ(sortie.out, "systeme:page.html\n");
+    EXPECT_EQ(banc.porte.requetes().size(), 1);
+
+    // A page that does not exist is not the cockpit's business.
+    banc.bac.endpoint(banc.porte.port());
+    sortie = banc.ouvrir(liste({"absente.html"}));
+    EXPECT_NE(sortie.code, 0);
+    EXPECT_EQ(banc.porte.requetes().size(), 1);
+}
