@@ -1,19 +1,11 @@
 #include "app/door/ApplicationPorte.h"
 
+#include "shell/Traduction.h"
+
 QString ApplicationPorte::lf(const QString &cle, const QStringList &arguments)
 {
-    QString texte;
-    qsizetype i = 0;
-    qsizetype suivant = 0;
-    while (true) {
-        const qsizetype trou = cle.indexOf(QStringLiteral("%@"), i);
-        if (trou < 0)
-            break;
-        texte += QStringView(cle).mid(i, trou - i);
-        texte += suivant < arguments.size() ? arguments[suivant] : QString();
-        ++suivant;
-        i = trou + 2;
-    }
-    texte += QStringView(cle).mid(i);
-    return texte;
+    QVariantList valeurs;
+    for (const QString &a : arguments)
+        valeurs.append(a);
+    return Lf(cle, valeurs);
 }

@@ -1,12 +1,16 @@
 #include "app/door/CommutateurPorte.h"
 
 #include "app/door/InjecteurPorte.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 
 CommutateurPorte::CommutateurPorte(ExecuteurPorte &executeur, bool demoSeed, std::function<bool()> actif,
                                    InjecteurPorte *injecteur, LimitesPorte limites, QObject *parent)
     : QObject(parent), m_executeur(executeur), m_demoSeed(demoSeed), m_actif(std::move(actif)),
       m_injecteur(injecteur), m_limites(limites)
 {
+    // The voice settings' switch stores the setting, then posts this.
+    BusWx::observer(QString(NomsWx::wxTogglePorte), this, [this](const QVariant &) { basculer(); });
 }
 
 CommutateurPorte::~CommutateurPorte()

@@ -28,7 +28,7 @@ public:
     void demarrerPorte();
     // Stops the current door, if any; a new one may be started at once.
     void arreterPorte();
-    // The switch was turned: start when it is now on, stop otherwise.
+    // The switch was turned ("wx.togglePorte"): start when it is now on, stop otherwise.
     void basculer();
 
     PorteCommande *porte() const { return m_porte.get(); }

@@ -6,11 +6,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What an agent launched in a local cockpit terminal is given to reach the control door:
 // for claude and codex, the MCP server harlune-mcp with the door's address, token and the
 // terminal's session id. The per-terminal MCP configuration files hold the token: they
-// are owner-only and removed when their terminal closes and when the door stops.
+// are owner-only and removed when their terminal closes and when the door stops. Every
+// failure here degrades to launching the agent with less.
 class InjecteurPorte {
 public:
     struct Injection {
@@ -30,6 +32,16 @@ public:
     // Nothing when switched off, when the tool does not speak MCP, when the door has no
     // endpoint, when harlune-mcp is not found, or when the configuration cannot be written.
     Injection injectionPorte(const QString &idCli, const QString &session);
+
+    // Writes the session's guide to the door and gives its variables: the guide's path, the
+    // companions' paths, the MCP configuration when it exists, the scene. Nothing when
+    // switched off, without a door, or when the guide cannot be written.
+    QMap<QString, QString> injectionGuide(const QString &session, const QString &scene);
+
+    // Installs the open shim (as "open" and "xdg-open") that sends web pages to the
+    // cockpit's browser, and gives its folder; nothing when switched off, without
+    // harlunectl, or when it cannot be installed. Independent of the door.
+    std::optional<QString> dossierShimOuverture();
 
     // The session's MCP configuration file, whether or not it exists.
     static QString cheminConfigMCP(const QString &session);

@@ -1,5 +1,7 @@
 #include "app/door/ReglagePorte.h"
 
+#include "platform/UserDefaults.h"
+
 namespace ReglagePorte {
 
 bool depuis(const QVariant &stocke)
@@ -12,6 +14,11 @@ bool actif(const QSettings &reglages)
     return depuis(reglages.value(cle.toString()));
 }
 
+bool actif()
+{
+    return actif(*UserDefaults::ouvrir());
+}
+
 } // namespace ReglagePorte
 
 namespace ReglagePorteInjection {
@@ -19,6 +26,11 @@ namespace ReglagePorteInjection {
 bool actif(const QSettings &reglages)
 {
     return ReglagePorte::depuis(reglages.value(cle.toString()));
+}
+
+bool actif()
+{
+    return actif(*UserDefaults::ouvrir());
 }
 
 } // namespace ReglagePorteInjection

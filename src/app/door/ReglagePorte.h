@@ -13,6 +13,8 @@ inline constexpr QStringView cle = u"porteControleActive";
 // The stored value when it is a Boolean, otherwise true.
 bool depuis(const QVariant &stocke);
 bool actif(const QSettings &reglages);
+// From the user defaults.
+bool actif();
 
 } // namespace ReglagePorte
 
@@ -21,5 +23,7 @@ namespace ReglagePorteInjection {
 inline constexpr QStringView cle = u"injecterPorteDansAgents";
 
 bool actif(const QSettings &reglages);
+// From the user defaults.
+bool actif();
 
 } // namespace ReglagePorteInjection

@@ -1,15 +1,22 @@
 #include "app/door/CommutateurPorte.h"
 #include "app/door/InjecteurPorte.h"
 #include "app/door/ReglagePorte.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 
 #include "kit/door/InjectionPorte.h"
 #include "kit/door/PorteControle.h"
+#include "kit/guide/GuideAgent.h"
+#include "kit/shim/OuvertureRoutee.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,7 +70,7 @@ TEST(CommutateurPorte, StartsANewDoorAtEachSwitchAndNeverInDemoMode)
     EXPECT_EQ(PorteControle::lireEndpoint()->token, jeton);
 
     actif = false;
-    commutateur.basculer();
+    BusWx::instance().poster(QString(NomsWx::wxTogglePorte));
     EXPECT_EQ(commutateur.porte(), nullptr);
     EXPECT_FALSE(QFile::exists(PorteControle::cheminEndpoint()));
     commutateur.demarrerPorte();
@@ -135,6 +142,66 @@ TEST_F(InjecteurPorteTest, WritesClaudesConfigurationOwnerOnlyAndForgetsItWithTh
     EXPECT_TRUE(QFile::exists(chemin));
     commutateur.arreterPorte();
     EXPECT_FALSE(QFile::exists(chemin));
+}
+
+TEST_F(InjecteurPorteTest, WritesTheGuideOnlyWhileTheDoorRuns)
+{
+    Variable ctl("HARLUNECTL_BIN", "/opt/bin/harlunectl");
+    EXPECT_TRUE(injecteur.injectionGuide("term.2", "prod").isEmpty());
+
+    PorteCommande porte(&executeur);
+    porte.demarrer();
+    actif = false;
+    EXPECT_TRUE(injecteur.injectionGuide("term.2", "prod").isEmpty());
+    actif = true;
+
+    const QString guide = QDir(PorteControle::dossierSupport()).filePath(GuideAgent::nomFichier("term.2"));
+    EXPECT_EQ(injecteur.injectionGuide("term.2", QString()),
+              (QMap<QString, QString>{{"HARLUNE_AGENT_GUIDE", guide},
+                                      {"HARLUNECTL", "/opt/bin/harlunectl"},
+                                      {"HARLUNE_MCP_SERVER", "/nulle/part/harlune-mcp"}}));
+    QFile fichier(guide);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(fichier.readAll());
+    EXPECT_TRUE(texte.contains(QStringLiteral("http://127.0.0.1:%1").arg(porte.port())));
+    EXPECT_FALSE(texte.contains(porte.token()));
+
+    // Once claude's configuration exists, the guide and the variables point to it.
+    injecteur.injectionPorte("claude", "term.2");
+    const auto env = injecteur.injectionGuide("term.2", "prod");
+    EXPECT_EQ(env.value("HARLUNE_MCP_CONFIG"), InjecteurPorte::cheminConfigMCP("term.2"));
+    EXPECT_EQ(env.value("HARLUNE_SCENE"), "prod");
+    injecteur.oublierTout();
+}
+
+TEST_F(InjecteurPorteTest, InstallsTheOpenShimEvenWithoutADoor)
+{
+    EXPECT_EQ(injecteur.dossierShimOuverture(), std::nullopt); // no harlunectl beside the test program
+
+    Variable ctl("HARLUNECTL_BIN", "/opt/bin/harlunectl");
+    actif = false;
+    EXPECT_EQ(injecteur.dossierShimOuverture(), std::nullopt);
+    actif = true;
+    const auto dossier = injecteur.dossierShimOuverture();
+    const QString attendu = QDir(PorteControle::dossierSupport()).filePath("shims");
+    ASSERT_EQ(dossier, attendu);
+    const QString open = attendu + "/open";
+    for (const QString &chemin : {open, attendu + "/xdg-open"}) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
+        EXPECT_EQ(f.readAll(), OuvertureRoutee::script("/opt/bin/harlunectl").toUtf8());
+        EXPECT_EQ(modePosix(chemin), 0755);
+    }
+
+    // Already right: left in place, its permissions put back.
+    struct stat avant {};
+    ASSERT_EQ(::stat(open.toLocal8Bit().constData(), &avant), 0);
+    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(injecteur.dossierShimOuverture(), attendu);
+    struct stat apres {};
+    ASSERT_EQ(::stat(open.toLocal8Bit().constData(), &apres), 0);
+    EXPECT_EQ(apres.st_ino, avant.st_ino);
+    EXPECT_EQ(modePosix(open), 0755);
 }
 
 TEST(InjecteurPorteBinaires, LooksBesideTheProgramUnlessTheEnvironmentSays)
