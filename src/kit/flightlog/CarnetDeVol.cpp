@@ -2,11 +2,11 @@
 
 #include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/DossierDistant.h"
+#include "kit/texte/Graphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
-#include <QTextBoundaryFinder>
 
 namespace CarnetDeVol {
 
@@ -107,18 +107,10 @@ std::optional<Reglages> Reglages::depuisJson(const QJsonObject &o)
 QString nomSur(const QString &session)
 {
     QString sur;
-    QTextBoundaryFinder bornes(QTextBoundaryFinder::Grapheme, session);
-    qsizetype debut = 0;
-    qsizetype fin = 0;
-    while ((fin = bornes.toNextBoundary()) != -1) {
-        const QString caractere = session.mid(debut, fin - debut);
-        debut = fin;
-        if (caractere == u"." || caractere == u"-" || caractere == u"_") {
-            sur += caractere;
-            continue;
-        }
-        const uint premier = caractere.toUcs4().value(0);
-        if (QChar::isLetterOrNumber(premier))
+    for (const QString &caractere : Graphemes::liste(session)) {
+        const bool garde = caractere == u"." || caractere == u"-" || caractere == u"_" ||
+                           QChar::isLetterOrNumber(caractere.toUcs4().value(0));
+        if (garde)
             sur += caractere;
     }
     return sur.isEmpty() ? QStringLiteral("session") : sur;
@@ -185,9 +177,8 @@ QString commandeLancement(const AgentCLI &cli, const QString &tmux, const QStrin
     if (cli.id != u"claude")
         return CommandeSSH::commandeDistante(cli, tmux, extra);
 
-    const QString sur = nomSur(tmux);
-    const QString journal = dossierDistant + u'/' + sur + QStringLiteral(".jsonl");
-    const QString fichierReglages = dossierDistant + u'/' + sur + QStringLiteral(".hooks.json");
+    const QString journal = journalDistant(tmux);
+    const QString fichierReglages = reglagesDistant(tmux);
 
     const auto octets = json(QStringLiteral("$HOME/") + journal);
     if (!octets)

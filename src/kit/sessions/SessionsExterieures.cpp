@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace CheminProjets {
@@ -15,15 +14,10 @@ namespace CheminProjets {
 QString encoder(const QString &cwd)
 {
     QString resultat;
-    QTextBoundaryFinder bornes(QTextBoundaryFinder::Grapheme, cwd);
-    qsizetype debut = 0;
-    qsizetype fin = 0;
-    while ((fin = bornes.toNextBoundary()) != -1) {
-        const QStringView caractere = QStringView(cwd).mid(debut, fin - debut);
+    for (const QString &caractere : Graphemes::liste(cwd)) {
         const bool garde =
             caractere.size() == 1 && caractere.at(0).unicode() < 128 && caractere.at(0).isLetterOrNumber();
         resultat.append(garde ? caractere.at(0) : QChar(u'-'));
-        debut = fin;
     }
     return resultat;
 }

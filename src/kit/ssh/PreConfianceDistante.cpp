@@ -49,10 +49,18 @@ except BaseException:
     raise
 )PY");
 
+// Without python3 a missing file is still created, by the shell: the folder is escaped for
+// a JSON string by sed, and a folder holding a control character (which sed would leave
+// raw, breaking the file) is left untrusted rather than written wrong.
 QString etapesClaude()
 {
-    return QStringLiteral("\ncommand -v python3 >/dev/null 2>&1 || exit 0\n"
-                          "exec python3 -c ") +
+    return QStringLiteral(
+               "\ncommand -v python3 >/dev/null 2>&1 || { [ -e \"$HOME/.claude.json\" ] && exit 0; "
+               "case \"$p\" in *[[:cntrl:]]*) exit 0;; esac; "
+               "j=$(printf '%s' \"$p\" | sed 's/[\\\\\"]/\\\\&/g') || exit 0; umask 077; "
+               "printf '{\"projects\":{\"%s\":{\"hasTrustDialogAccepted\":true}}}' \"$j\" "
+               "> \"$HOME/.claude.json\"; exit; }\n"
+               "exec python3 -c ") +
            CommandeSSH::guillemeter(programmeClaude) + QStringLiteral(" \"$p\" \"$HOME/.claude.json\"");
 }
 

@@ -3,9 +3,9 @@
 #include "kit/agents/SaisieTerminal.h"
 
 #include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
 
 #include <QLatin1StringView>
-#include <QTextBoundaryFinder>
 
 namespace Becquee {
 
@@ -203,13 +203,7 @@ std::optional<QString> cheminRendu(const QString &sortie)
 {
     std::optional<QString> chemin;
     for (const QString &morceau : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-        qsizetype debut = 0;
-        qsizetype fin = morceau.size();
-        while (debut < fin && (morceau.at(debut) == u' ' || morceau.at(debut) == u'\t'))
-            ++debut;
-        while (fin > debut && (morceau.at(fin - 1) == u' ' || morceau.at(fin - 1) == u'\t'))
-            --fin;
-        const QString ligne = morceau.mid(debut, fin - debut);
+        const QString ligne = Pliage::rognerEspacesTabs(morceau);
         if (ligne.startsWith(u'/'))
             chemin = ligne;
     }

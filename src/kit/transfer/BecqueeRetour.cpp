@@ -4,8 +4,6 @@
 
 #include "kit/texte/Graphemes.h"
 
-#include <QTextBoundaryFinder>
-
 namespace {
 
 bool estUnDe(const QString &caractere, QStringView ensemble)

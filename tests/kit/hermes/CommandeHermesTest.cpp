@@ -1,6 +1,7 @@
 #include "kit/hermes/CommandeHermes.h"
 #include "kit/ssh/CommandeSSH.h"
 #include "support/ServeurSSH.h"
+#include "support/SurServeurSSH.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -9,13 +10,8 @@
 
 namespace {
 
-class HermesSurHote : public ::testing::Test {
+class HermesSurHote : public wxtest::SurServeurSSH {
 protected:
-    void SetUp() override
-    {
-        if (!serveur.pret())
-            GTEST_SKIP() << serveur.erreur().toStdString();
-    }
     void installerHermes() const
     {
         QFile faux(wxtest::fixture("ssh/hermes"));
@@ -37,11 +33,6 @@ protected:
         }
         return liste;
     }
-    HoteSSH hote() const
-    {
-        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
-    }
-    wxtest::ServeurSSH serveur;
 };
 
 const QString texteRetors = QStringLiteral("l'idée d'\"Ana\" $HOME `id` \\ ; fin");

@@ -1,12 +1,15 @@
 #include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/PreConfianceDistante.h"
 #include "support/ServeurSSH.h"
+#include "support/SurServeurSSH.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,19 +37,7 @@ bool ecrire(const QString &chemin, const QByteArray &octets)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
 }
 
-class SurHote : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!serveur.pret())
-            GTEST_SKIP() << serveur.erreur().toStdString();
-    }
-    HoteSSH hote() const
-    {
-        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
-    }
-    wxtest::ServeurSSH serveur;
-};
+using SurHote = wxtest::SurServeurSSH;
 
 // ssh -t wants a terminal on our side: run it on a pseudo-terminal and wait for it to end.
 struct SousTerminal {
@@ -287,6 +278,60 @@ TEST_F(SurHote, CodexPreTrustAppendsTheHeaderOnce)
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(lire(fichier).endsWith(
         ("\n[projects.\"" + serveur.home() + "\"]\ntrust_level = \"trusted\"\n").toUtf8()));
+}
+
+// A host without python3 still gets a settings file when it has none; an existing one is
+// never touched there, since only python can edit it safely.
+TEST(PreConfianceDistante, ClaudePreTrustWithoutPythonCreatesTheFileOnly)
+{
+    QTemporaryDir racine;
+    ASSERT_TRUE(racine.isValid());
+    const QString home = racine.filePath("home");
+    const QString bin = racine.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString sed = QStandardPaths::findExecutable("sed");
+    ASSERT_FALSE(sed.isEmpty());
+    ASSERT_TRUE(QFile::link(sed, bin + "/sed"));
+
+    // sed is the only program on the PATH: no python3.
+    auto lancer = [&](const std::optional<QString> &dossier) {
+        QProcess sh;
+        QProcessEnvironment env;
+        env.insert("HOME", home);
+        env.insert("PATH", bin);
+        sh.setProcessEnvironment(env);
+        sh.start("/bin/sh", {"-c", *PreConfianceDistante::script(AgentCLI::claude(), dossier)});
+        return sh.waitForFinished(10000) ? sh.exitCode() : -1;
+    };
+    const QString fichier = home + "/.claude.json";
+    const QString dossier = QStringLiteral("/srv/a \"b\" \\c 'd' été");
+
+    ASSERT_EQ(lancer(dossier), 0);
+    QByteArray octets = lire(fichier);
+    EXPECT_FALSE(octets.contains('\n'));
+    QJsonParseError erreur;
+    QJsonObject doc = QJsonDocument::fromJson(octets, &erreur).object();
+    ASSERT_EQ(erreur.error, QJsonParseError::NoError) << octets.constData();
+    EXPECT_EQ(doc.keys(), QStringList{"projects"});
+    EXPECT_EQ(doc["projects"].toObject().keys(), QStringList{dossier});
+    EXPECT_EQ(doc["projects"][dossier][QLatin1String("hasTrustDialogAccepted")], QJsonValue(true));
+    EXPECT_EQ(QFile::permissions(fichier) &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
+
+    // Already there: left as it is.
+    EXPECT_EQ(lancer(std::nullopt), 0);
+    EXPECT_EQ(lire(fichier), octets);
+
+    // No folder: the remote home; a folder the shell cannot write as JSON: nothing.
+    ASSERT_TRUE(QFile::remove(fichier));
+    ASSERT_EQ(lancer(std::nullopt), 0);
+    doc = QJsonDocument::fromJson(lire(fichier)).object();
+    EXPECT_EQ(doc["projects"][home][QLatin1String("hasTrustDialogAccepted")], QJsonValue(true));
+    ASSERT_TRUE(QFile::remove(fichier));
+    EXPECT_EQ(lancer(QStringLiteral("/srv/ligne\nsuite")), 0);
+    EXPECT_FALSE(QFile::exists(fichier));
 }
 
 TEST(PreConfianceDistante, OnlyClaudeAndCodexHaveAScript)

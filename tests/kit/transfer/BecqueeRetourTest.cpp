@@ -1,5 +1,6 @@
 #include "kit/transfer/BecqueeRetour.h"
 #include "support/ServeurSSH.h"
+#include "support/SurServeurSSH.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,23 +114,13 @@ TEST(BecqueeRetour, OutputPastTheCapIsRefusedLocally)
     EXPECT_EQ(octetsRendus(5, {}, 10).error(), causeEchec(5, 10));
 }
 
-class RetourDepuisHote : public ::testing::Test {
+class RetourDepuisHote : public wxtest::SurServeurSSH {
 protected:
-    void SetUp() override
-    {
-        if (!serveur.pret())
-            GTEST_SKIP() << serveur.erreur().toStdString();
-    }
-    HoteSSH hote() const
-    {
-        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
-    }
     std::expected<QByteArray, QString> rapatrier(const QString &chemin, qint64 plafond) const
     {
         const auto r = wxtest::ServeurSSH::ssh(*argumentsSSH(hote(), chemin, plafond, 5));
         return octetsRendus(r.code, r.sortie, plafond);
     }
-    wxtest::ServeurSSH serveur;
 };
 
 TEST_F(RetourDepuisHote, FetchesUpToTheCapAndExplainsFailures)

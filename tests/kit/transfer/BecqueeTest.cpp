@@ -1,5 +1,6 @@
 #include "kit/transfer/Becquee.h"
 #include "support/ServeurSSH.h"
+#include "support/SurServeurSSH.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,19 +152,9 @@ TEST(Becquee, PathReadBackAndFailureSentences)
               QStringLiteral("find \"$HOME/.harlune/becquee\" -type f -mtime +7 -delete 2>/dev/null"));
 }
 
-class DepotSurHote : public ::testing::Test {
+class DepotSurHote : public wxtest::SurServeurSSH {
 protected:
-    void SetUp() override
-    {
-        if (!serveur.pret())
-            GTEST_SKIP() << serveur.erreur().toStdString();
-    }
-    HoteSSH hote() const
-    {
-        return HoteSSH{"banc", serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
-    }
     QString dossier() const { return serveur.home() + "/.harlune/becquee"; }
-    wxtest::ServeurSSH serveur;
 };
 
 TEST_F(DepotSurHote, DropsTheBytesPrintsThePathAndPrunesOldFiles)

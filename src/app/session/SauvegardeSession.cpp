@@ -1,0 +1,94 @@
+#include "session/SauvegardeSession.h"
+
+#include "session/FichierSession.h"
+#include "state/Horloge.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+SauvegardeSession::SauvegardeSession(Horloge &horloge, Dossier dossier, Instantane instantane)
+    : horloge(horloge), dossier(std::move(dossier)), instantane(std::move(instantane))
+{
+    sessionWriteQueue.setMaxThreadCount(1);
+    sessionWriteQueue.setExpiryTimeout(-1);
+}
+
+SauvegardeSession::~SauvegardeSession()
+{
+    sessionWriteQueue.waitForDone();
+}
+
+QString SauvegardeSession::fichier() const
+{
+    return dossier() + u'/' + QLatin1StringView(FichierSession::nom);
+}
+
+void SauvegardeSession::scheduleSave()
+{
+    saveTask = horloge.apres(delai, [this] {
+        saveTask.reset();
+        persistSession();
+    });
+}
+
+void SauvegardeSession::persistSession()
+{
+    auto donnees = instantane();
+    if (!donnees)
+        return;
+    const QString dir = dossier();
+    const QString file = fichier();
+    const QString deCote = prendreDeCote();
+    sessionWriteQueue.start(
+        [donnees = std::move(*donnees), dir, file, deCote] { writeSession(donnees, dir, file, deCote); });
+}
+
+void SauvegardeSession::persistSessionNow()
+{
+    saveTask.reset();
+    const auto donnees = instantane();
+    if (!donnees)
+        return;
+    // Whatever is still queued is older than this snapshot: let it land first.
+    sessionWriteQueue.waitForDone();
+    writeSession(*donnees, dossier(), fichier(), prendreDeCote());
+}
+
+void SauvegardeSession::attendreEcritures()
+{
+    sessionWriteQueue.waitForDone();
+}
+
+QString SauvegardeSession::prendreDeCote()
+{
+    if (!garderAvantEcriture)
+        return {};
+    garderAvantEcriture = false;
+    return FichierSession::cheminDeCote(fichier(), horloge.maintenant());
+}
+
+std::optional<SessionData> SauvegardeSession::restoreSession()
+{
+    QFile f(fichier());
+    if (!f.exists())
+        return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) {
+        garderAvantEcriture = true;
+        return std::nullopt;
+    }
+    bool propre = true;
+    auto lu = SessionData::lire(f.readAll(), &propre);
+    garderAvantEcriture = !propre;
+    return lu;
+}
+
+void SauvegardeSession::writeSession(const SessionData &donnees, const QString &dir, const QString &file,
+                                     const QString &deCote)
+{
+    const QByteArray octets = donnees.versJson();
+    if (octets.isEmpty())
+        return;
+    if (!deCote.isEmpty() && QFileInfo::exists(file))
+        FichierSession::garderDeCote(file, deCote);
+    FichierSession::ecrireAtomique(dir, file, octets);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "session/SessionData.h"
+
+#include <QString>
+#include <QThreadPool>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Echeance;
+class Horloge;
+
+// Keeps "session.json" in step with the state: a save one second after the last request,
+// the snapshot taken on the GUI thread and written by one serial worker; a synchronous save
+// at termination that lands after any write still queued; the one restore at start-up.
+// Every failure is silent: the previous file stays.
+class SauvegardeSession {
+public:
+    // Takes the snapshot on the GUI thread; nothing when the state must not be saved.
+    using Instantane = std::function<std::optional<SessionData>()>;
+    // The state directory, evaluated at every save and at the restore.
+    using Dossier = std::function<QString()>;
+
+    static constexpr std::chrono::milliseconds delai{1000};
+
+    SauvegardeSession(Horloge &horloge, Dossier dossier, Instantane instantane);
+    ~SauvegardeSession();
+    SauvegardeSession(const SauvegardeSession &) = delete;
+    SauvegardeSession &operator=(const SauvegardeSession &) = delete;
+
+    void scheduleSave();
+    bool saveEnAttente() const { return saveTask != nullptr; }
+    void persistSession();
+    void persistSessionNow();
+
+    // Reads the file; nothing when it is missing, unreadable or not a JSON object. A file
+    // that exists but did not read cleanly is kept aside before the first save replaces it.
+    std::optional<SessionData> restoreSession();
+
+    // Blocks until every queued write has run (termination and tests).
+    void attendreEcritures();
+
+    QString fichier() const;
+
+    // Any thread; touches no state.
+    static void writeSession(const SessionData &donnees, const QString &dir, const QString &file,
+                             const QString &deCote = {});
+
+private:
+    QString prendreDeCote();
+
+    Horloge &horloge;
+    Dossier dossier;
+    Instantane instantane;
+    std::unique_ptr<Echeance> saveTask;
+    QThreadPool sessionWriteQueue; // one thread: writes run one at a time, in order
+    bool garderAvantEcriture = false;
+};

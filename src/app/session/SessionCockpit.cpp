@@ -1,0 +1,61 @@
+#include "session/SessionCockpit.h"
+
+#include "state/AppState.h"
+
+#include <QUuid>
+
+SessionCockpit::SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier)
+    : app(app), sauvegarde_(app.horloge(), std::move(dossier), [this] { return sessionSnapshot(); })
+{
+}
+
+void SessionCockpit::restoreSession()
+{
+    if (const auto lu = sauvegarde_.restoreSession())
+        appliquer(*lu);
+}
+
+std::optional<SessionData> SessionCockpit::sessionSnapshot() const
+{
+    if (app.demoSeed)
+        return std::nullopt;
+    SessionData d = conserves;
+    d.activeZoneId.reset();
+    d.cardZone.reset();
+    d.history.clear();
+    for (const HistoryEntry &e : app.history())
+        d.history.append({e.glyph, e.text, e.time});
+    d.notes = app.notes();
+    d.etiquettes = app.etiquettes();
+    // Lists the file always holds, empty when nothing was ever saved in them.
+    for (auto *liste : {&d.missions, &d.jobs, &d.relais, &d.scenes})
+        if (!*liste)
+            *liste = QJsonArray{};
+    if (!d.genCards)
+        d.genCards = QList<SessionData::GenCardDTO>{};
+    d.chatsHermes = app.chatsARessusciter;
+    return d;
+}
+
+void SessionCockpit::appliquer(const SessionData &d)
+{
+    QList<HistoryEntry> lignes;
+    lignes.reserve(d.history.size());
+    for (const auto &h : d.history)
+        lignes.append({QUuid::createUuid(), h.glyph, h.text, h.time});
+    app.setHistory(std::move(lignes));
+    app.setNotes(d.notes.value_or(QList<NoteItem>{}));
+    app.setEtiquettes(d.etiquettes.value_or(QMap<QString, QString>{}));
+    conserves = SessionData{};
+    conserves.genCards = d.genCards;
+    conserves.nightLog = d.nightLog;
+    conserves.missions = d.missions;
+    conserves.jobs = d.jobs;
+    conserves.relais = d.relais;
+    // Scenes replace the constructed ones only when the file holds at least one.
+    if (d.scenes && !d.scenes->isEmpty()) {
+        conserves.scenes = d.scenes;
+        conserves.sceneActive = d.sceneActive;
+    }
+    app.chatsARessusciter = d.chatsHermes.value_or(QList<ChatHermesDTO>{});
+}

@@ -1,0 +1,401 @@
+#include "state/AppState.h"
+
+#include "platform/StateDirectory.h"
+#include "platform/UserDefaults.h"
+#include "session/SessionCockpit.h"
+#include "session/TerminaisonSession.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/BusWx.h"
+#include "shell/ContexteLancement.h"
+#include "shell/NomsWx.h"
+#include "shell/PulseStore.h"
+#include "shell/Traduction.h"
+#include "state/CascadeEchap.h"
+#include "state/EntreeDemandes.h"
+#include "state/Horloge.h"
+#include "state/HudStore.h"
+#include "state/SortieParole.h"
+
+#include <QGuiApplication>
+#include <QUuid>
+#include <QVariantMap>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The user's "spoken answers" setting: on unless stored as false.
+bool direLesReponses()
+{
+    const QVariant v = UserDefaults::ouvrir()->value(QStringLiteral("voix.direLesReponses"));
+    return !(v.typeId() == QMetaType::Bool && !v.toBool());
+}
+
+} // namespace
+
+AppState::AppState() : AppState(Options{}) {}
+
+AppState::AppState(Options options) : headless(options.headless)
+{
+    horloge_ = options.horloge ? std::move(options.horloge) : Horloge::systeme();
+    parole_ = options.parole ? std::move(options.parole) : std::make_unique<ParoleJournal>();
+    hud_ = std::make_unique<HudStore>();
+    agentFeed_ = std::make_unique<AgentFeedStore>();
+    voiceStore_ = std::make_unique<VoiceStore>();
+    pulse_ = std::make_unique<PulseStore>();
+    cascade_ = std::make_unique<CascadeEchap>();
+    entree_ = std::make_unique<EntreeDemandes>(*this);
+
+    const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
+    heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
+    demoSeed = ContexteLancement::demoModePour(env);
+
+    auto dossier =
+        options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
+    session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
+    if (!demoSeed)
+        session_->restoreSession();
+
+    // The last step of Escape: silence.
+    cascade_->installer(
+        CascadeEchap::Etape::parole, [this] { return voiceStore_->speaking(); },
+        [this] { voiceStore_->setSpeaking(false); });
+
+    if (!demoSeed && !headless)
+        terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    installerObservateurs();
+    startVisibilityObservers();
+}
+
+AppState::~AppState()
+{
+    terminaison_.reset();
+    speakingResetTask.reset();
+    effacementToast.reset();
+    sceneDefocusTask.reset();
+}
+
+void AppState::installerObservateurs()
+{
+    // Effects run on a later turn of the event loop, after the poster has returned.
+    BusWx::observer(NomsWx::appLanguageChanged, this, [this](const QVariant &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ++languageStamp_;
+                emit languageStampChanged();
+            },
+            Qt::QueuedConnection);
+    });
+    BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit choreographDemande(QStringLiteral("tidy-clavier"), true, true);
+                showToast(L(QStringLiteral("✓ Rangé")));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppState::startVisibilityObservers()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this] {
+            QMetaObject::invokeMethod(this, &AppState::updateAnimationsPaused, Qt::QueuedConnection);
+        });
+        // Windows shown, hidden or covered: their exposure is what tells whether they can be seen.
+        app->installEventFilter(this);
+    }
+    updateAnimationsPaused();
+}
+
+bool AppState::eventFilter(QObject *objet, QEvent *evenement)
+{
+    const auto type = evenement->type();
+    if ((type == QEvent::Expose || type == QEvent::Hide || type == QEvent::Show) && objet->isWindowType())
+        QMetaObject::invokeMethod(this, &AppState::updateAnimationsPaused, Qt::QueuedConnection);
+    return false;
+}
+
+void AppState::updateAnimationsPaused()
+{
+    const bool actif = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (actif != appActive_) {
+        appActive_ = actif;
+        emit appActiveChanged();
+    }
+    const bool pause = !canvasIsVisible();
+    if (pause == animationsPaused_)
+        return;
+    animationsPaused_ = pause;
+    emit animationsPausedChanged();
+}
+
+bool AppState::canvasIsVisible() const
+{
+    if (QGuiApplication::applicationState() == Qt::ApplicationHidden)
+        return false;
+    for (QWindow *fenetre : QGuiApplication::allWindows())
+        if (fenetre->title() == QStringLiteral("Harlune"))
+            return fenetre->isVisible() && fenetre->isExposed();
+    return true;
+}
+
+// ---- Reporting verbs ----
+
+void AppState::addHistory(const QString &glyph, const QString &text)
+{
+    const QDateTime maintenant = horloge_->maintenant();
+    if (!history_.isEmpty()) {
+        const HistoryEntry &derniere = history_.first();
+        if (derniere.glyph == glyph && derniere.text == text && derniere.time.msecsTo(maintenant) < 5000)
+            return;
+    }
+    history_.prepend(HistoryEntry{QUuid::createUuid(), glyph, text, maintenant});
+    if (history_.size() > historyMax)
+        history_.resize(historyMax);
+    emit historyChanged();
+    scheduleSave();
+}
+
+void AppState::say(const QString &text)
+{
+    if (veilleuse_ || !direLesReponses())
+        return;
+    if (parole_->realtimeActive() && parole_->appelRealtimeEnAttente())
+        parole_->consumeRealtimeReply(text);
+    else if (parole_->isRecording())
+        return; // the user is talking
+    else
+        parole_->speak(text);
+    markSpeaking(text);
+}
+
+void AppState::markSpeaking(const QString &text)
+{
+    if (!parole_->ttsEnabled())
+        return;
+    speakingResetTask.reset();
+    voiceStore_->setSpeaking(true);
+    const double secondes = std::max(double(text.size()) / 13.0, 1.0) + 0.4;
+    speakingResetTask = horloge_->apres(std::chrono::milliseconds(std::llround(secondes * 1000.0)),
+                                        [this] { voiceStore_->setSpeaking(false); });
+}
+
+void AppState::showToast(const QString &text)
+{
+    if (veilleuse_)
+        return;
+    if (hud_->toastUndo) {
+        // The undo toast keeps the screen; the message is still read out.
+        emit hud_->annonce(text);
+        return;
+    }
+    const qint64 seq = ++hud_->toastSeq;
+    hud_->setToast(text);
+    if (!text.isEmpty())
+        emit hud_->annonce(text);
+    effacementToast = horloge_->apres(3200ms, [this, seq] {
+        if (hud_->toastSeq == seq)
+            hud_->setToast(std::nullopt);
+    });
+}
+
+std::optional<int> AppState::agentIndex(AgentKind kind) const
+{
+    const QList<AgentPanel> &panneaux = agentFeed_->agents();
+    for (int i = 0; i < panneaux.size(); ++i)
+        if (panneaux[i].kind == kind)
+            return i;
+    return std::nullopt;
+}
+
+void AppState::log(AgentKind kind, const QString &glyph, const QString &text)
+{
+    ++battements;
+    const auto i = agentIndex(kind);
+    if (!i)
+        return;
+    agentFeed_->appendLog(kind, LogLine{QUuid::createUuid(), glyph, text, horloge_->maintenant()}, logsMax);
+}
+
+void AppState::setStatus(AgentKind kind, AgentStatus status)
+{
+    const auto i = agentIndex(kind);
+    if (!i)
+        return;
+    const AgentStatus ancien = agentFeed_->agents()[*i].status;
+    agentFeed_->setStatus(kind, status);
+    choreographScene(kind, status);
+    if (status != ancien)
+        emit choreographDemande(QStringLiteral("agent-status"), true, false);
+}
+
+void AppState::choreographScene(AgentKind kind, AgentStatus status)
+{
+    switch (status) {
+    case AgentStatus::Idle:
+        break;
+    case AgentStatus::Working:
+    case AgentStatus::Listening:
+        setScene(Scenes::AgentWork{kind}, QStringLiteral("agent-working"));
+        break;
+    case AgentStatus::Done:
+    case AgentStatus::Error:
+        if (scene_ == CanvasScene(Scenes::AgentWork{kind}))
+            scheduleSceneDefocus(2500ms);
+        break;
+    }
+}
+
+void AppState::setScene(const CanvasScene &scene, const QString &raison)
+{
+    sceneDefocusTask.reset();
+    scene_ = scene;
+    emit sceneChanged();
+    emit choreographDemande(raison, true, false);
+}
+
+void AppState::scheduleSceneDefocus(std::chrono::milliseconds apres)
+{
+    sceneDefocusTask = horloge_->apres(apres, [this] {
+        if (!std::holds_alternative<Scenes::Overview>(scene_))
+            setScene(Scenes::Overview{}, QStringLiteral("agent-done"));
+    });
+}
+
+QString AppState::scenePourVue() const
+{
+    if (const auto *travail = std::get_if<Scenes::AgentWork>(&scene_))
+        return toRaw(travail->kind);
+    return QStringLiteral("overview");
+}
+
+void AppState::beginActivity(const QString &label)
+{
+    const int n = pulse_->activeRequests() + 1;
+    pulse_->setActiveRequests(n);
+    setOrchestratorBusy(true);
+    pulse_->setOrchestratorStatus(n == 1 ? label : Lf(QStringLiteral("%lld en parallèle"), qint64(n)));
+}
+
+void AppState::endActivity()
+{
+    const int n = std::max(pulse_->activeRequests() - 1, 0);
+    pulse_->setActiveRequests(n);
+    setOrchestratorBusy(n > 0);
+    if (n == 0)
+        pulse_->setOrchestratorStatus(L(QStringLiteral("prêt")));
+    else if (n == 1)
+        pulse_->setOrchestratorStatus(L(QStringLiteral("1 en cours")));
+    else
+        pulse_->setOrchestratorStatus(Lf(QStringLiteral("%lld en parallèle"), qint64(n)));
+}
+
+// ---- Requests and Escape ----
+
+void AppState::submit(const QString &text, bool fromVoice)
+{
+    entree_->submit(text, fromVoice);
+}
+void AppState::fermerAccueil()
+{
+    entree_->fermerAccueil();
+}
+void AppState::routeRealtimeVerdict(bool oui)
+{
+    entree_->routeRealtimeVerdict(oui);
+}
+void AppState::noteRealtimeError(const QString &message)
+{
+    entree_->noteRealtimeError(message);
+}
+
+bool AppState::cancelCurrent()
+{
+    const auto etape = cascade_->derouler([this](CascadeEchap::Etape e) {
+        if (CascadeEchap::arreteLaParole(e))
+            parole_->stopAllSpeech();
+    });
+    if (!etape)
+        return false;
+    if (const auto toast = CascadeEchap::toast(*etape))
+        showToast(L(*toast));
+    return true;
+}
+
+// ---- Session ----
+
+void AppState::scheduleSave()
+{
+    session_->scheduleSave();
+}
+void AppState::persistSessionNow()
+{
+    session_->persistSessionNow();
+}
+
+// ---- Fields ----
+
+void AppState::setHistory(QList<HistoryEntry> lignes)
+{
+    history_ = std::move(lignes);
+    emit historyChanged();
+}
+
+QVariantList AppState::historyPourVue() const
+{
+    QVariantList lignes;
+    lignes.reserve(history_.size());
+    for (const HistoryEntry &e : history_)
+        lignes.append(QVariantMap{{QStringLiteral("id"), e.id.toString(QUuid::WithoutBraces)},
+                                  {QStringLiteral("glyph"), e.glyph},
+                                  {QStringLiteral("text"), e.text},
+                                  {QStringLiteral("time"), e.time}});
+    return lignes;
+}
+
+void AppState::setOrchestratorBusy(bool valeur)
+{
+    if (valeur == orchestratorBusy_)
+        return;
+    orchestratorBusy_ = valeur;
+    emit orchestratorBusyChanged();
+}
+
+void AppState::setAccueilVisible(bool valeur)
+{
+    if (valeur == accueilVisible_)
+        return;
+    accueilVisible_ = valeur;
+    emit accueilVisibleChanged();
+}
+
+void AppState::setVeilleuse(bool valeur)
+{
+    if (valeur == veilleuse_)
+        return;
+    veilleuse_ = valeur;
+    emit veilleuseChanged();
+}
+
+void AppState::setNotes(QList<NoteItem> valeur)
+{
+    if (valeur == notes_)
+        return;
+    notes_ = std::move(valeur);
+    emit notesChanged();
+}
+
+void AppState::setEtiquettes(QMap<QString, QString> valeur)
+{
+    if (valeur == etiquettes_)
+        return;
+    etiquettes_ = std::move(valeur);
+    emit etiquettesChanged();
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "session/ChatHermesDTO.h"
+#include "shell/AgentKind.h"
+#include "shell/LogLine.h"
+#include "shell/NoteItem.h"
+#include "state/CanvasScene.h"
+#include "state/Horloge.h"
+#include "state/SortieParole.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AgentFeedStore;
+class CascadeEchap;
+class EntreeDemandes;
+class HudStore;
+class PulseStore;
+class SessionCockpit;
+class TerminaisonSession;
+class VoiceStore;
+
+Q_MOC_INCLUDE("shell/AgentFeedStore.h")
+Q_MOC_INCLUDE("shell/PulseStore.h")
+Q_MOC_INCLUDE("state/HudStore.h")
+
+// The cockpit's central state: it owns the stores of the subsystems and the state they
+// share, and every subsystem reports to the user through its verbs (history, speech,
+// toasts, crew panels). It lives on the GUI thread for the whole process.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(HudStore *hud READ hudPtr CONSTANT)
+    Q_PROPERTY(AgentFeedStore *agentFeed READ agentFeedPtr CONSTANT)
+    Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
+    Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
+    Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
+    Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
+    Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
+    Q_PROPERTY(bool appActive READ appActive NOTIFY appActiveChanged)
+    Q_PROPERTY(bool animationsPaused READ animationsPaused NOTIFY animationsPausedChanged)
+    Q_PROPERTY(qint64 languageStamp READ languageStamp NOTIFY languageStampChanged)
+    Q_PROPERTY(bool veilleuse READ veilleuse NOTIFY veilleuseChanged)
+    // "overview", or the raw value of the crew role the canvas follows.
+    Q_PROPERTY(QString scene READ scenePourVue NOTIFY sceneChanged)
+public:
+    static constexpr int historyMax = 500;
+    static constexpr int logsMax = 200;
+
+    struct Options {
+        bool headless = false;
+        // Read for the demo switches; the process environment when left out.
+        std::optional<QProcessEnvironment> environnement{};
+        std::unique_ptr<Horloge> horloge{};     // wall time when left out
+        std::unique_ptr<SortieParole> parole{}; // a ParoleJournal when left out
+        std::function<QString()> dossierEtat{}; // the state directory when left out
+    };
+
+    AppState();
+    explicit AppState(Options options);
+    ~AppState() override;
+
+    // Stores, created with the state and kept for its whole life.
+    HudStore &hud() const { return *hud_; }
+    AgentFeedStore &agentFeed() const { return *agentFeed_; }
+    VoiceStore &voiceStore() const { return *voiceStore_; }
+    PulseStore &pulse() const { return *pulse_; }
+    Horloge &horloge() const { return *horloge_; }
+    SortieParole &parole() const { return *parole_; }
+    CascadeEchap &cascadeEchap() const { return *cascade_; }
+    EntreeDemandes &entree() const { return *entree_; }
+    SessionCockpit &session() const { return *session_; }
+
+    // Reporting verbs.
+    void addHistory(const QString &glyph, const QString &text);
+    void say(const QString &text);
+    void markSpeaking(const QString &text);
+    void showToast(const QString &text);
+    void log(AgentKind kind, const QString &glyph, const QString &text);
+    void setStatus(AgentKind kind, AgentStatus status);
+    std::optional<int> agentIndex(AgentKind kind) const;
+    void beginActivity(const QString &label);
+    void endActivity();
+
+    // Requests and the Escape key.
+    void submit(const QString &text, bool fromVoice);
+    void fermerAccueil();
+    void routeRealtimeVerdict(bool oui);
+    void noteRealtimeError(const QString &message);
+    bool cancelCurrent();
+
+    // The canvas scene; any change cancels a pending return to the overview.
+    const CanvasScene &scene() const { return scene_; }
+    void setScene(const CanvasScene &scene, const QString &raison);
+    void scheduleSceneDefocus(std::chrono::milliseconds apres);
+
+    // Pauses the canvas animations while the main window cannot be seen.
+    void updateAnimationsPaused();
+    bool canvasIsVisible() const;
+
+    // The session file.
+    void scheduleSave();
+    void persistSessionNow();
+
+    // Fields.
+    const QList<HistoryEntry> &history() const { return history_; }
+    void setHistory(QList<HistoryEntry> lignes);
+    bool orchestratorBusy() const { return orchestratorBusy_; }
+    bool accueilVisible() const { return accueilVisible_; }
+    void setAccueilVisible(bool valeur);
+    bool appActive() const { return appActive_; }
+    bool animationsPaused() const { return animationsPaused_; }
+    qint64 languageStamp() const { return languageStamp_; }
+    bool veilleuse() const { return veilleuse_; }
+    void setVeilleuse(bool valeur);
+
+    const QList<NoteItem> &notes() const { return notes_; }
+    void setNotes(QList<NoteItem> valeur);
+    const QMap<QString, QString> &etiquettes() const { return etiquettes_; }
+    void setEtiquettes(QMap<QString, QString> valeur);
+
+    // Remote-agent chats read from the session, reopened when the welcome screen closes.
+    QList<ChatHermesDTO> chatsARessusciter;
+    qint64 tourJeton = 0;
+    QString derniereDemande;
+    bool replyOriginVoice = false;
+    qint64 battements = 0; // bumped by every panel log line: a sign of activity
+    const bool headless;
+    bool demoSeed = false;
+    bool heroSeed = false;
+
+signals:
+    void historyChanged();
+    void orchestratorBusyChanged();
+    void accueilVisibleChanged();
+    void appActiveChanged();
+    void animationsPausedChanged();
+    void languageStampChanged();
+    void veilleuseChanged();
+    void sceneChanged();
+    void notesChanged();
+    void etiquettesChanged();
+    // A layout pass is wanted; the canvas carries it out.
+    void choreographDemande(const QString &raison, bool anime, bool complet);
+
+private:
+    HudStore *hudPtr() const { return hud_.get(); }
+    AgentFeedStore *agentFeedPtr() const { return agentFeed_.get(); }
+    VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
+    PulseStore *pulsePtr() const { return pulse_.get(); }
+    QVariantList historyPourVue() const;
+    QString scenePourVue() const;
+    void choreographScene(AgentKind kind, AgentStatus status);
+    void setOrchestratorBusy(bool valeur);
+    void installerObservateurs();
+    void startVisibilityObservers();
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+
+    std::unique_ptr<Horloge> horloge_;
+    std::unique_ptr<SortieParole> parole_;
+    std::unique_ptr<HudStore> hud_;
+    std::unique_ptr<AgentFeedStore> agentFeed_;
+    std::unique_ptr<VoiceStore> voiceStore_;
+    std::unique_ptr<PulseStore> pulse_;
+    std::unique_ptr<CascadeEchap> cascade_;
+    std::unique_ptr<EntreeDemandes> entree_;
+    std::unique_ptr<SessionCockpit> session_;
+    std::unique_ptr<TerminaisonSession> terminaison_;
+    std::unique_ptr<Echeance> speakingResetTask;
+    std::unique_ptr<Echeance> effacementToast;
+    std::unique_ptr<Echeance> sceneDefocusTask;
+
+    QList<HistoryEntry> history_;
+    bool orchestratorBusy_ = false;
+    bool accueilVisible_ = true;
+    bool appActive_ = true;
+    bool animationsPaused_ = false;
+    qint64 languageStamp_ = 0;
+    bool veilleuse_ = false;
+    CanvasScene scene_ = Scenes::Overview{};
+    QList<NoteItem> notes_;
+    QMap<QString, QString> etiquettes_;
+};

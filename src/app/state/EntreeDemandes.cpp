@@ -1,0 +1,52 @@
+#include "state/EntreeDemandes.h"
+
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+
+#include <QPointer>
+
+EntreeDemandes::EntreeDemandes(AppState &app) : app(app) {}
+
+void EntreeDemandes::submit(const QString &texte, bool fromVoice)
+{
+    const QString demande = texte.trimmed();
+    if (demande.isEmpty())
+        return;
+    fermerAccueil();
+    if (aiguillerVersLeGuide && aiguillerVersLeGuide(demande, fromVoice))
+        return;
+    app.replyOriginVoice = fromVoice;
+    app.derniereDemande = demande;
+    const qint64 j = ++app.tourJeton;
+    tour = j;
+    QPointer<AppState> garde(&app);
+    auto fin = [this, garde, j] {
+        if (garde && app.tourJeton == j)
+            tour.reset();
+    };
+    if (traiterDemande)
+        traiterDemande(demande, fin);
+    else
+        fin();
+}
+
+void EntreeDemandes::fermerAccueil()
+{
+    if (!app.accueilVisible())
+        return;
+    app.setAccueilVisible(false);
+    // The saved remote-agent chats stay in chatsARessusciter until their cards can reopen.
+}
+
+void EntreeDemandes::routeRealtimeVerdict(bool oui)
+{
+    if (verdictTenu && verdictTenu(oui))
+        return;
+    submit(oui ? QStringLiteral("vas-y") : QStringLiteral("annule"), true);
+}
+
+void EntreeDemandes::noteRealtimeError(const QString &message)
+{
+    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Realtime : %@"), message));
+    app.showToast(L(QStringLiteral("Realtime indisponible — la prochaine pression réessaie.")));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+
+// Where every request enters, typed or spoken, and the realtime conversation's verdicts and
+// errors with it. The guide, the held green lights and the orchestrator plug in here.
+class EntreeDemandes {
+public:
+    explicit EntreeDemandes(AppState &app);
+
+    // A typed guide command or capability question opens the guide and goes no further.
+    std::function<bool(const QString &texte, bool depuisLaVoix)> aiguillerVersLeGuide;
+    // Runs one request turn and calls `fin` when it is over.
+    std::function<void(const QString &texte, std::function<void()> fin)> traiterDemande;
+    // A held tool call or page action takes a realtime yes or no; false when none is held.
+    std::function<bool(bool oui)> verdictTenu;
+
+    void submit(const QString &texte, bool fromVoice);
+    void fermerAccueil();
+    void routeRealtimeVerdict(bool oui);
+    void noteRealtimeError(const QString &message);
+
+    // The token of the turn under way; a finished turn clears it only if no newer one began.
+    std::optional<qint64> tourConversation() const { return tour; }
+
+private:
+    AppState &app;
+    std::optional<qint64> tour;
+};

@@ -1,0 +1,197 @@
+#include "session/SauvegardeSession.h"
+#include "session/FichierSession.h"
+
+#include "support/HorlogeSimulee.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+mode_t droits(const QString &chemin)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void poser(const QString &chemin, const QByteArray &octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets);
+}
+
+SessionData avecLigne(const QString &texte)
+{
+    SessionData d;
+    d.history = {{QStringLiteral("•"), texte, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)}};
+    return d;
+}
+
+QStringList deCote(const QString &dossier)
+{
+    return QDir(dossier).entryList({QStringLiteral("session.json.illisible-*")}, QDir::Files);
+}
+
+class SauvegardeSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(racine.isValid()); }
+
+    // The state directory is a sub-folder that does not exist yet: the first save makes it.
+    QString dossier() const { return racine.path() + QStringLiteral("/etat"); }
+    QString fichier() const { return dossier() + QStringLiteral("/session.json"); }
+
+    std::unique_ptr<SauvegardeSession> sauvegarde()
+    {
+        return std::make_unique<SauvegardeSession>(
+            horloge, [this] { return dossier(); },
+            [this]() -> std::optional<SessionData> {
+                ++instantanes;
+                if (demo)
+                    return std::nullopt;
+                return etat;
+            });
+    }
+
+    QTemporaryDir racine;
+    wxtest::HorlogeSimulee horloge;
+    SessionData etat = avecLigne(QStringLiteral("premier"));
+    bool demo = false;
+    int instantanes = 0;
+};
+
+TEST_F(SauvegardeSessionTest, ABurstOfRequestsGivesOneWriteOneSecondAfterTheLast)
+{
+    auto s = sauvegarde();
+    for (int i = 0; i < 10; ++i) {
+        s->scheduleSave();
+        horloge.avancer(100ms);
+    }
+    horloge.avancer(899ms);
+    EXPECT_EQ(instantanes, 0);
+    horloge.avancer(1ms);
+    EXPECT_EQ(instantanes, 1);
+    s->attendreEcritures();
+    EXPECT_EQ(SessionData::lire(contenu(fichier())), etat);
+    horloge.avancer(5s);
+    EXPECT_EQ(instantanes, 1);
+}
+
+TEST_F(SauvegardeSessionTest, FileIsOwnerOnlyCompactAndReplacesAWiderOne)
+{
+    QDir().mkpath(dossier());
+    poser(fichier(), "{}");
+    ::chmod(QFile::encodeName(fichier()).constData(), 0644);
+    auto s = sauvegarde();
+    s->persistSessionNow();
+    EXPECT_EQ(droits(fichier()), mode_t(0600));
+    EXPECT_FALSE(contenu(fichier()).contains('\n'));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dossier()).entryList(QDir::Files), QStringList{QStringLiteral("session.json")});
+}
+
+TEST_F(SauvegardeSessionTest, TerminationSaveWritesTheNewestSnapshotAndCancelsThePendingOne)
+{
+    auto s = sauvegarde();
+    s->persistSession(); // an older write still queued
+    etat = avecLigne(QStringLiteral("dernier"));
+    s->scheduleSave();
+    s->persistSessionNow();
+    EXPECT_FALSE(s->saveEnAttente());
+    EXPECT_EQ(SessionData::lire(contenu(fichier())), etat);
+    const int avant = instantanes;
+    horloge.avancer(2s);
+    EXPECT_EQ(instantanes, avant);
+}
+
+TEST_F(SauvegardeSessionTest, DemoStateIsNeitherReadNorWritten)
+{
+    demo = true;
+    auto s = sauvegarde();
+    s->scheduleSave();
+    horloge.avancer(1s);
+    s->persistSessionNow();
+    s->attendreEcritures();
+    EXPECT_EQ(instantanes, 2); // the snapshot is still attempted
+    EXPECT_FALSE(QFile::exists(fichier()));
+}
+
+TEST_F(SauvegardeSessionTest, MissingFileRestoresNothingAndKeepsNothingAside)
+{
+    auto s = sauvegarde();
+    EXPECT_FALSE(s->restoreSession());
+    s->persistSessionNow();
+    EXPECT_TRUE(deCote(dossier()).isEmpty());
+}
+
+// The original of a file that did not read cleanly is kept once, before the first save.
+TEST_F(SauvegardeSessionTest, UncleanFileIsKeptAsideBeforeTheFirstSaveOnly)
+{
+    struct Cas {
+        const char *nom;
+        QByteArray octets;
+        bool restaure;
+    };
+    QFile fixture(wxtest::fixture(QStringLiteral("session/une-ligne-illisible.json")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const Cas cas[] = {{"elementIllisible", fixture.readAll(), true},
+                       {"pasDuJson", "{\"history\": [", false},
+                       {"tableau", "[1, 2]", false}};
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(dossier()).removeRecursively();
+        QDir().mkpath(dossier());
+        poser(fichier(), c.octets);
+        auto s = sauvegarde();
+        EXPECT_EQ(s->restoreSession().has_value(), c.restaure);
+        s->persistSessionNow();
+        horloge.avancer(1s);
+        s->persistSessionNow();
+        const QStringList gardes = deCote(dossier());
+        ASSERT_EQ(gardes.size(), 1);
+        EXPECT_EQ(contenu(dossier() + u'/' + gardes.first()), c.octets);
+        EXPECT_EQ(droits(dossier() + u'/' + gardes.first()), mode_t(0600));
+        EXPECT_EQ(SessionData::lire(contenu(fichier())), etat);
+    }
+}
+
+TEST_F(SauvegardeSessionTest, CleanFileIsReplacedWithoutCopy)
+{
+    QDir().mkpath(dossier());
+    poser(fichier(), avecLigne(QStringLiteral("ancien")).versJson());
+    auto s = sauvegarde();
+    EXPECT_EQ(s->restoreSession(), avecLigne(QStringLiteral("ancien")));
+    s->persistSessionNow();
+    EXPECT_TRUE(deCote(dossier()).isEmpty());
+}
+
+TEST(FichierSession, FailedWriteLeavesThePreviousFile)
+{
+    QTemporaryDir racine;
+    const QString fichier = racine.path() + QStringLiteral("/session.json");
+    poser(fichier, "avant");
+    // The target is a folder where the file should be: the rename fails, the folder stays.
+    const QString bloque = racine.path() + QStringLiteral("/bloque");
+    QDir().mkpath(bloque + QStringLiteral("/x"));
+    EXPECT_FALSE(FichierSession::ecrireAtomique(racine.path(), bloque, "apres"));
+    EXPECT_EQ(contenu(fichier), QByteArray("avant"));
+    EXPECT_EQ(QDir(racine.path()).entryList(QDir::Files), QStringList{QStringLiteral("session.json")});
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "app/state/EtatDeTest.h"
+
+#include "session/SessionCockpit.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class SessionCockpitTest : public wxtest::EtatDeTest {
+protected:
+    void poser(const QByteArray &octets)
+    {
+        QDir().mkpath(repertoire);
+        QFile f(fichierSession());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(octets);
+    }
+    QByteArray fixture(const char *nom)
+    {
+        QFile f(wxtest::fixture(QStringLiteral("session/") + QString::fromUtf8(nom)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    QJsonObject ecrit()
+    {
+        etat->session().sauvegarde().attendreEcritures();
+        QFile f(fichierSession());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    QStringList deCote() const
+    {
+        return QDir(repertoire).entryList({QStringLiteral("session.json.illisible-*")}, QDir::Files);
+    }
+};
+
+TEST_F(SessionCockpitTest, HistoryNotesAndLabelsComeBackAtTheNextLaunch)
+{
+    AppState &app = construire();
+    app.addHistory(QStringLiteral("•"), QStringLiteral("plus ancienne"));
+    app.addHistory(QStringLiteral("✓"), QStringLiteral("plus récente"));
+    app.setNotes({NoteItem{QStringLiteral("N1"), QStringLiteral("café"), horloge->maintenant()}});
+    app.setEtiquettes({{QStringLiteral("rouge"), QStringLiteral("term.3")}});
+    const QList<HistoryEntry> avant = app.history();
+    app.persistSessionNow();
+
+    AppState &suivant = redemarrer();
+    ASSERT_EQ(suivant.history().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(suivant.history()[i].text, avant[i].text);
+        EXPECT_EQ(suivant.history()[i].time, avant[i].time);
+        EXPECT_NE(suivant.history()[i].id, avant[i].id); // fresh identifiers
+    }
+    ASSERT_EQ(suivant.notes().size(), 1);
+    EXPECT_EQ(suivant.notes().first().text, QStringLiteral("café"));
+    EXPECT_EQ(suivant.etiquettes().value(QStringLiteral("rouge")), QStringLiteral("term.3"));
+    EXPECT_FALSE(suivant.session().sauvegarde().saveEnAttente()); // restoring asks for no save
+}
+
+// One unreadable element costs that element only, and the file as it was is kept aside.
+TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOriginal)
+{
+    construire();
+    const QByteArray original = fixture("une-ligne-illisible.json");
+    poser(original);
+    AppState &app = redemarrer();
+    ASSERT_EQ(app.history().size(), 2);
+    EXPECT_EQ(app.history().first().text, QStringLiteral("Mission lancée"));
+    EXPECT_EQ(app.notes().size(), 1);
+    EXPECT_EQ(app.etiquettes().size(), 1);
+    ASSERT_EQ(app.chatsARessusciter.size(), 1);
+    EXPECT_EQ(app.chatsARessusciter.first().nom, QStringLiteral("Ridaru"));
+
+    app.addHistory(QStringLiteral("•"), QStringLiteral("nouvelle"));
+    horloge->avancer(1s);
+    const QJsonObject o = ecrit();
+    const QStringList gardes = deCote();
+    ASSERT_EQ(gardes.size(), 1);
+    QFile garde(repertoire + u'/' + gardes.first());
+    ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+    EXPECT_EQ(garde.readAll(), original);
+
+    // Sections whose stores are not built here are written back as they were read.
+    EXPECT_EQ(o.value(QStringLiteral("missions")).toArray().size(), 1);
+    EXPECT_EQ(o.value(QStringLiteral("scenes")).toArray().first().toObject().value(QStringLiteral("id")),
+              QStringLiteral("S1"));
+    EXPECT_EQ(o.value(QStringLiteral("sceneActive")).toString(), QStringLiteral("S1"));
+    EXPECT_EQ(o.value(QStringLiteral("history")).toArray().size(), 3);
+    EXPECT_FALSE(o.contains(QStringLiteral("inconnue")));
+}
+
+TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys)
+{
+    construire();
+    poser(R"({"activeZoneId": "z", "cardZone": {"a": "b"}})");
+    AppState &app = redemarrer();
+    app.persistSessionNow();
+    const QJsonObject o = ecrit();
+    for (const char *cle : {"history", "notes", "etiquettes", "genCards", "missions", "jobs", "relais",
+                            "scenes", "chatsHermes"})
+        EXPECT_TRUE(o.contains(QString::fromUtf8(cle))) << cle;
+    for (const char *cle : {"activeZoneId", "cardZone", "nightLog", "sceneActive"})
+        EXPECT_FALSE(o.contains(QString::fromUtf8(cle))) << cle;
+}
+
+TEST_F(SessionCockpitTest, LongerSavedHistoryComesBackWholeAndIsTrimmedAtTheNextLine)
+{
+    construire();
+    SessionData d;
+    for (int i = 0; i < 510; ++i)
+        d.history.append({QStringLiteral("•"), QString::number(i), horloge->maintenant().addSecs(-i)});
+    poser(d.versJson());
+    AppState &app = redemarrer();
+    ASSERT_EQ(app.history().size(), 510);
+    EXPECT_EQ(app.history().first().text, QStringLiteral("0"));
+    app.addHistory(QStringLiteral("✓"), QStringLiteral("nouvelle"));
+    ASSERT_EQ(app.history().size(), AppState::historyMax);
+    EXPECT_EQ(app.history().last().text, QStringLiteral("498"));
+}
+
+TEST_F(SessionCockpitTest, EmptyObjectClearsWhatTheFileKeeps)
+{
+    construire();
+    poser("{}");
+    AppState &app = redemarrer();
+    EXPECT_TRUE(app.history().isEmpty());
+    EXPECT_TRUE(app.notes().isEmpty());
+    EXPECT_TRUE(app.etiquettes().isEmpty());
+    EXPECT_TRUE(app.chatsARessusciter.isEmpty());
+    app.persistSessionNow();
+    EXPECT_TRUE(deCote().isEmpty());
+}
+
+TEST_F(SessionCockpitTest, DemoModeNeitherReadsNorWritesTheSession)
+{
+    construire();
+    poser(R"({"history": [{"glyph": "•", "text": "gardée", "time": 1}]})");
+    for (const char *variable : {"WX_HERO", "WX_DEMO_SEED"}) {
+        SCOPED_TRACE(variable);
+        QProcessEnvironment env;
+        env.insert(QString::fromUtf8(variable), QStringLiteral("1"));
+        AppState &app = redemarrer(env);
+        EXPECT_TRUE(app.demoSeed);
+        EXPECT_TRUE(app.history().isEmpty());
+        app.addHistory(QStringLiteral("•"), QStringLiteral("démo"));
+        horloge->avancer(1s);
+        app.persistSessionNow();
+        const QJsonObject o = ecrit();
+        EXPECT_EQ(
+            o.value(QStringLiteral("history")).toArray().first().toObject().value(QStringLiteral("text")),
+            QStringLiteral("gardée"));
+    }
+    QProcessEnvironment presque;
+    presque.insert(QStringLiteral("WX_DEMO_SEED"), QStringLiteral("true"));
+    EXPECT_FALSE(redemarrer(presque).demoSeed);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "app/state/EtatDeTest.h"
+
+#include "state/EntreeDemandes.h"
+#include "state/HudStore.h"
+
+namespace {
+
+class EntreeDemandesTest : public wxtest::EtatDeTest {};
+
+TEST_F(EntreeDemandesTest, BlankRequestDoesNothingAtAll)
+{
+    AppState &app = construire();
+    app.submit(QStringLiteral(" \n\t \r\n"), false);
+    EXPECT_TRUE(app.accueilVisible());
+    EXPECT_EQ(app.tourJeton, 0);
+    EXPECT_FALSE(app.entree().tourConversation());
+}
+
+TEST_F(EntreeDemandesTest, RequestClosesTheWelcomeAndStartsATurnWithTheTrimmedText)
+{
+    AppState &app = construire();
+    QStringList traitees;
+    std::function<void()> finPremier;
+    app.entree().traiterDemande = [&](const QString &texte, std::function<void()> fin) {
+        traitees.append(texte);
+        if (!finPremier)
+            finPremier = std::move(fin);
+    };
+    app.submit(QStringLiteral("  ouvre claude \n"), true);
+    EXPECT_FALSE(app.accueilVisible());
+    EXPECT_EQ(app.derniereDemande, QStringLiteral("ouvre claude"));
+    EXPECT_TRUE(app.replyOriginVoice);
+    app.submit(QStringLiteral("ferme-le"), false);
+    EXPECT_FALSE(app.replyOriginVoice);
+    EXPECT_EQ(traitees, (QStringList{QStringLiteral("ouvre claude"), QStringLiteral("ferme-le")}));
+
+    // The first turn ends after the second began: the second's turn stays current.
+    finPremier();
+    EXPECT_EQ(app.entree().tourConversation(), 2);
+}
+
+TEST_F(EntreeDemandesTest, TheGuideKeepsWhatItTakesAndNoTurnStarts)
+{
+    AppState &app = construire();
+    app.entree().aiguillerVersLeGuide = [](const QString &texte, bool voix) {
+        return !voix && texte == QStringLiteral("guide");
+    };
+    bool tour = false;
+    app.entree().traiterDemande = [&](const QString &, std::function<void()>) { tour = true; };
+    app.submit(QStringLiteral("guide"), false);
+    EXPECT_FALSE(tour);
+    EXPECT_FALSE(app.accueilVisible());
+    EXPECT_EQ(app.tourJeton, 0);
+    app.submit(QStringLiteral("guide"), true);
+    EXPECT_TRUE(tour);
+}
+
+TEST_F(EntreeDemandesTest, RealtimeVerdictGoesToWhatIsHeldElseBecomesASpokenRequest)
+{
+    AppState &app = construire();
+    QStringList demandes;
+    app.entree().traiterDemande = [&](const QString &texte, std::function<void()> fin) {
+        demandes.append(texte);
+        fin();
+    };
+    app.routeRealtimeVerdict(true);
+    app.routeRealtimeVerdict(false);
+    EXPECT_EQ(demandes, (QStringList{QStringLiteral("vas-y"), QStringLiteral("annule")}));
+    EXPECT_TRUE(app.replyOriginVoice);
+
+    std::optional<bool> tenu;
+    app.entree().verdictTenu = [&](bool oui) {
+        tenu = oui;
+        return true;
+    };
+    app.routeRealtimeVerdict(true);
+    EXPECT_EQ(tenu, true);
+    EXPECT_EQ(demandes.size(), 2);
+}
+
+TEST_F(EntreeDemandesTest, RealtimeErrorIsRecordedAndToasted)
+{
+    AppState &app = construire();
+    app.noteRealtimeError(QStringLiteral("socket fermée"));
+    ASSERT_EQ(app.history().size(), 1);
+    EXPECT_EQ(app.history().first().glyph, QStringLiteral("✕"));
+    EXPECT_EQ(app.history().first().text, QStringLiteral("Realtime : socket fermée"));
+    EXPECT_EQ(app.hud().toast(), QStringLiteral("Realtime indisponible — la prochaine pression réessaie."));
+}
+
+} // namespace

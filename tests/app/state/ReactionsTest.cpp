@@ -1,0 +1,59 @@
+#include "app/state/EtatDeTest.h"
+
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "state/HudStore.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+class Reactions : public wxtest::EtatDeTest {};
+
+// Notifications take effect on a later turn of the event loop, never inside the post.
+TEST_F(Reactions, NotificationEffectsRunAfterThePosterHasReturned)
+{
+    AppState &app = construire();
+    QSignalSpy passes(&app, &AppState::choreographDemande);
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    BusWx::instance().poster(NomsWx::wxRangerLaGrille);
+    EXPECT_EQ(app.languageStamp(), 0);
+    EXPECT_FALSE(app.hud().toast());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.languageStamp(), 1);
+    EXPECT_EQ(app.hud().toast(), QStringLiteral("✓ Rangé"));
+    ASSERT_EQ(passes.count(), 1);
+    EXPECT_EQ(passes.first(), (QVariantList{QStringLiteral("tidy-clavier"), true, true}));
+}
+
+TEST_F(Reactions, NotificationsAfterTheStateIsGoneDoNothing)
+{
+    construire();
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    etat.reset();
+    QCoreApplication::processEvents();
+    BusWx::instance().poster(NomsWx::wxRangerLaGrille);
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(Reactions, AnimationsPauseWhileTheMainWindowCannotBeSeen)
+{
+    AppState &app = construire();
+    EXPECT_FALSE(app.animationsPaused()); // no main window: the canvas counts as visible
+    QWindow fenetre;
+    fenetre.setTitle(QStringLiteral("Harlune"));
+    fenetre.resize(200, 100);
+    fenetre.show();
+    QTRY_VERIFY_WITH_TIMEOUT(fenetre.isExposed(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.animationsPaused(), 2000);
+    fenetre.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(app.animationsPaused(), 2000);
+    fenetre.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!app.animationsPaused(), 2000);
+}
+
+} // namespace
