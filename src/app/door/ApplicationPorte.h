@@ -71,8 +71,9 @@ public:
     virtual bool upsert(const Entree &entree) = 0;
     // Writes the note as a markdown file in the project at `racine`; its file name, or
     // nothing when the write failed.
-    virtual std::optional<QString> ecrireFiche(const QString &texte, const QString &portee, const Scene &scene,
-                                               const QString &racine, const QDateTime &date) = 0;
+    virtual std::optional<QString> ecrireFiche(const QString &texte, const QString &portee,
+                                               const Scene &scene, const QString &racine,
+                                               const QDateTime &date) = 0;
 };
 
 // What the door's dispatcher needs of the application; the application state implements
@@ -138,29 +139,56 @@ public:
 
     // ---- Verbs carried out by other subsystems, passed through unchanged.
 
-    virtual std::optional<QString> fermerALaPorte(const QString & /*cible*/, bool /*parle*/) { return std::nullopt; }
+    virtual std::optional<QString> fermerALaPorte(const QString & /*cible*/, bool /*parle*/)
+    {
+        return std::nullopt;
+    }
     virtual std::optional<QString> fermerToutALaPorte(const QString & /*sauf*/, bool /*parle*/)
     {
         return std::nullopt;
     }
-    virtual ReponsePorte pondreAgentPorte(const CommandeControle::PondreAgent &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte pondreAgentPorte(const CommandeControle::PondreAgent &)
+    {
+        return ReponsePorte::pasCable();
+    }
     virtual ReponsePorte soufflerPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte lireTerminalPorte(const QString &, bool) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte shellPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
-    virtual ReponsePorte capturePorte(const QString &, const QString &, bool) { return ReponsePorte::pasCable(); }
-    virtual void captureWebPorte(const QString &, bool, Repondre repondre) { repondre(ReponsePorte::pasCable()); }
+    virtual ReponsePorte capturePorte(const QString &, const QString &, bool)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual void captureWebPorte(const QString &, bool, Repondre repondre)
+    {
+        repondre(ReponsePorte::pasCable());
+    }
     virtual ReponsePorte diffuserPorte(const QString &, bool) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte postitPorte(const QString &) { return ReponsePorte::pasCable(); }
-    virtual ReponsePorte nommerZonePorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
-    virtual void relancerAgentPorte(const QString &, Repondre repondre) { repondre(ReponsePorte::pasCable()); }
+    virtual ReponsePorte nommerZonePorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual void relancerAgentPorte(const QString &, Repondre repondre)
+    {
+        repondre(ReponsePorte::pasCable());
+    }
     virtual ReponsePorte scriptPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
-    virtual ReponsePorte ouvrirChatPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
-    virtual ReponsePorte messageChatPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte ouvrirChatPorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual ReponsePorte messageChatPorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
     virtual void attendrePorte(const CommandeControle::Attendre &, const QDateTime &, Repondre repondre)
     {
         repondre(ReponsePorte::pasCable());
     }
-    virtual ReponsePorte envoyerTouchesPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte envoyerTouchesPorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
     virtual ReponsePorte nommagePorte(const QStringList &) { return ReponsePorte::pasCable(); }
     virtual ReponsePorte tachesPorte() { return ReponsePorte::pasCable(); }
 };

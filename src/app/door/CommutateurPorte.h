@@ -18,7 +18,8 @@ public:
     // `actif` reads the user's switch (ReglagePorte) each time it is needed. The
     // injector, when given, loses its MCP configurations when the door stops.
     CommutateurPorte(ExecuteurPorte &executeur, bool demoSeed, std::function<bool()> actif,
-                     InjecteurPorte *injecteur = nullptr, LimitesPorte limites = {}, QObject *parent = nullptr);
+                     InjecteurPorte *injecteur = nullptr, LimitesPorte limites = {},
+                     QObject *parent = nullptr);
     ~CommutateurPorte() override;
 
     // WX_DEMO_SEED equal to "1".

@@ -23,7 +23,8 @@ ReponsePorte texteOuPasCable(const std::optional<QString> &texte)
 
 ReponsePorte statutNonEcrit(const SessionPorte &session)
 {
-    return ReponsePorte::echec(QStringLiteral("Le statut de ") + session.nom + QStringLiteral(" n'a pas pu être écrit."));
+    return ReponsePorte::echec(QStringLiteral("Le statut de ") + session.nom +
+                               QStringLiteral(" n'a pas pu être écrit."));
 }
 
 QString rognerEspacesTabs(const QString &texte)
@@ -40,11 +41,21 @@ QString rognerEspacesTabs(const QString &texte)
 bool estPlanAuto(const QString &plan)
 {
     static const QStringList phrases{
-        QStringLiteral("auto"),           QStringLiteral("automatique"),      QStringLiteral("en auto"),
-        QStringLiteral("en automatique"), QStringLiteral("mode auto"),        QStringLiteral("en mode auto"),
-        QStringLiteral("plan auto"),      QStringLiteral("layout auto"),      QStringLiteral("auto layout"),
-        QStringLiteral("organise auto"),  QStringLiteral("automatic"),        QStringLiteral("auto arrange"),
-        QStringLiteral("arrange auto"),   QStringLiteral("le meilleur plan"), QStringLiteral("le meilleur layout"),
+        QStringLiteral("auto"),
+        QStringLiteral("automatique"),
+        QStringLiteral("en auto"),
+        QStringLiteral("en automatique"),
+        QStringLiteral("mode auto"),
+        QStringLiteral("en mode auto"),
+        QStringLiteral("plan auto"),
+        QStringLiteral("layout auto"),
+        QStringLiteral("auto layout"),
+        QStringLiteral("organise auto"),
+        QStringLiteral("automatic"),
+        QStringLiteral("auto arrange"),
+        QStringLiteral("arrange auto"),
+        QStringLiteral("le meilleur plan"),
+        QStringLiteral("le meilleur layout"),
         QStringLiteral("debrouille toi"),
     };
     return phrases.contains(plan);
@@ -65,7 +76,9 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
             [&](const C::FermerTout &v) -> std::optional<ReponsePorte> {
                 return texteOuPasCable(app.fermerToutALaPorte(v.sauf, false));
             },
-            [&](const C::AllerScene &v) -> std::optional<ReponsePorte> { return pilote({I::AllerScene{v.nom}}); },
+            [&](const C::AllerScene &v) -> std::optional<ReponsePorte> {
+                return pilote({I::AllerScene{v.nom}});
+            },
             [&](const C::Dicter &v) -> std::optional<ReponsePorte> {
                 return pilote({I::Dicter{v.agent, v.texte, v.valider}});
             },
@@ -75,19 +88,27 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
             [&](const C::OuvrirWeb &v) -> std::optional<ReponsePorte> {
                 return pilote({I::OuvrirWeb{v.cible, v.externe}});
             },
-            [&](const C::Lire &v) -> std::optional<ReponsePorte> { return pilote({I::Lire{v.agent, false}}); },
+            [&](const C::Lire &v) -> std::optional<ReponsePorte> {
+                return pilote({I::Lire{v.agent, false}});
+            },
             [&](const C::Resumer &v) -> std::optional<ReponsePorte> { return pilote({I::Resumer{v.agent}}); },
-            [&](const C::Retiens &v) -> std::optional<ReponsePorte> { return retiensPorte(v.texte, v.portee); },
+            [&](const C::Retiens &v) -> std::optional<ReponsePorte> {
+                return retiensPorte(v.texte, v.portee);
+            },
             [&](const C::Rappelle &v) -> std::optional<ReponsePorte> {
                 return rappellePorte(v.requete, v.limite);
             },
             [&](const C::Commande &v) -> std::optional<ReponsePorte> { return this->commande(v.texte); },
             [&](const C::PondreAgent &v) -> std::optional<ReponsePorte> { return app.pondreAgentPorte(v); },
-            [&](const C::Souffler &v) -> std::optional<ReponsePorte> { return app.soufflerPorte(v.agent, v.texte); },
+            [&](const C::Souffler &v) -> std::optional<ReponsePorte> {
+                return app.soufflerPorte(v.agent, v.texte);
+            },
             [&](const C::LireTerminal &v) -> std::optional<ReponsePorte> {
                 return app.lireTerminalPorte(v.agent, v.depuisPrompt);
             },
-            [&](const C::Shell &v) -> std::optional<ReponsePorte> { return app.shellPorte(v.commande, v.cible); },
+            [&](const C::Shell &v) -> std::optional<ReponsePorte> {
+                return app.shellPorte(v.commande, v.cible);
+            },
             [&](const C::Capture &v) -> std::optional<ReponsePorte> {
                 return app.capturePorte(v.cible, v.chemin, v.inline_);
             },
@@ -101,13 +122,19 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
             [&](const C::Fini &v) -> std::optional<ReponsePorte> { return finiPorte(v.agent, v.note); },
             [&](const C::Bloque &v) -> std::optional<ReponsePorte> { return bloquePorte(v.agent, v.raison); },
             [&](const C::Postit &v) -> std::optional<ReponsePorte> { return app.postitPorte(v.texte); },
-            [&](const C::NommerZone &v) -> std::optional<ReponsePorte> { return app.nommerZonePorte(v.nom, v.cible); },
+            [&](const C::NommerZone &v) -> std::optional<ReponsePorte> {
+                return app.nommerZonePorte(v.nom, v.cible);
+            },
             [&](const C::RelancerAgent &v) -> std::optional<ReponsePorte> {
                 app.relancerAgentPorte(v.agent, repondre);
                 return std::nullopt;
             },
-            [&](const C::Script &v) -> std::optional<ReponsePorte> { return app.scriptPorte(v.genre, v.dossier); },
-            [&](const C::OuvrirChat &v) -> std::optional<ReponsePorte> { return app.ouvrirChatPorte(v.hote, v.texte); },
+            [&](const C::Script &v) -> std::optional<ReponsePorte> {
+                return app.scriptPorte(v.genre, v.dossier);
+            },
+            [&](const C::OuvrirChat &v) -> std::optional<ReponsePorte> {
+                return app.ouvrirChatPorte(v.hote, v.texte);
+            },
             [&](const C::MessageChat &v) -> std::optional<ReponsePorte> {
                 return app.messageChatPorte(v.texte, v.cible);
             },
@@ -144,8 +171,9 @@ ReponsePorte DispatcheurPorte::etat()
     // The pilot's report of the board is this very sentence; it is worded here while the
     // pilot is not wired.
     const QString parle = m_app.piloter({I::Etat{}}).value_or(ComptesRendusHarlune::etat(*monde));
-    return ReponsePorte::succes(parle, EtatPorte::donnees(*monde, m_app.sessions(m_app.maintenant()),
-                                                          m_app.dossierDeSceneCourante(), m_app.themeNomme()));
+    return ReponsePorte::succes(parle,
+                                EtatPorte::donnees(*monde, m_app.sessions(m_app.maintenant()),
+                                                   m_app.dossierDeSceneCourante(), m_app.themeNomme()));
 }
 
 ReponsePorte DispatcheurPorte::commande(const QString &texte)
@@ -180,9 +208,10 @@ ReponsePorte DispatcheurPorte::echecDuPipe(const QString &agent)
 {
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return ReponsePorte::echec(
-            QStringLiteral("Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal."));
-    return ReponsePorte::echec(QStringLiteral("Aucun agent ouvert ne répond au nom « ") + nom + QStringLiteral(" »."));
+        return ReponsePorte::echec(QStringLiteral(
+            "Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal."));
+    return ReponsePorte::echec(QStringLiteral("Aucun agent ouvert ne répond au nom « ") + nom +
+                               QStringLiteral(" »."));
 }
 
 ReponsePorte DispatcheurPorte::finiPorte(const QString &agent, const QString &note)
@@ -200,17 +229,19 @@ ReponsePorte DispatcheurPorte::finiPorte(const QString &agent, const QString &no
     // An earlier "bloque" left its reason: the agent is no longer blocked.
     m_app.poserRaison(session->id, QString());
     const QString nette = PipeCalcul::raisonNette(note);
-    m_app.addHistory(QStringLiteral("✓"), nette.isEmpty()
-                                              ? m_app.lf(QStringLiteral("Pipe — %@ a fini"), {session->nom})
-                                              : m_app.lf(QStringLiteral("Pipe — %@ a fini : %@"), {session->nom, nette}));
+    m_app.addHistory(QStringLiteral("✓"),
+                     nette.isEmpty()
+                         ? m_app.lf(QStringLiteral("Pipe — %@ a fini"), {session->nom})
+                         : m_app.lf(QStringLiteral("Pipe — %@ a fini : %@"), {session->nom, nette}));
     const QString parle = nette.isEmpty() ? session->nom + QStringLiteral(" a fini.")
                                           : session->nom + QStringLiteral(" a fini : ") + nette;
-    return ReponsePorte::succes(parle, PorteJSON::objet({
-                                           {QStringLiteral("agent"), PorteJSON::texte(session->nom)},
-                                           {QStringLiteral("session"), PorteJSON::texte(session->id)},
-                                           {QStringLiteral("statut"), PorteJSON::texte(QStringLiteral("fini"))},
-                                           {QStringLiteral("note"), PorteJSON::texte(nette)},
-                                       }));
+    return ReponsePorte::succes(parle,
+                                PorteJSON::objet({
+                                    {QStringLiteral("agent"), PorteJSON::texte(session->nom)},
+                                    {QStringLiteral("session"), PorteJSON::texte(session->id)},
+                                    {QStringLiteral("statut"), PorteJSON::texte(QStringLiteral("fini"))},
+                                    {QStringLiteral("note"), PorteJSON::texte(nette)},
+                                }));
 }
 
 ReponsePorte DispatcheurPorte::bloquePorte(const QString &agent, const QString &raison)
@@ -229,7 +260,8 @@ ReponsePorte DispatcheurPorte::bloquePorte(const QString &agent, const QString &
 
     m_app.poserRaison(session->id, nette);
     m_app.oublierStatutExact(session->id);
-    m_app.addHistory(QStringLiteral("✕"), m_app.lf(QStringLiteral("Pipe — %@ est bloqué : %@"), {session->nom, nette}));
+    m_app.addHistory(QStringLiteral("✕"),
+                     m_app.lf(QStringLiteral("Pipe — %@ est bloqué : %@"), {session->nom, nette}));
     return ReponsePorte::succes(session->nom + QStringLiteral(" est bloqué : ") + nette,
                                 PorteJSON::objet({
                                     {QStringLiteral("agent"), PorteJSON::texte(session->nom)},
@@ -251,7 +283,8 @@ std::optional<PlanPorte> DispatcheurPorte::planDeCommande(const QString &plan)
         {{"grille", "grid", "quadrants"}, PlanPorte::grille},
         {{"colonnes", "columns", "rows", "rangees"}, PlanPorte::colonnes},
         {{"scene", "stage"}, PlanPorte::scene},
-        {{"apercu agents", "preview agents", "main sidebar", "apercu", "preview", "rail"}, PlanPorte::previewAgents},
+        {{"apercu agents", "preview agents", "main sidebar", "apercu", "preview", "rail"},
+         PlanPorte::previewAgents},
     };
     for (const auto &[noms, p] : table) {
         if (noms.contains(mots))
@@ -271,8 +304,8 @@ ReponsePorte DispatcheurPorte::rangerPorte(const QString &planDemande, const QSt
     if (!nomVedette.isEmpty()) {
         vedette = m_app.fenetreNommee(nomVedette, QStringLiteral("porte-ranger"));
         if (!vedette)
-            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + nomVedette
-                                       + QStringLiteral(" »."));
+            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + nomVedette +
+                                       QStringLiteral(" »."));
         if (m_app.fenetreMasquee(vedette->id))
             return ReponsePorte::echec(vedette->libelle + QStringLiteral(" est dans une autre scène."));
     }
@@ -288,17 +321,19 @@ ReponsePorte DispatcheurPorte::rangerPorte(const QString &planDemande, const QSt
                                                       "(apercu_agents, scene) ou retirez la vedette."));
         return planAuto();
     }
-    const std::optional<PlanPorte> choisi = plan.isEmpty() ? std::optional(PlanPorte::previewAgents) : planDeCommande(plan);
+    const std::optional<PlanPorte> choisi =
+        plan.isEmpty() ? std::optional(PlanPorte::previewAgents) : planDeCommande(plan);
     if (!choisi)
-        return ReponsePorte::echec(QStringLiteral("Plan inconnu : « ") + plan
-                                   + QStringLiteral(" ». Les plans sont grille, colonnes, scene, apercu_agents, auto."));
+        return ReponsePorte::echec(
+            QStringLiteral("Plan inconnu : « ") + plan +
+            QStringLiteral(" ». Les plans sont grille, colonnes, scene, apercu_agents, auto."));
 
     m_app.appliquerPlan(*choisi, vedette ? std::optional(vedette->id) : std::nullopt);
     const QString libelle = m_app.libellePlan(*choisi);
     if (vedette) {
         m_app.showToast(libelle + QStringLiteral(" — ") + vedette->libelle);
-        return ReponsePorte::succes(libelle + QStringLiteral(" : ") + vedette->libelle
-                                    + QStringLiteral(" prend la grande place."));
+        return ReponsePorte::succes(libelle + QStringLiteral(" : ") + vedette->libelle +
+                                    QStringLiteral(" prend la grande place."));
     }
     m_app.showToast(libelle);
     return ReponsePorte::succes(QStringLiteral("Rangé — ") + libelle.toLower() + u'.');
@@ -332,8 +367,9 @@ ReponsePorte DispatcheurPorte::retiensPorte(const QString &texteDemande, const Q
     const QString dossier = m_app.dossierDeSceneCourante();
     if (!dossier.isEmpty())
         fiche = memoire->ecrireFiche(texte, portee, scene, dossier, m_app.maintenant());
-    const QString id = fiche ? *fiche
-                             : QStringLiteral("porte-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString id =
+        fiche ? *fiche
+              : QStringLiteral("porte-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 
     MemoirePorte::Entree entree{.source = QStringLiteral("note"),
                                 .sourceId = id,
@@ -373,6 +409,7 @@ ReponsePorte DispatcheurPorte::rappellePorte(const QString &requete, qint64 limi
         if (premiers.size() < 3)
             premiers << hit.artefact;
     }
-    const QString parle = premiers.isEmpty() ? QStringLiteral("Rien en mémoire pour ça.") : premiers.join(QStringLiteral(" ; "));
+    const QString parle = premiers.isEmpty() ? QStringLiteral("Rien en mémoire pour ça.")
+                                             : premiers.join(QStringLiteral(" ; "));
     return ReponsePorte::succes(parle, PorteJSON::tableau(std::move(donnees)));
 }

@@ -45,7 +45,8 @@ QString InjecteurPorte::cheminBinaireCtl()
 
 QString InjecteurPorte::cheminConfigMCP(const QString &session)
 {
-    return QDir(PorteControle::dossierSupport()).filePath(QStringLiteral("mcp-") + session + QStringLiteral(".json"));
+    return QDir(PorteControle::dossierSupport())
+        .filePath(QStringLiteral("mcp-") + session + QStringLiteral(".json"));
 }
 
 InjecteurPorte::Injection InjecteurPorte::injectionPorte(const QString &idCli, const QString &session)
@@ -119,7 +120,8 @@ std::optional<QString> InjecteurPorte::dossierShimOuverture()
     const QString ctl = cheminBinaireCtl();
     if (ctl.isEmpty())
         return std::nullopt;
-    const QString dossier = QDir(PorteControle::dossierSupport()).filePath(QString::fromLatin1(OuvertureRoutee::dossierShims));
+    const QString dossier =
+        QDir(PorteControle::dossierSupport()).filePath(QString::fromLatin1(OuvertureRoutee::dossierShims));
     QDir().mkpath(dossier);
     const QByteArray script = OuvertureRoutee::script(ctl).toUtf8();
     for (const char *nom : {OuvertureRoutee::nomShim, OuvertureRoutee::nomShimXdg}) {
@@ -129,13 +131,38 @@ std::optional<QString> InjecteurPorte::dossierShimOuverture()
         present.close();
         if (!aJour && !ecrireAtomique(chemin, script))
             return std::nullopt;
-        QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                          | QFileDevice::ExeOther);
+        QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
         if (!QFileInfo(chemin).isExecutable())
             return std::nullopt;
     }
     return dossier;
+}
+
+void InjecteurPorte::equiper(const QString &idCli, const QString &session, const QString &dossierTravail,
+                             QStringList &args, QProcessEnvironment &env)
+{
+    auto ajouter = [&env](const QMap<QString, QString> &variables) {
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            env.insert(it.key(), it.value());
+    };
+    const Injection mcp = injectionPorte(idCli, session);
+    args += mcp.args;
+    ajouter(mcp.env);
+    if (m_actif()) {
+        if (const auto endpoint = PorteControle::lireEndpoint())
+            ajouter(InjectionPorte::envPipe(QStringLiteral("http://") + endpoint->host + u':' +
+                                                QString::number(endpoint->port),
+                                            endpoint->token, session));
+    }
+    ajouter(injectionGuide(session, QFileInfo(QDir::cleanPath(dossierTravail)).fileName()));
+    if (const auto shims = dossierShimOuverture()) {
+        const QString chemin = env.value(QStringLiteral("PATH"));
+        env.insert(QStringLiteral("PATH"), chemin.isEmpty() ? *shims : *shims + u':' + chemin);
+        env.insert(QStringLiteral("BROWSER"), *shims + u'/' + QString::fromLatin1(OuvertureRoutee::nomShim));
+    }
 }
 
 void InjecteurPorte::oublierSession(const QString &session)

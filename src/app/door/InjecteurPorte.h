@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,15 @@ public:
     // cockpit's browser, and gives its folder; nothing when switched off, without
     // harlunectl, or when it cannot be installed. Independent of the door.
     std::optional<QString> dossierShimOuverture();
+
+    // Everything above applied to the launch of a new agent terminal on this machine (never
+    // one on an SSH host), in order: the MCP arguments and variables, the door's three
+    // variables for every tool, the guide's variables with the working folder's last
+    // component as scene, then the shim first on PATH and as BROWSER. The token goes in
+    // the environment only: the terminal layer must hand `env` to the child process as
+    // its environment (or through an owner-only file), never as command-line words.
+    void equiper(const QString &idCli, const QString &session, const QString &dossierTravail,
+                 QStringList &args, QProcessEnvironment &env);
 
     // The session's MCP configuration file, whether or not it exists.
     static QString cheminConfigMCP(const QString &session);

@@ -6,7 +6,8 @@
 
 PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
     : m_etat(etat), m_dispatcheur(*this), m_injecteur([] { return ReglagePorteInjection::actif(); }),
-      m_commutateur(m_dispatcheur, etat.demoSeed, [] { return ReglagePorte::actif(); }, &m_injecteur, limites)
+      m_commutateur(
+          m_dispatcheur, etat.demoSeed, [] { return ReglagePorte::actif(); }, &m_injecteur, limites)
 {
 }
 

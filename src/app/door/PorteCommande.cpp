@@ -183,8 +183,8 @@ private:
 } // namespace
 
 PorteCommande::PorteCommande(ExecuteurPorte *executeur, LimitesPorte limites, QObject *parent)
-    : QObject(parent), m_gardien(dynamic_cast<QObject *>(executeur)), m_faible(!m_gardien.isNull()), m_executeur(executeur), m_limites(limites),
-      m_token(nouveauToken())
+    : QObject(parent), m_gardien(dynamic_cast<QObject *>(executeur)), m_faible(!m_gardien.isNull()),
+      m_executeur(executeur), m_limites(limites), m_token(nouveauToken())
 {
 }
 
@@ -254,7 +254,8 @@ void PorteCommande::publierEndpoint()
                                  .token = m_token};
     const auto ecrit = PorteControle::ecrireEndpoint(endpoint);
     if (!ecrit) {
-        qCWarning(lcPorte).noquote() << QStringLiteral("Porte de commande : endpoint non publié (%1).").arg(ecrit.error());
+        qCWarning(lcPorte).noquote()
+            << QStringLiteral("Porte de commande : endpoint non publié (%1).").arg(ecrit.error());
         return;
     }
     m_endpointPublie = true;
@@ -330,7 +331,8 @@ bool PorteCommande::estComplete(QByteArrayView donnees)
     if (!fin)
         return false;
     const QString entete = utf8Strict(donnees.first(*fin)).value_or(QString());
-    const qint64 longueur = longueurDeclaree(valeurEntete(entete, QStringLiteral("content-length")).value_or(QString()));
+    const qint64 longueur =
+        longueurDeclaree(valeurEntete(entete, QStringLiteral("content-length")).value_or(QString()));
     return donnees.size() - *fin >= longueur;
 }
 

@@ -32,8 +32,8 @@ QString sceneIntrouvable(const QString &nom, const QStringList &connues)
 {
     if (connues.isEmpty())
         return QStringLiteral("Je ne trouve aucune scène nommée « ") + nom + QStringLiteral(" ».");
-    return QStringLiteral("Je ne trouve aucune scène « ") + nom + QStringLiteral(" ». Il y a ")
-           + connues.join(QStringLiteral(", ")) + u'.';
+    return QStringLiteral("Je ne trouve aucune scène « ") + nom + QStringLiteral(" ». Il y a ") +
+           connues.join(QStringLiteral(", ")) + u'.';
 }
 
 QString lecture(const QString &agent, const QString &ecran)
@@ -46,16 +46,17 @@ QString lecture(const QString &agent, const QString &ecran)
 QString lectureDepuisPrompt(const QString &agent, const QString &ecran)
 {
     const QString t = rogner(ecran);
-    return t.isEmpty() ? agent + QStringLiteral(" n'a rien répondu depuis.")
-                       : QStringLiteral("Réponse de ") + agent + QStringLiteral(" depuis votre consigne :\n") + t;
+    return t.isEmpty()
+               ? agent + QStringLiteral(" n'a rien répondu depuis.")
+               : QStringLiteral("Réponse de ") + agent + QStringLiteral(" depuis votre consigne :\n") + t;
 }
 
 QString lectureSansRepere(const QString &agent, const QString &ecran)
 {
     const QString t = rogner(ecran);
     return t.isEmpty() ? QStringLiteral("L'écran de ") + agent + QStringLiteral(" est vide.")
-                       : QStringLiteral("Je ne retrouve pas où en était ") + agent
-                             + QStringLiteral(" — voici le bas de son écran :\n") + t;
+                       : QStringLiteral("Je ne retrouve pas où en était ") + agent +
+                             QStringLiteral(" — voici le bas de son écran :\n") + t;
 }
 
 QString etat(const MondeVoix &monde)
@@ -84,8 +85,8 @@ QString agentIntrouvable(const QString &nom, const QStringList &connus)
 {
     if (connus.isEmpty())
         return QStringLiteral("Aucun agent n'est ouvert pour l'instant.");
-    return QStringLiteral("Je ne vois pas d'agent « ") + nom + QStringLiteral(" ». Il y a ")
-           + connus.join(QStringLiteral(", ")) + u'.';
+    return QStringLiteral("Je ne vois pas d'agent « ") + nom + QStringLiteral(" ». Il y a ") +
+           connus.join(QStringLiteral(", ")) + u'.';
 }
 
 QString aucunAgentRegarde()

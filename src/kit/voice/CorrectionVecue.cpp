@@ -7,11 +7,21 @@ namespace CorrectionVecue {
 const QStringList &tournures()
 {
     static const QStringList t{
-        QStringLiteral("non"),          QStringLiteral("non non"),         QStringLiteral("pas ca"),
-        QStringLiteral("pas ça"),       QStringLiteral("c'est pas ca"),    QStringLiteral("c est pas ca"),
-        QStringLiteral("annule"),       QStringLiteral("annule ca"),       QStringLiteral("annule ça"),
-        QStringLiteral("laisse tomber"), QStringLiteral("arrete"),         QStringLiteral("arrête"),
-        QStringLiteral("non pas ca"),   QStringLiteral("non pas ça"),      QStringLiteral("j ai pas dit ca"),
+        QStringLiteral("non"),
+        QStringLiteral("non non"),
+        QStringLiteral("pas ca"),
+        QStringLiteral("pas ça"),
+        QStringLiteral("c'est pas ca"),
+        QStringLiteral("c est pas ca"),
+        QStringLiteral("annule"),
+        QStringLiteral("annule ca"),
+        QStringLiteral("annule ça"),
+        QStringLiteral("laisse tomber"),
+        QStringLiteral("arrete"),
+        QStringLiteral("arrête"),
+        QStringLiteral("non pas ca"),
+        QStringLiteral("non pas ça"),
+        QStringLiteral("j ai pas dit ca"),
         QStringLiteral("je n ai pas dit ca"),
     };
     return t;
@@ -33,8 +43,8 @@ std::optional<QString> marque(const QString &dit, const std::optional<QString> &
 {
     if (!estUnDesaveu(dit) || !derniere || derniere->isEmpty() || !(depuis >= 0.0 && depuis <= fenetre))
         return std::nullopt;
-    return QStringLiteral("✗ « ") + *derniere + QStringLiteral(" » — désavoué : « ") + dit.trimmed()
-           + QStringLiteral(" »");
+    return QStringLiteral("✗ « ") + *derniere + QStringLiteral(" » — désavoué : « ") + dit.trimmed() +
+           QStringLiteral(" »");
 }
 
 } // namespace CorrectionVecue

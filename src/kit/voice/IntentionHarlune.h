@@ -59,7 +59,9 @@ struct IntentionHarlune {
         bool operator==(const Etat &) const = default;
     };
 
-    std::variant<Dicter, Focus, AllerScene, OuvrirAgent, OuvrirWeb, Lire, Resumer, Repli, Verdict, Inconnue, Etat> cas;
+    std::variant<Dicter, Focus, AllerScene, OuvrirAgent, OuvrirWeb, Lire, Resumer, Repli, Verdict, Inconnue,
+                 Etat>
+        cas;
 
     bool operator==(const IntentionHarlune &) const = default;
 

@@ -17,15 +17,16 @@ std::expected<QStringList, QString> textes(const QJsonObject &objet, const QStri
     QStringList liste;
     for (const QJsonValue &v : valeur.toArray()) {
         if (!v.isString())
-            return std::unexpected(QStringLiteral("MondeVoix : « %1 » n'est pas une liste de textes.").arg(cle));
+            return std::unexpected(
+                QStringLiteral("MondeVoix : « %1 » n'est pas une liste de textes.").arg(cle));
         liste.append(v.toString());
     }
     return liste;
 }
 
 // A list of objects, each with two required text members.
-std::expected<QList<std::pair<QString, QString>>, QString> paires(const QJsonObject &objet, const QString &cle,
-                                                                  const QString &a, const QString &b)
+std::expected<QList<std::pair<QString, QString>>, QString>
+paires(const QJsonObject &objet, const QString &cle, const QString &a, const QString &b)
 {
     const QJsonValue valeur = objet.value(cle);
     if (!valeur.isArray())
@@ -34,7 +35,8 @@ std::expected<QList<std::pair<QString, QString>>, QString> paires(const QJsonObj
     for (const QJsonValue &v : valeur.toArray()) {
         const QJsonObject o = v.toObject();
         if (!v.isObject() || !o.value(a).isString() || !o.value(b).isString())
-            return std::unexpected(QStringLiteral("MondeVoix : une entrée de « %1 » est illisible.").arg(cle));
+            return std::unexpected(
+                QStringLiteral("MondeVoix : une entrée de « %1 » est illisible.").arg(cle));
         liste.append({o.value(a).toString(), o.value(b).toString()});
     }
     return liste;
@@ -61,8 +63,8 @@ QString MondeVoix::recit() const
         QStringList entrees;
         for (const AgentAilleurs &a : agentsAilleurs)
             entrees << a.nom + QStringLiteral(" sur ") + guillemets(a.scene);
-        phrases << QStringLiteral("Agents vivants AILLEURS (il faut changer de scène pour les voir) : ")
-                       + entrees.join(QStringLiteral(", ")) + u'.';
+        phrases << QStringLiteral("Agents vivants AILLEURS (il faut changer de scène pour les voir) : ") +
+                       entrees.join(QStringLiteral(", ")) + u'.';
     }
     if (!autresScenes.isEmpty()) {
         QStringList entrees;
@@ -71,8 +73,8 @@ QString MondeVoix::recit() const
         phrases << QStringLiteral("Autres scènes : ") + entrees.join(QStringLiteral(", ")) + u'.';
     }
     if (!crew.isEmpty())
-        phrases << QStringLiteral("Membres du crew du cockpit (des fenêtres, pas des terminaux) : ")
-                       + crew.join(QStringLiteral(", ")) + u'.';
+        phrases << QStringLiteral("Membres du crew du cockpit (des fenêtres, pas des terminaux) : ") +
+                       crew.join(QStringLiteral(", ")) + u'.';
     if (!hotes.isEmpty())
         phrases << QStringLiteral("Hôtes distants connus : ") + hotes.join(QStringLiteral(", ")) + u'.';
     return phrases.join(u' ');
@@ -90,8 +92,8 @@ QStringList MondeVoix::nomsAgents() const
 
 bool MondeVoix::estVide() const
 {
-    return sceneActive.isEmpty() && agentsEnScene.isEmpty() && autresScenes.isEmpty() && agentsAilleurs.isEmpty()
-           && crew.isEmpty() && hotes.isEmpty();
+    return sceneActive.isEmpty() && agentsEnScene.isEmpty() && autresScenes.isEmpty() &&
+           agentsAilleurs.isEmpty() && crew.isEmpty() && hotes.isEmpty();
 }
 
 QJsonObject MondeVoix::versJSON() const
@@ -116,8 +118,10 @@ std::expected<MondeVoix, QString> MondeVoix::depuisJSON(const QJsonObject &objet
 {
     if (!objet.value(QStringLiteral("sceneActive")).isString())
         return std::unexpected(QStringLiteral("MondeVoix : « sceneActive » manque."));
-    const auto enScene = paires(objet, QStringLiteral("agentsEnScene"), QStringLiteral("nom"), QStringLiteral("etat"));
-    const auto ailleurs = paires(objet, QStringLiteral("agentsAilleurs"), QStringLiteral("nom"), QStringLiteral("scene"));
+    const auto enScene =
+        paires(objet, QStringLiteral("agentsEnScene"), QStringLiteral("nom"), QStringLiteral("etat"));
+    const auto ailleurs =
+        paires(objet, QStringLiteral("agentsAilleurs"), QStringLiteral("nom"), QStringLiteral("scene"));
     const auto autres = textes(objet, QStringLiteral("autresScenes"));
     const auto crew = textes(objet, QStringLiteral("crew"));
     const auto hotes = textes(objet, QStringLiteral("hotes"));

@@ -37,8 +37,8 @@ const QStringList &RedressementDictee::pronoms()
 
 const QStringList &RedressementDictee::remplissage()
 {
-    static const QStringList r{QStringLiteral("a"),       QStringLiteral("à"),   QStringLiteral("au"),
-                               QStringLiteral("agent"),   QStringLiteral("la"),  QStringLiteral("session"),
+    static const QStringList r{QStringLiteral("a"),     QStringLiteral("à"),  QStringLiteral("au"),
+                               QStringLiteral("agent"), QStringLiteral("la"), QStringLiteral("session"),
                                QStringLiteral("le")};
     return r;
 }

@@ -52,7 +52,8 @@ inline QByteArray requete(const QByteArray &token, const QByteArray &corps,
     QByteArray r = ligne + "\r\nHost: 127.0.0.1\r\n";
     if (!token.isNull())
         r += "Authorization: Bearer " + token + "\r\n";
-    r += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" + corps;
+    r += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(corps.size()) +
+         "\r\n\r\n" + corps;
     return r;
 }
 

@@ -112,7 +112,8 @@ TEST_F(InjecteurPorteTest, GivesNothingWithoutADoorOrWhenSwitchedOff)
 
 TEST_F(InjecteurPorteTest, WritesClaudesConfigurationOwnerOnlyAndForgetsItWithTheDoor)
 {
-    CommutateurPorte commutateur(executeur, false, [] { return true; }, &injecteur);
+    CommutateurPorte commutateur(
+        executeur, false, [] { return true; }, &injecteur);
     commutateur.demarrerPorte();
     const PorteCommande &porte = *commutateur.porte();
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(porte.port());
@@ -120,14 +121,16 @@ TEST_F(InjecteurPorteTest, WritesClaudesConfigurationOwnerOnlyAndForgetsItWithTh
     const QString chemin = InjecteurPorte::cheminConfigMCP("term.4");
     const auto claude = injecteur.injectionPorte("claude", "term.4");
     EXPECT_EQ(claude.args, (QStringList{"--mcp-config", chemin}));
-    const QMap<QString, QString> variables{
-        {"HARLUNE_CONTROL_URL", url}, {"HARLUNE_CONTROL_TOKEN", porte.token()}, {"HARLUNE_NODE_ID", "term.4"}};
+    const QMap<QString, QString> variables{{"HARLUNE_CONTROL_URL", url},
+                                           {"HARLUNE_CONTROL_TOKEN", porte.token()},
+                                           {"HARLUNE_NODE_ID", "term.4"}};
     EXPECT_EQ(claude.env, variables);
     ASSERT_TRUE(QFile::exists(chemin));
     EXPECT_EQ(modePosix(chemin), 0600);
     QFile fichier(chemin);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(fichier.readAll(), InjectionPorte::configLigne("/nulle/part/harlune-mcp", url, porte.token(), "term.4"));
+    EXPECT_EQ(fichier.readAll(),
+              InjectionPorte::configLigne("/nulle/part/harlune-mcp", url, porte.token(), "term.4"));
 
     // codex reads its settings from the command line: no file, and no token in them.
     const auto codex = injecteur.injectionPorte("codex", "term.5");
@@ -202,6 +205,42 @@ TEST_F(InjecteurPorteTest, InstallsTheOpenShimEvenWithoutADoor)
     ASSERT_EQ(::stat(open.toLocal8Bit().constData(), &apres), 0);
     EXPECT_EQ(apres.st_ino, avant.st_ino);
     EXPECT_EQ(modePosix(open), 0755);
+}
+
+TEST_F(InjecteurPorteTest, EquipsALaunchInOrder)
+{
+    Variable ctl("HARLUNECTL_BIN", "/opt/bin/harlunectl");
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("HARLUNE_NODE_ID", "ancien");
+    QStringList args{"--verbose"};
+
+    // Door closed: only the shim.
+    injecteur.equiper("claude", "term.3", "/src/prod/", args, env);
+    const QString shims = QDir(PorteControle::dossierSupport()).filePath("shims");
+    EXPECT_EQ(args, QStringList{"--verbose"});
+    EXPECT_EQ(env.value("PATH"), shims + ":/usr/bin:/bin");
+    EXPECT_EQ(env.value("BROWSER"), shims + "/open");
+    EXPECT_FALSE(env.contains("HARLUNE_CONTROL_TOKEN"));
+
+    PorteCommande porte(&executeur);
+    porte.demarrer();
+    QProcessEnvironment gemini;
+    QStringList argsGemini;
+    injecteur.equiper("gemini", "term.4", "/src/prod", argsGemini, gemini);
+    EXPECT_TRUE(argsGemini.isEmpty());
+    EXPECT_EQ(gemini.value("HARLUNE_CONTROL_TOKEN"), porte.token());
+    EXPECT_EQ(gemini.value("HARLUNE_NODE_ID"), "term.4");
+    EXPECT_EQ(gemini.value("HARLUNE_SCENE"), "prod");
+    EXPECT_TRUE(gemini.contains("HARLUNE_AGENT_GUIDE"));
+    EXPECT_EQ(gemini.value("PATH"), shims);
+
+    actif = false;
+    QProcessEnvironment rien;
+    QStringList argsRien;
+    injecteur.equiper("claude", "term.5", "/src/prod", argsRien, rien);
+    EXPECT_TRUE(argsRien.isEmpty());
+    EXPECT_TRUE(rien.isEmpty());
 }
 
 TEST(InjecteurPorteBinaires, LooksBesideTheProgramUnlessTheEnvironmentSays)

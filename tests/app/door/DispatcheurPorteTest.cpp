@@ -38,9 +38,15 @@ public:
         statuts.append({session, statut});
         return statutEcrit;
     }
-    void poserRaison(const QString &session, const QString &texte) override { raisons.append({session, texte}); }
+    void poserRaison(const QString &session, const QString &texte) override
+    {
+        raisons.append({session, texte});
+    }
     void oublierStatutExact(const QString &session) override { oublies.append(session); }
-    void addHistory(const QString &glyphe, const QString &texte) override { historique.append(glyphe + u' ' + texte); }
+    void addHistory(const QString &glyphe, const QString &texte) override
+    {
+        historique.append(glyphe + u' ' + texte);
+    }
     QDateTime maintenant() override { return QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC); }
 
     bool fenetresCablees() override { return true; }
@@ -86,7 +92,8 @@ public:
     QStringList toasts;
 };
 
-ReponsePorte executer(ExecuteurPorte &executeur, const QString &action, const QString &args = QStringLiteral("{}"))
+ReponsePorte executer(ExecuteurPorte &executeur, const QString &action,
+                      const QString &args = QStringLiteral("{}"))
 {
     QList<ReponsePorte> reponses;
     executeur.executer(CommandeControle::decoder(action, args), [&](ReponsePorte r) { reponses.append(r); });
@@ -106,7 +113,8 @@ TEST(DispatcheurPorte, AnswersEveryVerbOnceEvenWithNothingWired)
     const QHash<QString, QString> refus{
         {"commande", "Rien à faire."},
         {"retiens", "Rien à retenir."},
-        {"fini", "Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal."},
+        {"fini",
+         "Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal."},
         {"bloque", "Bloqué par quoi ? La raison est obligatoire."},
     };
     for (const OutilVoix &outil : CommandeControle::outilsPorte()) {
@@ -114,7 +122,8 @@ TEST(DispatcheurPorte, AnswersEveryVerbOnceEvenWithNothingWired)
         EXPECT_EQ(reponse, ReponsePorte::echec(refus.value(outil.nom, QStringLiteral("pas encore câblé"))))
             << outil.nom.toStdString();
     }
-    EXPECT_EQ(executer(dispatcheur, QStringLiteral(" Danser\n")), ReponsePorte::echec("Verbe inconnu : Danser"));
+    EXPECT_EQ(executer(dispatcheur, QStringLiteral(" Danser\n")),
+              ReponsePorte::echec("Verbe inconnu : Danser"));
 }
 
 TEST(DispatcheurPorte, HandsThePilotsVerbsToThePilot)
@@ -149,7 +158,8 @@ TEST(DispatcheurPorte, SubmitsACommandWithoutWaitingForIt)
 {
     ApplicationFactice app;
     DispatcheurPorte dispatcheur(app);
-    EXPECT_EQ(executer(dispatcheur, "commande", R"({"texte":" \n\t "})"), ReponsePorte::echec("Rien à faire."));
+    EXPECT_EQ(executer(dispatcheur, "commande", R"({"texte":" \n\t "})"),
+              ReponsePorte::echec("Rien à faire."));
     EXPECT_TRUE(app.soumis.isEmpty());
     EXPECT_EQ(executer(dispatcheur, "commande", R"({"texte":"  range le bureau\n"})"),
               ReponsePorte::succes("Lancé — je te préviens sur le canvas."));
@@ -184,14 +194,15 @@ TEST(DispatcheurPorte, ReportsTheBoardWithEachAgentsTerminal)
         {"dossier", texte("/src/prod")},
         {"agents", PorteJSON::tableau({agent("Merlin", "etat", "travaille", "travaille", "wx-merlin", ""),
                                        agent("Milan", "etat", "au repos", "idle", "", "")})},
-        {"ailleurs", PorteJSON::tableau({agent("Harfang", "scene", "API", "besoin", "wx-harfang", "atelier")})},
+        {"ailleurs",
+         PorteJSON::tableau({agent("Harfang", "scene", "API", "besoin", "wx-harfang", "atelier")})},
         {"autres_scenes", PorteJSON::tableau({texte("API")})},
         {"crew", PorteJSON::tableau({texte("Chef")})},
         {"theme", texte("nuit")},
     });
     EXPECT_EQ(executer(dispatcheur, "etat"),
-              ReponsePorte::succes("Scène Prod — Merlin travaille, Milan au repos — ailleurs : Harfang sur API.",
-                                   attendu));
+              ReponsePorte::succes(
+                  "Scène Prod — Merlin travaille, Milan au repos — ailleurs : Harfang sur API.", attendu));
 
     app.reponsePilote = QStringLiteral("Tout roule.");
     EXPECT_EQ(executer(dispatcheur, "etat").spoken_text, "Tout roule.");
@@ -202,7 +213,8 @@ class SignauxPipe : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app.ouvertes = {{"term.1", "Mérlin", "", "", A::travaille}, {"term.2", "term.7", "", "", A::idle},
+        app.ouvertes = {{"term.1", "Mérlin", "", "", A::travaille},
+                        {"term.2", "term.7", "", "", A::idle},
                         {"term.7", "Milan", "", "", A::idle}};
     }
     ApplicationFactice app;
@@ -216,10 +228,9 @@ TEST_F(SignauxPipe, FindsTheSessionAnAgentSpeaksFor)
         std::optional<QString> session;
     };
     const QList<Cas> cas{
-        {"term.7", "term.7"},   // an exact id beats a call sign written the same
+        {"term.7", "term.7"},     // an exact id beats a call sign written the same
         {" MERLIN \n", "term.1"}, // case and accents ignored
-        {"Gaspard", std::nullopt},
-        {"le magicien", "term.1"}, // the store's own name resolution comes last
+        {"Gaspard", std::nullopt}, {"le magicien", "term.1"}, // the store's own name resolution comes last
         {" \t", std::nullopt},
     };
     app.surnoms.insert("le magicien", "term.1");
@@ -231,7 +242,8 @@ TEST_F(SignauxPipe, FindsTheSessionAnAgentSpeaksFor)
 
 TEST_F(SignauxPipe, FinishedWritesTheStatusClearsTheReasonAndSaysSo)
 {
-    const ReponsePorte reponse = executer(dispatcheur, "fini", R"({"agent":"term.1","note":"tests verts\n\tet\r\npoussés  "})");
+    const ReponsePorte reponse =
+        executer(dispatcheur, "fini", R"({"agent":"term.1","note":"tests verts\n\tet\r\npoussés  "})");
     EXPECT_EQ(reponse, ReponsePorte::succes("Mérlin a fini : tests verts et poussés",
                                             PorteJSON::objet({{"agent", texte("Mérlin")},
                                                               {"session", texte("term.1")},
@@ -254,7 +266,8 @@ TEST_F(SignauxPipe, BlockedNeedsAReasonBeforeAnything)
               ReponsePorte::echec("Aucun agent ouvert ne répond au nom « Personne »."));
     EXPECT_TRUE(app.statuts.isEmpty());
 
-    const ReponsePorte reponse = executer(dispatcheur, "bloque", R"({"agent":"milan","raison":"clé  API\nabsente"})");
+    const ReponsePorte reponse =
+        executer(dispatcheur, "bloque", R"({"agent":"milan","raison":"clé  API\nabsente"})");
     EXPECT_EQ(reponse, ReponsePorte::succes("Milan est bloqué : clé API absente",
                                             PorteJSON::objet({{"agent", texte("Milan")},
                                                               {"session", texte("term.7")},
@@ -285,19 +298,22 @@ TEST(DispatcheurPorte, ArrangesTheWindowsByAPlanWord)
         ReponsePorte reponse;
         QString applique; // what reached the window manager, empty for nothing
     };
-    const QString inconnu = "Plan inconnu : « Spirale ». Les plans sont grille, colonnes, scene, apercu_agents, auto.";
+    const QString inconnu =
+        "Plan inconnu : « Spirale ». Les plans sont grille, colonnes, scene, apercu_agents, auto.";
     const QList<Cas> cas{
         {"APERÇU_AGENTS", "", ReponsePorte::succes("Rangé — aperçu agents."), "Aperçu agents/-"},
         {" SCÈNE ", "", ReponsePorte::succes("Rangé — scène."), "Scène/-"},
         {"Rows", "", ReponsePorte::succes("Rangé — colonnes."), "Colonnes/-"},
         {"en carrés", "", ReponsePorte::succes("Rangé — grille."), "Grille/-"},
-        {"", "merlin", ReponsePorte::succes("Aperçu agents : Merlin prend la grande place."), "Aperçu agents/term.1"},
+        {"", "merlin", ReponsePorte::succes("Aperçu agents : Merlin prend la grande place."),
+         "Aperçu agents/term.1"},
         {"stage", " merlin\n", ReponsePorte::succes("Scène : Merlin prend la grande place."), "Scène/term.1"},
         {"", "", ReponsePorte::succes("Rangement automatique."), "auto"},
         {"En Mode Auto", "", ReponsePorte::succes("Rangement automatique."), "auto"},
         {"auto", "merlin",
-         ReponsePorte::echec("Le plan auto ne prend pas de vedette : nommez un plan (apercu_agents, scene) ou retirez "
-                             "la vedette."),
+         ReponsePorte::echec(
+             "Le plan auto ne prend pas de vedette : nommez un plan (apercu_agents, scene) ou retirez "
+             "la vedette."),
          ""},
         {" Spirale ", "", ReponsePorte::echec(inconnu), ""},
         {"grille", "Gaspard", ReponsePorte::echec("Aucune fenêtre ne répond au nom « Gaspard »."), ""},
@@ -320,7 +336,8 @@ TEST(DispatcheurPorte, ArrangesTheWindowsByAPlanWord)
 
 class MemoireFactice : public MemoirePorte {
 public:
-    std::optional<QList<Hit>> search(const QString &requete, qint64 k, const QDateTime &, const Scene &scene) override
+    std::optional<QList<Hit>> search(const QString &requete, qint64 k, const QDateTime &,
+                                     const Scene &scene) override
     {
         recherches.append({requete + u'/' + scene.libelle, k});
         if (!reussit)
@@ -375,11 +392,15 @@ TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
                     .match(globale.sourceId)
                     .hasMatch())
         << globale.sourceId.toStdString();
-    EXPECT_EQ(globale, (MemoirePorte::Entree{"note", globale.sourceId, "le build passe par ninja", "",
+    EXPECT_EQ(globale, (MemoirePorte::Entree{"note",
+                                             globale.sourceId,
+                                             "le build passe par ninja",
+                                             "",
                                              "le build passe par ninja",
                                              {{"portee", "global"}, {"scene", ""}, {"scene_libelle", ""}}}));
-    EXPECT_EQ(sansDossier, ReponsePorte::succes("Retenu.", PorteJSON::objet({{"id", PorteJSON::texte(globale.sourceId)},
-                                                                            {"portee", texte("global")}})));
+    EXPECT_EQ(sansDossier,
+              ReponsePorte::succes("Retenu.", PorteJSON::objet({{"id", PorteJSON::texte(globale.sourceId)},
+                                                                {"portee", texte("global")}})));
     EXPECT_TRUE(app.base.racines.isEmpty());
 
     app.dossier = "/src/prod";
@@ -387,9 +408,10 @@ TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
     EXPECT_EQ(dispatcheur.retiensPorte("ninja", "projet").data,
               PorteJSON::objet({{"id", texte("2026-03-01-build.md")}, {"portee", texte("canvas")}}));
     EXPECT_EQ(app.base.racines, QStringList{"/src/prod"});
-    EXPECT_EQ(app.base.entrees[1].metadata,
-              (QMap<QString, QString>{{"portee", "canvas"}, {"scene", "scene-1"}, {"scene_libelle", "Prod"},
-                                      {"fiche", "2026-03-01-build.md"}}));
+    EXPECT_EQ(app.base.entrees[1].metadata, (QMap<QString, QString>{{"portee", "canvas"},
+                                                                    {"scene", "scene-1"},
+                                                                    {"scene_libelle", "Prod"},
+                                                                    {"fiche", "2026-03-01-build.md"}}));
 
     app.base.ecrit = false;
     EXPECT_EQ(dispatcheur.retiensPorte("ninja", ""), ReponsePorte::echec("La fiche n'a pas pu être écrite."));

@@ -14,7 +14,8 @@ using PorteApplicationTest = wxtest::EtatDeTest;
 ReponsePorte executer(PorteApplication &porte, const QString &action, const QString &args)
 {
     std::optional<ReponsePorte> reponse;
-    porte.dispatcheur().executer(CommandeControle::decoder(action, args), [&](ReponsePorte r) { reponse = r; });
+    porte.dispatcheur().executer(CommandeControle::decoder(action, args),
+                                 [&](ReponsePorte r) { reponse = r; });
     return reponse.value_or(ReponsePorte::echec("pas de réponse"));
 }
 

@@ -42,7 +42,8 @@ Sortie lancer(const QString &programme, const QStringList &arguments)
     QProcess processus;
     processus.start(programme, arguments);
     attendre([&] { return processus.state() == QProcess::NotRunning; }, 15000);
-    return {processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1, processus.readAllStandardOutput()};
+    return {processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1,
+            processus.readAllStandardOutput()};
 }
 
 class PorteBoutEnBout : public ::testing::Test {
@@ -59,16 +60,19 @@ protected:
 
 TEST_F(PorteBoutEnBout, AnswersTheStateOverTheWire)
 {
-    const QByteArray reponse = echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
+    const QByteArray reponse =
+        echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
     EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
     const QJsonObject objet = QJsonDocument::fromJson(corps(reponse)).object();
     EXPECT_EQ(objet.value("ok"), true);
     EXPECT_EQ(objet.value("spoken_text"), "Scène Prod — Merlin travaille — ailleurs : Harfang sur API.");
     const QJsonObject data = objet.value("data").toObject();
     EXPECT_EQ(data.value("scene"), "Prod");
-    EXPECT_EQ(data.value("ailleurs").toArray().at(0).toObject(),
-              (QJsonObject{{"nom", "Harfang"}, {"scene", "API"}, {"activite", "besoin"}, {"tmux", "wx-harfang"},
-                           {"hote", "atelier"}}));
+    EXPECT_EQ(data.value("ailleurs").toArray().at(0).toObject(), (QJsonObject{{"nom", "Harfang"},
+                                                                              {"scene", "API"},
+                                                                              {"activite", "besoin"},
+                                                                              {"tmux", "wx-harfang"},
+                                                                              {"hote", "atelier"}}));
 }
 
 TEST_F(PorteBoutEnBout, ServesHarlunectl)
@@ -80,7 +84,14 @@ TEST_F(PorteBoutEnBout, ServesHarlunectl)
 
     const Sortie json = lancer(ctl, {"etat", "--json"});
     EXPECT_EQ(json.code, 0);
-    EXPECT_EQ(QJsonDocument::fromJson(json.stdout_).object().value("data").toObject().value("agents").toArray().size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(json.stdout_)
+                  .object()
+                  .value("data")
+                  .toObject()
+                  .value("agents")
+                  .toArray()
+                  .size(),
+              1);
 
     // A verb the application has not wired yet is refused, plainly.
     const Sortie refus = lancer(ctl, {"taches"});

@@ -73,7 +73,8 @@ TEST_F(PorteCommandeTest, AnswersTheStateVerbWithTheExecutorsReply)
     EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
     EXPECT_TRUE(reponse.contains("\r\nContent-Type: application/json; charset=utf-8\r\n"));
     EXPECT_TRUE(reponse.contains("\r\nConnection: close\r\n\r\n"));
-    EXPECT_TRUE(reponse.contains("\r\nContent-Length: " + QByteArray::number(corps(reponse).size()) + "\r\n"));
+    EXPECT_TRUE(
+        reponse.contains("\r\nContent-Length: " + QByteArray::number(corps(reponse).size()) + "\r\n"));
     EXPECT_EQ(corps(reponse), R"({"data":1,"ok":true,"spoken_text":"reçu"})");
     ASSERT_EQ(executeur.recus.size(), 1);
     EXPECT_EQ(executeur.recus[0], CommandeControle{CommandeControle::Etat{}});
@@ -96,8 +97,8 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
          "POST /action HTTP/1.1\r\nAuthorization: Bearer\t" + jeton + "\r\nContent-Length: 17\r\n\r\n" + bon,
          "HTTP/1.1 401 Unauthorized", "jeton refusé"},
         {"first of two authorizations is wrong",
-         "POST /action HTTP/1.1\r\nAuthorization: Bearer nope\r\nAuthorization: Bearer " + jeton
-             + "\r\nContent-Length: 17\r\n\r\n" + bon,
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer nope\r\nAuthorization: Bearer " + jeton +
+             "\r\nContent-Length: 17\r\n\r\n" + bon,
          "HTTP/1.1 401 Unauthorized", "jeton refusé"},
         {"GET with the right token", requete(jeton, bon, "GET /action HTTP/1.1"), "HTTP/1.1 404 Not Found",
          "route inconnue"},
@@ -105,7 +106,8 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
          "route inconnue"},
         {"query string", requete(jeton, bon, "POST /action?x=1 HTTP/1.1"), "HTTP/1.1 404 Not Found",
          "route inconnue"},
-        {"other path", requete(jeton, bon, "POST /etat HTTP/1.1"), "HTTP/1.1 404 Not Found", "route inconnue"},
+        {"other path", requete(jeton, bon, "POST /etat HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
         {"route checked before token", requete(QByteArray(), bon, "GET / HTTP/1.1"), "HTTP/1.1 404 Not Found",
          "route inconnue"},
         {"request line of one word", "POST\r\n\r\n", "HTTP/1.1 400 Bad Request", "requête illisible"},
@@ -113,13 +115,14 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
          "requête illisible"},
         {"body is an array", requete(jeton, "[1]"), "HTTP/1.1 400 Bad Request", "action manquante"},
         {"empty object", requete(jeton, "{}"), "HTTP/1.1 400 Bad Request", "action manquante"},
-        {"action is a number", requete(jeton, R"({"action":3})"), "HTTP/1.1 400 Bad Request", "action manquante"},
+        {"action is a number", requete(jeton, R"({"action":3})"), "HTTP/1.1 400 Bad Request",
+         "action manquante"},
         {"no action", requete(jeton, R"({"texte":"x"})"), "HTTP/1.1 400 Bad Request", "action manquante"},
         {"bytes after the object", requete(jeton, R"({"action":"etat"} {})"), "HTTP/1.1 400 Bad Request",
          "action manquante"},
         {"chunked body",
-         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton
-             + "\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n{\"action\":\"etat\"}\r\n0\r\n\r\n",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+             "\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n{\"action\":\"etat\"}\r\n0\r\n\r\n",
          "HTTP/1.1 400 Bad Request", "action manquante"},
     };
     for (const Cas &c : cas) {
@@ -135,9 +138,12 @@ TEST_F(PorteCommandeTest, ReadsTheTokenAndHeadersTolerantly)
 {
     const QByteArray bon = R"({"action":"etat"})";
     const QList<QByteArray> requetes{
-        "POST /action HTTP/1.1\r\nauthorization:   bEaReR    " + jeton + "  \r\nCONTENT-length: 17\r\n\r\n" + bon,
-        "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nAuthorization: Bearer faux\r\n"
-            "Content-Length: 17\r\n\r\n" + bon,
+        "POST /action HTTP/1.1\r\nauthorization:   bEaReR    " + jeton + "  \r\nCONTENT-length: 17\r\n\r\n" +
+            bon,
+        "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+            "\r\nAuthorization: Bearer faux\r\n"
+            "Content-Length: 17\r\n\r\n" +
+            bon,
         // Without Content-Length, the bytes that came with the blank line are the body.
         "POST  /action\r\nAuthorization: Bearer " + jeton + "\r\n\r\n" + bon,
     };
@@ -151,7 +157,8 @@ TEST_F(PorteCommandeTest, WaitsForTheBodyToReachItsLength)
 {
     const QByteArray entier = requete(jeton, R"({"action":"fini","agent":"term.3","note":"fait"})");
     const qsizetype coupe = entier.indexOf("\r\n\r\n") + 8;
-    const QByteArray reponse = echanger(porte->port(), {entier.left(20), entier.mid(20, coupe - 20), entier.mid(coupe)});
+    const QByteArray reponse =
+        echanger(porte->port(), {entier.left(20), entier.mid(20, coupe - 20), entier.mid(coupe)});
     EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
     ASSERT_EQ(executeur.recus.size(), 1);
     EXPECT_EQ(executeur.recus[0], (CommandeControle{CommandeControle::Fini{"term.3", "fait"}}));
@@ -230,7 +237,8 @@ TEST(PorteCommandeSeule, SaysSoWhenTheExecutorIsGone)
     PorteCommande porte(executeur.get());
     porte.demarrer();
     executeur.reset();
-    const QByteArray reponse = echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
+    const QByteArray reponse =
+        echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
     EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
     EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", "aucun exécuteur branché"}}));
 }
@@ -245,7 +253,8 @@ TEST(PorteCommandeSeule, PublishesItsEndpointOwnerOnlyAndWithdrawsOnlyItsOwn)
 
     const auto lu = PorteControle::lireEndpoint();
     ASSERT_TRUE(lu.has_value());
-    EXPECT_EQ(*lu, (EndpointPorte{"127.0.0.1", QCoreApplication::applicationPid(), premiere.port(), premiere.token()}));
+    EXPECT_EQ(*lu, (EndpointPorte{"127.0.0.1", QCoreApplication::applicationPid(), premiere.port(),
+                                  premiere.token()}));
     EXPECT_EQ(premiere.token().size(), 44);
     EXPECT_TRUE(premiere.token().endsWith(u'=') && !premiere.token().endsWith(QStringLiteral("==")));
     EXPECT_EQ(modePosix(PorteControle::cheminEndpoint()), 0600);

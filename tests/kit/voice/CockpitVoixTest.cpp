@@ -22,8 +22,10 @@ TEST(MondeVoix, TellsTheBoardInOneParagraph)
     };
     const QList<Cas> cas{
         {{}, QString()},
-        {{.sceneActive = "Prod"}, "SCÈNE VISIBLE : « Prod ». Aucun agent de terminal n'est ouvert sur cette scène."},
-        {{.hotes = {"atelier"}}, "Aucun agent de terminal n'est ouvert sur cette scène. Hôtes distants connus : atelier."},
+        {{.sceneActive = "Prod"},
+         "SCÈNE VISIBLE : « Prod ». Aucun agent de terminal n'est ouvert sur cette scène."},
+        {{.hotes = {"atelier"}},
+         "Aucun agent de terminal n'est ouvert sur cette scène. Hôtes distants connus : atelier."},
         {{.sceneActive = "Prod",
           .agentsEnScene = {{"Merlin", "travaille"}, {"Milan", "au repos"}},
           .autresScenes = {"API"},
@@ -42,7 +44,8 @@ TEST(MondeVoix, TellsTheBoardInOneParagraph)
 
 TEST(MondeVoix, RoundTripsThroughJSONAndRequiresEveryKey)
 {
-    const MondeVoix monde{"Prod", {{"Merlin", "travaille"}}, {"API"}, {{"Harfang", "API"}}, {"Chef"}, {"atelier"}};
+    const MondeVoix monde{"Prod",     {{"Merlin", "travaille"}}, {"API"}, {{"Harfang", "API"}}, {"Chef"},
+                          {"atelier"}};
     const QJsonObject json = monde.versJSON();
     EXPECT_EQ(MondeVoix::depuisJSON(json), monde);
     for (const QString &cle : json.keys()) {
@@ -93,15 +96,19 @@ TEST(ComptesRendusHarlune, WordsTheReports)
     EXPECT_EQ(C::dicte("Merlin", true), "Envoyé à Merlin.");
     EXPECT_EQ(C::dicte("Merlin", false), "Posé chez Merlin, pas encore envoyé.");
     EXPECT_EQ(C::sceneIntrouvable("", {}), "Je ne trouve aucune scène nommée «  ».");
-    EXPECT_EQ(C::sceneIntrouvable("Zoo", {"Prod", "API"}), "Je ne trouve aucune scène « Zoo ». Il y a Prod, API.");
+    EXPECT_EQ(C::sceneIntrouvable("Zoo", {"Prod", "API"}),
+              "Je ne trouve aucune scène « Zoo ». Il y a Prod, API.");
     EXPECT_EQ(C::lecture("Merlin", "\n\n  \n"), "L'écran de Merlin est vide.");
     EXPECT_EQ(C::lecture("Merlin", "\n ok \n"), "Écran de Merlin :\nok");
     EXPECT_EQ(C::lectureDepuisPrompt("Merlin", " "), "Merlin n'a rien répondu depuis.");
     EXPECT_EQ(C::lectureSansRepere("Merlin", "fin"),
               "Je ne retrouve pas où en était Merlin — voici le bas de son écran :\nfin");
     EXPECT_EQ(C::agentIntrouvable("Bob", {}), "Aucun agent n'est ouvert pour l'instant.");
-    EXPECT_EQ(C::agentIntrouvable("Bob", {"Merlin", "Milan"}), "Je ne vois pas d'agent « Bob ». Il y a Merlin, Milan.");
-    EXPECT_EQ(C::etat({.sceneActive = "Prod", .agentsEnScene = {{"Merlin", "travaille"}}, .agentsAilleurs = {{"Harfang", "API"}}}),
+    EXPECT_EQ(C::agentIntrouvable("Bob", {"Merlin", "Milan"}),
+              "Je ne vois pas d'agent « Bob ». Il y a Merlin, Milan.");
+    EXPECT_EQ(C::etat({.sceneActive = "Prod",
+                       .agentsEnScene = {{"Merlin", "travaille"}},
+                       .agentsAilleurs = {{"Harfang", "API"}}}),
               "Scène Prod — Merlin travaille — ailleurs : Harfang sur API.");
     EXPECT_EQ(C::etat({}), "aucun agent ouvert ici.");
 }
@@ -153,9 +160,8 @@ TEST(TexteVoix, NormalisesAndMatchesHeardNames)
         std::optional<QString> nom;
     };
     const QList<Cas> cas{
-        {"MERLIN", "Merlin"}, {"merlin et milan", "Milan"}, {"mil", "Milan"},
-        {"m", std::nullopt},  {"Merlins", "Merlin"},       {"", std::nullopt},
-        {"Bob", std::nullopt},
+        {"MERLIN", "Merlin"},  {"merlin et milan", "Milan"}, {"mil", "Milan"},      {"m", std::nullopt},
+        {"Merlins", "Merlin"}, {"", std::nullopt},           {"Bob", std::nullopt},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(TexteVoix::agent(c.entendu, noms), c.nom) << c.entendu.toStdString();
