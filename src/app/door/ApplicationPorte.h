@@ -78,7 +78,7 @@ public:
 
 // What the door's dispatcher needs of the application; the application state implements
 // it. Every member has a default standing for "not wired yet": a verb that needs a
-// missing piece answers `ReponsePorte::pasCable()`. All calls come on the GUI thread.
+// missing subsystem answers `ReponsePorte::pasCable()`. All calls come on the GUI thread.
 class ApplicationPorte {
 public:
     using Repondre = ExecuteurPorte::Repondre;

@@ -10,7 +10,7 @@ class AppState;
 // The application's side of the control door, assembled on the central state: the
 // dispatcher carrying verbs out, the switch that starts and stops the door, and the
 // injector that equips agent terminals. What the state offers today is wired here; the
-// other pieces answer "pas encore câblé" until their subsystems override them.
+// other verbs answer "pas encore câblé" until their subsystems override them.
 class PorteApplication : public ApplicationPorte {
 public:
     explicit PorteApplication(AppState &etat, LimitesPorte limites = {});

@@ -26,7 +26,7 @@ inline bool attendre(const std::function<bool()> &condition, int ms = 5000)
     return true;
 }
 
-// Sends the pieces one after the other (the loop runs between them, so the door sees
+// Sends the chunks one after the other (the loop runs between them, so the door sees
 // them as separate reads) and returns everything received until the door closes.
 inline QByteArray echanger(quint16 port, const QList<QByteArray> &morceaux, int ms = 5000)
 {

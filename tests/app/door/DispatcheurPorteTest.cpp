@@ -11,7 +11,7 @@ using C = CommandeControle;
 using I = IntentionHarlune;
 using A = SessionPorte::Activite;
 
-// An application whose pieces are all wired, recording what the door asked of it.
+// An application whose subsystems are all wired, recording what the door asked of it.
 class ApplicationFactice : public ApplicationPorte {
 public:
     std::optional<QString> piloter(const IntentionHarlune &intention) override

@@ -37,10 +37,12 @@ struct Sortie {
 };
 
 // Runs a companion while this thread's loop keeps serving the door it talks to.
-Sortie lancer(const QString &programme, const QStringList &arguments)
+Sortie lancer(const QString &programme, const QStringList &arguments, const QByteArray &entree = {})
 {
     QProcess processus;
     processus.start(programme, arguments);
+    processus.write(entree);
+    processus.closeWriteChannel();
     attendre([&] { return processus.state() == QProcess::NotRunning; }, 15000);
     return {processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1,
             processus.readAllStandardOutput()};
@@ -96,6 +98,22 @@ TEST_F(PorteBoutEnBout, ServesHarlunectl)
     // A verb the application has not wired yet is refused, plainly.
     const Sortie refus = lancer(ctl, {"taches"});
     EXPECT_EQ(refus.code, 1);
+}
+
+TEST_F(PorteBoutEnBout, ServesHarluneMcpToolCalls)
+{
+    const QByteArray messages =
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
+        "\n"
+        R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hrl_etat","arguments":{}}})"
+        "\n";
+    const Sortie sortie = lancer(wxtest::builtProgram("harlune-mcp"), {}, messages);
+    EXPECT_EQ(sortie.code, 0);
+    const QList<QByteArray> lignes = sortie.stdout_.trimmed().split('\n');
+    ASSERT_EQ(lignes.size(), 2);
+    const QJsonObject appel = QJsonDocument::fromJson(lignes[1]).object();
+    EXPECT_EQ(appel.value("id"), 2);
+    EXPECT_TRUE(QJsonDocument(appel).toJson().contains("Merlin travaille")) << lignes[1].toStdString();
 }
 
 } // namespace
