@@ -84,6 +84,8 @@ public:
         : m_socket(socket), m_token(std::move(token)), m_limites(limites), m_routeur(std::move(routeur))
     {
         m_socket->setParent(this);
+        // What a client sends beyond one request is never read: keep it in the kernel.
+        m_socket->setReadBufferSize(m_limites.tailleMax + tailleMorceau);
         m_delai.setSingleShot(true);
         // The whole request must arrive within the limit; a stalled client is cut off.
         QObject::connect(&m_delai, &QTimer::timeout, this, [this] { m_socket->abort(); });
