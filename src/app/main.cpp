@@ -4,6 +4,7 @@
 #include "shell/AppLanguage.h"
 #include "shell/ContexteLancement.h"
 #include "shell/Demarrage.h"
+#include "state/AppState.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -39,6 +40,10 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Harlune"));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(wx::versionCoeur()));
     QGuiApplication::setDesktopFileName(QStringLiteral("wexmoor"));
+
+    // The one state of the cockpit: restores the session and saves it on quit and SIGTERM.
+    // Built before the instance channel opens, so a running cockpit always has it.
+    AppState etat;
 
     CanalInstance canal;
     if (verrouTenu)

@@ -6,10 +6,10 @@
 #include "kit/door/PorteMCP.h"
 #include "kit/guide/GuideAgent.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <cerrno>
@@ -62,7 +62,7 @@ std::optional<Porte> resoudrePorte()
             return Porte{u, qEnvironmentVariable("HARLUNE_CONTROL_TOKEN")};
     }
     if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpoint()) {
-        const QUrl u(QStringLiteral("http://%1:%2/action").arg(endpoint->host).arg(endpoint->port),
+        const QUrl u(EchangePorte::adresse(*endpoint) + QStringLiteral("/action"),
                      QUrl::StrictMode);
         if (u.isValid())
             return Porte{u, endpoint->token};
@@ -99,12 +99,10 @@ QJsonObject appelOutil(const QString &nom, const QJsonObject &arguments)
     const QJsonObject corps = PorteMCP::corpsAppel(nom, arguments, qEnvironmentVariable("HARLUNE_NODE_ID"));
     const EchangePorte::Coffre coffre = posterPorte(corps, *porte);
     if (coffre.reponse) {
-        QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString texte = decodeur.decode(*coffre.reponse);
-        if (!decodeur.hasError()) {
+        if (const std::optional<QString> texte = EchangePorte::texte(*coffre.reponse)) {
             const QJsonDocument doc = QJsonDocument::fromJson(*coffre.reponse);
             const QJsonValue ok = doc.isObject() ? doc.object().value(QStringLiteral("ok")) : QJsonValue();
-            return PorteMCP::contenuAppel(texte, ok.isBool() && ok.toBool());
+            return PorteMCP::contenuAppel(*texte, ok.isBool() && ok.toBool());
         }
     }
     return texteErreur(QStringLiteral("La porte n'a pas répondu (HTTP %1).").arg(coffre.statut));
@@ -149,6 +147,9 @@ std::optional<QJsonObject> traiter(const QJsonObject &message)
 int main(int argc, char **argv)
 {
     programme = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+    // Qt's host-name lookup expects an application object and otherwise warns on stderr,
+    // which this server keeps silent.
+    QCoreApplication application(argc, argv);
     std::ios::sync_with_stdio(false);
     std::string ligne;
     while (std::getline(std::cin, ligne)) {

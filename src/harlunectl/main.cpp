@@ -11,6 +11,7 @@
 #include "kit/guide/GuideAgent.h"
 #include "kit/shim/OuvertureRoutee.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,9 +19,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -149,17 +148,6 @@ QString cheminBinaireMCP()
     return QStringLiteral("harlune-mcp");
 }
 
-// A value that is an integer as typed (optional sign, digits, 64-bit range), else nothing.
-std::optional<qint64> entier(const QString &texte)
-{
-    static const QRegularExpression forme(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!forme.match(texte).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = texte.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 QJsonObject generique(const QString &verbe, const ArgsCLI &args)
 {
     return CommandeControle::chargeGenerique(verbe, args.positionnels, args.options, args.drapeaux);
@@ -256,7 +244,7 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
     if (canon == u"rappelle") {
         if (aPositionnel)
             charge.insert(QStringLiteral("requete"), premier);
-        if (const auto n = entier(option("limite")))
+        if (const auto n = CommandeControle::entierDecimal(option("limite")))
             charge.insert(QStringLiteral("limite"), *n);
         return charge;
     }
@@ -289,7 +277,7 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
         copier("prompt");
         copier("verify");
         copier("nom");
-        if (const auto n = entier(option("nombre")))
+        if (const auto n = CommandeControle::entierDecimal(option("nombre")))
             charge.insert(QStringLiteral("nombre"), *n);
         return charge;
     }
@@ -321,7 +309,7 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
 
 EchangePorte::Coffre poster(const QJsonObject &charge, const EndpointPorte &endpoint)
 {
-    const QUrl url(QStringLiteral("http://%1:%2/action").arg(endpoint.host).arg(endpoint.port),
+    const QUrl url(EchangePorte::adresse(endpoint) + QStringLiteral("/action"),
                    QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return {};
@@ -405,11 +393,10 @@ bool estGuide(const QString &verbe)
            CommandeControle::normaliserAction(verbe) == u"agent_guide";
 }
 
+// An empty line stands for a body that is not UTF-8.
 QString texteUtf8(const QByteArray &octets)
 {
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(octets);
-    return decodeur.hasError() ? QString() : texte;
+    return EchangePorte::texte(octets).value_or(QString());
 }
 
 // One compact line with "/" written "\/", the form scripts reading this line parse. In
@@ -433,6 +420,9 @@ int main(int argc, char **argv)
     QStringList bruts;
     for (int i = 1; i < argc; ++i)
         bruts << QString::fromLocal8Bit(argv[i]);
+    // Taken after the arguments are read, as it may consume some of its own. Qt's host-name
+    // lookup expects it and otherwise warns on stderr.
+    QCoreApplication application(argc, argv);
 
     if (bruts.isEmpty()) {
         imprimerAide();
@@ -454,7 +444,7 @@ int main(int argc, char **argv)
             cheminBinaireMCP());
         if (contexte.urlControle.isEmpty()) {
             if (const auto endpoint = PorteControle::lireEndpoint())
-                contexte.urlControle = QStringLiteral("http://%1:%2").arg(endpoint->host).arg(endpoint->port);
+                contexte.urlControle = EchangePorte::adresse(*endpoint);
         }
         imprimer(GuideAgent::markdown(contexte));
         return 0;
@@ -471,7 +461,7 @@ int main(int argc, char **argv)
     }
     if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {
         imprimer(QString::fromUtf8(InjectionPorte::configLigne(
-            cheminBinaireMCP(), QStringLiteral("http://%1:%2").arg(endpoint->host).arg(endpoint->port),
+            cheminBinaireMCP(), EchangePorte::adresse(*endpoint),
             endpoint->token, QString())));
         return 0;
     }

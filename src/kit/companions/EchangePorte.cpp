@@ -1,6 +1,7 @@
 #include "kit/companions/EchangePorte.h"
 
 #include <QDeadlineTimer>
+#include <QStringDecoder>
 #include <QTcpSocket>
 
 namespace EchangePorte {
@@ -48,6 +49,20 @@ int resteMs(const QDeadlineTimer &echeance)
 }
 
 } // namespace
+
+QString adresse(const EndpointPorte &endpoint)
+{
+    return QStringLiteral("http://%1:%2").arg(endpoint.host).arg(endpoint.port);
+}
+
+std::optional<QString> texte(const QByteArray &corps)
+{
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString lu = decodeur.decode(corps);
+    if (decodeur.hasError())
+        return std::nullopt;
+    return lu;
+}
 
 Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps, std::chrono::milliseconds delai)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/door/EndpointPorte.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -23,6 +25,12 @@ struct Coffre {
 // Ordinary verbs answer at once; `attendre` may hold its answer for up to 300 s.
 inline constexpr std::chrono::seconds delaiOrdinaire{10};
 inline constexpr std::chrono::seconds delaiAttendre{330};
+
+// "http://host:port" of the door an endpoint file names, without the "/action" route.
+QString adresse(const EndpointPorte &endpoint);
+
+// The door's body as text, or nothing when it is not valid UTF-8.
+std::optional<QString> texte(const QByteArray &corps);
 
 // POST `corps` as JSON to `url` with the bearer `jeton`. Only plain http is spoken (the
 // door listens on loopback); any other address gives an empty box.

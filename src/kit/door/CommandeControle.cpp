@@ -52,17 +52,8 @@ qint64 entier(const QString &nom, const QJsonObject &args, qint64 defaut)
             return static_cast<qint64>(partieEntiere);
         return defaut;
     }
-    if (valeur.isString()) {
-        static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
-        QString texte = Pliage::rognerEspaces(valeur.toString());
-        if (!decimal.match(texte).hasMatch())
-            return defaut;
-        if (texte.startsWith(u'+'))
-            texte.remove(0, 1);
-        bool ok = false;
-        const qint64 n = texte.toLongLong(&ok, 10);
-        return ok ? n : defaut;
-    }
+    if (valeur.isString())
+        return CommandeControle::entierDecimal(Pliage::rognerEspaces(valeur.toString())).value_or(defaut);
     return defaut;
 }
 
@@ -230,6 +221,16 @@ CommandeControle CommandeControle::decoder(const QString &action, const QString 
 QStringList CommandeControle::listeTextes(const QString &nom, const QString &argsJSON)
 {
     return ::listeTextes(nom, RealtimeFrame::objet(argsJSON));
+}
+
+std::optional<qint64> CommandeControle::entierDecimal(const QString &texte)
+{
+    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+    if (!decimal.match(texte).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = QStringView(texte).sliced(texte.startsWith(u'+') ? 1 : 0).toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
 qint64 CommandeControle::entier(const QString &nom, const QString &argsJSON, qint64 defaut)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 // One control-door request, decoded: a verb with its arguments. Text fields are never
@@ -207,6 +208,9 @@ struct CommandeControle {
     // A number's integer part (true is 1, false 0), or a string holding a decimal
     // integer; the default for anything else.
     static qint64 entier(const QString &nom, const QString &argsJSON, qint64 defaut);
+    // A text that is exactly a decimal integer (optional sign, digits, 64-bit range), as
+    // typed: nothing around it, not even white space.
+    static std::optional<qint64> entierDecimal(const QString &texte);
 
     // Every verb with its description and parameters, in the order the help and the MCP
     // tool list show them; within a row, the order in which positionals fill parameters.

@@ -14,13 +14,14 @@ QString rogner(const QString &texte)
 }
 
 // Inside the script's double quotes these four characters would still be expanded by the
-// shell; a client path holding one must stay a plain path.
+// shell, and a "}" would end the ${HARLUNECTL:-…} default early; a client path holding
+// one must stay a plain path.
 QString echapperGuillemetsDoubles(const QString &texte)
 {
     QString sortie;
     sortie.reserve(texte.size());
     for (const QChar c : texte) {
-        if (c == u'\\' || c == u'"' || c == u'$' || c == u'`')
+        if (c == u'\\' || c == u'"' || c == u'$' || c == u'`' || c == u'}')
             sortie += u'\\';
         sortie += c;
     }
@@ -98,16 +99,15 @@ std::optional<QString> cheminLocal(const QString &argument)
 
 QString absolu(const QString &chemin, const QString &cwd, const QString &accueil)
 {
-    QString resultat = chemin;
-    if (resultat == QLatin1String("~") || resultat.startsWith(QLatin1String("~/")))
-        resultat = accueil + resultat.mid(1);
+    const QString resultat = BecqueeRetour::developperTilde(chemin, accueil);
     if (resultat.startsWith(u'/'))
         return resultat;
+    if (cwd.isEmpty())
+        return resultat;
+    // Checked before the trailing "/" goes, so that the root folder's files stay "/name".
     QString dossier = cwd;
     if (dossier.endsWith(u'/'))
         dossier.chop(1);
-    if (dossier.isEmpty())
-        return resultat;
     return dossier + u'/' + resultat;
 }
 

@@ -338,3 +338,28 @@ TEST(Companions, AttendreOutlivesTheOrdinaryBound)
     EXPECT_EQ(contenu(recu[0]),
               std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"Merlin a fini."})"), false));
 }
+
+// A door named by host name rather than address is reached, and neither companion says a
+// word on stderr while looking the name up.
+TEST(Companions, ReachADoorNamedByItsHostNameSilently)
+{
+    PorteFactice porte;
+    porte.repondre(200, R"({"ok":true,"spoken_text":"vu"})");
+    Bac bac;
+    bac.endpointBrut(R"({"host":"localhost","pid":1,"port":)" + QByteArray::number(porte.port()) +
+                     R"(,"token":"t"})");
+    const Sortie ctl =
+        wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")}, bac.env());
+    EXPECT_EQ(ctl.code, 0);
+    EXPECT_EQ(ctl.out, "vu\n");
+    EXPECT_TRUE(ctl.err.isEmpty()) << ctl.err.toStdString();
+
+    bac.env().insert(QStringLiteral("HARLUNE_CONTROL_URL"),
+                     QStringLiteral("http://localhost:%1").arg(porte.port()));
+    const Sortie serveur = wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat")));
+    EXPECT_TRUE(serveur.err.isEmpty()) << serveur.err.toStdString();
+    const QList<QJsonObject> recu = messages(serveur.out);
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(contenu(recu[0]), std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"vu"})"), false));
+    EXPECT_EQ(porte.requetes().size(), 2);
+}

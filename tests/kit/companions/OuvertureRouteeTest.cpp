@@ -48,6 +48,7 @@ TEST(OuvertureRoutee, SendsWhatABrowserShowsToTheCockpitAndTheRestToTheSystem)
     for (const Cas &c : cas)
         EXPECT_EQ(decider(c.arguments), c.attendu) << c.arguments.join(u' ').toStdString();
     EXPECT_EQ(decider({QStringLiteral("a.html")}, QStringLiteral("/srv/")), QStringLiteral("/srv/a.html"));
+    EXPECT_EQ(decider({QStringLiteral("a.html")}, QStringLiteral("/")), QStringLiteral("/a.html"));
 }
 
 TEST(OuvertureRoutee, LocalPathsAndAbsolutePaths)
@@ -61,7 +62,7 @@ TEST(OuvertureRoutee, LocalPathsAndAbsolutePaths)
     EXPECT_EQ(absolu(QStringLiteral("~"), cwd, accueil), accueil);
     EXPECT_EQ(absolu(QStringLiteral("~ana/x"), cwd, accueil), QStringLiteral("/srv/projet/~ana/x"));
     EXPECT_EQ(absolu(QStringLiteral("/etc/x"), cwd, accueil), QStringLiteral("/etc/x"));
-    EXPECT_EQ(absolu(QStringLiteral("x"), QStringLiteral("/"), accueil), QStringLiteral("x"));
+    EXPECT_EQ(absolu(QStringLiteral("x"), QStringLiteral("/"), accueil), QStringLiteral("/x"));
     EXPECT_EQ(absolu(QStringLiteral("x"), QString(), accueil), QStringLiteral("x"));
 }
 
@@ -69,7 +70,7 @@ TEST(OuvertureRoutee, LocalPathsAndAbsolutePaths)
 TEST(OuvertureRoutee, ShimRoutesThroughTheClientOrFallsBackToTheSystemOpener)
 {
     QTemporaryDir dossier;
-    const QString ctl = dossier.path() + QStringLiteral("/ctl avec \"guillemets\" $HOME");
+    const QString ctl = dossier.path() + QStringLiteral("/ctl avec \"guillemets\" $HOME {a}b");
     const QString navigateur = dossier.path() + QStringLiteral("/navigateur");
     const auto script = [](const QString &chemin, const QByteArray &texte) {
         QFile f(chemin);
