@@ -1,0 +1,194 @@
+#pragma once
+
+#include "app/door/ExecuteurPorte.h"
+#include "kit/voice/IntentionHarlune.h"
+#include "kit/voice/MondeVoix.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One open terminal session as the door's verbs see it, in the terminal store's order.
+struct SessionPorte {
+    enum class Activite { travaille, besoin, idle };
+
+    QString id;   // "term.N", also its canvas node id
+    QString nom;  // call sign
+    QString tmux; // wrapping tmux session, empty when none
+    QString hote; // SSH host, empty for a local terminal
+    Activite activite = Activite::idle;
+
+    bool operator==(const SessionPorte &) const = default;
+};
+
+// The exact statuses an agent reports through the door, as its hooks write them.
+enum class StatutPipe { fini, besoinDeVous };
+
+// The window plans a "ranger" request may name.
+enum class PlanPorte { grille, colonnes, scene, previewAgents };
+
+// A window found by a spoken or typed name.
+struct FenetrePorte {
+    QString id;
+    QString libelle;
+    bool operator==(const FenetrePorte &) const = default;
+};
+
+// The memory database, as "retiens" and "rappelle" use it.
+class MemoirePorte {
+public:
+    struct Entree {
+        QString source;
+        QString sourceId;
+        QString artefact;
+        QString reformulations;
+        QString brut;
+        QMap<QString, QString> metadata;
+        bool operator==(const Entree &) const = default;
+    };
+    struct Hit {
+        QString source;
+        QString sourceId;
+        QString artefact;
+        double score = 0;
+        bool operator==(const Hit &) const = default;
+    };
+    struct Scene {
+        QString id;
+        QString libelle;
+        bool operator==(const Scene &) const = default;
+    };
+
+    virtual ~MemoirePorte() = default;
+    // Nothing when the search fails.
+    virtual std::optional<QList<Hit>> search(const QString &requete, qint64 k, const QDateTime &maintenant,
+                                             const Scene &scene) = 0;
+    // Whether the entry was written (false when a human locked it or the write failed).
+    virtual bool upsert(const Entree &entree) = 0;
+    // Writes the note as a markdown file in the project at `racine`; its file name, or
+    // nothing when the write failed.
+    virtual std::optional<QString> ecrireFiche(const QString &texte, const QString &portee,
+                                               const Scene &scene, const QString &racine,
+                                               const QDateTime &date) = 0;
+};
+
+// What the door's dispatcher needs of the application; the application state implements
+// it. Every member has a default standing for "not wired yet": a verb that needs a
+// missing subsystem answers `ReponsePorte::pasCable()`. All calls come on the GUI thread.
+class ApplicationPorte {
+public:
+    using Repondre = ExecuteurPorte::Repondre;
+
+    virtual ~ApplicationPorte() = default;
+
+    // ---- What the dispatcher's own verbs read and do.
+
+    // Carries out an intent with no voice addressing and gives the sentence to speak
+    // (empty when the pilot says nothing). Nothing while the voice pilot is not wired.
+    virtual std::optional<QString> piloter(const IntentionHarlune &) { return std::nullopt; }
+    // Submits a typed request, not marked as spoken. False while not wired.
+    virtual bool soumettre(const QString &) { return false; }
+    virtual std::optional<MondeVoix> mondeVoix() { return std::nullopt; }
+    // The open terminal sessions with their window state at `maintenant`.
+    virtual QList<SessionPorte> sessions(const QDateTime &) { return {}; }
+    // The store's own name resolution: the id of the session a spoken or typed name
+    // designates.
+    virtual std::optional<QString> terminalNomme(const QString &) { return std::nullopt; }
+    virtual QString dossierDeSceneCourante() { return {}; }
+    // The user default "themeNomme", empty when unset.
+    virtual QString themeNomme() { return {}; }
+
+    // The agents' status files: whether the line was appended; nothing while not wired.
+    virtual std::optional<bool> poserStatut(const QString & /*session*/, StatutPipe, const QDateTime &)
+    {
+        return std::nullopt;
+    }
+    // The session's reason file; the empty text clears it.
+    virtual void poserRaison(const QString & /*session*/, const QString & /*texte*/) {}
+    // Makes the next status reading take the file again.
+    virtual void oublierStatutExact(const QString & /*session*/) {}
+    virtual void addHistory(const QString & /*glyphe*/, const QString & /*texte*/) {}
+    // The localised text of a French key, its "%@" filled in order.
+    virtual QString lf(const QString &cle, const QStringList &arguments);
+    virtual QDateTime maintenant() { return QDateTime::currentDateTimeUtc(); }
+
+    // The memory subsystem: false while not wired; then the open database, or none.
+    virtual bool memoireCablee() { return false; }
+    virtual MemoirePorte *memoire() { return nullptr; }
+    // The active scene's id and display label.
+    virtual MemoirePorte::Scene sceneActive() { return {}; }
+
+    // The window manager, for "ranger". False while not wired.
+    virtual bool fenetresCablees() { return false; }
+    virtual std::optional<FenetrePorte> fenetreNommee(const QString & /*nom*/, const QString & /*raison*/)
+    {
+        return std::nullopt;
+    }
+    // Among the windows of another scene.
+    virtual bool fenetreMasquee(const QString & /*id*/) { return false; }
+    virtual void activerPlanAuto() {}
+    virtual void appliquerPlan(PlanPorte, const std::optional<QString> & /*vedette*/) {}
+    virtual QString libellePlan(PlanPorte) { return {}; }
+    // The plan the command grammar names in a text.
+    virtual std::optional<PlanPorte> planNomme(const QString &) { return std::nullopt; }
+    virtual void showToast(const QString &) {}
+
+    // ---- Verbs carried out by other subsystems, passed through unchanged.
+
+    virtual std::optional<QString> fermerALaPorte(const QString & /*cible*/, bool /*parle*/)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<QString> fermerToutALaPorte(const QString & /*sauf*/, bool /*parle*/)
+    {
+        return std::nullopt;
+    }
+    virtual ReponsePorte pondreAgentPorte(const CommandeControle::PondreAgent &)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual ReponsePorte soufflerPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte lireTerminalPorte(const QString &, bool) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte shellPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte capturePorte(const QString &, const QString &, bool)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual void captureWebPorte(const QString &, bool, Repondre repondre)
+    {
+        repondre(ReponsePorte::pasCable());
+    }
+    virtual ReponsePorte diffuserPorte(const QString &, bool) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte postitPorte(const QString &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte nommerZonePorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual void relancerAgentPorte(const QString &, Repondre repondre)
+    {
+        repondre(ReponsePorte::pasCable());
+    }
+    virtual ReponsePorte scriptPorte(const QString &, const QString &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte ouvrirChatPorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual ReponsePorte messageChatPorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual void attendrePorte(const CommandeControle::Attendre &, const QDateTime &, Repondre repondre)
+    {
+        repondre(ReponsePorte::pasCable());
+    }
+    virtual ReponsePorte envoyerTouchesPorte(const QString &, const QString &)
+    {
+        return ReponsePorte::pasCable();
+    }
+    virtual ReponsePorte nommagePorte(const QStringList &) { return ReponsePorte::pasCable(); }
+    virtual ReponsePorte tachesPorte() { return ReponsePorte::pasCable(); }
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/door/ApplicationPorte.h"
+#include "app/door/CommutateurPorte.h"
+#include "app/door/DispatcheurPorte.h"
+#include "app/door/InjecteurPorte.h"
+
+class AppState;
+
+// The application's side of the control door, assembled on the central state: the
+// dispatcher carrying verbs out, the switch that starts and stops the door, and the
+// injector that equips agent terminals. What the state offers today is wired here; the
+// other verbs answer "pas encore câblé" until their subsystems override them.
+class PorteApplication : public ApplicationPorte {
+public:
+    explicit PorteApplication(AppState &etat, LimitesPorte limites = {});
+
+    // Called by the root view once shown, and at its tear-down.
+    void demarrerPorte() { m_commutateur.demarrerPorte(); }
+    void arreterPorte() { m_commutateur.arreterPorte(); }
+
+    CommutateurPorte &commutateur() { return m_commutateur; }
+    DispatcheurPorte &dispatcheur() { return m_dispatcheur; }
+    InjecteurPorte &injecteur() { return m_injecteur; }
+
+    bool soumettre(const QString &texte) override;
+    void addHistory(const QString &glyphe, const QString &texte) override;
+    void showToast(const QString &texte) override;
+    QDateTime maintenant() override;
+    QString themeNomme() override;
+
+private:
+    AppState &m_etat;
+    DispatcheurPorte m_dispatcheur;
+    InjecteurPorte m_injecteur;
+    CommutateurPorte m_commutateur;
+};

@@ -1,0 +1,303 @@
+#include "app/door/PorteCommande.h"
+
+#include "ClientPorte.h"
+
+#include "kit/door/PorteControle.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <filesystem>
+
+using namespace clientporte;
+
+namespace {
+
+// Answers every verb at once with its position in the list of verbs received, unless told
+// to keep the callbacks for later.
+class ExecuteurFactice : public QObject, public ExecuteurPorte {
+public:
+    void executer(const CommandeControle &commande, Repondre repondre) override
+    {
+        recus.append(commande);
+        if (differer) {
+            enAttente.append(std::move(repondre));
+            return;
+        }
+        repondre(ReponsePorte::succes(QStringLiteral("reçu"), PorteJSON::entier(recus.size())));
+    }
+
+    QList<CommandeControle> recus;
+    QList<Repondre> enAttente;
+    bool differer = false;
+};
+
+class PorteCommandeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(PorteControle::cheminEndpoint());
+        porte = std::make_unique<PorteCommande>(&executeur, limites);
+        porte->demarrer();
+        ASSERT_TRUE(porte->ecoute());
+        jeton = porte->token().toUtf8();
+    }
+
+    QByteArray envoyer(const QByteArray &octets) { return echanger(porte->port(), {octets}); }
+
+    ExecuteurFactice executeur;
+    LimitesPorte limites;
+    std::unique_ptr<PorteCommande> porte;
+    QByteArray jeton;
+};
+
+int modePosix(const QString &chemin)
+{
+    return int(std::filesystem::status(chemin.toStdString()).permissions() & std::filesystem::perms::mask);
+}
+
+QJsonObject objetJSON(const QByteArray &reponse)
+{
+    return QJsonDocument::fromJson(corps(reponse)).object();
+}
+
+} // namespace
+
+TEST_F(PorteCommandeTest, AnswersTheStateVerbWithTheExecutorsReply)
+{
+    const QByteArray reponse = envoyer(requete(jeton, R"({"action":"etat"})"));
+    EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(reponse.contains("\r\nContent-Type: application/json; charset=utf-8\r\n"));
+    EXPECT_TRUE(reponse.contains("\r\nConnection: close\r\n\r\n"));
+    EXPECT_TRUE(
+        reponse.contains("\r\nContent-Length: " + QByteArray::number(corps(reponse).size()) + "\r\n"));
+    EXPECT_EQ(corps(reponse), R"({"data":1,"ok":true,"spoken_text":"reçu"})");
+    ASSERT_EQ(executeur.recus.size(), 1);
+    EXPECT_EQ(executeur.recus[0], CommandeControle{CommandeControle::Etat{}});
+}
+
+TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
+{
+    const QByteArray bon = R"({"action":"etat"})";
+    struct Cas {
+        const char *nom;
+        QByteArray octets;
+        QByteArray statut;
+        QString erreur;
+    };
+    const QList<Cas> cas{
+        {"no token", requete(QByteArray(), bon), "HTTP/1.1 401 Unauthorized", "jeton refusé"},
+        {"wrong token", requete("x" + jeton.mid(1), bon), "HTTP/1.1 401 Unauthorized", "jeton refusé"},
+        {"token prefix", requete(jeton.left(10), bon), "HTTP/1.1 401 Unauthorized", "jeton refusé"},
+        {"tab after bearer",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer\t" + jeton + "\r\nContent-Length: 17\r\n\r\n" + bon,
+         "HTTP/1.1 401 Unauthorized", "jeton refusé"},
+        {"first of two authorizations is wrong",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer nope\r\nAuthorization: Bearer " + jeton +
+             "\r\nContent-Length: 17\r\n\r\n" + bon,
+         "HTTP/1.1 401 Unauthorized", "jeton refusé"},
+        {"GET with the right token", requete(jeton, bon, "GET /action HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
+        {"lower-case method", requete(jeton, bon, "post /action HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
+        {"query string", requete(jeton, bon, "POST /action?x=1 HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
+        {"other path", requete(jeton, bon, "POST /etat HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
+        {"route checked before token", requete(QByteArray(), bon, "GET / HTTP/1.1"), "HTTP/1.1 404 Not Found",
+         "route inconnue"},
+        {"request line of one word", "POST\r\n\r\n", "HTTP/1.1 400 Bad Request", "requête illisible"},
+        {"header not UTF-8", "POST /action HTTP/1.1\r\nX: \xff\xfe\r\n\r\n", "HTTP/1.1 400 Bad Request",
+         "requête illisible"},
+        {"body is an array", requete(jeton, "[1]"), "HTTP/1.1 400 Bad Request", "action manquante"},
+        {"empty object", requete(jeton, "{}"), "HTTP/1.1 400 Bad Request", "action manquante"},
+        {"action is a number", requete(jeton, R"({"action":3})"), "HTTP/1.1 400 Bad Request",
+         "action manquante"},
+        {"no action", requete(jeton, R"({"texte":"x"})"), "HTTP/1.1 400 Bad Request", "action manquante"},
+        {"bytes after the object", requete(jeton, R"({"action":"etat"} {})"), "HTTP/1.1 400 Bad Request",
+         "action manquante"},
+        {"chunked body",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+             "\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n{\"action\":\"etat\"}\r\n0\r\n\r\n",
+         "HTTP/1.1 400 Bad Request", "action manquante"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray reponse = envoyer(c.octets);
+        EXPECT_EQ(statut(reponse), c.statut);
+        EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", c.erreur}}));
+    }
+    EXPECT_TRUE(executeur.recus.isEmpty());
+}
+
+TEST_F(PorteCommandeTest, ReadsTheTokenAndHeadersTolerantly)
+{
+    const QByteArray bon = R"({"action":"etat"})";
+    const QList<QByteArray> requetes{
+        "POST /action HTTP/1.1\r\nauthorization:   bEaReR    " + jeton + "  \r\nCONTENT-length: 17\r\n\r\n" +
+            bon,
+        "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+            "\r\nAuthorization: Bearer faux\r\n"
+            "Content-Length: 17\r\n\r\n" +
+            bon,
+        // Without Content-Length, the bytes that came with the blank line are the body.
+        "POST  /action\r\nAuthorization: Bearer " + jeton + "\r\n\r\n" + bon,
+    };
+    for (const QByteArray &r : requetes) {
+        SCOPED_TRACE(r.toStdString());
+        EXPECT_EQ(statut(envoyer(r)), "HTTP/1.1 200 OK");
+    }
+}
+
+TEST_F(PorteCommandeTest, WaitsForTheBodyToReachItsLength)
+{
+    const QByteArray entier = requete(jeton, R"({"action":"fini","agent":"term.3","note":"fait"})");
+    const qsizetype coupe = entier.indexOf("\r\n\r\n") + 8;
+    const QByteArray reponse =
+        echanger(porte->port(), {entier.left(20), entier.mid(20, coupe - 20), entier.mid(coupe)});
+    EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
+    ASSERT_EQ(executeur.recus.size(), 1);
+    EXPECT_EQ(executeur.recus[0], (CommandeControle{CommandeControle::Fini{"term.3", "fait"}}));
+}
+
+TEST_F(PorteCommandeTest, PassesUnknownVerbsToTheExecutor)
+{
+    EXPECT_EQ(statut(envoyer(requete(jeton, R"({"action":"  Danser "})"))), "HTTP/1.1 200 OK");
+    ASSERT_EQ(executeur.recus.size(), 1);
+    EXPECT_EQ(executeur.recus[0], (CommandeControle{CommandeControle::Inconnue{"Danser"}}));
+}
+
+TEST_F(PorteCommandeTest, ServesOneRequestPerConnection)
+{
+    const QByteArray un = requete(jeton, R"({"action":"etat"})");
+    // Bytes after the first request would spoil its body: the second comes a little later.
+    const QByteArray reponse = echanger(porte->port(), {un, un});
+    EXPECT_EQ(reponse.count("HTTP/1.1 "), 1);
+    EXPECT_EQ(executeur.recus.size(), 1);
+}
+
+TEST_F(PorteCommandeTest, RefusesAnOversizedRequest)
+{
+    QByteArray enorme = "POST /action HTTP/1.1\r\nX-Bourre: ";
+    enorme += QByteArray(1'048'600, 'a');
+    const QByteArray reponse = envoyer(enorme);
+    EXPECT_EQ(statut(reponse), "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
+}
+
+TEST_F(PorteCommandeTest, AnswersWhenTheExecutorIsReadyAndSurvivesAClientThatLeft)
+{
+    executeur.differer = true;
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, porte->port());
+    ASSERT_TRUE(attendre([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write(requete(jeton, R"({"action":"attendre","agent":"Merlin"})"));
+    ASSERT_TRUE(attendre([&] { return executeur.enAttente.size() == 1; }));
+    EXPECT_EQ(client.bytesAvailable(), 0);
+    executeur.enAttente.takeFirst()(ReponsePorte::echec(QStringLiteral("trop tard")));
+    ASSERT_TRUE(attendre([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(objetJSON(client.readAll()), (QJsonObject{{"ok", false}, {"error", "trop tard"}}));
+
+    // A client that hung up before the answer: the late reply goes nowhere, quietly.
+    {
+        QTcpSocket parti;
+        parti.connectToHost(QHostAddress::LocalHost, porte->port());
+        ASSERT_TRUE(attendre([&] { return parti.state() == QAbstractSocket::ConnectedState; }));
+        parti.write(requete(jeton, R"({"action":"attendre"})"));
+        ASSERT_TRUE(attendre([&] { return executeur.enAttente.size() == 1; }));
+        parti.abort();
+    }
+    QTest::qWait(20);
+    executeur.enAttente.takeFirst()(ReponsePorte::succes());
+    executeur.differer = false;
+    EXPECT_EQ(statut(envoyer(requete(jeton, R"({"action":"etat"})"))), "HTTP/1.1 200 OK");
+}
+
+TEST(PorteCommandeSeule, CutsOffASlowClientWithoutAReply)
+{
+    ExecuteurFactice executeur;
+    PorteCommande porte(&executeur, LimitesPorte{.lecture = std::chrono::milliseconds(150)});
+    porte.demarrer();
+    QTcpSocket lent;
+    lent.connectToHost(QHostAddress::LocalHost, porte.port());
+    ASSERT_TRUE(attendre([&] { return lent.state() == QAbstractSocket::ConnectedState; }));
+    lent.write("POST /action HTTP/1.1\r\nContent-Le");
+    ASSERT_TRUE(attendre([&] { return lent.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(lent.readAll().isEmpty());
+    EXPECT_TRUE(executeur.recus.isEmpty());
+}
+
+TEST(PorteCommandeSeule, SaysSoWhenTheExecutorIsGone)
+{
+    auto executeur = std::make_unique<ExecuteurFactice>();
+    PorteCommande porte(executeur.get());
+    porte.demarrer();
+    executeur.reset();
+    const QByteArray reponse =
+        echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
+    EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
+    EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", "aucun exécuteur branché"}}));
+}
+
+TEST(PorteCommandeSeule, PublishesItsEndpointOwnerOnlyAndWithdrawsOnlyItsOwn)
+{
+    QFile::remove(PorteControle::cheminEndpoint());
+    ExecuteurFactice executeur;
+    PorteCommande premiere(&executeur);
+    premiere.demarrer();
+    ASSERT_TRUE(premiere.endpointPublie());
+
+    const auto lu = PorteControle::lireEndpoint();
+    ASSERT_TRUE(lu.has_value());
+    EXPECT_EQ(*lu, (EndpointPorte{"127.0.0.1", QCoreApplication::applicationPid(), premiere.port(),
+                                  premiere.token()}));
+    EXPECT_EQ(premiere.token().size(), 44);
+    EXPECT_TRUE(premiere.token().endsWith(u'=') && !premiere.token().endsWith(QStringLiteral("==")));
+    EXPECT_EQ(modePosix(PorteControle::cheminEndpoint()), 0600);
+    EXPECT_EQ(modePosix(PorteControle::dossierSupport()), 0700);
+
+    // Switched off and on quickly: the new door writes its file before the old one stops.
+    PorteCommande seconde(&executeur);
+    seconde.demarrer();
+    EXPECT_NE(seconde.token(), premiere.token());
+    premiere.arreter();
+    EXPECT_FALSE(premiere.ecoute());
+    ASSERT_TRUE(PorteControle::lireEndpoint().has_value());
+    EXPECT_EQ(PorteControle::lireEndpoint()->token, seconde.token());
+
+    seconde.arreter();
+    EXPECT_FALSE(QFile::exists(PorteControle::cheminEndpoint()));
+
+    // A file this door never wrote is left alone.
+    ASSERT_TRUE(PorteControle::ecrireEndpoint({"127.0.0.1", 1, 9, "autre"}).has_value());
+    PorteCommande jamaisOuverte(&executeur);
+    jamaisOuverte.arreter();
+    EXPECT_TRUE(QFile::exists(PorteControle::cheminEndpoint()));
+}
+
+TEST(PorteCommandeLecture, KnowsWhenARequestIsComplete)
+{
+    struct Cas {
+        QByteArray octets;
+        bool complete;
+    };
+    const QList<Cas> cas{
+        {"POST /action HTTP/1.1\r\nContent-Length: 3\r\n", false},
+        {"POST /action HTTP/1.1\r\nContent-Length: 3\r\n\r\nab", false},
+        {"POST /action HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", true},
+        {"POST /action HTTP/1.1\r\ncontent-LENGTH:\t+3 \r\n\r\nab", false},
+        {"POST /action HTTP/1.1\r\n\r\n", true},
+        {"POST /action HTTP/1.1\r\nContent-Length: 3x\r\n\r\n", true},
+        {"POST /action HTTP/1.1\r\nContent-Length: -3\r\n\r\n", true},
+        {"POST /action HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", true},
+        {"POST /action HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 1\r\n\r\nab", false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.octets.toStdString());
+        EXPECT_EQ(PorteCommande::estComplete(c.octets), c.complete);
+    }
+}
