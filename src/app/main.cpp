@@ -1,3 +1,4 @@
+#include "door/PorteApplication.h"
 #include "platform/CanalInstance.h"
 #include "platform/StateDirectory.h"
 #include "shell/AppDelegate.h"
@@ -44,6 +45,8 @@ int main(int argc, char **argv)
     // The one state of the cockpit: restores the session and saves it on quit and SIGTERM.
     // Built before the instance channel opens, so a running cockpit always has it.
     AppState etat;
+    // The control door opens once the window is up and closes with the process.
+    PorteApplication porte(etat);
 
     CanalInstance canal;
     if (verrouTenu)
@@ -51,11 +54,13 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching(&canal);
-    QTimer::singleShot(0, &delegate, [&delegate, liens] {
+    QTimer::singleShot(0, &delegate, [&delegate, &porte, liens] {
         delegate.applicationDidFinishLaunching();
+        porte.demarrerPorte();
         for (const QString &lien : liens)
             delegate.handleURL(lien);
     });
     app.exec();
+    porte.arreterPorte();
     return 0;
 }
