@@ -27,17 +27,6 @@ ReponsePorte statutNonEcrit(const SessionPorte &session)
                                QStringLiteral(" n'a pas pu être écrit."));
 }
 
-QString rognerEspacesTabs(const QString &texte)
-{
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && (texte[debut] == u' ' || texte[debut] == u'\t'))
-        ++debut;
-    while (fin > debut && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\t'))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
 bool estPlanAuto(const QString &plan)
 {
     static const QStringList phrases{
@@ -315,7 +304,7 @@ ReponsePorte DispatcheurPorte::rangerPorte(const QString &planDemande, const QSt
     };
     if (!vedette && plan.isEmpty())
         return planAuto();
-    if (estPlanAuto(rognerEspacesTabs(plan.toLower()))) {
+    if (estPlanAuto(Pliage::rognerEspacesTabs(plan.toLower()))) {
         if (vedette)
             return ReponsePorte::echec(QStringLiteral("Le plan auto ne prend pas de vedette : nommez un plan "
                                                       "(apercu_agents, scene) ou retirez la vedette."));

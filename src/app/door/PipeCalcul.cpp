@@ -20,17 +20,6 @@ QString plier(const QString &texte)
     return Pliage::plier(texte).toLower().trimmed();
 }
 
-QString rognerEspacesTabs(const QString &texte)
-{
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && (texte[debut] == u' ' || texte[debut] == u'\t'))
-        ++debut;
-    while (fin > debut && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\t'))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
 } // namespace
 
 std::optional<QString> session(const QString &dit, const QList<std::pair<QString, QString>> &sessions)
@@ -60,7 +49,7 @@ QString raisonNette(const QString &texte)
 
     if (Graphemes::compter(net) <= 500)
         return net;
-    return rognerEspacesTabs(Graphemes::debut(net, 500)) + QStringLiteral("…");
+    return Pliage::rognerEspacesTabs(Graphemes::debut(net, 500)) + QStringLiteral("…");
 }
 
 } // namespace PipeCalcul

@@ -6,6 +6,7 @@
 #include "kit/json/EcrivainJSON.h"
 #include "kit/json/LecteurJSON.h"
 
+#include "kit/texte/Pliage.h"
 #include <QCborMap>
 #include <QCoreApplication>
 #include <QFile>
@@ -35,17 +36,6 @@ std::optional<QString> utf8Strict(QByteArrayView octets)
     if (decodeur.hasError())
         return std::nullopt;
     return texte;
-}
-
-QString rognerEspacesTabs(QStringView texte)
-{
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && (texte[debut] == u' ' || texte[debut] == u'\t'))
-        ++debut;
-    while (fin > debut && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\t'))
-        --fin;
-    return texte.mid(debut, fin - debut).toString();
 }
 
 // An optional sign then decimal digits; anything else, or an overflow, is 0.
@@ -321,8 +311,8 @@ std::optional<QString> PorteCommande::valeurEntete(const QString &entete, const 
         const qsizetype deuxPoints = ligne.indexOf(u':');
         if (deuxPoints < 0)
             continue;
-        if (rognerEspacesTabs(QStringView(ligne).left(deuxPoints)).toLower() == nom)
-            return rognerEspacesTabs(QStringView(ligne).mid(deuxPoints + 1));
+        if (Pliage::rognerEspacesTabs(ligne.left(deuxPoints)).toLower() == nom)
+            return Pliage::rognerEspacesTabs(ligne.mid(deuxPoints + 1));
     }
     return std::nullopt;
 }
@@ -354,7 +344,7 @@ std::optional<PorteCommande::Requete> PorteCommande::analyser(QByteArrayView don
     Requete requete{.methode = mots[0], .chemin = mots[1], .token = std::nullopt, .corps = {}};
     if (const auto autorisation = valeurEntete(*entete, QStringLiteral("authorization"))) {
         if (autorisation->toLower().startsWith(QStringLiteral("bearer ")))
-            requete.token = rognerEspacesTabs(QStringView(*autorisation).mid(7));
+            requete.token = Pliage::rognerEspacesTabs(autorisation->mid(7));
     }
     requete.corps = donnees.sliced(*fin).toByteArray();
     return requete;
