@@ -8,6 +8,18 @@
 
 namespace {
 
+VTermModifier modificateursVterm(Qt::KeyboardModifiers modificateurs)
+{
+    int mod = VTERM_MOD_NONE;
+    if (modificateurs & Qt::ShiftModifier)
+        mod |= VTERM_MOD_SHIFT;
+    if (modificateurs & Qt::AltModifier)
+        mod |= VTERM_MOD_ALT;
+    if (modificateurs & Qt::ControlModifier)
+        mod |= VTERM_MOD_CTRL;
+    return static_cast<VTermModifier>(mod);
+}
+
 VTermColor versVTerm(const QColor &c)
 {
     VTermColor v;
@@ -437,13 +449,7 @@ QColor EcranTerminal::couleurAnsi(int index) const
 
 bool EcranTerminal::clavier(int toucheQt, Qt::KeyboardModifiers modificateurs, const QString &texte)
 {
-    int mod = VTERM_MOD_NONE;
-    if (modificateurs & Qt::ShiftModifier)
-        mod |= VTERM_MOD_SHIFT;
-    if (modificateurs & Qt::AltModifier)
-        mod |= VTERM_MOD_ALT;
-    if (modificateurs & Qt::ControlModifier)
-        mod |= VTERM_MOD_CTRL;
+    const int mod = modificateursVterm(modificateurs);
     const auto m = static_cast<VTermModifier>(mod);
 
     VTermKey touche = VTERM_KEY_NONE;
@@ -548,16 +554,10 @@ void EcranTerminal::coller(const QString &texte)
 void EcranTerminal::souris(int ligne, int colonne, int bouton, bool appuye,
                            Qt::KeyboardModifiers modificateurs)
 {
-    int mod = VTERM_MOD_NONE;
-    if (modificateurs & Qt::ShiftModifier)
-        mod |= VTERM_MOD_SHIFT;
-    if (modificateurs & Qt::AltModifier)
-        mod |= VTERM_MOD_ALT;
-    if (modificateurs & Qt::ControlModifier)
-        mod |= VTERM_MOD_CTRL;
-    vterm_mouse_move(d->vt, ligne, colonne, static_cast<VTermModifier>(mod));
+    const VTermModifier mod = modificateursVterm(modificateurs);
+    vterm_mouse_move(d->vt, ligne, colonne, mod);
     if (bouton > 0)
-        vterm_mouse_button(d->vt, bouton, appuye, static_cast<VTermModifier>(mod));
+        vterm_mouse_button(d->vt, bouton, appuye, mod);
 }
 
 void EcranTerminal::selectionner(PositionTerminal debut, PositionTerminal fin)
