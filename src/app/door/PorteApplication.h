@@ -28,6 +28,8 @@ public:
     void showToast(const QString &texte) override;
     QDateTime maintenant() override;
     QString themeNomme() override;
+    QList<SessionPorte> sessions(const QDateTime &maintenant) override;
+    std::optional<QString> terminalNomme(const QString &nom) override;
 
 private:
     AppState &m_etat;
