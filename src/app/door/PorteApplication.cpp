@@ -10,6 +10,27 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
       m_commutateur(
           m_dispatcheur, etat.demoSeed, [] { return ReglagePorte::actif(); }, &m_injecteur, limites)
 {
+    for (const SessionTerminal &s : etat.terminaux().sessions())
+        m_ouvertes.insert(s.sessionId);
+    m_suivi = QObject::connect(&etat.terminaux(), &TerminauxStore::sessionsChanged,
+                               [this] { suivreFermetures(); });
+}
+
+PorteApplication::~PorteApplication()
+{
+    QObject::disconnect(m_suivi);
+}
+
+void PorteApplication::suivreFermetures()
+{
+    QSet<QString> ouvertes;
+    for (const SessionTerminal &s : m_etat.terminaux().sessions())
+        ouvertes.insert(s.sessionId);
+    for (const QString &id : std::as_const(m_ouvertes)) {
+        if (!ouvertes.contains(id))
+            m_injecteur.oublierSession(id);
+    }
+    m_ouvertes = std::move(ouvertes);
 }
 
 bool PorteApplication::soumettre(const QString &texte)

@@ -8,6 +8,8 @@
 #include "shell/NomsWx.h"
 #include "terminals/TerminauxStore.h"
 
+#include <QFile>
+
 namespace {
 
 using PorteApplicationTest = wxtest::EtatDeTest;
@@ -124,6 +126,35 @@ TEST_F(PorteApplicationTest, FinishedAndBlockedFindTheCallingTerminal)
         EXPECT_EQ(executer(porte, c.action, c.args), c.attendu);
     }
     EXPECT_TRUE(etat.history().isEmpty());
+}
+
+TEST_F(PorteApplicationTest, AClosedTerminalTakesItsMcpConfigurationWithIt)
+{
+    // Any path will do: the configuration only names the server.
+    struct Mcp {
+        Mcp() { qputenv("HARLUNE_MCP_BIN", "/nulle/part/harlune-mcp"); }
+        ~Mcp() { qunsetenv("HARLUNE_MCP_BIN"); }
+    } mcp;
+    AppState &etat = construire();
+    const QList<SessionTerminal> terminaux = troisTerminaux();
+    etat.terminaux().setSessions(terminaux);
+    PorteApplication porte(etat);
+    porte.demarrerPorte();
+    porte.injecteur().injectionPorte("claude", "term.1");
+    porte.injecteur().injectionPorte("claude", "term.2");
+    const QString premier = InjecteurPorte::cheminConfigMCP("term.1");
+    const QString second = InjecteurPorte::cheminConfigMCP("term.2");
+    ASSERT_TRUE(QFile::exists(premier));
+    ASSERT_TRUE(QFile::exists(second));
+
+    // A change that closes nothing keeps both.
+    etat.terminaux().renommerTerminal("term.2", "Altaïr");
+    EXPECT_TRUE(QFile::exists(premier));
+
+    etat.terminaux().setSessions({terminaux[1], terminaux[2]});
+    EXPECT_FALSE(QFile::exists(premier));
+    EXPECT_TRUE(QFile::exists(second));
+    porte.arreterPorte();
 }
 
 } // namespace
