@@ -3,12 +3,34 @@
 #include "app/door/ReglagePorte.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
+#include "terminals/TerminauxStore.h"
 
 PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
     : m_etat(etat), m_dispatcheur(*this), m_injecteur([] { return ReglagePorteInjection::actif(); }),
       m_commutateur(
           m_dispatcheur, etat.demoSeed, [] { return ReglagePorte::actif(); }, &m_injecteur, limites)
 {
+    for (const SessionTerminal &s : etat.terminaux().sessions())
+        m_ouvertes.insert(s.sessionId);
+    m_suivi = QObject::connect(&etat.terminaux(), &TerminauxStore::sessionsChanged,
+                               [this] { suivreFermetures(); });
+}
+
+PorteApplication::~PorteApplication()
+{
+    QObject::disconnect(m_suivi);
+}
+
+void PorteApplication::suivreFermetures()
+{
+    QSet<QString> ouvertes;
+    for (const SessionTerminal &s : m_etat.terminaux().sessions())
+        ouvertes.insert(s.sessionId);
+    for (const QString &id : std::as_const(m_ouvertes)) {
+        if (!ouvertes.contains(id))
+            m_injecteur.oublierSession(id);
+    }
+    m_ouvertes = std::move(ouvertes);
 }
 
 bool PorteApplication::soumettre(const QString &texte)
@@ -36,4 +58,37 @@ QString PorteApplication::themeNomme()
 {
     const QVariant valeur = UserDefaults::ouvrir()->value(QStringLiteral("themeNomme"));
     return valeur.typeId() == QMetaType::QString ? valeur.toString() : QString();
+}
+
+QList<SessionPorte> PorteApplication::sessions(const QDateTime &maintenant)
+{
+    const TerminauxStore &store = m_etat.terminaux();
+    QList<SessionPorte> liste;
+    for (const SessionTerminal &s : store.sessions()) {
+        SessionPorte::Activite activite = SessionPorte::Activite::idle;
+        switch (store.etatTerminal(s.sessionId, maintenant)) {
+        case FenetreEtat::travaille:
+            activite = SessionPorte::Activite::travaille;
+            break;
+        case FenetreEtat::besoinDeVous:
+            activite = SessionPorte::Activite::besoin;
+            break;
+        case FenetreEtat::idle:
+            break;
+        }
+        liste.append({.id = s.sessionId,
+                      .nom = s.nom,
+                      .tmux = s.tmux.value_or(QString()),
+                      .hote = s.hote ? s.hote->nom : QString(),
+                      .activite = activite});
+    }
+    return liste;
+}
+
+std::optional<QString> PorteApplication::terminalNomme(const QString &nom)
+{
+    const auto session = m_etat.terminaux().terminalNomme(nom);
+    if (!session)
+        return std::nullopt;
+    return session->sessionId;
 }

@@ -5,6 +5,9 @@
 #include "app/door/DispatcheurPorte.h"
 #include "app/door/InjecteurPorte.h"
 
+#include <QObject>
+#include <QSet>
+
 class AppState;
 
 // The application's side of the control door, assembled on the central state: the
@@ -14,6 +17,7 @@ class AppState;
 class PorteApplication : public ApplicationPorte {
 public:
     explicit PorteApplication(AppState &etat, LimitesPorte limites = {});
+    ~PorteApplication() override;
 
     // Called by the root view once shown, and at its tear-down.
     void demarrerPorte() { m_commutateur.demarrerPorte(); }
@@ -28,10 +32,17 @@ public:
     void showToast(const QString &texte) override;
     QDateTime maintenant() override;
     QString themeNomme() override;
+    QList<SessionPorte> sessions(const QDateTime &maintenant) override;
+    std::optional<QString> terminalNomme(const QString &nom) override;
 
 private:
+    // A closed terminal's MCP configuration holds the door's token: it goes with the terminal.
+    void suivreFermetures();
+
     AppState &m_etat;
     DispatcheurPorte m_dispatcheur;
     InjecteurPorte m_injecteur;
     CommutateurPorte m_commutateur;
+    QSet<QString> m_ouvertes; // session ids open at the store's last change
+    QMetaObject::Connection m_suivi;
 };

@@ -15,6 +15,8 @@
 #include "state/Horloge.h"
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
+#include "terminals/ServicesTerminauxEtat.h"
+#include "terminals/TerminauxStore.h"
 
 #include <QGuiApplication>
 #include <QUuid>
@@ -47,6 +49,9 @@ AppState::AppState(Options options) : headless(options.headless)
     agentFeed_ = std::make_unique<AgentFeedStore>();
     voiceStore_ = std::make_unique<VoiceStore>();
     pulse_ = std::make_unique<PulseStore>();
+    servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
+    terminaux_ = std::make_unique<TerminauxStore>();
+    terminaux_->setServices(servicesTerminaux_.get());
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
 

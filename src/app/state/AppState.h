@@ -24,13 +24,16 @@ class CascadeEchap;
 class EntreeDemandes;
 class HudStore;
 class PulseStore;
+class ServicesTerminauxEtat;
 class SessionCockpit;
 class TerminaisonSession;
+class TerminauxStore;
 class VoiceStore;
 
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
 Q_MOC_INCLUDE("state/HudStore.h")
+Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -41,6 +44,7 @@ class AppState : public QObject {
     Q_PROPERTY(AgentFeedStore *agentFeed READ agentFeedPtr CONSTANT)
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
+    Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -72,6 +76,7 @@ public:
     AgentFeedStore &agentFeed() const { return *agentFeed_; }
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
+    TerminauxStore &terminaux() const { return *terminaux_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -155,6 +160,7 @@ private:
     AgentFeedStore *agentFeedPtr() const { return agentFeed_.get(); }
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
+    TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -169,6 +175,9 @@ private:
     std::unique_ptr<AgentFeedStore> agentFeed_;
     std::unique_ptr<VoiceStore> voiceStore_;
     std::unique_ptr<PulseStore> pulse_;
+    // The store keeps a pointer to its services, so they are made first and outlive it.
+    std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
+    std::unique_ptr<TerminauxStore> terminaux_;
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;

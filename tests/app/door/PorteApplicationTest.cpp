@@ -6,6 +6,9 @@
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QFile>
 
 namespace {
 
@@ -51,6 +54,107 @@ TEST_F(PorteApplicationTest, NeverOpensInDemoMode)
     PorteApplication porte(etat);
     porte.demarrerPorte();
     EXPECT_EQ(porte.commutateur().porte(), nullptr);
+}
+
+// Three terminals as the store holds them: a local one at work, one on a host waiting for
+// the user, one whose child has ended.
+QList<SessionTerminal> troisTerminaux()
+{
+    SessionTerminal orion;
+    orion.sessionId = "term.1";
+    orion.cli = AgentCLI::claude();
+    orion.nom = "Orion";
+    orion.vie = EtatsTerminal::Vivant{};
+    orion.afficheTravail = true;
+    orion.tmux = "wx-orion";
+    SessionTerminal vega = orion;
+    vega.sessionId = "term.2";
+    vega.nom = "Véga";
+    vega.afficheTravail = false;
+    vega.attendReponse = true;
+    vega.tmux = "wx-vega";
+    HoteSSH atelier;
+    atelier.nom = "atelier";
+    atelier.destination = "moi@atelier";
+    vega.hote = atelier;
+    SessionTerminal lyre = orion;
+    lyre.sessionId = "term.3";
+    lyre.nom = "Lyre";
+    lyre.vie = EtatsTerminal::Termine{0};
+    lyre.tmux.reset();
+    return {orion, vega, lyre};
+}
+
+TEST_F(PorteApplicationTest, ListsTheStoresTerminalsWithTheirWindowState)
+{
+    AppState &etat = construire();
+    etat.terminaux().setSessions(troisTerminaux());
+    PorteApplication porte(etat);
+    using A = SessionPorte::Activite;
+    EXPECT_EQ(porte.sessions(etat.horloge().maintenant()),
+              (QList<SessionPorte>{{"term.1", "Orion", "wx-orion", "", A::travaille},
+                                   {"term.2", "Véga", "wx-vega", "atelier", A::besoin},
+                                   {"term.3", "Lyre", "", "", A::idle}}));
+}
+
+// The status files the signals write do not exist in the cockpit yet: a terminal that is
+// found answers "not wired", one that is not found is refused as usual.
+TEST_F(PorteApplicationTest, FinishedAndBlockedFindTheCallingTerminal)
+{
+    AppState &etat = construire();
+    etat.terminaux().setSessions(troisTerminaux());
+    PorteApplication porte(etat);
+    EXPECT_EQ(porte.terminalNomme("vega"), std::optional<QString>("term.2"));
+    EXPECT_EQ(porte.terminalNomme("Sirius"), std::nullopt);
+
+    struct Cas {
+        const char *action;
+        const char *args;
+        ReponsePorte attendu;
+    };
+    const Cas cas[] = {
+        {"fini", R"({"agent":"term.2"})", ReponsePorte::pasCable()},
+        {"fini", R"({"agent":"VEGA"})", ReponsePorte::pasCable()},
+        {"bloque", R"({"agent":"lyre","raison":"tests rouges"})", ReponsePorte::pasCable()},
+        {"fini", R"({"agent":"Sirius"})",
+         ReponsePorte::echec("Aucun agent ouvert ne répond au nom « Sirius ».")},
+        {"bloque", R"({"agent":"term.9","raison":"tests rouges"})",
+         ReponsePorte::echec("Aucun agent ouvert ne répond au nom « term.9 ».")},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.args);
+        EXPECT_EQ(executer(porte, c.action, c.args), c.attendu);
+    }
+    EXPECT_TRUE(etat.history().isEmpty());
+}
+
+TEST_F(PorteApplicationTest, AClosedTerminalTakesItsMcpConfigurationWithIt)
+{
+    // Any path will do: the configuration only names the server.
+    struct Mcp {
+        Mcp() { qputenv("HARLUNE_MCP_BIN", "/nulle/part/harlune-mcp"); }
+        ~Mcp() { qunsetenv("HARLUNE_MCP_BIN"); }
+    } mcp;
+    AppState &etat = construire();
+    const QList<SessionTerminal> terminaux = troisTerminaux();
+    etat.terminaux().setSessions(terminaux);
+    PorteApplication porte(etat);
+    porte.demarrerPorte();
+    porte.injecteur().injectionPorte("claude", "term.1");
+    porte.injecteur().injectionPorte("claude", "term.2");
+    const QString premier = InjecteurPorte::cheminConfigMCP("term.1");
+    const QString second = InjecteurPorte::cheminConfigMCP("term.2");
+    ASSERT_TRUE(QFile::exists(premier));
+    ASSERT_TRUE(QFile::exists(second));
+
+    // A change that closes nothing keeps both.
+    etat.terminaux().renommerTerminal("term.2", "Altaïr");
+    EXPECT_TRUE(QFile::exists(premier));
+
+    etat.terminaux().setSessions({terminaux[1], terminaux[2]});
+    EXPECT_FALSE(QFile::exists(premier));
+    EXPECT_TRUE(QFile::exists(second));
+    porte.arreterPorte();
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#include "terminals/ServicesTerminauxEtat.h"
+
+#include "state/AppState.h"
+
+void ServicesTerminauxEtat::ajouterHistorique(const QString &glyphe, const QString &texte)
+{
+    m_etat.addHistory(glyphe, texte);
+}
+
+void ServicesTerminauxEtat::afficherToast(const QString &texte)
+{
+    m_etat.showToast(texte);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "terminals/ServicesTerminaux.h"
+
+class AppState;
+
+// The terminals' services as the application state gives them: events go to the state's
+// history and toasts. Voice vocabulary, tutorial and hook status have no subsystem in
+// the cockpit yet: those calls change nothing and the screen's verdict stands.
+class ServicesTerminauxEtat final : public ServicesTerminaux {
+public:
+    explicit ServicesTerminauxEtat(AppState &etat) : m_etat(etat) {}
+
+    void ajouterHistorique(const QString &glyphe, const QString &texte) override;
+    void afficherToast(const QString &texte) override;
+    // No sound player ships with the cockpit yet; the sounds stay silent until one does.
+    void jouerSon(Son) override {}
+    void rafraichirVocabulaireVocal() override {}
+    void carteRetournee() override {}
+    FenetreEtat etatExactTerminal(const QString &, const EtatTerminal &, FenetreEtat repli) override
+    {
+        return repli;
+    }
+
+private:
+    AppState &m_etat;
+};
