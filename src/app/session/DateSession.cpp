@@ -1,10 +1,24 @@
 #include "session/DateSession.h"
 
-#include "shell/NoteItem.h"
+#include <QTimeZone>
 
 #include <cmath>
 
 namespace DateSession {
+
+namespace {
+const QDateTime origine(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+}
+
+double versSecondes(const QDateTime &date)
+{
+    return double(origine.msecsTo(date)) / 1000.0;
+}
+
+QDateTime depuisSecondes(double secondes)
+{
+    return origine.addMSecs(qint64(std::llround(secondes * 1000.0)));
+}
 
 double versJson(const QDateTime &date)
 {

@@ -9,6 +9,9 @@
 // form every nested record of the file shares. These two read and write it as JSON values.
 namespace DateSession {
 
+double versSecondes(const QDateTime &date);
+QDateTime depuisSecondes(double secondes);
+
 double versJson(const QDateTime &date);
 // A JSON number only; any other value (null, text, missing) gives nothing.
 std::optional<QDateTime> depuisJson(const QJsonValue &valeur);

@@ -1,21 +1,8 @@
 #include "shell/NoteItem.h"
 
-#include <QTimeZone>
+#include "session/DateSession.h"
+
 #include <QUuid>
-
-#include <cmath>
-
-namespace DateSession {
-
-namespace {
-const QDateTime origine(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-}
-
-double versSecondes(const QDateTime &date) { return double(origine.msecsTo(date)) / 1000.0; }
-
-QDateTime depuisSecondes(double secondes) { return origine.addMSecs(qint64(std::llround(secondes * 1000.0))); }
-
-} // namespace DateSession
 
 NoteItem NoteItem::nouvelle(const QString &text)
 {
@@ -26,7 +13,7 @@ QJsonObject NoteItem::versJson() const
 {
     return {{QStringLiteral("id"), id},
             {QStringLiteral("text"), text},
-            {QStringLiteral("createdAt"), DateSession::versSecondes(createdAt)}};
+            {QStringLiteral("createdAt"), DateSession::versJson(createdAt)}};
 }
 
 std::optional<NoteItem> NoteItem::depuisJson(const QJsonObject &objet)
@@ -34,7 +21,8 @@ std::optional<NoteItem> NoteItem::depuisJson(const QJsonObject &objet)
     const QJsonValue id = objet.value(QStringLiteral("id"));
     const QJsonValue text = objet.value(QStringLiteral("text"));
     const QJsonValue date = objet.value(QStringLiteral("createdAt"));
-    if (!id.isString() || !text.isString() || !date.isDouble())
+    const std::optional<QDateTime> creee = DateSession::depuisJson(date);
+    if (!id.isString() || !text.isString() || !creee)
         return std::nullopt;
-    return NoteItem{id.toString(), text.toString(), DateSession::depuisSecondes(date.toDouble())};
+    return NoteItem{id.toString(), text.toString(), *creee};
 }

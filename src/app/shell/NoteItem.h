@@ -26,8 +26,3 @@ struct NoteItem
 
 inline size_t qHash(const NoteItem &n, size_t seed = 0) { return qHashMulti(seed, n.id, n.text, n.createdAt); }
 
-// Dates in the session file: seconds since 2001-01-01 00:00:00 UTC.
-namespace DateSession {
-double versSecondes(const QDateTime &date);
-QDateTime depuisSecondes(double secondes);
-} // namespace DateSession
