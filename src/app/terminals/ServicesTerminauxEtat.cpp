@@ -11,3 +11,8 @@ void ServicesTerminauxEtat::afficherToast(const QString &texte)
 {
     m_etat.showToast(texte);
 }
+
+void ServicesTerminauxEtat::jouerSon(Son son)
+{
+    m_sons.jouer(SonsSysteme::pour(son));
+}

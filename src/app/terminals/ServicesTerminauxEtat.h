@@ -1,20 +1,21 @@
 #pragma once
 
+#include "terminals/LecteurSons.h"
 #include "terminals/ServicesTerminaux.h"
 
 class AppState;
 
 // The terminals' services as the application state gives them: events go to the state's
-// history and toasts. Voice vocabulary, tutorial and hook status have no subsystem in
-// the cockpit yet: those calls change nothing and the screen's verdict stands.
+// history and toasts, sounds to the system sounds' player. Voice vocabulary, tutorial and
+// hook status have no subsystem in the cockpit yet: those calls change nothing and the
+// screen's verdict stands.
 class ServicesTerminauxEtat final : public ServicesTerminaux {
 public:
     explicit ServicesTerminauxEtat(AppState &etat) : m_etat(etat) {}
 
     void ajouterHistorique(const QString &glyphe, const QString &texte) override;
     void afficherToast(const QString &texte) override;
-    // No sound player ships with the cockpit yet; the sounds stay silent until one does.
-    void jouerSon(Son) override {}
+    void jouerSon(Son son) override;
     void rafraichirVocabulaireVocal() override {}
     void carteRetournee() override {}
     FenetreEtat etatExactTerminal(const QString &, const EtatTerminal &, FenetreEtat repli) override
@@ -22,6 +23,9 @@ public:
         return repli;
     }
 
+    const LecteurSons &lecteurSons() const { return m_sons; }
+
 private:
     AppState &m_etat;
+    LecteurSons m_sons;
 };

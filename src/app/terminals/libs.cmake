@@ -11,3 +11,6 @@ qt_add_resources(wexmoor-core "terminaux_sons"
     "${CMAKE_CURRENT_LIST_DIR}/sons/Tink.wav"
     "${CMAKE_CURRENT_LIST_DIR}/sons/Glass.wav"
     "${CMAKE_CURRENT_LIST_DIR}/sons/Basso.wav")
+# They are played with QSoundEffect.
+find_package(Qt6 REQUIRED COMPONENTS Multimedia)
+target_link_libraries(wexmoor-core PUBLIC Qt6::Multimedia)
