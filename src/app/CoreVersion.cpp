@@ -1,4 +1,4 @@
-// Keeps wexmoor-core a real library even while its folders are still empty.
+// The cockpit's version, shown by the application object.
 namespace wx {
 const char *versionCoeur() { return "0.1.0"; }
 }

@@ -2,10 +2,11 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
+
+#include "support/Attente.h"
 
 #include <functional>
 
@@ -13,18 +14,7 @@
 // so the client never blocks: it spins the loop until what it waits for has happened.
 namespace clientporte {
 
-inline bool attendre(const std::function<bool()> &condition, int ms = 5000)
-{
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!condition()) {
-        if (chrono.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(1);
-    }
-    return true;
-}
+using wxtest::attendre;
 
 // Sends the chunks one after the other (the loop runs between them, so the door sees
 // them as separate reads) and returns everything received until the door closes.
