@@ -92,3 +92,8 @@ std::optional<QString> PorteApplication::terminalNomme(const QString &nom)
         return std::nullopt;
     return session->sessionId;
 }
+
+std::optional<MondeVoix> PorteApplication::mondeVoix()
+{
+    return m_etat.mondeVoix();
+}

@@ -34,6 +34,7 @@ public:
     QString themeNomme() override;
     QList<SessionPorte> sessions(const QDateTime &maintenant) override;
     std::optional<QString> terminalNomme(const QString &nom) override;
+    std::optional<MondeVoix> mondeVoix() override;
 
 private:
     // A closed terminal's MCP configuration holds the door's token: it goes with the terminal.
