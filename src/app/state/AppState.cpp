@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "headless/StatutsExacts.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "session/SessionCockpit.h"
@@ -54,6 +55,7 @@ AppState::AppState(Options options) : headless(options.headless)
     terminaux_->setServices(servicesTerminaux_.get());
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
+    statutsExacts_ = std::make_unique<StatutsExacts>();
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -61,6 +63,7 @@ AppState::AppState(Options options) : headless(options.headless)
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
+    dossierEtat_ = dossier;
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();

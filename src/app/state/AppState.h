@@ -26,6 +26,7 @@ class HudStore;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
+class StatutsExacts;
 class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
@@ -82,6 +83,11 @@ public:
     CascadeEchap &cascadeEchap() const { return *cascade_; }
     EntreeDemandes &entree() const { return *entree_; }
     SessionCockpit &session() const { return *session_; }
+    // The one cache of the agents' hook statuses, shared by every reader.
+    StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+
+    // The state directory this state keeps its files in.
+    QString dossierEtat() const { return dossierEtat_(); }
 
     // Reporting verbs.
     void addHistory(const QString &glyph, const QString &text);
@@ -181,6 +187,8 @@ private:
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;
+    std::unique_ptr<StatutsExacts> statutsExacts_;
+    std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
