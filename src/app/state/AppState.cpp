@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
 #include "platform/StateDirectory.h"
@@ -57,6 +58,7 @@ AppState::AppState(Options options) : headless(options.headless)
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
+    statutsExacts_ = std::make_unique<StatutsExacts>();
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -64,6 +66,7 @@ AppState::AppState(Options options) : headless(options.headless)
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
+    dossierEtat_ = dossier;
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();

@@ -28,6 +28,7 @@ class ServicesTerminauxEtat;
 class SessionCockpit;
 struct MondeVoix;
 struct SourcesMonde;
+class StatutsExacts;
 class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
@@ -86,6 +87,11 @@ public:
     SessionCockpit &session() const { return *session_; }
     // The hooks through which the stores read by the voice snapshot plug in.
     SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
+    // The one cache of the agents' hook statuses, shared by every reader.
+    StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+
+    // The state directory this state keeps its files in.
+    QString dossierEtat() const { return dossierEtat_(); }
 
     // Reporting verbs.
     void addHistory(const QString &glyph, const QString &text);
@@ -189,6 +195,8 @@ private:
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;
+    std::unique_ptr<StatutsExacts> statutsExacts_;
+    std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
     std::unique_ptr<Echeance> speakingResetTask;
