@@ -44,6 +44,34 @@ TEST(CockpitPorte, TheRunningCockpitAnswersAtItsDoor)
     EXPECT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().constData();
     EXPECT_FALSE(ctl.readAllStandardOutput().trimmed().isEmpty());
 
+    // The state answer of the real cockpit, through both companions.
+    QProcess etatCtl;
+    etatCtl.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")});
+    ASSERT_TRUE(wxtest::attendre([&] { return etatCtl.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(etatCtl.exitCode(), 0) << etatCtl.readAllStandardError().constData();
+    EXPECT_FALSE(etatCtl.readAllStandardOutput().trimmed().isEmpty());
+
+    QProcess mcp;
+    mcp.start(wxtest::builtProgram(QStringLiteral("harlune-mcp")), {});
+    ASSERT_TRUE(mcp.waitForStarted());
+    mcp.write(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
+              "\n"
+              R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hrl_etat","arguments":{}}})"
+              "\n");
+    QByteArray reponses;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            reponses += mcp.readAllStandardOutput();
+            return reponses.count('\n') >= 2;
+        },
+        20000));
+    mcp.closeWriteChannel();
+    ASSERT_TRUE(mcp.waitForFinished(20000));
+    const QByteArray appel = reponses.trimmed().split('\n').value(1);
+    EXPECT_TRUE(appel.contains(R"("id":2)")) << appel.constData();
+    EXPECT_TRUE(appel.contains(R"("result")")) << appel.constData();
+    EXPECT_FALSE(appel.contains(R"("isError":true)")) << appel.constData();
+
     cockpit.terminate();
     ASSERT_TRUE(cockpit.waitForFinished(20000));
     EXPECT_EQ(cockpit.exitCode(), 0);
