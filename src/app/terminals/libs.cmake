@@ -20,4 +20,5 @@ qt_add_resources(wexmoor-core "terminaux_qml"
   PREFIX "/wexmoor/terminals"
   BASE "${CMAKE_CURRENT_LIST_DIR}"
   FILES
-    "${CMAKE_CURRENT_LIST_DIR}/ChoixPoliceRangee.qml")
+    "${CMAKE_CURRENT_LIST_DIR}/ChoixPoliceRangee.qml"
+    "${CMAKE_CURRENT_LIST_DIR}/FacesCarteTerminal.qml")
