@@ -1,6 +1,8 @@
 #include "app/door/PorteApplication.h"
 
 #include "app/door/ReglagePorte.h"
+#include "headless/HooksStatut.h"
+#include "headless/StatutsExacts.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
 #include "terminals/TerminauxStore.h"
@@ -91,4 +93,25 @@ std::optional<QString> PorteApplication::terminalNomme(const QString &nom)
     if (!session)
         return std::nullopt;
     return session->sessionId;
+}
+
+std::optional<bool> PorteApplication::poserStatut(const QString &session, StatutPipe statut, const QDateTime &a)
+{
+    const StatutExact exact = statut == StatutPipe::fini ? StatutExact::fini : StatutExact::besoinDeVous;
+    return HooksStatut::poserStatut(exact, m_etat.dossierEtat(), session, a);
+}
+
+void PorteApplication::poserRaison(const QString &session, const QString &texte)
+{
+    HooksStatut::poserRaison(texte, m_etat.dossierEtat(), session);
+}
+
+void PorteApplication::oublierStatutExact(const QString &session)
+{
+    m_etat.statutsExacts().oublier(session);
+}
+
+std::optional<MondeVoix> PorteApplication::mondeVoix()
+{
+    return m_etat.mondeVoix();
 }

@@ -34,6 +34,10 @@ public:
     QString themeNomme() override;
     QList<SessionPorte> sessions(const QDateTime &maintenant) override;
     std::optional<QString> terminalNomme(const QString &nom) override;
+    std::optional<MondeVoix> mondeVoix() override;
+    std::optional<bool> poserStatut(const QString &session, StatutPipe statut, const QDateTime &a) override;
+    void poserRaison(const QString &session, const QString &texte) override;
+    void oublierStatutExact(const QString &session) override;
 
 private:
     // A closed terminal's MCP configuration holds the door's token: it goes with the terminal.

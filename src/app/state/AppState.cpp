@@ -1,5 +1,8 @@
 #include "state/AppState.h"
 
+#include "headless/StatutsExacts.h"
+#include "intents/MondeCockpit.h"
+#include "intents/SourcesMonde.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "session/SessionCockpit.h"
@@ -54,6 +57,8 @@ AppState::AppState(Options options) : headless(options.headless)
     terminaux_->setServices(servicesTerminaux_.get());
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
+    sourcesMonde_ = std::make_unique<SourcesMonde>();
+    statutsExacts_ = std::make_unique<StatutsExacts>();
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -61,6 +66,7 @@ AppState::AppState(Options options) : headless(options.headless)
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
+    dossierEtat_ = dossier;
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
@@ -332,6 +338,18 @@ bool AppState::cancelCurrent()
     if (const auto toast = CascadeEchap::toast(*etape))
         showToast(L(*toast));
     return true;
+}
+
+// ---- Voice snapshot ----
+
+MondeVoix AppState::mondeVoix() const
+{
+    return MondeCockpit::mondeVoix(*this);
+}
+
+QStringList AppState::libellesScenes() const
+{
+    return MondeCockpit::libellesScenes(*this);
 }
 
 // ---- Session ----

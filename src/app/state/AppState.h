@@ -26,6 +26,9 @@ class HudStore;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
+struct MondeVoix;
+struct SourcesMonde;
+class StatutsExacts;
 class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
@@ -82,6 +85,13 @@ public:
     CascadeEchap &cascadeEchap() const { return *cascade_; }
     EntreeDemandes &entree() const { return *entree_; }
     SessionCockpit &session() const { return *session_; }
+    // The hooks through which the stores read by the voice snapshot plug in.
+    SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
+    // The one cache of the agents' hook statuses, shared by every reader.
+    StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+
+    // The state directory this state keeps its files in.
+    QString dossierEtat() const { return dossierEtat_(); }
 
     // Reporting verbs.
     void addHistory(const QString &glyph, const QString &text);
@@ -109,6 +119,10 @@ public:
     // Pauses the canvas animations while the main window cannot be seen.
     void updateAnimationsPaused();
     bool canvasIsVisible() const;
+
+    // The cockpit as the voice layer tells it, read afresh at each call; the label of every scene.
+    MondeVoix mondeVoix() const;
+    QStringList libellesScenes() const;
 
     // The session file.
     void scheduleSave();
@@ -181,7 +195,10 @@ private:
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;
+    std::unique_ptr<StatutsExacts> statutsExacts_;
+    std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
+    std::unique_ptr<SourcesMonde> sourcesMonde_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
     std::unique_ptr<Echeance> sceneDefocusTask;

@@ -1,5 +1,6 @@
 #include "terminals/ServicesTerminauxEtat.h"
 
+#include "headless/EtatExactTerminal.h"
 #include "settings/SonsEvenements.h"
 #include "state/AppState.h"
 
@@ -32,4 +33,10 @@ void ServicesTerminauxEtat::jouerSon(Son son)
     // The event sounds' switch and level decide, and a test run stays silent.
     SonsEvenements::jouer(evenement(son), false,
                           [this](SonsSysteme::Son s, float volume) { m_sons.jouer(s, volume); });
+}
+
+FenetreEtat ServicesTerminauxEtat::etatExactTerminal(const QString &sessionId, const EtatTerminal &vie,
+                                                     FenetreEtat repli)
+{
+    return ::etatExactTerminal(m_etat, sessionId, vie, repli);
 }

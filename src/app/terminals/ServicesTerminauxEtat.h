@@ -6,9 +6,9 @@
 class AppState;
 
 // The terminals' services as the application state gives them: events go to the state's
-// history and toasts, sounds to the system sounds' player. Voice vocabulary, tutorial and
-// hook status have no subsystem in the cockpit yet: those calls change nothing and the
-// screen's verdict stands.
+// history and toasts, sounds through the event sounds' switch and level to the system
+// sounds' player, the window state through the agents' hook status files. Voice vocabulary
+// and tutorial have no subsystem in the cockpit yet: those calls change nothing.
 class ServicesTerminauxEtat final : public ServicesTerminaux {
 public:
     explicit ServicesTerminauxEtat(AppState &etat) : m_etat(etat) {}
@@ -18,10 +18,8 @@ public:
     void jouerSon(Son son) override;
     void rafraichirVocabulaireVocal() override {}
     void carteRetournee() override {}
-    FenetreEtat etatExactTerminal(const QString &, const EtatTerminal &, FenetreEtat repli) override
-    {
-        return repli;
-    }
+    FenetreEtat etatExactTerminal(const QString &sessionId, const EtatTerminal &vie,
+                                  FenetreEtat repli) override;
 
     const LecteurSons &lecteurSons() const { return m_sons; }
 

@@ -97,8 +97,7 @@ TEST_F(PorteApplicationTest, ListsTheStoresTerminalsWithTheirWindowState)
                                    {"term.3", "Lyre", "", "", A::idle}}));
 }
 
-// The status files the signals write do not exist in the cockpit yet: a terminal that is
-// found answers "not wired", one that is not found is refused as usual.
+// The signals find their terminal by id or call sign, and write its status file.
 TEST_F(PorteApplicationTest, FinishedAndBlockedFindTheCallingTerminal)
 {
     AppState &etat = construire();
@@ -110,22 +109,27 @@ TEST_F(PorteApplicationTest, FinishedAndBlockedFindTheCallingTerminal)
     struct Cas {
         const char *action;
         const char *args;
-        ReponsePorte attendu;
+        std::optional<QString> parle; // none: refused with `erreur`
+        QString erreur;
     };
     const Cas cas[] = {
-        {"fini", R"({"agent":"term.2"})", ReponsePorte::pasCable()},
-        {"fini", R"({"agent":"VEGA"})", ReponsePorte::pasCable()},
-        {"bloque", R"({"agent":"lyre","raison":"tests rouges"})", ReponsePorte::pasCable()},
-        {"fini", R"({"agent":"Sirius"})",
-         ReponsePorte::echec("Aucun agent ouvert ne répond au nom « Sirius ».")},
-        {"bloque", R"({"agent":"term.9","raison":"tests rouges"})",
-         ReponsePorte::echec("Aucun agent ouvert ne répond au nom « term.9 ».")},
+        {"fini", R"({"agent":"term.2"})", "Véga a fini.", {}},
+        {"fini", R"({"agent":"VEGA","note":"tests verts"})", "Véga a fini : tests verts", {}},
+        {"bloque", R"({"agent":"lyre","raison":"tests rouges"})", "Lyre est bloqué : tests rouges", {}},
+        {"fini", R"({"agent":"Sirius"})", {}, "Aucun agent ouvert ne répond au nom « Sirius »."},
+        {"bloque", R"({"agent":"term.9","raison":"tests rouges"})", {},
+         "Aucun agent ouvert ne répond au nom « term.9 »."},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(std::string(c.action) + " " + c.args);
-        EXPECT_EQ(executer(porte, c.action, c.args), c.attendu);
+        const ReponsePorte r = executer(porte, c.action, c.args);
+        EXPECT_EQ(r.ok, c.parle.has_value());
+        if (c.parle)
+            EXPECT_EQ(r.spoken_text, c.parle);
+        else
+            EXPECT_EQ(r.error, c.erreur);
     }
-    EXPECT_TRUE(etat.history().isEmpty());
+    EXPECT_EQ(etat.history().size(), 3);
 }
 
 TEST_F(PorteApplicationTest, AClosedTerminalTakesItsMcpConfigurationWithIt)

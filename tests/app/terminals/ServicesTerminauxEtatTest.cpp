@@ -59,7 +59,7 @@ TEST_F(TerminauxDansEtat, ToastsGoToTheHud)
     EXPECT_EQ(app.hud().toast(), QStringLiteral("Terminal prêt"));
 }
 
-// No hook status is read yet: the window state is the screen's own verdict.
+// With no hook status written, the window state is the screen's own verdict.
 TEST_F(TerminauxDansEtat, WindowStateIsTheScreenVerdict)
 {
     AppState &app = construire();

@@ -1,0 +1,314 @@
+#include "headless/HooksStatut.h"
+
+#include "kit/ssh/CommandeSSH.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <charconv>
+#include <cmath>
+
+namespace HooksStatut {
+
+namespace {
+
+bool creerDossier(const QString &base)
+{
+    return QDir().mkpath(dossier(base));
+}
+
+// Creates the file empty, or empties it.
+bool vider(const QString &fichier)
+{
+    QFile f(fichier);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool ecrireAtomique(const QString &fichier, const QByteArray &donnees)
+{
+    QSaveFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(donnees) != donnees.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+// Decimal floating point as the hooks' `date +%s` writes it, and whatever a hand-written
+// line may hold (fraction, exponent, "inf", "nan"); never the locale's decimal comma.
+std::optional<double> nombre(QStringView champ)
+{
+    QByteArray octets = champ.toUtf8();
+    if (octets.startsWith('+') && octets.size() > 1 && octets.at(1) != '-' && octets.at(1) != '+')
+        octets.remove(0, 1);
+    if (octets.isEmpty())
+        return std::nullopt;
+    double valeur = 0;
+    const char *fin = octets.constData() + octets.size();
+    const auto [ptr, erreur] = std::from_chars(octets.constData(), fin, valeur);
+    if (erreur != std::errc() || ptr != fin)
+        return std::nullopt;
+    return valeur;
+}
+
+QDateTime dateDe(double secondes)
+{
+    // Beyond what a date can hold (inf, nan, 1e300) the line still counts, without a date.
+    constexpr double limite = 9.0e12;
+    if (!std::isfinite(secondes) || std::fabs(secondes) > limite)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::trunc(secondes * 1000.0)), Qt::UTC);
+}
+
+std::optional<QJsonValue> champ(const QJsonObject &objet, const QString &cle)
+{
+    const auto it = objet.constFind(cle);
+    if (it == objet.constEnd() || it->isNull() || it->isUndefined())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<Reglages::Commande> commandeDepuis(const QJsonValue &valeur)
+{
+    if (!valeur.isObject())
+        return std::nullopt;
+    const QJsonObject o = valeur.toObject();
+    const QJsonValue type = o.value(QStringLiteral("type"));
+    const QJsonValue command = o.value(QStringLiteral("command"));
+    if (!type.isString() || !command.isString())
+        return std::nullopt;
+    Reglages::Commande c{.type = type.toString(), .command = command.toString(), .timeout = {}};
+    if (const auto t = champ(o, QStringLiteral("timeout"))) {
+        if (!t->isDouble())
+            return std::nullopt;
+        const double d = t->toDouble();
+        if (d != std::trunc(d) || std::fabs(d) > 2147483647.0)
+            return std::nullopt;
+        c.timeout = int(d);
+    }
+    return c;
+}
+
+std::optional<Reglages::Entree> entreeDepuis(const QJsonValue &valeur)
+{
+    if (!valeur.isObject())
+        return std::nullopt;
+    const QJsonObject o = valeur.toObject();
+    const QJsonValue hooks = o.value(QStringLiteral("hooks"));
+    if (!hooks.isArray())
+        return std::nullopt;
+    Reglages::Entree e;
+    if (const auto m = champ(o, QStringLiteral("matcher"))) {
+        if (!m->isString())
+            return std::nullopt;
+        e.matcher = m->toString();
+    }
+    for (const QJsonValue &v : hooks.toArray()) {
+        const auto c = commandeDepuis(v);
+        if (!c)
+            return std::nullopt;
+        e.hooks.append(*c);
+    }
+    return e;
+}
+
+} // namespace
+
+QJsonObject Reglages::versJson() const
+{
+    QJsonObject evenements;
+    for (auto it = hooks.constBegin(); it != hooks.constEnd(); ++it) {
+        QJsonArray entrees;
+        for (const Entree &e : it.value()) {
+            QJsonArray commandes;
+            for (const Commande &c : e.hooks) {
+                QJsonObject o{{QStringLiteral("type"), c.type}, {QStringLiteral("command"), c.command}};
+                if (c.timeout)
+                    o.insert(QStringLiteral("timeout"), *c.timeout);
+                commandes.append(o);
+            }
+            QJsonObject entree{{QStringLiteral("hooks"), commandes}};
+            if (e.matcher)
+                entree.insert(QStringLiteral("matcher"), *e.matcher);
+            entrees.append(entree);
+        }
+        evenements.insert(it.key(), entrees);
+    }
+    return {{QStringLiteral("hooks"), evenements}};
+}
+
+std::optional<Reglages> Reglages::depuisJson(const QJsonObject &objet)
+{
+    const QJsonValue hooks = objet.value(QStringLiteral("hooks"));
+    if (!hooks.isObject())
+        return std::nullopt;
+    Reglages r;
+    const QJsonObject evenements = hooks.toObject();
+    for (auto it = evenements.constBegin(); it != evenements.constEnd(); ++it) {
+        if (!it->isArray())
+            return std::nullopt;
+        QList<Entree> entrees;
+        for (const QJsonValue &v : it->toArray()) {
+            const auto e = entreeDepuis(v);
+            if (!e)
+                return std::nullopt;
+            entrees.append(*e);
+        }
+        r.hooks.insert(it.key(), entrees);
+    }
+    return r;
+}
+
+QString nomSur(const QString &session)
+{
+    QList<char32_t> gardes;
+    for (const char32_t c : QStringView(session).toUcs4()) {
+        if (QChar::isLetterOrNumber(c) || c == U'.' || c == U'-' || c == U'_')
+            gardes.append(c);
+    }
+    if (gardes.isEmpty())
+        return QStringLiteral("session");
+    return QString::fromUcs4(gardes.constData(), gardes.size());
+}
+
+QString dossier(const QString &base)
+{
+    return QDir(base).filePath(dossierStatuts.toString());
+}
+
+QString chemin(const QString &base, const QString &session, QStringView suffixe)
+{
+    return QDir(dossier(base)).filePath(nomSur(session) + suffixe.toString());
+}
+
+QString ligne(StatutExact statut, const QDateTime &a)
+{
+    // Integer division truncates toward zero, as the line's format wants.
+    return toRaw(statut) + u' ' + QString::number(a.toMSecsSinceEpoch() / 1000);
+}
+
+QString commande(StatutExact statut, const QString &journal)
+{
+    const QString interne = QStringLiteral("printf \"%s %s\\n\" ") + toRaw(statut) +
+                            QStringLiteral(" \"$(date +%s)\" >> ") + CommandeSSH::guillemeter(journal);
+    return QStringLiteral("/bin/sh -c ") + CommandeSSH::guillemeter(interne);
+}
+
+Reglages reglages(const QString &journal)
+{
+    const std::pair<const char *, StatutExact> evenements[] = {
+        {"SessionStart", StatutExact::demarre},     {"UserPromptSubmit", StatutExact::travaille},
+        {"PreToolUse", StatutExact::travaille},     {"PostToolUse", StatutExact::travaille},
+        {"Notification", StatutExact::besoinDeVous}, {"Stop", StatutExact::fini},
+        {"SessionEnd", StatutExact::fini},
+    };
+    Reglages r;
+    for (const auto &[evenement, statut] : evenements) {
+        const Reglages::Commande c{
+            .type = QStringLiteral("command"), .command = commande(statut, journal), .timeout = 5};
+        r.hooks.insert(QString::fromLatin1(evenement), {Reglages::Entree{.matcher = {}, .hooks = {c}}});
+    }
+    return r;
+}
+
+std::optional<Lecture> lire(const QString &texte)
+{
+    const QStringList lignes = texte.split(u'\n', Qt::SkipEmptyParts);
+    for (auto it = lignes.crbegin(); it != lignes.crend(); ++it) {
+        const QStringList champs = it->split(u' ', Qt::SkipEmptyParts);
+        if (champs.size() != 2)
+            continue;
+        const auto statut = statutExactFromRaw(champs[0]);
+        if (!statut)
+            continue;
+        const auto secondes = nombre(champs[1]);
+        if (!secondes)
+            continue;
+        return Lecture{.statut = *statut, .at = dateDe(*secondes)};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> compacter(const QString &texte, qsizetype max)
+{
+    if (texte.toUtf8().size() <= max)
+        return std::nullopt;
+    const QStringList lignes = texte.split(u'\n', Qt::SkipEmptyParts);
+    if (lignes.isEmpty())
+        return QString();
+    return lignes.last() + u'\n';
+}
+
+std::optional<Lecture> statutSurDisque(const QString &base, const QString &session)
+{
+    const QString fichier = chemin(base, session, suffixeStatut);
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString texte = QString::fromUtf8(f.readAll());
+    f.close();
+    // A line a hook appends between the read and the replacement is lost; its next event
+    // writes a fresh one.
+    if (const auto compact = compacter(texte, tailleMax))
+        ecrireAtomique(fichier, compact->toUtf8());
+    return lire(texte);
+}
+
+bool poserStatut(StatutExact statut, const QString &base, const QString &session, const QDateTime &a)
+{
+    if (!creerDossier(base))
+        return false;
+    const QByteArray donnees = (ligne(statut, a) + u'\n').toUtf8();
+    // One unbuffered write in append mode: the hooks append to the same file at any time,
+    // and whole lines never interleave.
+    QFile f(chemin(base, session, suffixeStatut));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    return f.write(donnees) == donnees.size();
+}
+
+void poserRaison(const QString &texte, const QString &base, const QString &session)
+{
+    if (!creerDossier(base))
+        return;
+    ecrireAtomique(chemin(base, session, suffixeRaison), texte.toUtf8());
+}
+
+void reinitialiser(const QString &base, const QString &session)
+{
+    if (!creerDossier(base))
+        return;
+    vider(chemin(base, session, suffixeStatut));
+    QFile::remove(chemin(base, session, suffixeRaison));
+    vider(chemin(base, session, suffixeOutils));
+}
+
+QStringList poser(const AgentCLI &cli, const QString &session, const QString &base,
+                  const std::optional<QString> & /*cwd*/)
+{
+    if (cli.id != u"claude")
+        return {};
+    if (!creerDossier(base))
+        return {};
+    const QString statut = chemin(base, session, suffixeStatut);
+    vider(statut);
+    vider(chemin(base, session, suffixeOutils));
+    const QString cible = chemin(base, session, suffixeCible);
+    if (!QFile::exists(cible))
+        vider(cible);
+
+    const QString fichier = chemin(base, session, suffixeReglages);
+    const QByteArray json = QJsonDocument(reglages(QFileInfo(statut).absoluteFilePath()).versJson())
+                                .toJson(QJsonDocument::Indented);
+    if (!ecrireAtomique(fichier, json))
+        return {};
+    return {QStringLiteral("--settings"), QFileInfo(fichier).absoluteFilePath()};
+}
+
+} // namespace HooksStatut

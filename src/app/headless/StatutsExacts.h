@@ -1,0 +1,35 @@
+#pragma once
+
+#include "headless/StatutExact.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// The one reader of the hook status files that every watcher of a session shares (the
+// terminal tick, the door, announcements…): within 0.4 s of a disk read they all get the
+// same answer without touching the disk. Main thread only.
+class StatutsExacts {
+public:
+    static constexpr qint64 reutilisationMs = 400;
+
+    struct Entree {
+        StatutExact statut;
+        QDateTime lu; // when it was read, not the time written in the line
+        bool operator==(const Entree &) const = default;
+    };
+
+    // The session's status at `now`: a fresh cached one, else the file's, else the last
+    // one cached whatever its age, else nothing.
+    std::optional<StatutExact> statut(const QString &base, const QString &session, const QDateTime &now);
+
+    // The next reading of the session goes to disk (and none is left to fall back on).
+    void oublier(const QString &session);
+
+    const QHash<QString, Entree> &cache() const { return m_cache; }
+
+private:
+    QHash<QString, Entree> m_cache;
+};

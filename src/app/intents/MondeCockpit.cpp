@@ -1,0 +1,145 @@
+#include "intents/MondeCockpit.h"
+
+#include "intents/CrewName.h"
+#include "intents/SourcesMonde.h"
+#include "kit/ssh/HotesSSH.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace MondeCockpit {
+
+namespace {
+
+QList<SceneWorkspace> scenes(const SourcesMonde &sources)
+{
+    return sources.scenes ? sources.scenes() : QList<SceneWorkspace>{SceneWorkspace::principale()};
+}
+
+QString sceneActiveId(const SourcesMonde &sources)
+{
+    return sources.sceneActiveId ? sources.sceneActiveId() : SceneWorkspace::principale().id;
+}
+
+SceneWorkspace sceneActiveParmi(const QList<SceneWorkspace> &scenes, const QString &id)
+{
+    for (const SceneWorkspace &s : scenes) {
+        if (s.id == id)
+            return s;
+    }
+    return SceneWorkspace::principale();
+}
+
+QString motEtat(FenetreEtat etat)
+{
+    switch (etat) {
+    case FenetreEtat::travaille:
+        return L(QStringLiteral("travaille"));
+    case FenetreEtat::besoinDeVous:
+        return L(QStringLiteral("attend une réponse"));
+    case FenetreEtat::idle:
+        break;
+    }
+    return L(QStringLiteral("au repos"));
+}
+
+QList<AgentKind> voliereAgents(const AppState &etat, const SourcesMonde &sources)
+{
+    if (sources.voliereAgents)
+        return sources.voliereAgents();
+    QList<AgentKind> roles;
+    for (const AgentPanel &panneau : etat.agentFeed().agents()) {
+        if (panneau.status != AgentStatus::Idle)
+            roles.append(panneau.kind);
+    }
+    return roles;
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+} // namespace
+
+MondeVoix mondeVoix(const AppState &etat)
+{
+    const SourcesMonde &sources = etat.sourcesMonde();
+    const QDateTime maintenant = etat.horloge().maintenant();
+
+    const QSet<QString> masquees = sources.masquees ? sources.masquees() : QSet<QString>{};
+    const QList<SessionTerminal> &sessions = etat.terminaux().sessions();
+    const QList<SourcesMonde::CarteChat> cartes =
+        sources.cartesChat ? sources.cartesChat() : QList<SourcesMonde::CarteChat>{};
+    const QList<SceneWorkspace> toutes = scenes(sources);
+    const SceneWorkspace active = sceneActiveParmi(toutes, sceneActiveId(sources));
+
+    MondeVoix monde;
+    monde.sceneActive = active.libelle();
+
+    for (const SessionTerminal &s : sessions) {
+        if (!masquees.contains(s.sessionId))
+            monde.agentsEnScene.append(
+                {s.nom, motEtat(etat.terminaux().etatTerminal(s.sessionId, maintenant))});
+    }
+    for (const SourcesMonde::CarteChat &c : cartes) {
+        if (!masquees.contains(c.id))
+            monde.agentsEnScene.append(
+                {c.nom, L(c.enVol ? QStringLiteral("répond") : QStringLiteral("en conversation"))});
+    }
+
+    for (const SceneWorkspace &s : toutes) {
+        if (s.id != active.id)
+            monde.autresScenes.append(s.libelle());
+    }
+
+    const QString ailleurs = L(QStringLiteral("ailleurs"));
+    for (const SessionTerminal &s : sessions) {
+        if (!masquees.contains(s.sessionId))
+            continue;
+        QString scene = ailleurs;
+        for (const SceneWorkspace &w : toutes) {
+            if (w.terminaux.contains(s.sessionId)) {
+                scene = w.libelle();
+                break;
+            }
+        }
+        monde.agentsAilleurs.append({s.nom, scene});
+    }
+    for (const SourcesMonde::CarteChat &c : cartes) {
+        if (masquees.contains(c.id))
+            monde.agentsAilleurs.append({c.nom, ailleurs});
+    }
+
+    for (AgentKind role : voliereAgents(etat, sources))
+        monde.crew.append(crewName(role));
+    monde.hotes = sources.hotes ? sources.hotes() : nomsHotes(QDir::homePath());
+    return monde;
+}
+
+QStringList libellesScenes(const AppState &etat)
+{
+    QStringList libelles;
+    for (const SceneWorkspace &s : scenes(etat.sourcesMonde()))
+        libelles.append(s.libelle());
+    return libelles;
+}
+
+QStringList nomsHotes(const QString &home)
+{
+    // Read only: writing the template of a missing hosts file is the hosts store's job.
+    const QList<HoteSSH> hotes = HotesSSH::fusionner(
+        HotesSSH::lireJSON(contenu(HotesSSH::fichier(home))),
+        HotesSSH::parserSSHConfig(QString::fromUtf8(contenu(HotesSSH::fichierSSHConfig(home)))));
+    QStringList noms;
+    for (const HoteSSH &h : hotes)
+        noms.append(h.nom);
+    return noms;
+}
+
+} // namespace MondeCockpit

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kit/voice/MondeVoix.h"
+
+#include <QString>
+#include <QStringList>
+
+class AppState;
+
+// The cockpit as the voice layer tells it to a model, read afresh from the state at each call
+// (main thread only): nothing is cached, so two calls around an action see its effect.
+namespace MondeCockpit {
+
+// The active scene, its visible agents with their state, the other scenes, the hidden agents
+// with the scene they belong to, the crew listed in the aviary and the known hosts.
+MondeVoix mondeVoix(const AppState &etat);
+
+// The label of every scene, in order, the active one included.
+QStringList libellesScenes(const AppState &etat);
+
+// The names of the known SSH hosts: the hosts file's, then ~/.ssh/config's.
+QStringList nomsHotes(const QString &home);
+
+} // namespace MondeCockpit

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "scenes/SceneWorkspace.h"
+#include "shell/AgentKind.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the voice snapshot reads of the stores that other subsystems own. Each store plugs in
+// its own hook; a hook left unset gives what the cockpit shows without that store.
+struct SourcesMonde {
+    // One open chat card of the remote agent.
+    struct CarteChat {
+        QString id; // its canvas node id
+        QString nom;
+        bool enVol = false; // a reply is being received
+        bool operator==(const CarteChat &) const = default;
+    };
+
+    // Ids of the hidden windows. Unset: nothing is hidden.
+    std::function<QSet<QString>()> masquees;
+    // The open chat cards, in their order. Unset: none.
+    std::function<QList<CarteChat>()> cartesChat;
+    // The saved scenes in order, and the id of the active one. Unset: the main scene alone,
+    // and active.
+    std::function<QList<SceneWorkspace>()> scenes;
+    std::function<QString()> sceneActiveId;
+    // The crew roles the aviary lists, in its order. Unset: the panels whose status is not
+    // idle, as no crew window can be open.
+    std::function<QList<AgentKind>()> voliereAgents;
+    // The names of the known SSH hosts, in order. Unset: read from the hosts file and
+    // ~/.ssh/config at each call.
+    std::function<QStringList()> hotes;
+};

@@ -1,0 +1,77 @@
+#include "app/door/PorteApplication.h"
+#include "app/door/PorteCommande.h"
+
+#include "../state/EtatDeTest.h"
+#include "ClientPorte.h"
+
+#include "scenes/SceneWorkspace.h"
+#include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace clientporte;
+
+namespace {
+
+using PorteEtatTest = wxtest::EtatDeTest;
+
+// The door's "etat" on the cockpit's own state, over the wire and through harlunectl.
+TEST_F(PorteEtatTest, AnswersTheBoardOfTheCockpit)
+{
+    AppState &etat = construire();
+    etat.terminaux().setSessions(wxtest::terminauxDeTest());
+    PorteApplication application(etat);
+    application.demarrerPorte();
+    PorteCommande *porte = application.commutateur().porte();
+    ASSERT_NE(porte, nullptr);
+    ASSERT_TRUE(attendre([&] { return porte->endpointPublie(); }));
+
+    const QString scene = SceneWorkspace::principale().nom;
+    const QString parle = "Scène " + scene + " — Orion travaille, Véga attend une réponse, Lyre au repos.";
+
+    const QByteArray reponse =
+        echanger(porte->port(), {requete(porte->token().toUtf8(), R"({"action":"etat"})")});
+    EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
+    const QJsonObject objet = QJsonDocument::fromJson(corps(reponse)).object();
+    EXPECT_EQ(objet.value("ok"), true);
+    EXPECT_EQ(objet.value("spoken_text").toString(), parle);
+    const QJsonObject data = objet.value("data").toObject();
+    EXPECT_EQ(data.value("scene").toString(), scene);
+    EXPECT_EQ(data.value("dossier"), "");
+    EXPECT_EQ(
+        data.value("agents").toArray(),
+        (QJsonArray{
+            QJsonObject{{"nom", "Orion"},
+                        {"etat", "travaille"},
+                        {"activite", "travaille"},
+                        {"tmux", "wx-orion"},
+                        {"hote", ""}},
+            QJsonObject{{"nom", "Véga"},
+                        {"etat", "attend une réponse"},
+                        {"activite", "besoin"},
+                        {"tmux", "wx-vega"},
+                        {"hote", "atelier"}},
+            QJsonObject{
+                {"nom", "Lyre"}, {"etat", "au repos"}, {"activite", "idle"}, {"tmux", ""}, {"hote", ""}},
+        }));
+    EXPECT_EQ(data.value("ailleurs").toArray(), QJsonArray{});
+    EXPECT_EQ(data.value("autres_scenes").toArray(), QJsonArray{});
+    EXPECT_EQ(data.value("crew").toArray(), QJsonArray{});
+
+    QProcess ctl;
+    ctl.start(wxtest::builtProgram("harlunectl"), {"etat"});
+    ctl.closeWriteChannel();
+    // The door answers on this thread's loop, so the wait spins it.
+    ASSERT_TRUE(attendre([&] { return ctl.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(ctl.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ctl.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(ctl.readAllStandardOutput()), parle + "\n");
+    application.arreterPorte();
+}
+
+} // namespace
