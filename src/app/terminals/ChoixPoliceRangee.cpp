@@ -1,5 +1,7 @@
 #include "terminals/ChoixPoliceRangee.h"
 
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "shell/Traduction.h"
 #include "terminals/ChoixPolice.h"
 
@@ -12,6 +14,29 @@ ChoixPoliceRangee::ChoixPoliceRangee(QSettings &reglages, PoliceMono themeCouran
 {
 }
 
+ChoixPoliceRangee::ChoixPoliceRangee(QSettings &reglages, std::function<PoliceMono()> theme, QObject *parent)
+    : ChoixPoliceRangee(reglages, theme(), parent)
+{
+    m_theme = std::move(theme);
+    BusWx::observer(QString(NomsWx::wxThemeCouleurs), this, [this](const QVariant &) { themeChange(m_theme()); });
+}
+
+void ChoixPoliceRangee::relire()
+{
+    const auto choix = ChoixPolice::choixExplicite(m_reglages);
+    const PoliceMono theme = m_theme ? m_theme() : m_themeCourant;
+    if (choix == m_choix && theme == m_themeCourant)
+        return;
+    m_choix = choix;
+    m_themeCourant = theme;
+    emit change();
+}
+
+QString ChoixPoliceRangee::titre() const
+{
+    return L(QStringLiteral("Police"));
+}
+
 QString ChoixPoliceRangee::sousTitre() const
 {
     if (!m_choix)
@@ -21,14 +46,18 @@ QString ChoixPoliceRangee::sousTitre() const
 
 QVariantList ChoixPoliceRangee::boutons() const
 {
+    const auto bouton = [](const QString &titre, const QString &detail, bool choisi, PoliceMono face) {
+        return QVariantMap{{QStringLiteral("titre"), titre},
+                           {QStringLiteral("detail"), detail},
+                           {QStringLiteral("choisi"), choisi},
+                           {QStringLiteral("police"), ChoixPolice::mono(face, 10.5, QFont::DemiBold)},
+                           {QStringLiteral("policeDetail"), ChoixPolice::mono(face, 9, QFont::Normal)}};
+    };
     QVariantList b;
-    b.push_back(QVariantMap{{QStringLiteral("titre"), L(QStringLiteral("Suit le thème"))},
-                            {QStringLiteral("detail"), PolicesMono::libelle(m_themeCourant)},
-                            {QStringLiteral("choisi"), !m_choix.has_value()}});
+    b.push_back(bouton(L(QStringLiteral("Suit le thème")), PolicesMono::libelle(m_themeCourant),
+                       !m_choix.has_value(), m_themeCourant));
     for (PoliceMono p : PolicesMono::tous())
-        b.push_back(QVariantMap{{QStringLiteral("titre"), PolicesMono::libelle(p)},
-                                {QStringLiteral("detail"), PolicesMono::caractere(p)},
-                                {QStringLiteral("choisi"), m_choix == p}});
+        b.push_back(bouton(PolicesMono::libelle(p), PolicesMono::caractere(p), m_choix == p, p));
     return b;
 }
 
@@ -61,6 +90,7 @@ void ChoixPoliceRangee::choisir(int index)
     ChoixPolice::choisir(m_reglages, m_choix);
     emit change();
     emit choixEcrit();
+    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
 }
 
 void ChoixPoliceRangee::themeChange(PoliceMono themeCourant)

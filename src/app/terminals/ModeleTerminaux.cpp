@@ -18,6 +18,10 @@ ModeleTerminaux::ModeleTerminaux(TerminauxStore *store, QObject *parent)
     : QAbstractListModel(parent), m_store(store), m_vues(store->sessions())
 {
     connect(store, &TerminauxStore::sessionsChanged, this, &ModeleTerminaux::suivre);
+    connect(store, &TerminauxStore::carteAnimee, this, [this](const QStringList &ids, AnimationCarte a) {
+        for (const QString &id : ids)
+            m_annoncees.insert(id, a);
+    });
 }
 
 int ModeleTerminaux::rowCount(const QModelIndex &parent) const
@@ -58,6 +62,8 @@ QVariant ModeleTerminaux::data(const QModelIndex &index, int role) const
         return s.tmux.value_or(QString());
     case HoteRole:
         return s.hote ? s.hote->nom : QString();
+    case AnimationRole:
+        return AnimationsCarte::toRaw(m_animations.value(s.sessionId, AnimationCarte::aucune));
     default:
         return {};
     }
@@ -77,7 +83,8 @@ QHash<int, QByteArray> ModeleTerminaux::roleNames() const
             {RangRole, "rang"},
             {CwdRole, "cwd"},
             {TmuxRole, "tmux"},
-            {HoteRole, "hote"}};
+            {HoteRole, "hote"},
+            {AnimationRole, "animation"}};
 }
 
 void ModeleTerminaux::suivre()
@@ -86,12 +93,21 @@ void ModeleTerminaux::suivre()
         return;
     const QList<SessionTerminal> &nouvelles = m_store->sessions();
     const QStringList apres = ids(nouvelles);
+    // An announcement holds for this change only; a row that changes unannounced shows at once.
+    const QHash<QString, AnimationCarte> annoncees = std::exchange(m_annoncees, {});
+    const auto poserAnimation = [&](const QString &id) {
+        if (const auto a = annoncees.value(id, AnimationCarte::aucune); a != AnimationCarte::aucune)
+            m_animations.insert(id, a);
+        else
+            m_animations.remove(id);
+    };
 
     // Closed sessions leave their rows, from the bottom up.
     for (qsizetype i = m_vues.size() - 1; i >= 0; --i) {
         if (apres.contains(m_vues[i].sessionId))
             continue;
         beginRemoveRows({}, static_cast<int>(i), static_cast<int>(i));
+        m_animations.remove(m_vues[i].sessionId);
         m_vues.removeAt(i);
         endRemoveRows();
     }
@@ -100,6 +116,9 @@ void ModeleTerminaux::suivre()
     if (apres.mid(0, restantes.size()) != restantes) {
         beginResetModel();
         m_vues = nouvelles;
+        m_animations.clear();
+        for (const QString &id : apres)
+            poserAnimation(id);
         endResetModel();
         return;
     }
@@ -107,6 +126,7 @@ void ModeleTerminaux::suivre()
         if (m_vues[i] == nouvelles[i])
             continue;
         m_vues[i] = nouvelles[i];
+        poserAnimation(m_vues[i].sessionId);
         emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
     }
     if (nouvelles.size() > m_vues.size()) {

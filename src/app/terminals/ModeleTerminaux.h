@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terminals/AnimationCarte.h"
 #include "terminals/SessionTerminal.h"
 
 #include <QAbstractListModel>
@@ -26,6 +27,8 @@ public:
         CwdRole,
         TmuxRole,
         HoteRole,
+        // How the row's latest change is to be shown: "ressort", "fondu" or "" (at once).
+        AnimationRole,
     };
 
     explicit ModeleTerminaux(TerminauxStore *store, QObject *parent = nullptr);
@@ -39,4 +42,7 @@ private:
 
     QPointer<TerminauxStore> m_store;
     QList<SessionTerminal> m_vues;
+    // The animation of each row's latest change, and those announced for the next one.
+    QHash<QString, AnimationCarte> m_animations;
+    QHash<QString, AnimationCarte> m_annoncees;
 };

@@ -1,7 +1,22 @@
 #include "terminals/ServicesTerminauxEtat.h"
 
 #include "headless/EtatExactTerminal.h"
+#include "settings/SonsEvenements.h"
 #include "state/AppState.h"
+
+namespace {
+
+SonsEvenements::Evenement evenement(ServicesTerminaux::Son son)
+{
+    switch (son) {
+    case ServicesTerminaux::Son::attention: return SonsEvenements::Evenement::attention;
+    case ServicesTerminaux::Son::fin: return SonsEvenements::Evenement::fin;
+    case ServicesTerminaux::Son::echec: break;
+    }
+    return SonsEvenements::Evenement::echec;
+}
+
+} // namespace
 
 void ServicesTerminauxEtat::ajouterHistorique(const QString &glyphe, const QString &texte)
 {
@@ -15,7 +30,9 @@ void ServicesTerminauxEtat::afficherToast(const QString &texte)
 
 void ServicesTerminauxEtat::jouerSon(Son son)
 {
-    m_sons.jouer(SonsSysteme::pour(son));
+    // The event sounds' switch and level decide, and a test run stays silent.
+    SonsEvenements::jouer(evenement(son), false,
+                          [this](SonsSysteme::Son s, float volume) { m_sons.jouer(s, volume); });
 }
 
 FenetreEtat ServicesTerminauxEtat::etatExactTerminal(const QString &sessionId, const EtatTerminal &vie,

@@ -6,9 +6,9 @@
 class AppState;
 
 // The terminals' services as the application state gives them: events go to the state's
-// history and toasts, sounds to the system sounds' player, the window state through the
-// agents' hook status files. Voice vocabulary and tutorial have no subsystem in the
-// cockpit yet: those calls change nothing.
+// history and toasts, sounds through the event sounds' switch and level to the system
+// sounds' player, the window state through the agents' hook status files. Voice vocabulary
+// and tutorial have no subsystem in the cockpit yet: those calls change nothing.
 class ServicesTerminauxEtat final : public ServicesTerminaux {
 public:
     explicit ServicesTerminauxEtat(AppState &etat) : m_etat(etat) {}

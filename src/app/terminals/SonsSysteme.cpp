@@ -15,14 +15,4 @@ QUrl url(Son son)
     return QUrl(QStringLiteral("qrc:/terminals/sons/Basso.wav"));
 }
 
-Son pour(ServicesTerminaux::Son evenement)
-{
-    switch (evenement) {
-    case ServicesTerminaux::Son::attention: return Son::tink;
-    case ServicesTerminaux::Son::fin: return Son::glass;
-    case ServicesTerminaux::Son::echec: break;
-    }
-    return Son::basso;
-}
-
 } // namespace SonsSysteme

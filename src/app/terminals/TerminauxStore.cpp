@@ -148,6 +148,7 @@ void TerminauxStore::retournerTerminal(const QString &id)
 {
     if (!index(id))
         return;
+    emit carteAnimee({id}, AnimationCarte::ressort);
     setSessions(MachineTerminaux::retourner(m_sessions, id));
     if (m_services)
         m_services->carteRetournee();
@@ -155,15 +156,23 @@ void TerminauxStore::retournerTerminal(const QString &id)
 
 void TerminauxStore::basculerChatTerminal(const QString &id)
 {
-    if (index(id))
-        setSessions(MachineTerminaux::basculerChat(m_sessions, id));
+    if (!index(id))
+        return;
+    emit carteAnimee({id}, AnimationCarte::fondu);
+    setSessions(MachineTerminaux::basculerChat(m_sessions, id));
 }
 
 void TerminauxStore::retournerTousLesTerminaux()
 {
     if (m_sessions.isEmpty())
         return;
-    setSessions(MachineTerminaux::retournerToutes(m_sessions));
+    const QList<SessionTerminal> apres = MachineTerminaux::retournerToutes(m_sessions);
+    QStringList tournees;
+    for (qsizetype i = 0; i < apres.size(); ++i)
+        if (apres[i].flipped != m_sessions[i].flipped)
+            tournees.push_back(apres[i].sessionId);
+    emit carteAnimee(tournees, AnimationCarte::ressort);
+    setSessions(apres);
     if (m_services)
         m_services->carteRetournee();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terminals/AnimationCarte.h"
 #include "terminals/FenetreEtat.h"
 #include "terminals/JobLivraison.h"
 #include "terminals/SessionTerminal.h"
@@ -77,6 +78,9 @@ signals:
     void dernierDossierChanged();
     void dernierRegardeChanged();
     void surfacesMonteesChanged();
+    // Sent just before the sessions change, for the cards whose change is animated: the
+    // views animate that change of these cards this way (ModeleTerminaux carries it per row).
+    void carteAnimee(const QStringList &ids, AnimationCarte animation);
 
 private:
     QList<SessionTerminal> m_sessions;

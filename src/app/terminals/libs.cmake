@@ -14,3 +14,11 @@ qt_add_resources(wexmoor-core "terminaux_sons"
 # They are played with QSoundEffect.
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 target_link_libraries(wexmoor-core PUBLIC Qt6::Multimedia)
+
+# The views of the terminal layer, loaded by qrc: URL.
+qt_add_resources(wexmoor-core "terminaux_qml"
+  PREFIX "/wexmoor/terminals"
+  BASE "${CMAKE_CURRENT_LIST_DIR}"
+  FILES
+    "${CMAKE_CURRENT_LIST_DIR}/ChoixPoliceRangee.qml"
+    "${CMAKE_CURRENT_LIST_DIR}/FacesCarteTerminal.qml")

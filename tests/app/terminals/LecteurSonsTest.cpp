@@ -44,16 +44,33 @@ TEST(LecteurSons, EffectsAreMadeOnFirstSoundThenReused)
     for (Son son : tousLesSons)
         EXPECT_EQ(lecteur.effet(son), nullptr);
 
-    lecteur.jouer(Son::glass);
+    lecteur.jouer(Son::glass, 0.3f);
     attendreSonsCharges(lecteur);
     const QSoundEffect *tink = lecteur.effet(Son::tink);
-    const QSoundEffect *glass = lecteur.effet(Son::glass);
 
-    lecteur.jouer(Son::tink);
-    lecteur.jouer(Son::glass);
-    EXPECT_EQ(lecteur.effet(Son::tink), tink);
-    EXPECT_EQ(lecteur.effet(Son::glass), glass);
+    lecteur.jouer(Son::tink, 0.8f);
+    EXPECT_EQ(lecteur.effet(Son::tink), tink) << "the effect made ahead plays the first tink";
     EXPECT_EQ(sonsJoues(lecteur), (std::vector{Son::tink, Son::glass}));
+}
+
+TEST(LecteurSons, ASoundAskedAgainOverlapsTheOneStillRinging)
+{
+    LecteurSons lecteur;
+    lecteur.jouer(Son::basso, 0.2f);
+    attendreSonsCharges(lecteur);
+    const QSoundEffect *premier = lecteur.effet(Son::basso);
+    // Without an audio device a started effect never ends, so every copy stays busy.
+    if (!premier->isPlaying())
+        GTEST_SKIP() << "this machine's audio let the sound end at once";
+    lecteur.jouer(Son::basso, 0.9f);
+    const QSoundEffect *second = lecteur.effet(Son::basso);
+    EXPECT_NE(second, premier);
+    EXPECT_TRUE(premier->isPlaying()) << "the second sound does not cut the first";
+
+    for (int i = 2; i < LecteurSons::copiesMax + 3; ++i)
+        lecteur.jouer(Son::basso);
+    EXPECT_EQ(lecteur.copies(Son::basso).size(), LecteurSons::copiesMax) << "copies are bounded";
+    EXPECT_EQ(lecteur.copies(Son::tink).size(), 1);
 }
 
 TEST(LecteurSons, ASoundAskedFromAnotherThreadPlaysOnThePlayersThread)
@@ -80,47 +97,24 @@ protected:
     }
 };
 
-TEST_F(SonsDesTerminaux, EachEventPlaysItsOwnSound)
+// Terminal events go through the event sounds, which stay silent in a test run: the player
+// is never even asked to load a sound.
+TEST_F(SonsDesTerminaux, TerminalEventsStaySilentInATestRun)
 {
-    const struct {
-        ServicesTerminaux::Son evenement;
-        Son son;
-    } cas[] = {
-        {ServicesTerminaux::Son::attention, Son::tink},
-        {ServicesTerminaux::Son::fin, Son::glass},
-        {ServicesTerminaux::Son::echec, Son::basso},
-    };
-    for (const auto &c : cas) {
-        SCOPED_TRACE(static_cast<int>(c.evenement));
-        AppState &app = construire();
-        app.terminaux().services()->jouerSon(c.evenement);
-        attendreSonsCharges(lecteur(app));
-        EXPECT_EQ(sonsJoues(lecteur(app)), std::vector{c.son});
-    }
-}
-
-TEST_F(SonsDesTerminaux, AnEndingTerminalRingsForItsOutcome)
-{
-    const struct {
-        const char *nom;
-        EtatTerminal fin;
-        Son son;
-    } cas[] = {
-        {"exit", EtatsTerminal::Termine{0}, Son::glass},
-        {"failure", EtatsTerminal::Echec{QStringLiteral("tmux introuvable")}, Son::basso},
-    };
-    for (const auto &c : cas) {
-        SCOPED_TRACE(c.nom);
-        AppState &app = construire();
-        SessionTerminal s;
-        s.sessionId = QStringLiteral("term.1");
-        s.cli = AgentCLI::claude();
-        s.nom = QStringLiteral("Orion");
-        s.vie = EtatsTerminal::Vivant{};
-        app.terminaux().setSessions({s});
-        app.terminaux().majVieTerminal(QStringLiteral("term.1"), c.fin);
-        EXPECT_EQ(sonsJoues(lecteur(app)), std::vector{c.son});
-    }
+    AppState &app = construire();
+    for (auto evenement :
+         {ServicesTerminaux::Son::attention, ServicesTerminaux::Son::fin, ServicesTerminaux::Son::echec})
+        app.terminaux().services()->jouerSon(evenement);
+    SessionTerminal s;
+    s.sessionId = QStringLiteral("term.1");
+    s.cli = AgentCLI::claude();
+    s.nom = QStringLiteral("Orion");
+    s.vie = EtatsTerminal::Vivant{};
+    app.terminaux().setSessions({s});
+    app.terminaux().majVieTerminal(QStringLiteral("term.1"), EtatsTerminal::Echec{QStringLiteral("tmux introuvable")});
+    QCoreApplication::processEvents();
+    for (Son son : tousLesSons)
+        EXPECT_EQ(lecteur(app).effet(son), nullptr);
 }
 
 } // namespace

@@ -14,7 +14,4 @@ TEST(SonsSysteme, EverySoundIsAShortWaveResource)
         EXPECT_TRUE(entete.startsWith("RIFF") && entete.endsWith("WAVE"));
         EXPECT_LT(f.size(), 64 * 1024);
     }
-    EXPECT_EQ(SonsSysteme::pour(ServicesTerminaux::Son::attention), SonsSysteme::Son::tink);
-    EXPECT_EQ(SonsSysteme::pour(ServicesTerminaux::Son::fin), SonsSysteme::Son::glass);
-    EXPECT_EQ(SonsSysteme::pour(ServicesTerminaux::Son::echec), SonsSysteme::Son::basso);
 }
