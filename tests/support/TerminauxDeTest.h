@@ -6,6 +6,17 @@
 
 namespace wxtest {
 
+// A local claude terminal with its id, call sign and side.
+inline SessionTerminal session(const QString &id, const QString &nom, bool flipped = false)
+{
+    SessionTerminal s;
+    s.sessionId = id;
+    s.cli = AgentCLI::claude();
+    s.nom = nom;
+    s.flipped = flipped;
+    return s;
+}
+
 // Three terminals as the store holds them, one per window state: Orion, local, at work;
 // Véga, on the host "atelier", waiting for the user; Lyre, whose child has ended.
 inline QList<SessionTerminal> terminauxDeTest()

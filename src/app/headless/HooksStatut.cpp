@@ -66,115 +66,12 @@ QDateTime dateDe(double secondes)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::trunc(secondes * 1000.0)), Qt::UTC);
 }
 
-std::optional<QJsonValue> champ(const QJsonObject &objet, const QString &cle)
-{
-    const auto it = objet.constFind(cle);
-    if (it == objet.constEnd() || it->isNull() || it->isUndefined())
-        return std::nullopt;
-    return *it;
-}
-
-std::optional<Reglages::Commande> commandeDepuis(const QJsonValue &valeur)
-{
-    if (!valeur.isObject())
-        return std::nullopt;
-    const QJsonObject o = valeur.toObject();
-    const QJsonValue type = o.value(QStringLiteral("type"));
-    const QJsonValue command = o.value(QStringLiteral("command"));
-    if (!type.isString() || !command.isString())
-        return std::nullopt;
-    Reglages::Commande c{.type = type.toString(), .command = command.toString(), .timeout = {}};
-    if (const auto t = champ(o, QStringLiteral("timeout"))) {
-        if (!t->isDouble())
-            return std::nullopt;
-        const double d = t->toDouble();
-        if (d != std::trunc(d) || std::fabs(d) > 2147483647.0)
-            return std::nullopt;
-        c.timeout = int(d);
-    }
-    return c;
-}
-
-std::optional<Reglages::Entree> entreeDepuis(const QJsonValue &valeur)
-{
-    if (!valeur.isObject())
-        return std::nullopt;
-    const QJsonObject o = valeur.toObject();
-    const QJsonValue hooks = o.value(QStringLiteral("hooks"));
-    if (!hooks.isArray())
-        return std::nullopt;
-    Reglages::Entree e;
-    if (const auto m = champ(o, QStringLiteral("matcher"))) {
-        if (!m->isString())
-            return std::nullopt;
-        e.matcher = m->toString();
-    }
-    for (const QJsonValue &v : hooks.toArray()) {
-        const auto c = commandeDepuis(v);
-        if (!c)
-            return std::nullopt;
-        e.hooks.append(*c);
-    }
-    return e;
-}
-
 } // namespace
-
-QJsonObject Reglages::versJson() const
-{
-    QJsonObject evenements;
-    for (auto it = hooks.constBegin(); it != hooks.constEnd(); ++it) {
-        QJsonArray entrees;
-        for (const Entree &e : it.value()) {
-            QJsonArray commandes;
-            for (const Commande &c : e.hooks) {
-                QJsonObject o{{QStringLiteral("type"), c.type}, {QStringLiteral("command"), c.command}};
-                if (c.timeout)
-                    o.insert(QStringLiteral("timeout"), *c.timeout);
-                commandes.append(o);
-            }
-            QJsonObject entree{{QStringLiteral("hooks"), commandes}};
-            if (e.matcher)
-                entree.insert(QStringLiteral("matcher"), *e.matcher);
-            entrees.append(entree);
-        }
-        evenements.insert(it.key(), entrees);
-    }
-    return {{QStringLiteral("hooks"), evenements}};
-}
-
-std::optional<Reglages> Reglages::depuisJson(const QJsonObject &objet)
-{
-    const QJsonValue hooks = objet.value(QStringLiteral("hooks"));
-    if (!hooks.isObject())
-        return std::nullopt;
-    Reglages r;
-    const QJsonObject evenements = hooks.toObject();
-    for (auto it = evenements.constBegin(); it != evenements.constEnd(); ++it) {
-        if (!it->isArray())
-            return std::nullopt;
-        QList<Entree> entrees;
-        for (const QJsonValue &v : it->toArray()) {
-            const auto e = entreeDepuis(v);
-            if (!e)
-                return std::nullopt;
-            entrees.append(*e);
-        }
-        r.hooks.insert(it.key(), entrees);
-    }
-    return r;
-}
 
 QString nomSur(const QString &session)
 {
-    QList<char32_t> gardes;
-    for (const char32_t c : QStringView(session).toUcs4()) {
-        if (QChar::isLetterOrNumber(c) || c == U'.' || c == U'-' || c == U'_')
-            gardes.append(c);
-    }
-    if (gardes.isEmpty())
-        return QStringLiteral("session");
-    return QString::fromUcs4(gardes.constData(), gardes.size());
+    // The same safe-name rule as the flight log's files on agent hosts.
+    return CarnetDeVol::nomSur(session);
 }
 
 QString dossier(const QString &base)
@@ -203,8 +100,8 @@ QString commande(StatutExact statut, const QString &journal)
 Reglages reglages(const QString &journal)
 {
     const std::pair<const char *, StatutExact> evenements[] = {
-        {"SessionStart", StatutExact::demarre},     {"UserPromptSubmit", StatutExact::travaille},
-        {"PreToolUse", StatutExact::travaille},     {"PostToolUse", StatutExact::travaille},
+        {"SessionStart", StatutExact::demarre},      {"UserPromptSubmit", StatutExact::travaille},
+        {"PreToolUse", StatutExact::travaille},      {"PostToolUse", StatutExact::travaille},
         {"Notification", StatutExact::besoinDeVous}, {"Stop", StatutExact::fini},
         {"SessionEnd", StatutExact::fini},
     };

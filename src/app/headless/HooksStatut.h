@@ -2,6 +2,7 @@
 
 #include "headless/StatutExact.h"
 #include "kit/agents/AgentCLI.h"
+#include "kit/flightlog/CarnetDeVol.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,29 +29,9 @@ inline constexpr QStringView suffixeCible = u".cible";
 // Past this many bytes a status file is brought back to its last line when read.
 inline constexpr qsizetype tailleMax = 65536;
 
-// The claude settings whose hooks run shell commands on the agent's events.
-struct Reglages {
-    struct Commande {
-        QString type;
-        QString command;
-        std::optional<int> timeout; // seconds
-        bool operator==(const Commande &) const = default;
-    };
-    struct Entree {
-        std::optional<QString> matcher;
-        QList<Commande> hooks;
-        bool operator==(const Entree &) const = default;
-    };
-
-    QMap<QString, QList<Entree>> hooks; // event name → entries
-
-    bool operator==(const Reglages &) const = default;
-
-    // Absent optional fields are left out.
-    QJsonObject versJson() const;
-    // Nothing when a required key is missing or a value has the wrong type.
-    static std::optional<Reglages> depuisJson(const QJsonObject &objet);
-};
+// The claude settings whose hooks run shell commands on the agent's events; the same
+// record the flight log hands to claude on agent hosts.
+using Reglages = CarnetDeVol::Reglages;
 
 // The newest status of a file and the time written with it (invalid when that time is
 // not a representable date, say "inf").

@@ -5,6 +5,7 @@
 
 #include "support/Attente.h"
 #include "support/EnFrancais.h"
+#include "support/TerminauxDeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@
 
 namespace {
 
-SessionTerminal session(const QString &id, const QString &nom, bool flipped = false)
-{
-    SessionTerminal s;
-    s.sessionId = id;
-    s.cli = AgentCLI::claude();
-    s.nom = nom;
-    s.flipped = flipped;
-    return s;
-}
+using wxtest::session;
 
 // What the store tells its views, in order: the announced animations and the changes.
 struct Annonces : ::testing::Test {
@@ -32,10 +25,12 @@ struct Annonces : ::testing::Test {
 
     void SetUp() override
     {
-        store.setSessions({session("term.1", "Ada", true), session("term.2", "Émile"), session("term.3", "Zoé")});
-        QObject::connect(&store, &TerminauxStore::carteAnimee, [this](const QStringList &ids, AnimationCarte a) {
-            vu.push_back(AnimationsCarte::toRaw(a) + ' ' + ids.join(','));
-        });
+        store.setSessions(
+            {session("term.1", "Ada", true), session("term.2", "Émile"), session("term.3", "Zoé")});
+        QObject::connect(&store, &TerminauxStore::carteAnimee,
+                         [this](const QStringList &ids, AnimationCarte a) {
+                             vu.push_back(AnimationsCarte::toRaw(a) + ' ' + ids.join(','));
+                         });
         QObject::connect(&store, &TerminauxStore::sessionsChanged, [this] { vu.push_back("change"); });
     }
 
@@ -58,11 +53,14 @@ TEST_F(Annonces, EachVerbAnnouncesItsAnimationJustBeforeTheChange)
     };
     const Cas cas[] = {
         {"turn one", [](auto &s) { s.retournerTerminal("term.2"); }, {"ressort term.2", "change"}},
-        {"switch to the conversation", [](auto &s) { s.basculerChatTerminal("term.3"); },
+        {"switch to the conversation",
+         [](auto &s) { s.basculerChatTerminal("term.3"); },
          {"fondu term.3", "change"}},
-        {"turn all: only the cards that turn", [](auto &s) { s.retournerTousLesTerminaux(); },
+        {"turn all: only the cards that turn",
+         [](auto &s) { s.retournerTousLesTerminaux(); },
          {"ressort term.3", "change"}},
-        {"turn all back", [](auto &s) { s.retournerTousLesTerminaux(); },
+        {"turn all back",
+         [](auto &s) { s.retournerTousLesTerminaux(); },
          {"ressort term.1,term.2,term.3", "change"}},
         {"unknown id", [](auto &s) { s.retournerTerminal("term.9"); }, {}},
         {"unknown id", [](auto &s) { s.basculerChatTerminal("term.9"); }, {}},
@@ -92,7 +90,8 @@ TEST_F(Annonces, TheListModelCarriesTheAnimationOfEachRowsLatestChange)
     store.retournerTerminal("term.2");
     EXPECT_EQ(animations(), (QStringList{"", "ressort", ""}));
     store.basculerChatTerminal("term.3");
-    EXPECT_EQ(animations(), (QStringList{"", "ressort", "fondu"})) << "a row that did not change keeps its own";
+    EXPECT_EQ(animations(), (QStringList{"", "ressort", "fondu"}))
+        << "a row that did not change keeps its own";
     store.modifier("term.2", [](SessionTerminal &s) { s.resume = "au travail"; });
     EXPECT_EQ(animations(), (QStringList{"", "", "fondu"})) << "an unannounced change shows at once";
     store.setSessions(MachineTerminaux::poserVerso(store.sessions(), false));
@@ -101,7 +100,8 @@ TEST_F(Annonces, TheListModelCarriesTheAnimationOfEachRowsLatestChange)
 
 TEST(AnimationsCarte, SpringInQtTerms)
 {
-    const auto r = AnimationsCarte::ressortQt(AnimationsCarte::reponseRessort, AnimationsCarte::amortissementRessort);
+    const auto r =
+        AnimationsCarte::ressortQt(AnimationsCarte::reponseRessort, AnimationsCarte::amortissementRessort);
     EXPECT_NEAR(r.spring, 2.0881, 1e-4);
     EXPECT_NEAR(r.damping, 0.29977, 1e-4);
     // A stiffer spring for a shorter swing; the damping grows with the fraction.
@@ -136,7 +136,8 @@ constexpr int recto = 0, verso = 1;
 
 TEST_F(Carte, TurnsOnTheSpringThatTheStoreAsks)
 {
-    const auto r = AnimationsCarte::ressortQt(AnimationsCarte::reponseRessort, AnimationsCarte::amortissementRessort);
+    const auto r =
+        AnimationsCarte::ressortQt(AnimationsCarte::reponseRessort, AnimationsCarte::amortissementRessort);
     EXPECT_NEAR(carte->property("ressortSpring").toDouble(), r.spring, 1e-3);
     EXPECT_NEAR(carte->property("ressortDamping").toDouble(), r.damping, 1e-3);
 

@@ -12,8 +12,11 @@
 #include <QSignalSpy>
 
 #include "support/EnFrancais.h"
+#include "support/TerminauxDeTest.h"
 
 namespace {
+
+using wxtest::session;
 
 struct ServicesNotes : ServicesTerminaux {
     QStringList historique;
@@ -38,16 +41,6 @@ struct ServicesNotes : ServicesTerminaux {
         return statutCrochet.value_or(repli);
     }
 };
-
-SessionTerminal session(const QString &id, const QString &nom, bool flipped = false)
-{
-    SessionTerminal s;
-    s.sessionId = id;
-    s.cli = AgentCLI::claude();
-    s.nom = nom;
-    s.flipped = flipped;
-    return s;
-}
 
 QStringList ids(const QList<SessionTerminal> &l)
 {
