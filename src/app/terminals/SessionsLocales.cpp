@@ -5,6 +5,41 @@
 
 #include <QSettings>
 
+namespace {
+
+// tmux takes a final ";" as a command separator and "\\;" as a plain ";".
+QString echapperPointVirgule(const QString &mot)
+{
+    return mot.endsWith(u';') ? mot.chopped(1) + QStringLiteral("\\;") : mot;
+}
+
+// The sh around a program in tmux: $1 is tmux, the rest the program and its arguments.
+// tmux's own record of a dead pane (remain-on-exit, #{pane_dead_status}) is not used:
+// Debian's tmux may miss the pane's SIGCHLD while it updates utmp, and the pane then
+// stays dead with no status and no end.
+QString scriptSortie()
+{
+    // Ctrl+C and Ctrl+\ reach the whole foreground group: the program decides what they
+    // mean, this sh only waits (a trap, unlike an ignored signal, is not inherited).
+    // A status above 128 is the shell's word for a death by signal.
+    return QStringLiteral(
+        "t=$1; shift\n"
+        "trap : INT QUIT\n"
+        "\"$@\"\n"
+        "s=$?\n"
+        "trap - INT QUIT\n"
+        "if [ \"$s\" -ne 0 ] && [ -n \"$TMUX_PANE\" ] &&\n"
+        "  [ \"$(\"$t\" display-message -p -t \"$TMUX_PANE\" '#{session_windows}:#{window_panes}' "
+        "2>/dev/null)\" = 1:1 ]\n"
+        "then\n"
+        "  if [ \"$s\" -gt 128 ]; then fin='kill -KILL $$'; else fin=\"exit $s\"; fi\n"
+        "  \"$t\" detach-client -s \"$TMUX_PANE\" -E \"exec '/bin/sh' -c '$fin'\" 2>/dev/null\n"
+        "fi\n"
+        "exit \"$s\"");
+}
+
+} // namespace
+
 namespace SessionsLocales {
 
 bool activees(const QSettings &reglages)
@@ -43,8 +78,19 @@ std::optional<QString> cheminTmux(const QMap<QString, QString> &env)
 
 QStringList arguments(const QString &nom, const QString &binaire, const QStringList &arguments)
 {
-    return QStringList{QStringLiteral("new"), QStringLiteral("-A"), QStringLiteral("-s"), nom, binaire} +
-           arguments;
+    QStringList resultat{QStringLiteral("new"), QStringLiteral("-A"), QStringLiteral("-s")};
+    for (const QString &mot : QStringList{nom, binaire} + arguments)
+        resultat.push_back(echapperPointVirgule(mot));
+    return resultat;
+}
+
+QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
+                                const QStringList &arguments)
+{
+    return SessionsLocales::arguments(
+        nom, QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), scriptSortie(), QStringLiteral("wexmoor"), tmux, binaire} +
+            arguments);
 }
 
 } // namespace SessionsLocales
