@@ -21,7 +21,8 @@ QString scriptSortie()
 {
     // Ctrl+C and Ctrl+\ reach the whole foreground group: the program decides what they
     // mean, this sh only waits (a trap, unlike an ignored signal, is not inherited).
-    // A status above 128 is the shell's word for a death by signal.
+    // 128 + n is the shell's word for a death by signal n (n at most 64); a higher status
+    // can only be the program's own.
     return QStringLiteral(
         "t=$1; shift\n"
         "trap : INT QUIT\n"
@@ -32,7 +33,7 @@ QString scriptSortie()
         "  [ \"$(\"$t\" display-message -p -t \"$TMUX_PANE\" '#{session_windows}:#{window_panes}' "
         "2>/dev/null)\" = 1:1 ]\n"
         "then\n"
-        "  if [ \"$s\" -gt 128 ]; then fin='kill -KILL $$'; else fin=\"exit $s\"; fi\n"
+        "  if [ \"$s\" -gt 128 ] && [ \"$s\" -le 192 ]; then fin='kill -KILL $$'; else fin=\"exit $s\"; fi\n"
         "  \"$t\" detach-client -s \"$TMUX_PANE\" -E \"exec '/bin/sh' -c '$fin'\" 2>/dev/null\n"
         "fi\n"
         "exit \"$s\"");

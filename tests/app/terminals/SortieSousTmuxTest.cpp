@@ -72,6 +72,7 @@ TEST(SortieSousTmux, TheProgramsOwnEndReachesTheTerminal)
     const QList<Cas> cas{
         {"exit 0", "echo pret; read x; exit 0", "\n", false, QStringLiteral("terminé")},
         {"exit 3", "echo pret; read x; exit 3", "\n", false, QStringLiteral("terminé (code 3)")},
+        {"exit 255", "echo pret; read x; exit 255", "\n", false, QStringLiteral("terminé (code 255)")},
         {"killed by SIGKILL", "echo pret; read x; kill -KILL $$", "\n", false, interruption},
         {"Ctrl+C kills it", "echo pret; exec sleep 30", "\x03", false, interruption},
         {"Ctrl+C handled by the program", "trap 'echo vu' INT; echo pret; sleep 30; exit 4", "\x03", false,
