@@ -19,16 +19,19 @@ QString echapperPointVirgule(const QString &mot)
 // stays dead with no status and no end.
 QString scriptSortie()
 {
-    // Ctrl+C and Ctrl+\ reach the whole foreground group: the program decides what they
-    // mean, this sh only waits (a trap, unlike an ignored signal, is not inherited).
+    // With job control the program has the terminal to itself, as if tmux ran it: its
+    // own process group gets Ctrl+C, Ctrl+\ and Ctrl+Z, and tmux names the window and
+    // reads the folder after it. A stopped program is resumed at once, as tmux does.
+    // sh re-raises a Ctrl+C that killed its job; the trap, not inherited, keeps it alive.
     // 128 + n is the shell's word for a death by signal n (n at most 64); a higher status
     // can only be the program's own.
     return QStringLiteral(
         "t=$1; shift\n"
-        "trap : INT QUIT\n"
+        "trap : INT\n"
+        "set -m\n"
         "\"$@\"\n"
         "s=$?\n"
-        "trap - INT QUIT\n"
+        "while jobs %% >/dev/null 2>&1; do fg >/dev/null 2>&1; s=$?; done\n"
         "if [ \"$s\" -ne 0 ] && [ -n \"$TMUX_PANE\" ] &&\n"
         "  [ \"$(\"$t\" display-message -p -t \"$TMUX_PANE\" '#{session_windows}:#{window_panes}' "
         "2>/dev/null)\" = 1:1 ]\n"

@@ -77,6 +77,8 @@ TEST(SortieSousTmux, TheProgramsOwnEndReachesTheTerminal)
         {"Ctrl+C kills it", "echo pret; exec sleep 30", "\x03", false, interruption},
         {"Ctrl+C handled by the program", "trap 'echo vu' INT; echo pret; sleep 30; exit 4", "\x03", false,
          QStringLiteral("terminé (code 4)")},
+        {"Ctrl+Z: stopped, resumed at once", "echo pret; read x; exit 6", "\x1a\n", false,
+         QStringLiteral("terminé (code 6)")},
         {"client killed", "echo pret; exec sleep 30", {}, true, interruption},
     };
     for (const Cas &c : cas) {
@@ -94,6 +96,22 @@ TEST(SortieSousTmux, TheProgramsOwnEndReachesTheTerminal)
                 << "the session ends with its program";
         }
     }
+}
+
+// The program has the pane's terminal to itself, as when tmux ran it directly: tmux names
+// the pane after it.
+TEST(SortieSousTmux, TmuxSeesTheProgramInTheForeground)
+{
+    wxtest::ServeurTmux serveur;
+    TerminalTmux t(serveur, QStringLiteral("harlune-chat"), {QStringLiteral("/bin/cat")});
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return serveur
+                   .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                          QStringLiteral("harlune-chat"), QStringLiteral("#{pane_current_command}")})
+                   .trimmed() == QLatin1String("cat");
+    }));
+    t.surface.ecrire(QStringLiteral("\x04"));
+    EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
 }
 
 // A second terminal joining the session (reattachment) hears of the same end.
