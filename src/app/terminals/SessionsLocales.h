@@ -31,8 +31,9 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
 // A tmux client exits 0 whatever the program in its pane did; here the program runs under
 // a small sh that, once the program has ended with a non-zero status and its pane is the
 // last of the session, has every client replaced by a shell ending the same way: an exit
-// code stays that code, a death by signal becomes a client killed by a signal. The tmux
-// at `tmux` is the one the program asks; it reaches the same server through $TMUX.
+// code stays that code, a death by signal becomes a client killed by a signal. The
+// program keeps the terminal's foreground, so tmux still names the pane after it. The
+// tmux at `tmux` is the one that sh asks; it reaches the same server through $TMUX.
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
                                 const QStringList &arguments);
 

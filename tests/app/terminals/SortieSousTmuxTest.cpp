@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 // How a program run inside tmux ends, as the terminal's life tells it: the program's own
 // status travels through the tmux client, which would otherwise always say 0.
 namespace {
