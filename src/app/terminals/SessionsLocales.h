@@ -22,7 +22,19 @@ std::optional<QString> cheminTmux(const QMap<QString, QString> &env,
                                   const std::function<bool(const QString &)> &existe);
 std::optional<QString> cheminTmux(const QMap<QString, QString> &env);
 
-// tmux arguments that create the session `nom` running the program, or join it.
+// tmux arguments that create the session `nom` running the program, or join it. tmux
+// reads a word ending in ";" as the end of a command: such words are escaped, so every
+// argument reaches the program as it was given.
 QStringList arguments(const QString &nom, const QString &binaire, const QStringList &arguments);
+
+// The same, with the program's end handed back to the clients attached to the session.
+// A tmux client exits 0 whatever the program in its pane did; here the program runs under
+// a small sh that, once the program has ended with a non-zero status and its pane is the
+// last of the session, has every client replaced by a shell ending the same way: an exit
+// code stays that code, a death by signal becomes a client killed by a signal. The
+// program keeps the terminal's foreground, so tmux still names the pane after it. The
+// tmux at `tmux` is the one that sh asks; it reaches the same server through $TMUX.
+QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
+                                const QStringList &arguments);
 
 } // namespace SessionsLocales

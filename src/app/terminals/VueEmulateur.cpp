@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "kit/transfer/BecqueeRetour.h"
 #include "shell/ChronoPerf.h"
 
 #include <cmath>
@@ -51,6 +52,7 @@ VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     definirPolice(mono);
     connect(ecran, &EcranTerminal::change, this, [this] { update(); });
+    chercheurChemin = &BecqueeRetour::cheminSousLaColonne;
 }
 
 void VueEmulateur::definirPolice(const QFont &police)
@@ -122,6 +124,17 @@ void VueEmulateur::ajouterApercu(const Apercu &apercu)
     while (m_apercus.size() > 32)
         m_apercus.removeFirst();
     update();
+}
+
+int VueEmulateur::caractereSous(PositionTerminal cel) const
+{
+    // The line's text holds a wide glyph once, its screen two cells.
+    int n = 0;
+    for (int c = 0; c < cel.colonne; ++c)
+        n += m_ecran->cellule(cel.ligne, c).largeur != 0 ? 1 : 0;
+    if (n > 0 && m_ecran->cellule(cel.ligne, cel.colonne).largeur == 0)
+        --n;
+    return n;
 }
 
 std::optional<PositionTerminal> VueEmulateur::celluleA(QPointF point) const
@@ -347,7 +360,7 @@ void VueEmulateur::mousePressEvent(QMouseEvent *e)
             return;
         }
         if (chercheurChemin) {
-            if (const auto chemin = chercheurChemin(m_ecran->texteLigne(cel->ligne), cel->colonne)) {
+            if (const auto chemin = chercheurChemin(m_ecran->texteLigne(cel->ligne), caractereSous(*cel))) {
                 if (quandCheminClique)
                     quandCheminClique(*chemin);
                 e->accept();

@@ -60,7 +60,7 @@ public:
     std::function<void()> quandClic;
     std::function<bool()> quandCollageImage;
     std::function<void(const QString &)> quandCheminClique;
-    // Finds a file path on a line of text under a column; set by whoever knows paths.
+    // Finds the file path on a line of text at or nearest a character position (Ctrl+click).
     std::function<std::optional<QString>(const QString &, int)> chercheurChemin;
     // Opens a link that is not a file (a web address).
     std::function<void(const QString &)> ouvrirLien;
@@ -87,6 +87,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Position in the line's text of the character drawn in this cell.
+    int caractereSous(PositionTerminal cel) const;
     void recalculerGrille();
     const QStaticText &texteStatique(const QString &texte, bool gras, bool italique);
     QColor couleur(const CelluleTerminal &c, bool fond) const;

@@ -10,6 +10,7 @@
 #include "terminals/VueEmulateur.h"
 #include "terminals/VueTerminal.h"
 
+#include "support/ServeurTmux.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
-#include <QProcess>
 #include <QQuickWindow>
-#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "support/EnFrancais.h"
@@ -41,22 +41,6 @@ ConfigTerminal shell(const QString &script)
             .cwd = QDir::tempPath(),
             .env = EnvTerminal::curer({}, wxtest::home(), QDir::tempPath())};
 }
-
-// A tmux server of the test's own, killed at the end whatever happens.
-struct ServeurTmux {
-    ServeurTmux()
-        : socket(QStringLiteral("wx-test-%1-%2")
-                     .arg(QCoreApplication::applicationPid())
-                     .arg(QRandomGenerator::global()->generate()))
-    {
-    }
-    ~ServeurTmux()
-    {
-        QProcess::execute(QStringLiteral("tmux"),
-                          {QStringLiteral("-L"), socket, QStringLiteral("kill-server")});
-    }
-    QString socket;
-};
 
 ThemeCouleurs theme(const char *encre, const char *fond, int nombreAnsi = 16)
 {
@@ -230,7 +214,7 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
         EnvTerminal::curer(EnvTerminal::environnementProcessus(), wxtest::home(), wxtest::home());
     const auto tmux = SessionsLocales::cheminTmux(env);
     ASSERT_TRUE(tmux) << "tmux is a test dependency";
-    ServeurTmux serveur;
+    wxtest::ServeurTmux serveur;
 
     AdaptateurEmulateur surface;
     surface.appliquerCouleursTheme(theme("#d8dee9", "#1b2230"));
@@ -246,14 +230,13 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     fenetre.show();
     fenetre.requestActivate();
 
-    ConfigTerminal c{
-        .binaire = *tmux,
-        .arguments = QStringList{QStringLiteral("-L"), serveur.socket, QStringLiteral("-f"),
-                                 QStringLiteral("/dev/null")} +
-                     SessionsLocales::arguments(QStringLiteral("harlune-test"), QStringLiteral("/bin/bash"),
-                                                {QStringLiteral("--norc"), QStringLiteral("--noprofile")}),
-        .cwd = wxtest::home(),
-        .env = env};
+    ConfigTerminal c{.binaire = *tmux,
+                     .arguments = serveur.options() +
+                                  SessionsLocales::argumentsAvecSortie(
+                                      *tmux, QStringLiteral("harlune-test"), QStringLiteral("/bin/bash"),
+                                      {QStringLiteral("--norc"), QStringLiteral("--noprofile")}),
+                     .cwd = wxtest::home(),
+                     .env = env};
     c.env.insert(QStringLiteral("PS1"), QStringLiteral("prêt$ "));
     Journal j;
     surface.demarrer(c, j.rappel());
@@ -301,10 +284,13 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     for (const QString &ligne : surface.tampon().split(u'\n'))
         EXPECT_LE(ligne.size(), colonnes);
 
-    // Killing the client is an interruption, not an exit.
-    surface.terminer(true);
+    // The shell's own exit status, not the tmux client's, ends the terminal's life; the
+    // session goes with it.
+    taper(fenetre, QStringLiteral("exit 3"));
+    QTest::keyClick(&fenetre, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
-    EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("le terminal s'est interrompu"));
+    EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
+    EXPECT_EQ(serveur.tmux({QStringLiteral("ls")}), QString());
 }
 
 TEST(VueTerminal, EmbedsTheSurfacesViewAtLeastAtItsMinimumAndGivesItBack)
@@ -349,6 +335,8 @@ TEST(FocusTerminal, OnlyATerminalOrSomethingInsideItHoldsTheKeyboard)
     delete cadre;
 }
 
+// Ctrl+click finds paths with the kit's own rule; the child, which asked for mouse
+// reports, hears only of the clicks that were not taken for a path or a link.
 TEST(VueEmulateur, CtrlClickSendsPathsAndFileLinksToTheHandlerAndOpensTheRest)
 {
     AdaptateurEmulateur surface;
@@ -357,38 +345,46 @@ TEST(VueEmulateur, CtrlClickSendsPathsAndFileLinksToTheHandlerAndOpensTheRest)
     surface.vue()->setParentItem(fenetre.contentItem());
     fenetre.show();
     VueEmulateur *vue = surface.vue();
-    surface.ecran()->alimenter("voir src/main.cpp ici\r\n"
+    surface.ecran()->alimenter("\x1b[?1000hvoir ~/docs/rapport.pdf ici\r\n"
                                "\x1b]8;;file:///tmp/a%20b.txt\x1b\\fichier\x1b]8;;\x1b\\ "
                                "\x1b]8;;~/notes.md\x1b\\notes\x1b]8;;\x1b\\ "
-                               "\x1b]8;;https://exemple.test/doc\x1b\\doc\x1b]8;;\x1b\\\r\n"
-                               "rien ici");
+                               "\x1b]8;;https://exemple.test/doc\x1b\\doc\x1b]8;;\x1b\\\r\n");
+    surface.ecran()->alimenter(QStringLiteral("日本 /tmp/un.png /tmp/deux.pdf\r\n"
+                                              "rien ici, src/main.cpp non plus")
+                                   .toUtf8());
     QStringList chemins, ouverts;
     int clics = 0;
     surface.surCheminClique([&](const QString &c) { chemins.push_back(c); });
     surface.surPriseDeClavier([&] { ++clics; });
     vue->ouvrirLien = [&](const QString &l) { ouverts.push_back(l); };
-    vue->chercheurChemin = [](const QString &ligne, int colonne) -> std::optional<QString> {
-        const qsizetype debut = ligne.indexOf(QLatin1String("src/main.cpp"));
-        if (debut < 0)
-            return std::nullopt;
-        Q_UNUSED(colonne);
-        return QStringLiteral("src/main.cpp");
-    };
+    QSignalSpy versLEnfant(surface.ecran(), &EcranTerminal::aEnvoyer);
     const QSizeF cell = vue->tailleCellule();
     const auto centre = [&](int ligne, int colonne) {
         return QPoint(static_cast<int>((colonne + 0.5) * cell.width()),
                       static_cast<int>((ligne + 0.5) * cell.height()));
     };
-    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(0, 8));
-    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 2));
-    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 10));
-    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(1, 15));
-    EXPECT_EQ(chemins, (QStringList{"src/main.cpp", "/tmp/a b.txt", "~/notes.md"}));
+    const auto ctrlClic = [&](int ligne, int colonne) {
+        QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(ligne, colonne));
+    };
+    ctrlClic(0, 8);  // on the path
+    ctrlClic(0, 26); // past it: the nearest path of the line
+    ctrlClic(1, 2);
+    ctrlClic(1, 10);
+    ctrlClic(1, 15);
+    // Two wide glyphs first: cell 15 is the last letter of the first path, cell 18 in
+    // the second.
+    ctrlClic(2, 15);
+    ctrlClic(2, 18);
+    EXPECT_EQ(chemins, (QStringList{"~/docs/rapport.pdf", "~/docs/rapport.pdf", "/tmp/a b.txt", "~/notes.md",
+                                    "/tmp/un.png", "/tmp/deux.pdf"}));
     EXPECT_EQ(ouverts, QStringList{"https://exemple.test/doc"});
-    QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::ControlModifier, centre(2, 2));
+    EXPECT_EQ(versLEnfant.count(), 0) << "the emulator saw none of these clicks";
+
+    ctrlClic(3, 2);
     QTest::mouseClick(&fenetre, Qt::LeftButton, Qt::NoModifier, centre(0, 8));
-    EXPECT_EQ(chemins.size(), 3) << "a line without a path, or no Ctrl: an ordinary click";
-    EXPECT_EQ(clics, 6);
+    EXPECT_EQ(chemins.size(), 6) << "a line without a path, or no Ctrl: an ordinary click";
+    EXPECT_GE(versLEnfant.count(), 2) << "both reached the child as mouse reports";
+    EXPECT_EQ(clics, 9);
     EXPECT_TRUE(vue->hasActiveFocus());
 }
 

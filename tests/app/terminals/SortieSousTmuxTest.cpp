@@ -1,0 +1,168 @@
+#include "terminals/AdaptateurEmulateur.h"
+#include "terminals/EnvTerminal.h"
+#include "terminals/SessionsLocales.h"
+
+#include "support/Attente.h"
+#include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
+#include "support/ServeurTmux.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+// How a program run inside tmux ends, as the terminal's life tells it: the program's own
+// status travels through the tmux client, which would otherwise always say 0.
+namespace {
+
+const QString interruption = QStringLiteral("le terminal s'est interrompu");
+
+struct TerminalTmux {
+    TerminalTmux(const wxtest::ServeurTmux &serveur, const QString &session, const QStringList &programme)
+    {
+        const auto env =
+            EnvTerminal::curer(EnvTerminal::environnementProcessus(), wxtest::home(), wxtest::home());
+        const auto tmux = SessionsLocales::cheminTmux(env);
+        if (!tmux)
+            return;
+        surface.demarrer({.binaire = *tmux,
+                          .arguments = serveur.options() +
+                                       SessionsLocales::argumentsAvecSortie(*tmux, session, programme.first(),
+                                                                            programme.mid(1)),
+                          .cwd = wxtest::home(),
+                          .env = env},
+                         [this](const EtatTerminal &e) { etats.push_back(e); });
+    }
+
+    bool voit(const QString &texte) const
+    {
+        return wxtest::attendre([&] { return surface.tampon().contains(texte); }, 10000);
+    }
+    // The label of the state the terminal ended in, once it has ended.
+    QString fin()
+    {
+        if (!wxtest::attendre([&] { return !etats.isEmpty() && CycleTerminal::estFini(etats.last()); },
+                              10000))
+            return QStringLiteral("(toujours en vie)");
+        return CycleTerminal::libelle(etats.last());
+    }
+
+    AdaptateurEmulateur surface;
+    QList<EtatTerminal> etats;
+};
+
+QStringList sh(const QString &script)
+{
+    return {QStringLiteral("/bin/sh"), QStringLiteral("-c"), script};
+}
+
+} // namespace
+
+TEST(SortieSousTmux, TheProgramsOwnEndReachesTheTerminal)
+{
+    const wxtest::EnFrancais francais;
+    struct Cas {
+        QString nom;
+        QString script;
+        QString frappe; // typed once the program says "pret"
+        bool tuerLeClient;
+        QString attendu;
+    };
+    const QList<Cas> cas{
+        {"exit 0", "echo pret; read x; exit 0", "\n", false, QStringLiteral("terminé")},
+        {"exit 3", "echo pret; read x; exit 3", "\n", false, QStringLiteral("terminé (code 3)")},
+        {"exit 255", "echo pret; read x; exit 255", "\n", false, QStringLiteral("terminé (code 255)")},
+        {"killed by SIGKILL", "echo pret; read x; kill -KILL $$", "\n", false, interruption},
+        {"Ctrl+C kills it", "echo pret; exec sleep 30", "\x03", false, interruption},
+        {"Ctrl+C handled by the program", "trap 'echo vu' INT; echo pret; sleep 30; exit 4", "\x03", false,
+         QStringLiteral("terminé (code 4)")},
+        {"Ctrl+Z: stopped, resumed at once", "echo pret; read x; exit 6", "\x1a\n", false,
+         QStringLiteral("terminé (code 6)")},
+        {"client killed", "echo pret; exec sleep 30", {}, true, interruption},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom.toStdString());
+        wxtest::ServeurTmux serveur;
+        TerminalTmux t(serveur, QStringLiteral("harlune-sortie"), sh(c.script));
+        ASSERT_TRUE(t.voit(QStringLiteral("pret")));
+        if (c.tuerLeClient)
+            t.surface.terminer(true);
+        else
+            t.surface.ecrire(c.frappe);
+        EXPECT_EQ(t.fin(), c.attendu);
+        if (!c.tuerLeClient) {
+            EXPECT_TRUE(wxtest::attendre([&] { return serveur.tmux({QStringLiteral("ls")}).isEmpty(); }))
+                << "the session ends with its program";
+        }
+    }
+}
+
+// The program has the pane's terminal to itself, as when tmux ran it directly: tmux names
+// the pane after it.
+TEST(SortieSousTmux, TmuxSeesTheProgramInTheForeground)
+{
+    wxtest::ServeurTmux serveur;
+    TerminalTmux t(serveur, QStringLiteral("harlune-chat"), {QStringLiteral("/bin/cat")});
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return serveur
+                   .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                          QStringLiteral("harlune-chat"), QStringLiteral("#{pane_current_command}")})
+                   .trimmed() == QLatin1String("cat");
+    }));
+    t.surface.ecrire(QStringLiteral("\x04"));
+    EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
+}
+
+// A second terminal joining the session (reattachment) hears of the same end.
+TEST(SortieSousTmux, EveryClientOfAJoinedSessionHearsTheStatus)
+{
+    const wxtest::EnFrancais francais;
+    wxtest::ServeurTmux serveur;
+    const QString session = QStringLiteral("harlune-claude");
+    TerminalTmux premier(serveur, session, sh(QStringLiteral("echo pret; read x; exit $x")));
+    ASSERT_TRUE(premier.voit(QStringLiteral("pret")));
+    TerminalTmux second(serveur, session, sh(QStringLiteral("echo autre; exit 9")));
+    ASSERT_TRUE(second.voit(QStringLiteral("pret"))) << "joined, not created anew";
+    second.surface.ecrire(QStringLiteral("6\n"));
+    EXPECT_EQ(second.fin(), QStringLiteral("terminé (code 6)"));
+    EXPECT_EQ(premier.fin(), QStringLiteral("terminé (code 6)"));
+}
+
+// While another pane of the session lives on, the program's end closes only its pane, as
+// tmux always did; the session's last pane then ends the terminal.
+TEST(SortieSousTmux, AProgramEndingBesideAnotherPaneLeavesTheClientAttached)
+{
+    const wxtest::EnFrancais francais;
+    wxtest::ServeurTmux serveur;
+    const QString session = QStringLiteral("harlune-partage");
+    TerminalTmux t(serveur, session, sh(QStringLiteral("echo pret; read x; exit 3")));
+    ASSERT_TRUE(t.voit(QStringLiteral("pret")));
+    const QString premierPane = serveur
+                                    .tmux({QStringLiteral("display-message"), QStringLiteral("-p"),
+                                           QStringLiteral("-t"), session, QStringLiteral("#{pane_id}")})
+                                    .trimmed();
+    serveur.tmux({QStringLiteral("split-window"), QStringLiteral("-t"), session, QStringLiteral("/bin/sh"),
+                  QStringLiteral("-c"), QStringLiteral("echo voisin; read y")});
+    ASSERT_TRUE(t.voit(QStringLiteral("voisin")));
+    serveur.tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), premierPane, QStringLiteral("Enter")});
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return serveur.tmux({QStringLiteral("list-panes"), QStringLiteral("-t"), session}).count(u'\n') == 1;
+    }));
+    EXPECT_EQ(t.etats.size(), 1) << "still attached";
+    t.surface.ecrire(QStringLiteral("\n"));
+    EXPECT_EQ(t.fin(), QStringLiteral("terminé"));
+}
+
+// tmux reads a word ending in ";" as the end of a command; the program still gets its
+// arguments as they were given.
+TEST(SortieSousTmux, ArgumentsEndingInASemicolonReachTheProgramUnchanged)
+{
+    wxtest::ServeurTmux serveur;
+    TerminalTmux t(serveur, QStringLiteral("harlune-args"),
+                   {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                    QStringLiteral("printf '<%s>' \"$@\"; echo; read x"), QStringLiteral("x"),
+                    QStringLiteral("a;"), QStringLiteral("b\\;"), QStringLiteral(";"),
+                    QStringLiteral("#{session_name}")});
+    EXPECT_TRUE(t.voit(QStringLiteral("<a;><b\\;><;><#{session_name}>"))) << t.surface.tampon().toStdString();
+    t.surface.ecrire(QStringLiteral("\n"));
+    EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
+}
