@@ -24,7 +24,8 @@ std::optional<QString> cheminTmux(const QMap<QString, QString> &env);
 
 // tmux arguments that create the session `nom` running the program, or join it. tmux
 // reads a word ending in ";" as the end of a command: such words are escaped, so every
-// argument reaches the program as it was given.
+// argument reaches the program as it was given. Agent terminals use argumentsAvecSortie
+// instead, so that the program's exit status reaches the card.
 QStringList arguments(const QString &nom, const QString &binaire, const QStringList &arguments);
 
 // The same, with the program's end handed back to the clients attached to the session.
