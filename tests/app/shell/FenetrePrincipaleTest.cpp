@@ -1,3 +1,4 @@
+#include "platform/UserDefaults.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
@@ -21,10 +22,16 @@
 
 namespace {
 
-class Fenetre : public ::testing::Test
-{
+class Fenetre : public ::testing::Test {
 protected:
-    void TearDown() override { Langue::setOverride(std::nullopt); }
+    void TearDown() override
+    {
+        Langue::setOverride(std::nullopt);
+        // A language chosen from the menu is stored for the process: later tests expect the defaults.
+        auto r = UserDefaults::ouvrir();
+        r->clear();
+        r->sync();
+    }
 
     static QStringList titresBarre(QQuickWindow *w)
     {
@@ -57,8 +64,8 @@ TEST_F(Fenetre, opensTheOneMainWindowOnTheBareCanvasAndSavesAScreenshot)
     QObject *barre = w->findChild<QObject *>(QStringLiteral("barreMenus"));
     ASSERT_NE(barre, nullptr);
     ASSERT_TRUE(wxtest::attendre([&] {
-        return w->size() == QSize(1440, 900) && barre->property("width").toInt() == 1440
-               && w->findChild<QQuickItem *>(QStringLiteral("racineVide")) != nullptr;
+        return w->size() == QSize(1440, 900) && barre->property("width").toInt() == 1440 &&
+               w->findChild<QQuickItem *>(QStringLiteral("racineVide")) != nullptr;
     }));
     const QImage image = w->grabWindow();
     ASSERT_FALSE(image.isNull());
@@ -76,15 +83,17 @@ TEST_F(Fenetre, theMenuBarSpeaksTheForcedLanguageAndIsRebuiltWhenTheSettingChang
     AppDelegate delegue;
     delegue.applicationDidFinishLaunching();
     ASSERT_NE(delegue.window(), nullptr);
-    const QStringList anglais{QStringLiteral("Harlune"), QStringLiteral("Edit"), QStringLiteral("Connections"),
-                              QStringLiteral("Canvas"), QStringLiteral("Window")};
+    const QStringList anglais{QStringLiteral("Harlune"), QStringLiteral("Edit"),
+                              QStringLiteral("Connections"), QStringLiteral("Canvas"),
+                              QStringLiteral("Window")};
     EXPECT_TRUE(wxtest::attendre([&] { return titresBarre(delegue.window()) == anglais; }))
         << titresBarre(delegue.window()).join(u',').toStdString();
 
     Langue::setOverride(std::nullopt);
     delegue.menuActions()->declencher(QStringLiteral("langChoose"), QStringLiteral("fr"));
-    const QStringList francais{QStringLiteral("Harlune"), QStringLiteral("Édition"), QStringLiteral("Connexions"),
-                               QStringLiteral("Canvas"), QStringLiteral("Fenêtre")};
+    const QStringList francais{QStringLiteral("Harlune"), QStringLiteral("Édition"),
+                               QStringLiteral("Connexions"), QStringLiteral("Canvas"),
+                               QStringLiteral("Fenêtre")};
     EXPECT_TRUE(wxtest::attendre([&] { return titresBarre(delegue.window()) == francais; }))
         << titresBarre(delegue.window()).join(u',').toStdString();
 }
@@ -126,7 +135,8 @@ TEST_F(Fenetre, menusAreFilledWhenTheyOpenAndTheirItemsReachTheBus)
     EXPECT_EQ(evaluer(sousMenu + QStringLiteral(".count")).toInt(), 3);
     EXPECT_TRUE(evaluer(sousMenu + QStringLiteral(".itemAt(0).checked")).toBool());
     wxtest::attendre([&] { return evaluer(sousMenu + QStringLiteral(".opened")).toBool(); });
-    delegue.window()->grabWindow().save(wxtest::buildDir() + QStringLiteral("/artefacts/menu-application.png"));
+    delegue.window()->grabWindow().save(wxtest::buildDir() +
+                                        QStringLiteral("/artefacts/menu-application.png"));
     const QString infobulle = evaluer(QStringLiteral("menuAt(0).itemAt(1).infobulle")).toString();
     EXPECT_FALSE(infobulle.isEmpty()) << "the update item explains where updates come from";
 }
@@ -165,18 +175,17 @@ TEST_F(Fenetre, aLinkThatIsNotAUrlIsIgnored)
 TEST(CadrageFenetre, pullsTheWindowBackOnScreen)
 {
     const QRect ecran(0, 25, 1440, 875);
-    struct Cas
-    {
+    struct Cas {
         QRect cadre;
         std::optional<QRect> attendu;
     };
     const Cas cas[] = {
-        {QRect(100, 100, 1000, 640), std::nullopt},                     // inside
-        {QRect(900, 500, 1000, 640), QRect(440, 260, 1000, 640)},       // slid back, size kept
+        {QRect(100, 100, 1000, 640), std::nullopt},               // inside
+        {QRect(900, 500, 1000, 640), QRect(440, 260, 1000, 640)}, // slid back, size kept
         {QRect(-50, 0, 1000, 640), QRect(0, 25, 1000, 640)},
-        {QRect(0, 25, 1600, 875), QRect(0, 25, 1440, 875)},             // too wide: cut to the screen
-        {QRect(1000, 25, 1600, 875), std::nullopt},                     // mostly off screen: left alone
-        {QRect(0, 600, 1600, 900), std::nullopt},                       // overlap too short
+        {QRect(0, 25, 1600, 875), QRect(0, 25, 1440, 875)}, // too wide: cut to the screen
+        {QRect(1000, 25, 1600, 875), std::nullopt},         // mostly off screen: left alone
+        {QRect(0, 600, 1600, 900), std::nullopt},           // overlap too short
     };
     for (const Cas &c : cas)
         EXPECT_EQ(CadrageFenetre::ramener(ecran, c.cadre), c.attendu) << c.cadre.x() << "," << c.cadre.y();

@@ -1,9 +1,9 @@
+#include "shell/MenuActions.h"
 #include "kit/theme/ThemesNommes.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
-#include "shell/MenuActions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@
 
 namespace {
 
-class SourcesFactices : public SourcesMenuParDefaut
-{
+class SourcesFactices : public SourcesMenuParDefaut {
 public:
     QList<Theme> lesThemes;
     QList<Cerveau> lesCerveaux;
@@ -37,14 +36,17 @@ public:
     }
 };
 
-class Menus : public ::testing::Test
-{
+class Menus : public ::testing::Test {
 protected:
     void SetUp() override { Langue::setOverride(AppLanguage::Fr); }
     void TearDown() override
     {
         Langue::setOverride(std::nullopt);
         OuvreurFichiers::remplacer({});
+        // The settings file is the process's: later tests expect the defaults.
+        auto r = UserDefaults::ouvrir();
+        r->clear();
+        r->sync();
     }
 
     static void regler(const QString &cle, const QVariant &v)
@@ -72,8 +74,7 @@ protected:
 
 TEST_F(Menus, eachVerbPostsItsNotificationWithItsObject)
 {
-    struct Cas
-    {
+    struct Cas {
         QString verbe;
         QVariant objet;
         QString nom;
@@ -87,9 +88,11 @@ TEST_F(Menus, eachVerbPostsItsNotificationWithItsObject)
         {QStringLiteral("voixReglages"), {}, QStringLiteral("wx.ouvrirReglages"), QStringLiteral("voix")},
         {QStringLiteral("themeNuit"), {}, QStringLiteral("wx.setTheme"), QStringLiteral("nuit")},
         {QStringLiteral("themeRPG"), {}, QStringLiteral("wx.setTheme"), QStringLiteral("rpg")},
-        {QStringLiteral("themeNomme"), QStringLiteral("aube"), QStringLiteral("wx.setTheme"), QStringLiteral("nomme:aube")},
+        {QStringLiteral("themeNomme"), QStringLiteral("aube"), QStringLiteral("wx.setTheme"),
+         QStringLiteral("nomme:aube")},
         {QStringLiteral("brainAuto"), {}, QStringLiteral("wx.setBrain"), QStringLiteral("auto")},
-        {QStringLiteral("brainChoose"), QStringLiteral("codex"), QStringLiteral("wx.setBrain"), QStringLiteral("codex")},
+        {QStringLiteral("brainChoose"), QStringLiteral("codex"), QStringLiteral("wx.setBrain"),
+         QStringLiteral("codex")},
         {QStringLiteral("voixSystem"), {}, QStringLiteral("wx.setTTS"), QStringLiteral("system")},
         {QStringLiteral("voixGrok"), {}, QStringLiteral("wx.setTTS"), QStringLiteral("grok")},
         {QStringLiteral("voixRealtime"), {}, QStringLiteral("wx.toggleRealtime"), {}},
@@ -134,7 +137,8 @@ TEST_F(Menus, choosingALanguageStoresItAndRebuildsOnlyOnAChange)
 
 TEST_F(Menus, themeTicksFollowTheSettings)
 {
-    sources->lesThemes = {{QStringLiteral("aube"), QStringLiteral("Aube"), false}, {QStringLiteral("encre"), QStringLiteral("Encre"), true}};
+    sources->lesThemes = {{QStringLiteral("aube"), QStringLiteral("Aube"), false},
+                          {QStringLiteral("encre"), QStringLiteral("Encre"), true}};
     auto items = menus.contenu(QStringLiteral("Thème"));
     ASSERT_EQ(items.size(), 5);
     EXPECT_TRUE(items[0].coche) << "Nuit électrique by default";
@@ -212,14 +216,15 @@ TEST_F(Menus, voiceMenuFollowsKeysAndTurnsRealtimeOffWhenNoProviderIsUsable)
 
 TEST_F(Menus, aRegisterWithoutBuiltInTextGetsItsTemplateWhenChosen)
 {
-    sources->lesRegistres = {{QStringLiteral("sobre"), QStringLiteral("Sobre"), QString(), true, false},
-                             {QStringLiteral("vif"), QStringLiteral("Vif"), QStringLiteral("Rapide"), false, true}};
+    sources->lesRegistres = {
+        {QStringLiteral("sobre"), QStringLiteral("Sobre"), QString(), true, false},
+        {QStringLiteral("vif"), QStringLiteral("Vif"), QStringLiteral("Rapide"), false, true}};
     const auto items = menus.contenu(QStringLiteral("Voix"));
     const ItemMenu *registres = trouver(items, QStringLiteral("Registre"));
     ASSERT_NE(registres, nullptr);
     ASSERT_EQ(registres->items.size(), 2);
-    EXPECT_EQ(registres->items[0].infobulle, QStringLiteral("Aucun registre — écrivez ") + QDir::homePath()
-                                                 + QStringLiteral("/brelvo/Tons/sobre.md"));
+    EXPECT_EQ(registres->items[0].infobulle, QStringLiteral("Aucun registre — écrivez ") + QDir::homePath() +
+                                                 QStringLiteral("/brelvo/Tons/sobre.md"));
     EXPECT_EQ(registres->items[1].infobulle, QStringLiteral("Rapide"));
 
     menus.declencher(QStringLiteral("voixTon"), QStringLiteral("sobre"));
@@ -278,15 +283,17 @@ TEST_F(Menus, inEnglishEveryTitleComesFromTheCatalogue)
     QStringList titres;
     for (const MenuBarre &m : menus.barre())
         titres << m.titre;
-    EXPECT_EQ(titres, (QStringList{QStringLiteral("Harlune"), QStringLiteral("Edit"), QStringLiteral("Connections"),
-                                   QStringLiteral("Canvas"), QStringLiteral("Window")}));
+    EXPECT_EQ(titres,
+              (QStringList{QStringLiteral("Harlune"), QStringLiteral("Edit"), QStringLiteral("Connections"),
+                           QStringLiteral("Canvas"), QStringLiteral("Window")}));
 
     // Every title of every menu has an English text, apart from the words both languages share.
     const QStringList communs{QStringLiteral("Canvas"), QStringLiteral("Stage"), QStringLiteral("Auto"),
                               QStringLiteral("Français"), QStringLiteral("English")};
-    for (const QString &id : {QStringLiteral("application"), QStringLiteral("edition"), QStringLiteral("canvas"),
-                              QStringLiteral("fenetre"), QStringLiteral("connexions"), QStringLiteral("Voix"),
-                              QStringLiteral("Thème"), QStringLiteral("Cerveau"), QStringLiteral("Langue")}) {
+    for (const QString &id :
+         {QStringLiteral("application"), QStringLiteral("edition"), QStringLiteral("canvas"),
+          QStringLiteral("fenetre"), QStringLiteral("connexions"), QStringLiteral("Voix"),
+          QStringLiteral("Thème"), QStringLiteral("Cerveau"), QStringLiteral("Langue")}) {
         Langue::setOverride(AppLanguage::Fr);
         const auto francais = menus.contenu(id);
         Langue::setOverride(AppLanguage::En);
@@ -295,7 +302,8 @@ TEST_F(Menus, inEnglishEveryTitleComesFromTheCatalogue)
         for (qsizetype i = 0; i < francais.size(); ++i) {
             if (francais[i].genre == ItemMenu::Genre::Separateur || communs.contains(francais[i].titre))
                 continue;
-            EXPECT_NE(francais[i].titre, anglais[i].titre) << id.toStdString() << ": " << francais[i].titre.toStdString();
+            EXPECT_NE(francais[i].titre, anglais[i].titre)
+                << id.toStdString() << ": " << francais[i].titre.toStdString();
         }
     }
 }
