@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
+#include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
 
 #include <QFile>
@@ -56,39 +57,10 @@ TEST_F(PorteApplicationTest, NeverOpensInDemoMode)
     EXPECT_EQ(porte.commutateur().porte(), nullptr);
 }
 
-// Three terminals as the store holds them: a local one at work, one on a host waiting for
-// the user, one whose child has ended.
-QList<SessionTerminal> troisTerminaux()
-{
-    SessionTerminal orion;
-    orion.sessionId = "term.1";
-    orion.cli = AgentCLI::claude();
-    orion.nom = "Orion";
-    orion.vie = EtatsTerminal::Vivant{};
-    orion.afficheTravail = true;
-    orion.tmux = "wx-orion";
-    SessionTerminal vega = orion;
-    vega.sessionId = "term.2";
-    vega.nom = "Véga";
-    vega.afficheTravail = false;
-    vega.attendReponse = true;
-    vega.tmux = "wx-vega";
-    HoteSSH atelier;
-    atelier.nom = "atelier";
-    atelier.destination = "moi@atelier";
-    vega.hote = atelier;
-    SessionTerminal lyre = orion;
-    lyre.sessionId = "term.3";
-    lyre.nom = "Lyre";
-    lyre.vie = EtatsTerminal::Termine{0};
-    lyre.tmux.reset();
-    return {orion, vega, lyre};
-}
-
 TEST_F(PorteApplicationTest, ListsTheStoresTerminalsWithTheirWindowState)
 {
     AppState &etat = construire();
-    etat.terminaux().setSessions(troisTerminaux());
+    etat.terminaux().setSessions(wxtest::terminauxDeTest());
     PorteApplication porte(etat);
     using A = SessionPorte::Activite;
     EXPECT_EQ(porte.sessions(etat.horloge().maintenant()),
@@ -101,7 +73,7 @@ TEST_F(PorteApplicationTest, ListsTheStoresTerminalsWithTheirWindowState)
 TEST_F(PorteApplicationTest, FinishedAndBlockedFindTheCallingTerminal)
 {
     AppState &etat = construire();
-    etat.terminaux().setSessions(troisTerminaux());
+    etat.terminaux().setSessions(wxtest::terminauxDeTest());
     PorteApplication porte(etat);
     EXPECT_EQ(porte.terminalNomme("vega"), std::optional<QString>("term.2"));
     EXPECT_EQ(porte.terminalNomme("Sirius"), std::nullopt);
@@ -140,7 +112,7 @@ TEST_F(PorteApplicationTest, AClosedTerminalTakesItsMcpConfigurationWithIt)
         ~Mcp() { qunsetenv("HARLUNE_MCP_BIN"); }
     } mcp;
     AppState &etat = construire();
-    const QList<SessionTerminal> terminaux = troisTerminaux();
+    const QList<SessionTerminal> terminaux = wxtest::terminauxDeTest();
     etat.terminaux().setSessions(terminaux);
     PorteApplication porte(etat);
     porte.demarrerPorte();
