@@ -91,7 +91,9 @@ TEST_F(PorteCommandeTest, RefusesWhatTheDoorCannotServe)
     };
     const QList<Cas> cas{
         {"no token", requete(QByteArray(), bon), "HTTP/1.1 401 Unauthorized", "jeton refusé"},
-        {"wrong token", requete("x" + jeton.mid(1), bon), "HTTP/1.1 401 Unauthorized", "jeton refusé"},
+        // Its first character changed, whatever the drawn token begins with.
+        {"wrong token", requete((jeton.startsWith('x') ? "y" : "x") + jeton.mid(1), bon),
+         "HTTP/1.1 401 Unauthorized", "jeton refusé"},
         {"token prefix", requete(jeton.left(10), bon), "HTTP/1.1 401 Unauthorized", "jeton refusé"},
         {"tab after bearer",
          "POST /action HTTP/1.1\r\nAuthorization: Bearer\t" + jeton + "\r\nContent-Length: 17\r\n\r\n" + bon,
