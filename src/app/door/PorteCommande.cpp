@@ -12,14 +12,19 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <array>
 #include <functional>
 #include <limits>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPorte, "wx.porte")
 
@@ -67,29 +72,63 @@ QByteArray corpsErreur(const QString &erreur)
 }
 
 // One accepted connection: reads one request, hands it over, sends one reply, closes.
-// It owns itself and goes away when the socket closes, whether or not the door still exists.
+// It owns itself and goes away once the connection is closed, whether or not the door
+// still exists. It works on the socket itself rather than through QTcpSocket, which closes
+// the whole connection as soon as the peer has finished sending: a client that sends a
+// partial request and then closes its side still gets its "requête illisible".
 class Connexion : public QObject {
 public:
-    Connexion(QTcpSocket *socket, QString token, LimitesPorte limites, Routeur routeur)
-        : m_socket(socket), m_token(std::move(token)), m_limites(limites), m_routeur(std::move(routeur))
+    Connexion(int fd, QString token, LimitesPorte limites, Routeur routeur)
+        : m_fd(fd), m_token(std::move(token)), m_limites(limites), m_routeur(std::move(routeur)),
+          m_lecture(fd, QSocketNotifier::Read), m_ecriture(fd, QSocketNotifier::Write)
     {
-        m_socket->setParent(this);
-        // What a client sends beyond one request is never read: keep it in the kernel.
-        m_socket->setReadBufferSize(m_limites.tailleMax + tailleMorceau);
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+        m_ecriture.setEnabled(false);
+        QObject::connect(&m_lecture, &QSocketNotifier::activated, this, [this] { lire(); });
+        QObject::connect(&m_ecriture, &QSocketNotifier::activated, this, [this] { envoyer(); });
         m_delai.setSingleShot(true);
         // The whole request must arrive within the limit; a stalled client is cut off.
-        QObject::connect(&m_delai, &QTimer::timeout, this, [this] { m_socket->abort(); });
-        QObject::connect(m_socket, &QTcpSocket::readyRead, this, [this] { lire(); });
-        QObject::connect(m_socket, &QTcpSocket::disconnected, this, [this] { surFermeture(); });
+        QObject::connect(&m_delai, &QTimer::timeout, this, [this] { fermer(); });
         m_delai.start(m_limites.lecture);
         lire();
     }
 
+    ~Connexion() override
+    {
+        m_lecture.setEnabled(false);
+        m_ecriture.setEnabled(false);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
 private:
+    enum class Phase { lecture, execution, envoi, vidange, fermee };
+
     void lire()
     {
-        while (!m_lu && m_socket->bytesAvailable() > 0) {
-            m_tampon += m_socket->read(tailleMorceau);
+        std::array<char, tailleMorceau> morceau{};
+        while (m_phase == Phase::lecture || m_phase == Phase::vidange) {
+            const ssize_t n = ::recv(m_fd, morceau.data(), morceau.size(), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (m_phase == Phase::vidange) {
+                // The reply is out; what the client still sends is dropped until it closes.
+                if (n <= 0)
+                    fermer();
+                continue;
+            }
+            if (n == 0) {
+                // The peer finished sending: what arrived is the request.
+                fini(m_tampon);
+                return;
+            }
+            if (n < 0) {
+                fini(std::nullopt);
+                return;
+            }
+            m_tampon.append(morceau.data(), n);
             if (m_tampon.size() > m_limites.tailleMax)
                 fini(std::nullopt);
             else if (PorteCommande::estComplete(m_tampon))
@@ -97,19 +136,11 @@ private:
         }
     }
 
-    void surFermeture()
-    {
-        if (!m_lu) {
-            // The peer finished sending (or the read failed) before a complete request.
-            m_lu = true;
-            m_delai.stop();
-        }
-        deleteLater();
-    }
-
     void fini(std::optional<QByteArray> donnees)
     {
-        m_lu = true;
+        m_phase = Phase::execution;
+        // Nothing more is read while the verb runs: what the client sends waits in the kernel.
+        m_lecture.setEnabled(false);
         m_delai.stop();
         m_tampon.clear();
         servir(donnees);
@@ -147,29 +178,82 @@ private:
 
     void repondre(QByteArrayView statut, QByteArrayView corps)
     {
-        if (m_repondu)
+        if (m_phase != Phase::execution)
             return;
-        m_repondu = true;
-        if (m_socket->state() != QAbstractSocket::ConnectedState) {
-            deleteLater();
-            return;
-        }
+        m_phase = Phase::envoi;
         // A client that does not take its reply is cut off.
-        QObject::disconnect(&m_delai, nullptr, this, nullptr);
-        QObject::connect(&m_delai, &QTimer::timeout, this, [this] { m_socket->abort(); });
         m_delai.start(m_limites.envoi);
-        m_socket->write(PorteCommande::reponseHTTP(statut, corps));
-        m_socket->disconnectFromHost();
+        m_sortie = PorteCommande::reponseHTTP(statut, corps);
+        envoyer();
     }
 
-    QTcpSocket *m_socket;
+    void envoyer()
+    {
+        while (m_phase == Phase::envoi && m_envoye < m_sortie.size()) {
+            const ssize_t n = ::send(m_fd, m_sortie.constData() + m_envoye,
+                                     size_t(m_sortie.size() - m_envoye), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                m_ecriture.setEnabled(true);
+                return;
+            }
+            if (n < 0) {
+                // The client has gone: the late reply fails quietly.
+                fermer();
+                return;
+            }
+            m_envoye += n;
+        }
+        if (m_phase != Phase::envoi)
+            return;
+        m_ecriture.setEnabled(false);
+        // Closing with unread bytes would reset the connection and could destroy the reply
+        // before the client reads it: end our side, then drop what the client still sends
+        // until it closes (within the sending limit).
+        ::shutdown(m_fd, SHUT_WR);
+        m_phase = Phase::vidange;
+        m_lecture.setEnabled(true);
+        lire();
+    }
+
+    void fermer()
+    {
+        if (m_phase == Phase::fermee)
+            return;
+        m_phase = Phase::fermee;
+        m_delai.stop();
+        m_lecture.setEnabled(false);
+        m_ecriture.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_fd;
     QString m_token;
     LimitesPorte m_limites;
     Routeur m_routeur;
+    QSocketNotifier m_lecture;
+    QSocketNotifier m_ecriture;
     QTimer m_delai;
     QByteArray m_tampon;
-    bool m_lu = false;
-    bool m_repondu = false;
+    QByteArray m_sortie;
+    qsizetype m_envoye = 0;
+    Phase m_phase = Phase::lecture;
+};
+
+// The listener hands each accepted socket to a connection of ours.
+class EcouteurPorte : public QTcpServer {
+public:
+    std::function<void(int)> accepter;
+
+protected:
+    void incomingConnection(qintptr fd) override
+    {
+        if (accepter)
+            accepter(int(fd));
+        else
+            ::close(int(fd));
+    }
 };
 
 } // namespace
@@ -189,14 +273,15 @@ void PorteCommande::demarrer()
 {
     if (m_listener)
         return;
-    auto *listener = new QTcpServer(this);
+    auto *listener = new EcouteurPorte;
+    listener->setParent(this);
+    listener->accepter = [this](int fd) { accepter(fd); };
     if (!listener->listen(QHostAddress::LocalHost, 0)) {
         qCWarning(lcPorte, "Porte de commande : écoute impossible.");
         delete listener;
         return;
     }
     m_listener = listener;
-    connect(listener, &QTcpServer::newConnection, this, &PorteCommande::accepter);
     // A listener that fails for good takes the door down with its endpoint file.
     connect(listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError e) {
         if (e != QAbstractSocket::TemporaryError && e != QAbstractSocket::SocketResourceError)
@@ -254,26 +339,21 @@ void PorteCommande::publierEndpoint()
     emit endpointEcrit();
 }
 
-void PorteCommande::accepter()
+void PorteCommande::accepter(int fd)
 {
-    if (!m_listener)
-        return;
-    while (QTcpSocket *socket = m_listener->nextPendingConnection()) {
-        QPointer<QObject> gardien = m_gardien;
-        ExecuteurPorte *executeur = m_executeur;
-        const bool faible = m_faible;
-        Routeur routeur = [gardien, executeur, faible](const QString &action, const QString &json,
-                                                       ExecuteurPorte::Repondre repondre) {
-            const CommandeControle commande = CommandeControle::decoder(action, json);
-            if (!executeur || (faible && gardien.isNull())) {
-                repondre(ReponsePorte::echec(QStringLiteral("aucun exécuteur branché")));
-                return;
-            }
-            executeur->executer(commande, std::move(repondre));
-        };
-        socket->setParent(nullptr);
-        new Connexion(socket, m_token, m_limites, std::move(routeur));
-    }
+    QPointer<QObject> gardien = m_gardien;
+    ExecuteurPorte *executeur = m_executeur;
+    const bool faible = m_faible;
+    Routeur routeur = [gardien, executeur, faible](const QString &action, const QString &json,
+                                                   ExecuteurPorte::Repondre repondre) {
+        const CommandeControle commande = CommandeControle::decoder(action, json);
+        if (!executeur || (faible && gardien.isNull())) {
+            repondre(ReponsePorte::echec(QStringLiteral("aucun exécuteur branché")));
+            return;
+        }
+        executeur->executer(commande, std::move(repondre));
+    };
+    new Connexion(fd, m_token, m_limites, std::move(routeur));
 }
 
 QString PorteCommande::nouveauToken()

@@ -76,7 +76,7 @@ signals:
 
 private:
     void publierEndpoint();
-    void accepter();
+    void accepter(int fd);
 
     QPointer<QObject> m_gardien; // set when the executor is a QObject
     bool m_faible = false;       // the executor's life is watched through m_gardien

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <sys/socket.h>
+
 // A raw loopback client for the door's tests. The door runs on this thread's event loop,
 // so the client never blocks: it spins the loop until what it waits for has happened.
 namespace clientporte {
@@ -31,6 +33,24 @@ inline QByteArray echanger(quint16 port, const QList<QByteArray> &morceaux, int 
         attendre([&] { return client.bytesToWrite() == 0; }, ms);
         QTest::qWait(20);
     }
+    attendre([&] { return client.state() == QAbstractSocket::UnconnectedState; }, ms);
+    recu += client.readAll();
+    return recu;
+}
+
+// Sends the bytes, then ends the client's sending side (the door sees the end of the
+// stream), and returns everything received until the door closes.
+inline QByteArray envoyerPuisFinir(quint16 port, const QByteArray &octets, int ms = 5000)
+{
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    if (!attendre([&] { return client.state() == QAbstractSocket::ConnectedState; }, ms))
+        return {};
+    QByteArray recu;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { recu += client.readAll(); });
+    client.write(octets);
+    attendre([&] { return client.bytesToWrite() == 0; }, ms);
+    ::shutdown(int(client.socketDescriptor()), SHUT_WR);
     attendre([&] { return client.state() == QAbstractSocket::UnconnectedState; }, ms);
     recu += client.readAll();
     return recu;

@@ -191,6 +191,56 @@ TEST_F(PorteCommandeTest, RefusesAnOversizedRequest)
     EXPECT_EQ(objetJSON(reponse), (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
 }
 
+// A client that stops sending before its request is complete is served with what it sent.
+TEST_F(PorteCommandeTest, ServesWhatArrivedWhenTheClientStopsSending)
+{
+    struct Cas {
+        const char *nom;
+        QByteArray octets;
+        QByteArray statut;
+    };
+    const QList<Cas> cas{
+        {"no end of header", "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"nothing at all", QByteArray(), "HTTP/1.1 400 Bad Request"},
+        {"body shorter than announced",
+         "POST /action HTTP/1.1\r\nAuthorization: Bearer " + jeton +
+             "\r\nContent-Length: 100\r\n\r\n{\"action\":\"etat\"}",
+         "HTTP/1.1 200 OK"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(statut(envoyerPuisFinir(porte->port(), c.octets)), c.statut);
+    }
+    EXPECT_EQ(objetJSON(envoyerPuisFinir(porte->port(), "POST /action HTTP/1.1\r\n")),
+              (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
+    ASSERT_EQ(executeur.recus.size(), 1);
+    EXPECT_EQ(executeur.recus[0], CommandeControle{CommandeControle::Etat{}});
+}
+
+// Bytes the client sends after its request are never read; they must not cost it the
+// reply (closing on unread bytes resets the connection).
+TEST_F(PorteCommandeTest, TheReplySurvivesBytesSentAfterTheRequest)
+{
+    executeur.differer = true;
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, porte->port());
+    ASSERT_TRUE(attendre([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    QByteArray recu;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { recu += client.readAll(); });
+    client.write(requete(jeton, R"({"action":"etat"})"));
+    ASSERT_TRUE(attendre([&] { return executeur.enAttente.size() == 1; }));
+    // The door reads nothing while the verb runs: these bytes are still unread at the reply.
+    const qint64 surplus = 4 * 1024 * 1024;
+    client.write(QByteArray(surplus, 'z'));
+    ASSERT_TRUE(attendre([&] { return client.bytesToWrite() < surplus - 64 * 1024; }));
+    executeur.enAttente.takeFirst()(ReponsePorte::succes(QStringLiteral("reçu"), PorteJSON::entier(1)));
+    ASSERT_TRUE(attendre([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    recu += client.readAll();
+    EXPECT_EQ(statut(recu), "HTTP/1.1 200 OK");
+    EXPECT_EQ(corps(recu), R"({"data":1,"ok":true,"spoken_text":"reçu"})");
+}
+
 TEST_F(PorteCommandeTest, AnswersWhenTheExecutorIsReadyAndSurvivesAClientThatLeft)
 {
     executeur.differer = true;
