@@ -6,6 +6,7 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
+#include "terminals/SessionsLocales.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +168,8 @@ void MenuActions::valider(ItemMenu &item) const
         item.coche = reglageBool(QStringLiteral("handsFreeEnabled"), false);
     } else if (item.tag == tagSessions) {
         item.cochable = true;
-        item.coche = reglageBool(QStringLiteral("sessionsReprenables"), true);
+        // The terminals' own reading, so the tick never disagrees with what they do.
+        item.coche = SessionsLocales::activees();
         item.actif = m_sources->tmuxPresent();
         if (!item.actif)
             item.titre = L(QStringLiteral("Sessions reprenables — tmux absent"));
@@ -436,7 +438,7 @@ void MenuActions::declencher(const QString &verbe, const QVariant &objet)
         if (const auto l = appLanguageFromRaw(texte))
             Langue::setCurrent(*l);
     } else if (verbe == QStringLiteral("toggleSessionsReprenables"))
-        ecrireReglage(QStringLiteral("sessionsReprenables"), !reglageBool(QStringLiteral("sessionsReprenables"), true));
+        ecrireReglage(QLatin1String(SessionsLocales::cleReglage), !SessionsLocales::activees());
 }
 
 void MenuActions::ouvrirEnv() const

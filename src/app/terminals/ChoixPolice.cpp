@@ -2,6 +2,8 @@
 
 #include "kit/theme/PoliceTerminal.h"
 #include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 
 #include <QFontDatabase>
 #include <QSettings>
@@ -37,6 +39,7 @@ void choisir(QSettings &reglages, std::optional<PoliceMono> choix)
         reglages.setValue(QLatin1String(cleFamille), PolicesMono::toRaw(*choix));
     else
         reglages.remove(QLatin1String(cleFamille));
+    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
 }
 
 double taille(const QSettings &reglages)

@@ -9,8 +9,7 @@
 class QSettings;
 
 // Which terminal face is in force: the user's explicit choice when there is one (it
-// survives theme changes), else the theme's own face. Whoever changes the choice posts
-// "wx.themeCouleurs" so that views and terminals ask for their fonts again.
+// survives theme changes), else the theme's own face.
 namespace ChoixPolice {
 
 inline constexpr auto cleFamille = "terminal.police.famille";
@@ -20,6 +19,8 @@ inline constexpr double tailleParDefaut = 11.5;
 PoliceMono retenue(const QSettings &reglages, PoliceMono duTheme);
 PoliceMono retenue(PoliceMono duTheme); // from the user's settings
 std::optional<PoliceMono> choixExplicite(const QSettings &reglages);
+// Stores the choice (none removes it), then posts "wx.themeCouleurs" once so that views
+// and terminals ask for their fonts again.
 void choisir(QSettings &reglages, std::optional<PoliceMono> choix);
 
 // The terminal size in points: the stored number from 8 to 24, else 11.5.

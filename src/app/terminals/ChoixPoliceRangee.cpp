@@ -90,7 +90,6 @@ void ChoixPoliceRangee::choisir(int index)
     ChoixPolice::choisir(m_reglages, m_choix);
     emit change();
     emit choixEcrit();
-    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
 }
 
 void ChoixPoliceRangee::themeChange(PoliceMono themeCourant)

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "kit/transfer/BecqueeRetour.h"
+#include "platform/OuvreurFichiers.h"
 #include "shell/ChronoPerf.h"
 
 #include <cmath>
@@ -53,6 +54,8 @@ VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
     definirPolice(mono);
     connect(ecran, &EcranTerminal::change, this, [this] { update(); });
     chercheurChemin = &BecqueeRetour::cheminSousLaColonne;
+    // Web addresses go to the system's default handler unless the owner says otherwise.
+    ouvrirLien = [](const QString &lien) { OuvreurFichiers::ouvrir(lien); };
 }
 
 void VueEmulateur::definirPolice(const QFont &police)

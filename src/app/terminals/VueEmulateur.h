@@ -62,7 +62,7 @@ public:
     std::function<void(const QString &)> quandCheminClique;
     // Finds the file path on a line of text at or nearest a character position (Ctrl+click).
     std::function<std::optional<QString>(const QString &, int)> chercheurChemin;
-    // Opens a link that is not a file (a web address).
+    // Opens a link that is not a file (a web address); the system opener by default.
     std::function<void(const QString &)> ouvrirLien;
 
     // Activating an OSC 8 link: files go to the path handler, the rest is opened.

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
+#include "terminals/SessionsLocales.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,40 @@ TEST_F(Menus, withoutTmuxResumableSessionsCannotBeChosen)
     sessions = trouver(items, QStringLiteral("Sessions reprenables — tmux absent"));
     ASSERT_NE(sessions, nullptr);
     EXPECT_FALSE(sessions->actif);
+}
+
+// The tick shows what the terminals will do: only a stored Boolean false turns the
+// sessions off, and toggling writes the opposite of what was shown.
+TEST_F(Menus, resumableSessionsTickReadsTheSettingAsTheTerminalsDo)
+{
+    const struct {
+        const char *cas;
+        QVariant stocke;
+        bool coche;
+    } table[] = {
+        {"absent", QVariant(), true},
+        {"true", QVariant(true), true},
+        {"false", QVariant(false), false},
+        {"text \"false\"", QVariant(QStringLiteral("false")), true},
+        {"number 0", QVariant(0), true},
+    };
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.cas);
+        {
+            auto r = UserDefaults::ouvrir();
+            r->remove(QStringLiteral("sessionsReprenables"));
+            if (t.stocke.isValid())
+                r->setValue(QStringLiteral("sessionsReprenables"), t.stocke);
+            r->sync();
+        }
+        const auto items = menus.contenu(QStringLiteral("application"));
+        const ItemMenu *sessions = trouver(items, QStringLiteral("Sessions reprenables (tmux)"));
+        ASSERT_NE(sessions, nullptr);
+        EXPECT_EQ(sessions->coche, t.coche);
+        EXPECT_EQ(sessions->coche, SessionsLocales::activees());
+        menus.declencher(QStringLiteral("toggleSessionsReprenables"));
+        EXPECT_EQ(reglage(QStringLiteral("sessionsReprenables")), QVariant(!t.coche));
+    }
 }
 
 TEST_F(Menus, updatesStayVisibleButPointToTheSystemPackages)

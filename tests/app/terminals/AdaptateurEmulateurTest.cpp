@@ -1,6 +1,7 @@
 #include "terminals/AdaptateurEmulateur.h"
 #include "kit/theme/PoliceTerminal.h"
 #include "kit/theme/ThemeCouleurs.h"
+#include "platform/OuvreurFichiers.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "terminals/ChoixPolice.h"
@@ -386,6 +387,25 @@ TEST(VueEmulateur, CtrlClickSendsPathsAndFileLinksToTheHandlerAndOpensTheRest)
     EXPECT_GE(versLEnfant.count(), 2) << "both reached the child as mouse reports";
     EXPECT_EQ(clics, 9);
     EXPECT_TRUE(vue->hasActiveFocus());
+}
+
+// No owner-supplied handler: web links still open, through the system opener; files
+// never reach it.
+TEST(VueEmulateur, WebLinksOpenWithTheSystemWhenNoHandlerIsSet)
+{
+    QStringList ouverts;
+    OuvreurFichiers::remplacer([&](const QString &l) {
+        ouverts.push_back(l);
+        return true;
+    });
+    AdaptateurEmulateur surface;
+    VueEmulateur *vue = surface.vue();
+    vue->activerLien(QStringLiteral("https://exemple.test/doc?q=1"));
+    vue->activerLien(QStringLiteral("file:///tmp/a.txt"));
+    vue->activerLien(QStringLiteral("~/notes.md"));
+    vue->activerLien(QStringLiteral("/tmp/b.txt"));
+    OuvreurFichiers::remplacer({});
+    EXPECT_EQ(ouverts, QStringList{"https://exemple.test/doc?q=1"});
 }
 
 TEST(VueEmulateur, DraggingSelectsTextAndTypingClearsIt)

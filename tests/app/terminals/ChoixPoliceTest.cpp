@@ -3,6 +3,8 @@
 
 #include "kit/theme/PoliceTerminal.h"
 #include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,20 @@ TEST_F(Reglages, ExplicitChoiceSurvivesTheThemeUntilRemoved)
     EXPECT_TRUE(reglages.contains(ChoixPolice::cleFamille)) << "an unknown value is left in place";
 }
 
+// Writing the choice is what tells open terminals to change face: one notice per write,
+// whether a face is chosen or the theme followed again.
+TEST_F(Reglages, EachChoiceWrittenPostsTheThemeNoticeOnce)
+{
+    const std::optional<PoliceMono> choix[] = {PoliceMono::maple, std::nullopt};
+    for (const auto &c : choix) {
+        QSignalSpy notices(&BusWx::instance(), &BusWx::notification);
+        ChoixPolice::choisir(reglages, c);
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices[0][0].toString(), QString(NomsWx::wxThemeCouleurs));
+        EXPECT_EQ(ChoixPolice::choixExplicite(reglages), c) << "stored before the notice is read";
+    }
+}
+
 TEST_F(Reglages, TerminalSize)
 {
     EXPECT_EQ(ChoixPolice::taille(reglages), 11.5);
@@ -73,6 +89,7 @@ TEST_F(Reglages, FaceRowFollowsTheThemeUntilAFaceIsChosen)
 {
     ChoixPoliceRangee rangee(reglages, PoliceMono::maple);
     QSignalSpy ecrits(&rangee, &ChoixPoliceRangee::choixEcrit);
+    QSignalSpy notices(&BusWx::instance(), &BusWx::notification);
     const auto choisis = [&] {
         QList<bool> r;
         for (const QVariant &b : rangee.boutons())
@@ -103,4 +120,5 @@ TEST_F(Reglages, FaceRowFollowsTheThemeUntilAFaceIsChosen)
     EXPECT_EQ(ecrits.count(), 2);
     rangee.choisir(9);
     EXPECT_EQ(ecrits.count(), 2);
+    EXPECT_EQ(notices.count(), 2) << "one theme notice per choice written";
 }
