@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -70,8 +72,22 @@ QString premiereDisponible(const QStringList &candidates)
 
 QString familleEnVigueur(PoliceMono p)
 {
+    // Views ask many times per frame: a face found once is kept, and only the system
+    // fallback is looked up again (a face installed meanwhile then wins).
+    static QMutex verrou;
+    static QHash<int, QString> trouvees;
+    {
+        const QMutexLocker garde(&verrou);
+        if (const auto it = trouvees.constFind(int(p)); it != trouvees.constEnd())
+            return *it;
+    }
     enregistrer();
-    return premiereDisponible(familles(p));
+    const QString famille = premiereDisponible(familles(p));
+    if (famille != familleSysteme()) {
+        const QMutexLocker garde(&verrou);
+        trouvees.insert(int(p), famille);
+    }
+    return famille;
 }
 
 QFont police(PoliceMono p, qreal points)
