@@ -1,5 +1,6 @@
 #include "app/door/DispatcheurPorte.h"
 #include "app/door/PipeCalcul.h"
+#include "support/EnFrancais.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,8 @@ protected:
                         {"term.2", "term.7", "", "", A::idle},
                         {"term.7", "Milan", "", "", A::idle}};
     }
+    // The history lines are compared in French, whatever the machine's language.
+    const wxtest::EnFrancais francais;
     ApplicationFactice app;
     DispatcheurPorte dispatcheur{app};
 };
