@@ -200,6 +200,8 @@ QStringList poser(const AgentCLI &cli, const QString &session, const QString &ba
     if (!QFile::exists(cible))
         vider(cible);
 
+    // The touched-files and transcript-identity hooks (and their arguments, which need
+    // `cwd`) join these settings when those journals are built.
     const QString fichier = chemin(base, session, suffixeReglages);
     const QByteArray json = QJsonDocument(reglages(QFileInfo(statut).absoluteFilePath()).versJson())
                                 .toJson(QJsonDocument::Indented);
