@@ -5,6 +5,7 @@
 #include <QChar>
 
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace TraceSVG {
@@ -104,7 +105,17 @@ private:
             ++premier;
         double valeur = 0;
         const auto [fin_, erreur] = std::from_chars(premier, ascii.data() + ascii.size(), valeur);
-        if (erreur != std::errc() || fin_ != ascii.data() + ascii.size())
+        if (fin_ != ascii.data() + ascii.size())
+            return 0;
+        if (erreur == std::errc::result_out_of_range) {
+            // As C's conversion does: too large is infinite, too small is zero, signs kept.
+            const bool negatif = *premier == '-';
+            const auto e = ascii.find_first_of("eE");
+            const bool petit = e != std::string::npos && e + 1 < ascii.size() && ascii[e + 1] == '-';
+            const double v = petit ? 0.0 : std::numeric_limits<double>::infinity();
+            return negatif ? -v : v;
+        }
+        if (erreur != std::errc())
             return 0;
         return valeur;
     }

@@ -170,3 +170,17 @@ TEST(Arc, RotatedEllipseEndsOnItsEndPointAndLinesStayLines)
               (QList<SegmentTrace>{Ligne{{4, 4}}}));
     EXPECT_EQ(Arc::enCubiques({0, 0}, {4, 4}, 1e308, 1e308, 0, false, false).size(), 1); // no runaway count
 }
+
+// Numbers beyond a double read as C reads them: infinite when too large (the path then
+// has no frame), zero when too small.
+TEST(TraceSVG, NumbersBeyondADoubleReadAsCReadsThem)
+{
+    const auto grands = TraceSVG::segments(QStringLiteral("M0 0 L1e400 -1e400"));
+    ASSERT_TRUE(grands);
+    ASSERT_EQ(grands->size(), 2);
+    const auto *ligne = std::get_if<Ligne>(&(*grands)[1]);
+    ASSERT_NE(ligne, nullptr);
+    EXPECT_EQ(ligne->point.x, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ligne->point.y, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(lire("M0 0 L1e-400 2"), lire("M0 0 L0 2"));
+}
