@@ -1,9 +1,13 @@
 #include "shell/SourcesMenu.h"
 
+#include "terminals/EnvTerminal.h"
+#include "terminals/SessionsLocales.h"
+
 #include "kit/theme/ThemesNommes.h"
 #include "shell/Traduction.h"
 
 #include <QProcessEnvironment>
+#include <QDir>
 #include <QStandardPaths>
 
 QList<SourcesMenu::Theme> SourcesMenuParDefaut::themes() const
@@ -33,5 +37,7 @@ SourcesMenu::AnnoncesTaches SourcesMenuParDefaut::annoncesTaches() const
 
 bool SourcesMenuParDefaut::tmuxPresent() const
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("tmux")).isEmpty();
+    // Where the terminals would find it: their PATH adds folders the app's own may lack.
+    const auto env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), std::nullopt);
+    return SessionsLocales::cheminTmux(env).has_value();
 }

@@ -382,3 +382,14 @@ TEST_F(Menus, openingTheKeysFileCreatesItOwnerOnlyFromTheExample)
     menus.declencher(QStringLiteral("openMcpJson"));
     EXPECT_EQ(ouverts.last(), dossier + QStringLiteral("/mcp.json"));
 }
+
+// The menu finds tmux where the terminals would: their PATH adds the usual folders even
+// when the app was started with a bare one.
+TEST(SourcesMenuParDefaut, FindsTmuxWhereTheTerminalsWould)
+{
+    const QByteArray avant = qgetenv("PATH");
+    qputenv("PATH", "/nulle-part");
+    const bool present = SourcesMenuParDefaut().tmuxPresent();
+    qputenv("PATH", avant);
+    EXPECT_TRUE(present) << "tmux is a test dependency, installed in a standard folder";
+}
