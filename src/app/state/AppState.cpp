@@ -21,6 +21,7 @@
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QUuid>
 #include <QVariantMap>
@@ -92,6 +93,10 @@ AppState::~AppState()
 
 void AppState::installerObservateurs()
 {
+    // Terminals end with the application; their tmux sessions live on for the next launch.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this] { terminaux_->arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(150)); });
     // Effects run on a later turn of the event loop, after the poster has returned.
     BusWx::observer(NomsWx::appLanguageChanged, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(

@@ -7,6 +7,10 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Activity this recent still counts as work when the screen says nothing clearer.
@@ -99,6 +103,32 @@ void TerminauxStore::monterSurface(const QString &id, std::shared_ptr<SurfaceTer
     if (!m_surfacesMontees.contains(id)) {
         m_surfacesMontees.insert(id);
         emit surfacesMonteesChanged();
+    }
+}
+
+void TerminauxStore::arreterTousLesTerminauxMaintenant(std::chrono::microseconds grace)
+{
+    QList<qint32> pids;
+    for (const SessionTerminal &s : m_sessions) {
+        const auto surface = m_surfaces.value(s.sessionId);
+        if (!surface)
+            continue;
+        const auto pid = surface->pid();
+        surface->terminer(false);
+        if (pid)
+            pids.append(*pid);
+    }
+    if (pids.isEmpty())
+        return;
+    // The application is going: no timer will run again, so the grace is waited here.
+    ::usleep(useconds_t(std::clamp<qint64>(grace.count(), 0, 4'294'000'000LL)));
+    for (const qint32 pid : pids) {
+        if (pid <= 0 || ::kill(pid, 0) != 0)
+            continue;
+        // The child leads its own process group on the terminal: what it started goes too.
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, WNOHANG);
     }
 }
 

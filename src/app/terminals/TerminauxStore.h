@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+
+#include <chrono>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -58,6 +60,10 @@ public:
     void monterSurface(const QString &id, std::shared_ptr<SurfaceTerminal> surface);
     void oublierSurface(const QString &id);
     const QSet<QString> &surfacesMontees() const { return m_surfacesMontees; }
+
+    // At quit: asks every surface to end, waits `grace` on this thread, then kills what is
+    // left. tmux sessions themselves survive (only their clients end).
+    void arreterTousLesTerminauxMaintenant(std::chrono::microseconds grace);
 
     // When set, makes every new surface instead of the terminal emulator.
     std::function<std::shared_ptr<SurfaceTerminal>()> fabrique;
