@@ -308,6 +308,15 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    if (ChronoPerf::actif()) {
+        // The event's stamp is in milliseconds of the monotonic clock on most platforms;
+        // an X server's own clock is not, and then the entry measure is left out.
+        const std::uint64_t maintenant = ChronoPerf::maintenant();
+        const double ecart = double(maintenant / 1'000'000) - double(e->timestamp());
+        if (e->timestamp() != 0 && ecart >= 0 && ecart < 10'000)
+            ChronoPerf::ecrire(QStringLiteral("tui.frappe.entree"), ecart);
+        ChronoPerf::t0FrappeTUI = maintenant;
+    }
     const auto mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
