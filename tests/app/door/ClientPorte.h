@@ -19,8 +19,9 @@ namespace clientporte {
 using wxtest::attendre;
 
 // Sends the chunks one after the other (the loop runs between them, so the door sees
-// them as separate reads) and returns everything received until the door closes.
-inline QByteArray echanger(quint16 port, const QList<QByteArray> &morceaux, int ms = 5000)
+// them as separate reads) and returns everything received until the door closes. With
+// `finir`, the client then ends its sending side: the door sees the end of the stream.
+inline QByteArray echanger(quint16 port, const QList<QByteArray> &morceaux, int ms = 5000, bool finir = false)
 {
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
@@ -33,27 +34,16 @@ inline QByteArray echanger(quint16 port, const QList<QByteArray> &morceaux, int 
         attendre([&] { return client.bytesToWrite() == 0; }, ms);
         QTest::qWait(20);
     }
+    if (finir)
+        ::shutdown(int(client.socketDescriptor()), SHUT_WR);
     attendre([&] { return client.state() == QAbstractSocket::UnconnectedState; }, ms);
     recu += client.readAll();
     return recu;
 }
 
-// Sends the bytes, then ends the client's sending side (the door sees the end of the
-// stream), and returns everything received until the door closes.
-inline QByteArray envoyerPuisFinir(quint16 port, const QByteArray &octets, int ms = 5000)
+inline QByteArray envoyerPuisFinir(quint16 port, const QByteArray &octets)
 {
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, port);
-    if (!attendre([&] { return client.state() == QAbstractSocket::ConnectedState; }, ms))
-        return {};
-    QByteArray recu;
-    QObject::connect(&client, &QTcpSocket::readyRead, [&] { recu += client.readAll(); });
-    client.write(octets);
-    attendre([&] { return client.bytesToWrite() == 0; }, ms);
-    ::shutdown(int(client.socketDescriptor()), SHUT_WR);
-    attendre([&] { return client.state() == QAbstractSocket::UnconnectedState; }, ms);
-    recu += client.readAll();
-    return recu;
+    return echanger(port, {octets}, 5000, true);
 }
 
 inline QByteArray requete(const QByteArray &token, const QByteArray &corps,
