@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -21,12 +20,6 @@ QString compagnon(const char *variable, const QString &nom)
         return impose;
     const QFileInfo voisin(QDir(QCoreApplication::applicationDirPath()).filePath(nom));
     return voisin.isFile() && voisin.isExecutable() ? voisin.filePath() : QString();
-}
-
-bool ecrireAtomique(const QString &chemin, const QByteArray &contenu)
-{
-    QSaveFile fichier(chemin);
-    return fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size() && fichier.commit();
 }
 
 } // namespace
@@ -98,7 +91,7 @@ QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, co
         .cheminGuide = cheminGuide,
         .cheminConfigMCP = config,
     };
-    if (!ecrireAtomique(cheminGuide, GuideAgent::markdown(contexte).toUtf8()))
+    if (!PorteControle::ecrireFichierPrive(cheminGuide, GuideAgent::markdown(contexte).toUtf8()))
         return {};
 
     QMap<QString, QString> env{{QStringLiteral("HARLUNE_AGENT_GUIDE"), cheminGuide}};
@@ -129,7 +122,7 @@ std::optional<QString> InjecteurPorte::dossierShimOuverture()
         QFile present(chemin);
         const bool aJour = present.open(QIODevice::ReadOnly) && present.readAll() == script;
         present.close();
-        if (!aJour && !ecrireAtomique(chemin, script))
+        if (!aJour && !PorteControle::ecrireFichierPrive(chemin, script))
             return std::nullopt;
         QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |

@@ -1,5 +1,6 @@
 #include "headless/HooksStatut.h"
 
+#include "kit/door/PorteControle.h"
 #include "kit/ssh/CommandeSSH.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -28,16 +28,10 @@ bool vider(const QString &fichier)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+// Replaced in one step, owner-only from the first byte.
 bool ecrireAtomique(const QString &fichier, const QByteArray &donnees)
 {
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(donnees) != donnees.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return PorteControle::ecrireFichierPrive(fichier, donnees).has_value();
 }
 
 // Decimal floating point as the hooks' `date +%s` writes it, and whatever a hand-written
