@@ -2,6 +2,7 @@
 
 #include "shell/ModuleResources.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,15 +13,29 @@ namespace I18nCatalog {
 
 namespace {
 
-Catalogue charger()
+Catalogue lireFichier(const QString &chemin)
 {
-    const auto chemin = ModuleResources::url(QStringLiteral("Localizable"), QStringLiteral("xcstrings"));
-    if (!chemin)
-        return {};
-    QFile f(*chemin);
+    QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return lire(f.readAll());
+}
+
+// The shell's catalogue, then each subsystem's own (src/app/<folder>/i18n/*.xcstrings), so that
+// subsystems add their texts without all editing one file. The shell's entry wins a clash.
+Catalogue charger()
+{
+    Catalogue catalogue;
+    if (const auto chemin = ModuleResources::url(QStringLiteral("Localizable"), QStringLiteral("xcstrings")))
+        catalogue = lireFichier(*chemin);
+    const QStringList autres = QDir(QStringLiteral(":/wexmoor/i18n")).entryList({QStringLiteral("*.xcstrings")}, QDir::Files, QDir::Name);
+    for (const QString &nom : autres) {
+        const Catalogue c = lireFichier(QStringLiteral(":/wexmoor/i18n/") + nom);
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (!catalogue.contains(it.key()))
+                catalogue.insert(it.key(), it.value());
+    }
+    return catalogue;
 }
 
 } // namespace
