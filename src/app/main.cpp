@@ -6,6 +6,8 @@
 #include "shell/ContexteLancement.h"
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
+#include "terminals/CoucheSurvivants.h"
+#include "terminals/PosteTerminaux.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -54,8 +56,9 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching(&canal);
-    QTimer::singleShot(0, &delegate, [&delegate, &porte, liens] {
+    QTimer::singleShot(0, &delegate, [&delegate, &porte, &etat, liens] {
         delegate.applicationDidFinishLaunching();
+        CoucheSurvivants::installer(delegate.window(), etat.posteTerminaux().survivants());
         porte.demarrerPorte();
         for (const QString &lien : liens)
             delegate.handleURL(lien);

@@ -1,8 +1,10 @@
 #include "state/AppState.h"
 
 #include "headless/StatutsExacts.h"
+#include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
+#include "orchestrator/BoucleResumes.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -19,6 +21,7 @@
 #include "state/Horloge.h"
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -67,6 +70,7 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
+    hotes_ = std::make_unique<HotesStore>();
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -86,6 +90,20 @@ AppState::AppState(Options options) : headless(options.headless)
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    boucleResumes_ = std::make_unique<BoucleResumes>(
+        *horloge_, headless,
+        BoucleResumes::Passes{
+            .aSuivre =
+                [this] {
+                    return !terminaux_->sessions().isEmpty() || !fenetres_->fenetres().isEmpty() ||
+                           fenetres_->voliereVisible();
+                },
+            .resumesVivants = {}, // the crew's pass comes with the orchestrator
+            .terminaux = [this](const QDateTime &maintenant) { posteTerminaux_->tickTerminaux(maintenant); },
+        });
+    // The tmux names taken on this machine are known before the first terminal opens.
+    posteTerminaux_->sonderSurvivants();
     installerObservateurs();
     startVisibilityObservers();
 }
@@ -93,6 +111,8 @@ AppState::AppState(Options options) : headless(options.headless)
 AppState::~AppState()
 {
     terminaison_.reset();
+    boucleResumes_.reset();
+    posteTerminaux_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
     sceneDefocusTask.reset();
@@ -167,6 +187,11 @@ bool AppState::canvasIsVisible() const
         if (fenetre->title() == QStringLiteral("Harlune"))
             return fenetre->isVisible() && fenetre->isExposed();
     return true;
+}
+
+void AppState::demarrerResumesVivants()
+{
+    boucleResumes_->demarrer();
 }
 
 // ---- Reporting verbs ----

@@ -20,11 +20,14 @@
 #include <optional>
 
 class AgentFeedStore;
+class BoucleResumes;
 class CascadeEchap;
 class EntreeDemandes;
 class FenetresStore;
+class HotesStore;
 class HudStore;
 class LayoutStore;
+class PosteTerminaux;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -97,6 +100,11 @@ public:
     SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
     // The one cache of the agents' hook statuses, shared by every reader.
     StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+    HotesStore &hotes() const { return *hotes_; }
+    // What the agent terminals do: open, deliver, the tick, close, survivors, installers.
+    PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
+    // The two-second loop of live titles and of the terminal tick; nothing when headless.
+    void demarrerResumesVivants();
 
     // The state directory this state keeps its files in.
     QString dossierEtat() const { return dossierEtat_(); }
@@ -208,6 +216,9 @@ private:
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;
     std::unique_ptr<StatutsExacts> statutsExacts_;
+    std::unique_ptr<HotesStore> hotes_;
+    std::unique_ptr<PosteTerminaux> posteTerminaux_;
+    std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;

@@ -1,0 +1,118 @@
+#include "terminals/PosteTerminaux.h"
+
+#include "state/AppState.h"
+#include "state/Horloge.h"
+#include "terminals/DialogueFeuVert.h"
+#include "terminals/EnvTerminal.h"
+#include "terminals/SessionsLocales.h"
+#include "terminals/SurfaceTerminal.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+PosteTerminaux::PosteTerminaux(AppState &app) : m_app(app), m_appFaible(&app)
+{
+    m_survivants = new StoreSurvivants(m_registre, this);
+    m_survivants->surRebrancher = [this](const Survivant &s) { rebrancherSurvivant(s); };
+    m_survivants->surConfirmerFin = [this](const Survivant &s) { terminerSurvivant(s); };
+    installerCrochetsParDefaut();
+}
+
+PosteTerminaux::~PosteTerminaux()
+{
+    for (const QString &chemin : std::as_const(m_fichiersEnv))
+        QFile::remove(chemin);
+}
+
+void PosteTerminaux::installerCrochetsParDefaut()
+{
+    // Without the canvas's layout pass, births and layout requests are announced to whoever
+    // lays the canvas out.
+    crochets.naitreDansLaGrille = [this](const QString &, const QString &raison,
+                                         const std::function<void()> &enregistrer,
+                                         const std::function<void()> &paraitre) {
+        enregistrer();
+        emit m_app.choreographDemande(raison, true, false);
+        paraitre();
+    };
+    crochets.choreograph = [this](const QString &raison) { emit m_app.choreographDemande(raison, true, false); };
+    crochets.demanderRangement = crochets.choreograph;
+    crochets.oublierEpingle = [](const QString &) {};
+    crochets.rangerAgrandissementOrphelin = [this] {
+        FenetresStore &f = m_app.fenetres();
+        if (f.agrandieId() && !f.idsOrdonnes().contains(*f.agrandieId()))
+            f.setAgrandieId(std::nullopt);
+    };
+    crochets.allerAuDossier = [](const QString &) {};
+    crochets.attacherTerminalALaScene = [](const QString &, const std::optional<QString> &) {};
+    crochets.detacherTerminalDesScenes = [](const QString &) {};
+    crochets.noterTmuxDeScene = [](const QString &) {};
+    crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {};
+    crochets.envComptes = [](const QString &) { return QMap<QString, QString>{}; };
+    crochets.reprendre = [](const QStringList &arguments, const QString &) { return arguments; };
+    crochets.suivreTranscript = [](const QString &, const QString &, const QString &) {};
+    crochets.nomsCartesChat = [] { return QStringList{}; };
+    crochets.lireApprobation = [](const QString &, const QString &) -> std::optional<ApprobationTUI::Demande> {
+        return std::nullopt;
+    };
+    crochets.agentOuvert = [] {};
+    crochets.appelerLAppeau = [](const EvenementAppeau &) {};
+    crochets.annoncerAuHarlune = [](const QString &) {};
+    crochets.passeAnnonces = [](const QDateTime &) {};
+    crochets.evaluerAttentes = [](const QDateTime &) {};
+    crochets.oublierAttentes = [](const QString &) {};
+    // No on-device model here, and no brain router yet: summaries are built from the screen.
+    crochets.modeleLocal = [] { return false; };
+    crochets.cerveauDisponible = [] { return false; };
+    crochets.produireResume = [](ModeResume, QString, AgentCLI,
+                                 QString) -> QCoro::Task<std::optional<ResumesVivants::TitreResume>> {
+        co_return std::nullopt;
+    };
+    crochets.demanderFeuVert = [](FeuVert f) -> QCoro::Task<bool> {
+        co_return co_await DialogueFeuVert::demander(f.message, f.texte, f.bouton);
+    };
+    crochets.presserPapiers = [](const QString &texte) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        QClipboard *presse = QGuiApplication::clipboard();
+        presse->clear();
+        presse->setText(texte);
+    };
+}
+
+void PosteTerminaux::plusTard(std::chrono::milliseconds delai, std::function<void()> action)
+{
+    const quint64 cle = ++m_prochainDiffere;
+    m_differes.insert(cle, std::shared_ptr<Echeance>(m_app.horloge().apres(delai, [this, cle, action] {
+        const auto tenue = m_differes.take(cle);
+        action();
+    })));
+}
+
+QString PosteTerminaux::dossierLancements() const
+{
+    return QDir(m_app.dossierEtat()).filePath(QStringLiteral("lancements"));
+}
+
+void PosteTerminaux::oublierFichierEnv(const QString &session)
+{
+    const QString chemin = m_fichiersEnv.take(session);
+    if (!chemin.isEmpty())
+        QFile::remove(chemin);
+}
+
+void PosteTerminaux::amenerDevant(const QString &session)
+{
+    m_app.fenetres().setFocusId(session);
+    m_app.terminaux().setDernierRegarde(session);
+}
+
+std::optional<QString> PosteTerminaux::binaireTmuxLocal() const
+{
+    return SessionsLocales::cheminTmux(
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), std::nullopt));
+}

@@ -1,0 +1,214 @@
+#include "PosteReel.h"
+
+#include "app/door/PorteApplication.h"
+#include "hosts/HotesStore.h"
+#include "kit/door/PorteControle.h"
+#include "kit/shim/OuvertureRoutee.h"
+#include "state/HudStore.h"
+#include "terminals/SondeTmux.h"
+#include "windows/FenetresStore.h"
+
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using wxtest::PosteReel;
+
+const QByteArray debutCollage = "\x1b[200~";
+const QByteArray finCollage = "\x1b[201~";
+
+// Everything every process of the machine shows on its command line, NULs included.
+QByteArray toutesLesLignesDeCommande()
+{
+    QByteArray tout;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile f(it.next() + QStringLiteral("/cmdline"));
+        if (f.open(QIODevice::ReadOnly))
+            tout += f.readAll() + '\n';
+    }
+    return tout;
+}
+
+class TerminauxAgents : public PosteReel {
+protected:
+    // The door up, then claude opened as the operator would; its start waits 0.35 s.
+    void ouvrirPorte()
+    {
+        porte = std::make_unique<PorteApplication>(*etat);
+        porte->demarrerPorte();
+        ASSERT_TRUE(wxtest::attendre([] { return PorteControle::lireEndpoint().has_value(); }));
+    }
+    QString ouvrirClaude()
+    {
+        const auto id = poste().ouvrirTerminal(AgentCLI::claude(), {.reason = QStringLiteral("terminal-ouvrir")});
+        EXPECT_TRUE(id.has_value());
+        return id.value_or(QString());
+    }
+    // Started, drawn its prompt, and judged ready by the tick.
+    bool pret(const QString &id)
+    {
+        const bool ok =
+            jusqua([&] { return ecran(id).contains(QStringLiteral("Faux agent pret")) && session(id).preteA.has_value(); });
+        if (!ok)
+            ADD_FAILURE() << id.toStdString() << " not ready: " << CycleTerminal::libelle(session(id).vie).toStdString()
+                          << "\n" << ecran(id).toStdString();
+        return ok;
+    }
+    void TearDown() override
+    {
+        porte.reset();
+        PosteReel::TearDown();
+    }
+    std::unique_ptr<PorteApplication> porte;
+};
+
+TEST_F(TerminauxAgents, TwoClaudesEachGetTheirOwnIdentityAndTheDoorThroughTheirEnvironmentOnly)
+{
+    demarrer();
+    ouvrirPorte();
+    const QString premier = ouvrirClaude();
+    const QString second = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(premier) && pret(second));
+
+    EXPECT_EQ(session(premier).tmux, QStringLiteral("harlune-claude"));
+    EXPECT_EQ(session(second).tmux, QStringLiteral("harlune-claude-2"));
+    EXPECT_EQ(session(premier).nom, QStringLiteral("Merlin"));
+    EXPECT_EQ(session(second).nom, QStringLiteral("Milan"));
+    EXPECT_EQ(etat->hotes().tmuxOuverts,
+              (QStringList{QStringLiteral("local:harlune-claude"), QStringLiteral("local:harlune-claude-2")}));
+
+    const QString jeton = PorteControle::lireEndpoint()->token;
+
+    const QString shims = PorteControle::dossierSupport() + u'/' + QString::fromLatin1(OuvertureRoutee::dossierShims);
+    for (const QString &id : {premier, second}) {
+        SCOPED_TRACE(id.toStdString());
+        const QJsonObject env = envDe(id);
+        EXPECT_EQ(env.value(QStringLiteral("HARLUNE_NODE_ID")).toString(), id);
+        EXPECT_EQ(env.value(QStringLiteral("HARLUNE_CONTROL_TOKEN")).toString(), jeton);
+        EXPECT_TRUE(env.value(QStringLiteral("PATH")).toString().startsWith(shims + u':'));
+        EXPECT_FALSE(env.contains(QStringLiteral("COLORTERM")));
+        EXPECT_TRUE(env.value(QStringLiteral("TMUX")).toString().startsWith(tmux.path()))
+            << "the agent still knows it runs inside tmux";
+    }
+    EXPECT_FALSE(toutesLesLignesDeCommande().contains(jeton.toUtf8()));
+    EXPECT_TRUE(QDir(poste().dossierLancements()).entryList(QDir::Files).isEmpty())
+        << "each environment file is gone once read";
+
+    // A tool that is not installed opens nothing.
+    if (!AgentCLI::codex().binaire()) {
+        const qsizetype avant = store().sessions().size();
+        EXPECT_FALSE(poste().ouvrirTerminal(AgentCLI::codex(), {.reason = QStringLiteral("terminal-ouvrir")}));
+        EXPECT_EQ(etat->hud().toast(), QStringLiteral("Codex n'est pas installé."));
+        EXPECT_EQ(parole->dites.value(parole->dites.size() - 1),
+                  QStringLiteral("Je ne trouve pas le binaire Codex sur cette machine."));
+        EXPECT_EQ(store().sessions().size(), avant);
+    }
+}
+
+TEST_F(TerminauxAgents, APasteIsSubmittedOnceItsEchoShows)
+{
+    demarrer();
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+
+    const ResultatEnvoi r = poste().livrerAuTerminal(id, QStringLiteral("lance les tests"),
+                                                     NaturesLivraison::Collage{true}, false, horloge->maintenant());
+    EXPECT_EQ(r, ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    ASSERT_TRUE(jusqua([&] { return ecran(id).contains(QStringLiteral("12 tests passed")); }));
+    EXPECT_TRUE(std::holds_alternative<EtatsLivraison::Livree>(store().livraisons.value(0).etat));
+
+    const QByteArray lus = octetsLus(id);
+    const QByteArray collage = debutCollage + "lance les tests" + finCollage;
+    ASSERT_TRUE(lus.contains(collage)) << lus.toStdString();
+    EXPECT_EQ(lus.mid(lus.indexOf(collage) + collage.size()), "\r") << "one Return, after the paste";
+    // The Return went once the echo was on the screen: it came in its own read.
+    const auto lignes = journalDe(id);
+    EXPECT_EQ(lignes.last().value(QStringLiteral("octets")).toString(), QStringLiteral("\r"));
+    EXPECT_TRUE(session(id).ancrePrompt.contains(QStringLiteral("Faux agent pret"))) << "where the paste began";
+    EXPECT_TRUE(session(id).dernierPromptA.has_value());
+}
+
+TEST_F(TerminauxAgents, ADeafAgentGetsThreeWritesThenTheClipboard)
+{
+    demarrer();
+    qputenv("FAUX_AGENT_SOURD", "1");
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+
+    QList<ResultatEnvoi> rappels;
+    const ResultatEnvoi r = poste().livrerAuTerminal(id, QStringLiteral("lance les tests"),
+                                                     NaturesLivraison::Collage{true}, false, horloge->maintenant());
+    ASSERT_EQ(r, ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    poste().surLivraison(store().livraisons.value(0).id, [&](const ResultatEnvoi &e) { rappels.push_back(e); });
+    ASSERT_TRUE(jusqua([&] { return !estEnCours(store().livraisons.value(0).etat); }, 100));
+
+    const QString raison = QStringLiteral("le terminal n'a pas réagi à la consigne");
+    EXPECT_EQ(store().livraisons.value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
+    EXPECT_EQ(octetsLus(id).count(debutCollage + "lance les tests" + finCollage), 3);
+    EXPECT_FALSE(octetsLus(id).contains('\r'));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lance les tests"));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne. "
+                                                  "Le texte est dans le presse-papiers."));
+    EXPECT_EQ(etat->fenetres().focusId(), id);
+    EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
+}
+
+TEST_F(TerminauxAgents, AQuestionOnScreenHoldsTheTextAndRingsOnce)
+{
+    demarrer();
+    QList<EvenementAppeau> appels;
+    poste().crochets.appelerLAppeau = [&](const EvenementAppeau &e) { appels.push_back(e); };
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+
+    store().surface(id)->ecrire(QStringLiteral("question\r"));
+    ASSERT_TRUE(jusqua([&] { return session(id).attendReponse; }));
+    passer(1000);
+    ASSERT_EQ(appels.size(), 1);
+    EXPECT_EQ(appels[0].titre, QStringLiteral("Merlin a besoin de vous"));
+    EXPECT_EQ(appels[0].corps, QStringLiteral("Claude Code attend une réponse dans sa fenêtre."));
+    EXPECT_EQ(appels[0].session, QStringLiteral("harlune-claude"));
+    EXPECT_EQ(espion->sons, std::vector{ServicesTerminaux::Son::attention});
+
+    const ResultatEnvoi r = poste().livrerAuTerminal(id, QStringLiteral("lance les tests"),
+                                                     NaturesLivraison::Collage{true}, true, horloge->maintenant());
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(r));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Merlin attend une réponse à l'écran."));
+    EXPECT_FALSE(octetsLus(id).contains(debutCollage));
+
+    // Answered: the question leaves the screen, and the text goes through.
+    store().surface(id)->ecrire(QStringLiteral("y\r"));
+    ASSERT_TRUE(jusqua([&] { return ecran(id).contains(QStringLiteral("12 tests passed")); }));
+    EXPECT_EQ(appels.size(), 1);
+}
+
+TEST_F(TerminauxAgents, ClosingALocalTerminalEndsItsTmuxSession)
+{
+    demarrer();
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+    ASSERT_TRUE(tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).contains(u"harlune-claude"));
+
+    poste().fermerTerminal(id);
+    EXPECT_FALSE(store().index(id));
+    EXPECT_FALSE(store().surface(id));
+    EXPECT_TRUE(etat->hotes().tmuxOuverts.isEmpty());
+    EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Terminal fermé : Merlin"));
+    EXPECT_NE(etat->history().value(1).text.left(9), QStringLiteral("Merlin se")) << "nothing detaches here";
+    SondeTmux::attendreFile();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).contains(u"harlune-claude");
+    }));
+}
+
+} // namespace
