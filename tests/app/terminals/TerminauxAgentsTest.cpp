@@ -1,4 +1,5 @@
 #include "PosteReel.h"
+#include "SurfaceScriptee.h"
 
 #include "app/door/PorteApplication.h"
 #include "hosts/HotesStore.h"
@@ -209,6 +210,40 @@ TEST_F(TerminauxAgents, ClosingALocalTerminalEndsItsTmuxSession)
     EXPECT_TRUE(wxtest::attendre([&] {
         return !tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).contains(u"harlune-claude");
     }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
+{
+    demarrer();
+    QList<std::shared_ptr<wxtest::SurfaceScriptee>> surfaces;
+    store().fabrique = [&] {
+        surfaces.push_back(std::make_shared<wxtest::SurfaceScriptee>());
+        surfaces.last()->ecran = QStringLiteral("> ");
+        return surfaces.last();
+    };
+    QStringList ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(ouvrirClaude());
+    passer(400);
+    ASSERT_EQ(surfaces.size(), 4);
+    const auto lances = [&] {
+        int n = 0;
+        for (const auto &s : surfaces)
+            n += s->lance.has_value();
+        return n;
+    };
+    EXPECT_EQ(lances(), 3);
+    EXPECT_EQ(poste().gouverneur().enFile(), QStringList{ids[3]});
+    // Nothing moves on the first three screens: after the quiet time the first is ready,
+    // its slot goes to the fourth at that tick, which starts 0.35 s later.
+    ASSERT_TRUE(jusqua([&] { return session(ids[0]).preteA.has_value(); }));
+    passer(400);
+    EXPECT_EQ(lances(), 4);
+    EXPECT_EQ(surfaces[3]->lance->binaire.section(u'/', -1), QStringLiteral("tmux"));
 }
 
 } // namespace

@@ -1,0 +1,207 @@
+#include "PosteReel.h"
+#include "SurfaceScriptee.h"
+
+#include "kit/voice/AnnonceVoix.h"
+#include "platform/UserDefaults.h"
+#include "settings/ReglageResumes.h"
+#include "support/TerminauxDeTest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using wxtest::SurfaceScriptee;
+
+const QString invite = QStringLiteral("Claude Code\n> \n");
+const QString question = QStringLiteral("Claude Code\nDo you want to proceed? (y/n)\n");
+const QString travail = QStringLiteral("Claude Code\n* Working... (esc to interrupt)\n");
+const QString repos = QStringLiteral("Claude Code\n✻ Baked for 3s\n> \n");
+
+// One claude terminal on a scripted screen, on a simulated clock.
+class TickTerminaux : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &app = construire();
+        espion = std::make_unique<wxtest::ServicesEspion>(app.terminaux().services());
+        vrais = app.terminaux().services();
+        app.terminaux().setServices(espion.get());
+        poste().crochets.appelerLAppeau = [this](const EvenementAppeau &e) { appels.push_back(e); };
+        poste().crochets.annoncerAuHarlune = [this](const QString &t) { annonces.push_back(t); };
+        poste().crochets.passeAnnonces = [this](const QDateTime &) { ++passesAnnonces; };
+        poste().crochets.evaluerAttentes = [this](const QDateTime &) { ++evaluations; };
+        SessionTerminal s = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        s.vie = EtatsTerminal::Vivant{};
+        s.cwd = QStringLiteral("/projets/atelier");
+        s.tmux = QStringLiteral("harlune-claude");
+        app.terminaux().setSessions({s});
+        surface = std::make_shared<SurfaceScriptee>();
+        surface->ecran = invite;
+        app.terminaux().monterSurface(QStringLiteral("term.1"), surface);
+        UserDefaults::ouvrir()->remove(ReglageResumes::cleActifs);
+    }
+    void TearDown() override
+    {
+        etat->terminaux().setServices(vrais);
+        UserDefaults::ouvrir()->remove(ReglageResumes::cleActifs);
+        EtatDeTest::TearDown();
+    }
+    PosteTerminaux &poste() { return etat->posteTerminaux(); }
+    SessionTerminal session() { return *etat->terminaux().session(QStringLiteral("term.1")); }
+    // The clock moves by `ms`, then one pass runs.
+    void tick(int ms = 2000)
+    {
+        horloge->avancer(std::chrono::milliseconds(ms));
+        poste().tickTerminaux(horloge->maintenant());
+    }
+
+    std::shared_ptr<SurfaceScriptee> surface;
+    std::unique_ptr<wxtest::ServicesEspion> espion;
+    ServicesTerminaux *vrais = nullptr;
+    QList<EvenementAppeau> appels;
+    QStringList annonces;
+    int passesAnnonces = 0;
+    int evaluations = 0;
+};
+
+TEST_F(TickTerminaux, AQuestionRingsOnceUntilItLeavesTheScreen)
+{
+    tick();
+    surface->ecran = question;
+    tick();
+    ASSERT_EQ(appels.size(), 1);
+    EXPECT_EQ(appels[0], (EvenementAppeau{.titre = QStringLiteral("Merlin a besoin de vous"),
+                                          .corps = QStringLiteral("Claude Code attend une réponse dans sa fenêtre."),
+                                          .session = QStringLiteral("harlune-claude"),
+                                          .hote = std::nullopt,
+                                          .etat = EvenementAppeau::Etat::besoin,
+                                          .merite = true,
+                                          .urgence = true}));
+    EXPECT_EQ(espion->sons, std::vector{ServicesTerminaux::Son::attention});
+    EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()),
+              FenetreEtat::besoinDeVous);
+
+    // The same question, redrawn: nothing more.
+    surface->ecran = question + QStringLiteral("\n");
+    surface->ecran += QStringLiteral(" ");
+    tick();
+    tick();
+    EXPECT_EQ(appels.size(), 1);
+    // Gone, then asked again: a second call.
+    surface->ecran = invite;
+    tick();
+    surface->ecran = question;
+    tick();
+    EXPECT_EQ(appels.size(), 2);
+    EXPECT_EQ(espion->sons.size(), 2u);
+}
+
+TEST_F(TickTerminaux, TheEndOfALongSpanOfWorkIsAnnouncedAndAShortOneIsNot)
+{
+    poste().appliquerResumeTerminal(QStringLiteral("term.1"), QStringLiteral("Parseur des dates"),
+                                    QStringLiteral("Corrige le parseur."), SourceResume::deterministe);
+    UserDefaults::ouvrir()->setValue(ReglageResumes::cleActifs, false); // the title stays as set
+    for (const int secondes : {19, 20}) {
+        SCOPED_TRACE(secondes);
+        annonces.clear();
+        surface->ecran = travail + QString::number(secondes);
+        tick();
+        ASSERT_TRUE(session().travailleDepuis.has_value());
+        horloge->avancer(std::chrono::seconds(secondes - 2));
+        tick();
+        surface->ecran = repos + QString::number(secondes);
+        tick(0);
+        EXPECT_FALSE(session().travailleDepuis.has_value());
+        EXPECT_EQ(annonces, secondes < 20 ? QStringList{}
+                                          : QStringList{AnnonceVoix::aFini(QStringLiteral("Merlin"),
+                                                                           QStringLiteral("Parseur des dates"))});
+    }
+}
+
+TEST_F(TickTerminaux, TheFirstChangeAfterAResizeIsARepaintNotActivity)
+{
+    tick();
+    const int avant = session().changements;
+    surface->grilleScriptee = {100, 30};
+    surface->ecran = invite + QStringLiteral("redessiné");
+    tick(1000);
+    EXPECT_EQ(session().changements, avant) << "the repaint is not activity";
+    EXPECT_FALSE(session().repeinteJusqua.has_value()) << "the window closes at its first change";
+    surface->ecran = invite + QStringLiteral("du nouveau");
+    tick(1000);
+    EXPECT_EQ(session().changements, avant + 1);
+
+    // A reattached session's first known grid opens the window too; a fresh one's does not.
+    SessionTerminal r = session();
+    r.sessionId = QStringLiteral("term.2");
+    r.rebranchee = true;
+    r.grille.reset();
+    r.changements = 0;
+    etat->terminaux().setSessions(etat->terminaux().sessions() + QList<SessionTerminal>{r});
+    auto autre = std::make_shared<SurfaceScriptee>();
+    autre->ecran = repos;
+    etat->terminaux().monterSurface(QStringLiteral("term.2"), autre);
+    tick();
+    EXPECT_EQ(etat->terminaux().session(QStringLiteral("term.2"))->changements, 0);
+}
+
+TEST_F(TickTerminaux, WithoutAModelTheSummaryComesFromTheScreenAfterEnoughChanges)
+{
+    for (int i = 0; i < 2; ++i) {
+        surface->ecran = invite + QStringLiteral("étape %1 du refactoring").arg(i);
+        tick();
+    }
+    EXPECT_EQ(session().sourceResume, SourceResume::deterministe);
+    EXPECT_TRUE(session().titre.isEmpty()) << "two changes are not enough";
+    surface->ecran = invite + QStringLiteral("Les migrations sont écrites\n╰──────╯\n? for shortcuts");
+    tick();
+    EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
+    EXPECT_EQ(session().resume, QStringLiteral("Les migrations sont écrites"));
+    EXPECT_EQ(poste().suivisTerminaux().value(QStringLiteral("term.1")).evenementsVus, 3);
+
+    UserDefaults::ouvrir()->setValue(ReglageResumes::cleActifs, false);
+    poste().suivisTerminaux().clear();
+    for (int i = 0; i < 4; ++i) {
+        surface->ecran = invite + QString::number(i);
+        tick();
+    }
+    EXPECT_TRUE(poste().suivisTerminaux().isEmpty()) << "summaries switched off leave the follow-up alone";
+}
+
+TEST_F(TickTerminaux, AnUnmountedSessionIsLeftAsItIsAndTheDoorAndVoiceStillRun)
+{
+    etat->terminaux().oublierSurface(QStringLiteral("term.1"));
+    const SessionTerminal avant = session();
+    tick();
+    tick();
+    EXPECT_EQ(session(), avant);
+    EXPECT_EQ(passesAnnonces, 2);
+    EXPECT_EQ(evaluations, 2);
+
+    etat->terminaux().setSessions({});
+    tick();
+    EXPECT_EQ(passesAnnonces, 3);
+    EXPECT_EQ(evaluations, 3);
+}
+
+TEST(CadenceResumes, ByProducerAndSetting)
+{
+    using M = PosteTerminaux::ModeResume;
+    struct Cas {
+        bool local, cerveau;
+        const char *reglage;
+        PosteTerminaux::Cadence attendu;
+    };
+    const Cas cas[] = {
+        {true, true, "normale", {M::local, 5, 3}},    {false, true, "", {M::cascade, 30, 8}},
+        {false, false, "x", {M::aucun, 5, 3}},        {true, false, "vive", {M::local, 2.5, 1}},
+        {false, true, "eco", {M::cascade, 90, 16}},   {false, true, "vive", {M::cascade, 15, 4}},
+        {false, false, "vive", {M::aucun, 2.5, 1}},   {true, false, "eco", {M::local, 15, 6}},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(PosteTerminaux::cadence(c.local, c.cerveau, QString::fromLatin1(c.reglage)), c.attendu)
+            << c.local << c.cerveau << c.reglage;
+}
+
+} // namespace
