@@ -32,8 +32,8 @@ QCoro::Task<PosteTerminaux::VerdictSonde> PosteTerminaux::sonderPresence(Install
                                               QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=accept-new")} +
                                   hote.options +
                                   QStringList{hote.destination, QStringLiteral("--"), installeur.commandeSonde()};
-    const auto resultat =
-        co_await CLIRunner::run(CommandeSSH::binaire, arguments, EnvTerminal::environnementProcessus(), 6);
+    const QMap<QString, QString> env = EnvTerminal::environnementProcessus();
+    const auto resultat = co_await CLIRunner::run(CommandeSSH::binaire, arguments, env, 6);
     if (!resultat || resultat->timedOut)
         co_return VerdictSonde::indetermine;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -49,16 +49,19 @@ QCoro::Task<PosteTerminaux::VerdictSonde> PosteTerminaux::sonderPresence(Install
 
 QCoro::Task<bool> PosteTerminaux::demanderFeuVertInstallation(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur)
 {
-    co_return co_await crochets.demanderFeuVert({.message = Lf(QStringLiteral("Installer %@ sur %@ ?"), cli.titre, hote.nom),
-                                                 .texte = installeur.corpsFeuVert(cli, hote.nom),
-                                                 .bouton = Lf(QStringLiteral("Installer %@"), cli.titre)});
+    // Built first: gcc 12 may end the temporaries of a co_await operand too early.
+    const FeuVert question{.message = Lf(QStringLiteral("Installer %@ sur %@ ?"), cli.titre, hote.nom),
+                           .texte = installeur.corpsFeuVert(cli, hote.nom),
+                           .bouton = Lf(QStringLiteral("Installer %@"), cli.titre)};
+    co_return co_await crochets.demanderFeuVert(question);
 }
 
 QCoro::Task<bool> PosteTerminaux::demanderFeuVertInstallationLocale(AgentCLI cli, InstalleurCLI installeur)
 {
-    co_return co_await crochets.demanderFeuVert({.message = Lf(QStringLiteral("Installer %@ ?"), cli.titre),
-                                                 .texte = installeur.corpsFeuVertLocal(cli),
-                                                 .bouton = Lf(QStringLiteral("Installer %@"), cli.titre)});
+    const FeuVert question{.message = Lf(QStringLiteral("Installer %@ ?"), cli.titre),
+                           .texte = installeur.corpsFeuVertLocal(cli),
+                           .bouton = Lf(QStringLiteral("Installer %@"), cli.titre)};
+    co_return co_await crochets.demanderFeuVert(question);
 }
 
 QCoro::Task<void> PosteTerminaux::ouvrirTerminalAvecInstallEventuelle(AgentCLI cli, HoteSSH hote,

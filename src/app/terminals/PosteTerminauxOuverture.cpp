@@ -331,5 +331,6 @@ QCoro::Task<void> PosteTerminaux::poserPreConfianceDistante(AgentCLI cli, HoteSS
     const auto arguments = PreConfianceDistante::argumentsSSH(hote, cli, dossier, 8);
     if (!arguments)
         co_return;
-    (void)co_await CLIRunner::run(CommandeSSH::binaire, *arguments, EnvTerminal::environnementProcessus(), 10);
+    const QMap<QString, QString> env = EnvTerminal::environnementProcessus();
+    (void)co_await CLIRunner::run(CommandeSSH::binaire, *arguments, env, 10);
 }

@@ -70,7 +70,14 @@ protected:
         if (etat)
             etat->terminaux().setServices(vraisServices);
         etat.reset();
-        QProcess::execute(QStringLiteral("tmux"), {QStringLiteral("kill-server")});
+        // Only the test's own server, whatever the environment says by now.
+        QProcess fin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMUX_TMPDIR"), tmux.path());
+        env.remove(QStringLiteral("TMUX"));
+        fin.setProcessEnvironment(env);
+        fin.start(QStringLiteral("tmux"), {QStringLiteral("kill-server")});
+        fin.waitForFinished(5000);
         for (const auto &s : sauves) {
             if (s.present)
                 qputenv(s.nom, s.valeur);

@@ -5,6 +5,7 @@
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
 #include "kit/shim/OuvertureRoutee.h"
+#include "terminals/EnvTerminal.h"
 #include "state/HudStore.h"
 #include "terminals/SondeTmux.h"
 #include "windows/FenetresStore.h"
@@ -12,6 +13,8 @@
 #include <QClipboard>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
 
 using namespace std::chrono_literals;
 
@@ -244,6 +247,134 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
     passer(400);
     EXPECT_EQ(lances(), 4);
     EXPECT_EQ(surfaces[3]->lance->binaire.section(u'/', -1), QStringLiteral("tmux"));
+}
+
+} // namespace
+
+namespace {
+
+QQuickItem *trouver(QQuickItem *item, const QString &nom)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == nom)
+        return item;
+    for (QQuickItem *enfant : item->childItems())
+        if (QQuickItem *t = trouver(enfant, nom))
+            return t;
+    return nullptr;
+}
+
+void cliquer(QQuickView &vue, QQuickItem *item)
+{
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&vue, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Agents outlive the cockpit in their tmux sessions; the next launch offers them back.
+TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded)
+{
+    demarrer();
+    ouvrirPorte();
+    const QString premier = ouvrirClaude();
+    const QString second = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(premier) && pret(second));
+    poste().livrerAuTerminal(second, QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, false,
+                             horloge->maintenant());
+    ASSERT_TRUE(jusqua([&] { return ecran(second).contains(QStringLiteral("12 tests passed")); }));
+
+    store().arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(150));
+    const QString vivants = tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")});
+    EXPECT_EQ(vivants, QStringLiteral("harlune-claude\nharlune-claude-2\n")) << "the agents keep running";
+
+    // The next launch: a state of its own, whose survivors' probe finds both.
+    porte.reset();
+    redemarrer();
+    espionner(*etat);
+    ouvrirPorte();
+    StoreSurvivants &survivants = poste().survivants();
+    ASSERT_TRUE(wxtest::attendre([&] { return survivants.nombre() == 2; }));
+
+    QQuickView vue;
+    vue.setInitialProperties({{"store", QVariant::fromValue<QObject *>(&survivants)}});
+    vue.setColor(QColor("#0d0d10"));
+    vue.setSource(QUrl("qrc:/wexmoor/terminals/SurvivantsCard.qml"));
+    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    QQuickItem *racine = vue.rootObject();
+    ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "ligne.harlune-claude-2") != nullptr; }));
+    EXPECT_EQ(trouver(racine, "titre")->property("text").toString(), QStringLiteral("Sessions retrouvées"));
+    EXPECT_EQ(trouver(racine, "nombre")->property("text").toString(), QStringLiteral("2"));
+    EXPECT_EQ(trouver(trouver(racine, "ligne.harlune-claude-2"), "titreLigne")->property("text").toString(),
+              QStringLiteral("Claude Code 2"));
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/sessions-retrouvees.png")));
+
+    // Reattached: the same screen, the same process.
+    cliquer(vue, trouver(racine, "rebrancher.harlune-claude-2"));
+    ASSERT_EQ(store().sessions().size(), 1);
+    const QString rebranchee = store().sessions().first().sessionId;
+    EXPECT_TRUE(session(rebranchee).rebranchee);
+    EXPECT_EQ(session(rebranchee).tmux, QStringLiteral("harlune-claude-2"));
+    passer(400);
+    ASSERT_TRUE(jusqua([&] { return ecran(rebranchee).contains(QStringLiteral("12 tests passed")); }));
+    EXPECT_EQ(survivants.nombre(), 1);
+    int demarrages = 0;
+    for (const QString &f : QDir(journal.path()).entryList(QDir::Files))
+        for (const QJsonObject &l : journalDe(f.chopped(6)))
+            demarrages += l.contains(QStringLiteral("argv"));
+    EXPECT_EQ(demarrages, 2) << "no second start";
+
+    // Ended for real, after the confirmation.
+    ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "ligne.harlune-claude-2") == nullptr; }));
+    cliquer(vue, trouver(racine, "terminer.harlune-claude"));
+    ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "terminerVraiment.harlune-claude")->isVisible(); }));
+    EXPECT_FALSE(trouver(racine, "rebrancher.harlune-claude")->isVisible());
+    cliquer(vue, trouver(racine, "terminerVraiment.harlune-claude"));
+    EXPECT_EQ(survivants.nombre(), 0);
+    EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Session terminée : harlune-claude"));
+    SondeTmux::attendreFile();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}) ==
+               QStringLiteral("harlune-claude-2\n");
+    }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminauxAgents, ALocalInstallAsksThenOpensItsTerminal)
+{
+    demarrer();
+    QStringList questions;
+    poste().crochets.demanderFeuVert = [&questions](PosteTerminaux::FeuVert f) -> QCoro::Task<bool> {
+        questions.push_back(f.message);
+        co_return true;
+    };
+    EXPECT_FALSE(QCoro::waitFor(poste().installerCLILocal(AgentCLI::claude()))) << "already there";
+    EXPECT_FALSE(QCoro::waitFor(poste().installerCLILocal(AgentCLI::grok()))) << "no recipe";
+    EXPECT_TRUE(questions.isEmpty());
+
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    store().fabrique = [surface] { return surface; };
+    ASSERT_TRUE(QCoro::waitFor(poste().installerCLILocal(AgentCLI::goose())));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Installer Goose ?")});
+    ASSERT_EQ(store().sessions().size(), 1);
+    const SessionTerminal s = store().sessions().first();
+    EXPECT_TRUE(s.preteA.has_value()) << "a complete launch is ready at once";
+    EXPECT_FALSE(s.tmux.has_value());
+    ASSERT_TRUE(surface->lance.has_value()) << "started without the governor";
+    EXPECT_EQ(surface->lance->binaire, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(surface->lance->arguments.value(1), InstalleurCLI::pour(AgentCLI::goose())
+                                                      ->configLocale(EnvTerminal::environnementProcessus(), maison.path())
+                                                      .arguments.value(1));
+    EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Installation de Goose lancée dans une fenêtre."));
+    EXPECT_EQ(etat->history().value(0).glyph, QStringLiteral("✓"));
 }
 
 } // namespace
