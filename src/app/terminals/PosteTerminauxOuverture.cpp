@@ -18,6 +18,7 @@
 #include "state/AppState.h"
 #include "state/Horloge.h"
 #include "terminals/AdaptateurEmulateur.h"
+#include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/MachineTerminaux.h"
 #include "terminals/RenduTUI.h"
@@ -279,6 +280,13 @@ std::shared_ptr<SurfaceTerminal> PosteTerminaux::monterSurfaceTerminal(const QSt
     std::shared_ptr<SurfaceTerminal> surface =
         store.fabrique ? store.fabrique() : std::make_shared<AdaptateurEmulateur>();
     store.monterSurface(id, surface);
+    // A paste awaiting its echo is judged as soon as the screen moves, not only at the tick.
+    if (auto *emulateur = dynamic_cast<AdaptateurEmulateur *>(surface.get()))
+        connect(emulateur->ecran(), &EcranTerminal::change, this, [this, id] {
+            const auto job = LivreurCalcul::prochain(m_app.terminaux().livraisons, id);
+            if (job && std::holds_alternative<EtatsLivraison::AttenteEcho>(job->etat))
+                pomper(id, m_app.horloge().maintenant(), true);
+        });
     return surface;
 }
 
