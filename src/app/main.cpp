@@ -6,9 +6,11 @@
 #include "shell/ContexteLancement.h"
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
+#include "hosts/HotesStore.h"
 #include "terminals/CoucheSurvivants.h"
 #include "terminals/PosteTerminaux.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -59,6 +61,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, &delegate, [&delegate, &porte, &etat, liens] {
         delegate.applicationDidFinishLaunching();
         CoucheSurvivants::installer(delegate.window(), etat.posteTerminaux().survivants());
+        etat.hotes().charger(QDir::homePath());
         porte.demarrerPorte();
         for (const QString &lien : liens)
             delegate.handleURL(lien);

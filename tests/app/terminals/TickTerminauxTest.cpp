@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/ReglageResumes.h"
 #include "support/TerminauxDeTest.h"
+#include "windows/FenetresStore.h"
 
 using namespace std::chrono_literals;
 
@@ -183,6 +184,24 @@ TEST_F(TickTerminaux, AnUnmountedSessionIsLeftAsItIsAndTheDoorAndVoiceStillRun)
     tick();
     EXPECT_EQ(passesAnnonces, 3);
     EXPECT_EQ(evaluations, 3);
+}
+
+TEST_F(TickTerminaux, AskedWhatATerminalDoesTheVoiceGetsItsTitleOrItsLastLines)
+{
+    surface->ecran = QStringLiteral("un\ndeux\ntrois\nquatre\ncinq\nsix");
+    EXPECT_EQ(poste().resumerTerminalALaVoix(QStringLiteral("merl"), true),
+              QStringLiteral("Merlin — dernières lignes : trois · quatre · cinq · six"));
+    EXPECT_EQ(parole->dites.size(), 1);
+    poste().appliquerResumeTerminal(QStringLiteral("term.1"), QStringLiteral("Migrations"),
+                                    QStringLiteral("Écrit la table."), SourceResume::deterministe);
+    // No name: the focused window is a document, the last one looked at is gone: the last terminal.
+    etat->fenetres().setFocusId(QStringLiteral("doc.1"));
+    etat->terminaux().setDernierRegarde(QStringLiteral("term.9"));
+    EXPECT_EQ(poste().resumerTerminalALaVoix(std::nullopt, false), QStringLiteral("Merlin, Migrations. Écrit la table."));
+    EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Merlin — Merlin, Migrations. Écrit la table."));
+    EXPECT_EQ(poste().resumerTerminalALaVoix(QStringLiteral("Vautour"), false),
+              QStringLiteral("Je ne trouve aucune session nommée Vautour."));
+    EXPECT_EQ(parole->dites.size(), 1) << "asked not to speak";
 }
 
 TEST(CadenceResumes, ByProducerAndSetting)
