@@ -74,8 +74,10 @@ int main(int argc, char **argv)
     if (table) {
         QFile fichier(*table);
         if (!fichier.open(QIODevice::ReadOnly))
-            return refus(QStringLiteral("je ne peux pas lire « %1 » : %2.").arg(*table, fichier.errorString()));
-        const TableIntents::Bilan bilan = TableIntents::verifier(QString::fromUtf8(fichier.readAll()), listes);
+            return refus(
+                QStringLiteral("je ne peux pas lire « %1 » : %2.").arg(*table, fichier.errorString()));
+        const TableIntents::Bilan bilan =
+            TableIntents::verifier(QString::fromUtf8(fichier.readAll()), listes);
         if (bilan.erreur)
             return refus(*bilan.erreur);
         for (const TableIntents::Ecart &e : bilan.ecarts)

@@ -90,31 +90,32 @@ bool prefixeAccepte(const QString &kT, const QString &kP)
 const QSet<QString> &protectedWords()
 {
     static const QSet<QString> mots{
-        "carre",   "carrement", "femme",   "femmes",   "scie",     "or",      "gare",     "car",     "mari",
-        "marie",   "le",        "la",      "les",      "un",       "une",     "des",      "de",      "du",
-        "et",      "ou",        "que",     "qui",      "quoi",     "sur",     "sous",     "dans",    "pour",
-        "par",     "avec",      "sans",    "est",      "sont",     "a",       "as",       "ai",      "on",
-        "il",      "elle",      "ils",     "je",       "tu",       "nous",    "vous",     "se",      "ce",
-        "ca",      "son",       "sa",      "lui",      "leur",     "au",      "aux",      "en",      "y",
-        "ne",      "pas",       "plus",    "moins",    "tout",     "tous",    "lance",    "reponds", "repond",
-        "assigne", "poste",     "postes",  "envoie",   "cherche",  "combien", "liste",    "montre",  "confirme",
-        "passe",   "cree",      "corrige", "explique", "retiens",  "memorise", "verifie", "relance", "continue",
-        "decompose", "forge",   "matin",   "demain",   "vite",     "regle",   "fait",     "faite",   "deploie",
-        "equipe",  "maintenance", "unite", "unites",   "bug",      "issue",   "issues",   "tache",   "taches",
-        "numero",  "tag",       "branche", "fichier",  "fichiers", "dossier", "test",     "tests",   "build",
-        "touche",  "touches",   "epingle", "epingles", "apercu",   "diff"};
+        "carre",    "carrement", "femme",   "femmes",      "scie",    "or",       "gare",    "car",
+        "mari",     "marie",     "le",      "la",          "les",     "un",       "une",     "des",
+        "de",       "du",        "et",      "ou",          "que",     "qui",      "quoi",    "sur",
+        "sous",     "dans",      "pour",    "par",         "avec",    "sans",     "est",     "sont",
+        "a",        "as",        "ai",      "on",          "il",      "elle",     "ils",     "je",
+        "tu",       "nous",      "vous",    "se",          "ce",      "ca",       "son",     "sa",
+        "lui",      "leur",      "au",      "aux",         "en",      "y",        "ne",      "pas",
+        "plus",     "moins",     "tout",    "tous",        "lance",   "reponds",  "repond",  "assigne",
+        "poste",    "postes",    "envoie",  "cherche",     "combien", "liste",    "montre",  "confirme",
+        "passe",    "cree",      "corrige", "explique",    "retiens", "memorise", "verifie", "relance",
+        "continue", "decompose", "forge",   "matin",       "demain",  "vite",     "regle",   "fait",
+        "faite",    "deploie",   "equipe",  "maintenance", "unite",   "unites",   "bug",     "issue",
+        "issues",   "tache",     "taches",  "numero",      "tag",     "branche",  "fichier", "fichiers",
+        "dossier",  "test",      "tests",   "build",       "touche",  "touches",  "epingle", "epingles",
+        "apercu",   "diff"};
     return mots;
 }
 
 const QStringList &builtInEntities()
 {
-    static const QStringList noms{"slack",    "linear",     "notion",    "github",    "ledgrim", "openrouter",
-                                  "worktree", "mcp",        "chef",      "forge",     "longue-vue", "blitz",
-                                  "plume",    "codeur",     "chercheur", "verificateur", "scribe", "mission",
-                                  "memoire",  "codex",      "cerebras",  "crew",      "vague",   "tache",
-                                  "etape",    "plan",       "approuve",  "approuver", "refuse",  "suspends",
-                                  "reprends", "decompose",  "skill",     "lecon",     "quota",   "veille",
-                                  "cerveau"};
+    static const QStringList noms{
+        "slack",  "linear",  "notion",     "github",    "ledgrim",  "openrouter", "worktree",  "mcp",
+        "chef",   "forge",   "longue-vue", "blitz",     "plume",    "codeur",     "chercheur", "verificateur",
+        "scribe", "mission", "memoire",    "codex",     "cerebras", "crew",       "vague",     "tache",
+        "etape",  "plan",    "approuve",   "approuver", "refuse",   "suspends",   "reprends",  "decompose",
+        "skill",  "lecon",   "quota",      "veille",    "cerveau"};
     return noms;
 }
 

@@ -250,9 +250,9 @@ struct IntentADE {
     };
 
     // ---- Without a payload.
-#define WX_ADE_SANS_CHARGE(Nom)                                                                               \
-    struct Nom {                                                                                                \
-        bool operator==(const Nom &) const = default;                                                           \
+#define WX_ADE_SANS_CHARGE(Nom)                                                                              \
+    struct Nom {                                                                                             \
+        bool operator==(const Nom &) const = default;                                                        \
     }
     WX_ADE_SANS_CHARGE(ContinuerMission);
     WX_ADE_SANS_CHARGE(SuspendreMission);
@@ -290,25 +290,24 @@ struct IntentADE {
     // one tens of seconds to compile.
     using Cas = std::tuple<
         LancerMission, LancerTemplate, AnnulerTache, MontrerAgent, ApprobationLot, RefuserAvecRaison, Retenir,
-        ChercherMemoire, CreerSkill, BasculerSkill, BasculerCerveau, CreerJob, BasculerJob, TirerJob, OuvrirFenetre,
-        FermerFenetre, FermerTout, RetournerFenetres, AgrandirFenetre, ChoisirPlan, MettreEnVedette, StageLentille,
-        AllerScene, NouvelleSceneDistante, NouvelleSceneLocale, SauverRecette, OuvrirRecette, SupprimerRecette,
-        QueFaitAgent, EnvoyerAAgent, OuvrirTerminal, OuvrirTerminalDansDossier, OuvrirTerminalSurHote,
-        FermerTerminal, ReglerIndicatifs, EnvoyerANomme, ParlerAHermes, Musique, ResumerTerminal,
-        CommenterRevueNavigateur, EnvoyerRevueNavigateur, EcrireDocument, CreerDocument, AjouterTaches,
-        EnvoyerReferences, CreerRelais, AnnulerRelais, MontrerTacheEnFenetre, ChoisirTheme, ChoisirAmbiance,
-        OuvrirFichiers, DireFichiers, OuvrirFichierNomme, ContinuerMission, SuspendreMission, ReprendreMission,
-        ArreterMission, EtatMission, MontrerHistorique, MesIssues, EtatCrew, QuiBloque, ApprobationsEnAttente,
-        ApprisCetteNuit, QuotasRestants, CerveauCourant, RaconterVeille, RestaurerFenetres, Organiser, PlanAuto,
-        SortirDuStage, ListerRecettes, Voliere, AllerDormir, ActiverRevueNavigateur, OuvrirDocument,
-        FermerDocument, LireDocument, MontrerRelais, QuitterAmbiance, EpinglerMusiqueAmbiance, EpinglerFichier>;
+        ChercherMemoire, CreerSkill, BasculerSkill, BasculerCerveau, CreerJob, BasculerJob, TirerJob,
+        OuvrirFenetre, FermerFenetre, FermerTout, RetournerFenetres, AgrandirFenetre, ChoisirPlan,
+        MettreEnVedette, StageLentille, AllerScene, NouvelleSceneDistante, NouvelleSceneLocale, SauverRecette,
+        OuvrirRecette, SupprimerRecette, QueFaitAgent, EnvoyerAAgent, OuvrirTerminal,
+        OuvrirTerminalDansDossier, OuvrirTerminalSurHote, FermerTerminal, ReglerIndicatifs, EnvoyerANomme,
+        ParlerAHermes, Musique, ResumerTerminal, CommenterRevueNavigateur, EnvoyerRevueNavigateur,
+        EcrireDocument, CreerDocument, AjouterTaches, EnvoyerReferences, CreerRelais, AnnulerRelais,
+        MontrerTacheEnFenetre, ChoisirTheme, ChoisirAmbiance, OuvrirFichiers, DireFichiers,
+        OuvrirFichierNomme, ContinuerMission, SuspendreMission, ReprendreMission, ArreterMission, EtatMission,
+        MontrerHistorique, MesIssues, EtatCrew, QuiBloque, ApprobationsEnAttente, ApprisCetteNuit,
+        QuotasRestants, CerveauCourant, RaconterVeille, RestaurerFenetres, Organiser, PlanAuto, SortirDuStage,
+        ListerRecettes, Voliere, AllerDormir, ActiverRevueNavigateur, OuvrirDocument, FermerDocument,
+        LireDocument, MontrerRelais, QuitterAmbiance, EpinglerMusiqueAmbiance, EpinglerFichier>;
     static constexpr size_t nombreDeCas = std::tuple_size_v<Cas>;
 
 private:
-    template <typename T, typename L>
-    struct Rang;
-    template <typename T, typename... U>
-    struct Rang<T, std::tuple<U...>> {
+    template <typename T, typename L> struct Rang;
+    template <typename T, typename... U> struct Rang<T, std::tuple<U...>> {
         static constexpr size_t valeur = [] {
             constexpr bool memes[] = {std::is_same_v<T, U>...};
             for (size_t i = 0; i < sizeof...(U); ++i)
@@ -322,43 +321,40 @@ private:
         virtual ~Charge() = default;
         virtual bool egale(const Charge &autre) const = 0;
     };
-    template <typename T>
-    struct Porteur final : Charge {
+    template <typename T> struct Porteur final : Charge {
         T valeur;
-        explicit Porteur(T v)
-            : valeur(std::move(v))
+        explicit Porteur(T v) : valeur(std::move(v)) {}
+        bool egale(const Charge &autre) const override
         {
+            return valeur == static_cast<const Porteur &>(autre).valeur;
         }
-        bool egale(const Charge &autre) const override { return valeur == static_cast<const Porteur &>(autre).valeur; }
     };
 
 public:
-    template <typename T>
-    static constexpr size_t rangDe = Rang<T, Cas>::valeur;
-    template <typename T>
-    static constexpr bool estUnCas = rangDe<T> < nombreDeCas;
+    template <typename T> static constexpr size_t rangDe = Rang<T, Cas>::valeur;
+    template <typename T> static constexpr bool estUnCas = rangDe<T> < nombreDeCas;
 
     template <typename T>
-        requires estUnCas<T>
-    IntentADE(T valeur)
-        : m_rang(rangDe<T>)
-        , m_charge(std::make_shared<const Porteur<T>>(std::move(valeur)))
+    requires estUnCas<T> IntentADE(T valeur)
+        : m_rang(rangDe<T>), m_charge(std::make_shared<const Porteur<T>>(std::move(valeur)))
     {
     }
 
     // The case's place in the declaration order.
-    size_t rang() const { return m_rang; }
+    size_t rang() const
+    {
+        return m_rang;
+    }
 
     template <typename T>
-        requires estUnCas<T>
+    requires estUnCas<T>
     const T *si() const
     {
         return m_rang == rangDe<T> ? &static_cast<const Porteur<T> &>(*m_charge).valeur : nullptr;
     }
 
     // Calls `f` with the case the intent holds.
-    template <typename F>
-    decltype(auto) visiter(F &&f) const
+    template <typename F> decltype(auto) visiter(F &&f) const
     {
         return visiter(std::forward<F>(f), std::make_index_sequence<nombreDeCas>{});
     }
@@ -366,8 +362,7 @@ public:
     bool operator==(const IntentADE &autre) const;
 
 private:
-    template <typename F, size_t... I>
-    decltype(auto) visiter(F &&f, std::index_sequence<I...>) const
+    template <typename F, size_t... I> decltype(auto) visiter(F &&f, std::index_sequence<I...>) const
     {
         using R = std::invoke_result_t<F, const std::tuple_element_t<0, Cas> &>;
         using Appel = R (*)(F &, const Charge &);

@@ -45,7 +45,8 @@ QList<QStringList> nomsHermes()
         if (!n.isEmpty())
             noms.append(n);
     }
-    std::stable_sort(noms.begin(), noms.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    std::stable_sort(noms.begin(), noms.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
     QList<QStringList> enMots;
     for (const QString &n : noms)
         enMots.append(mots(n));
@@ -76,8 +77,7 @@ bool couperLiant(QString &message, std::initializer_list<QStringView> liants)
 
 } // namespace
 
-RosterImpose::RosterImpose(QStringList roster)
-    : m_avant(rosterImpose)
+RosterImpose::RosterImpose(QStringList roster) : m_avant(rosterImpose)
 {
     rosterImpose = std::move(roster);
 }
@@ -142,8 +142,8 @@ Resultat adeEnvoiNomme(const QString &texte, const QString &brut, const QStringL
             break;
         }
     }
-    const auto destination =
-        premierPrefixe(tete, {u"au ", u"a la ", u"a l ", u"aux ", u"a ", u"dans le ", u"dans la ", u"dans ", u"to ", u"in "});
+    const auto destination = premierPrefixe(tete, {u"au ", u"a la ", u"a l ", u"aux ", u"a ", u"dans le ",
+                                                   u"dans la ", u"dans ", u"to ", u"in "});
     if (!destination)
         return std::nullopt;
     tete = destination->reste;
@@ -187,13 +187,16 @@ std::optional<QString> hermesAdresse(const QString &texte, const QString &brut)
         adresse = true;
 
     if (!adresse) {
-        static const QStringList verbes{"dis",     "dites", "demande", "demandes", "envoie",  "envoies", "transmets",
-                                        "ecris",   "parle", "tell",    "ask",      "message", "send",    "say"};
-        const auto verbe = std::find_if(verbes.begin(), verbes.end(), [&](const QString &v) { return commencePar(texte, v); });
+        static const QStringList verbes{"dis",     "dites",     "demande", "demandes", "envoie",
+                                        "envoies", "transmets", "ecris",   "parle",    "tell",
+                                        "ask",     "message",   "send",    "say"};
+        const auto verbe = std::find_if(verbes.begin(), verbes.end(),
+                                        [&](const QString &v) { return commencePar(texte, v); });
         if (verbe == verbes.end())
             return std::nullopt;
         QString reste = texte.mid(verbe->size() + 1);
-        if (const auto article = premierPrefixe(reste, {u"a la ", u"a l ", u"aux ", u"au ", u"a ", u"to the ", u"to ", u"the "}))
+        if (const auto article = premierPrefixe(
+                reste, {u"a la ", u"a l ", u"aux ", u"au ", u"a ", u"to the ", u"to ", u"the "}))
             reste = article->reste;
         for (const QStringList &nom : noms) {
             if (estOuCommencePar(reste, nom.join(u' '))) {
@@ -223,7 +226,7 @@ std::optional<QString> hermesAdresse(const QString &texte, const QString &brut)
     if (debut < 0)
         return std::nullopt;
     QString message = rognerBlancs(motsBruts.mid(debut).join(u' '));
-    const std::initializer_list<QStringView> liants{u":",  u"—",   u"-",   u",",   u"de ",  u"d'",  u"d’",
+    const std::initializer_list<QStringView> liants{u":",  u"—",    u"-",   u",",   u"de ", u"d'",  u"d’",
                                                     u"d ", u"que ", u"qu'", u"qu’", u"qu ", u"to ", u"that "};
     if (couperLiant(message, liants))
         couperLiant(message, liants);
@@ -239,7 +242,8 @@ QString corpsApresMots(const QString &brut, const QSet<QString> &marqueurs)
         if (!marqueurs.contains(rogner(plier(motsBruts[i]), u" :.,;!?")))
             continue;
         QString corps = motsBruts.mid(i + 1).join(u' ').trimmed();
-        if (const auto liant = premierPrefixe(corps, {u":", u"-", u"—", u"de ", u"d ", u"que ", u"qu ", u"to ", u"that "}))
+        if (const auto liant =
+                premierPrefixe(corps, {u":", u"-", u"—", u"de ", u"d ", u"que ", u"qu ", u"to ", u"that "}))
             corps = liant->reste.trimmed();
         return rogner(corps, u" :.,");
     }
@@ -249,7 +253,8 @@ QString corpsApresMots(const QString &brut, const QSet<QString> &marqueurs)
 QString nettoyerLiant(const QString &texte)
 {
     const QString t = texte.trimmed();
-    if (const auto liant = premierPrefixe(t, {u"de ", u"du ", u"des ", u"d ", u"pour ", u"sur ", u"of ", u"for "}))
+    if (const auto liant =
+            premierPrefixe(t, {u"de ", u"du ", u"des ", u"d ", u"pour ", u"sur ", u"of ", u"for "}))
         return liant->reste.trimmed();
     return t;
 }
@@ -257,12 +262,13 @@ QString nettoyerLiant(const QString &texte)
 std::optional<int> rangDicte(const QString &texte)
 {
     const QString t = texte.trimmed();
-    if (const auto n = Resolve::firstInt(t); n && *n >= 1 && *n <= std::numeric_limits<int>::max() && nombreMots(t) <= 2)
+    if (const auto n = Resolve::firstInt(t);
+        n && *n >= 1 && *n <= std::numeric_limits<int>::max() && nombreMots(t) <= 2)
         return int(*n);
     static const QList<std::pair<QString, int>> rangs{
-        {"premiere", 1}, {"premier", 1}, {"first", 1},    {"deuxieme", 2}, {"seconde", 2},
-        {"second", 2},   {"troisieme", 3}, {"third", 3},  {"quatrieme", 4}, {"fourth", 4},
-        {"cinquieme", 5}, {"fifth", 5},  {"derniere", 0}, {"dernier", 0},   {"last", 0},
+        {"premiere", 1},  {"premier", 1},   {"first", 1},    {"deuxieme", 2},  {"seconde", 2},
+        {"second", 2},    {"troisieme", 3}, {"third", 3},    {"quatrieme", 4}, {"fourth", 4},
+        {"cinquieme", 5}, {"fifth", 5},     {"derniere", 0}, {"dernier", 0},   {"last", 0},
     };
     for (const auto &[mot, rang] : rangs) {
         if (t == mot)

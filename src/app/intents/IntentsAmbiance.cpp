@@ -68,11 +68,11 @@ Resultat adeMusique(const QString &texte)
             return std::nullopt;
         return IntentADE::Musique{{CommandeMusique::Volume{int(*niveau)}}};
     }
-    if (unMotParmi(lesMots, {u"coupe", u"couper", u"coupes", u"arrete", u"arretes", u"arreter", u"stoppe", u"stop",
-                             u"pause", u"eteins", u"mute", u"silence"}))
+    if (unMotParmi(lesMots, {u"coupe", u"couper", u"coupes", u"arrete", u"arretes", u"arreter", u"stoppe",
+                             u"stop", u"pause", u"eteins", u"mute", u"silence"}))
         return IntentADE::Musique{{CommandeMusique::Pause{}}};
-    if (unMotParmi(lesMots, {u"remets", u"reprends", u"relance", u"rallume", u"redemarre", u"unmute", u"resume",
-                             u"play"}))
+    if (unMotParmi(lesMots, {u"remets", u"reprends", u"relance", u"rallume", u"redemarre", u"unmute",
+                             u"resume", u"play"}))
         return IntentADE::Musique{{CommandeMusique::Reprise{}}};
     return std::nullopt;
 }
@@ -82,10 +82,10 @@ std::optional<qint64> premierEntier(const QString &texte)
     if (const auto n = Resolve::firstInt(texte))
         return n;
     static const QHash<QString, qint64> nombres{
-        {"une", 1},     {"un", 1},     {"deux", 2},  {"trois", 3},   {"quatre", 4}, {"cinq", 5},
-        {"six", 6},     {"sept", 7},   {"huit", 8},  {"neuf", 9},    {"dix", 10},   {"douze", 12},
-        {"quinze", 15}, {"vingt", 20}, {"trente", 30}, {"one", 1},   {"two", 2},    {"three", 3},
-        {"four", 4},    {"five", 5},   {"ten", 10},  {"twelve", 12}, {"fifteen", 15}, {"thirty", 30},
+        {"une", 1},     {"un", 1},     {"deux", 2},    {"trois", 3},   {"quatre", 4},   {"cinq", 5},
+        {"six", 6},     {"sept", 7},   {"huit", 8},    {"neuf", 9},    {"dix", 10},     {"douze", 12},
+        {"quinze", 15}, {"vingt", 20}, {"trente", 30}, {"one", 1},     {"two", 2},      {"three", 3},
+        {"four", 4},    {"five", 5},   {"ten", 10},    {"twelve", 12}, {"fifteen", 15}, {"thirty", 30},
     };
     for (const QString &mot : mots(texte)) {
         if (const auto it = nombres.constFind(mot); it != nombres.constEnd())

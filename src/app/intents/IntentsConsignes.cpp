@@ -12,12 +12,12 @@ using namespace outils;
 namespace {
 
 const QStringList liantsSequence{" et ensuite ", " et apres ca ", " et apres ", " et puis ", " puis ",
-                                 " ensuite ",    " apres quoi ",  " and then ",  " then "};
-const QStringList marqueursRupture{" en fait non ", " en fait ", " non plutot ", " ah non ", " plutot ",
+                                 " ensuite ",    " apres quoi ",  " and then ", " then "};
+const QStringList marqueursRupture{" en fait non ", " en fait ", " non plutot ", " ah non ",   " plutot ",
                                    " attends non ", " attends ", " no wait ",    " actually ", " wait "};
 const QStringList marquesDAbord{"d abord", "en premier", "avant", "first"};
-const QSet<QString> motsDeRemplissage{"un", "une", "le", "la", "l", "d", "de", "agent", "agents", "terminal",
-                                      "a", "an", "the"};
+const QSet<QString> motsDeRemplissage{"un",    "une",    "le",       "la", "l",  "d",  "de",
+                                      "agent", "agents", "terminal", "a",  "an", "the"};
 
 // The entry of `table` that starts earliest in `plie` from `depuis` (the first listed on a tie).
 struct Trouve {
@@ -100,7 +100,8 @@ QStringList decouperConsignes(const QString &texte, const QStringList &sessions,
     return parties;
 }
 
-std::optional<QStringList> autocorriger(const QString &texte, const QStringList &sessions, const QStringList &scenes)
+std::optional<QStringList> autocorriger(const QString &texte, const QStringList &sessions,
+                                        const QStringList &scenes)
 {
     const QString t = rognerBlancs(texte);
     if (t.isEmpty() || adeNomEnTete(t, sessions))
@@ -190,7 +191,8 @@ std::optional<QStringList> decouperOuvertures(const QString &texte)
             return std::nullopt;
         QStringList lesMots = mots(plie);
         QStringList alias = cli->alias;
-        std::stable_sort(alias.begin(), alias.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        std::stable_sort(alias.begin(), alias.end(),
+                         [](const QString &a, const QString &b) { return a.size() > b.size(); });
         bool retire = false;
         for (const QString &a : alias) {
             const QStringList motsAlias = mots(a);
@@ -204,7 +206,8 @@ std::optional<QStringList> decouperOuvertures(const QString &texte)
             if (retire)
                 break;
         }
-        if (!std::all_of(lesMots.begin(), lesMots.end(), [](const QString &m) { return motsDeRemplissage.contains(m); }))
+        if (!std::all_of(lesMots.begin(), lesMots.end(),
+                         [](const QString &m) { return motsDeRemplissage.contains(m); }))
             return std::nullopt;
         ordres.append(QStringLiteral("ouvre un agent ") + cli->id);
     }

@@ -8,8 +8,8 @@ namespace Intents {
 // The parsers in a fixed order, the first answer wins. The order is the grammar's main
 // decision: "va dormir" is a sleep order before a journey, "retourne les fenêtres" a window
 // order before one.
-Resultat ade(const QString &ordre, const QStringList &sessions, const QStringList &scenes, const QStringList &hotes,
-             const QStringList &fichiers)
+Resultat ade(const QString &ordre, const QStringList &sessions, const QStringList &scenes,
+             const QStringList &hotes, const QStringList &fichiers)
 {
     if (ordre.size() > longueurMax)
         return std::nullopt;
@@ -96,8 +96,8 @@ std::optional<QString> verbeDeTete(const QString &texte)
     static const QSet<QString> verbes = [] {
         QSet<QString> s(verbesOuvrirTerminal().begin(), verbesOuvrirTerminal().end());
         s.unite(QSet<QString>(verbesFermerTerminal().begin(), verbesFermerTerminal().end()));
-        for (const char *v : {"mets", "met", "passe", "organise", "agrandis", "envoie", "ajoute", "cree", "coupe",
-                              "remets", "va", "affiche", "montre"})
+        for (const char *v : {"mets", "met", "passe", "organise", "agrandis", "envoie", "ajoute", "cree",
+                              "coupe", "remets", "va", "affiche", "montre"})
             s.insert(QLatin1String(v));
         return s;
     }();

@@ -21,15 +21,15 @@ bool commenceParUn(const QString &texte, std::initializer_list<QStringView> verb
 
 Resultat adeDocumentNomme(const QString &texte, const QString &brut)
 {
-    if (!commenceParUn(texte, {u"cree", u"creer", u"crees", u"fais", u"ouvre", u"monte", u"ajoute", u"nouveau",
-                               u"nouvelle", u"create", u"make", u"new", u"open", u"start"}))
+    if (!commenceParUn(texte, {u"cree", u"creer", u"crees", u"fais", u"ouvre", u"monte", u"ajoute",
+                               u"nouveau", u"nouvelle", u"create", u"make", u"new", u"open", u"start"}))
         return std::nullopt;
     if (!ensemble(texte).intersects(motsSupportDoc()) || parleDeJob(texte) ||
         contientUn(texte, {u"mission", u"skill", u"recette", u"scene"}))
         return std::nullopt;
-    for (QStringView tournure : {u"appele ", u"appelee ", u"appelle ", u"appellee ", u"nomme ", u"nommee ",
-                                 u"intitule ", u"intitulee ", u"qui s appelle ", u"du nom de ", u"called ", u"named ",
-                                 u"titled "}) {
+    for (QStringView tournure :
+         {u"appele ", u"appelee ", u"appelle ", u"appellee ", u"nomme ", u"nommee ", u"intitule ",
+          u"intitulee ", u"qui s appelle ", u"du nom de ", u"called ", u"named ", u"titled "}) {
         if (!texte.contains(tournure))
             continue;
         const QString dernier = mots(tournure.toString()).last();
@@ -43,8 +43,8 @@ Resultat adeDocumentNomme(const QString &texte, const QString &brut)
 
 Resultat adeTaches(const QString &texte, const QString &brut)
 {
-    if (!commenceParUn(texte, {u"ajoute", u"ajoutes", u"ajouter", u"note", u"notes", u"inscris", u"add", u"write",
-                               u"append", u"put"}))
+    if (!commenceParUn(texte, {u"ajoute", u"ajoutes", u"ajouter", u"note", u"notes", u"inscris", u"add",
+                               u"write", u"append", u"put"}))
         return std::nullopt;
     if (!ensemble(texte).intersects(motsTache()) || parleDeJob(texte) || texte.contains(u"mission") ||
         texte.contains(u"etape"))
@@ -79,8 +79,8 @@ Resultat adeDispatchNominatif(const QString &texte, const QString &brut)
 {
     QString reste;
     bool verbe = false;
-    for (QStringView v : {u"envoie", u"envoyer", u"envoies", u"transmets", u"passe", u"demande", u"dis", u"send",
-                          u"tell", u"ask"}) {
+    for (QStringView v : {u"envoie", u"envoyer", u"envoies", u"transmets", u"passe", u"demande", u"dis",
+                          u"send", u"tell", u"ask"}) {
         if (commencePar(texte, v)) {
             reste = texte.mid(v.size() + 1);
             verbe = true;

@@ -23,7 +23,8 @@ Resultat adeIssues(const QString &texte)
         return std::nullopt;
     if (unMotParmi(lesMots, {u"mes", u"my"}))
         return IntentADE::MesIssues{};
-    for (QStringView debut : {u"montre", u"affiche", u"liste", u"show", u"list", u"ou en sont", u"quelles sont"}) {
+    for (QStringView debut :
+         {u"montre", u"affiche", u"liste", u"show", u"list", u"ou en sont", u"quelles sont"}) {
         if (texte.startsWith(debut))
             return IntentADE::MesIssues{};
     }
@@ -32,16 +33,16 @@ Resultat adeIssues(const QString &texte)
 
 Resultat adeEtat(const QString &texte)
 {
-    if (contientUn(texte, {u"qui bloque", u"qui coince", u"est bloque", u"what s blocking", u"what is blocking",
-                           u"whats blocking", u"what s stuck"}))
+    if (contientUn(texte, {u"qui bloque", u"qui coince", u"est bloque", u"what s blocking",
+                           u"what is blocking", u"whats blocking", u"what s stuck"}))
         return IntentADE::QuiBloque{};
     if (contientUn(texte, {u"qui attend", u"a approuver", u"en attente d approbation", u"attend mon feu vert",
                            u"les approbations", u"what s waiting", u"whats waiting", u"pending approvals",
                            u"waiting for approval"}))
         return IntentADE::ApprobationsEnAttente{};
     bool question = false;
-    for (QStringView debut : {u"ou en est", u"ou en sont", u"etat", u"statut", u"montre", u"affiche", u"where is",
-                              u"status", u"show"})
+    for (QStringView debut : {u"ou en est", u"ou en sont", u"etat", u"statut", u"montre", u"affiche",
+                              u"where is", u"status", u"show"})
         question = question || texte.startsWith(debut);
     if (!question)
         return std::nullopt;

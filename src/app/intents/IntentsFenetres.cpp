@@ -8,10 +8,10 @@ using namespace outils;
 
 namespace {
 
-const QStringList phrasesAuto{"automatique",   "en auto",        "en automatique",  "mode auto",
-                              "en mode auto",  "plan auto",      "layout auto",     "auto layout",
-                              "organise auto", "automatic",      "auto arrange",    "arrange auto",
-                              "le meilleur plan", "le meilleur layout", "debrouille toi"};
+const QStringList phrasesAuto{
+    "automatique",  "en auto",      "en automatique",   "mode auto",          "en mode auto",
+    "plan auto",    "layout auto",  "auto layout",      "organise auto",      "automatic",
+    "auto arrange", "arrange auto", "le meilleur plan", "le meilleur layout", "debrouille toi"};
 
 // What follows the first exception word of a close-all order.
 QString exception(const QString &texte)
@@ -70,8 +70,9 @@ Resultat adeFenetres(const QString &texte, const QString &brut)
         return r;
     if (auto r = adeDispatchNominatif(texte, brut))
         return r;
-    for (QStringView prefixe : {u"qu est ce que fait ", u"qu est ce que fabrique ", u"que fait ", u"que fabrique ",
-                                u"sur quoi travaille ", u"sur quoi bosse ", u"what is ", u"what s "}) {
+    for (QStringView prefixe :
+         {u"qu est ce que fait ", u"qu est ce que fabrique ", u"que fait ", u"que fabrique ",
+          u"sur quoi travaille ", u"sur quoi bosse ", u"what is ", u"what s "}) {
         if (!texte.startsWith(prefixe))
             continue;
         const QString reste = texte.mid(prefixe.size());
@@ -82,7 +83,8 @@ Resultat adeFenetres(const QString &texte, const QString &brut)
     }
     if (contientUn(texte, {u"voliere", u"la flotte", u"le fleet"}))
         return IntentADE::Voliere{};
-    for (QStringView phrase : {u"retourne les", u"retourne tout", u"retourne tout ca", u"flip them", u"flip all"}) {
+    for (QStringView phrase :
+         {u"retourne les", u"retourne tout", u"retourne tout ca", u"flip them", u"flip all"}) {
         if (texte == phrase)
             return IntentADE::RetournerFenetres{agentNomme(texte)};
     }
@@ -90,8 +92,8 @@ Resultat adeFenetres(const QString &texte, const QString &brut)
         return std::nullopt;
     if (texte.startsWith(u"retourne") || texte.startsWith(u"flip") || texte.contains(u" retourne "))
         return IntentADE::RetournerFenetres{agentNomme(texte)};
-    for (QStringView verbe : {u"ferme", u"fermer", u"referme", u"reduis", u"reduire", u"range", u"close",
-                              u"minimize", u"hide"}) {
+    for (QStringView verbe :
+         {u"ferme", u"fermer", u"referme", u"reduis", u"reduire", u"range", u"close", u"minimize", u"hide"}) {
         if (!commencePar(texte, verbe) && !entoure(texte, verbe))
             continue;
         if (ditTout(texte))
@@ -105,9 +107,9 @@ Resultat adeFenetres(const QString &texte, const QString &brut)
 
 Resultat adeAgrandissement(const QString &texte)
 {
-    static const QSet<QString> restesRestaurer{"les fenetres", "les", "tout", "tout ca", "la grille", "le plan",
-                                               "les fenetres en place", "les quadrants", "the windows", "windows",
-                                               "the grid"};
+    static const QSet<QString> restesRestaurer{
+        "les fenetres",          "les",           "tout",        "tout ca", "la grille", "le plan",
+        "les fenetres en place", "les quadrants", "the windows", "windows", "the grid"};
     for (const char *verbe : {"remets", "remet", "remettez", "restaure", "restaurez", "restore"}) {
         const auto reste = resteApres(texte, QLatin1String(verbe));
         if (reste && (reste->isEmpty() || restesRestaurer.contains(*reste)))
@@ -123,10 +125,11 @@ Resultat adeAgrandissement(const QString &texte)
     }
     if (!reste)
         return std::nullopt;
-    QString nom = couperPremier(*reste, {u"la ", u"le ", u"les ", u"l ", u"ma ", u"mon ", u"cette ", u"ce ", u"the "});
+    QString nom =
+        couperPremier(*reste, {u"la ", u"le ", u"les ", u"l ", u"ma ", u"mon ", u"cette ", u"ce ", u"the "});
     nom = couperPremier(nom, {u"fenetre de ", u"fenetre du ", u"fenetre d ", u"fenetre", u"terminal de ",
-                              u"terminal du ", u"terminal d ", u"terminal", u"session de ", u"session d ", u"session",
-                              u"window of ", u"window", u"tuile"});
+                              u"terminal du ", u"terminal d ", u"terminal", u"session de ", u"session d ",
+                              u"session", u"window of ", u"window", u"tuile"});
     nom = nettoyerLiant(nom);
     nom = couperPremier(nom, {u"la ", u"le ", u"les ", u"l ", u"the "}).trimmed();
     if (!nom.isEmpty() && nombreMots(nom) < 4)
@@ -136,9 +139,10 @@ Resultat adeAgrandissement(const QString &texte)
 
 Resultat adePlans(const QString &texte)
 {
-    static const QSet<QString> sortir{"sors du stage",   "sort du stage",  "sortez du stage", "quitte le stage",
-                                      "quitter le stage", "ferme le stage", "enleve le stage", "retire le stage",
-                                      "plus de stage",   "exit stage",     "leave stage",     "close stage"};
+    static const QSet<QString> sortir{"sors du stage",   "sort du stage",    "sortez du stage",
+                                      "quitte le stage", "quitter le stage", "ferme le stage",
+                                      "enleve le stage", "retire le stage",  "plus de stage",
+                                      "exit stage",      "leave stage",      "close stage"};
     if (sortir.contains(texte))
         return IntentADE::SortirDuStage{};
     if (stageNomme(texte))
@@ -152,8 +156,8 @@ Resultat adePlans(const QString &texte)
             return IntentADE::StageLentille{std::nullopt};
         QString cible = reste;
         if (verbe != u"stage") {
-            const auto sans = sansFin(reste, {u" sur le stage", u" sur stage", u" au stage", u" on stage", u" in stage",
-                                              u" en mode stage"});
+            const auto sans = sansFin(reste, {u" sur le stage", u" sur stage", u" au stage", u" on stage",
+                                              u" in stage", u" en mode stage"});
             if (!sans)
                 continue;
             cible = *sans;
@@ -168,9 +172,9 @@ Resultat adePlans(const QString &texte)
 
 Resultat adePlansSuite(const QString &texte)
 {
-    static const QSet<QString> restesOrganiser{"les fenetres", "la fenetre", "les terminaux", "la scene", "le plan",
-                                               "la grille", "tout", "tout ca", "ca", "l ecran", "the windows",
-                                               "windows", "everything", "my windows"};
+    static const QSet<QString> restesOrganiser{
+        "les fenetres", "la fenetre", "les terminaux", "la scene",    "le plan", "la grille",  "tout",
+        "tout ca",      "ca",         "l ecran",       "the windows", "windows", "everything", "my windows"};
     for (const char *mot : {"organise", "organises", "organiser", "organisez", "organize", "arrange"}) {
         const auto reste = resteApres(texte, QLatin1String(mot));
         if (!reste)
@@ -187,9 +191,8 @@ Resultat adePlansSuite(const QString &texte)
     for (QStringView v : {u"mets", u"met", u"mettez", u"passe", u"place", u"put"}) {
         if (!commencePar(texte, v))
             continue;
-        const auto sans = sansFin(texte.mid(v.size() + 1),
-                                  {u" sur la scene", u" sur scene", u" en scene", u" sur le devant", u" en grand",
-                                   u" en vedette"});
+        const auto sans = sansFin(texte.mid(v.size() + 1), {u" sur la scene", u" sur scene", u" en scene",
+                                                            u" sur le devant", u" en grand", u" en vedette"});
         if (!sans)
             continue;
         const QString cible = nettoyerCibleFenetre(*sans);
@@ -205,8 +208,8 @@ Resultat adePlansSuite(const QString &texte)
             break;
         }
     }
-    reste = couperPremier(reste, {u"les fenetres ", u"la fenetre ", u"les terminaux ", u"la grille ", u"le plan ",
-                                  u"tout ca ", u"tout ", u"ca ", u"them ", u"everything "})
+    reste = couperPremier(reste, {u"les fenetres ", u"la fenetre ", u"les terminaux ", u"la grille ",
+                                  u"le plan ", u"tout ca ", u"tout ", u"ca ", u"them ", u"everything "})
                 .trimmed();
     if (phrasesAuto.contains(reste))
         return IntentADE::PlanAuto{};
@@ -217,20 +220,20 @@ Resultat adePlansSuite(const QString &texte)
 
 bool stageNomme(const QString &texte)
 {
-    static const QSet<QString> stage{"stage",    "le stage",      "sur le stage", "sur stage",
-                                     "au stage", "mode stage",    "en mode stage", "stage mode",
-                                     "on stage", "in stage",      "en stage"};
-    const QString t = couperPremier(texte.trimmed(), {u"tout ca ", u"tout ", u"ca ", u"l ecran ", u"les fenetres ",
-                                                      u"everything "});
+    static const QSet<QString> stage{"stage",    "le stage",   "sur le stage",  "sur stage",
+                                     "au stage", "mode stage", "en mode stage", "stage mode",
+                                     "on stage", "in stage",   "en stage"};
+    const QString t = couperPremier(
+        texte.trimmed(), {u"tout ca ", u"tout ", u"ca ", u"l ecran ", u"les fenetres ", u"everything "});
     return stage.contains(t);
 }
 
 QString nettoyerCibleFenetre(const QString &texte)
 {
     QString t = couperPremier(texte, {u"la ", u"le ", u"les ", u"l ", u"ma ", u"mon ", u"the "});
-    t = couperPremier(t, {u"fenetre de ", u"fenetre du ", u"fenetre d ", u"fenetre", u"terminal de ", u"terminal du ",
-                          u"terminal d ", u"terminal", u"session de ", u"session d ", u"session", u"tuile de ",
-                          u"tuile"});
+    t = couperPremier(t, {u"fenetre de ", u"fenetre du ", u"fenetre d ", u"fenetre", u"terminal de ",
+                          u"terminal du ", u"terminal d ", u"terminal", u"session de ", u"session d ",
+                          u"session", u"tuile de ", u"tuile"});
     return nettoyerLiant(t).trimmed();
 }
 
@@ -238,15 +241,17 @@ std::optional<PlanFenetres> planNomme(const QString &texte)
 {
     static const QList<std::pair<PlanFenetres, QStringList>> phrases{
         {PlanFenetres::PreviewAgents,
-         {"apercu + agents", "apercu et agents", "apercu plus agents", "apercu agents", "en apercu", "mode apercu",
-          "en mode apercu", "preview + agents", "preview et agents", "preview agents", "preview and agents",
-          "browser big", "browser big terminals beside"}},
+         {"apercu + agents", "apercu et agents", "apercu plus agents", "apercu agents", "en apercu",
+          "mode apercu", "en mode apercu", "preview + agents", "preview et agents", "preview agents",
+          "preview and agents", "browser big", "browser big terminals beside"}},
         {PlanFenetres::Scene,
-         {"sur scene", "sur la scene", "en scene", "mode scene", "en mode scene", "sur le devant", "en vedette"}},
+         {"sur scene", "sur la scene", "en scene", "mode scene", "en mode scene", "sur le devant",
+          "en vedette"}},
         {PlanFenetres::Colonnes,
          {"en colonnes", "en colonne", "colonnes", "cote a cote", "en cote a cote", "columns", "side by side",
           "in columns"}},
-        {PlanFenetres::Grille, {"en grille", "grille", "en quadrants", "quadrants", "grid", "in grid", "as a grid"}},
+        {PlanFenetres::Grille,
+         {"en grille", "grille", "en quadrants", "quadrants", "grid", "in grid", "as a grid"}},
     };
     const QString t = texte.trimmed();
     if (t.isEmpty())

@@ -4,135 +4,130 @@
 // Each carries its French and English forms, whatever the interface language.
 namespace Intents {
 
-namespace {
-
-QSet<QString> ensembleDe(std::initializer_list<const char16_t *> entrees)
-{
-    QSet<QString> s;
-    for (const char16_t *e : entrees)
-        s.insert(QString::fromUtf16(e));
-    return s;
-}
-
-QStringList listeDe(std::initializer_list<const char16_t *> entrees)
-{
-    QStringList l;
-    for (const char16_t *e : entrees)
-        l.append(QString::fromUtf16(e));
-    return l;
-}
-
-} // namespace
-
 const QSet<QString> &formesResume()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"resume", u"resume moi ca", u"resume ca", u"resume tout ca", u"resume les resultats",
-        u"resume le resultat", u"resume moi les resultats", u"resume ce que ca donne", u"qu est ce que ca donne",
-        u"qu est ce que ca a donne", u"ca donne quoi", u"ca a donne quoi", u"ou ca en est",
-        u"alors ca donne quoi", u"summarize the results", u"summarize", u"what s the result",
-        u"what are the results", u"how did it go", u"what did it give",
-    });
+    static const QSet<QString> s{
+        "resume",
+        "resume moi ca",
+        "resume ca",
+        "resume tout ca",
+        "resume les resultats",
+        "resume le resultat",
+        "resume moi les resultats",
+        "resume ce que ca donne",
+        "qu est ce que ca donne",
+        "qu est ce que ca a donne",
+        "ca donne quoi",
+        "ca a donne quoi",
+        "ou ca en est",
+        "alors ca donne quoi",
+        "summarize the results",
+        "summarize",
+        "what s the result",
+        "what are the results",
+        "how did it go",
+        "what did it give",
+    };
     return s;
 }
 
 const QSet<QString> &formesDormir()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"va dormir", u"vas dormir", u"va te coucher", u"vas te coucher", u"endors toi", u"couche toi",
-        u"on va dormir", u"va faire dodo", u"go to bed",
-    });
+    static const QSet<QString> s{
+        "va dormir",  "vas dormir",   "va te coucher", "vas te coucher", "endors toi",
+        "couche toi", "on va dormir", "va faire dodo", "go to bed",
+    };
     return s;
 }
 
 const QSet<QString> &creuxVedette()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"ca", u"tout", u"tout ca", u"moi", u"nous", u"toi", u"il", u"elle", u"ils", u"elles", u"on",
-        u"everything", u"them", u"it", u"me", u"us",
-    });
+    static const QSet<QString> s{
+        "ca",  "tout",  "tout ca", "moi",        "nous", "toi", "il", "elle",
+        "ils", "elles", "on",      "everything", "them", "it",  "me", "us",
+    };
     return s;
 }
 
 const QSet<QString> &formesListerRecettes()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"liste les recettes", u"listes les recettes", u"liste mes recettes", u"montre les recettes",
-        u"montre mes recettes", u"affiche les recettes", u"quelles recettes", u"quelles sont les recettes",
-        u"mes recettes", u"les recettes", u"list the recipes", u"list recipes", u"show recipes",
-    });
+    static const QSet<QString> s{
+        "liste les recettes",  "listes les recettes",  "liste mes recettes", "montre les recettes",
+        "montre mes recettes", "affiche les recettes", "quelles recettes",   "quelles sont les recettes",
+        "mes recettes",        "les recettes",         "list the recipes",   "list recipes",
+        "show recipes",
+    };
     return s;
 }
 
 const QSet<QString> &motsQuiNeSontPasUnDossier()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"fenetre", u"fenetres", u"ecran", u"tuile", u"scene", u"canvas", u"plateau", u"coin", u"grille",
-        u"colonne", u"colonnes", u"window", u"screen", u"tile", u"ici", u"la", u"ca", u"cela", u"here",
-    });
+    static const QSet<QString> s{
+        "fenetre",  "fenetres", "ecran",  "tuile", "scene", "canvas", "plateau", "coin", "grille", "colonne",
+        "colonnes", "window",   "screen", "tile",  "ici",   "la",     "ca",      "cela", "here",
+    };
     return s;
 }
 
 const QSet<QString> &motsSupportDoc()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"fichier", u"fichiers", u"document", u"documents", u"markdown", u"md", u"doc", u"note", u"file", u"page",
-    });
+    static const QSet<QString> s{
+        "fichier", "fichiers", "document", "documents", "markdown", "md", "doc", "note", "file", "page",
+    };
     return s;
 }
 
 const QSet<QString> &motsTache()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"tache", u"taches", u"objectif", u"objectifs", u"but", u"buts", u"task", u"tasks", u"goal", u"goals",
-        u"todo", u"todos",
-    });
+    static const QSet<QString> s{
+        "tache", "taches", "objectif", "objectifs", "but",  "buts",
+        "task",  "tasks",  "goal",     "goals",     "todo", "todos",
+    };
     return s;
 }
 
 const QSet<QString> &verbesEcritureIssue()
 {
-    static const QSet<QString> s = ensembleDe({
-        u"cree",    u"creee",     u"creer",      u"crees",     u"creez",   u"ajoute",   u"ajouter",
-        u"ouvre",   u"commente",  u"commenter",  u"commentaire", u"passe", u"passer",   u"bascule",
-        u"attribue", u"attribuer", u"assigne",   u"assigner",  u"affecte", u"ferme",    u"fermer",
-        u"clos",    u"termine",   u"terminer",   u"supprime",  u"supprimer", u"create", u"add",
-        u"comment", u"assign",    u"move",       u"close",     u"open",
-    });
+    static const QSet<QString> s{
+        "cree",     "creee",     "creer",     "crees",       "creez",     "ajoute", "ajouter",
+        "ouvre",    "commente",  "commenter", "commentaire", "passe",     "passer", "bascule",
+        "attribue", "attribuer", "assigne",   "assigner",    "affecte",   "ferme",  "fermer",
+        "clos",     "termine",   "terminer",  "supprime",    "supprimer", "create", "add",
+        "comment",  "assign",    "move",      "close",       "open",
+    };
     return s;
 }
 
 const QList<std::pair<AgentKind, QStringList>> &nomsAgents()
 {
     static const QList<std::pair<AgentKind, QStringList>> l{
-        {AgentKind::Chef, listeDe({u"chef"})},
-        {AgentKind::Codeur, listeDe({u"codeur", u"forge"})},
-        {AgentKind::Chercheur, listeDe({u"chercheur", u"longue vue"})},
-        {AgentKind::Verificateur, listeDe({u"verificateur", u"blitz"})},
-        {AgentKind::Scribe, listeDe({u"scribe", u"plume"})},
+        {AgentKind::Chef, {"chef"}},
+        {AgentKind::Codeur, {"codeur", "forge"}},
+        {AgentKind::Chercheur, {"chercheur", "longue vue"}},
+        {AgentKind::Verificateur, {"verificateur", "blitz"}},
+        {AgentKind::Scribe, {"scribe", "plume"}},
     };
     return l;
 }
 
 const QStringList &verbesOuvrirTerminal()
 {
-    static const QStringList l = listeDe({u"ouvre", u"ouvrir", u"ouvres", u"lance", u"demarre", u"demarrer",
-                                          u"monte", u"nouveau", u"nouvelle", u"open", u"start", u"spawn", u"new"});
+    static const QStringList l{"ouvre",   "ouvrir",   "ouvres", "lance", "demarre", "demarrer", "monte",
+                               "nouveau", "nouvelle", "open",   "start", "spawn",   "new"};
     return l;
 }
 
 const QStringList &verbesFermerTerminal()
 {
-    static const QStringList l = listeDe(
-        {u"ferme", u"fermer", u"referme", u"tue", u"coupe", u"arrete", u"quitte", u"close", u"kill", u"stop"});
+    static const QStringList l{"ferme",  "fermer", "referme", "tue",  "coupe",
+                               "arrete", "quitte", "close",   "kill", "stop"};
     return l;
 }
 
 const QStringList &verbesVoyage()
 {
-    static const QStringList l =
-        listeDe({u"va ", u"vas ", u"aller ", u"emmene ", u"amene ", u"ramene ", u"direction ", u"reviens",
-                 u"retour", u"retourne", u"go to ", u"take me", u"head to", u"go back"});
+    static const QStringList l{"va ",     "vas ",   "aller ",   "emmene ", "amene ",  "ramene ", "direction ",
+                               "reviens", "retour", "retourne", "go to ",  "take me", "head to", "go back"};
     return l;
 }
 

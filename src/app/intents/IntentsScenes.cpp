@@ -11,9 +11,11 @@ using namespace outils;
 
 namespace {
 
-const QStringList articlesDossier{"le dossier ", "la dossier ", "le répertoire ", "le repertoire ", "le projet ",
-                                  "mon dossier ", "mon projet ", "the folder ", "the project ", "the directory ",
-                                  "le ", "la ", "les ", "l'", "the "};
+const QStringList articlesDossier{"le dossier ",    "la dossier ", "le répertoire ",
+                                  "le repertoire ", "le projet ",  "mon dossier ",
+                                  "mon projet ",    "the folder ", "the project ",
+                                  "the directory ", "le ",         "la ",
+                                  "les ",           "l'",          "the "};
 
 // The recipe's name with the user's capitals and accents, when the raw order shows it.
 QString formeBrute(const QString &nom, const QString &brut)
@@ -35,15 +37,15 @@ Resultat recette(const QString &nom, const QString &brut, auto fabrique)
 
 Resultat adeResume(const QString &texte, const QStringList &sessions)
 {
-    if (contientUn(texte, {u"nuit", u"veille", u"mission", u"document", u"la page", u"job", u"memoire", u"night",
-                           u"page"}))
+    if (contientUn(texte, {u"nuit", u"veille", u"mission", u"document", u"la page", u"job", u"memoire",
+                           u"night", u"page"}))
         return std::nullopt;
     if (formesResume().contains(texte))
         return IntentADE::ResumerTerminal{std::nullopt};
     if (sessions.isEmpty())
         return std::nullopt;
-    for (QStringView prefixe : {u"resume les resultats de ", u"resume le resultat de ", u"resume ce que fait ",
-                                u"resume ce qu a fait ", u"resume ", u"summarize "}) {
+    for (QStringView prefixe : {u"resume les resultats de ", u"resume le resultat de ",
+                                u"resume ce que fait ", u"resume ce qu a fait ", u"resume ", u"summarize "}) {
         if (!texte.startsWith(prefixe))
             continue;
         const QString nom = nettoyerLiant(texte.mid(prefixe.size())).trimmed();
@@ -92,49 +94,63 @@ Resultat adeRecettes(const QString &texte, const QString &brut)
         return std::nullopt;
     if (formesListerRecettes().contains(texte))
         return IntentADE::ListerRecettes{};
-    for (QStringView ancre : {u"comme recette ", u"en recette ", u"comme la recette ", u"sous le nom de recette ",
-                              u"as recipe ", u"as a recipe "}) {
+    for (QStringView ancre : {u"comme recette ", u"en recette ", u"comme la recette ",
+                              u"sous le nom de recette ", u"as recipe ", u"as a recipe "}) {
         const qsizetype ou = texte.indexOf(ancre);
         if (ou < 0)
             continue;
-        if (!contientUn(texte.left(ou), {u"sauvegarde", u"sauve", u"enregistre", u"garde", u"retiens", u"memorise",
-                                         u"save", u"store"}))
+        if (!contientUn(texte.left(ou), {u"sauvegarde", u"sauve", u"enregistre", u"garde", u"retiens",
+                                         u"memorise", u"save", u"store"}))
             continue;
         return recette(nomDeRecette(texte.mid(ou + ancre.size())), brut,
                        [](const QString &n) { return IntentADE::SauverRecette{n}; });
     }
-    if (const auto p = premierPrefixe(texte, {u"sauvegarde la recette ", u"sauvegarde cette recette ",
-                                              u"enregistre la recette ", u"sauve la recette ", u"save the recipe "}))
-        return recette(nomDeRecette(p->reste), brut, [](const QString &n) { return IntentADE::SauverRecette{n}; });
-    if (const auto p = premierPrefixe(texte, {u"supprime la recette ", u"supprimer la recette ", u"efface la recette ",
-                                              u"oublie la recette ", u"retire la recette ", u"jette la recette ",
-                                              u"supprime le recette ", u"delete the recipe ", u"remove the recipe "}))
-        return recette(nomDeRecette(p->reste), brut, [](const QString &n) { return IntentADE::SupprimerRecette{n}; });
+    if (const auto p =
+            premierPrefixe(texte, {u"sauvegarde la recette ", u"sauvegarde cette recette ",
+                                   u"enregistre la recette ", u"sauve la recette ", u"save the recipe "}))
+        return recette(nomDeRecette(p->reste), brut,
+                       [](const QString &n) { return IntentADE::SauverRecette{n}; });
+    if (const auto p =
+            premierPrefixe(texte, {u"supprime la recette ", u"supprimer la recette ", u"efface la recette ",
+                                   u"oublie la recette ", u"retire la recette ", u"jette la recette ",
+                                   u"supprime le recette ", u"delete the recipe ", u"remove the recipe "}))
+        return recette(nomDeRecette(p->reste), brut,
+                       [](const QString &n) { return IntentADE::SupprimerRecette{n}; });
     if (const auto p = premierPrefixe(
-            texte, {u"nouvelle scene depuis la recette ", u"nouvelle scene depuis recette ", u"scene depuis la recette ",
-                    u"ouvre la recette ", u"ouvre recette ", u"ouvrir la recette ", u"rejoue la recette ",
-                    u"rejouer la recette ", u"lance la recette ", u"demarre la recette ", u"monte la recette ",
-                    u"applique la recette ", u"charge la recette ", u"utilise la recette ", u"new scene from recipe ",
-                    u"open the recipe ", u"open recipe ", u"run the recipe "}))
-        return recette(nomDeRecette(p->reste), brut, [](const QString &n) { return IntentADE::OuvrirRecette{n}; });
+            texte,
+            {u"nouvelle scene depuis la recette ", u"nouvelle scene depuis recette ",
+             u"scene depuis la recette ", u"ouvre la recette ", u"ouvre recette ", u"ouvrir la recette ",
+             u"rejoue la recette ", u"rejouer la recette ", u"lance la recette ", u"demarre la recette ",
+             u"monte la recette ", u"applique la recette ", u"charge la recette ", u"utilise la recette ",
+             u"new scene from recipe ", u"open the recipe ", u"open recipe ", u"run the recipe "}))
+        return recette(nomDeRecette(p->reste), brut,
+                       [](const QString &n) { return IntentADE::OuvrirRecette{n}; });
     return std::nullopt;
 }
 
 QString nomDeRecette(const QString &texte)
 {
     QString t = texte.trimmed();
-    if (const auto p = premierPrefixe(t, {u"la recette ", u"une recette ", u"recette ", u"de la recette ",
-                                          u"the recipe ", u"recipe "}))
+    if (const auto p = premierPrefixe(
+            t, {u"la recette ", u"une recette ", u"recette ", u"de la recette ", u"the recipe ", u"recipe "}))
         t = p->reste.trimmed();
     return nettoyerLiant(t);
 }
 
 Resultat adeSceneNeuve(const QString &texte, const QString &brut, const QStringList &hotes)
 {
-    static const QStringList amorces{"nouvelle scene",     "nouvelle scene de travail", "nouvel espace de travail",
-                                     "nouveau canvas",     "cree une scene",            "cree une nouvelle scene",
-                                     "creer une scene",    "ouvre une nouvelle scene",  "ouvre une scene neuve",
-                                     "new scene",          "new canvas",                "create a scene",
+    static const QStringList amorces{"nouvelle scene",
+                                     "nouvelle scene de travail",
+                                     "nouvel espace de travail",
+                                     "nouveau canvas",
+                                     "cree une scene",
+                                     "cree une nouvelle scene",
+                                     "creer une scene",
+                                     "ouvre une nouvelle scene",
+                                     "ouvre une scene neuve",
+                                     "new scene",
+                                     "new canvas",
+                                     "create a scene",
                                      "create a new scene"};
     const QString *amorce = nullptr;
     for (const QString &a : amorces) {
@@ -165,8 +181,8 @@ Resultat adeSceneNeuve(const QString &texte, const QString &brut, const QStringL
         const QString premier = plier(tete.first());
         if (premier == u"sur" || premier == u"chez" || premier == u"on") {
             static const QStringList articlesHote =
-                QStringList{"la machine ", "le serveur ", "l'hôte ", "l'hote ", "the host ", "the machine ",
-                            "the server "} +
+                QStringList{"la machine ", "le serveur ",  "l'hôte ",    "l'hote ",
+                            "the host ",   "the machine ", "the server "} +
                 articlesDossier;
             const QString phrase = pelerArticles(tete.mid(1).join(u' '), articlesHote);
             if (nombreMots(phrase) <= 2) {
@@ -204,16 +220,16 @@ Resultat adeScenes(const QString &texte, const QStringList &scenes)
     QStringList normalisees;
     for (const QString &s : scenes)
         normalisees.append(plier(s));
-    for (QStringView prefixe : {u"va sur ", u"vas sur ", u"va a ", u"va au ", u"va dans ", u"va vers ", u"passe sur ",
-                                u"passe a ", u"passe au ", u"passe dans ", u"bascule sur ", u"bascule vers ",
-                                u"retourne sur ", u"montre la scene ", u"ouvre la scene ", u"affiche la scene ",
-                                u"go to ", u"switch to "}) {
+    for (QStringView prefixe :
+         {u"va sur ", u"vas sur ", u"va a ", u"va au ", u"va dans ", u"va vers ", u"passe sur ", u"passe a ",
+          u"passe au ", u"passe dans ", u"bascule sur ", u"bascule vers ", u"retourne sur ",
+          u"montre la scene ", u"ouvre la scene ", u"affiche la scene ", u"go to ", u"switch to "}) {
         if (!texte.startsWith(prefixe))
             continue;
         const QString reste = texte.mid(prefixe.size()).trimmed();
         QStringList candidats{reste};
-        for (QStringView article : {u"la scene ", u"le projet ", u"le dossier ", u"le repertoire ", u"la ", u"le ",
-                                    u"les ", u"l ", u"the "}) {
+        for (QStringView article : {u"la scene ", u"le projet ", u"le dossier ", u"le repertoire ", u"la ",
+                                    u"le ", u"les ", u"l ", u"the "}) {
             if (reste.startsWith(article))
                 candidats.append(reste.mid(article.size()).trimmed());
         }

@@ -30,7 +30,8 @@ QString outil(const std::optional<AgentCLI> &cli)
     return cli ? cli->id : QStringLiteral("auto");
 }
 
-QString ouDefaut(const std::optional<QString> &valeur, QString (*normaliser)(const QString &), const char *defaut)
+QString ouDefaut(const std::optional<QString> &valeur, QString (*normaliser)(const QString &),
+                 const char *defaut)
 {
     return valeur ? normaliser(*valeur) : QString::fromLatin1(defaut);
 }
@@ -70,16 +71,25 @@ struct Etiqueteur {
     {
         return "fenetre:retourner:" + (i.kind ? role(*i.kind) : QStringLiteral("toutes"));
     }
-    QString operator()(const I::AgrandirFenetre &i) const { return "fenetre:agrandir:" + ouDefaut(i.nom, tel, "regard"); }
+    QString operator()(const I::AgrandirFenetre &i) const
+    {
+        return "fenetre:agrandir:" + ouDefaut(i.nom, tel, "regard");
+    }
     QString operator()(const I::ChoisirPlan &i) const { return "plan:" + toRaw(i.plan); }
     QString operator()(const I::MettreEnVedette &i) const { return "plan:vedette:" + signe(i.nom); }
-    QString operator()(const I::StageLentille &i) const { return "stage:entrer:" + ouDefaut(i.nom, signe, "regard"); }
+    QString operator()(const I::StageLentille &i) const
+    {
+        return "stage:entrer:" + ouDefaut(i.nom, signe, "regard");
+    }
     QString operator()(const I::AllerScene &i) const { return "scene:aller:" + plier(i.nom); }
     QString operator()(const I::NouvelleSceneDistante &i) const
     {
         return "scene:neuve:distante:" + hote(i.hote) + (i.dossier ? "@" + i.dossier->toLower() : QString());
     }
-    QString operator()(const I::NouvelleSceneLocale &i) const { return "scene:neuve:" + ouDefaut(i.nom, plier, "vierge"); }
+    QString operator()(const I::NouvelleSceneLocale &i) const
+    {
+        return "scene:neuve:" + ouDefaut(i.nom, plier, "vierge");
+    }
     QString operator()(const I::SauverRecette &i) const { return "recette:sauver:" + plier(i.nom); }
     QString operator()(const I::OuvrirRecette &i) const { return "recette:ouvrir:" + plier(i.nom); }
     QString operator()(const I::SupprimerRecette &i) const { return "recette:supprimer:" + plier(i.nom); }
@@ -94,7 +104,10 @@ struct Etiqueteur {
     {
         return "terminal:distant:" + outil(i.cli) + "@" + hote(i.hote);
     }
-    QString operator()(const I::FermerTerminal &i) const { return "terminal:fermer:" + ouDefaut(i.nom, signe, "focus"); }
+    QString operator()(const I::FermerTerminal &i) const
+    {
+        return "terminal:fermer:" + ouDefaut(i.nom, signe, "focus");
+    }
     QString operator()(const I::ReglerIndicatifs &i) const
     {
         if (i.noms.isEmpty())
@@ -112,10 +125,16 @@ struct Etiqueteur {
         return "terminal:resumer:" + ouDefaut(i.nom, signe, "suiveur");
     }
     QString operator()(const I::CommenterRevueNavigateur &) const { return "navigateur:revue:commenter"; }
-    QString operator()(const I::EnvoyerRevueNavigateur &i) const { return "navigateur:revue:envoyer:" + signe(i.nom); }
+    QString operator()(const I::EnvoyerRevueNavigateur &i) const
+    {
+        return "navigateur:revue:envoyer:" + signe(i.nom);
+    }
     QString operator()(const I::EcrireDocument &) const { return "doc:ecrire"; }
     QString operator()(const I::CreerDocument &i) const { return "doc:creer:" + plier(i.nom); }
-    QString operator()(const I::AjouterTaches &i) const { return "doc:taches:" + QString::number(i.taches.size()); }
+    QString operator()(const I::AjouterTaches &i) const
+    {
+        return "doc:taches:" + QString::number(i.taches.size());
+    }
     QString operator()(const I::EnvoyerReferences &i) const
     {
         QStringList envois;
@@ -143,8 +162,14 @@ struct Etiqueteur {
         return "theme:" + (theme ? theme->id : plier(i.nom));
     }
     QString operator()(const I::ChoisirAmbiance &i) const { return "ambiance:" + i.id; }
-    QString operator()(const I::OuvrirFichiers &i) const { return "fichiers:ouvrir:" + ouDefaut(i.nom, signe, "suiveur"); }
-    QString operator()(const I::DireFichiers &i) const { return "fichiers:dire:" + ouDefaut(i.nom, signe, "suiveur"); }
+    QString operator()(const I::OuvrirFichiers &i) const
+    {
+        return "fichiers:ouvrir:" + ouDefaut(i.nom, signe, "suiveur");
+    }
+    QString operator()(const I::DireFichiers &i) const
+    {
+        return "fichiers:dire:" + ouDefaut(i.nom, signe, "suiveur");
+    }
     QString operator()(const I::OuvrirFichierNomme &i) const
     {
         return "fichiers:fichier:" + i.nom.section(u'/', -1).toLower();

@@ -62,7 +62,8 @@ Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringL
 
 } // namespace
 
-Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringList &sessions, const QStringList &hotes)
+Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringList &sessions,
+                      const QStringList &hotes)
 {
     if (const auto message = hermesAdresse(texte, brut))
         return IntentADE::ParlerAHermes{*message};
@@ -115,9 +116,10 @@ std::optional<QString> dossierDicte(const QString &brut)
     QString candidat = corpsApresMots(brut, {"dans", "in"}).trimmed();
     if (candidat.isEmpty())
         return std::nullopt;
-    candidat = sansArticle(candidat, {u"le dossier ", u"la dossier ", u"le répertoire ", u"le repertoire ",
-                                      u"le projet ", u"mon dossier ", u"mon projet ", u"the folder ",
-                                      u"the project ", u"the directory ", u"le ", u"la ", u"les ", u"l'", u"the "});
+    candidat =
+        sansArticle(candidat, {u"le dossier ", u"la dossier ", u"le répertoire ", u"le repertoire ",
+                               u"le projet ", u"mon dossier ", u"mon projet ", u"the folder ",
+                               u"the project ", u"the directory ", u"le ", u"la ", u"les ", u"l'", u"the "});
     candidat = rogner(candidat, u" .,;:!?");
     if (candidat.isEmpty() || nombreMots(candidat) > 4)
         return std::nullopt;
@@ -130,29 +132,41 @@ std::optional<QString> dossierDicte(const QString &brut)
 Resultat adeMontrerTache(const QString &texte)
 {
     static const QStringList verbes{"montre", "montres", "montrez", "ouvre", "affiche", "show", "open"};
-    const auto verbe = std::find_if(verbes.begin(), verbes.end(), [&](const QString &v) { return commencePar(texte, v); });
+    const auto verbe =
+        std::find_if(verbes.begin(), verbes.end(), [&](const QString &v) { return commencePar(texte, v); });
     if (verbe == verbes.end())
         return std::nullopt;
     if (!unMotParmi(ensemble(texte), {u"mission", u"etape", u"tache", u"step", u"task"}))
         return std::nullopt;
-    if (!contientUn(texte, {u"ce que fait", u"ce qu il fait", u"ce qu elle fait", u"ce que ca fait", u"en fenetre",
-                            u"en direct", u"en live", u"le terminal", u"what it s doing", u"what he s doing",
-                            u"live"}))
+    if (!contientUn(texte, {u"ce que fait", u"ce qu il fait", u"ce qu elle fait", u"ce que ca fait",
+                            u"en fenetre", u"en direct", u"en live", u"le terminal", u"what it s doing",
+                            u"what he s doing", u"live"}))
         return std::nullopt;
     return IntentADE::MontrerTacheEnFenetre{std::nullopt};
 }
 
 Resultat adeIndicatifs(const QString &texte, const QString &brut)
 {
-    const bool parleIndicatifs = texte.contains(u"indicatif") || (texte.contains(u"nom") && texte.contains(u"agent"));
+    const bool parleIndicatifs =
+        texte.contains(u"indicatif") || (texte.contains(u"nom") && texte.contains(u"agent"));
     if (parleIndicatifs && contientUn(texte, {u"origine", u"par defaut", u"usine", u"d usine", u"default"}))
         return IntentADE::ReglerIndicatifs{};
-    static const QStringList amorces{
-        "appelle mes agents", "appelle les agents",  "appelle nos agents",         "nomme mes agents",
-        "nomme les agents",   "baptise mes agents",  "baptise les agents",         "renomme mes agents",
-        "les indicatifs sont", "change les indicatifs en", "change les indicatifs pour", "mets les indicatifs",
-        "name my agents",     "call my agents"};
-    const auto amorce = std::find_if(amorces.begin(), amorces.end(), [&](const QString &a) { return texte.contains(a); });
+    static const QStringList amorces{"appelle mes agents",
+                                     "appelle les agents",
+                                     "appelle nos agents",
+                                     "nomme mes agents",
+                                     "nomme les agents",
+                                     "baptise mes agents",
+                                     "baptise les agents",
+                                     "renomme mes agents",
+                                     "les indicatifs sont",
+                                     "change les indicatifs en",
+                                     "change les indicatifs pour",
+                                     "mets les indicatifs",
+                                     "name my agents",
+                                     "call my agents"};
+    const auto amorce =
+        std::find_if(amorces.begin(), amorces.end(), [&](const QString &a) { return texte.contains(a); });
     if (amorce == amorces.end())
         return std::nullopt;
     const qsizetype ou = chercher(brut, *amorce);

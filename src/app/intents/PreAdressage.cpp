@@ -2,7 +2,7 @@
 
 #include "intents/Resolve.h"
 #include "kit/texte/Graphemes.h"
-#include "kit/texte/Pliage.h"
+#include "kit/voice/TexteVoix.h"
 
 #include <QSet>
 
@@ -49,59 +49,48 @@ std::optional<int> qualiteMot(const QString &dit, const QString &nom, bool derni
 const QList<QStringList> &marqueursForts()
 {
     static const QList<QStringList> table =
-        enMots({"dis a",     "dit a",      "dis au",    "dire a",   "demande a", "demandes a",
-                "demander a", "envoie a",  "envoies a", "transmets a", "parle a", "ecris a",
-                "repond a",  "reponds a",  "passe a",   "fais faire a", "non",    "plutot",
-                "pardon",    "tell",       "ask",       "send to",  "no",        "rather"});
+        enMots({"dis a",      "dit a",     "dis au",    "dire a",       "demande a", "demandes a",
+                "demander a", "envoie a",  "envoies a", "transmets a",  "parle a",   "ecris a",
+                "repond a",   "reponds a", "passe a",   "fais faire a", "non",       "plutot",
+                "pardon",     "tell",      "ask",       "send to",      "no",        "rather"});
     return table;
 }
 
 const QList<QStringList> &marqueursAction()
 {
     static const QList<QStringList> table =
-        enMots({"epingle", "epingles", "punaise", "detache", "ferme",    "fermes", "ouvre",  "ouvres",
+        enMots({"epingle", "epingles", "punaise", "detache",  "ferme",    "fermes", "ouvre",    "ouvres",
                 "montre",  "montres",  "affiche", "affiches", "agrandis", "reduis", "retourne", "range",
-                "vedette", "pin",      "close",   "open",    "show",     "focus"});
+                "vedette", "pin",      "close",   "open",     "show",     "focus"});
     return table;
 }
 
 const QStringList &liaisons()
 {
-    static const QStringList l{"a",  "au",  "aux", "le",  "la",  "les", "l",   "de",   "du",    "des",  "moi",
-                               "ma", "mon", "mes", "ce",  "cet", "cette", "ces", "donc", "the", "to"};
+    static const QStringList l{"a",  "au",  "aux", "le", "la",  "les",   "l",   "de",   "du",  "des", "moi",
+                               "ma", "mon", "mes", "ce", "cet", "cette", "ces", "donc", "the", "to"};
     return l;
 }
 
 const QStringList &motsCourants()
 {
     static const QStringList l{
-        "alors",  "aussi",  "avec",   "avant",  "apres",  "aucun",  "bien",    "cela",     "cette",    "chose",
-        "comme",  "dans",   "donc",   "elle",   "encore", "entre",  "etre",    "faire",    "fais",     "fait",
-        "fois",   "juste",  "leur",   "mais",   "meme",   "moins",  "nous",    "parce",    "pareil",   "peut",
-        "plus",   "pour",   "quand",  "quel",   "quelle", "sans",   "sous",    "suis",     "tout",     "tous",
-        "toute",  "toutes", "tres",   "vers",   "vous",   "voir",   "voila",   "ferme",    "ouvre",    "montre",
-        "affiche", "range", "epingle", "retourne", "carte", "cartes", "fenetre", "fenetres", "page",    "note",
-        "terminal", "fichier", "fichiers", "mission", "memoire", "action", "actions", "code",   "recherche", "agent",
-        "agents", "canvas", "with",   "this",   "that",   "then",   "here",    "there",    "please",   "close",
-        "open",   "show",   "card",   "window", "file",   "files",  "page"};
+        "alors",   "aussi",   "avec",    "avant",    "apres",  "aucun",     "bien",     "cela",    "cette",
+        "chose",   "comme",   "dans",    "donc",     "elle",   "encore",    "entre",    "etre",    "faire",
+        "fais",    "fait",    "fois",    "juste",    "leur",   "mais",      "meme",     "moins",   "nous",
+        "parce",   "pareil",  "peut",    "plus",     "pour",   "quand",     "quel",     "quelle",  "sans",
+        "sous",    "suis",    "tout",    "tous",     "toute",  "toutes",    "tres",     "vers",    "vous",
+        "voir",    "voila",   "ferme",   "ouvre",    "montre", "affiche",   "range",    "epingle", "retourne",
+        "carte",   "cartes",  "fenetre", "fenetres", "page",   "note",      "terminal", "fichier", "fichiers",
+        "mission", "memoire", "action",  "actions",  "code",   "recherche", "agent",    "agents",  "canvas",
+        "with",    "this",    "that",    "then",     "here",   "there",     "please",   "close",   "open",
+        "show",    "card",    "window",  "file",     "files",  "page"};
     return l;
 }
 
 QStringList mots(const QString &texte)
 {
-    QStringList liste;
-    QString courant;
-    for (const QChar c : Pliage::plier(texte)) {
-        if (c.isLetterOrNumber()) {
-            courant.append(c);
-        } else if (!courant.isEmpty()) {
-            liste.append(courant);
-            courant.clear();
-        }
-    }
-    if (!courant.isEmpty())
-        liste.append(courant);
-    return liste;
+    return TexteVoix::normaliser(texte).split(u' ', Qt::SkipEmptyParts);
 }
 
 std::optional<int> longueurMarqueur(const QStringList &lesMots, qsizetype k, const QList<QStringList> &table)
@@ -116,8 +105,9 @@ std::optional<int> longueurMarqueur(const QStringList &lesMots, qsizetype k, con
     return plusLong;
 }
 
-std::optional<Correspondance> candidat(const QStringList &lesMots, qsizetype k, const QList<EntreeNom> &entrees,
-                                       bool tronquable, bool courantsInterdits)
+std::optional<Correspondance> candidat(const QStringList &lesMots, qsizetype k,
+                                       const QList<EntreeNom> &entrees, bool tronquable,
+                                       bool courantsInterdits)
 {
     if (k >= lesMots.size())
         return std::nullopt;
@@ -188,7 +178,8 @@ std::optional<QString> cible(const QString &texte, const QList<Adressable> &parm
             qsizetype j = apres;
             while (j < dits.size() && liens.contains(dits[j]))
                 ++j;
-            const auto trouve = j < dits.size() ? candidat(dits, j, entrees, bool(fort), !fort) : std::nullopt;
+            const auto trouve =
+                j < dits.size() ? candidat(dits, j, entrees, bool(fort), !fort) : std::nullopt;
             if (trouve) {
                 resultat = trouve->id;
                 k = j + trouve->saut;

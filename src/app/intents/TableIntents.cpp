@@ -53,7 +53,8 @@ Bilan verifier(const QString &contenu, Listes listes)
             else if (nom == u"roster")
                 listes.roster = valeur;
             else {
-                bilan.erreur = QStringLiteral("Ligne %1 : je ne connais pas la liste « %2 ».").arg(numero).arg(nom);
+                bilan.erreur =
+                    QStringLiteral("Ligne %1 : je ne connais pas la liste « %2 ».").arg(numero).arg(nom);
                 return bilan;
             }
             continue;

@@ -1,6 +1,6 @@
 #include "voice/ParoleReelle.h"
 
-#include "kit/texte/Pliage.h"
+#include "kit/voice/TexteVoix.h"
 
 #include <algorithm>
 
@@ -8,58 +8,54 @@ namespace ParoleReelle {
 
 namespace {
 
-QSet<QString> ensembleDe(std::initializer_list<const char16_t *> entrees)
-{
-    QSet<QString> s;
-    for (const char16_t *e : entrees)
-        s.insert(QString::fromUtf16(e));
-    return s;
-}
-
 const QSet<QString> &bruits()
 {
-    static const QSet<QString> s = ensembleDe({u"euh", u"heu", u"hum", u"hmm", u"mmh", u"hein", u"bah", u"ben", u"eh"});
+    static const QSet<QString> s{"euh", "heu", "hum", "hmm", "mmh", "hein", "bah", "ben", "eh"};
     return s;
 }
 
 const QSet<QString> &amorcesVides()
 {
-    static const QSet<QString> s = ensembleDe({u"vasy", u"vasi", u"allez", u"alors", u"bon", u"donc", u"voila"});
+    static const QSet<QString> s{"vasy", "vasi", "allez", "alors", "bon", "donc", "voila"};
     return s;
 }
 
 const QSet<QString> &determinants()
 {
-    static const QSet<QString> s = ensembleDe({u"le", u"la", u"les", u"l", u"un", u"une", u"des", u"du", u"de",
-                                               u"ce", u"cette", u"mon", u"ma", u"mes", u"ton", u"ta", u"the"});
+    static const QSet<QString> s{"le", "la",    "les", "l",  "un",  "une", "des", "du", "de",
+                                 "ce", "cette", "mon", "ma", "mes", "ton", "ta",  "the"};
     return s;
 }
 
 // Compared with the lower-cased word, accents kept.
 const QSet<QString> &particulesFinales()
 {
-    static const QSet<QString> s = ensembleDe({u"là", u"hein", u"voilà"});
+    static const QSet<QString> s{"là", "hein", "voilà"};
     return s;
 }
 
 const QSet<QString> &liantsAutocorrection()
 {
-    static const QSet<QString> s = ensembleDe({u"en", u"enfin", u"plutot", u"finalement"});
+    static const QSet<QString> s{"en", "enfin", "plutot", "finalement"};
     return s;
 }
 
 const QSet<QString> &verbesOuverture()
 {
-    static const QSet<QString> s = ensembleDe({u"ouvre", u"ouvres", u"ouvrir", u"lance", u"lancer", u"demarre",
-                                               u"moi", u"open", u"start", u"spawn", u"run"});
+    static const QSet<QString> s{"ouvre", "ouvres", "ouvrir", "lance", "lancer", "demarre",
+                                 "moi",   "open",   "start",  "spawn", "run"};
     return s;
 }
 
 Regle regle(const char16_t *variante, const char16_t *canonique, Position position, QSet<QString> apres,
             QSet<QString> ancres, const char16_t *preuve)
 {
-    return Regle{QString::fromUtf16(variante).split(u' ', Qt::SkipEmptyParts), QString::fromUtf16(canonique),
-                 position, std::move(apres), std::move(ancres), QString::fromUtf16(preuve)};
+    return Regle{QString::fromUtf16(variante).split(u' ', Qt::SkipEmptyParts),
+                 QString::fromUtf16(canonique),
+                 position,
+                 std::move(apres),
+                 std::move(ancres),
+                 QString::fromUtf16(preuve)};
 }
 
 bool partagent(const QSet<QString> &a, const QSet<QString> &b)
@@ -154,23 +150,23 @@ const QList<Regle> &homophones()
         const QSet<QString> aucun;
         return QList<Regle>{
             regle(u"cloud", u"claude", Position::partout, aucun,
-                  ensembleDe({u"agent", u"agents", u"terminal", u"terminaux"}), u"s03"),
+                  QSet<QString>{"agent", "agents", "terminal", "terminaux"}, u"s03"),
             regle(u"cloud", u"claude", Position::partout, verbesOuverture(), aucun, u"s03"),
             regle(u"a grandi", u"Agrandis", Position::enTete, aucun, aucun, u"s11"),
             regle(u"agrandi", u"Agrandis", Position::enTete, aucun, aucun, u"s11"),
             regle(u"mais", u"Mets", Position::enTete, aucun,
-                  ensembleDe({u"grand", u"colonnes", u"grille", u"scene", u"vedette", u"plein"}), u"s16"),
+                  QSet<QString>{"grand", "colonnes", "grille", "scene", "vedette", "plein"}, u"s16"),
             regle(u"suspas", u"Suspends", Position::partout, aucun, aucun, u"s27"),
             regle(u"suspend", u"Suspends", Position::enTete, aucun, aucun, u"s27"),
             regle(u"reprend", u"Reprends", Position::enTete, aucun, aucun, u"s28"),
             regle(u"commis", u"commit", Position::partout, aucun,
-                  ensembleDe({u"approuve", u"approuves", u"refuse", u"refuses", u"sauf"}), u"s34"),
+                  QSet<QString>{"approuve", "approuves", "refuse", "refuses", "sauf"}, u"s34"),
             regle(u"comila", u"commit", Position::partout, aucun, aucun, u"s36"),
             regle(u"comilat", u"commit", Position::partout, aucun, aucun, u"s36"),
             regle(u"builds", u"build", Position::partout,
-                  ensembleDe({u"le", u"un", u"du", u"ce", u"swift", u"npm", u"cargo", u"make"}), aucun, u"s37"),
+                  QSet<QString>{"le", "un", "du", "ce", "swift", "npm", "cargo", "make"}, aucun, u"s37"),
             regle(u"source", u"Sources", Position::partout,
-                  ensembleDe({u"dans", u"dossier", u"repertoire", u"scene", u"projet", u"folder", u"directory"}),
+                  QSet<QString>{"dans", "dossier", "repertoire", "scene", "projet", "folder", "directory"},
                   aucun, u"s03, s25"),
             regle(u"objectif du jour", u"Objectifs du jour", Position::partout, aucun, aucun, u"s55"),
         };
@@ -181,11 +177,20 @@ const QList<Regle> &homophones()
 const QStringList &amorcesPolies()
 {
     static const QStringList l{
-        QStringLiteral("est ce que tu peux "), QStringLiteral("est ce que tu pourrais "),
-        QStringLiteral("est ce que vous pouvez "), QStringLiteral("tu peux "), QStringLiteral("tu pourrais "),
-        QStringLiteral("peux tu "), QStringLiteral("pourrais tu "), QStringLiteral("vous pouvez "),
-        QStringLiteral("pouvez vous "), QStringLiteral("pourriez vous "), QStringLiteral("can you "),
-        QStringLiteral("could you "), QStringLiteral("would you "), QStringLiteral("please "),
+        QStringLiteral("est ce que tu peux "),
+        QStringLiteral("est ce que tu pourrais "),
+        QStringLiteral("est ce que vous pouvez "),
+        QStringLiteral("tu peux "),
+        QStringLiteral("tu pourrais "),
+        QStringLiteral("peux tu "),
+        QStringLiteral("pourrais tu "),
+        QStringLiteral("vous pouvez "),
+        QStringLiteral("pouvez vous "),
+        QStringLiteral("pourriez vous "),
+        QStringLiteral("can you "),
+        QStringLiteral("could you "),
+        QStringLiteral("would you "),
+        QStringLiteral("please "),
     };
     return l;
 }
@@ -200,12 +205,7 @@ QStringList decouperEnSegments(const QString &texte)
 
 QString pli(const QString &mot)
 {
-    QString sortie;
-    for (const QChar c : Pliage::plier(mot)) {
-        if (c.isLetterOrNumber())
-            sortie.append(c);
-    }
-    return sortie;
+    return TexteVoix::normaliser(mot).remove(u' ');
 }
 
 QString queuePonctuation(const QString &texte)

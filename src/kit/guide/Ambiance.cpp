@@ -1,6 +1,6 @@
 #include "kit/guide/Ambiance.h"
 
-#include "kit/texte/Pliage.h"
+#include "kit/voice/TexteVoix.h"
 
 namespace {
 
@@ -18,8 +18,16 @@ Ambiance preset(const char16_t *id, const char16_t *titre, const char16_t *detai
             s.append(QString::fromUtf16(e));
         return s;
     };
-    return Ambiance{QString::fromUtf16(id), QString::fromUtf16(titre), QString::fromUtf16(detail), liste(alias),
-                    optionnel(theme), optionnel(plan), optionnel(ton), annonces, musique, optionnel(style),
+    return Ambiance{QString::fromUtf16(id),
+                    QString::fromUtf16(titre),
+                    QString::fromUtf16(detail),
+                    liste(alias),
+                    optionnel(theme),
+                    optionnel(plan),
+                    optionnel(ton),
+                    annonces,
+                    musique,
+                    optionnel(style),
                     liste(eteint)};
 }
 
@@ -36,10 +44,11 @@ bool contientUn(const QString &texte, std::initializer_list<const char16_t *> mo
 
 const Ambiance &Ambiance::sprint()
 {
-    static const Ambiance a = preset(
-        u"sprint", u"Sprint", u"Quadrants, thème contrasté, voix sobre, musique de travail.",
-        {u"concentration", u"focus", u"bosser", u"au travail"}, u"encre", u"grille", u"sobre", true,
-        {OrdreMusiqueAmbiance::Lancer{QStringLiteral("lofi hip hop radio beats to study to"), 55}}, u"vif", {});
+    static const Ambiance a =
+        preset(u"sprint", u"Sprint", u"Quadrants, thème contrasté, voix sobre, musique de travail.",
+               {u"concentration", u"focus", u"bosser", u"au travail"}, u"encre", u"grille", u"sobre", true,
+               {OrdreMusiqueAmbiance::Lancer{QStringLiteral("lofi hip hop radio beats to study to"), 55}},
+               u"vif", {});
     return a;
 }
 
@@ -54,20 +63,20 @@ const Ambiance &Ambiance::nuit()
 
 const Ambiance &Ambiance::demo()
 {
-    static const Ambiance a = preset(
-        u"demo", u"Démo", u"Une grande fenêtre en scène, thème signature, voix qui commente.",
-        {u"présentation", u"montrer", u"vitrine", u"showroom"}, u"neon", u"scene", u"sobre", true,
-        {OrdreMusiqueAmbiance::Lancer{QStringLiteral("ambient background music instrumental"), 20}}, u"avenant",
-        {});
+    static const Ambiance a =
+        preset(u"demo", u"Démo", u"Une grande fenêtre en scène, thème signature, voix qui commente.",
+               {u"présentation", u"montrer", u"vitrine", u"showroom"}, u"neon", u"scene", u"sobre", true,
+               {OrdreMusiqueAmbiance::Lancer{QStringLiteral("ambient background music instrumental"), 20}},
+               u"avenant", {});
     return a;
 }
 
 const Ambiance &Ambiance::dejante()
 {
-    static const Ambiance a = preset(u"dejante", u"Déjanté", u"Registre déjanté, thème vif, musique forte.",
-                                     {u"fun", u"chaos", u"délire", u"gros son"}, u"pixel", nullptr, u"dejante",
-                                     true, {OrdreMusiqueAmbiance::Lancer{QStringLiteral("synthwave retrowave mix"), 80}},
-                                     u"survolte", {});
+    static const Ambiance a = preset(
+        u"dejante", u"Déjanté", u"Registre déjanté, thème vif, musique forte.",
+        {u"fun", u"chaos", u"délire", u"gros son"}, u"pixel", nullptr, u"dejante", true,
+        {OrdreMusiqueAmbiance::Lancer{QStringLiteral("synthwave retrowave mix"), 80}}, u"survolte", {});
     return a;
 }
 
@@ -98,10 +107,7 @@ std::optional<Ambiance> Ambiance::parId(const std::optional<QString> &id)
 
 QString Ambiance::normaliser(const QString &texte)
 {
-    QString propre;
-    for (const QChar c : Pliage::plier(texte))
-        propre.append(c.isLetterOrNumber() ? c : QChar(u' '));
-    return propre.split(u' ', Qt::SkipEmptyParts).join(u' ');
+    return TexteVoix::normaliser(texte);
 }
 
 std::optional<Ambiance> Ambiance::resoudre(const QString &phrase)
@@ -126,14 +132,13 @@ bool Ambiance::demandeEpinglage(const QString &phrase)
 {
     const QString p = normaliser(phrase);
     return contientUn(p, {u"garde", u"gardes", u"epingle", u"epingles", u"retiens", u"memorise"}) &&
-           contientUn(p, {u"cette musique", u"cette playlist", u"ce morceau", u"cette liste", u"cette chanson",
-                          u"ce son"});
+           contientUn(p, {u"cette musique", u"cette playlist", u"ce morceau", u"cette liste",
+                          u"cette chanson", u"ce son"});
 }
 
 bool Ambiance::demandeDeSortie(const QString &phrase)
 {
-    return contientUn(normaliser(phrase),
-                      {u"quitte l ambiance", u"sors de l ambiance", u"enleve l ambiance", u"arrete l ambiance",
-                       u"quitte le mode", u"enleve le mode", u"reviens a la normale", u"ambiance normale",
-                       u"plus d ambiance"});
+    return contientUn(normaliser(phrase), {u"quitte l ambiance", u"sors de l ambiance", u"enleve l ambiance",
+                                           u"arrete l ambiance", u"quitte le mode", u"enleve le mode",
+                                           u"reviens a la normale", u"ambiance normale", u"plus d ambiance"});
 }

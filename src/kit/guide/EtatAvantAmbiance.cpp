@@ -2,9 +2,11 @@
 
 #include "kit/guide/Ambiance.h"
 
-EtatAvantAmbiance EtatAvantAmbiance::capturer(const Ambiance &avant, const std::optional<QString> &themeCourant,
+EtatAvantAmbiance EtatAvantAmbiance::capturer(const Ambiance &avant,
+                                              const std::optional<QString> &themeCourant,
                                               const std::optional<QString> &planCourant,
-                                              const std::optional<QString> &tonCourant, bool annoncesCourantes)
+                                              const std::optional<QString> &tonCourant,
+                                              bool annoncesCourantes)
 {
     EtatAvantAmbiance etat;
     if (avant.theme)

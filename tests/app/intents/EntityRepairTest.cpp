@@ -18,10 +18,20 @@ struct Cas {
 TEST(EntityRepair, PhoneticKeys)
 {
     const QList<std::pair<QString, QString>> cles{
-        {"Claude", "klau"}, {"codex", "kodek"},   {"codecs", "kodek"}, {"mission", "mision"},
-        {"missions", "mision"}, {"github", "jitub"}, {"femme", "fem"}, {"Philippe", "fili"},
-        {"quête", "ke"},     {"guide", "gi"},      {"agneau", "aneau"},  {"Wexmoor", "veksmor"},
-        {"42", ""},          {"y", "i"},
+        {"Claude", "klau"},
+        {"codex", "kodek"},
+        {"codecs", "kodek"},
+        {"mission", "mision"},
+        {"missions", "mision"},
+        {"github", "jitub"},
+        {"femme", "fem"},
+        {"Philippe", "fili"},
+        {"quête", "ke"},
+        {"guide", "gi"},
+        {"agneau", "aneau"},
+        {"Wexmoor", "veksmor"},
+        {"42", ""},
+        {"y", "i"},
     };
     for (const auto &[mot, cle] : cles)
         EXPECT_EQ(EntityRepair::phoneticKey(mot), cle) << mot.toStdString();
@@ -68,11 +78,18 @@ TEST(EntityRepair, RepairsMisheardNamesAndBrokenTicketIds)
 TEST(EntityRepair, KeepsEveryOtherCharacterOfTheTranscript)
 {
     const QList<Cas> cas{
-        {"envoie à Merlinn : corrige src/main.rs, puis relance", {"Merlin"},
-         "envoie à Merlin : corrige src/main.rs, puis relance", {{"Merlinn", "Merlin"}}},
-        {"l'agent codecs, puis ops-42 !", {"OPS-42"}, "l'agent codex, puis OPS-42 !",
+        {"envoie à Merlinn : corrige src/main.rs, puis relance",
+         {"Merlin"},
+         "envoie à Merlin : corrige src/main.rs, puis relance",
+         {{"Merlinn", "Merlin"}}},
+        {"l'agent codecs, puis ops-42 !",
+         {"OPS-42"},
+         "l'agent codex, puis OPS-42 !",
          {{"ops 42", "OPS-42"}, {"codecs", "codex"}}},
-        {"ouvre  le  ticket ops   42\tsvp", {"OPS-42"}, "ouvre  le  ticket OPS-42\tsvp", {{"ops 42", "OPS-42"}}},
+        {"ouvre  le  ticket ops   42\tsvp",
+         {"OPS-42"},
+         "ouvre  le  ticket OPS-42\tsvp",
+         {{"ops 42", "OPS-42"}}},
     };
     for (const Cas &c : cas) {
         const EntityRepair::Resultat r = EntityRepair::repair(c.transcript, c.entites);

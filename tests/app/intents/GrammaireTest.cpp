@@ -44,7 +44,8 @@ TEST(Grammaire, NothingFromEmptyPunctuationOrHugeOrders)
     // is still read, and the whole text is walked once.
     QString enorme = QStringLiteral("Merlin, ");
     while (enorme.size() < 1024 * 1024)
-        enorme += QStringLiteral("ouvre le dossier, puis euh lance les tests et ferme le terminal : non plutôt ");
+        enorme +=
+            QStringLiteral("ouvre le dossier, puis euh lance les tests et ferme le terminal : non plutôt ");
     QElapsedTimer chrono;
     chrono.start();
     EXPECT_EQ(lire(enorme), QString());
@@ -92,7 +93,8 @@ TEST(Grammaire, PayloadsComeFromTheRawOrder)
         {"dis à Ridaru de vérifier les logs", IntentADE::ParlerAHermes{"vérifier les logs"}},
         {"Hermes agent: que dit le serveur", IntentADE::ParlerAHermes{"dit le serveur"}},
         {"Ridaru, vérifie les logs", IntentADE::ParlerAHermes{"vérifie les logs"}},
-        {"envoie au codeur corrige le test unitaire", IntentADE::EnvoyerAAgent{AgentKind::Codeur, "corrige le test unitaire"}},
+        {"envoie au codeur corrige le test unitaire",
+         IntentADE::EnvoyerAAgent{AgentKind::Codeur, "corrige le test unitaire"}},
         {"cree un document appele Notes de réunion", IntentADE::CreerDocument{"Notes de réunion"}},
         {"note dans le document : acheter du pain", IntentADE::EcrireDocument{"acheter du pain"}},
         {"garde ce plateau comme recette Demo Client", IntentADE::SauverRecette{"Demo Client"}},
@@ -100,10 +102,12 @@ TEST(Grammaire, PayloadsComeFromTheRawOrder)
         {"commente la revue navigateur : trop long", IntentADE::CommenterRevueNavigateur{"trop long"}},
         {"ouvre un terminal claude dans le dossier Projets Web",
          IntentADE::OuvrirTerminalDansDossier{AgentCLI::claude(), "Projets Web"}},
-        {"appelle mes agents : Alpha, Bravo et Charlie", IntentADE::ReglerIndicatifs{{"Alpha", "Bravo", "Charlie"}}},
+        {"appelle mes agents : Alpha, Bravo et Charlie",
+         IntentADE::ReglerIndicatifs{{"Alpha", "Bravo", "Charlie"}}},
         {"ferme tout sauf le codeur", IntentADE::FermerTout{"le codeur"}},
         {"va sur la scène Démo", IntentADE::AllerScene{"demo"}},
-        {"nouvelle scene sur studio dans le dossier Projets", IntentADE::NouvelleSceneDistante{"Studio", "Projets"}},
+        {"nouvelle scene sur studio dans le dossier Projets",
+         IntentADE::NouvelleSceneDistante{"Studio", "Projets"}},
     };
     for (const Cas &c : cas) {
         const auto intent = Intents::ade(c.ordre, {}, {"Démo"}, {"Studio"}, {});
@@ -137,14 +141,17 @@ TEST(Grammaire, SharedTextRoutines)
     EXPECT_EQ(Intents::peler(", la grille deux."), "la grille deux");
     EXPECT_EQ(Intents::peler("non, la grille"), "non, la grille");
 
-    EXPECT_EQ(Intents::nomsEnumeres(": Alpha puis Bravo; Charlie."), (QStringList{"Alpha", "Bravo", "Charlie"}));
-    EXPECT_EQ(Intents::nomsEnumeres("- Zoé ET Pic\nÉmile and Lou"), (QStringList{"Zoé", "Pic", "Émile", "Lou"}));
+    EXPECT_EQ(Intents::nomsEnumeres(": Alpha puis Bravo; Charlie."),
+              (QStringList{"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(Intents::nomsEnumeres("- Zoé ET Pic\nÉmile and Lou"),
+              (QStringList{"Zoé", "Pic", "Émile", "Lou"}));
 
     EXPECT_EQ(Intents::extraireNomTemplate("revue de code : vérifie le module réseau"),
               (Intents::NomTemplate{"revue de code", "vérifie le module réseau"}));
     EXPECT_EQ(Intents::extraireNomTemplate(": vérifie tout"), (Intents::NomTemplate{":", "vérifie tout"}));
     EXPECT_EQ(Intents::extraireNomTemplate("audit"), (Intents::NomTemplate{"audit", ""}));
-    EXPECT_EQ(Intents::extraireNomTemplate("audit pour le module"), (Intents::NomTemplate{"audit", "le module"}));
+    EXPECT_EQ(Intents::extraireNomTemplate("audit pour le module"),
+              (Intents::NomTemplate{"audit", "le module"}));
 
     EXPECT_EQ(Intents::planNomme("grille"), PlanFenetres::Grille);
     EXPECT_EQ(Intents::planNomme("les fenetres en colonnes"), PlanFenetres::Colonnes);
@@ -167,11 +174,14 @@ TEST(Grammaire, SharedTextRoutines)
 // Each parser on its own, where the dispatcher's order would hide what it reads.
 TEST(Grammaire, ParsersReadTheirOwnFormsAlone)
 {
-    EXPECT_EQ(Intents::adePlans("mets le terminal de claude sur le stage"), IntentADE(IntentADE::StageLentille{"claude"}));
-    EXPECT_EQ(Intents::adeDocumentNomme("cree un document appele scene finale", "cree un document appele scene finale"),
+    EXPECT_EQ(Intents::adePlans("mets le terminal de claude sur le stage"),
+              IntentADE(IntentADE::StageLentille{"claude"}));
+    EXPECT_EQ(Intents::adeDocumentNomme("cree un document appele scene finale",
+                                        "cree un document appele scene finale"),
               std::nullopt);
-    EXPECT_EQ(Intents::adeTaches("ajoute les taches suivantes : relire", "ajoute les taches suivantes : relire"),
-              std::nullopt); // the dictated list is read by the documents, not there yet
+    EXPECT_EQ(
+        Intents::adeTaches("ajoute les taches suivantes : relire", "ajoute les taches suivantes : relire"),
+        std::nullopt); // the dictated list is read by the documents, not there yet
     EXPECT_EQ(Intents::adeResume("resume claude", {}), std::nullopt);
     EXPECT_EQ(Intents::adeMontrerTache("montre la tache"), std::nullopt);
     EXPECT_EQ(Intents::adeIndicatifs("appelle mes agents", "appelle mes agents"), std::nullopt);
@@ -180,7 +190,8 @@ TEST(Grammaire, ParsersReadTheirOwnFormsAlone)
     EXPECT_FALSE(Intents::parleDeJob("jobsite"));
     EXPECT_FALSE(Intents::parleDeJob("deux taches recurrentes"));
     EXPECT_EQ(Intents::autocorriger("en fait non, ouvre codex", {}, {}), std::nullopt);
-    EXPECT_EQ(Intents::autocorriger("ouvre claude, en fait non, codex", {}, {}), (QStringList{"ouvre non, codex"}));
+    EXPECT_EQ(Intents::autocorriger("ouvre claude, en fait non, codex", {}, {}),
+              (QStringList{"ouvre non, codex"}));
     EXPECT_EQ(Intents::decouperOuvertures("ouvre claude: codex et gemini"), std::nullopt);
 }
 
@@ -204,8 +215,8 @@ TEST(IntentsClassifieurs, TellWhatKindOfRequestTheGrammarLeft)
     EXPECT_EQ(Intents::assigneeTail("assigne a"), std::nullopt);
     EXPECT_EQ(Intents::assigneeTail("give it to bob"), "bob");
 
-    for (const char *oui : {"?", "  ? ", "aide", "aide stp", "what can you do please", "qu'est-ce que tu sais faire ?",
-                            "comment ça marche"})
+    for (const char *oui : {"?", "  ? ", "aide", "aide stp", "what can you do please",
+                            "qu'est-ce que tu sais faire ?", "comment ça marche"})
         EXPECT_TRUE(Intents::isCapacites(QString::fromUtf8(oui))) << oui;
     for (const char *non : {"aide moi a ecrire", "menu du jour", "", "que peux tu faire avec les fichiers"})
         EXPECT_FALSE(Intents::isCapacites(QString::fromUtf8(non))) << non;

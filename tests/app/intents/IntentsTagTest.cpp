@@ -31,7 +31,8 @@ TEST(IntentsTag, NormalisesArgumentsAsEachCaseSays)
         {I::NouvelleSceneLocale{std::nullopt}, "scene:neuve:vierge"},
         {I::CreerRelais{{"la mission", true, DeclencheurRelais::besoin, {ActionRelais::Prevenir{}}}},
          "relais:creer:mission:besoin"},
-        {I::CreerRelais{{"Mérlin", false, DeclencheurRelais::fini, {ActionRelais::Dormir{}}}}, "relais:creer:merlin:fini"},
+        {I::CreerRelais{{"Mérlin", false, DeclencheurRelais::fini, {ActionRelais::Dormir{}}}},
+         "relais:creer:merlin:fini"},
         {I::ReglerIndicatifs{{}}, "terminal:indicatifs:usine"},
         {I::ReglerIndicatifs{{"Zoé", " Émile "}}, "terminal:indicatifs:zoe+emile"},
         {I::AgrandirFenetre{std::nullopt}, "fenetre:agrandir:regard"},
@@ -61,11 +62,13 @@ TEST(IntentsTag, NormalisesArgumentsAsEachCaseSays)
 
 TEST(IntentADE, EqualWhenSameCaseAndSamePayload)
 {
-    EXPECT_NE(IntentADE(I::BasculerSkill{"revue", std::nullopt}), IntentADE(I::BasculerSkill{"revue", false}));
+    EXPECT_NE(IntentADE(I::BasculerSkill{"revue", std::nullopt}),
+              IntentADE(I::BasculerSkill{"revue", false}));
     EXPECT_EQ(IntentADE(I::BasculerSkill{"revue", false}), IntentADE(I::BasculerSkill{"revue", false}));
     EXPECT_NE(IntentADE(I::Retenir{"a"}), IntentADE(I::ChercherMemoire{"a"}));
     EXPECT_NE(IntentADE(I::OuvrirTerminal{AgentCLI::claude()}), IntentADE(I::OuvrirTerminal{std::nullopt}));
-    EXPECT_NE(IntentADE(I::Musique{{CommandeMusique::Volume{40}}}), IntentADE(I::Musique{{CommandeMusique::Volume{41}}}));
+    EXPECT_NE(IntentADE(I::Musique{{CommandeMusique::Volume{40}}}),
+              IntentADE(I::Musique{{CommandeMusique::Volume{41}}}));
 
     // A copy is the same intent, and reads back the case it holds.
     const IntentADE original = I::EnvoyerANomme{"merlin", "lance les tests"};

@@ -19,7 +19,7 @@ TEST(IntentsPlier, FoldsCaseAccentsPunctuationAndSpaces)
         {"« Scène : Démo »", "scene demo"},
         {"  C'EST   ÇA  ", "c est ca"},
         {"l’île d’Yeu", "l ile d yeu"},
-        {"a—b", "a—b"},                   // only the hyphen-minus parts words
+        {"a—b", "a—b"}, // only the hyphen-minus parts words
         {"terminal_2-bis", "terminal 2 bis"},
         {"œuvre ‘cité’ ′", "œuvre ‘cite ′"}, // ligatures, the opening quote and the prime stay
         {"ouvre… claude", "ouvre… claude"},  // the ellipsis is no period: it stays
@@ -54,7 +54,7 @@ TEST(Resolve, ReadsNumbersFromDigitsOnly)
         {"42", 42, {42}, 42},
         {"½ 3", 3, {3}, std::nullopt}, // "½" is a numeric run that reads as no integer
         {"99999999999999999999 7", 7, {7, 99}, std::nullopt}, // too big to read, yet its last two digits are
-        {"٣ 4", 4, {4}, std::nullopt}, // digits but not ASCII ones
+        {"٣ 4", 4, {4}, std::nullopt},                        // digits but not ASCII ones
     };
     for (const Cas &c : cas) {
         EXPECT_EQ(Resolve::standaloneNumber(c.texte), c.seul) << c.texte.toStdString();
@@ -78,9 +78,10 @@ TEST(Resolve, EditDistanceIsBoundedAndCountsWhatTheUserSees)
         {"milan", "merlin", 2, false},
         {"", "abc", 3, true},
         {"abc", "", 2, false},
-        {"Claude", "claude", 0, false},                 // case counts
+        {"Claude", "claude", 0, false},                // case counts
         {QStringLiteral("e\u0301te"), "ete", 1, true}, // an accent written in two code points is one letter
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(Resolve::editDistance(c.a, c.b, c.borne), c.attendu) << c.a.toStdString() << " / " << c.b.toStdString();
+        EXPECT_EQ(Resolve::editDistance(c.a, c.b, c.borne), c.attendu)
+            << c.a.toStdString() << " / " << c.b.toStdString();
 }

@@ -27,19 +27,19 @@ TEST(PreAdressage, FindsTheWindowTheWordsSoFarAddress)
     };
     const QList<Cas> cas{
         {"dis à Merlin de relancer", "term.1"},
-        {"dis à Mer", "term.1"},          // cut off by the partial transcript, after an addressing phrase
-        {"Mer", std::nullopt},            // the same fragment alone lights nothing
+        {"dis à Mer", "term.1"}, // cut off by the partial transcript, after an addressing phrase
+        {"Mer", std::nullopt},   // the same fragment alone lights nothing
         {"Merlin relance les tests", "term.1"},
         {"dis à Merlin, non, plutôt Milan", "term.2"}, // the last name heard wins
-        {"Pic relance", std::nullopt},    // three letters: only after an addressing phrase
+        {"Pic relance", std::nullopt},                 // three letters: only after an addressing phrase
         {"dis au Pic", "term.3"},
-        {"ferme la note", std::nullopt},  // a common word after an action verb
+        {"ferme la note", std::nullopt}, // a common word after an action verb
         {"tell note to stop", "doc.1"},
         {"que fait la forge", "fen.codeur"},
-        {"merlinn", "term.1"},            // one letter off a six-letter name
+        {"merlinn", "term.1"}, // one letter off a six-letter name
         {"mrln", std::nullopt},
         {"montre Harfang Blanc", std::nullopt}, // two windows answer equally well: ambiguous
-        {"dis au grand duc bonjour", "web"}, // the window's longer name covers both words
+        {"dis au grand duc bonjour", "web"},    // the window's longer name covers both words
         {"", std::nullopt},
         {"l'agent", std::nullopt},
     };
@@ -66,7 +66,8 @@ TEST(PreAdressage, MarkersAndCandidates)
 
     const QList<PreAdressage::EntreeNom> entrees{{"x", {"aiglon"}}};
     EXPECT_EQ(PreAdressage::candidat(mots, 4, entrees, false, true), (PreAdressage::Correspondance{"x", 1}));
-    EXPECT_EQ(PreAdressage::candidat({"aig"}, 0, entrees, true, false), (PreAdressage::Correspondance{"x", 1}));
+    EXPECT_EQ(PreAdressage::candidat({"aig"}, 0, entrees, true, false),
+              (PreAdressage::Correspondance{"x", 1}));
     EXPECT_EQ(PreAdressage::candidat({"ai"}, 0, entrees, true, false), std::nullopt);
     EXPECT_EQ(PreAdressage::candidat({"aig"}, 0, entrees, false, false), std::nullopt);
     EXPECT_EQ(PreAdressage::candidat({"aig"}, 1, entrees, true, false), std::nullopt);

@@ -22,28 +22,29 @@ Sortie lancer(const QStringList &arguments, const QByteArray &entree = {})
     p.write(entree);
     p.closeWriteChannel();
     p.waitForFinished(60'000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
 
 TEST(TableIntents, ChecksTagsSplitsAndLists)
 {
-    const QString table = QStringLiteral(
-        "# comment\n"
-        "\n"
-        "lance claude\tterminal:ouvrir:claude\n"
-        "claude\n"
-        "lance codex\tterminal:ouvrir:claude\n"
-        "@sessions Atlas, , Bravo\n"
-        "atlas, relance\tterminal:envoyer:atlas\n"
-        "@sessions\n"
-        "atlas, relance\n"
-        "@roster Zoé\n"
-        "Zoé, go\tterminal:envoyer:zoe\r\n"
-        "> ouvre claude, codex\touvre un agent claude\touvre un agent codex\n"
-        "> ouvre claude\n"
-        "> ouvre claude puis ouvre codex\n");
+    const QString table =
+        QStringLiteral("# comment\n"
+                       "\n"
+                       "lance claude\tterminal:ouvrir:claude\n"
+                       "claude\n"
+                       "lance codex\tterminal:ouvrir:claude\n"
+                       "@sessions Atlas, , Bravo\n"
+                       "atlas, relance\tterminal:envoyer:atlas\n"
+                       "@sessions\n"
+                       "atlas, relance\n"
+                       "@roster Zoé\n"
+                       "Zoé, go\tterminal:envoyer:zoe\r\n"
+                       "> ouvre claude, codex\touvre un agent claude\touvre un agent codex\n"
+                       "> ouvre claude\n"
+                       "> ouvre claude puis ouvre codex\n");
     const TableIntents::Bilan bilan = TableIntents::verifier(table);
     EXPECT_FALSE(bilan.erreur);
     EXPECT_EQ(bilan.cas, 9);
@@ -51,10 +52,12 @@ TEST(TableIntents, ChecksTagsSplitsAndLists)
                                 {5, "lance codex", "terminal:ouvrir:claude", "terminal:ouvrir:codex"},
                                 {14, "ouvre claude puis ouvre codex", "", "ouvre claude\touvre codex"},
                             }));
-    EXPECT_EQ(TableIntents::decrire(bilan.ecarts.last()),
-              "ligne 14 : « ouvre claude puis ouvre codex » — attendu «  », obtenu « ouvre claude | ouvre codex »");
+    EXPECT_EQ(
+        TableIntents::decrire(bilan.ecarts.last()),
+        "ligne 14 : « ouvre claude puis ouvre codex » — attendu «  », obtenu « ouvre claude | ouvre codex »");
 
-    const TableIntents::Bilan inconnue = TableIntents::verifier("lance claude\tterminal:ouvrir:claude\n@fenetres a\n");
+    const TableIntents::Bilan inconnue =
+        TableIntents::verifier("lance claude\tterminal:ouvrir:claude\n@fenetres a\n");
     ASSERT_TRUE(inconnue.erreur);
     EXPECT_EQ(*inconnue.erreur, "Ligne 2 : je ne connais pas la liste « fenetres ».");
 }
@@ -95,8 +98,8 @@ TEST(WexmoorIntents, ChecksATableAndRefusesWhatItCannotRead)
     EXPECT_EQ(ecart.sortie, "ligne 1 : « lance claude » — attendu «  », obtenu « terminal:ouvrir:claude »\n"
                             "2 cas, 1 écart(s).\n");
 
-    for (const QStringList &arguments :
-         {QStringList{"--table", dossier.filePath("absente.tsv")}, QStringList{"--bavard"}, QStringList{"--sessions"}}) {
+    for (const QStringList &arguments : {QStringList{"--table", dossier.filePath("absente.tsv")},
+                                         QStringList{"--bavard"}, QStringList{"--sessions"}}) {
         const Sortie refus = lancer(arguments);
         EXPECT_EQ(refus.code, 2) << arguments.join(u' ').toStdString();
         EXPECT_EQ(refus.sortie, "");

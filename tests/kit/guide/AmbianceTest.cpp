@@ -55,17 +55,28 @@ TEST(Ambiance, MusicOrdersAndTheStateToRestore)
     EXPECT_EQ(Ambiance::sprint().musique->volumeVoulu(), 55);
     EXPECT_EQ(Ambiance::demo().musique->queteSiRienNeJoue(), "ambient background music instrumental");
 
-    const EtatAvantAmbiance nuit = EtatAvantAmbiance::capturer(Ambiance::nuit(), "encre", "grille", "vif", true);
+    const EtatAvantAmbiance nuit =
+        EtatAvantAmbiance::capturer(Ambiance::nuit(), "encre", "grille", "vif", true);
     EXPECT_EQ(nuit, (EtatAvantAmbiance{"encre", std::nullopt, "vif", true}));
-    Ambiance musiqueSeule{"m", "M", "", {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                          OrdreMusiqueAmbiance{{OrdreMusiqueAmbiance::Couper{}}}, std::nullopt, {}};
+    Ambiance musiqueSeule{"m",
+                          "M",
+                          "",
+                          {},
+                          std::nullopt,
+                          std::nullopt,
+                          std::nullopt,
+                          std::nullopt,
+                          OrdreMusiqueAmbiance{{OrdreMusiqueAmbiance::Couper{}}},
+                          std::nullopt,
+                          {}};
     EXPECT_EQ(EtatAvantAmbiance::capturer(musiqueSeule, "encre", "grille", "vif", true), EtatAvantAmbiance{});
 
     const EtatAvantAmbiance planSeul{std::nullopt, "scene", std::nullopt, std::nullopt};
     EXPECT_EQ(QJsonDocument(planSeul.versJSON()).toJson(QJsonDocument::Compact), R"({"plan":"scene"})");
     EXPECT_EQ(EtatAvantAmbiance::depuisJSON(QJsonObject{}), EtatAvantAmbiance{});
     EXPECT_EQ(EtatAvantAmbiance::depuisJSON(nuit.versJSON()), nuit);
-    EXPECT_EQ(EtatAvantAmbiance::depuisJSON(QJsonObject{{"theme", QJsonValue()}, {"autre", 3}}), EtatAvantAmbiance{});
+    EXPECT_EQ(EtatAvantAmbiance::depuisJSON(QJsonObject{{"theme", QJsonValue()}, {"autre", 3}}),
+              EtatAvantAmbiance{});
     EXPECT_EQ(EtatAvantAmbiance::depuisJSON(QJsonObject{{"annonces", "oui"}}), std::nullopt);
     EXPECT_EQ(EtatAvantAmbiance::depuisJSON(QJsonArray{}), std::nullopt);
 }
