@@ -193,6 +193,14 @@ TEST(Grammaire, ParsersReadTheirOwnFormsAlone)
     EXPECT_EQ(Intents::autocorriger("ouvre claude, en fait non, codex", {}, {}),
               (QStringList{"ouvre non, codex"}));
     EXPECT_EQ(Intents::decouperOuvertures("ouvre claude: codex et gemini"), std::nullopt);
+
+    // Only the first word of a spoken folder says it is a place on the canvas instead.
+    EXPECT_EQ(Intents::dossierDicte("ouvre claude dans la grille"), std::nullopt);
+    EXPECT_EQ(Intents::dossierDicte("ouvre claude dans projets la"), "projets la");
+    EXPECT_EQ(Intents::dossierDicte("ouvre claude dans Le Répertoire Mes Sources"), "Mes Sources");
+    EXPECT_EQ(Intents::hoteDicte("ouvre codex sur le serveur atlas", {}), std::nullopt);
+    EXPECT_EQ(Intents::hoteDicte("ouvre codex chez l'hôte Atlas.", {"atlas", "atlantis"}), "atlas");
+    EXPECT_EQ(Intents::hoteDicte("ouvre codex sur atl", {"atlas", "atlantis"}), std::nullopt);
 }
 
 TEST(IntentsClassifieurs, TellWhatKindOfRequestTheGrammarLeft)
