@@ -5,6 +5,7 @@
 #include "forge/ForgeProposeur.h"
 
 #include "support/CleEnv.h"
+#include "support/EnFrancais.h"
 #include "support/ServeurOpenAIFactice.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ protected:
         return r ? BrainError{} : std::get<BrainError>(r.error());
     }
 
+    wxtest::EnFrancais francais;
     QTemporaryDir ledger;
     ServeurOpenAIFactice serveur;
     OpenAICompatBrain groq{OpenAICompatBrain::groq()};
