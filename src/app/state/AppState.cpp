@@ -10,6 +10,7 @@
 #include "intents/SourcesMonde.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
@@ -25,6 +26,7 @@
 #include "state/SortieParole.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,16 +58,21 @@ AppState::AppState(Options options) : headless(options.headless)
 {
     horloge_ = options.horloge ? std::move(options.horloge) : Horloge::systeme();
     parole_ = options.parole ? std::move(options.parole) : std::make_unique<ParoleJournal>();
+    geo_ = std::make_unique<LayoutStore>();
     hud_ = std::make_unique<HudStore>();
     agentFeed_ = std::make_unique<AgentFeedStore>();
     voiceStore_ = std::make_unique<VoiceStore>();
     pulse_ = std::make_unique<PulseStore>();
+    fenetres_ = std::make_unique<FenetresStore>();
     servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
     terminaux_ = std::make_unique<TerminauxStore>();
     terminaux_->setServices(servicesTerminaux_.get());
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
+    sourcesMonde_->masquees = [this] { return fenetres_->masquees(); };
+    sourcesMonde_->scenes = [this] { return geo_->scenes(); };
+    sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
     brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
                                            options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);

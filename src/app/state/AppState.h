@@ -26,7 +26,9 @@ class ModeleStatutsCerveaux;
 class RateLimiter;
 class CascadeEchap;
 class EntreeDemandes;
+class FenetresStore;
 class HudStore;
+class LayoutStore;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -38,17 +40,21 @@ class TerminauxStore;
 class VoiceStore;
 
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
+Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
 Q_MOC_INCLUDE("state/HudStore.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
+Q_MOC_INCLUDE("windows/FenetresStore.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
 // toasts, crew panels). It lives on the GUI thread for the whole process.
 class AppState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(LayoutStore *geo READ geoPtr CONSTANT)
     Q_PROPERTY(HudStore *hud READ hudPtr CONSTANT)
+    Q_PROPERTY(FenetresStore *fenetres READ fenetresPtr CONSTANT)
     Q_PROPERTY(AgentFeedStore *agentFeed READ agentFeedPtr CONSTANT)
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
@@ -82,7 +88,9 @@ public:
     ~AppState() override;
 
     // Stores, created with the state and kept for its whole life.
+    LayoutStore &geo() const { return *geo_; }
     HudStore &hud() const { return *hud_; }
+    FenetresStore &fenetres() const { return *fenetres_; }
     AgentFeedStore &agentFeed() const { return *agentFeed_; }
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
@@ -184,7 +192,9 @@ signals:
     void choreographDemande(const QString &raison, bool anime, bool complet);
 
 private:
+    LayoutStore *geoPtr() const { return geo_.get(); }
     HudStore *hudPtr() const { return hud_.get(); }
+    FenetresStore *fenetresPtr() const { return fenetres_.get(); }
     AgentFeedStore *agentFeedPtr() const { return agentFeed_.get(); }
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
@@ -200,7 +210,9 @@ private:
 
     std::unique_ptr<Horloge> horloge_;
     std::unique_ptr<SortieParole> parole_;
+    std::unique_ptr<LayoutStore> geo_;
     std::unique_ptr<HudStore> hud_;
+    std::unique_ptr<FenetresStore> fenetres_;
     std::unique_ptr<AgentFeedStore> agentFeed_;
     std::unique_ptr<VoiceStore> voiceStore_;
     std::unique_ptr<PulseStore> pulse_;
