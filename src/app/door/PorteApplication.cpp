@@ -5,6 +5,7 @@
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
 #include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
 #include "state/AppState.h"
 #include "terminals/TerminauxStore.h"
 
@@ -134,4 +135,9 @@ void PorteApplication::oublierStatutExact(const QString &session)
 std::optional<MondeVoix> PorteApplication::mondeVoix()
 {
     return m_etat.mondeVoix();
+}
+
+QString PorteApplication::dossierDeSceneCourante()
+{
+    return m_etat.geo().dossierDeSceneCourante().value_or(QString());
 }
