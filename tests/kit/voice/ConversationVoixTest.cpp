@@ -8,9 +8,11 @@
 #include "kit/voice/TonVoix.h"
 #include "support/TestSupport.h"
 
+#include "support/ImpressionQt.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 namespace {

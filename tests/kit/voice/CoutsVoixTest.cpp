@@ -7,6 +7,8 @@
 #include "kit/voice/ReconnexionRealtime.h"
 #include "kit/voice/UsageRealtime.h"
 
+#include "support/ImpressionQt.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -7,8 +7,10 @@
 #include "kit/voice/RealtimeRequest.h"
 #include "kit/voice/SignauxLive.h"
 
+#include "support/ImpressionQt.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 namespace {

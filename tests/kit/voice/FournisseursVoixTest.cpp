@@ -1,7 +1,9 @@
 #include "kit/voice/CatalogueVoix.h"
 #include "kit/voice/RealtimeProvider.h"
 
+#include "support/ImpressionQt.h"
 #include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 namespace {
