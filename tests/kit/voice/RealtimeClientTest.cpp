@@ -2,6 +2,7 @@
 #include "kit/voice/RealtimeRequest.h"
 #include "kit/voice/TransportRealtime.h"
 #include "support/HorlogeSimulee.h"
+#include "support/JournalRealtime.h"
 
 #include "support/ImpressionQt.h"
 #include <QJsonDocument>
@@ -42,32 +43,14 @@ struct Session {
                      std::optional<unsigned> cap = RealtimeClient::capSecondes,
                      std::optional<ProfilEcouteVoix> profil = std::nullopt)
         : client(transport, provider, QStringLiteral("marin"), ContratVoix{QStringLiteral("Sois bref."), {}},
-                 handlers(), cap, std::move(profil), std::nullopt, std::nullopt, horloge)
+                 journal.handlers(), cap, std::move(profil), std::nullopt, std::nullopt, horloge)
     {
-    }
-
-    RealtimeClient::Handlers handlers()
-    {
-        RealtimeClient::Handlers h;
-        h.onReady = [this] { lignes.append(QStringLiteral("ready")); };
-        h.onDone = [this] { lignes.append(QStringLiteral("done")); };
-        h.onError = [this](const QString &e) { lignes.append(QStringLiteral("erreur ") + e); };
-        h.onFermeture = [this](const std::optional<QString> &r) {
-            lignes.append(QStringLiteral("fermeture ") + r.value_or("-"));
-        };
-        h.onTranscriptionEntree = [this](const QString &t) {
-            lignes.append(QStringLiteral("transcription ") + t);
-        };
-        h.onEcouteEntree = [this](bool parle) {
-            lignes.append(parle ? QStringLiteral("parle") : QStringLiteral("se tait"));
-        };
-        h.onAudioDelta = [this](const QByteArray &) { lignes.append(QStringLiteral("audio")); };
-        return h;
     }
 
     std::shared_ptr<TransportEnregistreur> transport = std::make_shared<TransportEnregistreur>();
     std::shared_ptr<wxtest::HorlogeSimulee> horloge = std::make_shared<wxtest::HorlogeSimulee>();
-    QStringList lignes;
+    wxtest::JournalRealtime journal;
+    QStringList &lignes = journal.lignes;
     RealtimeClient client;
 };
 

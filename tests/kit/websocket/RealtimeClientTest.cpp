@@ -4,6 +4,7 @@
 #include "support/Attente.h"
 #include "support/FournisseurRealtimeFactice.h"
 #include "support/HorlogeSimulee.h"
+#include "support/JournalRealtime.h"
 
 #include "support/ImpressionQt.h"
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -54,50 +57,7 @@ QString b64(const QByteArray &octets)
     return QString::fromLatin1(octets.toBase64());
 }
 
-// What the owner of a client sees, in order, as one line per call.
-struct Journal {
-    QStringList lignes;
-    QList<QByteArray> audio;
-    QList<TourRealtime> usages;
-
-    RealtimeClient::Handlers handlers()
-    {
-        RealtimeClient::Handlers h;
-        h.onReady = [this] { lignes.append(QStringLiteral("ready")); };
-        h.onToolCall = [this](const QString &nom, const QString &args, const QString &id) {
-            lignes.append(QStringLiteral("outil %1 %2 %3").arg(nom, args, id));
-        };
-        h.onAudioDelta = [this](const QByteArray &pcm) {
-            lignes.append(QStringLiteral("audio"));
-            audio.append(pcm);
-        };
-        h.onDone = [this] { lignes.append(QStringLiteral("done")); };
-        h.onError = [this](const QString &e) { lignes.append(QStringLiteral("erreur ") + e); };
-        h.onUsage = [this](const TourRealtime &t) {
-            lignes.append(QStringLiteral("usage"));
-            usages.append(t);
-        };
-        h.onItemCree = [this](const QString &id) { lignes.append(QStringLiteral("item ") + id); };
-        h.onFermeture = [this](const std::optional<QString> &r) {
-            lignes.append(QStringLiteral("fermeture ") + r.value_or("-"));
-        };
-        h.onTranscriptionEntree = [this](const QString &t) {
-            lignes.append(QStringLiteral("transcription ") + t);
-        };
-        h.onEcouteEntree = [this](bool parle) {
-            lignes.append(parle ? QStringLiteral("parle") : QStringLiteral("se tait"));
-        };
-        h.onSecondesVoix = [this](qint64 s) { lignes.append(QStringLiteral("secondes %1").arg(s)); };
-        return h;
-    }
-
-    bool contient(const QString &ligne) const { return lignes.contains(ligne); }
-    int compte(const QString &debut) const
-    {
-        return int(std::count_if(lignes.begin(), lignes.end(),
-                                 [&](const QString &l) { return l.startsWith(debut); }));
-    }
-};
+using Journal = wxtest::JournalRealtime;
 
 RealtimeProvider vers(RealtimeProvider provider, const QString &url)
 {
@@ -159,20 +119,9 @@ TEST(RealtimeClientOpenAI, RunsAPushToTalkTurnEndToEnd)
     EXPECT_EQ(poignee.value("entetes").toObject().value("Authorization").toString(),
               QStringLiteral("Bearer ") + cle);
 
-    // One session settings per created session, in the push-to-talk form.
-    const QJsonObject format{{"type", "audio/pcm"}, {"rate", 24000}};
-    const QJsonObject reglages{
-        {"type", "session.update"},
-        {"session",
-         QJsonObject{
-             {"instructions", "Sois bref."},
-             {"tools", contrat.outilsJSON()},
-             {"tool_choice", "auto"},
-             {"type", "realtime"},
-             {"output_modalities", QJsonArray{"audio"}},
-             {"audio",
-              QJsonObject{{"input", QJsonObject{{"format", format}, {"turn_detection", QJsonValue::Null}}},
-                          {"output", QJsonObject{{"format", format}, {"voice", "marin"}}}}}}}};
+    // One session settings per created session, in the push-to-talk form (no effort on this dialect).
+    const QJsonObject reglages = RealtimeRequest::sessionUpdate(
+        QStringLiteral("marin"), DialecteRealtime::openai, contrat, std::nullopt);
     const QList<QJsonObject> recus = srv.recus();
     EXPECT_EQ(recus.at(0), reglages);
     EXPECT_EQ(recus.at(1), reglages);
@@ -393,6 +342,34 @@ TEST(RealtimeClientConversation, ListensThroughTheProfileAndReportsTheOperatorsS
     EXPECT_TRUE(srv2.textesRecus().at(0).contains(QStringLiteral("\"threshold\":0.65,")));
     EXPECT_TRUE(srv2.textesRecus().at(0).contains(QStringLiteral("\"interrupt_response\":false")));
     hp.close();
+}
+
+TEST(RealtimeClientOpenAI, TheMicrophonesThreadReachesTheSocketInOrder)
+{
+    FournisseurRealtimeFactice srv;
+    ASSERT_TRUE(srv.demarrer({envoyer(sessionCreee), attendreType("session.update"), envoyer(sessionMaj)}));
+    Journal j;
+    RealtimeClient client(vers(RealtimeProvider::openai(), srv.url()), QStringLiteral("gpt-realtime-2.1-mini"), cle,
+                          QStringLiteral("marin"), contrat, j.handlers());
+    constexpr int morceaux = 60;
+    // Half before the settings are confirmed, half after, all from another thread.
+    std::thread micro([&] {
+        for (int i = 0; i < morceaux; ++i) {
+            if (i == morceaux / 2)
+                while (!client.estPrete())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            client.appendAudio(b64(QByteArray::number(i)));
+        }
+        client.commit();
+    });
+    const bool tout = attendre([&] { return srv.typesRecus().contains(QStringLiteral("response.create")); });
+    micro.join();
+    ASSERT_TRUE(tout);
+    const QList<QJsonObject> recus = srv.recus();
+    ASSERT_EQ(recus.size(), 1 + morceaux + 2);
+    for (int i = 0; i < morceaux; ++i)
+        EXPECT_EQ(recus.at(1 + i).value("audio").toString(), b64(QByteArray::number(i))) << i;
+    client.close();
 }
 
 // One client against a scenario; the journal once the connection has dropped and a moment passed.
