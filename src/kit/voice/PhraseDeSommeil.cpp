@@ -1,23 +1,10 @@
 #include "kit/voice/PhraseDeSommeil.h"
 
-#include "kit/texte/Pliage.h"
+#include "kit/voice/TexteVoix.h"
 
 #include <QSet>
 
 namespace PhraseDeSommeil {
-
-namespace {
-
-QString normaliser(const QString &texte)
-{
-    QString plie = Pliage::plier(texte);
-    for (QChar &c : plie)
-        if (!c.isLetterOrNumber())
-            c = u' ';
-    return plie.split(u' ', Qt::SkipEmptyParts).join(u' ');
-}
-
-} // namespace
 
 const QStringList &corpus()
 {
@@ -39,10 +26,10 @@ bool correspond(const QString &transcript)
     static const QSet<QString> normalises = [] {
         QSet<QString> s;
         for (const QString &phrase : corpus())
-            s.insert(normaliser(phrase));
+            s.insert(TexteVoix::normaliser(phrase));
         return s;
     }();
-    const QString n = normaliser(transcript);
+    const QString n = TexteVoix::normaliser(transcript);
     return !n.isEmpty() && normalises.contains(n);
 }
 
