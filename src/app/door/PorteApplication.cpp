@@ -4,6 +4,7 @@
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
 #include "state/AppState.h"
 #include "terminals/TerminauxStore.h"
 
@@ -114,4 +115,9 @@ void PorteApplication::oublierStatutExact(const QString &session)
 std::optional<MondeVoix> PorteApplication::mondeVoix()
 {
     return m_etat.mondeVoix();
+}
+
+QString PorteApplication::dossierDeSceneCourante()
+{
+    return m_etat.geo().dossierDeSceneCourante().value_or(QString());
 }
