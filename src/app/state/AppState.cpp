@@ -1,5 +1,10 @@
 #include "state/AppState.h"
 
+#include "brains/AmeFichiers.h"
+#include "brains/BrainRouter.h"
+#include "brains/CerveauxCockpit.h"
+#include "brains/ModeleStatutsCerveaux.h"
+#include "brains/RateLimiter.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
@@ -27,6 +32,8 @@
 #include "windows/FenetresStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QUuid>
 #include <QVariantMap>
@@ -71,6 +78,10 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
     hotes_ = std::make_unique<HotesStore>();
+    brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
+                                           options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
+    brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
+    ame_ = std::make_unique<AmeFichiers>(AmeFichiers{QDir::homePath() + QStringLiteral("/brelvo")});
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -104,8 +115,11 @@ AppState::AppState(Options options) : headless(options.headless)
         });
     // The tmux names taken on this machine are known before the first terminal opens.
     posteTerminaux_->sonderSurvivants();
+    CerveauxCockpit::brancher(*this);
     installerObservateurs();
     startVisibilityObservers();
+    // After launch, on a later turn of the event loop.
+    QTimer::singleShot(0, this, [this] { refreshIntegrations(); });
 }
 
 AppState::~AppState()
@@ -375,6 +389,21 @@ bool AppState::cancelCurrent()
     if (const auto toast = CascadeEchap::toast(*etape))
         showToast(L(*toast));
     return true;
+}
+
+// ---- Brains ----
+
+void AppState::refreshBrainStatuses()
+{
+    CerveauxCockpit::refreshBrainStatuses(*this);
+}
+void AppState::setBrainChoice(const QString &choix)
+{
+    CerveauxCockpit::setBrainChoice(*this, choix);
+}
+void AppState::refreshIntegrations()
+{
+    CerveauxCockpit::refreshIntegrations(*this);
 }
 
 // ---- Voice snapshot ----
