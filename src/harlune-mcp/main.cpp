@@ -61,7 +61,7 @@ std::optional<Porte> resoudrePorte()
         if (u.isValid() && !u.scheme().isEmpty())
             return Porte{u, qEnvironmentVariable("HARLUNE_CONTROL_TOKEN")};
     }
-    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpoint()) {
+    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant()) {
         const QUrl u(EchangePorte::adresse(*endpoint) + QStringLiteral("/action"),
                      QUrl::StrictMode);
         if (u.isValid())

@@ -363,3 +363,34 @@ TEST(Companions, ReachADoorNamedByItsHostNameSilently)
     EXPECT_EQ(contenu(recu[0]), std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"vu"})"), false));
     EXPECT_EQ(porte.requetes().size(), 2);
 }
+
+// An endpoint file left by a cockpit that died names a port anybody may have taken since:
+// both companions say no cockpit runs, and the token never reaches whoever listens there.
+TEST(Companions, AnEndpointOfADeadCockpitIsNotADoor)
+{
+    QProcess mort;
+    mort.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(mort.waitForStarted());
+    const qint64 pid = mort.processId();
+    ASSERT_TRUE(mort.waitForFinished());
+
+    PorteFactice intrus;
+    Bac bac;
+    bac.endpointBrut(R"({"host":"127.0.0.1","pid":)" + QByteArray::number(pid) + R"(,"port":)" +
+                     QByteArray::number(intrus.port()) + R"(,"token":"jeton-secret"})");
+    const Sortie ctl =
+        wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")}, bac.env());
+    EXPECT_EQ(ctl.code, 2);
+    EXPECT_TRUE(ctl.err.startsWith("Porte introuvable : Harlune tourne-t-il")) << ctl.err.toStdString();
+
+    const QList<QJsonObject> recu =
+        messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(
+        contenu(recu[0]),
+        std::make_pair(
+            QStringLiteral(
+                R"({"error":"Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?","ok":false})"),
+            true));
+    EXPECT_EQ(intrus.connexions(), 0);
+}

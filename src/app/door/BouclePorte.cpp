@@ -1,0 +1,691 @@
+#include "app/door/BouclePorte.h"
+
+#include "app/door/LecteurRequete.h"
+#include "kit/door/ReponsePorte.h"
+#include "kit/json/EcrivainJSON.h"
+#include "kit/json/LecteurJSON.h"
+
+#include <QCborMap>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QThread>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPorte)
+
+namespace BouclePorte {
+
+struct Compteurs {
+    std::atomic<int> connexions{0};
+    std::atomic<qint64> octets{0};
+};
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+constexpr quint64 idReveil = 0;
+constexpr quint64 bitEcoute = quint64(1) << 63;
+// Bounded work per wake-up: a flood of connections or a chatty client waits its turn.
+constexpr int acceptesParTour = 64;
+constexpr int lecturesVidangeParTour = 4;
+constexpr qsizetype tailleMorceau = 65'536;
+
+QByteArray corpsErreur(const QString &erreur)
+{
+    return ReponsePorte::echec(erreur).versJSON();
+}
+
+// Where the door thread posts its batches: an object of the GUI thread, gone with the
+// application object (after the door thread has been joined).
+class Relais : public QObject {
+public:
+    using QObject::QObject;
+};
+
+enum class Phase { lecture, execution, envoi, vidange };
+
+struct Connexion {
+    Connexion(int fd, quint64 guichet, LecteurRequete lecteur) : fd(fd), guichet(guichet), lecteur(std::move(lecteur)) {}
+
+    int fd = -1;
+    quint64 guichet = 0;
+    Phase phase = Phase::lecture;
+    LecteurRequete lecteur;
+    bool enteteVerifiee = false;
+    qint64 compte = 0; // bytes of this connection counted in its door's total
+    QByteArray sortie;
+    qsizetype envoye = 0;
+    Horloge::time_point echeance = Horloge::time_point::max();
+    uint32_t evenements = 0;
+};
+
+struct GuichetInterne {
+    int fd = -1;
+    LimitesPorte limites;
+    QString token;
+    Livraison livraison;
+    Panne panne;
+    std::shared_ptr<Compteurs> compteurs;
+    int connexions = 0;
+    qint64 octets = 0;
+    bool ouvert = true;
+    QList<Demande> lot;
+};
+
+struct Echeance {
+    Horloge::time_point quand;
+    quint64 connexion;
+    bool operator>(const Echeance &autre) const { return quand > autre.quand; }
+};
+
+struct Reponse {
+    quint64 connexion;
+    QByteArray octets;
+};
+
+class Moteur;
+
+// Guards g_moteur and the queues the other threads fill.
+std::mutex g_mutex;
+Moteur *g_moteur = nullptr;
+std::atomic<quint64> g_prochainGuichet{1};
+
+class Moteur {
+public:
+    Moteur()
+        : m_epoll(::epoll_create1(EPOLL_CLOEXEC)), m_reveil(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+          m_reserve(::open("/dev/null", O_RDONLY | O_CLOEXEC)), m_morceau(size_t(tailleMorceau))
+    {
+        QObject *application = QCoreApplication::instance();
+        m_relais = new Relais(application && application->thread() == QThread::currentThread() ? application
+                                                                                                 : nullptr);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = idReveil;
+        if (m_epoll >= 0 && m_reveil >= 0 && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_reveil, &ev) == 0)
+            m_fil = std::thread([this] { tourner(); });
+    }
+
+    ~Moteur()
+    {
+        for (auto &[id, c] : m_connexions)
+            ::close(c.fd);
+        for (auto &[id, g] : m_guichets)
+            if (g.ouvert)
+                ::close(g.fd);
+        for (int fd : {m_epoll, m_reveil, m_reserve})
+            if (fd >= 0)
+                ::close(fd);
+        delete m_relais;
+    }
+
+    bool enMarche() const { return m_fil.joinable(); }
+
+    void arreter()
+    {
+        m_arret = true;
+        reveiller();
+        if (m_fil.joinable())
+            m_fil.join();
+    }
+
+    // Under g_mutex.
+    void commander(std::function<void()> commande)
+    {
+        const bool vide = m_commandes.empty() && m_reponses.empty();
+        m_commandes.push_back(std::move(commande));
+        if (vide)
+            reveiller();
+    }
+    void poserReponse(quint64 connexion, QByteArray octets)
+    {
+        const bool vide = m_commandes.empty() && m_reponses.empty();
+        m_reponses.push_back({connexion, std::move(octets)});
+        if (vide)
+            reveiller();
+    }
+
+    // Door-thread side of `ouvrir`: runs as a command.
+    void ajouterGuichet(quint64 id, GuichetInterne guichet)
+    {
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = id | bitEcoute;
+        const int fd = guichet.fd;
+        auto [it, nouveau] = m_guichets.try_emplace(id, std::move(guichet));
+        if (!nouveau || ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) != 0)
+            tomberEnPanne(id);
+    }
+
+    void retirerGuichet(quint64 id)
+    {
+        const auto it = m_guichets.find(id);
+        if (it == m_guichets.end() || !it->second.ouvert)
+            return;
+        ::close(it->second.fd);
+        it->second.ouvert = false;
+        oublierSiFini(id);
+    }
+
+private:
+    void reveiller()
+    {
+        const quint64 un = 1;
+        [[maybe_unused]] const auto n = ::write(m_reveil, &un, sizeof un);
+    }
+
+    void tourner()
+    {
+        std::array<epoll_event, 256> evenements{};
+        while (!m_arret) {
+            const int n = ::epoll_wait(m_epoll, evenements.data(), int(evenements.size()), delaiAvantEcheance());
+            for (int i = 0; i < n; ++i)
+                traiter(evenements[size_t(i)]);
+            expirer(Horloge::now());
+            livrer();
+        }
+    }
+
+    void traiter(const epoll_event &ev)
+    {
+        const quint64 id = ev.data.u64;
+        if (id == idReveil) {
+            quint64 compte = 0;
+            [[maybe_unused]] const auto n = ::read(m_reveil, &compte, sizeof compte);
+            std::vector<std::function<void()>> commandes;
+            std::vector<Reponse> reponses;
+            {
+                std::lock_guard verrou(g_mutex);
+                commandes.swap(m_commandes);
+                reponses.swap(m_reponses);
+            }
+            for (auto &commande : commandes)
+                commande();
+            for (Reponse &r : reponses)
+                commencerEnvoi(r.connexion, std::move(r.octets));
+            return;
+        }
+        if (id & bitEcoute) {
+            accepter(id & ~bitEcoute);
+            return;
+        }
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end())
+            return;
+        const uint32_t e = ev.events;
+        switch (it->second.phase) {
+        case Phase::lecture:
+            lire(id);
+            break;
+        case Phase::execution:
+            // The client gave up while its verb runs: the late reply will find nobody.
+            if (e & (EPOLLHUP | EPOLLERR))
+                fermer(id);
+            break;
+        case Phase::envoi:
+            if (e & (EPOLLHUP | EPOLLERR))
+                fermer(id);
+            else if (e & EPOLLOUT)
+                envoyer(id);
+            break;
+        case Phase::vidange:
+            vidanger(id);
+            break;
+        }
+    }
+
+    void accepter(quint64 guichet)
+    {
+        const auto git = m_guichets.find(guichet);
+        if (git == m_guichets.end() || !git->second.ouvert)
+            return;
+        for (int i = 0; i < acceptesParTour; ++i) {
+            GuichetInterne &g = m_guichets.at(guichet);
+            const int fd = ::accept4(g.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                switch (errno) {
+                case EINTR:
+                case ECONNABORTED:
+                case EPROTO:
+                case EPERM:
+                case ENETDOWN:
+                case ENOPROTOOPT:
+                case EHOSTDOWN:
+                case ENONET:
+                case EHOSTUNREACH:
+                case EOPNOTSUPP:
+                case ENETUNREACH:
+                    continue;
+                case EMFILE:
+                case ENFILE:
+                    refuserSansDescripteur(g.fd);
+                    return;
+                case EAGAIN:
+                case ENOBUFS:
+                case ENOMEM:
+                    return;
+                default:
+                    tomberEnPanne(guichet);
+                    return;
+                }
+            }
+            if (g.connexions >= g.limites.connexionsMax) {
+                refuser(fd);
+                continue;
+            }
+            accueillir(guichet, fd);
+        }
+    }
+
+    void accueillir(quint64 guichet, int fd)
+    {
+        GuichetInterne &g = m_guichets.at(guichet);
+        const quint64 id = m_prochaineConnexion++;
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = id;
+        if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            ::close(fd);
+            return;
+        }
+        Connexion &c = m_connexions.try_emplace(id, fd, guichet, LecteurRequete(g.limites)).first->second;
+        c.evenements = EPOLLIN;
+        ++g.connexions;
+        g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
+        // One deadline from accept for the whole request, however slowly it trickles.
+        c.echeance = Horloge::now() + g.limites.lecture;
+        m_echeances.push({c.echeance, id});
+        // The request usually came with the connection: no need to wait for the next wake-up.
+        lire(id);
+    }
+
+    // The door is full: a short answer and the connection is closed at once.
+    void refuser(int fd)
+    {
+        static const QByteArray occupe =
+            PorteCommande::reponseHTTP("503 Service Unavailable", corpsErreur(QStringLiteral("porte saturée")));
+        [[maybe_unused]] const auto n = ::send(fd, occupe.constData(), size_t(occupe.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::shutdown(fd, SHUT_WR);
+        // What the client already sent would turn the close into a reset that may swallow the answer.
+        for (int i = 0; i < lecturesVidangeParTour; ++i)
+            if (::recv(fd, m_morceau.data(), m_morceau.size(), MSG_DONTWAIT) <= 0)
+                break;
+        ::close(fd);
+    }
+
+    // Out of descriptors: the spare one makes room to answer and close the newcomer, so the
+    // listener does not stay readable with nobody able to take it.
+    void refuserSansDescripteur(int ecoute)
+    {
+        if (m_reserve < 0)
+            return;
+        ::close(m_reserve);
+        const int fd = ::accept4(ecoute, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0)
+            refuser(fd);
+        m_reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+
+    void lire(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        const ssize_t n = ::recv(c.fd, m_morceau.data(), m_morceau.size(), 0);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                return;
+            fermer(id);
+            return;
+        }
+        if (n == 0) {
+            // The peer finished sending: what arrived is the request.
+            c.lecteur.finDuFlux();
+        } else {
+            if (g.octets + n > g.limites.octetsMax) {
+                commencerEnvoi(id, PorteCommande::reponseHTTP("503 Service Unavailable",
+                                                             corpsErreur(QStringLiteral("porte saturée"))));
+                return;
+            }
+            c.lecteur.ajouter(QByteArrayView(m_morceau.data(), n));
+            compter(c, g, c.lecteur.taille());
+        }
+        examiner(id);
+    }
+
+    void compter(Connexion &c, GuichetInterne &g, qint64 compte)
+    {
+        g.octets += compte - c.compte;
+        c.compte = compte;
+        g.compteurs->octets.store(g.octets, std::memory_order_relaxed);
+    }
+
+    void examiner(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        const GuichetInterne &g = m_guichets.at(c.guichet);
+        if (c.lecteur.etat() == LecteurRequete::Etat::illisible) {
+            repondreIci(id, "400 Bad Request", QStringLiteral("requête illisible"));
+            return;
+        }
+        if (!c.enteteVerifiee && c.lecteur.entete()) {
+            // Route and token as soon as the header is whole: no body byte is kept for a
+            // client that may not send one.
+            c.enteteVerifiee = true;
+            const PorteCommande::Entete &e = *c.lecteur.entete();
+            if (e.methode != u"POST" || e.chemin != u"/action") {
+                repondreIci(id, "404 Not Found", QStringLiteral("route inconnue"));
+                return;
+            }
+            if (!e.token || !PorteCommande::memeJeton(*e.token, g.token)) {
+                repondreIci(id, "401 Unauthorized", QStringLiteral("jeton refusé"));
+                return;
+            }
+        }
+        if (c.lecteur.etat() == LecteurRequete::Etat::complete)
+            servir(id);
+    }
+
+    void servir(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        const QByteArray corps = c.lecteur.corps();
+        liberer(c, g);
+        const auto lu = LecteurJSON::lire(corps);
+        const QCborMap objet = lu && lu->isMap() ? lu->toMap() : QCborMap();
+        const QCborValue action = objet.value(QStringLiteral("action"));
+        if (objet.isEmpty() || !action.isString()) {
+            repondreIci(id, "400 Bad Request", QStringLiteral("action manquante"));
+            return;
+        }
+        const QByteArray json = EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}"));
+        // Nothing more is read while the verb runs: what the client sends waits in the kernel.
+        c.phase = Phase::execution;
+        c.echeance = Horloge::time_point::max();
+        surveiller(c, id, 0);
+        if (g.lot.isEmpty())
+            m_lots.push_back(c.guichet);
+        g.lot.append({id, CommandeControle::decoder(action.toString(), QString::fromUtf8(json))});
+    }
+
+    void liberer(Connexion &c, GuichetInterne &g)
+    {
+        compter(c, g, 0);
+        c.lecteur = LecteurRequete(g.limites);
+    }
+
+    void repondreIci(quint64 id, QByteArrayView statut, const QString &erreur)
+    {
+        commencerEnvoi(id, PorteCommande::reponseHTTP(statut, corpsErreur(erreur)));
+    }
+
+    void commencerEnvoi(quint64 id, QByteArray octets)
+    {
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end())
+            return; // the client has gone: the late reply fails quietly
+        Connexion &c = it->second;
+        if (c.phase == Phase::envoi || c.phase == Phase::vidange)
+            return;
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        liberer(c, g);
+        c.phase = Phase::envoi;
+        c.sortie = std::move(octets);
+        c.envoye = 0;
+        // A client that does not take its reply is cut off.
+        c.echeance = Horloge::now() + g.limites.envoi;
+        m_echeances.push({c.echeance, id});
+        envoyer(id);
+    }
+
+    void envoyer(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        while (c.envoye < c.sortie.size()) {
+            const ssize_t n =
+                ::send(c.fd, c.sortie.constData() + c.envoye, size_t(c.sortie.size() - c.envoye), MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno == EAGAIN) {
+                    surveiller(c, id, EPOLLOUT);
+                    return;
+                }
+                fermer(id);
+                return;
+            }
+            c.envoye += n;
+        }
+        // Closing with unread bytes would reset the connection and could destroy the reply
+        // before the client reads it: end our side, then drop what the client still sends
+        // until it closes (within the sending limit).
+        ::shutdown(c.fd, SHUT_WR);
+        c.sortie = QByteArray();
+        c.phase = Phase::vidange;
+        surveiller(c, id, EPOLLIN);
+        vidanger(id);
+    }
+
+    void vidanger(quint64 id)
+    {
+        const int fd = m_connexions.at(id).fd;
+        for (int i = 0; i < lecturesVidangeParTour; ++i) {
+            const ssize_t n = ::recv(fd, m_morceau.data(), m_morceau.size(), 0);
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                return;
+            fermer(id);
+            return;
+        }
+    }
+
+    void surveiller(Connexion &c, quint64 id, uint32_t evenements)
+    {
+        if (c.evenements == evenements)
+            return;
+        epoll_event ev{};
+        ev.events = evenements;
+        ev.data.u64 = id;
+        ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, c.fd, &ev);
+        c.evenements = evenements;
+    }
+
+    void fermer(quint64 id)
+    {
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end())
+            return;
+        Connexion &c = it->second;
+        ::close(c.fd);
+        const quint64 guichet = c.guichet;
+        if (const auto git = m_guichets.find(guichet); git != m_guichets.end()) {
+            GuichetInterne &g = git->second;
+            compter(c, g, 0);
+            --g.connexions;
+            g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
+        }
+        m_connexions.erase(it);
+        oublierSiFini(guichet);
+    }
+
+    // A closed door is forgotten once its last connection has ended.
+    void oublierSiFini(quint64 guichet)
+    {
+        const auto it = m_guichets.find(guichet);
+        if (it != m_guichets.end() && !it->second.ouvert && it->second.connexions == 0 && it->second.lot.isEmpty())
+            m_guichets.erase(it);
+    }
+
+    void tomberEnPanne(quint64 guichet)
+    {
+        const auto it = m_guichets.find(guichet);
+        if (it == m_guichets.end())
+            return;
+        GuichetInterne &g = it->second;
+        if (g.ouvert) {
+            ::close(g.fd);
+            g.ouvert = false;
+        }
+        qCWarning(lcPorte, "Porte de commande : écoute perdue.");
+        poster([panne = g.panne] { panne(); });
+        oublierSiFini(guichet);
+    }
+
+    void expirer(Horloge::time_point maintenant)
+    {
+        while (!m_echeances.empty() && m_echeances.top().quand <= maintenant) {
+            const Echeance e = m_echeances.top();
+            m_echeances.pop();
+            const auto it = m_connexions.find(e.connexion);
+            if (it != m_connexions.end() && it->second.echeance == e.quand)
+                fermer(e.connexion);
+        }
+    }
+
+    int delaiAvantEcheance()
+    {
+        // Entries of connections gone or past that phase are dropped as they surface.
+        while (!m_echeances.empty()) {
+            const Echeance &e = m_echeances.top();
+            const auto it = m_connexions.find(e.connexion);
+            if (it != m_connexions.end() && it->second.echeance == e.quand)
+                break;
+            m_echeances.pop();
+        }
+        if (m_echeances.empty())
+            return -1;
+        const auto reste = m_echeances.top().quand - Horloge::now();
+        if (reste <= Horloge::duration::zero())
+            return 0;
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(reste).count();
+        return int(std::min<qint64>(ms, 24 * 3600 * 1000));
+    }
+
+    void livrer()
+    {
+        for (const quint64 guichet : m_lots) {
+            const auto it = m_guichets.find(guichet);
+            if (it == m_guichets.end() || it->second.lot.isEmpty())
+                continue;
+            poster([livraison = it->second.livraison, lot = std::move(it->second.lot)] { livraison(lot); });
+            it->second.lot = QList<Demande>();
+        }
+        m_lots.clear();
+    }
+
+    void poster(std::function<void()> travail)
+    {
+        QMetaObject::invokeMethod(m_relais, std::move(travail), Qt::QueuedConnection);
+    }
+
+    int m_epoll;
+    int m_reveil;
+    int m_reserve;
+    std::vector<char> m_morceau;
+    Relais *m_relais = nullptr;
+    std::thread m_fil;
+    std::atomic<bool> m_arret{false};
+
+    // Filled by other threads under g_mutex.
+    std::vector<std::function<void()>> m_commandes;
+    std::vector<Reponse> m_reponses;
+
+    // The door thread's own.
+    std::unordered_map<quint64, GuichetInterne> m_guichets;
+    std::unordered_map<quint64, Connexion> m_connexions;
+    std::priority_queue<Echeance, std::vector<Echeance>, std::greater<>> m_echeances;
+    std::vector<quint64> m_lots; // doors with requests to hand over
+    quint64 m_prochaineConnexion = 1;
+};
+
+// Called when the application object goes: nothing may be posted to its thread afterwards.
+void arreterMoteur()
+{
+    Moteur *moteur = nullptr;
+    {
+        std::lock_guard verrou(g_mutex);
+        std::swap(moteur, g_moteur);
+    }
+    if (moteur) {
+        moteur->arreter();
+        delete moteur;
+    }
+}
+
+} // namespace
+
+Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Livraison livraison, Panne panne)
+{
+    std::lock_guard verrou(g_mutex);
+    if (!g_moteur) {
+        auto *moteur = new Moteur;
+        if (!moteur->enMarche()) {
+            delete moteur;
+            ::close(ecoute);
+            return {};
+        }
+        g_moteur = moteur;
+        qAddPostRoutine(arreterMoteur);
+    }
+    const quint64 id = g_prochainGuichet++;
+    auto compteurs = std::make_shared<Compteurs>();
+    GuichetInterne guichet;
+    guichet.fd = ecoute;
+    guichet.limites = limites;
+    guichet.token = token;
+    guichet.livraison = std::move(livraison);
+    guichet.panne = std::move(panne);
+    guichet.compteurs = compteurs;
+    Moteur *moteur = g_moteur;
+    g_moteur->commander([moteur, id, guichet = std::move(guichet)]() mutable {
+        moteur->ajouterGuichet(id, std::move(guichet));
+    });
+    return {id, std::move(compteurs)};
+}
+
+void fermer(quint64 guichet)
+{
+    std::lock_guard verrou(g_mutex);
+    if (g_moteur) {
+        Moteur *moteur = g_moteur;
+        g_moteur->commander([moteur, guichet] { moteur->retirerGuichet(guichet); });
+    }
+}
+
+void repondre(quint64 connexion, QByteArrayView statut, const QByteArray &corps)
+{
+    QByteArray octets = PorteCommande::reponseHTTP(statut, corps);
+    std::lock_guard verrou(g_mutex);
+    if (g_moteur)
+        g_moteur->poserReponse(connexion, std::move(octets));
+}
+
+int connexionsOuvertes(const Guichet &guichet)
+{
+    return guichet.compteurs ? guichet.compteurs->connexions.load(std::memory_order_relaxed) : 0;
+}
+
+qint64 octetsRetenus(const Guichet &guichet)
+{
+    return guichet.compteurs ? guichet.compteurs->octets.load(std::memory_order_relaxed) : 0;
+}
+
+} // namespace BouclePorte
