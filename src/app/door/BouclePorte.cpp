@@ -18,10 +18,10 @@
 #include <queue>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -69,6 +69,7 @@ struct Connexion {
     Phase phase = Phase::lecture;
     LecteurRequete lecteur;
     bool enteteVerifiee = false;
+    bool surplus = false; // bytes came after the request, or the reply is early
     qint64 compte = 0; // bytes of this connection counted in its door's total
     QByteArray sortie;
     qsizetype envoye = 0;
@@ -84,8 +85,10 @@ struct GuichetInterne {
     Panne panne;
     std::shared_ptr<Compteurs> compteurs;
     int connexions = 0;
+    int enLecture = 0; // still sending their request: what a client without the token can hold
     qint64 octets = 0;
     bool ouvert = true;
+    bool ecoute = true; // the listener is watched
     QList<Demande> lot;
 };
 
@@ -106,12 +109,17 @@ class Moteur;
 std::mutex g_mutex;
 Moteur *g_moteur = nullptr;
 std::atomic<quint64> g_prochainGuichet{1};
+// While a batch is being carried out on the GUI thread, its replies are gathered here and
+// handed back together: one lock and one wake-up for the batch, not one per request.
+thread_local std::vector<Reponse> *t_reponses = nullptr;
+
+void poserReponses(std::vector<Reponse> reponses);
 
 class Moteur {
 public:
     Moteur()
         : m_epoll(::epoll_create1(EPOLL_CLOEXEC)), m_reveil(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-          m_reserve(::open("/dev/null", O_RDONLY | O_CLOEXEC)), m_morceau(size_t(tailleMorceau))
+          m_morceau(size_t(tailleMorceau))
     {
         QObject *application = QCoreApplication::instance();
         m_relais = new Relais(application && application->thread() == QThread::currentThread() ? application
@@ -130,7 +138,7 @@ public:
         for (auto &[id, g] : m_guichets)
             if (g.ouvert)
                 ::close(g.fd);
-        for (int fd : {m_epoll, m_reveil, m_reserve})
+        for (int fd : {m_epoll, m_reveil})
             if (fd >= 0)
                 ::close(fd);
         delete m_relais;
@@ -154,10 +162,13 @@ public:
         if (vide)
             reveiller();
     }
-    void poserReponse(quint64 connexion, QByteArray octets)
+    void ajouterReponses(std::vector<Reponse> &reponses)
     {
         const bool vide = m_commandes.empty() && m_reponses.empty();
-        m_reponses.push_back({connexion, std::move(octets)});
+        if (m_reponses.empty())
+            m_reponses.swap(reponses);
+        else
+            std::move(reponses.begin(), reponses.end(), std::back_inserter(m_reponses));
         if (vide)
             reveiller();
     }
@@ -198,7 +209,10 @@ private:
             const int n = ::epoll_wait(m_epoll, evenements.data(), int(evenements.size()), delaiAvantEcheance());
             for (int i = 0; i < n; ++i)
                 traiter(evenements[size_t(i)]);
-            expirer(Horloge::now());
+            const Horloge::time_point maintenant = Horloge::now();
+            expirer(maintenant);
+            if (m_reprise <= maintenant)
+                reprendreEcoute();
             livrer();
         }
     }
@@ -238,6 +252,12 @@ private:
             // The client gave up while its verb runs: the late reply will find nobody.
             if (e & (EPOLLHUP | EPOLLERR))
                 fermer(id);
+            // Nothing more is read while the verb runs: what the client sends waits in the
+            // kernel. Watched no more until the reply, so it does not wake the loop again.
+            else {
+                it->second.surplus = true;
+                surveiller(it->second, id, 0);
+            }
             break;
         case Phase::envoi:
             if (e & (EPOLLHUP | EPOLLERR))
@@ -275,7 +295,7 @@ private:
                     continue;
                 case EMFILE:
                 case ENFILE:
-                    refuserSansDescripteur(g.fd);
+                    suspendreEcoute();
                     return;
                 case EAGAIN:
                 case ENOBUFS:
@@ -286,7 +306,9 @@ private:
                     return;
                 }
             }
-            if (g.connexions >= g.limites.connexionsMax) {
+            // Only connections still sending their request count: a request handed over is
+            // being served, and a burst of clients with the token must not be turned away.
+            if (g.enLecture >= g.limites.connexionsMax) {
                 refuser(fd);
                 continue;
             }
@@ -308,6 +330,7 @@ private:
         Connexion &c = m_connexions.try_emplace(id, fd, guichet, LecteurRequete(g.limites)).first->second;
         c.evenements = EPOLLIN;
         ++g.connexions;
+        ++g.enLecture;
         g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
         // One deadline from accept for the whole request, however slowly it trickles.
         c.echeance = Horloge::now() + g.limites.lecture;
@@ -330,17 +353,34 @@ private:
         ::close(fd);
     }
 
-    // Out of descriptors: the spare one makes room to answer and close the newcomer, so the
-    // listener does not stay readable with nobody able to take it.
-    void refuserSansDescripteur(int ecoute)
+    // Out of descriptors: the newcomers wait in the kernel's queue, rather than keep the
+    // loop spinning on a listener nobody can take from, until a connection ends or a moment
+    // has passed.
+    void suspendreEcoute()
     {
-        if (m_reserve < 0)
+        for (auto &[id, g] : m_guichets)
+            surveillerEcoute(id, g, false);
+        m_reprise = Horloge::now() + std::chrono::milliseconds(100);
+    }
+
+    void reprendreEcoute()
+    {
+        if (m_reprise == Horloge::time_point::max())
             return;
-        ::close(m_reserve);
-        const int fd = ::accept4(ecoute, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0)
-            refuser(fd);
-        m_reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        m_reprise = Horloge::time_point::max();
+        for (auto &[id, g] : m_guichets)
+            surveillerEcoute(id, g, true);
+    }
+
+    void surveillerEcoute(quint64 id, GuichetInterne &g, bool oui)
+    {
+        if (!g.ouvert || g.ecoute == oui)
+            return;
+        epoll_event ev{};
+        ev.events = oui ? uint32_t(EPOLLIN) : 0u;
+        ev.data.u64 = id | bitEcoute;
+        ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, g.fd, &ev);
+        g.ecoute = oui;
     }
 
     void lire(quint64 id)
@@ -416,13 +456,18 @@ private:
             return;
         }
         const QByteArray json = EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}"));
-        // Nothing more is read while the verb runs: what the client sends waits in the kernel.
+        quitterLecture(c, g);
         c.phase = Phase::execution;
         c.echeance = Horloge::time_point::max();
-        surveiller(c, id, 0);
         if (g.lot.isEmpty())
             m_lots.push_back(c.guichet);
         g.lot.append({id, CommandeControle::decoder(action.toString(), QString::fromUtf8(json))});
+    }
+
+    void quitterLecture(Connexion &c, GuichetInterne &g)
+    {
+        if (c.phase == Phase::lecture)
+            --g.enLecture;
     }
 
     void liberer(Connexion &c, GuichetInterne &g)
@@ -446,6 +491,11 @@ private:
             return;
         GuichetInterne &g = m_guichets.at(c.guichet);
         liberer(c, g);
+        // Refused before its request was whole, the client may still be sending.
+        if (c.phase == Phase::lecture) {
+            c.surplus = true;
+            quitterLecture(c, g);
+        }
         c.phase = Phase::envoi;
         c.sortie = std::move(octets);
         c.envoye = 0;
@@ -473,9 +523,14 @@ private:
             }
             c.envoye += n;
         }
-        // Closing with unread bytes would reset the connection and could destroy the reply
-        // before the client reads it: end our side, then drop what the client still sends
-        // until it closes (within the sending limit).
+        // Closing with unread bytes resets the connection, which could destroy the reply
+        // before the client reads it. A client that sent nothing after its request (the usual
+        // case) is closed at once; otherwise our side ends and what the client still sends is
+        // dropped until it closes (within the sending limit).
+        if (!c.surplus) {
+            fermer(id);
+            return;
+        }
         ::shutdown(c.fd, SHUT_WR);
         c.sortie = QByteArray();
         c.phase = Phase::vidange;
@@ -519,11 +574,13 @@ private:
         if (const auto git = m_guichets.find(guichet); git != m_guichets.end()) {
             GuichetInterne &g = git->second;
             compter(c, g, 0);
+            quitterLecture(c, g);
             --g.connexions;
             g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
         }
         m_connexions.erase(it);
         oublierSiFini(guichet);
+        reprendreEcoute();
     }
 
     // A closed door is forgotten once its last connection has ended.
@@ -570,9 +627,11 @@ private:
                 break;
             m_echeances.pop();
         }
-        if (m_echeances.empty())
+        const Horloge::time_point prochaine =
+            std::min(m_reprise, m_echeances.empty() ? Horloge::time_point::max() : m_echeances.top().quand);
+        if (prochaine == Horloge::time_point::max())
             return -1;
-        const auto reste = m_echeances.top().quand - Horloge::now();
+        const auto reste = prochaine - Horloge::now();
         if (reste <= Horloge::duration::zero())
             return 0;
         const auto ms = std::chrono::ceil<std::chrono::milliseconds>(reste).count();
@@ -585,7 +644,13 @@ private:
             const auto it = m_guichets.find(guichet);
             if (it == m_guichets.end() || it->second.lot.isEmpty())
                 continue;
-            poster([livraison = it->second.livraison, lot = std::move(it->second.lot)] { livraison(lot); });
+            poster([livraison = it->second.livraison, lot = std::move(it->second.lot)] {
+                std::vector<Reponse> reponses;
+                std::vector<Reponse> *avant = std::exchange(t_reponses, &reponses);
+                livraison(lot);
+                t_reponses = avant;
+                poserReponses(std::move(reponses));
+            });
             it->second.lot = QList<Demande>();
         }
         m_lots.clear();
@@ -598,7 +663,6 @@ private:
 
     int m_epoll;
     int m_reveil;
-    int m_reserve;
     std::vector<char> m_morceau;
     Relais *m_relais = nullptr;
     std::thread m_fil;
@@ -613,8 +677,18 @@ private:
     std::unordered_map<quint64, Connexion> m_connexions;
     std::priority_queue<Echeance, std::vector<Echeance>, std::greater<>> m_echeances;
     std::vector<quint64> m_lots; // doors with requests to hand over
+    Horloge::time_point m_reprise = Horloge::time_point::max(); // listeners suspended until then
     quint64 m_prochaineConnexion = 1;
 };
+
+void poserReponses(std::vector<Reponse> reponses)
+{
+    if (reponses.empty())
+        return;
+    std::lock_guard verrou(g_mutex);
+    if (g_moteur)
+        g_moteur->ajouterReponses(reponses);
+}
 
 // Called when the application object goes: nothing may be posted to its thread afterwards.
 void arreterMoteur()
@@ -672,10 +746,14 @@ void fermer(quint64 guichet)
 
 void repondre(quint64 connexion, QByteArrayView statut, const QByteArray &corps)
 {
-    QByteArray octets = PorteCommande::reponseHTTP(statut, corps);
-    std::lock_guard verrou(g_mutex);
-    if (g_moteur)
-        g_moteur->poserReponse(connexion, std::move(octets));
+    Reponse reponse{connexion, PorteCommande::reponseHTTP(statut, corps)};
+    if (t_reponses) {
+        t_reponses->push_back(std::move(reponse));
+        return;
+    }
+    std::vector<Reponse> seule;
+    seule.push_back(std::move(reponse));
+    poserReponses(std::move(seule));
 }
 
 int connexionsOuvertes(const Guichet &guichet)

@@ -6,7 +6,8 @@
 
 // What one client may take: time to send its whole request (from accept, however slowly
 // it trickles) and to take the reply, bytes per request and per header. And what all
-// clients together may hold: open connections (past it, 503 at once) and buffered bytes.
+// clients together may hold: connections still sending their request, the ones a client
+// without the token can keep open (past it, 503 at once), and buffered bytes.
 struct LimitesPorte {
     std::chrono::milliseconds lecture{10'000};
     std::chrono::milliseconds envoi{5'000};
