@@ -471,6 +471,10 @@ int main(int argc, char **argv)
         return 2;
 
     const EchangePorte::Coffre coffre = poster(*corps, *endpoint);
+    if (coffre.tropGrande) {
+        erreur(EchangePorte::messageTropGrande());
+        return 2;
+    }
     if (!coffre.reponse) {
         erreur(QStringLiteral("La porte n'a pas répondu (HTTP %1).").arg(coffre.statut));
         return 2;
