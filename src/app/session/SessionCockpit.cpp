@@ -47,6 +47,7 @@ void SessionCockpit::appliquer(const SessionData &d)
     app.setNotes(d.notes.value_or(QList<NoteItem>{}));
     app.setEtiquettes(d.etiquettes.value_or(QMap<QString, QString>{}));
     conserves = SessionData{};
+    conserves.inconnues = d.inconnues;
     conserves.genCards = d.genCards;
     conserves.nightLog = d.nightLog;
     conserves.missions = d.missions;

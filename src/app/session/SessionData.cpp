@@ -189,6 +189,10 @@ QByteArray SessionData::versJson() const
     ChampsJson::ecrire(o, QStringLiteral("sceneActive"), sceneActive);
     if (chatsHermes)
         o.insert(QStringLiteral("chatsHermes"), tableauDe(*chatsHermes));
+    for (auto it = inconnues.begin(); it != inconnues.end(); ++it) {
+        if (!o.contains(it.key()))
+            o.insert(it.key(), it.value());
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -228,6 +232,16 @@ std::optional<SessionData> SessionData::lire(const QByteArray &octets, bool *pro
     d.sceneActive = texte(o.value(QStringLiteral("sceneActive")), net);
     d.chatsHermes =
         liste<ChatHermesDTO>(o.value(QStringLiteral("chatsHermes")), net, &ChatHermesDTO::depuisJson);
+    static const QStringList connues{
+        QStringLiteral("history"),  QStringLiteral("activeZoneId"), QStringLiteral("cardZone"),
+        QStringLiteral("notes"),    QStringLiteral("etiquettes"),   QStringLiteral("genCards"),
+        QStringLiteral("nightLog"), QStringLiteral("missions"),     QStringLiteral("jobs"),
+        QStringLiteral("relais"),   QStringLiteral("scenes"),       QStringLiteral("sceneActive"),
+        QStringLiteral("chatsHermes")};
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!connues.contains(it.key()))
+            d.inconnues.insert(it.key(), it.value());
+    }
     if (propre)
         *propre = net;
     return d;

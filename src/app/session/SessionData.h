@@ -59,15 +59,20 @@ struct SessionData {
     std::optional<QJsonArray> scenes{};
     std::optional<QString> sceneActive{};
     std::optional<QList<ChatHermesDTO>> chatsHermes{};
+    // Top-level keys this version does not know (a newer build's), written back as they
+    // came so that going back to an older build loses nothing.
+    QJsonObject inconnues{};
 
     bool operator==(const SessionData &) const = default;
 
-    // Compact JSON; "history" always, every other key only when it holds a value.
+    // Compact JSON; "history" always, every other key only when it holds a value, then the
+    // unknown keys as read.
     QByteArray versJson() const;
 
     // Nothing when the bytes are not JSON or their top level is not an object. Otherwise each
     // key stands on its own: a key of the wrong type counts as absent, and one bad element of
     // a list or map drops that element only. `propre` tells whether everything read cleanly
-    // (unknown keys are not a fault), so that the caller can keep the original aside.
+    // (unknown keys are not a fault: they are kept), so that the caller can keep the original
+    // aside.
     static std::optional<SessionData> lire(const QByteArray &octets, bool *propre = nullptr);
 };

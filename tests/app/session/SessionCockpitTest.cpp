@@ -91,7 +91,8 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
               QStringLiteral("S1"));
     EXPECT_EQ(o.value(QStringLiteral("sceneActive")).toString(), QStringLiteral("S1"));
     EXPECT_EQ(o.value(QStringLiteral("history")).toArray().size(), 3);
-    EXPECT_FALSE(o.contains(QStringLiteral("inconnue")));
+    // A key this version does not know goes back as it came.
+    EXPECT_EQ(o.value(QStringLiteral("inconnue")), QJsonObject({{QStringLiteral("x"), 1}}));
 }
 
 TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys)

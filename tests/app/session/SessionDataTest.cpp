@@ -168,12 +168,21 @@ TEST(SessionData, WritesCompactJsonWithEveryOptionalLeftOutWhenEmpty)
     EXPECT_EQ(carte.keys(), (QStringList{QStringLiteral("request"), QStringLiteral("specJSON")}));
 }
 
-TEST(SessionData, UnknownKeysAreIgnoredAndGoneAfterTheNextWrite)
+// A newer build's top-level keys survive a session written by this one (going back to an
+// older build loses nothing); unknown keys inside a known record are that record's business.
+TEST(SessionData, UnknownTopLevelKeysAreWrittenBackAsTheyCame)
 {
-    const SessionData d =
-        lire(R"({"futur": 1, "history": [{"glyph": "•", "text": "a", "time": 1, "extra": true}]})");
-    const QJsonObject o = objet(d.versJson());
-    EXPECT_FALSE(o.contains(QStringLiteral("futur")));
+    bool propre = false;
+    const auto d = SessionData::lire(
+        R"({"futur": {"a": [1, 2.5, "x"]}, "zeta": null, "activeZoneId": "z",
+            "history": [{"glyph": "•", "text": "a", "time": 1, "extra": true}]})",
+        &propre);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_TRUE(propre);
+    const QJsonObject o = objet(d->versJson());
+    EXPECT_EQ(o.value(QStringLiteral("futur")), objet(R"({"a": [1, 2.5, "x"]})"));
+    EXPECT_TRUE(o.contains(QStringLiteral("zeta")) && o.value(QStringLiteral("zeta")).isNull());
+    EXPECT_FALSE(o.contains(QStringLiteral("activeZoneId"))) << "known, and no longer written";
     EXPECT_FALSE(
         o.value(QStringLiteral("history")).toArray().first().toObject().contains(QStringLiteral("extra")));
 }
