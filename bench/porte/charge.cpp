@@ -9,7 +9,8 @@
 //   banc-charge rafale <port> <jeton> <clients>
 //       every client sends one request at the same instant.
 //
-// Prints one line: requetes=… erreurs=… rps=… p50=… p99=… max=… (milliseconds).
+// Prints one line: requetes=… erreurs=… rps=… p50=… p99=… max=… (milliseconds), and why
+// requests failed when some did.
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
+#include <optional>
 #include <queue>
 #include <string>
 #include <sys/epoll.h>
@@ -56,9 +58,14 @@ struct Client {
     bool envoye = false;
 };
 
+// Why a request failed: no connection, no answer in time, cut before an answer, or an
+// answer other than 200 (the door's 503 when full, for one).
+enum class Echec { connexion, delai, coupure, statut, nombre };
+
 struct Bilan {
     long requetes = 0;
     long erreurs = 0;
+    long echecs[int(Echec::nombre)] = {};
     std::vector<double> latences;
 };
 
@@ -108,7 +115,7 @@ public:
             }
             for (Client &c : m_clients)
                 if (c.occupe && maintenant - c.du > std::chrono::milliseconds(delaiMaxMs))
-                    terminer(c, false, fin, totalOuvert);
+                    terminer(c, Echec::delai, fin, totalOuvert);
         }
         return m_bilan;
     }
@@ -132,7 +139,7 @@ private:
         adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ++m_enCours;
         if (c.fd < 0 || (::connect(c.fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0 && errno != EINPROGRESS)) {
-            terminer(c, false, {}, 0);
+            terminer(c, Echec::connexion, {}, 0);
             return;
         }
         epoll_event ev{};
@@ -150,7 +157,7 @@ private:
             socklen_t l = sizeof err;
             ::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &err, &l);
             if (err != 0 || ::send(c.fd, m_r.requete.data(), m_r.requete.size(), MSG_NOSIGNAL) != ssize_t(m_r.requete.size())) {
-                terminer(c, false, fin, totalOuvert);
+                terminer(c, Echec::connexion, fin, totalOuvert);
                 return;
             }
             c.envoye = true;
@@ -171,13 +178,19 @@ private:
                 if (n < 0 && errno == EAGAIN)
                     return;
                 // The server closes after its reply: the exchange is over.
-                terminer(c, n == 0 && c.recu.rfind("HTTP/1.1 200 ", 0) == 0, fin, totalOuvert);
+                const bool repondu = c.recu.rfind("HTTP/1.1 ", 0) == 0;
+                if (repondu && c.recu.rfind("HTTP/1.1 200 ", 0) != 0)
+                    terminer(c, Echec::statut, fin, totalOuvert);
+                else if (n == 0 && repondu)
+                    terminer(c, std::nullopt, fin, totalOuvert);
+                else
+                    terminer(c, Echec::coupure, fin, totalOuvert);
                 return;
             }
         }
     }
 
-    void terminer(Client &c, bool bon, Instant fin, long totalOuvert)
+    void terminer(Client &c, std::optional<Echec> echec, Instant fin, long totalOuvert)
     {
         const Instant maintenant = Horloge::now();
         if (c.fd >= 0)
@@ -188,10 +201,12 @@ private:
         const bool compte = m_r.mode != Mode::ferme || c.du < fin;
         if (compte) {
             ++m_bilan.requetes;
-            if (bon)
+            if (!echec) {
                 m_bilan.latences.push_back(std::chrono::duration<double, std::milli>(maintenant - c.du).count());
-            else
+            } else {
                 ++m_bilan.erreurs;
+                ++m_bilan.echecs[int(*echec)];
+            }
         }
         if (m_r.mode == Mode::ouvert) {
             c.prochaine += m_r.clients;
@@ -272,6 +287,8 @@ int main(int argc, char **argv)
     for (Bilan &b : bilans) {
         total.requetes += b.requetes;
         total.erreurs += b.erreurs;
+        for (int e = 0; e < int(Echec::nombre); ++e)
+            total.echecs[e] += b.echecs[e];
         total.latences.insert(total.latences.end(), b.latences.begin(), b.latences.end());
     }
     const double duree = r.mode == Mode::rafale ? ecoule : r.secondes;
@@ -279,7 +296,11 @@ int main(int argc, char **argv)
     const double p50 = centile(total.latences, 0.50);
     const double p99 = centile(total.latences, 0.99);
     const double max = total.latences.empty() ? 0 : *std::max_element(total.latences.begin(), total.latences.end());
-    std::printf("requetes=%ld erreurs=%ld rps=%.0f p50=%.2f p99=%.2f max=%.2f\n", total.requetes, total.erreurs, rps,
+    std::printf("requetes=%ld erreurs=%ld rps=%.0f p50=%.2f p99=%.2f max=%.2f", total.requetes, total.erreurs, rps,
                 p50, p99, max);
+    if (total.erreurs > 0)
+        std::printf(" (connexion %ld, délai %ld, coupure %ld, statut %ld)", total.echecs[0], total.echecs[1],
+                    total.echecs[2], total.echecs[3]);
+    std::printf("\n");
     return 0;
 }

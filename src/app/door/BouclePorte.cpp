@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <chrono>
 #include <mutex>
 #include <queue>
@@ -89,6 +90,7 @@ struct GuichetInterne {
     qint64 octets = 0;
     bool ouvert = true;
     bool ecoute = true; // the listener is watched
+    std::deque<std::pair<quint64, Horloge::time_point>> arrivees; // accepted, oldest first
     QList<Demande> lot;
 };
 
@@ -278,6 +280,16 @@ private:
             return;
         for (int i = 0; i < acceptesParTour; ++i) {
             GuichetInterne &g = m_guichets.at(guichet);
+            // Only connections still sending their request count: a request handed over is
+            // being served. When they fill the door during a burst, newcomers wait in the
+            // kernel's queue; when idle ones fill it, a newcomer whose request has come whole
+            // is still served, and one that would stay waiting is turned away at once.
+            const bool plein = g.enLecture >= g.limites.connexionsMax;
+            if (plein && enRafale(g)) {
+                surveillerEcoute(guichet, g, false);
+                m_reprise = std::min(m_reprise, Horloge::now() + std::chrono::milliseconds(10));
+                return;
+            }
             const int fd = ::accept4(g.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
                 switch (errno) {
@@ -306,17 +318,26 @@ private:
                     return;
                 }
             }
-            // Only connections still sending their request count: a request handed over is
-            // being served, and a burst of clients with the token must not be turned away.
-            if (g.enLecture >= g.limites.connexionsMax) {
-                refuser(fd);
-                continue;
-            }
-            accueillir(guichet, fd);
+            const quint64 id = accueillir(guichet, fd);
+            if (plein && id)
+                refuserSiEnLecture(id);
         }
     }
 
-    void accueillir(quint64 guichet, int fd)
+    // All the connections still sending arrived within the door's patience.
+    bool enRafale(GuichetInterne &g)
+    {
+        while (!g.arrivees.empty()) {
+            const auto it = m_connexions.find(g.arrivees.front().first);
+            if (it != m_connexions.end() && it->second.phase == Phase::lecture)
+                return Horloge::now() - g.arrivees.front().second < g.limites.patience;
+            g.arrivees.pop_front();
+        }
+        return false;
+    }
+
+    // The connection's id, or 0 when it could not be watched.
+    quint64 accueillir(quint64 guichet, int fd)
     {
         GuichetInterne &g = m_guichets.at(guichet);
         const quint64 id = m_prochaineConnexion++;
@@ -325,32 +346,40 @@ private:
         ev.data.u64 = id;
         if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) != 0) {
             ::close(fd);
-            return;
+            return 0;
         }
         Connexion &c = m_connexions.try_emplace(id, fd, guichet, LecteurRequete(g.limites)).first->second;
         c.evenements = EPOLLIN;
         ++g.connexions;
         ++g.enLecture;
+        while (!g.arrivees.empty() && !m_connexions.contains(g.arrivees.front().first))
+            g.arrivees.pop_front();
+        g.arrivees.emplace_back(id, Horloge::now());
         g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
         // One deadline from accept for the whole request, however slowly it trickles.
         c.echeance = Horloge::now() + g.limites.lecture;
         m_echeances.push({c.echeance, id});
         // The request usually came with the connection: no need to wait for the next wake-up.
         lire(id);
+        return id;
     }
 
     // The door is full: a short answer and the connection is closed at once.
-    void refuser(int fd)
+    void refuserSiEnLecture(quint64 id)
     {
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end() || it->second.phase != Phase::lecture)
+            return;
         static const QByteArray occupe =
             PorteCommande::reponseHTTP("503 Service Unavailable", corpsErreur(QStringLiteral("porte saturée")));
+        const int fd = it->second.fd;
         [[maybe_unused]] const auto n = ::send(fd, occupe.constData(), size_t(occupe.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         ::shutdown(fd, SHUT_WR);
         // What the client already sent would turn the close into a reset that may swallow the answer.
         for (int i = 0; i < lecturesVidangeParTour; ++i)
             if (::recv(fd, m_morceau.data(), m_morceau.size(), MSG_DONTWAIT) <= 0)
                 break;
-        ::close(fd);
+        fermer(id);
     }
 
     // Out of descriptors: the newcomers wait in the kernel's queue, rather than keep the
@@ -466,8 +495,10 @@ private:
 
     void quitterLecture(Connexion &c, GuichetInterne &g)
     {
-        if (c.phase == Phase::lecture)
+        if (c.phase == Phase::lecture) {
             --g.enLecture;
+            reprendreEcoute();
+        }
     }
 
     void liberer(Connexion &c, GuichetInterne &g)

@@ -15,6 +15,9 @@ struct LimitesPorte {
     qsizetype enteteMax = 65'536;
     int lignesMax = 200;
     int connexionsMax = 512;
+    // When all the connections still sending are younger than this, the door is in a burst:
+    // newcomers wait in the kernel's queue rather than being turned away.
+    std::chrono::milliseconds patience{1000};
     // Enough for every open connection to hold a full header: only a client past the token
     // can add a body to that.
     qint64 octetsMax = 512 * 65'536;

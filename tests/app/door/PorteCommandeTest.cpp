@@ -417,13 +417,14 @@ TEST_F(PorteCommandeTest, RefusesARouteOrTokenAsSoonAsTheHeaderEnds)
     EXPECT_TRUE(executeur.recus.isEmpty());
 }
 
-// Past its number of connections the door answers 503 at once and closes, rather than
-// letting idle clients fill the descriptor table; a freed place serves again.
+// Past its number of connections still sending, once they have been there a while, the
+// door answers a newcomer that sends nothing 503 at once and closes, rather than letting idle
+// clients fill the descriptor table; a freed place serves again.
 TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
 {
     using namespace std::chrono_literals;
     ExecuteurFactice executeur;
-    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3});
+    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 0ms});
     porte.demarrer();
     std::vector<std::unique_ptr<Goutteur>> tenants;
     for (int i = 0; i < 3; ++i)
@@ -441,6 +442,26 @@ TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
     EXPECT_EQ(statut(echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")})),
               "HTTP/1.1 200 OK");
     EXPECT_EQ(executeur.recus.size(), 1);
+}
+
+// A door full of connections that have just arrived is in a burst: a newcomer waits in
+// the kernel's queue instead of being turned away, and is served.
+TEST(PorteCommandeSeule, ABurstWaitsRatherThanBeingTurnedAway)
+{
+    using namespace std::chrono_literals;
+    ExecuteurFactice executeur;
+    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 60s});
+    porte.demarrer();
+    std::vector<std::unique_ptr<Goutteur>> tenants;
+    for (int i = 0; i < 3; ++i)
+        tenants.push_back(std::make_unique<Goutteur>(porte.port(), "POST /action HTTP/1.1\r\n", QByteArray(), 10ms));
+    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 3; }));
+    Goutteur patient(porte.port(), requete(porte.token().toUtf8(), R"({"action":"etat"})"), QByteArray(), 10ms);
+    // Still queued while the three hold their places; served as soon as one leaves.
+    EXPECT_FALSE(attendre([&] { return patient.ferme(); }, 300));
+    tenants.pop_back();
+    ASSERT_TRUE(attendre([&] { return patient.ferme(); }));
+    EXPECT_EQ(statut(patient.recu()), "HTTP/1.1 200 OK");
 }
 
 // What clients hold unanswered is bounded for the whole door: past the bound a client is
