@@ -3,7 +3,9 @@
 #include "app/door/ReglagePorte.h"
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
+#include "intents/Intents.h"
 #include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
 #include "state/AppState.h"
 #include "terminals/TerminauxStore.h"
 
@@ -62,6 +64,25 @@ QString PorteApplication::themeNomme()
     return valeur.typeId() == QMetaType::QString ? valeur.toString() : QString();
 }
 
+// A plan named in words the door's own table does not hold, read as the command grammar reads it.
+std::optional<PlanPorte> PorteApplication::planNomme(const QString &texte)
+{
+    const auto plan = Intents::planNomme(Intents::plier(texte));
+    if (!plan)
+        return std::nullopt;
+    switch (*plan) {
+    case PlanFenetres::Grille:
+        return PlanPorte::grille;
+    case PlanFenetres::Colonnes:
+        return PlanPorte::colonnes;
+    case PlanFenetres::Scene:
+        return PlanPorte::scene;
+    case PlanFenetres::PreviewAgents:
+        return PlanPorte::previewAgents;
+    }
+    return std::nullopt;
+}
+
 QList<SessionPorte> PorteApplication::sessions(const QDateTime &maintenant)
 {
     const TerminauxStore &store = m_etat.terminaux();
@@ -114,4 +135,9 @@ void PorteApplication::oublierStatutExact(const QString &session)
 std::optional<MondeVoix> PorteApplication::mondeVoix()
 {
     return m_etat.mondeVoix();
+}
+
+QString PorteApplication::dossierDeSceneCourante()
+{
+    return m_etat.geo().dossierDeSceneCourante().value_or(QString());
 }

@@ -32,9 +32,11 @@ public:
     void showToast(const QString &texte) override;
     QDateTime maintenant() override;
     QString themeNomme() override;
+    std::optional<PlanPorte> planNomme(const QString &texte) override;
     QList<SessionPorte> sessions(const QDateTime &maintenant) override;
     std::optional<QString> terminalNomme(const QString &nom) override;
     std::optional<MondeVoix> mondeVoix() override;
+    QString dossierDeSceneCourante() override;
     std::optional<bool> poserStatut(const QString &session, StatutPipe statut, const QDateTime &a) override;
     void poserRaison(const QString &session, const QString &texte) override;
     void oublierStatutExact(const QString &session) override;

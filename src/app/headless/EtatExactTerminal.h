@@ -1,7 +1,7 @@
 #pragma once
 
 #include "terminals/EtatTerminal.h"
-#include "terminals/FenetreEtat.h"
+#include "windows/FenetreEtat.h"
 
 #include <QString>
 

@@ -1,8 +1,11 @@
 #include "session/SessionCockpit.h"
 
+#include "scenes/LayoutStore.h"
 #include "state/AppState.h"
 
 #include <QUuid>
+
+#include <algorithm>
 
 SessionCockpit::SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier)
     : app(app), sauvegarde_(app.horloge(), std::move(dossier), [this] { return sessionSnapshot(); })
@@ -28,9 +31,14 @@ std::optional<SessionData> SessionCockpit::sessionSnapshot() const
     d.notes = app.notes();
     d.etiquettes = app.etiquettes();
     // Lists the file always holds, empty when nothing was ever saved in them.
-    for (auto *liste : {&d.missions, &d.jobs, &d.relais, &d.scenes})
+    for (auto *liste : {&d.missions, &d.jobs, &d.relais})
         if (!*liste)
             *liste = QJsonArray{};
+    QJsonArray scenes;
+    for (const SceneWorkspace &s : app.geo().scenes())
+        scenes.append(s.versJson());
+    d.scenes = scenes;
+    d.sceneActive = app.geo().sceneActive();
     if (!d.genCards)
         d.genCards = QList<SessionData::GenCardDTO>{};
     d.chatsHermes = app.chatsARessusciter;
@@ -53,10 +61,27 @@ void SessionCockpit::appliquer(const SessionData &d)
     conserves.missions = d.missions;
     conserves.jobs = d.jobs;
     conserves.relais = d.relais;
-    // Scenes replace the constructed ones only when the file holds at least one.
-    if (d.scenes && !d.scenes->isEmpty()) {
-        conserves.scenes = d.scenes;
-        conserves.sceneActive = d.sceneActive;
-    }
+    appliquerScenes(d);
     app.chatsARessusciter = d.chatsHermes.value_or(QList<ChatHermesDTO>{});
+}
+
+void SessionCockpit::appliquerScenes(const SessionData &d)
+{
+    // Scenes replace the constructed ones only when the file holds at least one.
+    QList<SceneWorkspace> scenes;
+    for (const QJsonValue &v : d.scenes.value_or(QJsonArray{}))
+        if (auto scene = SceneWorkspace::depuisJson(v))
+            scenes.append(std::move(*scene));
+    if (scenes.isEmpty())
+        return;
+    // Session ids do not outlive the process that drew them.
+    for (SceneWorkspace &s : scenes)
+        s.terminaux.clear();
+    const bool connue =
+        d.sceneActive && std::any_of(scenes.begin(), scenes.end(),
+                                     [&d](const SceneWorkspace &s) { return s.id == *d.sceneActive; });
+    const QString active = connue ? *d.sceneActive : scenes.first().id;
+    LayoutStore &geo = app.geo();
+    geo.setScenes(std::move(scenes));
+    geo.setSceneActive(active);
 }

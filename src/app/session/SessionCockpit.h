@@ -10,8 +10,8 @@ class AppState;
 
 // The session of the cockpit: what of the state is saved, and how a saved file is applied
 // back at start-up. Sections whose owning store is not part of this build yet (generated
-// cards, night log, missions, jobs, relays, scenes) are kept as read and written back
-// unchanged, so that no saved work is lost in between.
+// cards, night log, missions, jobs, relays) are kept as read and written back unchanged, so
+// that no saved work is lost in between.
 class SessionCockpit {
 public:
     SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier);
@@ -27,6 +27,8 @@ public:
     SauvegardeSession &sauvegarde() { return sauvegarde_; }
 
 private:
+    void appliquerScenes(const SessionData &donnees);
+
     AppState &app;
     SessionData conserves;
     SauvegardeSession sauvegarde_;

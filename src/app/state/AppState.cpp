@@ -1,10 +1,16 @@
 #include "state/AppState.h"
 
+#include "brains/AmeFichiers.h"
+#include "brains/BrainRouter.h"
+#include "brains/CerveauxCockpit.h"
+#include "brains/ModeleStatutsCerveaux.h"
+#include "brains/RateLimiter.h"
 #include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
@@ -20,8 +26,11 @@
 #include "state/SortieParole.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QUuid>
 #include <QVariantMap>
@@ -49,17 +58,26 @@ AppState::AppState(Options options) : headless(options.headless)
 {
     horloge_ = options.horloge ? std::move(options.horloge) : Horloge::systeme();
     parole_ = options.parole ? std::move(options.parole) : std::make_unique<ParoleJournal>();
+    geo_ = std::make_unique<LayoutStore>();
     hud_ = std::make_unique<HudStore>();
     agentFeed_ = std::make_unique<AgentFeedStore>();
     voiceStore_ = std::make_unique<VoiceStore>();
     pulse_ = std::make_unique<PulseStore>();
+    fenetres_ = std::make_unique<FenetresStore>();
     servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
     terminaux_ = std::make_unique<TerminauxStore>();
     terminaux_->setServices(servicesTerminaux_.get());
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
+    sourcesMonde_->masquees = [this] { return fenetres_->masquees(); };
+    sourcesMonde_->scenes = [this] { return geo_->scenes(); };
+    sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
+    brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
+                                           options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
+    brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
+    ame_ = std::make_unique<AmeFichiers>(AmeFichiers{QDir::homePath() + QStringLiteral("/brelvo")});
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -79,8 +97,11 @@ AppState::AppState(Options options) : headless(options.headless)
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    CerveauxCockpit::brancher(*this);
     installerObservateurs();
     startVisibilityObservers();
+    // After launch, on a later turn of the event loop.
+    QTimer::singleShot(0, this, [this] { refreshIntegrations(); });
 }
 
 AppState::~AppState()
@@ -343,6 +364,21 @@ bool AppState::cancelCurrent()
     if (const auto toast = CascadeEchap::toast(*etape))
         showToast(L(*toast));
     return true;
+}
+
+// ---- Brains ----
+
+void AppState::refreshBrainStatuses()
+{
+    CerveauxCockpit::refreshBrainStatuses(*this);
+}
+void AppState::setBrainChoice(const QString &choix)
+{
+    CerveauxCockpit::setBrainChoice(*this, choix);
+}
+void AppState::refreshIntegrations()
+{
+    CerveauxCockpit::refreshIntegrations(*this);
 }
 
 // ---- Voice snapshot ----

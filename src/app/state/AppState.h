@@ -20,9 +20,15 @@
 #include <optional>
 
 class AgentFeedStore;
+struct AmeFichiers;
+class BrainRouter;
+class ModeleStatutsCerveaux;
+class RateLimiter;
 class CascadeEchap;
 class EntreeDemandes;
+class FenetresStore;
 class HudStore;
+class LayoutStore;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -33,21 +39,27 @@ class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
+Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
+Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
 Q_MOC_INCLUDE("state/HudStore.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
+Q_MOC_INCLUDE("windows/FenetresStore.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
 // toasts, crew panels). It lives on the GUI thread for the whole process.
 class AppState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(LayoutStore *geo READ geoPtr CONSTANT)
     Q_PROPERTY(HudStore *hud READ hudPtr CONSTANT)
+    Q_PROPERTY(FenetresStore *fenetres READ fenetresPtr CONSTANT)
     Q_PROPERTY(AgentFeedStore *agentFeed READ agentFeedPtr CONSTANT)
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
+    Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -68,6 +80,7 @@ public:
         std::unique_ptr<Horloge> horloge{};     // wall time when left out
         std::unique_ptr<SortieParole> parole{}; // a ParoleJournal when left out
         std::function<QString()> dossierEtat{}; // the state directory when left out
+        RateLimiter *limiteur = nullptr;          // the process's shared one when left out
     };
 
     AppState();
@@ -75,7 +88,9 @@ public:
     ~AppState() override;
 
     // Stores, created with the state and kept for its whole life.
+    LayoutStore &geo() const { return *geo_; }
     HudStore &hud() const { return *hud_; }
+    FenetresStore &fenetres() const { return *fenetres_; }
     AgentFeedStore &agentFeed() const { return *agentFeed_; }
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
@@ -89,6 +104,13 @@ public:
     SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
     // The one cache of the agents' hook statuses, shared by every reader.
     StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+    // The one way to a language model, the brains' status rows and the crew's soul files.
+    BrainRouter &brain() const { return *brain_; }
+    ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
+    const AmeFichiers &ame() const { return *ame_; }
+    void refreshBrainStatuses();
+    void setBrainChoice(const QString &choix);
+    void refreshIntegrations();
 
     // The state directory this state keeps its files in.
     QString dossierEtat() const { return dossierEtat_(); }
@@ -170,11 +192,14 @@ signals:
     void choreographDemande(const QString &raison, bool anime, bool complet);
 
 private:
+    LayoutStore *geoPtr() const { return geo_.get(); }
     HudStore *hudPtr() const { return hud_.get(); }
+    FenetresStore *fenetresPtr() const { return fenetres_.get(); }
     AgentFeedStore *agentFeedPtr() const { return agentFeed_.get(); }
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
+    ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -185,7 +210,9 @@ private:
 
     std::unique_ptr<Horloge> horloge_;
     std::unique_ptr<SortieParole> parole_;
+    std::unique_ptr<LayoutStore> geo_;
     std::unique_ptr<HudStore> hud_;
+    std::unique_ptr<FenetresStore> fenetres_;
     std::unique_ptr<AgentFeedStore> agentFeed_;
     std::unique_ptr<VoiceStore> voiceStore_;
     std::unique_ptr<PulseStore> pulse_;
@@ -199,6 +226,9 @@ private:
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
+    std::unique_ptr<BrainRouter> brain_;
+    std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;
+    std::unique_ptr<AmeFichiers> ame_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
     std::unique_ptr<Echeance> sceneDefocusTask;

@@ -7,7 +7,7 @@
 #include "terminals/EtatBecquee.h"
 #include "terminals/EtatEcran.h"
 #include "terminals/EtatTerminal.h"
-#include "terminals/SourceResume.h"
+#include "windows/SourceResume.h"
 
 #include <QDateTime>
 #include <QString>

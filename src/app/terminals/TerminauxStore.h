@@ -1,20 +1,20 @@
 #pragma once
 
 #include "terminals/AnimationCarte.h"
-#include "terminals/FenetreEtat.h"
 #include "terminals/JobLivraison.h"
 #include "terminals/SessionTerminal.h"
 #include "terminals/SurfaceTerminal.h"
+#include "windows/FenetreEtat.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
 
-#include <chrono>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 #include <functional>
 #include <memory>

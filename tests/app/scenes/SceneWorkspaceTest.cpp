@@ -1,6 +1,13 @@
 #include "scenes/SceneWorkspace.h"
 
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +47,134 @@ TEST(SceneWorkspace, TheMainSceneIsLocalAndEmpty)
     EXPECT_TRUE(principale.nom == "Scène principale" || principale.nom == "Main scene")
         << principale.nom.toStdString();
     EXPECT_EQ(principale.libelle(), principale.nom);
+}
+
+} // namespace
+
+namespace {
+
+SceneWorkspace scene(QString nom, std::optional<QString> hote = std::nullopt,
+                     std::optional<QString> dossier = std::nullopt)
+{
+    return {.id = nom, .nom = nom, .dossier = std::move(dossier), .hote = std::move(hote)};
+}
+
+TEST(SceneWorkspace, NewNamesCountOnAndSkipTakenNames)
+{
+    wxtest::EnFrancais fr;
+    EXPECT_EQ(SceneWorkspace::nomNeuf({}), "Scène 1");
+    // Starts at 3 (two scenes plus one), finds 3 taken and moves on.
+    EXPECT_EQ(SceneWorkspace::nomNeuf({SceneWorkspace::principale(), scene("Scène 3")}), "Scène 4");
+    // Plain text equality, not the folded name.
+    EXPECT_EQ(SceneWorkspace::nomNeuf({scene("scène 2")}), "Scène 2");
+}
+
+TEST(SceneWorkspace, FoldersAreNormalisedAndNamed)
+{
+    wxtest::EnFrancais fr;
+    const QString home = QDir::homePath();
+    struct Cas {
+        QString entree, local, distant;
+    };
+    const Cas cas[] = {
+        {"~/src/app//", home + "/src/app", "~/src/app"},
+        {"/", "/", "/"},
+        {"~", home, "~"},
+        {" /a/b ", " /a/b ", "/a/b"},
+        {" ~/src/app/\n", " ~/src/app/\n", "~/src/app"},
+        {"", "", ""},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.entree.toStdString());
+        EXPECT_EQ(SceneWorkspace::normaliserDossier(c.entree), c.local);
+        EXPECT_EQ(SceneWorkspace::normaliserDossierDistant(c.entree), c.distant);
+    }
+
+    EXPECT_EQ(SceneWorkspace::nomDeDossier("/"), "Scène");
+    EXPECT_EQ(SceneWorkspace::nomDeDossier(""), "Scène");
+    EXPECT_EQ(SceneWorkspace::nomDeDossier("~"), QDir::home().dirName());
+    EXPECT_EQ(SceneWorkspace::nomDeDossier("/srv/api/"), "api");
+    for (const char *vide : {"~", "/", "  ", "~/"})
+        EXPECT_EQ(SceneWorkspace::nomDeDossierDistant(vide), "") << vide;
+    EXPECT_EQ(SceneWorkspace::nomDeDossierDistant("~/app/"), "app");
+}
+
+TEST(SceneWorkspace, FindsScenesByFolderAndByName)
+{
+    const QList<SceneWorkspace> scenes{
+        scene("Distante", "nas", "/srv/api"),
+        scene("Locale", std::nullopt, "/srv/api/"),
+        scene("été"),
+    };
+    EXPECT_EQ(SceneWorkspace::indexDuDossier(scenes, "/srv/api"), 1);
+    EXPECT_EQ(SceneWorkspace::indexDuDossier({scenes[0]}, "/srv/api"), std::nullopt) << "remote never";
+    EXPECT_EQ(SceneWorkspace::indexDuDossier(scenes, "/srv/API"), std::nullopt) << "case-sensitive";
+
+    EXPECT_EQ(SceneWorkspace::indexDuNom(scenes, "  \n"), std::nullopt);
+    EXPECT_EQ(SceneWorkspace::indexDuNom(scenes, "ÉTÉ"), 2);
+    EXPECT_EQ(SceneWorkspace::indexDuNom(scenes, "nas"), 0);
+    EXPECT_EQ(SceneWorkspace::indexDuNom(scenes, "api"), 0) << "by folder name, remote or not";
+    // Name before host, host before folder, whatever the list order.
+    const QList<SceneWorkspace> rivales{scene("x", std::nullopt, "/home/prod"), scene("y", "prod"),
+                                        scene("prod")};
+    EXPECT_EQ(SceneWorkspace::indexDuNom(rivales, "Prod"), 2);
+    EXPECT_EQ(SceneWorkspace::indexDuNom(rivales.mid(0, 2), "Prod"), 1);
+    EXPECT_EQ(SceneWorkspace::indexDuNom(rivales.mid(0, 1), "Prod"), 0);
+}
+
+TEST(SceneWorkspace, PurgeKeepsLiveIdsInOrderWithRepeats)
+{
+    EXPECT_EQ(SceneWorkspace::purger({"a", "b", "a", "c"}, {"a", "c"}), (QStringList{"a", "a", "c"}));
+    EXPECT_TRUE(SceneWorkspace::purger({"a", "b"}, {}).isEmpty());
+}
+
+TEST(SceneWorkspace, ReadingIsTolerantKeyByKey)
+{
+    wxtest::EnFrancais fr;
+    const auto lire = [](const char *json) {
+        return SceneWorkspace::depuisJson(QJsonDocument::fromJson(json).object());
+    };
+    EXPECT_EQ(SceneWorkspace::depuisJson(QJsonValue(QStringLiteral("scène"))), std::nullopt);
+
+    const auto nue = lire(R"({"nom": "Docs"})");
+    ASSERT_TRUE(nue);
+    EXPECT_EQ(nue->nom, "Docs");
+    EXPECT_EQ(QUuid::fromString(nue->id).isNull(), false);
+    EXPECT_EQ(nue->id, nue->id.toUpper());
+    EXPECT_TRUE(nue->agents.isEmpty() && nue->positions.isEmpty() && nue->filsLocaux.isEmpty());
+    EXPECT_EQ(nue->plan, PlanFenetres::Grille);
+    EXPECT_TRUE(nue->planAuto);
+
+    const auto abimee = lire(R"({"id": 4, "plan": "mosaique", "planAuto": "non", "dossier": null,
+        "hote": 3, "vueLe": "hier", "agents": ["chef", 2], "tailles": {"a": [1, "2"]},
+        "filsLocaux": {"s": "f", "t": 1}, "tmuxLocaux": ["hl-1"], "inconnue": true})");
+    ASSERT_TRUE(abimee);
+    EXPECT_EQ(abimee->nom, "Scène");
+    EXPECT_EQ(abimee->plan, PlanFenetres::Grille);
+    EXPECT_TRUE(abimee->planAuto);
+    EXPECT_EQ(abimee->dossier, std::nullopt);
+    EXPECT_EQ(abimee->hote, std::nullopt);
+    EXPECT_EQ(abimee->vueLe, std::nullopt);
+    EXPECT_TRUE(abimee->agents.isEmpty() && abimee->tailles.isEmpty() && abimee->filsLocaux.isEmpty());
+    EXPECT_EQ(abimee->tmuxLocaux, QStringList{"hl-1"});
+}
+
+TEST(SceneWorkspace, WritesEveryKeyButAnAbsentFolderHostOrVisit)
+{
+    SceneWorkspace s = scene("Docs");
+    s.positions.insert("term.1", {1.5, -2});
+    s.plan = PlanFenetres::PreviewAgents;
+    const QJsonObject o = s.versJson();
+    EXPECT_EQ(o.keys(), (QStringList{"agents", "epingles", "filsLocaux", "id", "nom", "plan", "planAuto",
+                                     "positions", "tailles", "terminaux", "tmuxDistants", "tmuxLocaux"}));
+    EXPECT_EQ(o.value("plan").toString(), "previewAgents");
+    EXPECT_EQ(o.value("positions").toObject().value("term.1").toArray(), (QJsonArray{1.5, -2}));
+    EXPECT_EQ(SceneWorkspace::depuisJson(o), s);
+
+    s.dossier = "/srv";
+    s.hote = "nas";
+    s.vueLe = 12.5;
+    EXPECT_EQ(SceneWorkspace::depuisJson(s.versJson()), s);
 }
 
 } // namespace

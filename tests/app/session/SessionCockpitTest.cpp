@@ -85,7 +85,8 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
     ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
     EXPECT_EQ(garde.readAll(), original);
 
-    // Sections whose stores are not built here are written back as they were read.
+    // Sections whose stores are not built here are written back as they were read; the scenes
+    // come back from the layout store.
     EXPECT_EQ(o.value(QStringLiteral("missions")).toArray().size(), 1);
     EXPECT_EQ(o.value(QStringLiteral("scenes")).toArray().first().toObject().value(QStringLiteral("id")),
               QStringLiteral("S1"));
@@ -103,9 +104,9 @@ TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys
     app.persistSessionNow();
     const QJsonObject o = ecrit();
     for (const char *cle : {"history", "notes", "etiquettes", "genCards", "missions", "jobs", "relais",
-                            "scenes", "chatsHermes"})
+                            "scenes", "sceneActive", "chatsHermes"})
         EXPECT_TRUE(o.contains(QString::fromUtf8(cle))) << cle;
-    for (const char *cle : {"activeZoneId", "cardZone", "nightLog", "sceneActive"})
+    for (const char *cle : {"activeZoneId", "cardZone", "nightLog"})
         EXPECT_FALSE(o.contains(QString::fromUtf8(cle))) << cle;
 }
 
