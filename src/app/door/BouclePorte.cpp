@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -206,6 +207,8 @@ private:
 
     void tourner()
     {
+        // Named as the door's serial queue is, for whoever looks at the process's threads.
+        ::pthread_setname_np(::pthread_self(), "porte-commande");
         std::array<epoll_event, 256> evenements{};
         while (!m_arret) {
             const int n = ::epoll_wait(m_epoll, evenements.data(), int(evenements.size()), delaiAvantEcheance());

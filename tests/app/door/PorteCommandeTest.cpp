@@ -417,6 +417,21 @@ TEST_F(PorteCommandeTest, RefusesARouteOrTokenAsSoonAsTheHeaderEnds)
     EXPECT_TRUE(executeur.recus.isEmpty());
 }
 
+namespace {
+
+// `n` clients that begin a request and say no more, each holding a place of the door.
+std::vector<std::unique_ptr<Goutteur>> occuper(PorteCommande &porte, int n)
+{
+    std::vector<std::unique_ptr<Goutteur>> tenants;
+    for (int i = 0; i < n; ++i)
+        tenants.push_back(std::make_unique<Goutteur>(porte.port(), "POST /action HTTP/1.1\r\n", QByteArray(),
+                                                     std::chrono::milliseconds(10)));
+    attendre([&] { return porte.connexionsOuvertes() == n; });
+    return tenants;
+}
+
+} // namespace
+
 // Past its number of connections still sending, once they have been there a while, the
 // door answers a newcomer that sends nothing 503 at once and closes, rather than letting idle
 // clients fill the descriptor table; a freed place serves again.
@@ -426,10 +441,8 @@ TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
     ExecuteurFactice executeur;
     PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 0ms});
     porte.demarrer();
-    std::vector<std::unique_ptr<Goutteur>> tenants;
-    for (int i = 0; i < 3; ++i)
-        tenants.push_back(std::make_unique<Goutteur>(porte.port(), "POST /action HTTP/1.1\r\n", QByteArray(), 10ms));
-    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 3; }));
+    auto tenants = occuper(porte, 3);
+    ASSERT_EQ(porte.connexionsOuvertes(), 3);
 
     Goutteur refuse(porte.port(), QByteArray(), QByteArray(), 10ms);
     ASSERT_TRUE(attendre([&] { return refuse.ferme(); }));
@@ -452,10 +465,8 @@ TEST(PorteCommandeSeule, ABurstWaitsRatherThanBeingTurnedAway)
     ExecuteurFactice executeur;
     PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 60s});
     porte.demarrer();
-    std::vector<std::unique_ptr<Goutteur>> tenants;
-    for (int i = 0; i < 3; ++i)
-        tenants.push_back(std::make_unique<Goutteur>(porte.port(), "POST /action HTTP/1.1\r\n", QByteArray(), 10ms));
-    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 3; }));
+    auto tenants = occuper(porte, 3);
+    ASSERT_EQ(porte.connexionsOuvertes(), 3);
     Goutteur patient(porte.port(), requete(porte.token().toUtf8(), R"({"action":"etat"})"), QByteArray(), 10ms);
     // Still queued while the three hold their places; served as soon as one leaves.
     EXPECT_FALSE(attendre([&] { return patient.ferme(); }, 300));
