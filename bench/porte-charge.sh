@@ -47,10 +47,19 @@ verdict() { if python3 -c "import sys; sys.exit(0 if $1 else 1)"; then echo "ten
 # Warm the door up (first translations, first JSON) before measuring.
 "$bin/banc-charge" ferme "$port" "$jeton" 20 1 >/dev/null
 
+# CPU time of a thread, in clock ticks: what each request costs, whatever else the machine runs.
+ticks() { awk '{print $14+$15}' "/proc/$1/task/$2/stat"; }
+fil_porte=$(grep -l '^porte-commande$' /proc/$cockpit_pid/task/*/comm | head -n1 | cut -d/ -f5)
+us_par_requete() { python3 -c "import os; print(f'{($2-$1)*1e6/os.sysconf(\"SC_CLK_TCK\")/$3:.0f}')"; }
+
 a=$("$bin/banc-charge" ouvert "$port" "$jeton" 200 1000 10)
 a_reference=$("$bin/banc-charge" ouvert "$port_reference" - 200 1000 10)
+gui0=$(ticks "$cockpit_pid" "$cockpit_pid"); fil0=$(ticks "$cockpit_pid" "$fil_porte")
 porte=$("$bin/banc-charge" ferme "$port" "$jeton" 200 5)
+gui1=$(ticks "$cockpit_pid" "$cockpit_pid"); fil1=$(ticks "$cockpit_pid" "$fil_porte")
+ref0=$(ticks "$repondeur_pid" "$repondeur_pid")
 reference=$("$bin/banc-charge" ferme "$port_reference" - 200 5)
+ref1=$(ticks "$repondeur_pid" "$repondeur_pid")
 c=$("$bin/banc-charge" rafale "$port" "$jeton" 1000)
 
 rapport=$(python3 -c "print(f'{$(valeur rps "$porte")/$(valeur rps "$reference"):.2f}')")
@@ -61,5 +70,9 @@ echo "(b) débit de pointe, 200 clients en boucle fermée, 5 s"
 echo "    porte      : $porte"
 echo "    répondeur  : $reference"
 echo "    porte / répondeur = $rapport — but ≥ 0,8 : $(verdict "$rapport >= 0.8")"
+n_porte=$(valeur requetes "$porte"); n_reference=$(valeur requetes "$reference")
+echo "    CPU par requête : fil de la porte $(us_par_requete "$fil0" "$fil1" "$n_porte") µs," \
+     "fil graphique $(us_par_requete "$gui0" "$gui1" "$n_porte") µs (etat)," \
+     "répondeur $(us_par_requete "$ref0" "$ref1" "$n_reference") µs"
 echo "(c) 1 000 clients d'un coup : $c"
 echo "    but : 0 erreur, p99 ≤ 300 ms — $(verdict "$(valeur erreurs "$c") == 0 and $(valeur p99 "$c") <= 300")"

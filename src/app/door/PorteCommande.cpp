@@ -254,20 +254,62 @@ bool PorteCommande::estComplete(QByteArrayView donnees)
 
 std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayView octets)
 {
-    const auto entete = utf8Strict(octets);
-    if (!entete)
+    // Read on the bytes, once, without a QString per line: the door thread reads every
+    // header. The names looked for are ASCII, so comparing them without regard to ASCII case
+    // is what lower-casing the text would do.
+    if (!octets.isValidUtf8())
         return std::nullopt;
-    const QString ligneRequete = entete->left(entete->indexOf(QStringLiteral("\r\n")));
-    const QStringList mots = ligneRequete.split(u' ', Qt::SkipEmptyParts);
-    if (mots.size() < 2)
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        octets = octets.sliced(3);
+    const auto rogner = [](QByteArrayView v) {
+        while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
+            v = v.sliced(1);
+        while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
+            v.chop(1);
+        return v;
+    };
+    const auto memeNom = [](QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+
+    const qsizetype finPremiere = octets.indexOf("\r\n");
+    const QByteArrayView ligneRequete = finPremiere < 0 ? octets : octets.first(finPremiere);
+    QByteArrayView mots[2];
+    int nombre = 0;
+    for (qsizetype i = 0; i < ligneRequete.size() && nombre < 2;) {
+        const qsizetype espace = ligneRequete.indexOf(' ', i);
+        const qsizetype fin = espace < 0 ? ligneRequete.size() : espace;
+        if (fin > i)
+            mots[nombre++] = ligneRequete.sliced(i, fin - i);
+        i = fin + 1;
+    }
+    if (nombre < 2)
         return std::nullopt;
 
-    Entete lu{.methode = mots[0], .chemin = mots[1], .token = std::nullopt, .longueur = 0};
-    if (const auto autorisation = valeurEntete(*entete, QStringLiteral("authorization"))) {
-        if (autorisation->toLower().startsWith(QStringLiteral("bearer ")))
-            lu.token = Pliage::rognerEspacesTabs(autorisation->mid(7));
+    Entete lu{.methode = QString::fromUtf8(mots[0]),
+              .chemin = QString::fromUtf8(mots[1]),
+              .token = std::nullopt,
+              .longueur = 0};
+    std::optional<QByteArrayView> autorisation;
+    std::optional<QByteArrayView> longueur;
+    // Every line takes part, the request line included, as valeurEntete reads them.
+    for (qsizetype i = 0; i < octets.size() && !(autorisation && longueur);) {
+        const qsizetype finLigne = octets.indexOf("\r\n", i);
+        const qsizetype fin = finLigne < 0 ? octets.size() : finLigne;
+        const QByteArrayView ligne = octets.sliced(i, fin - i);
+        i = fin + 2;
+        const qsizetype deuxPoints = ligne.indexOf(':');
+        if (deuxPoints < 0)
+            continue;
+        const QByteArrayView nom = rogner(ligne.first(deuxPoints));
+        const QByteArrayView valeur = rogner(ligne.sliced(deuxPoints + 1));
+        if (!autorisation && memeNom(nom, "authorization"))
+            autorisation = valeur;
+        else if (!longueur && memeNom(nom, "content-length"))
+            longueur = valeur;
     }
-    lu.longueur = longueurDeclaree(valeurEntete(*entete, QStringLiteral("content-length")).value_or(QString()));
+    if (autorisation && autorisation->size() >= 7 && memeNom(autorisation->first(7), "bearer "))
+        lu.token = QString::fromUtf8(rogner(autorisation->sliced(7)));
+    if (longueur)
+        lu.longueur = longueurDeclaree(QString::fromUtf8(*longueur));
     return lu;
 }
 

@@ -543,3 +543,31 @@ TEST(PorteCommandeSeule, AStoppingDoorHandsTheSharedFileToTheNewestLiveCockpit)
     EXPECT_FALSE(QFile::exists(EndpointsPorte::cheminPropre(pidMort)));
     EXPECT_TRUE(QFile::exists(EndpointsPorte::cheminPropre(ancien.pid)));
 }
+
+TEST(PorteCommandeLecture, ReadsAHeaderOnce)
+{
+    using E = PorteCommande::Entete;
+    struct Cas {
+        QByteArray entete;
+        std::optional<E> lu;
+    };
+    const QList<Cas> cas{
+        {"POST /action HTTP/1.1\r\nAuthorization: Bearer abc\r\nContent-Length: 17\r\n\r\n",
+         E{"POST", "/action", QStringLiteral("abc"), 17}},
+        {"  POST   /a?b  HTTP/1.1\r\naUtHoRiZaTiOn:\t BEARER  x y \t\r\ncontent-LENGTH : -4\r\n\r\n",
+         E{"POST", "/a?b", QStringLiteral("x y"), -4}},
+        // Only the first of two; "bearer" must be followed by one space, not a tab.
+        {"POST /action\r\nAuthorization: Bearer un\r\nAuthorization: Bearer deux\r\n\r\n",
+         E{"POST", "/action", QStringLiteral("un"), 0}},
+        {"POST /action\r\nAuthorization: Bearer\tun\r\nContent-Length: 3x\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
+        {"POST /action\r\nAuthorization: Basic un\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
+        {"\xEF\xBB\xBFPOST /\xC3\xA9t\xC3\xA9\r\n\r\n", E{"POST", QStringLiteral("/été"), std::nullopt, 0}},
+        {"POST\r\n\r\n", std::nullopt},
+        {"\r\nPOST /action\r\n\r\n", std::nullopt},
+        {"POST /action\r\nX: \xff\r\n\r\n", std::nullopt},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.entete.toStdString());
+        EXPECT_EQ(PorteCommande::analyserEntete(c.entete), c.lu);
+    }
+}
