@@ -14,6 +14,8 @@ class PulseStore : public QObject
     Q_PROPERTY(QString orchestratorStatus READ orchestratorStatus WRITE setOrchestratorStatus NOTIFY orchestratorStatusChanged)
     Q_PROPERTY(int activeRequests READ activeRequests WRITE setActiveRequests NOTIFY activeRequestsChanged)
     Q_PROPERTY(QStringList dimmedCardIds READ dimmedCardIdsListe NOTIFY dimmedCardIdsChanged)
+    // How long the next change of the dimmed cards fades, in milliseconds; 0 for at once.
+    Q_PROPERTY(int dimmedAnimationMs READ dimmedAnimationMs NOTIFY dimmedCardIdsChanged)
 public:
     explicit PulseStore(QObject *parent = nullptr);
 
@@ -24,6 +26,8 @@ public:
     const QSet<QString> &dimmedCardIds() const { return m_dimmedCardIds; }
     void setDimmedCardIds(const QSet<QString> &ids);
     QStringList dimmedCardIdsListe() const;
+    int dimmedAnimationMs() const { return m_dimmedAnimationMs; }
+    void setDimmedAnimationMs(int ms) { m_dimmedAnimationMs = ms; }
 
 signals:
     void orchestratorStatusChanged();
@@ -34,6 +38,7 @@ private:
     QString m_orchestratorStatus;
     int m_activeRequests = 0;
     QSet<QString> m_dimmedCardIds;
+    int m_dimmedAnimationMs = 0;
 };
 
 // Whether the cockpit is speaking right now.
