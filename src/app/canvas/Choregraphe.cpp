@@ -1,6 +1,7 @@
 #include "canvas/Choregraphe.h"
 
 #include "canvas/KindNoeud.h"
+#include "canvas/ModeleNoeuds.h"
 #include "canvas/TaillesCartes.h"
 #include "canvas/TraceLayout.h"
 #include "scenes/LayoutStore.h"
@@ -54,7 +55,7 @@ QString nomScene(const CanvasScene &scene)
 
 } // namespace
 
-Choregraphe::Choregraphe(AppState &app) : m_app(app) {}
+Choregraphe::Choregraphe(AppState &app) : m_app(app), m_noeuds(std::make_unique<ModeleNoeuds>(&app.geo())) {}
 
 Choregraphe::~Choregraphe() = default;
 

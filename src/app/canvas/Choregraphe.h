@@ -18,6 +18,9 @@
 
 class AppState;
 class Echeance;
+class ModeleNoeuds;
+
+Q_MOC_INCLUDE("canvas/ModeleNoeuds.h")
 
 // The one layout pass of the canvas and what surrounds it: the enrolment of the cards, the
 // card columns, the placement of the windows by the plan, the camera's rest, the coalesced
@@ -28,6 +31,8 @@ class Choregraphe : public QObject {
     Q_PROPERTY(QSizeF viewport READ viewport NOTIFY viewportMisAJour)
     Q_PROPERTY(QStringList epingles READ epinglesListe NOTIFY epinglesChanged)
     Q_PROPERTY(double posteColumnsBottom READ posteColumnsBottom NOTIFY posteColumnsBottomChanged)
+    // Where each node sits, a row per node: what the canvas view draws from.
+    Q_PROPERTY(ModeleNoeuds *noeuds READ noeuds CONSTANT)
 public:
     static constexpr auto forgeMissionCardId = "card.forge.mission";
     static constexpr auto clarifyCardId = "card.clarify";
@@ -104,6 +109,7 @@ public:
     bool hasRealViewport = false;
     bool rangementEnAttente() const { return m_rangement != nullptr; }
     bool regardEnAttente() const { return m_regard != nullptr; }
+    ModeleNoeuds *noeuds() const { return m_noeuds.get(); }
 
 signals:
     void viewportMisAJour();
@@ -125,4 +131,5 @@ private:
     double m_posteColumnsBottom = 120;
     std::unique_ptr<Echeance> m_rangement;
     std::unique_ptr<Echeance> m_regard;
+    std::unique_ptr<ModeleNoeuds> m_noeuds;
 };

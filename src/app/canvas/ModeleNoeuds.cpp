@@ -72,7 +72,7 @@ void ModeleNoeuds::suivre()
     for (qsizetype i = 0; i < m_lignes.size(); ++i) {
         Ligne &l = m_lignes[i];
         const QPointF centre = positions.value(l.id);
-        const QSizeF taille = tailles.value(l.id);
+        const QSizeF taille = tailles.value(l.id, QSizeF(0, 0));
         const bool deplace = centre != l.centre;
         if (!deplace && taille == l.taille)
             continue;
@@ -94,7 +94,8 @@ void ModeleNoeuds::suivre()
     for (const QString &id : nouveaux) {
         m_index.insert(id, m_lignes.size());
         // A node that appears is placed at once, never flown in.
-        m_lignes.append({id, positions.value(id), tailles.value(id), AnimationLayout::aucune()});
+        m_lignes.append(
+            {id, positions.value(id), tailles.value(id, QSizeF(0, 0)), AnimationLayout::aucune()});
     }
     endInsertRows();
 }
