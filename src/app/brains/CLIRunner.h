@@ -1,0 +1,41 @@
+#pragma once
+
+#include "brains/BrainError.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <expected>
+#include <optional>
+
+// One run of an outside program: its termination status (the exit status, or the number of
+// the signal that ended it), whether the time-out stopped it, and both outputs whole.
+struct CLIProcessResult {
+    int exitCode = 0;
+    bool timedOut = false;
+    QByteArray stdoutData;
+    QByteArray stderrData;
+    bool operator==(const CLIProcessResult &) const = default;
+};
+
+namespace CLIRunner {
+
+// Between the terminate request sent at the time-out and the forced kill.
+inline constexpr std::chrono::milliseconds grace{1500};
+
+// Runs `executable` (an absolute path, no PATH search) with exactly `arguments` and exactly
+// `env` (nothing inherited), in `cwd` when given. The child leads its own process group: at
+// the time-out the whole group is asked to terminate, and killed after the grace, so neither
+// a child that ignores the request nor a descendant that kept a pipe holds the caller.
+// `entree` is written to standard input, which is then closed (at once without it).
+// Fails only when the program cannot be started: launchFailed named "cli".
+QCoro::Task<std::expected<CLIProcessResult, BrainError>>
+run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
+    std::optional<QString> cwd = std::nullopt, std::optional<QByteArray> entree = std::nullopt);
+
+} // namespace CLIRunner

@@ -1,0 +1,196 @@
+#include "integrations/EnvFile.h"
+
+#include "kit/door/PorteControle.h"
+#include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+struct Empreinte {
+    QString chemin;
+    QDateTime mtime;
+    qint64 taille = 0;
+    bool operator==(const Empreinte &) const = default;
+};
+
+struct Cache {
+    QMutex verrou;
+    std::optional<Empreinte> empreinte;
+    QMap<QString, QString> valeurs;
+};
+
+Cache &cache()
+{
+    static Cache c;
+    return c;
+}
+
+std::optional<QString> lireUtf8(const QString &chemin)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray octets = fichier.readAll();
+    auto decodeur = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = decodeur.decode(octets);
+    if (decodeur.hasError())
+        return std::nullopt;
+    return texte;
+}
+
+bool aUnSautDeLigne(const QString &s)
+{
+    return s.contains(u'\n') || s.contains(u'\r');
+}
+
+QString rogner(const QString &s)
+{
+    return Pliage::rognerEspaces(s);
+}
+
+} // namespace
+
+QString EnvFile::chemin()
+{
+    return QDir::homePath() + QStringLiteral("/brelvo/.env");
+}
+
+QMap<QString, QString> EnvFile::parser(const QByteArray &contenu)
+{
+    QMap<QString, QString> valeurs;
+    auto decodeur = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texte = decodeur.decode(contenu);
+    if (decodeur.hasError())
+        return valeurs;
+    for (QString ligne : texte.split(u'\n', Qt::SkipEmptyParts)) {
+        // A file saved with CRLF line ends reads like its LF twin.
+        if (ligne.endsWith(u'\r'))
+            ligne.chop(1);
+        ligne = rogner(ligne);
+        if (ligne.isEmpty() || ligne.startsWith(u'#'))
+            continue;
+        const qsizetype egal = ligne.indexOf(u'=');
+        if (egal < 0)
+            continue;
+        const QString cle = rogner(ligne.left(egal));
+        QString valeur = rogner(ligne.mid(egal + 1));
+        if (valeur.size() >= 2 && valeur.startsWith(u'"') && valeur.endsWith(u'"'))
+            valeur = valeur.mid(1, valeur.size() - 2);
+        if (!valeur.isEmpty())
+            valeurs.insert(cle, valeur);
+    }
+    return valeurs;
+}
+
+EnvFile EnvFile::load()
+{
+    const QString c = chemin();
+    const QFileInfo info(c);
+    std::optional<Empreinte> empreinte;
+    if (info.exists())
+        empreinte = Empreinte{c, info.lastModified(), info.size()};
+    Cache &k = cache();
+    if (empreinte) {
+        QMutexLocker verrou(&k.verrou);
+        if (k.empreinte == empreinte)
+            return EnvFile{k.valeurs};
+    }
+    QFile fichier(c);
+    const QMap<QString, QString> valeurs =
+        fichier.open(QIODevice::ReadOnly) ? parser(fichier.readAll()) : QMap<QString, QString>{};
+    if (empreinte) {
+        QMutexLocker verrou(&k.verrou);
+        k.empreinte = empreinte;
+        k.valeurs = valeurs;
+    }
+    return EnvFile{valeurs};
+}
+
+namespace EnvFileEditor {
+
+QString upsert(const QString &texte, const QString &cle, const QString &valeur)
+{
+    QStringList lignes = texte.isEmpty() ? QStringList{} : texte.split(u'\n');
+    const QString nouvelle = cle + u'=' + valeur;
+    for (QString &ligne : lignes) {
+        const QString propre = rogner(ligne);
+        if (propre.isEmpty() || propre.startsWith(u'#'))
+            continue;
+        const qsizetype egal = propre.indexOf(u'=');
+        if (egal >= 0 && rogner(propre.left(egal)) == cle) {
+            ligne = nouvelle;
+            return lignes.join(u'\n');
+        }
+    }
+    bool finAvecSaut = false;
+    if (!lignes.isEmpty() && lignes.last().isEmpty()) {
+        lignes.removeLast();
+        finAvecSaut = true;
+    }
+    const QString m = QString::fromUtf16(marqueur);
+    if (std::none_of(lignes.cbegin(), lignes.cend(), [&](const QString &l) { return rogner(l) == m; }))
+        lignes.append(m);
+    lignes.append(nouvelle);
+    QString resultat = lignes.join(u'\n');
+    if (finAvecSaut)
+        resultat += u'\n';
+    return resultat;
+}
+
+namespace {
+
+std::expected<void, QString> ecrire(const QList<std::pair<QString, QString>> &paires)
+{
+    for (const auto &[cle, valeur] : paires)
+        if (aUnSautDeLigne(cle) || aUnSautDeLigne(valeur))
+            return std::unexpected(L(QStringLiteral("Une clé ou une valeur sur plusieurs lignes ne peut pas aller dans .env.")));
+    const QString c = EnvFile::chemin();
+    const QFileInfo info(c);
+    if (!info.dir().exists())
+        return std::unexpected(Lf(QStringLiteral("Le dossier %@ n'existe pas."), info.absolutePath()));
+    QString texte;
+    if (info.exists()) {
+        const auto lu = lireUtf8(c);
+        // A file we cannot read back whole is left as it is rather than replaced.
+        if (!lu)
+            return std::unexpected(Lf(QStringLiteral("Impossible de relire %@ : le fichier est gardé tel quel."), c));
+        texte = *lu;
+    } else {
+        texte = QString::fromUtf16(entete) + u'\n';
+    }
+    for (const auto &[cle, valeur] : paires)
+        texte = upsert(texte, cle, valeur);
+    if (auto ecrit = PorteControle::ecrireFichierPrive(c, texte.toUtf8()); !ecrit)
+        return ecrit;
+    if (!QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return std::unexpected(Lf(QStringLiteral("Impossible de protéger %@."), c));
+    return {};
+}
+
+} // namespace
+
+std::expected<void, QString> write(const QMap<QString, QString> &valeurs)
+{
+    QList<std::pair<QString, QString>> paires;
+    for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
+        if (!it.value().isEmpty())
+            paires.append({it.key(), it.value()});
+    return ecrire(paires);
+}
+
+std::expected<void, QString> writeKey(const QString &cle, const QString &valeur)
+{
+    return ecrire({{cle, valeur}});
+}
+
+} // namespace EnvFileEditor
