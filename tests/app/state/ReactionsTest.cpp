@@ -29,6 +29,8 @@ TEST_F(Reactions, NotificationEffectsRunAfterThePosterHasReturned)
     EXPECT_EQ(app.hud().toast(), QStringLiteral("✓ Rangé"));
     ASSERT_EQ(passes.count(), 1);
     EXPECT_EQ(passes.first(), (QVariantList{QStringLiteral("tidy-clavier"), true, true}));
+    // The keyboard tidy rests the layout as a requested pass does.
+    EXPECT_EQ(app.choregraphe().reposLayoutJusqua, horloge->maintenant().addMSecs(2400));
 }
 
 TEST_F(Reactions, NotificationsAfterTheStateIsGoneDoNothing)
