@@ -24,11 +24,6 @@ constexpr double basReserve = 106;   // the console bar's share at the viewport'
 constexpr double hautZone = 32;      // the toolbar's share at the top
 constexpr QSizeF tailleFenetre(700, 450);
 
-template <typename T> T valeurOu(const std::function<T()> &source, T defaut)
-{
-    return source ? source() : defaut;
-}
-
 QRectF rectCentre(QPointF centre, QSizeF taille)
 {
     return QRectF(centre.x() - taille.width() / 2, centre.y() - taille.height() / 2, taille.width(),
@@ -45,6 +40,45 @@ double dureeAnimation(const QString &reason)
     if (reason == QLatin1StringView("scene"))
         return 0.18;
     return 0.25;
+}
+
+// The first free rectangle that suits, else the first reaching the zone's right and bottom
+// edges, else the strip beside the obstacles.
+QRectF choisirCadre(const QRectF &zone, const QList<QRectF> &obstacles,
+                    const std::function<bool(const QRectF &)> &convient)
+{
+    const QList<QRectF> rects = FenetreLayout::rectsLibres(zone, obstacles);
+    for (const QRectF &r : rects)
+        if (convient(r))
+            return r;
+    for (const QRectF &r : rects)
+        if (r.right() >= zone.right() - 0.5 && r.bottom() >= zone.bottom() - 0.5)
+            return r;
+    return FenetreLayout::panAccole(zone, obstacles);
+}
+
+// The chosen rectangle grown to the floor, from the same origin.
+QRectF cadrePlein(const QRectF &cadre)
+{
+    return QRectF(cadre.topLeft(), QSizeF(std::max(cadre.width(), FenetreLayout::plancherLargeur),
+                                          std::max(cadre.height(), FenetreLayout::plancherHauteur)));
+}
+
+QList<FenetreLayout::Case> ranger(PlanFenetres plan, const QStringList &ids, const QRectF &cadre,
+                                  const std::optional<QString> &vedette)
+{
+    const QRectF pleine = cadrePlein(cadre);
+    switch (plan) {
+    case PlanFenetres::Grille:
+        return FenetreLayout::rangerGrille(ids, cadre, pleine);
+    case PlanFenetres::Colonnes:
+        return FenetreLayout::rangerColonnes(ids, cadre);
+    case PlanFenetres::Scene:
+        return FenetreLayout::rangerScene(ids, cadre, pleine);
+    case PlanFenetres::PreviewAgents:
+        return FenetreLayout::rangerApercuAgents(ids, cadre, pleine, vedette);
+    }
+    return {};
 }
 
 QString nomScene(const CanvasScene &scene)
@@ -66,7 +100,7 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     LayoutStore &geo = m_app.geo();
     FenetresStore &fenetres = m_app.fenetres();
 
-    if (valeurOu<bool>(sources.brevetOuvert, false) && OrigineRangement::parLOperateur(reason) &&
+    if (SourcesCanvas::lire<bool>(sources.brevetOuvert, false) && OrigineRangement::parLOperateur(reason) &&
         sources.observerBrevet)
         sources.observerBrevet(GesteBrevet::plateauRange);
     const bool chrono = ChronoPerf::actif();
@@ -104,7 +138,7 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     const qsizetype n = ids.size();
 
     const bool voliere = fenetres.voliereAvantStage.value_or(fenetres.voliereVisible());
-    const bool brevet = valeurOu<bool>(sources.brevetOuvert, false);
+    const bool brevet = SourcesCanvas::lire<bool>(sources.brevetOuvert, false);
     const double reserveDroite = (voliere ? 306 : 14) + (brevet ? 322 : 0);
     const bool carteSansKind = std::any_of(cartes.begin(), cartes.end(), [](const QString &id) {
         return !KindsNoeud::pour(id) && !id.startsWith(QLatin1StringView("agent."));
@@ -131,38 +165,12 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
         const QRectF zone(t, hautZone,
                           std::max(std::max(m_viewport.width(), 400.0) - t - reserveDroite, 240.0),
                           std::max(std::max(m_viewport.height(), 300.0) - hautZone - basReserve, 180.0));
-        const QList<QRectF> rects = FenetreLayout::rectsLibres(zone, obstacles);
-        std::optional<QRectF> choisi;
-        for (const QRectF &r : rects)
-            if (!FenetreLayout::plancherMord(int(libres.size()), r.size(), plan)) {
-                choisi = r;
-                break;
-            }
-        if (!choisi)
-            for (const QRectF &r : rects)
-                if (r.right() >= zone.right() - 0.5 && r.bottom() >= zone.bottom() - 0.5) {
-                    choisi = r;
-                    break;
-                }
-        const QRectF cadre = choisi.value_or(FenetreLayout::panAccole(zone, obstacles));
-        const QRectF pleine(cadre.topLeft(),
-                            QSizeF(std::max(cadre.width(), FenetreLayout::plancherLargeur),
-                                   std::max(cadre.height(), FenetreLayout::plancherHauteur)));
-        QList<FenetreLayout::Case> cases;
-        switch (plan) {
-        case PlanFenetres::Grille:
-            cases = FenetreLayout::rangerGrille(libres, cadre, pleine);
-            break;
-        case PlanFenetres::Colonnes:
-            cases = FenetreLayout::rangerColonnes(libres, cadre);
-            break;
-        case PlanFenetres::Scene:
-            cases = FenetreLayout::rangerScene(libres, cadre, pleine);
-            break;
-        case PlanFenetres::PreviewAgents:
-            cases = FenetreLayout::rangerApercuAgents(libres, cadre, pleine, fenetres.vedetteId());
-            break;
-        }
+        const int compte = int(libres.size());
+        const QRectF cadre = choisirCadre(zone, obstacles, [compte, plan](const QRectF &r) {
+            return !FenetreLayout::plancherMord(compte, r.size(), plan);
+        });
+        const QRectF pleine = cadrePlein(cadre);
+        QList<FenetreLayout::Case> cases = ranger(plan, libres, cadre, fenetres.vedetteId());
         const std::optional<QString> &agrandie = fenetres.agrandieId();
         for (FenetreLayout::Case &c : cases) {
             if (agrandie && c.id == *agrandie) {
@@ -252,7 +260,8 @@ void Choregraphe::empiler(const QStringList &cartes, const ColumnGeometry &geome
             return geo.cardOrder.value(a, 0) < geo.cardOrder.value(b, 0);
         });
     const QString forge = QLatin1StringView(forgeMissionCardId);
-    if (valeurOu<std::optional<SourcesCanvas::CarteForge>>(sources.forgeMissionCard, std::nullopt) &&
+    if (SourcesCanvas::lire<std::optional<SourcesCanvas::CarteForge>>(sources.forgeMissionCard,
+                                                                      std::nullopt) &&
         cartes.contains(forge)) {
         for (QStringList &colonne : ordre)
             colonne.removeAll(forge);
@@ -446,37 +455,10 @@ void Choregraphe::poserSansDeranger(const QString &id)
     const PlanFenetres plan = fenetres.planPour(int(ids.size()));
     const QRectF zone(20, hautColonnes, std::max(std::max(m_viewport.width(), 400.0) - 20 - 12, 240.0),
                       std::max(std::max(m_viewport.height(), 300.0) - hautColonnes - basReserve, 180.0));
-    const QList<QRectF> rects = FenetreLayout::rectsLibres(zone, obstacles);
-    std::optional<QRectF> choisi;
-    for (const QRectF &r : rects)
-        if (r.width() >= FenetreLayout::plancherLargeur && r.height() >= FenetreLayout::plancherHauteur) {
-            choisi = r;
-            break;
-        }
-    if (!choisi)
-        for (const QRectF &r : rects)
-            if (r.right() >= zone.right() - 0.5 && r.bottom() >= zone.bottom() - 0.5) {
-                choisi = r;
-                break;
-            }
-    const QRectF cadre = choisi.value_or(FenetreLayout::panAccole(zone, obstacles));
-    const QRectF pleine(cadre.topLeft(), QSizeF(std::max(cadre.width(), FenetreLayout::plancherLargeur),
-                                                std::max(cadre.height(), FenetreLayout::plancherHauteur)));
-    QList<FenetreLayout::Case> cases;
-    switch (plan) {
-    case PlanFenetres::Grille:
-        cases = FenetreLayout::rangerGrille({id}, cadre);
-        break;
-    case PlanFenetres::Colonnes:
-        cases = FenetreLayout::rangerColonnes({id}, cadre);
-        break;
-    case PlanFenetres::Scene:
-        cases = FenetreLayout::rangerScene({id}, cadre, pleine);
-        break;
-    case PlanFenetres::PreviewAgents:
-        cases = FenetreLayout::rangerApercuAgents({id}, cadre, pleine, std::nullopt);
-        break;
-    }
+    const QRectF cadre = choisirCadre(zone, obstacles, [](const QRectF &r) {
+        return r.width() >= FenetreLayout::plancherLargeur && r.height() >= FenetreLayout::plancherHauteur;
+    });
+    const QList<FenetreLayout::Case> cases = ranger(plan, {id}, cadre, std::nullopt);
     if (cases.isEmpty())
         return;
     geo.setPosition(id, cases.first().centre);
@@ -563,27 +545,27 @@ void Choregraphe::enrolerLesNoeuds()
         for (auto it = ids.crbegin(); it != ids.crend(); ++it)
             ajouter(prefixe + *it);
     };
-    for (const QString &id : valeurOu<QStringList>(sources.cartesChat, {}))
+    for (const QString &id : SourcesCanvas::lire<QStringList>(sources.cartesChat, {}))
         ajouter(id);
-    for (const QString &id : valeurOu<QStringList>(sources.cartesHeadless, {}))
+    for (const QString &id : SourcesCanvas::lire<QStringList>(sources.cartesHeadless, {}))
         ajouter(id);
-    for (const QString &id : valeurOu<QStringList>(sources.missions, {}))
+    for (const QString &id : SourcesCanvas::lire<QStringList>(sources.missions, {}))
         ajouter(QStringLiteral("mission.") + id);
     for (const FenetreDoc &d : m_app.fenetres().docs())
         ajouter(d.docId, d.rang);
     const QList<NoteItem> &notes = m_app.notes();
     for (auto it = notes.crbegin(); it != notes.crend(); ++it)
         ajouter(QStringLiteral("note.") + it->id);
-    depuisLaFin(valeurOu<QStringList>(sources.memoireCards, {}), QStringLiteral("mem."));
-    if (valeurOu<bool>(sources.pageReading, false))
+    depuisLaFin(SourcesCanvas::lire<QStringList>(sources.memoireCards, {}), QStringLiteral("mem."));
+    if (SourcesCanvas::lire<bool>(sources.pageReading, false))
         ajouter(QStringLiteral("card.pagereading"));
-    depuisLaFin(valeurOu<QStringList>(sources.toolResults, {}), QStringLiteral("tool."));
-    depuisLaFin(valeurOu<QStringList>(sources.classeurCards, {}), QStringLiteral("classeur."));
-    depuisLaFin(valeurOu<QStringList>(sources.generativeCards, {}), QStringLiteral("gen."));
-    if (valeurOu<bool>(sources.souteVisible, false))
+    depuisLaFin(SourcesCanvas::lire<QStringList>(sources.toolResults, {}), QStringLiteral("tool."));
+    depuisLaFin(SourcesCanvas::lire<QStringList>(sources.classeurCards, {}), QStringLiteral("classeur."));
+    depuisLaFin(SourcesCanvas::lire<QStringList>(sources.generativeCards, {}), QStringLiteral("gen."));
+    if (SourcesCanvas::lire<bool>(sources.souteVisible, false))
         ajouter(QStringLiteral("card.soute"));
     const bool desCartes = !candidats.isEmpty();
-    const int jobs = valeurOu<int>(sources.jobs, 0);
+    const int jobs = SourcesCanvas::lire<int>(sources.jobs, 0);
     if (jobs > 0)
         ajouter(QStringLiteral("card.jobs"));
 
@@ -630,7 +612,7 @@ void Choregraphe::enrolerLesNoeuds()
 
 QStringList Choregraphe::choreoVisibleCardIds() const
 {
-    if (valeurOu<std::optional<SourcesCanvas::CarteForge>>(sources.forgeMissionCard, std::nullopt))
+    if (SourcesCanvas::lire<std::optional<SourcesCanvas::CarteForge>>(sources.forgeMissionCard, std::nullopt))
         return {QString::fromLatin1(forgeMissionCardId)};
     return {};
 }
@@ -683,7 +665,8 @@ QSizeF Choregraphe::choreoWorldSize(const QString &id) const
 {
     const LayoutStore &geo = m_app.geo();
     if (id == QLatin1StringView(clarifyCardId)) {
-        if (const auto champs = valeurOu<std::optional<QList<bool>>>(sources.pendingForm, std::nullopt))
+        if (const auto champs =
+                SourcesCanvas::lire<std::optional<QList<bool>>>(sources.pendingForm, std::nullopt))
             return {360, TaillesCartes::clarifyFormHeight(*champs)};
     }
     if (id.startsWith(QLatin1StringView("gen."))) {
@@ -702,7 +685,8 @@ QSizeF Choregraphe::choreoWorldSize(const QString &id) const
 QList<QRectF> Choregraphe::rectsDessins() const
 {
     QList<QRectF> cadres;
-    for (const SourcesCanvas::Forme &f : valeurOu<QList<SourcesCanvas::Forme>>(sources.formesDessin, {})) {
+    for (const SourcesCanvas::Forme &f :
+         SourcesCanvas::lire<QList<SourcesCanvas::Forme>>(sources.formesDessin, {})) {
         if (f.points.isEmpty()) {
             cadres.append(QRectF());
             continue;

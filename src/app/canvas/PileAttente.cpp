@@ -8,39 +8,30 @@
 
 #include <algorithm>
 
-namespace {
-
-template <typename T> T valeurOu(const std::function<T()> &source, T defaut)
-{
-    return source ? source() : defaut;
-}
-
-} // namespace
-
 namespace PileAttente {
 
 QList<SurfaceAttente> attentes(const SourcesCanvas &s)
 {
     QList<SurfaceAttente> liste;
-    if (valeurOu<bool>(s.pendingTool, false))
+    if (SourcesCanvas::lire<bool>(s.pendingTool, false))
         liste.append({"card.mcp.pending", L(QStringLiteral("Feu vert requis")), "hand.raised.fill", true});
-    if (valeurOu<bool>(s.pendingPageAction, false))
+    if (SourcesCanvas::lire<bool>(s.pendingPageAction, false))
         liste.append({"card.page.pending", L(QStringLiteral("Action de page")), "cursorarrow.rays", true});
-    if (valeurOu<std::optional<QList<bool>>>(s.pendingForm, std::nullopt))
+    if (SourcesCanvas::lire<std::optional<QList<bool>>>(s.pendingForm, std::nullopt))
         liste.append({"card.clarify", L(QStringLiteral("Une question vous attend")),
                       "questionmark.bubble.fill", true});
-    if (const int n = valeurOu<int>(s.approbations, 0); n >= 1)
+    if (const int n = SourcesCanvas::lire<int>(s.approbations, 0); n >= 1)
         liste.append(
             {"card.approbations",
              n == 1 ? L(QStringLiteral("1 approbation")) : Lf(QStringLiteral("%lld approbations"), qint64(n)),
              "checkmark.shield.fill", true});
-    if (valeurOu<std::optional<int>>(s.rapportNuit, std::nullopt))
+    if (SourcesCanvas::lire<std::optional<int>>(s.rapportNuit, std::nullopt))
         liste.append(
             {"card.veille.rapport", L(QStringLiteral("Retour de veille")), "moon.stars.fill", false});
-    if (const auto taches = valeurOu<SourcesCanvas::TachesPorte>(s.tachesPorte, {});
+    if (const auto taches = SourcesCanvas::lire<SourcesCanvas::TachesPorte>(s.tachesPorte, {});
         !taches.masque && taches.nombre >= 1)
         liste.append({"noeud-taches", NoeudTaches::compte(taches.nombre), "checklist", false});
-    if (valeurOu<bool>(s.capacitesVisible, false))
+    if (SourcesCanvas::lire<bool>(s.capacitesVisible, false))
         liste.append({"card.capacites", L(QStringLiteral("Capacités")), "sparkles", false});
     return liste;
 }

@@ -17,6 +17,12 @@
 // hooks; a hook left unset gives nothing (no card, no shape, closed panel), and an action
 // left unset does nothing.
 struct SourcesCanvas {
+    // The hook's answer, or `defaut` while nobody filled it.
+    template <typename T> static T lire(const std::function<T()> &hook, T defaut)
+    {
+        return hook ? hook() : std::move(defaut);
+    }
+
     // ---- Card sources, each in its own store's order ----
     std::function<QStringList()> cartesChat;      // node ids of the remote agent's chat cards
     std::function<QStringList()> cartesHeadless;  // node ids of the headless run cards

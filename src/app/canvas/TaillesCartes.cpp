@@ -17,11 +17,6 @@ double auMoinsUn(int n)
     return std::max(n, 1);
 }
 
-template <typename T> T valeurOu(const std::function<T()> &source, T defaut)
-{
-    return source ? source() : defaut;
-}
-
 QSizeF carteOutil(const SourcesCanvas &s, const QString &id)
 {
     const auto modele = s.carteOutil ? s.carteOutil(id.mid(5)) : std::nullopt;
@@ -34,7 +29,8 @@ QSizeF carteOutil(const SourcesCanvas &s, const QString &id)
 
 double carteForge(const SourcesCanvas &s)
 {
-    const auto forge = valeurOu<std::optional<SourcesCanvas::CarteForge>>(s.forgeMissionCard, std::nullopt);
+    const auto forge =
+        SourcesCanvas::lire<std::optional<SourcesCanvas::CarteForge>>(s.forgeMissionCard, std::nullopt);
     if (!forge)
         return 280;
     switch (forge->etat) {
@@ -89,7 +85,7 @@ QSizeF defaultSize(const AppState &app, const QString &id)
     if (commence("gen."))
         return {430, 380};
     if (egal("card.jobs"))
-        return {380, std::min(54 * auMoinsUn(valeurOu<int>(s.jobs, 0)) + 80, 360.0)};
+        return {380, std::min(54 * auMoinsUn(SourcesCanvas::lire<int>(s.jobs, 0)) + 80, 360.0)};
     if (commence("tool."))
         return carteOutil(s, id);
     if (commence("agent."))
@@ -103,23 +99,23 @@ QSizeF defaultSize(const AppState &app, const QString &id)
     if (egal("card.mcp.pending"))
         return {360, 250};
     if (egal(Choregraphe::clarifyCardId)) {
-        const auto champs = valeurOu<std::optional<QList<bool>>>(s.pendingForm, std::nullopt);
+        const auto champs = SourcesCanvas::lire<std::optional<QList<bool>>>(s.pendingForm, std::nullopt);
         return {360, champs ? clarifyFormHeight(*champs) : 260};
     }
     if (egal(Choregraphe::forgeMissionCardId))
         return {360, carteForge(s)};
     if (egal("card.approbations"))
-        return {380, std::min(46 * auMoinsUn(valeurOu<int>(s.approbations, 0)) + 96, 420.0)};
+        return {380, std::min(46 * auMoinsUn(SourcesCanvas::lire<int>(s.approbations, 0)) + 96, 420.0)};
     if (egal("card.veille.rapport")) {
-        const int n = valeurOu<std::optional<int>>(s.rapportNuit, std::nullopt).value_or(0);
+        const int n = SourcesCanvas::lire<std::optional<int>>(s.rapportNuit, std::nullopt).value_or(0);
         return {380, std::min(34 * auMoinsUn(n) + 150, 400.0)};
     }
     if (egal("card.relais")) {
-        const SourcesCanvas::Relais r = valeurOu<SourcesCanvas::Relais>(s.relais, {});
+        const SourcesCanvas::Relais r = SourcesCanvas::lire<SourcesCanvas::Relais>(s.relais, {});
         return {380, std::min(34 * auMoinsUn(r.armes + std::min(r.autres, 4)) + 72, 320.0)};
     }
     if (egal("noeud-taches")) {
-        const int n = valeurOu<SourcesCanvas::TachesPorte>(s.tachesPorte, {}).nombre;
+        const int n = SourcesCanvas::lire<SourcesCanvas::TachesPorte>(s.tachesPorte, {}).nombre;
         return {360, std::min(42 * auMoinsUn(n) + 64, 430.0)};
     }
     if (egal("card.page.pending"))
