@@ -20,6 +20,10 @@
 #include <optional>
 
 class AgentFeedStore;
+struct AmeFichiers;
+class BrainRouter;
+class ModeleStatutsCerveaux;
+class RateLimiter;
 class CascadeEchap;
 class Choregraphe;
 class EntreeDemandes;
@@ -36,6 +40,7 @@ class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
+Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
 Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
@@ -57,6 +62,7 @@ class AppState : public QObject {
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
+    Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -77,6 +83,7 @@ public:
         std::unique_ptr<Horloge> horloge{};     // wall time when left out
         std::unique_ptr<SortieParole> parole{}; // a ParoleJournal when left out
         std::function<QString()> dossierEtat{}; // the state directory when left out
+        RateLimiter *limiteur = nullptr;          // the process's shared one when left out
     };
 
     AppState();
@@ -102,6 +109,13 @@ public:
     SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
     // The one cache of the agents' hook statuses, shared by every reader.
     StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+    // The one way to a language model, the brains' status rows and the crew's soul files.
+    BrainRouter &brain() const { return *brain_; }
+    ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
+    const AmeFichiers &ame() const { return *ame_; }
+    void refreshBrainStatuses();
+    void setBrainChoice(const QString &choix);
+    void refreshIntegrations();
 
     // The state directory this state keeps its files in.
     QString dossierEtat() const { return dossierEtat_(); }
@@ -193,6 +207,7 @@ private:
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
+    ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -220,6 +235,9 @@ private:
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
     std::unique_ptr<Choregraphe> choregraphe_;
+    std::unique_ptr<BrainRouter> brain_;
+    std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;
+    std::unique_ptr<AmeFichiers> ame_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
     std::unique_ptr<Echeance> sceneDefocusTask;
