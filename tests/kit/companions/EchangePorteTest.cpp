@@ -21,7 +21,8 @@ EchangePorte::Coffre posterEnFond(const QUrl &url, const QByteArray &corps, std:
         QThread::create([&] { coffre = EchangePorte::poster(url, QStringLiteral("jeton"), corps, delai); }));
     QSignalSpy fini(fil.get(), &QThread::finished);
     fil->start();
-    EXPECT_TRUE(fini.wait(15000));
+    // The thread may be done before the wait begins, which would then wait for a second end.
+    EXPECT_TRUE(fini.count() > 0 || fini.wait(15000));
     return coffre;
 }
 
@@ -147,7 +148,7 @@ TEST(EchangePorte, AnAnswerPastTheBoundIsNotKept)
         }));
         QSignalSpy fini(fil.get(), &QThread::finished);
         fil->start();
-        ASSERT_TRUE(fini.wait(15000));
+        ASSERT_TRUE(fini.count() > 0 || fini.wait(15000));
         EXPECT_EQ(coffre, trop);
     }
     EXPECT_EQ(EchangePorte::messageTropGrande(), QStringLiteral("La réponse de la porte dépasse 16 Mio : elle n'est pas lue."));
@@ -165,8 +166,8 @@ TEST(EchangePorte, ACancelledExchangeReturnsAtOnceWithNothing)
     QSignalSpy fini(fil.get(), &QThread::finished);
     fil->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return porte.requetes().size() == 1; }, 5000));
-    EXPECT_FALSE(fini.wait(100));
+    EXPECT_FALSE(fini.count() > 0 || fini.wait(100));
     annulation.annuler();
-    ASSERT_TRUE(fini.wait(5000));
+    ASSERT_TRUE(fini.count() > 0 || fini.wait(5000));
     EXPECT_EQ(coffre, EchangePorte::Coffre{});
 }
