@@ -1,5 +1,10 @@
 #include "state/AppState.h"
 
+#include "brains/AmeFichiers.h"
+#include "brains/BrainRouter.h"
+#include "brains/CerveauxCockpit.h"
+#include "brains/ModeleStatutsCerveaux.h"
+#include "brains/RateLimiter.h"
 #include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
@@ -26,6 +31,8 @@
 #include "windows/FenetresStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QUuid>
 #include <QVariantMap>
@@ -71,6 +78,10 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
+    brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
+                                           options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
+    brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
+    ame_ = std::make_unique<AmeFichiers>(AmeFichiers{QDir::homePath() + QStringLiteral("/brelvo")});
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -90,8 +101,11 @@ AppState::AppState(Options options) : headless(options.headless)
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    CerveauxCockpit::brancher(*this);
     installerObservateurs();
     startVisibilityObservers();
+    // After launch, on a later turn of the event loop.
+    QTimer::singleShot(0, this, [this] { refreshIntegrations(); });
 }
 
 AppState::~AppState()
@@ -354,6 +368,21 @@ bool AppState::cancelCurrent()
     if (const auto toast = CascadeEchap::toast(*etape))
         showToast(L(*toast));
     return true;
+}
+
+// ---- Brains ----
+
+void AppState::refreshBrainStatuses()
+{
+    CerveauxCockpit::refreshBrainStatuses(*this);
+}
+void AppState::setBrainChoice(const QString &choix)
+{
+    CerveauxCockpit::setBrainChoice(*this, choix);
+}
+void AppState::refreshIntegrations()
+{
+    CerveauxCockpit::refreshIntegrations(*this);
 }
 
 // ---- Voice snapshot ----

@@ -20,6 +20,10 @@
 #include <optional>
 
 class AgentFeedStore;
+struct AmeFichiers;
+class BrainRouter;
+class ModeleStatutsCerveaux;
+class RateLimiter;
 class CascadeEchap;
 class EntreeDemandes;
 class FileApprobations;
@@ -39,6 +43,7 @@ class VoiceStore;
 
 Q_MOC_INCLUDE("missions/FileApprobations.h")
 Q_MOC_INCLUDE("missions/MissionStore.h")
+Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
@@ -60,6 +65,7 @@ class AppState : public QObject {
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
     Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
     Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
+    Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -80,6 +86,7 @@ public:
         std::unique_ptr<Horloge> horloge{};     // wall time when left out
         std::unique_ptr<SortieParole> parole{}; // a ParoleJournal when left out
         std::function<QString()> dossierEtat{}; // the state directory when left out
+        RateLimiter *limiteur = nullptr;          // the process's shared one when left out
     };
 
     AppState();
@@ -106,6 +113,13 @@ public:
     SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
     // The one cache of the agents' hook statuses, shared by every reader.
     StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+    // The one way to a language model, the brains' status rows and the crew's soul files.
+    BrainRouter &brain() const { return *brain_; }
+    ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
+    const AmeFichiers &ame() const { return *ame_; }
+    void refreshBrainStatuses();
+    void setBrainChoice(const QString &choix);
+    void refreshIntegrations();
 
     // The state directory this state keeps its files in.
     QString dossierEtat() const { return dossierEtat_(); }
@@ -196,6 +210,7 @@ private:
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
     MissionStore *missionStorePtr() const { return missionStore_.get(); }
     FileApprobations *approbationsPtr() const { return approbations_.get(); }
+    ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -224,6 +239,9 @@ private:
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
+    std::unique_ptr<BrainRouter> brain_;
+    std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;
+    std::unique_ptr<AmeFichiers> ame_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
     std::unique_ptr<Echeance> sceneDefocusTask;
