@@ -25,6 +25,7 @@ class BrainRouter;
 class ModeleStatutsCerveaux;
 class RateLimiter;
 class CascadeEchap;
+class Choregraphe;
 class EntreeDemandes;
 class FileApprobations;
 class FenetresStore;
@@ -44,6 +45,7 @@ class VoiceStore;
 Q_MOC_INCLUDE("missions/FileApprobations.h")
 Q_MOC_INCLUDE("missions/MissionStore.h")
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
+Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
@@ -59,6 +61,7 @@ class AppState : public QObject {
     Q_PROPERTY(LayoutStore *geo READ geoPtr CONSTANT)
     Q_PROPERTY(HudStore *hud READ hudPtr CONSTANT)
     Q_PROPERTY(FenetresStore *fenetres READ fenetresPtr CONSTANT)
+    Q_PROPERTY(Choregraphe *choregraphe READ choregraphePtr CONSTANT)
     Q_PROPERTY(AgentFeedStore *agentFeed READ agentFeedPtr CONSTANT)
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
@@ -97,6 +100,8 @@ public:
     LayoutStore &geo() const { return *geo_; }
     HudStore &hud() const { return *hud_; }
     FenetresStore &fenetres() const { return *fenetres_; }
+    // The canvas layout: the pass, its requests, pins, births and the layout's memory.
+    Choregraphe &choregraphe() const { return *choregraphe_; }
     AgentFeedStore &agentFeed() const { return *agentFeed_; }
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
@@ -141,6 +146,10 @@ public:
     void routeRealtimeVerdict(bool oui);
     void noteRealtimeError(const QString &message);
     bool cancelCurrent();
+
+    // The layout pass of the canvas, and a coalesced request for one.
+    void choreograph(const QString &reason, bool animated = true, bool full = false);
+    void demanderRangement(const QString &reason);
 
     // The canvas scene; any change cancels a pending return to the overview.
     const CanvasScene &scene() const { return scene_; }
@@ -197,13 +206,12 @@ signals:
     void sceneChanged();
     void notesChanged();
     void etiquettesChanged();
-    // A layout pass is wanted; the canvas carries it out.
-    void choreographDemande(const QString &raison, bool anime, bool complet);
 
 private:
     LayoutStore *geoPtr() const { return geo_.get(); }
     HudStore *hudPtr() const { return hud_.get(); }
     FenetresStore *fenetresPtr() const { return fenetres_.get(); }
+    Choregraphe *choregraphePtr() const { return choregraphe_.get(); }
     AgentFeedStore *agentFeedPtr() const { return agentFeed_.get(); }
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
@@ -239,6 +247,7 @@ private:
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
+    std::unique_ptr<Choregraphe> choregraphe_;
     std::unique_ptr<BrainRouter> brain_;
     std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;
     std::unique_ptr<AmeFichiers> ame_;
