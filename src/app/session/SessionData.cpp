@@ -179,7 +179,7 @@ QByteArray SessionData::versJson() const
     if (nightLog)
         o.insert(QStringLiteral("nightLog"), *nightLog);
     if (missions)
-        o.insert(QStringLiteral("missions"), *missions);
+        o.insert(QStringLiteral("missions"), tableauDe(*missions));
     if (jobs)
         o.insert(QStringLiteral("jobs"), *jobs);
     if (relais)
@@ -225,7 +225,9 @@ std::optional<SessionData> SessionData::lire(const QByteArray &octets, bool *pro
         d.nightLog = nuit.toObject();
     else if (!absent(nuit))
         net = false;
-    d.missions = objets(o.value(QStringLiteral("missions")), net);
+    const QDateTime lecture = QDateTime::currentDateTimeUtc();
+    d.missions = liste<Mission>(o.value(QStringLiteral("missions")), net,
+                                [&net, &lecture](const QJsonValue &e) { return Mission::depuisJson(e, lecture, &net); });
     d.jobs = objets(o.value(QStringLiteral("jobs")), net);
     d.relais = objets(o.value(QStringLiteral("relais")), net);
     d.scenes = objets(o.value(QStringLiteral("scenes")), net);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "missions/Mission.h"
 #include "session/ChatHermesDTO.h"
 #include "shell/NoteItem.h"
 
@@ -15,9 +16,9 @@
 
 // What of the cockpit outlives one launch: the content of "session.json".
 //
-// Records owned by subsystems that read them back themselves (night log, missions, jobs,
-// relays, scenes, the MCP calls of a card) are carried as their JSON objects, untouched, so
-// a file always keeps them whole until their owner reads them.
+// Records owned by subsystems that read them back themselves (night log, jobs, relays,
+// scenes, the MCP calls of a card) are carried as their JSON objects, untouched, so a file
+// always keeps them whole until their owner reads them.
 struct SessionData {
     struct HistoryDTO {
         QString glyph{};
@@ -53,7 +54,7 @@ struct SessionData {
     std::optional<QMap<QString, QString>> etiquettes{}; // a name → the id of the window it names
     std::optional<QList<GenCardDTO>> genCards{};
     std::optional<QJsonObject> nightLog{};
-    std::optional<QJsonArray> missions{};
+    std::optional<QList<Mission>> missions{};
     std::optional<QJsonArray> jobs{};
     std::optional<QJsonArray> relais{};
     std::optional<QJsonArray> scenes{};

@@ -63,7 +63,8 @@ TEST(SessionData, BadElementsAreDroppedOneByOneAndTheFileIsMarkedUnclean)
     EXPECT_EQ(lu->etiquettes,
               (QMap<QString, QString>{{QStringLiteral("le chef"), QStringLiteral("agent.chef")}}));
     ASSERT_TRUE(lu->missions);
-    EXPECT_EQ(lu->missions->size(), 1);
+    ASSERT_EQ(lu->missions->size(), 1);
+    EXPECT_EQ(lu->missions->first().titre, QStringLiteral("ranger"));
     ASSERT_TRUE(lu->chatsHermes);
     EXPECT_EQ(*lu->chatsHermes, QList<ChatHermesDTO>{ChatHermesDTO{.nom = QStringLiteral("Ridaru")}});
     EXPECT_EQ(lu->sceneActive, QStringLiteral("S1"));
@@ -205,7 +206,9 @@ TEST(SessionData, WhatIsWrittenReadsBackEqual)
          .rowMapsJSON = QStringLiteral("{}"),
          .lastRefreshedAt = utc(2026, 2, 3)}};
     d.nightLog = QJsonObject{{QStringLiteral("start"), 800000000.0}};
-    d.missions = QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("M")}}};
+    d.missions = QList<Mission>{Mission::nouvelle(QStringLiteral("t"), QStringLiteral("d"),
+                                                  {TacheCrew::nouvelle(QStringLiteral("a"))}, {},
+                                                  QStringLiteral("M"), utc(2026, 2, 4))};
     d.jobs = QJsonArray{};
     d.relais = QJsonArray{};
     d.scenes = QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("S")}}};
