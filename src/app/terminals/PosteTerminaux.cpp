@@ -30,23 +30,6 @@ PosteTerminaux::~PosteTerminaux()
 
 void PosteTerminaux::installerCrochetsParDefaut()
 {
-    // Without the canvas's layout pass, births and layout requests are announced to whoever
-    // lays the canvas out.
-    crochets.naitreDansLaGrille = [this](const QString &, const QString &raison,
-                                         const std::function<void()> &enregistrer,
-                                         const std::function<void()> &paraitre) {
-        enregistrer();
-        emit m_app.choreographDemande(raison, true, false);
-        paraitre();
-    };
-    crochets.choreograph = [this](const QString &raison) { emit m_app.choreographDemande(raison, true, false); };
-    crochets.demanderRangement = crochets.choreograph;
-    crochets.oublierEpingle = [](const QString &) {};
-    crochets.rangerAgrandissementOrphelin = [this] {
-        FenetresStore &f = m_app.fenetres();
-        if (f.agrandieId() && !f.idsOrdonnes().contains(*f.agrandieId()))
-            f.setAgrandieId(std::nullopt);
-    };
     crochets.allerAuDossier = [](const QString &) {};
     crochets.attacherTerminalALaScene = [](const QString &, const std::optional<QString> &) {};
     crochets.detacherTerminalDesScenes = [](const QString &) {};

@@ -3,9 +3,11 @@
 #include "SurfaceScriptee.h"
 
 #include "app/door/PorteApplication.h"
+#include "canvas/Choregraphe.h"
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
 #include "kit/shim/OuvertureRoutee.h"
+#include "scenes/LayoutStore.h"
 #include "terminals/EnvTerminal.h"
 #include "state/HudStore.h"
 #include "terminals/SondeTmux.h"
@@ -241,6 +243,12 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
         ids.push_back(ouvrirClaude());
     passer(400);
     ASSERT_EQ(surfaces.size(), 4);
+    // Each one was born on the canvas: ranked, placed, and counted as a birth for the gaze.
+    for (const QString &id : ids) {
+        EXPECT_TRUE(etat->fenetres().rangs().contains(id)) << id.toStdString();
+        EXPECT_TRUE(etat->geo().positions().contains(id)) << id.toStdString();
+        EXPECT_TRUE(etat->choregraphe().naissances.contains(id)) << id.toStdString();
+    }
     const auto lances = [&] {
         int n = 0;
         for (const auto &s : surfaces)
