@@ -89,8 +89,10 @@ public:
         adresse.sin_family = AF_INET;
         adresse.sin_port = htons(port);
         adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connecte = ::connect(m_fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) == 0;
+        // Timed from before connect: the door may accept (and start its deadline) before a
+        // busy machine hands connect's return back to this thread.
         m_debut = std::chrono::steady_clock::now();
+        m_connecte = ::connect(m_fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) == 0;
         m_fil = std::thread([this, entete = std::move(entete), goutte = std::move(goutte), pause] {
             if (!m_connecte)
                 return;
