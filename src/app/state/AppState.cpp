@@ -3,6 +3,7 @@
 #include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
+#include "mcp/CockpitMCP.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -25,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QUuid>
 #include <QVariantMap>
 #include <QWindow>
@@ -86,12 +88,19 @@ AppState::AppState(Options options) : headless(options.headless)
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     installerObservateurs();
     startVisibilityObservers();
+    // One pass of the event loop after launch, the MCP servers start; never in demo mode.
+    QTimer::singleShot(0, this, [this] {
+        if (!demoSeed)
+            mcpCockpit_->startMCP();
+    });
 }
 
 AppState::~AppState()
 {
+    mcpCockpit_.reset();
     terminaison_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
@@ -350,6 +359,11 @@ bool AppState::cancelCurrent()
     if (const auto toast = CascadeEchap::toast(*etape))
         showToast(L(*toast));
     return true;
+}
+
+MCPManager &AppState::mcp() const
+{
+    return mcpCockpit_->mcp();
 }
 
 // ---- Voice snapshot ----

@@ -21,10 +21,12 @@
 
 class AgentFeedStore;
 class CascadeEchap;
+class CockpitMCP;
 class EntreeDemandes;
 class FenetresStore;
 class HudStore;
 class LayoutStore;
+class MCPManager;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -35,6 +37,7 @@ class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
+Q_MOC_INCLUDE("mcp/CockpitMCP.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
@@ -54,6 +57,7 @@ class AppState : public QObject {
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
+    Q_PROPERTY(CockpitMCP *mcpCockpit READ mcpCockpitPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -97,6 +101,9 @@ public:
     SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
     // The one cache of the agents' hook statuses, shared by every reader.
     StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+    // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
+    MCPManager &mcp() const;
+    CockpitMCP &mcpCockpit() const { return *mcpCockpit_; }
 
     // The state directory this state keeps its files in.
     QString dossierEtat() const { return dossierEtat_(); }
@@ -185,6 +192,7 @@ private:
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
+    CockpitMCP *mcpCockpitPtr() const { return mcpCockpit_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -211,6 +219,7 @@ private:
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
+    std::unique_ptr<CockpitMCP> mcpCockpit_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
     std::unique_ptr<Echeance> sceneDefocusTask;
