@@ -3,6 +3,8 @@
 #include "mcp/MCPHumanize.h"
 #include "mcp/MCPRunner.h"
 #include "mcp/ToolResultsModel.h"
+#include "brains/BrainRouter.h"
+#include "canvas/Choregraphe.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
@@ -72,6 +74,23 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
         }
         return suivant && suivant(oui);
     };
+    // The brains' cascade writes the repairs and the summaries.
+    QPointer<AppState> etat(&app);
+    cerveau.disponible = [etat] {
+        if (!etat)
+            return false;
+        const QList<BrainPtr> &cerveaux = etat->brain().brains();
+        return std::any_of(cerveaux.begin(), cerveaux.end(), [](const BrainPtr &b) { return b->isAvailable(); });
+    };
+    cerveau.completer = [etat](QString prompt, double timeout, BrainTask task) -> QCoro::Task<std::optional<QString>> {
+        if (!etat)
+            co_return std::nullopt;
+        const std::optional<QString> langue;
+        const BrainRouter::ResultatServi servi = co_await etat->brain().completeServed(prompt, timeout, task, langue);
+        if (!servi)
+            co_return std::nullopt;
+        co_return servi->text;
+    };
     // No server outlives the cockpit: each group is ended, killed after a grace, reaped.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -103,7 +122,7 @@ void CockpitMCP::startMCP()
             [moi] {
                 if (!moi)
                     return;
-                moi->reloadMCP();
+                moi->app.refreshIntegrations();
                 moi->app.showToast(L(QStringLiteral("Connexions rechargées")));
             },
             Qt::QueuedConnection);
@@ -180,7 +199,7 @@ void CockpitMCP::requestGreenLight(PendingToolCall call)
     const QString annonce = Lf(QStringLiteral("Feu vert requis : %@. Vas-y pour exécuter, Annuler sinon."), cible);
     if (!annonce.isEmpty())
         emit app.hud().annonce(annonce);
-    emit app.choreographDemande(QStringLiteral("mcp-pending"), true, false);
+    app.choreograph(QStringLiteral("mcp-pending"), true, false);
     if (app.veilleuse()) {
         const QString ligne = Lf(QStringLiteral("Feu vert préparé (en attente jusqu'au réveil) : %@"), q);
         if (noterNuit)
@@ -196,7 +215,7 @@ void CockpitMCP::confirmPendingTool()
     const PendingToolCall call = *std::exchange(m_pending, std::nullopt);
     emit pendingToolChanged();
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Feu vert donné : %@"), call.tool.id()));
-    emit app.choreographDemande(QStringLiteral("mcp-confirmed"), true, false);
+    app.choreograph(QStringLiteral("mcp-confirmed"), true, false);
     const QPointer<CockpitMCP> moi(this);
     [](QPointer<CockpitMCP> moi, AppState *etat, PendingToolCall call) -> QCoro::Task<> {
         co_await MCPRunner(*etat).execute(call.tool, call.argsJSON, call.requestText, call.intent);
@@ -216,7 +235,7 @@ void CockpitMCP::cancelPendingTool()
     const QString phrase = call.requestText.trimmed();
     if (noterBench && !phrase.isEmpty())
         noterBench({phrase, call.intent, call.tool.id(), call.argsJSON, QStringLiteral("greenLightCancelled"), std::nullopt});
-    emit app.choreographDemande(QStringLiteral("mcp-cancelled"), true, false);
+    app.choreograph(QStringLiteral("mcp-cancelled"), true, false);
     if (abandonDeferredChain)
         abandonDeferredChain(QStringLiteral("feu vert annulé"));
 }
@@ -239,9 +258,8 @@ QVariantMap CockpitMCP::pendingPourVue() const
 void CockpitMCP::addToolResult(ToolResultCardModel carte)
 {
     for (const ToolResultCardModel &sortie : m_resultats->ajouter(std::move(carte)))
-        if (oublierLeNoeud)
-            oublierLeNoeud(idCarte(sortie.id));
-    emit app.choreographDemande(QStringLiteral("tool-result"), true, false);
+        app.choregraphe().oublierLeNoeud(idCarte(sortie.id));
+    app.choreograph(QStringLiteral("tool-result"), true, false);
 }
 
 void CockpitMCP::setToolResultSummary(const QUuid &id, const QString &summary)
@@ -253,7 +271,6 @@ void CockpitMCP::removeToolResult(const QUuid &id)
 {
     if (!m_resultats->retirer(id))
         return;
-    if (oublierLeNoeud)
-        oublierLeNoeud(idCarte(id));
-    emit app.choreographDemande(QStringLiteral("tool-result-close"), true, false);
+    app.choregraphe().oublierLeNoeud(idCarte(id));
+    app.choreograph(QStringLiteral("tool-result-close"), true, false);
 }

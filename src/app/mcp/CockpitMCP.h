@@ -53,7 +53,7 @@ public:
     void setToolResultSummary(const QUuid &id, const QString &summary);
     void removeToolResult(const QUuid &id);
 
-    // The language model for argument repairs and result summaries.
+    // The language model for argument repairs and result summaries: the brains' cascade.
     struct Cerveau {
         std::function<bool()> disponible;
         std::function<QCoro::Task<std::optional<QString>>(QString prompt, double timeout, BrainTask task)> completer;
@@ -71,14 +71,13 @@ public:
     };
 
     // Hooks into what comes later: the approvals queue (and whether it takes green lights
-    // now), the orchestrator's chained requests, the bench, the canvas, the night log and
-    // the Slack hand-off (true when it takes the request over).
+    // now), the orchestrator's chained requests, the bench, the night log and the Slack
+    // hand-off (true when it takes the request over).
     std::function<void(const PendingToolCall &)> differerOutil;
     std::function<bool()> modeApprobationFile;
     std::function<void()> advanceChainIfClear;
     std::function<void(const QString &raison)> abandonDeferredChain;
     std::function<void(const GesteBench &)> noterBench;
-    std::function<void(const QString &idNoeud)> oublierLeNoeud;
     std::function<void(const QString &ligne)> noterNuit;
     std::function<QCoro::Task<bool>(MCPTool tool, QString argsJSON, QString requestText, std::optional<QString> intent)>
         reprendreSlack;

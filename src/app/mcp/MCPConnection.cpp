@@ -2,6 +2,7 @@
 
 #include "kit/door/PorteMCP.h"
 #include "kit/json/EcrivainJSON.h"
+#include "kit/voice/JSONVoix.h"
 #include "mcp/Promesse.h"
 
 #include <QFileInfo>
@@ -36,16 +37,6 @@ int millisecondes(double secondes)
     if (!std::isfinite(secondes) || secondes <= 0)
         return 0;
     return int(std::min(secondes * 1000.0, double(std::numeric_limits<int>::max())));
-}
-
-std::optional<qint64> idEntier(const QJsonValue &id)
-{
-    if (!id.isDouble())
-        return std::nullopt;
-    const double d = id.toDouble();
-    if (d != std::floor(d) || std::abs(d) > 9.0e15)
-        return std::nullopt;
-    return id.toInteger();
 }
 
 bool groupeExiste(qint64 groupe)
@@ -242,7 +233,7 @@ private:
                 envoyer(PorteMCP::resultat(objet.value(QStringLiteral("id")), {}));
             return;
         }
-        const auto id = idEntier(objet.value(QStringLiteral("id")));
+        const auto id = JSONVoix::entier(objet.value(QStringLiteral("id")));
         if (!id)
             return;
         auto a = prendre(*id);

@@ -2,6 +2,7 @@
 
 #include "brains/JSONExtract.h"
 #include "kit/json/EcrivainJSON.h"
+#include "kit/voice/JSONVoix.h"
 #include "kit/texte/OrdreTexte.h"
 
 #include <QJsonArray>
@@ -16,13 +17,7 @@
 
 namespace {
 
-std::optional<QJsonObject> objetJSON(const QString &texte)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(texte.toUtf8());
-    if (!doc.isObject())
-        return std::nullopt;
-    return doc.object();
-}
+using JSONVoix::objet;
 
 std::optional<QString> compact(const QJsonObject &objet)
 {
@@ -223,17 +218,17 @@ MCPManager::appeler(MCPTool tool, QString argsJSON, double timeout, std::optiona
     if (!m_connections.contains(tool.server))
         co_return std::unexpected(MCPError::notConnected(tool.server));
 
-    const QString normalise = compact(objetJSON(argsJSON).value_or(QJsonObject())).value_or(argsJSON);
+    const QString normalise = compact(objet(argsJSON).value_or(QJsonObject())).value_or(argsJSON);
     const std::optional<QString> aucuneErreur;
     const QString repare = co_await reparer(tool, normalise, requestText, aucuneErreur);
     if (!moi)
         co_return std::unexpected(MCPError::notConnected(tool.server));
-    const QString effectif = repare != normalise && objetJSON(repare) ? repare : normalise;
+    const QString effectif = repare != normalise && objet(repare) ? repare : normalise;
 
     Connexion connexion = m_connections.value(tool.server);
     if (!connexion)
         co_return std::unexpected(MCPError::notConnected(tool.server));
-    const auto premier = co_await connexion->call(tool.name, objetJSON(effectif).value_or(QJsonObject()), timeout);
+    const auto premier = co_await connexion->call(tool.name, objet(effectif).value_or(QJsonObject()), timeout);
     if (!moi || tool.policy != MCPToolPolicy::read)
         co_return premier;
 
@@ -247,12 +242,12 @@ MCPManager::appeler(MCPTool tool, QString argsJSON, double timeout, std::optiona
         co_return premier;
 
     const QString corrige = co_await reparer(tool, effectif, requestText, rejet);
-    if (!moi || corrige == effectif || !objetJSON(corrige))
+    if (!moi || corrige == effectif || !objet(corrige))
         co_return premier;
     connexion = m_connections.value(tool.server);
     if (!connexion)
         co_return premier;
-    const auto second = co_await connexion->call(tool.name, *objetJSON(corrige), timeout);
+    const auto second = co_await connexion->call(tool.name, *objet(corrige), timeout);
     if (second)
         co_return second;
     co_return premier;
@@ -271,10 +266,10 @@ QCoro::Task<QString> MCPManager::reparer(MCPTool tool, QString argsJSON, std::op
     const std::optional<QString> reponse = co_await cerveau(prompt);
     if (!reponse)
         co_return argsJSON;
-    const auto objet = JSONExtract::firstObject(*reponse);
-    if (!objet)
+    const auto trouve = JSONExtract::firstObject(*reponse);
+    if (!trouve)
         co_return argsJSON;
-    const auto candidat = compact(*objet);
+    const auto candidat = compact(*trouve);
     if (!candidat)
         co_return argsJSON;
     if (MCPSchemaCheck::verdict(tool.schemaJSON, *candidat).kind == MCPSchemaCheck::Verdict::Kind::invalid)
@@ -349,10 +344,10 @@ QString MCPManager::routingCatalogCompact(int maxTools) const
 
 QStringList MCPManager::requiredArgs(const QString &schema)
 {
-    const auto objet = objetJSON(schema);
-    if (!objet)
+    const auto lu = objet(schema);
+    if (!lu)
         return {};
-    const QJsonValue requis = objet->value(QStringLiteral("required"));
+    const QJsonValue requis = lu->value(QStringLiteral("required"));
     if (!requis.isArray())
         return {};
     QStringList noms;

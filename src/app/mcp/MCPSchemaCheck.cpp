@@ -1,5 +1,7 @@
 #include "mcp/MCPSchemaCheck.h"
 
+#include "kit/voice/JSONVoix.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,16 +12,8 @@ namespace MCPSchemaCheck {
 
 namespace {
 
-std::optional<QJsonObject> jsonObject(const QString &texte)
-{
-    const QString rogne = texte.trimmed();
-    if (rogne.isEmpty())
-        return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(rogne.toUtf8());
-    if (!doc.isObject())
-        return std::nullopt;
-    return doc.object();
-}
+// Surrounding white space is allowed; an empty text, bad JSON or another value is none.
+using JSONVoix::objet;
 
 bool isConstraining(const QJsonObject &schema)
 {
@@ -139,11 +133,11 @@ void collect(const QJsonObject &schema, const QJsonObject &args, const QString &
 
 Verdict verdict(const QString &schema, const QString &argsJSON)
 {
-    const auto s = jsonObject(schema);
+    const auto s = objet(schema);
     if (!s || !isConstraining(*s))
         return {};
     QStringList lignes;
-    collect(*s, jsonObject(argsJSON).value_or(QJsonObject()), QString(), lignes);
+    collect(*s, objet(argsJSON).value_or(QJsonObject()), QString(), lignes);
     if (lignes.isEmpty())
         return {Verdict::Kind::valid, {}};
     return {Verdict::Kind::invalid, lignes};

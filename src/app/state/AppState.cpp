@@ -1,5 +1,12 @@
 #include "state/AppState.h"
 
+#include "brains/AmeFichiers.h"
+#include "brains/BrainRouter.h"
+#include "brains/CerveauxCockpit.h"
+#include "brains/ModeleStatutsCerveaux.h"
+#include "brains/RateLimiter.h"
+#include "canvas/Choregraphe.h"
+#include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
@@ -25,6 +32,7 @@
 #include "windows/FenetresStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QUuid>
@@ -69,6 +77,11 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
+    choregraphe_ = std::make_unique<Choregraphe>(*this);
+    brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
+                                           options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
+    brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
+    ame_ = std::make_unique<AmeFichiers>(AmeFichiers{QDir::homePath() + QStringLiteral("/brelvo")});
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -80,6 +93,7 @@ AppState::AppState(Options options) : headless(options.headless)
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
+    choreograph(QStringLiteral("apply-layout"), false, true);
 
     // The last step of Escape: silence.
     cascade_->installer(
@@ -88,13 +102,16 @@ AppState::AppState(Options options) : headless(options.headless)
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    CerveauxCockpit::brancher(*this);
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     installerObservateurs();
     startVisibilityObservers();
-    // One pass of the event loop after launch, the MCP servers start; never in demo mode.
+    // After launch, on a later turn of the event loop: the MCP servers start (never in demo
+    // mode), then the integrations are refreshed.
     QTimer::singleShot(0, this, [this] {
         if (!demoSeed)
             mcpCockpit_->startMCP();
+        refreshIntegrations();
     });
 }
 
@@ -102,6 +119,7 @@ AppState::~AppState()
 {
     mcpCockpit_.reset();
     terminaison_.reset();
+    choregraphe_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
     sceneDefocusTask.reset();
@@ -127,7 +145,8 @@ void AppState::installerObservateurs()
         QMetaObject::invokeMethod(
             this,
             [this] {
-                emit choreographDemande(QStringLiteral("tidy-clavier"), true, true);
+                choreograph(QStringLiteral("tidy-clavier"), true, true);
+                choregraphe_->reposLayoutJusqua = horloge_->maintenant().addMSecs(Choregraphe::reposMs);
                 showToast(L(QStringLiteral("✓ Rangé")));
             },
             Qt::QueuedConnection);
@@ -253,7 +272,10 @@ void AppState::log(AgentKind kind, const QString &glyph, const QString &text)
     const auto i = agentIndex(kind);
     if (!i)
         return;
+    const double hauteur = TaillesCartes::agentAutoSize(*this, kind).height();
     agentFeed_->appendLog(kind, LogLine{QUuid::createUuid(), glyph, text, horloge_->maintenant()}, logsMax);
+    if (TaillesCartes::agentAutoSize(*this, kind).height() != hauteur)
+        choreograph(QStringLiteral("agent-grow"));
 }
 
 void AppState::setStatus(AgentKind kind, AgentStatus status)
@@ -265,7 +287,7 @@ void AppState::setStatus(AgentKind kind, AgentStatus status)
     agentFeed_->setStatus(kind, status);
     choreographScene(kind, status);
     if (status != ancien)
-        emit choreographDemande(QStringLiteral("agent-status"), true, false);
+        choreograph(QStringLiteral("agent-status"));
 }
 
 void AppState::choreographScene(AgentKind kind, AgentStatus status)
@@ -290,7 +312,7 @@ void AppState::setScene(const CanvasScene &scene, const QString &raison)
     sceneDefocusTask.reset();
     scene_ = scene;
     emit sceneChanged();
-    emit choreographDemande(raison, true, false);
+    choreograph(raison);
 }
 
 void AppState::scheduleSceneDefocus(std::chrono::milliseconds apres)
@@ -360,6 +382,38 @@ bool AppState::cancelCurrent()
         showToast(L(*toast));
     return true;
 }
+
+// ---- Layout ----
+
+void AppState::choreograph(const QString &reason, bool animated, bool full)
+{
+    choregraphe_->choreograph(reason, animated, full);
+}
+
+void AppState::demanderRangement(const QString &reason)
+{
+    choregraphe_->demanderRangement(reason);
+}
+
+// ---- Brains ----
+
+void AppState::refreshBrainStatuses()
+{
+    CerveauxCockpit::refreshBrainStatuses(*this);
+}
+void AppState::setBrainChoice(const QString &choix)
+{
+    CerveauxCockpit::setBrainChoice(*this, choix);
+}
+void AppState::refreshIntegrations()
+{
+    CerveauxCockpit::refreshIntegrations(*this);
+    // Edits of mcp.json and of the keys take effect.
+    if (!demoSeed)
+        mcpCockpit_->reloadMCP();
+}
+
+// ---- MCP ----
 
 MCPManager &AppState::mcp() const
 {

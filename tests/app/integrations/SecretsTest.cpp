@@ -1,6 +1,6 @@
 #include "integrations/Secrets.h"
 
-#include "support/CleEnvMCP.h"
+#include "support/CleEnv.h"
 
 #include <QFile>
 
@@ -12,7 +12,7 @@ namespace {
 // other; a key nobody holds is nothing, not an empty text.
 TEST(Secrets, KeysResolveFromTheKeyFileWhenTheKeychainIsMuted)
 {
-    wxtest::poserEnvMcp({{"LINEAR_API_KEY", "lin-123"}, {"GROQ_API_KEY", "\"gsk\""}});
+    wxtest::poserEnv({{"LINEAR_API_KEY", "lin-123"}, {"GROQ_API_KEY", "\"gsk\""}});
     EXPECT_EQ(Secrets::resolve(QStringLiteral("LINEAR_API_KEY")), QStringLiteral("lin-123"));
     EXPECT_EQ(Secrets::resolve(QStringLiteral("GROQ_API_KEY")), QStringLiteral("gsk"));
     EXPECT_EQ(Secrets::resolve(QStringLiteral("SLACK_BOT_TOKEN")), std::nullopt);

@@ -5,7 +5,8 @@
 #include "mcp/CockpitMCP.h"
 #include "mcp/MCPManager.h"
 #include "shell/AgentFeedStore.h"
-#include "support/CleEnvMCP.h"
+#include "integrations/EnvFile.h"
+#include "support/CleEnv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,7 +41,6 @@ protected:
         r.initialize = initialize;
         r.grace = std::chrono::milliseconds(300);
         app.mcp().setReglages(r);
-        app.mcpCockpit().oublierLeNoeud = [this](const QString &id) { oublies.append(id); };
         return app;
     }
     bool connecte(AppState &app, const QString &nom)
@@ -70,8 +70,6 @@ protected:
     {
         return app.agentFeed().agents()[int(AgentKind::Verificateur)].status;
     }
-
-    QStringList oublies;
 };
 
 } // namespace wxtest

@@ -2,10 +2,14 @@
 
 #include "mcp/MCPRunner.h"
 #include "mcp/ToolResultsModel.h"
+#include "scenes/LayoutStore.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
+#include "support/ServeurOpenAIFactice.h"
+
+#include <QFile>
 
 namespace {
 
@@ -149,22 +153,54 @@ TEST_F(CockpitMCPTest, OnlyTheTwoNewestResultCardsStay)
 {
     AppState &app = construire();
     CockpitMCP &mcp = app.mcpCockpit();
-    mcp.oublierLeNoeud = [this](const QString &id) { oublies.append(id); };
+    const auto idCarte = [](const QUuid &id) { return QStringLiteral("tool.") + id.toString(QUuid::WithoutBraces).toUpper(); };
     QList<QUuid> ids;
     for (int i = 0; i < 3; ++i) {
         ids.append(QUuid::createUuid());
+        app.geo().setPosition(idCarte(ids.last()), QPointF(i, i));
         mcp.addToolResult({ids.last(), "s.t", std::nullopt, QString::number(i), std::nullopt, {}});
     }
     ASSERT_EQ(mcp.toolResults().rowCount(), 2);
     EXPECT_EQ(mcp.toolResults().cartes().first().id, ids[2]);
-    EXPECT_EQ(oublies, QStringList{QStringLiteral("tool.") + ids[0].toString(QUuid::WithoutBraces).toUpper()});
+    EXPECT_FALSE(app.geo().positions().contains(idCarte(ids[0]))) << "the card pushed out leaves the canvas";
+    EXPECT_TRUE(app.geo().positions().contains(idCarte(ids[1])));
     mcp.setToolResultSummary(ids[0], "perdu");
     mcp.removeToolResult(ids[0]);
-    EXPECT_EQ(oublies.size(), 1);
+    EXPECT_EQ(mcp.toolResults().rowCount(), 2);
     mcp.setToolResultSummary(ids[1], "résumé");
     EXPECT_EQ(mcp.toolResults().cartes().last().summary, QStringLiteral("résumé"));
     mcp.removeToolResult(ids[1]);
     EXPECT_EQ(mcp.toolResults().rowCount(), 1);
+    EXPECT_FALSE(app.geo().positions().contains(idCarte(ids[1])));
+}
+
+// A language model writes the spoken summary when one answers with a short sentence; a long
+// one, or one holding JSON, gives way to the sentence made from the result.
+TEST_F(CockpitMCPTest, TheSummaryComesFromTheBrainsWhenTheirSentenceFits)
+{
+    ServeurOpenAIFactice groq;
+    poserEnv({{"GROQ_API_KEY", "gk-test"}, {"GROQ_BASE_URL", groq.base()}, {"BRAIN_ROUTING", "groq"}});
+    AppState &app = demarrer({serveurFactice("factice", "lignes")});
+    ASSERT_TRUE(connecte(app, "factice"));
+    const struct {
+        QString reponse, resume;
+    } cas[] = {
+        {"  Montant : 12.50 € (1250 centimes)\n", "Montant : 12,50 €"},
+        {QString(220, u'a'), QString(220, u'a')},
+        {QString(221, u'a'), "Factice — read notes terminé, résultat sur la carte."},
+        {"Voici {\"a\": 1}", "Factice — read notes terminé, résultat sur la carte."},
+    };
+    for (const auto &c : cas) {
+        groq.toujours(ServeurOpenAIFactice::json(c.reponse));
+        ASSERT_TRUE(fini(MCPRunner(app).run("read_notes", R"({"path":"n"})", "lis n", std::nullopt), 30000));
+        ASSERT_TRUE(app.mcpCockpit().toolResults().cartes().first().summary);
+        EXPECT_EQ(*app.mcpCockpit().toolResults().cartes().first().summary, c.resume) << c.reponse.toStdString();
+        EXPECT_EQ(parole->dites.last(), c.resume);
+    }
+    const QString prompt = groq.requetes().last().json().value("messages").toArray().last().toObject().value("content").toString();
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("Tu assistes un agent de support client francophone. Un outil (« factice.read_notes »)")))
+        << prompt.toStdString();
+    QFile::remove(EnvFile::chemin());
 }
 
 } // namespace

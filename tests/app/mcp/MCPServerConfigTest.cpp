@@ -1,6 +1,6 @@
 #include "mcp/MCPServerConfig.h"
 
-#include "support/CleEnvMCP.h"
+#include "support/CleEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +79,7 @@ TEST_F(MCPServerConfigTest, TheCommandIsAPathOrFoundInTheCommandFolders)
 
 TEST_F(MCPServerConfigTest, ArgumentReferencesTakeTheirValueFromTheKeyFileThenTheEnvironment)
 {
-    wxtest::poserEnvMcp({{"JETON", "depuis-env-file"}, {"BOUCLE", "a${BOUCLE}"}, {"AUTRE", "${JETON}"}});
+    wxtest::poserEnv({{"JETON", "depuis-env-file"}, {"BOUCLE", "a${BOUCLE}"}, {"AUTRE", "${JETON}"}});
     const auto sources = env({{"JETON", "depuis-le-processus"}, {"HOTE", "h"}, {"VIDE", ""}});
     const struct {
         const char *arg, *attendu;
@@ -107,7 +107,7 @@ TEST_F(MCPServerConfigTest, ArgumentReferencesTakeTheirValueFromTheKeyFileThenTh
 
 TEST_F(MCPServerConfigTest, TheChildGetsAShortInheritedEnvironmentAndItsEntries)
 {
-    wxtest::poserEnvMcp({{"CLE", "valeur-env"}});
+    wxtest::poserEnv({{"CLE", "valeur-env"}});
     const auto sources = env({{"PATH", "/cockpit/bin"},
                               {"USER", "moi"},
                               {"LC_TIME", "fr_FR.UTF-8"},
@@ -141,7 +141,7 @@ TEST_F(MCPServerConfigTest, MissingKeysAreListedAsOftenAsReferenced)
     const auto sources = env({{"VIDE", ""}});
     const MCPServerConfig config{.args = {"${X}", "a${X}b${VIDE}", "${Y", "${Z}"}};
     EXPECT_EQ(config.missingKeys(sources), (QStringList{"X", "X"} << "Z"));
-    wxtest::poserEnvMcp({{"X", "1"}, {"Z", "2"}});
+    wxtest::poserEnv({{"X", "1"}, {"Z", "2"}});
     EXPECT_TRUE(config.missingKeys(sources).isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "kit/door/PorteMCP.h"
 #include "mcp/MCPRunner.h"
 #include "mcp/ToolResultsModel.h"
+#include "support/ServeurOpenAIFactice.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -105,6 +106,27 @@ TEST_F(ServeursReferenceTest, TheCockpitStartsBothAndCallsTheirToolsUnderTheirPo
     ASSERT_EQ(app.mcpCockpit().toolResults().rowCount(), 2);
     EXPECT_EQ(app.mcpCockpit().toolResults().cartes().first().text, QStringLiteral("contenu de la note\n"));
     EXPECT_EQ(app.mcpCockpit().toolResults().cartes().first().toolQualified, QStringLiteral("filesystem.read_file"));
+}
+
+// The everything server's echo refuses {}: the brains' cascade (a scripted stand-in here)
+// mends the arguments before anything is sent.
+TEST_F(ServeursReferenceTest, ArgumentsThatBreakTheSchemaAreRepairedByTheBrainsBeforeTheyAreSent)
+{
+    ServeurOpenAIFactice groq;
+    groq.toujours(ServeurOpenAIFactice::json(QStringLiteral(R"(Voici les arguments corrigés : {"message": "bonjour"})")));
+    poserEnv({{"GROQ_API_KEY", "gk-test"}, {"GROQ_BASE_URL", groq.base()}, {"BRAIN_ROUTING", "groq"}});
+    AppState &app = demarrer(serveurs());
+    ASSERT_TRUE(connecte(app, "everything"));
+    const MCPTool echo = *app.mcp().tool("everything.echo");
+    const auto reponse = resultat(app.mcp().call(echo, "{}", 30, QStringLiteral("dis bonjour")), 30000);
+    ASSERT_TRUE(reponse && *reponse);
+    EXPECT_EQ((*reponse)->text, QStringLiteral("Echo: bonjour"));
+    ASSERT_EQ(groq.requetes().size(), 1);
+    const QString prompt = groq.requetes().first().json().value("messages").toArray().last().toObject().value("content").toString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Demande d'origine de l'utilisateur : « dis bonjour »\nOutil : everything.echo")))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Manques détectés dans les arguments :\n- message : requis (chaîne)\n")));
+    QFile::remove(EnvFile::chemin());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <QString>
 
-// Writes the test home's ~/brelvo files the MCP client reads.
+// Writes the test home's ~/brelvo files, each replaced whole as the editors would.
 namespace wxtest {
 
 inline void poserFichierBrelvo(const QString &nom, const QByteArray &contenu)
@@ -17,17 +17,19 @@ inline void poserFichierBrelvo(const QString &nom, const QByteArray &contenu)
     f.commit();
 }
 
-inline void poserMcpJson(const QByteArray &contenu)
-{
-    poserFichierBrelvo(QStringLiteral("mcp.json"), contenu);
-}
-
-inline void poserEnvMcp(const QMap<QString, QString> &valeurs)
+// ~/brelvo/.env
+inline void poserEnv(const QMap<QString, QString> &valeurs)
 {
     QByteArray texte;
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
         texte += (it.key() + u'=' + it.value() + u'\n').toUtf8();
     poserFichierBrelvo(QStringLiteral(".env"), texte);
+}
+
+// ~/brelvo/mcp.json
+inline void poserMcpJson(const QByteArray &contenu)
+{
+    poserFichierBrelvo(QStringLiteral("mcp.json"), contenu);
 }
 
 } // namespace wxtest
