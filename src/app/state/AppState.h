@@ -28,10 +28,12 @@ class CascadeEchap;
 class CockpitMCP;
 class Choregraphe;
 class EntreeDemandes;
+class FileApprobations;
 class FenetresStore;
 class HudStore;
 class LayoutStore;
 class MCPManager;
+class MissionStore;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -43,6 +45,8 @@ class TerminauxStore;
 class VoiceStore;
 
 Q_MOC_INCLUDE("mcp/CockpitMCP.h")
+Q_MOC_INCLUDE("missions/FileApprobations.h")
+Q_MOC_INCLUDE("missions/MissionStore.h")
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
 Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
@@ -66,6 +70,8 @@ class AppState : public QObject {
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
     Q_PROPERTY(CockpitMCP *mcpCockpit READ mcpCockpitPtr CONSTANT)
+    Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
+    Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
@@ -104,6 +110,9 @@ public:
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
     TerminauxStore &terminaux() const { return *terminaux_; }
+    MissionStore &missionStore() const { return *missionStore_; }
+    // The one queue of actions held for the user's approval; in memory only.
+    FileApprobations &approbations() const { return *approbations_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -215,6 +224,8 @@ private:
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
     CockpitMCP *mcpCockpitPtr() const { return mcpCockpit_.get(); }
+    MissionStore *missionStorePtr() const { return missionStore_.get(); }
+    FileApprobations *approbationsPtr() const { return approbations_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
@@ -235,6 +246,8 @@ private:
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
+    std::unique_ptr<MissionStore> missionStore_;
+    std::unique_ptr<FileApprobations> approbations_;
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;

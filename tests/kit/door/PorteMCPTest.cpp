@@ -77,6 +77,14 @@ TEST(PorteMCP, MessagesAreWrittenAsSortedLines)
               QByteArray(R"({"id":2,"jsonrpc":"2.0","method":"tools/list","params":{}})"));
     EXPECT_EQ(PorteMCP::ligne(PorteMCP::notification(QStringLiteral("notifications/initialized"), {})),
               QByteArray(R"({"jsonrpc":"2.0","method":"notifications/initialized","params":{}})"));
+
+    // With the id's own bytes, whatever an error message or a result holds.
+    EXPECT_EQ(PorteMCP::ligne(PorteMCP::erreur(1, -32601, QStringLiteral(R"(Méthode inconnue : "jsonrpc":)")),
+                              "18446744073709551617"),
+              QByteArray(R"({"error":{"code":-32601,"message":"Méthode inconnue : \"jsonrpc\":"},)"
+                         R"("id":18446744073709551617,"jsonrpc":"2.0"})"));
+    EXPECT_EQ(PorteMCP::ligne(PorteMCP::resultat(1, {{"texte", R"("jsonrpc":"2.0")"}}), R"("\u00e9")"),
+              QByteArray(R"({"id":"\u00e9","jsonrpc":"2.0","result":{"texte":"\"jsonrpc\":\"2.0\""}})"));
 }
 
 TEST(PorteMCP, ToolListIsTheGuideThenEveryVerb)
