@@ -11,6 +11,7 @@
 #include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
+#include "mcp/CockpitMCP.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "orchestrator/BoucleResumes.h"
@@ -37,8 +38,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QUuid>
 #include <QVariantMap>
 #include <QWindow>
@@ -124,14 +125,21 @@ AppState::AppState(Options options) : headless(options.headless)
     // The tmux names taken on this machine are known before the first terminal opens.
     posteTerminaux_->sonderSurvivants();
     CerveauxCockpit::brancher(*this);
+    mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     installerObservateurs();
     startVisibilityObservers();
-    // After launch, on a later turn of the event loop.
-    QTimer::singleShot(0, this, [this] { refreshIntegrations(); });
+    // After launch, on a later turn of the event loop: the MCP servers start (never in demo
+    // mode), then the integrations are refreshed.
+    QTimer::singleShot(0, this, [this] {
+        if (!demoSeed)
+            mcpCockpit_->startMCP();
+        refreshIntegrations();
+    });
 }
 
 AppState::~AppState()
 {
+    mcpCockpit_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
     posteTerminaux_.reset();
@@ -429,6 +437,16 @@ void AppState::setBrainChoice(const QString &choix)
 void AppState::refreshIntegrations()
 {
     CerveauxCockpit::refreshIntegrations(*this);
+    // Edits of mcp.json and of the keys take effect.
+    if (!demoSeed)
+        mcpCockpit_->reloadMCP();
+}
+
+// ---- MCP ----
+
+MCPManager &AppState::mcp() const
+{
+    return mcpCockpit_->mcp();
 }
 
 // ---- Voice snapshot ----

@@ -26,6 +26,7 @@ class BrainRouter;
 class ModeleStatutsCerveaux;
 class RateLimiter;
 class CascadeEchap;
+class CockpitMCP;
 class Choregraphe;
 class EntreeDemandes;
 class FileApprobations;
@@ -33,6 +34,7 @@ class FenetresStore;
 class HotesStore;
 class HudStore;
 class LayoutStore;
+class MCPManager;
 class MissionStore;
 class PosteTerminaux;
 class PulseStore;
@@ -45,6 +47,7 @@ class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
+Q_MOC_INCLUDE("mcp/CockpitMCP.h")
 Q_MOC_INCLUDE("missions/FileApprobations.h")
 Q_MOC_INCLUDE("missions/MissionStore.h")
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
@@ -69,6 +72,7 @@ class AppState : public QObject {
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
+    Q_PROPERTY(CockpitMCP *mcpCockpit READ mcpCockpitPtr CONSTANT)
     Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
     Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
@@ -126,6 +130,9 @@ public:
     PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
     // The two-second loop of live titles and of the terminal tick; nothing when headless.
     void demarrerResumesVivants();
+    // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
+    MCPManager &mcp() const;
+    CockpitMCP &mcpCockpit() const { return *mcpCockpit_; }
     // The one way to a language model, the brains' status rows and the crew's soul files.
     BrainRouter &brain() const { return *brain_; }
     ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
@@ -224,6 +231,7 @@ private:
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
+    CockpitMCP *mcpCockpitPtr() const { return mcpCockpit_.get(); }
     MissionStore *missionStorePtr() const { return missionStore_.get(); }
     FileApprobations *approbationsPtr() const { return approbations_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
@@ -258,6 +266,7 @@ private:
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
+    std::unique_ptr<CockpitMCP> mcpCockpit_;
     std::unique_ptr<Choregraphe> choregraphe_;
     std::unique_ptr<BrainRouter> brain_;
     std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;
