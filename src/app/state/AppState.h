@@ -20,6 +20,7 @@
 #include <optional>
 
 class AgentFeedStore;
+class ApparenceCockpit;
 struct AmeFichiers;
 class BrainRouter;
 class ModeleStatutsCerveaux;
@@ -45,6 +46,7 @@ Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
+Q_MOC_INCLUDE("state/ApparenceCockpit.h")
 Q_MOC_INCLUDE("state/HudStore.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
@@ -63,6 +65,7 @@ class AppState : public QObject {
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
+    Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -100,6 +103,8 @@ public:
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
     TerminauxStore &terminaux() const { return *terminaux_; }
+    // Zen, theme marks and the canvas wallpaper.
+    ApparenceCockpit &apparence() const { return *apparence_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -208,6 +213,7 @@ private:
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
+    ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -224,6 +230,7 @@ private:
     std::unique_ptr<AgentFeedStore> agentFeed_;
     std::unique_ptr<VoiceStore> voiceStore_;
     std::unique_ptr<PulseStore> pulse_;
+    std::unique_ptr<ApparenceCockpit> apparence_;
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
