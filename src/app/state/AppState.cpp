@@ -11,6 +11,8 @@
 #include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
+#include "missions/FileApprobations.h"
+#include "missions/MissionStore.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -72,6 +74,8 @@ AppState::AppState(Options options) : headless(options.headless)
     servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
     terminaux_ = std::make_unique<TerminauxStore>();
     terminaux_->setServices(servicesTerminaux_.get());
+    missionStore_ = std::make_unique<MissionStore>();
+    approbations_ = std::make_unique<FileApprobations>();
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();

@@ -28,9 +28,11 @@ class RateLimiter;
 class CascadeEchap;
 class Choregraphe;
 class EntreeDemandes;
+class FileApprobations;
 class FenetresStore;
 class HudStore;
 class LayoutStore;
+class MissionStore;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -41,6 +43,8 @@ class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
+Q_MOC_INCLUDE("missions/FileApprobations.h")
+Q_MOC_INCLUDE("missions/MissionStore.h")
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
 Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
@@ -64,6 +68,8 @@ class AppState : public QObject {
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
+    Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
+    Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
@@ -105,6 +111,9 @@ public:
     TerminauxStore &terminaux() const { return *terminaux_; }
     // Zen, theme marks and the canvas wallpaper.
     ApparenceCockpit &apparence() const { return *apparence_; }
+    MissionStore &missionStore() const { return *missionStore_; }
+    // The one queue of actions held for the user's approval; in memory only.
+    FileApprobations &approbations() const { return *approbations_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -212,6 +221,8 @@ private:
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
+    MissionStore *missionStorePtr() const { return missionStore_.get(); }
+    FileApprobations *approbationsPtr() const { return approbations_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     QVariantList historyPourVue() const;
@@ -234,6 +245,8 @@ private:
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
+    std::unique_ptr<MissionStore> missionStore_;
+    std::unique_ptr<FileApprobations> approbations_;
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;
