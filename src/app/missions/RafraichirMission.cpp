@@ -8,7 +8,7 @@
 
 void rafraichirMission(AppState &app, const QString &id, bool annoncer)
 {
-    emit app.choreographDemande(QStringLiteral("mission-maj"), true, false);
+    app.choreograph(QStringLiteral("mission-maj"), true, false);
     rafraichirBadgeDock(app);
     app.scheduleSave();
     if (!annoncer)

@@ -1,4 +1,5 @@
 #include "app/state/EtatDeTest.h"
+#include "canvas/Choregraphe.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "missions/RafraichirMission.h"
@@ -135,7 +136,7 @@ class RafraichirMissionTest : public wxtest::EtatDeTest {};
 TEST_F(RafraichirMissionTest, LaysOutSavesAndSpeaksOnlyWhenAsked)
 {
     AppState &app = construire();
-    QSignalSpy passes(&app, &AppState::choreographDemande);
+    QSignalSpy passes(&app.choregraphe(), &Choregraphe::passe);
     app.missionStore().ajouter(m("A", {t("a1", E::Terminee), t("a2", E::BesoinHumain)}));
     app.missionStore().ajouter(m("B", {t("b1", E::Terminee)}));
     app.missionStore().ajouter(m("C", {t("c1", E::Terminee), t("c2", E::Active)}));
