@@ -183,7 +183,8 @@ void enregistrer()
     if (fait)
         return;
     fait = true;
-    qmlRegisterSingletonInstance("Wexmoor.Cartes", 1, 0, "Palette", &PaletteVue::instance());
+    // Named apart from Qt Quick's own Palette type, which would otherwise shadow it.
+    qmlRegisterSingletonInstance("Wexmoor.Cartes", 1, 0, "PaletteCartes", &PaletteVue::instance());
     qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");

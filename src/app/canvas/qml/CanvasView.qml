@@ -82,7 +82,7 @@ Item {
             id: fond
             objectName: "fondCanvas"
             anchors.fill: parent
-            color: Palette.bg
+            color: PaletteCartes.bg
             TapHandler {
                 onSingleTapped: (point) => { if (!canvas.surUnNoeud(point.scenePosition)) controleur.tapVide() }
             }
@@ -118,7 +118,7 @@ Item {
                 url: controleur.urlFond
                 decalage: Qt.point(canvas.camX, canvas.camY)
                 dim: canvas.app.apparence.wallpaperDim
-                voile: Palette.bg
+                voile: PaletteCartes.bg
             }
         }
         Component {
@@ -128,7 +128,7 @@ Item {
                 affiche: controleur.affiche
                 dim: canvas.app.apparence.wallpaperDim
                 gele: controleur.gele
-                voile: Palette.bg
+                voile: PaletteCartes.bg
             }
         }
 
@@ -138,7 +138,7 @@ Item {
             anchors.fill: parent
             decalage: Qt.point(canvas.camX, canvas.camY)
             echelle: canvas.camS
-            couleur: Palette.gridDot
+            couleur: PaletteCartes.gridDot
             opacity: controleur.opaciteGrille
         }
 

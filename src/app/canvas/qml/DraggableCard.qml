@@ -24,7 +24,7 @@ FocusScope {
         id: env
         idCarte: carte.noeudId
         gelDuRegard: vue.gel
-        zenT: Palette.zenT
+        zenT: PaletteCartes.zenT
         escamoteeParPalier: carte.palier !== "terminal"
     }
 
@@ -121,7 +121,7 @@ FocusScope {
         const vide = !s || s.symbole === undefined
         return {
             symbole: vide ? "square.dashed" : s.symbole,
-            accent: vide ? Palette.stroke : s.accent,
+            accent: vide ? PaletteCartes.stroke : s.accent,
             titre: vide || s.titre === "" ? vue.libelle : s.titre,
             detail: vide ? "" : s.detail,
             resume: vide ? "" : s.resume,
@@ -139,7 +139,7 @@ FocusScope {
         radius: 14
         color: "transparent"
         border.width: 2
-        border.color: Palette.orchestrator
+        border.color: PaletteCartes.orchestrator
     }
 
     ResizeHandle {

@@ -38,7 +38,7 @@ Item {
         anchors.fill: parent
         z: 39.5
         color: "black"
-        opacity: Palette.zen ? 0.3 : 0.62
+        opacity: PaletteCartes.zen ? 0.3 : 0.62
         Accessible.ignored: true
         TapHandler { onTapped: monde.controleur.sortirDuStage() }
     }

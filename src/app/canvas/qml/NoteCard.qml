@@ -68,8 +68,8 @@ CardChrome {
                 objectName: "texteNote"
                 width: parent.width
                 text: carte.texte
-                color: Palette.textPrimary
-                font.pixelSize: 12.5
+                color: PaletteCartes.textPrimary
+                font.pixelSize: 13 // 12.5 points, rounded: Qt sizes fonts in whole pixels
                 wrapMode: Text.Wrap
             }
         }

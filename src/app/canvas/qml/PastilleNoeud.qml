@@ -9,12 +9,12 @@ Rectangle {
     property var signet
     property size taille
     readonly property var m: OutilsCanvas.mesuresPastille(taille.width, taille.height)
-    readonly property color teinte: signet.etat === "travaille" ? Palette.warn
-                                  : signet.etat === "besoinDeVous" ? signet.accent : Palette.textMuted
+    readonly property color teinte: signet.etat === "travaille" ? PaletteCartes.warn
+                                  : signet.etat === "besoinDeVous" ? signet.accent : PaletteCartes.textMuted
     objectName: "pastilleNoeud"
     width: taille.width
     height: taille.height
-    color: Qt.rgba(Palette.cardFill.r, Palette.cardFill.g, Palette.cardFill.b, Palette.zen ? 0.7 : 0.364)
+    color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, PaletteCartes.zen ? 0.7 : 0.364)
     Accessible.ignored: true
 
     Column {
@@ -43,7 +43,7 @@ Rectangle {
             text: face.signet.titre
             font.pixelSize: Math.round(face.m.titre)
             font.bold: true
-            color: Palette.textPrimary
+            color: PaletteCartes.textPrimary
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: Math.round(font.pixelSize * 0.5)

@@ -8,7 +8,7 @@ import Wexmoor.Canvas
 Item {
     id: rangee
     property var surface: ({})
-    property real zenT: Palette.zenT
+    property real zenT: PaletteCartes.zenT
     readonly property var forme: OutilsCanvas.rangeeAttente(surface, zenT)
     implicitHeight: 42
     implicitWidth: 260
@@ -40,7 +40,7 @@ Item {
                 text: rangee.surface.titre || ""
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
-                color: Palette.textPrimary
+                color: PaletteCartes.textPrimary
                 maximumLineCount: 1
             }
             Text {
@@ -55,7 +55,7 @@ Item {
     Rectangle {
         visible: rangee.forme.point
         width: 7; height: 7; radius: 3.5
-        color: Palette.warn
+        color: PaletteCartes.warn
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter

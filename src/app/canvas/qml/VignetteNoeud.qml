@@ -13,7 +13,7 @@ Rectangle {
     objectName: "vignetteNoeud"
     width: taille.width
     height: taille.height
-    color: Qt.rgba(Palette.cardFill.r, Palette.cardFill.g, Palette.cardFill.b, Palette.zen ? 1 : 0.52)
+    color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, PaletteCartes.zen ? 1 : 0.52)
     Accessible.ignored: true
 
     Column {
@@ -37,7 +37,7 @@ Rectangle {
                 text: face.signet.titre
                 font.pixelSize: Math.round(face.m.titre)
                 font.bold: true
-                color: Palette.textPrimary
+                color: PaletteCartes.textPrimary
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: Math.round(face.m.titre * 0.6)
@@ -52,7 +52,7 @@ Rectangle {
                 font.pixelSize: Math.round(face.m.badge)
                 font.weight: Font.DemiBold
                 font.family: "monospace"
-                color: face.signet.etat === "travaille" ? Palette.warn : face.signet.accent
+                color: face.signet.etat === "travaille" ? PaletteCartes.warn : face.signet.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
@@ -61,7 +61,7 @@ Rectangle {
             width: parent.width
             text: face.signet.detail
             font.pixelSize: Math.round(face.m.corps)
-            color: Palette.textMuted
+            color: PaletteCartes.textMuted
             maximumLineCount: 2
             wrapMode: Text.Wrap
             elide: Text.ElideRight
@@ -72,7 +72,7 @@ Rectangle {
             text: face.signet.resume
             font.pixelSize: Math.round(face.m.resume)
             font.family: "monospace"
-            color: Palette.textDim
+            color: PaletteCartes.textDim
             maximumLineCount: 2
             wrapMode: Text.Wrap
             elide: Text.ElideRight

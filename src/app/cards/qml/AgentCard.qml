@@ -65,7 +65,7 @@ CardChrome {
                 visible: carte.taille.height >= 90
                 width: parent.width
                 height: 1
-                color: Palette.stroke
+                color: PaletteCartes.stroke
             }
             LogView {
                 visible: carte.taille.height >= 90
@@ -80,17 +80,17 @@ CardChrome {
                 visible: carte.errorRemedy !== ""
                 width: parent.width
                 height: ligneErreur.implicitHeight + 16
-                color: Qt.rgba(Palette.danger.r, Palette.danger.g, Palette.danger.b, 0.08)
+                color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.08)
                 Row {
                     id: ligneErreur
                     x: 12; y: 8
                     width: parent.width - 24
                     spacing: 7
-                    Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: Palette.danger }
+                    Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.danger }
                     Text {
                         width: parent.width - 24
                         text: carte.errorRemedy
-                        color: Palette.textMuted
+                        color: PaletteCartes.textMuted
                         font.pixelSize: 10
                         wrapMode: Text.Wrap
                     }

@@ -9,7 +9,7 @@ Item {
     property string libelle
     property color teinte: "transparent"
     property bool avecTeinte: false
-    property real zenT: Palette.zenT
+    property real zenT: PaletteCartes.zenT
     readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
     signal action()
     width: 20
@@ -22,7 +22,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 5
-        color: Palette.textPrimary
+        color: PaletteCartes.textPrimary
         opacity: survol.hovered ? 0.1 : 0
         Behavior on opacity { enabled: !bouton.mouvementReduit; NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
@@ -32,7 +32,7 @@ Item {
         text: OutilsCartes.symbole(bouton.symbole)
         font.family: OutilsCartes.familleSymboles
         font.pixelSize: 12
-        color: bouton.avecTeinte ? bouton.teinte : (survol.hovered ? Palette.textPrimary : Palette.textMuted)
+        color: bouton.avecTeinte ? bouton.teinte : (survol.hovered ? PaletteCartes.textPrimary : PaletteCartes.textMuted)
         scale: appui.pressed ? 0.88 : 1
         opacity: appui.pressed ? 0.65 : 1
         Behavior on scale { enabled: !bouton.mouvementReduit; SpringAnimation { spring: 19.5; damping: 1.12 } }

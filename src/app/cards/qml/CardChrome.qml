@@ -13,9 +13,9 @@ Item {
     property real cornerRadius: 14
     property bool translucide: false
     property bool sansCadre: false
-    property real zenT: Palette.zenT
+    property real zenT: PaletteCartes.zenT
     default property alias contenu: zone.data
-    readonly property bool zen: Palette.zen
+    readonly property bool zen: PaletteCartes.zen
 
     width: largeur
 
@@ -36,13 +36,13 @@ Item {
         anchors.fill: parent
         radius: chrome.cornerRadius
         visible: !chrome.zen
-        color: Palette.bg
+        color: PaletteCartes.bg
         opacity: chrome.translucide ? 0 : 0.35
     }
     Rectangle {
         anchors.fill: parent
         radius: chrome.cornerRadius
-        color: chrome.zen ? "white" : Palette.cardFill
+        color: chrome.zen ? "white" : PaletteCartes.cardFill
         opacity: chrome.zen ? 1 : (chrome.translucide ? 0 : 0.92)
     }
     Item {

@@ -10,7 +10,7 @@ Item {
     id: entete
     property EnvironnementCarte env
     property string symbole
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property string infobulle
     property string detail
     property string titreTexte
@@ -26,7 +26,7 @@ Item {
     property bool avecFermer: false
     property Component nom: nomSimple
     property Component extra
-    property real zenT: Palette.zenT
+    property real zenT: PaletteCartes.zenT
     signal agrandir()
     signal epingler()
     signal reduire()
@@ -45,7 +45,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Palette.cardFill
+        color: PaletteCartes.cardFill
     }
     HeaderBand {
         objectName: "bandeEntete"
@@ -88,14 +88,14 @@ Item {
         Text {
             visible: entete.detail !== ""
             text: "·"
-            color: Palette.textFaint
+            color: PaletteCartes.textFaint
             Layout.alignment: Qt.AlignVCenter
         }
         Text {
             objectName: "detailEntete"
             visible: entete.detail !== ""
             text: entete.detail
-            color: Palette.textMuted
+            color: PaletteCartes.textMuted
             font.pixelSize: 11
             maximumLineCount: 1
             elide: Text.ElideRight

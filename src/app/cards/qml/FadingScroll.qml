@@ -5,7 +5,7 @@ import Wexmoor.Cartes
 // above or below; scroll indicators only while the pointer is over it.
 Item {
     id: zone
-    property color fade: Palette.cardFill
+    property color fade: PaletteCartes.cardFill
     default property alias contenu: colonne.data
     readonly property var bords: OutilsCartes.estompe(flick.contentHeight, flick.height, -flick.contentY)
     clip: true
@@ -48,7 +48,7 @@ Item {
         anchors.rightMargin: 2
         width: 3
         radius: 1.5
-        color: Palette.textFaint
+        color: PaletteCartes.textFaint
         y: flick.visibleArea.yPosition * zone.height
         height: flick.visibleArea.heightRatio * zone.height
     }

@@ -5,7 +5,7 @@ import Wexmoor.Cartes
 Item {
     id: tuile
     property string symbole
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property real cote: 20
     property real rayon: 6
     property real taillePolice: 10

@@ -5,10 +5,10 @@ import Wexmoor.Cartes
 // theme outside zen mode, a gilt band that ignores the accent.
 Item {
     id: bande
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property real intensite: 0.09
-    property real zenT: Palette.zenT
-    readonly property bool epopee: Palette.epopee
+    property real zenT: PaletteCartes.zenT
+    readonly property bool epopee: PaletteCartes.epopee
 
     Rectangle {
         anchors.fill: parent

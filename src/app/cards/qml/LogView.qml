@@ -6,9 +6,9 @@ import Wexmoor.Cartes
 Item {
     id: journal
     property var logs: [] // [{id, glyph, text, time ("HH:mm:ss")}], oldest first
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property bool gele: false
-    property real zenT: Palette.zenT
+    property real zenT: PaletteCartes.zenT
     property string dernierId: ""
 
     ListView {
@@ -41,14 +41,14 @@ Item {
             Text {
                 width: parent.width - 70
                 text: modelData.text
-                color: Palette.textDim
+                color: PaletteCartes.textDim
                 font.family: "monospace"
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
             }
             Text {
                 text: modelData.time
-                color: Palette.textMuted
+                color: PaletteCartes.textMuted
                 font.family: "monospace"
                 font.pixelSize: 10
             }
@@ -58,7 +58,7 @@ Item {
         visible: journal.logs.length === 0
         x: 12; y: 10
         text: OutilsCartes.texte("… en attente")
-        color: Palette.textMuted
+        color: PaletteCartes.textMuted
         font.family: "monospace"
         font.pixelSize: 11
     }

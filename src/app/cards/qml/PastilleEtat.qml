@@ -7,16 +7,16 @@ import Wexmoor.Canvas
 StatusCapsule {
     id: pastille
     property string etat: "idle"
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property bool paused: false
     property bool gele: false
     texte: OutilsCanvas.etatLibelle(etat).toUpperCase()
-    teinte: etat === "travaille" ? Palette.warn : etat === "besoinDeVous" ? accent : Palette.textMuted
+    teinte: etat === "travaille" ? PaletteCartes.warn : etat === "besoinDeVous" ? accent : PaletteCartes.textMuted
     glyphe: etat === "travaille" ? pulsation : point
 
     Component {
         id: pulsation
-        PulsingGlyph { accent: Palette.warn; taille: 9; paused: pastille.paused; gele: pastille.gele }
+        PulsingGlyph { accent: PaletteCartes.warn; taille: 9; paused: pastille.paused; gele: pastille.gele }
     }
     Component {
         id: point

@@ -5,7 +5,7 @@ import Wexmoor.Cartes
 // from the clock; still when paused, frozen or under reduced motion.
 Text {
     id: glyphe
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property real taille: 10
     property bool paused: false
     property bool gele: false

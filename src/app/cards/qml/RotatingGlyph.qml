@@ -5,7 +5,7 @@ import Wexmoor.Cartes
 // stops at the angle reached while paused or frozen.
 Text {
     id: glyphe
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property bool paused: false
     property bool gele: false
     text: "⟳"

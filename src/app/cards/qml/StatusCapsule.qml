@@ -5,9 +5,9 @@ import Wexmoor.Cartes
 Item {
     id: capsule
     property string texte
-    property color teinte: Palette.textFaint
+    property color teinte: PaletteCartes.textFaint
     property Component glyphe
-    property real zenT: Palette.zenT
+    property real zenT: PaletteCartes.zenT
     implicitWidth: rangee.implicitWidth + 16
     implicitHeight: rangee.implicitHeight + 6
     width: implicitWidth

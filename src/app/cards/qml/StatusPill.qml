@@ -5,7 +5,7 @@ import Wexmoor.Cartes
 StatusCapsule {
     id: pilule
     property string status: "idle"
-    property color accent: Palette.orchestrator
+    property color accent: PaletteCartes.orchestrator
     property bool gele: false
     readonly property var forme: OutilsCartes.pilule(status, accent, zenT)
     texte: forme.texte

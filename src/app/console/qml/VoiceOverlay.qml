@@ -4,7 +4,7 @@ import "qrc:/wexmoor/canvas"
 // The console bar's outer column: pushed to the foot of the window, the stack of what waits
 // for the user; the bar's own row (field, microphone, tools) comes below it with the console.
 Item {
-    id: console
+    id: barre
     property var attentes: []
     objectName: "voiceOverlay"
 
@@ -18,7 +18,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: implicitWidth
             height: implicitHeight
-            attentes: console.attentes
+            attentes: barre.attentes
         }
     }
 }

@@ -15,14 +15,14 @@ Item {
 
     // The palette's redraw signal, handed down to every card.
     Binding {
-        target: Palette
+        target: PaletteCartes
         property: "zenT"
         value: racine.app.apparence.zenProgress + racine.app.apparence.themeTic
     }
 
     Rectangle {
         anchors.fill: parent
-        color: Palette.bg
+        color: PaletteCartes.bg
     }
 
     Loader {
