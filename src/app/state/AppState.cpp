@@ -6,6 +6,7 @@
 #include "brains/ModeleStatutsCerveaux.h"
 #include "brains/RateLimiter.h"
 #include "canvas/Choregraphe.h"
+#include "canvas/RaccourcisCanvas.h"
 #include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
@@ -26,6 +27,7 @@
 #include "shell/NomsWx.h"
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
+#include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
 #include "state/Horloge.h"
@@ -71,6 +73,7 @@ AppState::AppState(Options options) : headless(options.headless)
     agentFeed_ = std::make_unique<AgentFeedStore>();
     voiceStore_ = std::make_unique<VoiceStore>();
     pulse_ = std::make_unique<PulseStore>();
+    apparence_ = std::make_unique<ApparenceCockpit>();
     fenetres_ = std::make_unique<FenetresStore>();
     servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
     terminaux_ = std::make_unique<TerminauxStore>();
@@ -98,6 +101,7 @@ AppState::AppState(Options options) : headless(options.headless)
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
     dossierEtat_ = dossier;
+    apparence_->restoreWallpaper();
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
@@ -165,6 +169,7 @@ void AppState::installerObservateurs()
             },
             Qt::QueuedConnection);
     });
+    RaccourcisCanvas::observerLeMenu(*this);
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(
             this,

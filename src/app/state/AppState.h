@@ -21,6 +21,7 @@
 
 class AgentFeedStore;
 class BoucleResumes;
+class ApparenceCockpit;
 struct AmeFichiers;
 class BrainRouter;
 class ModeleStatutsCerveaux;
@@ -55,6 +56,7 @@ Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
+Q_MOC_INCLUDE("state/ApparenceCockpit.h")
 Q_MOC_INCLUDE("state/HudStore.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
@@ -76,6 +78,7 @@ class AppState : public QObject {
     Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
     Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
+    Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -113,6 +116,8 @@ public:
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
     TerminauxStore &terminaux() const { return *terminaux_; }
+    // Zen, theme marks and the canvas wallpaper.
+    ApparenceCockpit &apparence() const { return *apparence_; }
     MissionStore &missionStore() const { return *missionStore_; }
     // The one queue of actions held for the user's approval; in memory only.
     FileApprobations &approbations() const { return *approbations_; }
@@ -235,6 +240,7 @@ private:
     MissionStore *missionStorePtr() const { return missionStore_.get(); }
     FileApprobations *approbationsPtr() const { return approbations_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
+    ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -251,6 +257,7 @@ private:
     std::unique_ptr<AgentFeedStore> agentFeed_;
     std::unique_ptr<VoiceStore> voiceStore_;
     std::unique_ptr<PulseStore> pulse_;
+    std::unique_ptr<ApparenceCockpit> apparence_;
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
