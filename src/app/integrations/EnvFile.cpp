@@ -13,15 +13,27 @@
 
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
+// The file as the system describes it: an atomic replacement changes the inode even when the
+// date and the size stay.
 struct Empreinte {
     QString chemin;
-    QDateTime mtime;
+    qint64 mtimeNs = 0;
     qint64 taille = 0;
+    quint64 inode = 0;
     bool operator==(const Empreinte &) const = default;
 };
+
+std::optional<Empreinte> empreinte(const QString &chemin)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return std::nullopt;
+    return Empreinte{chemin, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, qint64(st.st_size), quint64(st.st_ino)};
+}
 
 struct Cache {
     QMutex verrou;
@@ -95,22 +107,19 @@ QMap<QString, QString> EnvFile::parser(const QByteArray &contenu)
 EnvFile EnvFile::load()
 {
     const QString c = chemin();
-    const QFileInfo info(c);
-    std::optional<Empreinte> empreinte;
-    if (info.exists())
-        empreinte = Empreinte{c, info.lastModified(), info.size()};
+    const std::optional<Empreinte> e = empreinte(c);
     Cache &k = cache();
-    if (empreinte) {
+    if (e) {
         QMutexLocker verrou(&k.verrou);
-        if (k.empreinte == empreinte)
+        if (k.empreinte == e)
             return EnvFile{k.valeurs};
     }
     QFile fichier(c);
     const QMap<QString, QString> valeurs =
         fichier.open(QIODevice::ReadOnly) ? parser(fichier.readAll()) : QMap<QString, QString>{};
-    if (empreinte) {
+    if (e) {
         QMutexLocker verrou(&k.verrou);
-        k.empreinte = empreinte;
+        k.empreinte = e;
         k.valeurs = valeurs;
     }
     return EnvFile{valeurs};

@@ -1,8 +1,13 @@
 #include "orchestrator/ResumesVivants.h"
 
+#include "brains/JSONExtract.h"
+#include "kit/agents/AgentCLI.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
+#include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
+
+#include <QJsonValue>
 
 namespace {
 
@@ -93,6 +98,33 @@ TitreResume repliTampon(const QString &extrait, const QString &dossier)
         return {dossier.isEmpty() ? L(QStringLiteral("Terminal")) : dossier,
                 L(QStringLiteral("Rien à l'écran pour l'instant."))};
     return {titreCourt(dossier.isEmpty() ? derniere : dossier, 5), Graphemes::debut(derniere, 180)};
+}
+
+QString promptCascadeTampon(const AgentCLI &cli, const QString &extrait)
+{
+    return Lf(QStringLiteral("Tu observes l'écran d'un terminal où tourne %@.\nTu dis LE SUJET de la session et CE QUI "
+                             "SE PASSE À L'ÉCRAN, en français.\nTu ignores les cadres, les pieds de page et les "
+                             "rappels de raccourcis.\nTu n'inventes rien : si l'écran ne le dit pas, tu ne le dis pas."),
+              cli.titre) +
+           QStringLiteral("\n\n") + L(QStringLiteral("Écran :")) + u'\n' + extrait +
+           QStringLiteral("\n\nReply ONLY with a strict JSON object, no surrounding text\n(write the values in ") +
+           Langue::promptLanguageName() +
+           QStringLiteral("):\n{\"titre\":\"2 to 5 words, the subject\",\"resume\":\"one or two factual sentences\"}");
+}
+
+std::optional<TitreResume> lire(const QString &reponse)
+{
+    const std::optional<QJsonObject> objet = JSONExtract::firstObject(reponse);
+    if (!objet)
+        return std::nullopt;
+    // Anything but text counts as empty.
+    QString titre = objet->value(QStringLiteral("titre")).toString().trimmed();
+    const QString resume = objet->value(QStringLiteral("resume")).toString().trimmed();
+    if (titre.isEmpty() && resume.isEmpty())
+        return std::nullopt;
+    if (titre.isEmpty())
+        titre = resume;
+    return TitreResume{titreCourt(titre, 5), Graphemes::debut(resume, 220)};
 }
 
 } // namespace ResumesVivants

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct AgentCLI;
+
 // Live titles and summaries built without a model, from what a screen shows.
 namespace ResumesVivants {
 
@@ -32,5 +34,14 @@ QString titreCourt(const QString &texte, int mots);
 
 // The last line of content of a screen extract, with the folder as title.
 TitreResume repliTampon(const QString &extrait, const QString &dossier);
+
+// What a brain is asked about a terminal's screen: the subject and what happens there, as a
+// strict JSON object {"titre", "resume"} written in the interface's language.
+QString promptCascadeTampon(const AgentCLI &cli, const QString &extrait);
+
+// A brain's answer read back: the first JSON object's "titre" and "resume" texts, trimmed, the
+// title cut to 5 words (the summary stands in for a missing one) and the summary to 220
+// characters; nothing when there is no object or both are empty.
+std::optional<TitreResume> lire(const QString &reponse);
 
 } // namespace ResumesVivants

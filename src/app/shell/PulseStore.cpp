@@ -37,3 +37,12 @@ QStringList PulseStore::dimmedCardIdsListe() const
     l.sort();
     return l;
 }
+
+void PulseStore::setBrainUsage(const BrainTotals &today, const QMap<QString, BrainTotals> &parTache)
+{
+    if (today == m_brainUsageToday && parTache == m_brainUsageByTask)
+        return;
+    m_brainUsageToday = today;
+    m_brainUsageByTask = parTache;
+    emit brainUsageChanged();
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "brains/BrainTotals.h"
+
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -7,13 +10,16 @@
 
 // The orchestrator's pulse: its short status line, the activities under way and the cards shown
 // dimmed. A plain holder written by the application state's verbs and the layout pass.
-// The day's language-model totals join it with the brain usage ledger.
+// It also holds the day's language-model totals from the usage ledger.
 class PulseStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString orchestratorStatus READ orchestratorStatus WRITE setOrchestratorStatus NOTIFY orchestratorStatusChanged)
     Q_PROPERTY(int activeRequests READ activeRequests WRITE setActiveRequests NOTIFY activeRequestsChanged)
     Q_PROPERTY(QStringList dimmedCardIds READ dimmedCardIdsListe NOTIFY dimmedCardIdsChanged)
+    // How long the next change of the dimmed cards fades, in milliseconds; 0 for at once.
+    Q_PROPERTY(int dimmedAnimationMs READ dimmedAnimationMs NOTIFY dimmedCardIdsChanged)
+    Q_PROPERTY(int brainCallsToday READ brainCallsToday NOTIFY brainUsageChanged)
 public:
     explicit PulseStore(QObject *parent = nullptr);
 
@@ -24,16 +30,27 @@ public:
     const QSet<QString> &dimmedCardIds() const { return m_dimmedCardIds; }
     void setDimmedCardIds(const QSet<QString> &ids);
     QStringList dimmedCardIdsListe() const;
+    int dimmedAnimationMs() const { return m_dimmedAnimationMs; }
+    void setDimmedAnimationMs(int ms) { m_dimmedAnimationMs = ms; }
+    // Today's language-model totals, and per task (keyed by the task's raw name).
+    const BrainTotals &brainUsageToday() const { return m_brainUsageToday; }
+    const QMap<QString, BrainTotals> &brainUsageByTask() const { return m_brainUsageByTask; }
+    void setBrainUsage(const BrainTotals &today, const QMap<QString, BrainTotals> &parTache);
+    int brainCallsToday() const { return int(m_brainUsageToday.calls); }
 
 signals:
     void orchestratorStatusChanged();
     void activeRequestsChanged();
     void dimmedCardIdsChanged();
+    void brainUsageChanged();
 
 private:
     QString m_orchestratorStatus;
     int m_activeRequests = 0;
     QSet<QString> m_dimmedCardIds;
+    int m_dimmedAnimationMs = 0;
+    BrainTotals m_brainUsageToday;
+    QMap<QString, BrainTotals> m_brainUsageByTask;
 };
 
 // Whether the cockpit is speaking right now.

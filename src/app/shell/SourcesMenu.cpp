@@ -1,5 +1,7 @@
 #include "shell/SourcesMenu.h"
 
+#include "brains/BrainRouter.h"
+
 #include "terminals/EnvTerminal.h"
 #include "terminals/SessionsLocales.h"
 
@@ -40,4 +42,12 @@ bool SourcesMenuParDefaut::tmuxPresent() const
     // Where the terminals would find it: their PATH adds folders the app's own may lack.
     const auto env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), std::nullopt);
     return SessionsLocales::cheminTmux(env).has_value();
+}
+
+QList<SourcesMenu::Cerveau> SourcesMenuParDefaut::cerveaux() const
+{
+    QList<Cerveau> liste;
+    for (const BrainPtr &b : BrainRouter::defaultBrains())
+        liste.append({b->id(), b->isAvailable()});
+    return liste;
 }

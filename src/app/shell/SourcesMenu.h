@@ -75,13 +75,13 @@ public:
     virtual bool tmuxPresent() const = 0;
 };
 
-// The kit's named themes; no brain, provider or register known yet; keys from the environment;
-// tmux on PATH.
+// The kit's named themes; the brains of the router's catalogue; no provider or register known
+// yet; keys from the environment; tmux on PATH.
 class SourcesMenuParDefaut : public SourcesMenu
 {
 public:
     QList<Theme> themes() const override;
-    QList<Cerveau> cerveaux() const override { return {}; }
+    QList<Cerveau> cerveaux() const override;
     QSet<QString> clesPresentes() const override;
     std::optional<Fournisseur> fournisseurActif(const QSet<QString> &) const override { return std::nullopt; }
     QList<OffreFournisseur> offre(const QSet<QString> &) const override { return {}; }

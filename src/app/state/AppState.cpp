@@ -1,9 +1,18 @@
 #include "state/AppState.h"
 
+#include "brains/AmeFichiers.h"
+#include "brains/BrainRouter.h"
+#include "brains/CerveauxCockpit.h"
+#include "brains/ModeleStatutsCerveaux.h"
+#include "brains/RateLimiter.h"
+#include "canvas/Choregraphe.h"
+#include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
+#include "missions/FileApprobations.h"
+#include "missions/MissionStore.h"
 #include "orchestrator/BoucleResumes.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
@@ -27,6 +36,8 @@
 #include "windows/FenetresStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QUuid>
 #include <QVariantMap>
@@ -63,6 +74,8 @@ AppState::AppState(Options options) : headless(options.headless)
     servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
     terminaux_ = std::make_unique<TerminauxStore>();
     terminaux_->setServices(servicesTerminaux_.get());
+    missionStore_ = std::make_unique<MissionStore>();
+    approbations_ = std::make_unique<FileApprobations>();
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
@@ -71,6 +84,11 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
     hotes_ = std::make_unique<HotesStore>();
+    choregraphe_ = std::make_unique<Choregraphe>(*this);
+    brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
+                                           options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
+    brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
+    ame_ = std::make_unique<AmeFichiers>(AmeFichiers{QDir::homePath() + QStringLiteral("/brelvo")});
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -82,6 +100,7 @@ AppState::AppState(Options options) : headless(options.headless)
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
+    choreograph(QStringLiteral("apply-layout"), false, true);
 
     // The last step of Escape: silence.
     cascade_->installer(
@@ -104,8 +123,11 @@ AppState::AppState(Options options) : headless(options.headless)
         });
     // The tmux names taken on this machine are known before the first terminal opens.
     posteTerminaux_->sonderSurvivants();
+    CerveauxCockpit::brancher(*this);
     installerObservateurs();
     startVisibilityObservers();
+    // After launch, on a later turn of the event loop.
+    QTimer::singleShot(0, this, [this] { refreshIntegrations(); });
 }
 
 AppState::~AppState()
@@ -113,6 +135,7 @@ AppState::~AppState()
     terminaison_.reset();
     boucleResumes_.reset();
     posteTerminaux_.reset();
+    choregraphe_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
     sceneDefocusTask.reset();
@@ -138,7 +161,8 @@ void AppState::installerObservateurs()
         QMetaObject::invokeMethod(
             this,
             [this] {
-                emit choreographDemande(QStringLiteral("tidy-clavier"), true, true);
+                choreograph(QStringLiteral("tidy-clavier"), true, true);
+                choregraphe_->reposLayoutJusqua = horloge_->maintenant().addMSecs(Choregraphe::reposMs);
                 showToast(L(QStringLiteral("✓ Rangé")));
             },
             Qt::QueuedConnection);
@@ -269,7 +293,10 @@ void AppState::log(AgentKind kind, const QString &glyph, const QString &text)
     const auto i = agentIndex(kind);
     if (!i)
         return;
+    const double hauteur = TaillesCartes::agentAutoSize(*this, kind).height();
     agentFeed_->appendLog(kind, LogLine{QUuid::createUuid(), glyph, text, horloge_->maintenant()}, logsMax);
+    if (TaillesCartes::agentAutoSize(*this, kind).height() != hauteur)
+        choreograph(QStringLiteral("agent-grow"));
 }
 
 void AppState::setStatus(AgentKind kind, AgentStatus status)
@@ -281,7 +308,7 @@ void AppState::setStatus(AgentKind kind, AgentStatus status)
     agentFeed_->setStatus(kind, status);
     choreographScene(kind, status);
     if (status != ancien)
-        emit choreographDemande(QStringLiteral("agent-status"), true, false);
+        choreograph(QStringLiteral("agent-status"));
 }
 
 void AppState::choreographScene(AgentKind kind, AgentStatus status)
@@ -306,7 +333,7 @@ void AppState::setScene(const CanvasScene &scene, const QString &raison)
     sceneDefocusTask.reset();
     scene_ = scene;
     emit sceneChanged();
-    emit choreographDemande(raison, true, false);
+    choreograph(raison);
 }
 
 void AppState::scheduleSceneDefocus(std::chrono::milliseconds apres)
@@ -375,6 +402,33 @@ bool AppState::cancelCurrent()
     if (const auto toast = CascadeEchap::toast(*etape))
         showToast(L(*toast));
     return true;
+}
+
+// ---- Layout ----
+
+void AppState::choreograph(const QString &reason, bool animated, bool full)
+{
+    choregraphe_->choreograph(reason, animated, full);
+}
+
+void AppState::demanderRangement(const QString &reason)
+{
+    choregraphe_->demanderRangement(reason);
+}
+
+// ---- Brains ----
+
+void AppState::refreshBrainStatuses()
+{
+    CerveauxCockpit::refreshBrainStatuses(*this);
+}
+void AppState::setBrainChoice(const QString &choix)
+{
+    CerveauxCockpit::setBrainChoice(*this, choix);
+}
+void AppState::refreshIntegrations()
+{
+    CerveauxCockpit::refreshIntegrations(*this);
 }
 
 // ---- Voice snapshot ----

@@ -1,5 +1,6 @@
 #include "terminals/PosteTerminaux.h"
 
+#include "brains/BrainRouter.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
 #include "terminals/DialogueFeuVert.h"
@@ -30,23 +31,6 @@ PosteTerminaux::~PosteTerminaux()
 
 void PosteTerminaux::installerCrochetsParDefaut()
 {
-    // Without the canvas's layout pass, births and layout requests are announced to whoever
-    // lays the canvas out.
-    crochets.naitreDansLaGrille = [this](const QString &, const QString &raison,
-                                         const std::function<void()> &enregistrer,
-                                         const std::function<void()> &paraitre) {
-        enregistrer();
-        emit m_app.choreographDemande(raison, true, false);
-        paraitre();
-    };
-    crochets.choreograph = [this](const QString &raison) { emit m_app.choreographDemande(raison, true, false); };
-    crochets.demanderRangement = crochets.choreograph;
-    crochets.oublierEpingle = [](const QString &) {};
-    crochets.rangerAgrandissementOrphelin = [this] {
-        FenetresStore &f = m_app.fenetres();
-        if (f.agrandieId() && !f.idsOrdonnes().contains(*f.agrandieId()))
-            f.setAgrandieId(std::nullopt);
-    };
     crochets.allerAuDossier = [](const QString &) {};
     crochets.attacherTerminalALaScene = [](const QString &, const std::optional<QString> &) {};
     crochets.detacherTerminalDesScenes = [](const QString &) {};
@@ -65,12 +49,21 @@ void PosteTerminaux::installerCrochetsParDefaut()
     crochets.passeAnnonces = [](const QDateTime &) {};
     crochets.evaluerAttentes = [](const QDateTime &) {};
     crochets.oublierAttentes = [](const QString &) {};
-    // No on-device model here, and no brain router yet: summaries are built from the screen.
+    // No on-device model here: summaries come from a brain of the router when one has its
+    // key, else from the screen itself.
     crochets.modeleLocal = [] { return false; };
-    crochets.cerveauDisponible = [] { return false; };
-    crochets.produireResume = [](ModeResume, QString, AgentCLI,
-                                 QString) -> QCoro::Task<std::optional<ResumesVivants::TitreResume>> {
-        co_return std::nullopt;
+    crochets.cerveauDisponible = [this] { return !m_app.brain().available().isEmpty(); };
+    crochets.produireResume = [this](ModeResume mode, QString, AgentCLI cli,
+                                     QString extrait) -> QCoro::Task<std::optional<ResumesVivants::TitreResume>> {
+        if (mode != ModeResume::cascade)
+            co_return std::nullopt;
+        // Only the router is held across the wait: the hook may be replaced meanwhile.
+        BrainRouter &routeur = m_app.brain();
+        const BrainRouter::ResultatServi servi =
+            co_await routeur.completeServed(ResumesVivants::promptCascadeTampon(cli, extrait), 30, BrainTask::extraction);
+        if (!servi)
+            co_return std::nullopt;
+        co_return ResumesVivants::lire(servi->text);
     };
     crochets.demanderFeuVert = [](FeuVert f) -> QCoro::Task<bool> {
         co_return co_await DialogueFeuVert::demander(f.message, f.texte, f.bouton);

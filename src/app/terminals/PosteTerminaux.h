@@ -69,15 +69,6 @@ public:
     // The calls into subsystems that are not in the cockpit yet, each doing nothing (or the
     // plainest thing) until its owner plugs in.
     struct Crochets {
-        // Canvas: a birth records and shows the node around a layout pass.
-        std::function<void(const QString &id, const QString &raison, const std::function<void()> &enregistrer,
-                           const std::function<void()> &paraitre)>
-            naitreDansLaGrille;
-        std::function<void(const QString &raison)> choreograph;
-        std::function<void(const QString &raison)> demanderRangement;
-        std::function<void(const QString &id)> oublierEpingle;
-        // Window manager: a maximised or staged window that went away is let go.
-        std::function<void()> rangerAgrandissementOrphelin;
         // Scenes.
         std::function<void(const QString &dossier)> allerAuDossier;
         std::function<void(const QString &id, const std::optional<QString> &tmux)> attacherTerminalALaScene;

@@ -1,7 +1,7 @@
 #include "terminals/PosteTerminaux.h"
 
+#include "canvas/Choregraphe.h"
 #include "hosts/HotesStore.h"
-#include "scenes/LayoutStore.h"
 #include "settings/RangementFenetres.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -12,6 +12,7 @@
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/StageFenetres.h"
 
 using namespace std::chrono_literals;
 
@@ -47,17 +48,13 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
     m_departs.remove(id);
     oublierFichierEnv(id);
 
+    // Its rank, place, size and pin.
+    m_app.choregraphe().oublierLeNoeud(id);
     FenetresStore &fenetres = m_app.fenetres();
-    QHash<QString, double> rangs = fenetres.rangsDe(KindNoeud::terminal);
-    if (rangs.remove(id))
-        fenetres.poser(KindNoeud::terminal, rangs);
     if (fenetres.focusId() == id)
         fenetres.setFocusId(store.sessions().isEmpty() ? std::nullopt
                                                        : std::optional(store.sessions().last().sessionId));
 
-    m_app.geo().retirerPosition(id);
-    m_app.geo().retirerSize(id);
-    crochets.oublierEpingle(id);
     m_suivis.remove(id);
     m_clefsTampons.remove(id);
 
@@ -70,11 +67,11 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
     if (surface && surface->pid().value_or(0) > 0)
         plusTard(2s, [surface] { surface->terminer(true); });
 
-    crochets.rangerAgrandissementOrphelin();
+    StageFenetres::rangerAgrandissementOrphelin(m_app);
     m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Terminal fermé : %@"), nom));
     if (ServicesTerminaux *services = store.services())
         services->rafraichirVocabulaireVocal();
 
     if (RangementFenetres::aLaFermeture() != inverserRangement)
-        crochets.demanderRangement(QStringLiteral("terminal-fermer"));
+        m_app.demanderRangement(QStringLiteral("terminal-fermer"));
 }

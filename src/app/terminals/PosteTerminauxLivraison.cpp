@@ -227,7 +227,7 @@ void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, c
         else
             m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("→ %@ · nouvel essai (%lld)"), nom, qint64(essais)));
     }
-    crochets.choreograph(QStringLiteral("terminal-dispatch"));
+    m_app.choreograph(QStringLiteral("terminal-dispatch"));
 }
 
 void PosteTerminaux::annoncerAttente(const JobLivraison &job, VerdictPret verdict, const SessionTerminal &session,
@@ -248,7 +248,7 @@ void PosteTerminaux::annoncerAttente(const JobLivraison &job, VerdictPret verdic
                                         "votre message."),
                          session.nom));
         amenerDevant(session.sessionId);
-        crochets.choreograph(QStringLiteral("terminal-attend"));
+        m_app.choreograph(QStringLiteral("terminal-attend"));
     }
 }
 
@@ -265,7 +265,7 @@ void PosteTerminaux::parquer(const JobLivraison &job, const SessionTerminal &ses
     m_app.addHistory(QStringLiteral("✕"),
                      Lf(QStringLiteral("Parqué · %@ — %@ : %@"), session.nom, raison, extrait(job.texte)));
     amenerDevant(session.sessionId);
-    crochets.choreograph(QStringLiteral("livraison-parquee"));
+    m_app.choreograph(QStringLiteral("livraison-parquee"));
     rappeler(job.id, ResultatsEnvoi::Refuse{raison});
 }
 

@@ -1,6 +1,7 @@
 #include "terminals/PosteTerminaux.h"
 
 #include "brains/CLIRunner.h"
+#include "canvas/Choregraphe.h"
 #include "headless/ArgumentsHooksStatut.h"
 #include "hosts/HotesStore.h"
 #include "kit/agents/NommageTerminal.h"
@@ -217,7 +218,7 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
             crochets.noterTmuxDeScene(*session.tmux);
     }
 
-    crochets.naitreDansLaGrille(
+    m_app.choregraphe().naitreDansLaGrille(
         id, o.reason,
         [this, id, tmux = session.tmux, rang = session.rang] {
             QHash<QString, double> rangs = m_app.fenetres().rangsDe(KindNoeud::terminal);

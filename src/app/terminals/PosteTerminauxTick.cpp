@@ -176,7 +176,7 @@ QCoro::Task<void> PosteTerminaux::resumer(ModeResume mode, QString session, Agen
 {
     QPointer<PosteTerminaux> moi(this);
     std::optional<ResumesVivants::TitreResume> produit;
-    if (mode == ModeResume::local || crochets.cerveauDisponible())
+    if (mode == ModeResume::local || (mode == ModeResume::cascade && crochets.cerveauDisponible()))
         produit = co_await crochets.produireResume(mode, session, cli, extrait);
     if (!moi)
         co_return;

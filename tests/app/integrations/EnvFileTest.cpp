@@ -135,18 +135,13 @@ TEST_F(EnvFileTest, RefusesWhatCannotBeWrittenAndKeepsTheFile)
     EXPECT_FALSE(QDir(dossier()).exists());
 }
 
-TEST_F(EnvFileTest, LoadRereadsOnlyWhenDateOrSizeChange)
+TEST_F(EnvFileTest, LoadRereadsWhenTheFileChangesEvenAtTheSameSize)
 {
     poser("K=un\n");
-    const QDateTime date = QFileInfo(EnvFile::chemin()).lastModified();
     EXPECT_EQ(EnvFile::load().valeur(QStringLiteral("K")), QStringLiteral("un"));
-    // Same size, same date: the cached values stand.
-    poser("K=du\n");
-    QFile f(EnvFile::chemin());
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
-    f.close();
-    EXPECT_EQ(EnvFile::load().valeur(QStringLiteral("K")), QStringLiteral("un"));
+    // Replaced atomically by the editor: same size, maybe the same date, a new file all the same.
+    ASSERT_TRUE(EnvFileEditor::writeKey(QStringLiteral("K"), QStringLiteral("du")));
+    EXPECT_EQ(EnvFile::load().valeur(QStringLiteral("K")), QStringLiteral("du"));
     poser("K=deux\n");
     EXPECT_EQ(EnvFile::load().valeur(QStringLiteral("K")), QStringLiteral("deux"));
 }

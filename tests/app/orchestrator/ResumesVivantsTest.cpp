@@ -1,3 +1,4 @@
+#include "kit/agents/AgentCLI.h"
 #include "orchestrator/BoucleResumes.h"
 #include "orchestrator/ResumesVivants.h"
 #include "terminals/ResumeParle.h"
@@ -42,6 +43,42 @@ TEST(ResumesVivants, ScreenFallbackKeepsTheLastLineOfContent)
               (ResumesVivants::TitreResume{"Mon projet", "Écrit les migrations de la base"}));
     EXPECT_EQ(ResumesVivants::repliTampon(ecran, QString()).titre, QStringLiteral("Écrit les migrations de la"));
     EXPECT_EQ(ResumesVivants::repliTampon(QString(300, u'x'), QString()).resume.size(), 180);
+}
+
+// A brain's answer comes with prose or fences around its object, and fields may be missing.
+TEST(ResumesVivants, ABrainsAnswerIsReadFromItsFirstObject)
+{
+    const wxtest::EnFrancais fr;
+    using TR = ResumesVivants::TitreResume;
+    const QString long_ = QString(300, u'r');
+    const struct {
+        QString reponse;
+        std::optional<TR> attendu;
+    } cas[] = {
+        {QStringLiteral("Voici :\n```json\n{\"titre\": \" les migrations de la base de données \", \"resume\": \"Il écrit.\"}\n```"),
+         TR{QStringLiteral("Migrations de la base de"), QStringLiteral("Il écrit.")}},
+        {QStringLiteral("{\"titre\": \"\", \"resume\": \"Tests verts sur main\"}"),
+         TR{QStringLiteral("Tests verts sur main"), QStringLiteral("Tests verts sur main")}},
+        {QStringLiteral("{\"titre\": \"Parseur\", \"resume\": 42}"), TR{QStringLiteral("Parseur"), QString()}},
+        {QStringLiteral("{\"titre\": \"Parseur\", \"resume\": \"") + long_ + QStringLiteral("\"}"),
+         TR{QStringLiteral("Parseur"), long_.left(220)}},
+        {QStringLiteral("{\"titre\": \"  \", \"resume\": null}"), std::nullopt},
+        {QStringLiteral("Je ne sais pas."), std::nullopt},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(ResumesVivants::lire(c.reponse), c.attendu) << c.reponse.toStdString();
+}
+
+TEST(ResumesVivants, TheCascadePromptShowsTheScreenAndAsksForStrictJson)
+{
+    const wxtest::EnFrancais fr;
+    AgentCLI cli;
+    cli.titre = QStringLiteral("Claude Code");
+    const QString prompt = ResumesVivants::promptCascadeTampon(cli, QStringLiteral("> npm test\n12 tests passed"));
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("Tu observes l'écran d'un terminal où tourne Claude Code.\n")));
+    EXPECT_TRUE(prompt.contains(QStringLiteral("tu ne le dis pas.\n\nÉcran :\n> npm test\n12 tests passed\n\nReply ONLY")));
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral("(write the values in French):\n{\"titre\":\"2 to 5 words, the subject\","
+                                               "\"resume\":\"one or two factual sentences\"}")));
 }
 
 TEST(ResumeParle, ShortFormAndSentence)

@@ -1,6 +1,7 @@
 #include "terminals/DialogueFeuVert.h"
 
 #include "support/Attente.h"
+#include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
@@ -21,15 +22,7 @@ QQuickWindow *fenetreOuverte()
     return nullptr;
 }
 
-QQuickItem *trouver(QQuickItem *item, const QString &nom)
-{
-    if (item->objectName() == nom)
-        return item;
-    for (QQuickItem *enfant : item->childItems())
-        if (QQuickItem *t = trouver(enfant, nom))
-            return t;
-    return nullptr;
-}
+using wxtest::trouver;
 
 // The question runs while the event loop goes on; the test answers it from outside.
 std::optional<bool> demanderEtRepondre(const std::function<void(QQuickWindow &)> &geste)
@@ -65,8 +58,7 @@ TEST(DialogueFeuVert, ReturnMeansLaterAndOnlyTheButtonAgrees)
     EXPECT_EQ(fenetreOuverte(), nullptr);
 
     const auto oui = demanderEtRepondre([](QQuickWindow &f) {
-        QQuickItem *b = trouver(f.contentItem(), "boutonInstaller");
-        QTest::mouseClick(&f, Qt::LeftButton, {}, b->mapToScene(QPointF(b->width() / 2, b->height() / 2)).toPoint());
+        wxtest::cliquer(f, trouver(f.contentItem(), "boutonInstaller"));
     });
     EXPECT_EQ(oui, true);
 

@@ -1,10 +1,13 @@
 #include "PosteReel.h"
+#include "support/ElementsQuick.h"
 #include "SurfaceScriptee.h"
 
 #include "app/door/PorteApplication.h"
+#include "canvas/Choregraphe.h"
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
 #include "kit/shim/OuvertureRoutee.h"
+#include "scenes/LayoutStore.h"
 #include "terminals/EnvTerminal.h"
 #include "state/HudStore.h"
 #include "terminals/SondeTmux.h"
@@ -68,17 +71,24 @@ protected:
         porte.reset();
         PosteReel::TearDown();
     }
+    // The door up, two claudes opened and ready.
+    std::pair<QString, QString> deuxClaudesPrets()
+    {
+        demarrer();
+        ouvrirPorte();
+        const QString premier = ouvrirClaude();
+        const QString second = ouvrirClaude();
+        passer(400);
+        EXPECT_TRUE(pret(premier) && pret(second));
+        return {premier, second};
+    }
     std::unique_ptr<PorteApplication> porte;
 };
 
 TEST_F(TerminauxAgents, TwoClaudesEachGetTheirOwnIdentityAndTheDoorThroughTheirEnvironmentOnly)
 {
-    demarrer();
-    ouvrirPorte();
-    const QString premier = ouvrirClaude();
-    const QString second = ouvrirClaude();
-    passer(400);
-    ASSERT_TRUE(pret(premier) && pret(second));
+    const auto [premier, second] = deuxClaudesPrets();
+    ASSERT_FALSE(HasFailure());
 
     EXPECT_EQ(session(premier).tmux, QStringLiteral("harlune-claude"));
     EXPECT_EQ(session(second).tmux, QStringLiteral("harlune-claude-2"));
@@ -233,6 +243,12 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
         ids.push_back(ouvrirClaude());
     passer(400);
     ASSERT_EQ(surfaces.size(), 4);
+    // Each one was born on the canvas: ranked, placed, and counted as a birth for the gaze.
+    for (const QString &id : ids) {
+        EXPECT_TRUE(etat->fenetres().rangs().contains(id)) << id.toStdString();
+        EXPECT_TRUE(etat->geo().positions().contains(id)) << id.toStdString();
+        EXPECT_TRUE(etat->choregraphe().naissances.contains(id)) << id.toStdString();
+    }
     const auto lances = [&] {
         int n = 0;
         for (const auto &s : surfaces)
@@ -253,34 +269,14 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
 
 namespace {
 
-QQuickItem *trouver(QQuickItem *item, const QString &nom)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == nom)
-        return item;
-    for (QQuickItem *enfant : item->childItems())
-        if (QQuickItem *t = trouver(enfant, nom))
-            return t;
-    return nullptr;
-}
-
-void cliquer(QQuickView &vue, QQuickItem *item)
-{
-    ASSERT_NE(item, nullptr);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&vue, Qt::LeftButton, {}, centre.toPoint());
-}
+using wxtest::cliquer;
+using wxtest::trouver;
 
 // Agents outlive the cockpit in their tmux sessions; the next launch offers them back.
 TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded)
 {
-    demarrer();
-    ouvrirPorte();
-    const QString premier = ouvrirClaude();
-    const QString second = ouvrirClaude();
-    passer(400);
-    ASSERT_TRUE(pret(premier) && pret(second));
+    const auto [premier, second] = deuxClaudesPrets();
+    ASSERT_FALSE(HasFailure());
     poste().livrerAuTerminal(second, QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, false,
                              horloge->maintenant());
     ASSERT_TRUE(jusqua([&] { return ecran(second).contains(QStringLiteral("12 tests passed")); }));
@@ -315,6 +311,7 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/sessions-retrouvees.png")));
 
     // Reattached: the same screen, the same process.
+    ASSERT_NE(trouver(racine, "rebrancher.harlune-claude-2"), nullptr);
     cliquer(vue, trouver(racine, "rebrancher.harlune-claude-2"));
     ASSERT_EQ(store().sessions().size(), 1);
     const QString rebranchee = store().sessions().first().sessionId;

@@ -4,6 +4,8 @@
 #include "kit/voice/AnnonceVoix.h"
 #include "platform/UserDefaults.h"
 #include "settings/ReglageResumes.h"
+#include "support/CleEnv.h"
+#include "support/ServeurOpenAIFactice.h"
 #include "support/TerminauxDeTest.h"
 #include "windows/FenetresStore.h"
 
@@ -168,6 +170,51 @@ TEST_F(TickTerminaux, WithoutAModelTheSummaryComesFromTheScreenAfterEnoughChange
         tick();
     }
     EXPECT_TRUE(poste().suivisTerminaux().isEmpty()) << "summaries switched off leave the follow-up alone";
+}
+
+// With a brain's key in ~/brelvo/.env the summary is asked of the router, every 8 changes
+// and 30 s at most; an answer it cannot read leaves the screen's own summary.
+TEST_F(TickTerminaux, WithABrainTheSummaryComesFromItsAnswer)
+{
+    wxtest::ServeurOpenAIFactice groq;
+    groq.toujours(wxtest::ServeurOpenAIFactice::json(
+        QStringLiteral("Voici : {\"titre\": \"Migrations\", \"resume\": \"Claude écrit les migrations.\"}")));
+    wxtest::poserEnv({{QStringLiteral("GROQ_API_KEY"), QStringLiteral("gk-test-1")},
+                      {QStringLiteral("GROQ_BASE_URL"), groq.base()},
+                      {QStringLiteral("BRAIN_ROUTING"), QStringLiteral("groq")}});
+    const struct Retrait {
+        ~Retrait() { QFile::remove(QDir::homePath() + QStringLiteral("/brelvo/.env")); }
+    } retrait;
+
+    const auto changer = [&](int n, int debut) {
+        for (int i = debut; i < debut + n; ++i) {
+            surface->ecran = invite + QStringLiteral("étape %1 des migrations").arg(i);
+            tick();
+        }
+    };
+    changer(7, 0);
+    EXPECT_TRUE(groq.requetes().isEmpty()) << "seven changes are not enough";
+    changer(1, 7);
+    ASSERT_TRUE(wxtest::attendre([&] { return session().sourceResume == SourceResume::cascade; }));
+    EXPECT_EQ(session().titre, QStringLiteral("Migrations"));
+    EXPECT_EQ(session().resume, QStringLiteral("Claude écrit les migrations."));
+    ASSERT_EQ(groq.requetes().size(), 1);
+    const QJsonArray messages = groq.requetes()[0].json().value(QStringLiteral("messages")).toArray();
+    const QString prompt = messages.last().toObject().value(QStringLiteral("content")).toString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("où tourne Claude Code.")));
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Écran :\n"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("étape 7 des migrations")));
+    EXPECT_FALSE(poste().suivisTerminaux().value(QStringLiteral("term.1")).enVol);
+
+    groq.toujours(wxtest::ServeurOpenAIFactice::json(QStringLiteral("Je ne sais pas.")));
+    changer(8, 8);
+    EXPECT_EQ(groq.requetes().size(), 1) << "not within 30 s of the last one";
+    horloge->avancer(14s);
+    changer(1, 16);
+    ASSERT_TRUE(wxtest::attendre([&] { return groq.requetes().size() == 2 && !poste().suivisTerminaux().value(QStringLiteral("term.1")).enVol; }));
+    EXPECT_EQ(session().sourceResume, SourceResume::deterministe);
+    EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
+    EXPECT_EQ(session().resume, QStringLiteral("étape 16 des migrations"));
 }
 
 TEST_F(TickTerminaux, AnUnmountedSessionIsLeftAsItIsAndTheDoorAndVoiceStillRun)

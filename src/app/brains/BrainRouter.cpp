@@ -1,0 +1,324 @@
+#include "brains/BrainRouter.h"
+
+#include "brains/BrainFailure.h"
+#include "brains/BrainSante.h"
+#include "brains/OpenAICompatBrain.h"
+#include "brains/QuotaCache.h"
+#include "brains/QuotaDecision.h"
+#include "brains/RateLimiter.h"
+#include "shell/Traduction.h"
+#include "state/Horloge.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <coroutine>
+
+struct BrainRouter::Partage {
+    QMutex lock;
+    SurEvenement onEvent;
+    QSet<QString> notedOverrides;
+
+    SurEvenement rappel()
+    {
+        QMutexLocker verrou(&lock);
+        return onEvent;
+    }
+};
+
+namespace {
+
+// Awaits a delay on the router's clock, so tests move time instead of sleeping.
+class AttenteHorloge {
+public:
+    AttenteHorloge(Horloge &horloge, std::chrono::milliseconds delai) : horloge(horloge), delai(delai) {}
+    bool await_ready() const { return delai.count() <= 0; }
+    void await_suspend(std::coroutine_handle<> suite)
+    {
+        echeance = horloge.apres(delai, [suite] { suite.resume(); });
+    }
+    void await_resume() {}
+
+private:
+    Horloge &horloge;
+    std::chrono::milliseconds delai;
+    std::unique_ptr<Echeance> echeance;
+};
+
+bool surLeFilPrincipal()
+{
+    auto *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+BrainRouter::BrainRouter(QList<BrainPtr> brains, RateLimiter &limiter, Horloge &horloge)
+    : m_brains(std::move(brains)), m_limiter(limiter), m_horloge(horloge), m_partage(std::make_shared<Partage>())
+{
+}
+
+BrainRouter::~BrainRouter() = default;
+
+const QList<BrainPtr> &BrainRouter::defaultBrains()
+{
+    static const QList<BrainPtr> catalogue{
+        std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::openrouter()),
+        std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::cerebras()),
+        std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::groq()),
+        std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::bedrock()),
+    };
+    return catalogue;
+}
+
+void BrainRouter::setOnEvent(SurEvenement rappel)
+{
+    QMutexLocker verrou(&m_partage->lock);
+    m_partage->onEvent = std::move(rappel);
+}
+
+QSet<QString> BrainRouter::available() const
+{
+    QSet<QString> ids;
+    for (const BrainPtr &b : m_brains)
+        if (b->isAvailable())
+            ids.insert(b->id());
+    return ids;
+}
+
+QStringList BrainRouter::known() const
+{
+    QStringList ids;
+    for (const BrainPtr &b : m_brains)
+        ids.append(b->id());
+    return ids;
+}
+
+// ---- Selection ----
+
+std::optional<QString> BrainRouter::primary(BrainTask task, const BrainConfig &config, const QSet<QString> &available,
+                                            const QStringList &known)
+{
+    const QString force = config.champ(task);
+    if (known.contains(force) && available.contains(force))
+        return force;
+    if (config.choice != QLatin1String("auto") && known.contains(config.choice) && available.contains(config.choice))
+        return config.choice;
+    for (const QString &id : known)
+        if (available.contains(id))
+            return id;
+    return std::nullopt;
+}
+
+QStringList BrainRouter::plan(BrainTask task, const BrainConfig &config, const QSet<QString> &available, const QStringList &known)
+{
+    const auto premier = primary(task, config, available, known);
+    if (!premier)
+        return {};
+    QStringList ids{*premier};
+    for (const QString &id : known)
+        if (id != *premier && available.contains(id) && !ids.contains(id))
+            ids.append(id);
+    return ids;
+}
+
+QMap<QString, QList<BrainTask>> BrainRouter::assignments(const BrainConfig &config, const QSet<QString> &available,
+                                                         const QStringList &known)
+{
+    QMap<QString, QList<BrainTask>> parBrain;
+    for (BrainTask t : {BrainTask::routing, BrainTask::drafting, BrainTask::summary, BrainTask::composer}) {
+        const QStringList p = plan(t, config, available, known);
+        if (!p.isEmpty())
+            parBrain[p.first()].append(t);
+    }
+    return parBrain;
+}
+
+QStringList BrainRouter::forgePlan(const BrainConfig &config, const QSet<QString> &available, const QSet<QString> &canForge,
+                                   const QStringList &known)
+{
+    QStringList candidats;
+    for (const QString &id : known)
+        if (available.contains(id) && canForge.contains(id))
+            candidats.append(id);
+    QString choisi;
+    if (!config.forge.isEmpty() && candidats.contains(config.forge))
+        choisi = config.forge;
+    else if (config.choice != QLatin1String("auto") && candidats.contains(config.choice))
+        choisi = config.choice;
+    else if (!candidats.isEmpty())
+        choisi = candidats.first();
+    if (choisi.isEmpty())
+        return {};
+    QStringList ids{choisi};
+    for (const QString &id : candidats)
+        if (id != choisi)
+            ids.append(id);
+    return ids;
+}
+
+// ---- Events ----
+
+bool BrainRouter::noteOnce(const QString &cle)
+{
+    QMutexLocker verrou(&m_partage->lock);
+    if (m_partage->notedOverrides.contains(cle))
+        return false;
+    m_partage->notedOverrides.insert(cle);
+    return true;
+}
+
+void BrainRouter::dire(const QString &phrase)
+{
+    const SurEvenement rappel = m_partage->rappel();
+    if (!rappel)
+        return;
+    if (surLeFilPrincipal())
+        rappel(phrase);
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [rappel, phrase] { rappel(phrase); },
+                                  Qt::BlockingQueuedConnection);
+}
+
+QStringList BrainRouter::orderNoting(BrainTask task)
+{
+    const BrainConfig config = BrainConfig::load();
+    const QStringList p = plan(task, config, available(), known());
+    const QString force = config.champ(task);
+    if (!force.isEmpty() && (p.isEmpty() || p.first() != force) && noteOnce(QStringLiteral("override.") + force))
+        dire(Lf(QStringLiteral("Cerveau « %@ » indisponible ou inconnu — %@ par défaut."), force,
+                p.isEmpty() ? QStringLiteral("claude") : p.first()));
+    const QDateTime now = m_horloge.maintenant();
+    return QuotaDecision::filtrer(p, m_limiter.snapshot(now), now);
+}
+
+QList<BrainPtr> BrainRouter::brainsDe(const QStringList &ids) const
+{
+    QList<BrainPtr> liste;
+    for (const QString &id : ids) {
+        const auto it = std::find_if(m_brains.cbegin(), m_brains.cend(), [&](const BrainPtr &b) { return b->id() == id; });
+        if (it != m_brains.cend())
+            liste.append(*it);
+    }
+    return liste;
+}
+
+void BrainRouter::noterLimite(const QString &id, const ErreurCerveau &erreur)
+{
+    const QDateTime now = m_horloge.maintenant();
+    if (!m_limiter.signaler(id, erreur, now))
+        return;
+    const auto etats = m_limiter.snapshot(now);
+    const auto it = etats.constFind(id);
+    const auto *pause = it == etats.cend() ? nullptr : std::get_if<Backend::EnPause>(&*it);
+    if (!pause)
+        return;
+    const QString phrase = Lf(QStringLiteral("Cerveau %@ : limite atteinte — en pause jusqu'à %@."), id,
+                              BrainSanteCalcul::heureCourte(pause->indice.reprise));
+    // Told later, without holding the cascade; nothing when the router is gone by then.
+    std::weak_ptr<Partage> faible = m_partage;
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [faible, phrase] {
+            if (const auto partage = faible.lock())
+                if (const SurEvenement rappel = partage->rappel())
+                    rappel(phrase);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- The cascade ----
+
+QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRouter::cascade(QList<BrainPtr> liste, BrainTask,
+                                                                                             Appel appel)
+{
+    if (liste.isEmpty())
+        co_return std::unexpected(ErreurCerveau(BrainError::notFound(QStringLiteral("aucun"))));
+    std::optional<ErreurCerveau> gardee;
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        const BrainPtr brain = liste[i];
+        auto resultat = co_await appel(brain);
+        if (resultat)
+            co_return std::pair{*resultat, brain->id()};
+        ErreurCerveau erreur = resultat.error();
+        const BrainFailure echec = BrainFailure::classify(erreur);
+        if (echec.transient) {
+            dire(Lf(QStringLiteral("Cerveau %@ : %@ — nouvelle tentative dans 500 ms…"), brain->id(), echec.label));
+            co_await AttenteHorloge(m_horloge, pauseRetry);
+            auto encore = co_await appel(brain);
+            if (encore)
+                co_return std::pair{*encore, brain->id()};
+            erreur = encore.error();
+        }
+        if (!gardee)
+            gardee = erreur;
+        noterLimite(brain->id(), erreur);
+        if (i + 1 < liste.size())
+            dire(Lf(QStringLiteral("Cerveau %@ muet (%@) — %@ prend le relais."), brain->id(), BrainFailure::classify(erreur).label,
+                    liste[i + 1]->id()));
+    }
+    co_return std::unexpected(gardee.value_or(ErreurCerveau(BrainError::notFound(QStringLiteral("aucun")))));
+}
+
+QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prompt, double timeout, BrainTask task,
+                                                                    std::optional<QString> customerLanguage)
+{
+    const QList<BrainPtr> liste = brainsDe(orderNoting(task));
+    // Named, not a temporary inside the co_await: g++ 12 destroys such a temporary twice, which
+    // released the prompt while its caller still held it.
+    Appel appel = [prompt, timeout, task, customerLanguage](const BrainPtr &b) {
+        return b->complete(prompt, timeout, task, customerLanguage);
+    };
+    auto resultat = co_await cascade(liste, task, std::move(appel));
+    if (!resultat)
+        co_return std::unexpected(resultat.error());
+    co_return Servi{resultat->first, resultat->second};
+}
+
+QCoro::Task<ResultatCerveau> BrainRouter::completeStreaming(QString prompt, double timeout, BrainTask task, SurTexte onText)
+{
+    const QList<BrainPtr> liste = brainsDe(orderNoting(task));
+    Appel appel = [prompt, timeout, task, onText](const BrainPtr &b) {
+        return b->completeStreaming(prompt, timeout, task, onText);
+    };
+    auto resultat = co_await cascade(liste, task, std::move(appel));
+    if (!resultat)
+        co_return std::unexpected(resultat.error());
+    co_return resultat->first;
+}
+
+// ---- Forge ----
+
+QList<BrainPtr> BrainRouter::forgeBrains()
+{
+    const BrainConfig config = BrainConfig::load();
+    QSet<QString> canForge;
+    for (const BrainPtr &b : m_brains)
+        if (b->forgeMode())
+            canForge.insert(b->id());
+    const QDateTime now = m_horloge.maintenant();
+    return brainsDe(QuotaDecision::filtrer(forgePlan(config, available(), canForge, known()), m_limiter.snapshot(now), now));
+}
+
+QCoro::Task<std::pair<QList<BrainPtr>, std::optional<QString>>> BrainRouter::precheckForge()
+{
+    const QList<BrainPtr> liste = forgeBrains();
+    if (liste.isEmpty())
+        co_return std::pair{liste, std::optional<QString>()};
+    const QString prefere = liste.first()->id();
+    for (const BrainPtr &b : liste)
+        co_await QuotaCache::shared().rafraichir(b, m_limiter);
+    const QList<BrainPtr> encore = forgeBrains();
+    if (encore.isEmpty() || encore.first()->id() == prefere)
+        co_return std::pair{encore, std::optional<QString>()};
+    const QDateTime now = m_horloge.maintenant();
+    const auto etats = m_limiter.snapshot(now);
+    QString raison = L(QStringLiteral("fenêtre épuisée"));
+    if (const auto it = etats.constFind(prefere); it != etats.cend())
+        if (const auto *p = std::get_if<Backend::EnPause>(&*it); p && p->indice.reprise > now)
+            raison = p->indice.raison;
+    co_return std::pair{encore, std::optional(QuotaDecision::traceBascule(prefere, encore.first()->id(), raison))};
+}

@@ -1,0 +1,441 @@
+#include "brains/OpenAICompatBrain.h"
+
+#include "brains/AttenteReseau.h"
+#include "brains/BrainMeter.h"
+#include "brains/ClaudeBridge.h"
+#include "forge/ForgeProposeur.h"
+#include "integrations/EnvFile.h"
+#include "kit/hermes/FluxSSE.h"
+#include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+QString reglage(const EnvFile &env, const QString &cle)
+{
+    return cle.isEmpty() ? QString() : Pliage::rognerEspaces(env.valeur(cle));
+}
+
+QNetworkAccessManager &reseau()
+{
+    // One per thread, kept for the process: connections to a service are reused.
+    static thread_local QNetworkAccessManager *nam = new QNetworkAccessManager;
+    return *nam;
+}
+
+struct Effaceur {
+    void operator()(QNetworkReply *r) const
+    {
+        if (r) {
+            if (!r->isFinished())
+                r->abort();
+            r->deleteLater();
+        }
+    }
+};
+using Reponse = std::unique_ptr<QNetworkReply, Effaceur>;
+
+std::optional<int> statutHTTP(QNetworkReply *r)
+{
+    const QVariant v = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return v.isValid() ? std::optional(v.toInt()) : std::nullopt;
+}
+
+// The transport failure as the cascade reads it; Qt's own time-out is an aborted transfer.
+QString detailTransport(QNetworkReply *r)
+{
+    if (r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError)
+        return L(QStringLiteral("délai dépassé (timeout)"));
+    return r->errorString();
+}
+
+std::optional<QString> utf8(const QByteArray &octets)
+{
+    auto decodeur = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = decodeur.decode(octets);
+    if (decodeur.hasError())
+        return std::nullopt;
+    return texte;
+}
+
+QJsonObject premierChoix(const QJsonObject &o)
+{
+    return o.value(QStringLiteral("choices")).toArray().at(0).toObject();
+}
+
+std::function<QString(BrainTask)> parTache(const QString &prefixe, bool extractionPropre)
+{
+    return [prefixe, extractionPropre](BrainTask t) {
+        switch (t) {
+        case BrainTask::routing:
+            return prefixe + QStringLiteral("ROUTING");
+        case BrainTask::drafting:
+            return prefixe + QStringLiteral("DRAFTING");
+        case BrainTask::summary:
+            return prefixe + QStringLiteral("SUMMARY");
+        case BrainTask::composer:
+            return prefixe + QStringLiteral("COMPOSER");
+        case BrainTask::extraction:
+            return prefixe + (extractionPropre ? QStringLiteral("EXTRACTION") : QStringLiteral("SUMMARY"));
+        case BrainTask::forge:
+            return prefixe + QStringLiteral("FORGE");
+        }
+        return QString();
+    };
+}
+
+bool tacheLegere(BrainTask t)
+{
+    return t == BrainTask::routing || t == BrainTask::summary || t == BrainTask::extraction;
+}
+
+std::function<std::optional<QString>(BrainTask)> effortReglable(const QString &variable)
+{
+    return [variable](BrainTask t) -> std::optional<QString> {
+        const QString force = reglage(EnvFile::load(), variable);
+        if (!force.isEmpty())
+            return force;
+        return tacheLegere(t) ? QStringLiteral("low") : QStringLiteral("high");
+    };
+}
+
+} // namespace
+
+namespace OpenRouterModeles {
+
+const QList<QPair<QByteArray, QByteArray>> &entetes()
+{
+    static const QList<QPair<QByteArray, QByteArray>> e{{"HTTP-Referer", "https://wexmoor.app"}, {"X-Title", "Harlune"}};
+    return e;
+}
+
+} // namespace OpenRouterModeles
+
+OpenAICompatBrain::Preset OpenAICompatBrain::openrouter()
+{
+    return {QStringLiteral("openrouter"),
+            QStringLiteral("OpenRouter"),
+            QStringLiteral("https://openrouter.ai/api/v1"),
+            QStringLiteral("OPENROUTER_BASE_URL"),
+            QStringLiteral("OPENROUTER_API_KEY"),
+            QStringLiteral("anthropic/claude-haiku-4.5"),
+            parTache(QStringLiteral("OPENROUTER_MODEL_"), true),
+            [](BrainTask t) {
+                return tacheLegere(t) ? QStringLiteral("anthropic/claude-haiku-4.5") : QStringLiteral("anthropic/claude-sonnet-4.5");
+            },
+            [](BrainTask) { return std::optional<QString>(); },
+            ForgeMode::apiTools,
+            OpenRouterModeles::entetes(),
+            QStringLiteral("/credits")};
+}
+
+OpenAICompatBrain::Preset OpenAICompatBrain::cerebras()
+{
+    return {QStringLiteral("cerebras"),
+            L(QStringLiteral("Cerebras (rapide)")),
+            QStringLiteral("https://api.cerebras.ai/v1"),
+            QStringLiteral("CEREBRAS_BASE_URL"),
+            QStringLiteral("CEREBRAS_API_KEY"),
+            QStringLiteral("gpt-oss-120b"),
+            parTache(QStringLiteral("CEREBRAS_MODEL_"), false),
+            {},
+            effortReglable(QStringLiteral("CEREBRAS_EFFORT")),
+            ForgeMode::apiTools,
+            {},
+            std::nullopt};
+}
+
+OpenAICompatBrain::Preset OpenAICompatBrain::groq()
+{
+    return {QStringLiteral("groq"),
+            L(QStringLiteral("Groq (rapide)")),
+            QStringLiteral("https://api.groq.com/openai/v1"),
+            QStringLiteral("GROQ_BASE_URL"),
+            QStringLiteral("GROQ_API_KEY"),
+            QStringLiteral("openai/gpt-oss-20b"),
+            [](BrainTask) { return QStringLiteral("GROQ_MODEL"); },
+            {},
+            [](BrainTask) { return std::optional<QString>(QStringLiteral("low")); },
+            std::nullopt,
+            {},
+            std::nullopt};
+}
+
+OpenAICompatBrain::Preset OpenAICompatBrain::bedrock()
+{
+    return {QStringLiteral("bedrock"),
+            QStringLiteral("Bedrock (AWS)"),
+            QStringLiteral("https://bedrock-runtime.us-west-2.amazonaws.com/openai/v1"),
+            QStringLiteral("BEDROCK_BASE_URL"),
+            QStringLiteral("BEDROCK_API_KEY"),
+            QStringLiteral("openai.gpt-oss-120b-1:0"),
+            parTache(QStringLiteral("BEDROCK_MODEL_"), false),
+            {},
+            effortReglable(QStringLiteral("BEDROCK_EFFORT")),
+            std::nullopt,
+            {},
+            std::nullopt};
+}
+
+std::optional<QString> OpenAICompatBrain::apiKey() const
+{
+    if (p.apiKeyVar.isEmpty())
+        return std::nullopt;
+    const QString cle = reglage(EnvFile::load(), p.apiKeyVar);
+    return cle.isEmpty() ? std::nullopt : std::optional(cle);
+}
+
+QString OpenAICompatBrain::baseURL() const
+{
+    QString base = reglage(EnvFile::load(), p.baseURLVar);
+    if (base.isEmpty())
+        base = p.baseURLDefault;
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+QString OpenAICompatBrain::model(BrainTask task) const
+{
+    const QString variable = p.modelVar ? p.modelVar(task) : QString();
+    if (!variable.isEmpty()) {
+        const QString force = reglage(EnvFile::load(), variable);
+        if (!force.isEmpty())
+            return force;
+    }
+    return p.defaultModelFor ? p.defaultModelFor(task) : p.defaultModel;
+}
+
+QJsonObject OpenAICompatBrain::body(const QString &prompt, BrainTask task, bool stream,
+                                    const std::optional<QString> &customerLanguage) const
+{
+    QJsonObject corps{
+        {QStringLiteral("model"), model(task)},
+        {QStringLiteral("messages"),
+         QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
+                                {QStringLiteral("content"), ClaudeBridge::systemPrompt(task, customerLanguage)}},
+                    QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}}}},
+        {QStringLiteral("stream"), stream},
+        {QStringLiteral("max_tokens"), 4000},
+        {QStringLiteral("temperature"), task == BrainTask::drafting ? 0.4 : 0.2},
+    };
+    if (stream)
+        corps.insert(QStringLiteral("stream_options"), QJsonObject{{QStringLiteral("include_usage"), true}});
+    if (const auto effort = p.effortFor ? p.effortFor(task) : std::nullopt)
+        corps.insert(QStringLiteral("reasoning_effort"), *effort);
+    return corps;
+}
+
+std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainTask, double timeout) const
+{
+    const auto cle = apiKey();
+    if (!cle)
+        return std::unexpected(BrainError::notFound(p.id));
+    const QUrl url(baseURL() + QStringLiteral("/chat/completions"), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
+        return std::unexpected(BrainError::launchFailed(p.id, L(QStringLiteral("URL invalide"))));
+    const QHostAddress hote(url.host());
+    const bool locale = url.host() == QLatin1String("localhost") || (!hote.isNull() && hote.isLoopback());
+    if (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && locale))
+        return std::unexpected(BrainError::launchFailed(
+            p.id, L(QStringLiteral("adresse refusée : la clé ne part qu'en https ou vers cette machine"))));
+    QNetworkRequest requete(url);
+    requete.setTransferTimeout(int(std::clamp(timeout * 1000.0, 1.0, 2147483647.0)));
+    requete.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    requete.setRawHeader("Authorization", "Bearer " + cle->toUtf8());
+    for (const auto &[nom, valeur] : p.extraHeaders)
+        requete.setRawHeader(nom, valeur);
+    return requete;
+}
+
+QString OpenAICompatBrain::sansCle(QString texte) const
+{
+    // What a server or the network layer says is shown to the user: never with the key in it.
+    if (const auto cle = apiKey(); cle && !cle->isEmpty())
+        texte.replace(*cle, QStringLiteral("•••"));
+    return texte;
+}
+
+QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double timeout, BrainTask task) const
+{
+    co_return co_await complete(std::move(prompt), timeout, task, std::nullopt);
+}
+
+QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double timeout, BrainTask task,
+                                                         std::optional<QString> customerLanguage) const
+{
+    const auto requete = makeRequest(task, timeout);
+    if (!requete)
+        co_return std::unexpected(requete.error());
+    const QByteArray corps = QJsonDocument(body(prompt, task, false, customerLanguage)).toJson(QJsonDocument::Compact);
+    Reponse reponse(reseau().post(*requete, corps));
+    while (!reponse->isFinished())
+        co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
+    const auto statut = statutHTTP(reponse.get());
+    const QByteArray recu = reponse->readAll();
+    if (!statut && reponse->error() != QNetworkReply::NoError)
+        co_return std::unexpected(BrainError::launchFailed(p.id, sansCle(detailTransport(reponse.get()))));
+    if (statut && *statut > 299) {
+        const QString debut = Graphemes::debut(utf8(recu).value_or(QString()), 200);
+        co_return std::unexpected(
+            BrainError::launchFailed(p.id, sansCle(QStringLiteral("HTTP %1 : ").arg(*statut) + debut)));
+    }
+    const QJsonObject objet = QJsonDocument::fromJson(recu).object();
+    const QString texte = premierChoix(objet).value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toString();
+    if (texte.trimmed().isEmpty())
+        co_return std::unexpected(BrainError::emptyOutput(p.id));
+    const QJsonValue usage = objet.value(QStringLiteral("usage"));
+    record(prompt, texte, task, usage.isObject() ? std::optional(usage.toObject()) : std::nullopt);
+    co_return texte;
+}
+
+QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt, double timeout, BrainTask task,
+                                                                  SurTexte onText) const
+{
+    const auto requete = makeRequest(task, timeout);
+    if (!requete)
+        co_return std::unexpected(requete.error());
+    const QByteArray corps = QJsonDocument(body(prompt, task, true, std::nullopt)).toJson(QJsonDocument::Compact);
+    Reponse reponse(reseau().post(*requete, corps));
+
+    FluxSSE::Decoupeur decoupeur;
+    QString texte;
+    std::optional<QJsonObject> usage;
+    bool fin = false;      // "[DONE]" read
+    bool termine = false;  // a finish_reason came
+    auto lire = [&](const QList<QString> &lignes) {
+        for (const QString &ligne : lignes) {
+            const FluxSSE::Ligne l = FluxSSE::lire(ligne);
+            if (std::holds_alternative<FluxSSE::Fin>(l)) {
+                fin = true;
+                return;
+            }
+            const auto *charge = std::get_if<FluxSSE::Charge>(&l);
+            if (!charge)
+                continue;
+            const QJsonDocument doc = QJsonDocument::fromJson(charge->texte.toUtf8());
+            if (!doc.isObject())
+                continue;
+            const QJsonObject o = doc.object();
+            if (o.value(QStringLiteral("usage")).isObject())
+                usage = o.value(QStringLiteral("usage")).toObject();
+            const QJsonObject choix = premierChoix(o);
+            if (choix.value(QStringLiteral("finish_reason")).isString())
+                termine = true;
+            const QString morceau = choix.value(QStringLiteral("delta")).toObject().value(QStringLiteral("content")).toString();
+            if (!morceau.isEmpty()) {
+                texte += morceau;
+                if (onText)
+                    onText(texte);
+            }
+        }
+    };
+
+    bool statutVu = false;
+    while (!fin) {
+        if (!statutVu) {
+            if (const auto statut = statutHTTP(reponse.get())) {
+                statutVu = true;
+                if (*statut > 299)
+                    co_return std::unexpected(BrainError::launchFailed(p.id, QStringLiteral("HTTP %1").arg(*statut)));
+            }
+        }
+        if (reponse->bytesAvailable() > 0) {
+            lire(decoupeur.ajouter(reponse->readAll()));
+            continue;
+        }
+        if (reponse->isFinished())
+            break;
+        co_await AttenteReseau(reponse.get());
+    }
+    if (!fin && reponse->error() == QNetworkReply::NoError)
+        lire(decoupeur.terminer());
+    if (!fin && reponse->error() != QNetworkReply::NoError && texte.isEmpty())
+        co_return std::unexpected(BrainError::launchFailed(p.id, sansCle(detailTransport(reponse.get()))));
+    // A stream cut before its end is not an answer, however much of it came.
+    if (!fin && !termine)
+        co_return std::unexpected(
+            BrainError::launchFailed(p.id, L(QStringLiteral("flux coupé avant la fin (connexion interrompue)"))));
+    if (texte.trimmed().isEmpty())
+        co_return std::unexpected(BrainError::emptyOutput(p.id));
+    record(prompt, texte, task, usage);
+    co_return texte;
+}
+
+void OpenAICompatBrain::record(const QString &prompt, const QString &reponse, BrainTask task,
+                               const std::optional<QJsonObject> &usage) const
+{
+    BrainUsage u;
+    u.ts = QDateTime::currentDateTimeUtc();
+    u.brain = p.id;
+    u.task = toRaw(task);
+    if (usage && usage->value(QStringLiteral("prompt_tokens")).isDouble() &&
+        usage->value(QStringLiteral("completion_tokens")).isDouble()) {
+        u.inputTokens = BrainMeter::intVal(usage->value(QStringLiteral("prompt_tokens")));
+        u.outputTokens = BrainMeter::intVal(usage->value(QStringLiteral("completion_tokens")));
+        u.warm = false;
+    } else {
+        u.inputTokens = std::llround(double(Graphemes::compter(prompt)) / 3.5);
+        u.outputTokens = std::llround(double(Graphemes::compter(reponse)) / 3.5);
+        u.estimated = true;
+    }
+    BrainMeter::shared().record(u);
+}
+
+QCoro::Task<std::optional<BrainQuota>> OpenAICompatBrain::fetchUsage() const
+{
+    const auto cle = apiKey();
+    if (!p.usagePath || !cle)
+        co_return std::nullopt;
+    const QUrl url(baseURL() + *p.usagePath, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        co_return std::nullopt;
+    const QHostAddress hote(url.host());
+    if (url.scheme() != QLatin1String("https") &&
+        !(url.scheme() == QLatin1String("http") && (url.host() == QLatin1String("localhost") || hote.isLoopback())))
+        co_return std::nullopt;
+    QNetworkRequest requete(url);
+    requete.setTransferTimeout(8000);
+    requete.setRawHeader("Authorization", "Bearer " + cle->toUtf8());
+    for (const auto &[nom, valeur] : p.extraHeaders)
+        requete.setRawHeader(nom, valeur);
+    Reponse reponse(reseau().get(requete));
+    while (!reponse->isFinished())
+        co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
+    if (statutHTTP(reponse.get()) != 200)
+        co_return std::nullopt;
+    co_return QuotaDecodeur::openrouter(reponse->readAll(), p.id);
+}
+
+std::unique_ptr<ForgeProposeur> OpenAICompatBrain::forgeProposeur(const QString &mission) const
+{
+    const auto cle = apiKey();
+    if (p.forgeModeValue != ForgeMode::apiTools || !cle)
+        return nullptr;
+    const QString systeme =
+        QStringLiteral("Tu es un forgeron d'artefacts. Tu travailles DANS un chantier (le dossier courant).\n"
+                       "Les fichiers d'entrée sont dans entrants/. Tu écris TOUT livrable dans sortants/.\n"
+                       "Règles : reste dans le chantier (jamais de chemin absolu, jamais de ..), n'accède\n"
+                       "pas au réseau, produis exactement le livrable demandé par la mission. Quand c'est\n"
+                       "fait, annonce en une phrase le fichier produit dans sortants/ et son type.\n"
+                       "Mission : ") +
+        mission +
+        QStringLiteral("\nQuand le livrable est écrit dans sortants/, cesse d'appeler des outils et réponds UNIQUEMENT par un "
+                       "objet JSON : {\"artefacts\":[{\"kind\":\"csv|tableur|rapport|html|script|fichier\",\"nom\":\"sortants/…\","
+                       "\"lignes\":N,\"resume\":\"…\"}],\"message\":\"une phrase\"}.");
+    const QJsonArray messages{
+        QJsonObject{{QStringLiteral("role"), QStringLiteral("system")}, {QStringLiteral("content"), systeme}},
+        QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                    {QStringLiteral("content"), QStringLiteral("Réalise la mission avec les outils fournis.")}}};
+    return std::make_unique<ForgeOpenAIProposeur>(baseURL(), *cle, model(BrainTask::forge), messages);
+}
