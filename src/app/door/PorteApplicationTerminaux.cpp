@@ -257,7 +257,7 @@ ReponsePorte PorteApplication::envoyerTouchesPorte(const QString &agent, const Q
     m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("⌨ %@ · %@"), session->nom, touches));
     m_etat.fenetres().setFocusId(session->sessionId);
     m_etat.terminaux().setDernierRegarde(session->sessionId);
-    emit m_etat.choreographDemande(QStringLiteral("porte-touches"), true, false);
+    m_etat.choreograph(QStringLiteral("porte-touches"), true, false);
     return ReponsePorte::succes(
         QStringLiteral("Touches envoyées à ") + session->nom + QStringLiteral(" : ") + touches + u'.',
         PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},

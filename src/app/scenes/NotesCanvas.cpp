@@ -10,7 +10,7 @@ void addNote(AppState &etat, const QString &texte)
     QList<NoteItem> notes = etat.notes();
     notes.prepend(NoteItem::nouvelle(texte));
     etat.setNotes(std::move(notes));
-    emit etat.choreographDemande(QStringLiteral("note-added"), true, false);
+    etat.choreograph(QStringLiteral("note-added"), true, false);
     etat.scheduleSave();
 }
 
