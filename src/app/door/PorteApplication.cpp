@@ -4,6 +4,7 @@
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
+#include "intents/MondeCockpit.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
@@ -150,7 +151,7 @@ void PorteApplication::oublierStatutExact(const QString &session)
 
 std::optional<MondeVoix> PorteApplication::mondeVoix()
 {
-    return m_etat.mondeVoix();
+    return MondeCockpit::mondeVoix(m_etat, false);
 }
 
 QString PorteApplication::dossierDeSceneCourante()
