@@ -1,4 +1,5 @@
 #include "door/PorteApplication.h"
+#include "mainwindow/VueRacine.h"
 #include "platform/CanalInstance.h"
 #include "platform/StateDirectory.h"
 #include "shell/AppDelegate.h"
@@ -49,8 +50,13 @@ int main(int argc, char **argv)
     // The one state of the cockpit: restores the session and saves it on quit and SIGTERM.
     // Built before the instance channel opens, so a running cockpit always has it.
     AppState etat;
-    // The control door opens once the window is up and closes with the process.
+    // The control door opens with the root view's set-up and closes at its teardown.
     PorteApplication porte(etat);
+    VueRacine vueRacine(etat, {.demarrer = [&porte] { porte.demarrerPorte(); },
+                               .arreter = [&porte] { porte.arreterPorte(); }});
+    AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                 {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&etat)},
+                                  {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(&vueRacine)}});
 
     CanalInstance canal;
     if (verrouTenu)
@@ -58,15 +64,15 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching(&canal);
-    QTimer::singleShot(0, &delegate, [&delegate, &porte, &etat, liens] {
+    porte.vue = [&delegate] { return delegate.window(); };
+    QTimer::singleShot(0, &delegate, [&delegate, &etat, liens] {
         delegate.applicationDidFinishLaunching();
         CoucheSurvivants::installer(delegate.window(), etat.posteTerminaux().survivants());
         etat.hotes().charger(QDir::homePath());
-        porte.demarrerPorte();
         for (const QString &lien : liens)
             delegate.handleURL(lien);
     });
     app.exec();
-    porte.arreterPorte();
+    vueRacine.teardown();
     return 0;
 }

@@ -49,6 +49,18 @@ QHash<int, QByteArray> ModeleNoeuds::roleNames() const
             {AnimationRole, "animation"}};
 }
 
+std::optional<int> ModeleNoeuds::rangee(const QString &id) const
+{
+    // The index is rebuilt after removals; a reader called back in between scans the rows.
+    const auto it = m_index.constFind(id);
+    if (it != m_index.cend() && *it < m_lignes.size() && m_lignes[*it].id == id)
+        return int(*it);
+    for (qsizetype i = 0; i < m_lignes.size(); ++i)
+        if (m_lignes[i].id == id)
+            return int(i);
+    return std::nullopt;
+}
+
 void ModeleNoeuds::suivre()
 {
     if (!m_store)

@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <optional>
+
 class LayoutStore;
 
 // Where each canvas node sits, as the views list it: one row per node with a position, keyed
@@ -31,6 +33,11 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // The row of a node, when it has a position.
+    std::optional<int> rangee(const QString &id) const;
+    QPointF centre(int rangee) const { return m_lignes[rangee].centre; }
+    const AnimationLayout &animation(int rangee) const { return m_lignes[rangee].animation; }
 
 private:
     struct Ligne {

@@ -53,4 +53,15 @@ QVariantList pourVue(const QList<SurfaceAttente> &attentes)
     return liste;
 }
 
+Rangee rangee(const SurfaceAttente &s)
+{
+    if (s.decision)
+        return {Palette::Couleur::warn, L(QStringLiteral("DÉCISION")),
+                Lf(QStringLiteral("%@ — décision en attente, en bas de l'écran"), s.titre),
+                L(QStringLiteral("Une décision attend — la surface est en bas de l'écran.")), true};
+    return {Palette::Couleur::orchestrator, L(QStringLiteral("À LIRE")),
+            Lf(QStringLiteral("%@ — à lire, en bas de l'écran"), s.titre),
+            L(QStringLiteral("À lire — la surface est en bas de l'écran.")), false};
+}
+
 } // namespace PileAttente

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cards/Palette.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -24,5 +26,16 @@ QList<SurfaceAttente> attentes(const SourcesCanvas &sources);
 int decisions(const QList<SurfaceAttente> &attentes);
 // {id, titre, symbole, decision} per item, for the views.
 QVariantList pourVue(const QList<SurfaceAttente> &attentes);
+
+// The compact row of an item: a decision in the warning tint with its tag and dot, the rest
+// in the accent. It only tells where to look: the card is at the foot of the window.
+struct Rangee {
+    Palette::Couleur teinte = Palette::Couleur::orchestrator;
+    QString tag;          // through the catalogue
+    QString libelleAcces; // with the item's title
+    QString aide;
+    bool point = false;
+};
+Rangee rangee(const SurfaceAttente &surface);
 
 } // namespace PileAttente

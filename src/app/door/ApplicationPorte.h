@@ -92,6 +92,8 @@ public:
     virtual std::optional<QString> piloter(const IntentionHarlune &) { return std::nullopt; }
     // Submits a typed request, not marked as spoken. False while not wired.
     virtual bool soumettre(const QString &) { return false; }
+    // The world as the door's answers tell it: without the known hosts, which none of them
+    // carries (reading them costs two files on every `etat`).
     virtual std::optional<MondeVoix> mondeVoix() { return std::nullopt; }
     // The open terminal sessions with their window state at `maintenant`.
     virtual QList<SessionPorte> sessions(const QDateTime &) { return {}; }

@@ -478,9 +478,8 @@ private:
     {
         Connexion &c = m_connexions.at(id);
         GuichetInterne &g = m_guichets.at(c.guichet);
-        const QByteArray corps = c.lecteur.corps();
+        const auto lu = LecteurJSON::lire(c.lecteur.vueCorps());
         liberer(c, g);
-        const auto lu = LecteurJSON::lire(corps);
         const QCborMap objet = lu && lu->isMap() ? lu->toMap() : QCborMap();
         const QCborValue action = objet.value(QStringLiteral("action"));
         if (objet.isEmpty() || !action.isString()) {

@@ -51,5 +51,10 @@ LecteurRequete::Etat LecteurRequete::finDuFlux()
 
 QByteArray LecteurRequete::corps() const
 {
-    return m_finEntete < 0 ? QByteArray() : m_tampon.sliced(m_finEntete);
+    return vueCorps().toByteArray();
+}
+
+QByteArrayView LecteurRequete::vueCorps() const
+{
+    return m_finEntete < 0 ? QByteArrayView() : QByteArrayView(m_tampon).sliced(m_finEntete);
 }

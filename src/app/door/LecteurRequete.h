@@ -29,6 +29,8 @@ public:
     const std::optional<PorteCommande::Entete> &entete() const { return m_entete; }
     // Every byte after the blank line, however many.
     QByteArray corps() const;
+    // The same bytes, without a copy: valid until the reader changes.
+    QByteArrayView vueCorps() const;
     qsizetype taille() const { return m_tampon.size(); }
 
 private:

@@ -4,6 +4,7 @@
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
+#include "intents/MondeCockpit.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
@@ -25,12 +26,20 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
                                                     QProcessEnvironment &env) {
         m_injecteur.equiper(idCli, session, dossier, args, env);
     };
+    // The waits on terminals: looked at again by every tick, ended by every closing.
+    etat.posteTerminaux().crochets.evaluerAttentes = [this](const QDateTime &maintenant) {
+        evaluerAttentes(maintenant);
+    };
+    etat.posteTerminaux().crochets.oublierAttentes = [this](const QString &session) { oublierAttentes(session); };
 }
 
 PorteApplication::~PorteApplication()
 {
     QObject::disconnect(m_suivi);
-    m_etat.posteTerminaux().crochets.equiper = nullptr;
+    PosteTerminaux::Crochets &crochets = m_etat.posteTerminaux().crochets;
+    crochets.equiper = nullptr;
+    crochets.evaluerAttentes = [](const QDateTime &) {};
+    crochets.oublierAttentes = [](const QString &) {};
 }
 
 void PorteApplication::suivreFermetures()
@@ -142,7 +151,7 @@ void PorteApplication::oublierStatutExact(const QString &session)
 
 std::optional<MondeVoix> PorteApplication::mondeVoix()
 {
-    return m_etat.mondeVoix();
+    return MondeCockpit::mondeVoix(m_etat, false);
 }
 
 QString PorteApplication::dossierDeSceneCourante()

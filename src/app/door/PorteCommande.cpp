@@ -210,13 +210,14 @@ QString PorteCommande::nouveauToken()
 
 bool PorteCommande::memeJeton(const QString &a, const QString &b)
 {
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    if (x.size() != y.size())
+    // On the UTF-16 units, without a copy: the door thread compares every request's token.
+    if (a.size() != b.size())
         return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < x.size(); ++i)
-        difference |= static_cast<unsigned char>(x[i] ^ y[i]);
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    char16_t difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= char16_t(x[i].unicode() ^ y[i].unicode());
     return difference == 0;
 }
 

@@ -43,7 +43,7 @@ public:
 
     // A fresh token: 32 bytes from the system's secure generator, in Base64.
     static QString nouveauToken();
-    // Same length and same bytes, in a time that does not depend on where they differ.
+    // The same text, in a time that does not depend on where they differ.
     static bool memeJeton(const QString &a, const QString &b);
 
     // The request reader, exposed for its tests.

@@ -72,9 +72,14 @@ QString rogner(const QString &s)
 
 } // namespace
 
+QString EnvFile::dossierTravail()
+{
+    return QDir::homePath() + QStringLiteral("/brelvo");
+}
+
 QString EnvFile::chemin()
 {
-    return QDir::homePath() + QStringLiteral("/brelvo/.env");
+    return dossierTravail() + QStringLiteral("/.env");
 }
 
 QMap<QString, QString> EnvFile::parser(const QByteArray &contenu)

@@ -14,7 +14,9 @@ struct EnvFile {
     // The file as it is now, parsed again only when its date or size changed. Never fails:
     // a missing, unreadable or non-UTF-8 file gives no settings. Any thread.
     static EnvFile load();
-    // ~/brelvo/.env under the current user's home.
+    // The workspace folder ~/brelvo under the current user's home ($HOME).
+    static QString dossierTravail();
+    // ~/brelvo/.env.
     static QString chemin();
     // The reader's syntax, alone.
     static QMap<QString, QString> parser(const QByteArray &contenu);

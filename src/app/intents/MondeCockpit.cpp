@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace MondeCockpit {
 
 namespace {
@@ -67,7 +69,7 @@ QByteArray contenu(const QString &chemin)
 
 } // namespace
 
-MondeVoix mondeVoix(const AppState &etat)
+MondeVoix mondeVoix(const AppState &etat, bool hotes)
 {
     const SourcesMonde &sources = etat.sourcesMonde();
     const QDateTime maintenant = etat.horloge().maintenant();
@@ -98,27 +100,34 @@ MondeVoix mondeVoix(const AppState &etat)
             monde.autresScenes.append(s.libelle());
     }
 
-    const QString ailleurs = L(QStringLiteral("ailleurs"));
+    // Looked up only when an agent is elsewhere: each lookup reads the language setting.
+    std::optional<QString> ailleurs;
+    const auto motAilleurs = [&] {
+        if (!ailleurs)
+            ailleurs = L(QStringLiteral("ailleurs"));
+        return *ailleurs;
+    };
     for (const SessionTerminal &s : sessions) {
         if (!masquees.contains(s.sessionId))
             continue;
-        QString scene = ailleurs;
+        std::optional<QString> scene;
         for (const SceneWorkspace &w : toutes) {
             if (w.terminaux.contains(s.sessionId)) {
                 scene = w.libelle();
                 break;
             }
         }
-        monde.agentsAilleurs.append({s.nom, scene});
+        monde.agentsAilleurs.append({s.nom, scene ? *scene : motAilleurs()});
     }
     for (const SourcesMonde::CarteChat &c : cartes) {
         if (masquees.contains(c.id))
-            monde.agentsAilleurs.append({c.nom, ailleurs});
+            monde.agentsAilleurs.append({c.nom, motAilleurs()});
     }
 
     for (AgentKind role : voliereAgents(etat, sources))
         monde.crew.append(crewName(role));
-    monde.hotes = sources.hotes ? sources.hotes() : nomsHotes(QDir::homePath());
+    if (hotes)
+        monde.hotes = sources.hotes ? sources.hotes() : nomsHotes(QDir::homePath());
     return monde;
 }
 

@@ -12,8 +12,9 @@ class AppState;
 namespace MondeCockpit {
 
 // The active scene, its visible agents with their state, the other scenes, the hidden agents
-// with the scene they belong to, the crew listed in the aviary and the known hosts.
-MondeVoix mondeVoix(const AppState &etat);
+// with the scene they belong to, the crew listed in the aviary and the known hosts. The hosts
+// cost two file reads: a caller that never says them passes `hotes` false and gets none.
+MondeVoix mondeVoix(const AppState &etat, bool hotes = true);
 
 // The label of every scene, in order, the active one included.
 QStringList libellesScenes(const AppState &etat);

@@ -1,5 +1,7 @@
 #include "shell/AgentFeedStore.h"
 
+#include <QUuid>
+
 #include "shell/AppFormat.h"
 
 #include <QVariantList>
@@ -50,7 +52,8 @@ QVariant AgentFeedStore::data(const QModelIndex &index, int role) const
     case LogsRole: {
         QVariantList lignes;
         for (const LogLine &l : p.logs)
-            lignes << QVariantMap{{QStringLiteral("glyph"), l.glyph},
+            lignes << QVariantMap{{QStringLiteral("id"), l.id.toString(QUuid::WithoutBraces)},
+                                  {QStringLiteral("glyph"), l.glyph},
                                   {QStringLiteral("text"), l.text},
                                   {QStringLiteral("time"), AppFormat::heure(l.time)}};
         return lignes;

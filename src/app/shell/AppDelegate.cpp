@@ -1,5 +1,7 @@
 #include "shell/AppDelegate.h"
 
+#include "mainwindow/OutilsVues.h"
+
 #include "platform/CanalInstance.h"
 #include "shell/AutotestsLancement.h"
 #include "shell/BusWx.h"
@@ -50,17 +52,26 @@ void AppDelegate::handleURL(const QString &texte)
 
 namespace {
 
-QUrl &racineInstallee()
+struct Racine {
+    QUrl vue{QStringLiteral("qrc:/wexmoor/shell/RacineVide.qml")};
+    QVariantMap proprietes;
+};
+
+Racine &racineInstallee()
 {
-    static QUrl vue(QStringLiteral("qrc:/wexmoor/shell/RacineVide.qml"));
-    return vue;
+    static Racine racine;
+    return racine;
 }
 
 } // namespace
 
-QUrl AppDelegate::racine() const { return racineInstallee(); }
+QUrl AppDelegate::racine() const { return racineInstallee().vue; }
+QVariantMap AppDelegate::proprietesRacine() const { return racineInstallee().proprietes; }
 
-void AppDelegate::installerRacine(const QUrl &vue) { racineInstallee() = vue; }
+void AppDelegate::installerRacine(const QUrl &vue, const QVariantMap &proprietes)
+{
+    racineInstallee() = {vue, proprietes};
+}
 
 void AppDelegate::buildMainMenu() { m_menuActions->reconstruire(); }
 
@@ -81,7 +92,9 @@ void AppDelegate::applicationDidFinishLaunching()
         if (!QImage(*logo).isNull())
             QGuiApplication::setWindowIcon(QIcon(*logo));
 
+    TypesQml::enregistrer();
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    TypesQml::equiper(*m_engine);
     m_engine->rootContext()->setContextProperty(QStringLiteral("menus"), m_menuActions);
     m_engine->rootContext()->setContextProperty(QStringLiteral("shell"), this);
     m_engine->load(QUrl(QStringLiteral("qrc:/wexmoor/shell/Main.qml")));

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRect>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ class AppDelegate : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QUrl racine READ racine CONSTANT)
+    Q_PROPERTY(QVariantMap proprietesRacine READ proprietesRacine CONSTANT)
 public:
     explicit AppDelegate(std::shared_ptr<SourcesMenu> sources = {}, QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -38,10 +40,11 @@ public:
 
     QQuickWindow *window() const { return m_window; }
     MenuActions *menuActions() const { return m_menuActions; }
-    // The root view the window hosts; an empty canvas until the root view installs itself
-    // (before launch ends).
+    // The root view the window hosts and what it is given; an empty canvas until the root
+    // view installs itself (before launch ends).
     QUrl racine() const;
-    static void installerRacine(const QUrl &vue);
+    QVariantMap proprietesRacine() const;
+    static void installerRacine(const QUrl &vue, const QVariantMap &proprietes = {});
 
     void clampIntoVisibleFrame();
 

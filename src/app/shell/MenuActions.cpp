@@ -1,5 +1,6 @@
 #include "shell/MenuActions.h"
 
+#include "integrations/EnvFile.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
@@ -76,7 +77,7 @@ MenuActions::MenuActions(std::shared_ptr<SourcesMenu> sources, QObject *parent)
 {
 }
 
-QString MenuActions::dossierTravail() { return QDir::homePath() + QStringLiteral("/brelvo"); }
+QString MenuActions::dossierTravail() { return EnvFile::dossierTravail(); }
 
 QString MenuActions::texte(const QString &cle) const { return L(cle); }
 

@@ -6,11 +6,13 @@
 #include "brains/ModeleStatutsCerveaux.h"
 #include "brains/RateLimiter.h"
 #include "canvas/Choregraphe.h"
+#include "canvas/RaccourcisCanvas.h"
 #include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
+#include "mcp/CockpitMCP.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "orchestrator/BoucleResumes.h"
@@ -25,6 +27,7 @@
 #include "shell/NomsWx.h"
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
+#include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
 #include "state/Horloge.h"
@@ -37,8 +40,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QUuid>
 #include <QVariantMap>
 #include <QWindow>
@@ -70,6 +73,7 @@ AppState::AppState(Options options) : headless(options.headless)
     agentFeed_ = std::make_unique<AgentFeedStore>();
     voiceStore_ = std::make_unique<VoiceStore>();
     pulse_ = std::make_unique<PulseStore>();
+    apparence_ = std::make_unique<ApparenceCockpit>();
     fenetres_ = std::make_unique<FenetresStore>();
     servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
     terminaux_ = std::make_unique<TerminauxStore>();
@@ -97,6 +101,7 @@ AppState::AppState(Options options) : headless(options.headless)
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
     dossierEtat_ = dossier;
+    apparence_->restoreWallpaper();
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
@@ -124,14 +129,21 @@ AppState::AppState(Options options) : headless(options.headless)
     // The tmux names taken on this machine are known before the first terminal opens.
     posteTerminaux_->sonderSurvivants();
     CerveauxCockpit::brancher(*this);
+    mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     installerObservateurs();
     startVisibilityObservers();
-    // After launch, on a later turn of the event loop.
-    QTimer::singleShot(0, this, [this] { refreshIntegrations(); });
+    // After launch, on a later turn of the event loop: the MCP servers start (never in demo
+    // mode), then the integrations are refreshed.
+    QTimer::singleShot(0, this, [this] {
+        if (!demoSeed)
+            mcpCockpit_->startMCP();
+        refreshIntegrations();
+    });
 }
 
 AppState::~AppState()
 {
+    mcpCockpit_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
     posteTerminaux_.reset();
@@ -157,6 +169,7 @@ void AppState::installerObservateurs()
             },
             Qt::QueuedConnection);
     });
+    RaccourcisCanvas::observerLeMenu(*this);
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(
             this,
@@ -429,6 +442,16 @@ void AppState::setBrainChoice(const QString &choix)
 void AppState::refreshIntegrations()
 {
     CerveauxCockpit::refreshIntegrations(*this);
+    // Edits of mcp.json and of the keys take effect.
+    if (!demoSeed)
+        mcpCockpit_->reloadMCP();
+}
+
+// ---- MCP ----
+
+MCPManager &AppState::mcp() const
+{
+    return mcpCockpit_->mcp();
 }
 
 // ---- Voice snapshot ----

@@ -21,11 +21,13 @@
 
 class AgentFeedStore;
 class BoucleResumes;
+class ApparenceCockpit;
 struct AmeFichiers;
 class BrainRouter;
 class ModeleStatutsCerveaux;
 class RateLimiter;
 class CascadeEchap;
+class CockpitMCP;
 class Choregraphe;
 class EntreeDemandes;
 class FileApprobations;
@@ -33,6 +35,7 @@ class FenetresStore;
 class HotesStore;
 class HudStore;
 class LayoutStore;
+class MCPManager;
 class MissionStore;
 class PosteTerminaux;
 class PulseStore;
@@ -45,6 +48,7 @@ class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
+Q_MOC_INCLUDE("mcp/CockpitMCP.h")
 Q_MOC_INCLUDE("missions/FileApprobations.h")
 Q_MOC_INCLUDE("missions/MissionStore.h")
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
@@ -52,6 +56,7 @@ Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
+Q_MOC_INCLUDE("state/ApparenceCockpit.h")
 Q_MOC_INCLUDE("state/HudStore.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
@@ -69,9 +74,11 @@ class AppState : public QObject {
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
+    Q_PROPERTY(CockpitMCP *mcpCockpit READ mcpCockpitPtr CONSTANT)
     Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
     Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
+    Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -109,6 +116,8 @@ public:
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
     TerminauxStore &terminaux() const { return *terminaux_; }
+    // Zen, theme marks and the canvas wallpaper.
+    ApparenceCockpit &apparence() const { return *apparence_; }
     MissionStore &missionStore() const { return *missionStore_; }
     // The one queue of actions held for the user's approval; in memory only.
     FileApprobations &approbations() const { return *approbations_; }
@@ -126,6 +135,9 @@ public:
     PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
     // The two-second loop of live titles and of the terminal tick; nothing when headless.
     void demarrerResumesVivants();
+    // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
+    MCPManager &mcp() const;
+    CockpitMCP &mcpCockpit() const { return *mcpCockpit_; }
     // The one way to a language model, the brains' status rows and the crew's soul files.
     BrainRouter &brain() const { return *brain_; }
     ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
@@ -224,9 +236,11 @@ private:
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
+    CockpitMCP *mcpCockpitPtr() const { return mcpCockpit_.get(); }
     MissionStore *missionStorePtr() const { return missionStore_.get(); }
     FileApprobations *approbationsPtr() const { return approbations_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
+    ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -243,6 +257,7 @@ private:
     std::unique_ptr<AgentFeedStore> agentFeed_;
     std::unique_ptr<VoiceStore> voiceStore_;
     std::unique_ptr<PulseStore> pulse_;
+    std::unique_ptr<ApparenceCockpit> apparence_;
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
@@ -258,6 +273,7 @@ private:
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
+    std::unique_ptr<CockpitMCP> mcpCockpit_;
     std::unique_ptr<Choregraphe> choregraphe_;
     std::unique_ptr<BrainRouter> brain_;
     std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;

@@ -102,6 +102,21 @@ QJsonObject reponseListe(const QJsonValue &id)
     return resultat(id, QJsonObject{{QStringLiteral("tools"), outilsExposes()}});
 }
 
+QJsonObject requete(qint64 id, const QString &methode, const QJsonObject &params)
+{
+    return QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                       {QStringLiteral("id"), id},
+                       {QStringLiteral("method"), methode},
+                       {QStringLiteral("params"), params}};
+}
+
+QJsonObject notification(const QString &methode, const QJsonObject &params)
+{
+    return QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                       {QStringLiteral("method"), methode},
+                       {QStringLiteral("params"), params}};
+}
+
 QJsonObject contenuAppel(const QString &corpsJSON, bool ok)
 {
     return QJsonObject{

@@ -43,6 +43,9 @@ QJsonObject resultat(const QJsonValue &id, const QJsonObject &resultat);
 QJsonObject erreur(const QJsonValue &id, int code, const QString &message);
 QJsonObject reponseInitialize(const QJsonValue &id);
 QJsonObject reponseListe(const QJsonValue &id);
+// What a client sends: a request expecting an answer under `id`, and a notification.
+QJsonObject requete(qint64 id, const QString &methode, const QJsonObject &params);
+QJsonObject notification(const QString &methode, const QJsonObject &params);
 
 // The result of tools/call: the door's reply text as it came, and whether it failed.
 QJsonObject contenuAppel(const QString &corpsJSON, bool ok);

@@ -12,12 +12,19 @@ namespace EcrivainJSON {
 
 namespace {
 
-void ecrireTexte(QByteArray &sortie, const QString &texte)
+// The bytes of a UTF-8 text between quotes, escaped; runs that need no escape go in at once.
+void ecrireOctets(QByteArray &sortie, QByteArrayView octets)
 {
     static constexpr char hexa[] = "0123456789abcdef";
     sortie.append('"');
-    for (const char c : texte.toUtf8()) {
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < octets.size(); ++i) {
+        const char c = octets[i];
         const auto octet = static_cast<unsigned char>(c);
+        if (octet >= 0x20 && c != '"' && c != '\\')
+            continue;
+        sortie.append(octets.sliced(debut, i - debut));
+        debut = i + 1;
         switch (c) {
         case '"': sortie.append("\\\""); break;
         case '\\': sortie.append("\\\\"); break;
@@ -27,16 +34,18 @@ void ecrireTexte(QByteArray &sortie, const QString &texte)
         case '\r': sortie.append("\\r"); break;
         case '\t': sortie.append("\\t"); break;
         default:
-            if (octet < 0x20) {
-                sortie.append("\\u00");
-                sortie.append(hexa[octet >> 4]);
-                sortie.append(hexa[octet & 0xf]);
-            } else {
-                sortie.append(c);
-            }
+            sortie.append("\\u00");
+            sortie.append(hexa[octet >> 4]);
+            sortie.append(hexa[octet & 0xf]);
         }
     }
+    sortie.append(octets.sliced(debut));
     sortie.append('"');
+}
+
+void ecrireTexte(QByteArray &sortie, const QString &texte)
+{
+    ecrireOctets(sortie, texte.toUtf8());
 }
 
 bool ecrireReel(QByteArray &sortie, double reel)
@@ -119,7 +128,7 @@ bool ecrireValeur(QByteArray &sortie, const QCborValue &valeur, Mise mise, int n
                 sortie.append(',');
             premier = false;
             nouvelleLigne(sortie, mise, niveau + 1);
-            ecrireTexte(sortie, QString::fromUtf8(membre.cle));
+            ecrireOctets(sortie, membre.cle);
             sortie.append(mise == Mise::indentee ? ": " : ":");
             if (!ecrireValeur(sortie, membre.valeur, mise, niveau + 1))
                 return false;
@@ -138,6 +147,7 @@ bool ecrireValeur(QByteArray &sortie, const QCborValue &valeur, Mise mise, int n
 std::optional<QByteArray> ecrire(const QCborValue &valeur, Mise mise)
 {
     QByteArray sortie;
+    sortie.reserve(256);
     if (!ecrireValeur(sortie, valeur, mise, 0))
         return std::nullopt;
     return sortie;

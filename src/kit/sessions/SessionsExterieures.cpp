@@ -1,4 +1,5 @@
 #include "kit/sessions/SessionsExterieures.h"
+#include "kit/texte/OrdreTexte.h"
 
 #include "kit/texte/Graphemes.h"
 
@@ -172,17 +173,7 @@ std::optional<SessionExterieure> session(const QStringList &lignes, const QStrin
 
 namespace TriExterieures {
 
-namespace {
-
-// Order of Unicode scalar values (UTF-16 order differs above the surrogates).
-bool avant(const QString &a, const QString &b)
-{
-    const QList<uint> x = a.toUcs4();
-    const QList<uint> y = b.toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-}
-
-} // namespace
+using OrdreTexte::avant;
 
 QList<SessionExterieure> retenir(QList<SessionExterieure> sessions, const QDateTime &maintenant,
                                  qint64 fraicheur, qsizetype cap)

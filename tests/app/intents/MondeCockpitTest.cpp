@@ -164,6 +164,10 @@ TEST_F(MondeCockpitTest, KnowsTheHostsOfTheHostsFileThenOfTheSshConfiguration)
     ASSERT_TRUE(hotes.ok && config.ok);
     ASSERT_TRUE(HotesSSH::fichier(QDir::homePath()).startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
     EXPECT_EQ(etat.mondeVoix().hotes, (QStringList{"atelier", "build", "nas"}));
+    // A caller that never says the hosts gets the same world without them.
+    MondeVoix sansHotes = etat.mondeVoix();
+    sansHotes.hotes.clear();
+    EXPECT_EQ(MondeCockpit::mondeVoix(etat, false), sansHotes);
 
     // Read at each call, and only read: without the hosts file its "atelier" no longer hides
     // the configuration's, and the missing file stays missing.

@@ -73,6 +73,10 @@ TEST(PorteMCP, MessagesAreWrittenAsSortedLines)
                          R"("isError":false}})"));
     EXPECT_EQ(PorteMCP::contenuAppel(QStringLiteral("pas du JSON"), false).value("isError"), QJsonValue(true));
     EXPECT_EQ(PorteMCP::ligne({{"x", std::nan("")}}), QByteArray("{}"));
+    EXPECT_EQ(PorteMCP::ligne(PorteMCP::requete(2, QStringLiteral("tools/list"), {})),
+              QByteArray(R"({"id":2,"jsonrpc":"2.0","method":"tools/list","params":{}})"));
+    EXPECT_EQ(PorteMCP::ligne(PorteMCP::notification(QStringLiteral("notifications/initialized"), {})),
+              QByteArray(R"({"jsonrpc":"2.0","method":"notifications/initialized","params":{}})"));
 
     // With the id's own bytes, whatever an error message or a result holds.
     EXPECT_EQ(PorteMCP::ligne(PorteMCP::erreur(1, -32601, QStringLiteral(R"(Méthode inconnue : "jsonrpc":)")),

@@ -175,7 +175,7 @@ ApplicationWindow {
         id: racine
         objectName: "racine"
         anchors.fill: parent
-        source: shell.racine
+        Component.onCompleted: setSource(shell.racine, shell.proprietesRacine)
     }
 
     Dialog {

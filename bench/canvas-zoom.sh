@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The canvas zoomed 1 → 0.1 → 1 through the scroll monitor, empty and with 50 note cards, in
+# one run; per-frame cost from synchronisation to swap. Goal for the 50 cards: median ≤ 16.7 ms,
+# p95 ≤ 33 ms, worst ≤ 50 ms. On an X server of its own when Xvfb is there, else off screen.
+# Usage: bench/canvas-zoom.sh <build-dir>
+set -euo pipefail
+
+build=${1:-build}
+bench="$build/bench/canvas_zoom_bench"
+[ -x "$bench" ] || { echo "canvas_zoom_bench introuvable sous $build/bench" >&2; exit 2; }
+
+if command -v Xvfb >/dev/null; then
+    exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
+    read -r numero <&3
+    serveur=$!
+    trap 'kill "$serveur" 2>/dev/null || true' EXIT
+    DISPLAY=":$numero" QT_QPA_PLATFORM=xcb "$bench"
+else
+    QT_QPA_PLATFORM=offscreen "$bench"
+fi

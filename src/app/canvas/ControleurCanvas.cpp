@@ -1,0 +1,182 @@
+#include "canvas/ControleurCanvas.h"
+
+#include "canvas/Choregraphe.h"
+#include "canvas/FondsCanvas.h"
+#include "canvas/ModeleNotes.h"
+#include "canvas/PileAttente.h"
+#include "terminals/ModeleTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "platform/MouvementReduit.h"
+#include "scenes/LayoutStore.h"
+#include "scenes/NotesCanvas.h"
+#include "shell/ChronoPerf.h"
+#include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
+#include "windows/StageFenetres.h"
+
+#include <QTimer>
+#include <QVariantMap>
+
+#include <cmath>
+#include <numbers>
+
+namespace CouchesCanvas {
+
+Etat etat(double zp, bool avecFond, bool mouvementReduit)
+{
+    Etat e;
+    const bool horsZen = 1 - zp > 0.001;
+    e.fondVisible = horsZen && avecFond;
+    e.opaciteFond = 1 - zp;
+    e.opaciteGrille = avecFond ? 0.25 + 0.75 * zp : 1;
+    e.vignetteVisible = horsZen;
+    e.opaciteVignette = (1 - zp) * (avecFond ? 0.3 : 1);
+    e.echelleZen = mouvementReduit ? 1 : 1 + 0.015 * std::sin(-std::numbers::pi * zp);
+    e.etoilesVisibles = zp < 0.9952502098060213;
+    e.opaciteEtoiles = 1 - zp;
+    return e;
+}
+
+} // namespace CouchesCanvas
+
+ControleurCanvas::ControleurCanvas(QObject *parent) : QObject(parent) {}
+
+QObject *ControleurCanvas::appObjet() const { return m_app.get(); }
+
+void ControleurCanvas::setApp(QObject *app) { setApp(qobject_cast<AppState *>(app)); }
+
+void ControleurCanvas::setApp(AppState *app)
+{
+    if (app == m_app)
+        return;
+    for (const auto &l : std::as_const(m_liens))
+        disconnect(l);
+    m_liens.clear();
+    m_app = app;
+    m_notes.reset();
+    m_terminaux.reset();
+    if (app) {
+        m_notes = std::make_unique<ModeleNotes>(app);
+        m_terminaux = std::make_unique<ModeleTerminaux>(&app->terminaux());
+        const auto tout = [this] { recalculer(); };
+        ApparenceCockpit &ap = app->apparence();
+        m_liens << connect(&ap, &ApparenceCockpit::zenProgressChanged, this, tout)
+                << connect(&ap, &ApparenceCockpit::wallpaperURLChanged, this, tout)
+                << connect(app, &AppState::veilleuseChanged, this, tout)
+                << connect(app, &AppState::animationsPausedChanged, this, tout)
+                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this, &ControleurCanvas::sceneRendue)
+                << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {
+                       ++m_versionSurfaces;
+                       emit surfacesChanged();
+                   });
+    }
+    recalculer();
+    rafraichirAttentes();
+    emit appChanged();
+}
+
+QObject *ControleurCanvas::surface(const QString &sessionId, int) const
+{
+    if (!m_app)
+        return nullptr;
+    return dynamic_cast<QObject *>(m_app->terminaux().surface(sessionId).get());
+}
+
+void ControleurCanvas::rafraichirAttentes()
+{
+    const QVariantList a = m_app ? PileAttente::pourVue(PileAttente::attentes(m_app->choregraphe().sources))
+                                 : QVariantList();
+    if (a == m_attentes)
+        return;
+    m_attentes = a;
+    emit attentesChanged();
+}
+
+void ControleurCanvas::recalculer()
+{
+    if (!m_app)
+        return;
+    const ApparenceCockpit &ap = m_app->apparence();
+    const auto url = ap.wallpaperURL();
+    const CouchesCanvas::Etat e = CouchesCanvas::etat(ap.zenProgress(), url.has_value(), m_mouvementReduit);
+    const bool video = url && FondsCanvas::estVideo(*url);
+    const QUrl affiche = video ? QUrl::fromLocalFile(FondsCanvas::affiche(url->toLocalFile()).value_or(QString()))
+                               : QUrl();
+    const bool gele = m_app->veilleuse() || m_mouvementReduit || m_app->animationsPaused();
+    const QUrl u = url.value_or(QUrl());
+    if (e == m_etat && video == m_video && u == m_url && affiche == m_affiche && gele == m_gele)
+        return;
+    m_etat = e;
+    m_video = video;
+    m_url = u;
+    m_affiche = affiche.isLocalFile() && !affiche.toLocalFile().isEmpty() ? affiche : QUrl();
+    m_gele = gele;
+    emit change();
+}
+
+QVariantList ControleurCanvas::etoiles() const
+{
+    QVariantList liste;
+    for (const FondsCanvas::Etoile &e : FondsCanvas::etoiles(QSizeF(3200, 2200)))
+        liste.append(QVariantMap{{QStringLiteral("x"), e.coin.x()},
+                                 {QStringLiteral("y"), e.coin.y()},
+                                 {QStringLiteral("d"), e.diametre},
+                                 {QStringLiteral("o"), e.opacite}});
+    return liste;
+}
+
+void ControleurCanvas::panChangement(QPointF translation)
+{
+    if (m_app)
+        m_pan.changement(*m_app, translation);
+}
+
+void ControleurCanvas::panFin() { m_pan.fin(); }
+
+void ControleurCanvas::tapVide()
+{
+    // The drawings' text edition and selection join here with the drawing layer.
+    if (m_app)
+        StageFenetres::defocaliserFenetres(*m_app);
+}
+
+void ControleurCanvas::fermerNote(const QString &noteId)
+{
+    if (m_app)
+        NotesCanvas::removeNote(*m_app, noteId);
+}
+
+void ControleurCanvas::sortirDuStage()
+{
+    if (m_app)
+        StageFenetres::sortirDuStage(*m_app);
+}
+
+void ControleurCanvas::viewport(QSizeF taille)
+{
+    if (m_app)
+        m_app->choregraphe().viewportChanged(taille);
+}
+
+void ControleurCanvas::lireMouvementReduit()
+{
+    const bool avant = m_mouvementReduit;
+    m_mouvementReduit = MouvementReduit::actif();
+    if (m_app)
+        m_app->geo().reduceMotion = m_mouvementReduit;
+    recalculer();
+    if (m_mouvementReduit != avant)
+        emit change();
+}
+
+void ControleurCanvas::sceneRendue()
+{
+    const std::uint64_t t0 = ChronoPerf::t0Scene;
+    if (t0 == 0)
+        return;
+    ChronoPerf::t0Scene = 0;
+    QTimer::singleShot(0, this, [t0] {
+        if (ChronoPerf::actif())
+            ChronoPerf::ecrire(QStringLiteral("scene.rendu"), double(ChronoPerf::maintenant() - t0) / 1e6);
+    });
+}

@@ -1,0 +1,114 @@
+#include "canvas/GestesCanvas.h"
+
+#include "canvas/Choregraphe.h"
+#include "canvas/KindNoeud.h"
+#include "canvas/TaillesCartes.h"
+#include "scenes/LayoutStore.h"
+#include "state/AppState.h"
+#include "state/CartesCockpit.h"
+#include "state/HudStore.h"
+#include "windows/FenetresStore.h"
+#include "windows/StageFenetres.h"
+
+namespace GestesCanvas {
+
+void Pan::changement(AppState &app, QPointF translation)
+{
+    if (app.fenetres().stageActif())
+        return;
+    LayoutStore &geo = app.geo();
+    if (!m_depart)
+        m_depart = geo.canvasOffset();
+    Choregraphe &choreo = app.choregraphe();
+    choreo.gesteCameraJusqua = app.horloge().maintenant().addMSecs(500);
+    choreo.cameraPanneeParLHumain = true;
+    geo.setCanvasOffset(*m_depart + translation, AnimationLayout::aucune());
+}
+
+QPointF positionAffichee(const AppState &app, const QString &id)
+{
+    if (const auto place = StageFenetres::placeStage(app, id))
+        return place->centre;
+    return app.geo().position(id).value_or(QPointF(400, 400));
+}
+
+QSizeF tailleAffichee(const AppState &app, const QString &id)
+{
+    if (const auto place = StageFenetres::placeStage(app, id); place && place->cadre)
+        return *place->cadre;
+    return TaillesCartes::tailleRangee(app, id);
+}
+
+void Deplacement::changement(const AppState &app, const QString &id, QPointF translation)
+{
+    if (app.fenetres().stageActif())
+        return;
+    if (!m_depart)
+        m_depart = positionAffichee(app, id);
+    const double s = app.geo().canvasScale();
+    m_position = *m_depart + translation / s;
+}
+
+void Deplacement::fin(AppState &app, const QString &id)
+{
+    const std::optional<QPointF> position = m_position;
+    m_position.reset();
+    m_depart.reset();
+    if (app.fenetres().stageActif() || !position)
+        return;
+    app.geo().setPosition(id, *position, AnimationLayout::aucune());
+    app.choregraphe().snapDraggedCard(id);
+}
+
+void Redimension::changement(AppState &app, const QString &id, QPointF translation)
+{
+    if (!m_depart)
+        m_depart = TaillesCartes::tailleRangee(app, id);
+    const double s = app.geo().canvasScale();
+    TaillesCartes::setSize(app, id,
+                           QSizeF(m_depart->width() + translation.x() / s, m_depart->height() + translation.y() / s));
+}
+
+bool poigneeVisible(const AppState &app, const QString &id)
+{
+    if (app.fenetres().stageActif())
+        return false;
+    return KindsNoeud::pour(id).has_value() || id.startsWith(QLatin1StringView("resp."));
+}
+
+void tapSimple(AppState &app, const QString &id)
+{
+    if (KindsNoeud::pour(id))
+        StageFenetres::focusFenetreLibre(app, id);
+    else
+        app.hud().setFocusedCardId(id);
+}
+
+void tapDouble(AppState &app, const QString &id)
+{
+    if (KindsNoeud::pour(id))
+        StageFenetres::focusFenetreLibre(app, id);
+}
+
+bool toucheRetour(AppState &app, const QString &id)
+{
+    if (id.startsWith(QLatin1StringView("term.")))
+        return false;
+    if (const auto focus = app.hud().focusedCardId())
+        CartesCockpit::focusCard(app, *focus);
+    return true;
+}
+
+void basculerEpingle(AppState &app, const QString &id)
+{
+    Choregraphe &choreo = app.choregraphe();
+    QSet<QString> epingles = choreo.epingles();
+    if (epingles.remove(id)) {
+        choreo.setEpingles(std::move(epingles));
+        app.choreograph(QStringLiteral("desepingle"));
+        return;
+    }
+    choreo.epingler(id);
+}
+
+} // namespace GestesCanvas

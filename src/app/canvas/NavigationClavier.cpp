@@ -1,0 +1,132 @@
+#include "canvas/NavigationClavier.h"
+
+#include "canvas/Choregraphe.h"
+#include "canvas/KindNoeud.h"
+#include "mainwindow/ToucheClavier.h"
+#include "platform/ClavierMac.h"
+#include "scenes/LayoutStore.h"
+#include "state/AppState.h"
+#include "state/HudStore.h"
+#include "windows/FenetresStore.h"
+
+#include <cmath>
+
+namespace {
+
+// A stable insertion sort: the orders below compare within a tolerance, which the standard
+// sorts do not promise to accept.
+template <typename Avant> void trierStable(QStringList &ids, Avant avant)
+{
+    for (qsizetype i = 1; i < ids.size(); ++i) {
+        const QString id = ids[i];
+        qsizetype j = i;
+        while (j > 0 && avant(id, ids[j - 1])) {
+            ids[j] = ids[j - 1];
+            --j;
+        }
+        ids[j] = id;
+    }
+}
+
+} // namespace
+
+namespace NavigationClavier {
+
+QStringList keyboardFocusOrder(const AppState &app)
+{
+    const LayoutStore &geo = app.geo();
+    const auto &positions = geo.positions();
+    QStringList colonnes[4];
+    for (const QString &id : app.choregraphe().choreoVisibleCardIds()) {
+        const int c = geo.cardColumn.value(id, 3);
+        if (c >= 0 && c < 4)
+            colonnes[c].append(id);
+    }
+    QStringList chaine;
+    for (QStringList &colonne : colonnes) {
+        trierStable(colonne, [&](const QString &a, const QString &b) {
+            const auto pa = positions.constFind(a), pb = positions.constFind(b);
+            if (pa != positions.cend() && pb != positions.cend() && std::abs(pa->y() - pb->y()) > 0.5)
+                return pa->y() < pb->y();
+            return geo.cardOrder.value(a, 0) < geo.cardOrder.value(b, 0);
+        });
+        chaine += colonne;
+    }
+    const QStringList ordonnes = app.fenetres().idsOrdonnes();
+    QStringList fenetres = ordonnes;
+    trierStable(fenetres, [&](const QString &a, const QString &b) {
+        const auto pa = positions.constFind(a), pb = positions.constFind(b);
+        if (pa == positions.cend() || pb == positions.cend())
+            return ordonnes.indexOf(a) < ordonnes.indexOf(b);
+        if (std::abs(pa->x() - pb->x()) > 0.5)
+            return pa->x() < pb->x();
+        return pa->y() < pb->y();
+    });
+    return chaine + fenetres;
+}
+
+std::optional<QString> neighborFocusCard(const AppState &app, const std::optional<QString> &from, int step)
+{
+    const QStringList chaine = keyboardFocusOrder(app);
+    if (chaine.isEmpty())
+        return std::nullopt;
+    const qsizetype i = from ? chaine.indexOf(*from) : -1;
+    if (i >= 0) {
+        const qsizetype j = i + step;
+        return j >= 0 && j < chaine.size() ? chaine[j] : *from;
+    }
+    return step < 0 ? chaine.last() : chaine.first();
+}
+
+std::optional<QString> moveKeyboardFocus(AppState &app, int step)
+{
+    const auto n = neighborFocusCard(app, app.hud().focusedCardId(), step);
+    app.hud().setFocusedCardId(n);
+    if (n && KindsNoeud::pour(*n))
+        app.fenetres().setFocusId(n);
+    return n;
+}
+
+} // namespace NavigationClavier
+
+namespace MoniteurCartes {
+
+bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &contexte)
+{
+    if (contexte.terminal() || touche.type != ToucheClavier::Type::appui || !touche.code)
+        return false;
+    const int code = *touche.code;
+    const bool focus = app.hud().focusedCardId().has_value();
+    switch (code) {
+    case ClavierMac::toucheTab:
+        if (focus) {
+            if (contexte.texte())
+                return false;
+            NavigationClavier::moveKeyboardFocus(app, touche.majuscule ? -1 : 1);
+            return true;
+        } else {
+            const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
+            if (chaine.isEmpty())
+                return false;
+            if (contexte.rendreLeClavier)
+                contexte.rendreLeClavier();
+            app.hud().setFocusedCardId(chaine.first());
+            return true;
+        }
+    case ClavierMac::toucheHaut:
+    case ClavierMac::toucheBas:
+        if (!focus || contexte.texte())
+            return false;
+        NavigationClavier::moveKeyboardFocus(app, code == ClavierMac::toucheHaut ? -1 : 1);
+        return true;
+    case ClavierMac::toucheEchap:
+        if (!focus || contexte.texte() || app.fenetres().stageActif())
+            return false;
+        app.hud().setFocusedCardId(std::nullopt);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace MoniteurCartes

@@ -1,0 +1,93 @@
+#include "canvas/RaccourcisCanvas.h"
+
+#include "canvas/Choregraphe.h"
+#include "canvas/KindNoeud.h"
+#include "canvas/NavigationClavier.h"
+#include "canvas/PalierCanvas.h"
+#include "scenes/CadrageCanvas.h"
+#include "scenes/LayoutStore.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/HudStore.h"
+#include "windows/FenetresStore.h"
+
+#include <algorithm>
+
+namespace RaccourcisCanvas {
+
+std::optional<int> chiffre(int keyCode)
+{
+    static constexpr int codes[] = {18, 19, 20, 21, 23, 22, 26, 28, 25};
+    for (int i = 0; i < 9; ++i)
+        if (codes[i] == keyCode)
+            return i + 1;
+    return std::nullopt;
+}
+
+void zoomerAuClavier(AppState &app, double f)
+{
+    if (app.fenetres().stageActif())
+        return;
+    LayoutStore &geo = app.geo();
+    const double s = geo.canvasScale();
+    const double t = s > 0 && f > 0 ? std::min(std::max(f * s, ReglagePalier::echelleMin()), ReglagePalier::echelleMax) : s;
+    if (t == s)
+        return;
+    Choregraphe &choreo = app.choregraphe();
+    choreo.gesteCameraJusqua = app.horloge().maintenant().addMSecs(500);
+    choreo.cameraPanneeParLHumain = true;
+    const QPointF a = CadrageCanvas::zoneVisible(app).center();
+    const QPointF o = geo.canvasOffset();
+    geo.setCamera(a - (a - o) * (t / s), t, AnimationLayout::ressort(0.28, 0.88));
+}
+
+void allerAuNoeudDeRang(AppState &app, int n)
+{
+    const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
+    if (n < 1 || n > chaine.size()) {
+        app.showToast(Lf(QStringLiteral("Il n'y a pas de nœud n° %lld sur le canvas"), qint64(n)));
+        return;
+    }
+    CadrageCanvas::amenerAuRegard(app, chaine[n - 1]);
+}
+
+void fermerNoeudAuRegard(AppState &app)
+{
+    const auto id = app.hud().focusedCardId();
+    if (!id) {
+        app.showToast(L(QStringLiteral("Aucun nœud au regard — Tab ou ⌘1 pour en tenir un")));
+        return;
+    }
+    switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
+    case KindNoeud::terminal:
+    // The other windows close through their own subsystems' operations, which join here
+    // when they are built.
+    case KindNoeud::flux:
+    case KindNoeud::document:
+    case KindNoeud::conversation:
+    case KindNoeud::headless:
+    case KindNoeud::mission:
+    case KindNoeud::fichiers:
+        break;
+    default:
+        app.showToast(L(QStringLiteral("Ce nœud-là ne se ferme pas au clavier")));
+        break;
+    }
+}
+
+void observerLeMenu(AppState &app)
+{
+    const auto tache = [&app](QLatin1StringView nom, std::function<void(AppState &)> effet) {
+        BusWx::observer(nom, &app, [&app, effet](const QVariant &) {
+            QMetaObject::invokeMethod(&app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
+        });
+    };
+    tache(NomsWx::wxToutVoir, [](AppState &a) { CadrageCanvas::toutVoir(a); });
+    tache(NomsWx::wxZoomAvant, [](AppState &a) { zoomerAuClavier(a, facteurZoom); });
+    tache(NomsWx::wxZoomArriere, [](AppState &a) { zoomerAuClavier(a, 1 / facteurZoom); });
+    tache(NomsWx::wxFermerNoeud, [](AppState &a) { fermerNoeudAuRegard(a); });
+}
+
+} // namespace RaccourcisCanvas

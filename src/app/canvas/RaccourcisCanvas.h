@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+class AppState;
+
+// The canvas's command shortcuts as operations of the state: the root view's key monitor
+// calls them for the keys, the state for the menu's notifications. Refusals are toasts.
+namespace RaccourcisCanvas {
+
+// The digit keys 1 … 9 of the main row by key code (0 is not among them).
+std::optional<int> chiffre(int keyCode);
+
+inline constexpr double facteurZoom = 1.15;
+
+void zoomerAuClavier(AppState &app, double facteur);
+void allerAuNoeudDeRang(AppState &app, int n);
+void fermerNoeudAuRegard(AppState &app);
+
+// The menu reaches the same operations through the app-wide notifications; each runs on a
+// later turn of the event loop, after the menu has returned.
+void observerLeMenu(AppState &app);
+
+} // namespace RaccourcisCanvas

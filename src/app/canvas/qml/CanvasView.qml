@@ -1,0 +1,174 @@
+import QtQuick
+import Wexmoor.Cartes
+import Wexmoor.Canvas
+
+// The canvas: its backgrounds, the world under the camera, the vignette; the pan of a drag
+// on the empty canvas and the tap that lets go of the focused window. Layers that cannot be
+// seen are not built. Further layers (edge reminders, drawings, the voice's effects) join
+// here at their place.
+Item {
+    id: canvas
+    required property QtObject app
+    readonly property alias controleur: controleur
+    readonly property alias monde: monde
+    objectName: "canvasView"
+
+    ControleurCanvas { id: controleur; app: canvas.app }
+
+    // The camera as drawn: it follows the layout store with each change's own animation.
+    property real camX: 0
+    property real camY: 0
+    property real camS: 1
+    function suivreCamera() {
+        const g = canvas.app.geo
+        const a = g.animationCamera
+        ressortCam.stop(); fonduCam.stop()
+        if (!a || !a.nature) {
+            camX = g.canvasOffset.x; camY = g.canvasOffset.y; camS = g.canvasScale
+        } else if (a.nature === "easeOut") {
+            fonduCam.duration = a.dureeMs
+            fonduCam.start()
+        } else {
+            for (const anim of [ressortX, ressortY, ressortS]) { anim.spring = a.spring; anim.damping = a.damping }
+            ressortCam.start()
+        }
+    }
+    ParallelAnimation {
+        id: ressortCam
+        SpringAnimation { id: ressortX; target: canvas; property: "camX"; to: canvas.app.geo.canvasOffset.x; epsilon: 0.05 }
+        SpringAnimation { id: ressortY; target: canvas; property: "camY"; to: canvas.app.geo.canvasOffset.y; epsilon: 0.05 }
+        SpringAnimation { id: ressortS; target: canvas; property: "camS"; to: canvas.app.geo.canvasScale; epsilon: 0.0005 }
+    }
+    ParallelAnimation {
+        id: fonduCam
+        property int duration: 200
+        NumberAnimation { target: canvas; property: "camX"; to: canvas.app.geo.canvasOffset.x; duration: fonduCam.duration; easing.type: Easing.OutQuad }
+        NumberAnimation { target: canvas; property: "camY"; to: canvas.app.geo.canvasOffset.y; duration: fonduCam.duration; easing.type: Easing.OutQuad }
+        NumberAnimation { target: canvas; property: "camS"; to: canvas.app.geo.canvasScale; duration: fonduCam.duration; easing.type: Easing.OutQuad }
+    }
+    Connections {
+        target: canvas.app.geo
+        function onCameraChanged() { canvas.suivreCamera() }
+    }
+
+    // Whether a node's frame lies under a point of the window.
+    function surUnNoeud(pointScene) {
+        const chercher = (item) => {
+            for (let i = item.children.length - 1; i >= 0; --i) {
+                const enfant = item.children[i]
+                if (!enfant.visible)
+                    continue
+                if (enfant.objectName.startsWith("carte.")) {
+                    const p = enfant.mapFromItem(null, pointScene.x, pointScene.y)
+                    if (p.x >= 0 && p.y >= 0 && p.x <= enfant.width && p.y <= enfant.height)
+                        return true
+                } else if (chercher(enfant)) {
+                    return true
+                }
+            }
+            return false
+        }
+        return chercher(monde)
+    }
+
+    Item {
+        id: pile
+        anchors.fill: parent
+        transformOrigin: Item.Center
+        scale: controleur.echelleZen
+
+        // 1. The background colour; it also takes the taps and drags of the empty canvas.
+        Rectangle {
+            id: fond
+            objectName: "fondCanvas"
+            anchors.fill: parent
+            color: PaletteCartes.bg
+            TapHandler {
+                onSingleTapped: (point) => { if (!canvas.surUnNoeud(point.scenePosition)) controleur.tapVide() }
+            }
+            DragHandler {
+                target: null
+                dragThreshold: 10
+                grabPermissions: PointerHandler.CanTakeOverFromItems | PointerHandler.ApprovesTakeOverByAnything
+                property bool pan: false
+                onActiveChanged: {
+                    if (active)
+                        pan = !canvas.surUnNoeud(centroid.scenePressPosition)
+                    else if (pan) {
+                        pan = false
+                        controleur.panFin()
+                    }
+                }
+                onCentroidChanged: if (active && pan) controleur.panChangement(Qt.point(
+                    centroid.scenePosition.x - centroid.scenePressPosition.x,
+                    centroid.scenePosition.y - centroid.scenePressPosition.y))
+            }
+        }
+
+        // 2. The wallpaper, still or video.
+        Loader {
+            anchors.fill: parent
+            active: controleur.fondVisible
+            opacity: controleur.opaciteFond
+            sourceComponent: controleur.fondVideo ? video : image
+        }
+        Component {
+            id: image
+            WallpaperBackdrop {
+                url: controleur.urlFond
+                decalage: Qt.point(canvas.camX, canvas.camY)
+                dim: canvas.app.apparence.wallpaperDim
+                voile: PaletteCartes.bg
+            }
+        }
+        Component {
+            id: video
+            FondVideo {
+                url: controleur.urlFond
+                affiche: controleur.affiche
+                dim: canvas.app.apparence.wallpaperDim
+                gele: controleur.gele
+                voile: PaletteCartes.bg
+            }
+        }
+
+        // 3. The dot grid.
+        GrillePoints {
+            objectName: "grillePoints"
+            anchors.fill: parent
+            decalage: Qt.point(canvas.camX, canvas.camY)
+            echelle: canvas.camS
+            couleur: PaletteCartes.gridDot
+            opacity: controleur.opaciteGrille
+        }
+
+        // 4. The world, under the camera; invisible and untouchable while the welcome shows.
+        Monde {
+            id: monde
+            objectName: "monde"
+            app: canvas.app
+            controleur: controleur
+            transform: [
+                Scale { xScale: canvas.camS; yScale: canvas.camS },
+                Translate { x: canvas.camX; y: canvas.camY }
+            ]
+            opacity: canvas.app.accueilVisible ? 0 : 1
+            enabled: !canvas.app.accueilVisible
+        }
+
+        // 5. The vignette.
+        VignetteFond {
+            anchors.fill: parent
+            visible: controleur.vignetteVisible
+            opacity: controleur.opaciteVignette
+        }
+    }
+
+    onWidthChanged: controleur.viewport(Qt.size(width, height))
+    onHeightChanged: controleur.viewport(Qt.size(width, height))
+    Component.onCompleted: {
+        controleur.lireMouvementReduit()
+        suivreCamera()
+        controleur.viewport(Qt.size(width, height))
+    }
+}

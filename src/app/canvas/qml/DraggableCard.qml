@@ -1,0 +1,167 @@
+import QtQuick
+import Wexmoor.Cartes
+import Wexmoor.Canvas
+import "qrc:/wexmoor/cards"
+
+// The frame of every node of the world: it stands at the node's position and size, moves
+// with the hand, resizes from its corner, answers taps and Return, follows the node under
+// the gaze, and shows the node's far-zoom face in the low tiers. The node's content is
+// handed `env`: its id, the animation freeze, the palette's redraw signal and whether it is
+// tucked away; the content's header reports the bookmark back through it.
+FocusScope {
+    id: carte
+    required property QtObject app
+    required property string noeudId
+    default property alias contenu: zone.data
+    readonly property alias vue: vue
+    readonly property alias env: env
+    property string palier: "terminal"
+    readonly property real echelleCanvas: app ? app.geo.canvasScale : 1
+
+    objectName: "carte." + noeudId
+    NoeudVue { id: vue; app: carte.app; noeudId: carte.noeudId }
+    EnvironnementCarte {
+        id: env
+        idCarte: carte.noeudId
+        gelDuRegard: vue.gel
+        zenT: PaletteCartes.zenT
+        escamoteeParPalier: carte.palier !== "terminal"
+    }
+
+    width: vue.largeurCadre
+    height: vue.hauteurCadre
+    x: cx - width / 2
+    y: cy - height / 2
+    // The entry's animation plays on these two (see Entree).
+    property real entreeEchelle: 1
+    property real entreeOpacite: 1
+    scale: vue.echelle * entreeEchelle
+    opacity: (vue.attenue ? 0.5 : 1) * entreeOpacite
+
+    // Where the frame is drawn; it follows the node's position with the move's own animation.
+    property real cx: 400
+    property real cy: 400
+    property real cibleX: NaN
+    property real cibleY: NaN
+    function suivre() {
+        if (vue.cx === cibleX && vue.cy === cibleY)
+            return
+        cibleX = vue.cx
+        cibleY = vue.cy
+        ressortX.stop(); ressortY.stop(); fondu.stop()
+        const a = vue.animation
+        if (vue.glisse || !a || !a.nature) {
+            cx = vue.cx
+            cy = vue.cy
+        } else if (a.nature === "easeOut") {
+            fondu.duration = a.dureeMs
+            fondu.start()
+        } else {
+            ressortX.spring = a.spring; ressortX.damping = a.damping
+            ressortY.spring = a.spring; ressortY.damping = a.damping
+            ressortX.to = vue.cx; ressortY.to = vue.cy
+            ressortX.start(); ressortY.start()
+        }
+    }
+    SpringAnimation { id: ressortX; target: carte; property: "cx"; epsilon: 0.05 }
+    SpringAnimation { id: ressortY; target: carte; property: "cy"; epsilon: 0.05 }
+    ParallelAnimation {
+        id: fondu
+        property int duration: 250
+        NumberAnimation { target: carte; property: "cx"; to: vue.cx; duration: fondu.duration; easing.type: Easing.OutQuad }
+        NumberAnimation { target: carte; property: "cy"; to: vue.cy; duration: fondu.duration; easing.type: Easing.OutQuad }
+    }
+    Connections {
+        target: vue
+        function onChange() {
+            carte.suivre()
+            if (vue.auRegard && !carte.activeFocus)
+                carte.forceActiveFocus()
+            else if (!vue.auRegard && carte.activeFocus)
+                carte.focus = false
+        }
+    }
+    Component.onCompleted: {
+        cx = vue.cx; cy = vue.cy; cibleX = vue.cx; cibleY = vue.cy
+        palier = OutilsCanvas.palier(echelleCanvas, palier)
+    }
+
+    // The zoom tier, with hysteresis, chosen again only when the scale changes.
+    onEchelleCanvasChanged: {
+        const p = OutilsCanvas.palier(echelleCanvas, palier)
+        if (p !== palier)
+            palier = p
+    }
+    onActiveFocusChanged: vue.focusClavier(activeFocus)
+    Keys.onReturnPressed: event => event.accepted = vue.retour()
+    Keys.onEnterPressed: event => event.accepted = vue.retour()
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: vue.libelle
+    Accessible.onPressAction: vue.ouvrir()
+
+    Item {
+        id: zone
+        objectName: "contenu"
+        anchors.fill: parent
+        opacity: carte.palier === "terminal" ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+    }
+    Loader {
+        id: face
+        objectName: "face"
+        anchors.fill: parent
+        active: carte.palier !== "terminal"
+        sourceComponent: carte.palier === "vignette" ? vignette : pastille
+        opacity: active ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+    }
+    readonly property var signetVu: {
+        const s = env.signet
+        const vide = !s || s.symbole === undefined
+        return {
+            symbole: vide ? "square.dashed" : s.symbole,
+            accent: vide ? PaletteCartes.stroke : s.accent,
+            titre: vide || s.titre === "" ? vue.libelle : s.titre,
+            detail: vide ? "" : s.detail,
+            resume: vide ? "" : s.resume,
+            etat: vide ? "" : s.etat
+        }
+    }
+    Component { id: vignette; VignetteNoeud { signet: carte.signetVu; taille: vue.taille } }
+    Component { id: pastille; PastilleNoeud { signet: carte.signetVu; taille: vue.taille } }
+
+    // The focus ring of a plain card under the gaze.
+    Rectangle {
+        visible: vue.anneau
+        anchors.fill: parent
+        anchors.margins: -1
+        radius: 14
+        color: "transparent"
+        border.width: 2
+        border.color: PaletteCartes.orchestrator
+    }
+
+    ResizeHandle {
+        visible: vue.poignee
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        montree: survol.hovered
+        onRedimension: translation => vue.redimensionner(translation)
+        onFin: vue.finRedimension()
+    }
+
+    HoverHandler { id: survol }
+    TapHandler {
+        onSingleTapped: vue.tapSimple()
+        onDoubleTapped: vue.tapDouble()
+    }
+    DragHandler {
+        id: glisse
+        target: null
+        dragThreshold: 10
+        grabPermissions: PointerHandler.CanTakeOverFromItems | PointerHandler.ApprovesTakeOverByHandlersOfDifferentType
+        onCentroidChanged: if (active) vue.glisser(Qt.point(centroid.scenePosition.x - centroid.scenePressPosition.x, centroid.scenePosition.y - centroid.scenePressPosition.y))
+        onActiveChanged: if (!active) vue.lacher()
+    }
+}

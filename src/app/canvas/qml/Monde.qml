@@ -1,0 +1,128 @@
+import QtQuick
+import Wexmoor.Cartes
+import Wexmoor.Canvas
+import "qrc:/wexmoor/cards"
+
+// The world: every node of the cockpit at its world position, over the star field. Its
+// elements come in a fixed order (the table below grows with the subsystems); cards stand
+// at depth 0, windows at the depth the window manager gives them.
+Item {
+    id: monde
+    required property QtObject app
+    required property ControleurCanvas controleur
+    width: 3200
+    height: 2200
+
+    // 1. The star field, gone once zen mode has (almost) settled.
+    Item {
+        objectName: "etoiles"
+        visible: monde.controleur.etoilesVisibles
+        opacity: monde.controleur.opaciteEtoiles
+        Repeater {
+            model: monde.controleur.etoiles
+            delegate: Rectangle {
+                required property var modelData
+                x: modelData.x; y: modelData.y
+                width: modelData.d; height: modelData.d
+                radius: modelData.d / 2
+                color: "white"
+                opacity: modelData.o
+            }
+        }
+    }
+
+    // 3. The stage's backdrop: a tap on it leaves the stage.
+    Rectangle {
+        objectName: "fondStage"
+        visible: monde.app.fenetres.stageId !== ""
+        anchors.fill: parent
+        z: 39.5
+        color: "black"
+        opacity: PaletteCartes.zen ? 0.3 : 0.62
+        Accessible.ignored: true
+        TapHandler { onTapped: monde.controleur.sortirDuStage() }
+    }
+
+    // 4. The crew's agent cards, arriving one after the other.
+    Repeater {
+        model: monde.app.agentFeed
+        delegate: Item {
+            id: agent
+            required property int index
+            required property string kind
+            required property string status
+            required property var logs
+            required property string errorRemedy
+            NoeudVue { id: presence; app: monde.app; noeudId: "agent." + agent.kind }
+            Loader {
+                active: presence.carteAgentVisible
+                sourceComponent: DraggableCard {
+                    id: carte
+                    app: monde.app
+                    noeudId: "agent." + agent.kind
+                    AgentCard {
+                        env: carte.env
+                        kind: agent.kind
+                        status: agent.status
+                        logs: agent.logs
+                        errorRemedy: agent.errorRemedy
+                        taille: carte.vue.taille
+                        actif: carte.vue.actif
+                        agrandie: carte.vue.agrandie
+                        epinglee: carte.vue.epinglee
+                        onAgrandir: carte.vue.agrandir()
+                        onEpingler: carte.vue.basculerEpingle()
+                        onFocusDemande: carte.vue.focus()
+                    }
+                    Entree { cible: carte; depart: 0.92; retard: agent.index * 45 }
+                }
+            }
+        }
+    }
+
+    // 10. The notes.
+    Repeater {
+        model: monde.controleur.notes
+        delegate: DraggableCard {
+            id: carte
+            required property string noteId
+            required property string texte
+            required property string heure
+            app: monde.app
+            noeudId: "note." + noteId
+            NoteCard {
+                env: carte.env
+                texte: carte.texte
+                heure: carte.heure
+                taille: carte.vue.taille
+                actif: carte.vue.actif
+                agrandie: carte.vue.agrandie
+                epinglee: carte.vue.epinglee
+                onClose: monde.controleur.fermerNote(carte.noteId)
+                onAgrandir: carte.vue.agrandir()
+                onEpingler: carte.vue.basculerEpingle()
+                onFocusDemande: carte.vue.focus()
+            }
+            Entree { cible: carte; depart: 0.9 }
+        }
+    }
+
+    // 23. The windows: terminals (agent windows, documents and the touched files join here).
+    Repeater {
+        model: monde.controleur.terminaux
+        delegate: DraggableCard {
+            id: fenetre
+            required property string sessionId
+            app: monde.app
+            noeudId: sessionId
+            z: vue.zFenetre
+            FenetreTerminal {
+                width: fenetre.vue.taille.width
+                height: fenetre.vue.taille.height
+                surface: monde.controleur.surface(fenetre.sessionId, monde.controleur.versionSurfaces)
+                escamotee: fenetre.env.surfaceEscamotee
+            }
+            Entree { cible: fenetre; depart: 0.94 }
+        }
+    }
+}

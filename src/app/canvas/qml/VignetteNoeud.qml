@@ -1,0 +1,81 @@
+import QtQuick
+import Wexmoor.Cartes
+import Wexmoor.Canvas
+import "qrc:/wexmoor/cards"
+
+// The thumbnail of a node at middle zoom: its symbol, title, state, detail and live summary
+// in large type, on a veil of the card colour.
+Rectangle {
+    id: face
+    property var signet
+    property size taille
+    readonly property var m: OutilsCanvas.mesuresVignette(taille.width)
+    objectName: "vignetteNoeud"
+    width: taille.width
+    height: taille.height
+    color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, PaletteCartes.zen ? 1 : 0.52)
+    Accessible.ignored: true
+
+    Column {
+        x: face.m.marge
+        width: face.width - 2 * face.m.marge
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: face.m.espacePile
+        Row {
+            width: parent.width
+            spacing: face.m.espaceRangee
+            Text {
+                text: OutilsCartes.symbole(face.signet.symbole)
+                font.family: OutilsCartes.familleSymboles
+                font.pixelSize: Math.round(face.m.symbole * 1.2)
+                color: face.signet.accent
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: titre
+                objectName: "titreVignette"
+                text: face.signet.titre
+                font.pixelSize: Math.round(face.m.titre)
+                font.bold: true
+                color: PaletteCartes.textPrimary
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.round(face.m.titre * 0.6)
+                width: Math.min(implicitWidth, parent.width - face.m.titre * 2 - badge.width)
+                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: badge
+                visible: OutilsCartes.pastilleVisible(face.signet.etat)
+                text: visible ? OutilsCanvas.etatLibelle(face.signet.etat).toUpperCase() : ""
+                font.pixelSize: Math.round(face.m.badge)
+                font.weight: Font.DemiBold
+                font.family: "monospace"
+                color: face.signet.etat === "travaille" ? PaletteCartes.warn : face.signet.accent
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        Text {
+            visible: face.signet.detail !== ""
+            width: parent.width
+            text: face.signet.detail
+            font.pixelSize: Math.round(face.m.corps)
+            color: PaletteCartes.textMuted
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+        }
+        Text {
+            visible: face.signet.resume !== ""
+            width: parent.width
+            text: face.signet.resume
+            font.pixelSize: Math.round(face.m.resume)
+            font.family: "monospace"
+            color: PaletteCartes.textDim
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include "cards/DessinsCartes.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <vector>
+
+BordDegrade::BordDegrade(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void BordDegrade::setBase(const QColor &v)
+{
+    if (v == m_base)
+        return;
+    m_base = v;
+    emit changeBord();
+    update();
+}
+
+void BordDegrade::setOpaciteDebut(double v)
+{
+    if (v == m_debut)
+        return;
+    m_debut = v;
+    emit changeBord();
+    update();
+}
+
+void BordDegrade::setRayon(double v)
+{
+    if (v == m_rayon)
+        return;
+    m_rayon = v;
+    emit changeBord();
+    update();
+}
+
+void BordDegrade::paint(QPainter *p)
+{
+    const QRectF r = QRectF(QPointF(0, 0), size()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    QColor debut = m_base, fin = m_base;
+    debut.setAlphaF(float(m_debut));
+    fin.setAlphaF(0.03f);
+    g.setColorAt(0, debut);
+    g.setColorAt(1, fin);
+    p->setRenderHint(QPainter::Antialiasing, true);
+    p->setPen(QPen(QBrush(g), 1));
+    p->setBrush(Qt::NoBrush);
+    p->drawRoundedRect(r, m_rayon, m_rayon);
+}
+
+namespace OmbresCartes {
+
+int etendue(double flou) { return int(std::ceil(std::max(flou, 0.0) * 2)); }
+
+int bordure(double flou, double coins) { return etendue(flou) + int(std::ceil(coins)); }
+
+namespace {
+
+// Three box blurs of the alpha channel: close to a Gaussian of sigma ≈ flou / 2.
+void flouter(std::vector<float> &a, int w, int h, double flou)
+{
+    const double sigma = std::max(flou / 2, 0.01);
+    const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    std::vector<float> tmp(a.size());
+    for (int passe = 0; passe < 3; ++passe) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float s = 0;
+                for (int k = -r; k <= r; ++k) {
+                    const int xx = x + k;
+                    if (xx >= 0 && xx < w)
+                        s += a[y * w + xx];
+                }
+                tmp[y * w + x] = s / float(2 * r + 1);
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float s = 0;
+                for (int k = -r; k <= r; ++k) {
+                    const int yy = y + k;
+                    if (yy >= 0 && yy < h)
+                        s += tmp[yy * w + x];
+                }
+                a[y * w + x] = s / float(2 * r + 1);
+            }
+    }
+}
+
+} // namespace
+
+QImage image(double flou, const QColor &couleur, double coins)
+{
+    const int m = etendue(flou);
+    const int b = bordure(flou, coins);
+    const int cote = 2 * b + 1; // spread and corner on each side, one stretched pixel between
+    QImage masque(cote, cote, QImage::Format_ARGB32_Premultiplied);
+    masque.fill(Qt::transparent);
+    {
+        QPainter p(&masque);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(m, m, cote - 2 * m, cote - 2 * m), coins, coins);
+    }
+    std::vector<float> alpha(size_t(cote) * size_t(cote));
+    for (int y = 0; y < cote; ++y)
+        for (int x = 0; x < cote; ++x)
+            alpha[size_t(y) * cote + x] = float(qAlpha(masque.pixel(x, y))) / 255.f;
+    if (flou > 0)
+        flouter(alpha, cote, cote, flou);
+    QImage sortie(cote, cote, QImage::Format_ARGB32);
+    for (int y = 0; y < cote; ++y)
+        for (int x = 0; x < cote; ++x) {
+            QColor c = couleur;
+            c.setAlphaF(couleur.alphaF() * alpha[size_t(y) * cote + x]);
+            sortie.setPixelColor(x, y, c);
+        }
+    return sortie;
+}
+
+QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &)
+{
+    const QStringList parts = id.split(u'/');
+    if (parts.size() != 3) {
+        if (taille)
+            *taille = QSize(1, 1);
+        QImage vide(1, 1, QImage::Format_ARGB32);
+        vide.fill(Qt::transparent);
+        return vide;
+    }
+    QColor couleur = QColor::fromString(u'#' + parts[1]); // #AARRGGBB
+    const QImage img = image(parts[0].toDouble(), couleur, parts[2].toDouble());
+    if (taille)
+        *taille = img.size();
+    return img;
+}
+
+} // namespace OmbresCartes

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickImageProvider>
+#include <QQuickPaintedItem>
+
+// A card's border outside zen mode: a rounded rectangle stroked 1 point inside its bounds by
+// a gradient from the top-leading corner (the base colour at `opaciteDebut`) to the
+// bottom-trailing one (at 0.03). Painted again only when its inputs or its size change.
+class BordDegrade : public QQuickPaintedItem {
+    Q_OBJECT
+    Q_PROPERTY(QColor base READ base WRITE setBase NOTIFY changeBord)
+    Q_PROPERTY(double opaciteDebut READ opaciteDebut WRITE setOpaciteDebut NOTIFY changeBord)
+    Q_PROPERTY(double rayon READ rayon WRITE setRayon NOTIFY changeBord)
+public:
+    explicit BordDegrade(QQuickItem *parent = nullptr);
+    void paint(QPainter *p) override;
+
+    QColor base() const { return m_base; }
+    void setBase(const QColor &v);
+    double opaciteDebut() const { return m_debut; }
+    void setOpaciteDebut(double v);
+    double rayon() const { return m_rayon; }
+    void setRayon(double v);
+
+signals:
+    void changeBord();
+
+private:
+    QColor m_base = Qt::white;
+    double m_debut = 0.13;
+    double m_rayon = 14;
+};
+
+// Shadows and glows as nine-patch images, made once per kind and stretched by the views, so
+// no card renders an offscreen pass per frame. "image://ombres/<blur>/<rgba hex>/<corner>":
+// a rounded rectangle of the given corner radius in that colour, blurred over `blur` points.
+namespace OmbresCartes {
+
+// The image and its nine-patch border (blur extent plus corner) on each side.
+QImage image(double flou, const QColor &couleur, double coins);
+int bordure(double flou, double coins);
+int etendue(double flou); // how far the blur reaches past the card
+
+class Fournisseur : public QQuickImageProvider {
+public:
+    Fournisseur() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString &id, QSize *taille, const QSize &voulue) override;
+};
+
+} // namespace OmbresCartes

@@ -1,0 +1,103 @@
+import QtQuick
+import Wexmoor.Cartes
+
+// The card of one crew role: its header with the status, its live log when the card is tall
+// enough, and what went wrong when it failed. It glows while the role works.
+CardChrome {
+    id: carte
+    property EnvironnementCarte env
+    property string kind: "chef"
+    property string status: "idle"
+    property var logs: []
+    property string errorRemedy: ""
+    property size taille: Qt.size(280, 220)
+    property string attention: "repos"
+    property bool actif: false
+    property bool agrandie: false
+    property bool epinglee: false
+    signal agrandir()
+    signal epingler()
+    signal focusDemande()
+    readonly property var role: OutilsCartes.role(kind, zenT)
+
+    objectName: "carteAgent"
+    accent: role.couleur
+    avecAccent: true
+    largeur: taille.width
+    height: taille.height
+    glow: status === "working"
+    cornerRadius: 14
+
+    Item {
+        anchors.fill: parent
+        clip: true
+        Column {
+            anchors.fill: parent
+            spacing: 0
+            EnTeteNoeud {
+                width: parent.width
+                env: carte.env
+                symbole: carte.role.symbole
+                accent: carte.role.couleur
+                infobulle: carte.role.titre
+                detail: carte.role.titre
+                titreTexte: carte.role.nom
+                actif: carte.status === "working" || carte.actif
+                agrandie: carte.agrandie
+                epinglee: carte.epinglee
+                avecAgrandir: true
+                avecEpingler: true
+                onAgrandir: carte.agrandir()
+                onEpingler: carte.epingler()
+                onFocusDemande: carte.focusDemande()
+                extra: Row {
+                    spacing: 6
+                    // The attention point comes with the missions' attention levels.
+                    StatusPill {
+                        visible: carte.status !== "idle"
+                        status: carte.status
+                        accent: carte.role.couleur
+                        gele: carte.env ? carte.env.gelDuRegard : false
+                    }
+                }
+            }
+            Rectangle {
+                visible: carte.taille.height >= 90
+                width: parent.width
+                height: 1
+                color: PaletteCartes.stroke
+            }
+            LogView {
+                visible: carte.taille.height >= 90
+                width: parent.width
+                height: Math.max(0, carte.height - 33 - 1 - (erreur.visible ? erreur.height : 0))
+                logs: carte.logs
+                accent: carte.role.couleur
+                gele: carte.env ? carte.env.gelDuRegard : false
+            }
+            Rectangle {
+                id: erreur
+                visible: carte.errorRemedy !== ""
+                width: parent.width
+                height: ligneErreur.implicitHeight + 16
+                color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.08)
+                Row {
+                    id: ligneErreur
+                    x: 12; y: 8
+                    width: parent.width - 24
+                    spacing: 7
+                    Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.danger }
+                    Text {
+                        width: parent.width - 24
+                        text: carte.errorRemedy
+                        color: PaletteCartes.textMuted
+                        font.pixelSize: 10
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+    Behavior on largeur { SpringAnimation { spring: 3.12; damping: 0.37 } }
+    Behavior on height { SpringAnimation { spring: 3.12; damping: 0.37 } }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import Wexmoor.Cartes
+
+// The frame every card wears: its background, border, shadow and glow. Outside zen mode the
+// card is a tinted glass with a gradient border; in zen mode a white sheet with a hairline.
+// The zen look follows the zen flag, so it switches in one step.
+Item {
+    id: chrome
+    property color accent: "transparent"
+    property bool avecAccent: false
+    property real largeur: width
+    property bool glow: false
+    property real cornerRadius: 14
+    property bool translucide: false
+    property bool sansCadre: false
+    property real zenT: PaletteCartes.zenT
+    default property alias contenu: zone.data
+    readonly property bool zen: PaletteCartes.zen
+
+    width: largeur
+
+    Ombre {
+        couleur: chrome.zen ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(0, 0, 0, 0.45)
+        flou: 12
+        coins: chrome.cornerRadius
+        decalageY: chrome.zen ? 4 : 6
+    }
+    Ombre {
+        visible: !chrome.zen && chrome.glow && chrome.avecAccent
+        couleur: Qt.rgba(chrome.accent.r, chrome.accent.g, chrome.accent.b, 0.35)
+        flou: 20
+        coins: chrome.cornerRadius
+    }
+    // The material under the fill: its tint, without blur.
+    Rectangle {
+        anchors.fill: parent
+        radius: chrome.cornerRadius
+        visible: !chrome.zen
+        color: PaletteCartes.bg
+        opacity: chrome.translucide ? 0 : 0.35
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: chrome.cornerRadius
+        color: chrome.zen ? "white" : PaletteCartes.cardFill
+        opacity: chrome.zen ? 1 : (chrome.translucide ? 0 : 0.92)
+    }
+    Item {
+        id: zone
+        anchors.fill: parent
+    }
+    BordDegrade {
+        anchors.fill: parent
+        visible: !chrome.zen && !chrome.sansCadre
+        rayon: chrome.cornerRadius
+        base: chrome.avecAccent ? chrome.accent : "white"
+        opaciteDebut: chrome.glow ? 0.55 : 0.13
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: chrome.zen && !chrome.sansCadre
+        radius: chrome.cornerRadius
+        color: "transparent"
+        border.width: 1
+        border.color: Qt.rgba(0, 0, 0, 0.08)
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Wexmoor.Cartes
+
+// A node's glyph tile: its symbol in white on a gradient of its accent.
+Item {
+    id: tuile
+    property string symbole
+    property color accent: PaletteCartes.orchestrator
+    property real cote: 20
+    property real rayon: 6
+    property real taillePolice: 10
+    width: cote
+    height: cote
+
+    Rectangle {
+        anchors.fill: parent
+        radius: tuile.rayon
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(tuile.accent.r, tuile.accent.g, tuile.accent.b, 0.9) }
+            GradientStop { position: 1; color: Qt.rgba(tuile.accent.r, tuile.accent.g, tuile.accent.b, 0.4) }
+        }
+    }
+    Text {
+        anchors.centerIn: parent
+        text: OutilsCartes.symbole(tuile.symbole)
+        font.family: OutilsCartes.familleSymboles
+        font.pixelSize: Math.round(tuile.taillePolice * 1.3)
+        color: "white"
+    }
+}

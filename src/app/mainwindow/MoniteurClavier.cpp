@@ -1,0 +1,129 @@
+#include "mainwindow/MoniteurClavier.h"
+
+#include "canvas/NavigationClavier.h"
+#include "canvas/RaccourcisCanvas.h"
+#include "mainwindow/ToucheClavier.h"
+#include "platform/ClavierMac.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "state/AppState.h"
+
+namespace {
+
+bool est(const ToucheClavier &t, int code) { return t.code == code; }
+
+const MoniteurClavier::RaccourciCanvas *ligneCanvas(const ToucheClavier &t)
+{
+    if (!t.code)
+        return nullptr;
+    for (const auto &r : MoniteurClavier::tableCanvas())
+        if (r.code == *t.code)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+namespace MoniteurClavier {
+
+const QList<RaccourciCanvas> &tableCanvas()
+{
+    static const QList<RaccourciCanvas> table = [] {
+        using namespace ClavierMac;
+        QList<RaccourciCanvas> t{
+            {toucheW, [](AppState &a) { RaccourcisCanvas::fermerNoeudAuRegard(a); }},
+            {toucheEgal, [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, RaccourcisCanvas::facteurZoom); }},
+            {toucheMoins,
+             [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, 1 / RaccourcisCanvas::facteurZoom); }},
+            {toucheCrochetFermant, [](AppState &a) { NavigationClavier::moveKeyboardFocus(a, 1); }},
+            {toucheCrochetOuvrant, [](AppState &a) { NavigationClavier::moveKeyboardFocus(a, -1); }},
+        };
+        for (int code : {18, 19, 20, 21, 23, 22, 26, 28, 25}) {
+            const int n = *RaccourcisCanvas::chiffre(code);
+            t.append({code, [n](AppState &a) { RaccourcisCanvas::allerAuNoeudDeRang(a, n); }});
+        }
+        return t;
+    }();
+    return table;
+}
+
+const QList<Regle> &regles()
+{
+    static const QList<Regle> liste = [] {
+        using namespace ClavierMac;
+        return QList<Regle>{
+            {QStringLiteral("ranger"),
+             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheL); },
+             [](AppState &, const ToucheClavier &) {
+                 BusWx::instance().poster(NomsWx::wxRangerLaGrille);
+                 return true;
+             }},
+            // Text fields keep their find commands.
+            {QStringLiteral("recherche-des-champs"),
+             [](const ToucheClavier &t, const ContexteClavier &c) {
+                 return t.exactementCommande() && (est(t, toucheF) || est(t, toucheG) || est(t, toucheE)) &&
+                        !c.terminal() && c.texte();
+             },
+             {}, false},
+            {QStringLiteral("canvas"),
+             [](const ToucheClavier &t, const ContexteClavier &) {
+                 return t.exactementCommande() && ligneCanvas(t) != nullptr;
+             },
+             [](AppState &a, const ToucheClavier &t) {
+                 ligneCanvas(t)->action(a);
+                 return true;
+             }},
+            {QStringLiteral("echap"), [](const ToucheClavier &t, const ContexteClavier &) { return est(t, toucheEchap); },
+             [](AppState &a, const ToucheClavier &) { return a.cancelCurrent(); }, false},
+        };
+    }();
+    return liste;
+}
+
+bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &contexte)
+{
+    if (contexte.terminal()) {
+        if (touche.type == ToucheClavier::Type::appui && touche.exactementCommande() &&
+            est(touche, ClavierMac::toucheEchap)) {
+            if (contexte.rendreLeClavier)
+                contexte.rendreLeClavier();
+            return true;
+        }
+        if (!touche.commande)
+            return false;
+    }
+    if (touche.type != ToucheClavier::Type::appui)
+        return false;
+    for (const Regle &r : regles()) {
+        if (!r.concerne(touche, contexte))
+            continue;
+        if (!r.agir)
+            return false;
+        if (touche.repetition) {
+            if (r.prendLeRaccourci)
+                return true; // a held shortcut acts once
+            continue;
+        }
+        if (r.agir(app, touche))
+            return true;
+    }
+    return false;
+}
+
+bool prendLeRaccourci(const ToucheClavier &touche, const ContexteClavier &contexte)
+{
+    if (touche.type != ToucheClavier::Type::appui)
+        return false;
+    if (contexte.terminal()) {
+        if (touche.controleDuTerminal)
+            return true; // plain Ctrl belongs to the terminal, not to the menu
+        if (!touche.commande)
+            return false;
+    }
+    for (const Regle &r : regles())
+        if (r.concerne(touche, contexte))
+            return r.agir && r.prendLeRaccourci;
+    return false;
+}
+
+} // namespace MoniteurClavier

@@ -1,0 +1,128 @@
+#include "mainwindow/MoniteursRacine.h"
+
+#include "canvas/NavigationClavier.h"
+#include "mainwindow/MoniteurClavier.h"
+#include "mainwindow/MoniteurDefilement.h"
+#include "terminals/VueTerminal.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QWheelEvent>
+
+MoniteursRacine::MoniteursRacine(AppState &app, QQuickWindow *fenetre, QObject *parent)
+    : QObject(parent), contexte(contexteDe(fenetre)), m_app(app), m_fenetre(fenetre)
+{
+    qApp->installEventFilter(this);
+}
+
+MoniteursRacine::~MoniteursRacine()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
+{
+    QPointer<QQuickWindow> f(fenetre);
+    return {
+        .terminalTientLeClavier = [] { return FocusTerminal::tientLeClavier(); },
+        .saisieTexte = [f] { return isTextInputFocused(f); },
+        .rendreLeClavier =
+            [f] {
+                if (f && f->contentItem())
+                    f->contentItem()->forceActiveFocus();
+            },
+    };
+}
+
+bool MoniteursRacine::isTextInputFocused(QQuickWindow *fenetre)
+{
+    if (FocusTerminal::tientLeClavier())
+        return true;
+    if (!fenetre || QGuiApplication::focusWindow() != fenetre)
+        return false;
+    QQuickItem *item = fenetre->activeFocusItem();
+    if (!item || item == fenetre->contentItem())
+        return false;
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        return !item->property("readOnly").toBool();
+    const QByteArray classe = item->metaObject()->className();
+    return classe.contains("TextField") || classe.contains("TextView") || classe.contains("Editor");
+}
+
+QQuickItem *MoniteursRacine::elementSous(QQuickWindow *fenetre, QPointF point)
+{
+    if (!fenetre)
+        return nullptr;
+    QQuickItem *item = fenetre->contentItem();
+    while (item) {
+        QQuickItem *enfant = item->childAt(item->mapFromScene(point).x(), item->mapFromScene(point).y());
+        if (!enfant)
+            break;
+        item = enfant;
+    }
+    return item;
+}
+
+bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return m_clavier && clavier(objet, e);
+    case QEvent::Wheel:
+    case QEvent::NativeGesture:
+        return m_defilement && defilement(objet, e);
+    default:
+        return false;
+    }
+}
+
+bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
+{
+    auto *touche = static_cast<QKeyEvent *>(e);
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Sent once, to the object with the keyboard focus, before any shortcut is tried.
+        if (objet != QGuiApplication::focusObject() && !objet->isWindowType())
+            return false;
+        if (MoniteurClavier::prendLeRaccourci(ToucheClavier::depuis(*touche, contexte.terminal()), contexte)) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    // A key press reaches the window first, then the items: it is read once, at the window.
+    if (!objet->isWindowType())
+        return false;
+    const ToucheClavier t = ToucheClavier::depuis(*touche, contexte.terminal());
+    if (MoniteurCartes::traiter(m_app, t, contexte))
+        return true;
+    return MoniteurClavier::traiter(m_app, t, contexte);
+}
+
+bool MoniteursRacine::defilement(QObject *objet, QEvent *e)
+{
+    if (!objet->isWindowType() || objet != m_fenetre)
+        return false;
+    using MoniteurDefilement::Geste;
+    if (e->type() == QEvent::NativeGesture) {
+        auto *g = static_cast<QNativeGestureEvent *>(e);
+        if (g->gestureType() != Qt::ZoomNativeGesture)
+            return false;
+        // Web pages zoom themselves: they join here with the in-app browser.
+        MoniteurDefilement::mettreAJourCamera(
+            m_app, Geste{Geste::Nature::pincement, {}, g->value(), false, g->position()});
+        return true;
+    }
+    auto *w = static_cast<QWheelEvent *>(e);
+    const QPointF delta = MoniteurDefilement::deltaPoints(*w);
+    if (MoniteurDefilement::pourUnElement(elementSous(m_fenetre, w->position()), delta))
+        return false;
+    const bool commande = w->modifiers().testFlag(Qt::ControlModifier);
+    MoniteurDefilement::mettreAJourCamera(m_app, Geste{Geste::Nature::defilement, delta, 0, commande, w->position()});
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "mainwindow/ToucheClavier.h"
+
+#include <QObject>
+#include <QPointer>
+
+class AppState;
+class QQuickItem;
+class QQuickWindow;
+
+// The root view's monitors as one event filter on the application: the card key monitor
+// first, then the keyboard monitor, for the keys; the scroll monitor for the wheel and the
+// pinch over the main window. Each monitor works while it is installed.
+class MoniteursRacine : public QObject {
+    Q_OBJECT
+public:
+    MoniteursRacine(AppState &app, QQuickWindow *fenetre, QObject *parent = nullptr);
+    ~MoniteursRacine() override;
+
+    void installerClavier() { m_clavier = true; }
+    void installerDefilement() { m_defilement = true; }
+    bool clavierInstalle() const { return m_clavier; }
+    bool defilementInstalle() const { return m_defilement; }
+
+    // The monitors' view of the window; replaced by tests.
+    ContexteClavier contexte;
+    static ContexteClavier contexteDe(QQuickWindow *fenetre);
+    // A text input (or a terminal) holds the window's keyboard.
+    static bool isTextInputFocused(QQuickWindow *fenetre);
+    // The deepest visible item under a point of the window's content.
+    static QQuickItem *elementSous(QQuickWindow *fenetre, QPointF point);
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+
+private:
+    bool clavier(QObject *objet, QEvent *evenement);
+    bool defilement(QObject *objet, QEvent *evenement);
+
+    AppState &m_app;
+    QPointer<QQuickWindow> m_fenetre;
+    bool m_clavier = false;
+    bool m_defilement = false;
+};

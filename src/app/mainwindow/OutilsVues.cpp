@@ -1,0 +1,210 @@
+#include "mainwindow/OutilsVues.h"
+
+#include "canvas/CacheFonds.h"
+#include "canvas/ControleurCanvas.h"
+#include "canvas/DessinsFonds.h"
+#include "canvas/FondsCanvas.h"
+#include "canvas/NoeudVue.h"
+#include "canvas/PalierCanvas.h"
+#include "canvas/PileAttente.h"
+#include "cards/DessinsCartes.h"
+#include "cards/EnvironnementCarte.h"
+#include "cards/PaletteVue.h"
+#include "cards/VuesCartes.h"
+#include "kit/theme/SymbolesSysteme.h"
+#include "platform/MouvementReduit.h"
+#include "shell/Traduction.h"
+#include "terminals/VueTerminal.h"
+#include "windows/FenetreEtat.h"
+
+#include <QDateTime>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+
+namespace {
+
+QVariantMap versVue(const PaliersCanvas::MesuresVignette &m)
+{
+    return {{QStringLiteral("titre"), m.titre},         {QStringLiteral("corps"), m.corps},
+            {QStringLiteral("resume"), m.resume},       {QStringLiteral("marge"), m.marge},
+            {QStringLiteral("espacePile"), m.espacePile}, {QStringLiteral("espaceRangee"), m.espaceRangee},
+            {QStringLiteral("marque"), m.marque},       {QStringLiteral("symbole"), m.symbole},
+            {QStringLiteral("badge"), m.badge}};
+}
+
+// The decoded wallpapers of CacheFonds, for Image items ("image://fonds/<path>").
+class FournisseurFonds : public QQuickImageProvider {
+public:
+    FournisseurFonds() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString &id, QSize *taille, const QSize &) override
+    {
+        const QImage image = CacheFonds::partage().enCache(QUrl::fromPercentEncoding(id.toUtf8())).value_or(QImage());
+        if (taille)
+            *taille = image.size();
+        return image;
+    }
+};
+
+} // namespace
+
+// ---- Cards ----
+
+QString OutilsCartesQml::familleSymboles() const { return QString::fromLatin1(SymbolesSysteme::famille); }
+QColor OutilsCartesQml::accentNote() const { return VuesCartes::accentNote(); }
+QString OutilsCartesQml::symbole(const QString &nom) const { return SymbolesSysteme::glyphe(nom); }
+QString OutilsCartesQml::texte(const QString &cle) const { return L(cle); }
+QString OutilsCartesQml::textef(const QString &cle, const QVariantList &arguments) const
+{
+    return Lf(cle, arguments);
+}
+
+QVariantMap OutilsCartesQml::pilule(const QString &status, const QColor &accent, double) const
+{
+    const auto s = agentStatusFromRaw(status).value_or(AgentStatus::Idle);
+    const VuesCartes::Pilule p = VuesCartes::pilule(s, accent);
+    static const char *glyphes[] = {"point", "pulsation", "symbole"};
+    return {{QStringLiteral("texte"), p.texte},
+            {QStringLiteral("teinte"), p.teinte},
+            {QStringLiteral("glyphe"), QString::fromLatin1(glyphes[int(p.glyphe)])},
+            {QStringLiteral("symbole"), p.symbole.isEmpty() ? QString() : SymbolesSysteme::glyphe(p.symbole)}};
+}
+
+double OutilsCartesQml::secondes() const
+{
+    return VuesCartes::secondesReference(QDateTime::currentMSecsSinceEpoch());
+}
+
+QVariantMap OutilsCartesQml::pouls(double s) const
+{
+    const VuesCartes::Pouls p = VuesCartes::pouls(s);
+    return {{QStringLiteral("opacite"), p.opacite}, {QStringLiteral("angle"), p.angle}};
+}
+
+double OutilsCartesQml::rotation(double s) const { return VuesCartes::angleRotation(s); }
+
+QVariantList OutilsCartesQml::boutons(bool agrandie, bool epinglee, bool a, bool e, bool r, bool f) const
+{
+    QVariantList liste;
+    for (const VuesCartes::Bouton &b : VuesCartes::boutonsEntete(agrandie, epinglee, a, e, r, f))
+        liste.append(QVariantMap{{QStringLiteral("symbole"), SymbolesSysteme::glyphe(b.symbole)},
+                                 {QStringLiteral("nom"), b.symbole},
+                                 {QStringLiteral("libelle"), b.libelle},
+                                 {QStringLiteral("teinteAccent"), b.teinteAccent},
+                                 {QStringLiteral("action"), b.action}});
+    return liste;
+}
+
+bool OutilsCartesQml::pastilleVisible(const QString &etat) const { return VuesCartes::pastilleVisible(etat); }
+
+QVariantMap OutilsCartesQml::role(const QString &raw, double) const
+{
+    const auto kind = agentKindFromRaw(raw);
+    if (!kind)
+        return {};
+    const VuesCartes::Role r = VuesCartes::role(*kind);
+    return {{QStringLiteral("nom"), r.nom},
+            {QStringLiteral("symbole"), r.symbole},
+            {QStringLiteral("couleur"), Palette::couleur(r.couleur)},
+            {QStringLiteral("idCarte"), r.idCarte},
+            {QStringLiteral("titre"), AgentKinds::title(*kind)}};
+}
+
+QVariantMap OutilsCartesQml::estompe(double contenu, double vue, double decalage) const
+{
+    const VuesCartes::Estompe e = VuesCartes::estompe(contenu, vue, decalage);
+    return {{QStringLiteral("debordement"), e.debordement},
+            {QStringLiteral("cacheHaut"), e.cacheHaut},
+            {QStringLiteral("cacheBas"), e.cacheBas}};
+}
+
+bool OutilsCartesQml::suivre(const QString &avant, const QString &apres) const
+{
+    return VuesCartes::suivreDerniereLigne(avant, apres);
+}
+
+QVariantMap OutilsCartesQml::marqueLigne(const QString &glyphe, double) const
+{
+    const VuesCartes::MarqueLigne m = VuesCartes::marqueLigne(glyphe);
+    return {{QStringLiteral("nature"), m.nature},
+            {QStringLiteral("couleur"), m.couleur ? Palette::couleur(*m.couleur) : QColor()}};
+}
+
+bool OutilsCartesQml::mouvementReduit() const { return MouvementReduit::actif(); }
+
+// ---- Canvas ----
+
+QString OutilsCanvasQml::palier(double s, const QString &courant) const
+{
+    const auto c = PaliersCanvas::fromRaw(courant).value_or(PalierCanvas::terminal);
+    return PaliersCanvas::toRaw(PaliersCanvas::choisir(s, c, ReglagePalier::actif()));
+}
+
+QVariantMap OutilsCanvasQml::mesuresVignette(double largeur) const
+{
+    return versVue(PaliersCanvas::mesuresVignette(largeur));
+}
+
+QVariantMap OutilsCanvasQml::mesuresPastille(double largeur, double hauteur) const
+{
+    const PaliersCanvas::MesuresPastille m = PaliersCanvas::mesuresPastille(QSizeF(largeur, hauteur));
+    return {{QStringLiteral("point"), m.point},
+            {QStringLiteral("titre"), m.titre},
+            {QStringLiteral("espace"), m.espace},
+            {QStringLiteral("halo"), m.halo}};
+}
+
+QPointF OutilsCanvasQml::decalageFond(QPointF o) const { return FondsCanvas::decalageFond(o); }
+
+QVariantMap OutilsCanvasQml::rangeeAttente(const QVariantMap &s, double) const
+{
+    const SurfaceAttente surface{s.value(QStringLiteral("id")).toString(), s.value(QStringLiteral("titre")).toString(),
+                                 s.value(QStringLiteral("symbole")).toString(),
+                                 s.value(QStringLiteral("decision")).toBool()};
+    const PileAttente::Rangee r = PileAttente::rangee(surface);
+    return {{QStringLiteral("teinte"), Palette::couleur(r.teinte)},
+            {QStringLiteral("tag"), r.tag},
+            {QStringLiteral("libelleAcces"), r.libelleAcces},
+            {QStringLiteral("aide"), r.aide},
+            {QStringLiteral("point"), r.point},
+            {QStringLiteral("symbole"), SymbolesSysteme::glyphe(surface.symbole)}};
+}
+
+QString OutilsCanvasQml::etatLibelle(const QString &etat) const
+{
+    const auto e = FenetreEtats::fromRaw(etat);
+    return e ? FenetreEtats::libelle(*e) : QString();
+}
+
+namespace TypesQml {
+
+void enregistrer()
+{
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    // Named apart from Qt Quick's own Palette type, which would otherwise shadow it.
+    qmlRegisterSingletonInstance("Wexmoor.Cartes", 1, 0, "PaletteCartes", &PaletteVue::instance());
+    qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
+                                              [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
+    qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");
+    qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
+    qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",
+                                              [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });
+    qmlRegisterSingletonInstance("Wexmoor.Canvas", 1, 0, "CacheFonds", &CacheFonds::partage());
+    qmlRegisterType<NoeudVue>("Wexmoor.Canvas", 1, 0, "NoeudVue");
+    qmlRegisterType<ControleurCanvas>("Wexmoor.Canvas", 1, 0, "ControleurCanvas");
+    qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
+    qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
+    VueTerminal::enregistrerTypeQml();
+}
+
+void equiper(QQmlEngine &moteur)
+{
+    if (!moteur.imageProvider(QStringLiteral("ombres")))
+        moteur.addImageProvider(QStringLiteral("ombres"), new OmbresCartes::Fournisseur);
+    if (!moteur.imageProvider(QStringLiteral("fonds")))
+        moteur.addImageProvider(QStringLiteral("fonds"), new FournisseurFonds);
+}
+
+} // namespace TypesQml

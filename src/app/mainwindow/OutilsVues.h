@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+// What the QML views ask of C++ beyond the stores: the singletons "OutilsCartes"
+// (Wexmoor.Cartes) and "OutilsCanvas" (Wexmoor.Canvas), thin wrappers over the rules of the
+// cards and of the canvas.
+class OutilsCartesQml : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString familleSymboles READ familleSymboles CONSTANT)
+    Q_PROPERTY(QColor accentNote READ accentNote CONSTANT)
+public:
+    using QObject::QObject;
+    QString familleSymboles() const;
+    QColor accentNote() const;
+
+    Q_INVOKABLE QString symbole(const QString &nom) const;
+    Q_INVOKABLE QString texte(const QString &cle) const;
+    Q_INVOKABLE QString textef(const QString &cle, const QVariantList &arguments) const;
+    Q_INVOKABLE QVariantMap pilule(const QString &status, const QColor &accent, double zenT = 0) const;
+    Q_INVOKABLE double secondes() const;
+    Q_INVOKABLE QVariantMap pouls(double secondes) const;
+    Q_INVOKABLE double rotation(double secondes) const;
+    Q_INVOKABLE QVariantList boutons(bool agrandie, bool epinglee, bool avecAgrandir, bool avecEpingler,
+                                     bool avecReduire, bool avecFermer) const;
+    Q_INVOKABLE bool pastilleVisible(const QString &etat) const;
+    Q_INVOKABLE QVariantMap role(const QString &raw, double zenT = 0) const;
+    Q_INVOKABLE QVariantMap estompe(double contenu, double vue, double decalage) const;
+    Q_INVOKABLE bool suivre(const QString &dernierAvant, const QString &dernierApres) const;
+    Q_INVOKABLE QVariantMap marqueLigne(const QString &glyphe, double zenT = 0) const;
+    Q_INVOKABLE bool mouvementReduit() const;
+};
+
+class OutilsCanvasQml : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QString palier(double echelle, const QString &courant) const;
+    Q_INVOKABLE QVariantMap mesuresVignette(double largeur) const;
+    Q_INVOKABLE QVariantMap mesuresPastille(double largeur, double hauteur) const;
+    Q_INVOKABLE QPointF decalageFond(QPointF decalageCanvas) const;
+    Q_INVOKABLE QVariantMap rangeeAttente(const QVariantMap &surface, double zenT = 0) const;
+    Q_INVOKABLE QString etatLibelle(const QString &etat) const;
+};
+
+class QQmlEngine;
+
+namespace TypesQml {
+
+// Once per process, before any view is loaded.
+void enregistrer();
+// The image providers of an engine (shadows, wallpapers).
+void equiper(QQmlEngine &moteur);
+
+} // namespace TypesQml

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+
+// One key event as the cockpit's keyboard monitors read it: the key's physical code (macOS
+// virtual key codes, see ClavierMac) and the modifiers in the cockpit's terms. ⌘ is Ctrl;
+// while a terminal holds the keyboard, plain Ctrl belongs to the terminal and ⌘ is Ctrl+Shift.
+struct ToucheClavier {
+    enum class Type { appui, relache, modificateurs };
+    Type type = Type::appui;
+    std::optional<int> code;
+    bool repetition = false;
+    bool commande = false;
+    bool majuscule = false;
+    bool autres = false; // Alt, Meta: any other modifier
+    // Ctrl without Shift while a terminal holds the keyboard: the terminal's own key.
+    bool controleDuTerminal = false;
+
+    bool exactementCommande() const { return commande && !majuscule && !autres; }
+    bool exactementCommandeMajuscule() const { return commande && majuscule && !autres; }
+    bool sansModificateur() const { return !commande && !majuscule && !autres; }
+
+    static ToucheClavier depuis(const QKeyEvent &e, bool terminalTientLeClavier);
+};
+
+// What the monitors ask of the window around them; faked in tests.
+struct ContexteClavier {
+    std::function<bool()> terminalTientLeClavier;
+    // A text input (or a terminal) holds the keyboard.
+    std::function<bool()> saisieTexte;
+    // The window's keyboard focus goes back to nothing.
+    std::function<void()> rendreLeClavier;
+
+    bool terminal() const { return terminalTientLeClavier && terminalTientLeClavier(); }
+    bool texte() const { return saisieTexte && saisieTexte(); }
+};

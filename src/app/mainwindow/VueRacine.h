@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class AppState;
+class MoniteursRacine;
+class QQuickWindow;
+
+// The root view's set-up and teardown: what joins the state to the window when the root is
+// first shown (the control door, the keyboard and scroll monitors) and what leaves with it.
+// Steps whose subsystems are not built yet (voice callbacks, settings links, the ntfy
+// subscription, campaigns) join here at their place.
+class VueRacine : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject *app READ appObjet CONSTANT)
+public:
+    struct Porte {
+        std::function<void()> demarrer;
+        std::function<void()> arreter;
+    };
+    VueRacine(AppState &app, Porte porte, QObject *parent = nullptr);
+    ~VueRacine() override;
+
+    QObject *appObjet() const;
+    AppState &app() const { return m_app; }
+
+    // Once, on the root's first appearance in `fenetre`.
+    Q_INVOKABLE void setup(QQuickWindow *fenetre);
+    // When the root leaves the window.
+    Q_INVOKABLE void teardown();
+
+    MoniteursRacine *moniteurs() const { return m_moniteurs.get(); }
+    bool installee() const { return m_installee; }
+
+private:
+    AppState &m_app;
+    Porte m_porte;
+    std::unique_ptr<MoniteursRacine> m_moniteurs;
+    bool m_installee = false;
+};

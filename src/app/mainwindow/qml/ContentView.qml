@@ -1,0 +1,57 @@
+import QtQuick
+import Wexmoor.Cartes
+import "qrc:/wexmoor/canvas"
+import "qrc:/wexmoor/console"
+
+// The root view of the main window: the canvas at the back and, while the welcome is not
+// shown, the console's column over it. Further layers (aviary, zoom dial, report button,
+// minimap, welcome, plan selector, gallery, recipe sheet, guide, certificate) join at their
+// depth. A change of language rebuilds the layers; set-up and teardown wrap them and run once.
+Item {
+    id: racine
+    required property QtObject app
+    required property QtObject vueRacine
+    objectName: "contentView"
+
+    // The palette's redraw signal, handed down to every card.
+    Binding {
+        target: PaletteCartes
+        property: "zenT"
+        value: racine.app.apparence.zenProgress + racine.app.apparence.themeTic
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: PaletteCartes.bg
+    }
+
+    Loader {
+        id: couches
+        objectName: "couches"
+        anchors.fill: parent
+        sourceComponent: composition
+        readonly property int identite: racine.app.languageStamp
+        onIdentiteChanged: { active = false; active = true }
+    }
+
+    Component {
+        id: composition
+        Item {
+            CanvasView {
+                id: canvas
+                anchors.fill: parent
+                app: racine.app
+            }
+            Loader {
+                anchors.fill: parent
+                active: !racine.app.accueilVisible
+                sourceComponent: VoiceOverlay {
+                    attentes: canvas.controleur.attentes
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: vueRacine.setup(Window.window)
+    Component.onDestruction: vueRacine.teardown()
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "brains/BrainTask.h"
+#include "mcp/CartesOutils.h"
+#include "mcp/MCPManager.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppState;
+class ToolResultsModel;
+
+Q_MOC_INCLUDE("mcp/ToolResultsModel.h")
+
+// The cockpit's side of the MCP client: it starts the servers after launch, publishes their
+// statuses, holds a guarded call for the user's green light and keeps the tool-result cards.
+// Parts of the cockpit not built yet plug in through the hooks below; an empty hook does
+// nothing.
+class CockpitMCP : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList mcpStatuses READ statutsPourVue NOTIFY mcpStatusesChanged)
+    Q_PROPERTY(QVariantMap pendingTool READ pendingPourVue NOTIFY pendingToolChanged)
+    Q_PROPERTY(ToolResultsModel *toolResults READ toolResultsPtr CONSTANT)
+public:
+    static constexpr QLatin1StringView mcpPendingCardId{"card.mcp.pending"};
+
+    CockpitMCP(AppState &app, MCPManager::Options options = {});
+    ~CockpitMCP() override;
+
+    MCPManager &mcp() const { return *m_mcp; }
+
+    // Once after launch, never in demo mode: wires the manager to the cockpit and starts it.
+    void startMCP();
+    // The MCP share of the integrations refresh.
+    void reloadMCP();
+    const QList<MCPServerStatus> &mcpStatuses() const { return m_statuses; }
+
+    // The held call: at most one; a new request replaces it without a word.
+    const std::optional<PendingToolCall> &pendingTool() const { return m_pending; }
+    void requestGreenLight(PendingToolCall call);
+    void confirmPendingTool();
+    void cancelPendingTool();
+
+    ToolResultsModel &toolResults() const { return *m_resultats; }
+    void addToolResult(ToolResultCardModel carte);
+    void setToolResultSummary(const QUuid &id, const QString &summary);
+    void removeToolResult(const QUuid &id);
+
+    // The language model for argument repairs and result summaries: the brains' cascade.
+    struct Cerveau {
+        std::function<bool()> disponible;
+        std::function<QCoro::Task<std::optional<QString>>(QString prompt, double timeout, BrainTask task)> completer;
+    };
+    Cerveau cerveau;
+
+    // One line of the lived-command bench.
+    struct GesteBench {
+        QString phrase;
+        std::optional<QString> intent;
+        QString tool;
+        QString argsJSON;
+        QString signal;
+        std::optional<QString> context;
+    };
+
+    // Hooks into what comes later: the approvals queue (and whether it takes green lights
+    // now), the orchestrator's chained requests, the bench, the night log and the Slack
+    // hand-off (true when it takes the request over).
+    std::function<void(const PendingToolCall &)> differerOutil;
+    std::function<bool()> modeApprobationFile;
+    std::function<void()> advanceChainIfClear;
+    std::function<void(const QString &raison)> abandonDeferredChain;
+    std::function<void(const GesteBench &)> noterBench;
+    std::function<void(const QString &ligne)> noterNuit;
+    std::function<QCoro::Task<bool>(MCPTool tool, QString argsJSON, QString requestText, std::optional<QString> intent)>
+        reprendreSlack;
+
+signals:
+    void mcpStatusesChanged();
+    void pendingToolChanged();
+
+private:
+    void surStatuts(const QList<MCPServerStatus> &statuts);
+    QVariantList statutsPourVue() const;
+    QVariantMap pendingPourVue() const;
+    ToolResultsModel *toolResultsPtr() const { return m_resultats.get(); }
+
+    AppState &app;
+    std::unique_ptr<MCPManager> m_mcp;
+    std::unique_ptr<ToolResultsModel> m_resultats;
+    QList<MCPServerStatus> m_statuses;
+    std::optional<PendingToolCall> m_pending;
+    bool m_demarre = false;
+};

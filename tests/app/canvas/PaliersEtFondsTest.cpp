@@ -1,0 +1,215 @@
+#include "canvas/CacheFonds.h"
+#include "canvas/ControleurCanvas.h"
+#include "canvas/FondsCanvas.h"
+#include "canvas/PalierCanvas.h"
+
+#include "platform/UserDefaults.h"
+#include "support/Attente.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+using P = PalierCanvas;
+
+TEST(Paliers, TheTierFollowsTheScaleWithHysteresis)
+{
+    struct Cas {
+        P depuis;
+        double echelle;
+        P attendu;
+    };
+    const Cas cas[] = {
+        {P::terminal, 0.58, P::terminal}, {P::terminal, 0.579, P::vignette}, {P::vignette, 0.6, P::vignette},
+        {P::vignette, 0.62, P::terminal}, {P::vignette, 0.16, P::vignette}, {P::vignette, 0.159, P::pastille},
+        {P::pastille, 0.19, P::pastille}, {P::pastille, 0.2, P::vignette},  {P::pastille, 0.62, P::terminal},
+        {P::pastille, 0.61, P::vignette}, {P::terminal, 0.2, P::vignette},  {P::terminal, 0.199, P::pastille},
+        // Over both thresholds in one step.
+        {P::terminal, 0.1, P::pastille},  {P::pastille, 0.7, P::terminal},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(PaliersCanvas::choisir(c.echelle, c.depuis, true), c.attendu)
+            << PaliersCanvas::toRaw(c.depuis).toStdString() << " at " << c.echelle;
+    for (double s : {0.05, 0.3, 1.0})
+        EXPECT_EQ(PaliersCanvas::choisir(s, P::pastille, false), P::terminal) << "tiers off";
+
+    for (P p : {P::terminal, P::vignette, P::pastille})
+        EXPECT_EQ(PaliersCanvas::fromRaw(PaliersCanvas::toRaw(p)), p);
+    EXPECT_EQ(PaliersCanvas::fromRaw(QStringLiteral("Terminal")), std::nullopt);
+}
+
+TEST(Paliers, FaceMeasuresGrowWithTheNodeAndStayWithinTheirBounds)
+{
+    const auto grand = PaliersCanvas::mesuresVignette(1000);
+    EXPECT_DOUBLE_EQ(grand.titre, 40);
+    EXPECT_DOUBLE_EQ(grand.corps, 26);
+    EXPECT_DOUBLE_EQ(grand.resume, 21);
+    EXPECT_DOUBLE_EQ(grand.marge, 30);
+    EXPECT_NEAR(grand.espacePile, 14.3, 1e-9);
+    EXPECT_NEAR(grand.espaceRangee, 13.6, 1e-9);
+    EXPECT_NEAR(grand.marque, 36, 1e-9);
+    const auto petit = PaliersCanvas::mesuresVignette(100);
+    EXPECT_EQ(std::tuple(petit.titre, petit.corps, petit.resume, petit.marge), std::tuple(17.0, 12.0, 10.0, 12.0));
+
+    const auto pastille = PaliersCanvas::mesuresPastille({200, 100});
+    EXPECT_NEAR(pastille.point, 42, 1e-9);
+    EXPECT_NEAR(pastille.titre, 32, 1e-9);
+    const auto minuscule = PaliersCanvas::mesuresPastille({40, 40});
+    EXPECT_EQ(minuscule.point, 24);
+    EXPECT_EQ(minuscule.titre, 28);
+    EXPECT_EQ(PaliersCanvas::mesuresPastille({2000, 2000}).titre, 72);
+}
+
+TEST(Paliers, TheSettingIsOnUnlessStoredAsFalse)
+{
+    auto reglages = UserDefaults::ouvrir();
+    const QString cle = QStringLiteral("palier.actif");
+    reglages->remove(cle);
+    EXPECT_TRUE(ReglagePalier::actif());
+    EXPECT_EQ(ReglagePalier::echelleMin(), 0.08);
+    reglages->setValue(cle, QStringLiteral("non"));
+    EXPECT_TRUE(ReglagePalier::actif()) << "not a Boolean";
+    reglages->setValue(cle, false);
+    reglages->sync();
+    EXPECT_FALSE(UserDefaults::ouvrir()->value(cle).toBool());
+    EXPECT_FALSE(ReglagePalier::actif());
+    EXPECT_EQ(ReglagePalier::echelleMin(), 0.4);
+    reglages->remove(cle);
+    reglages->sync();
+}
+
+TEST(FondsCanvas, StarsAreFixedAndWithinTheirArea)
+{
+    const auto a = FondsCanvas::etoiles({1000, 500});
+    EXPECT_EQ(a, FondsCanvas::etoiles({1000, 500}));
+    ASSERT_EQ(a.size(), 70);
+    for (const auto &e : a) {
+        EXPECT_TRUE(e.coin.x() >= 0 && e.coin.x() < 1000 && e.coin.y() >= 0 && e.coin.y() < 500);
+        EXPECT_TRUE(e.diametre >= 0.3 && e.diametre <= 1.2);
+        EXPECT_TRUE(e.opacite >= 0.02 && e.opacite <= 0.12);
+    }
+    // The published generator: the first output from seed 0 is known.
+    FondsCanvas::SplitMix64 g{0};
+    EXPECT_EQ(g.suivant(), 0xE220A8397B1DCDAFULL);
+}
+
+TEST(FondsCanvas, GridVignetteAndWallpaperGeometry)
+{
+    struct Grille {
+        QPointF decalage;
+        double echelle;
+        double pas, x0, y0;
+    };
+    const Grille grilles[] = {
+        {{0, 0}, 1, 26, -26, -26},
+        {{-10, 40}, 1, 26, -36, -12},
+        {{0, 0}, 0.5, 15.6, -15.6, -15.6},
+        {{0, 0}, 2, 52, -52, -52},
+    };
+    for (const Grille &c : grilles) {
+        const auto g = FondsCanvas::grille(c.decalage, c.echelle, {1440, 900});
+        EXPECT_NEAR(g.pas, c.pas, 1e-9);
+        EXPECT_NEAR(g.x0, c.x0, 1e-9);
+        EXPECT_NEAR(g.y0, c.y0, 1e-9);
+        // Only what shows, plus one step: the last column starts before width + step.
+        EXPECT_LT(g.x0 + (g.colonnes - 1) * g.pas, 1440 + g.pas);
+        EXPECT_GE(g.x0 + g.colonnes * g.pas, 1440 + g.pas);
+    }
+    EXPECT_LE(std::abs(FondsCanvas::grille({1e6, -1e6}, 1, {1440, 900}).colonnes -
+                       FondsCanvas::grille({0, 0}, 1, {1440, 900}).colonnes),
+              1)
+        << "a far pan draws no more dots";
+
+    EXPECT_EQ(FondsCanvas::rayonsVignette({1440, 900}), (FondsCanvas::RayonsVignette{225, 1080}));
+
+    struct Fond {
+        QPointF decalage;
+        QPointF attendu;
+    };
+    for (const Fond &f : {Fond{{0, 0}, {-40, -40}}, Fond{{2000, 0}, {0, -40}}, Fond{{-2000, 0}, {-80, -40}},
+                          Fond{{100, -100}, {-35, -45}}})
+        EXPECT_EQ(FondsCanvas::decalageFond(f.decalage), f.attendu);
+
+    for (const char *video : {"/a/clip.mp4", "/a/CLIP.MOV", "/a/b.m4v"})
+        EXPECT_TRUE(FondsCanvas::estVideo(QUrl::fromLocalFile(QString::fromLatin1(video)))) << video;
+    for (const char *image : {"/a/b.gif", "/a/b.png", "/a/mp4"})
+        EXPECT_FALSE(FondsCanvas::estVideo(QUrl::fromLocalFile(QString::fromLatin1(image)))) << image;
+
+    QTemporaryDir d;
+    EXPECT_EQ(FondsCanvas::affiche(d.filePath(QStringLiteral("clip.mp4"))), std::nullopt);
+    QImage(4, 4, QImage::Format_RGB32).save(d.filePath(QStringLiteral("clip.jpg")));
+    EXPECT_EQ(FondsCanvas::affiche(d.filePath(QStringLiteral("clip.mp4"))), d.filePath(QStringLiteral("clip.jpg")));
+}
+
+TEST(FondsCanvas, LayersFollowZenAndTheWallpaper)
+{
+    using CouchesCanvas::etat;
+    EXPECT_FALSE(etat(1, true, false).fondVisible);
+    EXPECT_FALSE(etat(0.9995, true, false).fondVisible);
+    EXPECT_FALSE(etat(0.9995, true, false).vignetteVisible);
+    const auto presque = etat(0.99, true, false);
+    EXPECT_TRUE(presque.fondVisible);
+    EXPECT_NEAR(presque.opaciteFond, 0.01, 1e-9);
+    EXPECT_NEAR(presque.opaciteVignette, 0.003, 1e-9);
+    EXPECT_NEAR(etat(0.99, false, false).opaciteVignette, 0.01, 1e-9);
+    EXPECT_FALSE(etat(0, false, false).fondVisible) << "no wallpaper";
+    EXPECT_EQ(etat(0, false, false).opaciteGrille, 1);
+    EXPECT_EQ(etat(0.7, false, false).opaciteGrille, 1);
+    EXPECT_EQ(etat(0, true, false).opaciteGrille, 0.25);
+    EXPECT_EQ(etat(1, true, false).opaciteGrille, 1);
+    EXPECT_NEAR(etat(0.5, false, false).echelleZen, 0.985, 1e-12);
+    EXPECT_EQ(etat(0.5, false, true).echelleZen, 1) << "reduce motion";
+    EXPECT_TRUE(etat(0.99, false, false).etoilesVisibles);
+    EXPECT_FALSE(etat(0.996, false, false).etoilesVisibles);
+}
+
+// Six images fit; the seventh evicts the least recently used. Reads run off the GUI thread,
+// and a file that cannot be read is not kept.
+TEST(CacheFonds, KeepsSixImagesLeastRecentlyUsedFirstOut)
+{
+    std::mutex verrou;
+    QStringList lus;
+    Qt::HANDLE filGui = QThread::currentThreadId();
+    bool horsDuFilGui = true;
+    CacheFonds cache([&](const QString &chemin) -> std::optional<QImage> {
+        std::lock_guard garde(verrou);
+        lus.append(chemin);
+        horsDuFilGui = horsDuFilGui && QThread::currentThreadId() != filGui;
+        if (chemin.startsWith(u'!'))
+            return std::nullopt;
+        QImage i(2, 2, QImage::Format_RGB32);
+        i.fill(Qt::red);
+        return i;
+    });
+    const auto charger = [&](const QString &chemin) {
+        std::optional<bool> resultat;
+        cache.image(chemin, [&](std::optional<QImage> image) { resultat = image.has_value(); });
+        EXPECT_TRUE(wxtest::attendre([&] { return resultat.has_value(); }));
+        return resultat.value_or(false);
+    };
+    for (const char *c : {"a", "b", "c", "d", "e", "f"})
+        EXPECT_TRUE(charger(QString::fromLatin1(c)));
+    EXPECT_TRUE(charger(QStringLiteral("a"))) << "from the cache";
+    EXPECT_TRUE(charger(QStringLiteral("g")));
+    EXPECT_EQ(cache.ordre(), (QStringList{"c", "d", "e", "f", "a", "g"}));
+    EXPECT_FALSE(cache.enCache(QStringLiteral("b")).has_value());
+    EXPECT_TRUE(cache.enCache(QStringLiteral("a")).has_value());
+
+    EXPECT_FALSE(charger(QStringLiteral("!x")));
+    EXPECT_FALSE(charger(QStringLiteral("!x")));
+    std::lock_guard garde(verrou);
+    EXPECT_EQ(lus.count(QStringLiteral("a")), 1);
+    EXPECT_EQ(lus.count(QStringLiteral("!x")), 2) << "a failure is read again";
+    EXPECT_EQ(cache.ordre().size(), 6);
+    EXPECT_TRUE(horsDuFilGui);
+}
+
+} // namespace
