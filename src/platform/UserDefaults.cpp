@@ -3,7 +3,11 @@
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QJsonValue>
+#include <QMutex>
+
+#include <sys/stat.h>
 
 namespace UserDefaults {
 
@@ -44,6 +48,34 @@ std::unique_ptr<QSettings> ouvrir()
 {
     return std::make_unique<QSettings>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
                                        QStringLiteral("Wexmoor"));
+}
+
+QVariant valeur(const QString &cle, const QVariant &defaut)
+{
+    struct Poignee {
+        QMutex verrou;
+        std::unique_ptr<QSettings> reglages;
+        QByteArray chemin;
+        struct stat vu {};
+        bool vuExiste = false;
+    };
+    static Poignee p;
+    QMutexLocker garde(&p.verrou);
+    if (!p.reglages) {
+        p.reglages = ouvrir();
+        p.chemin = QFile::encodeName(p.reglages->fileName());
+    }
+    struct stat st {};
+    const bool existe = ::stat(p.chemin.constData(), &st) == 0;
+    const bool change = existe != p.vuExiste ||
+                        (existe && (st.st_ino != p.vu.st_ino || st.st_size != p.vu.st_size ||
+                                    st.st_mtim.tv_sec != p.vu.st_mtim.tv_sec || st.st_mtim.tv_nsec != p.vu.st_mtim.tv_nsec));
+    if (change) {
+        p.reglages->sync();
+        p.vu = st;
+        p.vuExiste = existe;
+    }
+    return p.reglages->value(cle, defaut);
 }
 
 } // namespace UserDefaults

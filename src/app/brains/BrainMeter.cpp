@@ -1,5 +1,6 @@
 #include "brains/BrainMeter.h"
 
+#include "kit/texte/Graphemes.h"
 #include "platform/StateDirectory.h"
 
 #include <QCoreApplication>
@@ -192,6 +193,11 @@ qint64 BrainMeter::intVal(const QJsonValue &v)
     if (!std::isfinite(d) || d >= 9.2e18 || d <= -9.2e18)
         return 0;
     return qint64(d);
+}
+
+qint64 BrainMeter::estimerJetons(const QString &texte)
+{
+    return std::llround(double(Graphemes::compter(texte)) / 3.5);
 }
 
 bool BrainMeter::isToday(const std::optional<QDateTime> &date) const

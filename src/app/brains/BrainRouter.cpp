@@ -1,7 +1,11 @@
 #include "brains/BrainRouter.h"
 
+#include "brains/AnthropicAPIBrain.h"
+#include "brains/AttenteHorloge.h"
 #include "brains/BrainFailure.h"
 #include "brains/BrainSante.h"
+#include "brains/ClaudeBrain.h"
+#include "brains/CodexBrain.h"
 #include "brains/OpenAICompatBrain.h"
 #include "brains/QuotaCache.h"
 #include "brains/QuotaDecision.h"
@@ -11,8 +15,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-
-#include <coroutine>
 
 struct BrainRouter::Partage {
     QMutex lock;
@@ -27,23 +29,6 @@ struct BrainRouter::Partage {
 };
 
 namespace {
-
-// Awaits a delay on the router's clock, so tests move time instead of sleeping.
-class AttenteHorloge {
-public:
-    AttenteHorloge(Horloge &horloge, std::chrono::milliseconds delai) : horloge(horloge), delai(delai) {}
-    bool await_ready() const { return delai.count() <= 0; }
-    void await_suspend(std::coroutine_handle<> suite)
-    {
-        echeance = horloge.apres(delai, [suite] { suite.resume(); });
-    }
-    void await_resume() {}
-
-private:
-    Horloge &horloge;
-    std::chrono::milliseconds delai;
-    std::unique_ptr<Echeance> echeance;
-};
 
 bool surLeFilPrincipal()
 {
@@ -63,10 +48,13 @@ BrainRouter::~BrainRouter() = default;
 const QList<BrainPtr> &BrainRouter::defaultBrains()
 {
     static const QList<BrainPtr> catalogue{
+        std::make_shared<ClaudeBrain>(),
+        std::make_shared<CodexBrain>(),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::openrouter()),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::cerebras()),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::groq()),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::bedrock()),
+        std::make_shared<AnthropicAPIBrain>(QStringLiteral("harlune"), L(QStringLiteral("IA incluse"))),
     };
     return catalogue;
 }

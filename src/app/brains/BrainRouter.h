@@ -33,7 +33,8 @@ public:
     BrainRouter(QList<BrainPtr> brains, RateLimiter &limiter, Horloge &horloge);
     ~BrainRouter();
 
-    // The catalogue, built once: the OpenAI-compatible presets openrouter, cerebras, groq, bedrock.
+    // The catalogue, built once, in the order every list of brains follows: claude, codex,
+    // openrouter, cerebras, groq, bedrock, harlune (the included one).
     static const QList<BrainPtr> &defaultBrains();
 
     QCoro::Task<ResultatServi> completeServed(QString prompt, double timeout, BrainTask task,

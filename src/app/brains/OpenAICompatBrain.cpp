@@ -3,6 +3,7 @@
 #include "brains/AttenteReseau.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
+#include "brains/HTTPCerveau.h"
 #include "forge/ForgeProposeur.h"
 #include "integrations/EnvFile.h"
 #include "kit/hermes/FluxSSE.h"
@@ -10,62 +11,20 @@
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <cmath>
+
+using namespace HTTPCerveau;
 
 namespace {
 
 QString reglage(const EnvFile &env, const QString &cle)
 {
     return cle.isEmpty() ? QString() : Pliage::rognerEspaces(env.valeur(cle));
-}
-
-QNetworkAccessManager &reseau()
-{
-    // One per thread, kept for the process: connections to a service are reused.
-    static thread_local QNetworkAccessManager *nam = new QNetworkAccessManager;
-    return *nam;
-}
-
-struct Effaceur {
-    void operator()(QNetworkReply *r) const
-    {
-        if (r) {
-            if (!r->isFinished())
-                r->abort();
-            r->deleteLater();
-        }
-    }
-};
-using Reponse = std::unique_ptr<QNetworkReply, Effaceur>;
-
-std::optional<int> statutHTTP(QNetworkReply *r)
-{
-    const QVariant v = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return v.isValid() ? std::optional(v.toInt()) : std::nullopt;
-}
-
-// The transport failure as the cascade reads it; Qt's own time-out is an aborted transfer.
-QString detailTransport(QNetworkReply *r)
-{
-    if (r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError)
-        return L(QStringLiteral("délai dépassé (timeout)"));
-    return r->errorString();
-}
-
-std::optional<QString> utf8(const QByteArray &octets)
-{
-    auto decodeur = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(octets);
-    if (decodeur.hasError())
-        return std::nullopt;
-    return texte;
 }
 
 QJsonObject premierChoix(const QJsonObject &o)
@@ -244,9 +203,7 @@ std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainT
     const QUrl url(baseURL() + QStringLiteral("/chat/completions"), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
         return std::unexpected(BrainError::launchFailed(p.id, L(QStringLiteral("URL invalide"))));
-    const QHostAddress hote(url.host());
-    const bool locale = url.host() == QLatin1String("localhost") || (!hote.isNull() && hote.isLoopback());
-    if (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && locale))
+    if (!adresseSure(url))
         return std::unexpected(BrainError::launchFailed(
             p.id, L(QStringLiteral("adresse refusée : la clé ne part qu'en https ou vers cette machine"))));
     QNetworkRequest requete(url);
@@ -260,10 +217,7 @@ std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainT
 
 QString OpenAICompatBrain::sansCle(QString texte) const
 {
-    // What a server or the network layer says is shown to the user: never with the key in it.
-    if (const auto cle = apiKey(); cle && !cle->isEmpty())
-        texte.replace(*cle, QStringLiteral("•••"));
-    return texte;
+    return masquer(std::move(texte), apiKey());
 }
 
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double timeout, BrainTask task) const
@@ -281,14 +235,14 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double 
     Reponse reponse(reseau().post(*requete, corps));
     while (!reponse->isFinished())
         co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
-    const auto statut = statutHTTP(reponse.get());
+    const auto code = statut(reponse.get());
     const QByteArray recu = reponse->readAll();
-    if (!statut && reponse->error() != QNetworkReply::NoError)
+    if (!code && reponse->error() != QNetworkReply::NoError)
         co_return std::unexpected(BrainError::launchFailed(p.id, sansCle(detailTransport(reponse.get()))));
-    if (statut && *statut > 299) {
+    if (code && *code > 299) {
         const QString debut = Graphemes::debut(utf8(recu).value_or(QString()), 200);
         co_return std::unexpected(
-            BrainError::launchFailed(p.id, sansCle(QStringLiteral("HTTP %1 : ").arg(*statut) + debut)));
+            BrainError::launchFailed(p.id, sansCle(QStringLiteral("HTTP %1 : ").arg(*code) + debut)));
     }
     const QJsonObject objet = QJsonDocument::fromJson(recu).object();
     const QString texte = premierChoix(objet).value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toString();
@@ -344,10 +298,10 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt
     bool statutVu = false;
     while (!fin) {
         if (!statutVu) {
-            if (const auto statut = statutHTTP(reponse.get())) {
+            if (const auto code = statut(reponse.get())) {
                 statutVu = true;
-                if (*statut > 299)
-                    co_return std::unexpected(BrainError::launchFailed(p.id, QStringLiteral("HTTP %1").arg(*statut)));
+                if (*code > 299)
+                    co_return std::unexpected(BrainError::launchFailed(p.id, QStringLiteral("HTTP %1").arg(*code)));
             }
         }
         if (reponse->bytesAvailable() > 0) {
@@ -385,8 +339,8 @@ void OpenAICompatBrain::record(const QString &prompt, const QString &reponse, Br
         u.outputTokens = BrainMeter::intVal(usage->value(QStringLiteral("completion_tokens")));
         u.warm = false;
     } else {
-        u.inputTokens = std::llround(double(Graphemes::compter(prompt)) / 3.5);
-        u.outputTokens = std::llround(double(Graphemes::compter(reponse)) / 3.5);
+        u.inputTokens = BrainMeter::estimerJetons(prompt);
+        u.outputTokens = BrainMeter::estimerJetons(reponse);
         u.estimated = true;
     }
     BrainMeter::shared().record(u);
@@ -400,9 +354,7 @@ QCoro::Task<std::optional<BrainQuota>> OpenAICompatBrain::fetchUsage() const
     const QUrl url(baseURL() + *p.usagePath, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         co_return std::nullopt;
-    const QHostAddress hote(url.host());
-    if (url.scheme() != QLatin1String("https") &&
-        !(url.scheme() == QLatin1String("http") && (url.host() == QLatin1String("localhost") || hote.isLoopback())))
+    if (!adresseSure(url))
         co_return std::nullopt;
     QNetworkRequest requete(url);
     requete.setTransferTimeout(8000);
@@ -412,7 +364,7 @@ QCoro::Task<std::optional<BrainQuota>> OpenAICompatBrain::fetchUsage() const
     Reponse reponse(reseau().get(requete));
     while (!reponse->isFinished())
         co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
-    if (statutHTTP(reponse.get()) != 200)
+    if (statut(reponse.get()) != 200)
         co_return std::nullopt;
     co_return QuotaDecodeur::openrouter(reponse->readAll(), p.id);
 }
