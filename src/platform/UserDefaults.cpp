@@ -59,7 +59,8 @@ QVariant valeur(const QString &cle, const QVariant &defaut)
         struct stat vu {};
         bool vuExiste = false;
     };
-    static Poignee p;
+    // Never destroyed: it only reads, and Qt's settings cache may be gone before our statics.
+    static Poignee &p = *new Poignee;
     QMutexLocker garde(&p.verrou);
     if (!p.reglages) {
         p.reglages = ouvrir();

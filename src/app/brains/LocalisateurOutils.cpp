@@ -7,6 +7,9 @@
 #include <QList>
 #include <QMutex>
 
+#include <cstdlib>
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +25,11 @@ bool executable(const QByteArray &chemin)
 }
 
 // The candidates spelled out for one home folder, kept while that folder stays the same.
+// Callers hand the same list each time (a tool's catalogue entry): its address is the key.
 struct Depliage {
+    const void *liste = nullptr;
     QStringList candidats;
-    QString accueil;
+    std::string home;
     QList<QByteArray> chemins;
 };
 
@@ -39,14 +44,17 @@ std::optional<QString> premier(const QStringList &candidats)
 {
     static QMutex verrou;
     static QList<Depliage> cache;
-    const QString accueil = QDir::homePath();
+    const char *home = ::getenv("HOME");
+    const char *homeLu = home ? home : "";
     QList<QByteArray> chemins;
     {
         QMutexLocker garde(&verrou);
-        auto it = std::find_if(cache.begin(), cache.end(), [&](const Depliage &d) { return d.candidats == candidats; });
-        if (it == cache.end() || it->accueil != accueil) {
+        auto it = std::find_if(cache.begin(), cache.end(),
+                               [&](const Depliage &d) { return d.liste == candidats.constData() && d.candidats == candidats; });
+        if (it == cache.end() || it->home != homeLu) {
+            const QString accueil = QDir::homePath();
             const QString racine = racineSysteme();
-            Depliage d{candidats, accueil, {}};
+            Depliage d{candidats.constData(), candidats, homeLu, {}};
             for (const QString &c : candidats)
                 d.chemins.append(QFile::encodeName(c.startsWith(u'~') ? accueil + c.mid(1) : racine + c));
             if (it == cache.end())

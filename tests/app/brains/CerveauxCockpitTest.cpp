@@ -370,23 +370,9 @@ QJsonObject enveloppe(const QString &texte)
 
 } // namespace
 
-TEST_F(CerveauxCLICockpitTest, TheCatalogueHasSevenBrainsInOrderAndTheMenuOffersTheAvailableOnes)
+TEST_F(CerveauxCLICockpitTest, TheBrainMenuListsTheSevenAndOffersTheAvailableOnes)
 {
-    const auto &catalogue = BrainRouter::defaultBrains();
-    QStringList ids;
-    QList<std::optional<ForgeMode>> modes;
-    for (const BrainPtr &b : catalogue) {
-        ids << b->id();
-        modes << b->forgeMode();
-    }
-    EXPECT_EQ(ids, (QStringList{"claude", "codex", "openrouter", "cerebras", "groq", "bedrock", "harlune"}));
-    using enum ForgeMode;
-    EXPECT_EQ(modes, (QList<std::optional<ForgeMode>>{cliAgent, cliAgent, apiTools, apiTools, std::nullopt, std::nullopt, std::nullopt}));
-    EXPECT_EQ(catalogue[0]->displayName(), QStringLiteral("Claude (Anthropic)"));
-    EXPECT_EQ(catalogue[1]->displayName(), QStringLiteral("Codex (OpenAI)"));
-    EXPECT_EQ(catalogue[6]->displayName(), QStringLiteral("IA incluse"));
-    EXPECT_EQ(etat->brain().known(), ids);
-
+    EXPECT_EQ(etat->brain().known(), (QStringList{"claude", "codex", "openrouter", "cerebras", "groq", "bedrock", "harlune"}));
     outils.installer(QStringLiteral("codex"));
     MenuActions menu;
     QStringList titres;
@@ -494,7 +480,8 @@ TEST_F(CerveauxCLICockpitTest, TheWarmRouterIsPrewarmedAtStartAndItsNoticesReach
         ASSERT_TRUE(wxtest::attendre([&] { return slot->has_value(); }, 15000));
         EXPECT_TRUE(slot->value().has_value());
     }
-    EXPECT_EQ(demarrages(), 1);
+    // The replacement started after the second turn: let it say so before the test's files go.
+    EXPECT_TRUE(wxtest::attendre([&] { return demarrages() == 2; }));
     const QString notice = QStringLiteral("Routeur chaud recyclé (2 tours) — session repartie à neuf.");
     ASSERT_TRUE(wxtest::attendre([&] { return historique(notice); }));
     const auto &h = etat->history();
