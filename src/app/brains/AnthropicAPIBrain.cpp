@@ -3,6 +3,7 @@
 #include "brains/AttenteReseau.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
+#include "brains/GabaritCorps.h"
 #include "brains/HTTPCerveau.h"
 #include "integrations/EnvFile.h"
 #include "kit/hermes/FluxSSE.h"
@@ -24,9 +25,9 @@ using namespace HTTPCerveau;
 
 namespace {
 
-QString reglage(const QString &cle)
+QString reglage(const EnvFile &env, const QString &cle)
 {
-    return Pliage::rognerEspacesTabs(EnvFile::load().valeur(cle));
+    return Pliage::rognerEspacesTabs(env.valeur(cle));
 }
 
 QString hote(const char *cle, const char *defaut)
@@ -50,19 +51,29 @@ bool AnthropicAPIBrain::isAvailable() const
 
 std::optional<QString> AnthropicAPIBrain::directKey() const
 {
-    const QString cle = reglage(QStringLiteral("ANTHROPIC_API_KEY"));
+    return directKey(EnvFile::load());
+}
+
+std::optional<QString> AnthropicAPIBrain::directKey(const EnvFile &env) const
+{
+    const QString cle = reglage(env, QStringLiteral("ANTHROPIC_API_KEY"));
     return cle.isEmpty() ? std::nullopt : std::optional(cle);
 }
 
 QString AnthropicAPIBrain::baseURL() const
 {
-    QString base = reglage(QStringLiteral("HARLUNE_LLM_BASE"));
+    return baseURL(EnvFile::load());
+}
+
+QString AnthropicAPIBrain::baseURL(const EnvFile &env) const
+{
+    QString base = reglage(env, QStringLiteral("HARLUNE_LLM_BASE"));
     if (!base.isEmpty()) {
         if (base.endsWith(u'/'))
             base.chop(1);
         return base;
     }
-    return directKey() ? hote(cleBaseAPI, baseAPIParDefaut) : hote(cleBaseRelais, baseRelaisParDefaut);
+    return directKey(env) ? hote(cleBaseAPI, baseAPIParDefaut) : hote(cleBaseRelais, baseRelaisParDefaut);
 }
 
 QString AnthropicAPIBrain::model(BrainTask task)
@@ -105,10 +116,22 @@ QJsonObject AnthropicAPIBrain::body(const QString &prompt, BrainTask task, bool 
     return corps;
 }
 
+QByteArray AnthropicAPIBrain::bodyJSON(const QString &prompt, BrainTask task, bool stream,
+                                       const std::optional<QString> &customerLanguage) const
+{
+    const QString cle = toRaw(task) + u'\n' + QString::number(stream) + u'\n' + ClaudeBridge::systemPrompt(task, customerLanguage);
+    return GabaritCorps::remplir(cle, [&](const QString &tenant) { return body(tenant, task, stream, customerLanguage); }, prompt);
+}
+
 std::expected<QNetworkRequest, BrainError> AnthropicAPIBrain::makeRequest(double timeout) const
 {
-    const auto cle = directKey();
-    const QUrl url(baseURL() + QStringLiteral("/v1/messages"), QUrl::StrictMode);
+    return makeRequest(timeout, EnvFile::load());
+}
+
+std::expected<QNetworkRequest, BrainError> AnthropicAPIBrain::makeRequest(double timeout, const EnvFile &env) const
+{
+    const auto cle = directKey(env);
+    const QUrl url(baseURL(env) + QStringLiteral("/v1/messages"), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
         return std::unexpected(BrainError::launchFailed(m_id, L(QStringLiteral("URL invalide"))));
     if (cle && !adresseSure(url))
@@ -123,10 +146,10 @@ std::expected<QNetworkRequest, BrainError> AnthropicAPIBrain::makeRequest(double
     return requete;
 }
 
-BrainError AnthropicAPIBrain::mapStatus(int statut, const QByteArray &corps) const
+BrainError AnthropicAPIBrain::mapStatus(int statut, const QByteArray &corps, const std::optional<QString> &cle) const
 {
     const QString debut = Graphemes::debut(utf8(corps).value_or(QString()), 200);
-    return BrainError::launchFailed(m_id, masquer(QStringLiteral("HTTP %1 : ").arg(statut) + debut, directKey()));
+    return BrainError::launchFailed(m_id, masquer(QStringLiteral("HTTP %1 : ").arg(statut) + debut, cle));
 }
 
 QCoro::Task<ResultatCerveau> AnthropicAPIBrain::complete(QString prompt, double timeout, BrainTask task) const
@@ -137,19 +160,20 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::complete(QString prompt, double 
 QCoro::Task<ResultatCerveau> AnthropicAPIBrain::complete(QString prompt, double timeout, BrainTask task,
                                                          std::optional<QString> customerLanguage) const
 {
-    const auto requete = makeRequest(timeout);
+    const EnvFile env = EnvFile::load();
+    const auto requete = makeRequest(timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
-    const QByteArray corps = QJsonDocument(body(prompt, task, false, customerLanguage)).toJson(QJsonDocument::Compact);
-    Reponse reponse(reseau().post(*requete, corps));
+    const auto cle = directKey(env);
+    Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, false, customerLanguage)));
     while (!reponse->isFinished())
         co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
     const auto code = statut(reponse.get());
     const QByteArray recu = reponse->readAll();
     if (!code && reponse->error() != QNetworkReply::NoError)
-        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(detailTransport(reponse.get()), directKey())));
+        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(detailTransport(reponse.get()), cle)));
     if (code && *code > 299)
-        co_return std::unexpected(mapStatus(*code, recu));
+        co_return std::unexpected(mapStatus(*code, recu, cle));
 
     const QJsonDocument doc = QJsonDocument::fromJson(recu);
     const QJsonValue contenu = doc.object().value(QStringLiteral("content"));
@@ -171,24 +195,38 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::complete(QString prompt, double 
 QCoro::Task<ResultatCerveau> AnthropicAPIBrain::completeStreaming(QString prompt, double timeout, BrainTask task,
                                                                   SurTexte onText) const
 {
-    const auto requete = makeRequest(timeout);
+    const EnvFile env = EnvFile::load();
+    const auto requete = makeRequest(timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
-    const QByteArray corps = QJsonDocument(body(prompt, task, true, std::nullopt)).toJson(QJsonDocument::Compact);
-    Reponse reponse(reseau().post(*requete, corps));
+    const auto cle = directKey(env);
+    Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, true, std::nullopt)));
 
     FluxSSE::Decoupeur decoupeur;
     QString texte;
     std::optional<QJsonObject> usage;
     bool arrete = false;                // message_stop read: the answer is whole
     std::optional<QString> erreurFlux; // an error event: "type : message"
+    // The event a data line belongs to, when the service names it: those that carry nothing read
+    // here are not parsed.
+    QString evenement;
     auto lire = [&](const QList<QString> &lignes) {
         for (const QString &ligne : lignes) {
             if (erreurFlux)
                 return;
+            if (ligne.startsWith(QLatin1String("event:"))) {
+                evenement = ligne.mid(6).trimmed();
+                continue;
+            }
             const FluxSSE::Ligne l = FluxSSE::lire(ligne);
             const auto *charge = std::get_if<FluxSSE::Charge>(&l);
-            if (!charge)
+            if (!charge) {
+                if (ligne.isEmpty())
+                    evenement.clear();
+                continue;
+            }
+            if (evenement == QLatin1String("ping") || evenement == QLatin1String("content_block_start") ||
+                evenement == QLatin1String("content_block_stop"))
                 continue;
             const QJsonDocument doc = QJsonDocument::fromJson(charge->texte.toUtf8());
             const QJsonValue type = doc.object().value(QStringLiteral("type"));
@@ -231,7 +269,7 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::completeStreaming(QString prompt
             if (const auto code = statut(reponse.get())) {
                 statutVu = true;
                 if (*code > 299)
-                    co_return std::unexpected(mapStatus(*code, {}));
+                    co_return std::unexpected(mapStatus(*code, {}, cle));
             }
         }
         if (reponse->bytesAvailable() > 0) {
@@ -246,9 +284,9 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::completeStreaming(QString prompt
         lire(decoupeur.terminer());
     // An error event is the service's failure, never an answer; the limiter reads its type.
     if (erreurFlux)
-        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(*erreurFlux, directKey())));
+        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(*erreurFlux, cle)));
     if (!arrete && reponse->error() != QNetworkReply::NoError && texte.isEmpty())
-        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(detailTransport(reponse.get()), directKey())));
+        co_return std::unexpected(BrainError::launchFailed(m_id, masquer(detailTransport(reponse.get()), cle)));
     // A stream cut before message_stop is not an answer, however much of it came.
     if (!arrete)
         co_return std::unexpected(

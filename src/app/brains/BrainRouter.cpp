@@ -10,6 +10,7 @@
 #include "brains/QuotaCache.h"
 #include "brains/QuotaDecision.h"
 #include "brains/RateLimiter.h"
+#include "integrations/EnvFile.h"
 #include "shell/Traduction.h"
 #include "state/Horloge.h"
 
@@ -41,6 +42,8 @@ bool surLeFilPrincipal()
 BrainRouter::BrainRouter(QList<BrainPtr> brains, RateLimiter &limiter, Horloge &horloge)
     : m_brains(std::move(brains)), m_limiter(limiter), m_horloge(horloge), m_partage(std::make_shared<Partage>())
 {
+    for (const BrainPtr &b : m_brains)
+        m_known.append(b->id());
 }
 
 BrainRouter::~BrainRouter() = default;
@@ -76,10 +79,7 @@ QSet<QString> BrainRouter::available() const
 
 QStringList BrainRouter::known() const
 {
-    QStringList ids;
-    for (const BrainPtr &b : m_brains)
-        ids.append(b->id());
-    return ids;
+    return m_known;
 }
 
 // ---- Selection ----
@@ -170,6 +170,7 @@ void BrainRouter::dire(const QString &phrase)
 
 QStringList BrainRouter::orderNoting(BrainTask task)
 {
+    const EnvFile::Portee portee; // the configuration and every brain's key, read from one look at the file
     const BrainConfig config = BrainConfig::load();
     const QStringList p = plan(task, config, available(), known());
     const QString force = config.champ(task);

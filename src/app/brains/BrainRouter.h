@@ -74,6 +74,7 @@ private:
     void dire(const QString &phrase);
 
     QList<BrainPtr> m_brains;
+    QStringList m_known;
     RateLimiter &m_limiter;
     Horloge &m_horloge;
     std::shared_ptr<Partage> m_partage;

@@ -3,6 +3,7 @@
 #include "brains/AttenteReseau.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
+#include "brains/GabaritCorps.h"
 #include "brains/HTTPCerveau.h"
 #include "forge/ForgeProposeur.h"
 #include "integrations/EnvFile.h"
@@ -58,10 +59,10 @@ bool tacheLegere(BrainTask t)
     return t == BrainTask::routing || t == BrainTask::summary || t == BrainTask::extraction;
 }
 
-std::function<std::optional<QString>(BrainTask)> effortReglable(const QString &variable)
+std::function<std::optional<QString>(BrainTask, const EnvFile &)> effortReglable(const QString &variable)
 {
-    return [variable](BrainTask t) -> std::optional<QString> {
-        const QString force = reglage(EnvFile::load(), variable);
+    return [variable](BrainTask t, const EnvFile &env) -> std::optional<QString> {
+        const QString force = reglage(env, variable);
         if (!force.isEmpty())
             return force;
         return tacheLegere(t) ? QStringLiteral("low") : QStringLiteral("high");
@@ -92,7 +93,7 @@ OpenAICompatBrain::Preset OpenAICompatBrain::openrouter()
             [](BrainTask t) {
                 return tacheLegere(t) ? QStringLiteral("anthropic/claude-haiku-4.5") : QStringLiteral("anthropic/claude-sonnet-4.5");
             },
-            [](BrainTask) { return std::optional<QString>(); },
+            [](BrainTask, const EnvFile &) { return std::optional<QString>(); },
             ForgeMode::apiTools,
             OpenRouterModeles::entetes(),
             QStringLiteral("/credits")};
@@ -124,7 +125,7 @@ OpenAICompatBrain::Preset OpenAICompatBrain::groq()
             QStringLiteral("openai/gpt-oss-20b"),
             [](BrainTask) { return QStringLiteral("GROQ_MODEL"); },
             {},
-            [](BrainTask) { return std::optional<QString>(QStringLiteral("low")); },
+            [](BrainTask, const EnvFile &) { return std::optional<QString>(QStringLiteral("low")); },
             std::nullopt,
             {},
             std::nullopt};
@@ -148,15 +149,25 @@ OpenAICompatBrain::Preset OpenAICompatBrain::bedrock()
 
 std::optional<QString> OpenAICompatBrain::apiKey() const
 {
+    return apiKey(EnvFile::load());
+}
+
+std::optional<QString> OpenAICompatBrain::apiKey(const EnvFile &env) const
+{
     if (p.apiKeyVar.isEmpty())
         return std::nullopt;
-    const QString cle = reglage(EnvFile::load(), p.apiKeyVar);
+    const QString cle = reglage(env, p.apiKeyVar);
     return cle.isEmpty() ? std::nullopt : std::optional(cle);
 }
 
 QString OpenAICompatBrain::baseURL() const
 {
-    QString base = reglage(EnvFile::load(), p.baseURLVar);
+    return baseURL(EnvFile::load());
+}
+
+QString OpenAICompatBrain::baseURL(const EnvFile &env) const
+{
+    QString base = reglage(env, p.baseURLVar);
     if (base.isEmpty())
         base = p.baseURLDefault;
     if (base.endsWith(u'/'))
@@ -166,9 +177,14 @@ QString OpenAICompatBrain::baseURL() const
 
 QString OpenAICompatBrain::model(BrainTask task) const
 {
+    return model(task, EnvFile::load());
+}
+
+QString OpenAICompatBrain::model(BrainTask task, const EnvFile &env) const
+{
     const QString variable = p.modelVar ? p.modelVar(task) : QString();
     if (!variable.isEmpty()) {
-        const QString force = reglage(EnvFile::load(), variable);
+        const QString force = reglage(env, variable);
         if (!force.isEmpty())
             return force;
     }
@@ -178,8 +194,14 @@ QString OpenAICompatBrain::model(BrainTask task) const
 QJsonObject OpenAICompatBrain::body(const QString &prompt, BrainTask task, bool stream,
                                     const std::optional<QString> &customerLanguage) const
 {
+    return body(prompt, task, stream, customerLanguage, EnvFile::load());
+}
+
+QJsonObject OpenAICompatBrain::body(const QString &prompt, BrainTask task, bool stream,
+                                    const std::optional<QString> &customerLanguage, const EnvFile &env) const
+{
     QJsonObject corps{
-        {QStringLiteral("model"), model(task)},
+        {QStringLiteral("model"), model(task, env)},
         {QStringLiteral("messages"),
          QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
                                 {QStringLiteral("content"), ClaudeBridge::systemPrompt(task, customerLanguage)}},
@@ -190,17 +212,31 @@ QJsonObject OpenAICompatBrain::body(const QString &prompt, BrainTask task, bool 
     };
     if (stream)
         corps.insert(QStringLiteral("stream_options"), QJsonObject{{QStringLiteral("include_usage"), true}});
-    if (const auto effort = p.effortFor ? p.effortFor(task) : std::nullopt)
+    if (const auto effort = p.effortFor ? p.effortFor(task, env) : std::nullopt)
         corps.insert(QStringLiteral("reasoning_effort"), *effort);
     return corps;
 }
 
-std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainTask, double timeout) const
+QByteArray OpenAICompatBrain::bodyJSON(const QString &prompt, BrainTask task, bool stream,
+                                       const std::optional<QString> &customerLanguage, const EnvFile &env) const
 {
-    const auto cle = apiKey();
+    const auto effort = p.effortFor ? p.effortFor(task, env) : std::nullopt;
+    const QString cle = p.id + u'\n' + toRaw(task) + u'\n' + QString::number(stream) + u'\n' + model(task, env) + u'\n' +
+                        effort.value_or(QStringLiteral("-")) + u'\n' + ClaudeBridge::systemPrompt(task, customerLanguage);
+    return GabaritCorps::remplir(cle, [&](const QString &tenant) { return body(tenant, task, stream, customerLanguage, env); }, prompt);
+}
+
+std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainTask task, double timeout) const
+{
+    return makeRequest(task, timeout, EnvFile::load());
+}
+
+std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainTask, double timeout, const EnvFile &env) const
+{
+    const auto cle = apiKey(env);
     if (!cle)
         return std::unexpected(BrainError::notFound(p.id));
-    const QUrl url(baseURL() + QStringLiteral("/chat/completions"), QUrl::StrictMode);
+    const QUrl url(baseURL(env) + QStringLiteral("/chat/completions"), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
         return std::unexpected(BrainError::launchFailed(p.id, L(QStringLiteral("URL invalide"))));
     if (!adresseSure(url))
@@ -215,11 +251,6 @@ std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainT
     return requete;
 }
 
-QString OpenAICompatBrain::sansCle(QString texte) const
-{
-    return masquer(std::move(texte), apiKey());
-}
-
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double timeout, BrainTask task) const
 {
     co_return co_await complete(std::move(prompt), timeout, task, std::nullopt);
@@ -228,11 +259,13 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double 
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double timeout, BrainTask task,
                                                          std::optional<QString> customerLanguage) const
 {
-    const auto requete = makeRequest(task, timeout);
+    const EnvFile env = EnvFile::load();
+    const auto requete = makeRequest(task, timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
-    const QByteArray corps = QJsonDocument(body(prompt, task, false, customerLanguage)).toJson(QJsonDocument::Compact);
-    Reponse reponse(reseau().post(*requete, corps));
+    const auto cle = apiKey(env);
+    auto sansCle = [&cle](const QString &texte) { return masquer(texte, cle); };
+    Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, false, customerLanguage, env)));
     while (!reponse->isFinished())
         co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
     const auto code = statut(reponse.get());
@@ -256,11 +289,13 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double 
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt, double timeout, BrainTask task,
                                                                   SurTexte onText) const
 {
-    const auto requete = makeRequest(task, timeout);
+    const EnvFile env = EnvFile::load();
+    const auto requete = makeRequest(task, timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
-    const QByteArray corps = QJsonDocument(body(prompt, task, true, std::nullopt)).toJson(QJsonDocument::Compact);
-    Reponse reponse(reseau().post(*requete, corps));
+    const auto cle = apiKey(env);
+    auto sansCle = [&cle](const QString &texte) { return masquer(texte, cle); };
+    Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, true, std::nullopt, env)));
 
     FluxSSE::Decoupeur decoupeur;
     QString texte;
