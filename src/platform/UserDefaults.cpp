@@ -1,11 +1,13 @@
 #include "platform/UserDefaults.h"
 
+#include <QFile>
+#include <QHash>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QJsonValue>
-#include <QMutex>
+
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -50,33 +52,39 @@ std::unique_ptr<QSettings> ouvrir()
                                        QStringLiteral("Wexmoor"));
 }
 
-QVariant valeur(const QString &cle, const QVariant &defaut)
+QVariant valeur(const QString &cle)
 {
-    struct Poignee {
-        QMutex verrou;
-        std::unique_ptr<QSettings> reglages;
-        QByteArray chemin;
-        struct stat vu {};
-        bool vuExiste = false;
+    // What the file was when it was last read: a rewrite (Qt replaces the file) changes it.
+    struct Empreinte {
+        bool existe = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t taille = 0;
+        timespec modifie{};
+        bool operator==(const Empreinte &a) const
+        {
+            return existe == a.existe && dev == a.dev && ino == a.ino && taille == a.taille &&
+                   modifie.tv_sec == a.modifie.tv_sec && modifie.tv_nsec == a.modifie.tv_nsec;
+        }
     };
-    // Never destroyed: it only reads, and Qt's settings cache may be gone before our statics.
-    static Poignee &p = *new Poignee;
-    QMutexLocker garde(&p.verrou);
-    if (!p.reglages) {
-        p.reglages = ouvrir();
-        p.chemin = QFile::encodeName(p.reglages->fileName());
-    }
+    static std::mutex mutex;
+    static std::optional<Empreinte> lue;
+    static QHash<QString, QVariant> valeurs;
+    static const QByteArray chemin = QFile::encodeName(ouvrir()->fileName());
+
     struct stat st {};
-    const bool existe = ::stat(p.chemin.constData(), &st) == 0;
-    const bool change = existe != p.vuExiste ||
-                        (existe && (st.st_ino != p.vu.st_ino || st.st_size != p.vu.st_size ||
-                                    st.st_mtim.tv_sec != p.vu.st_mtim.tv_sec || st.st_mtim.tv_nsec != p.vu.st_mtim.tv_nsec));
-    if (change) {
-        p.reglages->sync();
-        p.vu = st;
-        p.vuExiste = existe;
+    Empreinte maintenant;
+    if (::stat(chemin.constData(), &st) == 0)
+        maintenant = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    std::lock_guard verrou(mutex);
+    if (lue != maintenant) {
+        const auto reglages = ouvrir();
+        valeurs.clear();
+        for (const QString &k : reglages->allKeys())
+            valeurs.insert(k, reglages->value(k));
+        lue = maintenant;
     }
-    return p.reglages->value(cle, defaut);
+    return valeurs.value(cle);
 }
 
 } // namespace UserDefaults

@@ -5,38 +5,38 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
-
-const QString cle = QStringLiteral("test.valeurLue");
-
-class UserDefaultsTest : public ::testing::Test {
-protected:
-    void TearDown() override { UserDefaults::ouvrir()->remove(cle); }
-};
-
-} // namespace
-
-TEST_F(UserDefaultsTest, TheKeptHandleSeesEveryWriteAtOnce)
+// The cheap read must never serve a stale value: whatever rewrites the file, through a
+// handle of this process or from outside, is seen at the next read.
+TEST(UserDefaults, TheCheapReadFollowsEveryWrite)
 {
-    EXPECT_EQ(UserDefaults::valeur(cle, QStringLiteral("défaut")), QVariant(QStringLiteral("défaut")));
-    // Written through another handle of this process, still open.
-    auto autre = UserDefaults::ouvrir();
-    autre->setValue(cle, QStringLiteral("groq"));
-    EXPECT_EQ(UserDefaults::valeur(cle), QVariant(QStringLiteral("groq")));
-    autre.reset();
-    UserDefaults::ouvrir()->setValue(cle, true);
-    EXPECT_EQ(UserDefaults::valeur(cle), QVariant(true));
+    const QString cle = QStringLiteral("wx.test.lecture");
+    const auto ecrire = [&](const QVariant &v) {
+        auto reglages = UserDefaults::ouvrir();
+        if (v.isValid())
+            reglages->setValue(cle, v);
+        else
+            reglages->remove(cle);
+    };
+    ecrire(QVariant());
+    EXPECT_FALSE(UserDefaults::valeur(cle).isValid());
+    for (const QVariant &v : {QVariant(QStringLiteral("un")), QVariant(QStringLiteral("uN")), QVariant(true)}) {
+        ecrire(v);
+        EXPECT_EQ(UserDefaults::valeur(cle), v);
+    }
 
-    // Written by another process: the file is replaced under our feet.
+    // Another process rewrites the file in place.
     const QString chemin = UserDefaults::ouvrir()->fileName();
-    QFile lu(chemin);
-    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
-    QByteArray contenu = lu.readAll();
-    lu.close();
-    contenu.replace("\"test.valeurLue\": true", "\"test.valeurLue\": \"claude\"");
-    QSaveFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
-    ASSERT_TRUE(f.commit());
-    EXPECT_EQ(UserDefaults::valeur(cle), QVariant(QStringLiteral("claude")));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fichier.write(R"({"wx.test.lecture": "dehors"})");
+    fichier.close();
+    EXPECT_EQ(UserDefaults::valeur(cle), QVariant(QStringLiteral("dehors")));
+    // ... or replaces it whole with a text of the same size.
+    QSaveFile remplacant(chemin);
+    ASSERT_TRUE(remplacant.open(QIODevice::WriteOnly));
+    remplacant.write(R"({"wx.test.lecture": "DEHORS"})");
+    ASSERT_TRUE(remplacant.commit());
+    EXPECT_EQ(UserDefaults::valeur(cle), QVariant(QStringLiteral("DEHORS")));
+    ecrire(QVariant());
+    EXPECT_FALSE(UserDefaults::valeur(cle).isValid());
 }

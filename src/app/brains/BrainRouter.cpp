@@ -256,9 +256,12 @@ QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prom
                                                                     std::optional<QString> customerLanguage)
 {
     const QList<BrainPtr> liste = brainsDe(orderNoting(task));
-    auto resultat = co_await cascade(liste, task, [prompt, timeout, task, customerLanguage](const BrainPtr &b) {
+    // Named, not a temporary inside the co_await: g++ 12 destroys such a temporary twice, which
+    // released the prompt while its caller still held it.
+    Appel appel = [prompt, timeout, task, customerLanguage](const BrainPtr &b) {
         return b->complete(prompt, timeout, task, customerLanguage);
-    });
+    };
+    auto resultat = co_await cascade(liste, task, std::move(appel));
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return Servi{resultat->first, resultat->second};
@@ -267,9 +270,10 @@ QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prom
 QCoro::Task<ResultatCerveau> BrainRouter::completeStreaming(QString prompt, double timeout, BrainTask task, SurTexte onText)
 {
     const QList<BrainPtr> liste = brainsDe(orderNoting(task));
-    auto resultat = co_await cascade(liste, task, [prompt, timeout, task, onText](const BrainPtr &b) {
+    Appel appel = [prompt, timeout, task, onText](const BrainPtr &b) {
         return b->completeStreaming(prompt, timeout, task, onText);
-    });
+    };
+    auto resultat = co_await cascade(liste, task, std::move(appel));
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return resultat->first;

@@ -25,9 +25,7 @@ bool executable(const QByteArray &chemin)
 }
 
 // The candidates spelled out for one home folder, kept while that folder stays the same.
-// Callers hand the same list each time (a tool's catalogue entry): its address is the key.
 struct Depliage {
-    const void *liste = nullptr;
     QStringList candidats;
     std::string home;
     QList<QByteArray> chemins;
@@ -49,12 +47,12 @@ std::optional<QString> premier(const QStringList &candidats)
     QList<QByteArray> chemins;
     {
         QMutexLocker garde(&verrou);
-        auto it = std::find_if(cache.begin(), cache.end(),
-                               [&](const Depliage &d) { return d.liste == candidats.constData() && d.candidats == candidats; });
+        // A tool's catalogue entry is the same shared list each time: comparing it is cheap.
+        auto it = std::find_if(cache.begin(), cache.end(), [&](const Depliage &d) { return d.candidats == candidats; });
         if (it == cache.end() || it->home != homeLu) {
             const QString accueil = QDir::homePath();
             const QString racine = racineSysteme();
-            Depliage d{candidats.constData(), candidats, homeLu, {}};
+            Depliage d{candidats, homeLu, {}};
             for (const QString &c : candidats)
                 d.chemins.append(QFile::encodeName(c.startsWith(u'~') ? accueil + c.mid(1) : racine + c));
             if (it == cache.end())

@@ -3,6 +3,7 @@
 #include "app/door/ReglagePorte.h"
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
+#include "intents/Intents.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
@@ -59,8 +60,27 @@ QDateTime PorteApplication::maintenant()
 
 QString PorteApplication::themeNomme()
 {
-    const QVariant valeur = UserDefaults::ouvrir()->value(QStringLiteral("themeNomme"));
+    const QVariant valeur = UserDefaults::valeur(QStringLiteral("themeNomme"));
     return valeur.typeId() == QMetaType::QString ? valeur.toString() : QString();
+}
+
+// A plan named in words the door's own table does not hold, read as the command grammar reads it.
+std::optional<PlanPorte> PorteApplication::planNomme(const QString &texte)
+{
+    const auto plan = Intents::planNomme(Intents::plier(texte));
+    if (!plan)
+        return std::nullopt;
+    switch (*plan) {
+    case PlanFenetres::Grille:
+        return PlanPorte::grille;
+    case PlanFenetres::Colonnes:
+        return PlanPorte::colonnes;
+    case PlanFenetres::Scene:
+        return PlanPorte::scene;
+    case PlanFenetres::PreviewAgents:
+        return PlanPorte::previewAgents;
+    }
+    return std::nullopt;
 }
 
 QList<SessionPorte> PorteApplication::sessions(const QDateTime &maintenant)

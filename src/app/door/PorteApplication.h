@@ -32,6 +32,7 @@ public:
     void showToast(const QString &texte) override;
     QDateTime maintenant() override;
     QString themeNomme() override;
+    std::optional<PlanPorte> planNomme(const QString &texte) override;
     QList<SessionPorte> sessions(const QDateTime &maintenant) override;
     std::optional<QString> terminalNomme(const QString &nom) override;
     std::optional<MondeVoix> mondeVoix() override;

@@ -13,11 +13,11 @@ namespace RosterNoms {
 const QSet<QString> &modelesConnus()
 {
     static const QSet<QString> modeles{
-        QStringLiteral("sonnet"), QStringLiteral("opus"),    QStringLiteral("haiku"),
-        QStringLiteral("gpt"),    QStringLiteral("chatgpt"), QStringLiteral("o1"),
-        QStringLiteral("o3"),     QStringLiteral("o4"),      QStringLiteral("llama"),
-        QStringLiteral("mistral"), QStringLiteral("qwen"),   QStringLiteral("deepseek"),
-        QStringLiteral("kimi"),   QStringLiteral("cerebras"),
+        QStringLiteral("sonnet"),  QStringLiteral("opus"),     QStringLiteral("haiku"),
+        QStringLiteral("gpt"),     QStringLiteral("chatgpt"),  QStringLiteral("o1"),
+        QStringLiteral("o3"),      QStringLiteral("o4"),       QStringLiteral("llama"),
+        QStringLiteral("mistral"), QStringLiteral("qwen"),     QStringLiteral("deepseek"),
+        QStringLiteral("kimi"),    QStringLiteral("cerebras"),
     };
     return modeles;
 }

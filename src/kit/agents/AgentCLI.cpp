@@ -189,16 +189,7 @@ std::optional<AgentCLI> AgentCLI::parId(const QString &id)
 
 QString AgentCLI::plier(const QString &texte)
 {
-    QString plie = Pliage::plier(texte);
-    QString sortie;
-    sortie.reserve(plie.size());
-    for (const QChar c : plie) {
-        if (c == QChar(0x2019) || c == u'\'' || c == u'-' || c == u'_')
-            sortie.append(u' ');
-        else if (!QStringView(u"?!.,;:«»\"").contains(c))
-            sortie.append(c);
-    }
-    return sortie.simplified();
+    return Pliage::enPhrase(Pliage::plier(texte));
 }
 
 std::optional<AgentCLI> AgentCLI::depuisPhrase(const QString &phrase)

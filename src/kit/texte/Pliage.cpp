@@ -14,6 +14,44 @@ QString plier(const QString &texte)
     return sansMarques.toCaseFolded();
 }
 
+QString enPhrase(const QString &plie)
+{
+    QString sortie;
+    sortie.reserve(plie.size());
+    bool blanc = true; // so that no space leads
+    for (const QChar c : plie) {
+        switch (c.unicode()) {
+        case u'\u2019':
+        case u'\'':
+        case u'-':
+        case u'_':
+            blanc = true;
+            continue;
+        case u'?':
+        case u'!':
+        case u'.':
+        case u',':
+        case u';':
+        case u':':
+        case u'\u00AB':
+        case u'\u00BB':
+        case u'"':
+            continue;
+        default:
+            break;
+        }
+        if (c.isSpace()) {
+            blanc = true;
+            continue;
+        }
+        if (blanc && !sortie.isEmpty())
+            sortie.append(u' ');
+        blanc = false;
+        sortie.append(c);
+    }
+    return sortie;
+}
+
 QString rognerEspaces(const QString &texte)
 {
     auto estEspace = [](QChar c) {

@@ -11,6 +11,10 @@ namespace Pliage {
 // letters), non-spacing marks dropped, then Unicode case folding.
 QString plier(const QString &texte);
 
+// A folded text made a phrase to match word tables against: apostrophes, hyphens and
+// underscores part words, sentence punctuation and quotes go, white space becomes single spaces.
+QString enPhrase(const QString &plie);
+
 // Trim white space other than line breaks at both ends.
 QString rognerEspaces(const QString &texte);
 

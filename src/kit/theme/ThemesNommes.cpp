@@ -127,31 +127,7 @@ std::optional<ThemeNomme> resoudre(const QString &texte)
 
 QString plier(const QString &texte)
 {
-    // Apostrophes and dashes part words; other punctuation goes without a trace.
-    QString propre;
-    for (const QChar c : Pliage::plier(texte)) {
-        switch (c.unicode()) {
-        case u'\u2019':
-        case u'\'':
-        case u'-':
-        case u'_':
-            propre.append(u' ');
-            break;
-        case u'?':
-        case u'!':
-        case u'.':
-        case u',':
-        case u';':
-        case u':':
-        case u'\u00AB':
-        case u'\u00BB':
-        case u'"':
-            break;
-        default:
-            propre.append(c.isSpace() ? QChar(u' ') : c);
-        }
-    }
-    return propre.split(u' ', Qt::SkipEmptyParts).join(u' ');
+    return Pliage::enPhrase(Pliage::plier(texte));
 }
 
 } // namespace ThemesNommes

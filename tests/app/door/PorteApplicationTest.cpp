@@ -134,3 +134,15 @@ TEST_F(PorteApplicationTest, AClosedTerminalTakesItsMcpConfigurationWithIt)
 }
 
 } // namespace
+
+// The "ranger" verb's plan in words the door's table lacks is read by the command grammar.
+TEST_F(PorteApplicationTest, NamesAPlanAsTheGrammarDoes)
+{
+    AppState &etat = construire();
+    PorteApplication porte(etat);
+    EXPECT_EQ(porte.planNomme("Côte à côte"), PlanPorte::colonnes);
+    EXPECT_EQ(porte.planNomme("les fenêtres en grille"), PlanPorte::grille);
+    EXPECT_EQ(porte.planNomme("aperçu + agents"), PlanPorte::previewAgents);
+    EXPECT_EQ(porte.planNomme("sur le devant"), PlanPorte::scene);
+    EXPECT_EQ(porte.planNomme("en vrac"), std::nullopt);
+}

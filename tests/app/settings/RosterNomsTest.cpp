@@ -54,7 +54,9 @@ TEST(RosterNomsTri, AcceptsAndRefusesInTheGivenOrder)
         // Blank lines are neither kept nor refused.
         {{"", "  ", "\n", "Pic"}, {"Pic"}, {}},
         // Counted as the user sees them: an accented letter written in two code points is one.
-        {{QString(23, u'e') + QStringLiteral("e\u0301")}, {QString(23, u'e') + QStringLiteral("e\u0301")}, {}},
+        {{QString(23, u'e') + QStringLiteral("e\u0301")},
+         {QString(23, u'e') + QStringLiteral("e\u0301")},
+         {}},
     };
     for (const Cas &c : cas) {
         const RosterNoms::Tri tri = trier(c.candidats);

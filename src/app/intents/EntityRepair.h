@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Puts back the proper names a recogniser mishears (call signs, tools, projects, services)
+// and the ticket ids it breaks in two, before a spoken request is handled: a word that sounds
+// like exactly one known name becomes that name. Common words and command verbs never do.
+namespace EntityRepair {
+
+struct Sub {
+    QString from; // one word, or a ticket id's two words joined by a space
+    QString to;
+    bool operator==(const Sub &) const = default;
+};
+
+struct Resultat {
+    QString text;
+    QList<Sub> subs; // ticket joins first, then names, each in word order
+    bool operator==(const Resultat &) const = default;
+};
+
+const QSet<QString> &protectedWords();
+const QStringList &builtInEntities();
+
+// Only the repaired words change: every other character of the transcript stays where it
+// was, so the punctuation that addressing and compound orders rely on survives.
+Resultat repair(const QString &transcript, const QStringList &entities);
+
+QString phoneticKey(const QString &mot);
+int levenshtein(const QString &a, const QString &b);
+
+} // namespace EntityRepair

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "intents/IntentADE.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+// The rule-based command grammar: one order, typed or spoken, French or English, read as the
+// one intent it names, or none. Every function is pure apart from reading the call-sign
+// roster; `texte` is always the folded order (`plier`), `brut` the cleaned raw order from which
+// names and messages are cut with the user's capitals and accents.
+namespace Intents {
+
+using Resultat = std::optional<IntentADE>;
+
+// ---- Folding and tags.
+QString plier(const QString &texte);
+QString tag(const IntentADE &intent);
+
+// ---- The dispatcher.
+// A longer text is no spoken or typed order (a paste, a file): it is left to the other routes.
+inline constexpr qsizetype longueurMax = 64 * 1024;
+
+Resultat ade(const QString &ordre, const QStringList &sessions, const QStringList &scenes,
+             const QStringList &hotes, const QStringList &fichiers);
+bool estConsigneLocale(const QString &texte, const QStringList &sessions, const QStringList &scenes);
+std::optional<QString> verbeDeTete(const QString &texte);
+
+// ---- Compound orders and self-corrections.
+QStringList decouperConsignes(const QString &texte, const QStringList &sessions, const QStringList &scenes);
+std::optional<QStringList> autocorriger(const QString &texte, const QStringList &sessions,
+                                        const QStringList &scenes);
+std::optional<QStringList> decouperOuvertures(const QString &texte);
+struct NomTemplate {
+    QString nom;
+    QString demande;
+    bool operator==(const NomTemplate &) const = default;
+};
+NomTemplate extraireNomTemplate(const QString &texte);
+
+// ---- Shared word tables.
+const QSet<QString> &formesResume();
+const QSet<QString> &formesDormir();
+const QSet<QString> &creuxVedette();
+const QSet<QString> &formesListerRecettes();
+const QSet<QString> &motsQuiNeSontPasUnDossier();
+const QSet<QString> &motsSupportDoc();
+const QSet<QString> &motsTache();
+const QSet<QString> &verbesEcritureIssue();
+const QList<std::pair<AgentKind, QStringList>> &nomsAgents();
+const QStringList &verbesOuvrirTerminal();
+const QStringList &verbesFermerTerminal();
+const QStringList &verbesVoyage();
+
+// ---- Addressing an agent.
+// The call signs an order may address: the effective roster, then `sessions`.
+QStringList nomsAdressables(const QStringList &sessions);
+// While one lives, the grammar reads this roster (filtered as a stored one) instead of the
+// user's setting: for programs and tests that must not read settings.
+class RosterImpose {
+public:
+    explicit RosterImpose(QStringList roster);
+    ~RosterImpose();
+    RosterImpose(const RosterImpose &) = delete;
+    RosterImpose &operator=(const RosterImpose &) = delete;
+
+private:
+    std::optional<QStringList> m_avant;
+};
+
+std::optional<AgentKind> agentNomme(const QString &texte);
+Resultat adeNomEnTete(const QString &brut, const QStringList &sessions);
+Resultat adeEnvoiNomme(const QString &texte, const QString &brut, const QStringList &sessions);
+std::optional<QString> hermesAdresse(const QString &texte, const QString &brut);
+QString corpsApresMots(const QString &brut, const QSet<QString> &mots);
+QString nettoyerLiant(const QString &texte);
+std::optional<int> rangDicte(const QString &texte);
+QString peler(const QString &fragment);
+
+// ---- Terminals.
+Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringList &sessions,
+                      const QStringList &hotes);
+std::optional<AgentCLI> cliNomme(const QString &texte);
+std::optional<QString> hoteDicte(const QString &brut, const QStringList &hotes);
+std::optional<QString> dossierDicte(const QString &brut);
+Resultat adeIndicatifs(const QString &texte, const QString &brut);
+QStringList nomsEnumeres(const QString &texte);
+Resultat adeMontrerTache(const QString &texte);
+
+// ---- Windows and plans.
+Resultat adeFenetres(const QString &texte, const QString &brut);
+Resultat adeAgrandissement(const QString &texte);
+Resultat adePlans(const QString &texte);
+Resultat adePlansSuite(const QString &texte);
+bool stageNomme(const QString &texte);
+QString nettoyerCibleFenetre(const QString &texte);
+std::optional<PlanFenetres> planNomme(const QString &texte);
+
+// ---- Ambiance, theme and music.
+Resultat adeAmbiance(const QString &texte, const QString &brut);
+Resultat adeTheme(const QString &texte, const QString &brut);
+Resultat adeMusique(const QString &texte);
+std::optional<qint64> premierEntier(const QString &texte);
+
+// ---- Summaries, browser review, recipes and scenes.
+Resultat adeResume(const QString &texte, const QStringList &sessions);
+Resultat adeRevueNavigateur(const QString &texte, const QString &brut);
+Resultat adeRecettes(const QString &texte, const QString &brut);
+Resultat adeSceneNeuve(const QString &texte, const QString &brut, const QStringList &hotes);
+Resultat adeScenes(const QString &texte, const QStringList &scenes);
+QString nomDeRecette(const QString &texte);
+QString pelerArticles(const QString &texte, const QStringList &mots);
+
+// ---- Documents, tasks and orders to a crew role.
+Resultat adeDocumentNomme(const QString &texte, const QString &brut);
+Resultat adeTaches(const QString &texte, const QString &brut);
+Resultat adeDocument(const QString &texte, const QString &brut);
+Resultat adeDispatchNominatif(const QString &texte, const QString &brut);
+QString corpsApresAgent(const QString &brut, AgentKind kind);
+
+// ---- Journal, issues and status.
+Resultat adeJournal(const QString &texte);
+Resultat adeIssues(const QString &texte);
+Resultat adeEtat(const QString &texte);
+bool parleDeJob(const QString &texte);
+
+// ---- Request classifiers, for the orchestrator when no intent was found. Each takes the
+// request already lower-cased.
+bool isMemory(const QString &requete);
+bool isWeb(const QString &requete);
+bool wantsExternalBrowser(const QString &requete);
+std::optional<QString> assigneeTail(const QString &requete);
+bool isCapacites(const QString &requete);
+bool isPageRead(const QString &requete);
+
+// ---- Steps whose readers belong to subsystems still to come: each declines until its own
+// subsystem fills it.
+Resultat adeFichiers(const QString &texte, const QString &brut, const QStringList &sessions,
+                     const QStringList &fichiers);
+std::optional<RelaisDicte> relaisDicte(const QString &brut, const QStringList &sessions);
+std::optional<QString> relaisAnnule(const QString &brut);
+bool relaisListes(const QString &brut);
+struct ReferencesDictees {
+    QList<RefEnvoi> envois;
+    bool cocher = false;
+};
+std::optional<ReferencesDictees> referencesDictees(const QString &brut, const QStringList &sessions);
+QStringList enumerationDictee(const QString &brut);
+Resultat adeJobs(const QString &texte);
+Resultat adeMissions(const QString &texte, const QString &brut);
+std::optional<std::pair<QString, QString>> refusMotive(const QString &brut);
+std::optional<RegleApprobation> regleApprobation(const QString &brut);
+Resultat adeMemoire(const QString &texte, const QString &brut);
+Resultat adeQuotas(const QString &texte);
+bool adeEstVeille(const QString &texte);
+Resultat adeVedetteNommee(const QString &texte, const QStringList &sessions);
+
+} // namespace Intents

@@ -1,0 +1,78 @@
+#include "intents/Intents.h"
+
+// The grammar's steps whose readers belong to subsystems that are not in the cockpit yet. Each
+// declines, so the order goes on to the next step, until its subsystem fills it in.
+namespace Intents {
+
+// File intents: the files window and fuzzy file search.
+Resultat adeFichiers(const QString &, const QString &, const QStringList &, const QStringList &)
+{
+    return std::nullopt;
+}
+
+// Relay rules dictated, cancelled or listed: the background work's relay grammar.
+std::optional<RelaisDicte> relaisDicte(const QString &, const QStringList &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> relaisAnnule(const QString &)
+{
+    return std::nullopt;
+}
+
+bool relaisListes(const QString &)
+{
+    return false;
+}
+
+// Document objectives sent to terminals by number, and dictated lists: the documents.
+std::optional<ReferencesDictees> referencesDictees(const QString &, const QStringList &)
+{
+    return std::nullopt;
+}
+
+QStringList enumerationDictee(const QString &)
+{
+    return {};
+}
+
+// Recurring jobs and missions by voice.
+Resultat adeJobs(const QString &)
+{
+    return std::nullopt;
+}
+
+Resultat adeMissions(const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+// A refusal with its reason: the approvals.
+std::optional<std::pair<QString, QString>> refusMotive(const QString &)
+{
+    return std::nullopt;
+}
+
+// Memory, skills, brains, the night watch's report and the named spotlight.
+Resultat adeMemoire(const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+Resultat adeQuotas(const QString &)
+{
+    return std::nullopt;
+}
+
+bool adeEstVeille(const QString &)
+{
+    return false;
+}
+
+Resultat adeVedetteNommee(const QString &, const QStringList &)
+{
+    return std::nullopt;
+}
+
+} // namespace Intents

@@ -1,0 +1,204 @@
+#include "intents/Intents.h"
+
+#include "intents/OutilsGrammaire.h"
+#include "kit/ssh/HotesSSH.h"
+
+#include <QRegularExpression>
+
+namespace Intents {
+
+using namespace outils;
+
+namespace {
+
+const QSet<QString> motsTerminal{"terminal", "terminaux", "console", "shell"};
+
+// Cuts the first article that begins the lower-cased text, keeping the text as spoken.
+QString sansArticle(const QString &texte, std::initializer_list<QStringView> articles)
+{
+    const QString minuscule = texte.toLower();
+    for (QStringView a : articles) {
+        if (minuscule.startsWith(a))
+            return texte.mid(a.size());
+    }
+    return texte;
+}
+
+// The terminal verbs: tool and opening verb, a terminal word, or the word agent with a tool.
+Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringList &hotes)
+{
+    QString t = texte;
+    if (const qsizetype deuxPoints = brut.indexOf(u':'); deuxPoints >= 0) {
+        const QString tete = plier(brut.left(deuxPoints));
+        if (!tete.isEmpty())
+            t = tete;
+    }
+    if (t.contains(u"mission"))
+        return std::nullopt;
+    const QSet<QString> lesMots = ensemble(t);
+    const bool terminal = lesMots.intersects(motsTerminal);
+    const bool agent = unMotParmi(lesMots, {u"agent", u"agents"});
+    const std::optional<AgentCLI> cli = cliNomme(t);
+    const bool ouvrir = std::any_of(verbesOuvrirTerminal().begin(), verbesOuvrirTerminal().end(),
+                                    [&](const QString &v) { return estOuCommencePar(t, v); });
+    const bool fermer = std::any_of(verbesFermerTerminal().begin(), verbesFermerTerminal().end(),
+                                    [&](const QString &v) { return commencePar(t, v) || entoure(t, v); });
+    if (!((cli && ouvrir) || terminal || (agent && cli)))
+        return std::nullopt;
+    if (fermer) {
+        // A closing verb without a terminal word ("ferme l'agent claude") names no terminal
+        // by its call sign: it is never read as an opening, and the later parsers may take it.
+        if (!terminal)
+            return std::nullopt;
+        const QString nom = nettoyerLiant(corpsApresMots(brut, motsTerminal)).trimmed();
+        return IntentADE::FermerTerminal{nom.isEmpty() ? std::nullopt : std::optional<QString>(nom)};
+    }
+    if (const auto hote = hoteDicte(brut, hotes))
+        return IntentADE::OuvrirTerminalSurHote{cli, *hote};
+    if (const auto dossier = dossierDicte(brut))
+        return IntentADE::OuvrirTerminalDansDossier{cli, *dossier};
+    return IntentADE::OuvrirTerminal{cli};
+}
+
+} // namespace
+
+Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringList &sessions,
+                      const QStringList &hotes)
+{
+    if (const auto message = hermesAdresse(texte, brut))
+        return IntentADE::ParlerAHermes{*message};
+    if (auto r = adeNomEnTete(brut, sessions))
+        return r;
+    if (auto relais = relaisDicte(brut, sessions))
+        return IntentADE::CreerRelais{*relais};
+    if (auto nom = relaisAnnule(brut))
+        return IntentADE::AnnulerRelais{*nom};
+    if (relaisListes(brut))
+        return IntentADE::MontrerRelais{};
+    if (auto r = adeMontrerTache(texte))
+        return r;
+    if (auto refs = referencesDictees(brut, sessions))
+        return IntentADE::EnvoyerReferences{refs->envois, refs->cocher};
+    if (auto r = adeEnvoiNomme(texte, brut, sessions))
+        return r;
+    return ordreTerminal(texte, brut, hotes);
+}
+
+std::optional<AgentCLI> cliNomme(const QString &texte)
+{
+    const QSet<QString> lesMots = ensemble(texte);
+    for (const AgentCLI &cli : AgentCLI::tous()) {
+        for (const QString &alias : cli.alias) {
+            if (alias.contains(u' ') ? texte.contains(alias) : lesMots.contains(alias))
+                return cli;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> hoteDicte(const QString &brut, const QStringList &hotes)
+{
+    if (hotes.isEmpty())
+        return std::nullopt;
+    QString candidat = corpsApresMots(brut, {"sur", "chez", "on"}).trimmed();
+    if (candidat.isEmpty())
+        return std::nullopt;
+    candidat = sansArticle(candidat, {u"la machine ", u"le serveur ", u"l'hôte ", u"l'hote ", u"the host ",
+                                      u"the machine ", u"the server "});
+    candidat = rogner(candidat, u" .,;:!?");
+    if (candidat.isEmpty() || nombreMots(candidat) > 2)
+        return std::nullopt;
+    return HotesSSH::resoudre(candidat, hotes);
+}
+
+std::optional<QString> dossierDicte(const QString &brut)
+{
+    QString candidat = corpsApresMots(brut, {"dans", "in"}).trimmed();
+    if (candidat.isEmpty())
+        return std::nullopt;
+    candidat =
+        sansArticle(candidat, {u"le dossier ", u"la dossier ", u"le répertoire ", u"le repertoire ",
+                               u"le projet ", u"mon dossier ", u"mon projet ", u"the folder ",
+                               u"the project ", u"the directory ", u"le ", u"la ", u"les ", u"l'", u"the "});
+    candidat = rogner(candidat, u" .,;:!?");
+    if (candidat.isEmpty() || nombreMots(candidat) > 4)
+        return std::nullopt;
+    const QStringList plie = mots(plier(candidat));
+    if (!plie.isEmpty() && motsQuiNeSontPasUnDossier().contains(plie.first()))
+        return std::nullopt;
+    return candidat;
+}
+
+Resultat adeMontrerTache(const QString &texte)
+{
+    static const QStringList verbes{"montre", "montres", "montrez", "ouvre", "affiche", "show", "open"};
+    const auto verbe =
+        std::find_if(verbes.begin(), verbes.end(), [&](const QString &v) { return commencePar(texte, v); });
+    if (verbe == verbes.end())
+        return std::nullopt;
+    if (!unMotParmi(ensemble(texte), {u"mission", u"etape", u"tache", u"step", u"task"}))
+        return std::nullopt;
+    if (!contientUn(texte, {u"ce que fait", u"ce qu il fait", u"ce qu elle fait", u"ce que ca fait",
+                            u"en fenetre", u"en direct", u"en live", u"le terminal", u"what it s doing",
+                            u"what he s doing", u"live"}))
+        return std::nullopt;
+    return IntentADE::MontrerTacheEnFenetre{std::nullopt};
+}
+
+Resultat adeIndicatifs(const QString &texte, const QString &brut)
+{
+    const bool parleIndicatifs =
+        texte.contains(u"indicatif") || (texte.contains(u"nom") && texte.contains(u"agent"));
+    if (parleIndicatifs && contientUn(texte, {u"origine", u"par defaut", u"usine", u"d usine", u"default"}))
+        return IntentADE::ReglerIndicatifs{};
+    static const QStringList amorces{"appelle mes agents",
+                                     "appelle les agents",
+                                     "appelle nos agents",
+                                     "nomme mes agents",
+                                     "nomme les agents",
+                                     "baptise mes agents",
+                                     "baptise les agents",
+                                     "renomme mes agents",
+                                     "les indicatifs sont",
+                                     "change les indicatifs en",
+                                     "change les indicatifs pour",
+                                     "mets les indicatifs",
+                                     "name my agents",
+                                     "call my agents"};
+    const auto amorce =
+        std::find_if(amorces.begin(), amorces.end(), [&](const QString &a) { return texte.contains(a); });
+    if (amorce == amorces.end())
+        return std::nullopt;
+    const qsizetype ou = chercher(brut, *amorce);
+    if (ou < 0)
+        return std::nullopt;
+    const QStringList noms = nomsEnumeres(brut.mid(ou + amorce->size()));
+    if (noms.isEmpty())
+        return std::nullopt;
+    return IntentADE::ReglerIndicatifs{noms};
+}
+
+QStringList nomsEnumeres(const QString &texte)
+{
+    QString t = rognerBlancs(texte);
+    for (QStringView prefixe : {u":", u"-", u"—", u"comme ca", u"ceci"}) {
+        if (t.startsWith(prefixe))
+            t = t.mid(prefixe.size()).trimmed();
+    }
+    QStringList morceaux = t.split(QRegularExpression(QStringLiteral("[,;\\n]")));
+    for (const char *joint : {" et ", " puis ", " and "}) {
+        QStringList coupes;
+        for (const QString &m : morceaux)
+            coupes += m.split(QLatin1String(joint), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+        morceaux = coupes;
+    }
+    QStringList noms;
+    for (const QString &m : morceaux) {
+        const QString nom = rogner(m.trimmed(), u".?! \t\r\n").trimmed();
+        if (!nom.isEmpty())
+            noms.append(nom);
+    }
+    return noms;
+}
+
+} // namespace Intents

@@ -1,0 +1,64 @@
+#include "kit/guide/EtatAvantAmbiance.h"
+
+#include "kit/guide/Ambiance.h"
+
+EtatAvantAmbiance EtatAvantAmbiance::capturer(const Ambiance &avant,
+                                              const std::optional<QString> &themeCourant,
+                                              const std::optional<QString> &planCourant,
+                                              const std::optional<QString> &tonCourant,
+                                              bool annoncesCourantes)
+{
+    EtatAvantAmbiance etat;
+    if (avant.theme)
+        etat.theme = themeCourant;
+    if (avant.plan)
+        etat.plan = planCourant;
+    if (avant.ton)
+        etat.ton = tonCourant;
+    if (avant.annonces)
+        etat.annonces = annoncesCourantes;
+    return etat;
+}
+
+QJsonObject EtatAvantAmbiance::versJSON() const
+{
+    QJsonObject o;
+    if (theme)
+        o.insert(QStringLiteral("theme"), *theme);
+    if (plan)
+        o.insert(QStringLiteral("plan"), *plan);
+    if (ton)
+        o.insert(QStringLiteral("ton"), *ton);
+    if (annonces)
+        o.insert(QStringLiteral("annonces"), *annonces);
+    return o;
+}
+
+std::optional<EtatAvantAmbiance> EtatAvantAmbiance::depuisJSON(const QJsonValue &valeur)
+{
+    if (!valeur.isObject())
+        return std::nullopt;
+    const QJsonObject o = valeur.toObject();
+    EtatAvantAmbiance etat;
+    bool ok = true;
+    auto texte = [&](const char *cle, std::optional<QString> &champ) {
+        const QJsonValue v = o.value(QLatin1String(cle));
+        if (v.isUndefined() || v.isNull())
+            return;
+        if (!v.isString())
+            ok = false;
+        else
+            champ = v.toString();
+    };
+    texte("theme", etat.theme);
+    texte("plan", etat.plan);
+    texte("ton", etat.ton);
+    const QJsonValue a = o.value(QLatin1String("annonces"));
+    if (a.isBool())
+        etat.annonces = a.toBool();
+    else if (!a.isUndefined() && !a.isNull())
+        ok = false;
+    if (!ok)
+        return std::nullopt;
+    return etat;
+}
