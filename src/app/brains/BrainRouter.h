@@ -66,9 +66,15 @@ private:
     struct Partage;
     using Appel = std::function<QCoro::Task<ResultatCerveau>(const BrainPtr &)>;
 
-    QStringList orderNoting(BrainTask task);
+    // The brains to try, in order. Only the first one's availability is known: the others are
+    // looked at when the cascade reaches them.
+    struct Ordre {
+        QList<BrainPtr> brains;
+        QString verifie;
+    };
+    Ordre orderNoting(BrainTask task);
     QList<BrainPtr> brainsDe(const QStringList &ids) const;
-    QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> cascade(QList<BrainPtr> liste, BrainTask task, Appel appel);
+    QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> cascade(Ordre ordre, Appel appel);
     void noterLimite(const QString &id, const ErreurCerveau &erreur);
     bool noteOnce(const QString &cle);
     void dire(const QString &phrase);
