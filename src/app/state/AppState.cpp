@@ -8,10 +8,12 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
+#include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
+#include "orchestrator/BoucleResumes.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -28,6 +30,7 @@
 #include "state/Horloge.h"
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -80,6 +83,7 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
+    hotes_ = std::make_unique<HotesStore>();
     choregraphe_ = std::make_unique<Choregraphe>(*this);
     brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
                                            options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
@@ -105,6 +109,20 @@ AppState::AppState(Options options) : headless(options.headless)
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    boucleResumes_ = std::make_unique<BoucleResumes>(
+        *horloge_, headless,
+        BoucleResumes::Passes{
+            .aSuivre =
+                [this] {
+                    return !terminaux_->sessions().isEmpty() || !fenetres_->fenetres().isEmpty() ||
+                           fenetres_->voliereVisible();
+                },
+            .resumesVivants = {}, // the crew's pass comes with the orchestrator
+            .terminaux = [this](const QDateTime &maintenant) { posteTerminaux_->tickTerminaux(maintenant); },
+        });
+    // The tmux names taken on this machine are known before the first terminal opens.
+    posteTerminaux_->sonderSurvivants();
     CerveauxCockpit::brancher(*this);
     installerObservateurs();
     startVisibilityObservers();
@@ -115,6 +133,8 @@ AppState::AppState(Options options) : headless(options.headless)
 AppState::~AppState()
 {
     terminaison_.reset();
+    boucleResumes_.reset();
+    posteTerminaux_.reset();
     choregraphe_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
@@ -191,6 +211,11 @@ bool AppState::canvasIsVisible() const
         if (fenetre->title() == QStringLiteral("Harlune"))
             return fenetre->isVisible() && fenetre->isExposed();
     return true;
+}
+
+void AppState::demarrerResumesVivants()
+{
+    boucleResumes_->demarrer();
 }
 
 // ---- Reporting verbs ----
