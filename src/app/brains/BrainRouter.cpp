@@ -267,9 +267,12 @@ QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prom
                                                                     std::optional<QString> customerLanguage)
 {
     const QList<BrainPtr> liste = brainsDe(orderNoting(task));
-    auto resultat = co_await cascade(liste, task, [prompt, timeout, task, customerLanguage](const BrainPtr &b) {
+    // Built before the co_await: GCC 12 destroys a temporary of the awaited expression twice.
+    Appel appel = [prompt, timeout, task, customerLanguage](const BrainPtr &b) {
         return b->complete(prompt, timeout, task, customerLanguage);
-    });
+    };
+    auto enCascade = cascade(liste, task, std::move(appel));
+    auto resultat = co_await std::move(enCascade);
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return Servi{resultat->first, resultat->second};
@@ -278,9 +281,11 @@ QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prom
 QCoro::Task<ResultatCerveau> BrainRouter::completeStreaming(QString prompt, double timeout, BrainTask task, SurTexte onText)
 {
     const QList<BrainPtr> liste = brainsDe(orderNoting(task));
-    auto resultat = co_await cascade(liste, task, [prompt, timeout, task, onText](const BrainPtr &b) {
+    Appel appel = [prompt, timeout, task, onText](const BrainPtr &b) {
         return b->completeStreaming(prompt, timeout, task, onText);
-    });
+    };
+    auto enCascade = cascade(liste, task, std::move(appel));
+    auto resultat = co_await std::move(enCascade);
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return resultat->first;

@@ -4,6 +4,7 @@
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
+#include "memory/MemoireCrew.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
@@ -140,4 +141,15 @@ std::optional<MondeVoix> PorteApplication::mondeVoix()
 QString PorteApplication::dossierDeSceneCourante()
 {
     return m_etat.geo().dossierDeSceneCourante().value_or(QString());
+}
+
+MemoirePorte *PorteApplication::memoire()
+{
+    return m_etat.memoireCrew().porte();
+}
+
+MemoirePorte::Scene PorteApplication::sceneActive()
+{
+    const SceneWorkspace scene = m_etat.geo().sceneCourante();
+    return {scene.id, scene.libelle()};
 }

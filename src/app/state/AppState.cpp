@@ -8,6 +8,7 @@
 #include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
+#include "memory/MemoireCrew.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -98,6 +99,7 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     CerveauxCockpit::brancher(*this);
+    memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
     installerObservateurs();
     startVisibilityObservers();
     // After launch, on a later turn of the event loop.
@@ -106,6 +108,7 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    memoireCrew_.reset();
     terminaison_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
