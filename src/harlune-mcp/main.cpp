@@ -1,23 +1,34 @@
 // harlune-mcp: the control door's verbs as MCP tools, on stdin/stdout (one JSON-RPC
-// message per line). Keeps no state: every tool call is one POST to the door.
+// message per line). Keeps no state beyond the calls under way: every tool call is one
+// POST to the door, made on a worker thread so that a slow door holds no other message
+// back, and a call the client cancels gets no answer.
 
 #include "kit/companions/EchangePorte.h"
 #include "kit/door/PorteControle.h"
 #include "kit/door/PorteMCP.h"
 #include "kit/guide/GuideAgent.h"
+#include "kit/json/EcrivainJSON.h"
+#include "kit/json/MembreBrut.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <atomic>
 #include <cerrno>
-#include <iostream>
-#include <string>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// A line longer than this is no message of the protocol; it is dropped as it comes.
+constexpr qsizetype ligneMax = 4 * 1024 * 1024;
 
 QString programme;
 
@@ -26,9 +37,8 @@ struct Porte {
     QString jeton;
 };
 
-void ecrireLigne(const QJsonObject &message)
+void ecrireLigne(QByteArray ligne)
 {
-    QByteArray ligne = PorteMCP::ligne(message);
     ligne += '\n';
     // Unbuffered and whole: the client reads each reply as soon as it is written.
     const char *p = ligne.constData();
@@ -61,21 +71,12 @@ std::optional<Porte> resoudrePorte()
         if (u.isValid() && !u.scheme().isEmpty())
             return Porte{u, qEnvironmentVariable("HARLUNE_CONTROL_TOKEN")};
     }
-    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpoint()) {
-        const QUrl u(EchangePorte::adresse(*endpoint) + QStringLiteral("/action"),
-                     QUrl::StrictMode);
+    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant()) {
+        const QUrl u(EchangePorte::adresse(*endpoint) + QStringLiteral("/action"), QUrl::StrictMode);
         if (u.isValid())
             return Porte{u, endpoint->token};
     }
     return std::nullopt;
-}
-
-EchangePorte::Coffre posterPorte(const QJsonObject &corps, const Porte &porte)
-{
-    // The same bounds as harlunectl: `attendre` may hold its answer for up to 300 s.
-    const bool attendre = corps.value(QStringLiteral("action")).toString() == u"attendre";
-    return EchangePorte::poster(porte.url, porte.jeton, QJsonDocument(corps).toJson(QJsonDocument::Compact),
-                                attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire);
 }
 
 QJsonObject texteErreur(const QString &message)
@@ -85,19 +86,21 @@ QJsonObject texteErreur(const QString &message)
                                   false);
 }
 
-QJsonObject appelOutil(const QString &nom, const QJsonObject &arguments)
+// A door call, on a worker thread.
+QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments, const EchangePorte::Annulation &annulation)
 {
-    if (PorteMCP::estLocal(nom)) {
-        const GuideAgent::Contexte contexte = GuideAgent::Contexte::depuisEnvironnement(
-            QProcessEnvironment::systemEnvironment(), QString(), programme);
-        return PorteMCP::contenuAppel(GuideAgent::markdown(contexte), true);
-    }
     const std::optional<Porte> porte = resoudrePorte();
     if (!porte)
         return texteErreur(QStringLiteral(
             "Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?"));
     const QJsonObject corps = PorteMCP::corpsAppel(nom, arguments, qEnvironmentVariable("HARLUNE_NODE_ID"));
-    const EchangePorte::Coffre coffre = posterPorte(corps, *porte);
+    // The same bounds as harlunectl: `attendre` may hold its answer for up to 300 s.
+    const bool attendre = corps.value(QStringLiteral("action")).toString() == u"attendre";
+    const EchangePorte::Coffre coffre =
+        EchangePorte::poster(porte->url, porte->jeton, QJsonDocument(corps).toJson(QJsonDocument::Compact),
+                             attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire, &annulation);
+    if (coffre.tropGrande)
+        return texteErreur(EchangePorte::messageTropGrande());
     if (coffre.reponse) {
         if (const std::optional<QString> texte = EchangePorte::texte(*coffre.reponse)) {
             const QJsonDocument doc = QJsonDocument::fromJson(*coffre.reponse);
@@ -108,38 +111,202 @@ QJsonObject appelOutil(const QString &nom, const QJsonObject &arguments)
     return texteErreur(QStringLiteral("La porte n'a pas répondu (HTTP %1).").arg(coffre.statut));
 }
 
-std::optional<QJsonObject> traiter(const QJsonObject &message)
-{
-    if (message.isEmpty())
-        return std::nullopt;
-    const bool aId = message.contains(QStringLiteral("id"));
-    const QJsonValue id = aId ? message.value(QStringLiteral("id")) : QJsonValue(QJsonValue::Null);
-    const QJsonValue methodeValeur = message.value(QStringLiteral("method"));
-    if (!methodeValeur.isString())
-        return std::nullopt;
-    const QString methode = methodeValeur.toString();
+// One message of the client: its decoded object, and the id as it was written.
+struct Message {
+    QJsonObject objet;
+    std::optional<QByteArray> idBrut;
+};
 
-    if (methode == u"initialize")
-        return PorteMCP::reponseInitialize(id);
-    if (methode == u"notifications/initialized" || methode == u"notifications/cancelled")
-        return std::nullopt;
-    if (methode == u"ping")
-        return PorteMCP::resultat(id, QJsonObject());
-    if (methode == u"tools/list")
-        return PorteMCP::reponseListe(id);
-    if (methode == u"tools/call") {
-        if (!aId)
-            return std::nullopt;
-        const QJsonObject params = message.value(QStringLiteral("params")).toObject();
+class Serveur : public QObject {
+public:
+    Serveur() { m_travailleurs.setMaxThreadCount(64); }
+    ~Serveur() override { m_travailleurs.waitForDone(); }
+
+    // From the reading thread, in order.
+    void ligne(const QByteArray &octets)
+    {
+        const QByteArray texte = octets.trimmed();
+        if (texte.isEmpty())
+            return;
+        QJsonParseError probleme{};
+        const QJsonDocument doc = QJsonDocument::fromJson(texte, &probleme);
+        if (probleme.error != QJsonParseError::NoError || !doc.isObject()) {
+            illisible(QStringLiteral("JSON illisible"));
+            return;
+        }
+        Message message{doc.object(), std::nullopt};
+        if (message.objet.contains(QStringLiteral("id"))) {
+            const auto brut = MembreBrut::valeur(texte, "id");
+            message.idBrut = brut ? brut->toByteArray()
+                                  : EcrivainJSON::ecrire(message.objet.value(QStringLiteral("id")))
+                                        .value_or(QByteArrayLiteral("null"));
+        }
+        traiter(message, texte);
+    }
+
+    void ligneTropLongue() { illisible(QStringLiteral("Ligne trop longue (plus de 4 Mio) : elle est ignorée.")); }
+
+    void finEntree()
+    {
+        m_finEntree = true;
+        terminerSiFini();
+    }
+
+private:
+    struct Appel {
+        QByteArray idBrut;
+        QJsonValue id;
+        EchangePorte::Annulation annulation;
+        std::atomic<bool> annule{false};
+    };
+
+    void illisible(const QString &message)
+    {
+        ecrireLigne(PorteMCP::ligne(PorteMCP::erreur(QJsonValue(QJsonValue::Null), -32700, message)));
+    }
+
+    void repondre(const Message &message, const QJsonObject &reponse)
+    {
+        ecrireLigne(message.idBrut ? PorteMCP::ligne(reponse, *message.idBrut) : PorteMCP::ligne(reponse));
+    }
+
+    void traiter(const Message &message, const QByteArray &texte)
+    {
+        const QJsonObject &objet = message.objet;
+        const bool aId = message.idBrut.has_value();
+        // A notification is never answered, whatever it names.
+        if (objet.isEmpty() || !aId) {
+            if (objet.value(QStringLiteral("method")).toString() == u"notifications/cancelled")
+                annuler(texte);
+            return;
+        }
+        const QJsonValue id = objet.value(QStringLiteral("id"));
+        const QJsonValue methodeValeur = objet.value(QStringLiteral("method"));
+        if (!methodeValeur.isString()) {
+            repondre(message, PorteMCP::erreur(id, -32600, QStringLiteral("Requête invalide")));
+            return;
+        }
+        const QString methode = methodeValeur.toString();
+        if (methode == u"initialize")
+            repondre(message, PorteMCP::reponseInitialize(id));
+        else if (methode == u"ping")
+            repondre(message, PorteMCP::resultat(id, QJsonObject()));
+        else if (methode == u"tools/list")
+            repondre(message, PorteMCP::reponseListe(id));
+        else if (methode == u"tools/call")
+            appelOutil(message);
+        else if (methode != u"notifications/initialized" && methode != u"notifications/cancelled")
+            repondre(message, PorteMCP::erreur(id, -32601, QStringLiteral("Méthode inconnue : ") + methode));
+    }
+
+    void appelOutil(const Message &message)
+    {
+        const QJsonValue id = message.objet.value(QStringLiteral("id"));
+        const QJsonObject params = message.objet.value(QStringLiteral("params")).toObject();
         const QJsonValue nomValeur = params.value(QStringLiteral("name"));
         const QString nom = nomValeur.isString() ? nomValeur.toString() : QString();
-        if (nom.isEmpty())
-            return PorteMCP::erreur(id, -32602, QStringLiteral("tools/call sans nom d'outil"));
-        return PorteMCP::resultat(id, appelOutil(nom, params.value(QStringLiteral("arguments")).toObject()));
+        if (nom.isEmpty()) {
+            repondre(message, PorteMCP::erreur(id, -32602, QStringLiteral("tools/call sans nom d'outil")));
+            return;
+        }
+        if (PorteMCP::estLocal(nom)) {
+            const GuideAgent::Contexte contexte = GuideAgent::Contexte::depuisEnvironnement(
+                QProcessEnvironment::systemEnvironment(), QString(), programme);
+            repondre(message, PorteMCP::resultat(id, PorteMCP::contenuAppel(GuideAgent::markdown(contexte), true)));
+            return;
+        }
+        auto appel = std::make_shared<Appel>();
+        appel->idBrut = *message.idBrut;
+        appel->id = id;
+        m_enCours.insert(appel->idBrut, appel);
+        const QJsonObject arguments = params.value(QStringLiteral("arguments")).toObject();
+        m_travailleurs.start([this, appel, nom, arguments] {
+            const QJsonObject resultat = appelPorte(nom, arguments, appel->annulation);
+            QMetaObject::invokeMethod(this, [this, appel, resultat] { terminer(appel, resultat); }, Qt::QueuedConnection);
+        });
     }
-    if (aId)
-        return PorteMCP::erreur(id, -32601, QStringLiteral("Méthode inconnue : ") + methode);
-    return std::nullopt;
+
+    void terminer(const std::shared_ptr<Appel> &appel, const QJsonObject &resultat)
+    {
+        m_enCours.remove(appel->idBrut, appel);
+        // A cancelled request gets no answer.
+        if (!appel->annule)
+            ecrireLigne(PorteMCP::ligne(PorteMCP::resultat(appel->id, resultat), appel->idBrut));
+        terminerSiFini();
+    }
+
+    // "notifications/cancelled" names the request by its id, in its params' requestId.
+    void annuler(const QByteArray &texte)
+    {
+        const auto params = MembreBrut::valeur(texte, "params");
+        const auto requete = params ? MembreBrut::valeur(*params, "requestId") : std::nullopt;
+        if (!requete)
+            return;
+        const QJsonValue id =
+            QJsonDocument::fromJson("[" + requete->toByteArray() + "]").array().at(0);
+        for (auto it = m_enCours.begin(); it != m_enCours.end(); ++it) {
+            const auto &appel = it.value();
+            if (it.key() == *requete || appel->id == id) {
+                appel->annule = true;
+                appel->annulation.annuler();
+            }
+        }
+    }
+
+    void terminerSiFini()
+    {
+        if (m_finEntree && m_enCours.isEmpty())
+            QCoreApplication::quit();
+    }
+
+    QMultiHash<QByteArray, std::shared_ptr<Appel>> m_enCours; // by the id's bytes
+    QThreadPool m_travailleurs;
+    bool m_finEntree = false;
+};
+
+// Reads standard input on a thread of its own, one line at a time, and hands each to the
+// server. A line past the bound is dropped as it arrives, never kept whole.
+void lireEntree(Serveur *serveur)
+{
+    QByteArray courante;
+    bool tropLongue = false;
+    char tampon[65536];
+    const auto transmettre = [serveur](auto travail) {
+        QMetaObject::invokeMethod(serveur, std::move(travail), Qt::QueuedConnection);
+    };
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        QByteArrayView reste(tampon, n);
+        while (!reste.isEmpty()) {
+            const qsizetype fin = reste.indexOf('\n');
+            const QByteArrayView morceau = fin < 0 ? reste : reste.first(fin);
+            if (!tropLongue) {
+                courante.append(morceau);
+                if (courante.size() > ligneMax) {
+                    tropLongue = true;
+                    courante = QByteArray();
+                }
+            }
+            if (fin < 0)
+                break;
+            reste = reste.sliced(fin + 1);
+            if (tropLongue)
+                transmettre([serveur] { serveur->ligneTropLongue(); });
+            else
+                transmettre([serveur, ligne = std::move(courante)] { serveur->ligne(ligne); });
+            courante = QByteArray();
+            tropLongue = false;
+        }
+    }
+    if (tropLongue)
+        transmettre([serveur] { serveur->ligneTropLongue(); });
+    else if (!courante.isEmpty())
+        transmettre([serveur, ligne = std::move(courante)] { serveur->ligne(ligne); });
+    transmettre([serveur] { serveur->finEntree(); });
 }
 
 } // namespace
@@ -150,21 +317,8 @@ int main(int argc, char **argv)
     // Qt's host-name lookup expects an application object and otherwise warns on stderr,
     // which this server keeps silent.
     QCoreApplication application(argc, argv);
-    std::ios::sync_with_stdio(false);
-    std::string ligne;
-    while (std::getline(std::cin, ligne)) {
-        const QByteArray octets = QByteArray::fromStdString(ligne).trimmed();
-        if (octets.isEmpty())
-            continue;
-        QJsonParseError probleme{};
-        const QJsonDocument doc = QJsonDocument::fromJson(octets, &probleme);
-        if (probleme.error != QJsonParseError::NoError || !doc.isObject()) {
-            ecrireLigne(
-                PorteMCP::erreur(QJsonValue(QJsonValue::Null), -32700, QStringLiteral("JSON illisible")));
-            continue;
-        }
-        if (const std::optional<QJsonObject> reponse = traiter(doc.object()))
-            ecrireLigne(*reponse);
-    }
-    return 0;
+    Serveur serveur;
+    std::thread lecteur(lireEntree, &serveur);
+    lecteur.detach();
+    return QCoreApplication::exec();
 }

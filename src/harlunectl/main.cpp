@@ -371,7 +371,7 @@ std::optional<ReponsePorte> lireReponse(const QByteArray &corps)
     const std::optional<QString> cible = OuvertureRoutee::decision(ouverture, cwd, QDir::homePath());
     if (!cible || (cible->startsWith(u'/') && !QFileInfo::exists(*cible)))
         ouvrirParLeSysteme(ouverture);
-    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpoint()) {
+    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant()) {
         const QJsonObject charge{{QStringLiteral("action"), QStringLiteral("ouvrir_web")},
                                  {QStringLiteral("cible"), *cible}};
         const EchangePorte::Coffre coffre = poster(charge, *endpoint);
@@ -443,7 +443,7 @@ int main(int argc, char **argv)
             QProcessEnvironment::systemEnvironment(), argc > 0 ? programme : QStringLiteral("harlunectl"),
             cheminBinaireMCP());
         if (contexte.urlControle.isEmpty()) {
-            if (const auto endpoint = PorteControle::lireEndpoint())
+            if (const auto endpoint = PorteControle::lireEndpointVivant())
                 contexte.urlControle = EchangePorte::adresse(*endpoint);
         }
         imprimer(GuideAgent::markdown(contexte));
@@ -452,7 +452,7 @@ int main(int argc, char **argv)
     if (verbe == u"ouvrir")
         ouvrirRoute(reste);
 
-    const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpoint();
+    const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant();
     if (!endpoint) {
         erreur(QStringLiteral(
                    "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (") +
@@ -471,6 +471,10 @@ int main(int argc, char **argv)
         return 2;
 
     const EchangePorte::Coffre coffre = poster(*corps, *endpoint);
+    if (coffre.tropGrande) {
+        erreur(EchangePorte::messageTropGrande());
+        return 2;
+    }
     if (!coffre.reponse) {
         erreur(QStringLiteral("La porte n'a pas répondu (HTTP %1).").arg(coffre.statut));
         return 2;

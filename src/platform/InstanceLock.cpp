@@ -1,10 +1,13 @@
 #include "platform/InstanceLock.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -40,6 +43,23 @@ bool creerDossier(const QString &dossier, QString *raison)
     return true;
 }
 
+// The holder truncates the file then writes its pid and a line feed: until then the file
+// is empty, or still names the holder before it, who is gone. The holder itself is alive.
+std::optional<qint32> pidDuDetenteur(const QString &dossier, std::chrono::milliseconds attente)
+{
+    const QDeadlineTimer fin(attente);
+    for (;;) {
+        QFile f(QDir(dossier).filePath(QStringLiteral(".lock")));
+        const QByteArray contenu = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const auto pid = InstanceLock::lirePID(contenu);
+        if (pid && contenu.endsWith('\n') && *pid > 0 && (::kill(*pid, 0) == 0 || errno == EPERM))
+            return pid;
+        if (fin.hasExpired())
+            return InstanceLock::holderPID(dossier);
+        QThread::msleep(10);
+    }
+}
+
 } // namespace
 
 InstanceLock::~InstanceLock()
@@ -48,7 +68,7 @@ InstanceLock::~InstanceLock()
     ::close(m_fd);
 }
 
-InstanceLock::Outcome InstanceLock::acquire(const QString &directory)
+InstanceLock::Outcome InstanceLock::acquire(const QString &directory, std::chrono::milliseconds attentePid)
 {
     QString raison;
     if (!creerDossier(directory, &raison))
@@ -64,7 +84,7 @@ InstanceLock::Outcome InstanceLock::acquire(const QString &directory)
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK || err == EAGAIN)
-            return HeldByOther{holderPID(directory)};
+            return HeldByOther{pidDuDetenteur(directory, attentePid)};
         return Failed{texteErreur(err)};
     }
 

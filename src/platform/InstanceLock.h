@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -34,7 +35,10 @@ public:
     InstanceLock &operator=(const InstanceLock &) = delete;
 
     // Creates the directory (owner-only) when needed and tries the lock without waiting.
-    static Outcome acquire(const QString &directory);
+    // When another process holds it, waits up to `attentePid` for the holder's pid: a holder
+    // that has just taken the lock may not have written it yet.
+    static Outcome acquire(const QString &directory,
+                           std::chrono::milliseconds attentePid = std::chrono::milliseconds(2000));
     // The pid written in the directory's lock file, when it is a plain 32-bit decimal.
     static std::optional<qint32> holderPID(const QString &directory);
     // The same rule applied to a text.

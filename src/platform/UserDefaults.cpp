@@ -1,9 +1,15 @@
 #include "platform/UserDefaults.h"
 
+#include <QFile>
+#include <QHash>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace UserDefaults {
 
@@ -44,6 +50,41 @@ std::unique_ptr<QSettings> ouvrir()
 {
     return std::make_unique<QSettings>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
                                        QStringLiteral("Wexmoor"));
+}
+
+QVariant valeur(const QString &cle)
+{
+    // What the file was when it was last read: a rewrite (Qt replaces the file) changes it.
+    struct Empreinte {
+        bool existe = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t taille = 0;
+        timespec modifie{};
+        bool operator==(const Empreinte &a) const
+        {
+            return existe == a.existe && dev == a.dev && ino == a.ino && taille == a.taille &&
+                   modifie.tv_sec == a.modifie.tv_sec && modifie.tv_nsec == a.modifie.tv_nsec;
+        }
+    };
+    static std::mutex mutex;
+    static std::optional<Empreinte> lue;
+    static QHash<QString, QVariant> valeurs;
+    static const QByteArray chemin = QFile::encodeName(ouvrir()->fileName());
+
+    struct stat st {};
+    Empreinte maintenant;
+    if (::stat(chemin.constData(), &st) == 0)
+        maintenant = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    std::lock_guard verrou(mutex);
+    if (lue != maintenant) {
+        const auto reglages = ouvrir();
+        valeurs.clear();
+        for (const QString &k : reglages->allKeys())
+            valeurs.insert(k, reglages->value(k));
+        lue = maintenant;
+    }
+    return valeurs.value(cle);
 }
 
 } // namespace UserDefaults

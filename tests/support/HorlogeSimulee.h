@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/Horloge.h"
+#include "kit/temps/Horloge.h"
 
 #include <QTimeZone>
 

@@ -267,12 +267,12 @@ QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prom
                                                                     std::optional<QString> customerLanguage)
 {
     const QList<BrainPtr> liste = brainsDe(orderNoting(task));
-    // Built before the co_await: GCC 12 destroys a temporary of the awaited expression twice.
+    // Named, not a temporary inside the co_await: g++ 12 destroys such a temporary twice, which
+    // released the prompt while its caller still held it.
     Appel appel = [prompt, timeout, task, customerLanguage](const BrainPtr &b) {
         return b->complete(prompt, timeout, task, customerLanguage);
     };
-    auto enCascade = cascade(liste, task, std::move(appel));
-    auto resultat = co_await std::move(enCascade);
+    auto resultat = co_await cascade(liste, task, std::move(appel));
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return Servi{resultat->first, resultat->second};
@@ -284,8 +284,7 @@ QCoro::Task<ResultatCerveau> BrainRouter::completeStreaming(QString prompt, doub
     Appel appel = [prompt, timeout, task, onText](const BrainPtr &b) {
         return b->completeStreaming(prompt, timeout, task, onText);
     };
-    auto enCascade = cascade(liste, task, std::move(appel));
-    auto resultat = co_await std::move(enCascade);
+    auto resultat = co_await cascade(liste, task, std::move(appel));
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return resultat->first;

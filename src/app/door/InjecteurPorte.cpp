@@ -1,6 +1,7 @@
 #include "app/door/InjecteurPorte.h"
 
 #include "app/door/DossierPrive.h"
+#include "app/door/EndpointsPorte.h"
 #include "kit/door/InjectionPorte.h"
 #include "kit/door/PorteControle.h"
 #include "kit/guide/GuideAgent.h"
@@ -46,7 +47,7 @@ InjecteurPorte::Injection InjecteurPorte::injectionPorte(const QString &idCli, c
 {
     if (!m_actif() || !InjectionPorte::parleMCP(idCli))
         return {};
-    const auto endpoint = PorteControle::lireEndpoint();
+    const auto endpoint = EndpointsPorte::propre();
     if (!endpoint)
         return {};
     const QString mcp = cheminBinaireMCP();
@@ -71,7 +72,7 @@ QMap<QString, QString> InjecteurPorte::injectionGuide(const QString &session, co
 {
     if (!m_actif())
         return {};
-    const auto endpoint = PorteControle::lireEndpoint();
+    const auto endpoint = EndpointsPorte::propre();
     if (!endpoint)
         return {};
     const QString support = PorteControle::dossierSupport();
@@ -145,7 +146,7 @@ void InjecteurPorte::equiper(const QString &idCli, const QString &session, const
     args += mcp.args;
     ajouter(mcp.env);
     if (m_actif()) {
-        if (const auto endpoint = PorteControle::lireEndpoint())
+        if (const auto endpoint = EndpointsPorte::propre())
             ajouter(InjectionPorte::envPipe(QStringLiteral("http://") + endpoint->host + u':' +
                                                 QString::number(endpoint->port),
                                             endpoint->token, session));

@@ -61,7 +61,7 @@ QDateTime PorteApplication::maintenant()
 
 QString PorteApplication::themeNomme()
 {
-    const QVariant valeur = UserDefaults::ouvrir()->value(QStringLiteral("themeNomme"));
+    const QVariant valeur = UserDefaults::valeur(QStringLiteral("themeNomme"));
     return valeur.typeId() == QMetaType::QString ? valeur.toString() : QString();
 }
 

@@ -1,38 +1,26 @@
 #include "app/door/PorteCommande.h"
 
-#include "app/door/DossierPrive.h"
-#include "kit/door/EndpointPorte.h"
-#include "kit/door/PorteControle.h"
-#include "kit/json/EcrivainJSON.h"
-#include "kit/json/LecteurJSON.h"
+#include "app/door/BouclePorte.h"
+#include "app/door/EndpointsPorte.h"
 
 #include "kit/texte/Pliage.h"
-#include <QCborMap>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QSocketNotifier>
+#include <QPointer>
 #include <QStringDecoder>
-#include <QTcpServer>
-#include <QTimer>
 
 #include <array>
-#include <functional>
 #include <limits>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPorte, "wx.porte")
 
 namespace {
-
-constexpr qint64 tailleMorceau = 65'536;
-
-using Routeur = std::function<void(const QString &action, const QString &json, ExecuteurPorte::Repondre)>;
 
 std::optional<QString> utf8Strict(QByteArrayView octets)
 {
@@ -66,202 +54,56 @@ qint64 longueurDeclaree(const QString &valeur)
     return negatif ? -n : n;
 }
 
-QByteArray corpsErreur(const QString &erreur)
+// A listening socket on 127.0.0.1, any free port, with the system's longest backlog: a
+// burst of clients waits in the kernel rather than being turned away.
+int ouvrirEcoute(quint16 *port)
 {
-    return ReponsePorte::echec(erreur).versJSON();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int oui = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t taille = sizeof adresse;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&adresse), &taille) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *port = ntohs(adresse.sin_port);
+    return fd;
 }
-
-// One accepted connection: reads one request, hands it over, sends one reply, closes.
-// It owns itself and goes away once the connection is closed, whether or not the door
-// still exists. It works on the socket itself rather than through QTcpSocket, which closes
-// the whole connection as soon as the peer has finished sending: a client that sends a
-// partial request and then closes its side still gets its "requête illisible".
-class Connexion : public QObject {
-public:
-    Connexion(int fd, QString token, LimitesPorte limites, Routeur routeur)
-        : m_fd(fd), m_token(std::move(token)), m_limites(limites), m_routeur(std::move(routeur)),
-          m_lecture(fd, QSocketNotifier::Read), m_ecriture(fd, QSocketNotifier::Write)
-    {
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
-        m_ecriture.setEnabled(false);
-        QObject::connect(&m_lecture, &QSocketNotifier::activated, this, [this] { lire(); });
-        QObject::connect(&m_ecriture, &QSocketNotifier::activated, this, [this] { envoyer(); });
-        m_delai.setSingleShot(true);
-        // The whole request must arrive within the limit; a stalled client is cut off.
-        QObject::connect(&m_delai, &QTimer::timeout, this, [this] { fermer(); });
-        m_delai.start(m_limites.lecture);
-        lire();
-    }
-
-    ~Connexion() override
-    {
-        m_lecture.setEnabled(false);
-        m_ecriture.setEnabled(false);
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-private:
-    enum class Phase { lecture, execution, envoi, vidange, fermee };
-
-    void lire()
-    {
-        std::array<char, tailleMorceau> morceau{};
-        while (m_phase == Phase::lecture || m_phase == Phase::vidange) {
-            const ssize_t n = ::recv(m_fd, morceau.data(), morceau.size(), 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            if (m_phase == Phase::vidange) {
-                // The reply is out; what the client still sends is dropped until it closes.
-                if (n <= 0)
-                    fermer();
-                continue;
-            }
-            if (n == 0) {
-                // The peer finished sending: what arrived is the request.
-                fini(m_tampon);
-                return;
-            }
-            if (n < 0) {
-                fini(std::nullopt);
-                return;
-            }
-            m_tampon.append(morceau.data(), n);
-            if (m_tampon.size() > m_limites.tailleMax)
-                fini(std::nullopt);
-            else if (PorteCommande::estComplete(m_tampon))
-                fini(m_tampon);
-        }
-    }
-
-    void fini(std::optional<QByteArray> donnees)
-    {
-        m_phase = Phase::execution;
-        // Nothing more is read while the verb runs: what the client sends waits in the kernel.
-        m_lecture.setEnabled(false);
-        m_delai.stop();
-        m_tampon.clear();
-        servir(donnees);
-    }
-
-    void servir(const std::optional<QByteArray> &donnees)
-    {
-        const auto requete = donnees ? PorteCommande::analyser(*donnees) : std::nullopt;
-        if (!requete) {
-            repondre("400 Bad Request", corpsErreur(QStringLiteral("requête illisible")));
-            return;
-        }
-        if (requete->methode != u"POST" || requete->chemin != u"/action") {
-            repondre("404 Not Found", corpsErreur(QStringLiteral("route inconnue")));
-            return;
-        }
-        if (!requete->token || !PorteCommande::memeJeton(*requete->token, m_token)) {
-            repondre("401 Unauthorized", corpsErreur(QStringLiteral("jeton refusé")));
-            return;
-        }
-        const auto lu = LecteurJSON::lire(requete->corps);
-        const QCborMap objet = lu && lu->isMap() ? lu->toMap() : QCborMap();
-        const QCborValue action = objet.value(QStringLiteral("action"));
-        if (objet.isEmpty() || !action.isString()) {
-            repondre("400 Bad Request", corpsErreur(QStringLiteral("action manquante")));
-            return;
-        }
-        const QByteArray json = EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}"));
-        QPointer<Connexion> moi(this);
-        m_routeur(action.toString(), QString::fromUtf8(json), [moi](ReponsePorte reponse) {
-            if (moi)
-                moi->repondre("200 OK", reponse.versJSON());
-        });
-    }
-
-    void repondre(QByteArrayView statut, QByteArrayView corps)
-    {
-        if (m_phase != Phase::execution)
-            return;
-        m_phase = Phase::envoi;
-        // A client that does not take its reply is cut off.
-        m_delai.start(m_limites.envoi);
-        m_sortie = PorteCommande::reponseHTTP(statut, corps);
-        envoyer();
-    }
-
-    void envoyer()
-    {
-        while (m_phase == Phase::envoi && m_envoye < m_sortie.size()) {
-            const ssize_t n = ::send(m_fd, m_sortie.constData() + m_envoye,
-                                     size_t(m_sortie.size() - m_envoye), MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                m_ecriture.setEnabled(true);
-                return;
-            }
-            if (n < 0) {
-                // The client has gone: the late reply fails quietly.
-                fermer();
-                return;
-            }
-            m_envoye += n;
-        }
-        if (m_phase != Phase::envoi)
-            return;
-        m_ecriture.setEnabled(false);
-        // Closing with unread bytes would reset the connection and could destroy the reply
-        // before the client reads it: end our side, then drop what the client still sends
-        // until it closes (within the sending limit).
-        ::shutdown(m_fd, SHUT_WR);
-        m_phase = Phase::vidange;
-        m_lecture.setEnabled(true);
-        lire();
-    }
-
-    void fermer()
-    {
-        if (m_phase == Phase::fermee)
-            return;
-        m_phase = Phase::fermee;
-        m_delai.stop();
-        m_lecture.setEnabled(false);
-        m_ecriture.setEnabled(false);
-        deleteLater();
-    }
-
-    int m_fd;
-    QString m_token;
-    LimitesPorte m_limites;
-    Routeur m_routeur;
-    QSocketNotifier m_lecture;
-    QSocketNotifier m_ecriture;
-    QTimer m_delai;
-    QByteArray m_tampon;
-    QByteArray m_sortie;
-    qsizetype m_envoye = 0;
-    Phase m_phase = Phase::lecture;
-};
-
-// The listener hands each accepted socket to a connection of ours.
-class EcouteurPorte : public QTcpServer {
-public:
-    std::function<void(int)> accepter;
-
-protected:
-    void incomingConnection(qintptr fd) override
-    {
-        if (accepter)
-            accepter(int(fd));
-        else
-            ::close(int(fd));
-    }
-};
 
 } // namespace
 
+// Who carries the verbs out, read on this door's thread only.
+struct PorteCommande::Route {
+    QPointer<QObject> gardien; // set when the executor is a QObject
+    bool faible = false;       // the executor's life is watched through gardien
+    ExecuteurPorte *executeur = nullptr;
+
+    void executer(const BouclePorte::Demande &demande) const
+    {
+        const quint64 connexion = demande.connexion;
+        if (!executeur || (faible && gardien.isNull())) {
+            BouclePorte::repondre(connexion, "200 OK",
+                                  ReponsePorte::echec(QStringLiteral("aucun exécuteur branché")).versJSON());
+            return;
+        }
+        executeur->executer(demande.commande, [connexion](ReponsePorte reponse) {
+            BouclePorte::repondre(connexion, "200 OK", reponse.versJSON());
+        });
+    }
+};
+
 PorteCommande::PorteCommande(ExecuteurPorte *executeur, LimitesPorte limites, QObject *parent)
-    : QObject(parent), m_gardien(dynamic_cast<QObject *>(executeur)), m_faible(!m_gardien.isNull()),
-      m_executeur(executeur), m_limites(limites), m_token(nouveauToken())
+    : QObject(parent), m_route(std::make_shared<Route>()), m_limites(limites), m_token(nouveauToken())
 {
+    m_route->gardien = dynamic_cast<QObject *>(executeur);
+    m_route->faible = !m_route->gardien.isNull();
+    m_route->executeur = executeur;
 }
 
 PorteCommande::~PorteCommande()
@@ -271,38 +113,45 @@ PorteCommande::~PorteCommande()
 
 void PorteCommande::demarrer()
 {
-    if (m_listener)
+    if (m_guichet)
         return;
-    auto *listener = new EcouteurPorte;
-    listener->setParent(this);
-    listener->accepter = [this](int fd) { accepter(fd); };
-    if (!listener->listen(QHostAddress::LocalHost, 0)) {
+    quint16 port = 0;
+    const int ecoute = ouvrirEcoute(&port);
+    const std::shared_ptr<Route> route = m_route;
+    QPointer<PorteCommande> moi(this);
+    const BouclePorte::Guichet guichet =
+        ecoute < 0 ? BouclePorte::Guichet{}
+                   : BouclePorte::ouvrir(
+                         ecoute, m_limites, m_token,
+                         [route](const QList<BouclePorte::Demande> &lot) {
+                             for (const BouclePorte::Demande &demande : lot)
+                                 route->executer(demande);
+                         },
+                         // A listener that fails for good takes the door down with its endpoint file.
+                         [moi] {
+                             if (moi)
+                                 moi->arreter();
+                         });
+    if (guichet.id == 0) {
         qCWarning(lcPorte, "Porte de commande : écoute impossible.");
-        delete listener;
         return;
     }
-    m_listener = listener;
-    // A listener that fails for good takes the door down with its endpoint file.
-    connect(listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError e) {
-        if (e != QAbstractSocket::TemporaryError && e != QAbstractSocket::SocketResourceError)
-            arreter();
-    });
+    m_guichet = guichet.id;
+    m_compteurs = guichet;
+    m_port = port;
     publierEndpoint();
 }
 
 void PorteCommande::arreter()
 {
-    const bool ecoutait = m_listener != nullptr;
-    if (m_listener) {
-        m_listener->close();
-        m_listener->deleteLater();
-        m_listener = nullptr;
+    const bool ecoutait = m_guichet != 0;
+    if (m_guichet) {
+        BouclePorte::fermer(m_guichet);
+        m_guichet = 0;
     }
     if (m_endpointPublie) {
-        // A door started since may already have replaced the file: only ours is removed.
-        const auto present = PorteControle::lireEndpoint();
-        if (present && present->port == m_port && memeJeton(present->token, m_token))
-            QFile::remove(PorteControle::cheminEndpoint());
+        // A door started since may already have replaced the files: only ours are withdrawn.
+        EndpointsPorte::retirer(endpoint());
         m_endpointPublie = false;
     }
     if (ecoutait)
@@ -311,25 +160,37 @@ void PorteCommande::arreter()
 
 bool PorteCommande::ecoute() const
 {
-    return m_listener && m_listener->isListening();
+    return m_guichet != 0;
 }
 
 quint16 PorteCommande::port() const
 {
-    return ecoute() ? m_listener->serverPort() : 0;
+    return ecoute() ? m_port : 0;
+}
+
+EndpointPorte PorteCommande::endpoint() const
+{
+    return {.host = QStringLiteral("127.0.0.1"),
+            .pid = QCoreApplication::applicationPid(),
+            .port = m_port,
+            .token = m_token};
+}
+
+int PorteCommande::connexionsOuvertes() const
+{
+    return BouclePorte::connexionsOuvertes(m_compteurs);
+}
+
+qint64 PorteCommande::octetsRetenus() const
+{
+    return BouclePorte::octetsRetenus(m_compteurs);
 }
 
 void PorteCommande::publierEndpoint()
 {
-    if (!ecoute() || m_listener->serverPort() == 0)
+    if (!ecoute() || m_port == 0)
         return;
-    m_port = m_listener->serverPort();
-    DossierPrive::assurer(PorteControle::dossierSupport());
-    const EndpointPorte endpoint{.host = QStringLiteral("127.0.0.1"),
-                                 .pid = QCoreApplication::applicationPid(),
-                                 .port = m_port,
-                                 .token = m_token};
-    const auto ecrit = PorteControle::ecrireEndpoint(endpoint);
+    const auto ecrit = EndpointsPorte::publier(endpoint());
     if (!ecrit) {
         qCWarning(lcPorte).noquote()
             << QStringLiteral("Porte de commande : endpoint non publié (%1).").arg(ecrit.error());
@@ -337,23 +198,6 @@ void PorteCommande::publierEndpoint()
     }
     m_endpointPublie = true;
     emit endpointEcrit();
-}
-
-void PorteCommande::accepter(int fd)
-{
-    QPointer<QObject> gardien = m_gardien;
-    ExecuteurPorte *executeur = m_executeur;
-    const bool faible = m_faible;
-    Routeur routeur = [gardien, executeur, faible](const QString &action, const QString &json,
-                                                   ExecuteurPorte::Repondre repondre) {
-        const CommandeControle commande = CommandeControle::decoder(action, json);
-        if (!executeur || (faible && gardien.isNull())) {
-            repondre(ReponsePorte::echec(QStringLiteral("aucun exécuteur branché")));
-            return;
-        }
-        executeur->executer(commande, std::move(repondre));
-    };
-    new Connexion(fd, m_token, m_limites, std::move(routeur));
 }
 
 QString PorteCommande::nouveauToken()
@@ -408,26 +252,79 @@ bool PorteCommande::estComplete(QByteArrayView donnees)
     return donnees.size() - *fin >= longueur;
 }
 
+std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayView octets)
+{
+    // Read on the bytes, once, without a QString per line: the door thread reads every
+    // header. The names looked for are ASCII, so comparing them without regard to ASCII case
+    // is what lower-casing the text would do.
+    if (!octets.isValidUtf8())
+        return std::nullopt;
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        octets = octets.sliced(3);
+    const auto rogner = [](QByteArrayView v) {
+        while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
+            v = v.sliced(1);
+        while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
+            v.chop(1);
+        return v;
+    };
+    const auto memeNom = [](QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+
+    const qsizetype finPremiere = octets.indexOf("\r\n");
+    const QByteArrayView ligneRequete = finPremiere < 0 ? octets : octets.first(finPremiere);
+    QByteArrayView mots[2];
+    int nombre = 0;
+    for (qsizetype i = 0; i < ligneRequete.size() && nombre < 2;) {
+        const qsizetype espace = ligneRequete.indexOf(' ', i);
+        const qsizetype fin = espace < 0 ? ligneRequete.size() : espace;
+        if (fin > i)
+            mots[nombre++] = ligneRequete.sliced(i, fin - i);
+        i = fin + 1;
+    }
+    if (nombre < 2)
+        return std::nullopt;
+
+    Entete lu{.methode = QString::fromUtf8(mots[0]),
+              .chemin = QString::fromUtf8(mots[1]),
+              .token = std::nullopt,
+              .longueur = 0};
+    std::optional<QByteArrayView> autorisation;
+    std::optional<QByteArrayView> longueur;
+    // Every line takes part, the request line included, as valeurEntete reads them.
+    for (qsizetype i = 0; i < octets.size() && !(autorisation && longueur);) {
+        const qsizetype finLigne = octets.indexOf("\r\n", i);
+        const qsizetype fin = finLigne < 0 ? octets.size() : finLigne;
+        const QByteArrayView ligne = octets.sliced(i, fin - i);
+        i = fin + 2;
+        const qsizetype deuxPoints = ligne.indexOf(':');
+        if (deuxPoints < 0)
+            continue;
+        const QByteArrayView nom = rogner(ligne.first(deuxPoints));
+        const QByteArrayView valeur = rogner(ligne.sliced(deuxPoints + 1));
+        if (!autorisation && memeNom(nom, "authorization"))
+            autorisation = valeur;
+        else if (!longueur && memeNom(nom, "content-length"))
+            longueur = valeur;
+    }
+    if (autorisation && autorisation->size() >= 7 && memeNom(autorisation->first(7), "bearer "))
+        lu.token = QString::fromUtf8(rogner(autorisation->sliced(7)));
+    if (longueur)
+        lu.longueur = longueurDeclaree(QString::fromUtf8(*longueur));
+    return lu;
+}
+
 std::optional<PorteCommande::Requete> PorteCommande::analyser(QByteArrayView donnees)
 {
     const auto fin = finEntete(donnees);
     if (!fin)
         return std::nullopt;
-    const auto entete = utf8Strict(donnees.first(*fin));
+    const auto entete = analyserEntete(donnees.first(*fin));
     if (!entete)
         return std::nullopt;
-    const QString ligneRequete = entete->left(entete->indexOf(QStringLiteral("\r\n")));
-    const QStringList mots = ligneRequete.split(u' ', Qt::SkipEmptyParts);
-    if (mots.size() < 2)
-        return std::nullopt;
-
-    Requete requete{.methode = mots[0], .chemin = mots[1], .token = std::nullopt, .corps = {}};
-    if (const auto autorisation = valeurEntete(*entete, QStringLiteral("authorization"))) {
-        if (autorisation->toLower().startsWith(QStringLiteral("bearer ")))
-            requete.token = Pliage::rognerEspacesTabs(autorisation->mid(7));
-    }
-    requete.corps = donnees.sliced(*fin).toByteArray();
-    return requete;
+    return Requete{.methode = entete->methode,
+                   .chemin = entete->chemin,
+                   .token = entete->token,
+                   .corps = donnees.sliced(*fin).toByteArray()};
 }
 
 QByteArray PorteCommande::reponseHTTP(QByteArrayView statut, QByteArrayView corps)

@@ -1,31 +1,25 @@
 #pragma once
 
+#include "app/door/BouclePorte.h"
 #include "app/door/ExecuteurPorte.h"
+#include "app/door/LimitesPorte.h"
+#include "kit/door/EndpointPorte.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
-
-class QTcpServer;
-
-// How long a client may take: to send its whole request, and to take the reply.
-struct LimitesPorte {
-    std::chrono::milliseconds lecture{10'000};
-    std::chrono::milliseconds envoi{5'000};
-    qsizetype tailleMax = 1'048'576;
-
-    bool operator==(const LimitesPorte &) const = default;
-};
 
 // The control door: a loopback HTTP endpoint that takes exactly one POST /action per
 // connection, checks its bearer token, and hands the decoded verb to the executor. It is
 // not a general HTTP server: it reads Content-Length only and answers a fixed set of
-// replies. Everything runs on the owning thread's event loop.
+// replies. Sockets are served by the process's door thread (BouclePorte); this object,
+// its endpoint file and the executor live on the thread that made it, which receives only
+// complete, authenticated, decoded requests.
 class PorteCommande : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +47,13 @@ public:
     static bool memeJeton(const QString &a, const QString &b);
 
     // The request reader, exposed for its tests.
+    struct Entete {
+        QString methode;
+        QString chemin;
+        std::optional<QString> token;
+        qint64 longueur = 0; // Content-Length as the door reads it: 0 when absent or unreadable
+        bool operator==(const Entete &) const = default;
+    };
     struct Requete {
         QString methode;
         QString chemin;
@@ -67,23 +68,31 @@ public:
     // The header has ended and at least Content-Length bytes follow it.
     static bool estComplete(QByteArrayView donnees);
     static std::optional<Requete> analyser(QByteArrayView donnees);
+    // The header alone, up to and including its blank line: nothing when it is not UTF-8 or
+    // its request line has fewer than two words.
+    static std::optional<Entete> analyserEntete(QByteArrayView entete);
     // The exact bytes of a reply: status line, three headers, the body.
     static QByteArray reponseHTTP(QByteArrayView statut, QByteArrayView corps);
+
+    // What the door's connections hold right now.
+    int connexionsOuvertes() const;
+    qint64 octetsRetenus() const;
 
 signals:
     void endpointEcrit();
     void arretee();
 
 private:
-    void publierEndpoint();
-    void accepter(int fd);
+    struct Route;
 
-    QPointer<QObject> m_gardien; // set when the executor is a QObject
-    bool m_faible = false;       // the executor's life is watched through m_gardien
-    ExecuteurPorte *m_executeur = nullptr;
+    void publierEndpoint();
+    EndpointPorte endpoint() const;
+
+    std::shared_ptr<Route> m_route;
     LimitesPorte m_limites;
     QString m_token;
-    QTcpServer *m_listener = nullptr;
-    qint64 m_port = 0; // the port written in the endpoint file
+    quint64 m_guichet = 0; // the listener on the door thread, 0 when not listening
+    BouclePorte::Guichet m_compteurs;
+    quint16 m_port = 0;
     bool m_endpointPublie = false;
 };

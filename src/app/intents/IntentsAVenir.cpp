@@ -48,13 +48,8 @@ Resultat adeMissions(const QString &, const QString &)
     return std::nullopt;
 }
 
-// A refusal with its reason, and a batch approval rule: the approvals.
+// A refusal with its reason: the approvals.
 std::optional<std::pair<QString, QString>> refusMotive(const QString &)
-{
-    return std::nullopt;
-}
-
-std::optional<RegleApprobation> regleApprobation(const QString &)
 {
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 // One sentence that settles every waiting action at once: what it approves, and the words
@@ -27,4 +29,12 @@ struct RegleApprobation {
     QStringList sauf;
 
     bool operator==(const RegleApprobation &) const = default;
+
+    // Refuse everything.
+    static RegleApprobation rien();
+    // The rule a sentence states (« approuve tout sauf les suppressions »), or nothing when it
+    // states none. A sentence that negates (« ne valide pas le push ») states none.
+    static std::optional<RegleApprobation> analyser(const QString &texte);
+    // The significant words of a text, in order: stop words and one-letter pieces left out.
+    static QStringList motifs(const QString &texte);
 };

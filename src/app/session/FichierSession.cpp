@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,22 +57,52 @@ QString cheminDeCote(const QString &fichier, const QDateTime &quand)
            quand.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
-bool garderDeCote(const QString &fichier, const QString &deCote)
+std::optional<QString> garderDeCote(const QString &fichier, const QString &deCote)
 {
     const QByteArray source = QFile::encodeName(fichier);
-    const QByteArray cible = QFile::encodeName(deCote);
-    // A second name for the same bytes: nothing is copied and the original stays in place
-    // until the new session replaces it.
-    if (::link(source.constData(), cible.constData()) != 0) {
-        QFile ancien(fichier);
-        const bool copie = ancien.open(QIODevice::ReadOnly) &&
-                           ecrireAtomique(QFileInfo(deCote).absolutePath(), deCote, ancien.readAll());
-        // Moved aside as a last resort: the next write recreates the file anyway.
-        if (!copie && ::rename(source.constData(), cible.constData()) != 0)
-            return false;
+    QByteArray copie; // a private copy, when the file system gives no second name
+    std::optional<QString> garde;
+    for (int n = 1; n < 1000 && !garde; ++n) {
+        const QString nom = n == 1 ? deCote : deCote + u'-' + QString::number(n);
+        const QByteArray cible = QFile::encodeName(nom);
+        // A second name for the same bytes: nothing is copied, the original stays in place
+        // until the new session replaces it, and a name already taken is never replaced.
+        if (::link(source.constData(), cible.constData()) == 0) {
+            garde = nom;
+            break;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (copie.isEmpty()) {
+            QFile ancien(fichier);
+            const QString temporaire = deCote + QStringLiteral(".tmp");
+            if (!ancien.open(QIODevice::ReadOnly) ||
+                !ecrireAtomique(QFileInfo(deCote).absolutePath(), temporaire, ancien.readAll()))
+                return std::nullopt;
+            copie = QFile::encodeName(temporaire);
+        }
+        if (::renameat2(AT_FDCWD, copie.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) == 0) {
+            copie.clear();
+            garde = nom;
+        } else if (errno != EEXIST) {
+            break;
+        }
     }
-    ::chmod(cible.constData(), S_IRUSR | S_IWUSR);
-    return true;
+    if (!copie.isEmpty())
+        ::unlink(copie.constData());
+    if (garde)
+        ::chmod(QFile::encodeName(*garde).constData(), S_IRUSR | S_IWUSR);
+    return garde;
+}
+
+void nettoyerTemporaires(const QString &fichier)
+{
+    const QFileInfo info(fichier);
+    // Exactly what ecrireAtomique names its temporary files: the name, ".tmp-", six characters.
+    const QString motif = info.fileName() + QStringLiteral(".tmp-??????");
+    const QFileInfoList restes = QDir(info.absolutePath()).entryInfoList({motif}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &reste : restes)
+        QFile::remove(reste.absoluteFilePath());
 }
 
 } // namespace FichierSession

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // The session file on disk: replaced in one step and readable by its owner only, from the
 // first byte (the temporary file is created 0600, never widened then narrowed).
 namespace FichierSession {
@@ -18,7 +20,12 @@ bool ecrireAtomique(const QString &dossier, const QString &fichier, const QByteA
 // Where a file that did not read cleanly is kept before being replaced.
 QString cheminDeCote(const QString &fichier, const QDateTime &quand);
 
-// Keeps the current `fichier` under `deCote` (owner-only), without removing it.
-bool garderDeCote(const QString &fichier, const QString &deCote);
+// Keeps the current `fichier` under `deCote` (owner-only), without removing it. When that
+// name is taken (two copies in the same second), a suffix "-2", "-3"… is added: an earlier
+// copy is never replaced. The name used, or nothing when the copy failed.
+std::optional<QString> garderDeCote(const QString &fichier, const QString &deCote);
+
+// Removes the temporary files that a save killed before its rename left beside `fichier`.
+void nettoyerTemporaires(const QString &fichier);
 
 } // namespace FichierSession

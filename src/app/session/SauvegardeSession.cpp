@@ -69,6 +69,8 @@ QString SauvegardeSession::prendreDeCote()
 
 std::optional<SessionData> SauvegardeSession::restoreSession()
 {
+    // A save killed before its rename leaves its temporary file; nothing else owns it.
+    FichierSession::nettoyerTemporaires(fichier());
     QFile f(fichier());
     if (!f.exists())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "session/SessionCockpit.h"
 
+#include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
 
@@ -31,7 +32,8 @@ std::optional<SessionData> SessionCockpit::sessionSnapshot() const
     d.notes = app.notes();
     d.etiquettes = app.etiquettes();
     // Lists the file always holds, empty when nothing was ever saved in them.
-    for (auto *liste : {&d.missions, &d.jobs, &d.relais})
+    d.missions = app.missionStore().missions();
+    for (auto *liste : {&d.jobs, &d.relais})
         if (!*liste)
             *liste = QJsonArray{};
     QJsonArray scenes;
@@ -54,10 +56,11 @@ void SessionCockpit::appliquer(const SessionData &d)
     app.setHistory(std::move(lignes));
     app.setNotes(d.notes.value_or(QList<NoteItem>{}));
     app.setEtiquettes(d.etiquettes.value_or(QMap<QString, QString>{}));
+    app.missionStore().restaurer(d.missions.value_or(QList<Mission>{}));
     conserves = SessionData{};
+    conserves.inconnues = d.inconnues;
     conserves.genCards = d.genCards;
     conserves.nightLog = d.nightLog;
-    conserves.missions = d.missions;
     conserves.jobs = d.jobs;
     conserves.relais = d.relais;
     appliquerScenes(d);

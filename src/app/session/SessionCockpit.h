@@ -10,8 +10,9 @@ class AppState;
 
 // The session of the cockpit: what of the state is saved, and how a saved file is applied
 // back at start-up. Sections whose owning store is not part of this build yet (generated
-// cards, night log, missions, jobs, relays) are kept as read and written back unchanged, so
-// that no saved work is lost in between.
+// cards, night log, jobs, relays) are kept as read and written back unchanged, so
+// that no saved work is lost in between. Missions are read into and written from the
+// mission store.
 class SessionCockpit {
 public:
     SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier);

@@ -179,7 +179,7 @@ QByteArray SessionData::versJson() const
     if (nightLog)
         o.insert(QStringLiteral("nightLog"), *nightLog);
     if (missions)
-        o.insert(QStringLiteral("missions"), *missions);
+        o.insert(QStringLiteral("missions"), tableauDe(*missions));
     if (jobs)
         o.insert(QStringLiteral("jobs"), *jobs);
     if (relais)
@@ -189,6 +189,10 @@ QByteArray SessionData::versJson() const
     ChampsJson::ecrire(o, QStringLiteral("sceneActive"), sceneActive);
     if (chatsHermes)
         o.insert(QStringLiteral("chatsHermes"), tableauDe(*chatsHermes));
+    for (auto it = inconnues.begin(); it != inconnues.end(); ++it) {
+        if (!o.contains(it.key()))
+            o.insert(it.key(), it.value());
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -221,13 +225,25 @@ std::optional<SessionData> SessionData::lire(const QByteArray &octets, bool *pro
         d.nightLog = nuit.toObject();
     else if (!absent(nuit))
         net = false;
-    d.missions = objets(o.value(QStringLiteral("missions")), net);
+    const QDateTime lecture = QDateTime::currentDateTimeUtc();
+    d.missions = liste<Mission>(o.value(QStringLiteral("missions")), net,
+                                [&net, &lecture](const QJsonValue &e) { return Mission::depuisJson(e, lecture, &net); });
     d.jobs = objets(o.value(QStringLiteral("jobs")), net);
     d.relais = objets(o.value(QStringLiteral("relais")), net);
     d.scenes = objets(o.value(QStringLiteral("scenes")), net);
     d.sceneActive = texte(o.value(QStringLiteral("sceneActive")), net);
     d.chatsHermes =
         liste<ChatHermesDTO>(o.value(QStringLiteral("chatsHermes")), net, &ChatHermesDTO::depuisJson);
+    static const QStringList connues{
+        QStringLiteral("history"),  QStringLiteral("activeZoneId"), QStringLiteral("cardZone"),
+        QStringLiteral("notes"),    QStringLiteral("etiquettes"),   QStringLiteral("genCards"),
+        QStringLiteral("nightLog"), QStringLiteral("missions"),     QStringLiteral("jobs"),
+        QStringLiteral("relais"),   QStringLiteral("scenes"),       QStringLiteral("sceneActive"),
+        QStringLiteral("chatsHermes")};
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!connues.contains(it.key()))
+            d.inconnues.insert(it.key(), it.value());
+    }
     if (propre)
         *propre = net;
     return d;

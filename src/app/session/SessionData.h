@@ -1,5 +1,6 @@
 #pragma once
 
+#include "missions/Mission.h"
 #include "session/ChatHermesDTO.h"
 #include "shell/NoteItem.h"
 
@@ -15,9 +16,9 @@
 
 // What of the cockpit outlives one launch: the content of "session.json".
 //
-// Records owned by subsystems that read them back themselves (night log, missions, jobs,
-// relays, scenes, the MCP calls of a card) are carried as their JSON objects, untouched, so
-// a file always keeps them whole until their owner reads them.
+// Records owned by subsystems that read them back themselves (night log, jobs, relays,
+// scenes, the MCP calls of a card) are carried as their JSON objects, untouched, so a file
+// always keeps them whole until their owner reads them.
 struct SessionData {
     struct HistoryDTO {
         QString glyph{};
@@ -53,21 +54,26 @@ struct SessionData {
     std::optional<QMap<QString, QString>> etiquettes{}; // a name → the id of the window it names
     std::optional<QList<GenCardDTO>> genCards{};
     std::optional<QJsonObject> nightLog{};
-    std::optional<QJsonArray> missions{};
+    std::optional<QList<Mission>> missions{};
     std::optional<QJsonArray> jobs{};
     std::optional<QJsonArray> relais{};
     std::optional<QJsonArray> scenes{};
     std::optional<QString> sceneActive{};
     std::optional<QList<ChatHermesDTO>> chatsHermes{};
+    // Top-level keys this version does not know (a newer build's), written back as they
+    // came so that going back to an older build loses nothing.
+    QJsonObject inconnues{};
 
     bool operator==(const SessionData &) const = default;
 
-    // Compact JSON; "history" always, every other key only when it holds a value.
+    // Compact JSON; "history" always, every other key only when it holds a value, then the
+    // unknown keys as read.
     QByteArray versJson() const;
 
     // Nothing when the bytes are not JSON or their top level is not an object. Otherwise each
     // key stands on its own: a key of the wrong type counts as absent, and one bad element of
     // a list or map drops that element only. `propre` tells whether everything read cleanly
-    // (unknown keys are not a fault), so that the caller can keep the original aside.
+    // (unknown keys are not a fault: they are kept), so that the caller can keep the original
+    // aside.
     static std::optional<SessionData> lire(const QByteArray &octets, bool *propre = nullptr);
 };

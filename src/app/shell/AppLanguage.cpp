@@ -39,7 +39,7 @@ namespace Langue {
 
 AppLanguage current()
 {
-    const QVariant v = UserDefaults::ouvrir()->value(cleReglage);
+    const QVariant v = UserDefaults::valeur(cleReglage);
     const auto l = v.typeId() == QMetaType::QString ? appLanguageFromRaw(v.toString()) : std::nullopt;
     return l.value_or(AppLanguage::Auto);
 }

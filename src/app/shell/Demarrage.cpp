@@ -70,8 +70,10 @@ std::shared_ptr<void> prendreVerrou(const QString &dossierEtat, const QStringLis
     }
     const auto pid = std::get<InstanceLock::HeldByOther>(issue).pid;
     ecrireErreur(messageRefus(dossierEtat, pid));
+    // The holder may still be starting: its channel opens once its state is built.
     if (pid && vivant(*pid))
-        CanalInstance::transmettre(dossierEtat, liensRecus);
+        CanalInstance::transmettre(dossierEtat, liensRecus, std::chrono::seconds(10),
+                                   [pid] { return vivant(*pid); });
     std::_Exit(0);
 }
 

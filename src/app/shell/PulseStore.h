@@ -17,6 +17,8 @@ class PulseStore : public QObject
     Q_PROPERTY(QString orchestratorStatus READ orchestratorStatus WRITE setOrchestratorStatus NOTIFY orchestratorStatusChanged)
     Q_PROPERTY(int activeRequests READ activeRequests WRITE setActiveRequests NOTIFY activeRequestsChanged)
     Q_PROPERTY(QStringList dimmedCardIds READ dimmedCardIdsListe NOTIFY dimmedCardIdsChanged)
+    // How long the next change of the dimmed cards fades, in milliseconds; 0 for at once.
+    Q_PROPERTY(int dimmedAnimationMs READ dimmedAnimationMs NOTIFY dimmedCardIdsChanged)
     Q_PROPERTY(int brainCallsToday READ brainCallsToday NOTIFY brainUsageChanged)
 public:
     explicit PulseStore(QObject *parent = nullptr);
@@ -28,6 +30,8 @@ public:
     const QSet<QString> &dimmedCardIds() const { return m_dimmedCardIds; }
     void setDimmedCardIds(const QSet<QString> &ids);
     QStringList dimmedCardIdsListe() const;
+    int dimmedAnimationMs() const { return m_dimmedAnimationMs; }
+    void setDimmedAnimationMs(int ms) { m_dimmedAnimationMs = ms; }
     // Today's language-model totals, and per task (keyed by the task's raw name).
     const BrainTotals &brainUsageToday() const { return m_brainUsageToday; }
     const QMap<QString, BrainTotals> &brainUsageByTask() const { return m_brainUsageByTask; }
@@ -44,6 +48,7 @@ private:
     QString m_orchestratorStatus;
     int m_activeRequests = 0;
     QSet<QString> m_dimmedCardIds;
+    int m_dimmedAnimationMs = 0;
     BrainTotals m_brainUsageToday;
     QMap<QString, BrainTotals> m_brainUsageByTask;
 };

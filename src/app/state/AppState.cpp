@@ -5,10 +5,14 @@
 #include "brains/CerveauxCockpit.h"
 #include "brains/ModeleStatutsCerveaux.h"
 #include "brains/RateLimiter.h"
+#include "canvas/Choregraphe.h"
+#include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
 #include "memory/MemoireCrew.h"
+#include "missions/FileApprobations.h"
+#include "missions/MissionStore.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -68,6 +72,8 @@ AppState::AppState(Options options) : headless(options.headless)
     servicesTerminaux_ = std::make_unique<ServicesTerminauxEtat>(*this);
     terminaux_ = std::make_unique<TerminauxStore>();
     terminaux_->setServices(servicesTerminaux_.get());
+    missionStore_ = std::make_unique<MissionStore>();
+    approbations_ = std::make_unique<FileApprobations>();
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
@@ -75,6 +81,7 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
+    choregraphe_ = std::make_unique<Choregraphe>(*this);
     brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
                                            options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
     brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
@@ -90,6 +97,7 @@ AppState::AppState(Options options) : headless(options.headless)
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
+    choreograph(QStringLiteral("apply-layout"), false, true);
 
     // The last step of Escape: silence.
     cascade_->installer(
@@ -110,6 +118,7 @@ AppState::~AppState()
 {
     memoireCrew_.reset();
     terminaison_.reset();
+    choregraphe_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
     sceneDefocusTask.reset();
@@ -135,7 +144,8 @@ void AppState::installerObservateurs()
         QMetaObject::invokeMethod(
             this,
             [this] {
-                emit choreographDemande(QStringLiteral("tidy-clavier"), true, true);
+                choreograph(QStringLiteral("tidy-clavier"), true, true);
+                choregraphe_->reposLayoutJusqua = horloge_->maintenant().addMSecs(Choregraphe::reposMs);
                 showToast(L(QStringLiteral("✓ Rangé")));
             },
             Qt::QueuedConnection);
@@ -261,7 +271,10 @@ void AppState::log(AgentKind kind, const QString &glyph, const QString &text)
     const auto i = agentIndex(kind);
     if (!i)
         return;
+    const double hauteur = TaillesCartes::agentAutoSize(*this, kind).height();
     agentFeed_->appendLog(kind, LogLine{QUuid::createUuid(), glyph, text, horloge_->maintenant()}, logsMax);
+    if (TaillesCartes::agentAutoSize(*this, kind).height() != hauteur)
+        choreograph(QStringLiteral("agent-grow"));
 }
 
 void AppState::setStatus(AgentKind kind, AgentStatus status)
@@ -273,7 +286,7 @@ void AppState::setStatus(AgentKind kind, AgentStatus status)
     agentFeed_->setStatus(kind, status);
     choreographScene(kind, status);
     if (status != ancien)
-        emit choreographDemande(QStringLiteral("agent-status"), true, false);
+        choreograph(QStringLiteral("agent-status"));
 }
 
 void AppState::choreographScene(AgentKind kind, AgentStatus status)
@@ -298,7 +311,7 @@ void AppState::setScene(const CanvasScene &scene, const QString &raison)
     sceneDefocusTask.reset();
     scene_ = scene;
     emit sceneChanged();
-    emit choreographDemande(raison, true, false);
+    choreograph(raison);
 }
 
 void AppState::scheduleSceneDefocus(std::chrono::milliseconds apres)
@@ -367,6 +380,18 @@ bool AppState::cancelCurrent()
     if (const auto toast = CascadeEchap::toast(*etape))
         showToast(L(*toast));
     return true;
+}
+
+// ---- Layout ----
+
+void AppState::choreograph(const QString &reason, bool animated, bool full)
+{
+    choregraphe_->choreograph(reason, animated, full);
+}
+
+void AppState::demanderRangement(const QString &reason)
+{
+    choregraphe_->demanderRangement(reason);
 }
 
 // ---- Brains ----

@@ -25,12 +25,15 @@ class BrainRouter;
 class ModeleStatutsCerveaux;
 class RateLimiter;
 class CascadeEchap;
+class Choregraphe;
 class EntreeDemandes;
+class FileApprobations;
 class FenetresStore;
 class HudStore;
 class LayoutStore;
 class Memoire;
 class MemoireCrew;
+class MissionStore;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -41,7 +44,10 @@ class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
+Q_MOC_INCLUDE("missions/FileApprobations.h")
+Q_MOC_INCLUDE("missions/MissionStore.h")
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
+Q_MOC_INCLUDE("canvas/Choregraphe.h")
 Q_MOC_INCLUDE("scenes/LayoutStore.h")
 Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
@@ -57,10 +63,13 @@ class AppState : public QObject {
     Q_PROPERTY(LayoutStore *geo READ geoPtr CONSTANT)
     Q_PROPERTY(HudStore *hud READ hudPtr CONSTANT)
     Q_PROPERTY(FenetresStore *fenetres READ fenetresPtr CONSTANT)
+    Q_PROPERTY(Choregraphe *choregraphe READ choregraphePtr CONSTANT)
     Q_PROPERTY(AgentFeedStore *agentFeed READ agentFeedPtr CONSTANT)
     Q_PROPERTY(VoiceStore *voiceStore READ voiceStorePtr CONSTANT)
     Q_PROPERTY(PulseStore *pulse READ pulsePtr CONSTANT)
     Q_PROPERTY(TerminauxStore *terminaux READ terminauxPtr CONSTANT)
+    Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
+    Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
@@ -94,10 +103,15 @@ public:
     LayoutStore &geo() const { return *geo_; }
     HudStore &hud() const { return *hud_; }
     FenetresStore &fenetres() const { return *fenetres_; }
+    // The canvas layout: the pass, its requests, pins, births and the layout's memory.
+    Choregraphe &choregraphe() const { return *choregraphe_; }
     AgentFeedStore &agentFeed() const { return *agentFeed_; }
     VoiceStore &voiceStore() const { return *voiceStore_; }
     PulseStore &pulse() const { return *pulse_; }
     TerminauxStore &terminaux() const { return *terminaux_; }
+    MissionStore &missionStore() const { return *missionStore_; }
+    // The one queue of actions held for the user's approval; in memory only.
+    FileApprobations &approbations() const { return *approbations_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -137,6 +151,10 @@ public:
     void routeRealtimeVerdict(bool oui);
     void noteRealtimeError(const QString &message);
     bool cancelCurrent();
+
+    // The layout pass of the canvas, and a coalesced request for one.
+    void choreograph(const QString &reason, bool animated = true, bool full = false);
+    void demanderRangement(const QString &reason);
 
     // The canvas scene; any change cancels a pending return to the overview.
     const CanvasScene &scene() const { return scene_; }
@@ -193,17 +211,18 @@ signals:
     void sceneChanged();
     void notesChanged();
     void etiquettesChanged();
-    // A layout pass is wanted; the canvas carries it out.
-    void choreographDemande(const QString &raison, bool anime, bool complet);
 
 private:
     LayoutStore *geoPtr() const { return geo_.get(); }
     HudStore *hudPtr() const { return hud_.get(); }
     FenetresStore *fenetresPtr() const { return fenetres_.get(); }
+    Choregraphe *choregraphePtr() const { return choregraphe_.get(); }
     AgentFeedStore *agentFeedPtr() const { return agentFeed_.get(); }
     VoiceStore *voiceStorePtr() const { return voiceStore_.get(); }
     PulseStore *pulsePtr() const { return pulse_.get(); }
     TerminauxStore *terminauxPtr() const { return terminaux_.get(); }
+    MissionStore *missionStorePtr() const { return missionStore_.get(); }
+    FileApprobations *approbationsPtr() const { return approbations_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
@@ -224,6 +243,8 @@ private:
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
+    std::unique_ptr<MissionStore> missionStore_;
+    std::unique_ptr<FileApprobations> approbations_;
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;
@@ -231,6 +252,7 @@ private:
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
+    std::unique_ptr<Choregraphe> choregraphe_;
     std::unique_ptr<BrainRouter> brain_;
     std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;
     std::unique_ptr<AmeFichiers> ame_;

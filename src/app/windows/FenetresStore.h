@@ -2,6 +2,7 @@
 
 #include "canvas/KindNoeud.h"
 #include "canvas/NoeudCanvas.h"
+#include "scenes/AnimationLayout.h"
 #include "shell/AgentKind.h"
 #include "windows/FenetreAgent.h"
 #include "windows/FenetreDoc.h"
@@ -34,6 +35,8 @@ class FenetresStore : public QObject {
     Q_PROPERTY(bool selecteurPlanVisible READ selecteurPlanVisible WRITE setSelecteurPlanVisible NOTIFY
                    selecteurPlanVisibleChanged)
     Q_PROPERTY(QStringList idsOrdonnes READ idsOrdonnes NOTIFY ordreChanged)
+    // How the change being announced is to be shown (entering or leaving the stage).
+    Q_PROPERTY(QVariantMap animationTransition READ animationTransitionPourVue)
 public:
     explicit FenetresStore(QObject *parent = nullptr);
 
@@ -90,6 +93,24 @@ public:
     // automatic again; the chosen plan itself stays.
     void oublierLaVedetteDisparue(LayoutStore &geo);
 
+    // Changes made while one lives are shown with its animation.
+    AnimationLayout animationTransition() const { return m_transition; }
+    class Transition {
+    public:
+        Transition(FenetresStore &store, AnimationLayout animation)
+            : m_store(store), m_avant(store.m_transition)
+        {
+            store.m_transition = animation;
+        }
+        ~Transition() { m_store.m_transition = m_avant; }
+        Transition(const Transition &) = delete;
+        Transition &operator=(const Transition &) = delete;
+
+    private:
+        FenetresStore &m_store;
+        AnimationLayout m_avant;
+    };
+
 signals:
     void fenetresChanged();
     void docsChanged();
@@ -112,6 +133,7 @@ private:
     QString agrandieIdTexte() const { return m_agrandieId.value_or(QString()); }
     QString stageIdTexte() const { return m_stageId.value_or(QString()); }
     QString planTexte() const { return toRaw(m_plan); }
+    QVariantMap animationTransitionPourVue() const { return m_transition.pourVue(); }
 
     QList<FenetreAgent> m_fenetres;
     QList<FenetreDoc> m_docs;
@@ -125,4 +147,5 @@ private:
     PlanFenetres m_plan = PlanFenetres::Grille;
     bool m_planAuto = true;
     bool m_selecteurPlanVisible = false;
+    AnimationLayout m_transition;
 };

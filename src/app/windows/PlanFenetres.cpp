@@ -4,8 +4,7 @@
 
 namespace {
 
-struct LignePlan
-{
+struct LignePlan {
     PlanFenetres plan;
     const char *raw;
     const char *libelle;
@@ -15,12 +14,16 @@ constexpr LignePlan plans[] = {
     {PlanFenetres::Grille, "grille", "En grille", "des quadrants réguliers"},
     {PlanFenetres::Colonnes, "colonnes", "En colonnes", "côte à côte, pleine hauteur"},
     {PlanFenetres::Scene, "scene", "Sur scène", "une grande, les autres dessous"},
-    {PlanFenetres::PreviewAgents, "previewAgents", "Aperçu + agents", "le navigateur en grand, les agents à côté"},
+    {PlanFenetres::PreviewAgents, "previewAgents", "Aperçu + agents",
+     "le navigateur en grand, les agents à côté"},
 };
 
 } // namespace
 
-QString toRaw(PlanFenetres plan) { return QString::fromLatin1(plans[int(plan)].raw); }
+QString toRaw(PlanFenetres plan)
+{
+    return QString::fromLatin1(plans[int(plan)].raw);
+}
 
 std::optional<PlanFenetres> planFenetresFromRaw(const QString &raw)
 {
@@ -30,6 +33,12 @@ std::optional<PlanFenetres> planFenetresFromRaw(const QString &raw)
     return std::nullopt;
 }
 
-QString PlansFenetres::libelle(PlanFenetres plan) { return L(QString::fromUtf8(plans[int(plan)].libelle)); }
+QString PlansFenetres::libelle(PlanFenetres plan)
+{
+    return L(QString::fromUtf8(plans[int(plan)].libelle));
+}
 
-QString PlansFenetres::detail(PlanFenetres plan) { return L(QString::fromUtf8(plans[int(plan)].detail)); }
+QString PlansFenetres::detail(PlanFenetres plan)
+{
+    return L(QString::fromUtf8(plans[int(plan)].detail));
+}

@@ -6,6 +6,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <limits>
+#include <signal.h>
+
 namespace PorteControle {
 
 QString dossierSupport()
@@ -27,6 +31,21 @@ std::optional<EndpointPorte> lireEndpoint()
     if (QFileInfo(fichier).isDir() || !fichier.open(QIODevice::ReadOnly))
         return std::nullopt;
     return EndpointPorte::depuisJSON(fichier.readAll());
+}
+
+std::optional<EndpointPorte> lireEndpointVivant()
+{
+    auto endpoint = lireEndpoint();
+    if (endpoint && !processusVivant(endpoint->pid))
+        return std::nullopt;
+    return endpoint;
+}
+
+bool processusVivant(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 std::expected<void, QString> ecrireFichierPrive(const QString &chemin, const QByteArray &contenu)

@@ -20,6 +20,11 @@ QString cheminEndpoint();
 // Nothing when the file is missing, unreadable or not a complete endpoint record. A file
 // left by an application that ended badly is returned as if current.
 std::optional<EndpointPorte> lireEndpoint();
+// The same, and nothing when the process it names is not running: its port may belong to
+// anybody now, and the token must not go there. What the companions read.
+std::optional<EndpointPorte> lireEndpointVivant();
+// A process with this id exists (possibly another user's).
+bool processusVivant(qint64 pid);
 
 // Replaces a file atomically (a temporary file in the same folder, then a rename),
 // creating missing parent folders; the file is readable and writable by its owner only,

@@ -138,4 +138,17 @@ QByteArray ligne(const QJsonObject &message)
     return EcrivainJSON::ecrire(message).value_or(QByteArrayLiteral("{}"));
 }
 
+QByteArray ligne(const QJsonObject &message, QByteArrayView idBrut)
+{
+    QJsonObject sansId = message;
+    sansId.remove(QStringLiteral("id"));
+    QByteArray texte = ligne(sansId);
+    // Keys are sorted and "id" comes just before "jsonrpc"; quotes inside strings are
+    // escaped, so the first unescaped "jsonrpc": is the top-level member.
+    const qsizetype ici = texte.indexOf(R"("jsonrpc":)");
+    if (ici < 0)
+        return ligne(message);
+    return texte.insert(ici, R"("id":)" + idBrut.toByteArray() + ',');
+}
+
 } // namespace PorteMCP

@@ -56,5 +56,8 @@ QJsonObject corpsAppel(const QString &nomOutil, const QJsonObject &arguments, co
 // One message as one line of compact JSON, keys sorted, "/" not escaped, no line end;
 // "{}" when it cannot be written.
 QByteArray ligne(const QJsonObject &message);
+// The same, with its "id" written exactly as `idBrut` (the request's own bytes), so that an
+// id of any size or form comes back as it was sent.
+QByteArray ligne(const QJsonObject &message, QByteArrayView idBrut);
 
 } // namespace PorteMCP

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+struct MondeVoix;
+struct TonVoix;
+
 // What a realtime voice session is given: its instruction and the tools it may call.
 struct ContratVoix {
     QString instructions;
@@ -15,4 +18,23 @@ struct ContratVoix {
 
     // One JSON object per tool, in order: what the session configuration puts under "tools".
     QJsonArray outilsJSON() const;
+
+    // --- The cockpit's second-generation contract.
+
+    // The ten tools, in order.
+    static const QList<OutilVoix> &outilsHarluneV2();
+    // The voice stays silent unless clearly instructed: the microphone hears everything.
+    static QString regleMicroOuvert();
+    // Holding the key is addressing the voice: every turn is an instruction.
+    static QString reglePressionTouche();
+
+    static QString instructionsHarluneV2(const MondeVoix &monde, const TonVoix &ton, bool micOuvert);
+    static ContratVoix harluneV2(const MondeVoix &monde, const TonVoix &ton, bool micOuvert);
+    // The instructions for an empty board: the head of every conversation instruction.
+    static QString prefixeStableHarlune(const TonVoix &ton, bool micOuvert);
+    // ... with the sober tone and the push-to-talk rule.
+    static QString prefixeStableHarlune();
+    // The stable prefix, then the board at the end.
+    static QString instructionsConversation(const MondeVoix &monde, const TonVoix &ton, bool micOuvert);
+    static ContratVoix harluneConversation(const MondeVoix &monde, const TonVoix &ton, bool micOuvert);
 };

@@ -1,33 +1,132 @@
 #include "app/door/ClientPorte.h"
+#include "app/door/EndpointsPorte.h"
 #include "kit/door/PorteControle.h"
 #include "support/Attente.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A cockpit of the build, off screen, on a state directory of its own.
+class Cockpit {
+public:
+    Cockpit()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WX_SUPPORT_DIR"), m_etat.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_processus.setProcessEnvironment(env);
+        m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processus.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+    }
+    ~Cockpit() { arreter(); }
+
+    qint64 pid() const { return m_pid; }
+    QProcess &processus() { return m_processus; }
+
+    // Its door is open once the shared endpoint file names it.
+    bool ouvert()
+    {
+        if (!m_processus.waitForStarted())
+            return false;
+        m_pid = m_processus.processId();
+        return wxtest::attendre([this] {
+            const auto e = PorteControle::lireEndpoint();
+            return e && e->pid == m_pid;
+        }, 20000);
+    }
+
+    bool arreter()
+    {
+        if (m_processus.state() == QProcess::NotRunning)
+            return true;
+        m_processus.terminate();
+        return m_processus.waitForFinished(20000);
+    }
+
+    // Peak resident memory so far, in KiB.
+    qint64 memoireCrete() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &ligne : status.readAll().split('\n'))
+            if (ligne.startsWith("VmHWM:"))
+                return ligne.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return -1;
+    }
+
+private:
+    QTemporaryDir m_etat;
+    QProcess m_processus;
+    qint64 m_pid = 0;
+};
+
+struct Sortie {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Sortie harlunectl(const QStringList &arguments)
+{
+    QProcess ctl;
+    ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
+    wxtest::attendre([&] { return ctl.state() == QProcess::NotRunning; }, 20000);
+    return {ctl.exitStatus() == QProcess::NormalExit ? ctl.exitCode() : -1, ctl.readAllStandardOutput(),
+            ctl.readAllStandardError()};
+}
+
+int connecter(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(port);
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool toutEnvoyer(int fd, const QByteArray &octets)
+{
+    qsizetype fait = 0;
+    while (fait < octets.size()) {
+        const ssize_t n = ::send(fd, octets.constData() + fait, size_t(octets.size() - fait), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        fait += n;
+    }
+    return true;
+}
+
+} // namespace
+
 // The real cockpit opens its door once its window is up: the endpoint file appears, the
 // door answers the companions and refuses strangers, and the file goes when the cockpit ends.
 TEST(CockpitPorte, TheRunningCockpitAnswersAtItsDoor)
 {
-    QTemporaryDir etat;
-    ASSERT_TRUE(etat.isValid());
     QFile::remove(PorteControle::cheminEndpoint());
-
-    QProcess cockpit;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    cockpit.setProcessEnvironment(env);
-    cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-    ASSERT_TRUE(cockpit.waitForStarted());
-    ASSERT_TRUE(wxtest::attendre([] { return PorteControle::lireEndpoint().has_value(); }, 20000));
+    Cockpit cockpit;
+    ASSERT_TRUE(cockpit.ouvert());
     const EndpointPorte porte = *PorteControle::lireEndpoint();
     EXPECT_EQ(porte.host, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(porte.pid, cockpit.processId());
     const auto port = static_cast<quint16>(porte.port);
     const QByteArray jeton = porte.token.toUtf8();
 
@@ -37,19 +136,14 @@ TEST(CockpitPorte, TheRunningCockpitAnswersAtItsDoor)
     EXPECT_EQ(statut(echanger(port, {requete(jeton, R"({"texte":"x"})")})), "HTTP/1.1 400 Bad Request");
 
     // harlunectl finds the door through the endpoint file and gets the cockpit's answer.
-    QProcess ctl;
-    ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")),
-              {QStringLiteral("commande"), QStringLiteral("range le plateau")});
-    ASSERT_TRUE(wxtest::attendre([&] { return ctl.state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().constData();
-    EXPECT_FALSE(ctl.readAllStandardOutput().trimmed().isEmpty());
+    const Sortie commande = harlunectl({QStringLiteral("commande"), QStringLiteral("range le plateau")});
+    EXPECT_EQ(commande.code, 0) << commande.err.constData();
+    EXPECT_FALSE(commande.out.trimmed().isEmpty());
 
     // The state answer of the real cockpit, through both companions.
-    QProcess etatCtl;
-    etatCtl.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")});
-    ASSERT_TRUE(wxtest::attendre([&] { return etatCtl.state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(etatCtl.exitCode(), 0) << etatCtl.readAllStandardError().constData();
-    EXPECT_FALSE(etatCtl.readAllStandardOutput().trimmed().isEmpty());
+    const Sortie etat = harlunectl({QStringLiteral("etat")});
+    EXPECT_EQ(etat.code, 0) << etat.err.constData();
+    EXPECT_FALSE(etat.out.trimmed().isEmpty());
 
     QProcess mcp;
     mcp.start(wxtest::builtProgram(QStringLiteral("harlune-mcp")), {});
@@ -72,8 +166,75 @@ TEST(CockpitPorte, TheRunningCockpitAnswersAtItsDoor)
     EXPECT_TRUE(appel.contains(R"("result")")) << appel.constData();
     EXPECT_FALSE(appel.contains(R"("isError":true)")) << appel.constData();
 
-    cockpit.terminate();
-    ASSERT_TRUE(cockpit.waitForFinished(20000));
-    EXPECT_EQ(cockpit.exitCode(), 0);
+    ASSERT_TRUE(cockpit.arreter());
+    EXPECT_EQ(cockpit.processus().exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(PorteControle::cheminEndpoint()));
+    EXPECT_FALSE(QFile::exists(EndpointsPorte::cheminPropre(cockpit.pid())));
+}
+
+// Without the token, 300 clients holding unterminated headers, then pushing them past the
+// header bound, used to add 300 MB to the cockpit: its memory now stays within a small
+// bound and a normal client is served while they hold.
+TEST(CockpitPorte, HeldHeadersCostLittleAndNormalClientsAreStillServed)
+{
+    Cockpit cockpit;
+    ASSERT_TRUE(cockpit.ouvert());
+    const auto port = static_cast<quint16>(PorteControle::lireEndpoint()->port);
+    ASSERT_EQ(harlunectl({QStringLiteral("etat")}).code, 0);
+    const qint64 avant = cockpit.memoireCrete();
+    ASSERT_GT(avant, 0);
+
+    QByteArray entete = "POST /action HTTP/1.1\r\n";
+    while (entete.size() < 60 * 1024)
+        entete += "X-Bourre: " + QByteArray(1000, 'a') + "\r\n";
+    std::vector<int> tenants;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = connecter(port);
+        ASSERT_GE(fd, 0);
+        tenants.push_back(fd);
+        ASSERT_TRUE(toutEnvoyer(fd, entete));
+    }
+    const Sortie servi = harlunectl({QStringLiteral("etat")});
+    EXPECT_EQ(servi.code, 0) << servi.err.constData();
+
+    // Past the header bound: each is refused, which shows the door has read its bytes.
+    const QByteArray encore = "X-Bourre: " + QByteArray(8 * 1024, 'a') + "\r\n";
+    for (const int fd : tenants)
+        toutEnvoyer(fd, encore);
+    int refuses = 0;
+    for (const int fd : tenants) {
+        pollfd p{fd, POLLIN, 0};
+        char tampon[256] = {};
+        if (::poll(&p, 1, 20000) > 0 && ::recv(fd, tampon, sizeof tampon, 0) > 0 &&
+            QByteArray(tampon).startsWith("HTTP/1.1 400 Bad Request"))
+            ++refuses;
+        ::close(fd);
+    }
+    EXPECT_EQ(refuses, 300);
+    // 300 × 1 MB held used to be; now at most the header bound each, about 19 MiB.
+    EXPECT_LT(cockpit.memoireCrete() - avant, 48 * 1024) << "KiB";
+    EXPECT_EQ(harlunectl({QStringLiteral("etat")}).code, 0);
+}
+
+// Two cockpits side by side, as the README shows: the second takes the shared endpoint
+// file; when it stops, the file goes back to the first, which the companions reach again.
+TEST(CockpitPorte, AStoppingCockpitHandsTheEndpointBackToTheOtherOne)
+{
+    QFile::remove(PorteControle::cheminEndpoint());
+    Cockpit premier;
+    ASSERT_TRUE(premier.ouvert());
+    {
+        Cockpit second;
+        ASSERT_TRUE(second.ouvert());
+        EXPECT_TRUE(QFile::exists(EndpointsPorte::cheminPropre(premier.pid())));
+        ASSERT_TRUE(second.arreter());
+    }
+    const auto endpoint = PorteControle::lireEndpoint();
+    ASSERT_TRUE(endpoint.has_value());
+    EXPECT_EQ(endpoint->pid, premier.pid());
+    const Sortie etat = harlunectl({QStringLiteral("etat")});
+    EXPECT_EQ(etat.code, 0) << etat.err.constData();
+
+    ASSERT_TRUE(premier.arreter());
     EXPECT_FALSE(QFile::exists(PorteControle::cheminEndpoint()));
 }

@@ -2,14 +2,17 @@
 
 #include "ClientPorte.h"
 
+#include "app/door/EndpointsPorte.h"
 #include "kit/door/PorteControle.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <filesystem>
 
@@ -351,5 +354,220 @@ TEST(PorteCommandeLecture, KnowsWhenARequestIsComplete)
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.octets.toStdString());
         EXPECT_EQ(PorteCommande::estComplete(c.octets), c.complete);
+    }
+}
+
+// A client without the token used to hold the GUI thread with a huge header sent line by
+// line, then a body trickled byte by byte. The door now reads on its own thread: the long
+// header is refused at its bound, a trickle within the bounds is cut at its deadline from
+// accept, and others are served meanwhile.
+TEST(PorteCommandeSeule, ATricklingClientDelaysNobodyAndIsCutAtItsDeadline)
+{
+    using namespace std::chrono_literals;
+    ExecuteurFactice executeur;
+    const LimitesPorte limites{.lecture = 3000ms};
+    PorteCommande porte(&executeur, limites);
+    porte.demarrer();
+
+    QByteArray lignes = "POST /action HTTP/1.1\r\n";
+    for (int i = 0; i < 75'000; ++i)
+        lignes += "X: y\r\n";
+    Goutteur entete(porte.port(), lignes, "b", 1ms);
+    Goutteur lent(porte.port(), "POST /action HTTP/1.1\r\nX-Lent: ", "a", 1ms);
+    ASSERT_TRUE(entete.connecte() && lent.connecte());
+
+    ASSERT_TRUE(attendre([&] { return entete.ferme(); }, 10000));
+    EXPECT_EQ(statut(entete.recu()), "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(objetJSON(entete.recu()), (QJsonObject{{"ok", false}, {"error", "requête illisible"}}));
+
+    const QByteArray reponse = echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")});
+    EXPECT_EQ(statut(reponse), "HTTP/1.1 200 OK");
+    EXPECT_FALSE(lent.ferme()) << "served while the trickle goes on";
+
+    ASSERT_TRUE(attendre([&] { return lent.ferme(); }, 15000));
+    EXPECT_TRUE(lent.recu().isEmpty());
+    EXPECT_GE(lent.duree(), limites.lecture);
+    EXPECT_EQ(executeur.recus.size(), 1);
+}
+
+// Route and token are judged when the header ends: a client that announces a body and
+// never sends it gets its refusal at once, and none of its body is kept.
+TEST_F(PorteCommandeTest, RefusesARouteOrTokenAsSoonAsTheHeaderEnds)
+{
+    using namespace std::chrono_literals;
+    struct Cas {
+        const char *nom;
+        QByteArray entete;
+        QByteArray statut;
+    };
+    const QList<Cas> cas{
+        {"no token", "POST /action HTTP/1.1\r\nContent-Length: 100000\r\n\r\n", "HTTP/1.1 401 Unauthorized"},
+        {"wrong token", "POST /action HTTP/1.1\r\nAuthorization: Bearer faux\r\nContent-Length: 100000\r\n\r\n",
+         "HTTP/1.1 401 Unauthorized"},
+        {"wrong route", "POST /etat HTTP/1.1\r\nAuthorization: Bearer " + jeton + "\r\nContent-Length: 100000\r\n\r\n",
+         "HTTP/1.1 404 Not Found"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Goutteur client(porte->port(), c.entete, QByteArray(512, 'x'), 5ms);
+        ASSERT_TRUE(attendre([&] { return client.ferme(); }));
+        EXPECT_EQ(statut(client.recu()), c.statut);
+        EXPECT_EQ(porte->octetsRetenus(), 0);
+    }
+    EXPECT_TRUE(executeur.recus.isEmpty());
+}
+
+namespace {
+
+// `n` clients that begin a request and say no more, each holding a place of the door.
+std::vector<std::unique_ptr<Goutteur>> occuper(PorteCommande &porte, int n)
+{
+    std::vector<std::unique_ptr<Goutteur>> tenants;
+    for (int i = 0; i < n; ++i)
+        tenants.push_back(std::make_unique<Goutteur>(porte.port(), "POST /action HTTP/1.1\r\n", QByteArray(),
+                                                     std::chrono::milliseconds(10)));
+    attendre([&] { return porte.connexionsOuvertes() == n; });
+    return tenants;
+}
+
+} // namespace
+
+// Past its number of connections still sending, once they have been there a while, the
+// door answers a newcomer that sends nothing 503 at once and closes, rather than letting idle
+// clients fill the descriptor table; a freed place serves again.
+TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
+{
+    using namespace std::chrono_literals;
+    ExecuteurFactice executeur;
+    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 0ms});
+    porte.demarrer();
+    auto tenants = occuper(porte, 3);
+    ASSERT_EQ(porte.connexionsOuvertes(), 3);
+
+    Goutteur refuse(porte.port(), QByteArray(), QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return refuse.ferme(); }));
+    EXPECT_EQ(statut(refuse.recu()), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(objetJSON(refuse.recu()), (QJsonObject{{"ok", false}, {"error", "porte saturée"}}));
+    EXPECT_EQ(porte.connexionsOuvertes(), 3);
+
+    tenants.pop_back();
+    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 2; }));
+    EXPECT_EQ(statut(echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")})),
+              "HTTP/1.1 200 OK");
+    EXPECT_EQ(executeur.recus.size(), 1);
+}
+
+// A door full of connections that have just arrived is in a burst: a newcomer waits in
+// the kernel's queue instead of being turned away, and is served.
+TEST(PorteCommandeSeule, ABurstWaitsRatherThanBeingTurnedAway)
+{
+    using namespace std::chrono_literals;
+    ExecuteurFactice executeur;
+    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 60s});
+    porte.demarrer();
+    auto tenants = occuper(porte, 3);
+    ASSERT_EQ(porte.connexionsOuvertes(), 3);
+    Goutteur patient(porte.port(), requete(porte.token().toUtf8(), R"({"action":"etat"})"), QByteArray(), 10ms);
+    // Still queued while the three hold their places; served as soon as one leaves.
+    EXPECT_FALSE(attendre([&] { return patient.ferme(); }, 300));
+    tenants.pop_back();
+    ASSERT_TRUE(attendre([&] { return patient.ferme(); }));
+    EXPECT_EQ(statut(patient.recu()), "HTTP/1.1 200 OK");
+}
+
+// What clients hold unanswered is bounded for the whole door: past the bound a client is
+// turned away, and a small request still fits.
+TEST(PorteCommandeSeule, BufferedBytesStayWithinTheDoorsBound)
+{
+    using namespace std::chrono_literals;
+    ExecuteurFactice executeur;
+    const LimitesPorte limites{.octetsMax = 256 * 1024};
+    PorteCommande porte(&executeur, limites);
+    porte.demarrer();
+    QByteArray entete = "POST /action HTTP/1.1\r\n";
+    for (int i = 0; i < 120; ++i)
+        entete += "X-Bourre: " + QByteArray(400, 'a') + "\r\n";
+    std::vector<std::unique_ptr<Goutteur>> tenants;
+    for (int i = 0; i < 10; ++i)
+        tenants.push_back(std::make_unique<Goutteur>(porte.port(), entete, QByteArray(), 10ms));
+    // Each holder either holds its header or was turned away.
+    int refuses = 0;
+    ASSERT_TRUE(attendre([&] {
+        refuses = 0;
+        for (const auto &t : tenants)
+            refuses += t->ferme() ? 1 : 0;
+        return porte.octetsRetenus() == (10 - refuses) * qint64(entete.size());
+    }));
+    EXPECT_LE(porte.octetsRetenus(), limites.octetsMax);
+    EXPECT_GE(refuses, 5);
+    for (const auto &t : tenants) {
+        if (t->ferme()) {
+            EXPECT_EQ(statut(t->recu()), "HTTP/1.1 503 Service Unavailable");
+        }
+    }
+    EXPECT_EQ(statut(echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")})),
+              "HTTP/1.1 200 OK");
+}
+
+// Other cockpits keep their own endpoint beside the shared one: a door that stops hands
+// the shared file to the newest cockpit still running, clearing those that died.
+TEST(PorteCommandeSeule, AStoppingDoorHandsTheSharedFileToTheNewestLiveCockpit)
+{
+    QDir(EndpointsPorte::dossier()).removeRecursively();
+    QProcess mort;
+    mort.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(mort.waitForStarted());
+    const qint64 pidMort = mort.processId();
+    ASSERT_TRUE(mort.waitForFinished());
+
+    const EndpointPorte ancien{"127.0.0.1", ::getppid(), 1001, "ancien"};
+    const EndpointPorte recent{"127.0.0.1", 1, 1002, "recent"};
+    const EndpointPorte disparu{"127.0.0.1", pidMort, 1003, "disparu"};
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    const QList<std::pair<EndpointPorte, QDateTime>> autres{
+        {ancien, maintenant.addSecs(-60)}, {recent, maintenant.addSecs(-30)}, {disparu, maintenant.addSecs(-10)}};
+    for (const auto &[e, quand] : autres) {
+        ASSERT_TRUE(EndpointsPorte::publier(e).has_value());
+        QFile f(EndpointsPorte::cheminPropre(e.pid));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(quand, QFileDevice::FileModificationTime));
+    }
+
+    ExecuteurFactice executeur;
+    PorteCommande porte(&executeur);
+    porte.demarrer();
+    EXPECT_EQ(PorteControle::lireEndpoint()->token, porte.token());
+    porte.arreter();
+    EXPECT_EQ(PorteControle::lireEndpoint(), recent);
+    EXPECT_FALSE(QFile::exists(EndpointsPorte::cheminPropre(QCoreApplication::applicationPid())));
+    EXPECT_FALSE(QFile::exists(EndpointsPorte::cheminPropre(pidMort)));
+    EXPECT_TRUE(QFile::exists(EndpointsPorte::cheminPropre(ancien.pid)));
+}
+
+TEST(PorteCommandeLecture, ReadsAHeaderOnce)
+{
+    using E = PorteCommande::Entete;
+    struct Cas {
+        QByteArray entete;
+        std::optional<E> lu;
+    };
+    const QList<Cas> cas{
+        {"POST /action HTTP/1.1\r\nAuthorization: Bearer abc\r\nContent-Length: 17\r\n\r\n",
+         E{"POST", "/action", QStringLiteral("abc"), 17}},
+        {"  POST   /a?b  HTTP/1.1\r\naUtHoRiZaTiOn:\t BEARER  x y \t\r\ncontent-LENGTH : -4\r\n\r\n",
+         E{"POST", "/a?b", QStringLiteral("x y"), -4}},
+        // Only the first of two; "bearer" must be followed by one space, not a tab.
+        {"POST /action\r\nAuthorization: Bearer un\r\nAuthorization: Bearer deux\r\n\r\n",
+         E{"POST", "/action", QStringLiteral("un"), 0}},
+        {"POST /action\r\nAuthorization: Bearer\tun\r\nContent-Length: 3x\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
+        {"POST /action\r\nAuthorization: Basic un\r\n\r\n", E{"POST", "/action", std::nullopt, 0}},
+        {"\xEF\xBB\xBFPOST /\xC3\xA9t\xC3\xA9\r\n\r\n", E{"POST", QStringLiteral("/été"), std::nullopt, 0}},
+        {"POST\r\n\r\n", std::nullopt},
+        {"\r\nPOST /action\r\n\r\n", std::nullopt},
+        {"POST /action\r\nX: \xff\r\n\r\n", std::nullopt},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.entete.toStdString());
+        EXPECT_EQ(PorteCommande::analyserEntete(c.entete), c.lu);
     }
 }

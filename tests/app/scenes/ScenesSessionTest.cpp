@@ -141,7 +141,7 @@ TEST_F(ScenesSession, AFeaturedWindowThatWentAwayTurnsTheActiveScenesPlanAutomat
     f.setPlan(PlanFenetres::Colonnes);
     f.setVedetteId(QStringLiteral("term.7"));
 
-    f.oublierLaVedetteDisparue(app.geo());
+    app.choreograph(QStringLiteral("terminal-fermer"));
     EXPECT_EQ(f.vedetteId(), std::nullopt);
     EXPECT_TRUE(f.planAuto());
     EXPECT_EQ(f.plan(), PlanFenetres::Colonnes) << "the chosen plan is kept";

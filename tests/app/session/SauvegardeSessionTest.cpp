@@ -181,6 +181,48 @@ TEST_F(SauvegardeSessionTest, CleanFileIsReplacedWithoutCopy)
     EXPECT_TRUE(deCote(dossier()).isEmpty());
 }
 
+// A save killed between its write and its rename leaves a temporary file: the next start
+// clears those, and only those.
+TEST_F(SauvegardeSessionTest, TheNextStartClearsWhatKilledSavesLeft)
+{
+    QDir().mkpath(dossier());
+    poser(fichier(), avecLigne(QStringLiteral("ancien")).versJson());
+    const QStringList restes{QStringLiteral("session.json.tmp-a1B2c3"), QStringLiteral("session.json.tmp-XXXXXX")};
+    const QStringList autres{QStringLiteral("session.json.tmp-court"), QStringLiteral("autre.json.tmp-a1B2c3"),
+                             QStringLiteral("session.json.illisible-20261216-210503")};
+    for (const QString &nom : restes + autres)
+        poser(dossier() + u'/' + nom, "{");
+    EXPECT_EQ(sauvegarde()->restoreSession(), avecLigne(QStringLiteral("ancien")));
+    QStringList attendu = autres;
+    attendu << QStringLiteral("session.json");
+    attendu.sort();
+    EXPECT_EQ(QDir(dossier()).entryList(QDir::Files, QDir::Name), attendu);
+}
+
+// Two unreadable originals set aside within the same second both survive.
+TEST(FichierSession, ACopySetAsideNeverReplacesAnEarlierOne)
+{
+    QTemporaryDir racine;
+    const QString fichier = racine.path() + QStringLiteral("/session.json");
+    const QString deCote =
+        FichierSession::cheminDeCote(fichier, QDateTime(QDate(2026, 12, 16), QTime(21, 5, 3), Qt::UTC));
+    EXPECT_EQ(deCote, fichier + QStringLiteral(".illisible-20261216-210503"));
+    QStringList gardes;
+    for (const QByteArray &octets : {QByteArray("premier"), QByteArray("second"), QByteArray("troisième")}) {
+        poser(fichier, octets);
+        const auto garde = FichierSession::garderDeCote(fichier, deCote);
+        ASSERT_TRUE(garde.has_value());
+        gardes << *garde;
+        // The original stays in place until the new session replaces it.
+        ASSERT_TRUE(QFile::remove(fichier));
+    }
+    EXPECT_EQ(gardes, (QStringList{deCote, deCote + QStringLiteral("-2"), deCote + QStringLiteral("-3")}));
+    EXPECT_EQ(contenu(gardes[0]), "premier");
+    EXPECT_EQ(contenu(gardes[1]), "second");
+    EXPECT_EQ(contenu(gardes[2]), "troisième");
+    EXPECT_EQ(droits(gardes[2]), mode_t(0600));
+}
+
 TEST(FichierSession, FailedWriteLeavesThePreviousFile)
 {
     QTemporaryDir racine;

@@ -1,5 +1,6 @@
 #include "app/state/EtatDeTest.h"
 
+#include "missions/MissionStore.h"
 #include "session/SessionCockpit.h"
 #include "support/TestSupport.h"
 
@@ -86,13 +87,16 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
     EXPECT_EQ(garde.readAll(), original);
 
     // Sections whose stores are not built here are written back as they were read; the scenes
-    // come back from the layout store.
-    EXPECT_EQ(o.value(QStringLiteral("missions")).toArray().size(), 1);
+    // come back from the layout store, the missions from the mission store.
+    EXPECT_EQ(app.missionStore().missions().size(), 1);
+    EXPECT_EQ(o.value(QStringLiteral("missions")).toArray().first().toObject().value(QStringLiteral("id")),
+              QStringLiteral("M1"));
     EXPECT_EQ(o.value(QStringLiteral("scenes")).toArray().first().toObject().value(QStringLiteral("id")),
               QStringLiteral("S1"));
     EXPECT_EQ(o.value(QStringLiteral("sceneActive")).toString(), QStringLiteral("S1"));
     EXPECT_EQ(o.value(QStringLiteral("history")).toArray().size(), 3);
-    EXPECT_FALSE(o.contains(QStringLiteral("inconnue")));
+    // A key this version does not know goes back as it came.
+    EXPECT_EQ(o.value(QStringLiteral("inconnue")), QJsonObject({{QStringLiteral("x"), 1}}));
 }
 
 TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys)

@@ -63,7 +63,8 @@ TEST(SessionData, BadElementsAreDroppedOneByOneAndTheFileIsMarkedUnclean)
     EXPECT_EQ(lu->etiquettes,
               (QMap<QString, QString>{{QStringLiteral("le chef"), QStringLiteral("agent.chef")}}));
     ASSERT_TRUE(lu->missions);
-    EXPECT_EQ(lu->missions->size(), 1);
+    ASSERT_EQ(lu->missions->size(), 1);
+    EXPECT_EQ(lu->missions->first().titre, QStringLiteral("ranger"));
     ASSERT_TRUE(lu->chatsHermes);
     EXPECT_EQ(*lu->chatsHermes, QList<ChatHermesDTO>{ChatHermesDTO{.nom = QStringLiteral("Ridaru")}});
     EXPECT_EQ(lu->sceneActive, QStringLiteral("S1"));
@@ -168,12 +169,21 @@ TEST(SessionData, WritesCompactJsonWithEveryOptionalLeftOutWhenEmpty)
     EXPECT_EQ(carte.keys(), (QStringList{QStringLiteral("request"), QStringLiteral("specJSON")}));
 }
 
-TEST(SessionData, UnknownKeysAreIgnoredAndGoneAfterTheNextWrite)
+// A newer build's top-level keys survive a session written by this one (going back to an
+// older build loses nothing); unknown keys inside a known record are that record's business.
+TEST(SessionData, UnknownTopLevelKeysAreWrittenBackAsTheyCame)
 {
-    const SessionData d =
-        lire(R"({"futur": 1, "history": [{"glyph": "•", "text": "a", "time": 1, "extra": true}]})");
-    const QJsonObject o = objet(d.versJson());
-    EXPECT_FALSE(o.contains(QStringLiteral("futur")));
+    bool propre = false;
+    const auto d = SessionData::lire(
+        R"({"futur": {"a": [1, 2.5, "x"]}, "zeta": null, "activeZoneId": "z",
+            "history": [{"glyph": "•", "text": "a", "time": 1, "extra": true}]})",
+        &propre);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_TRUE(propre);
+    const QJsonObject o = objet(d->versJson());
+    EXPECT_EQ(o.value(QStringLiteral("futur")), objet(R"({"a": [1, 2.5, "x"]})"));
+    EXPECT_TRUE(o.contains(QStringLiteral("zeta")) && o.value(QStringLiteral("zeta")).isNull());
+    EXPECT_FALSE(o.contains(QStringLiteral("activeZoneId"))) << "known, and no longer written";
     EXPECT_FALSE(
         o.value(QStringLiteral("history")).toArray().first().toObject().contains(QStringLiteral("extra")));
 }
@@ -196,7 +206,9 @@ TEST(SessionData, WhatIsWrittenReadsBackEqual)
          .rowMapsJSON = QStringLiteral("{}"),
          .lastRefreshedAt = utc(2026, 2, 3)}};
     d.nightLog = QJsonObject{{QStringLiteral("start"), 800000000.0}};
-    d.missions = QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("M")}}};
+    d.missions = QList<Mission>{Mission::nouvelle(QStringLiteral("t"), QStringLiteral("d"),
+                                                  {TacheCrew::nouvelle(QStringLiteral("a"))}, {},
+                                                  QStringLiteral("M"), utc(2026, 2, 4))};
     d.jobs = QJsonArray{};
     d.relais = QJsonArray{};
     d.scenes = QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("S")}}};

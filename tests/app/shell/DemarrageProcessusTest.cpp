@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +102,39 @@ TEST(Demarrage, theRunningInstanceComesForwardAndReceivesTheLinkOfARefusedLaunch
     ASSERT_TRUE(wxtest::attendre([&] { return second->state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_TRUE(second->readAllStandardError().contains("pid " + QByteArray::number(::getpid()) + "."));
+}
+
+// The race a second start can lose: the holder has the lock but has not written its pid nor
+// opened its channel yet. The loser waits for both, names the holder and hands its link over.
+TEST(Demarrage, aStartLosingToAHolderStillStartingNamesItAndHandsItsLinkOver)
+{
+    QTemporaryDir etat;
+    // This test process plays the holder, caught right after taking the lock.
+    const int fd = ::open(QFile::encodeName(etat.filePath(QStringLiteral(".lock"))).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    const QString lien = QStringLiteral("wexmoor://oauth/callback?code=lent");
+    auto second = lancer(etat.path(), {lien});
+    ASSERT_TRUE(second->waitForStarted(5000));
+    // The loser is now reading an empty lock file and finding no channel.
+    QTest::qWait(300);
+    const QByteArray pid = QByteArray::number(::getpid()) + '\n';
+    ASSERT_EQ(::pwrite(fd, pid.constData(), size_t(pid.size()), 0), pid.size());
+    QTest::qWait(300);
+    CanalInstance canal;
+    QSignalSpy activations(&canal, &CanalInstance::activationDemandee);
+    QSignalSpy liens(&canal, &CanalInstance::urlRecue);
+    ASSERT_TRUE(canal.ecouter(etat.path()));
+
+    ASSERT_TRUE(wxtest::attendre([&] { return liens.count() == 1; }, 15000));
+    EXPECT_EQ(activations.count(), 1);
+    EXPECT_EQ(liens.first().first().toUrl(), QUrl(lien));
+    ASSERT_TRUE(wxtest::attendre([&] { return second->state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(second->readAllStandardError(), Demarrage::messageRefus(etat.path(), qint32(::getpid())));
+    ::close(fd);
 }
 
 TEST(Demarrage, whenTheLockCannotBeTakenTheAppStartsUnprotected)

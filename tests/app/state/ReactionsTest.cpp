@@ -1,5 +1,7 @@
 #include "app/state/EtatDeTest.h"
 
+#include "canvas/Choregraphe.h"
+
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/HudStore.h"
@@ -17,7 +19,7 @@ class Reactions : public wxtest::EtatDeTest {};
 TEST_F(Reactions, NotificationEffectsRunAfterThePosterHasReturned)
 {
     AppState &app = construire();
-    QSignalSpy passes(&app, &AppState::choreographDemande);
+    QSignalSpy passes(&app.choregraphe(), &Choregraphe::passe);
     BusWx::instance().poster(NomsWx::appLanguageChanged);
     BusWx::instance().poster(NomsWx::wxRangerLaGrille);
     EXPECT_EQ(app.languageStamp(), 0);
@@ -27,6 +29,8 @@ TEST_F(Reactions, NotificationEffectsRunAfterThePosterHasReturned)
     EXPECT_EQ(app.hud().toast(), QStringLiteral("✓ Rangé"));
     ASSERT_EQ(passes.count(), 1);
     EXPECT_EQ(passes.first(), (QVariantList{QStringLiteral("tidy-clavier"), true, true}));
+    // The keyboard tidy rests the layout as a requested pass does.
+    EXPECT_EQ(app.choregraphe().reposLayoutJusqua, horloge->maintenant().addMSecs(2400));
 }
 
 TEST_F(Reactions, NotificationsAfterTheStateIsGoneDoNothing)

@@ -1,5 +1,7 @@
 #include "app/state/EtatDeTest.h"
 
+#include "canvas/Choregraphe.h"
+
 #include "platform/UserDefaults.h"
 #include "session/SessionCockpit.h"
 #include "shell/AgentFeedStore.h"
@@ -197,7 +199,7 @@ TEST_F(VerbesRapport, PanelLogCountsActivityAndKeepsTwoHundredLines)
 TEST_F(VerbesRapport, StatusChangeAsksForALayoutPassAndTheSceneFollowsTheWorkingRole)
 {
     AppState &app = construire();
-    QSignalSpy passes(&app, &AppState::choreographDemande);
+    QSignalSpy passes(&app.choregraphe(), &Choregraphe::passe);
     const auto raisons = [&] {
         QStringList r;
         for (const auto &p : passes)

@@ -78,6 +78,9 @@ pas du json
 {}
 {"id":3}
 {"id":4,"method":5}
+{"jsonrpc":"2.0","method":"ping"}
+{"jsonrpc":"2.0","method":"initialize","params":{}}
+{"jsonrpc":"2.0","method":"tools/list"}
 {"jsonrpc":"2.0","method":"tools/call","params":{"name":"hrl_etat"}}
 {"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"arguments":{}}}
 {"jsonrpc":"2.0","id":9,"method":"tools/call","params":"x"}
@@ -96,6 +99,10 @@ pas du json
         objet(R"({"id":"abc","jsonrpc":"2.0","result":{}})"),
         objet(R"({"error":{"code":-32700,"message":"JSON illisible"},"id":null,"jsonrpc":"2.0"})"),
         objet(R"({"error":{"code":-32700,"message":"JSON illisible"},"id":null,"jsonrpc":"2.0"})"),
+        // An id without a method is a request the server cannot read; a notification,
+        // whatever it names, gets nothing.
+        objet(R"({"error":{"code":-32600,"message":"Requête invalide"},"id":3,"jsonrpc":"2.0"})"),
+        objet(R"({"error":{"code":-32600,"message":"Requête invalide"},"id":4,"jsonrpc":"2.0"})"),
         objet(
             R"({"error":{"code":-32602,"message":"tools/call sans nom d'outil"},"id":null,"jsonrpc":"2.0"})"),
         objet(R"({"error":{"code":-32602,"message":"tools/call sans nom d'outil"},"id":9,"jsonrpc":"2.0"})"),
@@ -188,22 +195,29 @@ TEST(HarluneMcp, ForwardsACallAsOnePostAndHandsBackTheDoorsBody)
                                                     {QStringLiteral("n"), 3},
                                                     {QStringLiteral("l"), QJsonArray{1}}}));
     EXPECT_TRUE(sortie.err.isEmpty()) << sortie.err.toStdString();
-    const QList<QJsonObject> recu = messages(sortie.out);
+    // The two calls run side by side: answers and requests come in either order.
+    QList<QJsonObject> recu = messages(sortie.out);
     ASSERT_EQ(recu.size(), 2);
+    if (recu[0].value(QStringLiteral("id")) != QStringLiteral("a"))
+        std::swap(recu[0], recu[1]);
     EXPECT_EQ(recu[0].value(QStringLiteral("id")), QStringLiteral("a"));
+    EXPECT_EQ(recu[1].value(QStringLiteral("id")), 8);
     const auto [texte, erreur] = contenu(recu[0]);
     EXPECT_FALSE(erreur);
     EXPECT_EQ(texte,
               QStringLiteral(R"({"ok":true, "spoken_text":"C'est noté.", "data":{"url":"http://x/y"}})"));
 
     ASSERT_EQ(porte.requetes().size(), 2);
-    const auto &r = porte.requetes()[0];
-    EXPECT_EQ(r.methode, "POST");
-    EXPECT_EQ(r.chemin, "/action");
-    EXPECT_EQ(r.entetes.value("authorization"), "Bearer jeton-env");
-    EXPECT_EQ(r.entetes.value("content-type"), "application/json");
-    EXPECT_EQ(objet(r.corps), objet(R"({"action":"fini","agent":"term.2"})"));
-    EXPECT_EQ(objet(porte.requetes()[1].corps), objet(R"({"action":"capture","inline":true,"n":3,"l":[1]})"));
+    QList<QJsonObject> corps;
+    for (const auto &r : porte.requetes()) {
+        EXPECT_EQ(r.methode, "POST");
+        EXPECT_EQ(r.chemin, "/action");
+        EXPECT_EQ(r.entetes.value("authorization"), "Bearer jeton-env");
+        EXPECT_EQ(r.entetes.value("content-type"), "application/json");
+        corps << objet(r.corps);
+    }
+    EXPECT_TRUE(corps.contains(objet(R"({"action":"fini","agent":"term.2"})")));
+    EXPECT_TRUE(corps.contains(objet(R"({"action":"capture","inline":true,"n":3,"l":[1]})")));
 }
 
 TEST(HarluneMcp, RefusalsAndSilencesComeBackAsErrorResults)
@@ -362,4 +376,93 @@ TEST(Companions, ReachADoorNamedByItsHostNameSilently)
     ASSERT_EQ(recu.size(), 1);
     EXPECT_EQ(contenu(recu[0]), std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"vu"})"), false));
     EXPECT_EQ(porte.requetes().size(), 2);
+}
+
+// An endpoint file left by a cockpit that died names a port anybody may have taken since:
+// both companions say no cockpit runs, and the token never reaches whoever listens there.
+TEST(Companions, AnEndpointOfADeadCockpitIsNotADoor)
+{
+    QProcess mort;
+    mort.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(mort.waitForStarted());
+    const qint64 pid = mort.processId();
+    ASSERT_TRUE(mort.waitForFinished());
+
+    PorteFactice intrus;
+    Bac bac;
+    bac.endpointBrut(R"({"host":"127.0.0.1","pid":)" + QByteArray::number(pid) + R"(,"port":)" +
+                     QByteArray::number(intrus.port()) + R"(,"token":"jeton-secret"})");
+    const Sortie ctl =
+        wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")}, bac.env());
+    EXPECT_EQ(ctl.code, 2);
+    EXPECT_TRUE(ctl.err.startsWith("Porte introuvable : Harlune tourne-t-il")) << ctl.err.toStdString();
+
+    const QList<QJsonObject> recu =
+        messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(
+        contenu(recu[0]),
+        std::make_pair(
+            QStringLiteral(
+                R"({"error":"Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?","ok":false})"),
+            true));
+    EXPECT_EQ(intrus.connexions(), 0);
+}
+
+// An id comes back byte for byte, whatever its size or form: read as a number, 2^63 and
+// beyond would be rounded and the client could not match its answer.
+TEST(HarluneMcp, IdsComeBackExactlyAsTheyWereWritten)
+{
+    const QList<QByteArray> ids{"9223372036854775808", "18446744073709551617", "123456789012345678901234567890",
+                                "-0", "1.50", "1e3", R"("a\/b\u00e9")", R"(["x",1])"};
+    QByteArray entree;
+    for (const QByteArray &id : ids)
+        entree += R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"ping"})" + '\n';
+    Bac bac;
+    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(), entree);
+    QList<QByteArray> attendues;
+    for (const QByteArray &id : ids)
+        attendues << R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":{}})";
+    EXPECT_EQ(sortie.out.trimmed().split('\n'), attendues);
+}
+
+// A line past the bound is answered as unreadable and forgotten; the next one is served.
+TEST(HarluneMcp, ALineTooLongIsRefusedAndTheNextOneServed)
+{
+    Bac bac;
+    const QByteArray longue =
+        R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"x":")" + QByteArray(5 * 1024 * 1024, 'a') + R"("}})";
+    const Sortie sortie =
+        wxtest::lancer(mcp(), {}, bac.env(), longue + '\n' + R"({"jsonrpc":"2.0","id":2,"method":"ping"})" + '\n');
+    const QList<QJsonObject> recu = messages(sortie.out);
+    ASSERT_EQ(recu.size(), 2);
+    EXPECT_EQ(recu[0].value(QStringLiteral("error")).toObject().value(QStringLiteral("code")), -32700);
+    EXPECT_EQ(recu[0].value(QStringLiteral("id")), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(recu[1], objet(R"({"id":2,"jsonrpc":"2.0","result":{}})"));
+}
+
+// A tool call waiting on a slow door holds nothing back, and a call the client cancels
+// gets no answer at all; the server still ends once its input has and the rest is answered.
+TEST(HarluneMcp, ACallWaitingOnTheDoorHoldsNothingBackAndCanBeCancelled)
+{
+    PorteFactice porte;
+    porte.repondre(200, R"({"ok":true,"spoken_text":"lent"})");
+    porte.mode(PorteFactice::Mode::Tardive, 1500);
+    Bac bac;
+    bac.endpoint(porte.port());
+    const QByteArray annulation =
+        R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"trois","reason":"x"}})"
+        "\n";
+    const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
+                                         appel(1, QStringLiteral("hrl_etat")) +
+                                             R"({"jsonrpc":"2.0","id":2,"method":"ping"})" "\n" +
+                                             appel(QStringLiteral("trois"), QStringLiteral("hrl_etat")) +
+                                             annulation + R"({"jsonrpc":"2.0","id":4,"method":"ping"})" "\n");
+    EXPECT_EQ(sortie.code, 0);
+    const QList<QJsonObject> recu = messages(sortie.out);
+    ASSERT_EQ(recu.size(), 3);
+    EXPECT_EQ(recu[0], objet(R"({"id":2,"jsonrpc":"2.0","result":{}})"));
+    EXPECT_EQ(recu[1], objet(R"({"id":4,"jsonrpc":"2.0","result":{}})"));
+    EXPECT_EQ(recu[2].value(QStringLiteral("id")), 1);
+    EXPECT_EQ(contenu(recu[2]), std::make_pair(QStringLiteral(R"({"ok":true,"spoken_text":"lent"})"), false));
 }

@@ -389,3 +389,30 @@ TEST(Harlunectl, OuvrirHandsEverythingElseToTheSystemOpener)
     EXPECT_NE(sortie.code, 0);
     EXPECT_EQ(banc.porte.requetes().size(), 1);
 }
+
+// Whatever answers at the door's address, an answer past the bound is not printed: both
+// companions say so plainly. A chunked answer is read like any other.
+TEST(Companions, AnAnswerPastTheBoundIsRefusedAndChunksAreRead)
+{
+    Banc banc;
+    banc.porte.repondreBrut("HTTP/1.1 200 OK\r\nContent-Length: 17000000\r\n\r\n{\"ok\":true,");
+    const Sortie refus = banc.lancer({QStringLiteral("etat")});
+    EXPECT_EQ(refus.code, 2);
+    EXPECT_TRUE(refus.out.isEmpty());
+    EXPECT_EQ(refus.err, "La réponse de la porte dépasse 16 Mio : elle n'est pas lue.\n");
+
+    const Sortie mcp = wxtest::lancer(
+        wxtest::builtProgram(QStringLiteral("harlune-mcp")), {}, banc.bac.env(),
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"hrl_etat","arguments":{}}})"
+        "\n");
+    const QJsonObject resultat = QJsonDocument::fromJson(mcp.out).object().value(QStringLiteral("result")).toObject();
+    EXPECT_TRUE(resultat.value(QStringLiteral("isError")).toBool());
+    EXPECT_EQ(resultat.value(QStringLiteral("content")).toArray().at(0).toObject().value(QStringLiteral("text")),
+              QStringLiteral(R"({"error":"La réponse de la porte dépasse 16 Mio : elle n'est pas lue.","ok":false})"));
+
+    banc.porte.repondreBrut("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                       "10\r\n{\"ok\":true,\"spok\r\nF\r\nen_text\":\"Vu.\"}\r\n0\r\n\r\n");
+    const Sortie morcelee = banc.lancer({QStringLiteral("etat")});
+    EXPECT_EQ(morcelee.code, 0) << morcelee.err.toStdString();
+    EXPECT_EQ(morcelee.out, "Vu.\n");
+}

@@ -73,6 +73,14 @@ TEST(PorteMCP, MessagesAreWrittenAsSortedLines)
                          R"("isError":false}})"));
     EXPECT_EQ(PorteMCP::contenuAppel(QStringLiteral("pas du JSON"), false).value("isError"), QJsonValue(true));
     EXPECT_EQ(PorteMCP::ligne({{"x", std::nan("")}}), QByteArray("{}"));
+
+    // With the id's own bytes, whatever an error message or a result holds.
+    EXPECT_EQ(PorteMCP::ligne(PorteMCP::erreur(1, -32601, QStringLiteral(R"(Méthode inconnue : "jsonrpc":)")),
+                              "18446744073709551617"),
+              QByteArray(R"({"error":{"code":-32601,"message":"Méthode inconnue : \"jsonrpc\":"},)"
+                         R"("id":18446744073709551617,"jsonrpc":"2.0"})"));
+    EXPECT_EQ(PorteMCP::ligne(PorteMCP::resultat(1, {{"texte", R"("jsonrpc":"2.0")"}}), R"("\u00e9")"),
+              QByteArray(R"({"id":"\u00e9","jsonrpc":"2.0","result":{"texte":"\"jsonrpc\":\"2.0\""}})"));
 }
 
 TEST(PorteMCP, ToolListIsTheGuideThenEveryVerb)

@@ -1,4 +1,4 @@
-#include "state/Horloge.h"
+#include "kit/temps/Horloge.h"
 
 #include <QTimer>
 

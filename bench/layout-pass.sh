@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# One layout pass for 20 and for 200 windows (5 pinned, 5 drawings), side by side in one run.
+# Goal: 200 windows cost at most 12× the 20, and stay under one 60 Hz frame (16.7 ms).
+# Usage: bench/layout-pass.sh <build-dir>
+set -euo pipefail
+
+build=${1:-build}
+bench="$build/bench/layout_bench"
+[ -x "$bench" ] || { echo "layout_bench introuvable sous $build/bench" >&2; exit 2; }
+
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out" --benchmark_out_format=json
+
+python3 - "$out" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+median = {r["run_name"].split("/")[-1]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
+t20, t200 = median["20"], median["200"]
+ratio = t200 / t20
+print(f"layout pass, median of 5: 20 windows {t20:.0f} µs, 200 windows {t200:.0f} µs, ratio {ratio:.1f}×")
+ok = ratio <= 12 and t200 < 16667
+print("goal (≤ 12×, under 16.7 ms):", "met" if ok else "NOT met")
+sys.exit(0 if ok else 1)
+PY

@@ -1,0 +1,101 @@
+#include "canvas/ModeleNoeuds.h"
+
+#include "scenes/LayoutStore.h"
+
+ModeleNoeuds::ModeleNoeuds(LayoutStore *store, QObject *parent) : QAbstractListModel(parent), m_store(store)
+{
+    if (!store)
+        return;
+    connect(store, &LayoutStore::positionsChanged, this, &ModeleNoeuds::suivre);
+    connect(store, &LayoutStore::sizesChanged, this, &ModeleNoeuds::suivre);
+    suivre();
+}
+
+int ModeleNoeuds::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lignes.size());
+}
+
+QVariant ModeleNoeuds::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lignes.size())
+        return {};
+    const Ligne &l = m_lignes[index.row()];
+    switch (role) {
+    case IdRole:
+        return l.id;
+    case XRole:
+        return l.centre.x();
+    case YRole:
+        return l.centre.y();
+    case LargeurRole:
+        return l.taille.width();
+    case HauteurRole:
+        return l.taille.height();
+    case AnimationRole:
+        return l.animation.pourVue();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ModeleNoeuds::roleNames() const
+{
+    return {{IdRole, "noeudId"},
+            {XRole, "cx"},
+            {YRole, "cy"},
+            {LargeurRole, "largeur"},
+            {HauteurRole, "hauteur"},
+            {AnimationRole, "animation"}};
+}
+
+void ModeleNoeuds::suivre()
+{
+    if (!m_store)
+        return;
+    const LayoutStore::Positions &positions = m_store->positions();
+    const LayoutStore::Tailles &tailles = m_store->sizes();
+    const AnimationLayout animation = m_store->animationPositions();
+
+    // Rows whose node lost its position go, from the end so the indexes stay right.
+    for (qsizetype i = m_lignes.size() - 1; i >= 0; --i) {
+        if (positions.contains(m_lignes[i].id))
+            continue;
+        beginRemoveRows({}, int(i), int(i));
+        m_lignes.removeAt(i);
+        endRemoveRows();
+    }
+    m_index.clear();
+    for (qsizetype i = 0; i < m_lignes.size(); ++i)
+        m_index.insert(m_lignes[i].id, i);
+
+    for (qsizetype i = 0; i < m_lignes.size(); ++i) {
+        Ligne &l = m_lignes[i];
+        const QPointF centre = positions.value(l.id);
+        const QSizeF taille = tailles.value(l.id, QSizeF(0, 0));
+        const bool deplace = centre != l.centre;
+        if (!deplace && taille == l.taille)
+            continue;
+        if (deplace)
+            l.animation = animation;
+        l.centre = centre;
+        l.taille = taille;
+        emit dataChanged(index(int(i)), index(int(i)));
+    }
+
+    QStringList nouveaux;
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+        if (!m_index.contains(it.key()))
+            nouveaux.append(it.key());
+    if (nouveaux.isEmpty())
+        return;
+    nouveaux.sort();
+    beginInsertRows({}, int(m_lignes.size()), int(m_lignes.size() + nouveaux.size() - 1));
+    for (const QString &id : nouveaux) {
+        m_index.insert(id, m_lignes.size());
+        // A node that appears is placed at once, never flown in.
+        m_lignes.append(
+            {id, positions.value(id), tailles.value(id, QSizeF(0, 0)), AnimationLayout::aucune()});
+    }
+    endInsertRows();
+}

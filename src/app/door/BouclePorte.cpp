@@ -1,0 +1,803 @@
+#include "app/door/BouclePorte.h"
+
+#include "app/door/LecteurRequete.h"
+#include "kit/door/ReponsePorte.h"
+#include "kit/json/EcrivainJSON.h"
+#include "kit/json/LecteurJSON.h"
+
+#include <QCborMap>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QThread>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <chrono>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <cerrno>
+#include <pthread.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPorte)
+
+namespace BouclePorte {
+
+struct Compteurs {
+    std::atomic<int> connexions{0};
+    std::atomic<qint64> octets{0};
+};
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+constexpr quint64 idReveil = 0;
+constexpr quint64 bitEcoute = quint64(1) << 63;
+// Bounded work per wake-up: a flood of connections or a chatty client waits its turn.
+constexpr int acceptesParTour = 64;
+constexpr int lecturesVidangeParTour = 4;
+constexpr qsizetype tailleMorceau = 65'536;
+
+QByteArray corpsErreur(const QString &erreur)
+{
+    return ReponsePorte::echec(erreur).versJSON();
+}
+
+// Where the door thread posts its batches: an object of the GUI thread, gone with the
+// application object (after the door thread has been joined).
+class Relais : public QObject {
+public:
+    using QObject::QObject;
+};
+
+enum class Phase { lecture, execution, envoi, vidange };
+
+struct Connexion {
+    Connexion(int fd, quint64 guichet, LecteurRequete lecteur) : fd(fd), guichet(guichet), lecteur(std::move(lecteur)) {}
+
+    int fd = -1;
+    quint64 guichet = 0;
+    Phase phase = Phase::lecture;
+    LecteurRequete lecteur;
+    bool enteteVerifiee = false;
+    bool surplus = false; // bytes came after the request, or the reply is early
+    qint64 compte = 0; // bytes of this connection counted in its door's total
+    QByteArray sortie;
+    qsizetype envoye = 0;
+    Horloge::time_point echeance = Horloge::time_point::max();
+    uint32_t evenements = 0;
+};
+
+struct GuichetInterne {
+    int fd = -1;
+    LimitesPorte limites;
+    QString token;
+    Livraison livraison;
+    Panne panne;
+    std::shared_ptr<Compteurs> compteurs;
+    int connexions = 0;
+    int enLecture = 0; // still sending their request: what a client without the token can hold
+    qint64 octets = 0;
+    bool ouvert = true;
+    bool ecoute = true; // the listener is watched
+    std::deque<std::pair<quint64, Horloge::time_point>> arrivees; // accepted, oldest first
+    QList<Demande> lot;
+};
+
+struct Echeance {
+    Horloge::time_point quand;
+    quint64 connexion;
+    bool operator>(const Echeance &autre) const { return quand > autre.quand; }
+};
+
+struct Reponse {
+    quint64 connexion;
+    QByteArray octets;
+};
+
+class Moteur;
+
+// Guards g_moteur and the queues the other threads fill.
+std::mutex g_mutex;
+Moteur *g_moteur = nullptr;
+std::atomic<quint64> g_prochainGuichet{1};
+// While a batch is being carried out on the GUI thread, its replies are gathered here and
+// handed back together: one lock and one wake-up for the batch, not one per request.
+thread_local std::vector<Reponse> *t_reponses = nullptr;
+
+void poserReponses(std::vector<Reponse> reponses);
+
+class Moteur {
+public:
+    Moteur()
+        : m_epoll(::epoll_create1(EPOLL_CLOEXEC)), m_reveil(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+          m_morceau(size_t(tailleMorceau))
+    {
+        QObject *application = QCoreApplication::instance();
+        m_relais = new Relais(application && application->thread() == QThread::currentThread() ? application
+                                                                                                 : nullptr);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = idReveil;
+        if (m_epoll >= 0 && m_reveil >= 0 && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_reveil, &ev) == 0)
+            m_fil = std::thread([this] { tourner(); });
+    }
+
+    ~Moteur()
+    {
+        for (auto &[id, c] : m_connexions)
+            ::close(c.fd);
+        for (auto &[id, g] : m_guichets)
+            if (g.ouvert)
+                ::close(g.fd);
+        for (int fd : {m_epoll, m_reveil})
+            if (fd >= 0)
+                ::close(fd);
+        delete m_relais;
+    }
+
+    bool enMarche() const { return m_fil.joinable(); }
+
+    void arreter()
+    {
+        m_arret = true;
+        reveiller();
+        if (m_fil.joinable())
+            m_fil.join();
+    }
+
+    // Under g_mutex.
+    void commander(std::function<void()> commande)
+    {
+        const bool vide = m_commandes.empty() && m_reponses.empty();
+        m_commandes.push_back(std::move(commande));
+        if (vide)
+            reveiller();
+    }
+    void ajouterReponses(std::vector<Reponse> &reponses)
+    {
+        const bool vide = m_commandes.empty() && m_reponses.empty();
+        if (m_reponses.empty())
+            m_reponses.swap(reponses);
+        else
+            std::move(reponses.begin(), reponses.end(), std::back_inserter(m_reponses));
+        if (vide)
+            reveiller();
+    }
+
+    // Door-thread side of `ouvrir`: runs as a command.
+    void ajouterGuichet(quint64 id, GuichetInterne guichet)
+    {
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = id | bitEcoute;
+        const int fd = guichet.fd;
+        auto [it, nouveau] = m_guichets.try_emplace(id, std::move(guichet));
+        if (!nouveau || ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) != 0)
+            tomberEnPanne(id);
+    }
+
+    void retirerGuichet(quint64 id)
+    {
+        const auto it = m_guichets.find(id);
+        if (it == m_guichets.end() || !it->second.ouvert)
+            return;
+        ::close(it->second.fd);
+        it->second.ouvert = false;
+        oublierSiFini(id);
+    }
+
+private:
+    void reveiller()
+    {
+        const quint64 un = 1;
+        [[maybe_unused]] const auto n = ::write(m_reveil, &un, sizeof un);
+    }
+
+    void tourner()
+    {
+        // Named as the door's serial queue is, for whoever looks at the process's threads.
+        ::pthread_setname_np(::pthread_self(), "porte-commande");
+        std::array<epoll_event, 256> evenements{};
+        while (!m_arret) {
+            const int n = ::epoll_wait(m_epoll, evenements.data(), int(evenements.size()), delaiAvantEcheance());
+            for (int i = 0; i < n; ++i)
+                traiter(evenements[size_t(i)]);
+            const Horloge::time_point maintenant = Horloge::now();
+            expirer(maintenant);
+            if (m_reprise <= maintenant)
+                reprendreEcoute();
+            livrer();
+        }
+    }
+
+    void traiter(const epoll_event &ev)
+    {
+        const quint64 id = ev.data.u64;
+        if (id == idReveil) {
+            quint64 compte = 0;
+            [[maybe_unused]] const auto n = ::read(m_reveil, &compte, sizeof compte);
+            std::vector<std::function<void()>> commandes;
+            std::vector<Reponse> reponses;
+            {
+                std::lock_guard verrou(g_mutex);
+                commandes.swap(m_commandes);
+                reponses.swap(m_reponses);
+            }
+            for (auto &commande : commandes)
+                commande();
+            for (Reponse &r : reponses)
+                commencerEnvoi(r.connexion, std::move(r.octets));
+            return;
+        }
+        if (id & bitEcoute) {
+            accepter(id & ~bitEcoute);
+            return;
+        }
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end())
+            return;
+        const uint32_t e = ev.events;
+        switch (it->second.phase) {
+        case Phase::lecture:
+            lire(id);
+            break;
+        case Phase::execution:
+            // The client gave up while its verb runs: the late reply will find nobody.
+            if (e & (EPOLLHUP | EPOLLERR))
+                fermer(id);
+            // Nothing more is read while the verb runs: what the client sends waits in the
+            // kernel. Watched no more until the reply, so it does not wake the loop again.
+            else {
+                it->second.surplus = true;
+                surveiller(it->second, id, 0);
+            }
+            break;
+        case Phase::envoi:
+            if (e & (EPOLLHUP | EPOLLERR))
+                fermer(id);
+            else if (e & EPOLLOUT)
+                envoyer(id);
+            break;
+        case Phase::vidange:
+            vidanger(id);
+            break;
+        }
+    }
+
+    void accepter(quint64 guichet)
+    {
+        const auto git = m_guichets.find(guichet);
+        if (git == m_guichets.end() || !git->second.ouvert)
+            return;
+        for (int i = 0; i < acceptesParTour; ++i) {
+            GuichetInterne &g = m_guichets.at(guichet);
+            // Only connections still sending their request count: a request handed over is
+            // being served. When they fill the door during a burst, newcomers wait in the
+            // kernel's queue; when idle ones fill it, a newcomer whose request has come whole
+            // is still served, and one that would stay waiting is turned away at once.
+            const bool plein = g.enLecture >= g.limites.connexionsMax;
+            if (plein && enRafale(g)) {
+                surveillerEcoute(guichet, g, false);
+                m_reprise = std::min(m_reprise, Horloge::now() + std::chrono::milliseconds(10));
+                return;
+            }
+            const int fd = ::accept4(g.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                switch (errno) {
+                case EINTR:
+                case ECONNABORTED:
+                case EPROTO:
+                case EPERM:
+                case ENETDOWN:
+                case ENOPROTOOPT:
+                case EHOSTDOWN:
+                case ENONET:
+                case EHOSTUNREACH:
+                case EOPNOTSUPP:
+                case ENETUNREACH:
+                    continue;
+                case EMFILE:
+                case ENFILE:
+                    suspendreEcoute();
+                    return;
+                case EAGAIN:
+                case ENOBUFS:
+                case ENOMEM:
+                    return;
+                default:
+                    tomberEnPanne(guichet);
+                    return;
+                }
+            }
+            const quint64 id = accueillir(guichet, fd);
+            if (plein && id)
+                refuserSiEnLecture(id);
+        }
+    }
+
+    // All the connections still sending arrived within the door's patience.
+    bool enRafale(GuichetInterne &g)
+    {
+        while (!g.arrivees.empty()) {
+            const auto it = m_connexions.find(g.arrivees.front().first);
+            if (it != m_connexions.end() && it->second.phase == Phase::lecture)
+                return Horloge::now() - g.arrivees.front().second < g.limites.patience;
+            g.arrivees.pop_front();
+        }
+        return false;
+    }
+
+    // The connection's id, or 0 when it could not be watched.
+    quint64 accueillir(quint64 guichet, int fd)
+    {
+        GuichetInterne &g = m_guichets.at(guichet);
+        const quint64 id = m_prochaineConnexion++;
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = id;
+        if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            ::close(fd);
+            return 0;
+        }
+        Connexion &c = m_connexions.try_emplace(id, fd, guichet, LecteurRequete(g.limites)).first->second;
+        c.evenements = EPOLLIN;
+        ++g.connexions;
+        ++g.enLecture;
+        while (!g.arrivees.empty() && !m_connexions.contains(g.arrivees.front().first))
+            g.arrivees.pop_front();
+        g.arrivees.emplace_back(id, Horloge::now());
+        g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
+        // One deadline from accept for the whole request, however slowly it trickles.
+        c.echeance = Horloge::now() + g.limites.lecture;
+        m_echeances.push({c.echeance, id});
+        // The request usually came with the connection: no need to wait for the next wake-up.
+        lire(id);
+        return id;
+    }
+
+    // The door is full: a short answer and the connection is closed at once.
+    void refuserSiEnLecture(quint64 id)
+    {
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end() || it->second.phase != Phase::lecture)
+            return;
+        static const QByteArray occupe =
+            PorteCommande::reponseHTTP("503 Service Unavailable", corpsErreur(QStringLiteral("porte saturée")));
+        const int fd = it->second.fd;
+        [[maybe_unused]] const auto n = ::send(fd, occupe.constData(), size_t(occupe.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::shutdown(fd, SHUT_WR);
+        // What the client already sent would turn the close into a reset that may swallow the answer.
+        for (int i = 0; i < lecturesVidangeParTour; ++i)
+            if (::recv(fd, m_morceau.data(), m_morceau.size(), MSG_DONTWAIT) <= 0)
+                break;
+        fermer(id);
+    }
+
+    // Out of descriptors: the newcomers wait in the kernel's queue, rather than keep the
+    // loop spinning on a listener nobody can take from, until a connection ends or a moment
+    // has passed.
+    void suspendreEcoute()
+    {
+        for (auto &[id, g] : m_guichets)
+            surveillerEcoute(id, g, false);
+        m_reprise = Horloge::now() + std::chrono::milliseconds(100);
+    }
+
+    void reprendreEcoute()
+    {
+        if (m_reprise == Horloge::time_point::max())
+            return;
+        m_reprise = Horloge::time_point::max();
+        for (auto &[id, g] : m_guichets)
+            surveillerEcoute(id, g, true);
+    }
+
+    void surveillerEcoute(quint64 id, GuichetInterne &g, bool oui)
+    {
+        if (!g.ouvert || g.ecoute == oui)
+            return;
+        epoll_event ev{};
+        ev.events = oui ? uint32_t(EPOLLIN) : 0u;
+        ev.data.u64 = id | bitEcoute;
+        ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, g.fd, &ev);
+        g.ecoute = oui;
+    }
+
+    void lire(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        const ssize_t n = ::recv(c.fd, m_morceau.data(), m_morceau.size(), 0);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                return;
+            fermer(id);
+            return;
+        }
+        if (n == 0) {
+            // The peer finished sending: what arrived is the request.
+            c.lecteur.finDuFlux();
+        } else {
+            if (g.octets + n > g.limites.octetsMax) {
+                commencerEnvoi(id, PorteCommande::reponseHTTP("503 Service Unavailable",
+                                                             corpsErreur(QStringLiteral("porte saturée"))));
+                return;
+            }
+            c.lecteur.ajouter(QByteArrayView(m_morceau.data(), n));
+            compter(c, g, c.lecteur.taille());
+        }
+        examiner(id);
+    }
+
+    void compter(Connexion &c, GuichetInterne &g, qint64 compte)
+    {
+        g.octets += compte - c.compte;
+        c.compte = compte;
+        g.compteurs->octets.store(g.octets, std::memory_order_relaxed);
+    }
+
+    void examiner(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        const GuichetInterne &g = m_guichets.at(c.guichet);
+        if (c.lecteur.etat() == LecteurRequete::Etat::illisible) {
+            repondreIci(id, "400 Bad Request", QStringLiteral("requête illisible"));
+            return;
+        }
+        if (!c.enteteVerifiee && c.lecteur.entete()) {
+            // Route and token as soon as the header is whole: no body byte is kept for a
+            // client that may not send one.
+            c.enteteVerifiee = true;
+            const PorteCommande::Entete &e = *c.lecteur.entete();
+            if (e.methode != u"POST" || e.chemin != u"/action") {
+                repondreIci(id, "404 Not Found", QStringLiteral("route inconnue"));
+                return;
+            }
+            if (!e.token || !PorteCommande::memeJeton(*e.token, g.token)) {
+                repondreIci(id, "401 Unauthorized", QStringLiteral("jeton refusé"));
+                return;
+            }
+        }
+        if (c.lecteur.etat() == LecteurRequete::Etat::complete)
+            servir(id);
+    }
+
+    void servir(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        const QByteArray corps = c.lecteur.corps();
+        liberer(c, g);
+        const auto lu = LecteurJSON::lire(corps);
+        const QCborMap objet = lu && lu->isMap() ? lu->toMap() : QCborMap();
+        const QCborValue action = objet.value(QStringLiteral("action"));
+        if (objet.isEmpty() || !action.isString()) {
+            repondreIci(id, "400 Bad Request", QStringLiteral("action manquante"));
+            return;
+        }
+        const QByteArray json = EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}"));
+        quitterLecture(c, g);
+        c.phase = Phase::execution;
+        c.echeance = Horloge::time_point::max();
+        if (g.lot.isEmpty())
+            m_lots.push_back(c.guichet);
+        g.lot.append({id, CommandeControle::decoder(action.toString(), QString::fromUtf8(json))});
+    }
+
+    void quitterLecture(Connexion &c, GuichetInterne &g)
+    {
+        if (c.phase == Phase::lecture) {
+            --g.enLecture;
+            reprendreEcoute();
+        }
+    }
+
+    void liberer(Connexion &c, GuichetInterne &g)
+    {
+        compter(c, g, 0);
+        c.lecteur = LecteurRequete(g.limites);
+    }
+
+    void repondreIci(quint64 id, QByteArrayView statut, const QString &erreur)
+    {
+        commencerEnvoi(id, PorteCommande::reponseHTTP(statut, corpsErreur(erreur)));
+    }
+
+    void commencerEnvoi(quint64 id, QByteArray octets)
+    {
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end())
+            return; // the client has gone: the late reply fails quietly
+        Connexion &c = it->second;
+        if (c.phase == Phase::envoi || c.phase == Phase::vidange)
+            return;
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        liberer(c, g);
+        // Refused before its request was whole, the client may still be sending.
+        if (c.phase == Phase::lecture) {
+            c.surplus = true;
+            quitterLecture(c, g);
+        }
+        c.phase = Phase::envoi;
+        c.sortie = std::move(octets);
+        c.envoye = 0;
+        // A client that does not take its reply is cut off.
+        c.echeance = Horloge::now() + g.limites.envoi;
+        m_echeances.push({c.echeance, id});
+        envoyer(id);
+    }
+
+    void envoyer(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        while (c.envoye < c.sortie.size()) {
+            const ssize_t n =
+                ::send(c.fd, c.sortie.constData() + c.envoye, size_t(c.sortie.size() - c.envoye), MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno == EAGAIN) {
+                    surveiller(c, id, EPOLLOUT);
+                    return;
+                }
+                fermer(id);
+                return;
+            }
+            c.envoye += n;
+        }
+        // Closing with unread bytes resets the connection, which could destroy the reply
+        // before the client reads it. A client that sent nothing after its request (the usual
+        // case) is closed at once; otherwise our side ends and what the client still sends is
+        // dropped until it closes (within the sending limit).
+        if (!c.surplus) {
+            fermer(id);
+            return;
+        }
+        ::shutdown(c.fd, SHUT_WR);
+        c.sortie = QByteArray();
+        c.phase = Phase::vidange;
+        surveiller(c, id, EPOLLIN);
+        vidanger(id);
+    }
+
+    void vidanger(quint64 id)
+    {
+        const int fd = m_connexions.at(id).fd;
+        for (int i = 0; i < lecturesVidangeParTour; ++i) {
+            const ssize_t n = ::recv(fd, m_morceau.data(), m_morceau.size(), 0);
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                return;
+            fermer(id);
+            return;
+        }
+    }
+
+    void surveiller(Connexion &c, quint64 id, uint32_t evenements)
+    {
+        if (c.evenements == evenements)
+            return;
+        epoll_event ev{};
+        ev.events = evenements;
+        ev.data.u64 = id;
+        ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, c.fd, &ev);
+        c.evenements = evenements;
+    }
+
+    void fermer(quint64 id)
+    {
+        const auto it = m_connexions.find(id);
+        if (it == m_connexions.end())
+            return;
+        Connexion &c = it->second;
+        ::close(c.fd);
+        const quint64 guichet = c.guichet;
+        if (const auto git = m_guichets.find(guichet); git != m_guichets.end()) {
+            GuichetInterne &g = git->second;
+            compter(c, g, 0);
+            quitterLecture(c, g);
+            --g.connexions;
+            g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
+        }
+        m_connexions.erase(it);
+        oublierSiFini(guichet);
+        reprendreEcoute();
+    }
+
+    // A closed door is forgotten once its last connection has ended.
+    void oublierSiFini(quint64 guichet)
+    {
+        const auto it = m_guichets.find(guichet);
+        if (it != m_guichets.end() && !it->second.ouvert && it->second.connexions == 0 && it->second.lot.isEmpty())
+            m_guichets.erase(it);
+    }
+
+    void tomberEnPanne(quint64 guichet)
+    {
+        const auto it = m_guichets.find(guichet);
+        if (it == m_guichets.end())
+            return;
+        GuichetInterne &g = it->second;
+        if (g.ouvert) {
+            ::close(g.fd);
+            g.ouvert = false;
+        }
+        qCWarning(lcPorte, "Porte de commande : écoute perdue.");
+        poster([panne = g.panne] { panne(); });
+        oublierSiFini(guichet);
+    }
+
+    void expirer(Horloge::time_point maintenant)
+    {
+        while (!m_echeances.empty() && m_echeances.top().quand <= maintenant) {
+            const Echeance e = m_echeances.top();
+            m_echeances.pop();
+            const auto it = m_connexions.find(e.connexion);
+            if (it != m_connexions.end() && it->second.echeance == e.quand)
+                fermer(e.connexion);
+        }
+    }
+
+    int delaiAvantEcheance()
+    {
+        // Entries of connections gone or past that phase are dropped as they surface.
+        while (!m_echeances.empty()) {
+            const Echeance &e = m_echeances.top();
+            const auto it = m_connexions.find(e.connexion);
+            if (it != m_connexions.end() && it->second.echeance == e.quand)
+                break;
+            m_echeances.pop();
+        }
+        const Horloge::time_point prochaine =
+            std::min(m_reprise, m_echeances.empty() ? Horloge::time_point::max() : m_echeances.top().quand);
+        if (prochaine == Horloge::time_point::max())
+            return -1;
+        const auto reste = prochaine - Horloge::now();
+        if (reste <= Horloge::duration::zero())
+            return 0;
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(reste).count();
+        return int(std::min<qint64>(ms, 24 * 3600 * 1000));
+    }
+
+    void livrer()
+    {
+        for (const quint64 guichet : m_lots) {
+            const auto it = m_guichets.find(guichet);
+            if (it == m_guichets.end() || it->second.lot.isEmpty())
+                continue;
+            poster([livraison = it->second.livraison, lot = std::move(it->second.lot)] {
+                std::vector<Reponse> reponses;
+                std::vector<Reponse> *avant = std::exchange(t_reponses, &reponses);
+                livraison(lot);
+                t_reponses = avant;
+                poserReponses(std::move(reponses));
+            });
+            it->second.lot = QList<Demande>();
+        }
+        m_lots.clear();
+    }
+
+    void poster(std::function<void()> travail)
+    {
+        QMetaObject::invokeMethod(m_relais, std::move(travail), Qt::QueuedConnection);
+    }
+
+    int m_epoll;
+    int m_reveil;
+    std::vector<char> m_morceau;
+    Relais *m_relais = nullptr;
+    std::thread m_fil;
+    std::atomic<bool> m_arret{false};
+
+    // Filled by other threads under g_mutex.
+    std::vector<std::function<void()>> m_commandes;
+    std::vector<Reponse> m_reponses;
+
+    // The door thread's own.
+    std::unordered_map<quint64, GuichetInterne> m_guichets;
+    std::unordered_map<quint64, Connexion> m_connexions;
+    std::priority_queue<Echeance, std::vector<Echeance>, std::greater<>> m_echeances;
+    std::vector<quint64> m_lots; // doors with requests to hand over
+    Horloge::time_point m_reprise = Horloge::time_point::max(); // listeners suspended until then
+    quint64 m_prochaineConnexion = 1;
+};
+
+void poserReponses(std::vector<Reponse> reponses)
+{
+    if (reponses.empty())
+        return;
+    std::lock_guard verrou(g_mutex);
+    if (g_moteur)
+        g_moteur->ajouterReponses(reponses);
+}
+
+// Called when the application object goes: nothing may be posted to its thread afterwards.
+void arreterMoteur()
+{
+    Moteur *moteur = nullptr;
+    {
+        std::lock_guard verrou(g_mutex);
+        std::swap(moteur, g_moteur);
+    }
+    if (moteur) {
+        moteur->arreter();
+        delete moteur;
+    }
+}
+
+} // namespace
+
+Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Livraison livraison, Panne panne)
+{
+    std::lock_guard verrou(g_mutex);
+    if (!g_moteur) {
+        auto *moteur = new Moteur;
+        if (!moteur->enMarche()) {
+            delete moteur;
+            ::close(ecoute);
+            return {};
+        }
+        g_moteur = moteur;
+        qAddPostRoutine(arreterMoteur);
+    }
+    const quint64 id = g_prochainGuichet++;
+    auto compteurs = std::make_shared<Compteurs>();
+    GuichetInterne guichet;
+    guichet.fd = ecoute;
+    guichet.limites = limites;
+    guichet.token = token;
+    guichet.livraison = std::move(livraison);
+    guichet.panne = std::move(panne);
+    guichet.compteurs = compteurs;
+    Moteur *moteur = g_moteur;
+    g_moteur->commander([moteur, id, guichet = std::move(guichet)]() mutable {
+        moteur->ajouterGuichet(id, std::move(guichet));
+    });
+    return {id, std::move(compteurs)};
+}
+
+void fermer(quint64 guichet)
+{
+    std::lock_guard verrou(g_mutex);
+    if (g_moteur) {
+        Moteur *moteur = g_moteur;
+        g_moteur->commander([moteur, guichet] { moteur->retirerGuichet(guichet); });
+    }
+}
+
+void repondre(quint64 connexion, QByteArrayView statut, const QByteArray &corps)
+{
+    Reponse reponse{connexion, PorteCommande::reponseHTTP(statut, corps)};
+    if (t_reponses) {
+        t_reponses->push_back(std::move(reponse));
+        return;
+    }
+    std::vector<Reponse> seule;
+    seule.push_back(std::move(reponse));
+    poserReponses(std::move(seule));
+}
+
+int connexionsOuvertes(const Guichet &guichet)
+{
+    return guichet.compteurs ? guichet.compteurs->connexions.load(std::memory_order_relaxed) : 0;
+}
+
+qint64 octetsRetenus(const Guichet &guichet)
+{
+    return guichet.compteurs ? guichet.compteurs->octets.load(std::memory_order_relaxed) : 0;
+}
+
+} // namespace BouclePorte
