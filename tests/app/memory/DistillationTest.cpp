@@ -4,6 +4,7 @@
 #include "memory/Distillation.h"
 #include "memory/Memoire.h"
 #include "memory/MemoireCrew.h"
+#include "missions/Mission.h"
 #include "shell/AgentFeedStore.h"
 #include "state/AppState.h"
 
@@ -14,6 +15,8 @@
 #include "support/ServeurOpenAIFactice.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,6 +120,63 @@ TEST(Distillation, PromptShowsTheLastFortyLines)
     EXPECT_TRUE(Distillation::entree(Distillation::repli(m), m).brut.startsWith("ligne 1\nligne 2\n"));
     m.journal.clear();
     EXPECT_TRUE(Distillation::prompt(m).contains("Work log:\n(empty)\n"));
+}
+
+TEST(Distillation, GathersTheMaterialOfAClosedTask)
+{
+    QTemporaryDir chantier;
+    QByteArray journal;
+    for (int i = 1; i <= 100; ++i)
+        journal += "{\"n\":" + QByteArray::number(i) + "}\n\n";
+    QFile f(chantier.filePath("journal.jsonl"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(journal);
+    f.close();
+    QDir(chantier.path()).mkpath("sortants/rapport");
+    QFile(chantier.filePath("sortants/b.txt")).open(QIODevice::WriteOnly);
+    QFile(chantier.filePath("sortants/a.sql")).open(QIODevice::WriteOnly);
+    QTemporaryDir vide;
+
+    TacheCrew base = TacheCrew::nouvelle("Migrer la base", QStringLiteral("t1"));
+    base.agent = AgentKind::Chercheur;
+    base.raison = QStringLiteral("bloquée par la CI");
+    const Mission mission = Mission::nouvelle("Postgres 16", "passer en 16", {base}, {}, QStringLiteral("m1"));
+    struct Cas {
+        const char *nom;
+        std::optional<QString> chantier;
+        std::optional<QString> extrait;
+        const char *resultat;
+        QStringList journal;
+        QStringList artefacts;
+        const char *resultatAttendu;
+    };
+    QStringList quarante;
+    for (int i = 61; i <= 100; ++i)
+        quarante << QStringLiteral("{\"n\":%1}").arg(i);
+    const Cas cas[] = {
+        {"the work folder's last 40 lines and its outputs, the extract unread", chantier.path(), "x\ny", "fait",
+         quarante, {"a.sql", "b.txt", "rapport"}, "fait"},
+        {"no work folder: the extract, empty lines kept", std::nullopt, "a\n\nc", "", {"a", "", "c"}, {},
+         "bloquée par la CI"},
+        {"a work folder without journal: the extract", vide.path(), "seule", "", {"seule"}, {}, "bloquée par la CI"},
+        {"nothing at all", std::nullopt, std::nullopt, "", {}, {}, "bloquée par la CI"},
+    };
+    const QDateTime close = QDateTime::fromSecsSinceEpoch(1760000000, Qt::UTC);
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        TacheCrew t = base;
+        t.chantierChemin = c.chantier;
+        t.journalExtrait = c.extrait;
+        const MatiereTache m = Distillateur::matiere(t, mission, QString::fromUtf8(c.resultat), 12.5, close);
+        EXPECT_EQ(m.journal, c.journal);
+        EXPECT_EQ(m.artefacts, c.artefacts);
+        EXPECT_EQ(m.resultat, QString::fromUtf8(c.resultatAttendu));
+        EXPECT_EQ((QStringList{m.tacheId, m.missionId, m.titre, m.missionTitre}),
+                  (QStringList{"t1", "m1", "Migrer la base", "Postgres 16"}));
+        EXPECT_EQ(m.agent, AgentKind::Chercheur);
+        EXPECT_EQ(m.duree, 12.5);
+        EXPECT_EQ(m.closeA, close);
+    }
 }
 
 namespace {
