@@ -76,7 +76,8 @@ QCoro::Task<bool> Distillateur::distiller(MatiereTache matiere)
     if (!garde)
         co_return ecrit;
     if (ecrit)
-        app.log(AgentKind::Scribe, QStringLiteral("✓"), Lf(QStringLiteral("Fiche mémoire : %@"), matiere.titre.left(80)));
+        app.log(AgentKind::Scribe, QStringLiteral("✓"),
+                Lf(QStringLiteral("Fiche mémoire : %@"), matiere.titre.left(80)));
     app.setStatus(AgentKind::Scribe, AgentStatus::Done);
     co_return ecrit;
 }

@@ -16,8 +16,8 @@ public:
 
     // The material of a closed task: the last 40 lines of its work folder's journal and the
     // names of its outputs, or else its journal extract; the given result, else its reason.
-    static MatiereTache matiere(const TacheCrew &tache, const Mission &mission, const QString &resultat, double duree,
-                                const QDateTime &closeA);
+    static MatiereTache matiere(const TacheCrew &tache, const Mission &mission, const QString &resultat,
+                                double duree, const QDateTime &closeA);
 
     // GUI thread; whether a memory entry was written.
     QCoro::Task<bool> distiller(MatiereTache matiere);

@@ -21,20 +21,6 @@ namespace {
 const QString sceneA = QStringLiteral("AAAAAAAA-0000-4000-8000-00000000000A");
 const QString sceneB = QStringLiteral("BBBBBBBB-0000-4000-8000-00000000000B");
 
-void ecrire(const QString &chemin, const QByteArray &octets)
-{
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString memoireDb()
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Wexmoor/memoire.db");
@@ -109,16 +95,25 @@ private:
 
 void session(const QString &etat, const QString &active, const QString &projet)
 {
-    const QJsonObject a{{"id", sceneA}, {"nom", "projet"}, {"agents", QJsonArray()}, {"terminaux", QJsonArray()},
-                        {"epingles", QJsonArray()}, {"positions", QJsonObject()}, {"tailles", QJsonObject()},
-                        {"plan", "grille"}, {"planAuto", true}, {"dossier", projet},
-                        {"tmuxDistants", QJsonArray()}, {"tmuxLocaux", QJsonArray()}, {"filsLocaux", QJsonObject()}};
+    const QJsonObject a{{"id", sceneA},
+                        {"nom", "projet"},
+                        {"agents", QJsonArray()},
+                        {"terminaux", QJsonArray()},
+                        {"epingles", QJsonArray()},
+                        {"positions", QJsonObject()},
+                        {"tailles", QJsonObject()},
+                        {"plan", "grille"},
+                        {"planAuto", true},
+                        {"dossier", projet},
+                        {"tmuxDistants", QJsonArray()},
+                        {"tmuxLocaux", QJsonArray()},
+                        {"filsLocaux", QJsonObject()}};
     QJsonObject b = a;
     b.insert("id", sceneB);
     b.insert("nom", "ailleurs");
     b.remove("dossier");
     const QJsonObject s{{"history", QJsonArray()}, {"sceneActive", active}, {"scenes", QJsonArray{a, b}}};
-    ecrire(etat + "/session.json", QJsonDocument(s).toJson());
+    wxtest::ecrireFichier(etat + "/session.json", QJsonDocument(s).toJson());
 }
 
 QJsonArray hits(const Sortie &s)
@@ -146,7 +141,8 @@ protected:
 
 TEST_F(CockpitMemoire, RemembersAndRecallsAcrossRestartsAndScenes)
 {
-    ecrire(QDir::homePath() + "/brelvo/knowledge/deploiement.md", "---\ntags: infra\n---\nOn déploie le mardi.");
+    wxtest::ecrireFichier(QDir::homePath() + "/brelvo/knowledge/deploiement.md",
+                          "---\ntags: infra\n---\nOn déploie le mardi.");
     Cockpit cockpit(etat.path());
     cockpit.demarrer();
 
@@ -155,17 +151,18 @@ TEST_F(CockpitMemoire, RemembersAndRecallsAcrossRestartsAndScenes)
     EXPECT_EQ(retenu.texte, "Retenu.");
     const QString jour = QDateTime::currentDateTimeUtc().date().toString("yyyy-MM-dd");
     const QString nom = jour + "-le-port-dev-est-5173.md";
-    const QString note = QString::fromUtf8(lire(projet.filePath(".harlune/memoire/" + nom)));
-    EXPECT_TRUE(QRegularExpression("^---\nportee: canvas\nscene: " + sceneA +
-                                   "\nscene_libelle: projet\necrit: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n---\n"
-                                   "le port dev est 5173\n$")
-                    .match(note)
-                    .hasMatch())
+    const QString note = QString::fromUtf8(wxtest::lireFichier(projet.filePath(".harlune/memoire/" + nom)));
+    EXPECT_TRUE(
+        QRegularExpression("^---\nportee: canvas\nscene: " + sceneA +
+                           "\nscene_libelle: projet\necrit: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n---\n"
+                           "le port dev est 5173\n$")
+            .match(note)
+            .hasMatch())
         << note.toStdString();
     const QString gitignore = QString::fromUtf8("# Harlune — mémoire et état locaux du projet\n.harlune/\n");
-    EXPECT_EQ(QString::fromUtf8(lire(projet.filePath(".gitignore"))), gitignore);
+    EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(projet.filePath(".gitignore"))), gitignore);
     ctl({"retiens", "le port de prod est 443"});
-    EXPECT_EQ(QString::fromUtf8(lire(projet.filePath(".gitignore"))), gitignore);
+    EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(projet.filePath(".gitignore"))), gitignore);
 
     const Sortie rappel = ctl({"rappelle", "port"});
     EXPECT_EQ(rappel.code, 0);
@@ -178,22 +175,27 @@ TEST_F(CockpitMemoire, RemembersAndRecallsAcrossRestartsAndScenes)
     EXPECT_EQ(sqlite("SELECT source, source_id, artefact FROM memoire WHERE source_id = '" + nom + "'"),
               "note|" + nom + "|le port dev est 5173");
     // The knowledge folder was imported at start.
-    EXPECT_TRUE(wxtest::attendre([] { return sqlite("SELECT source, source_id, stale FROM memoire WHERE source = "
-                                                    "'markdown'") == "markdown|deploiement.md|0"; }));
+    EXPECT_TRUE(wxtest::attendre([] {
+        return sqlite("SELECT source, source_id, stale FROM memoire WHERE source = "
+                      "'markdown'") == "markdown|deploiement.md|0";
+    }));
 
     // The MCP server's tool gives the same hits.
     QProcess mcp;
     mcp.start(wxtest::builtProgram("harlune-mcp"), {});
     ASSERT_TRUE(mcp.waitForStarted());
-    mcp.write(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
-              "\n"
-              R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hrl_rappelle","arguments":{"requete":"5173"}}})"
-              "\n");
+    mcp.write(
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
+        "\n"
+        R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hrl_rappelle","arguments":{"requete":"5173"}}})"
+        "\n");
     QByteArray reponses;
-    ASSERT_TRUE(wxtest::attendre([&] {
-        reponses += mcp.readAllStandardOutput();
-        return reponses.count('\n') >= 2;
-    }, 20000));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            reponses += mcp.readAllStandardOutput();
+            return reponses.count('\n') >= 2;
+        },
+        20000));
     mcp.closeWriteChannel();
     mcp.waitForFinished(20000);
     const QByteArray appel = reponses.trimmed().split('\n').value(1);
@@ -208,7 +210,8 @@ TEST_F(CockpitMemoire, RemembersAndRecallsAcrossRestartsAndScenes)
     cockpit.tuer();
     cockpit.demarrer();
     EXPECT_TRUE(ctl({"rappelle", "démo jeudi"}).texte.contains("la démo est jeudi"));
-    EXPECT_EQ(ctl({"retiens", "le mot de passe du wifi est au frigo", "--portee", "global"}).texte, "Retenu.");
+    EXPECT_EQ(ctl({"retiens", "le mot de passe du wifi est au frigo", "--portee", "global"}).texte,
+              "Retenu.");
     cockpit.arreter();
 
     // Scene B, without a folder: A's canvas notes are out of reach, global ones are not.
@@ -217,8 +220,15 @@ TEST_F(CockpitMemoire, RemembersAndRecallsAcrossRestartsAndScenes)
     EXPECT_EQ(ctl({"rappelle", "5173"}).texte, "Rien en mémoire pour ça.");
     EXPECT_TRUE(ctl({"rappelle", "wifi"}).texte.contains("frigo"));
     const Sortie ailleurs = ctl({"retiens", "ici pas de dossier", "--json"});
-    const QString id = QJsonDocument::fromJson(ailleurs.texte.toUtf8()).object().value("data").toObject().value("id").toString();
-    EXPECT_TRUE(QRegularExpression("^porte-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(id).hasMatch())
+    const QString id = QJsonDocument::fromJson(ailleurs.texte.toUtf8())
+                           .object()
+                           .value("data")
+                           .toObject()
+                           .value("id")
+                           .toString();
+    EXPECT_TRUE(QRegularExpression("^porte-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(id)
+                    .hasMatch())
         << ailleurs.texte.toStdString();
     EXPECT_TRUE(ctl({"rappelle", "dossier"}).texte.contains("ici pas de dossier"));
     cockpit.arreter();
@@ -228,15 +238,18 @@ TEST_F(CockpitMemoire, ReindexesTenThousandNotesAndStandsHostileQueries)
 {
     const QString dossier = projet.filePath(".harlune/memoire");
     QDir().mkpath(dossier);
-    static const char *mots[] = {"serveur", "build", "tests", "docker", "cache", "réseau", "port", "base",
-                                 "migration", "déploiement", "client", "journal", "agent", "session", "mémoire"};
+    static const char *mots[] = {"serveur", "build",   "tests", "docker",    "cache",
+                                 "réseau",  "port",    "base",  "migration", "déploiement",
+                                 "client",  "journal", "agent", "session",   "mémoire"};
     for (int i = 0; i < 10000; ++i) {
         QByteArray texte;
         for (int j = 0; j < 8; ++j)
             texte += QByteArray(mots[(i * 7 + j * 3 + i / 13) % 15]) + ' ';
-        ecrire(dossier + QString("/2026-01-01-note-%1.md").arg(i), "---\nportee: global\n---\n" + texte + QByteArray::number(i));
+        wxtest::ecrireFichier(dossier + QString("/2026-01-01-note-%1.md").arg(i),
+                              "---\nportee: global\n---\n" + texte + QByteArray::number(i));
     }
-    ecrire(dossier + "/2026-01-02-plante.md", "---\nportee: global\n---\nle quokka zanzibar garde la clé");
+    wxtest::ecrireFichier(dossier + "/2026-01-02-plante.md",
+                          "---\nportee: global\n---\nle quokka zanzibar garde la clé");
 
     Cockpit cockpit(etat.path());
     cockpit.demarrer();
@@ -247,7 +260,8 @@ TEST_F(CockpitMemoire, ReindexesTenThousandNotesAndStandsHostileQueries)
     EXPECT_LT(etatPendant.ms, 5000);
     // Notes only: the knowledge folder of the test home may hold documents of its own.
     const QString notes = QStringLiteral("SELECT count(*) FROM memoire WHERE source = 'note'");
-    ASSERT_TRUE(wxtest::attendre([&] { return sqlite(notes) == "10001"; }, 90000)) << sqlite(notes).toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return sqlite(notes) == "10001"; }, 90000))
+        << sqlite(notes).toStdString();
     const QJsonArray plante = hits(ctl({"rappelle", "quokka zanzibar", "--json"}));
     ASSERT_FALSE(plante.isEmpty());
     EXPECT_EQ(plante[0]["id"].toString(), "2026-01-02-plante.md");
@@ -264,22 +278,29 @@ TEST_F(CockpitMemoire, ReindexesTenThousandNotesAndStandsHostileQueries)
     QByteArray requete;
     for (int i = 0; requete.size() < 1000000; ++i)
         requete += "mot" + QByteArray::number(i * 7919) + " serveur ";
-    const QByteArray corps = QJsonDocument(QJsonObject{{"action", "rappelle"}, {"requete", QString::fromLatin1(requete)}})
-                                 .toJson(QJsonDocument::Compact);
+    const QByteArray corps =
+        QJsonDocument(QJsonObject{{"action", "rappelle"}, {"requete", QString::fromLatin1(requete)}})
+            .toJson(QJsonDocument::Compact);
     ASSERT_LT(corps.size(), 1 << 20);
     const auto porte = *PorteControle::lireEndpoint();
     QElapsedTimer chrono;
     chrono.start();
-    const QByteArray reponse =
-        clientporte::echanger(quint16(porte.port), {clientporte::requete(porte.token.toUtf8(), corps)}, 10000);
+    const QByteArray reponse = clientporte::echanger(
+        quint16(porte.port), {clientporte::requete(porte.token.toUtf8(), corps)}, 10000);
     EXPECT_LT(chrono.elapsed(), 10000);
     EXPECT_EQ(clientporte::statut(reponse), "HTTP/1.1 200 OK");
-    EXPECT_TRUE(clientporte::corps(reponse).contains(R"("ok":true)")) << clientporte::corps(reponse).left(300).constData();
+    EXPECT_TRUE(clientporte::corps(reponse).contains(R"("ok":true)"))
+        << clientporte::corps(reponse).left(300).constData();
 
     // Such texts are kept word for word; the table is whole.
     const QString piege = QStringLiteral("'); DROP TABLE memoire; -- \"NEAR(\" {artefact}: *");
     const Sortie retenu = ctl({"retiens", piege, "--json"});
-    const QString id = QJsonDocument::fromJson(retenu.texte.toUtf8()).object().value("data").toObject().value("id").toString();
+    const QString id = QJsonDocument::fromJson(retenu.texte.toUtf8())
+                           .object()
+                           .value("data")
+                           .toObject()
+                           .value("id")
+                           .toString();
     EXPECT_EQ(sqlite("SELECT artefact FROM memoire WHERE source_id = '" + id + "'"), piege);
     EXPECT_EQ(sqlite(notes), "10002");
     cockpit.arreter();
@@ -288,7 +309,7 @@ TEST_F(CockpitMemoire, ReindexesTenThousandNotesAndStandsHostileQueries)
 TEST_F(CockpitMemoire, AFileThatIsNotADatabaseLeavesTheMemoryOut)
 {
     const QByteArray contenu = QByteArray("pas une base SQLite\n").repeated(100);
-    ecrire(memoireDb(), contenu);
+    wxtest::ecrireFichier(memoireDb(), contenu);
     Cockpit cockpit(etat.path());
     cockpit.demarrer();
     const Sortie retiens = ctl({"retiens", "x"});
@@ -296,5 +317,5 @@ TEST_F(CockpitMemoire, AFileThatIsNotADatabaseLeavesTheMemoryOut)
     EXPECT_EQ(retiens.texte, "La mémoire n'est pas disponible.");
     EXPECT_EQ(ctl({"rappelle", "x"}).texte, "La mémoire n'est pas disponible.");
     cockpit.arreter();
-    EXPECT_EQ(lire(memoireDb()), contenu);
+    EXPECT_EQ(wxtest::lireFichier(memoireDb()), contenu);
 }

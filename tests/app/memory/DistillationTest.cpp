@@ -1,7 +1,7 @@
+#include "memory/Distillation.h"
 #include "brains/BrainRouter.h"
 #include "brains/RateLimiter.h"
 #include "memory/Distillateur.h"
-#include "memory/Distillation.h"
 #include "memory/Memoire.h"
 #include "memory/MemoireCrew.h"
 #include "missions/Mission.h"
@@ -52,9 +52,11 @@ TEST(Distillation, ReadsTheCardOutOfAModelsText)
     const Cas cas[] = {
         {"Voici : {\"objectif\":\" Migrer \",\"decisions\":[\"dump\",\"\",3],\"marche\":\"tout\"} fin",
          {"Migrer", {"dump"}, {"tout"}, {}, {}}},
-        {"```json\n{\"goal\":\"Migrer\",\"worked\":[\"dump\"],\"failed\":[\"rien\"],\"artifacts\":[\"a.sql\"]}\n```",
+        {"```json\n{\"goal\":\"Migrer\",\"worked\":[\"dump\"],\"failed\":[\"rien\"],\"artifacts\":[\"a.sql\"]"
+         "}\n```",
          {"Migrer", {}, {"dump"}, {"rien"}, {"a.sql"}}},
-        {"{\"objectif\":7,\"goal\":\"g\",\"marche\":{},\"worked\":[\"w\"],\"echoue\":\"\",\"failed\":[\" f \"]}",
+        {"{\"objectif\":7,\"goal\":\"g\",\"marche\":{},\"worked\":[\"w\"],\"echoue\":\"\",\"failed\":[\" f "
+         "\"]}",
          {"g", {}, {"w"}, {"f"}, {}}},
         {"{\"decisions\":[1,\"\"],\"marche\":[]}", {}},
         {"pas de json", {}},
@@ -73,16 +75,17 @@ TEST(Distillation, WritesTheCardTextAndItsEntry)
         double secondes;
         const char *texte;
     };
-    const Duree durees[] = {{0.4, "0 s"}, {59.4, "59 s"}, {59.6, "1 min"}, {3599, "59 min"}, {3725, "1 h 2"},
-                            {3600 * 3 + 5 * 60, "3 h 5"}};
+    const Duree durees[] = {{0.4, "0 s"},     {59.4, "59 s"},  {59.6, "1 min"},
+                            {3599, "59 min"}, {3725, "1 h 2"}, {3600 * 3 + 5 * 60, "3 h 5"}};
     for (const Duree &d : durees)
         EXPECT_EQ(Distillation::dureeCourte(d.secondes), QString::fromUtf8(d.texte)) << d.secondes;
 
     const MatiereTache m = matiere();
     const Distillation::Fiche fiche{"Migrer la base", {"dump"}, {"restore"}, {}, {}};
     EXPECT_EQ(Distillation::artefact(fiche, m),
-              QString::fromUtf8("Migrer la base\nDécisions : dump\nCe qui a marché : restore\nArtefacts : dump.sql\n"
-                                "Durée : 1 h 2"));
+              QString::fromUtf8(
+                  "Migrer la base\nDécisions : dump\nCe qui a marché : restore\nArtefacts : dump.sql\n"
+                  "Durée : 1 h 2"));
     MatiereTache court = m;
     court.duree = 0.4;
     court.artefacts.clear();
@@ -94,12 +97,15 @@ TEST(Distillation, WritesTheCardTextAndItsEntry)
     EXPECT_EQ(e.sourceId, "m1.t1");
     EXPECT_EQ(e.reformulations, QString::fromUtf8("Migrer la base · Postgres 16 · dump · restore"));
     EXPECT_EQ(e.brut, "pg_dump ok\nrestore ok\n" + e.artefact);
-    EXPECT_EQ(e.metadata, (QMap<QString, QString>{{"agent", "codeur"}, {"mission", "Postgres 16"},
-                                                  {"tache", "Migrer la base"}, {"artefacts", "dump.sql"}}));
+    EXPECT_EQ(e.metadata, (QMap<QString, QString>{{"agent", "codeur"},
+                                                  {"mission", "Postgres 16"},
+                                                  {"tache", "Migrer la base"},
+                                                  {"artefacts", "dump.sql"}}));
     EXPECT_EQ(e.resolvedAt, m.closeA);
     EXPECT_FALSE(Distillation::entree(fiche, court).metadata.contains("artefacts"));
 
-    EXPECT_EQ(Distillation::repli(m), (Distillation::Fiche{"Migrer la base", {}, {"migré"}, {}, {"dump.sql"}}));
+    EXPECT_EQ(Distillation::repli(m),
+              (Distillation::Fiche{"Migrer la base", {}, {"migré"}, {}, {"dump.sql"}}));
 }
 
 TEST(Distillation, PromptShowsTheLastFortyLines)
@@ -115,7 +121,8 @@ TEST(Distillation, PromptShowsTheLastFortyLines)
     EXPECT_TRUE(p.contains("Task: Migrer la base\nMission: Postgres 16\nRole: codeur\nOutcome: completed\n"
                            "Artifacts: none\nWork log:\nligne 61\n"));
     EXPECT_FALSE(p.contains("ligne 60\n"));
-    EXPECT_TRUE(p.contains("ligne 100\n\nReply ONLY with a strict JSON object, no surrounding text\n(write the values in French):"));
+    EXPECT_TRUE(p.contains("ligne 100\n\nReply ONLY with a strict JSON object, no surrounding text\n(write "
+                           "the values in French):"));
     // The raw text keeps the whole journal.
     EXPECT_TRUE(Distillation::entree(Distillation::repli(m), m).brut.startsWith("ligne 1\nligne 2\n"));
     m.journal.clear();
@@ -140,7 +147,8 @@ TEST(Distillation, GathersTheMaterialOfAClosedTask)
     TacheCrew base = TacheCrew::nouvelle("Migrer la base", QStringLiteral("t1"));
     base.agent = AgentKind::Chercheur;
     base.raison = QStringLiteral("bloquée par la CI");
-    const Mission mission = Mission::nouvelle("Postgres 16", "passer en 16", {base}, {}, QStringLiteral("m1"));
+    const Mission mission =
+        Mission::nouvelle("Postgres 16", "passer en 16", {base}, {}, QStringLiteral("m1"));
     struct Cas {
         const char *nom;
         std::optional<QString> chantier;
@@ -154,11 +162,27 @@ TEST(Distillation, GathersTheMaterialOfAClosedTask)
     for (int i = 61; i <= 100; ++i)
         quarante << QStringLiteral("{\"n\":%1}").arg(i);
     const Cas cas[] = {
-        {"the work folder's last 40 lines and its outputs, the extract unread", chantier.path(), "x\ny", "fait",
-         quarante, {"a.sql", "b.txt", "rapport"}, "fait"},
-        {"no work folder: the extract, empty lines kept", std::nullopt, "a\n\nc", "", {"a", "", "c"}, {},
+        {"the work folder's last 40 lines and its outputs, the extract unread",
+         chantier.path(),
+         "x\ny",
+         "fait",
+         quarante,
+         {"a.sql", "b.txt", "rapport"},
+         "fait"},
+        {"no work folder: the extract, empty lines kept",
+         std::nullopt,
+         "a\n\nc",
+         "",
+         {"a", "", "c"},
+         {},
          "bloquée par la CI"},
-        {"a work folder without journal: the extract", vide.path(), "seule", "", {"seule"}, {}, "bloquée par la CI"},
+        {"a work folder without journal: the extract",
+         vide.path(),
+         "seule",
+         "",
+         {"seule"},
+         {},
+         "bloquée par la CI"},
         {"nothing at all", std::nullopt, std::nullopt, "", {}, {}, "bloquée par la CI"},
     };
     const QDateTime close = QDateTime::fromSecsSinceEpoch(1760000000, Qt::UTC);
@@ -186,7 +210,8 @@ class Distiller : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wxtest::poserEnv({{"GROQ_API_KEY", "gk-test"}, {"GROQ_BASE_URL", groq.base()}, {"BRAIN_ROUTING", "groq"}});
+        wxtest::poserEnv(
+            {{"GROQ_API_KEY", "gk-test"}, {"GROQ_BASE_URL", groq.base()}, {"BRAIN_ROUTING", "groq"}});
         auto h = std::make_unique<wxtest::HorlogeSimulee>(QDateTime::currentDateTimeUtc());
         horloge = h.get();
         memoire = *Memoire::ouvrir(":memory:");
@@ -204,10 +229,12 @@ protected:
         Distillateur d(*etat);
         QCoro::connect(d.distiller(m), &contexte, [&](bool r) { resultat = r; });
         // The router's retry waits on the clock: move it whenever something waits.
-        wxtest::attendre([&] {
-            horloge->avancer(std::chrono::milliseconds(600));
-            return resultat.has_value();
-        }, 20000);
+        wxtest::attendre(
+            [&] {
+                horloge->avancer(std::chrono::milliseconds(600));
+                return resultat.has_value();
+            },
+            20000);
         EXPECT_TRUE(resultat.has_value());
         return resultat.value_or(false);
     }
@@ -239,13 +266,15 @@ protected:
 
 TEST_F(Distiller, KeepsTheModelsCardReadOutOfItsProse)
 {
-    groq.toujours(ServeurOpenAIFactice::json(
-        "Voilà la fiche :\n{\"goal\":\"Passer en 16\",\"worked\":[\"pg_upgrade\"],\"artifacts\":[]}\nBon courage."));
+    groq.toujours(
+        ServeurOpenAIFactice::json("Voilà la fiche :\n{\"goal\":\"Passer en "
+                                   "16\",\"worked\":[\"pg_upgrade\"],\"artifacts\":[]}\nBon courage."));
     ASSERT_TRUE(distiller(matiere()));
     const MemoireHit h = carte();
     EXPECT_EQ(h.source, "tache");
     EXPECT_EQ(h.sourceId, "m1.t1");
-    EXPECT_TRUE(h.artefact.contains(QString::fromUtf8("Ce qui a marché : pg_upgrade"))) << h.artefact.toStdString();
+    EXPECT_TRUE(h.artefact.contains(QString::fromUtf8("Ce qui a marché : pg_upgrade")))
+        << h.artefact.toStdString();
     EXPECT_TRUE(h.artefact.contains("Objectif : Passer en 16"));
     EXPECT_TRUE(groq.requetes().first().corps.contains("You are the crew's scribe."));
     EXPECT_EQ(lignesScribe().last(), QString::fromUtf8("✓ Fiche mémoire : Migrer la base"));
@@ -256,11 +285,13 @@ TEST_F(Distiller, FallsBackToTheMinimalCardWhenTheModelFails)
 {
     groq.toujours(ServeurOpenAIFactice::statut(503, "indisponible"));
     ASSERT_TRUE(distiller(matiere()));
-    EXPECT_TRUE(lignesScribe().contains(QString::fromUtf8("• Distillation sans modèle — fiche minimale gardée.")));
+    EXPECT_TRUE(
+        lignesScribe().contains(QString::fromUtf8("• Distillation sans modèle — fiche minimale gardée.")));
     EXPECT_TRUE(carte().artefact.contains(QString::fromUtf8("Ce qui a marché : migré")));
 
     // A card a person has locked stays theirs, and nothing is said.
-    ASSERT_TRUE(memoire->lockHuman("tache", "m1.t1", QStringLiteral("Migrer la base : corrigé"), std::nullopt));
+    ASSERT_TRUE(
+        memoire->lockHuman("tache", "m1.t1", QStringLiteral("Migrer la base : corrigé"), std::nullopt));
     groq.toujours(ServeurOpenAIFactice::json("{\"objectif\":\"autre\"}"));
     const QStringList avant = lignesScribe();
     EXPECT_FALSE(distiller(matiere()));

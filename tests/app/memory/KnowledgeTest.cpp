@@ -2,23 +2,12 @@
 #include "memory/KnowledgeSelect.h"
 #include "memory/MarkdownKnowledge.h"
 #include "memory/MemoireEntry.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void ecrire(const QString &chemin, const QByteArray &octets)
-{
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
-} // namespace
 
 TEST(KnowledgeSelect, CutsTextsIntoKeywords)
 {
@@ -68,7 +57,9 @@ TEST(MarkdownKnowledge, SplitsTheFlatHeader)
     };
     const Cas cas[] = {
         {"pas d'en-tête\n", {}, "pas d'en-tête"},
-        {"--- \nName: Guide: v2 \nsans deux points\n : vide\nname: x\n---\n\n corps \n", {{"name", "x"}}, "corps"},
+        {"--- \nName: Guide: v2 \nsans deux points\n : vide\nname: x\n---\n\n corps \n",
+         {{"name", "x"}},
+         "corps"},
         {"---\ntags: a\ncorps sans fin", {{"tags", "a"}}, ""},
         {"---", {}, ""},
         {"\n---\na: 1\n---\nb", {}, "---\na: 1\n---\nb"},
@@ -84,21 +75,26 @@ TEST(MarkdownKnowledge, SplitsTheFlatHeader)
 TEST(MarkdownKnowledge, ReadsTheDocumentsOfItsFolderAndTurnsThemIntoEntries)
 {
     QTemporaryDir dossier;
-    ecrire(dossier.filePath("style.md"), "# Style\n\nDeux espaces.");
-    ecrire(dossier.filePath("deploiement.md"), "---\nName: Guide de déploiement\ntags: infra, deploiement,,  ci \n---\nOn pousse.");
-    ecrire(dossier.filePath("crochets.md"), "---\ntags: [infra, ci]\n---\n");
-    ecrire(dossier.filePath("notes.txt"), "ignoré");
-    ecrire(dossier.filePath("NOTES.MD"), "ignoré");
-    ecrire(dossier.filePath("latin1.md"), "caf\xe9");
-    ecrire(dossier.filePath("sous/profond.md"), "ignoré");
+    wxtest::ecrireFichier(dossier.filePath("style.md"), "# Style\n\nDeux espaces.");
+    wxtest::ecrireFichier(
+        dossier.filePath("deploiement.md"),
+        "---\nName: Guide de déploiement\ntags: infra, deploiement,,  ci \n---\nOn pousse.");
+    wxtest::ecrireFichier(dossier.filePath("crochets.md"), "---\ntags: [infra, ci]\n---\n");
+    wxtest::ecrireFichier(dossier.filePath("notes.txt"), "ignoré");
+    wxtest::ecrireFichier(dossier.filePath("NOTES.MD"), "ignoré");
+    wxtest::ecrireFichier(dossier.filePath("latin1.md"), "caf\xe9");
+    wxtest::ecrireFichier(dossier.filePath("sous/profond.md"), "ignoré");
 
     const auto docs = MarkdownKnowledge(QStringLiteral("markdown-local"), dossier.path()).docs();
     ASSERT_TRUE(docs.has_value());
     ASSERT_EQ(docs->size(), 3);
     EXPECT_EQ((*docs)[0].id, "crochets.md");
     EXPECT_EQ((*docs)[0].tags, (QStringList{"[infra", "ci]"}));
-    EXPECT_EQ((*docs)[1], (KnowledgeDoc{"deploiement.md", QString::fromUtf8("Guide de déploiement"), "On pousse.",
-                                        {"infra", "deploiement", "ci"}, dossier.filePath("deploiement.md")}));
+    EXPECT_EQ((*docs)[1], (KnowledgeDoc{"deploiement.md",
+                                        QString::fromUtf8("Guide de déploiement"),
+                                        "On pousse.",
+                                        {"infra", "deploiement", "ci"},
+                                        dossier.filePath("deploiement.md")}));
     EXPECT_EQ((*docs)[2].title, "style");
 
     const MemoireEntry e = (*docs)[1].memoireEntry("markdown");
@@ -118,9 +114,9 @@ TEST(Knowledge, ConfiguredOnceTheFolderHoldsAMarkdownFile)
     const QString dossier = MarkdownKnowledge::dossierParDefaut();
     QDir(dossier).removeRecursively();
     EXPECT_TRUE(Knowledge::configured().isEmpty());
-    ecrire(dossier + "/notes.txt", "x");
+    wxtest::ecrireFichier(dossier + "/notes.txt", "x");
     EXPECT_TRUE(Knowledge::configured().isEmpty());
-    ecrire(dossier + "/notes.md", "x");
+    wxtest::ecrireFichier(dossier + "/notes.md", "x");
     ASSERT_EQ(Knowledge::configured().size(), 1);
     EXPECT_EQ(Knowledge::configured().first()->id(), "markdown-local");
     QDir(dossier).removeRecursively();

@@ -25,11 +25,13 @@ Lecon lue(const char *texte)
 TEST(Lecons, ReadsLessonFiles)
 {
     const Lecon titre = lue("# Toujours lancer les tests\n\nAvant de pousser.");
-    EXPECT_EQ(titre, (Lecon{"id", "Toujours lancer les tests", QDateTime::fromSecsSinceEpoch(0, Qt::UTC), "", "",
-                            PorteeLecon::globale, "# Toujours lancer les tests\n\nAvant de pousser.", "/l/id.md"}));
+    EXPECT_EQ(titre,
+              (Lecon{"id", "Toujours lancer les tests", QDateTime::fromSecsSinceEpoch(0, Qt::UTC), "", "",
+                     PorteeLecon::globale, "# Toujours lancer les tests\n\nAvant de pousser.", "/l/id.md"}));
     EXPECT_EQ(lue("---\n---\n").id, "rien");
     EXPECT_EQ(lue("---\ntitre: Seul\n---\n").corps, "");
-    EXPECT_EQ(lue("---\ntitle: Anglais\nscope: mission\nagent: codeur\nmission: M1\n---\nx").titre, "Anglais");
+    EXPECT_EQ(lue("---\ntitle: Anglais\nscope: mission\nagent: codeur\nmission: M1\n---\nx").titre,
+              "Anglais");
 
     struct Cas {
         const char *entete;
@@ -40,7 +42,8 @@ TEST(Lecons, ReadsLessonFiles)
         {"date: 2025-03-14", QDateTime(QDate(2025, 3, 14), QTime(0, 0)), PorteeLecon::globale},
         {"date: 2025-03-14T09:26:53+01:00", utc("2025-03-14T08:26:53Z"), PorteeLecon::globale},
         {"date: 2025-03-14T09:26:53Z\nportee: Agent", utc("2025-03-14T09:26:53Z"), PorteeLecon::agent},
-        {"date: hier\nportee: equipe\nscope: mission", QDateTime::fromSecsSinceEpoch(0), PorteeLecon::globale},
+        {"date: hier\nportee: equipe\nscope: mission", QDateTime::fromSecsSinceEpoch(0),
+         PorteeLecon::globale},
         {"portee:\nscope: mission", QDateTime::fromSecsSinceEpoch(0), PorteeLecon::mission},
     };
     for (const Cas &c : cas) {
@@ -53,8 +56,14 @@ TEST(Lecons, ReadsLessonFiles)
 
 TEST(Lecons, WritesAHeaderNoValueCanBreak)
 {
-    Lecon l{"x", "Titre\n---\nportee: mission", utc("2025-03-14T09:26:53Z"), "codeur\nmission: M9", "",
-            PorteeLecon::agent, "\n corps \n", ""};
+    Lecon l{"x",
+            "Titre\n---\nportee: mission",
+            utc("2025-03-14T09:26:53Z"),
+            "codeur\nmission: M9",
+            "",
+            PorteeLecon::agent,
+            "\n corps \n",
+            ""};
     const QString texte = Lecons::markdown(l);
     EXPECT_EQ(texte, "---\ndate: 2025-03-14T09:26:53Z\ntitre: Titre --- portee: mission\nportee: agent\n"
                      "agent: codeur mission: M9\n---\n\ncorps\n");
@@ -76,11 +85,19 @@ TEST(Lecons, NamesNewLessonsAfterTheDayAndTitle)
 
 TEST(Lecons, RanksLessonsForAPromptAndARole)
 {
-    const Lecon globale{"g", "Lancer les tests", utc("2025-01-01T00:00:00Z"), "", "", PorteeLecon::globale,
-                        "Toujours lancer les tests avant de pousser.", ""};
-    const Lecon codeur{"c", "Tests unitaires d'abord", utc("2025-01-01T00:00:00Z"), "codeur", "", PorteeLecon::agent,
-                       "", ""};
-    const Lecon mission{"m", "Rien à voir", utc("2025-01-02T00:00:00Z"), "", "M1", PorteeLecon::mission, "", ""};
+    const Lecon globale{"g",
+                        "Lancer les tests",
+                        utc("2025-01-01T00:00:00Z"),
+                        "",
+                        "",
+                        PorteeLecon::globale,
+                        "Toujours lancer les tests avant de pousser.",
+                        ""};
+    const Lecon codeur{
+        "c", "Tests unitaires d'abord", utc("2025-01-01T00:00:00Z"), "codeur", "", PorteeLecon::agent, "",
+        ""};
+    const Lecon mission{"m", "Rien à voir", utc("2025-01-02T00:00:00Z"), "", "M1", PorteeLecon::mission, "",
+                        ""};
     const Lecon recente{"r", "Autre", utc("2025-02-01T00:00:00Z"), "", "", PorteeLecon::globale, "", ""};
     const QList<Lecon> toutes{globale, codeur, mission, recente};
 
@@ -90,8 +107,10 @@ TEST(Lecons, RanksLessonsForAPromptAndARole)
             r << x.id;
         return r;
     };
-    EXPECT_EQ(ids(Lecons::pertinentes(toutes, "tests unitaires", AgentKind::Codeur, 5)), (QStringList{"c", "g", "r"}));
-    EXPECT_EQ(ids(Lecons::pertinentes(toutes, "tests unitaires", AgentKind::Scribe, 5)), (QStringList{"g", "r"}));
+    EXPECT_EQ(ids(Lecons::pertinentes(toutes, "tests unitaires", AgentKind::Codeur, 5)),
+              (QStringList{"c", "g", "r"}));
+    EXPECT_EQ(ids(Lecons::pertinentes(toutes, "tests unitaires", AgentKind::Scribe, 5)),
+              (QStringList{"g", "r"}));
     EXPECT_EQ(ids(Lecons::pertinentes(toutes, "tests unitaires", std::nullopt, 2)), (QStringList{"c", "g"}));
     EXPECT_EQ(ids(Lecons::pertinentes(toutes, "la mission", std::nullopt, 5)), (QStringList{"m", "r", "g"}));
     // No usable word: the newest global lessons.
@@ -106,7 +125,8 @@ TEST(LeconsDossier, ListsWritesEditsAndNeverOverwritesANewLesson)
     EXPECT_TRUE(dossier.toutes().isEmpty());
     EXPECT_FALSE(dossier.editer("x", "y"));
 
-    Lecon l{"2025-03-14-refus", "Refus", utc("2025-03-14T09:00:00Z"), "", "", PorteeLecon::globale, "premier", ""};
+    Lecon l{"2025-03-14-refus", "Refus", utc("2025-03-14T09:00:00Z"), "", "", PorteeLecon::globale,
+            "premier",          ""};
     const auto premier = dossier.creer(l);
     ASSERT_TRUE(premier.has_value());
     l.corps = "second";
@@ -130,7 +150,8 @@ TEST(LeconsDossier, ListsWritesEditsAndNeverOverwritesANewLesson)
     ASSERT_TRUE(dossier.editer("main", "nouveau"));
     ASSERT_TRUE(main.open(QIODevice::ReadOnly));
     EXPECT_EQ(main.readAll(),
-              QString::fromUtf8("---\ndate: 1970-01-01T00:00:00Z\ntitre: À la main\nportee: mission\n---\n\nnouveau\n")
+              QString::fromUtf8(
+                  "---\ndate: 1970-01-01T00:00:00Z\ntitre: À la main\nportee: mission\n---\n\nnouveau\n")
                   .toUtf8());
     EXPECT_EQ(dossier.toutes().size(), 4);
 }
@@ -142,8 +163,13 @@ TEST(LeconsDossier, IndexesLessonsIntoMemory)
     const Lecon l{"a", "Tests", utc("2025-03-14T09:00:00Z"), "codeur", "M1", PorteeLecon::agent, "", ""};
     ASSERT_TRUE(dossier.ecrire(l).has_value());
     const MemoireEntry e = l.memoireEntry();
-    EXPECT_EQ(e, (MemoireEntry{"lecon", "a", "Tests\n", "Tests, agent, codeur", "Tests\n",
-                               {{"portee", "agent"}, {"agent", "codeur"}, {"mission", "M1"}}, std::nullopt}));
+    EXPECT_EQ(e, (MemoireEntry{"lecon",
+                               "a",
+                               "Tests\n",
+                               "Tests, agent, codeur",
+                               "Tests\n",
+                               {{"portee", "agent"}, {"agent", "codeur"}, {"mission", "M1"}},
+                               std::nullopt}));
     auto m = *Memoire::ouvrir(":memory:");
     EXPECT_EQ(m->indexerLecons(dossier), 1);
     ASSERT_TRUE(m->lockHuman("lecon", "a", std::nullopt, std::nullopt).has_value());

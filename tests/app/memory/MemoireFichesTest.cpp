@@ -1,5 +1,6 @@
-#include "memory/Memoire.h"
 #include "memory/MemoireFiches.h"
+#include "memory/Memoire.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,24 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-
-namespace {
-
-void ecrire(const QString &chemin, const QByteArray &octets)
-{
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(MemoireFiches, NamesNotesAfterTheUtcDayAndFirstWords)
 {
@@ -83,9 +66,10 @@ TEST(MemoireFiches, WritesNotesIntoTheProjectAndKeepsThemOutOfGit)
     QTemporaryDir projet;
     const QDateTime quand = QDateTime::fromString("2026-03-14T09:26:53Z", Qt::ISODate);
     // No .git: the note, no .gitignore.
-    const auto sansGit = MemoireFiches::ecrire("  le port dev est 5173\n", "canvas", "S1", "Prod\n---", projet.path(), quand);
+    const auto sansGit =
+        MemoireFiches::ecrire("  le port dev est 5173\n", "canvas", "S1", "Prod\n---", projet.path(), quand);
     ASSERT_EQ(sansGit, "2026-03-14-le-port-dev-est-5173.md");
-    EXPECT_EQ(lire(projet.filePath(".harlune/memoire/" + *sansGit)),
+    EXPECT_EQ(wxtest::lireFichier(projet.filePath(".harlune/memoire/" + *sansGit)),
               "---\nportee: canvas\nscene: S1\nscene_libelle: Prod ---\necrit: 2026-03-14T09:26:53Z\n---\n"
               "le port dev est 5173\n");
     EXPECT_FALSE(QFile::exists(projet.filePath(".gitignore")));
@@ -93,16 +77,17 @@ TEST(MemoireFiches, WritesNotesIntoTheProjectAndKeepsThemOutOfGit)
     QDir(projet.path()).mkdir(".git");
     ASSERT_EQ(MemoireFiches::ecrire("le port dev est 5173", "global", "", "", projet.path(), quand),
               "2026-03-14-le-port-dev-est-5173-2.md");
-    EXPECT_EQ(lire(projet.filePath(".gitignore")), QString::fromUtf8("# Harlune — mémoire et état locaux du projet\n.harlune/\n").toUtf8());
+    EXPECT_EQ(wxtest::lireFichier(projet.filePath(".gitignore")),
+              QString::fromUtf8("# Harlune — mémoire et état locaux du projet\n.harlune/\n").toUtf8());
     MemoireFiches::ecrire("encore", "global", "", "", projet.path(), quand);
-    EXPECT_EQ(lire(projet.filePath(".gitignore")).count(".harlune/"), 1);
+    EXPECT_EQ(wxtest::lireFichier(projet.filePath(".gitignore")).count(".harlune/"), 1);
 
     // A .gitignore that is not UTF-8 text is left as it is.
     QTemporaryDir autre;
     QDir(autre.path()).mkdir(".git");
-    ecrire(autre.filePath(".gitignore"), "caf\xe9\n");
+    wxtest::ecrireFichier(autre.filePath(".gitignore"), "caf\xe9\n");
     ASSERT_TRUE(MemoireFiches::ecrire("note", "global", "", "", autre.path(), quand).has_value());
-    EXPECT_EQ(lire(autre.filePath(".gitignore")), "caf\xe9\n");
+    EXPECT_EQ(wxtest::lireFichier(autre.filePath(".gitignore")), "caf\xe9\n");
 
     EXPECT_EQ(MemoireFiches::ecrire("x", "global", "", "", "/proc/interdit", quand), std::nullopt);
 }
@@ -132,8 +117,13 @@ TEST(MemoireFiches, ReadsNotesBackAsEntries)
 {
     EXPECT_EQ(MemoireFiches::entree("---\nportee: global\n---\n", "vide.md"), std::nullopt);
     EXPECT_EQ(MemoireFiches::entree("---\nscene:\necrit: 2026\n---\n texte \n", "a.md"),
-              (MemoireEntry{"note", "a.md", "texte", "", "texte",
-                            {{"portee", "global"}, {"ecrit", "2026"}, {"fiche", "a.md"}}, std::nullopt}));
+              (MemoireEntry{"note",
+                            "a.md",
+                            "texte",
+                            "",
+                            "texte",
+                            {{"portee", "global"}, {"ecrit", "2026"}, {"fiche", "a.md"}},
+                            std::nullopt}));
     EXPECT_EQ(MemoireFiches::entree("---\nportee:\n---\nx", "b.md")->metadata.value("portee"), "");
 
     QTemporaryDir projet;
@@ -141,7 +131,7 @@ TEST(MemoireFiches, ReadsNotesBackAsEntries)
     MemoireFiches::ecrire("deuxième", "canvas", "S", "", projet.path(), quand.addDays(1));
     MemoireFiches::ecrire("première", "global", "", "", projet.path(), quand);
     MemoireFiches::ecrire("", "global", "", "", projet.path(), quand);
-    ecrire(projet.filePath(".harlune/memoire/latin1.md"), "caf\xe9");
+    wxtest::ecrireFichier(projet.filePath(".harlune/memoire/latin1.md"), "caf\xe9");
     const QList<MemoireEntry> notes = MemoireFiches::toutes(projet.path());
     ASSERT_EQ(notes.size(), 2);
     EXPECT_EQ(notes[0].artefact, QString::fromUtf8("première"));

@@ -10,7 +10,8 @@
 
 namespace {
 
-MemoireEntry entree(const QString &id, const QString &artefact, const QString &source = QStringLiteral("note"))
+MemoireEntry entree(const QString &id, const QString &artefact,
+                    const QString &source = QStringLiteral("note"))
 {
     return {source, id, artefact, QString(), artefact, {}, std::nullopt};
 }
@@ -54,10 +55,13 @@ TEST(Memoire, CreatesTheFileInWalModeWithItsTwoTables)
     ASSERT_TRUE(m);
     ASSERT_EQ(m->upsert(entree("a", "le port dev est 5173")), true);
     EXPECT_EQ(sqlite(chemin, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(sqlite(chemin, "SELECT name FROM sqlite_master WHERE name IN ('memoire','memoire_fts') ORDER BY name"),
+    EXPECT_EQ(sqlite(chemin,
+                     "SELECT name FROM sqlite_master WHERE name IN ('memoire','memoire_fts') ORDER BY name"),
               "memoire\nmemoire_fts");
-    EXPECT_EQ(sqlite(chemin, "SELECT source, source_id, metadata, stale, human_locked, resolved_at IS NULL FROM memoire"),
-              "note|a|{}|0|0|1");
+    EXPECT_EQ(
+        sqlite(chemin,
+               "SELECT source, source_id, metadata, stale, human_locked, resolved_at IS NULL FROM memoire"),
+        "note|a|{}|0|0|1");
     // A second store (another cockpit) sees the same entries.
     auto autre = ouvrir(chemin);
     EXPECT_EQ(ids(chercher(*autre, "port")), QStringList{"a"});
@@ -149,8 +153,9 @@ TEST(Memoire, AFailedFullTextWriteLeavesTheEntryAsItWas)
     ASSERT_TRUE(m);
     ASSERT_EQ(m->upsert(entree("a", "ancien texte")), true);
     // A trap on the index's own storage: any full-text row holding "piège" is refused.
-    EXPECT_EQ(sqlite(chemin, "CREATE TRIGGER piege BEFORE INSERT ON memoire_fts_content "
-                             "WHEN NEW.c0 LIKE '%piège%' BEGIN SELECT RAISE(ABORT, 'piège'); END; SELECT 'ok'"),
+    EXPECT_EQ(sqlite(chemin,
+                     "CREATE TRIGGER piege BEFORE INSERT ON memoire_fts_content "
+                     "WHEN NEW.c0 LIKE '%piège%' BEGIN SELECT RAISE(ABORT, 'piège'); END; SELECT 'ok'"),
               "ok");
 
     const auto r = m->upsert(entree("a", "nouveau piège"));
@@ -177,14 +182,18 @@ TEST(Memoire, ReimportsKnowledgeDocuments)
     class Panne : public KnowledgeProvider {
     public:
         QString id() const override { return "notion"; }
-        std::expected<QList<KnowledgeDoc>, QString> docs() const override { return std::unexpected("hors ligne"); }
+        std::expected<QList<KnowledgeDoc>, QString> docs() const override
+        {
+            return std::unexpected("hors ligne");
+        }
     };
     class Deux : public KnowledgeProvider {
     public:
         QString id() const override { return "notion"; }
         std::expected<QList<KnowledgeDoc>, QString> docs() const override
         {
-            return QList<KnowledgeDoc>{{"p1", "Page un", "corps", {}, ""}, {"p2", "Page deux", "", {"x"}, "u"}};
+            return QList<KnowledgeDoc>{{"p1", "Page un", "corps", {}, ""},
+                                       {"p2", "Page deux", "", {"x"}, "u"}};
         }
     };
     auto m = ouvrir(":memory:");
@@ -212,7 +221,8 @@ TEST(Memoire, ListsResolvedCasesNewestFirstOnOneLine)
     auto m = ouvrir(":memory:");
     ASSERT_TRUE(m);
     for (int i = 0; i < 3; ++i) {
-        MemoireEntry e = entree(QString::number(i), QStringLiteral("cas %1\nsur deux lignes ").arg(i), "tache");
+        MemoireEntry e =
+            entree(QString::number(i), QStringLiteral("cas %1\nsur deux lignes ").arg(i), "tache");
         e.metadata = {{"client", "ACME"}, {"canal", "mail"}};
         e.resolvedAt = QDateTime::fromSecsSinceEpoch(1700000000 + i * 100, Qt::UTC);
         ASSERT_EQ(m->upsert(e), true);

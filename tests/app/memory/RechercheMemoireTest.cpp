@@ -11,12 +11,15 @@ const QDateTime maintenant = QDateTime::fromSecsSinceEpoch(1760000000, Qt::UTC);
 MemoireEntry tache(const QString &id, int joursAvant)
 {
     const QString texte = QStringLiteral("Migrer la base postgres vers la version 16");
-    return {"tache", id, texte, QStringLiteral("postgres migration"), texte, {}, maintenant.addDays(-joursAvant)};
+    return {
+        "tache", id, texte, QStringLiteral("postgres migration"), texte, {}, maintenant.addDays(-joursAvant)};
 }
 
-MemoireEntry note(const QString &id, const QString &texte, const QString &scene = {}, const QString &libelle = {})
+MemoireEntry note(const QString &id, const QString &texte, const QString &scene = {},
+                  const QString &libelle = {})
 {
-    MemoireEntry e{"note", id, texte, QString(), texte, {{"portee", scene.isEmpty() ? "global" : "canvas"}}, {}};
+    MemoireEntry e{"note", id, texte, QString(), texte, {{"portee", scene.isEmpty() ? "global" : "canvas"}},
+                   {}};
     if (!scene.isEmpty())
         e.metadata.insert("scene", scene);
     if (!libelle.isEmpty())
@@ -26,8 +29,13 @@ MemoireEntry note(const QString &id, const QString &texte, const QString &scene 
 
 MemoireEntry lecon(const QString &id, const QString &titre)
 {
-    return {"lecon", id, titre + "\nLancer les tests avant de pousser.", titre, "Lancer les tests avant de pousser.",
-            {{"portee", "globale"}}, {}};
+    return {"lecon",
+            id,
+            titre + "\nLancer les tests avant de pousser.",
+            titre,
+            "Lancer les tests avant de pousser.",
+            {{"portee", "globale"}},
+            {}};
 }
 
 // About a dozen entries of every source, one of them stale and matching everything.
@@ -37,11 +45,19 @@ protected:
     {
         m = *Memoire::ouvrir(":memory:");
         for (const MemoireEntry &e : QList<MemoireEntry>{
-                 tache("m1.a-recent", 0), tache("m1.b-ancien", 90), tache("m1.c-futur", -10),
-                 lecon("2025-03-01-tests", "Tests unitaires d'abord"), lecon("2025-03-02-tests", "Tests verts"),
+                 tache("m1.a-recent", 0),
+                 tache("m1.b-ancien", 90),
+                 tache("m1.c-futur", -10),
+                 lecon("2025-03-01-tests", "Tests unitaires d'abord"),
+                 lecon("2025-03-02-tests", "Tests verts"),
                  lecon("2025-03-03-tests", "Tests lents"),
-                 {"markdown", "deploiement.md", "Guide\nOn pousse le vendredi.", "infra, deploiement",
-                  "On pousse le vendredi.", {{"tags", "infra,deploiement"}}, {}},
+                 {"markdown",
+                  "deploiement.md",
+                  "Guide\nOn pousse le vendredi.",
+                  "infra, deploiement",
+                  "On pousse le vendredi.",
+                  {{"tags", "infra,deploiement"}},
+                  {}},
                  note("a.md", "le port dev est 5173", "A"),
                  note("b.md", "le port dev est 8080", "api"),
                  note("g.md", "le port de prod est 443"),
@@ -51,7 +67,8 @@ protected:
         ASSERT_TRUE(m->setStale("note", "vieux", true).has_value());
     }
 
-    QList<MemoireHit> chercher(const QString &q, qsizetype k = 10, std::optional<PorteeScene> scene = std::nullopt)
+    QList<MemoireHit> chercher(const QString &q, qsizetype k = 10,
+                               std::optional<PorteeScene> scene = std::nullopt)
     {
         const auto r = m->search(q, k, maintenant, scene);
         EXPECT_TRUE(r.has_value());
@@ -130,8 +147,16 @@ TEST_F(RechercheMemoire, WeighsAgeSceneAndSourceAsDocumented)
 
 TEST_F(RechercheMemoire, HostileTextsAreOnlyWords)
 {
-    const char *hostiles[] = {"\"", "NEAR(", "-", "*", "{artefact}:", "'); DROP TABLE memoire; --",
-                              "port\" OR \"*", "{brut} : postgres", "^port", "port AND NOT dev"};
+    const char *hostiles[] = {"\"",
+                              "NEAR(",
+                              "-",
+                              "*",
+                              "{artefact}:",
+                              "'); DROP TABLE memoire; --",
+                              "port\" OR \"*",
+                              "{brut} : postgres",
+                              "^port",
+                              "port AND NOT dev"};
     for (const char *h : hostiles) {
         SCOPED_TRACE(h);
         const auto r = m->search(QString::fromUtf8(h), 5, maintenant, std::nullopt);
@@ -151,7 +176,8 @@ TEST_F(RechercheMemoire, HostileTextsAreOnlyWords)
 TEST_F(RechercheMemoire, ReadsTheMatchTextAsQuotedTermsInOneColumn)
 {
     EXPECT_EQ(Memoire::expressionFts("brut", {"a\"b", "c"}), "{brut} : (\"a\"\"b\" OR \"c\")");
-    EXPECT_EQ(*m->ftsRanked("reformulations", {"deploiement"}), QStringList{Memoire::cle("markdown", "deploiement.md")});
+    EXPECT_EQ(*m->ftsRanked("reformulations", {"deploiement"}),
+              QStringList{Memoire::cle("markdown", "deploiement.md")});
     EXPECT_TRUE(m->ftsRanked("brut", {"deploiement"})->isEmpty());
     EXPECT_EQ(Memoire::reciprocalRankFusion({{"a", "b"}, {"b"}}, 60),
               (QMap<QString, double>{{"a", 1.0 / 60}, {"b", 1.0 / 61 + 1.0 / 60}}));
@@ -178,7 +204,8 @@ TEST(RechercheLexicale, MatchesThePlainSumOverTheTerms)
     auto m = *Memoire::ouvrir(":memory:");
     QList<MemoireEntry> entrees;
     for (int i = 0; i < 60; ++i) {
-        MemoireEntry e{"note", QString::number(i), texte(6), texte(2), "", {{"tags", texte(2).replace(' ', ',')}}, {}};
+        MemoireEntry e{
+            "note", QString::number(i), texte(6), texte(2), "", {{"tags", texte(2).replace(' ', ',')}}, {}};
         entrees << e;
         ASSERT_EQ(m->upsert(e), true);
     }
@@ -195,8 +222,9 @@ TEST(RechercheLexicale, MatchesThePlainSumOverTheTerms)
         if (score > 0)
             attendus.append({score, Memoire::cle(e.source, e.sourceId)});
     }
-    std::sort(attendus.begin(), attendus.end(),
-              [](const auto &a, const auto &b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::sort(attendus.begin(), attendus.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     QStringList ordre;
     for (const auto &a : attendus)
         ordre << a.second;

@@ -3,6 +3,7 @@
 #include "memory/SkillsStore.h"
 #include "support/Attente.h"
 #include "support/EnFrancais.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,20 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void ecrire(const QString &chemin, const QByteArray &octets)
-{
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList ids(const QList<Skill> &skills)
 {
@@ -39,7 +26,14 @@ QStringList ids(const QList<Skill> &skills)
 TEST(Skills, ReadsSkillFiles)
 {
     const Skill nu = Skills::parse("\n\n## Revue de code ##\n\nÉtapes…", "revue", "/s/revue/SKILL.md");
-    EXPECT_EQ(nu, (Skill{"revue", "revue", "Revue de code", {}, {}, true, "humain", "## Revue de code ##\n\nÉtapes…",
+    EXPECT_EQ(nu, (Skill{"revue",
+                         "revue",
+                         "Revue de code",
+                         {},
+                         {},
+                         true,
+                         "humain",
+                         "## Revue de code ##\n\nÉtapes…",
                          "/s/revue/SKILL.md"}));
 
     struct Cas {
@@ -69,9 +63,12 @@ TEST(Skills, ReadsSkillFiles)
 TEST(Skills, WritesAHeaderNoValueCanBreakAndTheBlockOfAPrompt)
 {
     const wxtest::EnFrancais francais;
-    const Skill s{"x", "Nom\nenabled: true", "Une ligne\n---", {"linux"}, {"git", "gh"}, false, "agent", "\n Faire.\n", ""};
-    EXPECT_EQ(Skills::markdown(s), "---\nname: Nom enabled: true\ndescription: Une ligne ---\nplatforms: [linux]\n"
-                                   "requires_tools: [git, gh]\norigin: agent\nenabled: false\n---\n\nFaire.\n");
+    const Skill s{"x",       "Nom\nenabled: true", "Une ligne\n---",
+                  {"linux"}, {"git", "gh"},        false,
+                  "agent",   "\n Faire.\n",        ""};
+    EXPECT_EQ(Skills::markdown(s),
+              "---\nname: Nom enabled: true\ndescription: Une ligne ---\nplatforms: [linux]\n"
+              "requires_tools: [git, gh]\norigin: agent\nenabled: false\n---\n\nFaire.\n");
     const Skill relu = Skills::parse(Skills::markdown(s), "x", "");
     EXPECT_FALSE(relu.active);
     EXPECT_EQ(relu.bloc(), "• Nom enabled: true — Une ligne ---\n  outils requis : git, gh\nFaire.");
@@ -119,15 +116,16 @@ TEST(SkillsDossier, ListsTogglesAndRewrites)
 {
     QTemporaryDir d;
     const SkillsDossier dossier{d.path()};
-    ecrire(d.filePath("zeta/SKILL.md"), "---\nname: alpha\n# commentaire\nautre: x\n---\nCorps");
-    ecrire(d.filePath(".cachee/SKILL.md"), "---\nname: Beta\n---\n");
-    ecrire(d.filePath("vide/README.md"), "pas une skill");
-    ecrire(d.filePath("fichier.md"), "pas une skill");
-    ecrire(d.filePath("latin1/SKILL.md"), "caf\xe9");
+    wxtest::ecrireFichier(d.filePath("zeta/SKILL.md"),
+                          "---\nname: alpha\n# commentaire\nautre: x\n---\nCorps");
+    wxtest::ecrireFichier(d.filePath(".cachee/SKILL.md"), "---\nname: Beta\n---\n");
+    wxtest::ecrireFichier(d.filePath("vide/README.md"), "pas une skill");
+    wxtest::ecrireFichier(d.filePath("fichier.md"), "pas une skill");
+    wxtest::ecrireFichier(d.filePath("latin1/SKILL.md"), "caf\xe9");
     EXPECT_EQ(ids(dossier.toutes()), (QStringList{"zeta", ".cachee"}));
 
     EXPECT_EQ(dossier.basculer("zeta"), false);
-    EXPECT_EQ(lire(d.filePath("zeta/SKILL.md")),
+    EXPECT_EQ(wxtest::lireFichier(d.filePath("zeta/SKILL.md")),
               "---\nname: alpha\ndescription: Corps\norigin: humain\nenabled: false\n---\n\nCorps\n");
     EXPECT_EQ(dossier.basculer("zeta"), true);
     EXPECT_EQ(dossier.basculer("absente"), std::nullopt);
@@ -137,8 +135,8 @@ TEST(SkillsStore, CreatesAgentSkillsBesideTheUsersOwn)
 {
     QTemporaryDir d;
     SkillsStore store(SkillsDossier{d.path()});
-    ecrire(d.filePath("revue/SKILL.md"), "---\nname: Revue\n---\nLa mienne.");
-    const QByteArray humaine = lire(d.filePath("revue/SKILL.md"));
+    wxtest::ecrireFichier(d.filePath("revue/SKILL.md"), "---\nname: Revue\n---\nLa mienne.");
+    const QByteArray humaine = wxtest::lireFichier(d.filePath("revue/SKILL.md"));
 
     const auto creee = store.creerParAgent("Revue", "Procédure retenue : Revue", "  étapes  ", {"git"});
     ASSERT_TRUE(creee.has_value());
@@ -146,13 +144,13 @@ TEST(SkillsStore, CreatesAgentSkillsBesideTheUsersOwn)
     EXPECT_FALSE(creee->active);
     EXPECT_EQ(creee->origine, "agent");
     EXPECT_EQ(creee->corps, QString::fromUtf8("étapes"));
-    EXPECT_EQ(lire(d.filePath("revue/SKILL.md")), humaine);
+    EXPECT_EQ(wxtest::lireFichier(d.filePath("revue/SKILL.md")), humaine);
     EXPECT_EQ(ids(store.skills()), (QStringList{"revue", "revue-2"}));
 
     // The crew's own earlier skill is replaced.
     ASSERT_EQ(store.creerParAgent("Revue", "d", "autres étapes", {})->id, "revue-2");
     EXPECT_EQ(store.skills().size(), 2);
-    EXPECT_TRUE(lire(d.filePath("revue-2/SKILL.md")).contains("autres"));
+    EXPECT_TRUE(wxtest::lireFichier(d.filePath("revue-2/SKILL.md")).contains("autres"));
 }
 
 TEST(SkillsStore, FollowsTheFolder)
@@ -164,7 +162,7 @@ TEST(SkillsStore, FollowsTheFolder)
     EXPECT_TRUE(store.skills().isEmpty());
 
     // A skill folder copied in shows after the watcher's quiet time.
-    ecrire(d.filePath("prepa/revue/SKILL.md"), "---\nname: Revue\n---\nx");
+    wxtest::ecrireFichier(d.filePath("prepa/revue/SKILL.md"), "---\nname: Revue\n---\nx");
     ASSERT_TRUE(QDir().rename(d.filePath("prepa/revue"), d.filePath("Skills/revue")));
     ASSERT_TRUE(wxtest::attendre([&] { return store.skills().size() == 1; }));
     EXPECT_EQ(store.skills().first().nom, "Revue");

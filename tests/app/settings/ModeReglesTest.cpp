@@ -1,5 +1,5 @@
-#include "platform/UserDefaults.h"
 #include "settings/ModeRegles.h"
+#include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,8 @@ TEST(ModeRegles, OnUnlessTheUserStoredFalse)
         bool actif;
     };
     const Cas cas[] = {
-        {"absent", QVariant(), true},
-        {"true", QVariant(true), true},
-        {"false", QVariant(false), false},
-        {"the text false", QVariant(QStringLiteral("false")), true},
+        {"absent", QVariant(), true},        {"true", QVariant(true), true},
+        {"false", QVariant(false), false},   {"the text false", QVariant(QStringLiteral("false")), true},
         {"the number 0", QVariant(0), true},
     };
     for (const Cas &c : cas) {
