@@ -6,7 +6,11 @@
 #include "shell/ContexteLancement.h"
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
+#include "hosts/HotesStore.h"
+#include "terminals/CoucheSurvivants.h"
+#include "terminals/PosteTerminaux.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -54,8 +58,10 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching(&canal);
-    QTimer::singleShot(0, &delegate, [&delegate, &porte, liens] {
+    QTimer::singleShot(0, &delegate, [&delegate, &porte, &etat, liens] {
         delegate.applicationDidFinishLaunching();
+        CoucheSurvivants::installer(delegate.window(), etat.posteTerminaux().survivants());
+        etat.hotes().charger(QDir::homePath());
         porte.demarrerPorte();
         for (const QString &lien : liens)
             delegate.handleURL(lien);

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 
 PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
@@ -19,11 +20,18 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
         m_ouvertes.insert(s.sessionId);
     m_suivi = QObject::connect(&etat.terminaux(), &TerminauxStore::sessionsChanged,
                                [this] { suivreFermetures(); });
+    // Every local agent terminal opened from now on is wired to this door.
+    etat.posteTerminaux().crochets.equiper = [this](const QString &idCli, const QString &session,
+                                                    const QString &dossier, QStringList &args,
+                                                    QProcessEnvironment &env) {
+        m_injecteur.equiper(idCli, session, dossier, args, env);
+    };
 }
 
 PorteApplication::~PorteApplication()
 {
     QObject::disconnect(m_suivi);
+    m_etat.posteTerminaux().crochets.equiper = nullptr;
 }
 
 void PorteApplication::suivreFermetures()

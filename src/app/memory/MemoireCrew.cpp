@@ -77,14 +77,7 @@ void MemoireCrew::setLeconsAffichees(QList<Lecon> lecons)
 
 QString MemoireCrew::reglesReponsesDirectes()
 {
-    return QStringLiteral(
-        "Réponses directes : l'action d'abord. Ouvre par le geste à faire ou le fait obtenu — jamais par un "
-        "préambule, un accusé de réception ni un rappel de la demande. Numérote les étapes quand il y en a "
-        "plusieurs. Cinq points au maximum ; au-delà, garde les cinq qui comptent. Termine par le prochain geste "
-        "concret. Pas de digression, pas de récapitulatif final, pas de formule de politesse. Dis les erreurs "
-        "telles quelles, sans amortisseur. La substance technique reste EXACTE : termes, chemins, code et "
-        "messages d'erreur intacts. Exception : une demande d'approbation, un avertissement de sécurité ou une "
-        "action irréversible se disent en phrases complètes, avec tout le contexte nécessaire pour décider.");
+    return ModeRegles::texte;
 }
 
 QCoro::Task<QString> MemoireCrew::slotsPrompt(QString requete, std::optional<AgentKind> agent, QString contexte)

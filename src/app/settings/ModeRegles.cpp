@@ -2,12 +2,85 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
 namespace ModeRegles {
+
+const QString texte = QStringLiteral(
+    "Réponses directes : l'action d'abord. Ouvre par le geste à faire ou le fait obtenu — jamais par un "
+    "préambule, un accusé de réception ni un rappel de la demande. Numérote les étapes quand il y en a "
+    "plusieurs. Cinq points au maximum ; au-delà, garde les cinq qui comptent. Termine par le prochain "
+    "geste concret. Pas de digression, pas de récapitulatif final, pas de formule de politesse. Dis les "
+    "erreurs telles quelles, sans amortisseur. La substance technique reste EXACTE : termes, chemins, code "
+    "et messages d'erreur intacts. Exception : une demande d'approbation, un avertissement de sécurité ou "
+    "une action irréversible se disent en phrases complètes, avec tout le contexte nécessaire pour décider.");
 
 bool actif()
 {
-    const QVariant v = UserDefaults::ouvrir()->value(QStringLiteral("agents.reponsesDirectes"));
-    return v.typeId() == QMetaType::Bool ? v.toBool() : true;
+    const QVariant v = UserDefaults::ouvrir()->value(QLatin1String(cle));
+    return v.typeId() != QMetaType::Bool || v.toBool();
+}
+
+bool etenduACodex()
+{
+    const QVariant v = UserDefaults::ouvrir()->value(QLatin1String(cleCodex));
+    return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+QString bloc()
+{
+    return QLatin1String(debutBloc) + u'\n' + texte + u'\n' + QLatin1String(finBloc);
+}
+
+QString fichierAgents(const QString &existant, bool actif)
+{
+    QString reste = existant;
+    const qsizetype debut = reste.indexOf(QLatin1String(debutBloc));
+    const qsizetype fin = reste.indexOf(QLatin1String(finBloc));
+    if (debut >= 0 && fin >= 0) {
+        const qsizetype finDuBloc = fin + qsizetype(qstrlen(finBloc));
+        if (debut < finDuBloc)
+            reste.remove(debut, finDuBloc - debut);
+    }
+    reste = reste.trimmed();
+    if (actif)
+        return reste.isEmpty() ? bloc() + u'\n' : reste + QStringLiteral("\n\n") + bloc() + u'\n';
+    return reste.isEmpty() ? QString() : reste + u'\n';
+}
+
+void appliquerAgents(const QString &idCli, const QString &dossier, bool actif)
+{
+    if (idCli != u"codex")
+        return;
+    const QString chemin = QDir(dossier).filePath(QLatin1String(nomFichier));
+    QString actuel;
+    QFile f(chemin);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        actuel = utf8.decode(f.readAll());
+        // Rewriting a file we cannot read as text would lose what it holds.
+        if (utf8.hasError())
+            return;
+    }
+    if (!actif && !actuel.contains(QLatin1String(debutBloc)))
+        return;
+    const QString nouveau = fichierAgents(actuel, actif);
+    if (nouveau.isEmpty()) {
+        QFile::remove(chemin);
+        return;
+    }
+    if (nouveau == actuel)
+        return;
+    // Replaced as a whole, so an agent reading it meanwhile sees the old or the new text.
+    QSaveFile sortie(chemin);
+    const QByteArray octets = nouveau.toUtf8();
+    if (sortie.open(QIODevice::WriteOnly) && sortie.write(octets) == octets.size())
+        sortie.commit();
 }
 
 } // namespace ModeRegles

@@ -8,11 +8,13 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
+#include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
 #include "memory/MemoireCrew.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
+#include "orchestrator/BoucleResumes.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -29,6 +31,7 @@
 #include "state/Horloge.h"
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -81,6 +84,7 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
     statutsExacts_ = std::make_unique<StatutsExacts>();
+    hotes_ = std::make_unique<HotesStore>();
     choregraphe_ = std::make_unique<Choregraphe>(*this);
     brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
                                            options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
@@ -106,6 +110,20 @@ AppState::AppState(Options options) : headless(options.headless)
 
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
+    posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    boucleResumes_ = std::make_unique<BoucleResumes>(
+        *horloge_, headless,
+        BoucleResumes::Passes{
+            .aSuivre =
+                [this] {
+                    return !terminaux_->sessions().isEmpty() || !fenetres_->fenetres().isEmpty() ||
+                           fenetres_->voliereVisible();
+                },
+            .resumesVivants = {}, // the crew's pass comes with the orchestrator
+            .terminaux = [this](const QDateTime &maintenant) { posteTerminaux_->tickTerminaux(maintenant); },
+        });
+    // The tmux names taken on this machine are known before the first terminal opens.
+    posteTerminaux_->sonderSurvivants();
     CerveauxCockpit::brancher(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
     installerObservateurs();
@@ -118,6 +136,8 @@ AppState::~AppState()
 {
     memoireCrew_.reset();
     terminaison_.reset();
+    boucleResumes_.reset();
+    posteTerminaux_.reset();
     choregraphe_.reset();
     speakingResetTask.reset();
     effacementToast.reset();
@@ -194,6 +214,11 @@ bool AppState::canvasIsVisible() const
         if (fenetre->title() == QStringLiteral("Harlune"))
             return fenetre->isVisible() && fenetre->isExposed();
     return true;
+}
+
+void AppState::demarrerResumesVivants()
+{
+    boucleResumes_->demarrer();
 }
 
 // ---- Reporting verbs ----

@@ -20,6 +20,7 @@
 #include <optional>
 
 class AgentFeedStore;
+class BoucleResumes;
 struct AmeFichiers;
 class BrainRouter;
 class ModeleStatutsCerveaux;
@@ -29,11 +30,13 @@ class Choregraphe;
 class EntreeDemandes;
 class FileApprobations;
 class FenetresStore;
+class HotesStore;
 class HudStore;
 class LayoutStore;
 class Memoire;
 class MemoireCrew;
 class MissionStore;
+class PosteTerminaux;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -121,6 +124,11 @@ public:
     SourcesMonde &sourcesMonde() const { return *sourcesMonde_; }
     // The one cache of the agents' hook statuses, shared by every reader.
     StatutsExacts &statutsExacts() const { return *statutsExacts_; }
+    HotesStore &hotes() const { return *hotes_; }
+    // What the agent terminals do: open, deliver, the tick, close, survivors, installers.
+    PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
+    // The two-second loop of live titles and of the terminal tick; nothing when headless.
+    void demarrerResumesVivants();
     // The one way to a language model, the brains' status rows and the crew's soul files.
     BrainRouter &brain() const { return *brain_; }
     ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
@@ -249,6 +257,9 @@ private:
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;
     std::unique_ptr<StatutsExacts> statutsExacts_;
+    std::unique_ptr<HotesStore> hotes_;
+    std::unique_ptr<PosteTerminaux> posteTerminaux_;
+    std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;

@@ -60,7 +60,10 @@ QString extraitLisible(const QString &ecran, int lignes)
 QString ecranUtile(const QString &ecran, const std::optional<QString> &tmux)
 {
     QStringList l = lignesNettes(ecran);
-    if (tmux && !tmux->isEmpty() && !l.isEmpty() && l.last().contains(*tmux))
+    // tmux's left status is ten columns wide by default: "[harlune-c" stands for
+    // "[harlune-claude]". Left in, its clock would count as the agent's activity.
+    if (tmux && !tmux->isEmpty() && !l.isEmpty() &&
+        (l.last().contains(*tmux) || l.last().startsWith(u'[' + tmux->left(9))))
         l.removeLast();
     return l.join(u'\n');
 }

@@ -1,5 +1,7 @@
 #include "terminals/EcranTerminal.h"
 
+#include <array>
+
 #include <vterm.h>
 
 #include <QHash>
@@ -84,7 +86,16 @@ struct EcranTerminal::Prive {
             c.largeur = 0;
             return c;
         }
-        if (v.chars[0] != 0) {
+        if (v.chars[0] != 0 && v.chars[0] < 128 && v.chars[1] == 0) {
+            // Most cells hold one ASCII character: a shared text, not an allocation each.
+            static const std::array<QString, 128> ascii = [] {
+                std::array<QString, 128> t;
+                for (char16_t i = 0; i < 128; ++i)
+                    t[i] = QString(QChar(i));
+                return t;
+            }();
+            c.texte = ascii[v.chars[0]];
+        } else if (v.chars[0] != 0) {
             int n = 0;
             while (n < VTERM_MAX_CHARS_PER_CELL && v.chars[n] != 0)
                 ++n;
@@ -130,8 +141,14 @@ struct EcranTerminal::Prive {
             v->bg.type |= VTERM_COLOR_DEFAULT_BG;
     }
 
+    // Until a program opens a link, the visible cells carry none: the bookkeeping of
+    // every write and scroll can be skipped.
+    bool sansLiens() const { return liens.size() == 1; }
+
     void effacerLiens(VTermRect r)
     {
+        if (sansLiens())
+            return;
         for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row); ++row)
             for (int col = std::max(0, r.start_col); col < std::min(colonnes, r.end_col); ++col)
                 lienA(row, col) = 0;
@@ -181,6 +198,9 @@ struct EcranTerminal::Prive {
     static int deplacer(VTermRect dest, VTermRect src, void *u)
     {
         auto *p = static_cast<Prive *>(u);
+        p->sale = true;
+        if (p->sansLiens())
+            return 1;
         const QList<int> avant = p->liensEcran;
         for (int row = 0; row < dest.end_row - dest.start_row; ++row)
             for (int col = 0; col < dest.end_col - dest.start_col; ++col) {

@@ -25,8 +25,13 @@ QString scriptSortie()
     // sh re-raises a Ctrl+C that killed its job; the trap, not inherited, keeps it alive.
     // 128 + n is the shell's word for a death by signal n (n at most 64); a higher status
     // can only be the program's own.
+    // $2 names the owner-only file holding the program's environment: a tmux server gives
+    // a new pane its own environment, not the client's, so the file is how this terminal's
+    // variables (its node id, the door's token) reach the program, without ever passing
+    // through a command line. It is read once, then removed.
     return QStringLiteral(
-        "t=$1; shift\n"
+        "t=$1; f=$2; shift 2\n"
+        "if [ -n \"$f\" ] && [ -r \"$f\" ]; then . \"$f\"; rm -f \"$f\"; fi\n"
         "trap : INT\n"
         "set -m\n"
         "\"$@\"\n"
@@ -89,12 +94,67 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
 }
 
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
-                                const QStringList &arguments)
+                                const QStringList &arguments, const QString &fichierEnv)
 {
     return SessionsLocales::arguments(
         nom, QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"), scriptSortie(), QStringLiteral("wexmoor"), tmux, binaire} +
+        QStringList{QStringLiteral("-c"), scriptSortie(), QStringLiteral("wexmoor"), tmux, fichierEnv, binaire} +
             arguments);
+}
+
+} // namespace SessionsLocales
+
+namespace SessionsLocales {
+
+namespace {
+
+bool nomDeVariable(const QString &nom)
+{
+    if (nom.isEmpty() || nom[0].isDigit())
+        return false;
+    return std::all_of(nom.begin(), nom.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
+QString guillemets(const QString &mot)
+{
+    QString t = mot;
+    t.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + t + u'\'';
+}
+
+const QStringList &variablesDuPanneau()
+{
+    static const QStringList noms{QStringLiteral("TERM"), QStringLiteral("TMUX"), QStringLiteral("TMUX_PANE"),
+                                  QStringLiteral("COLORTERM")};
+    return noms;
+}
+
+} // namespace
+
+QByteArray fichierEnvironnement(const QMap<QString, QString> &env)
+{
+    QString texte = QStringLiteral("set -- /usr/bin/env -i");
+    for (auto it = env.cbegin(); it != env.cend(); ++it) {
+        if (!nomDeVariable(it.key()) || variablesDuPanneau().contains(it.key()))
+            continue;
+        texte += u' ' + guillemets(it.key() + u'=' + it.value());
+    }
+    texte += QStringLiteral(" \"TERM=${TERM:-xterm-256color}\" ${TMUX:+\"TMUX=$TMUX\"}"
+                            " ${TMUX_PANE:+\"TMUX_PANE=$TMUX_PANE\"} \"$@\"\n");
+    return texte.toUtf8();
+}
+
+QMap<QString, QString> environnementClient(const QMap<QString, QString> &env)
+{
+    QMap<QString, QString> client;
+    for (auto it = env.cbegin(); it != env.cend(); ++it) {
+        if (it.key() == u"TMUX" || it.key() == u"TMUX_PANE" || it.key().startsWith(QStringLiteral("HARLUNE_")))
+            continue;
+        client.insert(it.key(), it.value());
+    }
+    return client;
 }
 
 } // namespace SessionsLocales

@@ -35,7 +35,18 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
 // code stays that code, a death by signal becomes a client killed by a signal. The
 // program keeps the terminal's foreground, so tmux still names the pane after it. The
 // tmux at `tmux` is the one that sh asks; it reaches the same server through $TMUX.
+// `fichierEnv`, when not empty, is a file of `fichierEnvironnement`'s form: the program
+// runs with exactly that environment, and the file is removed once read.
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
-                                const QStringList &arguments);
+                                const QStringList &arguments, const QString &fichierEnv = {});
+
+// The text of such a file: the program starts with `env` alone (no COLORTERM, no TERM of
+// the outer terminal), plus the TERM, TMUX and TMUX_PANE that tmux gives its pane.
+QByteArray fichierEnvironnement(const QMap<QString, QString> &env);
+
+// What the tmux client itself runs with: `env` without TMUX and TMUX_PANE (the client
+// must not think it runs inside tmux) and without the door's and guide's variables, which
+// a tmux server started by this client would otherwise hand to every later pane.
+QMap<QString, QString> environnementClient(const QMap<QString, QString> &env);
 
 } // namespace SessionsLocales

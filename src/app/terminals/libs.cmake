@@ -21,4 +21,7 @@ qt_add_resources(wexmoor-core "terminaux_qml"
   BASE "${CMAKE_CURRENT_LIST_DIR}"
   FILES
     "${CMAKE_CURRENT_LIST_DIR}/ChoixPoliceRangee.qml"
-    "${CMAKE_CURRENT_LIST_DIR}/FacesCarteTerminal.qml")
+    "${CMAKE_CURRENT_LIST_DIR}/CoucheSurvivants.qml"
+    "${CMAKE_CURRENT_LIST_DIR}/DialogueFeuVert.qml"
+    "${CMAKE_CURRENT_LIST_DIR}/FacesCarteTerminal.qml"
+    "${CMAKE_CURRENT_LIST_DIR}/SurvivantsCard.qml")

@@ -1,12 +1,19 @@
 #include "platform/pty/ProcessusPty.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -20,10 +27,15 @@
 namespace {
 
 constexpr int sondeLenteMs = 250;
-// A child that writes without pause must not hold the GUI thread: one wake-up reads this
-// much at most, the notifier fires again for the rest.
-constexpr qsizetype lectureMaxParReveil = 256 * 1024;
 constexpr int sondeRapideMs = 15;
+// The owner's thread hands bytes over for this long at most before it serves its other
+// events again: one 60 Hz frame is 16.7 ms.
+constexpr qint64 trancheNs = 3'000'000;
+// What the reader keeps ahead of the consumer; beyond it the child waits on a full pty.
+constexpr qsizetype plafondTampon = 4 * 1024 * 1024;
+constexpr qsizetype morceau = 16 * 1024;
+// The child ended: what is still in the pty is handed over, up to this much.
+constexpr qsizetype derniersMotsMax = 1024 * 1024;
 
 // A child we stopped waiting for (its owner went away) is still reaped, off the hot path,
 // so no zombie outlives its terminal.
@@ -55,6 +67,107 @@ std::vector<char *> tableauC(const QList<QByteArray> &octets)
 }
 
 } // namespace
+
+// The thread that drains the pty into a bounded buffer. It stops on the pty's end (EOF or
+// EIO), or when woken through its eventfd.
+struct ProcessusPty::Lecteur {
+    std::mutex verrou;
+    std::condition_variable place;
+    std::deque<QByteArray> morceaux; // read in this order, not yet handed over
+    qsizetype taille = 0;
+    bool fin = false;
+    bool arret = false;
+    int reveil = -1;
+    std::thread fil;
+
+    Lecteur(int maitre, ProcessusPty *proprietaire) : reveil(::eventfd(0, EFD_CLOEXEC))
+    {
+        fil = std::thread([this, maitre, proprietaire] { lire(maitre, proprietaire); });
+    }
+    ~Lecteur() { arreter(); }
+
+    void arreter()
+    {
+        if (!fil.joinable())
+            return;
+        {
+            std::lock_guard garde(verrou);
+            arret = true;
+        }
+        place.notify_all();
+        if (reveil >= 0) {
+            const quint64 un = 1;
+            (void)!::write(reveil, &un, sizeof un);
+        }
+        fil.join();
+        if (reveil >= 0)
+            ::close(reveil);
+        reveil = -1;
+    }
+
+    void lire(int maitre, ProcessusPty *proprietaire)
+    {
+        std::vector<char> octets(morceau);
+        pollfd attente[2] = {{maitre, POLLIN, 0}, {reveil, POLLIN, 0}};
+        for (;;) {
+            if (::poll(attente, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (attente[1].revents)
+                return;
+            const ssize_t n = ::read(maitre, octets.data(), octets.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
+            std::unique_lock garde(verrou);
+            if (n <= 0) {
+                // Every holder of the slave side is gone: the child is ending.
+                fin = true;
+                garde.unlock();
+                QMetaObject::invokeMethod(proprietaire, &ProcessusPty::livrer, Qt::QueuedConnection);
+                return;
+            }
+            place.wait(garde, [this] { return taille < plafondTampon || arret; });
+            if (arret)
+                return;
+            const bool etaitVide = morceaux.empty();
+            ajouter(QByteArray(octets.data(), n));
+            garde.unlock();
+            if (etaitVide)
+                QMetaObject::invokeMethod(proprietaire, &ProcessusPty::livrer, Qt::QueuedConnection);
+        }
+    }
+
+    void ajouter(QByteArray octets)
+    {
+        taille += octets.size();
+        morceaux.push_back(std::move(octets));
+    }
+
+    bool vide()
+    {
+        std::lock_guard garde(verrou);
+        return morceaux.empty();
+    }
+
+    // The next piece read, or nothing; `finie` tells whether the pty ended and all of it
+    // has been taken.
+    QByteArray prendre(bool *finie = nullptr)
+    {
+        std::lock_guard garde(verrou);
+        QByteArray pris;
+        if (!morceaux.empty()) {
+            pris = std::move(morceaux.front());
+            morceaux.pop_front();
+            taille -= pris.size();
+        }
+        if (finie)
+            *finie = fin && morceaux.empty();
+        place.notify_all();
+        return pris;
+    }
+};
 
 ProcessusPty::ProcessusPty(QObject *parent) : QObject(parent) {}
 
@@ -117,8 +230,7 @@ std::expected<void, QString> ProcessusPty::demarrer(const Lancement &l)
     ::fcntl(m_maitre, F_SETFL, ::fcntl(m_maitre, F_GETFL) | O_NONBLOCK);
     ::fcntl(m_maitre, F_SETFD, FD_CLOEXEC);
 
-    m_lecture = new QSocketNotifier(m_maitre, QSocketNotifier::Read, this);
-    connect(m_lecture, &QSocketNotifier::activated, this, &ProcessusPty::lire);
+    m_lecteur = std::make_unique<Lecteur>(m_maitre, this);
     m_ecriture = new QSocketNotifier(m_maitre, QSocketNotifier::Write, this);
     m_ecriture->setEnabled(false);
     connect(m_ecriture, &QSocketNotifier::activated, this, &ProcessusPty::vider);
@@ -131,30 +243,43 @@ std::expected<void, QString> ProcessusPty::demarrer(const Lancement &l)
     return {};
 }
 
-void ProcessusPty::lire()
+void ProcessusPty::livrer()
 {
-    char tampon[16384];
-    qsizetype lus = 0;
-    while (lus < lectureMaxParReveil) {
-        const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
-        if (n > 0) {
-            lus += n;
-            emit donnees(QByteArray(tampon, static_cast<qsizetype>(n)));
-            if (m_maitre < 0)
-                return;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        // EOF or EIO: every holder of the slave side is gone; the child is ending.
-        if (m_lecture)
-            m_lecture->setEnabled(false);
-        if (m_sonde)
-            m_sonde->start(sondeRapideMs);
-        recolter();
+    if (!m_lecteur)
         return;
+    QElapsedTimer tranche;
+    tranche.start();
+    for (;;) {
+        bool finie = false;
+        const QByteArray octets = m_lecteur->prendre(&finie);
+        if (!octets.isEmpty()) {
+            emit donnees(octets);
+            if (!m_lecteur)
+                return;
+        }
+        if (m_finEnAttente && m_lecteur->vide()) {
+            // Every byte handed over: now the end.
+            const Fin fin = *m_finEnAttente;
+            m_finEnAttente.reset();
+            m_lecteur.reset();
+            emit fini(fin);
+            return;
+        }
+        if (finie && !m_recolte) {
+            // The pty is done: the child's status follows shortly.
+            if (m_sonde)
+                m_sonde->start(sondeRapideMs);
+            recolter();
+            return;
+        }
+        if (octets.isEmpty())
+            return;
+        if (tranche.nsecsElapsed() > trancheNs) {
+            // The rest on a later turn, after the timers and events waiting (a posted event
+            // would be served again before them).
+            QTimer::singleShot(0, this, &ProcessusPty::livrer);
+            return;
+        }
     }
 }
 
@@ -247,29 +372,39 @@ void ProcessusPty::recolter()
     m_sonde->stop();
     if (m_grace)
         m_grace->stop();
-    // The last words of the child are still in the pty: hand them over before the end.
-    if (m_maitre >= 0) {
-        char tampon[16384];
-        for (qsizetype lus = 0; lus < lectureMaxParReveil;) {
-            const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
-            if (n > 0) {
-                lus += n;
-                emit donnees(QByteArray(tampon, static_cast<qsizetype>(n)));
-                continue;
+    // The last words of the child, read or still in the pty, are handed over before the
+    // end, in slices like the rest.
+    if (m_lecteur) {
+        m_lecteur->arreter();
+        if (m_maitre >= 0) {
+            std::vector<char> tampon(morceau);
+            for (qsizetype lus = 0; lus < derniersMotsMax;) {
+                const ssize_t n = ::read(m_maitre, tampon.data(), tampon.size());
+                if (n > 0) {
+                    lus += n;
+                    m_lecteur->ajouter(QByteArray(tampon.data(), n));
+                    continue;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                break;
             }
-            if (n < 0 && errno == EINTR)
-                continue;
-            break;
         }
     }
     fermerMaitre();
-    emit fini(fin);
+    if (!m_lecteur) {
+        emit fini(fin);
+        return;
+    }
+    m_finEnAttente = fin;
+    livrer();
 }
 
 void ProcessusPty::fermerMaitre()
 {
-    delete m_lecture;
-    m_lecture = nullptr;
+    // The reader stops before the descriptor it polls is closed; what it read stays.
+    if (m_lecteur)
+        m_lecteur->arreter();
     delete m_ecriture;
     m_ecriture = nullptr;
     if (m_maitre >= 0)

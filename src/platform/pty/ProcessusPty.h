@@ -6,14 +6,17 @@
 #include <QStringList>
 
 #include <expected>
+#include <memory>
 #include <optional>
 
 class QSocketNotifier;
 class QTimer;
 
-// One child process on a pseudo-terminal. Reads are driven by a socket notifier on the
-// thread that owns the object, writes are queued and never block; the end of the child
-// is learnt from its own waitpid status, so an exit code and a death by signal differ.
+// One child process on a pseudo-terminal. A reader thread of its own drains the pty as fast
+// as the child writes, so the child never waits on a consumer that parses; the bytes are
+// handed over on the owner's thread in slices of a few milliseconds, so a flooding child
+// never holds that thread. Writes are queued and never block; the end of the child is learnt
+// from its own waitpid status, so an exit code and a death by signal differ.
 class ProcessusPty : public QObject {
     Q_OBJECT
 public:
@@ -55,16 +58,18 @@ signals:
     void fini(const ProcessusPty::Fin &fin);
 
 private:
-    void lire();
+    struct Lecteur;
+    void livrer();
     void vider();
     void recolter();
     void fermerMaitre();
 
+    std::unique_ptr<Lecteur> m_lecteur;
+    std::optional<Fin> m_finEnAttente; // the child is reaped; its last bytes go first
     int m_maitre = -1;
     qint64 m_pid = 0;
     bool m_recolte = false;
     QByteArray m_aEcrire;
-    QSocketNotifier *m_lecture = nullptr;
     QSocketNotifier *m_ecriture = nullptr;
     QTimer *m_sonde = nullptr; // polls waitpid while the child may have ended
     QTimer *m_grace = nullptr;

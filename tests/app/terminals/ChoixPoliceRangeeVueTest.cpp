@@ -6,6 +6,7 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "support/Attente.h"
+#include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
@@ -20,15 +21,7 @@
 
 namespace {
 
-QQuickItem *trouver(QQuickItem *item, const QString &nom)
-{
-    if (item->objectName() == nom)
-        return item;
-    for (QQuickItem *enfant : item->childItems())
-        if (QQuickItem *t = trouver(enfant, nom))
-            return t;
-    return nullptr;
-}
+using wxtest::trouver;
 
 struct VueRangee : ::testing::Test {
     const wxtest::EnFrancais francais;

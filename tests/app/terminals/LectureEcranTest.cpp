@@ -122,4 +122,8 @@ TEST(ActiviteTerminal, ExtractsAndUsefulScreen)
     EXPECT_TRUE(ActiviteTerminal::ecranUtile(shell, std::nullopt).contains("0:bash"));
     EXPECT_TRUE(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-claude")).contains("0:bash"));
     EXPECT_EQ(ActiviteTerminal::ecranUtile(shell, QStringLiteral("harlune-shell")).split('\n').size(), 3);
+    // As tmux draws it by default: the session name cut to the left status's ten columns.
+    const QString claude = QStringLiteral("> lance\n[harlune-c0:python3*          \"vm\" 03:41 17-Dec-26");
+    EXPECT_EQ(ActiviteTerminal::ecranUtile(claude, QStringLiteral("harlune-claude-2")), QStringLiteral("> lance"));
+    EXPECT_EQ(ActiviteTerminal::ecranUtile(claude, QStringLiteral("harlune-gemini")).split(u'\n').size(), 2);
 }

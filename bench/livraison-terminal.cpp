@@ -1,0 +1,126 @@
+// Delivering a text until it is confirmed on screen: the cockpit (a paste into its terminal
+// of a tmux session, its echo looked for on the screen model, then Return) beside the raw
+// way (tmux send-keys, capture-pane polled until the text shows, then Enter), against the
+// same echoing program, in one run. Usage: livraison-terminal <faux-agent.py> [tours]
+#include "state/AppState.h"
+#include "terminals/EnvTerminal.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/SessionsLocales.h"
+#include "terminals/SurfaceTerminal.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QString tmuxChemin;
+
+QString tmux(const QStringList &arguments, const QByteArray &entree = {})
+{
+    QProcess p;
+    p.start(tmuxChemin, arguments);
+    if (!entree.isEmpty()) {
+        p.write(entree);
+        p.closeWriteChannel();
+    }
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool attendre(const std::function<bool()> &condition, int ms = 10000)
+{
+    QDeadlineTimer fin(ms);
+    while (!condition()) {
+        if (fin.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+double mediane(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString agent = QString::fromLocal8Bit(argv[1]);
+    const int tours = argc > 2 ? std::max(1, atoi(argv[2])) : 30;
+    QTemporaryDir socket, etatDir;
+    qputenv("TMUX_TMPDIR", socket.path().toUtf8());
+    qunsetenv("TMUX");
+    const auto env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), qEnvironmentVariable("HOME"), std::nullopt);
+    tmuxChemin = SessionsLocales::cheminTmux(env).value_or(QString());
+    if (tmuxChemin.isEmpty())
+        return 2;
+
+    // The raw way.
+    tmux({"new", "-d", "-s", "brut", "-x", "80", "-y", "24", "/usr/bin/python3", agent});
+    if (!attendre([] { return tmux({"capture-pane", "-p", "-t", "=brut:"}).contains("Faux agent pret"); }))
+        return 3;
+    QList<double> bruts;
+    for (int i = 0; i < tours; ++i) {
+        const QString texte = QStringLiteral("essai brut %1").arg(i);
+        QElapsedTimer t;
+        t.start();
+        tmux({"send-keys", "-t", "=brut:", "-l", texte});
+        while (!tmux({"capture-pane", "-p", "-t", "=brut:"}).contains(texte)) {
+        }
+        tmux({"send-keys", "-t", "=brut:", "Enter"});
+        bruts.push_back(t.nsecsElapsed() / 1e6);
+        // Untimed: the agent took the line and shows its prompt again.
+        attendre([&] { return tmux({"capture-pane", "-p", "-t", "=brut:"}).contains(texte + "\n>"); });
+    }
+
+    // The cockpit's way, on a terminal of its own attached to a session of the same server.
+    AppState etat(AppState::Options{.headless = true, .dossierEtat = [&] { return etatDir.path(); }});
+    PosteTerminaux &poste = etat.posteTerminaux();
+    const auto id = poste.ouvrirTerminal(
+        AgentCLI::claude(),
+        {.config = ConfigTerminal{.binaire = tmuxChemin,
+                                  .arguments = SessionsLocales::arguments(QStringLiteral("cockpit"),
+                                                                          QStringLiteral("/usr/bin/python3"), {agent}),
+                                  .cwd = socket.path(),
+                                  .env = env},
+         .reason = QStringLiteral("banc")});
+    if (!id)
+        return 4;
+    const auto surface = etat.terminaux().surface(*id);
+    if (!attendre([&] { return surface->tampon().contains(QStringLiteral("Faux agent pret")); }))
+        return 5;
+    QList<double> cockpit;
+    for (int i = 0; i < tours; ++i) {
+        const QString texte = QStringLiteral("essai cockpit %1").arg(i);
+        QElapsedTimer t;
+        t.start();
+        poste.livrerAuTerminal(*id, texte, NaturesLivraison::Collage{true}, false, etat.horloge().maintenant());
+        const bool livre = attendre([&] {
+            return std::holds_alternative<EtatsLivraison::Livree>(etat.terminaux().livraisons.last().etat);
+        });
+        cockpit.push_back(t.nsecsElapsed() / 1e6);
+        if (!livre)
+            return 6;
+        attendre([&] { return surface->tampon().contains(texte + QStringLiteral("\n>")); });
+    }
+    tmux({"kill-server"});
+
+    const double b = mediane(bruts), c = mediane(cockpit);
+    std::printf("livraison confirmée, médiane sur %d : tmux send-keys + capture-pane %.1f ms, cockpit %.1f ms, "
+                "rapport %.2fx (but <= 1.5x)\n",
+                tours, b, c, c / b);
+    return c / b <= 1.5 ? 0 : 1;
+}

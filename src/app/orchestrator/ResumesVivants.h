@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct AgentCLI;
+
+// Live titles and summaries built without a model, from what a screen shows.
+namespace ResumesVivants {
+
+// How far the summaries of one agent have got.
+struct Suivi {
+    std::optional<QDateTime> derniereMaj; // last pair applied
+    int evenementsVus = 0;                // screen changes counted when the last one was asked
+    bool enVol = false;                   // a summary is being produced
+    bool operator==(const Suivi &) const = default;
+};
+
+struct TitreResume {
+    QString titre;
+    QString resume;
+    bool operator==(const TitreResume &) const = default;
+};
+
+// Screen lines containing one of these (lower-cased) are frames and hints, not content.
+const QStringList &marqueursBruit();
+
+// At most `mots` words, their surrounding punctuation dropped, leading filler words skipped
+// while two words remain, the first letter upper-cased; "En cours" when no word is left.
+QString titreCourt(const QString &texte, int mots);
+
+// The last line of content of a screen extract, with the folder as title.
+TitreResume repliTampon(const QString &extrait, const QString &dossier);
+
+// What a brain is asked about a terminal's screen: the subject and what happens there, as a
+// strict JSON object {"titre", "resume"} written in the interface's language.
+QString promptCascadeTampon(const AgentCLI &cli, const QString &extrait);
+
+// A brain's answer read back: the first JSON object's "titre" and "resume" texts, trimmed, the
+// title cut to 5 words (the summary stands in for a missing one) and the summary to 220
+// characters; nothing when there is no object or both are empty.
+std::optional<TitreResume> lire(const QString &reponse);
+
+} // namespace ResumesVivants

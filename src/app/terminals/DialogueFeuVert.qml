@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+
+// The consent question: the message, its explanation, then "Plus tard" (the default
+// button, taken by Return and by closing the window) and the button that agrees.
+Window {
+    id: fenetre
+    objectName: "dialogueFeuVert"
+    required property QtObject dialogue
+    title: dialogue.message
+    modality: Qt.ApplicationModal
+    flags: Qt.Dialog
+    width: 460
+    height: colonne.implicitHeight + 40
+    color: "#16161b"
+
+    onClosing: dialogue.repondre(false)
+
+    Column {
+        id: colonne
+        x: 20
+        y: 20
+        width: parent.width - 40
+        spacing: 12
+
+        Text {
+            objectName: "message"
+            width: parent.width
+            text: fenetre.dialogue.message
+            color: "#e4e4ec"
+            font.pixelSize: 15
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "texte"
+            width: parent.width
+            text: fenetre.dialogue.texte
+            color: "#a0a0ac"
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 10
+            Button {
+                objectName: "boutonInstaller"
+                text: fenetre.dialogue.bouton
+                onClicked: fenetre.dialogue.repondre(true)
+            }
+            Button {
+                id: plusTard
+                objectName: "boutonPlusTard"
+                text: fenetre.dialogue.plusTard
+                highlighted: true
+                focus: true
+                onClicked: fenetre.dialogue.repondre(false)
+                Keys.onReturnPressed: fenetre.dialogue.repondre(false)
+                Keys.onEnterPressed: fenetre.dialogue.repondre(false)
+            }
+        }
+    }
+    // Return chooses the default answer wherever the focus is.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        onActivated: fenetre.dialogue.repondre(false)
+    }
+    Shortcut {
+        sequence: "Escape"
+        onActivated: fenetre.dialogue.repondre(false)
+    }
+}

@@ -1,0 +1,111 @@
+#include "terminals/PosteTerminaux.h"
+
+#include "brains/BrainRouter.h"
+#include "state/AppState.h"
+#include "state/Horloge.h"
+#include "terminals/DialogueFeuVert.h"
+#include "terminals/EnvTerminal.h"
+#include "terminals/SessionsLocales.h"
+#include "terminals/SurfaceTerminal.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+PosteTerminaux::PosteTerminaux(AppState &app) : m_app(app), m_appFaible(&app)
+{
+    m_survivants = new StoreSurvivants(m_registre, this);
+    m_survivants->surRebrancher = [this](const Survivant &s) { rebrancherSurvivant(s); };
+    m_survivants->surConfirmerFin = [this](const Survivant &s) { terminerSurvivant(s); };
+    installerCrochetsParDefaut();
+}
+
+PosteTerminaux::~PosteTerminaux()
+{
+    for (const QString &chemin : std::as_const(m_fichiersEnv))
+        QFile::remove(chemin);
+}
+
+void PosteTerminaux::installerCrochetsParDefaut()
+{
+    crochets.allerAuDossier = [](const QString &) {};
+    crochets.attacherTerminalALaScene = [](const QString &, const std::optional<QString> &) {};
+    crochets.detacherTerminalDesScenes = [](const QString &) {};
+    crochets.noterTmuxDeScene = [](const QString &) {};
+    crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {};
+    crochets.envComptes = [](const QString &) { return QMap<QString, QString>{}; };
+    crochets.reprendre = [](const QStringList &arguments, const QString &) { return arguments; };
+    crochets.suivreTranscript = [](const QString &, const QString &, const QString &) {};
+    crochets.nomsCartesChat = [] { return QStringList{}; };
+    crochets.lireApprobation = [](const QString &, const QString &) -> std::optional<ApprobationTUI::Demande> {
+        return std::nullopt;
+    };
+    crochets.agentOuvert = [] {};
+    crochets.appelerLAppeau = [](const EvenementAppeau &) {};
+    crochets.annoncerAuHarlune = [](const QString &) {};
+    crochets.passeAnnonces = [](const QDateTime &) {};
+    crochets.evaluerAttentes = [](const QDateTime &) {};
+    crochets.oublierAttentes = [](const QString &) {};
+    // No on-device model here: summaries come from a brain of the router when one has its
+    // key, else from the screen itself.
+    crochets.modeleLocal = [] { return false; };
+    crochets.cerveauDisponible = [this] { return !m_app.brain().available().isEmpty(); };
+    crochets.produireResume = [this](ModeResume mode, QString, AgentCLI cli,
+                                     QString extrait) -> QCoro::Task<std::optional<ResumesVivants::TitreResume>> {
+        if (mode != ModeResume::cascade)
+            co_return std::nullopt;
+        // Only the router is held across the wait: the hook may be replaced meanwhile.
+        BrainRouter &routeur = m_app.brain();
+        const BrainRouter::ResultatServi servi =
+            co_await routeur.completeServed(ResumesVivants::promptCascadeTampon(cli, extrait), 30, BrainTask::extraction);
+        if (!servi)
+            co_return std::nullopt;
+        co_return ResumesVivants::lire(servi->text);
+    };
+    crochets.demanderFeuVert = [](FeuVert f) -> QCoro::Task<bool> {
+        co_return co_await DialogueFeuVert::demander(f.message, f.texte, f.bouton);
+    };
+    crochets.presserPapiers = [](const QString &texte) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        QClipboard *presse = QGuiApplication::clipboard();
+        presse->clear();
+        presse->setText(texte);
+    };
+}
+
+void PosteTerminaux::plusTard(std::chrono::milliseconds delai, std::function<void()> action)
+{
+    const quint64 cle = ++m_prochainDiffere;
+    m_differes.insert(cle, std::shared_ptr<Echeance>(m_app.horloge().apres(delai, [this, cle, action] {
+        const auto tenue = m_differes.take(cle);
+        action();
+    })));
+}
+
+QString PosteTerminaux::dossierLancements() const
+{
+    return QDir(m_app.dossierEtat()).filePath(QStringLiteral("lancements"));
+}
+
+void PosteTerminaux::oublierFichierEnv(const QString &session)
+{
+    const QString chemin = m_fichiersEnv.take(session);
+    if (!chemin.isEmpty())
+        QFile::remove(chemin);
+}
+
+void PosteTerminaux::amenerDevant(const QString &session)
+{
+    m_app.fenetres().setFocusId(session);
+    m_app.terminaux().setDernierRegarde(session);
+}
+
+std::optional<QString> PosteTerminaux::binaireTmuxLocal() const
+{
+    return SessionsLocales::cheminTmux(
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), std::nullopt));
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "integrations/EvenementAppeau.h"
+#include "kit/agents/AgentCLI.h"
+#include "kit/ssh/HoteSSH.h"
+#include "orchestrator/ResumesVivants.h"
+#include "terminals/ConfigTerminal.h"
+#include "terminals/DemandeApprobation.h"
+#include "terminals/GouverneurDemarrages.h"
+#include "terminals/InstalleurCLI.h"
+#include "terminals/JobLivraison.h"
+#include "terminals/Livreur.h"
+#include "terminals/ResultatEnvoi.h"
+#include "terminals/StoreSurvivants.h"
+#include "terminals/Survivants.h"
+#include "windows/SourceResume.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppState;
+class Echeance;
+class SurfaceTerminal;
+struct SessionTerminal;
+
+// What the agent terminals do on the central state: open them (here or over SSH, in tmux,
+// wired to the door), type into them and confirm it on screen, follow every screen on the
+// tick, close them, find the tmux sessions that outlived a restart and install a missing
+// tool. GUI thread only; work that waits (ssh, tmux, consent) never blocks it.
+class PosteTerminaux : public QObject {
+    Q_OBJECT
+public:
+    // How a new terminal is opened; everything but the reason may stay unset.
+    struct Ouverture {
+        std::optional<QString> dossier{};
+        std::optional<HoteSSH> hote{};
+        std::optional<QString> tmuxImpose{};       // join this tmux session (reattachment)
+        std::optional<QString> reprendreFil{};     // resume this claude conversation
+        std::optional<ConfigTerminal> config{};    // complete launch, taken as it is
+        std::optional<InstalleurCLI> installeur{}; // with a host: install, then start
+        bool forcerLocal = false;
+        QString reason{};
+    };
+
+    // How live summaries are produced on this tick.
+    enum class ModeResume { local, cascade, aucun };
+
+    // What a modal consent question shows.
+    struct FeuVert {
+        QString message{};
+        QString texte{};
+        QString bouton{}; // the affirmative button; "Plus tard" is the other, and the default
+    };
+
+    enum class VerdictSonde { present, absent, indetermine };
+
+    // The calls into subsystems that are not in the cockpit yet, each doing nothing (or the
+    // plainest thing) until its owner plugs in.
+    struct Crochets {
+        // Scenes.
+        std::function<void(const QString &dossier)> allerAuDossier;
+        std::function<void(const QString &id, const std::optional<QString> &tmux)> attacherTerminalALaScene;
+        std::function<void(const QString &id)> detacherTerminalDesScenes;
+        std::function<void(const QString &tmux)> noterTmuxDeScene;
+        // The tool's own trust of a folder on this machine.
+        std::function<void(const AgentCLI &cli, const QString &dossier, const QString &home)> accorderPreConfiance;
+        // The variables of the tool's active account.
+        std::function<QMap<QString, QString>(const QString &idCli)> envComptes;
+        // claude's transcripts: resuming a conversation and following its file.
+        std::function<QStringList(const QStringList &arguments, const QString &fil)> reprendre;
+        std::function<void(const QString &session, const QString &cwd, const QString &fil)> suivreTranscript;
+        std::function<QStringList()> nomsCartesChat;
+        // The approval prompt an agent's text interface shows.
+        std::function<std::optional<ApprobationTUI::Demande>(const QString &ecran, const QString &idCli)>
+            lireApprobation;
+        std::function<void()> agentOuvert; // tutorial gesture
+        // Phone and voice.
+        std::function<void(const EvenementAppeau &)> appelerLAppeau;
+        std::function<void(const QString &)> annoncerAuHarlune;
+        std::function<void(const QDateTime &)> passeAnnonces;
+        // The door: wiring of a local launch, and its waits on terminals.
+        std::function<void(const QString &idCli, const QString &session, const QString &dossier,
+                           QStringList &args, QProcessEnvironment &env)>
+            equiper;
+        std::function<void(const QDateTime &)> evaluerAttentes;
+        std::function<void(const QString &)> oublierAttentes;
+        // Summaries by a model: whether a brain or the on-device model is there, and asking it.
+        std::function<bool()> modeleLocal;
+        std::function<bool()> cerveauDisponible;
+        std::function<QCoro::Task<std::optional<ResumesVivants::TitreResume>>(
+            ModeResume mode, QString session, AgentCLI cli, QString extrait)>
+            produireResume;
+        // A modal question whose default answer is no; true when the user agreed.
+        std::function<QCoro::Task<bool>(FeuVert)> demanderFeuVert;
+        std::function<void(const QString &)> presserPapiers;
+    };
+
+    explicit PosteTerminaux(AppState &app);
+    ~PosteTerminaux() override;
+
+    Crochets crochets;
+    // Delivery and start-up timings (fast under WX_LIVREUR_FAST=1).
+    LivreurTuning tuning = LivreurTuning::courant();
+
+    // ---- Opening ----
+    std::optional<QString> ouvrirTerminal(const AgentCLI &cli, const Ouverture &o);
+    std::optional<QString> ouvrirShellNu(const QString &raison);
+    std::shared_ptr<SurfaceTerminal> monterSurfaceTerminal(const QString &id);
+    QCoro::Task<void> poserPreConfianceDistante(AgentCLI cli, HoteSSH hote, std::optional<QString> dossier);
+
+    // ---- Closing ----
+    void fermerTerminal(const QString &id, bool inverserRangement = false);
+
+    // ---- Delivering ----
+    ResultatEnvoi livrerAuTerminal(const QString &id, const QString &texte, const NatureLivraison &nature,
+                                   bool parle, const QDateTime &maintenant);
+    void surLivraison(const QString &jobId, std::function<void(const ResultatEnvoi &)> rappel);
+    void pomperLivraisons(const QDateTime &maintenant);
+    void pomper(const QString &session, const QDateTime &maintenant, bool parle);
+    VerdictPret verdictPret(const SessionTerminal &session, const QDateTime &maintenant);
+    void oublierLivraisons(const QString &session);
+
+    // ---- The tick ----
+    void tickTerminaux(const QDateTime &maintenant);
+    void appliquerResumeTerminal(const QString &id, const QString &titre, const QString &resume,
+                                 SourceResume source);
+    QString resumerTerminalALaVoix(const std::optional<QString> &nom, bool parle);
+    // Interval (seconds) and number of screen changes between two summaries of a terminal.
+    struct Cadence {
+        ModeResume mode = ModeResume::aucun;
+        double intervalle = 5;
+        int seuil = 3;
+        bool operator==(const Cadence &) const = default;
+    };
+    static Cadence cadence(bool modeleLocal, bool cerveau, const QString &reglage);
+
+    // ---- Installing ----
+    std::optional<QString> ouvrirTerminalSurHote(const AgentCLI &cli, const HoteSSH &hote, const QString &reason);
+    static QCoro::Task<VerdictSonde> sonderPresence(InstalleurCLI installeur, HoteSSH hote);
+    QCoro::Task<bool> demanderFeuVertInstallation(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur);
+    QCoro::Task<bool> demanderFeuVertInstallationLocale(AgentCLI cli, InstalleurCLI installeur);
+    QCoro::Task<void> ouvrirTerminalAvecInstallEventuelle(AgentCLI cli, HoteSSH hote, InstalleurCLI installeur,
+                                                          QString reason);
+    std::optional<QString> annoncerOuvertureDistante(const AgentCLI &cli, const HoteSSH &hote, const QString &reason,
+                                                     const std::optional<InstalleurCLI> &installeur);
+    QCoro::Task<bool> installerCLILocal(AgentCLI cli);
+
+    // ---- Survivors ----
+    std::optional<QString> binaireTmuxLocal() const;
+    void sonderSurvivants();
+    void rebrancherSurvivant(const Survivant &s);
+    void terminerSurvivant(const Survivant &s);
+
+    GouverneurDemarrages &gouverneur() { return m_gouverneur; }
+    RegistreTmuxLocal &registreTmux() { return m_registre; }
+    StoreSurvivants &survivants() { return *m_survivants; }
+    QHash<QString, ResumesVivants::Suivi> &suivisTerminaux() { return m_suivis; }
+    // The owner-only files through which local tmux terminals receive their environment.
+    QString dossierLancements() const;
+
+signals:
+    // A terminal asked for the user (edge of its question on screen).
+    void besoinDeVous(const QString &id);
+
+private:
+    struct Lancement;
+    void lancer(const std::shared_ptr<Lancement> &l);
+    void ecrire(const JobLivraison &job, SurfaceTerminal &surface, const QString &session,
+                const QDateTime &maintenant, bool parle);
+    void majJob(const QString &id, const QDateTime &maintenant, const std::function<void(JobLivraison &)> &changement);
+    void annoncerAttente(const JobLivraison &job, VerdictPret verdict, const SessionTerminal &session, bool parle);
+    void parquer(const JobLivraison &job, const SessionTerminal &session, const QString &raison, bool parle);
+    void rappeler(const QString &jobId, const ResultatEnvoi &resultat);
+    void amenerDevant(const QString &session);
+    void oublierFichierEnv(const QString &session);
+    // Keeps a delayed action alive until it has run.
+    void plusTard(std::chrono::milliseconds delai, std::function<void()> action);
+    QCoro::Task<void> resumer(ModeResume mode, QString session, AgentCLI cli, QString extrait,
+                              ResumesVivants::TitreResume repli);
+    void installerCrochetsParDefaut();
+
+    AppState &m_app;
+    QPointer<AppState> m_appFaible;
+    GouverneurDemarrages m_gouverneur;
+    RegistreTmuxLocal m_registre;
+    StoreSurvivants *m_survivants = nullptr;
+    QHash<QString, QList<std::function<void(const ResultatEnvoi &)>>> m_attentesLivraison;
+    QHash<QString, quint64> m_clefsTampons;
+    QHash<QString, ResumesVivants::Suivi> m_suivis;
+    QHash<QString, QString> m_fichiersEnv;
+    QHash<QString, std::shared_ptr<Echeance>> m_departs; // launches due 0.35 s after their turn
+    QHash<quint64, std::shared_ptr<Echeance>> m_differes;
+    quint64 m_prochainDiffere = 0;
+};

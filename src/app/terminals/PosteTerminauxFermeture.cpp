@@ -1,0 +1,77 @@
+#include "terminals/PosteTerminaux.h"
+
+#include "canvas/Choregraphe.h"
+#include "hosts/HotesStore.h"
+#include "settings/RangementFenetres.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/Horloge.h"
+#include "terminals/MachineTerminaux.h"
+#include "terminals/ServicesTerminaux.h"
+#include "terminals/SondeTmux.h"
+#include "terminals/SurfaceTerminal.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+#include "windows/StageFenetres.h"
+
+using namespace std::chrono_literals;
+
+void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
+{
+    TerminauxStore &store = m_app.terminaux();
+    const auto session = store.session(id);
+    if (!session)
+        return;
+    const QString nom = session->nom;
+    const std::shared_ptr<SurfaceTerminal> surface = store.surface(id);
+
+    if (session->tmux) {
+        const QString hote = session->hote ? session->hote->nom : QStringLiteral("local");
+        m_app.hotes().oublierTmux(hote + u':' + *session->tmux);
+        if (!session->hote) {
+            if (const auto tmux = binaireTmuxLocal()) {
+                SondeTmux::tuer(*tmux, *session->tmux, {});
+                m_survivants->retirer(*session->tmux);
+                m_registre.noms.remove(*session->tmux);
+            }
+        } else {
+            m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("%@ se détache — sa session tmux continue sur %@."),
+                                                     nom, session->hote->nom));
+        }
+    }
+
+    if (surface)
+        surface->terminer(false);
+
+    store.setSessions(MachineTerminaux::fermer(store.sessions(), id));
+    store.oublierSurface(id);
+    m_departs.remove(id);
+    oublierFichierEnv(id);
+
+    // Its rank, place, size and pin.
+    m_app.choregraphe().oublierLeNoeud(id);
+    FenetresStore &fenetres = m_app.fenetres();
+    if (fenetres.focusId() == id)
+        fenetres.setFocusId(store.sessions().isEmpty() ? std::nullopt
+                                                       : std::optional(store.sessions().last().sessionId));
+
+    m_suivis.remove(id);
+    m_clefsTampons.remove(id);
+
+    oublierLivraisons(id);
+    crochets.oublierAttentes(id);
+    crochets.detacherTerminalDesScenes(id);
+
+    // A child that ignored the polite request is killed through its own pty two seconds
+    // later; the pty knows whether it is still its child, a remembered pid would not.
+    if (surface && surface->pid().value_or(0) > 0)
+        plusTard(2s, [surface] { surface->terminer(true); });
+
+    StageFenetres::rangerAgrandissementOrphelin(m_app);
+    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Terminal fermé : %@"), nom));
+    if (ServicesTerminaux *services = store.services())
+        services->rafraichirVocabulaireVocal();
+
+    if (RangementFenetres::aLaFermeture() != inverserRangement)
+        m_app.demanderRangement(QStringLiteral("terminal-fermer"));
+}

@@ -1,0 +1,302 @@
+#include "terminals/PosteTerminaux.h"
+
+#include "headless/StatutsExacts.h"
+#include "kit/agents/SaisieTerminal.h"
+#include "kit/texte/Graphemes.h"
+#include "kit/transfer/Becquee.h"
+#include "kit/voice/LectureDepuisPrompt.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "terminals/ActiviteTerminal.h"
+#include "terminals/SurfaceTerminal.h"
+#include "terminals/TerminauxStore.h"
+
+namespace {
+
+bool estCollage(const NatureLivraison &nature)
+{
+    return std::holds_alternative<NaturesLivraison::Collage>(nature);
+}
+
+QString aTaper(const JobLivraison &job)
+{
+    if (const auto *c = std::get_if<NaturesLivraison::Collage>(&job.nature))
+        return SaisieTerminal::collage(job.texte, c->avecRetour);
+    return Becquee::insertion(job.texte);
+}
+
+QString extrait(const QString &texte)
+{
+    return Graphemes::debut(texte, LivreurTuning::longueurExtrait);
+}
+
+qint64 secondesEnMs(double s)
+{
+    return qint64(std::llround(s * 1000));
+}
+
+} // namespace
+
+ResultatEnvoi PosteTerminaux::livrerAuTerminal(const QString &id, const QString &texte, const NatureLivraison &nature,
+                                               bool parle, const QDateTime &maintenant)
+{
+    TerminauxStore &store = m_app.terminaux();
+    if (!store.index(id) || !monterSurfaceTerminal(id))
+        return ResultatsEnvoi::Refuse{L(QStringLiteral("cette session n'existe plus"))};
+    const SessionTerminal session = *store.session(id);
+    if (CycleTerminal::estFini(session.vie)) {
+        if (parle)
+            m_app.say(Lf(QStringLiteral("La session %@ est terminée."), session.nom));
+        return ResultatsEnvoi::Refuse{Lf(QStringLiteral("la session %@ est terminée"), session.nom)};
+    }
+    JobLivraison job = JobLivraison::nouveau(id, texte, nature, maintenant);
+    if (aTaper(job).isEmpty())
+        return ResultatsEnvoi::Refuse{L(QStringLiteral("il n'y a rien à envoyer"))};
+    store.livraisons.append(job);
+    pomper(id, maintenant, parle);
+    for (const JobLivraison &j : store.livraisons) {
+        if (j.id != job.id)
+            continue;
+        if (const auto *p = std::get_if<EtatsLivraison::Parquee>(&j.etat))
+            return ResultatsEnvoi::Refuse{p->raison};
+        if (const auto *a = std::get_if<EtatsLivraison::Abandonnee>(&j.etat))
+            return ResultatsEnvoi::Refuse{a->raison};
+        if (std::holds_alternative<EtatsLivraison::EnFile>(j.etat))
+            return ResultatsEnvoi::EnFile{j.id};
+        break;
+    }
+    return ResultatsEnvoi::Livre{};
+}
+
+void PosteTerminaux::surLivraison(const QString &jobId, std::function<void(const ResultatEnvoi &)> rappel)
+{
+    m_attentesLivraison[jobId].append(std::move(rappel));
+}
+
+void PosteTerminaux::rappeler(const QString &jobId, const ResultatEnvoi &resultat)
+{
+    const auto rappels = m_attentesLivraison.take(jobId);
+    for (const auto &r : rappels)
+        if (r)
+            r(resultat);
+}
+
+void PosteTerminaux::pomperLivraisons(const QDateTime &maintenant)
+{
+    TerminauxStore &store = m_app.terminaux();
+    for (const QString &session : LivreurCalcul::sessionsEnAttente(store.livraisons))
+        pomper(session, maintenant, true);
+    const QList<JobLivraison> ranges = LivreurCalcul::ranger(store.livraisons, maintenant, LivreurTuning::gardeFinis);
+    // A job tidied away can no longer fail: its callbacks go with it.
+    for (const JobLivraison &j : store.livraisons)
+        if (!ranges.contains(j))
+            m_attentesLivraison.remove(j.id);
+    store.livraisons = ranges;
+}
+
+void PosteTerminaux::majJob(const QString &id, const QDateTime &maintenant,
+                            const std::function<void(JobLivraison &)> &changement)
+{
+    for (JobLivraison &j : m_app.terminaux().livraisons) {
+        if (j.id != id)
+            continue;
+        changement(j);
+        if (!estEnCours(j.etat) && !j.finiA)
+            j.finiA = maintenant;
+        return;
+    }
+}
+
+void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenant, bool parle)
+{
+    TerminauxStore &store = m_app.terminaux();
+    const auto prochain = LivreurCalcul::prochain(store.livraisons, sessionId);
+    if (!prochain)
+        return;
+    const JobLivraison job = *prochain;
+    const std::shared_ptr<SurfaceTerminal> surface = store.index(sessionId) ? monterSurfaceTerminal(sessionId) : nullptr;
+    if (!surface) {
+        const QString raison = L(QStringLiteral("cette session n'existe plus"));
+        majJob(job.id, m_app.horloge().maintenant(),
+               [&](JobLivraison &j) { j.etat = EtatsLivraison::Abandonnee{raison}; });
+        return;
+    }
+    SessionTerminal session = *store.session(sessionId);
+    const VerdictPret verdict = verdictPret(session, maintenant);
+    if (verdict == VerdictPret::pret && !session.preteA) {
+        store.modifier(sessionId, [&](SessionTerminal &s) { s.preteA = maintenant; });
+        session.preteA = maintenant;
+    }
+
+    const bool enAttenteEcho = std::holds_alternative<EtatsLivraison::AttenteEcho>(job.etat);
+    bool echo = false;
+    if (enAttenteEcho) {
+        const QString ecran = surface->tampon();
+        echo = LivreurJuge::fragmentVisible(job.fragment, ecran) ||
+               ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, session.tmux)) != job.empreinteAvant;
+    }
+    const bool pasEncore = job.reprendreA && maintenant < *job.reprendreA;
+    const qint64 ageMs = job.enfileA.msecsTo(maintenant);
+    const bool tropVieux = ageMs >= secondesEnMs(tuning.delaiMax);
+
+    if (enAttenteEcho && echo) {
+        if (job.retourDu)
+            surface->ecrire(SaisieTerminal::retour);
+        majJob(job.id, maintenant, [](JobLivraison &j) {
+            j.etat = EtatsLivraison::Livree{};
+            j.retourDu = false;
+        });
+        return;
+    }
+    if (verdict == VerdictPret::sessionTerminee) {
+        const QString raison = L(QStringLiteral("la session est terminée"));
+        majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Abandonnee{raison}; });
+        m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Non livré à %@ — %@"), session.nom, raison));
+        rappeler(job.id, ResultatsEnvoi::Refuse{raison});
+        return;
+    }
+    if (std::holds_alternative<EtatsLivraison::EnFile>(job.etat)) {
+        if (verdict == VerdictPret::pret) {
+            ecrire(job, *surface, sessionId, maintenant, parle);
+        } else if (tropVieux) {
+            const QString raison = verdict == VerdictPret::question
+                                       ? L(QStringLiteral("il attend toujours une réponse à l'écran"))
+                                       : L(QStringLiteral("il n'a jamais fini de démarrer"));
+            majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
+            parquer(job, session, raison, parle);
+        } else {
+            annoncerAttente(job, verdict, session, parle);
+        }
+        return;
+    }
+    // Written, no echo yet.
+    if (!job.ecritA || job.ecritA->msecsTo(maintenant) < secondesEnMs(tuning.delaiEcho) || pasEncore)
+        return;
+    if (job.essais >= LivreurTuning::essaisMax) {
+        const QString raison = L(QStringLiteral("le terminal n'a pas réagi à la consigne"));
+        majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
+        parquer(job, session, raison, parle);
+    } else if (tropVieux) {
+        const QString raison = L(QStringLiteral("le terminal n'a jamais répondu"));
+        majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
+        parquer(job, session, raison, parle);
+    } else {
+        ecrire(job, *surface, sessionId, maintenant, parle);
+    }
+}
+
+void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, const QString &sessionId,
+                            const QDateTime &maintenant, bool /*parle*/)
+{
+    TerminauxStore &store = m_app.terminaux();
+    const bool collage = estCollage(job.nature);
+    // The Return is never part of the paste: it follows once the paste shows.
+    const QString caracteres = collage ? SaisieTerminal::collage(job.texte, false) : Becquee::insertion(job.texte);
+    const QString ecran = surface.tampon();
+    const auto tmux = store.session(sessionId) ? store.session(sessionId)->tmux : std::nullopt;
+    if (collage)
+        store.modifier(sessionId, [&](SessionTerminal &s) {
+            s.ancrePrompt = LectureDepuisPrompt::ancre(ecran);
+            s.dernierPromptA = maintenant;
+        });
+    surface.ecrire(caracteres);
+    amenerDevant(sessionId);
+    const QString nom = store.session(sessionId) ? store.session(sessionId)->nom : QString();
+    if (!collage) {
+        majJob(job.id, maintenant, [&](JobLivraison &j) {
+            j.etat = EtatsLivraison::Livree{};
+            ++j.essais;
+            j.ecritA = maintenant;
+        });
+        surface.prendreLeClavier();
+    } else {
+        const bool avecRetour = std::get<NaturesLivraison::Collage>(job.nature).avecRetour;
+        const int essais = job.essais + 1;
+        majJob(job.id, maintenant, [&](JobLivraison &j) {
+            j.essais = essais;
+            j.etat = EtatsLivraison::AttenteEcho{};
+            j.ecritA = maintenant;
+            j.retourDu = avecRetour;
+            // The useful screen: tmux's status line (its clock) is no sign of an echo.
+            j.empreinteAvant = ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, tmux));
+            j.fragment = LivreurJuge::fragmentEcho(SaisieTerminal::nettoyer(j.texte), LivreurTuning::longueurFragment);
+            j.reprendreA = maintenant.addMSecs(secondesEnMs(tuning.delaiReprise(essais)));
+        });
+        if (essais == 1)
+            m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("→ %@ · %@"), nom, extrait(job.texte)));
+        else
+            m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("→ %@ · nouvel essai (%lld)"), nom, qint64(essais)));
+    }
+    m_app.choreograph(QStringLiteral("terminal-dispatch"));
+}
+
+void PosteTerminaux::annoncerAttente(const JobLivraison &job, VerdictPret verdict, const SessionTerminal &session,
+                                     bool parle)
+{
+    if (!std::holds_alternative<EtatsLivraison::EnFile>(job.etat))
+        return;
+    if (verdict == VerdictPret::demarreEncore && !job.attenteAnnoncee) {
+        majJob(job.id, m_app.horloge().maintenant(), [](JobLivraison &j) { j.attenteAnnoncee = true; });
+        m_app.showToast(Lf(QStringLiteral("%@ démarre — je garde votre message."), session.nom));
+        if (parle)
+            m_app.say(Lf(QStringLiteral("%@ démarre encore. Je le lui donnerai dès qu'il sera prêt."), session.nom));
+    } else if (verdict == VerdictPret::question && !job.dialogueAnnonce) {
+        majJob(job.id, m_app.horloge().maintenant(), [](JobLivraison &j) { j.dialogueAnnonce = true; });
+        m_app.showToast(Lf(QStringLiteral("%@ attend une réponse à l'écran."), session.nom));
+        if (parle)
+            m_app.say(Lf(QStringLiteral("%@ pose une question dans sa fenêtre — répondez-lui d'abord. Je garde "
+                                        "votre message."),
+                         session.nom));
+        amenerDevant(session.sessionId);
+        m_app.choreograph(QStringLiteral("terminal-attend"));
+    }
+}
+
+void PosteTerminaux::parquer(const JobLivraison &job, const SessionTerminal &session, const QString &raison,
+                             bool parle)
+{
+    crochets.presserPapiers(job.texte);
+    m_app.showToast(Lf(QStringLiteral("Pas passé chez %@ — %@. Le texte est dans le presse-papiers."), session.nom,
+                       raison));
+    if (parle)
+        m_app.say(Lf(QStringLiteral("Je n'ai pas pu faire passer votre message à %@ : %@. Je l'ai mis dans le "
+                                    "presse-papiers, la fenêtre est devant vous."),
+                     session.nom, raison));
+    m_app.addHistory(QStringLiteral("✕"),
+                     Lf(QStringLiteral("Parqué · %@ — %@ : %@"), session.nom, raison, extrait(job.texte)));
+    amenerDevant(session.sessionId);
+    m_app.choreograph(QStringLiteral("livraison-parquee"));
+    rappeler(job.id, ResultatsEnvoi::Refuse{raison});
+}
+
+VerdictPret PosteTerminaux::verdictPret(const SessionTerminal &session, const QDateTime &maintenant)
+{
+    if (CycleTerminal::estFini(session.vie))
+        return VerdictPret::sessionTerminee;
+    if (session.attendReponse)
+        return VerdictPret::question;
+    if (session.preteA)
+        return VerdictPret::pret;
+    const qint64 calmeMs =
+        session.derniereActivite ? std::max<qint64>(0, session.derniereActivite->msecsTo(maintenant)) : 0;
+    if (session.cli.id == AgentCLI::claude().id && !session.rebranchee) {
+        if (m_app.statutsExacts().statut(m_app.dossierEtat(), session.sessionId, maintenant))
+            return VerdictPret::pret;
+        return calmeMs >= secondesEnMs(tuning.calmePretClaude) ? VerdictPret::pret : VerdictPret::demarreEncore;
+    }
+    return calmeMs >= secondesEnMs(tuning.calmePret) ? VerdictPret::pret : VerdictPret::demarreEncore;
+}
+
+void PosteTerminaux::oublierLivraisons(const QString &session)
+{
+    TerminauxStore &store = m_app.terminaux();
+    const QString raison = L(QStringLiteral("la fenêtre a été fermée"));
+    QStringList enCours;
+    for (const JobLivraison &j : store.livraisons)
+        if (j.session == session && estEnCours(j.etat))
+            enCours.push_back(j.id);
+    for (const QString &id : enCours)
+        rappeler(id, ResultatsEnvoi::Refuse{raison});
+    store.livraisons.removeIf([&](const JobLivraison &j) { return j.session == session; });
+    m_gouverneur.oublier(session);
+}

@@ -1,0 +1,44 @@
+#include "terminals/ResumeParle.h"
+
+#include "kit/texte/Graphemes.h"
+#include "shell/Traduction.h"
+
+#include <QStringList>
+
+namespace ResumeParle {
+
+QString court(const QString &titre, const QString &resume, int max)
+{
+    const QString t = titre.trimmed();
+    const QString texte = t.isEmpty() ? resume.trimmed() : t;
+    if (Graphemes::compter(texte) <= max)
+        return texte;
+    QString debut = Graphemes::debut(texte, max);
+    const qsizetype espace = debut.lastIndexOf(u' ');
+    if (espace >= 0)
+        debut.truncate(espace);
+    return debut + u'…';
+}
+
+QString enonce(const QString &nom, const QString &titre, const QString &resume,
+               const std::optional<QString> &repliTampon)
+{
+    const QString t = titre.trimmed();
+    const QString r = resume.trimmed();
+    if (!r.isEmpty() && !t.isEmpty())
+        return Lf(QStringLiteral("%@, %@. %@"), nom, t, r);
+    if (!r.isEmpty())
+        return Lf(QStringLiteral("%@ : %@"), nom, r);
+    QStringList lignes;
+    for (const QString &ligne : repliTampon.value_or(QString()).split(u'\n')) {
+        const QString nette = ligne.trimmed();
+        if (!nette.isEmpty())
+            lignes.push_back(nette);
+    }
+    if (!lignes.isEmpty())
+        return Lf(QStringLiteral("%@ — dernières lignes : %@"), nom,
+                  lignes.mid(std::max<qsizetype>(0, lignes.size() - 4)).join(QStringLiteral(" · ")));
+    return Lf(QStringLiteral("%@ n'a rien produit pour l'instant."), nom);
+}
+
+} // namespace ResumeParle

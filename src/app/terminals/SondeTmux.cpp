@@ -1,0 +1,121 @@
+#include "terminals/SondeTmux.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QThreadPool>
+
+namespace {
+
+QThreadPool &file()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+// The completion is handed to the GUI thread by value; nothing on the queue touches state.
+void versLeFilPrincipal(std::function<void()> action)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+}
+
+const QStringList listage{QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")};
+
+} // namespace
+
+namespace SondeTmux {
+
+QString courir(const QString &binaire, const QStringList &arguments, int delai)
+{
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setProgram(binaire);
+    p.setArguments(arguments);
+    p.start();
+    if (!p.waitForStarted(delai))
+        return {};
+    if (!p.waitForFinished(delai)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texte = utf8.decode(p.readAllStandardOutput());
+    return utf8.hasError() ? QString() : texte;
+}
+
+QStringList lignes(const QString &sortie)
+{
+    return sortie.split(u'\n', Qt::SkipEmptyParts);
+}
+
+void lister(const QString &binaire, std::function<void(const QStringList &)> ensuite)
+{
+    file().start([binaire, ensuite = std::move(ensuite)]() mutable {
+        QStringList noms;
+        for (const QString &l : lignes(courir(binaire, listage)))
+            noms.push_back(l.trimmed());
+        versLeFilPrincipal([ensuite = std::move(ensuite), noms] {
+            if (ensuite)
+                ensuite(noms);
+        });
+    });
+}
+
+void sonderPourRebranchement(const QString &binaire, bool listerVivants,
+                             std::function<void(const QMap<QString, QString> &,
+                                                const std::optional<QStringList> &)> ensuite)
+{
+    file().start([binaire, listerVivants, ensuite = std::move(ensuite)]() mutable {
+        const QMap<QString, QString> dossiers =
+            cwdParTmux(courir(binaire, {QStringLiteral("list-panes"), QStringLiteral("-a"), QStringLiteral("-F"),
+                                        QStringLiteral("#{session_name}\t#{pane_current_path}")}));
+        std::optional<QStringList> vivants;
+        if (listerVivants)
+            vivants = lignes(courir(binaire, listage));
+        versLeFilPrincipal([ensuite = std::move(ensuite), dossiers, vivants] {
+            if (ensuite)
+                ensuite(dossiers, vivants);
+        });
+    });
+}
+
+void tuer(const QString &binaire, const QString &nom, std::function<void()> ensuite)
+{
+    file().start([binaire, nom, ensuite = std::move(ensuite)]() mutable {
+        // "=" asks for this exact name: a bare name would also match a longer one by its prefix.
+        courir(binaire, {QStringLiteral("kill-session"), QStringLiteral("-t"), QStringLiteral("=") + nom});
+        versLeFilPrincipal([ensuite = std::move(ensuite)] {
+            if (ensuite)
+                ensuite();
+        });
+    });
+}
+
+QMap<QString, QString> cwdParTmux(const QString &sortie)
+{
+    QMap<QString, QString> dossiers;
+    for (const QString &ligne : sortie.split(u'\n')) {
+        const qsizetype tab = ligne.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QString nom = ligne.left(tab).trimmed();
+        const QString dossier = ligne.mid(tab + 1).trimmed();
+        if (nom.isEmpty() || dossier.isEmpty() || dossiers.contains(nom))
+            continue;
+        dossiers.insert(nom, dossier);
+    }
+    return dossiers;
+}
+
+void attendreFile()
+{
+    file().waitForDone();
+}
+
+} // namespace SondeTmux

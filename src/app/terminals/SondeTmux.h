@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// tmux asked about this machine's sessions. Every command runs on one serial background
+// queue, so two never run at once and their answers reach the GUI thread in the order they
+// were asked; each has a time-out, so a stuck tmux never holds the queue.
+namespace SondeTmux {
+
+inline constexpr int delaiMs = 5000;
+
+// Runs tmux to completion on the calling thread (its error output discarded) and gives its
+// standard output; the empty text when it cannot start, times out or does not write UTF-8.
+QString courir(const QString &binaire, const QStringList &arguments, int delai = delaiMs);
+
+// The living session names (trimmed; blank ones kept as empty texts).
+void lister(const QString &binaire, std::function<void(const QStringList &)> ensuite);
+// Session name → folder of its first pane, and the living names when asked.
+void sonderPourRebranchement(const QString &binaire, bool listerVivants,
+                             std::function<void(const QMap<QString, QString> &,
+                                                const std::optional<QStringList> &)> ensuite);
+void tuer(const QString &binaire, const QString &nom, std::function<void()> ensuite);
+
+// The pane listing ("name<TAB>folder" per line) as a map; the first pane of a session wins.
+QMap<QString, QString> cwdParTmux(const QString &sortie);
+
+// Lines of a listing, empty ones dropped.
+QStringList lignes(const QString &sortie);
+
+// Waits until every command asked so far has run (tests, benches).
+void attendreFile();
+
+} // namespace SondeTmux

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "terminals/Survivants.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+// The tmux sessions of a previous run still alive on this machine, offered in one card
+// until each is reattached or ended, or the offer is put off until the next launch. The
+// card (SurvivantsCard.qml) only lays out what this exposes. GUI thread only.
+class StoreSurvivants : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList lignes READ lignes NOTIFY survivantsChanged)
+    Q_PROPERTY(int nombre READ nombre NOTIFY survivantsChanged)
+    Q_PROPERTY(QString aConfirmer READ aConfirmerTexte NOTIFY aConfirmerChanged)
+    Q_PROPERTY(QVariantMap textes READ textes NOTIFY survivantsChanged)
+public:
+    explicit StoreSurvivants(RegistreTmuxLocal &registre, QObject *parent = nullptr);
+
+    const QList<Survivant> &survivants() const { return m_survivants; }
+    void setSurvivants(QList<Survivant> valeur);
+    const std::optional<QString> &aConfirmer() const { return m_aConfirmer; }
+    void setAConfirmer(std::optional<QString> nom);
+    bool dejaSonde() const { return m_dejaSonde; }
+
+    // Once per process life of the store: lists tmux and offers what the open keys do not
+    // name. The registry is seeded from the listing whatever happens next.
+    void sonder(const QStringList &ouverts, const std::optional<QString> &binaire);
+    void retirer(const QString &nom);
+    // Forgets the survivor and kills its session.
+    void terminer(const QString &nom, const std::optional<QString> &binaire);
+
+    // The card's actions. Reattaching and confirming an end go to the cockpit.
+    std::function<void(const Survivant &)> surRebrancher;
+    std::function<void(const Survivant &)> surConfirmerFin;
+    Q_INVOKABLE void rebrancher(const QString &nom);
+    Q_INVOKABLE void demanderFin(const QString &nom);
+    Q_INVOKABLE void confirmerFin(const QString &nom);
+    Q_INVOKABLE void plusTard();
+
+    // {nom, titre, sousTitre, connu, marque (a PNG data URL or ""), confirmer, rebrancher,
+    // terminer, infobulle…} per row, texts in the interface language.
+    QVariantList lignes() const;
+    int nombre() const { return int(m_survivants.size()); }
+    QVariantMap textes() const;
+
+signals:
+    void survivantsChanged();
+    void aConfirmerChanged();
+
+private:
+    QString aConfirmerTexte() const { return m_aConfirmer.value_or(QString()); }
+    std::optional<Survivant> trouver(const QString &nom) const;
+
+    RegistreTmuxLocal &m_registre;
+    QList<Survivant> m_survivants;
+    std::optional<QString> m_aConfirmer;
+    bool m_dejaSonde = false;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "scenes/SceneWorkspace.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+struct AgentCLI;
+
+// A tmux session of this system that outlived the cockpit's previous run.
+struct Survivant {
+    QString nom; // the tmux session name, also its identity
+    QString cli; // tool id read from the name, known to the catalogue or not
+    int rang = 1;
+    bool operator==(const Survivant &) const = default;
+};
+
+// The tmux session names known to be taken on this machine, from which new local terminals
+// choose a free one. Seeded once from a live listing, then kept by its callers.
+class RegistreTmuxLocal {
+public:
+    QSet<QString> noms;
+    bool seme = false;
+
+    void semer(const QStringList &noms);
+    // Lists tmux once, on this thread (bounded), when not seeded yet and a tmux is given.
+    const QSet<QString> &nomsPris(const std::optional<QString> &binaire);
+};
+
+namespace Survivants {
+
+// The living sessions of this system not opened by this run, by tool then rank.
+QList<Survivant> decider(const QStringList &visibles, const QStringList &ouverts);
+// A name no session open here nor still running on this machine has.
+QString nomNeuf(const AgentCLI &cli, const QStringList &ouverts, const QSet<QString> &vivants);
+
+} // namespace Survivants
+
+namespace NomTmux {
+
+struct Decode {
+    QString cli;
+    int rang = 1;
+    bool operator==(const Decode &) const = default;
+};
+std::optional<Decode> decoder(const QString &nom);
+
+} // namespace NomTmux
+
+// Whether a remote scene's tmux sessions can be reattached after a restart.
+namespace RebranchementScene {
+
+namespace Verdicts {
+struct Rebrancher {
+    QStringList noms;
+    bool operator==(const Rebrancher &) const = default;
+};
+struct Injoignable {
+    QString hote;
+    bool operator==(const Injoignable &) const = default;
+};
+struct HoteInconnu {
+    QString hote;
+    bool operator==(const HoteInconnu &) const = default;
+};
+struct Rien {
+    bool operator==(const Rien &) const = default;
+};
+} // namespace Verdicts
+using Verdict = std::variant<Verdicts::Rebrancher, Verdicts::Injoignable, Verdicts::HoteInconnu, Verdicts::Rien>;
+
+Verdict decider(const SceneWorkspace &scene, const QStringList &hotesConnus, std::optional<bool> joignable,
+                const QSet<QString> &vivants);
+
+} // namespace RebranchementScene

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+
+// "Sessions retrouvées": the tmux sessions of a previous run still alive here, each to
+// reattach or to end (after a confirmation), or all put off until the next launch.
+Rectangle {
+    id: carte
+    objectName: "carteSurvivants"
+    required property QtObject store
+    readonly property color accent: "#7c8cff"
+    readonly property color encre: "#e4e4ec"
+    readonly property color pale: "#7a7a84"
+    readonly property color trait: "#2e2e36"
+    readonly property color danger: "#ff6b6b"
+
+    width: 380
+    height: Math.min(420, entete.height + 1 + liste.contentHeight + 16 + pied.height)
+    radius: 14
+    color: "#1c1c22"
+    border.color: trait
+    border.width: 1
+    clip: true
+
+    Column {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            id: entete
+            width: parent.width
+            height: 40
+            color: Qt.rgba(carte.accent.r, carte.accent.g, carte.accent.b, 0.1)
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 9
+                Text { text: "⟳"; color: carte.accent; font.pixelSize: 12; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    objectName: "titre"
+                    text: carte.store.textes.titre
+                    color: carte.encre
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: compte.implicitWidth + 12
+                    height: compte.implicitHeight + 4
+                    radius: height / 2
+                    color: Qt.rgba(carte.accent.r, carte.accent.g, carte.accent.b, 0.15)
+                    Text { id: compte; objectName: "nombre"; anchors.centerIn: parent; text: carte.store.nombre; color: carte.accent; font.pixelSize: 10; font.weight: Font.DemiBold }
+                }
+            }
+            Text {
+                objectName: "plusTard"
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                text: carte.store.textes.plusTard
+                color: carte.pale
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                ToolTip.visible: zonePlusTard.containsMouse
+                ToolTip.text: carte.store.textes.plusTardAide
+                MouseArea { id: zonePlusTard; anchors.fill: parent; hoverEnabled: true; onClicked: carte.store.plusTard() }
+            }
+        }
+        Rectangle { width: parent.width; height: 1; color: carte.trait }
+
+        ListView {
+            id: liste
+            width: parent.width
+            height: carte.height - entete.height - 1 - pied.height
+            topMargin: 8
+            bottomMargin: 8
+            leftMargin: 12
+            rightMargin: 12
+            spacing: 6
+            clip: true
+            interactive: contentHeight > height
+            model: carte.store.lignes
+            delegate: Item {
+                id: ligne
+                required property var modelData
+                objectName: "ligne." + modelData.nom
+                width: liste.width - 24
+                height: 34
+                readonly property bool aConfirmer: carte.store.aConfirmer === modelData.nom
+
+                Item {
+                    id: signe
+                    width: 16
+                    height: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Image { anchors.centerIn: parent; width: 13; height: 13; source: ligne.modelData.marque; visible: source != "" }
+                    Text { anchors.centerIn: parent; text: "›_"; color: "#a0a0ac"; font.pixelSize: 11; font.family: "monospace"; visible: ligne.modelData.marque === "" }
+                }
+                Column {
+                    anchors.left: signe.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 1
+                    Text { objectName: "titreLigne"; text: ligne.modelData.titre; color: carte.encre; font.pixelSize: 10 }
+                    Text { objectName: "nomLigne"; text: ligne.modelData.nom; color: carte.pale; font.pixelSize: 10; font.weight: Font.Medium }
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Rectangle {
+                        objectName: "terminerVraiment." + ligne.modelData.nom
+                        visible: ligne.aConfirmer
+                        width: texteFin.implicitWidth + 14
+                        height: texteFin.implicitHeight + 6
+                        radius: height / 2
+                        color: Qt.rgba(1, 0.42, 0.42, 0.15)
+                        Accessible.name: ligne.modelData.etiquetteTerminerVraiment
+                        Text { id: texteFin; anchors.centerIn: parent; text: carte.store.textes.terminerVraiment; color: carte.danger; font.pixelSize: 10; font.weight: Font.Medium }
+                        MouseArea { anchors.fill: parent; onClicked: carte.store.confirmerFin(ligne.modelData.nom) }
+                    }
+                    Rectangle {
+                        objectName: "rebrancher." + ligne.modelData.nom
+                        visible: !ligne.aConfirmer
+                        enabled: ligne.modelData.connu
+                        opacity: enabled ? 1 : 0.4
+                        width: texteRebrancher.implicitWidth + 14
+                        height: texteRebrancher.implicitHeight + 6
+                        radius: height / 2
+                        color: Qt.rgba(carte.accent.r, carte.accent.g, carte.accent.b, 0.18)
+                        Accessible.name: ligne.modelData.etiquetteRebrancher
+                        ToolTip.visible: zoneRebrancher.containsMouse
+                        ToolTip.text: carte.store.textes.rebrancherAide
+                        Text { id: texteRebrancher; anchors.centerIn: parent; text: carte.store.textes.rebrancher; color: carte.encre; font.pixelSize: 10; font.weight: Font.Medium }
+                        MouseArea { id: zoneRebrancher; anchors.fill: parent; hoverEnabled: true; onClicked: carte.store.rebrancher(ligne.modelData.nom) }
+                    }
+                    Text {
+                        objectName: "terminer." + ligne.modelData.nom
+                        visible: !ligne.aConfirmer
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "✕"
+                        color: carte.pale
+                        font.pixelSize: 9
+                        font.bold: true
+                        Accessible.name: ligne.modelData.etiquetteTerminer
+                        ToolTip.visible: zoneTerminer.containsMouse
+                        ToolTip.text: carte.store.textes.terminerAide
+                        MouseArea { id: zoneTerminer; anchors.fill: parent; anchors.margins: -4; hoverEnabled: true; onClicked: carte.store.demanderFin(ligne.modelData.nom) }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            id: pied
+            width: parent.width
+            height: textePied.implicitHeight + 14
+            color: Qt.rgba(0.18, 0.18, 0.21, 0.25)
+            Text {
+                id: textePied
+                objectName: "pied"
+                anchors.left: parent.left
+                anchors.leftMargin: 14
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                text: carte.store.textes.pied
+                color: carte.pale
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

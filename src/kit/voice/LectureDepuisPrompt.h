@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where an agent's answer begins on its screen: when the cockpit types into a terminal it
+// keeps the last characters shown before its text, so that what follows can be read back.
+namespace LectureDepuisPrompt {
+
+inline constexpr int ancreCaracteres = 160;
+
+// The screen text trimmed at both ends, then its last 160 characters (all of it when
+// shorter); the empty text for a blank screen.
+QString ancre(const QString &ecran);
+
+} // namespace LectureDepuisPrompt

@@ -1,0 +1,226 @@
+#include "PosteReel.h"
+#include "SurfaceScriptee.h"
+
+#include "headless/HooksStatut.h"
+#include "headless/StatutExact.h"
+#include "kit/transfer/Becquee.h"
+#include "state/HudStore.h"
+#include "support/TerminauxDeTest.h"
+#include "windows/FenetresStore.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using wxtest::SurfaceScriptee;
+
+const QString debut = QStringLiteral("\x1b[200~");
+const QString fin = QStringLiteral("\x1b[201~");
+
+// Two claude terminals on scripted screens; Merlin is ready, Milan has just started.
+class Livraison : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &app = construire();
+        poste().tuning = LivreurTuning::normal();
+        poste().crochets.presserPapiers = [this](const QString &t) { presse.push_back(t); };
+        SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        merlin.vie = EtatsTerminal::Vivant{};
+        merlin.preteA = horloge->maintenant();
+        SessionTerminal milan = wxtest::session(QStringLiteral("term.2"), QStringLiteral("Milan"));
+        milan.vie = EtatsTerminal::Vivant{};
+        app.terminaux().setSessions({merlin, milan});
+        for (const auto &[id, s] : {std::pair{QStringLiteral("term.1"), &un}, {QStringLiteral("term.2"), &deux}}) {
+            *s = std::make_shared<SurfaceScriptee>();
+            (*s)->ecran = QStringLiteral("> ");
+            app.terminaux().monterSurface(id, *s);
+        }
+    }
+    PosteTerminaux &poste() { return etat->posteTerminaux(); }
+    QList<JobLivraison> &jobs() { return etat->terminaux().livraisons; }
+    ResultatEnvoi livrer(const QString &id, const QString &texte, NatureLivraison n = NaturesLivraison::Collage{true},
+                         bool parle = false)
+    {
+        return poste().livrerAuTerminal(id, texte, n, parle, horloge->maintenant());
+    }
+    // The clock moves to `ms` after the start of the test, then the tick's pump runs.
+    void a(int ms)
+    {
+        horloge->avancer(std::chrono::milliseconds(ms) - std::chrono::milliseconds(depart.msecsTo(horloge->maintenant())));
+        poste().pomperLivraisons(horloge->maintenant());
+    }
+    QStringList historique(int n)
+    {
+        QStringList l;
+        for (int i = 0; i < n && i < etat->history().size(); ++i)
+            l.push_front(etat->history()[i].glyph + u' ' + etat->history()[i].text);
+        return l;
+    }
+
+    std::shared_ptr<SurfaceScriptee> un, deux;
+    QStringList presse;
+    QDateTime depart = QDateTime(QDate(2026, 3, 14), QTime(9, 5, 3), Qt::UTC);
+};
+
+TEST_F(Livraison, RefusedAtOnceWithTheirReason)
+{
+    etat->terminaux().modifier(QStringLiteral("term.2"), [](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{1}; });
+    EXPECT_EQ(livrer(QStringLiteral("term.9"), QStringLiteral("bonjour")),
+              ResultatEnvoi(ResultatsEnvoi::Refuse{QStringLiteral("cette session n'existe plus")}));
+    EXPECT_EQ(livrer(QStringLiteral("term.2"), QStringLiteral("bonjour"), NaturesLivraison::Collage{true}, true),
+              ResultatEnvoi(ResultatsEnvoi::Refuse{QStringLiteral("la session Milan est terminée")}));
+    EXPECT_EQ(parole->dites, QStringList{QStringLiteral("La session Milan est terminée.")});
+    EXPECT_EQ(livrer(QStringLiteral("term.1"), QStringLiteral(" \n\x1b\t ")),
+              ResultatEnvoi(ResultatsEnvoi::Refuse{QStringLiteral("il n'y a rien à envoyer")}));
+    EXPECT_TRUE(jobs().isEmpty());
+    EXPECT_TRUE(un->ecrits.isEmpty());
+}
+
+TEST_F(Livraison, APathIsInsertedAtOnceWithTheKeyboardGivenBack)
+{
+    const qsizetype lignes = etat->history().size();
+    EXPECT_EQ(livrer(QStringLiteral("term.1"), QStringLiteral("/tmp/plan v2.md"), NaturesLivraison::Insertion{}),
+              ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    EXPECT_EQ(un->ecrits, QStringList{Becquee::insertion(QStringLiteral("/tmp/plan v2.md"))});
+    EXPECT_TRUE(std::holds_alternative<EtatsLivraison::Livree>(jobs().value(0).etat));
+    EXPECT_EQ(un->clavier, 1);
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("term.1"));
+    EXPECT_EQ(etat->history().size(), lignes);
+}
+
+TEST_F(Livraison, TheReturnFollowsTheEchoAndAPlaceholderCountsAsOne)
+{
+    // The agent shows what it receives; Milan folds a long paste into a placeholder.
+    un->surEcrit = [this](const QString &t) { un->ecran += QString(t).remove(debut).remove(fin); };
+    ASSERT_EQ(livrer(QStringLiteral("term.1"), QStringLiteral("corrige le test")), ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    EXPECT_EQ(un->ecrits, QStringList{debut + QStringLiteral("corrige le test") + fin});
+    a(2000);
+    EXPECT_EQ(un->ecrits.value(1), QStringLiteral("\r"));
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+    EXPECT_EQ(historique(1), QStringList{QStringLiteral("✓ → Merlin · corrige le test")});
+
+    etat->terminaux().modifier(QStringLiteral("term.2"), [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
+    deux->surEcrit = [this](const QString &) { deux->ecran = QStringLiteral("> [Pasted text #1 +40 lines]"); };
+    livrer(QStringLiteral("term.2"), QString(400, u'x'), NaturesLivraison::Collage{false});
+    a(4000);
+    EXPECT_EQ(jobs().value(1).etat, EtatLivraison(EtatsLivraison::Livree{}));
+    EXPECT_EQ(deux->ecrits.size(), 1) << "no Return without avecRetour";
+}
+
+TEST_F(Livraison, AScreenThatNeverMovesGetsThreeWritesThenTheClipboard)
+{
+    QList<ResultatEnvoi> rappels;
+    livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, true);
+    poste().surLivraison(jobs().value(0).id, [&](const ResultatEnvoi &r) { rappels.push_back(r); });
+    // A step at each due time: rewrites 3 s and 8 s after the first write, judged 10 s later.
+    for (const int ms : {2999, 3000, 7999, 8000, 17999})
+        a(ms);
+    EXPECT_EQ(un->ecrits.size(), 3);
+    EXPECT_TRUE(estEnCours(jobs().value(0).etat));
+    a(18000);
+    const QString raison = QStringLiteral("le terminal n'a pas réagi à la consigne");
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
+    EXPECT_EQ(presse, QStringList{QStringLiteral("lance les tests")});
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — ") + raison +
+                                       QStringLiteral(". Le texte est dans le presse-papiers."));
+    EXPECT_EQ(parole->dites.last(), QStringLiteral("Je n'ai pas pu faire passer votre message à Merlin : ") + raison +
+                                        QStringLiteral(". Je l'ai mis dans le presse-papiers, la fenêtre est devant vous."));
+    EXPECT_EQ(historique(4), (QStringList{QStringLiteral("✓ → Merlin · lance les tests"),
+                                          QStringLiteral("• → Merlin · nouvel essai (2)"),
+                                          QStringLiteral("• → Merlin · nouvel essai (3)"),
+                                          QStringLiteral("✕ Parqué · Merlin — ") + raison +
+                                              QStringLiteral(" : lance les tests")}));
+    EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
+    a(18000 + 119'000);
+    EXPECT_EQ(jobs().size(), 1);
+    a(18000 + 120'000);
+    EXPECT_TRUE(jobs().isEmpty()) << "tidied two minutes after its end";
+}
+
+TEST_F(Livraison, AnAgentStillStartingKeepsTheTextThenIsParked)
+{
+    const ResultatEnvoi r = livrer(QStringLiteral("term.2"), QStringLiteral("bonjour"), NaturesLivraison::Collage{true}, true);
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(r));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Milan démarre — je garde votre message."));
+    EXPECT_EQ(parole->dites, QStringList{QStringLiteral("Milan démarre encore. Je le lui donnerai dès qu'il sera prêt.")});
+    // Its screen keeps moving: never ready.
+    const auto ecranBouge = [&](int s) {
+        horloge->avancer(1s);
+        etat->terminaux().modifier(QStringLiteral("term.2"),
+                                   [&](SessionTerminal &x) { x.derniereActivite = horloge->maintenant(); });
+        a(s * 1000);
+    };
+    for (int s = 10; s < 240; s += 10)
+        ecranBouge(s);
+    EXPECT_EQ(parole->dites.size(), 1) << "told once";
+    EXPECT_TRUE(deux->ecrits.isEmpty());
+    ecranBouge(240);
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{QStringLiteral("il n'a jamais fini de démarrer")}));
+}
+
+TEST_F(Livraison, OneSessionsTextsGoInTurnAndAClosedWindowReleasesTheirCallers)
+{
+    deux->surEcrit = [this](const QString &t) { deux->ecran += QString(t).remove(debut).remove(fin); };
+    etat->terminaux().modifier(QStringLiteral("term.2"), [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
+    const auto premier = livrer(QStringLiteral("term.1"), QStringLiteral("un"));
+    const auto second = livrer(QStringLiteral("term.1"), QStringLiteral("deux"));
+    const auto ailleurs = livrer(QStringLiteral("term.2"), QStringLiteral("trois"));
+    EXPECT_EQ(premier, ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(second)) << "behind the first";
+    EXPECT_EQ(ailleurs, ResultatEnvoi(ResultatsEnvoi::Livre{})) << "another session does not wait";
+
+    QList<ResultatEnvoi> rappels;
+    poste().surLivraison(jobs()[0].id, [&](const ResultatEnvoi &r) { rappels.push_back(r); });
+    poste().surLivraison(std::get<ResultatsEnvoi::EnFile>(second).id, [&](const ResultatEnvoi &r) { rappels.push_back(r); });
+    poste().gouverneur().demander(QStringLiteral("term.1"), horloge->maintenant(), {});
+    poste().fermerTerminal(QStringLiteral("term.1"));
+    const ResultatEnvoi ferme = ResultatsEnvoi::Refuse{QStringLiteral("la fenêtre a été fermée")};
+    EXPECT_EQ(rappels, (QList<ResultatEnvoi>{ferme, ferme}));
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_EQ(jobs()[0].session, QStringLiteral("term.2"));
+    EXPECT_TRUE(poste().gouverneur().actifs().isEmpty());
+    EXPECT_EQ(un->terminaisons, QList<bool>{false});
+}
+
+TEST_F(Livraison, ASessionThatEndsWhileItsTextWaitsDropsIt)
+{
+    QList<ResultatEnvoi> rappels;
+    const auto r = livrer(QStringLiteral("term.2"), QStringLiteral("bonjour"));
+    poste().surLivraison(std::get<ResultatsEnvoi::EnFile>(r).id, [&](const ResultatEnvoi &x) { rappels.push_back(x); });
+    etat->terminaux().modifier(QStringLiteral("term.2"), [](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{0}; });
+    presse.clear();
+    a(2000);
+    const QString raison = QStringLiteral("la session est terminée");
+    EXPECT_EQ(jobs()[0].etat, EtatLivraison(EtatsLivraison::Abandonnee{raison}));
+    EXPECT_EQ(historique(1), QStringList{QStringLiteral("✕ Non livré à Milan — ") + raison});
+    EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
+    EXPECT_TRUE(presse.isEmpty());
+}
+
+TEST_F(Livraison, ReadinessOfAFreshClaudeFollowsItsHooks)
+{
+    SessionTerminal s = *etat->terminaux().session(QStringLiteral("term.2"));
+    s.derniereActivite = horloge->maintenant();
+    horloge->avancer(11s);
+    EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::demarreEncore);
+    horloge->avancer(1s);
+    EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::pret);
+
+    s.derniereActivite = horloge->maintenant();
+    s.rebranchee = true;
+    horloge->avancer(3s);
+    EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::pret) << "reattached: 3 s like any agent";
+
+    s.rebranchee = false;
+    s.derniereActivite = horloge->maintenant();
+    ASSERT_TRUE(HooksStatut::poserStatut(StatutExact::demarre, etat->dossierEtat(), s.sessionId, horloge->maintenant()));
+    EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::pret) << "its hooks have spoken";
+    s.attendReponse = true;
+    EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::question);
+    s.vie = EtatsTerminal::Echec{QStringLiteral("x")};
+    EXPECT_EQ(poste().verdictPret(s, horloge->maintenant()), VerdictPret::sessionTerminee);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "terminals/SurfaceTerminal.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace wxtest {
+
+// A surface whose screen the test writes and whose input it reads: what a terminal shows
+// and receives, without a process.
+class SurfaceScriptee final : public SurfaceTerminal {
+public:
+    QString ecran;
+    GrilleTerminal grilleScriptee{80, 24};
+    QStringList ecrits;
+    std::optional<ConfigTerminal> lance;
+    std::optional<qint32> pidScripte;
+    int clavier = 0;
+    QList<bool> terminaisons; // the force of each end request
+    std::function<void(const QString &)> surEcrit; // the "agent" reacting to what it receives
+
+    std::optional<qint32> pid() const override { return pidScripte; }
+    void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override
+    {
+        lance = config;
+        if (quandEtat)
+            quandEtat(EtatsTerminal::Vivant{});
+    }
+    void ecrire(const QString &texte) override
+    {
+        ecrits.push_back(texte);
+        if (surEcrit)
+            surEcrit(texte);
+    }
+    void afficherApercu(const QByteArray &, std::optional<int>) override {}
+    GrilleTerminal grille() const override { return grilleScriptee; }
+    QString tampon() const override { return ecran; }
+    void prendreLeClavier() override { ++clavier; }
+    void surPriseDeClavier(std::function<void()>) override {}
+    void surCollageImage(std::function<bool()>) override {}
+    void surCheminClique(std::function<void(const QString &)>) override {}
+    void terminer(bool force) override { terminaisons.push_back(force); }
+};
+
+} // namespace wxtest

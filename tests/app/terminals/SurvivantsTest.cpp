@@ -1,0 +1,174 @@
+#include "terminals/StoreSurvivants.h"
+#include "terminals/Survivants.h"
+
+#include "hosts/HotesStore.h"
+#include "kit/agents/AgentCLI.h"
+#include "support/Attente.h"
+#include "support/EnFrancais.h"
+#include "support/ServeurTmux.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(Survivants, LivingSessionsOfThisSystemNotOpenedHere)
+{
+    EXPECT_EQ(Survivants::decider({"harlune-codex", "harlune-claude-2", "harlune-claude", "notes"}, {}),
+              (QList<Survivant>{{"harlune-claude", "claude", 1}, {"harlune-claude-2", "claude", 2},
+                                {"harlune-codex", "codex", 1}}));
+    EXPECT_EQ(Survivants::decider({"harlune-claude", "harlune-codex"}, {"local:harlune-claude", "banc:harlune-codex"}),
+              (QList<Survivant>{{"harlune-codex", "codex", 1}}));
+    EXPECT_EQ(Survivants::decider({"harlune-claude", " harlune-claude ", "", "harlune-", "harlune-nouveau-3"}, {}),
+              (QList<Survivant>{{"harlune-claude", "claude", 1}, {"harlune-nouveau-3", "nouveau", 3}}));
+}
+
+TEST(Survivants, AFreshNameAvoidsEverySessionStillRunning)
+{
+    const AgentCLI &claude = AgentCLI::claude();
+    EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude", "harlune-claude-2"}), "harlune-claude-3");
+    EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude-2"}), "harlune-claude");
+    EXPECT_EQ(Survivants::nomNeuf(claude, {"local:harlune-claude", "banc:harlune-claude-2"}, {}), "harlune-claude-2");
+}
+
+TEST(NomTmux, DecodesTheToolAndRank)
+{
+    const struct {
+        const char *nom;
+        std::optional<NomTmux::Decode> attendu;
+    } cas[] = {
+        {"harlune-claude", NomTmux::Decode{"claude", 1}},
+        {"harlune-claude-2", NomTmux::Decode{"claude", 2}},
+        {"harlune-claude-1", NomTmux::Decode{"claude-1", 1}},
+        {"harlune-cursor-agent", NomTmux::Decode{"cursor-agent", 1}},
+        {"harlune-claude-99999999999", NomTmux::Decode{"claude-99999999999", 1}},
+        {"harlune-claude-", NomTmux::Decode{"claude-", 1}},
+        {"harlune-", std::nullopt},
+        {"notes", std::nullopt},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(NomTmux::decoder(QString::fromLatin1(c.nom)), c.attendu) << c.nom;
+}
+
+TEST(RebranchementScene, WhetherARemoteScenesSessionsComeBack)
+{
+    SceneWorkspace scene;
+    scene.hote = QStringLiteral(" Bânc ");
+    scene.terminaux = {QStringLiteral("term.4")};
+    scene.tmuxDistants = {QStringLiteral("harlune-claude"), QStringLiteral("harlune-inconnu"), QStringLiteral("notes")};
+    using namespace RebranchementScene;
+    EXPECT_EQ(decider(scene, {"banc"}, std::nullopt, {}), Verdict(Verdicts::Rebrancher{{"harlune-claude"}}));
+    EXPECT_EQ(decider(scene, {"banc"}, false, {}), Verdict(Verdicts::Injoignable{" Bânc "}));
+    EXPECT_EQ(decider(scene, {"banc"}, false, {"term.4"}), Verdict(Verdicts::Rien{})) << "still attached";
+    EXPECT_EQ(decider(scene, {"atelier"}, true, {}), Verdict(Verdicts::HoteInconnu{" Bânc "}));
+    scene.tmuxDistants = {QStringLiteral("harlune-inconnu")};
+    EXPECT_EQ(decider(scene, {}, true, {}), Verdict(Verdicts::Rien{})) << "no known tool: the host is not looked at";
+    scene.hote.reset();
+    EXPECT_EQ(decider(scene, {"banc"}, true, {}), Verdict(Verdicts::Rien{}));
+}
+
+TEST(RegistreTmuxLocal, ListsTmuxOnlyTheFirstTime)
+{
+    wxtest::ServeurTmux serveur;
+    serveur.tmux({"new", "-d", "-s", "harlune-claude"});
+    // A tmux that reaches the test's server.
+    QTemporaryDir d;
+    const QString enveloppe = d.filePath("tmux");
+    QFile f(enveloppe);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexec tmux -L " + serveur.socket.toUtf8() + " \"$@\"\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+
+    RegistreTmuxLocal registre;
+    EXPECT_EQ(registre.nomsPris(std::nullopt), QSet<QString>{}) << "no tmux: nothing listed, not seeded";
+    EXPECT_FALSE(registre.seme);
+    EXPECT_EQ(registre.nomsPris(enveloppe), QSet<QString>{"harlune-claude"});
+    registre.noms.insert(QStringLiteral("harlune-claude-2"));
+    serveur.tmux({"new", "-d", "-s", "harlune-codex"});
+    EXPECT_EQ(registre.nomsPris(enveloppe), (QSet<QString>{"harlune-claude", "harlune-claude-2"}));
+
+    RegistreTmuxLocal blanc;
+    blanc.semer({" ", ""});
+    EXPECT_TRUE(blanc.seme);
+    EXPECT_TRUE(blanc.noms.isEmpty());
+}
+
+TEST(StoreSurvivants, ProbesOnceAndFollowsTheCardsActions)
+{
+    const wxtest::EnFrancais fr;
+    wxtest::ServeurTmux serveur;
+    for (const char *nom : {"harlune-claude", "harlune-claude-3", "harlune-grok", "notes"})
+        serveur.tmux({"new", "-d", "-s", nom});
+    QTemporaryDir d;
+    QFile f(d.filePath("tmux"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexec tmux -L " + serveur.socket.toUtf8() + " \"$@\"\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+
+    RegistreTmuxLocal registre;
+    StoreSurvivants store(registre);
+    store.sonder({QStringLiteral("local:harlune-grok")}, f.fileName());
+    store.sonder({}, f.fileName());
+    ASSERT_TRUE(wxtest::attendre([&] { return store.nombre() == 2; }));
+    EXPECT_TRUE(registre.seme);
+    EXPECT_TRUE(registre.noms.contains(QStringLiteral("notes")));
+    const QVariantList lignes = store.lignes();
+    EXPECT_EQ(lignes[0].toMap()["titre"], QStringLiteral("Claude Code"));
+    EXPECT_EQ(lignes[1].toMap()["titre"], QStringLiteral("Claude Code 3"));
+    EXPECT_TRUE(lignes[0].toMap()["marque"].toString().startsWith(QStringLiteral("data:image/png;base64,")));
+
+    store.demanderFin(QStringLiteral("harlune-claude"));
+    store.demanderFin(QStringLiteral("harlune-claude-3"));
+    EXPECT_EQ(store.aConfirmer(), QStringLiteral("harlune-claude-3"));
+    store.retirer(QStringLiteral("harlune-claude-3"));
+    EXPECT_FALSE(store.aConfirmer()) << "the row that awaited confirmation went another way";
+
+    store.terminer(QStringLiteral("harlune-claude"), f.fileName());
+    EXPECT_EQ(store.nombre(), 0);
+    EXPECT_FALSE(registre.noms.contains(QStringLiteral("harlune-claude")));
+    EXPECT_TRUE(wxtest::attendre([&] { return !serveur.tmux({"ls", "-F", "#S"}).contains("harlune-claude\n"); }));
+    EXPECT_TRUE(serveur.tmux({"ls", "-F", "#S"}).contains("harlune-claude-3\n")) << "an exact name is killed";
+}
+
+TEST(HotesStore, TheHostsFileWinsAndIsWrittenWhenMissing)
+{
+    QTemporaryDir maison;
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    QDir().mkpath(maison.filePath(".ssh"));
+    QFile config(maison.filePath(".ssh/config"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("Host Prod\n  HostName prod.example\nHost atelier\n  HostName atelier.example\n");
+    config.close();
+
+    HotesStore hotes;
+    QSignalSpy change(&hotes, &HotesStore::hotesChanged);
+    hotes.charger(maison.path());
+    EXPECT_TRUE(QFile::exists(maison.filePath(".config/harlune/hotes.json"))) << "the template";
+    EXPECT_EQ(hotes.noms(), (QStringList{"Prod", "atelier"}));
+
+    QFile fichier(maison.filePath(".config/harlune/hotes.json"));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(R"({"hotes": [{"nom": "prod", "destination": "moi@prod"}]})");
+    fichier.close();
+    hotes.charger(maison.path());
+    EXPECT_EQ(hotes.noms(), (QStringList{"prod", "atelier"}));
+    EXPECT_TRUE(hotes.hote("prod"));
+    EXPECT_FALSE(hotes.hote("Prod"));
+    EXPECT_EQ(change.count(), 2);
+
+    hotes.marquerTmux("banc:harlune-claude");
+    hotes.marquerTmux("banc:harlune-claude");
+    hotes.marquerTmux("local:harlune-codex");
+    hotes.oublierTmux("banc:harlune-claude");
+    EXPECT_EQ(hotes.tmuxOuverts, QStringList{"local:harlune-codex"});
+    qputenv("XDG_CONFIG_HOME", xdg);
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+#include "PosteReel.h"
+#include "support/ElementsQuick.h"
+#include "SurfaceScriptee.h"
+
+#include "app/door/PorteApplication.h"
+#include "canvas/Choregraphe.h"
+#include "hosts/HotesStore.h"
+#include "kit/door/PorteControle.h"
+#include "kit/shim/OuvertureRoutee.h"
+#include "scenes/LayoutStore.h"
+#include "terminals/EnvTerminal.h"
+#include "state/HudStore.h"
+#include "terminals/SondeTmux.h"
+#include "windows/FenetresStore.h"
+
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using wxtest::PosteReel;
+
+const QByteArray debutCollage = "\x1b[200~";
+const QByteArray finCollage = "\x1b[201~";
+
+// Everything every process of the machine shows on its command line, NULs included.
+QByteArray toutesLesLignesDeCommande()
+{
+    QByteArray tout;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile f(it.next() + QStringLiteral("/cmdline"));
+        if (f.open(QIODevice::ReadOnly))
+            tout += f.readAll() + '\n';
+    }
+    return tout;
+}
+
+class TerminauxAgents : public PosteReel {
+protected:
+    // The door up, then claude opened as the operator would; its start waits 0.35 s.
+    void ouvrirPorte()
+    {
+        porte = std::make_unique<PorteApplication>(*etat);
+        porte->demarrerPorte();
+        ASSERT_TRUE(wxtest::attendre([] { return PorteControle::lireEndpoint().has_value(); }));
+    }
+    QString ouvrirClaude()
+    {
+        const auto id = poste().ouvrirTerminal(AgentCLI::claude(), {.reason = QStringLiteral("terminal-ouvrir")});
+        EXPECT_TRUE(id.has_value());
+        return id.value_or(QString());
+    }
+    // Started, drawn its prompt, and judged ready by the tick.
+    bool pret(const QString &id)
+    {
+        const bool ok =
+            jusqua([&] { return ecran(id).contains(QStringLiteral("Faux agent pret")) && session(id).preteA.has_value(); });
+        if (!ok)
+            ADD_FAILURE() << id.toStdString() << " not ready: " << CycleTerminal::libelle(session(id).vie).toStdString()
+                          << "\n" << ecran(id).toStdString();
+        return ok;
+    }
+    void TearDown() override
+    {
+        porte.reset();
+        PosteReel::TearDown();
+    }
+    // The door up, two claudes opened and ready.
+    std::pair<QString, QString> deuxClaudesPrets()
+    {
+        demarrer();
+        ouvrirPorte();
+        const QString premier = ouvrirClaude();
+        const QString second = ouvrirClaude();
+        passer(400);
+        EXPECT_TRUE(pret(premier) && pret(second));
+        return {premier, second};
+    }
+    std::unique_ptr<PorteApplication> porte;
+};
+
+TEST_F(TerminauxAgents, TwoClaudesEachGetTheirOwnIdentityAndTheDoorThroughTheirEnvironmentOnly)
+{
+    const auto [premier, second] = deuxClaudesPrets();
+    ASSERT_FALSE(HasFailure());
+
+    EXPECT_EQ(session(premier).tmux, QStringLiteral("harlune-claude"));
+    EXPECT_EQ(session(second).tmux, QStringLiteral("harlune-claude-2"));
+    EXPECT_EQ(session(premier).nom, QStringLiteral("Merlin"));
+    EXPECT_EQ(session(second).nom, QStringLiteral("Milan"));
+    EXPECT_EQ(etat->hotes().tmuxOuverts,
+              (QStringList{QStringLiteral("local:harlune-claude"), QStringLiteral("local:harlune-claude-2")}));
+
+    const QString jeton = PorteControle::lireEndpoint()->token;
+
+    const QString shims = PorteControle::dossierSupport() + u'/' + QString::fromLatin1(OuvertureRoutee::dossierShims);
+    for (const QString &id : {premier, second}) {
+        SCOPED_TRACE(id.toStdString());
+        const QJsonObject env = envDe(id);
+        EXPECT_EQ(env.value(QStringLiteral("HARLUNE_NODE_ID")).toString(), id);
+        EXPECT_EQ(env.value(QStringLiteral("HARLUNE_CONTROL_TOKEN")).toString(), jeton);
+        EXPECT_TRUE(env.value(QStringLiteral("PATH")).toString().startsWith(shims + u':'));
+        EXPECT_FALSE(env.contains(QStringLiteral("COLORTERM")));
+        EXPECT_TRUE(env.value(QStringLiteral("TMUX")).toString().startsWith(tmux.path()))
+            << "the agent still knows it runs inside tmux";
+    }
+    EXPECT_FALSE(toutesLesLignesDeCommande().contains(jeton.toUtf8()));
+    EXPECT_TRUE(QDir(poste().dossierLancements()).entryList(QDir::Files).isEmpty())
+        << "each environment file is gone once read";
+
+    // A tool that is not installed opens nothing.
+    if (!AgentCLI::codex().binaire()) {
+        const qsizetype avant = store().sessions().size();
+        EXPECT_FALSE(poste().ouvrirTerminal(AgentCLI::codex(), {.reason = QStringLiteral("terminal-ouvrir")}));
+        EXPECT_EQ(etat->hud().toast(), QStringLiteral("Codex n'est pas installé."));
+        EXPECT_EQ(parole->dites.value(parole->dites.size() - 1),
+                  QStringLiteral("Je ne trouve pas le binaire Codex sur cette machine."));
+        EXPECT_EQ(store().sessions().size(), avant);
+    }
+}
+
+TEST_F(TerminauxAgents, APasteIsSubmittedOnceItsEchoShows)
+{
+    demarrer();
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+
+    const ResultatEnvoi r = poste().livrerAuTerminal(id, QStringLiteral("lance les tests"),
+                                                     NaturesLivraison::Collage{true}, false, horloge->maintenant());
+    EXPECT_EQ(r, ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    ASSERT_TRUE(jusqua([&] { return ecran(id).contains(QStringLiteral("12 tests passed")); }));
+    EXPECT_TRUE(std::holds_alternative<EtatsLivraison::Livree>(store().livraisons.value(0).etat));
+
+    const QByteArray lus = octetsLus(id);
+    const QByteArray collage = debutCollage + "lance les tests" + finCollage;
+    ASSERT_TRUE(lus.contains(collage)) << lus.toStdString();
+    EXPECT_EQ(lus.mid(lus.indexOf(collage) + collage.size()), "\r") << "one Return, after the paste";
+    // The Return went once the echo was on the screen: it came in its own read.
+    const auto lignes = journalDe(id);
+    EXPECT_EQ(lignes.last().value(QStringLiteral("octets")).toString(), QStringLiteral("\r"));
+    EXPECT_TRUE(session(id).ancrePrompt.contains(QStringLiteral("Faux agent pret"))) << "where the paste began";
+    EXPECT_TRUE(session(id).dernierPromptA.has_value());
+}
+
+TEST_F(TerminauxAgents, ADeafAgentGetsThreeWritesThenTheClipboard)
+{
+    demarrer();
+    qputenv("FAUX_AGENT_SOURD", "1");
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+
+    QList<ResultatEnvoi> rappels;
+    const ResultatEnvoi r = poste().livrerAuTerminal(id, QStringLiteral("lance les tests"),
+                                                     NaturesLivraison::Collage{true}, false, horloge->maintenant());
+    ASSERT_EQ(r, ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    poste().surLivraison(store().livraisons.value(0).id, [&](const ResultatEnvoi &e) { rappels.push_back(e); });
+    ASSERT_TRUE(jusqua([&] { return !estEnCours(store().livraisons.value(0).etat); }, 100));
+
+    const QString raison = QStringLiteral("le terminal n'a pas réagi à la consigne");
+    EXPECT_EQ(store().livraisons.value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
+    EXPECT_EQ(octetsLus(id).count(debutCollage + "lance les tests" + finCollage), 3);
+    EXPECT_FALSE(octetsLus(id).contains('\r'));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lance les tests"));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne. "
+                                                  "Le texte est dans le presse-papiers."));
+    EXPECT_EQ(etat->fenetres().focusId(), id);
+    EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
+}
+
+TEST_F(TerminauxAgents, AQuestionOnScreenHoldsTheTextAndRingsOnce)
+{
+    demarrer();
+    QList<EvenementAppeau> appels;
+    poste().crochets.appelerLAppeau = [&](const EvenementAppeau &e) { appels.push_back(e); };
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+
+    store().surface(id)->ecrire(QStringLiteral("question\r"));
+    ASSERT_TRUE(jusqua([&] { return session(id).attendReponse; }));
+    passer(1000);
+    ASSERT_EQ(appels.size(), 1);
+    EXPECT_EQ(appels[0].titre, QStringLiteral("Merlin a besoin de vous"));
+    EXPECT_EQ(appels[0].corps, QStringLiteral("Claude Code attend une réponse dans sa fenêtre."));
+    EXPECT_EQ(appels[0].session, QStringLiteral("harlune-claude"));
+    EXPECT_EQ(espion->sons, std::vector{ServicesTerminaux::Son::attention});
+
+    const ResultatEnvoi r = poste().livrerAuTerminal(id, QStringLiteral("lance les tests"),
+                                                     NaturesLivraison::Collage{true}, true, horloge->maintenant());
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(r));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Merlin attend une réponse à l'écran."));
+    EXPECT_FALSE(octetsLus(id).contains(debutCollage));
+
+    // Answered: the question leaves the screen, and the text goes through.
+    store().surface(id)->ecrire(QStringLiteral("y\r"));
+    ASSERT_TRUE(jusqua([&] { return ecran(id).contains(QStringLiteral("12 tests passed")); }));
+    EXPECT_EQ(appels.size(), 1);
+}
+
+TEST_F(TerminauxAgents, ClosingALocalTerminalEndsItsTmuxSession)
+{
+    demarrer();
+    const QString id = ouvrirClaude();
+    passer(400);
+    ASSERT_TRUE(pret(id));
+    ASSERT_TRUE(tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).contains(u"harlune-claude"));
+
+    poste().fermerTerminal(id);
+    EXPECT_FALSE(store().index(id));
+    EXPECT_FALSE(store().surface(id));
+    EXPECT_TRUE(etat->hotes().tmuxOuverts.isEmpty());
+    EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Terminal fermé : Merlin"));
+    EXPECT_NE(etat->history().value(1).text.left(9), QStringLiteral("Merlin se")) << "nothing detaches here";
+    SondeTmux::attendreFile();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return !tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).contains(u"harlune-claude");
+    }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
+{
+    demarrer();
+    QList<std::shared_ptr<wxtest::SurfaceScriptee>> surfaces;
+    store().fabrique = [&] {
+        surfaces.push_back(std::make_shared<wxtest::SurfaceScriptee>());
+        surfaces.last()->ecran = QStringLiteral("> ");
+        return surfaces.last();
+    };
+    QStringList ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(ouvrirClaude());
+    passer(400);
+    ASSERT_EQ(surfaces.size(), 4);
+    // Each one was born on the canvas: ranked, placed, and counted as a birth for the gaze.
+    for (const QString &id : ids) {
+        EXPECT_TRUE(etat->fenetres().rangs().contains(id)) << id.toStdString();
+        EXPECT_TRUE(etat->geo().positions().contains(id)) << id.toStdString();
+        EXPECT_TRUE(etat->choregraphe().naissances.contains(id)) << id.toStdString();
+    }
+    const auto lances = [&] {
+        int n = 0;
+        for (const auto &s : surfaces)
+            n += s->lance.has_value();
+        return n;
+    };
+    EXPECT_EQ(lances(), 3);
+    EXPECT_EQ(poste().gouverneur().enFile(), QStringList{ids[3]});
+    // Nothing moves on the first three screens: after the quiet time the first is ready,
+    // its slot goes to the fourth at that tick, which starts 0.35 s later.
+    ASSERT_TRUE(jusqua([&] { return session(ids[0]).preteA.has_value(); }));
+    passer(400);
+    EXPECT_EQ(lances(), 4);
+    EXPECT_EQ(surfaces[3]->lance->binaire.section(u'/', -1), QStringLiteral("tmux"));
+}
+
+} // namespace
+
+namespace {
+
+using wxtest::cliquer;
+using wxtest::trouver;
+
+// Agents outlive the cockpit in their tmux sessions; the next launch offers them back.
+TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded)
+{
+    const auto [premier, second] = deuxClaudesPrets();
+    ASSERT_FALSE(HasFailure());
+    poste().livrerAuTerminal(second, QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, false,
+                             horloge->maintenant());
+    ASSERT_TRUE(jusqua([&] { return ecran(second).contains(QStringLiteral("12 tests passed")); }));
+
+    store().arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(150));
+    const QString vivants = tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")});
+    EXPECT_EQ(vivants, QStringLiteral("harlune-claude\nharlune-claude-2\n")) << "the agents keep running";
+
+    // The next launch: a state of its own, whose survivors' probe finds both.
+    porte.reset();
+    redemarrer();
+    espionner(*etat);
+    ouvrirPorte();
+    StoreSurvivants &survivants = poste().survivants();
+    ASSERT_TRUE(wxtest::attendre([&] { return survivants.nombre() == 2; }));
+
+    QQuickView vue;
+    vue.setInitialProperties({{"store", QVariant::fromValue<QObject *>(&survivants)}});
+    vue.setColor(QColor("#0d0d10"));
+    vue.setSource(QUrl("qrc:/wexmoor/terminals/SurvivantsCard.qml"));
+    ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+    vue.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    QQuickItem *racine = vue.rootObject();
+    ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "ligne.harlune-claude-2") != nullptr; }));
+    EXPECT_EQ(trouver(racine, "titre")->property("text").toString(), QStringLiteral("Sessions retrouvées"));
+    EXPECT_EQ(trouver(racine, "nombre")->property("text").toString(), QStringLiteral("2"));
+    EXPECT_EQ(trouver(trouver(racine, "ligne.harlune-claude-2"), "titreLigne")->property("text").toString(),
+              QStringLiteral("Claude Code 2"));
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    EXPECT_TRUE(vue.grabWindow().save(artefacts + QStringLiteral("/sessions-retrouvees.png")));
+
+    // Reattached: the same screen, the same process.
+    ASSERT_NE(trouver(racine, "rebrancher.harlune-claude-2"), nullptr);
+    cliquer(vue, trouver(racine, "rebrancher.harlune-claude-2"));
+    ASSERT_EQ(store().sessions().size(), 1);
+    const QString rebranchee = store().sessions().first().sessionId;
+    EXPECT_TRUE(session(rebranchee).rebranchee);
+    EXPECT_EQ(session(rebranchee).tmux, QStringLiteral("harlune-claude-2"));
+    passer(400);
+    ASSERT_TRUE(jusqua([&] { return ecran(rebranchee).contains(QStringLiteral("12 tests passed")); }));
+    EXPECT_EQ(survivants.nombre(), 1);
+    int demarrages = 0;
+    for (const QString &f : QDir(journal.path()).entryList(QDir::Files))
+        for (const QJsonObject &l : journalDe(f.chopped(6)))
+            demarrages += l.contains(QStringLiteral("argv"));
+    EXPECT_EQ(demarrages, 2) << "no second start";
+
+    // Ended for real, after the confirmation.
+    ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "ligne.harlune-claude-2") == nullptr; }));
+    cliquer(vue, trouver(racine, "terminer.harlune-claude"));
+    ASSERT_TRUE(wxtest::attendre([&] { return trouver(racine, "terminerVraiment.harlune-claude")->isVisible(); }));
+    EXPECT_FALSE(trouver(racine, "rebrancher.harlune-claude")->isVisible());
+    cliquer(vue, trouver(racine, "terminerVraiment.harlune-claude"));
+    EXPECT_EQ(survivants.nombre(), 0);
+    EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Session terminée : harlune-claude"));
+    SondeTmux::attendreFile();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}) ==
+               QStringLiteral("harlune-claude-2\n");
+    }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminauxAgents, ALocalInstallAsksThenOpensItsTerminal)
+{
+    demarrer();
+    QStringList questions;
+    poste().crochets.demanderFeuVert = [&questions](PosteTerminaux::FeuVert f) -> QCoro::Task<bool> {
+        questions.push_back(f.message);
+        co_return true;
+    };
+    EXPECT_FALSE(QCoro::waitFor(poste().installerCLILocal(AgentCLI::claude()))) << "already there";
+    EXPECT_FALSE(QCoro::waitFor(poste().installerCLILocal(AgentCLI::grok()))) << "no recipe";
+    EXPECT_TRUE(questions.isEmpty());
+
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    store().fabrique = [surface] { return surface; };
+    ASSERT_TRUE(QCoro::waitFor(poste().installerCLILocal(AgentCLI::goose())));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Installer Goose ?")});
+    ASSERT_EQ(store().sessions().size(), 1);
+    const SessionTerminal s = store().sessions().first();
+    EXPECT_TRUE(s.preteA.has_value()) << "a complete launch is ready at once";
+    EXPECT_FALSE(s.tmux.has_value());
+    ASSERT_TRUE(surface->lance.has_value()) << "started without the governor";
+    EXPECT_EQ(surface->lance->binaire, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(surface->lance->arguments.value(1), InstalleurCLI::pour(AgentCLI::goose())
+                                                      ->configLocale(EnvTerminal::environnementProcessus(), maison.path())
+                                                      .arguments.value(1));
+    EXPECT_EQ(etat->history().value(0).text, QStringLiteral("Installation de Goose lancée dans une fenêtre."));
+    EXPECT_EQ(etat->history().value(0).glyph, QStringLiteral("✓"));
+}
+
+} // namespace

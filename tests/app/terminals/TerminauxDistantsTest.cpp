@@ -1,0 +1,135 @@
+#include "PosteReel.h"
+
+#include "hosts/HotesStore.h"
+#include "kit/agents/AgentCLI.h"
+#include "state/HudStore.h"
+#include "support/ServeurSSH.h"
+
+#include <QCoroTask>
+
+namespace {
+
+// Agent terminals on an SSH host: the throw-away OpenSSH server on 127.0.0.1 ("banc").
+class TerminauxDistants : public wxtest::PosteReel {
+protected:
+    void SetUp() override
+    {
+        if (!serveur.pret())
+            GTEST_SKIP() << serveur.erreur().toStdString();
+        PosteReel::SetUp();
+        demarrer();
+        etat->hotes().setHotes({hote()});
+    }
+    HoteSSH hote() const
+    {
+        return HoteSSH{QStringLiteral("banc"), serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    }
+    QByteArray agent() const
+    {
+        QFile f(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Copies the fake agent from this machine's file: an install without a download.
+    InstalleurCLI recetteDEssai() const
+    {
+        InstalleurCLI r = *InstalleurCLI::pour(AgentCLI::claude());
+        r.commandeLocale = QStringLiteral("mkdir -p \"$HOME/.local/bin\" && cp '") +
+                           wxtest::fixture(QStringLiteral("terminals/faux-agent.py")) +
+                           QStringLiteral("' \"$HOME/.local/bin/claude\"");
+        return r;
+    }
+    QString sessionsDistantes() const
+    {
+        return QString::fromUtf8(serveur.tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}));
+    }
+    QStringList dernieresLignes(int n)
+    {
+        QStringList l;
+        for (int i = 0; i < n && i < etat->history().size(); ++i)
+            l.push_front(etat->history()[i].text);
+        return l;
+    }
+    QList<PosteTerminaux::FeuVert> questions;
+    void repondre(bool oui)
+    {
+        poste().crochets.demanderFeuVert = [this, oui](PosteTerminaux::FeuVert f) -> QCoro::Task<bool> {
+            questions.push_back(f);
+            co_return oui;
+        };
+    }
+
+    wxtest::ServeurSSH serveur;
+};
+
+TEST_F(TerminauxDistants, AnAgentOnAHostRunsInItsTmuxAndClosingOnlyDetaches)
+{
+    ASSERT_TRUE(serveur.installer(QStringLiteral("claude"), agent()));
+    const auto id = poste().ouvrirTerminal(AgentCLI::claude(),
+                                           {.hote = hote(), .reason = QStringLiteral("terminal-ouvrir")});
+    ASSERT_TRUE(id);
+    EXPECT_EQ(session(*id).tmux, QStringLiteral("harlune-claude"));
+    EXPECT_EQ(session(*id).titre, QStringLiteral("banc"));
+    EXPECT_EQ(session(*id).resume, QStringLiteral("Claude Code démarre sur banc (session harlune-claude)."));
+    EXPECT_EQ(etat->hotes().tmuxOuverts, QStringList{QStringLiteral("banc:harlune-claude")});
+    passer(400);
+    ASSERT_TRUE(jusqua([&] { return ecran(*id).contains(QStringLiteral("Faux agent pret")); }, 200, 30000))
+        << ecran(*id).toStdString();
+    EXPECT_TRUE(sessionsDistantes().contains(QStringLiteral("harlune-claude\n")));
+    EXPECT_TRUE(etat->hotes().preConfianceFaite.contains(QStringLiteral("banc|:claude")));
+
+    poste().fermerTerminal(*id);
+    EXPECT_EQ(dernieresLignes(2), (QStringList{QStringLiteral("Merlin se détache — sa session tmux continue sur banc."),
+                                               QStringLiteral("Terminal fermé : Merlin")}));
+    EXPECT_TRUE(etat->hotes().tmuxOuverts.isEmpty());
+    QTest::qWait(500);
+    EXPECT_TRUE(sessionsDistantes().contains(QStringLiteral("harlune-claude\n"))) << "it goes on over there";
+}
+
+TEST_F(TerminauxDistants, TheProbeTellsPresentAbsentOrUnknown)
+{
+    ASSERT_TRUE(serveur.installer(QStringLiteral("claude"), agent()));
+    InstalleurCLI autre = recetteDEssai();
+    autre.binaire = QStringLiteral("outil-absent");
+    const HoteSSH ferme{QStringLiteral("ferme"), QStringLiteral("127.0.0.1"),
+                        {QStringLiteral("-F"), QStringLiteral("/dev/null"), QStringLiteral("-p"), QStringLiteral("1")},
+                        HoteSSH::Origine::fichier};
+    using V = PosteTerminaux::VerdictSonde;
+    EXPECT_EQ(QCoro::waitFor(PosteTerminaux::sonderPresence(recetteDEssai(), hote())), V::present);
+    EXPECT_EQ(QCoro::waitFor(PosteTerminaux::sonderPresence(autre, hote())), V::absent);
+    EXPECT_EQ(QCoro::waitFor(PosteTerminaux::sonderPresence(recetteDEssai(), ferme)), V::indetermine);
+}
+
+TEST_F(TerminauxDistants, AMissingToolIsInstalledWithConsentThenStarts)
+{
+    repondre(true);
+    QCoro::waitFor(poste().ouvrirTerminalAvecInstallEventuelle(AgentCLI::claude(), hote(), recetteDEssai(),
+                                                              QStringLiteral("terminal-ouvrir")));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].message, QStringLiteral("Installer Claude Code sur banc ?"));
+    EXPECT_EQ(questions[0].bouton, QStringLiteral("Installer Claude Code"));
+    EXPECT_TRUE(questions[0].texte.startsWith(QStringLiteral("Claude Code n'est pas installé sur banc.")));
+    ASSERT_EQ(store().sessions().size(), 1);
+    const QString id = store().sessions().first().sessionId;
+    EXPECT_EQ(dernieresLignes(2), (QStringList{QStringLiteral("Installation de Claude Code lancée sur banc"),
+                                               QStringLiteral("Terminal ouvert : Merlin · Claude Code")}));
+    EXPECT_EQ(parole->dites.value(parole->dites.size() - 1),
+              QStringLiteral("J'installe Claude Code sur banc. Ça se passe dans la fenêtre Merlin."));
+    passer(400);
+    ASSERT_TRUE(jusqua([&] { return ecran(id).contains(QStringLiteral("Faux agent pret")); }, 200, 30000))
+        << ecran(id).toStdString();
+    EXPECT_EQ(QCoro::waitFor(PosteTerminaux::sonderPresence(recetteDEssai(), hote())),
+              PosteTerminaux::VerdictSonde::present);
+}
+
+TEST_F(TerminauxDistants, ARefusedInstallOpensNothing)
+{
+    repondre(false);
+    QCoro::waitFor(poste().ouvrirTerminalAvecInstallEventuelle(AgentCLI::claude(), hote(), recetteDEssai(),
+                                                              QStringLiteral("terminal-ouvrir")));
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(store().sessions().isEmpty());
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Installation de Claude Code annulée."));
+    EXPECT_EQ(dernieresLignes(1), QStringList{QStringLiteral("Installation de Claude Code refusée sur banc")});
+}
+
+} // namespace
