@@ -5,6 +5,7 @@
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
 #include "intents/MondeCockpit.h"
+#include "memory/MemoireCrew.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
@@ -157,4 +158,15 @@ std::optional<MondeVoix> PorteApplication::mondeVoix()
 QString PorteApplication::dossierDeSceneCourante()
 {
     return m_etat.geo().dossierDeSceneCourante().value_or(QString());
+}
+
+MemoirePorte *PorteApplication::memoire()
+{
+    return m_etat.memoireCrew().porte();
+}
+
+MemoirePorte::Scene PorteApplication::sceneActive()
+{
+    const SceneWorkspace scene = m_etat.geo().sceneCourante();
+    return {scene.id, scene.libelle()};
 }

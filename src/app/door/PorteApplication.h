@@ -44,6 +44,9 @@ public:
     std::optional<QString> terminalNomme(const QString &nom) override;
     std::optional<MondeVoix> mondeVoix() override;
     QString dossierDeSceneCourante() override;
+    bool memoireCablee() override { return true; }
+    MemoirePorte *memoire() override;
+    MemoirePorte::Scene sceneActive() override;
     std::optional<bool> poserStatut(const QString &session, StatutPipe statut, const QDateTime &a) override;
     void poserRaison(const QString &session, const QString &texte) override;
     void oublierStatutExact(const QString &session) override;
