@@ -35,7 +35,7 @@ void signalerAuGroupe(qint64 pid, int signal)
 
 QCoro::Task<std::expected<CLIProcessResult, BrainError>>
 run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
-    std::optional<QString> cwd, std::optional<QByteArray> entree, std::function<void(const QByteArray &)> surSortie)
+    std::optional<QString> cwd, std::optional<QByteArray> entree)
 {
     auto processus = std::make_unique<QProcess>();
     processus->setProgram(executable);
@@ -52,12 +52,7 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     auto sortie = std::make_shared<QByteArray>();
     auto erreurs = std::make_shared<QByteArray>();
     QProcess *p = processus.get();
-    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, sortie, surSortie] {
-        const QByteArray morceau = p->readAllStandardOutput();
-        *sortie += morceau;
-        if (surSortie && !morceau.isEmpty())
-            surSortie(morceau);
-    });
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, sortie] { *sortie += p->readAllStandardOutput(); });
     QObject::connect(p, &QProcess::readyReadStandardError, p, [p, erreurs] { *erreurs += p->readAllStandardError(); });
 
     processus->start();
@@ -95,12 +90,9 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     delai.stop();
     forcer.stop();
 
-    const QByteArray reste = processus->readAllStandardOutput();
-    *sortie += reste;
-    if (surSortie && !reste.isEmpty())
-        surSortie(reste);
+    *sortie += processus->readAllStandardOutput();
     *erreurs += processus->readAllStandardError();
-    co_return CLIProcessResult{processus->exitCode(), expire, processus->exitStatus() == QProcess::CrashExit, *sortie, *erreurs};
+    co_return CLIProcessResult{processus->exitCode(), expire, *sortie, *erreurs};
 }
 
 } // namespace CLIRunner
