@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 namespace wxtest {
 
@@ -41,5 +42,19 @@ QString builtProgram(const QString &name)
 }
 
 QString home() { return qEnvironmentVariable("HOME"); }
+
+void ecrireFichier(const QString &chemin, const QByteArray &octets)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+        ADD_FAILURE() << "cannot write " << chemin.toStdString();
+}
+
+QByteArray lireFichier(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace wxtest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Helpers every suite may use. The test main gives each test process its own HOME and
@@ -14,5 +15,10 @@ QString builtProgram(const QString &name); // wexmoor, harlunectl or harlune-mcp
 
 // The throw-away home folder of this test process.
 QString home();
+
+// A file with these bytes, its folders created; a failure fails the running test.
+void ecrireFichier(const QString &chemin, const QByteArray &octets);
+// The file's bytes; empty when it cannot be read.
+QByteArray lireFichier(const QString &chemin);
 
 } // namespace wxtest

@@ -1,29 +1,12 @@
 #include "brains/AmeFichiers.h"
 
+#include "memory/FichierTexte.h"
 #include "memory/FrontMatterYAML.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 #include <optional>
-
-namespace {
-
-std::optional<QString> lireUtf8(const QString &chemin)
-{
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    auto decodeur = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(fichier.readAll());
-    if (decodeur.hasError())
-        return std::nullopt;
-    return texte;
-}
-
-} // namespace
 
 QString AmeFichiers::soulParDefaut()
 {
@@ -36,7 +19,7 @@ QString AmeFichiers::soulParDefaut()
 
 QString AmeFichiers::soul() const
 {
-    const auto texte = lireUtf8(racine + QStringLiteral("/SOUL.md"));
+    const auto texte = FichierTexte::lireUtf8(racine + QStringLiteral("/SOUL.md"));
     if (!texte)
         return soulParDefaut();
     const QString corps = FrontMatterYAML::parse(*texte).corps;
@@ -45,7 +28,7 @@ QString AmeFichiers::soul() const
 
 QString AmeFichiers::user() const
 {
-    const auto texte = lireUtf8(racine + QStringLiteral("/USER.md"));
+    const auto texte = FichierTexte::lireUtf8(racine + QStringLiteral("/USER.md"));
     return texte ? FrontMatterYAML::parse(*texte).corps : QString();
 }
 
@@ -58,7 +41,7 @@ bool AmeFichiers::ajouterAuUser(const QString &fait, const QDateTime &) const
     const QString chemin = racine + QStringLiteral("/USER.md");
     QString texte;
     if (QFile::exists(chemin)) {
-        const auto lu = lireUtf8(chemin);
+        const auto lu = FichierTexte::lireUtf8(chemin);
         // A file that cannot be read back is kept rather than replaced by a fresh one.
         if (!lu)
             return false;
@@ -69,9 +52,5 @@ bool AmeFichiers::ajouterAuUser(const QString &fait, const QDateTime &) const
     if (!texte.endsWith(u'\n'))
         texte += u'\n';
     texte += QStringLiteral("- ") + propre + u'\n';
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray octets = texte.toUtf8();
-    return fichier.write(octets) == octets.size() && fichier.commit();
+    return FichierTexte::ecrireAtomique(chemin, texte);
 }

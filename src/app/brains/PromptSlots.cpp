@@ -133,7 +133,7 @@ QString corpsSkills(const QList<Skill> &skills)
 {
     QStringList blocs;
     for (const Skill &s : skills)
-        blocs.append(s.bloc);
+        blocs.append(s.bloc());
     return blocs.join(QStringLiteral("\n\n"));
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One open terminal session as the door's verbs see it, in the terminal store's order.
@@ -63,7 +64,14 @@ public:
         bool operator==(const Scene &) const = default;
     };
 
+    // The work of one verb: it waits on the database and the disk, so it runs away from the
+    // GUI thread and its reply reaches `repondre` on the GUI thread.
+    using Travail = std::function<ReponsePorte(MemoirePorte &)>;
+
     virtual ~MemoirePorte() = default;
+    virtual void horsFil(Travail travail, ExecuteurPorte::Repondre repondre) = 0;
+
+    // Called from inside a `Travail` only.
     // Nothing when the search fails.
     virtual std::optional<QList<Hit>> search(const QString &requete, qint64 k, const QDateTime &maintenant,
                                              const Scene &scene) = 0;

@@ -82,10 +82,12 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
             },
             [&](const C::Resumer &v) -> std::optional<ReponsePorte> { return pilote({I::Resumer{v.agent}}); },
             [&](const C::Retiens &v) -> std::optional<ReponsePorte> {
-                return retiensPorte(v.texte, v.portee);
+                retiensPorte(v.texte, v.portee, repondre);
+                return std::nullopt;
             },
             [&](const C::Rappelle &v) -> std::optional<ReponsePorte> {
-                return rappellePorte(v.requete, v.limite);
+                rappellePorte(v.requete, v.limite, repondre);
+                return std::nullopt;
             },
             [&](const C::Commande &v) -> std::optional<ReponsePorte> { return this->commande(v.texte); },
             [&](const C::PondreAgent &v) -> std::optional<ReponsePorte> { return app.pondreAgentPorte(v); },
@@ -337,68 +339,79 @@ ReponsePorte memoireAbsente()
 
 } // namespace
 
-ReponsePorte DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &porteeDemandee)
+void DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &porteeDemandee, Repondre repondre)
 {
     const QString texte = texteDemande.trimmed();
     if (texte.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Rien à retenir."));
+        return repondre(ReponsePorte::echec(QStringLiteral("Rien à retenir.")));
     if (!m_app.memoireCablee())
-        return ReponsePorte::pasCable();
+        return repondre(ReponsePorte::pasCable());
     MemoirePorte *memoire = m_app.memoire();
     if (!memoire)
-        return memoireAbsente();
+        return repondre(memoireAbsente());
 
     const bool global = porteeDemandee.toLower() == u"global";
     const QString portee = global ? QStringLiteral("global") : QStringLiteral("canvas");
     const MemoirePorte::Scene scene = global ? MemoirePorte::Scene{} : m_app.sceneActive();
-
-    std::optional<QString> fiche;
     const QString dossier = m_app.dossierDeSceneCourante();
-    if (!dossier.isEmpty())
-        fiche = memoire->ecrireFiche(texte, portee, scene, dossier, m_app.maintenant());
-    const QString id =
-        fiche ? *fiche
-              : QStringLiteral("porte-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QDateTime maintenant = m_app.maintenant();
 
-    MemoirePorte::Entree entree{.source = QStringLiteral("note"),
-                                .sourceId = id,
-                                .artefact = texte,
-                                .reformulations = QString(),
-                                .brut = texte,
-                                .metadata = {{QStringLiteral("portee"), portee},
-                                             {QStringLiteral("scene"), scene.id},
-                                             {QStringLiteral("scene_libelle"), scene.libelle}}};
-    if (fiche)
-        entree.metadata.insert(QStringLiteral("fiche"), *fiche);
-    if (!memoire->upsert(entree))
-        return ReponsePorte::echec(QStringLiteral("La fiche n'a pas pu être écrite."));
-    return ReponsePorte::succes(QStringLiteral("Retenu."),
-                                PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(id)},
-                                                  {QStringLiteral("portee"), PorteJSON::texte(portee)}}));
+    memoire->horsFil(
+        [=](MemoirePorte &m) {
+            std::optional<QString> fiche;
+            if (!dossier.isEmpty())
+                fiche = m.ecrireFiche(texte, portee, scene, dossier, maintenant);
+            const QString id =
+                fiche ? *fiche
+                      : QStringLiteral("porte-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+
+            MemoirePorte::Entree entree{.source = QStringLiteral("note"),
+                                        .sourceId = id,
+                                        .artefact = texte,
+                                        .reformulations = QString(),
+                                        .brut = texte,
+                                        .metadata = {{QStringLiteral("portee"), portee},
+                                                     {QStringLiteral("scene"), scene.id},
+                                                     {QStringLiteral("scene_libelle"), scene.libelle}}};
+            if (fiche)
+                entree.metadata.insert(QStringLiteral("fiche"), *fiche);
+            if (!m.upsert(entree))
+                return ReponsePorte::echec(QStringLiteral("La fiche n'a pas pu être écrite."));
+            return ReponsePorte::succes(QStringLiteral("Retenu."),
+                                        PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(id)},
+                                                          {QStringLiteral("portee"), PorteJSON::texte(portee)}}));
+        },
+        std::move(repondre));
 }
 
-ReponsePorte DispatcheurPorte::rappellePorte(const QString &requete, qint64 limite)
+void DispatcheurPorte::rappellePorte(const QString &requete, qint64 limite, Repondre repondre)
 {
     if (!m_app.memoireCablee())
-        return ReponsePorte::pasCable();
+        return repondre(ReponsePorte::pasCable());
     MemoirePorte *memoire = m_app.memoire();
     if (!memoire)
-        return memoireAbsente();
-    const QList<MemoirePorte::Hit> hits =
-        memoire->search(requete, std::max<qint64>(limite, 1), m_app.maintenant(), m_app.sceneActive())
-            .value_or(QList<MemoirePorte::Hit>());
+        return repondre(memoireAbsente());
+    const qint64 k = std::max<qint64>(limite, 1);
+    const QDateTime maintenant = m_app.maintenant();
+    const MemoirePorte::Scene scene = m_app.sceneActive();
 
-    PorteJSON::Tableau donnees;
-    QStringList premiers;
-    for (const MemoirePorte::Hit &hit : hits) {
-        donnees.push_back(PorteJSON::objet({{QStringLiteral("source"), PorteJSON::texte(hit.source)},
-                                            {QStringLiteral("id"), PorteJSON::texte(hit.sourceId)},
-                                            {QStringLiteral("artefact"), PorteJSON::texte(hit.artefact)},
-                                            {QStringLiteral("score"), PorteJSON::reel(hit.score)}}));
-        if (premiers.size() < 3)
-            premiers << hit.artefact;
-    }
-    const QString parle = premiers.isEmpty() ? QStringLiteral("Rien en mémoire pour ça.")
-                                             : premiers.join(QStringLiteral(" ; "));
-    return ReponsePorte::succes(parle, PorteJSON::tableau(std::move(donnees)));
+    memoire->horsFil(
+        [=](MemoirePorte &m) {
+            const QList<MemoirePorte::Hit> hits =
+                m.search(requete, k, maintenant, scene).value_or(QList<MemoirePorte::Hit>());
+            PorteJSON::Tableau donnees;
+            QStringList premiers;
+            for (const MemoirePorte::Hit &hit : hits) {
+                donnees.push_back(PorteJSON::objet({{QStringLiteral("source"), PorteJSON::texte(hit.source)},
+                                                    {QStringLiteral("id"), PorteJSON::texte(hit.sourceId)},
+                                                    {QStringLiteral("artefact"), PorteJSON::texte(hit.artefact)},
+                                                    {QStringLiteral("score"), PorteJSON::reel(hit.score)}}));
+                if (premiers.size() < 3)
+                    premiers << hit.artefact;
+            }
+            const QString parle = premiers.isEmpty() ? QStringLiteral("Rien en mémoire pour ça.")
+                                                     : premiers.join(QStringLiteral(" ; "));
+            return ReponsePorte::succes(parle, PorteJSON::tableau(std::move(donnees)));
+        },
+        std::move(repondre));
 }

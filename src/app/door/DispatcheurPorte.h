@@ -17,8 +17,9 @@ public:
     ReponsePorte commande(const QString &texte);
     ReponsePorte finiPorte(const QString &agent, const QString &note);
     ReponsePorte bloquePorte(const QString &agent, const QString &raison);
-    ReponsePorte retiensPorte(const QString &texte, const QString &portee);
-    ReponsePorte rappellePorte(const QString &requete, qint64 limite);
+    // The memory verbs answer later: their work leaves the GUI thread.
+    void retiensPorte(const QString &texte, const QString &portee, Repondre repondre);
+    void rappellePorte(const QString &requete, qint64 limite, Repondre repondre);
     ReponsePorte rangerPorte(const QString &plan, const QString &vedette);
 
     // The plan a word names: the door's own words, then the command grammar's.

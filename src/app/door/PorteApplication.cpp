@@ -5,6 +5,7 @@
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
 #include "intents/MondeCockpit.h"
+#include "memory/MemoireCrew.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
@@ -26,20 +27,12 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
                                                     QProcessEnvironment &env) {
         m_injecteur.equiper(idCli, session, dossier, args, env);
     };
-    // The waits on terminals: looked at again by every tick, ended by every closing.
-    etat.posteTerminaux().crochets.evaluerAttentes = [this](const QDateTime &maintenant) {
-        evaluerAttentes(maintenant);
-    };
-    etat.posteTerminaux().crochets.oublierAttentes = [this](const QString &session) { oublierAttentes(session); };
 }
 
 PorteApplication::~PorteApplication()
 {
     QObject::disconnect(m_suivi);
-    PosteTerminaux::Crochets &crochets = m_etat.posteTerminaux().crochets;
-    crochets.equiper = nullptr;
-    crochets.evaluerAttentes = [](const QDateTime &) {};
-    crochets.oublierAttentes = [](const QString &) {};
+    m_etat.posteTerminaux().crochets.equiper = nullptr;
 }
 
 void PorteApplication::suivreFermetures()
@@ -157,4 +150,15 @@ std::optional<MondeVoix> PorteApplication::mondeVoix()
 QString PorteApplication::dossierDeSceneCourante()
 {
     return m_etat.geo().dossierDeSceneCourante().value_or(QString());
+}
+
+MemoirePorte *PorteApplication::memoire()
+{
+    return m_etat.memoireCrew().porte();
+}
+
+MemoirePorte::Scene PorteApplication::sceneActive()
+{
+    const SceneWorkspace scene = m_etat.geo().sceneCourante();
+    return {scene.id, scene.libelle()};
 }

@@ -93,3 +93,13 @@ std::optional<QStringList> LectureSouple::textes(const QString &cle)
     }
     return sortie;
 }
+
+std::optional<QString> texteJson(const QJsonObject &o, std::initializer_list<const char *> cles)
+{
+    for (const char *cle : cles) {
+        const QJsonValue v = o.value(QLatin1StringView(cle));
+        if (v.isString())
+            return v.toString();
+    }
+    return std::nullopt;
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 
 // Key-by-key reading of the mission records: a key that is missing or null takes its
@@ -34,3 +35,6 @@ private:
 
 // A JSON number without fraction that fits in 53 bits.
 std::optional<qint64> entierJson(const QJsonValue &v);
+
+// The first of `cles` that holds a text, for answers whose keys come in several spellings.
+std::optional<QString> texteJson(const QJsonObject &o, std::initializer_list<const char *> cles);

@@ -2,6 +2,7 @@
 
 #include "brains/JSONExtract.h"
 #include "kit/texte/Pliage.h"
+#include "missions/LectureSouple.h"
 #include "missions/MissionCalcul.h"
 #include "missions/MissionGraphe.h"
 #include "shell/AppLanguage.h"
@@ -29,17 +30,6 @@ const QList<Alias> &aliases()
         {AgentKind::Scribe, {"plume", "scribe", "memoire"}},
     };
     return table;
-}
-
-// The first of `cles` that holds a text.
-std::optional<QString> texte(const QJsonObject &o, std::initializer_list<const char *> cles)
-{
-    for (const char *cle : cles) {
-        const QJsonValue v = o.value(QLatin1StringView(cle));
-        if (v.isString())
-            return v.toString();
-    }
-    return std::nullopt;
 }
 
 std::optional<QJsonArray> liste(const QJsonObject &o, std::initializer_list<const char *> cles)
@@ -133,7 +123,7 @@ Plan parse(const QString &reponse, const QString &demande)
     Plan plan;
     QList<QJsonObject> objetsTaches;
     if (const auto o = JSONExtract::firstObject(reponse)) {
-        plan.titre = texte(*o, {"titre", "title"}).value_or(QString()).trimmed();
+        plan.titre = texteJson(*o, {"titre", "title"}).value_or(QString()).trimmed();
         if (const auto a = liste(*o, {"taches", "tasks"}))
             objetsTaches = objets(*a);
         plan.definitionOfDone = criteres(*o);
@@ -149,12 +139,12 @@ Plan parse(const QString &reponse, const QString &demande)
     QList<qsizetype> tacheDe(objetsTaches.size(), -1);
     for (qsizetype n = 0; n < objetsTaches.size(); ++n) {
         const QJsonObject &o = objetsTaches[n];
-        const QString titre = texte(o, {"titre", "title", "step"}).value_or(QString()).trimmed();
+        const QString titre = texteJson(o, {"titre", "title", "step"}).value_or(QString()).trimmed();
         if (titre.isEmpty())
             continue;
         TacheCrew t = TacheCrew::nouvelle(titre);
-        t.agent = agentPourRole(texte(o, {"role", "agent"}).value_or(QString()));
-        const QString local = texte(o, {"id"}).value_or(QStringLiteral("t%1").arg(n + 1)).trimmed();
+        t.agent = agentPourRole(texteJson(o, {"role", "agent"}).value_or(QString()));
+        const QString local = texteJson(o, {"id"}).value_or(QStringLiteral("t%1").arg(n + 1)).trimmed();
         tacheDe[n] = plan.taches.size();
         parLocal.insert(local, plan.taches.size());
         plan.taches.append(std::move(t));

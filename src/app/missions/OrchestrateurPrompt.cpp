@@ -42,16 +42,6 @@ namespace OrchestrateurPrompt {
 
 namespace {
 
-std::optional<QString> texte(const QJsonObject &o, std::initializer_list<const char *> cles)
-{
-    for (const char *cle : cles) {
-        const QJsonValue v = o.value(QLatin1StringView(cle));
-        if (v.isString())
-            return v.toString();
-    }
-    return std::nullopt;
-}
-
 QList<qint64> indexes(const QJsonValue &v)
 {
     QList<qint64> sortie;
@@ -137,11 +127,11 @@ PasseOrchestrateur parse(const QString &reponse, const Mission &m)
         if (!e.isObject())
             continue;
         const QJsonObject t = e.toObject();
-        const QString titre = texte(t, {"titre", "title"}).value_or(QString()).trimmed();
+        const QString titre = texteJson(t, {"titre", "title"}).value_or(QString()).trimmed();
         if (titre.isEmpty())
             continue;
         TacheCrew tache = TacheCrew::nouvelle(titre);
-        tache.agent = MissionDecomposition::agentPourRole(texte(t, {"role", "agent"}).value_or(QString()));
+        tache.agent = MissionDecomposition::agentPourRole(texteJson(t, {"role", "agent"}).value_or(QString()));
         passe.taches.append(std::move(tache));
     }
     return passe;

@@ -13,6 +13,7 @@
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
 #include "mcp/CockpitMCP.h"
+#include "memory/MemoireCrew.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "orchestrator/BoucleResumes.h"
@@ -130,6 +131,7 @@ AppState::AppState(Options options) : headless(options.headless)
     posteTerminaux_->sonderSurvivants();
     CerveauxCockpit::brancher(*this);
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
+    memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
     installerObservateurs();
     startVisibilityObservers();
     // After launch, on a later turn of the event loop: the MCP servers start (never in demo
@@ -144,6 +146,7 @@ AppState::AppState(Options options) : headless(options.headless)
 AppState::~AppState()
 {
     mcpCockpit_.reset();
+    memoireCrew_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
     posteTerminaux_.reset();

@@ -36,6 +36,8 @@ class HotesStore;
 class HudStore;
 class LayoutStore;
 class MCPManager;
+class Memoire;
+class MemoireCrew;
 class MissionStore;
 class PosteTerminaux;
 class PulseStore;
@@ -100,6 +102,7 @@ public:
         std::unique_ptr<SortieParole> parole{}; // a ParoleJournal when left out
         std::function<QString()> dossierEtat{}; // the state directory when left out
         RateLimiter *limiteur = nullptr;          // the process's shared one when left out
+        std::shared_ptr<Memoire> memoire{};       // the memory database of the user when left out
     };
 
     AppState();
@@ -142,6 +145,8 @@ public:
     BrainRouter &brain() const { return *brain_; }
     ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
     const AmeFichiers &ame() const { return *ame_; }
+    // The crew's memory: the database, lessons and skills, and their verbs.
+    MemoireCrew &memoireCrew() const { return *memoireCrew_; }
     void refreshBrainStatuses();
     void setBrainChoice(const QString &choix);
     void refreshIntegrations();
@@ -281,6 +286,7 @@ private:
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
     std::unique_ptr<Echeance> sceneDefocusTask;
+    std::unique_ptr<MemoireCrew> memoireCrew_;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;

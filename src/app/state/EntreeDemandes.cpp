@@ -1,5 +1,6 @@
 #include "state/EntreeDemandes.h"
 
+#include "memory/MemoireCrew.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
@@ -36,6 +37,7 @@ void EntreeDemandes::fermerAccueil()
         return;
     app.setAccueilVisible(false);
     // The saved remote-agent chats stay in chatsARessusciter until their cards can reopen.
+    app.memoireCrew().reindexerLesFichesDuDossier();
 }
 
 void EntreeDemandes::routeRealtimeVerdict(bool oui)

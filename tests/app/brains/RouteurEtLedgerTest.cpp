@@ -96,9 +96,11 @@ TEST(PromptSlots, TruncatesNeutralisesAndAssembles)
                                                    *PromptSlots::fente(FenteNom::soul, QStringLiteral("deux")),
                                                    *PromptSlots::fente(FenteNom::regles, QStringLiteral("r"))});
     EXPECT_EQ(prompt, QStringLiteral("<REGLES>\nr\n</REGLES>\n\n<SOUL>\nun\n</SOUL>"));
-    EXPECT_EQ(PromptSlots::corpsMemoire({}, {{QStringLiteral("Titre"), QStringLiteral("corps\nsur deux")}}, 3),
+    EXPECT_EQ(PromptSlots::corpsMemoire({}, {Lecon{.titre = QStringLiteral("Titre"), .corps = QStringLiteral("corps\nsur deux")}}, 3),
               QStringLiteral("• [leçon] Titre — corps sur deux"));
-    EXPECT_EQ(PromptSlots::corpsMemoire({{QStringLiteral("42"), QStringLiteral("fait")}, {QStringLiteral("43"), QStringLiteral("x")}}, {}, 1),
+    EXPECT_EQ(PromptSlots::corpsMemoire({MemoireHit{.sourceId = QStringLiteral("42"), .artefact = QStringLiteral("fait")},
+                                         MemoireHit{.sourceId = QStringLiteral("43"), .artefact = QStringLiteral("x")}},
+                                        {}, 1),
               QStringLiteral("• [fiche 42] fait"));
 
     const QDateTime reprise = QDateTime(QDate(2026, 3, 14), QTime(14, 5)); // local time

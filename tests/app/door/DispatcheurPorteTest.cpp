@@ -339,6 +339,8 @@ TEST(DispatcheurPorte, ArrangesTheWindowsByAPlanWord)
 
 class MemoireFactice : public MemoirePorte {
 public:
+    // The work runs at once here; the cockpit hands it to a worker.
+    void horsFil(Travail travail, ExecuteurPorte::Repondre repondre) override { repondre(travail(*this)); }
     std::optional<QList<Hit>> search(const QString &requete, qint64 k, const QDateTime &,
                                      const Scene &scene) override
     {
@@ -380,14 +382,28 @@ public:
     QString dossier;
 };
 
+ReponsePorte retenir(DispatcheurPorte &dispatcheur, const QString &texte, const QString &portee)
+{
+    std::optional<ReponsePorte> r;
+    dispatcheur.retiensPorte(texte, portee, [&](ReponsePorte x) { r = std::move(x); });
+    return r.value_or(ReponsePorte::echec("pas de réponse"));
+}
+
+ReponsePorte rappeler(DispatcheurPorte &dispatcheur, const QString &requete, qint64 limite)
+{
+    std::optional<ReponsePorte> r;
+    dispatcheur.rappellePorte(requete, limite, [&](ReponsePorte x) { r = std::move(x); });
+    return r.value_or(ReponsePorte::echec("pas de réponse"));
+}
+
 TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
 {
     ApplicationAMemoire app;
     DispatcheurPorte dispatcheur(app);
-    EXPECT_EQ(dispatcheur.retiensPorte(" \n ", "global"), ReponsePorte::echec("Rien à retenir."));
+    EXPECT_EQ(retenir(dispatcheur, " \n ", "global"), ReponsePorte::echec("Rien à retenir."));
 
     // No working folder: an id of its own, no markdown file.
-    const ReponsePorte sansDossier = dispatcheur.retiensPorte("  le build passe par ninja \n", "GLOBAL");
+    const ReponsePorte sansDossier = retenir(dispatcheur, "  le build passe par ninja \n", "GLOBAL");
     ASSERT_TRUE(sansDossier.ok);
     ASSERT_EQ(app.base.entrees.size(), 1);
     const MemoirePorte::Entree &globale = app.base.entrees[0];
@@ -408,7 +424,7 @@ TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
 
     app.dossier = "/src/prod";
     app.base.fiche = "2026-03-01-build.md";
-    EXPECT_EQ(dispatcheur.retiensPorte("ninja", "projet").data,
+    EXPECT_EQ(retenir(dispatcheur, "ninja", "projet").data,
               PorteJSON::objet({{"id", texte("2026-03-01-build.md")}, {"portee", texte("canvas")}}));
     EXPECT_EQ(app.base.racines, QStringList{"/src/prod"});
     EXPECT_EQ(app.base.entrees[1].metadata, (QMap<QString, QString>{{"portee", "canvas"},
@@ -417,10 +433,10 @@ TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
                                                                     {"fiche", "2026-03-01-build.md"}}));
 
     app.base.ecrit = false;
-    EXPECT_EQ(dispatcheur.retiensPorte("ninja", ""), ReponsePorte::echec("La fiche n'a pas pu être écrite."));
+    EXPECT_EQ(retenir(dispatcheur, "ninja", ""), ReponsePorte::echec("La fiche n'a pas pu être écrite."));
     app.ouverte = false;
-    EXPECT_EQ(dispatcheur.retiensPorte("ninja", ""), ReponsePorte::echec("La mémoire n'est pas disponible."));
-    EXPECT_EQ(dispatcheur.rappellePorte("ninja", 5), ReponsePorte::echec("La mémoire n'est pas disponible."));
+    EXPECT_EQ(retenir(dispatcheur, "ninja", ""), ReponsePorte::echec("La mémoire n'est pas disponible."));
+    EXPECT_EQ(rappeler(dispatcheur, "ninja", 5), ReponsePorte::echec("La mémoire n'est pas disponible."));
 }
 
 TEST(DispatcheurPorte, RecallsHitsSpeakingTheFirstThree)
@@ -441,10 +457,10 @@ TEST(DispatcheurPorte, RecallsHitsSpeakingTheFirstThree)
                                          {"score", PorteJSON::reel(1.0)}}));
     EXPECT_EQ(app.base.recherches.last(), (std::pair<QString, qint64>{"build/Prod", 5}));
 
-    dispatcheur.rappellePorte("build", -3);
+    rappeler(dispatcheur, "build", -3);
     EXPECT_EQ(app.base.recherches.last().second, 1);
     app.base.reussit = false;
-    EXPECT_EQ(dispatcheur.rappellePorte("build", 0),
+    EXPECT_EQ(rappeler(dispatcheur, "build", 0),
               ReponsePorte::succes("Rien en mémoire pour ça.", PorteJSON::tableau({})));
 }
 

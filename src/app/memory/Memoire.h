@@ -1,0 +1,112 @@
+#pragma once
+
+#include "memory/KnowledgeDoc.h"
+#include "memory/MemoireEntry.h"
+#include "memory/MemoireError.h"
+#include "memory/MemoireHit.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct LeconsDossier;
+
+// The crew's memory: one SQLite file with the table `memoire` and its full-text twin
+// `memoire_fts`, which the writers here keep equal to the entry's three texts. The only code
+// that touches the file. Every operation holds the store's lock for its whole run, so the
+// store may be used from any thread; they block, so the GUI thread hands them to a worker.
+// Several cockpits (state directories) share the file: WAL, and a busy time-out.
+class Memoire {
+public:
+    using Resultat = std::expected<bool, MemoireError>;
+
+    // $XDG_DATA_HOME/Wexmoor/memoire.db, whatever the state directory is.
+    static QString defaultURL();
+
+    // Opens or creates the database; ":memory:" is a private database gone with the store.
+    static std::expected<std::shared_ptr<Memoire>, MemoireError> ouvrir(const QString &chemin);
+    ~Memoire();
+    Memoire(const Memoire &) = delete;
+    Memoire &operator=(const Memoire &) = delete;
+
+    // Inserts or replaces the entry, its full-text row in the same transaction. False for a
+    // "DEMO-" id or an entry a person has locked.
+    Resultat upsert(const MemoireEntry &entree);
+    // A person's correction: the artefact (and the raw text when given) replaced, the entry
+    // locked against later rewrites. Without an artefact, only the lock. Creates nothing.
+    std::expected<void, MemoireError> lockHuman(const QString &source, const QString &sourceId,
+                                                const std::optional<QString> &artefact,
+                                                const std::optional<QString> &brut);
+    // A fact kept by a person: corrects and locks the entry as `lockHuman` does, or, when there
+    // is none yet, creates it locked with the text as artefact and raw text. Whether it stored.
+    Resultat retenirVerrouille(const QString &source, const QString &sourceId, const QString &artefact);
+    // A stale entry stays in the file and is left out of every search.
+    std::expected<void, MemoireError> setStale(const QString &source, const QString &sourceId, bool stale);
+
+    // Re-imports every document of the sources (and of a markdown folder): how many were written.
+    int resyncConnaissances(const QList<KnowledgeProviderPtr> &providers,
+                            const std::optional<QString> &markdownDir = std::nullopt);
+    // Every lesson of the folder: how many were written.
+    int indexerLecons(const LeconsDossier &dossier);
+    // Every memory note of the project at `racine`: how many were written. Stops early when
+    // `arret` turns true.
+    int resyncFiches(const QString &racine, const std::atomic_bool *arret = nullptr);
+
+    // The `k` best entries for a text, weighted by age (tasks) and scene (canvas notes), at
+    // most two per source.
+    std::expected<QList<MemoireHit>, MemoireError> search(const QString &requete, qsizetype k, const QDateTime &now,
+                                                          const std::optional<PorteeScene> &scene);
+
+    struct ResolvedCase {
+        QString customer;
+        QString canal;
+        QString resolution;
+        QDateTime resolvedAt;
+        bool operator==(const ResolvedCase &) const = default;
+    };
+    QList<ResolvedCase> resolvedCases(int limit);
+    QList<QDateTime> resolvedDates();
+
+    static QString encodeMetadata(const QMap<QString, QString> &metadata);
+    static QMap<QString, QString> decodeMetadata(const QString &json);
+
+    // What the search is made of, exposed for the tests and the bench.
+    static QString cle(const QString &source, const QString &sourceId);
+    // The column-filtered match text of the terms: {column} : ("t1" OR "t2" …).
+    static QString expressionFts(const QString &colonne, const QStringList &termes);
+    // The statement of a column's full-text ranking, its match text bound as ?1.
+    static const char *requeteFts();
+    std::expected<QStringList, MemoireError> ftsRanked(const QString &colonne, const QStringList &termes);
+    std::expected<QStringList, MemoireError> lexicalRanked(const QStringList &termes);
+    static QMap<QString, double> reciprocalRankFusion(const QList<QStringList> &listes, int k);
+    static std::optional<double> facteurPortee(const QMap<QString, QString> &metadata,
+                                               const std::optional<PorteeScene> &scene, double bonus);
+
+private:
+    Memoire() = default;
+    class Transaction;
+    class Requete;
+
+    std::expected<void, MemoireError> executer(const char *sql);
+    MemoireError erreur(MemoireError::Cas cas) const;
+    Resultat upsertVerrouille(const MemoireEntry &entree);
+    std::expected<void, MemoireError> reecrireFts(qint64 id, const QString &artefact, const QString &reformulations,
+                                                  const QString &brut);
+    // Terms the index cannot hold are left out of the match text: they match no row and add
+    // nothing to bm25, but each costs the ranking a pass over every matching row.
+    QStringList termesIndexes(const QStringList &termes);
+    std::expected<QStringList, MemoireError> ftsRankedVerrouille(const QString &colonne, const QStringList &termes);
+    std::expected<QStringList, MemoireError> lexicalRankedVerrouille(const QStringList &termes);
+
+    sqlite3 *db = nullptr;
+    std::mutex lock;
+};

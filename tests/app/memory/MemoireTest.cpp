@@ -1,0 +1,236 @@
+#include "memory/Memoire.h"
+#include "memory/MarkdownKnowledge.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace {
+
+MemoireEntry entree(const QString &id, const QString &artefact,
+                    const QString &source = QStringLiteral("note"))
+{
+    return {source, id, artefact, QString(), artefact, {}, std::nullopt};
+}
+
+// What the file holds, read by the sqlite3 program as any user would.
+QString sqlite(const QString &fichier, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {fichier, sql});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+std::shared_ptr<Memoire> ouvrir(const QString &chemin)
+{
+    auto m = Memoire::ouvrir(chemin);
+    EXPECT_TRUE(m.has_value()) << (m ? "" : m.error().description().toStdString());
+    return m ? *m : nullptr;
+}
+
+QStringList ids(const QList<MemoireHit> &hits)
+{
+    QStringList l;
+    for (const MemoireHit &h : hits)
+        l << h.sourceId;
+    return l;
+}
+
+QList<MemoireHit> chercher(Memoire &m, const QString &requete)
+{
+    return m.search(requete, 10, QDateTime::currentDateTimeUtc(), std::nullopt).value_or(QList<MemoireHit>());
+}
+
+} // namespace
+
+TEST(Memoire, CreatesTheFileInWalModeWithItsTwoTables)
+{
+    QTemporaryDir d;
+    const QString chemin = d.filePath("sous/dossier/memoire.db");
+    auto m = ouvrir(chemin);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->upsert(entree("a", "le port dev est 5173")), true);
+    EXPECT_EQ(sqlite(chemin, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(sqlite(chemin,
+                     "SELECT name FROM sqlite_master WHERE name IN ('memoire','memoire_fts') ORDER BY name"),
+              "memoire\nmemoire_fts");
+    EXPECT_EQ(
+        sqlite(chemin,
+               "SELECT source, source_id, metadata, stale, human_locked, resolved_at IS NULL FROM memoire"),
+        "note|a|{}|0|0|1");
+    // A second store (another cockpit) sees the same entries.
+    auto autre = ouvrir(chemin);
+    EXPECT_EQ(ids(chercher(*autre, "port")), QStringList{"a"});
+    EXPECT_TRUE(Memoire::defaultURL().endsWith("/.local/share/Wexmoor/memoire.db"));
+}
+
+TEST(Memoire, RefusesAFileThatIsNotADatabaseAndLeavesItAlone)
+{
+    QTemporaryDir d;
+    const QString chemin = d.filePath("memoire.db");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray contenu = QByteArray("ceci n'est pas une base\n").repeated(200);
+    f.write(contenu);
+    f.close();
+    const auto m = Memoire::ouvrir(chemin);
+    ASSERT_FALSE(m.has_value());
+    EXPECT_EQ(m.error().cas, MemoireError::Cas::exec);
+    EXPECT_TRUE(m.error().description().startsWith("exec : ")) << m.error().description().toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), contenu);
+    EXPECT_FALSE(QFile::exists(chemin + "-wal"));
+}
+
+TEST(Memoire, WritesReplacesAndRefusesEntries)
+{
+    auto m = ouvrir(":memory:");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->upsert(entree("DEMO-1", "démo")), false);
+    EXPECT_TRUE(chercher(*m, "démo").isEmpty());
+
+    MemoireEntry e = entree("t", "première version");
+    e.source = "tache";
+    e.metadata = {{"client", "ACME"}};
+    e.resolvedAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    ASSERT_EQ(m->upsert(e), true);
+    ASSERT_TRUE(m->setStale("tache", "t", true).has_value());
+    EXPECT_TRUE(chercher(*m, "version").isEmpty());
+
+    // The second write replaces the texts, the full-text row too, and clears the stale flag.
+    e.artefact = "seconde mouture";
+    e.brut = "seconde mouture";
+    ASSERT_EQ(m->upsert(e), true);
+    const auto hits = chercher(*m, "mouture");
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].metadata, e.metadata);
+    EXPECT_EQ(hits[0].resolvedAt, e.resolvedAt);
+    EXPECT_TRUE(chercher(*m, "première").isEmpty());
+    EXPECT_EQ(m->resolvedDates(), QList<QDateTime>{*e.resolvedAt});
+
+    // A person's correction locks the entry: upsert refuses it, setStale still applies.
+    ASSERT_TRUE(m->lockHuman("tache", "t", QStringLiteral("corrigée à la main"), std::nullopt).has_value());
+    EXPECT_EQ(m->upsert(e), false);
+    EXPECT_EQ(ids(chercher(*m, "corrigée")), QStringList{"t"});
+    EXPECT_EQ(chercher(*m, "corrigée")[0].brut, "seconde mouture");
+    ASSERT_TRUE(m->setStale("tache", "t", true).has_value());
+    EXPECT_TRUE(chercher(*m, "corrigée").isEmpty());
+
+    // lockHuman creates nothing; the kept fact does, locked.
+    ASSERT_TRUE(m->lockHuman("note", "absente", QStringLiteral("rien"), std::nullopt).has_value());
+    EXPECT_TRUE(chercher(*m, "rien").isEmpty());
+    EXPECT_EQ(m->retenirVerrouille("note", "2025-01-31T08:15:00Z", "le staging redémarre à minuit"), true);
+    const auto fait = chercher(*m, "staging");
+    ASSERT_EQ(fait.size(), 1);
+    EXPECT_EQ(fait[0].brut, "le staging redémarre à minuit");
+    EXPECT_EQ(m->upsert(entree("2025-01-31T08:15:00Z", "écrasé")), false);
+    EXPECT_EQ(m->retenirVerrouille("note", "2025-01-31T08:15:00Z", "le staging redémarre à une heure"), true);
+    EXPECT_EQ(ids(chercher(*m, "heure")), QStringList{"2025-01-31T08:15:00Z"});
+}
+
+TEST(Memoire, EncodesAndDecodesMetadata)
+{
+    EXPECT_EQ(Memoire::encodeMetadata({}), "{}");
+    EXPECT_EQ(Memoire::decodeMetadata(Memoire::encodeMetadata({{"a", "x\"y"}, {"b", ""}})),
+              (QMap<QString, QString>{{"a", "x\"y"}, {"b", ""}}));
+    EXPECT_TRUE(Memoire::decodeMetadata("[1,2]").isEmpty());
+    EXPECT_TRUE(Memoire::decodeMetadata("pas du json").isEmpty());
+    EXPECT_EQ(Memoire::decodeMetadata(R"({"n":3,"r":2.5,"b":true,"l":[1],"z":null})"),
+              (QMap<QString, QString>{{"n", "3"}, {"r", "2.5"}, {"b", "true"}, {"l", "[1]"}, {"z", "null"}}));
+}
+
+// The entry and its full-text row are written together or not at all: a full-text write that
+// fails leaves both as they were.
+TEST(Memoire, AFailedFullTextWriteLeavesTheEntryAsItWas)
+{
+    QTemporaryDir d;
+    const QString chemin = d.filePath("memoire.db");
+    auto m = ouvrir(chemin);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->upsert(entree("a", "ancien texte")), true);
+    // A trap on the index's own storage: any full-text row holding "piège" is refused.
+    EXPECT_EQ(sqlite(chemin,
+                     "CREATE TRIGGER piege BEFORE INSERT ON memoire_fts_content "
+                     "WHEN NEW.c0 LIKE '%piège%' BEGIN SELECT RAISE(ABORT, 'piège'); END; SELECT 'ok'"),
+              "ok");
+
+    const auto r = m->upsert(entree("a", "nouveau piège"));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().cas, MemoireError::Cas::step);
+    EXPECT_EQ(sqlite(chemin, "SELECT artefact FROM memoire WHERE source_id = 'a'"), "ancien texte");
+    EXPECT_EQ(ids(chercher(*m, "ancien")), QStringList{"a"});
+    EXPECT_FALSE(m->upsert(entree("b", "autre piège")).has_value());
+    EXPECT_EQ(sqlite(chemin, "SELECT count(*) FROM memoire"), "1");
+
+    EXPECT_FALSE(m->lockHuman("note", "a", QStringLiteral("piège corrigé"), std::nullopt).has_value());
+    EXPECT_EQ(sqlite(chemin, "SELECT artefact, human_locked FROM memoire"), "ancien texte|0");
+    EXPECT_FALSE(m->retenirVerrouille("note", "c", "piège retenu").has_value());
+    EXPECT_EQ(sqlite(chemin, "SELECT count(*) FROM memoire"), "1");
+
+    // The store goes on working once the trap is gone.
+    sqlite(chemin, "DROP TRIGGER piege");
+    EXPECT_EQ(m->upsert(entree("a", "nouveau piège")), true);
+    EXPECT_EQ(ids(chercher(*m, "piège")), QStringList{"a"});
+}
+
+TEST(Memoire, ReimportsKnowledgeDocuments)
+{
+    class Panne : public KnowledgeProvider {
+    public:
+        QString id() const override { return "notion"; }
+        std::expected<QList<KnowledgeDoc>, QString> docs() const override
+        {
+            return std::unexpected("hors ligne");
+        }
+    };
+    class Deux : public KnowledgeProvider {
+    public:
+        QString id() const override { return "notion"; }
+        std::expected<QList<KnowledgeDoc>, QString> docs() const override
+        {
+            return QList<KnowledgeDoc>{{"p1", "Page un", "corps", {}, ""},
+                                       {"p2", "Page deux", "", {"x"}, "u"}};
+        }
+    };
+    auto m = ouvrir(":memory:");
+    ASSERT_TRUE(m);
+    const QList<KnowledgeProviderPtr> sources{std::make_shared<Panne>(), std::make_shared<Deux>()};
+    EXPECT_EQ(m->resyncConnaissances(sources), 2);
+    EXPECT_EQ(m->resyncConnaissances(sources), 2);
+    ASSERT_TRUE(m->lockHuman("fiche", "p1", std::nullopt, std::nullopt).has_value());
+    EXPECT_EQ(m->resyncConnaissances(sources), 1);
+
+    QTemporaryDir d;
+    QFile f(d.filePath("deploiement.md"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("On déploie le vendredi.");
+    f.close();
+    EXPECT_EQ(m->resyncConnaissances({}, d.path()), 1);
+    const auto hits = chercher(*m, "déploie");
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].source, "markdown");
+    EXPECT_EQ(hits[0].sourceId, "deploiement.md");
+}
+
+TEST(Memoire, ListsResolvedCasesNewestFirstOnOneLine)
+{
+    auto m = ouvrir(":memory:");
+    ASSERT_TRUE(m);
+    for (int i = 0; i < 3; ++i) {
+        MemoireEntry e =
+            entree(QString::number(i), QStringLiteral("cas %1\nsur deux lignes ").arg(i), "tache");
+        e.metadata = {{"client", "ACME"}, {"canal", "mail"}};
+        e.resolvedAt = QDateTime::fromSecsSinceEpoch(1700000000 + i * 100, Qt::UTC);
+        ASSERT_EQ(m->upsert(e), true);
+    }
+    ASSERT_EQ(m->upsert(entree("n", "pas une tâche")), true);
+    const auto cas = m->resolvedCases(2);
+    ASSERT_EQ(cas.size(), 2);
+    EXPECT_EQ(cas[0], (Memoire::ResolvedCase{"ACME", "mail", "cas 2 sur deux lignes",
+                                             QDateTime::fromSecsSinceEpoch(1700000200, Qt::UTC)}));
+    EXPECT_EQ(m->resolvedDates().size(), 3);
+}

@@ -1,0 +1,233 @@
+#include "memory/KnowledgeSelect.h"
+#include "memory/Memoire.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime maintenant = QDateTime::fromSecsSinceEpoch(1760000000, Qt::UTC);
+
+MemoireEntry tache(const QString &id, int joursAvant)
+{
+    const QString texte = QStringLiteral("Migrer la base postgres vers la version 16");
+    return {
+        "tache", id, texte, QStringLiteral("postgres migration"), texte, {}, maintenant.addDays(-joursAvant)};
+}
+
+MemoireEntry note(const QString &id, const QString &texte, const QString &scene = {},
+                  const QString &libelle = {})
+{
+    MemoireEntry e{"note", id, texte, QString(), texte, {{"portee", scene.isEmpty() ? "global" : "canvas"}},
+                   {}};
+    if (!scene.isEmpty())
+        e.metadata.insert("scene", scene);
+    if (!libelle.isEmpty())
+        e.metadata.insert("scene_libelle", libelle);
+    return e;
+}
+
+MemoireEntry lecon(const QString &id, const QString &titre)
+{
+    return {"lecon",
+            id,
+            titre + "\nLancer les tests avant de pousser.",
+            titre,
+            "Lancer les tests avant de pousser.",
+            {{"portee", "globale"}},
+            {}};
+}
+
+// About a dozen entries of every source, one of them stale and matching everything.
+class RechercheMemoire : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m = *Memoire::ouvrir(":memory:");
+        for (const MemoireEntry &e : QList<MemoireEntry>{
+                 tache("m1.a-recent", 0),
+                 tache("m1.b-ancien", 90),
+                 tache("m1.c-futur", -10),
+                 lecon("2025-03-01-tests", "Tests unitaires d'abord"),
+                 lecon("2025-03-02-tests", "Tests verts"),
+                 lecon("2025-03-03-tests", "Tests lents"),
+                 {"markdown",
+                  "deploiement.md",
+                  "Guide\nOn pousse le vendredi.",
+                  "infra, deploiement",
+                  "On pousse le vendredi.",
+                  {{"tags", "infra,deploiement"}},
+                  {}},
+                 note("a.md", "le port dev est 5173", "A"),
+                 note("b.md", "le port dev est 8080", "api"),
+                 note("g.md", "le port de prod est 443"),
+                 note("vieux", "postgres port dev tests deploiement vendredi tout"),
+             })
+            ASSERT_EQ(m->upsert(e), true);
+        ASSERT_TRUE(m->setStale("note", "vieux", true).has_value());
+    }
+
+    QList<MemoireHit> chercher(const QString &q, qsizetype k = 10,
+                               std::optional<PorteeScene> scene = std::nullopt)
+    {
+        const auto r = m->search(q, k, maintenant, scene);
+        EXPECT_TRUE(r.has_value());
+        return r.value_or(QList<MemoireHit>());
+    }
+
+    static QStringList ids(const QList<MemoireHit> &hits)
+    {
+        QStringList l;
+        for (const MemoireHit &h : hits)
+            l << h.sourceId;
+        return l;
+    }
+
+    std::shared_ptr<Memoire> m;
+};
+
+} // namespace
+
+TEST_F(RechercheMemoire, ReturnsTheExpectedEntriesFirst)
+{
+    struct Cas {
+        const char *requete;
+        QStringList premiers;
+    };
+    const Cas cas[] = {
+        {"postgres", {"m1.a-recent", "m1.c-futur"}},
+        {"comment on déploie ?", {"deploiement.md"}},
+        {"tests unitaires", {"2025-03-01-tests", "2025-03-02-tests"}},
+        {"port 5173", {"a.md", "b.md"}},
+        {"le la les de", {}},
+        {"?!", {}},
+        {"rien", {}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.requete);
+        EXPECT_EQ(ids(chercher(QString::fromUtf8(c.requete))).mid(0, c.premiers.size()), c.premiers);
+    }
+}
+
+TEST_F(RechercheMemoire, WeighsAgeSceneAndSourceAsDocumented)
+{
+    // First in the three full-text rankings and the lexical one: 4/60 before weighting. The
+    // same card 90 days old comes second everywhere and is halved; the third, dated after now,
+    // is not aged.
+    const auto taches = chercher("postgres");
+    ASSERT_EQ(ids(taches), (QStringList{"m1.a-recent", "m1.c-futur"}));
+    EXPECT_DOUBLE_EQ(taches[0].score, 4.0 / 60);
+    EXPECT_DOUBLE_EQ(taches[1].score, 4.0 / 62);
+    // At most two hits of one source: the third card is left out, whatever k is.
+    const auto troisiemeExclu = m->search("postgres", 10, maintenant.addDays(-200), std::nullopt);
+    EXPECT_EQ(troisiemeExclu->size(), 2);
+
+    auto seul = *Memoire::ouvrir(":memory:");
+    ASSERT_EQ(seul->upsert(tache("a", 0)), true);
+    ASSERT_EQ(seul->upsert(tache("b", 90)), true);
+    const auto deux = *seul->search("postgres", 5, maintenant, std::nullopt);
+    ASSERT_EQ(deux.size(), 2);
+    EXPECT_DOUBLE_EQ(deux[0].score, 4.0 / 60);
+    EXPECT_DOUBLE_EQ(deux[1].score, 4.0 / 61 / 2);
+
+    // Canvas notes: 1.25 in their scene (by id or by label), dropped in another, 1 without one.
+    const auto sansScene = chercher("5173");
+    const auto dansA = chercher("5173", 10, PorteeScene{"A", "Scène A"});
+    ASSERT_EQ(ids(dansA), QStringList{"a.md"});
+    EXPECT_DOUBLE_EQ(dansA[0].score, sansScene[0].score * 1.25);
+    EXPECT_TRUE(chercher("5173", 10, PorteeScene{"B-ID", "api"}).isEmpty());
+    EXPECT_EQ(ids(chercher("8080", 10, PorteeScene{"autre", "api"})), QStringList{"b.md"});
+    EXPECT_EQ(ids(chercher("port dev", 10, PorteeScene{"A", "x"})), (QStringList{"a.md", "g.md"}));
+
+    EXPECT_EQ(ids(chercher("tests")).size(), 2);
+    EXPECT_TRUE(chercher("postgres", 0).isEmpty());
+    // The stale card matches every word and is never found.
+    EXPECT_FALSE(ids(chercher("postgres port dev tests deploiement vendredi tout")).contains("vieux"));
+}
+
+TEST_F(RechercheMemoire, HostileTextsAreOnlyWords)
+{
+    const char *hostiles[] = {"\"",
+                              "NEAR(",
+                              "-",
+                              "*",
+                              "{artefact}:",
+                              "'); DROP TABLE memoire; --",
+                              "port\" OR \"*",
+                              "{brut} : postgres",
+                              "^port",
+                              "port AND NOT dev"};
+    for (const char *h : hostiles) {
+        SCOPED_TRACE(h);
+        const auto r = m->search(QString::fromUtf8(h), 5, maintenant, std::nullopt);
+        ASSERT_TRUE(r.has_value()) << r.error().description().toStdString();
+    }
+    EXPECT_TRUE(chercher("'); DROP TABLE memoire; --").isEmpty());
+    EXPECT_EQ(ids(chercher("{brut} : postgres")).first(), "m1.a-recent");
+    // Kept word for word, and found again.
+    const QString texte = QStringLiteral("'); DROP TABLE memoire; -- \"NEAR(\" {artefact}: * - garde");
+    ASSERT_EQ(m->upsert(note("h.md", texte)), true);
+    const auto hits = chercher("garde");
+    ASSERT_EQ(ids(hits), QStringList{"h.md"});
+    EXPECT_EQ(hits[0].artefact, texte);
+    EXPECT_EQ(ids(chercher("postgres")).first(), "m1.a-recent");
+}
+
+TEST_F(RechercheMemoire, ReadsTheMatchTextAsQuotedTermsInOneColumn)
+{
+    EXPECT_EQ(Memoire::expressionFts("brut", {"a\"b", "c"}), "{brut} : (\"a\"\"b\" OR \"c\")");
+    EXPECT_EQ(*m->ftsRanked("reformulations", {"deploiement"}),
+              QStringList{Memoire::cle("markdown", "deploiement.md")});
+    EXPECT_TRUE(m->ftsRanked("brut", {"deploiement"})->isEmpty());
+    EXPECT_EQ(Memoire::reciprocalRankFusion({{"a", "b"}, {"b"}}, 60),
+              (QMap<QString, double>{{"a", 1.0 / 60}, {"b", 1.0 / 61 + 1.0 / 60}}));
+}
+
+// The lexical ranking counts term by token, not term by term: same scores as the plain sum.
+TEST(RechercheLexicale, MatchesThePlainSumOverTheTerms)
+{
+    QRandomGenerator alea(27);
+    auto mot = [&] {
+        static const QString lettres = QStringLiteral("abcé");
+        QString m;
+        const int n = 3 + alea.bounded(5);
+        for (int i = 0; i < n; ++i)
+            m += lettres[alea.bounded(lettres.size())];
+        return m;
+    };
+    auto texte = [&](int n) {
+        QStringList mots;
+        for (int i = 0; i < n; ++i)
+            mots << mot();
+        return mots.join(' ');
+    };
+    auto m = *Memoire::ouvrir(":memory:");
+    QList<MemoireEntry> entrees;
+    for (int i = 0; i < 60; ++i) {
+        MemoireEntry e{
+            "note", QString::number(i), texte(6), texte(2), "", {{"tags", texte(2).replace(' ', ',')}}, {}};
+        entrees << e;
+        ASSERT_EQ(m->upsert(e), true);
+    }
+    QStringList termes = KnowledgeSelect::tokens(texte(40));
+    termes.removeDuplicates();
+
+    QList<std::pair<double, QString>> attendus;
+    for (const MemoireEntry &e : entrees) {
+        const QStringList tags = KnowledgeSelect::tokens(e.metadata.value("tags").split(',').join(' '));
+        const QStringList mots = KnowledgeSelect::tokens(e.artefact + ' ' + e.reformulations);
+        double score = 0;
+        for (const QString &t : termes)
+            score += 3.0 * KnowledgeSelect::matchCount(t, tags) + KnowledgeSelect::matchCount(t, mots);
+        if (score > 0)
+            attendus.append({score, Memoire::cle(e.source, e.sourceId)});
+    }
+    std::sort(attendus.begin(), attendus.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    QStringList ordre;
+    for (const auto &a : attendus)
+        ordre << a.second;
+    ASSERT_GT(ordre.size(), 10);
+    EXPECT_EQ(*m->lexicalRanked(termes), ordre);
+}
