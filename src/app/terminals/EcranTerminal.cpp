@@ -169,6 +169,13 @@ struct EcranTerminal::Prive {
         lienOuvert = 0;
     }
 
+    // Damage is only needed cell by cell while links are tracked; until then libvterm
+    // merges it into one rectangle per feed, which spares a callback per character.
+    void reglerFusionDegats()
+    {
+        vterm_screen_set_damage_merge(ecran, sansLiens() ? VTERM_DAMAGE_SCROLL : VTERM_DAMAGE_CELL);
+    }
+
     void osc8(const QString &corps)
     {
         // "params;uri": an empty uri closes the link in force.
@@ -179,8 +186,13 @@ struct EcranTerminal::Prive {
             return;
         int index = indexLiens.value(uri, 0);
         if (index == 0) {
+            const bool premier = sansLiens();
+            if (premier)
+                vterm_screen_flush_damage(ecran); // what was merged predates every link
             index = static_cast<int>(liens.size());
             liens.push_back(uri);
+            if (premier)
+                reglerFusionDegats();
             indexLiens.insert(uri, index);
         }
         lienOuvert = index;
@@ -326,6 +338,7 @@ EcranTerminal::EcranTerminal(int colonnes, int lignes, QObject *parent)
     vterm_screen_set_unrecognised_fallbacks(d->ecran, &rappelsInconnus, d.get());
     vterm_screen_enable_altscreen(d->ecran, 1);
     vterm_screen_reset(d->ecran, 1);
+    d->reglerFusionDegats();
     d->appliquerCouleurs();
 }
 

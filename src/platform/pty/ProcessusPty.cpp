@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -77,6 +78,9 @@ struct ProcessusPty::Lecteur {
     qsizetype taille = 0;
     bool fin = false;
     bool arret = false;
+    // One hand-over at most is queued on the owner's thread: each queued one runs a slice,
+    // so a second chain would double the time that thread is held between its other events.
+    std::atomic<bool> livraisonPrevue{false};
     int reveil = -1;
     std::thread fil;
 
@@ -125,7 +129,7 @@ struct ProcessusPty::Lecteur {
                 // Every holder of the slave side is gone: the child is ending.
                 fin = true;
                 garde.unlock();
-                QMetaObject::invokeMethod(proprietaire, &ProcessusPty::livrer, Qt::QueuedConnection);
+                prevoirLivraison(proprietaire);
                 return;
             }
             place.wait(garde, [this] { return taille < plafondTampon || arret; });
@@ -135,8 +139,14 @@ struct ProcessusPty::Lecteur {
             ajouter(QByteArray(octets.data(), n));
             garde.unlock();
             if (etaitVide)
-                QMetaObject::invokeMethod(proprietaire, &ProcessusPty::livrer, Qt::QueuedConnection);
+                prevoirLivraison(proprietaire);
         }
+    }
+
+    void prevoirLivraison(ProcessusPty *proprietaire)
+    {
+        if (!livraisonPrevue.exchange(true))
+            QMetaObject::invokeMethod(proprietaire, &ProcessusPty::livrer, Qt::QueuedConnection);
     }
 
     void ajouter(QByteArray octets)
@@ -247,6 +257,8 @@ void ProcessusPty::livrer()
 {
     if (!m_lecteur)
         return;
+    // From here on, bytes read into an empty buffer call for a new hand-over.
+    m_lecteur->livraisonPrevue = false;
     QElapsedTimer tranche;
     tranche.start();
     for (;;) {
@@ -275,9 +287,10 @@ void ProcessusPty::livrer()
         if (octets.isEmpty())
             return;
         if (tranche.nsecsElapsed() > trancheNs) {
-            // The rest on a later turn, after the timers and events waiting (a posted event
-            // would be served again before them).
-            QTimer::singleShot(0, this, &ProcessusPty::livrer);
+            // The rest on a later turn, after the timers and events waiting; unless the
+            // reader has already asked for one.
+            if (!m_lecteur->livraisonPrevue.exchange(true))
+                QTimer::singleShot(0, this, &ProcessusPty::livrer);
             return;
         }
     }

@@ -156,3 +156,69 @@ TEST(EcranTerminal, MouseReportsOnlyOnceTheChildAsks)
     EXPECT_EQ(envoye(ecran, [&] { ecran.souris(2, 4, 1, true, Qt::NoModifier); }),
               QByteArray("\x1b[<0;5;3M"));
 }
+
+// Damage is merged per feed until a link appears, then tracked cell by cell: both ways must
+// report the same changes and keep the same cells.
+TEST(EcranTerminal, EveryVisibleChangeIsSignalledWithOrWithoutLinks)
+{
+    struct Cas {
+        const char *nom;
+        QByteArray octets;
+        bool change;
+    };
+    const QList<Cas> cas{
+        {"text", "abc", true},
+        {"erase the line", "\x1b[2K", true},
+        {"erase the screen", "\x1b[2J", true},
+        {"scroll only", "\x1b[S", true},
+        {"cursor move only", "\x1b[2;3H", true},
+        {"colour only", "\x1b[31m", false},
+    };
+    for (const bool avecLien : {false, true}) {
+        for (const Cas &c : cas) {
+            EcranTerminal ecran(10, 4);
+            ecran.alimenter("a\r\nb\r\nc\r\nd");
+            if (avecLien)
+                ecran.alimenter("\x1b[1;9H\x1b]8;;https://exemple.test/\x07z\x1b]8;;\x07");
+            ecran.alimenter("\x1b[1;5H");
+            QSignalSpy changes(&ecran, &EcranTerminal::change);
+            ecran.alimenter(c.octets);
+            EXPECT_EQ(changes.count(), c.change ? 1 : 0) << c.nom << (avecLien ? " with a link" : "");
+        }
+    }
+}
+
+TEST(EcranTerminal, ScrollingOutputKeepsCellsAndLinksInPlace)
+{
+    // Many lines in one feed scroll the screen several times before anything is reported.
+    for (const bool avecLien : {false, true}) {
+        EcranTerminal ecran(12, 3);
+        if (avecLien)
+            ecran.alimenter("\x1b]8;;https://exemple.test/\x07L\x1b]8;;\x07\r\n");
+        QByteArray flot;
+        for (int i = 1; i <= 8; ++i)
+            flot += "\x1b[3" + QByteArray::number(i % 8) + "m" + QByteArray::number(i) + " 漢\x1b[0m\r\n";
+        ecran.alimenter(flot + "fin");
+        const QString origine = avecLien ? QStringLiteral(" with a link") : QString();
+        EXPECT_EQ(ecran.tampon(), QStringLiteral("7 漢\n8 漢\nfin")) << origine.toStdString();
+        EXPECT_EQ(ecran.texteLigne(-1), QStringLiteral("6 漢")) << origine.toStdString();
+        EXPECT_EQ(ecran.cellule(0, 2).largeur, 2);
+        EXPECT_EQ(ecran.cellule(0, 3).largeur, 0);
+        EXPECT_EQ(QColor(ecran.cellule(1, 0).encre), ecran.couleurAnsi(0));
+        EXPECT_EQ(QColor(ecran.cellule(-1, 0).encre), ecran.couleurAnsi(6));
+        if (avecLien) {
+            ASSERT_EQ(ecran.lignesHistorique(), 7);
+            EXPECT_EQ(ecran.texteLigne(-7), QStringLiteral("L"));
+            EXPECT_EQ(ecran.lien(-7, 0), QStringLiteral("https://exemple.test/"));
+            EXPECT_EQ(ecran.lien(-6, 0), QString());
+        } else {
+            EXPECT_EQ(ecran.lignesHistorique(), 6);
+        }
+        // A link opened after merged output lands on its own cells and scrolls with them.
+        ecran.alimenter("\x1b[2;5H\x1b]8;;file:///tmp/y\x07ici\x1b]8;;\x07\x1b[3;1H\r\n");
+        EXPECT_EQ(ecran.lien(0, 4), QStringLiteral("file:///tmp/y")) << origine.toStdString();
+        EXPECT_EQ(ecran.lien(0, 6), QStringLiteral("file:///tmp/y"));
+        EXPECT_EQ(ecran.lien(0, 7), QString());
+        EXPECT_EQ(ecran.lien(1, 4), QString());
+    }
+}
