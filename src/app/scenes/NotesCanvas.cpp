@@ -2,6 +2,7 @@
 
 #include "canvas/Choregraphe.h"
 #include "scenes/LayoutStore.h"
+#include "shell/NoteItem.h"
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -23,6 +24,15 @@ void removeNote(AppState &app, const QString &noteId)
         app.choregraphe().setEpingles(std::move(epingles));
     app.choreograph(QStringLiteral("note-removed"));
     app.scheduleSave();
+}
+
+void addNote(AppState &etat, const QString &texte)
+{
+    QList<NoteItem> notes = etat.notes();
+    notes.prepend(NoteItem::nouvelle(texte));
+    etat.setNotes(std::move(notes));
+    etat.choreograph(QStringLiteral("note-added"), true, false);
+    etat.scheduleSave();
 }
 
 } // namespace NotesCanvas
