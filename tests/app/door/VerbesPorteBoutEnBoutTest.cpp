@@ -70,7 +70,8 @@ protected:
     {
         cockpit.setProcessEnvironment(env);
         cockpit.setWorkingDirectory(maison);
-        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Into a file, not a pipe: nobody reads a pipe while harlunectl is awaited.
+        cockpit.setStandardErrorFile(racine.path() + QStringLiteral("/cockpit.err"));
         cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
         ASSERT_TRUE(cockpit.waitForStarted());
         const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
@@ -291,7 +292,13 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
         EXPECT_TRUE(s.texte.contains(u8("pas encore câblé"))) << s.texte.toStdString();
     }
 
+    // It leaves cleanly: no crash at teardown, nothing of the allocator's complaints.
     cockpit.terminate();
     ASSERT_TRUE(cockpit.waitForFinished(20000));
-    EXPECT_EQ(cockpit.exitCode(), 0);
+    QFile erreurs(racine.path() + QStringLiteral("/cockpit.err"));
+    const QString stderrCockpit = erreurs.open(QIODevice::ReadOnly) ? QString::fromUtf8(erreurs.readAll()) : QString();
+    EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit) << stderrCockpit.toStdString();
+    EXPECT_EQ(cockpit.exitCode(), 0) << stderrCockpit.toStdString();
+    for (const char *plainte : {"double free", "corruption", "free():", "Segmentation", "AddressSanitizer"})
+        EXPECT_FALSE(stderrCockpit.contains(QLatin1String(plainte))) << stderrCockpit.toStdString();
 }
