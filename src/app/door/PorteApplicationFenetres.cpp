@@ -7,6 +7,7 @@
 #include "canvas/KindNoeud.h"
 #include "hosts/HotesStore.h"
 #include "intents/CrewName.h"
+#include "intents/Intents.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/door/PorteControle.h"
 #include "kit/ssh/HotesSSH.h"
@@ -102,6 +103,8 @@ std::optional<QString> PorteApplication::cibleNommable(const QString &cible)
 {
     if (const auto s = m_etat.terminaux().terminalNomme(cible))
         return s->sessionId;
+    if (const auto kind = Intents::agentNomme(Intents::plier(cible)); kind && m_etat.fenetres().estOuverte(*kind))
+        return FenetreAgent::idPour(*kind);
     for (const FenetreDoc &d : m_etat.fenetres().docs())
         if (d.titre == cible)
             return d.docId;

@@ -296,6 +296,12 @@ TEST_F(VerbesPorte, LabelsNameWindowsUntilTheyClose)
     porte->nommerZonePorte(QStringLiteral("autre"), QStringLiteral("Merlin"));
     EXPECT_FALSE(etat->etiquettes().contains(QStringLiteral("fin")));
 
+    // A crew role names its window only while that window is open.
+    EXPECT_EQ(porte->cibleNommable(QStringLiteral("Forge")), std::nullopt);
+    etat->fenetres().setFenetres({FenetreAgent{.kind = AgentKind::Codeur}});
+    EXPECT_EQ(porte->cibleNommable(QStringLiteral("Forge")), QStringLiteral("fen.codeur"));
+    etat->fenetres().setFenetres({});
+
     const auto avant = etat->etiquettes();
     EXPECT_EQ(texte(porte->nommerZonePorte(QStringLiteral(" "), QStringLiteral("Merlin"))),
               u8("Quel nom donner ? L'étiquette est obligatoire."));
