@@ -1,6 +1,7 @@
 #include "scenes/NotesCanvas.h"
 
 #include "canvas/Choregraphe.h"
+#include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "shell/NoteItem.h"
 #include "state/AppState.h"
@@ -29,8 +30,11 @@ void removeNote(AppState &app, const QString &noteId)
 void addNote(AppState &etat, const QString &texte)
 {
     QList<NoteItem> notes = etat.notes();
-    notes.prepend(NoteItem::nouvelle(texte));
+    const NoteItem note = NoteItem::nouvelle(texte);
+    notes.prepend(note);
     etat.setNotes(std::move(notes));
+    // The newest note leads the cards.
+    CadrageCanvas::place(etat, noeud(note.id), true);
     etat.choreograph(QStringLiteral("note-added"), true, false);
     etat.scheduleSave();
 }

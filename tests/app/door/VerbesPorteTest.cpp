@@ -327,6 +327,10 @@ TEST_F(VerbesPorte, PostItsAreCutAndPinnedFirst)
     EXPECT_EQ(note.text, QString(500, u'x') + u8("…"));
     EXPECT_EQ(texte(r), u8("Post-it posé : ") + note.text);
     EXPECT_EQ(champ(r, "carte"), PorteJSON::texte(QStringLiteral("note.") + note.id));
+    // Its card leads the canvas's cards, before the earlier note's.
+    const auto &ordre = etat->geo().cardOrder;
+    ASSERT_TRUE(ordre.contains(QStringLiteral("note.") + note.id));
+    EXPECT_LT(ordre.value(QStringLiteral("note.") + note.id), ordre.value(QStringLiteral("note.") + etat->notes().at(1).id));
     EXPECT_EQ(etat->history().first().text, u8("Porte — post-it : ") + QString(70, u'x'));
 }
 
