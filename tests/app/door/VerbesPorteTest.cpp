@@ -448,4 +448,7 @@ TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
     EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), std::nullopt);
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, {}, QStringLiteral("nulle-part")}}),
               u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
+    // With a host, a folder is ignored rather than left to the folder scenes.
+    EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, QStringLiteral("projet"), QStringLiteral("nulle-part")}}),
+              u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
 }
