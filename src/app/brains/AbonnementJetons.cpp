@@ -90,7 +90,7 @@ std::optional<QString> codex()
 QCoro::Task<std::optional<QByteArray>> get(QString adresse, QString token, QList<QPair<QByteArray, QByteArray>> entetes)
 {
     const QUrl url(adresse, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !HTTPCerveau::adresseSure(url))
+    if (!url.isValid() || url.host().isEmpty() || !HTTPCerveau::adresseSure(url) || HTTPCerveau::refuseeSousTest(url))
         co_return std::nullopt;
     QNetworkRequest requete(url);
     requete.setTransferTimeout(8000);

@@ -164,6 +164,8 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::complete(QString prompt, double 
     const auto requete = makeRequest(timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
+    if (refuseeSousTest(requete->url()))
+        co_return std::unexpected(BrainError::launchFailed(m_id, detailRefusSousTest()));
     const auto cle = directKey(env);
     Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, false, customerLanguage)));
     while (!reponse->isFinished())
@@ -199,6 +201,8 @@ QCoro::Task<ResultatCerveau> AnthropicAPIBrain::completeStreaming(QString prompt
     const auto requete = makeRequest(timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
+    if (refuseeSousTest(requete->url()))
+        co_return std::unexpected(BrainError::launchFailed(m_id, detailRefusSousTest()));
     const auto cle = directKey(env);
     Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, true, std::nullopt)));
 

@@ -1,5 +1,6 @@
 #include "brains/HTTPCerveau.h"
 
+#include "shell/ContexteLancement.h"
 #include "shell/Traduction.h"
 
 #include <QHostAddress>
@@ -46,14 +47,31 @@ std::optional<QString> utf8(const QByteArray &octets)
     return texte;
 }
 
+namespace {
+
+bool boucleLocale(const QUrl &url)
+{
+    const QHostAddress hote(url.host());
+    return url.host() == QLatin1String("localhost") || (!hote.isNull() && hote.isLoopback());
+}
+
+} // namespace
+
 bool adresseSure(const QUrl &url)
 {
     if (url.scheme() == QLatin1String("https"))
         return true;
-    if (url.scheme() != QLatin1String("http"))
-        return false;
-    const QHostAddress hote(url.host());
-    return url.host() == QLatin1String("localhost") || (!hote.isNull() && hote.isLoopback());
+    return url.scheme() == QLatin1String("http") && boucleLocale(url);
+}
+
+bool refuseeSousTest(const QUrl &url)
+{
+    return ContexteLancement::runningUnderTests() && !boucleLocale(url);
+}
+
+QString detailRefusSousTest()
+{
+    return L(QStringLiteral("adresse refusée sous test : seule cette machine répond"));
 }
 
 QString masquer(QString texte, const std::optional<QString> &cle)

@@ -29,6 +29,11 @@ QString detailTransport(QNetworkReply *r);
 std::optional<QString> utf8(const QByteArray &octets);
 // A key travels only over https, or in clear to this machine.
 bool adresseSure(const QUrl &url);
+// Under the test harness nothing leaves this machine: a service that is not on loopback is
+// refused before any connection, so a test that forgot its stand-in fails at once.
+bool refuseeSousTest(const QUrl &url);
+// The detail of that refusal.
+QString detailRefusSousTest();
 // What a server or the network layer says is shown to the user: never with the key in it.
 QString masquer(QString texte, const std::optional<QString> &cle);
 

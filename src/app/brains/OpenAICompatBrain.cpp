@@ -263,6 +263,8 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double 
     const auto requete = makeRequest(task, timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
+    if (refuseeSousTest(requete->url()))
+        co_return std::unexpected(BrainError::launchFailed(p.id, detailRefusSousTest()));
     const auto cle = apiKey(env);
     auto sansCle = [&cle](const QString &texte) { return masquer(texte, cle); };
     Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, false, customerLanguage, env)));
@@ -293,6 +295,8 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt
     const auto requete = makeRequest(task, timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
+    if (refuseeSousTest(requete->url()))
+        co_return std::unexpected(BrainError::launchFailed(p.id, detailRefusSousTest()));
     const auto cle = apiKey(env);
     auto sansCle = [&cle](const QString &texte) { return masquer(texte, cle); };
     Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, true, std::nullopt, env)));
@@ -389,7 +393,7 @@ QCoro::Task<std::optional<BrainQuota>> OpenAICompatBrain::fetchUsage() const
     const QUrl url(baseURL() + *p.usagePath, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         co_return std::nullopt;
-    if (!adresseSure(url))
+    if (!adresseSure(url) || refuseeSousTest(url))
         co_return std::nullopt;
     QNetworkRequest requete(url);
     requete.setTransferTimeout(8000);

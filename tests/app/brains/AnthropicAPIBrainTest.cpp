@@ -2,6 +2,7 @@
 #include "brains/BrainFailure.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
+#include "brains/OpenAICompatBrain.h"
 #include "brains/RateLimiter.h"
 
 #include "support/CleEnv.h"
@@ -159,6 +160,29 @@ TEST_F(AnthropicAPIBrainTest, AKeyNeverLeavesInClearForAnotherHost)
     EXPECT_TRUE(brain.makeRequest(5).has_value());
     avecCle(QString(), QStringLiteral("pas une adresse"));
     EXPECT_EQ(erreurDe(QCoro::waitFor(brain.complete(QStringLiteral("p"), 5, BrainTask::routing))).detail, QStringLiteral("URL invalide"));
+}
+
+// A test that forgot its stand-in must not reach a real service: under the harness every
+// brain refuses an address off this machine before connecting, whatever the stream mode.
+TEST_F(AnthropicAPIBrainTest, UnderTestsNoCallLeavesThisMachine)
+{
+    const OpenAICompatBrain groq(OpenAICompatBrain::groq());
+    const QString refus = QStringLiteral("adresse refusée sous test : seule cette machine répond");
+    const std::pair<const char *, QMap<QString, QString>> cas[] = {
+        {"the relay", {}},
+        {"the vendor, with a key", {{"ANTHROPIC_API_KEY", "sk-ant-1"}}},
+        {"a base in clear without a key", {{"HARLUNE_LLM_BASE", "http://10.0.0.1:8080"}}},
+        {"groq's own host", {{"GROQ_API_KEY", "gk-1"}}},
+    };
+    for (const auto &[nom, env] : cas) {
+        SCOPED_TRACE(nom);
+        wxtest::poserEnv(env);
+        const Brain &b = env.contains(QStringLiteral("GROQ_API_KEY")) ? static_cast<const Brain &>(groq) : brain;
+        EXPECT_EQ(erreurDe(QCoro::waitFor(b.complete(QStringLiteral("p"), 5, BrainTask::routing))).detail, refus);
+        EXPECT_EQ(erreurDe(QCoro::waitFor(b.completeStreaming(QStringLiteral("p"), 5, BrainTask::routing, {}))).detail, refus);
+    }
+    EXPECT_TRUE(serveur.requetes().isEmpty());
+    EXPECT_TRUE(lignesLedger().isEmpty());
 }
 
 TEST_F(AnthropicAPIBrainTest, AnswersAreReadFromTextBlocksOnly)
