@@ -219,6 +219,8 @@ WarmProcess::~WarmProcess()
     terminate();
     // The child is left to end on its own; its process object goes once it has.
     QProcess *p = etat->process.release();
+    if (!p)
+        return; // already closed
     QObject::disconnect(p, nullptr, nullptr, nullptr);
     if (p->state() == QProcess::NotRunning) {
         delete p;
@@ -261,6 +263,27 @@ QCoro::Task<ResultatTour> WarmProcess::send(QString message, double timeout)
         enAttente->resoudre(std::unexpected(WarmError::timedOut));
     });
     co_return co_await AttenteTour{attendu};
+}
+
+void WarmProcess::fermer()
+{
+    std::unique_ptr<QProcess> p = std::move(etat->process);
+    etat->dead = true;
+    auto attendu = std::exchange(etat->pending, nullptr);
+    if (p) {
+        QObject::disconnect(p.get(), nullptr, nullptr, nullptr);
+        if (p->state() != QProcess::NotRunning) {
+            auGroupe(etat->pid, SIGTERM);
+            p->closeWriteChannel();
+            if (!p->waitForFinished(int(CLIRunner::grace.count()))) {
+                auGroupe(etat->pid, SIGKILL);
+                p->waitForFinished(1000);
+            }
+        }
+    }
+    etat->dossier.reset();
+    if (attendu)
+        attendu->resoudre(std::unexpected(WarmError::dead));
 }
 
 void WarmProcess::terminate()

@@ -33,6 +33,8 @@ public:
     virtual bool isAlive() const = 0;
     virtual QCoro::Task<ResultatTour> send(QString message, double timeout) = 0;
     virtual void terminate() = 0;
+    // Ends the session now, without the event loop: the application is going away.
+    virtual void fermer() { terminate(); }
 };
 
 // The claude tool kept running in stream-JSON mode: each turn is one input line, answered by
@@ -53,6 +55,8 @@ public:
     bool isAlive() const override;
     QCoro::Task<ResultatTour> send(QString message, double timeout) override;
     void terminate() override;
+    // The child and whatever it started get the grace to end, then are killed; its folder goes.
+    void fermer() override;
 
     struct Etat;
 

@@ -9,6 +9,7 @@
 #include "state/Horloge.h"
 #include "terminals/EnvTerminal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,8 +27,14 @@ WarmRouter::Settings WarmRouter::Settings::depuis(const EnvFile &env)
 
 WarmRouter &WarmRouter::shared()
 {
-    // Kept for the whole process: its child ends with the process (its input closes).
-    static WarmRouter *routeur = new WarmRouter(*Horloge::systeme().release());
+    static WarmRouter *routeur = [] {
+        auto *r = new WarmRouter(*Horloge::systeme().release());
+        // Kept for the whole process, but its child, that child's group and its folder end
+        // while the application object still exists: past that point no event loop would
+        // ever see them go, and the folder would stay behind.
+        qAddPostRoutine([] { WarmRouter::shared().fermer(); });
+        return r;
+    }();
     return *routeur;
 }
 
@@ -51,11 +58,28 @@ void WarmRouter::setOnEvent(SurEvenement rappel)
     onEvent = std::move(rappel);
 }
 
+void WarmRouter::fermer()
+{
+    std::unique_ptr<WarmRouterEngine> moteur;
+    {
+        QMutexLocker verrou(&lock);
+        ferme = true;
+        moteur = std::move(engine);
+    }
+    if (!moteur)
+        return;
+    moteur->fermer();
+    // The engine itself stays: a turn suspended on it may still hold it.
+    (void)moteur.release();
+}
+
 WarmRouterEngine *WarmRouter::moteur()
 {
     QMutexLocker verrou(&lock);
     if (engine)
         return engine.get();
+    if (ferme)
+        return nullptr;
     const auto binaire = ClaudeBridge::locateBinary();
     if (!binaire)
         return nullptr;

@@ -37,6 +37,8 @@ public:
     QCoro::Task<std::expected<QString, WarmError>> route(QString message, double timeout);
     // Told of recycles; called on the main thread.
     void setOnEvent(SurEvenement rappel);
+    // Ends the warm child and drops the engine for good; later calls find the router off.
+    void fermer();
 
     // The routing sentence, a blank line and the orchestrator's instructions.
     static QString systemPrompt();
@@ -49,5 +51,6 @@ private:
     QMutex lock;
     std::unique_ptr<WarmRouterEngine> engine;
     int recycleNoted = 0;
+    bool ferme = false;
     SurEvenement onEvent;
 };

@@ -13,6 +13,13 @@ WarmRouterEngine::~WarmRouterEngine()
     *vivant = false;
 }
 
+void WarmRouterEngine::fermer()
+{
+    if (session)
+        session->fermer();
+    session.reset();
+}
+
 QCoro::Task<ResultatTour> WarmRouterEngine::route(QString message, double timeout)
 {
     const QDateTime limite = horloge.maintenant().addMSecs(std::chrono::milliseconds(busyWait).count());

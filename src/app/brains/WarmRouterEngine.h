@@ -26,6 +26,8 @@ public:
     QCoro::Task<ResultatTour> route(QString message, double timeout);
     // Starts a session ahead of the first turn when there is none.
     QCoro::Task<void> prewarm();
+    // Ends the session at once, for an application going away.
+    void fermer();
 
     int threshold() const { return m_threshold; }
     bool hasSession() const { return session != nullptr; }

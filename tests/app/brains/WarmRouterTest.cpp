@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -237,4 +239,34 @@ TEST_F(WarmRouterTest, SwitchedOffOrWithoutClaudeItRefusesAtOnce)
     wxtest::poserEnv({});
     QFile::remove(QDir::homePath() + QStringLiteral("/.local/bin/claude"));
     EXPECT_EQ(tour(QStringLiteral("x")), Reponse(std::unexpected(WarmError::unavailable)));
+}
+
+// The real cockpit keeps a warm claude from start-up; when it quits, that child ends with its
+// group, even one that outlives its closed input, and its private folder goes with it.
+TEST_F(WarmRouterTest, TheCockpitEndsItsWarmChildAndItsFolderWhenItQuits)
+{
+    OutilsFactices::scenario(QStringLiteral("claude"), {{QStringLiteral("resteSansEntree"), true}});
+    QTemporaryDir support;
+    QProcess cockpit;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WX_SUPPORT_DIR"), support.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    cockpit.setProcessEnvironment(env);
+    cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+    ASSERT_TRUE(cockpit.waitForStarted());
+    ASSERT_TRUE(wxtest::attendre([] { return !demarrages().isEmpty(); }, 20000));
+    const QJsonObject chaud = demarrages().first();
+    const qint64 pid = chaud.value("pid").toInteger();
+    const QString dossier = chaud.value("cwd").toString();
+    EXPECT_TRUE(QDir(dossier).exists());
+
+    cockpit.terminate();
+    ASSERT_TRUE(cockpit.waitForFinished(20000));
+    EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cockpit.exitCode(), 0);
+    EXPECT_TRUE(fini(pid));
+    EXPECT_FALSE(QDir(dossier).exists());
+    EXPECT_EQ(demarrages().size(), 1);
 }
