@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <QCoroSignal>
 
 #include <coroutine>
 #include <csignal>
@@ -204,9 +203,9 @@ WarmProcess::demarrer(QString binary, QString systemPrompt, QString model, QStri
     });
 
     p->start();
-    while (p->state() == QProcess::Starting)
-        co_await qCoro(p, &QProcess::stateChanged);
-    if (p->state() != QProcess::Running)
+    // Awaited here rather than through the event loop: until the session is handed over, no one
+    // could end the child, and a cockpit quitting meanwhile would leave it behind.
+    if (!p->waitForStarted())
         co_return std::unique_ptr<WarmSession>();
     etat->pid = p->processId();
     co_return std::unique_ptr<WarmSession>(new WarmProcess(std::move(etat)));
