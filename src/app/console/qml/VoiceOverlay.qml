@@ -36,14 +36,14 @@ Item {
         Item {
             id: rangeeBas
             width: parent.width
-            height: console.height + 16
+            height: consoleCol.height + 16
 
             Row {
                 id: outils
                 x: 0
                 width: parent.width
                 anchors.verticalCenter: undefined
-                y: console.y + console.height - ligne.height / 2 - height / 2
+                y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
                 height: 34
                 OutilsBarre {
                     id: outilsBarre
@@ -62,7 +62,7 @@ Item {
 
             // The console column: suggestions above the input row, on one pill background.
             Rectangle {
-                id: console
+                id: consoleCol
                 objectName: "consoleColonne"
                 width: Math.min(760, rangeeBas.width - 2 * (outilsBarre.width + 24) - barre.degagement)
                 x: (rangeeBas.width - barre.degagement - width) / 2

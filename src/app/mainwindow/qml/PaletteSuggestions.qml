@@ -91,7 +91,7 @@ Item {
                                 Text {
                                     width: parent.width
                                     text: rangee.modelData.detail
-                                    font.pixelSize: 11.5
+                                    font.pixelSize: 12
                                     color: rangee.modelData.actif ? PaletteCartes.textDim : PaletteCartes.textFaint
                                     wrapMode: Text.WordWrap
                                 }
@@ -183,7 +183,7 @@ Item {
                         }
                         Text {
                             text: modelData.action
-                            font.pixelSize: 11.5
+                            font.pixelSize: 12
                             color: PaletteCartes.textDim
                         }
                     }

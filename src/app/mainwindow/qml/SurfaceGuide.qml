@@ -93,7 +93,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 50
                                 text: surface.guide.requete
-                                font.pixelSize: 12.5
+                                font.pixelSize: 13
                                 color: PaletteCartes.textPrimary
                                 clip: true
                                 onTextEdited: surface.guide.requete = text
@@ -103,7 +103,7 @@ Item {
                                 Text {
                                     visible: recherche.text.length === 0
                                     text: OutilsCartes.texte("Chercher une action, un dépannage…")
-                                    font.pixelSize: 11.5
+                                    font.pixelSize: 12
                                     color: PaletteCartes.textFaint
                                 }
                             }
@@ -181,7 +181,7 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 9
                                         Symbole { width: 16; nom: modelData.symbole; taille: 11; color: choisie ? PaletteCartes.orchestrator : PaletteCartes.textFaint }
-                                        Text { text: modelData.titre; font.pixelSize: 12.5; font.bold: choisie; color: choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim }
+                                        Text { text: modelData.titre; font.pixelSize: 13; font.bold: choisie; color: choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim }
                                     }
                                     MouseArea { anchors.fill: parent; onClicked: { surface.guide.selectionner(modelData.id); feuille.forceActiveFocus() } }
                                 }
@@ -196,18 +196,25 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
-                Row {
-                    x: 18
-                    topPadding: 12
-                    bottomPadding: 12
-                    spacing: 6
-                    Symbole { nom: "command"; taille: 10; color: PaletteCartes.textFaint }
-                    Text {
-                        text: surface.surfacePalette.touches(OutilsCartes.texte("Pour agir plutôt que lire : la palette ⌘K"))
-                        font.pixelSize: 10.5
-                        color: PaletteCartes.textFaint
-                    }
+                Item {
+                    objectName: "boutonPaletteGuide"
+                    width: parent.width
+                    height: rangeePied.implicitHeight
+                    Accessible.role: Accessible.Button
                     Accessible.name: OutilsCartes.texte("Ouvrir la palette de commandes")
+                    Row {
+                        id: rangeePied
+                        x: 18
+                        topPadding: 12
+                        bottomPadding: 12
+                        spacing: 6
+                        Symbole { nom: "command"; taille: 10; color: PaletteCartes.textFaint }
+                        Text {
+                            text: surface.surfacePalette.touches(OutilsCartes.texte("Pour agir plutôt que lire : la palette ⌘K"))
+                            font.pixelSize: 11
+                            color: PaletteCartes.textFaint
+                        }
+                    }
                     MouseArea { anchors.fill: parent; onClicked: surface.guide.versLaPalette() }
                 }
             }
@@ -263,8 +270,8 @@ Item {
                             Column {
                                 width: fiche.width - 34
                                 spacing: 3
-                                Text { text: modelData.titre; font.pixelSize: 12.5; font.bold: true; color: PaletteCartes.textPrimary }
-                                Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.MarkdownText; text: modelData.detail; font.pixelSize: 11.5; color: PaletteCartes.textDim }
+                                Text { text: modelData.titre; font.pixelSize: 13; font.bold: true; color: PaletteCartes.textPrimary }
+                                Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.MarkdownText; text: modelData.detail; font.pixelSize: 12; color: PaletteCartes.textDim }
                             }
                         }
                     }
@@ -321,7 +328,7 @@ Item {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Symbole { nom: modelData.symbole; taille: 10; color: PaletteCartes.orchestrator }
-                                Text { text: modelData.libelle; font.pixelSize: 11.5; font.weight: Font.DemiBold; color: PaletteCartes.orchestrator }
+                                Text { text: modelData.libelle; font.pixelSize: 12; font.weight: Font.DemiBold; color: PaletteCartes.orchestrator }
                             }
                             MouseArea { anchors.fill: parent; onClicked: surface.guide.executerAction(modelData.index) }
                         }
@@ -337,7 +344,7 @@ Item {
             width: parent.width
             height: 36
             Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
-            Text { x: 20; anchors.verticalCenter: parent.verticalCenter; text: OutilsCartes.texte("Appuyez sur esc pour fermer"); font.pixelSize: 10.5; color: PaletteCartes.textFaint }
+            Text { x: 20; anchors.verticalCenter: parent.verticalCenter; text: OutilsCartes.texte("Appuyez sur esc pour fermer"); font.pixelSize: 11; color: PaletteCartes.textFaint }
             Text {
                 anchors.right: parent.right
                 anchors.rightMargin: 20
