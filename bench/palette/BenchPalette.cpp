@@ -61,8 +61,8 @@ int main(int argc, char **argv)
         for (qsizetype n = 1; n <= phrase.size(); ++n) {
             const QString tape = phrase.left(n);
             chrono.restart();
-            const auto familles = Appeaux::filtrer(Pliage::rognerEspacesTabs(tape), index, false);
-            const auto p = SurfaceFusion::plafonner(familles, 8);
+            const auto p = SurfaceFusion::plafonner(
+                Appeaux::correspondances(Pliage::rognerEspacesTabs(tape), index, false), 8);
             palette.push_back(double(chrono.nsecsElapsed()) / 1e6);
             garde += p.masquees;
 

@@ -525,6 +525,19 @@ QList<AppeauFamille> filtrer(const QString &texte, const QList<AppeauFamille> &f
 
 QList<AppeauFamille> filtrer(const QString &texte, const CatalogueIndexe &catalogue, bool toutMontrer)
 {
+    QList<AppeauFamille> resultat;
+    for (const Correspondance &c : correspondances(texte, catalogue, toutMontrer)) {
+        AppeauFamille g{c.famille->name, c.famille->glyph, {}, false};
+        g.items.reserve(c.entrees.size());
+        for (int i : c.entrees)
+            g.items.append(c.famille->items[i]);
+        resultat.append(std::move(g));
+    }
+    return resultat;
+}
+
+QList<Correspondance> correspondances(const QString &texte, const CatalogueIndexe &catalogue, bool toutMontrer)
+{
     // The families of example commands join once, when everything is asked for.
     QList<const CatalogueIndexe *> sources{&catalogue};
     if (toutMontrer) {
@@ -536,20 +549,21 @@ QList<AppeauFamille> filtrer(const QString &texte, const CatalogueIndexe &catalo
     }
 
     const QString plie = plier(texte);
-    QList<AppeauFamille> resultat;
+    QList<Correspondance> resultat;
     if (plie.isEmpty()) {
         for (const CatalogueIndexe *s : sources)
             for (const AppeauFamille &f : s->familles) {
                 if (toutMontrer && f.reposSeul)
                     continue;
-                AppeauFamille g{f.name, f.glyph, {}, false};
-                for (const Appeau &a : f.items) {
+                Correspondance c{&f, {}};
+                for (int j = 0; j < f.items.size(); ++j) {
+                    const Appeau &a = f.items[j];
                     if (toutMontrer ? est(a.action, ActionsAppeau::Simple::montrerConsignes) : a.secondaire)
                         continue;
-                    g.items.append(a);
+                    c.entrees.append(j);
                 }
-                if (!g.items.isEmpty())
-                    resultat.append(std::move(g));
+                if (!c.entrees.isEmpty())
+                    resultat.append(std::move(c));
             }
         return resultat;
     }
@@ -560,17 +574,18 @@ QList<AppeauFamille> filtrer(const QString &texte, const CatalogueIndexe &catalo
             const AppeauFamille &f = s->familles[i];
             if (f.reposSeul)
                 continue;
-            AppeauFamille g{f.name, f.glyph, {}, false};
+            Correspondance c{&f, {}};
             const QList<QString> &textes = s->textesPlies[i];
-            for (qsizetype j = 0; j < f.items.size(); ++j)
+            for (int j = 0; j < f.items.size(); ++j)
                 if (tousDans(liste, textes[j]))
-                    g.items.append(f.items[j]);
-            if (g.items.isEmpty()) {
+                    c.entrees.append(j);
+            if (c.entrees.isEmpty()) {
                 if (!tousDans(liste, s->titresPlies[i]))
                     continue;
-                g.items = f.items;
+                for (int j = 0; j < f.items.size(); ++j)
+                    c.entrees.append(j);
             }
-            resultat.append(std::move(g));
+            resultat.append(std::move(c));
         }
     return resultat;
 }

@@ -77,6 +77,14 @@ CatalogueIndexe indexer(const QList<AppeauFamille> &familles);
 QList<AppeauFamille> filtrer(const QString &texte, const QList<AppeauFamille> &familles, bool toutMontrer);
 QList<AppeauFamille> filtrer(const QString &texte, const CatalogueIndexe &catalogue, bool toutMontrer);
 
+// The same answer as positions, so that a caller keeping only the first rows copies only those:
+// each kept family and the indices of its kept entries, in order.
+struct Correspondance {
+    const AppeauFamille *famille = nullptr;
+    QList<int> entrees;
+};
+QList<Correspondance> correspondances(const QString &texte, const CatalogueIndexe &catalogue, bool toutMontrer);
+
 struct Raccourci {
     QString groupe;
     QString touche;

@@ -68,6 +68,29 @@ Plafond plafonner(const QList<AppeauFamille> &familles, int max)
     return p;
 }
 
+Plafond plafonner(const QList<Appeaux::Correspondance> &correspondances, int max)
+{
+    int total = 0;
+    for (const auto &c : correspondances)
+        total += int(c.entrees.size());
+    const bool entier = max <= 0 || max >= total;
+    Plafond p;
+    int reste = entier ? total : max;
+    for (const auto &c : correspondances) {
+        if (!entier && reste <= 0)
+            break;
+        const int garde = std::min(reste, int(c.entrees.size()));
+        AppeauFamille f{c.famille->name, c.famille->glyph, {}, false};
+        f.items.reserve(garde);
+        for (int k = 0; k < garde; ++k)
+            f.items.append(c.famille->items[c.entrees[k]]);
+        p.familles.append(std::move(f));
+        reste -= garde;
+    }
+    p.masquees = entier ? 0 : total - max;
+    return p;
+}
+
 Transition echap(const EtatSurface &etat, int nbSuggestions)
 {
     if (etat.montreSuggestions(nbSuggestions)) {

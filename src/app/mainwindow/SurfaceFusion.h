@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/Appeau.h"
+#include "mainwindow/Appeaux.h"
 
 #include <QList>
 #include <QString>
@@ -68,6 +69,8 @@ struct Plafond {
     bool operator==(const Plafond &) const = default;
 };
 Plafond plafonner(const QList<AppeauFamille> &familles, int max);
+// The same cap over a filter's positions: only the rows kept are copied.
+Plafond plafonner(const QList<Appeaux::Correspondance> &correspondances, int max);
 
 Transition echap(const EtatSurface &etat, int nbSuggestions);
 Transition entree(const EtatSurface &etat, const QList<Appeau> &suggestions);

@@ -182,8 +182,9 @@ const SurfaceFusion::Plafond &SurfaceStore::plafonneSurface()
     m_cacheFiltre.cle = cle;
     catalogueSurface();
     const QString texte = Pliage::rognerEspacesTabs(m_etat.texte);
-    const auto familles = Appeaux::filtrer(texte, m_cacheCatalogue.index, m_etat.toutMontrer);
-    m_cacheFiltre.valeur = SurfaceFusion::plafonner(familles, texte.isEmpty() ? budgetRepos : budgetRecherche);
+    m_cacheFiltre.valeur =
+        SurfaceFusion::plafonner(Appeaux::correspondances(texte, m_cacheCatalogue.index, m_etat.toutMontrer),
+                                 texte.isEmpty() ? budgetRepos : budgetRecherche);
     ++m_cacheFiltre.nbFiltrages;
     return m_cacheFiltre.valeur;
 }

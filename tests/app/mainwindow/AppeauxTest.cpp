@@ -208,6 +208,23 @@ TEST_F(Catalogue, AtRestSecondaryEntriesHideAndShowAllListsTheGuide)
     EXPECT_EQ(titres(Appeaux::filtrer("", catalogue + Appeaux::familles(), true)).count("Les missions"), 1);
 }
 
+// The palette caps the filter's positions directly; it must show exactly what capping the
+// filtered families would.
+TEST_F(Catalogue, CappingPositionsMatchesCappingFamilies)
+{
+    auto e = entrees();
+    e.hotes = {hote("atlas"), hote("borée")};
+    e.recents = {"Mode Zen"};
+    const auto catalogue = Appeaux::toutes(e);
+    const auto index = Appeaux::indexer(catalogue);
+    for (const char *texte : {"", "o", "ouvrir un agent", "ambiances", "zen", "introuvable", "scenes"})
+        for (bool tout : {false, true})
+            for (int budget : {0, 3, 8, 20, 1000})
+                EXPECT_EQ(SurfaceFusion::plafonner(Appeaux::correspondances(texte, index, tout), budget),
+                          SurfaceFusion::plafonner(Appeaux::filtrer(texte, catalogue, tout), budget))
+                    << texte << " " << tout << " " << budget;
+}
+
 TEST(RecentsAppeaux, CleaningAndAdding)
 {
     EXPECT_EQ(RecentsAppeaux::assainir({" a ", "", "\t", "a", "b\n", "c", "d"}), (QStringList{"a", "b\n", "c"}));
