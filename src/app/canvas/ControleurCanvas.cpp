@@ -5,6 +5,7 @@
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
 #include "terminals/ModeleTerminaux.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "platform/MouvementReduit.h"
 #include "scenes/LayoutStore.h"
@@ -14,6 +15,7 @@
 #include "state/ApparenceCockpit.h"
 #include "windows/StageFenetres.h"
 
+#include <QQmlEngine>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -79,7 +81,23 @@ QObject *ControleurCanvas::surface(const QString &sessionId, int) const
 {
     if (!m_app)
         return nullptr;
-    return dynamic_cast<QObject *>(m_app->terminaux().surface(sessionId).get());
+    QObject *surface = dynamic_cast<QObject *>(m_app->terminaux().surface(sessionId).get());
+    // The store owns the surface: without this, the engine would take an object returned
+    // from an invokable as its own and delete it again at its last collection.
+    if (surface)
+        QQmlEngine::setObjectOwnership(surface, QQmlEngine::CppOwnership);
+    return surface;
+}
+
+QObject *ControleurCanvas::survivants() const
+{
+    return m_app ? &m_app->posteTerminaux().survivants() : nullptr;
+}
+
+void ControleurCanvas::sonderSurvivants()
+{
+    if (m_app)
+        m_app->posteTerminaux().sonderSurvivants();
 }
 
 void ControleurCanvas::rafraichirAttentes()
