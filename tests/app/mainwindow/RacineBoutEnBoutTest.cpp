@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -89,6 +90,25 @@ int pervenches(const QImage &image)
             n += c.blue() > 200 && c.red() > 90 && c.red() < 160 && c.green() > 110 && c.green() < 175;
         }
     return n;
+}
+
+// The columns where the grid's dots stand, in a band of the screen with no card: the dots are
+// a little brighter than the background around them.
+QList<int> colonnesDePoints(const QImage &image, QRect bande)
+{
+    QList<int> compte(bande.width(), 0);
+    for (int y = bande.top(); y <= bande.bottom(); ++y) {
+        int fond = 255;
+        for (int x = bande.left(); x <= bande.right(); ++x)
+            fond = std::min(fond, image.pixelColor(x, y).blue());
+        for (int x = bande.left(); x <= bande.right(); ++x)
+            compte[x - bande.left()] += image.pixelColor(x, y).blue() > fond + 3;
+    }
+    QList<int> colonnes;
+    for (int i = 0; i < compte.size(); ++i)
+        if (compte[i] >= 3 && (colonnes.isEmpty() || bande.left() + i - colonnes.last() > 2))
+            colonnes << bande.left() + i;
+    return colonnes;
 }
 
 // The real cockpit on an X server of its own, with a session of three notes and a tmux session
@@ -213,6 +233,11 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     const int jaunesA1 = jaunes(image);
     EXPECT_GT(jaunesA1, 30) << "the notes' glyphs and header bands";
     EXPECT_GT(pervenches(image), 10) << "the survivors card";
+    // At scale 1 the dots stand 26 points apart (bottom right, where no card stands).
+    const QList<int> colonnes = colonnesDePoints(image, QRect(1000, 820, 300, 60));
+    ASSERT_GE(colonnes.size(), 8);
+    for (int i = 1; i < colonnes.size(); ++i)
+        EXPECT_EQ(colonnes[i] - colonnes[i - 1], 26) << colonnes[i];
     EXPECT_TRUE(fondNuit(image.pixelColor(image.width() - 2, image.height() - 2)));
 
     // The keyboard zoom: about 0.4, then about 0.12; each tier draws the cards differently.

@@ -154,6 +154,25 @@ TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)
     EXPECT_EQ(regard(), chaine[2]);
     EXPECT_TRUE(wxtest::attendre([&] { return bande(chaine[2]) == 0.18 && bande(chaine[0]) == 0.09; }));
 
+    // A note's close button takes it out of the session.
+    // (The first one whose button the window shows.)
+    QString fermee;
+    QQuickItem *fermer = nullptr;
+    for (const QString &id : chaine) {
+        fermer = wxtest::trouver(element(QStringLiteral("carte.") + id), QStringLiteral("bouton.fermer"));
+        const QPointF centre = fermer ? fermer->mapToScene({fermer->width() / 2, fermer->height() / 2}) : QPointF(-1, -1);
+        if (QRectF(0, 0, w->width(), w->height()).contains(centre)) {
+            fermee = id;
+            break;
+        }
+    }
+    ASSERT_FALSE(fermee.isEmpty());
+    wxtest::cliquer(*w, fermer);
+    ASSERT_EQ(app.notes().size(), 2);
+    for (const NoteItem &n : app.notes())
+        EXPECT_NE(QStringLiteral("note.") + n.id, fermee);
+    EXPECT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.") + fermee) == nullptr; }));
+
     // The zoom keys act once, whatever the menu binds to them.
     const double echelle = app.geo().canvasScale();
     QTest::keyClick(w, Qt::Key_Minus, Qt::ControlModifier);
