@@ -81,12 +81,12 @@ QObject *ControleurCanvas::surface(const QString &sessionId, int) const
 {
     if (!m_app)
         return nullptr;
-    QObject *surface = dynamic_cast<QObject *>(m_app->terminaux().surface(sessionId).get());
-    // The store owns the surface: without this, the engine would take an object returned
-    // from an invokable as its own and delete it again at its last collection.
-    if (surface)
-        QQmlEngine::setObjectOwnership(surface, QQmlEngine::CppOwnership);
-    return surface;
+    QObject *objet = dynamic_cast<QObject *>(m_app->terminaux().surface(sessionId).get());
+    // The store's shared pointer owns the surface. A parentless object handed to QML is
+    // otherwise the JavaScript engine's, whose collector would delete it a second time.
+    if (objet)
+        QQmlEngine::setObjectOwnership(objet, QQmlEngine::CppOwnership);
+    return objet;
 }
 
 QObject *ControleurCanvas::survivants() const
