@@ -220,7 +220,14 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
         return apres;
     };
 
-    // Behind the welcome, no card shows; the background colour fills the corners.
+    // Behind the welcome, no card shows; the background colour fills the corners (once the
+    // window has drawn its first frame).
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const QImage i = ecranX(fb);
+            return !i.isNull() && fondNuit(i.pixelColor(2, i.height() - 2));
+        },
+        30000));
     QImage image = stable();
     ASSERT_FALSE(image.isNull());
     image.save(artefacts + QStringLiteral("/bout-en-bout-accueil.png"));

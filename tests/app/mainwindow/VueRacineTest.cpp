@@ -154,6 +154,16 @@ TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)
     EXPECT_EQ(regard(), chaine[2]);
     EXPECT_TRUE(wxtest::attendre([&] { return bande(chaine[2]) == 0.18 && bande(chaine[0]) == 0.09; }));
 
+    // After a change of language the rebuilt cards walk the same way.
+    const qint64 tampon = app.languageStamp();
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    ASSERT_TRUE(wxtest::attendre([&] { return app.languageStamp() == tampon + 1; }));
+    app.hud().setFocusedCardId(std::nullopt);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(regard(), chaine[1]);
+    EXPECT_TRUE(wxtest::attendre([&] { return bande(chaine[1]) == 0.18; }));
+
     // A note's close button takes it out of the session.
     // (The first one whose button the window shows.)
     QString fermee;
