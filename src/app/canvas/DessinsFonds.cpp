@@ -7,6 +7,7 @@
 #include <QSGGeometryNode>
 #include <QSGImageNode>
 #include <QSGTextureMaterial>
+#include <QSGVertexColorMaterial>
 
 #include <algorithm>
 #include <cmath>
@@ -150,21 +151,107 @@ QSGNode *GrillePoints::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     return noeud;
 }
 
-VignetteFond::VignetteFond(QQuickItem *parent) : QQuickPaintedItem(parent)
+VignetteFond::VignetteFond(QQuickItem *parent) : QQuickItem(parent)
 {
-    setOpaquePainting(false);
+    setFlag(ItemHasContents, true);
 }
 
-void VignetteFond::paint(QPainter *p)
+void VignetteFond::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
 {
-    const QSizeF zone = size();
+    QQuickItem::geometryChange(nouvelle, ancienne);
+    if (nouvelle.size() != ancienne.size())
+        update();
+}
+
+double VignetteFond::opaciteA(double distance, double debut, double fin)
+{
+    if (fin <= debut)
+        return 0;
+    const double t = (distance - debut) / (fin - debut);
+    return FondsCanvas::opaciteVignette * std::clamp((t - 0.5) / 0.5, 0.0, 1.0);
+}
+
+QImage VignetteFond::peindre(QSizeF zone, qreal dpr)
+{
+    QImage image((zone * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
     const FondsCanvas::RayonsVignette r = FondsCanvas::rayonsVignette(zone);
     if (r.fin <= 0)
-        return;
+        return image;
     const QPointF centre(zone.width() / 2, zone.height() / 2);
     QRadialGradient g(centre, r.fin, centre, r.debut);
     g.setColorAt(0, Qt::transparent);
     g.setColorAt(0.5, Qt::transparent);
     g.setColorAt(1, QColor::fromRgbF(0, 0, 0, FondsCanvas::opaciteVignette));
-    p->fillRect(QRectF(QPointF(0, 0), zone), g);
+    QPainter p(&image);
+    p.fillRect(QRectF(QPointF(0, 0), zone), g);
+    return image;
+}
+
+QSGNode *VignetteFond::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *w = window();
+    const QSizeF zone = size();
+    const FondsCanvas::RayonsVignette r = FondsCanvas::rayonsVignette(zone);
+    if (!w || zone.isEmpty() || r.fin <= 0) {
+        delete ancien;
+        return nullptr;
+    }
+    if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto *noeud = static_cast<QSGImageNode *>(ancien);
+        if (!noeud) {
+            noeud = w->createImageNode();
+            noeud->setOwnsTexture(true);
+        }
+        noeud->setTexture(w->createTextureFromImage(peindre(zone, w->effectiveDevicePixelRatio())));
+        noeud->setRect(QRectF(QPointF(0, 0), zone));
+        return noeud;
+    }
+
+    auto *noeud = static_cast<QSGGeometryNode *>(ancien);
+    if (!noeud) {
+        noeud = new QSGGeometryNode;
+        noeud->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0));
+        noeud->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
+        noeud->setFlag(QSGNode::OwnsGeometry);
+        noeud->setMaterial(new QSGVertexColorMaterial);
+        noeud->setFlag(QSGNode::OwnsMaterial);
+    }
+    // Rings from where the shade starts out past the corners; the shade grows linearly
+    // with the distance, so straight pieces between the rings follow it exactly.
+    const QPointF c(zone.width() / 2, zone.height() / 2);
+    const double milieu = (r.debut + r.fin) / 2;
+    const double coin = std::hypot(c.x(), c.y()) + 2;
+    QList<double> rayons{milieu};
+    constexpr int pasRadiaux = 6;
+    for (int i = 1; i <= pasRadiaux; ++i)
+        rayons << milieu + (r.fin - milieu) * i / pasRadiaux;
+    if (coin > r.fin)
+        rayons << coin;
+    constexpr int secteurs = 96;
+    QSGGeometry *g = noeud->geometry();
+    g->allocate(int(rayons.size() - 1) * secteurs * 6);
+    auto *v = g->vertexDataAsColoredPoint2D();
+    int n = 0;
+    const auto poser = [&](double rayon, int secteur) {
+        const double angle = 2 * M_PI * secteur / secteurs;
+        // A circle's chords fall inside it: the ring's points stand a little further out.
+        const double k = rayon / std::cos(M_PI / secteurs);
+        const double a = opaciteA(rayon, r.debut, r.fin);
+        const uchar alpha = uchar(std::lround(a * 255));
+        // Premultiplied black: only the alpha counts.
+        v[n++].set(float(c.x() + k * std::cos(angle)), float(c.y() + k * std::sin(angle)), 0, 0, 0, alpha);
+    };
+    for (int i = 0; i + 1 < rayons.size(); ++i)
+        for (int s = 0; s < secteurs; ++s) {
+            poser(rayons[i], s);
+            poser(rayons[i + 1], s);
+            poser(rayons[i + 1], s + 1);
+            poser(rayons[i], s);
+            poser(rayons[i + 1], s + 1);
+            poser(rayons[i], s + 1);
+        }
+    noeud->markDirty(QSGNode::DirtyGeometry);
+    return noeud;
 }

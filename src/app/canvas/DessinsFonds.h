@@ -45,11 +45,19 @@ private:
     QColor m_couleur;
 };
 
-// The vignette: clear in the middle, darkening towards the edges. Painted again only when
-// its size changes.
-class VignetteFond : public QQuickPaintedItem {
+// The vignette: clear in the middle, darkening towards the edges. On a GPU only the ring
+// that darkens is drawn, as a mesh whose corners carry the shade; the software renderer
+// gets it painted into one image. Either is made again only when the size changes.
+class VignetteFond : public QQuickItem {
     Q_OBJECT
 public:
     explicit VignetteFond(QQuickItem *parent = nullptr);
-    void paint(QPainter *p) override;
+    // The shade at a distance from the centre: nothing inside the middle of the two radii,
+    // then darker up to the outer radius, and as dark beyond.
+    static double opaciteA(double distance, double debut, double fin);
+    static QImage peindre(QSizeF zone, qreal dpr);
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &nouvelle, const QRectF &ancienne) override;
 };
