@@ -25,5 +25,7 @@ std::optional<QByteArray> ecrire(const QCborValue &valeur, Mise mise = Mise::com
 std::optional<QByteArray> ecrire(const QJsonValue &valeur, Mise mise = Mise::compacte);
 std::optional<QByteArray> ecrire(const QJsonObject &objet, Mise mise = Mise::compacte);
 std::optional<QByteArray> ecrire(const QJsonArray &tableau, Mise mise = Mise::compacte);
+// One text as a JSON string, quotes included.
+QByteArray texte(const QString &texte);
 
 } // namespace EcrivainJSON
