@@ -35,7 +35,9 @@ const QList<RaccourciCanvas> &tableCanvas()
     static const QList<RaccourciCanvas> table = [] {
         using namespace ClavierMac;
         QList<RaccourciCanvas> t{
+            {toucheD, [](AppState &a) { RaccourcisCanvas::dupliquerAuClavier(a); }},
             {toucheW, [](AppState &a) { RaccourcisCanvas::fermerNoeudAuRegard(a); }},
+            {toucheT, [](AppState &a) { RaccourcisCanvas::nouveauTerminalAuClavier(a); }},
             {toucheEgal, [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, RaccourcisCanvas::facteurZoom); }},
             {toucheMoins,
              [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, 1 / RaccourcisCanvas::facteurZoom); }},
