@@ -182,9 +182,10 @@ protected:
 TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
 {
     lancer();
-    // The welcome card, left and centred vertically (the survivors' card sits above it): the
-    // name, the tagline and the line about the session left running.
-    const int x0 = 100, x1 = 470, y0 = 200, y1 = 700;
+    // The welcome card, left and centred vertically: the name, the tagline and the line about
+    // the session left running. Once it closes, the survivors' card shows a little to its right,
+    // so only the welcome's left edge is read.
+    const int x0 = 100, x1 = 235, y0 = 200, y1 = 700;
     ASSERT_TRUE(jusqua("accueil", [&](const QImage &i) { return bandesDeTexte(i, x0, x1, y0, y1) == 3; }))
         << bandesDeTexte(derniere, x0, x1, y0, y1);
     touche(QStringLiteral("Escape"));

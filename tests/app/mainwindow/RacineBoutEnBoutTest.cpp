@@ -69,11 +69,11 @@ bool fondNuit(const QColor &c)
 
 // Pixels of the note's warm yellow: its glyph and header in the cards. The menu bar is left
 // out: its text is drawn with coloured fringes.
-int jaunes(const QImage &image)
+int jaunes(const QImage &image, int depuisX = 0)
 {
     int n = 0;
     for (int y = 40; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = depuisX; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             n += c.red() > 180 && c.green() > 140 && c.blue() < 140 && c.red() - c.blue() > 90;
         }
@@ -231,7 +231,9 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     QImage image = stable();
     ASSERT_FALSE(image.isNull());
     image.save(artefacts + QStringLiteral("/bout-en-bout-accueil.png"));
-    EXPECT_EQ(jaunes(image), 0);
+    // The welcome's name, on the left, has warm edges of its own: look right of it, where the
+    // notes' header bands would show.
+    EXPECT_EQ(jaunes(image, 600), 0);
     EXPECT_TRUE(fondNuit(image.pixelColor(2, image.height() - 2)));
 
     lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("commande"), QStringLiteral("bonjour")});
@@ -240,8 +242,8 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     const int jaunesA1 = jaunes(image);
     EXPECT_GT(jaunesA1, 30) << "the notes' glyphs and header bands";
     EXPECT_GT(pervenches(image), 10) << "the survivors card";
-    // At scale 1 the dots stand 26 points apart (bottom right, where no card stands).
-    const QList<int> colonnes = colonnesDePoints(image, QRect(1000, 820, 300, 60));
+    // At scale 1 the dots stand 26 points apart (right, between the cards and the console bar).
+    const QList<int> colonnes = colonnesDePoints(image, QRect(1100, 700, 300, 60));
     ASSERT_GE(colonnes.size(), 8);
     for (int i = 1; i < colonnes.size(); ++i)
         EXPECT_EQ(colonnes[i] - colonnes[i - 1], 26) << colonnes[i];
