@@ -1,6 +1,7 @@
 #include "voice/JournalVoixLocale.h"
 #include "voice/VoiceEngine.h"
 
+#include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
@@ -173,6 +174,7 @@ public:
         moteur().setFusionVoix(fusion);
     }
 
+    wxtest::EnFrancais enFrancais;
     std::shared_ptr<ReconnaisseurScripte::Etat> reco = std::make_shared<ReconnaisseurScripte::Etat>();
     std::shared_ptr<MicroFactice::Etat> micro = std::make_shared<MicroFactice::Etat>();
     std::shared_ptr<SyntheseFactice::Etat> voix = std::make_shared<SyntheseFactice::Etat>();
@@ -192,6 +194,7 @@ public:
 
 TEST(RoutageVoix, RoutesEachGestureByModeAndKey)
 {
+    const wxtest::EnFrancais enFrancais;
     using G = CheminVoix::Genre;
     using M = ModeControleVoix;
     struct Cas {
@@ -235,7 +238,7 @@ TEST_F(VoiceEngineTest, ReadsStoredSettingsWithTheirDefaults)
         EXPECT_FALSE(e.handsFreeEnabled());
         EXPECT_EQ(e.engine(), VoiceEngine::STTEngine::apple);
         EXPECT_EQ(e.modeControle(), ModeControleVoix::local);
-        EXPECT_EQ(locales, QStringList{Langue::speechIdentifier()});
+        EXPECT_EQ(locales, QStringList{"fr-FR"});
         EXPECT_TRUE(e.available());
     }
     struct Cas {
