@@ -56,3 +56,15 @@ public:
     virtual void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) = 0;
     virtual void arreterNet() = 0;
 };
+
+// A player of float mono buffers at a fixed rate, fed as chunks arrive.
+class LecteurPCM {
+public:
+    virtual ~LecteurPCM() = default;
+    // Starts the output (no-op when running); the error's description on failure.
+    virtual std::optional<QString> demarrer() = 0;
+    virtual bool enMarche() const = 0;
+    virtual void planifier(const std::vector<float> &echantillons) = 0;
+    // Drops whatever is queued and stops the output.
+    virtual void arreter() = 0;
+};

@@ -6,9 +6,12 @@
 #include "shell/BusWx.h"
 #include "shell/ContexteLancement.h"
 #include "shell/Traduction.h"
+#include "integrations/EnvFile.h"
+#include "integrations/Secrets.h"
 #include "voice/JournalVoixLocale.h"
 
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -70,6 +73,12 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
         deps_.cleRealtime = [] { return false; };
     if (!deps_.sousTests)
         deps_.sousTests = [] { return ContexteLancement::runningUnderTests(); };
+    if (!deps_.fournisseurTTS)
+        deps_.fournisseurTTS = [] { return FournisseurTTSRepli::actif(RealtimeConfig::clesPresentes()); };
+    if (!deps_.reseau) {
+        reseauPropre_ = std::make_unique<QNetworkAccessManager>();
+        deps_.reseau = reseauPropre_.get();
+    }
 
     ttsEnabled_ = booleen("ttsEnabled", true);
     const QString backend = texte("ttsBackend");
@@ -685,6 +694,14 @@ void VoiceEngine::speak(const QString &brutTexte)
         enTrainDeParler_ = true;
         majBordVocal();
     }
+    if (ttsBackend_ != QLatin1String("grok"))
+        speakSystem(ligne);
+    else
+        speakGrok(ligne);
+}
+
+void VoiceEngine::speakSystem(const QString &ligne)
+{
     if (!deps_.synthese)
         return;
     if (deps_.synthese->parle())
@@ -696,6 +713,49 @@ void VoiceEngine::speak(const QString &brutTexte)
     });
 }
 
+// Every failure of the HTTP voice ends with the system voice saying the same line.
+void VoiceEngine::speakGrok(const QString &ligne)
+{
+    const auto fournisseur = deps_.fournisseurTTS();
+    if (!fournisseur)
+        return speakSystem(ligne);
+    const EnvFile env = EnvFile::load();
+    const QString cle = Secrets::resolve(fournisseur->cleEnv, env).value_or(QString()).trimmed();
+    if (cle.isEmpty())
+        return speakSystem(ligne);
+    const QUrl url(fournisseur->endpoint);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return speakSystem(ligne);
+    const QByteArray corps = RequeteTTSRepli::corps(ligne, Langue::shortLanguageCode(),
+                                                    RequeteTTSRepli::voix(env.values, *fournisseur), *fournisseur);
+    if (!grokPlayer_ && deps_.lecteurPour)
+        grokPlayer_ = deps_.lecteurPour(fournisseur->frequence);
+    if (!grokPlayer_ || grokPlayer_->demarrer())
+        return speakSystem(ligne);
+    const int g = ++grokGeneration_;
+    QPointer<VoiceEngine> moi(this);
+    grokTask_ = FluxTTSRepli::jouer(
+        *deps_.reseau, RequeteTTSRepli::requete(url, cle), corps,
+        [moi](const QByteArray &morceau) {
+            if (!moi || !moi->grokPlayer_ || !moi->grokPlayer_->enMarche())
+                return;
+            const std::vector<float> tampon = PCMStreamPlayer::depuisInt16LE(morceau);
+            if (!tampon.empty())
+                moi->grokPlayer_->planifier(tampon);
+        },
+        [moi, g, ligne](bool joue) {
+            if (!moi || moi->grokGeneration_ != g)
+                return;
+            if (joue) {
+                moi->speechDidFinish();
+                return;
+            }
+            if (moi->grokPlayer_)
+                moi->grokPlayer_->arreter();
+            moi->speakSystem(ligne);
+        });
+}
+
 void VoiceEngine::stopAllSpeech()
 {
     if (enTrainDeParler_) {
@@ -704,6 +764,9 @@ void VoiceEngine::stopAllSpeech()
     }
     if (deps_.synthese && deps_.synthese->parle())
         deps_.synthese->arreterNet();
+    grokTask_.reset();
+    if (grokPlayer_)
+        grokPlayer_->arreter();
 }
 
 void VoiceEngine::speechDidFinish()

@@ -3,6 +3,7 @@
 #include "state/SortieParole.h"
 #include "voice/FXVocalBus.h"
 #include "voice/Interruption.h"
+#include "voice/ParoleHTTP.h"
 #include "voice/RoutageVoix.h"
 #include "voice/VoiceDevices.h"
 
@@ -18,6 +19,7 @@
 
 class Horloge;
 class Echeance;
+class QNetworkAccessManager;
 
 // The cockpit's one voice engine: microphone captures, recognisers and speech output. Lives on
 // the GUI thread; tells the application what happened through the callbacks below.
@@ -53,6 +55,11 @@ public:
         std::function<bool()> cleRealtime;
         // Speech stays silent inside a test runner unless told otherwise.
         std::function<bool()> sousTests;
+        // Players of the HTTP voice, at the service's rate.
+        std::function<std::unique_ptr<LecteurPCM>(int frequence)> lecteurPour;
+        // The HTTP voice service whose key is present; the catalogue's by default.
+        std::function<std::optional<FournisseurTTSRepli>()> fournisseurTTS;
+        QNetworkAccessManager *reseau = nullptr;
     };
 
     explicit VoiceEngine(Dependances deps, QObject *parent = nullptr);
@@ -75,6 +82,7 @@ public:
     const WhisperState &parakeetState() const { return parakeetState_; }
     bool enTrainDeParler() const { return enTrainDeParler_; }
     int sessionID() const { return sessionID_; }
+    int grokGeneration() const { return grokGeneration_; }
 
     // Settings, each written back to the user defaults when set.
     bool ttsEnabled() const override { return ttsEnabled_; }
@@ -165,6 +173,8 @@ private:
     void arreterCaptureSysteme();
     void majBordVocal();
     void resumeSpotterIfIdle() {}
+    void speakSystem(const QString &ligne);
+    void speakGrok(const QString &ligne);
     void ecrireReglage(const QString &cle, const QVariant &valeur);
     // Milliseconds: durations are compared exactly (a 350 ms hold is not a tap).
     qint64 maintenantMs() const;
@@ -201,5 +211,9 @@ private:
     std::unique_ptr<Echeance> lingerTask_;
     std::unique_ptr<Echeance> finBordAmbre_;
     bool enTrainDeParler_ = false;
+    std::unique_ptr<LecteurPCM> grokPlayer_;
+    int grokGeneration_ = 0;
+    std::unique_ptr<FluxTTSRepli::Lecture> grokTask_;
+    std::unique_ptr<QNetworkAccessManager> reseauPropre_;
     qint64 bordAmbreJusqua_ = std::numeric_limits<qint64>::min() / 2;
 };

@@ -3,6 +3,9 @@
 
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
+#include "support/Attente.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/CleEnv.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
 
@@ -98,6 +101,31 @@ struct SyntheseFactice final : SyntheseVoix {
     std::shared_ptr<Etat> etat;
 };
 
+struct LecteurFactice final : LecteurPCM {
+    struct Etat {
+        bool enMarche = false;
+        std::optional<QString> echec;
+        QList<size_t> tampons;
+        int arrets = 0;
+    };
+    explicit LecteurFactice(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    std::optional<QString> demarrer() override
+    {
+        if (etat->echec)
+            return etat->echec;
+        etat->enMarche = true;
+        return std::nullopt;
+    }
+    bool enMarche() const override { return etat->enMarche; }
+    void planifier(const std::vector<float> &e) override { etat->tampons << e.size(); }
+    void arreter() override
+    {
+        etat->enMarche = false;
+        ++etat->arrets;
+    }
+    std::shared_ptr<Etat> etat;
+};
+
 const QStringList clesReglages{"ttsEnabled", "ttsBackend", "realtimeMode", "fusionVoix", "activationVoix",
                                "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine"};
 
@@ -155,6 +183,8 @@ public:
             d.synthese = std::make_unique<SyntheseFactice>(voix);
             d.cleRealtime = [this] { return cle; };
             d.sousTests = [] { return false; };
+            d.lecteurPour = [this](int) { return std::make_unique<LecteurFactice>(lecteur); };
+            d.fournisseurTTS = [this] { return fournisseur; };
             engine = std::make_unique<VoiceEngine>(std::move(d));
             engine->fxVocal = &bus;
             engine->onFinalTranscript = [this](const QString &t) { finals << t; };
@@ -178,6 +208,8 @@ public:
     std::shared_ptr<ReconnaisseurScripte::Etat> reco = std::make_shared<ReconnaisseurScripte::Etat>();
     std::shared_ptr<MicroFactice::Etat> micro = std::make_shared<MicroFactice::Etat>();
     std::shared_ptr<SyntheseFactice::Etat> voix = std::make_shared<SyntheseFactice::Etat>();
+    std::shared_ptr<LecteurFactice::Etat> lecteur = std::make_shared<LecteurFactice::Etat>();
+    std::optional<FournisseurTTSRepli> fournisseur;
     bool avecReconnaisseur = true;
     bool cle = false;
     wxtest::HorlogeSimulee *horloge = nullptr;
@@ -562,4 +594,123 @@ TEST_F(VoiceEngineTest, SpeechShowsOnTheEdgeAndStopsAtOnce)
     e.setTtsEnabled(false);
     e.speak("rien");
     EXPECT_EQ(voix->dites.size(), 2);
+}
+
+TEST(PCMStreamPlayer, ConvertsLittleEndianSamples)
+{
+    EXPECT_TRUE(PCMStreamPlayer::depuisInt16LE({}).empty());
+    EXPECT_TRUE(PCMStreamPlayer::depuisInt16LE(QByteArray(1, '\x01')).empty());
+    EXPECT_EQ(PCMStreamPlayer::depuisInt16LE(QByteArray(4801, '\0')).size(), 2400u);
+    const auto v = PCMStreamPlayer::depuisInt16LE(QByteArray::fromHex("0080ff7f0000"));
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0], -1.0f);
+    EXPECT_EQ(v[1], 32767.0f / 32768.0f);
+    EXPECT_EQ(v[2], 0.0f);
+}
+
+TEST(RequeteTTSRepli, TakesTheVoiceFromTheKeyFileOnly)
+{
+    const FournisseurTTSRepli &f = FournisseurTTSRepli::grok();
+    EXPECT_EQ(RequeteTTSRepli::voix({{"XAI_TTS_VOICE", " \tara  "}}, f), "ara");
+    EXPECT_EQ(RequeteTTSRepli::voix({{"XAI_TTS_VOICE", "  "}}, f), "eve");
+    EXPECT_EQ(RequeteTTSRepli::voix({}, f), "eve");
+    EXPECT_FALSE(FournisseurTTSRepli::actif({"OPENAI_API_KEY"}));
+    EXPECT_EQ(FournisseurTTSRepli::actif({"XAI_API_KEY"}), f);
+}
+
+class VoixHTTPTest : public VoiceEngineTest {
+public:
+    void SetUp() override
+    {
+        VoiceEngineTest::SetUp();
+        wxtest::poserEnv({{"XAI_API_KEY", "cle-secrete"}});
+        FournisseurTTSRepli f = FournisseurTTSRepli::grok();
+        f.endpoint = serveur.racine() + "/v1/tts";
+        fournisseur = f;
+        moteur().setTtsBackend("grok");
+    }
+    void TearDown() override
+    {
+        wxtest::poserEnv({});
+        VoiceEngineTest::TearDown();
+    }
+    wxtest::ServeurOpenAIFactice serveur;
+};
+
+TEST_F(VoixHTTPTest, StreamsTheServiceAudioInChunksAndEndsOnce)
+{
+    const wxtest::EnFrancais enFrancais;
+    serveur.toujours({200, {}, {QByteArray(3000, '\1'), QByteArray(7000, '\1')}});
+    int fins = 0;
+    QObject::connect(&bus, &FXVocalBus::changed, [&] {
+        if (bus.etatBord() == FXVocalBus::EtatBord::repos)
+            ++fins;
+    });
+    moteur().speak(" Bonjour ");
+    ASSERT_TRUE(wxtest::attendre([&] { return !moteur().enTrainDeParler(); }));
+    EXPECT_EQ(lecteur->tampons, (QList<size_t>{2400, 2400, 200}));
+    EXPECT_EQ(fins, 1);
+    EXPECT_TRUE(voix->dites.isEmpty());
+    ASSERT_EQ(serveur.requetes().size(), 1);
+    const wxtest::RequeteOpenAI &r = serveur.requetes().first();
+    EXPECT_EQ(r.chemin, "/v1/tts");
+    EXPECT_EQ(r.entetes.value("authorization"), "Bearer cle-secrete");
+    EXPECT_EQ(r.json(), (QJsonObject{{"text", "Bonjour"},
+                                     {"language", "fr"},
+                                     {"voice_id", "eve"},
+                                     {"output_format", QJsonObject{{"codec", "pcm"}, {"sample_rate", 24000}}}}));
+}
+
+TEST_F(VoixHTTPTest, FailuresOfTheServiceFallBackToTheSystemVoice)
+{
+    struct Cas {
+        const char *nom;
+        wxtest::ReponseScriptee reponse;
+    };
+    const QList<Cas> cas{
+        {"refus", {401, {}, {QByteArray(9600, '\1')}}},
+        {"vide", {200, {}, {}}},
+    };
+    for (const Cas &c : cas) {
+        voix->dites.clear();
+        lecteur->tampons.clear();
+        serveur.toujours(c.reponse);
+        moteur().speak("Ada a fini.");
+        ASSERT_TRUE(wxtest::attendre([&] { return !voix->dites.isEmpty(); })) << c.nom;
+        EXPECT_EQ(voix->dites, QStringList{"Ada a fini."}) << c.nom;
+        EXPECT_TRUE(lecteur->tampons.isEmpty()) << c.nom;
+        voix->fin();
+    }
+
+    // No key at all: the system voice without asking the service.
+    const qsizetype avant = serveur.requetes().size();
+    wxtest::poserEnv({{"XAI_API_KEY", " \t "}});
+    voix->dites.clear();
+    moteur().speak("Sans clé");
+    EXPECT_EQ(voix->dites, QStringList{"Sans clé"});
+    EXPECT_EQ(serveur.requetes().size(), avant);
+}
+
+TEST_F(VoixHTTPTest, ANewLineOrAStopSilencesTheStreamAtOnce)
+{
+    wxtest::ReponseScriptee lente{200, {}, {QByteArray(4800, '\1'), QByteArray(4800, '\1')}};
+    lente.pauseMs = 300;
+    serveur.toujours(lente);
+    moteur().speak("première");
+    ASSERT_TRUE(wxtest::attendre([&] { return lecteur->tampons.size() == 1; }));
+    const int generation = moteur().grokGeneration();
+    moteur().speak("seconde");
+    EXPECT_GE(lecteur->arrets, 1);
+    EXPECT_EQ(moteur().grokGeneration(), generation + 1);
+    ASSERT_TRUE(wxtest::attendre([&] { return !moteur().enTrainDeParler(); }));
+    // The first stream was dropped: only the second line's two chunks follow its first one.
+    EXPECT_EQ(lecteur->tampons.size(), 3);
+
+    moteur().speak("troisième");
+    ASSERT_TRUE(wxtest::attendre([&] { return lecteur->tampons.size() == 4; }));
+    moteur().stopAllSpeech();
+    EXPECT_FALSE(lecteur->enMarche);
+    EXPECT_FALSE(moteur().enTrainDeParler());
+    QTest::qWait(400);
+    EXPECT_EQ(lecteur->tampons.size(), 4);
 }
