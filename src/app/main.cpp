@@ -64,6 +64,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching(&canal);
+    porte.vue = [&delegate] { return delegate.window(); };
     QTimer::singleShot(0, &delegate, [&delegate, &etat, liens] {
         delegate.applicationDidFinishLaunching();
         CoucheSurvivants::installer(delegate.window(), etat.posteTerminaux().survivants());

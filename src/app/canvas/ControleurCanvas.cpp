@@ -14,6 +14,7 @@
 #include "state/ApparenceCockpit.h"
 #include "windows/StageFenetres.h"
 
+#include <QQmlEngine>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -79,7 +80,12 @@ QObject *ControleurCanvas::surface(const QString &sessionId, int) const
 {
     if (!m_app)
         return nullptr;
-    return dynamic_cast<QObject *>(m_app->terminaux().surface(sessionId).get());
+    QObject *objet = dynamic_cast<QObject *>(m_app->terminaux().surface(sessionId).get());
+    // The store's shared pointer owns the surface. A parentless object handed to QML is
+    // otherwise the JavaScript engine's, whose collector would delete it a second time.
+    if (objet)
+        QQmlEngine::setObjectOwnership(objet, QQmlEngine::CppOwnership);
+    return objet;
 }
 
 void ControleurCanvas::rafraichirAttentes()

@@ -27,12 +27,20 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
                                                     QProcessEnvironment &env) {
         m_injecteur.equiper(idCli, session, dossier, args, env);
     };
+    // The waits on terminals: looked at again by every tick, ended by every closing.
+    etat.posteTerminaux().crochets.evaluerAttentes = [this](const QDateTime &maintenant) {
+        evaluerAttentes(maintenant);
+    };
+    etat.posteTerminaux().crochets.oublierAttentes = [this](const QString &session) { oublierAttentes(session); };
 }
 
 PorteApplication::~PorteApplication()
 {
     QObject::disconnect(m_suivi);
-    m_etat.posteTerminaux().crochets.equiper = nullptr;
+    PosteTerminaux::Crochets &crochets = m_etat.posteTerminaux().crochets;
+    crochets.equiper = nullptr;
+    crochets.evaluerAttentes = [](const QDateTime &) {};
+    crochets.oublierAttentes = [](const QString &) {};
 }
 
 void PorteApplication::suivreFermetures()

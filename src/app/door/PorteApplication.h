@@ -1,14 +1,21 @@
 #pragma once
 
 #include "app/door/ApplicationPorte.h"
+#include "app/door/AttentesPorte.h"
 #include "app/door/CommutateurPorte.h"
 #include "app/door/DispatcheurPorte.h"
 #include "app/door/InjecteurPorte.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
+#include <functional>
+
 class AppState;
+class QQuickWindow;
+struct AgentCLI;
+struct SessionTerminal;
 
 // The application's side of the control door, assembled on the central state: the
 // dispatcher carrying verbs out, the switch that starts and stops the door, and the
@@ -44,7 +51,60 @@ public:
     void poserRaison(const QString &session, const QString &texte) override;
     void oublierStatutExact(const QString &session) override;
 
+    // ---- Verbs on the agent terminals (PorteTerminaux.cpp).
+    ReponsePorte soufflerPorte(const QString &agent, const QString &texte) override;
+    ReponsePorte diffuserPorte(const QString &texte, bool sceneSeulement) override;
+    ReponsePorte lireTerminalPorte(const QString &agent, bool depuisPrompt) override;
+    ReponsePorte shellPorte(const QString &commande, const QString &cible) override;
+    ReponsePorte scriptPorte(const QString &genre, const QString &dossier) override;
+    ReponsePorte envoyerTouchesPorte(const QString &agent, const QString &touches) override;
+    void relancerAgentPorte(const QString &agent, Repondre repondre) override;
+    void attendrePorte(const CommandeControle::Attendre &attente, const QDateTime &maintenant,
+                       Repondre repondre) override;
+
+    // The waits: re-examined at each terminal tick, ended when their terminal closes.
+    RegistreAttentes &attentesPorte() { return m_attentes; }
+    void evaluerAttentes(const QDateTime &maintenant);
+    void oublierAttentes(const QString &session);
+    static ReponsePorte reponseAttente(const ResultatAttente &resultat, const QString &agent);
+    // The terminal a relaunch names: exact id or folded call sign, then the spoken name.
+    std::optional<SessionTerminal> sessionARelancer(const QString &agent);
+    // Runs tmux off the GUI thread (with a time-out); whether it exited 0, on the GUI thread.
+    static void jouerTmux(const QString &binaire, const QStringList &arguments, std::function<void(bool)> fini);
+
+    // ---- Windows, labels, notes, capture (PorteFenetres.cpp).
+    std::optional<QString> piloter(const IntentionHarlune &intention) override;
+    std::optional<FenetrePorte> fenetreNommee(const QString &nom, const QString &raison) override;
+    bool fenetreMasquee(const QString &id) override;
+    std::optional<QString> fermerALaPorte(const QString &cible, bool parle) override;
+    std::optional<QString> fermerToutALaPorte(const QString &sauf, bool parle) override;
+    ReponsePorte nommerZonePorte(const QString &nom, const QString &cible) override;
+    ReponsePorte postitPorte(const QString &texte) override;
+    ReponsePorte capturePorte(const QString &cible, const QString &chemin, bool enLigne) override;
+
+    bool fermerNoeud(const QString &id);
+    QString nomLisibleFenetre(const QString &id);
+    std::optional<QString> etiquetteVivante(const QString &nom);
+    std::optional<QString> cibleNommable(const QString &cible);
+    QSet<QString> idsDeFenetresConnus();
+    ReponsePorte livrerPNG(const QByteArray &png, const QString &cible, const QString &chemin, bool enLigne,
+                           const QString &quoi);
+
+    // The voice operations the door's opening verb goes through.
+    QString ouvrirTerminalALaVoix(const std::optional<AgentCLI> &cli, bool parle);
+    QString ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &cli, const QString &hote, bool parle);
+    // The agent tool a spoken name designates.
+    static std::optional<AgentCLI> cliNomme(const QString &nom);
+
+    // The main window the capture photographs; none before it exists.
+    std::function<QQuickWindow *()> vue;
+    // The tutorial's "canvas emptied" gesture; nothing until the tutorial lands.
+    std::function<void()> plateauVide = [] {};
+
 private:
+    ObservationAttente observer(const QString &session, ConditionAttente condition, const QDateTime &maintenant,
+                                QHash<QString, QString> &tampons);
+
     // A closed terminal's MCP configuration holds the door's token: it goes with the terminal.
     void suivreFermetures();
 
@@ -53,5 +113,6 @@ private:
     InjecteurPorte m_injecteur;
     CommutateurPorte m_commutateur;
     QSet<QString> m_ouvertes; // session ids open at the store's last change
+    RegistreAttentes m_attentes;
     QMetaObject::Connection m_suivi;
 };

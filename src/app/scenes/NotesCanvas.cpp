@@ -1,7 +1,9 @@
 #include "scenes/NotesCanvas.h"
 
 #include "canvas/Choregraphe.h"
+#include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
+#include "shell/NoteItem.h"
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -23,6 +25,18 @@ void removeNote(AppState &app, const QString &noteId)
         app.choregraphe().setEpingles(std::move(epingles));
     app.choreograph(QStringLiteral("note-removed"));
     app.scheduleSave();
+}
+
+void addNote(AppState &etat, const QString &texte)
+{
+    QList<NoteItem> notes = etat.notes();
+    const NoteItem note = NoteItem::nouvelle(texte);
+    notes.prepend(note);
+    etat.setNotes(std::move(notes));
+    // The newest note leads the cards.
+    CadrageCanvas::place(etat, noeud(note.id), true);
+    etat.choreograph(QStringLiteral("note-added"), true, false);
+    etat.scheduleSave();
 }
 
 } // namespace NotesCanvas

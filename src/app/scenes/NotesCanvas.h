@@ -13,4 +13,8 @@ void removeNote(AppState &app, const QString &noteId);
 
 inline QString noeud(const QString &noteId) { return QStringLiteral("note.") + noteId; }
 
+// A new note at the head of the notes, a layout pass and a save. Its card takes the head of
+// the canvas's order once the canvas places cards.
+void addNote(AppState &etat, const QString &texte);
+
 } // namespace NotesCanvas

@@ -1,0 +1,398 @@
+// The door's verbs on the canvas windows: the pilot's opening of an agent, closing,
+// labels, post-its and the photograph of the main window.
+#include "app/door/PorteApplication.h"
+
+#include "app/door/CaptureCalcul.h"
+#include "app/door/EtiquettesCalcul.h"
+#include "canvas/KindNoeud.h"
+#include "hosts/HotesStore.h"
+#include "intents/CrewName.h"
+#include "intents/Intents.h"
+#include "kit/agents/AgentCLI.h"
+#include "kit/door/PorteControle.h"
+#include "kit/ssh/HotesSSH.h"
+#include "kit/voice/TexteVoix.h"
+#include "scenes/LayoutStore.h"
+#include "scenes/NotesCanvas.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/HudStore.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+QString dernierComposant(const QString &dossier)
+{
+    return QFileInfo(QDir::cleanPath(dossier)).fileName();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- names of windows
+
+QString PorteApplication::nomLisibleFenetre(const QString &id)
+{
+    if (const auto s = m_etat.terminaux().session(id))
+        return s->nom;
+    if (id.startsWith(QStringLiteral("fen.")))
+        if (const auto kind = agentKindFromRaw(id.mid(4)))
+            return crewName(*kind);
+    for (const FenetreDoc &d : m_etat.fenetres().docs())
+        if (d.docId == id)
+            return d.titre;
+    return L(QStringLiteral("La fenêtre"));
+}
+
+std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, const QString &)
+{
+    if (const auto s = m_etat.terminaux().terminalNomme(nom))
+        return FenetrePorte{s->sessionId, s->nom};
+    if (const auto id = etiquetteVivante(nom))
+        return FenetrePorte{*id, nomLisibleFenetre(*id)};
+    return std::nullopt;
+}
+
+bool PorteApplication::fenetreMasquee(const QString &id)
+{
+    return m_etat.fenetres().masquees().contains(id);
+}
+
+QSet<QString> PorteApplication::idsDeFenetresConnus()
+{
+    QSet<QString> ids;
+    for (const SessionTerminal &s : m_etat.terminaux().sessions())
+        ids.insert(s.sessionId);
+    for (const FenetreAgent &f : m_etat.fenetres().fenetres())
+        ids.insert(QStringLiteral("fen.") + toRaw(f.kind));
+    for (const FenetreDoc &d : m_etat.fenetres().docs())
+        ids.insert(d.docId);
+    const auto &rangs = m_etat.fenetres().rangs();
+    for (auto it = rangs.cbegin(); it != rangs.cend(); ++it) {
+        const auto kind = KindsNoeud::pour(it.key());
+        if (kind == KindNoeud::terminal || kind == KindNoeud::utilitaire)
+            ids.insert(it.key());
+    }
+    const auto &positions = m_etat.geo().positions();
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+std::optional<QString> PorteApplication::etiquetteVivante(const QString &nom)
+{
+    const QString cle = EtiquettesCalcul::cle(nom);
+    if (cle.isEmpty())
+        return std::nullopt;
+    const auto it = m_etat.etiquettes().constFind(cle);
+    if (it == m_etat.etiquettes().cend() || !idsDeFenetresConnus().contains(*it))
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QString> PorteApplication::cibleNommable(const QString &cible)
+{
+    if (const auto s = m_etat.terminaux().terminalNomme(cible))
+        return s->sessionId;
+    if (const auto kind = Intents::agentNomme(Intents::plier(cible)); kind && m_etat.fenetres().estOuverte(*kind))
+        return FenetreAgent::idPour(*kind);
+    for (const FenetreDoc &d : m_etat.fenetres().docs())
+        if (d.titre == cible)
+            return d.docId;
+    if (m_etat.geo().positions().contains(cible))
+        return cible;
+    const auto it = m_etat.etiquettes().constFind(EtiquettesCalcul::cle(cible));
+    if (it != m_etat.etiquettes().cend())
+        return *it;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- opening an agent
+
+std::optional<AgentCLI> PorteApplication::cliNomme(const QString &nom)
+{
+    const QString dit = TexteVoix::normaliser(nom);
+    if (dit.isEmpty())
+        return std::nullopt;
+    for (const AgentCLI &cli : AgentCLI::tous())
+        if (TexteVoix::normaliser(cli.id) == dit)
+            return cli;
+    for (const AgentCLI &cli : AgentCLI::tous()) {
+        for (const QString &alias : cli.alias)
+            if (TexteVoix::normaliser(alias) == dit)
+                return cli;
+        if (dit.contains(TexteVoix::normaliser(cli.id)))
+            return cli;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> PorteApplication::piloter(const IntentionHarlune &intention)
+{
+    // Only the opening of an agent is the pilot's here; folder scenes come later.
+    const auto *ouvrir = std::get_if<IntentionHarlune::OuvrirAgent>(&intention.cas);
+    if (!ouvrir || !ouvrir->dossier.trimmed().isEmpty())
+        return std::nullopt;
+    const auto cli = cliNomme(ouvrir->cli);
+    if (!ouvrir->hote.trimmed().isEmpty())
+        return ouvrirTerminalSurHoteALaVoix(cli, ouvrir->hote, false);
+    return ouvrirTerminalALaVoix(cli, false);
+}
+
+QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &demande, bool parle)
+{
+    auto dire = [&](const QString &phrase) {
+        if (parle && !phrase.isEmpty())
+            m_etat.say(phrase);
+        return phrase;
+    };
+    PosteTerminaux &poste = m_etat.posteTerminaux();
+    if (const auto hote = m_etat.geo().hoteDeSceneCourante(m_etat.hotes().hotes())) {
+        const AgentCLI cli = demande.value_or(AgentCLI::tous().first());
+        const auto id = poste.ouvrirTerminal(
+            cli, {.hote = *hote, .reason = QStringLiteral("voix-terminal-scene-distante")});
+        const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
+        if (!s)
+            return {};
+        return dire(Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."), cli.titre,
+                       m_etat.geo().sceneCourante().hote.value_or(hote->nom), s->nom));
+    }
+    std::optional<AgentCLI> cli = demande;
+    if (!cli) {
+        for (const AgentCLI &c : AgentCLI::tous())
+            if (c.disponible()) {
+                cli = c;
+                break;
+            }
+        if (!cli)
+            return dire(L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine.")));
+    } else if (!cli->disponible()) {
+        return dire(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre));
+    }
+    const auto id = poste.ouvrirTerminal(*cli, {.reason = QStringLiteral("voix-terminal")});
+    const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
+    if (!s)
+        return {};
+    return dire(Lf(QStringLiteral("%@ ouvert dans %@. Il s'appelle %@."), cli->titre, dernierComposant(s->cwd), s->nom));
+}
+
+QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &demande, const QString &dit,
+                                                       bool parle)
+{
+    auto dire = [&](const QString &phrase) {
+        if (parle && !phrase.isEmpty())
+            m_etat.say(phrase);
+        return phrase;
+    };
+    const HotesStore &hotes = m_etat.hotes();
+    auto hote = hotes.hote(dit);
+    if (!hote)
+        if (const auto nom = HotesSSH::resoudre(dit, hotes.noms()))
+            hote = hotes.hote(*nom);
+    if (!hote) {
+        m_etat.showToast(Lf(QStringLiteral("Hôte inconnu : %@"), dit));
+        return dire(Lf(QStringLiteral("Je ne connais pas d'hôte %@. Ajoutez-le à hotes.json ou à votre ssh config."), dit));
+    }
+    const AgentCLI cli = demande.value_or(AgentCLI::tous().first());
+    const auto id = m_etat.posteTerminaux().ouvrirTerminalSurHote(cli, *hote, QStringLiteral("voix-terminal-distant"));
+    const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
+    if (!s)
+        return {};
+    return dire(Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."), cli.titre, hote->nom, s->nom));
+}
+
+// ---------------------------------------------------------------- closing
+
+bool PorteApplication::fermerNoeud(const QString &id)
+{
+    const auto kind = KindsNoeud::pour(id);
+    if (kind == KindNoeud::terminal) {
+        if (!m_etat.terminaux().session(id))
+            return false;
+        m_etat.posteTerminaux().fermerTerminal(id, false);
+        return true;
+    }
+    // Crew windows, documents, the browser, chat and headless cards, missions and file
+    // previews close through their own subsystems, which are not in the cockpit yet; the
+    // other kinds never close this way.
+    return false;
+}
+
+std::optional<QString> PorteApplication::fermerALaPorte(const QString &cibleDemandee, bool parle)
+{
+    const QString cible = cibleDemandee.trimmed();
+    auto dire = [&](const QString &phrase) {
+        if (parle)
+            m_etat.say(phrase);
+        return phrase;
+    };
+    QString id, libelle;
+    if (!cible.isEmpty()) {
+        const auto fenetre = fenetreNommee(cible, QStringLiteral("porte-fermer"));
+        if (!fenetre)
+            return dire(Lf(QStringLiteral("Je ne trouve aucune fenêtre nommée %@."), cible));
+        id = fenetre->id;
+        libelle = fenetre->libelle;
+    } else {
+        const auto regard = m_etat.hud().focusedCardId() ? m_etat.hud().focusedCardId() : m_etat.fenetres().focusId();
+        if (!regard)
+            return dire(L(QStringLiteral("Aucune fenêtre au regard — dites laquelle fermer.")));
+        id = *regard;
+        libelle = nomLisibleFenetre(id);
+    }
+    if (!fermerNoeud(id))
+        return dire(Lf(QStringLiteral("%@ ne se ferme pas."), libelle));
+    m_etat.showToast(Lf(QStringLiteral("Fermé — %@"), libelle));
+    return dire(Lf(QStringLiteral("%@ est fermée."), libelle));
+}
+
+std::optional<QString> PorteApplication::fermerToutALaPorte(const QString &sauf, bool parle)
+{
+    QSet<QString> epargnes;
+    static const QRegularExpression separateurs(QStringLiteral("[,;\\n\\r]"));
+    for (const QString &morceau : sauf.split(separateurs)) {
+        const QString nom = morceau.trimmed();
+        if (nom.isEmpty())
+            continue;
+        if (const auto f = fenetreNommee(nom, QStringLiteral("porte-fermer-tout")))
+            epargnes.insert(f->id);
+    }
+    int fermees = 0;
+    for (const QString &id : m_etat.fenetres().idsOrdonnes())
+        if (!epargnes.contains(id) && fermerNoeud(id))
+            ++fermees;
+    QString phrase;
+    if (fermees > 0) {
+        plateauVide();
+        phrase = epargnes.isEmpty() ? Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), fermees)
+                                    : Lf(QStringLiteral("%d fenêtre(s) fermée(s), le reste est intact."), fermees);
+        m_etat.showToast(Lf(QStringLiteral("Fermé — %d"), fermees));
+    } else {
+        phrase = L(QStringLiteral("Il n'y avait rien à fermer."));
+    }
+    if (parle)
+        m_etat.say(phrase);
+    return phrase;
+}
+
+// ---------------------------------------------------------------- labels and notes
+
+ReponsePorte PorteApplication::nommerZonePorte(const QString &nomDemande, const QString &cibleDemandee)
+{
+    const QString nom = nomDemande.trimmed();
+    if (nom.isEmpty())
+        return ReponsePorte::echec(QStringLiteral("Quel nom donner ? L'étiquette est obligatoire."));
+    const QString cible = cibleDemandee.trimmed();
+    std::optional<QString> id;
+    if (!cible.isEmpty()) {
+        id = cibleNommable(cible);
+        if (!id)
+            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + cible +
+                                       QStringLiteral(" »."));
+    } else {
+        const FenetresStore &f = m_etat.fenetres();
+        id = f.agrandieId() ? f.agrandieId() : f.focusId();
+        if (!id && !f.idsOrdonnes().isEmpty())
+            id = f.idsOrdonnes().first();
+        if (!id)
+            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre à nommer : ouvrez-en une, ou nommez la cible."));
+    }
+    m_etat.setEtiquettes(
+        EtiquettesCalcul::poser(EtiquettesCalcul::purger(m_etat.etiquettes(), idsDeFenetresConnus()), nom, *id));
+    m_etat.scheduleSave();
+    const QString lisible = nomLisibleFenetre(*id);
+    m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — « %@ » désigne %@"), nom, lisible));
+    return ReponsePorte::succes(QStringLiteral("« ") + nom + QStringLiteral(" » désigne maintenant ") + lisible +
+                                    QStringLiteral(". Dites focus ") + nom + u'.',
+                                PorteJSON::objet({{QStringLiteral("nom"), PorteJSON::texte(nom)},
+                                                  {QStringLiteral("cible"), PorteJSON::texte(*id)},
+                                                  {QStringLiteral("fenetre"), PorteJSON::texte(lisible)}}));
+}
+
+ReponsePorte PorteApplication::postitPorte(const QString &texteDemande)
+{
+    const QString texte = EtiquettesCalcul::texteNet(texteDemande);
+    if (texte.isEmpty())
+        return ReponsePorte::echec(QStringLiteral("Rien à écrire sur le post-it."));
+    NotesCanvas::addNote(m_etat, texte);
+    if (m_etat.notes().isEmpty())
+        return ReponsePorte::echec(QStringLiteral("Le post-it n'a pas pu être posé."));
+    const NoteItem note = m_etat.notes().first();
+    m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — post-it : %@"), texte.left(70)));
+    return ReponsePorte::succes(QStringLiteral("Post-it posé : ") + texte,
+                                PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(note.id)},
+                                                  {QStringLiteral("carte"), PorteJSON::texte(QStringLiteral("note.") + note.id)},
+                                                  {QStringLiteral("texte"), PorteJSON::texte(texte)}}));
+}
+
+// ---------------------------------------------------------------- capture
+
+ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString &chemin, bool enLigne)
+{
+    // Cropping one window needs the canvas's positions on screen, which come later.
+    if (!cible.trimmed().isEmpty())
+        return ReponsePorte::pasCable();
+    QQuickWindow *fenetre = vue ? vue() : nullptr;
+    if (!fenetre)
+        return ReponsePorte::echec(
+            QStringLiteral("Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?)."));
+    if (m_etat.accueilVisible())
+        return ReponsePorte::echec(QStringLiteral(
+            "L'accueil est ouvert : le monde n'est pas peint. Entrez sur le canvas, puis recommencez."));
+    const QImage image = fenetre->width() >= 1 && fenetre->height() >= 1 ? fenetre->grabWindow() : QImage();
+    QByteArray png;
+    QBuffer tampon(&png);
+    if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") || png.isEmpty())
+        return ReponsePorte::echec(QStringLiteral("Le rendu de la fenêtre a échoué."));
+    return livrerPNG(png, QString(), chemin, enLigne, QStringLiteral("capture"));
+}
+
+ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &cible, const QString &cheminDemande,
+                                         bool enLigne, const QString &quoi)
+{
+    const qint64 n = png.size();
+    const QString taille = CaptureCalcul::texteTaille(n);
+    if (enLigne) {
+        if (n > CaptureCalcul::inlineMax)
+            return ReponsePorte::echec(QStringLiteral("Capture de ") + taille +
+                                       QStringLiteral(" — trop grande pour inline. Relancez sans inline, avec un chemin."));
+        m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ (%@, en réponse)"), quoi, taille));
+        return ReponsePorte::succes(
+            QStringLiteral("Capture rendue en base64 (") + taille + QStringLiteral(")."),
+            PorteJSON::objet({{QStringLiteral("png_base64"), PorteJSON::texte(QString::fromLatin1(png.toBase64()))},
+                              {QStringLiteral("octets"), PorteJSON::entier(n)}}));
+    }
+
+    const QString nom = CaptureCalcul::nomFichier(cible, QDateTime::currentDateTime());
+    QString chemin = cheminDemande.trimmed();
+    if (chemin.isEmpty()) {
+        chemin = QDir(PorteControle::dossierSupport()).filePath(QStringLiteral("captures/") + nom);
+    } else {
+        if (chemin == u"~" || chemin.startsWith(QStringLiteral("~/")))
+            chemin = QDir::homePath() + chemin.mid(1);
+        chemin = QDir::cleanPath(QDir::current().absoluteFilePath(chemin));
+        if (QFileInfo(chemin).suffix().toLower() != u"png")
+            chemin = QDir(chemin).filePath(nom);
+    }
+    if (!CaptureCalcul::cheminAcceptable(chemin, QDir::homePath(), QDir::tempPath()))
+        return ReponsePorte::echec(QStringLiteral("Chemin refusé : ") + chemin +
+                                   QStringLiteral(". Écrivez sous votre dossier personnel."));
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(png) != n || !fichier.commit())
+        return ReponsePorte::echec(QStringLiteral("Écriture impossible : ") + chemin + u'.');
+    m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ : %@"), quoi, QFileInfo(chemin).fileName()));
+    return ReponsePorte::succes(QStringLiteral("Capture écrite : ") + chemin + QStringLiteral(" (") + taille +
+                                    QStringLiteral(")."),
+                                PorteJSON::objet({{QStringLiteral("chemin"), PorteJSON::texte(chemin)},
+                                                  {QStringLiteral("octets"), PorteJSON::entier(n)}}));
+}

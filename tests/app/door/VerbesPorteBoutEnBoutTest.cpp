@@ -1,0 +1,304 @@
+// harlunectl drives the real cockpit, started off screen, through the agent-terminal verbs
+// of its door: a fake claude in a real tmux of the test's own, in a throw-away home.
+#include "support/Attente.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+struct Sortie {
+    int code = -1;
+    QString texte;
+    QJsonObject json() const { return QJsonDocument::fromJson(texte.toUtf8()).object(); }
+    QJsonObject data() const { return json().value(QStringLiteral("data")).toObject(); }
+};
+
+class VerbesPorteBoutEnBout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(racine.isValid());
+        maison = racine.path() + QStringLiteral("/atelier");
+        journal = racine.path() + QStringLiteral("/journal");
+        tmuxDir = racine.path() + QStringLiteral("/tmux");
+        for (const QString &d : {maison + QStringLiteral("/.local/bin"), journal, tmuxDir})
+            ASSERT_TRUE(QDir().mkpath(d));
+        const QString claude = maison + QStringLiteral("/.local/bin/claude");
+        ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), claude));
+        QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
+                                "TMUX_PANE", "WX_SUPPORT_DIR", "WX_ATTENTE_FAST", "HARLUNE_CONTROL_URL",
+                                "HARLUNE_CONTROL_TOKEN", "HARLUNE_NODE_ID", "FAUX_AGENT_SOURD", "LC_ALL",
+                                "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert(QStringLiteral("HOME"), maison);
+        // A French user: the cockpit answers in the system's language.
+        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        env.insert(QStringLiteral("TMUX_TMPDIR"), tmuxDir);
+        env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("1"));
+        env.insert(QStringLiteral("HARLUNE_MCP_BIN"), wxtest::builtProgram(QStringLiteral("harlune-mcp")));
+        env.insert(QStringLiteral("HARLUNECTL_BIN"), wxtest::builtProgram(QStringLiteral("harlunectl")));
+    }
+
+    void TearDown() override
+    {
+        if (cockpit.state() != QProcess::NotRunning) {
+            cockpit.terminate();
+            cockpit.waitForFinished(20000);
+        }
+        tmux({QStringLiteral("kill-server")});
+    }
+
+    void demarrer()
+    {
+        cockpit.setProcessEnvironment(env);
+        cockpit.setWorkingDirectory(maison);
+        // Into a file, not a pipe: nobody reads a pipe while harlunectl is awaited.
+        cockpit.setStandardErrorFile(racine.path() + QStringLiteral("/cockpit.err"));
+        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+        ASSERT_TRUE(cockpit.waitForStarted());
+        const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
+        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
+    }
+
+    Sortie ctl(const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(maison);
+        p.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
+        p.waitForFinished(90000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()).trimmed()};
+    }
+
+    QString tmux(const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("tmux"), arguments);
+        p.waitForFinished(5000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // Every byte the fake agent of that session read, in order, and whether it started.
+    QByteArray octetsLus(const QString &session)
+    {
+        QByteArray tout;
+        QFile f(journal + u'/' + session + QStringLiteral(".jsonl"));
+        if (!f.open(QIODevice::ReadOnly))
+            return tout;
+        for (const QByteArray &l : f.readAll().split('\n'))
+            tout += QJsonDocument::fromJson(l).object().value(QStringLiteral("octets")).toString().toLatin1();
+        return tout;
+    }
+    bool aDemarre(const QString &session) { return QFile::exists(journal + u'/' + session + QStringLiteral(".jsonl")); }
+
+    QTemporaryDir racine;
+    QString maison, journal, tmuxDir;
+    QProcessEnvironment env;
+    QProcess cockpit;
+};
+
+} // namespace
+
+TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunchedAndClosed)
+{
+    demarrer();
+
+    // 1. The welcome screen is no world to photograph; once entered, the window is.
+    Sortie s = ctl({QStringLiteral("capture")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, u8("L'accueil est ouvert : le monde n'est pas peint. Entrez sur le canvas, puis recommencez."));
+    EXPECT_EQ(ctl({QStringLiteral("commande"), QStringLiteral("bonjour")}).code, 0);
+    s = ctl({QStringLiteral("capture"), QStringLiteral("--inline"), QStringLiteral("--json")});
+    ASSERT_EQ(s.code, 0) << s.texte.toStdString();
+    const QByteArray png = QByteArray::fromBase64(s.data().value(QStringLiteral("png_base64")).toString().toLatin1());
+    EXPECT_EQ(s.data().value(QStringLiteral("octets")).toInteger(), png.size());
+    const QImage image = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 400);
+    EXPECT_GE(image.height(), 300);
+    // The painted window: not one flat colour.
+    QSet<QRgb> couleurs;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            couleurs.insert(image.pixel(x, y));
+    EXPECT_GT(couleurs.size(), 3);
+
+    s = ctl({QStringLiteral("capture"), QStringLiteral("--chemin"), maison + QStringLiteral("/captures/plateau.png")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_TRUE(s.texte.startsWith(u8("Capture écrite : ") + maison + QStringLiteral("/captures/plateau.png (")))
+        << s.texte.toStdString();
+    EXPECT_TRUE(s.texte.endsWith(QStringLiteral(" Ko)."))) << s.texte.toStdString();
+    EXPECT_EQ(QImage(maison + QStringLiteral("/captures/plateau.png")).size(), image.size());
+    s = ctl({QStringLiteral("capture"), QStringLiteral("--chemin"), QStringLiteral("/etc/plateau.png")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, u8("Chemin refusé : /etc/plateau.png. Écrivez sous votre dossier personnel."));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/plateau.png")));
+
+    // 2. The agent opens in tmux.
+    s = ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Claude Code ouvert dans atelier. Il s'appelle Merlin."));
+    ASSERT_TRUE(wxtest::attendre([&] { return tmux({QStringLiteral("ls")}).contains(QStringLiteral("harlune-claude")); }, 20000));
+    ASSERT_TRUE(wxtest::attendre([&] { return aDemarre(QStringLiteral("term.1")); }, 20000));
+
+    // 3. It calms down.
+    s = ctl({QStringLiteral("attendre"), QStringLiteral("Merlin"), QStringLiteral("--timeout-s"), QStringLiteral("60"),
+             QStringLiteral("--json")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.json().value(QStringLiteral("spoken_text")).toString(), u8("Merlin s'est calmé."));
+    EXPECT_TRUE(s.data().value(QStringLiteral("atteint")).toBool());
+    EXPECT_EQ(s.data().value(QStringLiteral("raison")).toString(), QStringLiteral("idle"));
+
+    // 4. A whisper is pasted as it is and sent with one Return.
+    s = ctl({QStringLiteral("souffler"), QStringLiteral("lance les tests"), QStringLiteral("--agent"), QStringLiteral("Merlin")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Soufflé à Merlin."));
+    const QByteArray colle = "\x1b[200~lance les tests\x1b[201~";
+    ASSERT_TRUE(wxtest::attendre([&] { return octetsLus(QStringLiteral("term.1")).contains(colle + '\r'); }, 20000))
+        << octetsLus(QStringLiteral("term.1")).toStdString();
+    EXPECT_EQ(octetsLus(QStringLiteral("term.1")).count('\r'), 1);
+
+    // 5. The answer shows; the screen reads back.
+    s = ctl({QStringLiteral("attendre"), QStringLiteral("Merlin"), QStringLiteral("--motif"), QStringLiteral("tests? passed"),
+             QStringLiteral("--timeout-s"), QStringLiteral("60")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Le motif est apparu chez Merlin."));
+    s = ctl({QStringLiteral("lire_terminal"), QStringLiteral("Merlin"), QStringLiteral("--json")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_TRUE(s.data().value(QStringLiteral("texte")).toString().contains(QStringLiteral("12 tests passed")));
+    EXPECT_FALSE(s.data().value(QStringLiteral("depuis_prompt_supporte")).toBool(true));
+
+    // 6. Named keys; an unknown one types nothing at all.
+    s = ctl({QStringLiteral("envoyer_touches"), QStringLiteral("Merlin"), QStringLiteral("ctrl+c")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Touches envoyées à Merlin : ctrl+c."));
+    ASSERT_TRUE(wxtest::attendre([&] { return octetsLus(QStringLiteral("term.1")).endsWith('\x03'); }, 20000));
+    s = ctl({QStringLiteral("envoyer_touches"), QStringLiteral("Merlin"), QStringLiteral("esc nimporte")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_TRUE(s.texte.startsWith(u8("Touche inconnue : « nimporte ». Connues : "))) << s.texte.toStdString();
+
+    // 7. A broadcast reaches the one agent; nothing of the refused keys came before it.
+    s = ctl({QStringLiteral("diffuser"), u8("stop général")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Diffusé à 1 agent(s) : Merlin."));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const QByteArray lus = octetsLus(QStringLiteral("term.1"));
+            return lus.mid(lus.indexOf('\x03')).contains("\x1b[201~");
+        },
+        20000));
+    {
+        const QByteArray lus = octetsLus(QStringLiteral("term.1"));
+        const qsizetype apresCtrlC = lus.indexOf('\x03') + 1;
+        EXPECT_TRUE(lus.mid(apresCtrlC).startsWith("\x1b[200~")) << lus.mid(apresCtrlC).toStdString();
+    }
+
+    // 8. A shell command and a project's tests, each in a dedicated terminal.
+    s = ctl({QStringLiteral("shell"), QStringLiteral("echo bonjour > sortie.txt")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Commande lancée dans un terminal dédié (Milan)."));
+    EXPECT_TRUE(wxtest::attendre([&] { return QFile::exists(maison + QStringLiteral("/sortie.txt")); }, 20000));
+    const QString projet = maison + QStringLiteral("/projet");
+    ASSERT_TRUE(QDir().mkpath(projet));
+    {
+        QFile makefile(projet + QStringLiteral("/Makefile"));
+        ASSERT_TRUE(makefile.open(QIODevice::WriteOnly));
+        makefile.write("test:\n\ttouch marqueur\n");
+    }
+    s = ctl({QStringLiteral("script"), QStringLiteral("test"), QStringLiteral("--dossier"), projet});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Commande lancée dans un terminal dédié (Harfang)."));
+    EXPECT_TRUE(wxtest::attendre([&] { return QFile::exists(projet + QStringLiteral("/marqueur")); }, 20000));
+    s = ctl({QStringLiteral("script"), QStringLiteral("install"), QStringLiteral("--dossier"), projet});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, u8("Je ne sais pas faire « install » dans projet : aucun manifeste connu "
+                          "(Package.swift, package.json, Makefile)."));
+
+    // 9. The relaunch kills its tmux session and starts the tool again under the freed name.
+    s = ctl({QStringLiteral("relancer_agent"), QStringLiteral("Merlin"), QStringLiteral("--json")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.json().value(QStringLiteral("spoken_text")).toString(), u8("Merlin relancé — c'est Merlin maintenant."));
+    EXPECT_TRUE(s.data().value(QStringLiteral("tmux_tue")).toBool());
+    const QString nouvelle = s.data().value(QStringLiteral("session")).toString();
+    EXPECT_NE(nouvelle, QStringLiteral("term.1"));
+    EXPECT_TRUE(wxtest::attendre([&] { return aDemarre(nouvelle); }, 20000)) << nouvelle.toStdString();
+
+    // 10. A label names the agent; closing it by the label ends a wait on it.
+    s = ctl({QStringLiteral("nommer_zone"), QStringLiteral("le banc"), QStringLiteral("--cible"), QStringLiteral("Merlin")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("« le banc » désigne maintenant Merlin. Dites focus le banc."));
+    QProcess attente;
+    attente.setProcessEnvironment(env);
+    attente.start(wxtest::builtProgram(QStringLiteral("harlunectl")),
+                  {QStringLiteral("attendre"), QStringLiteral("Merlin"), QStringLiteral("--jusqu-a"), QStringLiteral("fini"),
+                   QStringLiteral("--json")});
+    ASSERT_TRUE(attente.waitForStarted());
+    QTest::qWait(1500); // the wait is parked at the door before the closing comes
+    EXPECT_EQ(attente.state(), QProcess::Running);
+    s = ctl({QStringLiteral("fermer"), QStringLiteral("le banc")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Merlin est fermée."));
+    ASSERT_TRUE(attente.waitForFinished(20000));
+    const Sortie fin{attente.exitCode(), QString::fromUtf8(attente.readAllStandardOutput()).trimmed()};
+    EXPECT_EQ(fin.code, 0);
+    EXPECT_EQ(fin.json().value(QStringLiteral("spoken_text")).toString(), u8("Merlin n'est plus là."));
+    EXPECT_EQ(fin.data().value(QStringLiteral("raison")).toString(), QStringLiteral("mort"));
+    EXPECT_FALSE(fin.data().value(QStringLiteral("atteint")).toBool(true));
+    EXPECT_TRUE(wxtest::attendre([&] { return !tmux({QStringLiteral("ls")}).contains(QStringLiteral("harlune-claude")); }, 20000));
+
+    // 11. The two shells go; a post-it stays, in the saved session.
+    s = ctl({QStringLiteral("fermer_tout")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("2 fenêtre(s) fermée(s)."));
+    s = ctl({QStringLiteral("postit"), QStringLiteral("relire le diff")});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.texte, u8("Post-it posé : relire le diff"));
+    const QString fichierSession = maison + QStringLiteral("/.local/share/Wexmoor/session.json");
+    EXPECT_TRUE(wxtest::attendre(
+        [&] {
+            QFile f(fichierSession);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("relire le diff");
+        },
+        10000));
+
+    // 12. What is still to come says so.
+    for (const QStringList &verbe : {QStringList{QStringLiteral("pondre_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
+                                                 QStringLiteral("--prompt"), QStringLiteral("x")},
+                                     QStringList{QStringLiteral("taches")},
+                                     QStringList{QStringLiteral("capture"), QStringLiteral("Merlin")},
+                                     QStringList{QStringLiteral("capture_web")}}) {
+        s = ctl(verbe);
+        EXPECT_EQ(s.code, 1) << verbe.join(u' ').toStdString();
+        EXPECT_TRUE(s.texte.contains(u8("pas encore câblé"))) << s.texte.toStdString();
+    }
+
+    // It leaves cleanly: no crash at teardown, nothing of the allocator's complaints.
+    cockpit.terminate();
+    ASSERT_TRUE(cockpit.waitForFinished(20000));
+    QFile erreurs(racine.path() + QStringLiteral("/cockpit.err"));
+    const QString stderrCockpit = erreurs.open(QIODevice::ReadOnly) ? QString::fromUtf8(erreurs.readAll()) : QString();
+    EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit) << stderrCockpit.toStdString();
+    EXPECT_EQ(cockpit.exitCode(), 0) << stderrCockpit.toStdString();
+    for (const char *plainte : {"double free", "corruption", "free():", "Segmentation", "AddressSanitizer"})
+        EXPECT_FALSE(stderrCockpit.contains(QLatin1String(plainte))) << stderrCockpit.toStdString();
+}

@@ -1,0 +1,451 @@
+// The door's verbs on scripted terminals and a simulated clock: every refusal, every
+// outcome of a delivery, the waits' verdicts and limits, labels, notes and pictures.
+#include "../state/EtatDeTest.h"
+#include "../terminals/SurfaceScriptee.h"
+
+#include "app/door/PorteApplication.h"
+#include "canvas/KindNoeud.h"
+#include "scenes/LayoutStore.h"
+#include "state/HudStore.h"
+#include "support/TerminauxDeTest.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using wxtest::SurfaceScriptee;
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+// Merlin is alive and ready, Milan is still starting, Harfang's child has ended. All three
+// show on the canvas.
+class VerbesPorte : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &app = construire();
+        porte = std::make_unique<PorteApplication>(app);
+        for (int i = 0; i < 3; ++i)
+            app.terminaux().nouvelIdSession(); // term.1 to term.3 are taken below
+        SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        merlin.vie = EtatsTerminal::Vivant{};
+        merlin.preteA = horloge->maintenant();
+        SessionTerminal milan = wxtest::session(QStringLiteral("term.2"), QStringLiteral("Milan"));
+        SessionTerminal harfang = wxtest::session(QStringLiteral("term.3"), QStringLiteral("Harfang"));
+        harfang.vie = EtatsTerminal::Termine{0};
+        app.terminaux().setSessions({merlin, milan, harfang});
+        for (auto [id, s] : {std::pair{QStringLiteral("term.1"), &un}, {QStringLiteral("term.2"), &deux},
+                             {QStringLiteral("term.3"), &trois}}) {
+            *s = std::make_shared<SurfaceScriptee>();
+            (*s)->ecran = QStringLiteral("> ");
+            app.terminaux().monterSurface(id, *s);
+        }
+        app.fenetres().poser(KindNoeud::terminal, {{QStringLiteral("term.1"), 1},
+                                                   {QStringLiteral("term.2"), 2},
+                                                   {QStringLiteral("term.3"), 3}});
+    }
+    void TearDown() override
+    {
+        porte.reset();
+        EtatDeTest::TearDown();
+    }
+
+    // The reply to a verb answered later, once it has come.
+    ReponsePorte attendre(const QString &agent, const QString &jusquA = {}, const QString &motif = {},
+                          qint64 timeoutS = 0)
+    {
+        std::optional<ReponsePorte> r;
+        porte->attendrePorte({agent, jusquA, motif, timeoutS}, horloge->maintenant(), [&](ReponsePorte x) { r = x; });
+        EXPECT_TRUE(r.has_value());
+        return r.value_or(ReponsePorte::pasCable());
+    }
+    void activite(const QString &id, int ilYaMs)
+    {
+        etat->terminaux().modifier(id, [&](SessionTerminal &s) { s.derniereActivite = horloge->maintenant().addMSecs(-ilYaMs); });
+    }
+    void tick(int ms)
+    {
+        horloge->avancer(std::chrono::milliseconds(ms));
+        porte->evaluerAttentes(horloge->maintenant());
+    }
+    static QString texte(const ReponsePorte &r) { return r.ok ? r.spoken_text.value_or(QString()) : r.error.value_or(QString()); }
+    static PorteJSON champ(const ReponsePorte &r, const char *cle)
+    {
+        const auto *objet = r.data ? std::get_if<PorteJSON::Objet>(&r.data->valeur) : nullptr;
+        return objet && objet->contains(QString::fromLatin1(cle)) ? objet->at(QString::fromLatin1(cle)) : PorteJSON::nul();
+    }
+
+    std::unique_ptr<PorteApplication> porte;
+    std::shared_ptr<SurfaceScriptee> un, deux, trois;
+};
+
+} // namespace
+
+TEST_F(VerbesPorte, WhispersAreRefusedOrDeliveredAsTypedTextWithReturn)
+{
+    const struct {
+        const char *agent, *texte, *reponse;
+        bool ok;
+    } cas[] = {
+        {"Merlin", " \x01\n ", "Rien à souffler.", false},
+        {"  ", "bonjour", "À qui souffler ? Nommez l'agent.", false},
+        {" Zorro ", "bonjour", "Aucun agent ouvert ne répond au nom « Zorro ».", false},
+        {"Harfang", "bonjour", "La session Harfang est terminée.", false},
+        {"Milan", "bonjour", "Milan n'est pas encore prêt — je lui donne dès qu'il l'est.", true},
+        {"merlin", "lance les tests", "Soufflé à Merlin.", true},
+    };
+    for (const auto &c : cas) {
+        const ReponsePorte r = porte->soufflerPorte(u8(c.agent), u8(c.texte));
+        EXPECT_EQ(r.ok, c.ok) << c.agent;
+        EXPECT_EQ(texte(r), u8(c.reponse)) << c.agent;
+    }
+    EXPECT_EQ(champ(porte->soufflerPorte(QStringLiteral("Milan"), QStringLiteral("x")), "etat"),
+              PorteJSON::texte(QStringLiteral("en_file")));
+    // Typed as it is (a path would be quoted), the Return follows once it shows.
+    ASSERT_FALSE(un->ecrits.isEmpty());
+    EXPECT_EQ(un->ecrits.first(), QStringLiteral("\x1b[200~lance les tests\x1b[201~"));
+    EXPECT_TRUE(trois->ecrits.isEmpty());
+}
+
+TEST_F(VerbesPorte, BroadcastsSayWhoGotWhat)
+{
+    ReponsePorte r = porte->diffuserPorte(QStringLiteral("stop"), false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(texte(r), u8("Diffusé à 1 agent(s) : Merlin. En attente de démarrage : Milan. Manqué : Harfang."));
+    EXPECT_EQ(champ(r, "manques"), PorteJSON::tableau({PorteJSON::texte(QStringLiteral("Harfang"))}));
+    EXPECT_EQ(etat->history().first().text, u8("Porte — diffusé à 1 agent(s)"));
+
+    EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("\n "), false)), u8("Rien à diffuser."));
+    etat->fenetres().setMasquees({QStringLiteral("term.1"), QStringLiteral("term.2"), QStringLiteral("term.3")});
+    EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("stop"), true)),
+              u8("Aucun agent ouvert sur la scène visible à qui diffuser."));
+    etat->fenetres().setMasquees({QStringLiteral("term.1"), QStringLiteral("term.2")});
+    r = porte->diffuserPorte(QStringLiteral("stop"), true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(texte(r), u8("Rien n'est parti : Harfang."));
+    etat->terminaux().setSessions({});
+    EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("stop"), false)), u8("Aucun agent ouvert à qui diffuser."));
+}
+
+TEST_F(VerbesPorte, KeysAreAllTypedInOneWriteOrNotAtAll)
+{
+    ReponsePorte r = porte->envoyerTouchesPorte(QStringLiteral("Merlin"), QStringLiteral("esc nimporte"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(texte(r).startsWith(u8("Touche inconnue : « nimporte ». Connues : esc, "))) << texte(r).toStdString();
+    EXPECT_EQ(texte(porte->envoyerTouchesPorte(QStringLiteral("Merlin"), QStringLiteral("  "))),
+              u8("Aucune touche à envoyer."));
+    EXPECT_EQ(texte(porte->envoyerTouchesPorte(QStringLiteral("Harfang"), QStringLiteral("esc"))),
+              u8("La session Harfang est terminée."));
+    EXPECT_EQ(texte(porte->envoyerTouchesPorte(QString(), QStringLiteral("esc"))),
+              u8("À qui envoyer ces touches ? Nommez l'agent."));
+    EXPECT_TRUE(un->ecrits.isEmpty());
+    EXPECT_TRUE(trois->ecrits.isEmpty());
+
+    etat->terminaux().oublierSurface(QStringLiteral("term.2"));
+    EXPECT_EQ(texte(porte->envoyerTouchesPorte(QStringLiteral("Milan"), QStringLiteral("esc"))),
+              u8("Je n'ai pas d'écran pour Milan."));
+
+    r = porte->envoyerTouchesPorte(QStringLiteral("Merlin"), QStringLiteral(" bas entree y "));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(texte(r), u8("Touches envoyées à Merlin : bas entree y."));
+    EXPECT_EQ(un->ecrits, QStringList{QStringLiteral("\x1b[B\ry")});
+    EXPECT_EQ(champ(r, "octets"), PorteJSON::entier(5));
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("term.1"));
+    EXPECT_EQ(etat->terminaux().dernierRegarde(), QStringLiteral("term.1"));
+    EXPECT_EQ(etat->history().first().text, u8("⌨ Merlin · bas entree y"));
+}
+
+TEST_F(VerbesPorte, TheScreenReadsBackItsBottom)
+{
+    un->ecran = QStringLiteral("ligne 1\n\n\n12 tests passed\n> ");
+    ReponsePorte r = porte->lireTerminalPorte(QStringLiteral("Merlin"), true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(texte(r), QStringLiteral("ligne 1\n\n12 tests passed\n>"));
+    EXPECT_EQ(champ(r, "depuis_prompt_demande"), PorteJSON::booleen(true));
+    EXPECT_EQ(champ(r, "depuis_prompt_supporte"), PorteJSON::booleen(false));
+    EXPECT_EQ(etat->terminaux().dernierRegarde(), QStringLiteral("term.1"));
+    deux->ecran = QStringLiteral("  \n ");
+    r = porte->lireTerminalPorte(QStringLiteral("Milan"), false);
+    EXPECT_EQ(texte(r), u8("L'écran de Milan est vide."));
+    EXPECT_EQ(champ(r, "texte"), PorteJSON::texte(QString()));
+    EXPECT_EQ(texte(porte->lireTerminalPorte(QString(), false)), u8("Quel agent lire ? Nommez-le."));
+}
+
+TEST_F(VerbesPorte, WaitsAnswerAtOnceOrOnTheTickThatDecides)
+{
+    // Refusals.
+    EXPECT_EQ(texte(attendre(QStringLiteral(" "))), u8("Quel agent attendre ? Nommez-le."));
+    EXPECT_EQ(texte(attendre(QStringLiteral("Zorro"))), u8("Aucun agent ouvert ne répond au nom « Zorro »."));
+    EXPECT_EQ(texte(attendre(QStringLiteral("Merlin"), QStringLiteral("Calme"))),
+              u8("Condition d'attente inconnue : « Calme ». Connues : idle, besoin, fini, mort, motif."));
+    EXPECT_EQ(texte(attendre(QStringLiteral("Merlin"), {}, QStringLiteral("(a)\\1"))),
+              u8("Motif illisible (expression régulière invalide) : « (a)\\1 »."));
+
+    // Already quiet: at once, nothing parked.
+    activite(QStringLiteral("term.1"), 10000);
+    ReponsePorte r = attendre(QStringLiteral("Merlin"));
+    EXPECT_EQ(texte(r), u8("Merlin s'est calmé."));
+    EXPECT_EQ(r.data, (ResultatAttente{true, RaisonAttente::idle, 0, QStringLiteral("idle")}.data()));
+    // A pattern already on screen counts.
+    un->ecran = QStringLiteral("12 Tests Passed\n> ");
+    EXPECT_EQ(texte(attendre(QStringLiteral("Merlin"), {}, QStringLiteral("tests? passed"))),
+              u8("Le motif est apparu chez Merlin."));
+    EXPECT_TRUE(porte->attentesPorte().vide());
+
+    // A busy agent: parked, then the time limit (60 s for 0) answers.
+    std::optional<ReponsePorte> tard;
+    activite(QStringLiteral("term.1"), 0);
+    porte->attendrePorte({QStringLiteral("Merlin"), QString(), QString(), 0}, horloge->maintenant(),
+                         [&](ReponsePorte x) { tard = x; });
+    EXPECT_FALSE(tard);
+    for (int i = 0; i < 29; ++i) {
+        activite(QStringLiteral("term.1"), 0);
+        tick(2000);
+    }
+    EXPECT_FALSE(tard);
+    activite(QStringLiteral("term.1"), 0);
+    tick(2000);
+    ASSERT_TRUE(tard);
+    EXPECT_EQ(texte(*tard), u8("Rien de neuf chez Merlin — il est travaille."));
+    EXPECT_EQ(champ(*tard, "raison"), PorteJSON::texte(QStringLiteral("timeout")));
+    EXPECT_EQ(champ(*tard, "duree_s"), PorteJSON::reel(60));
+    EXPECT_TRUE(porte->attentesPorte().vide());
+
+    // A question appears: the "besoin" wait ends on the next tick.
+    tard.reset();
+    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("besoin"), QString(), 1000}, horloge->maintenant(),
+                         [&](ReponsePorte x) { tard = x; });
+    tick(2000);
+    EXPECT_FALSE(tard);
+    un->ecran = QStringLiteral("Do you want to proceed? (y/n)\n> ");
+    tick(2000);
+    ASSERT_TRUE(tard);
+    EXPECT_EQ(texte(*tard), u8("Merlin attend une réponse."));
+}
+
+TEST_F(VerbesPorte, ClosingATerminalEndsTheWaitsOnIt)
+{
+    activite(QStringLiteral("term.1"), 0);
+    std::optional<ReponsePorte> calme, mort, autre;
+    porte->attendrePorte({QStringLiteral("Merlin"), QString(), QString(), 0}, horloge->maintenant(),
+                         [&](ReponsePorte x) { calme = x; });
+    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("mort"), QString(), 0}, horloge->maintenant(),
+                         [&](ReponsePorte x) { mort = x; });
+    porte->attendrePorte({QStringLiteral("Milan"), QStringLiteral("mort"), QString(), 0}, horloge->maintenant(),
+                         [&](ReponsePorte x) { autre = x; });
+    EXPECT_EQ(porte->attentesPorte().pour(QStringLiteral("term.1")).size(), 2);
+    horloge->avancer(std::chrono::milliseconds(1500));
+    etat->posteTerminaux().fermerTerminal(QStringLiteral("term.1"));
+    ASSERT_TRUE(calme && mort);
+    EXPECT_EQ(texte(*calme), u8("Merlin n'est plus là."));
+    EXPECT_EQ(calme->data, (ResultatAttente{false, RaisonAttente::mort, 1.5, QStringLiteral("mort")}.data()));
+    EXPECT_EQ(champ(*mort, "atteint"), PorteJSON::booleen(true));
+    EXPECT_FALSE(autre);
+    EXPECT_EQ(porte->attentesPorte().attentes().size(), 1);
+}
+
+TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
+{
+    etat->fenetres().setFocusId(std::nullopt);
+    EXPECT_EQ(porte->fermerALaPorte(QString(), false), u8("Aucune fenêtre au regard — dites laquelle fermer."));
+    EXPECT_EQ(porte->fermerALaPorte(QStringLiteral("Zorro"), true), u8("Je ne trouve aucune fenêtre nommée Zorro."));
+    EXPECT_EQ(parole->dites.last(), u8("Je ne trouve aucune fenêtre nommée Zorro."));
+    EXPECT_EQ(etat->terminaux().sessions().size(), 3);
+
+    etat->hud().setFocusedCardId(QStringLiteral("term.2"));
+    EXPECT_EQ(porte->fermerALaPorte(QString(), false), u8("Milan est fermée."));
+    EXPECT_EQ(etat->hud().toast(), u8("Fermé — Milan"));
+    etat->hud().setFocusedCardId(QStringLiteral("note.A"));
+    EXPECT_EQ(porte->fermerALaPorte(QString(), false), u8("La fenêtre ne se ferme pas."));
+
+    EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Merlin; Zorro"), false),
+              u8("1 fenêtre(s) fermée(s), le reste est intact."));
+    EXPECT_EQ(etat->terminaux().noms(), QStringList{QStringLiteral("Merlin")});
+    EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Zorro\nPersonne"), false), u8("1 fenêtre(s) fermée(s)."));
+    EXPECT_EQ(porte->fermerToutALaPorte(QString(), false), u8("Il n'y avait rien à fermer."));
+}
+
+TEST_F(VerbesPorte, LabelsNameWindowsUntilTheyClose)
+{
+    ReponsePorte r = porte->nommerZonePorte(QStringLiteral(" Tunnel de Paiement "), QStringLiteral("Merlin"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(texte(r), u8("« Tunnel de Paiement » désigne maintenant Merlin. Dites focus Tunnel de Paiement."));
+    EXPECT_EQ(porte->etiquetteVivante(QStringLiteral("TUNNEL DE PAIEMENT")), QStringLiteral("term.1"));
+    EXPECT_EQ(porte->fenetreNommee(QStringLiteral("tunnel de paiement"), {}), (FenetrePorte{QStringLiteral("term.1"), QStringLiteral("Merlin")}));
+
+    // Without a target: the enlarged window before the focused one.
+    etat->fenetres().setFocusId(QStringLiteral("term.3"));
+    etat->fenetres().setAgrandieId(QStringLiteral("term.2"));
+    EXPECT_EQ(champ(porte->nommerZonePorte(QStringLiteral("tunnel de paiement"), {}), "cible"),
+              PorteJSON::texte(QStringLiteral("term.2")));
+    etat->fenetres().setAgrandieId(std::nullopt);
+    EXPECT_EQ(champ(porte->nommerZonePorte(QStringLiteral("fin"), {}), "fenetre"), PorteJSON::texte(QStringLiteral("Harfang")));
+
+    // A closed window's label stops resolving, then goes at the next labelling; a target
+    // naming that label still reaches the closed window's id.
+    etat->posteTerminaux().fermerTerminal(QStringLiteral("term.3"));
+    EXPECT_FALSE(porte->etiquetteVivante(QStringLiteral("fin")));
+    EXPECT_EQ(porte->fermerALaPorte(QStringLiteral("fin"), false), u8("Je ne trouve aucune fenêtre nommée fin."));
+    EXPECT_EQ(porte->cibleNommable(QStringLiteral("fin")), QStringLiteral("term.3"));
+    EXPECT_TRUE(etat->etiquettes().contains(QStringLiteral("fin")));
+    porte->nommerZonePorte(QStringLiteral("autre"), QStringLiteral("Merlin"));
+    EXPECT_FALSE(etat->etiquettes().contains(QStringLiteral("fin")));
+
+    // A crew role names its window only while that window is open.
+    EXPECT_EQ(porte->cibleNommable(QStringLiteral("Forge")), std::nullopt);
+    etat->fenetres().setFenetres({FenetreAgent{.kind = AgentKind::Codeur}});
+    EXPECT_EQ(porte->cibleNommable(QStringLiteral("Forge")), QStringLiteral("fen.codeur"));
+    etat->fenetres().setFenetres({});
+
+    const auto avant = etat->etiquettes();
+    EXPECT_EQ(texte(porte->nommerZonePorte(QStringLiteral(" "), QStringLiteral("Merlin"))),
+              u8("Quel nom donner ? L'étiquette est obligatoire."));
+    EXPECT_EQ(texte(porte->nommerZonePorte(QStringLiteral("x"), QStringLiteral("Zorro"))),
+              u8("Aucune fenêtre ne répond au nom « Zorro »."));
+    EXPECT_EQ(etat->etiquettes(), avant);
+    etat->terminaux().setSessions({});
+    etat->fenetres().poser(KindNoeud::terminal, {});
+    etat->fenetres().setFocusId(std::nullopt);
+    EXPECT_EQ(texte(porte->nommerZonePorte(QStringLiteral("x"), {})),
+              u8("Aucune fenêtre à nommer : ouvrez-en une, ou nommez la cible."));
+}
+
+TEST_F(VerbesPorte, PostItsAreCutAndPinnedFirst)
+{
+    EXPECT_EQ(texte(porte->postitPorte(QStringLiteral("   \n"))), u8("Rien à écrire sur le post-it."));
+    EXPECT_TRUE(etat->notes().isEmpty());
+    porte->postitPorte(QStringLiteral("premier"));
+    const ReponsePorte r = porte->postitPorte(QString(600, u'x'));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(etat->notes().size(), 2);
+    const NoteItem note = etat->notes().first();
+    EXPECT_EQ(note.text, QString(500, u'x') + u8("…"));
+    EXPECT_EQ(texte(r), u8("Post-it posé : ") + note.text);
+    EXPECT_EQ(champ(r, "carte"), PorteJSON::texte(QStringLiteral("note.") + note.id));
+    // Its card leads the canvas's cards, before the earlier note's.
+    const auto &ordre = etat->geo().cardOrder;
+    ASSERT_TRUE(ordre.contains(QStringLiteral("note.") + note.id));
+    EXPECT_LT(ordre.value(QStringLiteral("note.") + note.id), ordre.value(QStringLiteral("note.") + etat->notes().at(1).id));
+    EXPECT_EQ(etat->history().first().text, u8("Porte — post-it : ") + QString(70, u'x'));
+}
+
+TEST_F(VerbesPorte, RelaunchesRefusedBeforeAnythingIsTouched)
+{
+    etat->terminaux().modifier(QStringLiteral("term.2"), [](SessionTerminal &s) {
+        HoteSSH atelier;
+        atelier.nom = QStringLiteral("atelier");
+        atelier.destination = QStringLiteral("moi@atelier");
+        s.hote = atelier;
+    });
+    const struct {
+        const char *agent, *erreur;
+    } cas[] = {
+        {" ", "Quel agent relancer ? Nommez-le (--agent) — on ne relance pas au hasard la fenêtre au regard."},
+        {"Zorro", "Aucun agent ouvert ne répond au nom « Zorro »."},
+        {"Milan", "Milan tourne sur atelier : la relance d'un agent distant n'est pas câblée."},
+        // No claude in this home: the running one stays.
+        {"term.1", "Claude Code n'est pas installé sur cette machine."},
+    };
+    etat->fenetres().setFocusId(QStringLiteral("term.1"));
+    for (const auto &c : cas) {
+        std::optional<ReponsePorte> r;
+        porte->relancerAgentPorte(u8(c.agent), [&](ReponsePorte x) { r = x; });
+        ASSERT_TRUE(r) << c.agent;
+        EXPECT_EQ(texte(*r), u8(c.erreur));
+    }
+    EXPECT_EQ(etat->terminaux().sessions().size(), 3);
+    EXPECT_EQ(porte->sessionARelancer(QStringLiteral("TERM.1")), std::nullopt); // an id is exact
+    EXPECT_EQ(porte->sessionARelancer(QStringLiteral("term.2"))->nom, QStringLiteral("Milan"));
+}
+
+TEST_F(VerbesPorte, ScriptsNeedAKnownKindAFolderAndAManifest)
+{
+    QTemporaryDir d;
+    const QString projet = d.path() + QStringLiteral("/mon projet's");
+    ASSERT_TRUE(QDir().mkpath(projet));
+    {
+        QFile f(projet + QStringLiteral("/Makefile"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(texte(porte->scriptPorte(QStringLiteral("Build"), projet)), u8("Genre inconnu « Build » : c'est test ou install."));
+    EXPECT_EQ(texte(porte->scriptPorte(QStringLiteral("test"), projet + QStringLiteral("/Makefile"))),
+              u8("Le dossier ") + projet + u8("/Makefile n'existe pas."));
+    EXPECT_EQ(texte(porte->scriptPorte(QStringLiteral("dépendances"), projet + QStringLiteral("/sous/.."))),
+              u8("Je ne sais pas faire « install » dans mon projet's : aucun manifeste connu (Package.swift, package.json, Makefile)."));
+    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral(" \x07 "), {})), u8("Aucune commande à lancer."));
+    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Zorro"))), u8("Aucun terminal ne répond au nom « Zorro »."));
+    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Harfang"))), u8("La commande n'est pas partie chez Harfang."));
+    EXPECT_EQ(texte(porte->shellPorte(QStringLiteral("ls"), QStringLiteral("Merlin"))), u8("Lancé chez Merlin."));
+
+    // The dedicated terminal runs the line in a login shell; the folder is one quoted word.
+    etat->terminaux().fabrique = [] { return std::make_shared<SurfaceScriptee>(); };
+    const ReponsePorte r = porte->scriptPorte(QStringLiteral("Tests"), projet);
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    const QString ligne = QStringLiteral("cd '") + d.path() + QStringLiteral("/mon projet'\\''s' && make test");
+    EXPECT_EQ(champ(r, "commande"), PorteJSON::texte(ligne));
+    std::optional<SessionTerminal> dediee;
+    for (const SessionTerminal &t : etat->terminaux().sessions())
+        if (PorteJSON::texte(t.nom) == champ(r, "node"))
+            dediee = t;
+    ASSERT_TRUE(dediee) << texte(r).toStdString();
+    EXPECT_EQ(dediee->cli.id, QStringLiteral("shell"));
+    EXPECT_FALSE(dediee->tmux);
+    const auto surface = std::static_pointer_cast<SurfaceScriptee>(etat->terminaux().surface(dediee->sessionId));
+    ASSERT_TRUE(surface && surface->lance);
+    EXPECT_EQ(surface->lance->arguments, (QStringList{QStringLiteral("-lc"), ligne}));
+}
+
+TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
+{
+    EXPECT_EQ(texte(porte->capturePorte({}, {}, true)),
+              u8("Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?)."));
+    EXPECT_EQ(porte->capturePorte(QStringLiteral("Merlin"), {}, true), ReponsePorte::pasCable());
+
+    const QByteArray limite(4 * 1024 * 1024, 'p');
+    ReponsePorte r = porte->livrerPNG(limite, {}, {}, true, QStringLiteral("capture"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(texte(r), u8("Capture rendue en base64 (4,0 Mo)."));
+    EXPECT_EQ(texte(porte->livrerPNG(limite + 'p', {}, {}, true, QStringLiteral("capture"))),
+              u8("Capture de 4,0 Mo — trop grande pour inline. Relancez sans inline, avec un chemin."));
+
+    // A folder gets the default name inside it; the extension's case does not matter.
+    const QString bureau = QDir::homePath() + QStringLiteral("/Bureau");
+    r = porte->livrerPNG(QByteArray(700, 'p'), QStringLiteral("Le banc"), QStringLiteral("~/Bureau"), false,
+                         QStringLiteral("capture"));
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    const QString chemin = std::get<QString>(champ(r, "chemin").valeur);
+    EXPECT_TRUE(chemin.startsWith(bureau + QStringLiteral("/capture-le-banc-"))) << chemin.toStdString();
+    EXPECT_EQ(texte(r), u8("Capture écrite : ") + chemin + u8(" (1 Ko)."));
+    EXPECT_EQ(QFile(chemin).size(), 700);
+    r = porte->livrerPNG(QByteArray(10, 'p'), {}, bureau + QStringLiteral("/X.PNG"), false, QStringLiteral("capture"));
+    EXPECT_TRUE(QFile::exists(bureau + QStringLiteral("/X.PNG")));
+    EXPECT_EQ(etat->history().first().text, u8("Porte — capture : X.PNG"));
+
+    EXPECT_EQ(texte(porte->livrerPNG(QByteArray(10, 'p'), {}, QStringLiteral("/usr/../etc/dehors.png"), false,
+                                     QStringLiteral("capture"))),
+              u8("Chemin refusé : /etc/dehors.png. Écrivez sous votre dossier personnel."));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/dehors.png")));
+}
+
+TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
+{
+    const struct {
+        const char *dit, *id;
+    } noms[] = {{"claude", "claude"}, {"Claude Code", "claude"}, {"CODEX", "codex"}, {"", nullptr}, {"zzz", nullptr}};
+    for (const auto &n : noms) {
+        const auto cli = PorteApplication::cliNomme(u8(n.dit));
+        EXPECT_EQ(cli ? cli->id : QString(), n.id ? u8(n.id) : QString()) << n.dit;
+    }
+    using I = IntentionHarlune;
+    EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), {}, {}}}),
+              u8("Claude Code n'est pas installé sur cette machine."));
+    EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("projet"), {}}}), std::nullopt);
+    EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), std::nullopt);
+    EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, {}, QStringLiteral("nulle-part")}}),
+              u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
+}
