@@ -78,10 +78,15 @@ QVariant valeur(const QString &cle)
         maintenant = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
     std::lock_guard verrou(mutex);
     if (lue != maintenant) {
-        const auto reglages = ouvrir();
+        // Read from the file itself: Qt's own cache of it trusts size and millisecond date, and
+        // keeps an old text when the file is replaced by one of the same size within that time.
+        QSettings::SettingsMap lues;
+        QFile fichier(QFile::decodeName(chemin));
+        if (maintenant.existe && fichier.open(QIODevice::ReadOnly))
+            lire(fichier, lues);
         valeurs.clear();
-        for (const QString &k : reglages->allKeys())
-            valeurs.insert(k, reglages->value(k));
+        for (auto it = lues.cbegin(); it != lues.cend(); ++it)
+            valeurs.insert(it.key(), it.value());
         lue = maintenant;
     }
     return valeurs.value(cle);

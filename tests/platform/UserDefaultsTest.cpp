@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSaveFile>
 
 // The cheap read must never serve a stale value: whatever rewrites the file, through a
 // handle of this process or from outside, is seen at the next read.
@@ -30,6 +31,12 @@ TEST(UserDefaults, TheCheapReadFollowsEveryWrite)
     fichier.write(R"({"wx.test.lecture": "dehors"})");
     fichier.close();
     EXPECT_EQ(UserDefaults::valeur(cle), QVariant(QStringLiteral("dehors")));
+    // ... or replaces it whole with a text of the same size.
+    QSaveFile remplacant(chemin);
+    ASSERT_TRUE(remplacant.open(QIODevice::WriteOnly));
+    remplacant.write(R"({"wx.test.lecture": "DEHORS"})");
+    ASSERT_TRUE(remplacant.commit());
+    EXPECT_EQ(UserDefaults::valeur(cle), QVariant(QStringLiteral("DEHORS")));
     ecrire(QVariant());
     EXPECT_FALSE(UserDefaults::valeur(cle).isValid());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDir>
+#include <QHostAddress>
 #include <QMap>
 #include <QSaveFile>
 #include <QString>
+#include <QTcpServer>
 
 // Writes the test home's ~/brelvo files, each replaced whole as the editors would.
 namespace wxtest {
@@ -24,6 +26,19 @@ inline void poserEnv(const QMap<QString, QString> &valeurs)
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
         texte += (it.key() + u'=' + it.value() + u'\n').toUtf8();
     poserFichierBrelvo(QStringLiteral(".env"), texte);
+}
+
+// Brain settings for a test whose cockpit is not about its brains: no warm claude process, and
+// the included brain (always offered under tests) pointed at a loopback port nothing listens
+// on, so a summary or a routing turn fails at once on this machine.
+inline QMap<QString, QString> cerveauxSurCetteMachine()
+{
+    QTcpServer sonde;
+    sonde.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = sonde.serverPort();
+    sonde.close();
+    return {{QStringLiteral("BRAIN_WARM"), QStringLiteral("0")},
+            {QStringLiteral("HARLUNE_LLM_BASE"), QStringLiteral("http://127.0.0.1:%1").arg(port)}};
 }
 
 // ~/brelvo/mcp.json

@@ -19,7 +19,8 @@
 #include <memory>
 #include <optional>
 
-// A scripted OpenAI chat-completions service on 127.0.0.1 for tests and the bench: each request
+// A scripted HTTP service on 127.0.0.1 for tests and the bench, with OpenAI chat-completions
+// replies at hand (ReponsesMessages.h has the Anthropic ones): each request
 // takes the next scripted reply (the last one repeats). Replies are written in pieces, a pause
 // apart, so a client sees lines and characters cut where the script cuts them.
 // Header-only and free of moc so any suite can include it.
@@ -53,7 +54,8 @@ public:
     }
 
     quint16 port() const { return m_serveur->serverPort(); }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/openai/v1").arg(port()); }
+    QString base() const { return racine() + QStringLiteral("/openai/v1"); }
+    QString racine() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     const QList<RequeteOpenAI> &requetes() const { return m_requetes; }
 
     void ajouter(ReponseScriptee r) { m_script.push_back(std::move(r)); }

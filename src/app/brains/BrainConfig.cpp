@@ -22,7 +22,7 @@ BrainConfig BrainConfig::load()
     c.routing = propre(env.valeur(QStringLiteral("BRAIN_ROUTING")));
     c.summary = propre(env.valeur(QStringLiteral("BRAIN_SUMMARY")));
     c.forge = propre(env.valeur(QStringLiteral("BRAIN_FORGE")));
-    const QVariant choix = UserDefaults::ouvrir()->value(QStringLiteral("brainChoice"));
+    const QVariant choix = UserDefaults::valeur(QStringLiteral("brainChoice"));
     c.choice = choix.typeId() == QMetaType::QString ? propre(choix.toString()) : QString();
     if (c.choice.isEmpty())
         c.choice = QStringLiteral("auto");

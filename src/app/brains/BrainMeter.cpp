@@ -1,5 +1,7 @@
 #include "brains/BrainMeter.h"
 
+#include "kit/json/EcrivainJSON.h"
+#include "kit/texte/Graphemes.h"
 #include "platform/StateDirectory.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -17,7 +20,14 @@
 
 namespace {
 
-const QString formatTs = QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'");
+// "yyyy-MM-ddTHH:mm:ssZ", without parsing a format at each line.
+QString horodatage(const QDateTime &ts)
+{
+    const QDateTime utc = ts.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
 
 bool memeJour(const QDateTime &a, const QDateTime &b)
 {
@@ -61,10 +71,11 @@ void BrainMeter::attendre()
 
 QString BrainMeter::fileURL()
 {
+    // The data folder is read once: whatever the process does later, the ledger stays put.
+    static const QString parDefaut =
+        StateDirectory::dossierDonnees(QProcessEnvironment::systemEnvironment()) + QStringLiteral("/Wexmoor/usage.jsonl");
     QMutexLocker verrou(&lock);
-    if (fileURLOverride)
-        return *fileURLOverride;
-    return StateDirectory::dossierDonnees(QProcessEnvironment::systemEnvironment()) + QStringLiteral("/Wexmoor/usage.jsonl");
+    return fileURLOverride.value_or(parDefaut);
 }
 
 void BrainMeter::setFileURLOverride(const std::optional<QString> &chemin)
@@ -93,19 +104,24 @@ void BrainMeter::appeler(const BrainTotals &totaux)
 
 QByteArray BrainMeter::encodeLine(const BrainUsage &u)
 {
-    QJsonObject o{{QStringLiteral("ts"), u.ts.toUTC().toString(formatTs)},
-                  {QStringLiteral("brain"), u.brain},
-                  {QStringLiteral("task"), u.task},
-                  {QStringLiteral("inputTokens"), u.inputTokens},
-                  {QStringLiteral("cacheCreation"), u.cacheCreation},
-                  {QStringLiteral("cacheRead"), u.cacheRead},
-                  {QStringLiteral("outputTokens"), u.outputTokens},
-                  {QStringLiteral("estimated"), u.estimated}};
-    if (u.costUSD)
-        o.insert(QStringLiteral("costUSD"), *u.costUSD);
+    // Written by hand, keys in the order a JSON object keeps them: one line per answer, so it
+    // stays cheap.
+    QByteArray l;
+    l.reserve(200);
+    l += "{\"brain\":" + EcrivainJSON::texte(u.brain);
+    l += ",\"cacheCreation\":" + QByteArray::number(u.cacheCreation);
+    l += ",\"cacheRead\":" + QByteArray::number(u.cacheRead);
+    if (u.costUSD && std::isfinite(*u.costUSD))
+        l += ",\"costUSD\":" + QByteArray::number(*u.costUSD, 'g', QLocale::FloatingPointShortest);
+    l += ",\"estimated\":" + QByteArray(u.estimated ? "true" : "false");
+    l += ",\"inputTokens\":" + QByteArray::number(u.inputTokens);
+    l += ",\"outputTokens\":" + QByteArray::number(u.outputTokens);
+    l += ",\"task\":" + EcrivainJSON::texte(u.task);
+    l += ",\"ts\":" + EcrivainJSON::texte(horodatage(u.ts));
     if (u.warm)
-        o.insert(QStringLiteral("warm"), *u.warm);
-    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+        l += ",\"warm\":" + QByteArray(*u.warm ? "true" : "false");
+    l += "}\n";
+    return l;
 }
 
 std::optional<BrainUsage> BrainMeter::decodeLine(const QString &ligne)
@@ -194,6 +210,11 @@ qint64 BrainMeter::intVal(const QJsonValue &v)
     return qint64(d);
 }
 
+qint64 BrainMeter::estimerJetons(const QString &texte)
+{
+    return std::llround(double(Graphemes::compter(texte)) / 3.5);
+}
+
 bool BrainMeter::isToday(const std::optional<QDateTime> &date) const
 {
     return date && memeJour(*date, QDateTime::currentDateTimeUtc());
@@ -201,13 +222,16 @@ bool BrainMeter::isToday(const std::optional<QDateTime> &date) const
 
 void BrainMeter::record(const BrainUsage &usage)
 {
-    const QByteArray ligne = encodeLine(usage);
-    queue->start([this, ligne, usage] {
+    // Everything but the copy happens on the worker, off the caller's request.
+    queue->start([this, usage] {
+        const QByteArray ligne = encodeLine(usage);
         const QString chemin = fileURL();
-        QDir().mkpath(QFileInfo(chemin).absolutePath());
         QFile fichier(chemin);
         // One write per line: appends of two processes never interleave.
-        if (fichier.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        const auto mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+        if (!fichier.open(mode) && QDir().mkpath(QFileInfo(chemin).absolutePath()))
+            fichier.open(mode);
+        if (fichier.isOpen())
             fichier.write(ligne);
         fichier.close();
         appeler(cacheRecord(usage));

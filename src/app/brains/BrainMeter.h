@@ -60,6 +60,8 @@ public:
     static QMap<QString, BrainTotals> totalsByTask(const QList<BrainUsage> &lignes, const QDateTime &memeJourQue);
     static void accumulate(BrainTotals &totaux, const BrainUsage &ligne);
     static qint64 intVal(const QJsonValue &valeur);
+    // Tokens guessed from a text when the service told none: 3.5 characters each, rounded.
+    static qint64 estimerJetons(const QString &texte);
 
     static constexpr qint64 tailleRotation = 2'000'000;
 

@@ -1,18 +1,21 @@
 #include "brains/BrainRouter.h"
 
+#include "brains/AnthropicAPIBrain.h"
+#include "brains/AttenteHorloge.h"
 #include "brains/BrainFailure.h"
 #include "brains/BrainSante.h"
+#include "brains/ClaudeBrain.h"
+#include "brains/CodexBrain.h"
 #include "brains/OpenAICompatBrain.h"
 #include "brains/QuotaCache.h"
 #include "brains/QuotaDecision.h"
 #include "brains/RateLimiter.h"
+#include "integrations/EnvFile.h"
 #include "shell/Traduction.h"
 #include "state/Horloge.h"
 
 #include <QCoreApplication>
 #include <QThread>
-
-#include <coroutine>
 
 struct BrainRouter::Partage {
     QMutex lock;
@@ -28,23 +31,6 @@ struct BrainRouter::Partage {
 
 namespace {
 
-// Awaits a delay on the router's clock, so tests move time instead of sleeping.
-class AttenteHorloge {
-public:
-    AttenteHorloge(Horloge &horloge, std::chrono::milliseconds delai) : horloge(horloge), delai(delai) {}
-    bool await_ready() const { return delai.count() <= 0; }
-    void await_suspend(std::coroutine_handle<> suite)
-    {
-        echeance = horloge.apres(delai, [suite] { suite.resume(); });
-    }
-    void await_resume() {}
-
-private:
-    Horloge &horloge;
-    std::chrono::milliseconds delai;
-    std::unique_ptr<Echeance> echeance;
-};
-
 bool surLeFilPrincipal()
 {
     auto *app = QCoreApplication::instance();
@@ -56,6 +42,8 @@ bool surLeFilPrincipal()
 BrainRouter::BrainRouter(QList<BrainPtr> brains, RateLimiter &limiter, Horloge &horloge)
     : m_brains(std::move(brains)), m_limiter(limiter), m_horloge(horloge), m_partage(std::make_shared<Partage>())
 {
+    for (const BrainPtr &b : m_brains)
+        m_known.append(b->id());
 }
 
 BrainRouter::~BrainRouter() = default;
@@ -63,10 +51,13 @@ BrainRouter::~BrainRouter() = default;
 const QList<BrainPtr> &BrainRouter::defaultBrains()
 {
     static const QList<BrainPtr> catalogue{
+        std::make_shared<ClaudeBrain>(),
+        std::make_shared<CodexBrain>(),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::openrouter()),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::cerebras()),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::groq()),
         std::make_shared<OpenAICompatBrain>(OpenAICompatBrain::bedrock()),
+        std::make_shared<AnthropicAPIBrain>(QStringLiteral("harlune"), L(QStringLiteral("IA incluse"))),
     };
     return catalogue;
 }
@@ -88,26 +79,34 @@ QSet<QString> BrainRouter::available() const
 
 QStringList BrainRouter::known() const
 {
-    QStringList ids;
-    for (const BrainPtr &b : m_brains)
-        ids.append(b->id());
-    return ids;
+    return m_known;
 }
 
 // ---- Selection ----
 
+namespace {
+
+template <typename Disponible>
+std::optional<QString> premierDisponible(BrainTask task, const BrainConfig &config, const Disponible &disponible,
+                                         const QStringList &known)
+{
+    const QString force = config.champ(task);
+    if (known.contains(force) && disponible(force))
+        return force;
+    if (config.choice != QLatin1String("auto") && known.contains(config.choice) && disponible(config.choice))
+        return config.choice;
+    for (const QString &id : known)
+        if (disponible(id))
+            return id;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> BrainRouter::primary(BrainTask task, const BrainConfig &config, const QSet<QString> &available,
                                             const QStringList &known)
 {
-    const QString force = config.champ(task);
-    if (known.contains(force) && available.contains(force))
-        return force;
-    if (config.choice != QLatin1String("auto") && known.contains(config.choice) && available.contains(config.choice))
-        return config.choice;
-    for (const QString &id : known)
-        if (available.contains(id))
-            return id;
-    return std::nullopt;
+    return premierDisponible(task, config, [&](const QString &id) { return available.contains(id); }, known);
 }
 
 QStringList BrainRouter::plan(BrainTask task, const BrainConfig &config, const QSet<QString> &available, const QStringList &known)
@@ -180,16 +179,29 @@ void BrainRouter::dire(const QString &phrase)
                                   Qt::BlockingQueuedConnection);
 }
 
-QStringList BrainRouter::orderNoting(BrainTask task)
+BrainRouter::Ordre BrainRouter::orderNoting(BrainTask task)
 {
+    const EnvFile::Portee portee; // the configuration and the brains' keys, read from one look at the file
     const BrainConfig config = BrainConfig::load();
-    const QStringList p = plan(task, config, available(), known());
+    // The plan's order, but a brain's availability (a look at the disk for a tool) is asked
+    // only up to the first that answers: the rest matter only when it fails.
+    const auto disponible = [this](const QString &id) {
+        const auto it = std::find_if(m_brains.cbegin(), m_brains.cend(), [&](const BrainPtr &b) { return b->id() == id; });
+        return it != m_brains.cend() && (*it)->isAvailable();
+    };
+    const auto premier = premierDisponible(task, config, disponible, m_known);
+    QStringList p;
+    if (premier) {
+        p.append(*premier);
+        for (const QString &id : m_known)
+            if (id != *premier)
+                p.append(id);
+    }
     const QString force = config.champ(task);
-    if (!force.isEmpty() && (p.isEmpty() || p.first() != force) && noteOnce(QStringLiteral("override.") + force))
-        dire(Lf(QStringLiteral("Cerveau « %@ » indisponible ou inconnu — %@ par défaut."), force,
-                p.isEmpty() ? QStringLiteral("claude") : p.first()));
+    if (!force.isEmpty() && (!premier || *premier != force) && noteOnce(QStringLiteral("override.") + force))
+        dire(Lf(QStringLiteral("Cerveau « %@ » indisponible ou inconnu — %@ par défaut."), force, premier.value_or(QStringLiteral("claude"))));
     const QDateTime now = m_horloge.maintenant();
-    return QuotaDecision::filtrer(p, m_limiter.snapshot(now), now);
+    return {brainsDe(QuotaDecision::filtrer(p, m_limiter.snapshot(now), now)), premier.value_or(QString())};
 }
 
 QList<BrainPtr> BrainRouter::brainsDe(const QStringList &ids) const
@@ -232,13 +244,18 @@ void BrainRouter::noterLimite(const QString &id, const ErreurCerveau &erreur)
 
 // ---- The cascade ----
 
-QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRouter::cascade(QList<BrainPtr> liste, BrainTask,
-                                                                                             Appel appel)
+QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRouter::cascade(Ordre ordre, Appel appel)
 {
-    if (liste.isEmpty())
-        co_return std::unexpected(ErreurCerveau(BrainError::notFound(QStringLiteral("aucun"))));
+    const QList<BrainPtr> &liste = ordre.brains;
+    // The next brain that may serve, from `depuis` on; -1 when none is left.
+    const auto suivant = [&](qsizetype depuis) -> qsizetype {
+        for (qsizetype j = depuis; j < liste.size(); ++j)
+            if (liste[j]->id() == ordre.verifie || liste[j]->isAvailable())
+                return j;
+        return -1;
+    };
     std::optional<ErreurCerveau> gardee;
-    for (qsizetype i = 0; i < liste.size(); ++i) {
+    for (qsizetype i = ordre.verifie.isEmpty() ? -1 : suivant(0); i >= 0;) {
         const BrainPtr brain = liste[i];
         auto resultat = co_await appel(brain);
         if (resultat)
@@ -256,9 +273,10 @@ QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRout
         if (!gardee)
             gardee = erreur;
         noterLimite(brain->id(), erreur);
-        if (i + 1 < liste.size())
+        i = suivant(i + 1);
+        if (i >= 0)
             dire(Lf(QStringLiteral("Cerveau %@ muet (%@) — %@ prend le relais."), brain->id(), BrainFailure::classify(erreur).label,
-                    liste[i + 1]->id()));
+                    liste[i]->id()));
     }
     co_return std::unexpected(gardee.value_or(ErreurCerveau(BrainError::notFound(QStringLiteral("aucun")))));
 }
@@ -266,13 +284,13 @@ QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> BrainRout
 QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prompt, double timeout, BrainTask task,
                                                                     std::optional<QString> customerLanguage)
 {
-    const QList<BrainPtr> liste = brainsDe(orderNoting(task));
+    Ordre ordre = orderNoting(task);
     // Named, not a temporary inside the co_await: g++ 12 destroys such a temporary twice, which
     // released the prompt while its caller still held it.
     Appel appel = [prompt, timeout, task, customerLanguage](const BrainPtr &b) {
         return b->complete(prompt, timeout, task, customerLanguage);
     };
-    auto resultat = co_await cascade(liste, task, std::move(appel));
+    auto resultat = co_await cascade(std::move(ordre), std::move(appel));
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return Servi{resultat->first, resultat->second};
@@ -280,11 +298,11 @@ QCoro::Task<BrainRouter::ResultatServi> BrainRouter::completeServed(QString prom
 
 QCoro::Task<ResultatCerveau> BrainRouter::completeStreaming(QString prompt, double timeout, BrainTask task, SurTexte onText)
 {
-    const QList<BrainPtr> liste = brainsDe(orderNoting(task));
+    Ordre ordre = orderNoting(task);
     Appel appel = [prompt, timeout, task, onText](const BrainPtr &b) {
         return b->completeStreaming(prompt, timeout, task, onText);
     };
-    auto resultat = co_await cascade(liste, task, std::move(appel));
+    auto resultat = co_await cascade(std::move(ordre), std::move(appel));
     if (!resultat)
         co_return std::unexpected(resultat.error());
     co_return resultat->first;

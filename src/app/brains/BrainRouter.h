@@ -33,7 +33,8 @@ public:
     BrainRouter(QList<BrainPtr> brains, RateLimiter &limiter, Horloge &horloge);
     ~BrainRouter();
 
-    // The catalogue, built once: the OpenAI-compatible presets openrouter, cerebras, groq, bedrock.
+    // The catalogue, built once, in the order every list of brains follows: claude, codex,
+    // openrouter, cerebras, groq, bedrock, harlune (the included one).
     static const QList<BrainPtr> &defaultBrains();
 
     QCoro::Task<ResultatServi> completeServed(QString prompt, double timeout, BrainTask task,
@@ -65,14 +66,21 @@ private:
     struct Partage;
     using Appel = std::function<QCoro::Task<ResultatCerveau>(const BrainPtr &)>;
 
-    QStringList orderNoting(BrainTask task);
+    // The brains to try, in order. Only the first one's availability is known: the others are
+    // looked at when the cascade reaches them.
+    struct Ordre {
+        QList<BrainPtr> brains;
+        QString verifie;
+    };
+    Ordre orderNoting(BrainTask task);
     QList<BrainPtr> brainsDe(const QStringList &ids) const;
-    QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> cascade(QList<BrainPtr> liste, BrainTask task, Appel appel);
+    QCoro::Task<std::expected<std::pair<QString, QString>, ErreurCerveau>> cascade(Ordre ordre, Appel appel);
     void noterLimite(const QString &id, const ErreurCerveau &erreur);
     bool noteOnce(const QString &cle);
     void dire(const QString &phrase);
 
     QList<BrainPtr> m_brains;
+    QStringList m_known;
     RateLimiter &m_limiter;
     Horloge &m_horloge;
     std::shared_ptr<Partage> m_partage;

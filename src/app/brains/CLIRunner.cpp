@@ -35,7 +35,7 @@ void signalerAuGroupe(qint64 pid, int signal)
 
 QCoro::Task<std::expected<CLIProcessResult, BrainError>>
 run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
-    std::optional<QString> cwd, std::optional<QByteArray> entree)
+    std::optional<QString> cwd, std::optional<QByteArray> entree, std::function<void(const QByteArray &)> surSortie)
 {
     auto processus = std::make_unique<QProcess>();
     processus->setProgram(executable);
@@ -52,7 +52,12 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     auto sortie = std::make_shared<QByteArray>();
     auto erreurs = std::make_shared<QByteArray>();
     QProcess *p = processus.get();
-    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, sortie] { *sortie += p->readAllStandardOutput(); });
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, sortie, surSortie] {
+        const QByteArray morceau = p->readAllStandardOutput();
+        *sortie += morceau;
+        if (surSortie && !morceau.isEmpty())
+            surSortie(morceau);
+    });
     QObject::connect(p, &QProcess::readyReadStandardError, p, [p, erreurs] { *erreurs += p->readAllStandardError(); });
 
     processus->start();
@@ -90,9 +95,12 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     delai.stop();
     forcer.stop();
 
-    *sortie += processus->readAllStandardOutput();
+    const QByteArray reste = processus->readAllStandardOutput();
+    *sortie += reste;
+    if (surSortie && !reste.isEmpty())
+        surSortie(reste);
     *erreurs += processus->readAllStandardError();
-    co_return CLIProcessResult{processus->exitCode(), expire, *sortie, *erreurs};
+    co_return CLIProcessResult{processus->exitCode(), expire, processus->exitStatus() == QProcess::CrashExit, *sortie, *erreurs};
 }
 
 } // namespace CLIRunner

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <expected>
+#include <functional>
 #include <optional>
 
 // One run of an outside program: its termination status (the exit status, or the number of
@@ -18,6 +19,7 @@
 struct CLIProcessResult {
     int exitCode = 0;
     bool timedOut = false;
+    bool parSignal = false; // `exitCode` is the number of the signal that ended it
     QByteArray stdoutData;
     QByteArray stderrData;
     bool operator==(const CLIProcessResult &) const = default;
@@ -33,9 +35,11 @@ inline constexpr std::chrono::milliseconds grace{1500};
 // the time-out the whole group is asked to terminate, and killed after the grace, so neither
 // a child that ignores the request nor a descendant that kept a pipe holds the caller.
 // `entree` is written to standard input, which is then closed (at once without it).
-// Fails only when the program cannot be started: launchFailed named "cli".
+// `surSortie`, when given, sees each piece of standard output as it is read (the result still
+// holds it all). Fails only when the program cannot be started: launchFailed named "cli".
 QCoro::Task<std::expected<CLIProcessResult, BrainError>>
 run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
-    std::optional<QString> cwd = std::nullopt, std::optional<QByteArray> entree = std::nullopt);
+    std::optional<QString> cwd = std::nullopt, std::optional<QByteArray> entree = std::nullopt,
+    std::function<void(const QByteArray &)> surSortie = {});
 
 } // namespace CLIRunner

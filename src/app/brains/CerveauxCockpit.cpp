@@ -6,6 +6,7 @@
 #include "brains/QuotaCache.h"
 #include "brains/QuotaDecision.h"
 #include "brains/RateLimiter.h"
+#include "brains/WarmRouter.h"
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -14,6 +15,7 @@
 #include "state/AppState.h"
 #include "state/Horloge.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace CerveauxCockpit {
@@ -56,6 +58,17 @@ void brancher(AppState &etat)
         faible->addHistory(QStringLiteral("•"), phrase);
         faible->showToast(phrase);
     });
+    WarmRouter::shared().setOnEvent([faible](const QString &phrase) {
+        // It may come from any thread: the history is touched on the main one.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [faible, phrase] {
+                if (faible)
+                    faible->addHistory(QStringLiteral("•"), phrase);
+            },
+            Qt::QueuedConnection);
+    });
+    WarmRouter::shared().prewarm();
     etat.brain().limiter().setOnChange([faible](const QString &id, const BackendEtat &e) {
         if (!faible)
             return;

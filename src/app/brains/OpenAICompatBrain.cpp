@@ -3,6 +3,8 @@
 #include "brains/AttenteReseau.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
+#include "brains/GabaritCorps.h"
+#include "brains/HTTPCerveau.h"
 #include "forge/ForgeProposeur.h"
 #include "integrations/EnvFile.h"
 #include "kit/hermes/FluxSSE.h"
@@ -10,62 +12,20 @@
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QStringDecoder>
 #include <QUrl>
 
 #include <cmath>
+
+using namespace HTTPCerveau;
 
 namespace {
 
 QString reglage(const EnvFile &env, const QString &cle)
 {
     return cle.isEmpty() ? QString() : Pliage::rognerEspaces(env.valeur(cle));
-}
-
-QNetworkAccessManager &reseau()
-{
-    // One per thread, kept for the process: connections to a service are reused.
-    static thread_local QNetworkAccessManager *nam = new QNetworkAccessManager;
-    return *nam;
-}
-
-struct Effaceur {
-    void operator()(QNetworkReply *r) const
-    {
-        if (r) {
-            if (!r->isFinished())
-                r->abort();
-            r->deleteLater();
-        }
-    }
-};
-using Reponse = std::unique_ptr<QNetworkReply, Effaceur>;
-
-std::optional<int> statutHTTP(QNetworkReply *r)
-{
-    const QVariant v = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return v.isValid() ? std::optional(v.toInt()) : std::nullopt;
-}
-
-// The transport failure as the cascade reads it; Qt's own time-out is an aborted transfer.
-QString detailTransport(QNetworkReply *r)
-{
-    if (r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError)
-        return L(QStringLiteral("délai dépassé (timeout)"));
-    return r->errorString();
-}
-
-std::optional<QString> utf8(const QByteArray &octets)
-{
-    auto decodeur = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(octets);
-    if (decodeur.hasError())
-        return std::nullopt;
-    return texte;
 }
 
 QJsonObject premierChoix(const QJsonObject &o)
@@ -99,10 +59,10 @@ bool tacheLegere(BrainTask t)
     return t == BrainTask::routing || t == BrainTask::summary || t == BrainTask::extraction;
 }
 
-std::function<std::optional<QString>(BrainTask)> effortReglable(const QString &variable)
+std::function<std::optional<QString>(BrainTask, const EnvFile &)> effortReglable(const QString &variable)
 {
-    return [variable](BrainTask t) -> std::optional<QString> {
-        const QString force = reglage(EnvFile::load(), variable);
+    return [variable](BrainTask t, const EnvFile &env) -> std::optional<QString> {
+        const QString force = reglage(env, variable);
         if (!force.isEmpty())
             return force;
         return tacheLegere(t) ? QStringLiteral("low") : QStringLiteral("high");
@@ -133,7 +93,7 @@ OpenAICompatBrain::Preset OpenAICompatBrain::openrouter()
             [](BrainTask t) {
                 return tacheLegere(t) ? QStringLiteral("anthropic/claude-haiku-4.5") : QStringLiteral("anthropic/claude-sonnet-4.5");
             },
-            [](BrainTask) { return std::optional<QString>(); },
+            [](BrainTask, const EnvFile &) { return std::optional<QString>(); },
             ForgeMode::apiTools,
             OpenRouterModeles::entetes(),
             QStringLiteral("/credits")};
@@ -165,7 +125,7 @@ OpenAICompatBrain::Preset OpenAICompatBrain::groq()
             QStringLiteral("openai/gpt-oss-20b"),
             [](BrainTask) { return QStringLiteral("GROQ_MODEL"); },
             {},
-            [](BrainTask) { return std::optional<QString>(QStringLiteral("low")); },
+            [](BrainTask, const EnvFile &) { return std::optional<QString>(QStringLiteral("low")); },
             std::nullopt,
             {},
             std::nullopt};
@@ -189,15 +149,25 @@ OpenAICompatBrain::Preset OpenAICompatBrain::bedrock()
 
 std::optional<QString> OpenAICompatBrain::apiKey() const
 {
+    return apiKey(EnvFile::load());
+}
+
+std::optional<QString> OpenAICompatBrain::apiKey(const EnvFile &env) const
+{
     if (p.apiKeyVar.isEmpty())
         return std::nullopt;
-    const QString cle = reglage(EnvFile::load(), p.apiKeyVar);
+    const QString cle = reglage(env, p.apiKeyVar);
     return cle.isEmpty() ? std::nullopt : std::optional(cle);
 }
 
 QString OpenAICompatBrain::baseURL() const
 {
-    QString base = reglage(EnvFile::load(), p.baseURLVar);
+    return baseURL(EnvFile::load());
+}
+
+QString OpenAICompatBrain::baseURL(const EnvFile &env) const
+{
+    QString base = reglage(env, p.baseURLVar);
     if (base.isEmpty())
         base = p.baseURLDefault;
     if (base.endsWith(u'/'))
@@ -207,9 +177,14 @@ QString OpenAICompatBrain::baseURL() const
 
 QString OpenAICompatBrain::model(BrainTask task) const
 {
+    return model(task, EnvFile::load());
+}
+
+QString OpenAICompatBrain::model(BrainTask task, const EnvFile &env) const
+{
     const QString variable = p.modelVar ? p.modelVar(task) : QString();
     if (!variable.isEmpty()) {
-        const QString force = reglage(EnvFile::load(), variable);
+        const QString force = reglage(env, variable);
         if (!force.isEmpty())
             return force;
     }
@@ -219,8 +194,14 @@ QString OpenAICompatBrain::model(BrainTask task) const
 QJsonObject OpenAICompatBrain::body(const QString &prompt, BrainTask task, bool stream,
                                     const std::optional<QString> &customerLanguage) const
 {
+    return body(prompt, task, stream, customerLanguage, EnvFile::load());
+}
+
+QJsonObject OpenAICompatBrain::body(const QString &prompt, BrainTask task, bool stream,
+                                    const std::optional<QString> &customerLanguage, const EnvFile &env) const
+{
     QJsonObject corps{
-        {QStringLiteral("model"), model(task)},
+        {QStringLiteral("model"), model(task, env)},
         {QStringLiteral("messages"),
          QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
                                 {QStringLiteral("content"), ClaudeBridge::systemPrompt(task, customerLanguage)}},
@@ -231,22 +212,34 @@ QJsonObject OpenAICompatBrain::body(const QString &prompt, BrainTask task, bool 
     };
     if (stream)
         corps.insert(QStringLiteral("stream_options"), QJsonObject{{QStringLiteral("include_usage"), true}});
-    if (const auto effort = p.effortFor ? p.effortFor(task) : std::nullopt)
+    if (const auto effort = p.effortFor ? p.effortFor(task, env) : std::nullopt)
         corps.insert(QStringLiteral("reasoning_effort"), *effort);
     return corps;
 }
 
-std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainTask, double timeout) const
+QByteArray OpenAICompatBrain::bodyJSON(const QString &prompt, BrainTask task, bool stream,
+                                       const std::optional<QString> &customerLanguage, const EnvFile &env) const
 {
-    const auto cle = apiKey();
+    const auto effort = p.effortFor ? p.effortFor(task, env) : std::nullopt;
+    const QString cle = p.id + u'\n' + toRaw(task) + u'\n' + QString::number(stream) + u'\n' + model(task, env) + u'\n' +
+                        effort.value_or(QStringLiteral("-")) + u'\n' + ClaudeBridge::systemPrompt(task, customerLanguage);
+    return GabaritCorps::remplir(cle, [&](const QString &tenant) { return body(tenant, task, stream, customerLanguage, env); }, prompt);
+}
+
+std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainTask task, double timeout) const
+{
+    return makeRequest(task, timeout, EnvFile::load());
+}
+
+std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainTask, double timeout, const EnvFile &env) const
+{
+    const auto cle = apiKey(env);
     if (!cle)
         return std::unexpected(BrainError::notFound(p.id));
-    const QUrl url(baseURL() + QStringLiteral("/chat/completions"), QUrl::StrictMode);
+    const QUrl url(baseURL(env) + QStringLiteral("/chat/completions"), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
         return std::unexpected(BrainError::launchFailed(p.id, L(QStringLiteral("URL invalide"))));
-    const QHostAddress hote(url.host());
-    const bool locale = url.host() == QLatin1String("localhost") || (!hote.isNull() && hote.isLoopback());
-    if (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && locale))
+    if (!adresseSure(url))
         return std::unexpected(BrainError::launchFailed(
             p.id, L(QStringLiteral("adresse refusée : la clé ne part qu'en https ou vers cette machine"))));
     QNetworkRequest requete(url);
@@ -258,14 +251,6 @@ std::expected<QNetworkRequest, BrainError> OpenAICompatBrain::makeRequest(BrainT
     return requete;
 }
 
-QString OpenAICompatBrain::sansCle(QString texte) const
-{
-    // What a server or the network layer says is shown to the user: never with the key in it.
-    if (const auto cle = apiKey(); cle && !cle->isEmpty())
-        texte.replace(*cle, QStringLiteral("•••"));
-    return texte;
-}
-
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double timeout, BrainTask task) const
 {
     co_return co_await complete(std::move(prompt), timeout, task, std::nullopt);
@@ -274,21 +259,25 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double 
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double timeout, BrainTask task,
                                                          std::optional<QString> customerLanguage) const
 {
-    const auto requete = makeRequest(task, timeout);
+    const EnvFile env = EnvFile::load();
+    const auto requete = makeRequest(task, timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
-    const QByteArray corps = QJsonDocument(body(prompt, task, false, customerLanguage)).toJson(QJsonDocument::Compact);
-    Reponse reponse(reseau().post(*requete, corps));
+    if (refuseeSousTest(requete->url()))
+        co_return std::unexpected(BrainError::launchFailed(p.id, detailRefusSousTest()));
+    const auto cle = apiKey(env);
+    auto sansCle = [&cle](const QString &texte) { return masquer(texte, cle); };
+    Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, false, customerLanguage, env)));
     while (!reponse->isFinished())
         co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
-    const auto statut = statutHTTP(reponse.get());
+    const auto code = statut(reponse.get());
     const QByteArray recu = reponse->readAll();
-    if (!statut && reponse->error() != QNetworkReply::NoError)
+    if (!code && reponse->error() != QNetworkReply::NoError)
         co_return std::unexpected(BrainError::launchFailed(p.id, sansCle(detailTransport(reponse.get()))));
-    if (statut && *statut > 299) {
+    if (code && *code > 299) {
         const QString debut = Graphemes::debut(utf8(recu).value_or(QString()), 200);
         co_return std::unexpected(
-            BrainError::launchFailed(p.id, sansCle(QStringLiteral("HTTP %1 : ").arg(*statut) + debut)));
+            BrainError::launchFailed(p.id, sansCle(QStringLiteral("HTTP %1 : ").arg(*code) + debut)));
     }
     const QJsonObject objet = QJsonDocument::fromJson(recu).object();
     const QString texte = premierChoix(objet).value(QStringLiteral("message")).toObject().value(QStringLiteral("content")).toString();
@@ -302,11 +291,15 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::complete(QString prompt, double 
 QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt, double timeout, BrainTask task,
                                                                   SurTexte onText) const
 {
-    const auto requete = makeRequest(task, timeout);
+    const EnvFile env = EnvFile::load();
+    const auto requete = makeRequest(task, timeout, env);
     if (!requete)
         co_return std::unexpected(requete.error());
-    const QByteArray corps = QJsonDocument(body(prompt, task, true, std::nullopt)).toJson(QJsonDocument::Compact);
-    Reponse reponse(reseau().post(*requete, corps));
+    if (refuseeSousTest(requete->url()))
+        co_return std::unexpected(BrainError::launchFailed(p.id, detailRefusSousTest()));
+    const auto cle = apiKey(env);
+    auto sansCle = [&cle](const QString &texte) { return masquer(texte, cle); };
+    Reponse reponse(reseau().post(*requete, bodyJSON(prompt, task, true, std::nullopt, env)));
 
     FluxSSE::Decoupeur decoupeur;
     QString texte;
@@ -344,10 +337,10 @@ QCoro::Task<ResultatCerveau> OpenAICompatBrain::completeStreaming(QString prompt
     bool statutVu = false;
     while (!fin) {
         if (!statutVu) {
-            if (const auto statut = statutHTTP(reponse.get())) {
+            if (const auto code = statut(reponse.get())) {
                 statutVu = true;
-                if (*statut > 299)
-                    co_return std::unexpected(BrainError::launchFailed(p.id, QStringLiteral("HTTP %1").arg(*statut)));
+                if (*code > 299)
+                    co_return std::unexpected(BrainError::launchFailed(p.id, QStringLiteral("HTTP %1").arg(*code)));
             }
         }
         if (reponse->bytesAvailable() > 0) {
@@ -385,8 +378,8 @@ void OpenAICompatBrain::record(const QString &prompt, const QString &reponse, Br
         u.outputTokens = BrainMeter::intVal(usage->value(QStringLiteral("completion_tokens")));
         u.warm = false;
     } else {
-        u.inputTokens = std::llround(double(Graphemes::compter(prompt)) / 3.5);
-        u.outputTokens = std::llround(double(Graphemes::compter(reponse)) / 3.5);
+        u.inputTokens = BrainMeter::estimerJetons(prompt);
+        u.outputTokens = BrainMeter::estimerJetons(reponse);
         u.estimated = true;
     }
     BrainMeter::shared().record(u);
@@ -400,9 +393,7 @@ QCoro::Task<std::optional<BrainQuota>> OpenAICompatBrain::fetchUsage() const
     const QUrl url(baseURL() + *p.usagePath, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         co_return std::nullopt;
-    const QHostAddress hote(url.host());
-    if (url.scheme() != QLatin1String("https") &&
-        !(url.scheme() == QLatin1String("http") && (url.host() == QLatin1String("localhost") || hote.isLoopback())))
+    if (!adresseSure(url) || refuseeSousTest(url))
         co_return std::nullopt;
     QNetworkRequest requete(url);
     requete.setTransferTimeout(8000);
@@ -412,7 +403,7 @@ QCoro::Task<std::optional<BrainQuota>> OpenAICompatBrain::fetchUsage() const
     Reponse reponse(reseau().get(requete));
     while (!reponse->isFinished())
         co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
-    if (statutHTTP(reponse.get()) != 200)
+    if (statut(reponse.get()) != 200)
         co_return std::nullopt;
     co_return QuotaDecodeur::openrouter(reponse->readAll(), p.id);
 }

@@ -11,6 +11,8 @@
 #include <expected>
 #include <functional>
 
+struct EnvFile;
+
 // The one back-end for every service that speaks OpenAI chat completions. A preset holds what
 // differs between services; keys, base addresses, models and efforts are read from
 // ~/brelvo/.env at every call, never from the process environment.
@@ -25,7 +27,7 @@ public:
         QString defaultModel;
         std::function<QString(BrainTask)> modelVar;
         std::function<QString(BrainTask)> defaultModelFor; // empty: the default model
-        std::function<std::optional<QString>(BrainTask)> effortFor;
+        std::function<std::optional<QString>(BrainTask, const EnvFile &)> effortFor;
         std::optional<ForgeMode> forgeModeValue;
         QList<QPair<QByteArray, QByteArray>> extraHeaders;
         std::optional<QString> usagePath;
@@ -50,20 +52,29 @@ public:
     QCoro::Task<ResultatCerveau> completeStreaming(QString prompt, double timeout, BrainTask task, SurTexte onText) const override;
     QCoro::Task<std::optional<BrainQuota>> fetchUsage() const override;
 
+    // Each reads ~/brelvo/.env as it is now; a call reads it once and hands it down.
     std::optional<QString> apiKey() const;
+    std::optional<QString> apiKey(const EnvFile &env) const;
     // The override or the default, one trailing "/" dropped.
     QString baseURL() const;
+    QString baseURL(const EnvFile &env) const;
     QString model(BrainTask task) const;
+    QString model(BrainTask task, const EnvFile &env) const;
     QJsonObject body(const QString &prompt, BrainTask task, bool stream, const std::optional<QString> &customerLanguage) const;
+    QJsonObject body(const QString &prompt, BrainTask task, bool stream, const std::optional<QString> &customerLanguage,
+                     const EnvFile &env) const;
+    // The body's bytes, written once per shape.
+    QByteArray bodyJSON(const QString &prompt, BrainTask task, bool stream, const std::optional<QString> &customerLanguage,
+                        const EnvFile &env) const;
     // Refused when there is no key, when the address is not one, and when it is neither https nor
     // this machine: a key never travels in clear to another host.
     std::expected<QNetworkRequest, BrainError> makeRequest(BrainTask task, double timeout) const;
+    std::expected<QNetworkRequest, BrainError> makeRequest(BrainTask task, double timeout, const EnvFile &env) const;
 
     const Preset &preset() const { return p; }
 
 private:
     void record(const QString &prompt, const QString &reponse, BrainTask task, const std::optional<QJsonObject> &usage) const;
-    QString sansCle(QString texte) const;
 
     Preset p;
 };

@@ -24,6 +24,12 @@ QMap<QString, BrainQuota> QuotaCache::copie()
     return cache;
 }
 
+void QuotaCache::oublier()
+{
+    QMutexLocker verrou(&lock);
+    cache.clear();
+}
+
 QCoro::Task<std::optional<BrainQuota>> QuotaCache::rafraichir(std::shared_ptr<const Brain> brain, RateLimiter &limiter)
 {
     if (auto frais = valeur(brain->id(), QDateTime::currentDateTimeUtc()))

@@ -140,11 +140,14 @@ std::optional<QString> PorteApplication::piloter(const IntentionHarlune &intenti
 {
     // Only the opening of an agent is the pilot's here; folder scenes come later.
     const auto *ouvrir = std::get_if<IntentionHarlune::OuvrirAgent>(&intention.cas);
-    if (!ouvrir || !ouvrir->dossier.trimmed().isEmpty())
+    if (!ouvrir)
         return std::nullopt;
     const auto cli = cliNomme(ouvrir->cli);
+    // A host wins over a folder, which is then ignored.
     if (!ouvrir->hote.trimmed().isEmpty())
         return ouvrirTerminalSurHoteALaVoix(cli, ouvrir->hote, false);
+    if (!ouvrir->dossier.trimmed().isEmpty())
+        return std::nullopt;
     return ouvrirTerminalALaVoix(cli, false);
 }
 

@@ -354,9 +354,15 @@ ObservationAttente PorteApplication::observer(const QString &id, ConditionAttent
 {
     ObservationAttente o;
     const auto session = m_etat.terminaux().session(id);
-    const auto surface = m_etat.terminaux().surface(id);
-    if (!session || !surface)
+    if (!session)
         return o;
+    const auto surface = m_etat.terminaux().surface(id);
+    if (!surface) {
+        // A terminal gets its screen when its child is launched, a moment after it opens:
+        // until then it is starting (busy), not dead.
+        o.vivante = std::holds_alternative<EtatsTerminal::Demarrage>(session->vie);
+        return o;
+    }
     auto it = tampons.find(id);
     if (it == tampons.end())
         it = tampons.insert(id, surface->tampon());

@@ -12,7 +12,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -27,10 +29,10 @@ struct Empreinte {
     bool operator==(const Empreinte &) const = default;
 };
 
-std::optional<Empreinte> empreinte(const QString &chemin)
+std::optional<Empreinte> empreinte(const QString &chemin, const QByteArray &octets)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+    if (::stat(octets.constData(), &st) != 0)
         return std::nullopt;
     return Empreinte{chemin, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, qint64(st.st_size), quint64(st.st_ino)};
 }
@@ -109,10 +111,48 @@ QMap<QString, QString> EnvFile::parser(const QByteArray &contenu)
     return valeurs;
 }
 
+namespace {
+
+thread_local std::optional<EnvFile> instantane;
+
+} // namespace
+
+EnvFile::Portee::Portee() : racine(!instantane)
+{
+    if (racine)
+        instantane = EnvFile::load();
+}
+
+EnvFile::Portee::~Portee()
+{
+    if (racine)
+        instantane.reset();
+}
+
 EnvFile EnvFile::load()
 {
-    const QString c = chemin();
-    const std::optional<Empreinte> e = empreinte(c);
+    if (instantane)
+        return *instantane;
+    // Asked several times per language-model request: the path is spelled out again only when
+    // HOME changed, and an unchanged file costs one stat.
+    static QMutex verrouChemin;
+    static std::string homeVu;
+    static QString cheminVu;
+    static QByteArray octetsVus;
+    QString c;
+    QByteArray octets;
+    {
+        const char *home = ::getenv("HOME");
+        QMutexLocker garde(&verrouChemin);
+        if (!home || cheminVu.isEmpty() || homeVu != home) {
+            cheminVu = chemin();
+            octetsVus = QFile::encodeName(cheminVu);
+            homeVu = home ? home : "";
+        }
+        c = cheminVu;
+        octets = octetsVus;
+    }
+    const std::optional<Empreinte> e = empreinte(c, octets);
     Cache &k = cache();
     if (e) {
         QMutexLocker verrou(&k.verrou);

@@ -24,6 +24,20 @@ struct EnvFile {
     // The value of a key, or an empty text.
     QString valeur(const QString &cle) const { return values.value(cle); }
     bool operator==(const EnvFile &) const = default;
+
+    // While one exists on a thread, load() there answers the file as it was when the scope
+    // began: the several readers of one synchronous step (one request's choice of brains) look
+    // at the disk once. A scope never outlives that step, so an edit still reaches the next one.
+    class Portee {
+    public:
+        Portee();
+        ~Portee();
+        Portee(const Portee &) = delete;
+        Portee &operator=(const Portee &) = delete;
+
+    private:
+        bool racine;
+    };
 };
 
 // Adds or replaces settings while keeping every other line of the file as it was. The file is

@@ -180,4 +180,12 @@ std::optional<QByteArray> ecrire(const QJsonArray &tableau, Mise mise)
     return ecrire(QCborValue(QCborArray::fromJsonArray(tableau)), mise);
 }
 
+QByteArray texte(const QString &t)
+{
+    QByteArray sortie;
+    sortie.reserve(t.size() + 2);
+    ecrireTexte(sortie, t);
+    return sortie;
+}
+
 } // namespace EcrivainJSON

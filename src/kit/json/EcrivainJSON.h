@@ -26,6 +26,8 @@ std::optional<QByteArray> ecrire(const QCborValue &valeur, Mise mise = Mise::com
 std::optional<QByteArray> ecrire(const QJsonValue &valeur, Mise mise = Mise::compacte);
 std::optional<QByteArray> ecrire(const QJsonObject &objet, Mise mise = Mise::compacte);
 std::optional<QByteArray> ecrire(const QJsonArray &tableau, Mise mise = Mise::compacte);
+// One text as a JSON string, quotes included.
+QByteArray texte(const QString &texte);
 
 // The pieces, for a writer that walks its own values (compact form): a text given as its
 // UTF-8 bytes, between quotes and escaped; a real (false when it has no JSON form).

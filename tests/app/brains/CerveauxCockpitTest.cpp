@@ -1,8 +1,11 @@
+#include "brains/AbonnementJetons.h"
 #include "brains/BrainFailure.h"
 #include "brains/BrainMeter.h"
 #include "brains/BrainRouter.h"
 #include "brains/ModeleStatutsCerveaux.h"
+#include "brains/QuotaCache.h"
 #include "brains/RateLimiter.h"
+#include "brains/WarmRouter.h"
 #include "platform/UserDefaults.h"
 #include "shell/MenuActions.h"
 #include "shell/PulseStore.h"
@@ -13,12 +16,15 @@
 #include "support/CleEnv.h"
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
-#include "support/ServeurOpenAIFactice.h"
+#include "support/OutilsFactices.h"
+#include "support/ReponsesMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -35,9 +41,12 @@ protected:
     void SetUp() override
     {
         UserDefaults::ouvrir()->remove(QStringLiteral("brainChoice"));
+        // The included brain is offered under the test harness: it gets a stand-in of its own.
         env = {{QStringLiteral("GROQ_API_KEY"), QStringLiteral("gk-secret-4242")},
                {QStringLiteral("GROQ_BASE_URL"), groq.base()},
-               {QStringLiteral("BRAIN_ROUTING"), QStringLiteral("groq")}};
+               {QStringLiteral("BRAIN_ROUTING"), QStringLiteral("groq")},
+               {QStringLiteral("HARLUNE_LLM_BASE"), relais.racine()},
+               {QStringLiteral("BRAIN_WARM"), QStringLiteral("off")}};
         wxtest::poserEnv(env);
         auto h = std::make_unique<wxtest::HorlogeSimulee>(QDateTime::currentDateTimeUtc());
         horloge = h.get();
@@ -91,13 +100,17 @@ protected:
             }
         }
         EXPECT_TRUE(resultat.has_value());
-        return resultat.value_or(T(std::unexpected(ErreurCerveau(BrainError::notFound(QStringLiteral("test"))))));
+        if constexpr (requires { typename T::error_type; })
+            return resultat.value_or(T(std::unexpected(ErreurCerveau(BrainError::notFound(QStringLiteral("test"))))));
+        else
+            return resultat.value_or(T{});
     }
 
     QMap<QString, QString> env;
     QTemporaryDir dossier;
     ServeurOpenAIFactice groq;
     ServeurOpenAIFactice cerebras;
+    ServeurOpenAIFactice relais;
     RateLimiter limiteur;
     wxtest::HorlogeSimulee *horloge = nullptr;
     std::unique_ptr<AppState> etat;
@@ -264,9 +277,9 @@ TEST_F(CerveauxCockpitTest, ChoosingABrainInTheMenuStoresItAndSaysSo)
     menu.declencher(QStringLiteral("brainChoose"), QStringLiteral("groq"));
     EXPECT_TRUE(wxtest::attendre([&] { return etat->hud().toast() == QStringLiteral("Cerveau : Groq"); }));
     EXPECT_EQ(UserDefaults::ouvrir()->value(QStringLiteral("brainChoice")).toString(), QStringLiteral("groq"));
-    ASSERT_EQ(etat->brainStatuses().rowCount(), 4);
-    EXPECT_EQ(etat->brainStatuses().lignes()[2].detail, QStringLiteral("routage, rédaction, résumés, cartes"));
-    EXPECT_EQ(etat->brainStatuses().lignes()[3].detail, QStringLiteral("absent"));
+    ASSERT_EQ(etat->brainStatuses().rowCount(), 7);
+    EXPECT_EQ(etat->brainStatuses().lignes()[4].detail, QStringLiteral("routage, rédaction, résumés, cartes"));
+    EXPECT_EQ(etat->brainStatuses().lignes()[5].detail, QStringLiteral("absent"));
 }
 
 TEST_F(CerveauxCockpitTest, NoKeyInStderrHistoryToastsErrorsOrTheLedger)
@@ -300,4 +313,177 @@ TEST_F(CerveauxCockpitTest, NoKeyInStderrHistoryToastsErrorsOrTheLedger)
         EXPECT_FALSE(t.contains(QStringLiteral("gk-secret-4242"))) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("ck-secret-777"))) << t.toStdString();
     }
+}
+
+namespace {
+
+// The same cockpit with the fake claude and codex installed and the vendors' usage hosts on a
+// stand-in.
+class CerveauxCLICockpitTest : public CerveauxCockpitTest {
+protected:
+    void SetUp() override
+    {
+        CerveauxCockpitTest::SetUp();
+        QuotaCache::shared().oublier();
+        AbonnementJetons::remplacerHotes(usage.racine(), usage.racine());
+    }
+    void TearDown() override
+    {
+        AbonnementJetons::remplacerHotes(std::nullopt, std::nullopt);
+        QuotaCache::shared().oublier();
+        QDir(QDir::homePath() + QStringLiteral("/.claude")).removeRecursively();
+        CerveauxCockpitTest::TearDown();
+    }
+
+    void seulementLeRelais()
+    {
+        env = {{QStringLiteral("HARLUNE_LLM_BASE"), relais.racine()}, {QStringLiteral("BRAIN_WARM"), QStringLiteral("off")}};
+        wxtest::poserEnv(env);
+    }
+    void jetonClaude(const QByteArray &usageClaude)
+    {
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.claude"));
+        QFile f(QDir::homePath() + QStringLiteral("/.claude/.credentials.json"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(R"({"claudeAiOauth":{"accessToken":"oat-7"}})");
+        usage.toujours(ServeurOpenAIFactice::statut(200, usageClaude));
+    }
+    const BrainStatusRow &ligne(const QString &id) const
+    {
+        const auto &l = etat->brainStatuses().lignes();
+        return *std::find_if(l.cbegin(), l.cend(), [&](const BrainStatusRow &r) { return r.id == id; });
+    }
+
+    wxtest::OutilsFactices outils;
+    ServeurOpenAIFactice usage;
+};
+
+QJsonObject enveloppe(const QString &texte)
+{
+    return {{"type", "result"},
+            {"subtype", "success"},
+            {"is_error", false},
+            {"result", texte},
+            {"usage", QJsonObject{{"input_tokens", 10}, {"output_tokens", 2}}},
+            {"total_cost_usd", 0.001}};
+}
+
+} // namespace
+
+TEST_F(CerveauxCLICockpitTest, TheBrainMenuListsTheSevenAndOffersTheAvailableOnes)
+{
+    EXPECT_EQ(etat->brain().known(), (QStringList{"claude", "codex", "openrouter", "cerebras", "groq", "bedrock", "harlune"}));
+    outils.installer(QStringLiteral("codex"));
+    MenuActions menu;
+    QStringList titres;
+    QList<bool> actifs;
+    for (const ItemMenu &i : menu.contenu(QStringLiteral("Cerveau")))
+        if (i.action == QStringLiteral("brainChoose")) {
+            titres << i.titre;
+            actifs << i.actif;
+        }
+    EXPECT_EQ(titres, (QStringList{"Claude — absent", "Codex", "Openrouter — absent", "Cerebras — absent", "Groq", "Bedrock — absent",
+                                   "Harlune"}));
+    EXPECT_EQ(actifs, (QList<bool>{false, true, false, false, true, false, true}));
+}
+
+TEST_F(CerveauxCLICockpitTest, WithOnlyClaudeInstalledItServesTheMainTasks)
+{
+    seulementLeRelais();
+    outils.installer(QStringLiteral("claude"));
+    etat->refreshBrainStatuses();
+    ASSERT_EQ(etat->brainStatuses().rowCount(), 7);
+    EXPECT_EQ(ligne(QStringLiteral("claude")).detail, QStringLiteral("routage, rédaction, résumés, cartes"));
+    EXPECT_EQ(ligne(QStringLiteral("codex")).detail, QStringLiteral("absent"));
+    EXPECT_EQ(ligne(QStringLiteral("harlune")).detail, QStringLiteral("dispo"));
+}
+
+TEST_F(CerveauxCLICockpitTest, TheTestProgramIsAnsweredByTheIncludedBrainThenByClaude)
+{
+    seulementLeRelais();
+    relais.toujours(wxtest::Messages::texte(QStringLiteral("{\"agent\":\"chercheur\"}"), wxtest::Messages::Usage{80, 6}));
+    auto r = mener(etat->brain().completeServed(QStringLiteral("Qui s'en charge ?"), 30, BrainTask::routing));
+    ASSERT_TRUE(r.has_value()) << description(r.error()).toStdString();
+    EXPECT_EQ(*r, (BrainRouter::Servi{QStringLiteral("{\"agent\":\"chercheur\"}"), QStringLiteral("harlune")}));
+    EXPECT_FALSE(relais.requetes().first().entetes.contains("x-api-key"));
+
+    outils.installer(QStringLiteral("claude"));
+    wxtest::OutilsFactices::scenario(
+        QStringLiteral("claude"),
+        {{"sortie", QJsonArray{QJsonArray{0, QString::fromUtf8(QJsonDocument(enveloppe(QStringLiteral("{\"agent\":\"chef\"}"))).toJson())}}}});
+    r = mener(etat->brain().completeServed(QStringLiteral("Qui s'en charge ?"), 30, BrainTask::routing));
+    ASSERT_TRUE(r.has_value()) << description(r.error()).toStdString();
+    EXPECT_EQ(*r, (BrainRouter::Servi{QStringLiteral("{\"agent\":\"chef\"}"), QStringLiteral("claude")}));
+    EXPECT_EQ(relais.requetes().size(), 1);
+
+    const QStringList lignes = lignesLedger();
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(BrainMeter::decodeLine(lignes[lignes.size() - 2])->brain, QStringLiteral("harlune"));
+    EXPECT_EQ(BrainMeter::decodeLine(lignes.last())->brain, QStringLiteral("claude"));
+
+    // A claude that is not logged in hands over to the next brain.
+    wxtest::OutilsFactices::scenario(
+        QStringLiteral("claude"),
+        {{"exit", 1},
+         {"sortie", QJsonArray{QJsonArray{0, QStringLiteral(R"({"type":"result","subtype":"success","is_error":true,"result":"Invalid API key · Please run /login"})")}}}});
+    r = mener(etat->brain().completeServed(QStringLiteral("Qui s'en charge ?"), 30, BrainTask::routing));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->brain, QStringLiteral("harlune"));
+    EXPECT_TRUE(historique(
+        QStringLiteral("Cerveau claude muet (Lancement de claude impossible : Invalid API key · Please run /login) — harlune prend le relais.")));
+}
+
+TEST_F(CerveauxCLICockpitTest, UsageWindowsShowOnClaudesRow)
+{
+    seulementLeRelais();
+    outils.installer(QStringLiteral("claude"));
+    jetonClaude(R"({"five_hour":{"utilization":0.42},"seven_day":{"utilization":0.8}})");
+    const auto [brains, trace] = mener(etat->brain().precheckForge());
+    EXPECT_EQ(brains.value(0)->id(), QStringLiteral("claude"));
+    EXPECT_FALSE(trace.has_value());
+    etat->refreshBrainStatuses();
+    EXPECT_EQ(ligne(QStringLiteral("claude")).quotaResume, QStringLiteral("5h 42 % · 7j 80 %"));
+    EXPECT_EQ(usage.requetes().first().entetes.value("authorization"), QByteArray("Bearer oat-7"));
+}
+
+TEST_F(CerveauxCLICockpitTest, AnExhaustedClaudeWindowHandsTheForgeToCodex)
+{
+    seulementLeRelais();
+    outils.installer(QStringLiteral("claude"));
+    outils.installer(QStringLiteral("codex"));
+    const QString reset = QDateTime::currentDateTimeUtc().addSecs(7200).toString(Qt::ISODate);
+    jetonClaude(QStringLiteral(R"({"five_hour":{"utilization":97,"resets_at":"%1"}})").arg(reset).toUtf8());
+    const auto [brains, trace] = mener(etat->brain().precheckForge());
+    ASSERT_EQ(brains.size(), 2);
+    EXPECT_EQ(brains[0]->id(), QStringLiteral("codex"));
+    EXPECT_EQ(trace, std::optional<QString>(QStringLiteral("Chef : fenêtre Claude épuisée (fenêtre 5h à 97 %), je passe par Codex.")));
+}
+
+TEST_F(CerveauxCLICockpitTest, TheWarmRouterIsPrewarmedAtStartAndItsNoticesReachTheHistory)
+{
+    // The process-wide router, as the application has it.
+    outils.installer(QStringLiteral("claude"));
+    wxtest::poserEnv({{QStringLiteral("HARLUNE_LLM_BASE"), relais.racine()}, {QStringLiteral("BRAIN_WARM_RECYCLE"), QStringLiteral("2")}});
+    etat.reset();
+    etat = std::make_unique<AppState>(AppState::Options{.dossierEtat = [d = dossier.path()] { return d; }, .limiteur = &limiteur});
+    auto demarrages = [] {
+        int n = 0;
+        for (const QJsonObject &a : wxtest::OutilsFactices::appels(QStringLiteral("claude")))
+            n += a.value("chaud").toBool() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return demarrages() == 1; }));
+    for (int i = 0; i < 2; ++i) {
+        auto slot = std::make_shared<std::optional<std::expected<QString, WarmError>>>();
+        QObject contexte;
+        QCoro::connect(WarmRouter::shared().route(QStringLiteral("Tour"), 20), &contexte, [slot](auto r) { *slot = r; });
+        ASSERT_TRUE(wxtest::attendre([&] { return slot->has_value(); }, 15000));
+        EXPECT_TRUE(slot->value().has_value());
+    }
+    // The replacement started after the second turn: let it say so before the test's files go.
+    EXPECT_TRUE(wxtest::attendre([&] { return demarrages() == 2; }));
+    const QString notice = QStringLiteral("Routeur chaud recyclé (2 tours) — session repartie à neuf.");
+    ASSERT_TRUE(wxtest::attendre([&] { return historique(notice); }));
+    const auto &h = etat->history();
+    EXPECT_EQ(std::find_if(h.cbegin(), h.cend(), [&](const HistoryEntry &e) { return e.text == notice; })->glyph, QStringLiteral("•"));
 }

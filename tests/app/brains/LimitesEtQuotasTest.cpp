@@ -154,6 +154,8 @@ TEST(RateLimiter, KeepsTheLongerPauseAndReportsResumesOnceInOrder)
 
     EXPECT_FALSE(l.signaler(QStringLiteral("groq"), BrainError::launchFailed(QStringLiteral("groq"), QStringLiteral("Connection refused")), midi));
     EXPECT_TRUE(l.signaler(QStringLiteral("groq"), BrainError::launchFailed(QStringLiteral("groq"), QStringLiteral("HTTP 429")), midi));
+    // Its notice comes later: taken here, while what the callback writes to still exists.
+    EXPECT_TRUE(wxtest::attendre([&] { return vus.size() == 5; }));
 }
 
 TEST(QuotaDecision, OrdersPlansAndWritesItsTexts)

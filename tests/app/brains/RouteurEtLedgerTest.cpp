@@ -68,16 +68,22 @@ TEST(BrainRouterSelection, PlansFollowOverridesThenTheChoiceThenTheCatalogue)
               (QStringList{"openrouter", "claude"}));
 }
 
-TEST(BrainRouterCatalogue, HoldsTheFourOpenAICompatiblePresetsInOrder)
+TEST(BrainRouterCatalogue, HoldsTheSevenBrainsInOrderWithTheirForgeModes)
 {
-    QStringList ids;
+    QStringList ids, noms;
     QList<std::optional<ForgeMode>> modes;
     for (const BrainPtr &b : BrainRouter::defaultBrains()) {
         ids << b->id();
+        noms << b->displayName();
         modes << b->forgeMode();
     }
-    EXPECT_EQ(ids, (QStringList{"openrouter", "cerebras", "groq", "bedrock"}));
-    EXPECT_EQ(modes, (QList<std::optional<ForgeMode>>{ForgeMode::apiTools, ForgeMode::apiTools, std::nullopt, std::nullopt}));
+    EXPECT_EQ(ids, (QStringList{"claude", "codex", "openrouter", "cerebras", "groq", "bedrock", "harlune"}));
+    // Three names are localised once, in the language of the catalogue's first use.
+    EXPECT_EQ(noms.mid(0, 3), (QStringList{"Claude (Anthropic)", "Codex (OpenAI)", "OpenRouter"}));
+    EXPECT_EQ(noms[5], QStringLiteral("Bedrock (AWS)"));
+    EXPECT_TRUE(noms[6] == QStringLiteral("IA incluse") || noms[6] == QStringLiteral("Included AI")) << noms[6].toStdString();
+    using enum ForgeMode;
+    EXPECT_EQ(modes, (QList<std::optional<ForgeMode>>{cliAgent, cliAgent, apiTools, apiTools, std::nullopt, std::nullopt, std::nullopt}));
 }
 
 TEST(PromptSlots, TruncatesNeutralisesAndAssembles)

@@ -228,6 +228,33 @@ TEST_F(VerbesPorte, WaitsAnswerAtOnceOrOnTheTickThatDecides)
     EXPECT_EQ(texte(*tard), u8("Merlin attend une réponse."));
 }
 
+TEST_F(VerbesPorte, AnAgentStillWithoutAScreenIsStartingNotDead)
+{
+    // Its child is launched, and its screen made, a moment after the terminal opens.
+    QList<SessionTerminal> sessions = etat->terminaux().sessions();
+    sessions.append(wxtest::session(QStringLiteral("term.4"), QStringLiteral("Ours")));
+    SessionTerminal fini = wxtest::session(QStringLiteral("term.5"), QStringLiteral("Loup"));
+    fini.vie = EtatsTerminal::Echec{QStringLiteral("introuvable")};
+    sessions.append(fini);
+    etat->terminaux().setSessions(sessions);
+
+    EXPECT_EQ(texte(attendre(QStringLiteral("Loup"))), u8("Loup n'est plus là."));
+    std::optional<ReponsePorte> r;
+    porte->attendrePorte({QStringLiteral("Ours"), QString(), QString(), 0}, horloge->maintenant(),
+                         [&](ReponsePorte x) { r = x; });
+    tick(2000);
+    EXPECT_FALSE(r) << texte(*r).toStdString();
+
+    auto surface = std::make_shared<SurfaceScriptee>();
+    surface->ecran = QStringLiteral("> ");
+    etat->terminaux().monterSurface(QStringLiteral("term.4"), surface);
+    etat->terminaux().modifier(QStringLiteral("term.4"), [&](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    activite(QStringLiteral("term.4"), 10000);
+    tick(2000);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(texte(*r), u8("Ours s'est calmé."));
+}
+
 TEST_F(VerbesPorte, ClosingATerminalEndsTheWaitsOnIt)
 {
     activite(QStringLiteral("term.1"), 0);
@@ -447,5 +474,8 @@ TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("projet"), {}}}), std::nullopt);
     EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), std::nullopt);
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, {}, QStringLiteral("nulle-part")}}),
+              u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
+    // With a host, a folder is ignored rather than left to the folder scenes.
+    EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, QStringLiteral("projet"), QStringLiteral("nulle-part")}}),
               u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
 }

@@ -8,6 +8,7 @@
 #include "terminals/TerminauxStore.h"
 
 #include "support/Attente.h"
+#include "support/CleEnv.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -41,9 +42,10 @@ private:
 };
 
 // A cockpit state with real terminals: a throw-away HOME without XDG variables whose
-// ~/.local/bin/claude is the fake agent (tests/fixtures/terminals/faux-agent.py), a tmux
-// server of the test's own (TMUX_TMPDIR), and the fake agents' journals. The clock is
-// simulated: `passer` moves it and runs the terminal tick, while real output is awaited.
+// ~/.local/bin/claude is the fake agent (tests/fixtures/terminals/faux-agent.py) and whose
+// brains stay on this machine, a tmux server of the test's own (TMUX_TMPDIR), and the fake
+// agents' journals. The clock is simulated: `passer` moves it and runs the terminal tick,
+// while real output is awaited.
 class PosteReel : public EtatDeTest {
 protected:
     void SetUp() override
@@ -63,6 +65,9 @@ protected:
         qputenv("HARLUNE_MCP_BIN", builtProgram("harlune-mcp").toUtf8());
         qputenv("HARLUNECTL_BIN", builtProgram("harlunectl").toUtf8());
         installerAgent("claude");
+        // The fake claude is also found by the brains: they must neither keep it warm nor
+        // leave this machine for a summary.
+        poserEnv(cerveauxSurCetteMachine());
     }
 
     void TearDown() override

@@ -151,6 +151,8 @@ TEST_F(TickTerminaux, TheFirstChangeAfterAResizeIsARepaintNotActivity)
 
 TEST_F(TickTerminaux, WithoutAModelTheSummaryComesFromTheScreenAfterEnoughChanges)
 {
+    // Under tests the included brain always counts as available: no brain at all is said here.
+    poste().crochets.cerveauDisponible = [] { return false; };
     for (int i = 0; i < 2; ++i) {
         surface->ecran = invite + QStringLiteral("étape %1 du refactoring").arg(i);
         tick();
