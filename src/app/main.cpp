@@ -8,8 +8,6 @@
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
 #include "hosts/HotesStore.h"
-#include "terminals/CoucheSurvivants.h"
-#include "terminals/PosteTerminaux.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -67,7 +65,6 @@ int main(int argc, char **argv)
     porte.vue = [&delegate] { return delegate.window(); };
     QTimer::singleShot(0, &delegate, [&delegate, &etat, liens] {
         delegate.applicationDidFinishLaunching();
-        CoucheSurvivants::installer(delegate.window(), etat.posteTerminaux().survivants());
         etat.hotes().charger(QDir::homePath());
         for (const QString &lien : liens)
             delegate.handleURL(lien);

@@ -5,6 +5,7 @@
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
 #include "terminals/ModeleTerminaux.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "platform/MouvementReduit.h"
 #include "scenes/LayoutStore.h"
@@ -86,6 +87,17 @@ QObject *ControleurCanvas::surface(const QString &sessionId, int) const
     if (objet)
         QQmlEngine::setObjectOwnership(objet, QQmlEngine::CppOwnership);
     return objet;
+}
+
+QObject *ControleurCanvas::survivants() const
+{
+    return m_app ? &m_app->posteTerminaux().survivants() : nullptr;
+}
+
+void ControleurCanvas::sonderSurvivants()
+{
+    if (m_app)
+        m_app->posteTerminaux().sonderSurvivants();
 }
 
 void ControleurCanvas::rafraichirAttentes()

@@ -55,6 +55,8 @@ class ControleurCanvas : public QObject {
     Q_PROPERTY(QAbstractItemModel *notes READ notes NOTIFY appChanged)
     Q_PROPERTY(QAbstractItemModel *terminaux READ terminaux NOTIFY appChanged)
     Q_PROPERTY(QVariantList attentes READ attentes NOTIFY attentesChanged)
+    // The tmux sessions a previous run left behind.
+    Q_PROPERTY(QObject *survivants READ survivants NOTIFY appChanged)
 public:
     explicit ControleurCanvas(QObject *parent = nullptr);
 
@@ -80,6 +82,9 @@ public:
     QAbstractItemModel *notes() const { return m_notes.get(); }
     QAbstractItemModel *terminaux() const { return m_terminaux.get(); }
     QVariantList attentes() const { return m_attentes; }
+    QObject *survivants() const;
+    // The survivors' probe, asked each time their layer comes on screen (it runs once).
+    Q_INVOKABLE void sonderSurvivants();
     // A terminal's surface, while one is mounted; `version` is the mounts' counter.
     Q_INVOKABLE QObject *surface(const QString &sessionId, int version = 0) const;
     Q_PROPERTY(int versionSurfaces READ versionSurfaces NOTIFY surfacesChanged)

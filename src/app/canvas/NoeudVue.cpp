@@ -56,7 +56,13 @@ void NoeudVue::brancher()
             << connect(noeuds, &QAbstractItemModel::rowsRemoved, this, position)
             << connect(noeuds, &QAbstractItemModel::modelReset, this, position)
             << connect(&a.geo(), &LayoutStore::sizesChanged, this, tout)
-            << connect(&a.geo(), &LayoutStore::cameraChanged, this, tout)
+            // The camera moves only the staged node's frame (the stage follows the view);
+            // every other card keeps its world frame through a zoom or a pan.
+            << connect(&a.geo(), &LayoutStore::cameraChanged, this,
+                       [this] {
+                           if (m_app && m_app->fenetres().stageId() == m_id)
+                               recalculer();
+                       })
             << connect(&a.fenetres(), &FenetresStore::stageIdChanged, this, tout)
             << connect(&a.fenetres(), &FenetresStore::focusIdChanged, this, tout)
             << connect(&a.fenetres(), &FenetresStore::agrandieIdChanged, this, tout)

@@ -11,6 +11,9 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/SessionTerminal.h"
+#include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 
 #include <algorithm>
@@ -24,6 +27,34 @@ std::optional<int> chiffre(int keyCode)
         if (codes[i] == keyCode)
             return i + 1;
     return std::nullopt;
+}
+
+void nouveauTerminalAuClavier(AppState &app)
+{
+    for (const AgentCLI &cli : AgentCLI::tous()) {
+        if (cli.disponible()) {
+            app.posteTerminaux().ouvrirTerminal(cli, {.reason = QStringLiteral("raccourci")});
+            return;
+        }
+    }
+    app.showToast(L(QStringLiteral("Aucun lanceur installé — voir Réglages ▸ Agents & CLIs")));
+}
+
+void dupliquerAuClavier(AppState &app)
+{
+    // Selected drawing shapes come first once the drawing layer is there.
+    const auto id = app.hud().focusedCardId();
+    if (id && id->startsWith(QLatin1StringView("term."))) {
+        if (const auto session = app.terminaux().session(*id)) {
+            const QString raison = QStringLiteral("raccourci-dupliquer");
+            if (session->hote)
+                app.posteTerminaux().ouvrirTerminalSurHote(session->cli, *session->hote, raison);
+            else
+                app.posteTerminaux().ouvrirTerminal(session->cli, {.dossier = session->cwd, .reason = raison});
+            return;
+        }
+    }
+    app.showToast(L(QStringLiteral("Rien à dupliquer — tenez une forme ou un terminal")));
 }
 
 void zoomerAuClavier(AppState &app, double f)
@@ -62,6 +93,8 @@ void fermerNoeudAuRegard(AppState &app)
     }
     switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
     case KindNoeud::terminal:
+        app.posteTerminaux().fermerTerminal(*id, false);
+        break;
     // The other windows close through their own subsystems' operations, which join here
     // when they are built.
     case KindNoeud::flux:
@@ -87,6 +120,8 @@ void observerLeMenu(AppState &app)
     tache(NomsWx::wxToutVoir, [](AppState &a) { CadrageCanvas::toutVoir(a); });
     tache(NomsWx::wxZoomAvant, [](AppState &a) { zoomerAuClavier(a, facteurZoom); });
     tache(NomsWx::wxZoomArriere, [](AppState &a) { zoomerAuClavier(a, 1 / facteurZoom); });
+    tache(NomsWx::wxNouveauTerminal, [](AppState &a) { nouveauTerminalAuClavier(a); });
+    tache(NomsWx::wxDupliquer, [](AppState &a) { dupliquerAuClavier(a); });
     tache(NomsWx::wxFermerNoeud, [](AppState &a) { fermerNoeudAuRegard(a); });
 }
 

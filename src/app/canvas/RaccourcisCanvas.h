@@ -13,6 +13,10 @@ std::optional<int> chiffre(int keyCode);
 
 inline constexpr double facteurZoom = 1.15;
 
+// A terminal of the first installed agent tool; a second one beside the terminal under the
+// gaze (same tool, same host or folder).
+void nouveauTerminalAuClavier(AppState &app);
+void dupliquerAuClavier(AppState &app);
 void zoomerAuClavier(AppState &app, double facteur);
 void allerAuNoeudDeRang(AppState &app, int n);
 void fermerNoeudAuRegard(AppState &app);

@@ -121,4 +121,16 @@ MarqueLigne marqueLigne(const QString &glyphe)
     return {QStringLiteral("texte"), C::textFaint};
 }
 
+QColor superposer(const QColor &dessous, double o1, const QColor &dessus, double o2)
+{
+    const double a1 = dessous.alphaF() * o1;
+    const double a2 = dessus.alphaF() * o2;
+    const double a = 1 - (1 - a1) * (1 - a2);
+    if (a <= 0)
+        return QColor::fromRgbF(0, 0, 0, 0);
+    const auto canal = [&](double c1, double c2) { return float((c2 * a2 + c1 * a1 * (1 - a2)) / a); };
+    return QColor::fromRgbF(canal(dessous.redF(), dessus.redF()), canal(dessous.greenF(), dessus.greenF()),
+                            canal(dessous.blueF(), dessus.blueF()), float(a));
+}
+
 } // namespace VuesCartes

@@ -35,6 +35,11 @@ Pouls pouls(double secondes);             // the working "✻": breathes and tur
 double angleRotation(double secondes);    // the "⟳": one turn every 2 s
 inline bool gele(bool paused, bool gelDuRegard, bool mouvementReduit) { return paused || gelDuRegard || mouvementReduit; }
 
+// ---- Card chrome ----
+// One fill that looks like `dessous` at opacity o1 with `dessus` at opacity o2 over it,
+// whatever lies behind: the card's tint and its fill are drawn as one layer.
+QColor superposer(const QColor &dessous, double o1, const QColor &dessus, double o2);
+
 // ---- Node header ----
 struct Bouton {
     QString symbole;

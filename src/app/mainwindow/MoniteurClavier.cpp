@@ -2,11 +2,15 @@
 
 #include "canvas/NavigationClavier.h"
 #include "canvas/RaccourcisCanvas.h"
+#include "mainwindow/GuideStore.h"
+#include "mainwindow/SurfaceStore.h"
 #include "mainwindow/ToucheClavier.h"
 #include "platform/ClavierMac.h"
 #include "shell/BusWx.h"
+#include "shell/ChronoPerf.h"
 #include "shell/NomsWx.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 
 namespace {
 
@@ -31,7 +35,9 @@ const QList<RaccourciCanvas> &tableCanvas()
     static const QList<RaccourciCanvas> table = [] {
         using namespace ClavierMac;
         QList<RaccourciCanvas> t{
+            {toucheD, [](AppState &a) { RaccourcisCanvas::dupliquerAuClavier(a); }},
             {toucheW, [](AppState &a) { RaccourcisCanvas::fermerNoeudAuRegard(a); }},
+            {toucheT, [](AppState &a) { RaccourcisCanvas::nouveauTerminalAuClavier(a); }},
             {toucheEgal, [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, RaccourcisCanvas::facteurZoom); }},
             {toucheMoins,
              [](AppState &a) { RaccourcisCanvas::zoomerAuClavier(a, 1 / RaccourcisCanvas::facteurZoom); }},
@@ -65,6 +71,39 @@ const QList<Regle> &regles()
                         !c.terminal() && c.texte();
              },
              {}, false},
+            // The zen chip's key: shows or hides the crew cards while zen mode is on.
+            {QStringLiteral("zen-cartes"),
+             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheE); },
+             [](AppState &a, const ToucheClavier &) {
+                 if (!a.apparence().zenMode())
+                     return false;
+                 a.apparence().toggleZenRevealAll();
+                 return true;
+             },
+             false},
+            // The aviary's search takes ⌘F when the guide is closed; it joins here.
+            {QStringLiteral("recherche-guide"),
+             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheF); },
+             [](AppState &a, const ToucheClavier &) {
+                 if (!GuideStore::de(a).etat().ouvert)
+                     return false;
+                 GuideStore::de(a).demanderFocus();
+                 return true;
+             },
+             false},
+            {QStringLiteral("guide"),
+             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheSlash); },
+             [](AppState &a, const ToucheClavier &) {
+                 GuideStore::de(a).basculerAuClavier();
+                 return true;
+             }},
+            {QStringLiteral("palette"),
+             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheK); },
+             [](AppState &a, const ToucheClavier &) {
+                 ChronoPerf::t0Palette = ChronoPerf::actif() ? ChronoPerf::maintenant() : 0;
+                 SurfaceStore::de(a).ouvrirSurface();
+                 return true;
+             }},
             {QStringLiteral("canvas"),
              [](const ToucheClavier &t, const ContexteClavier &) {
                  return t.exactementCommande() && ligneCanvas(t) != nullptr;

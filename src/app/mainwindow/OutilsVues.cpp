@@ -109,6 +109,11 @@ QVariantMap OutilsCartesQml::role(const QString &raw, double) const
             {QStringLiteral("titre"), AgentKinds::title(*kind)}};
 }
 
+QColor OutilsCartesQml::superposer(const QColor &dessous, double o1, const QColor &dessus, double o2) const
+{
+    return VuesCartes::superposer(dessous, o1, dessus, o2);
+}
+
 QVariantMap OutilsCartesQml::estompe(double contenu, double vue, double decalage) const
 {
     const VuesCartes::Estompe e = VuesCartes::estompe(contenu, vue, decalage);

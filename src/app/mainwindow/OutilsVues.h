@@ -29,6 +29,7 @@ public:
     Q_INVOKABLE bool pastilleVisible(const QString &etat) const;
     Q_INVOKABLE QVariantMap role(const QString &raw, double zenT = 0) const;
     Q_INVOKABLE QVariantMap estompe(double contenu, double vue, double decalage) const;
+    Q_INVOKABLE QColor superposer(const QColor &dessous, double o1, const QColor &dessus, double o2) const;
     Q_INVOKABLE bool suivre(const QString &dernierAvant, const QString &dernierApres) const;
     Q_INVOKABLE QVariantMap marqueLigne(const QString &glyphe, double zenT = 0) const;
     Q_INVOKABLE bool mouvementReduit() const;

@@ -1,18 +1,33 @@
 #include "mainwindow/VueRacine.h"
 
+#include "mainwindow/GuideStore.h"
 #include "mainwindow/MoniteursRacine.h"
+#include "mainwindow/SurfaceStore.h"
+#include "mainwindow/SondePalette.h"
+#include "shell/ChronoPalette.h"
 #include "state/AppState.h"
+#include "terminals/PosteTerminaux.h"
 
 #include <QQuickWindow>
 
 VueRacine::VueRacine(AppState &app, Porte porte, QObject *parent)
     : QObject(parent), m_app(app), m_porte(std::move(porte))
 {
+    // The launch sequence starts the palette's stall probe once the window is up.
+    ChronoPalette::installerSonde(&SondePalette::demarrer);
 }
 
 VueRacine::~VueRacine() = default;
 
 QObject *VueRacine::appObjet() const { return &m_app; }
+
+QObject *VueRacine::survivantsObjet() const { return &m_app.posteTerminaux().survivants(); }
+
+QObject *VueRacine::surfaceObjet() const { return &SurfaceStore::de(m_app); }
+
+QObject *VueRacine::guideObjet() const { return &GuideStore::de(m_app); }
+
+void VueRacine::fermerAccueil() { m_app.fermerAccueil(); }
 
 void VueRacine::setup(QQuickWindow *fenetre)
 {

@@ -17,6 +17,11 @@ class QQuickWindow;
 class VueRacine : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject *app READ appObjet CONSTANT)
+    // The tmux sessions that outlived the previous quit, for the welcome card.
+    Q_PROPERTY(QObject *survivants READ survivantsObjet CONSTANT)
+    // The command palette and the in-app guide of the state.
+    Q_PROPERTY(QObject *surface READ surfaceObjet CONSTANT)
+    Q_PROPERTY(QObject *guide READ guideObjet CONSTANT)
 public:
     struct Porte {
         std::function<void()> demarrer;
@@ -26,6 +31,11 @@ public:
     ~VueRacine() override;
 
     QObject *appObjet() const;
+    QObject *survivantsObjet() const;
+    QObject *surfaceObjet() const;
+    QObject *guideObjet() const;
+    // Every way out of the welcome card goes through here first.
+    Q_INVOKABLE void fermerAccueil();
     AppState &app() const { return m_app; }
 
     // Once, on the root's first appearance in `fenetre`.

@@ -11,6 +11,8 @@
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
+#include "mainwindow/GuideStore.h"
+#include "mainwindow/SurfaceStore.h"
 #include "intents/SourcesMonde.h"
 #include "mcp/CockpitMCP.h"
 #include "memory/MemoireCrew.h"
@@ -103,6 +105,8 @@ AppState::AppState(Options options) : headless(options.headless)
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
     dossierEtat_ = dossier;
     apparence_->restoreWallpaper();
+    apparence_->mouvementReduit = [this] { return geo_->reduceMotion; };
+    apparence_->restoreZen();
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
@@ -116,6 +120,9 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    // The palette and the guide hang on the state; they plug into Escape and request entry.
+    SurfaceStore::de(*this);
+    GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,
         BoucleResumes::Passes{

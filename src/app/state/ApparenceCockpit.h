@@ -1,9 +1,17 @@
 #pragma once
 
+#include "shell/AgentKind.h"
+
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+
+class QTimer;
 
 // How the cockpit looks: the zen state and the theme's observable marks (their writers come
 // with the zen and theme switches), and the canvas wallpaper with its dimming, kept in the
@@ -12,18 +20,42 @@ class ApparenceCockpit : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool zenMode READ zenMode NOTIFY zenModeChanged)
     Q_PROPERTY(double zenProgress READ zenProgress NOTIFY zenProgressChanged)
+    Q_PROPERTY(bool zenRevealAll READ zenRevealAll NOTIFY zenRevealAllChanged)
     Q_PROPERTY(bool themeSombreActif READ themeSombreActif NOTIFY themeSombreActifChanged)
     Q_PROPERTY(double themeTic READ themeTic NOTIFY themeTicChanged)
     // Empty when no wallpaper is shown.
     Q_PROPERTY(QUrl wallpaperURL READ wallpaperURLVue NOTIFY wallpaperURLChanged)
     Q_PROPERTY(double wallpaperDim READ wallpaperDim NOTIFY wallpaperDimChanged)
 public:
-    using QObject::QObject;
+    explicit ApparenceCockpit(QObject *parent = nullptr);
+    ~ApparenceCockpit() override;
 
     bool zenMode() const { return m_zenMode; }
     void setZenMode(bool valeur);
     double zenProgress() const { return m_zenProgress; }
     void setZenProgress(double valeur);
+
+    // Zen mode: the palette slides to its calm colours and the crew cards hide, but those
+    // revealed while a job of theirs runs, or all of them on request. Remembered under "zenMode".
+    Q_INVOKABLE void setZen(bool voulu);
+    void restoreZen();
+    bool zenRevealAll() const { return m_zenRevealAll; }
+    Q_INVOKABLE void toggleZenRevealAll();
+    const std::set<AgentKind> &zenRevealedAgents() const { return m_zenRevealedAgents; }
+    Q_INVOKABLE bool zenHidden(const QString &idCarte) const;
+    void zenReveal(AgentKind role);
+    void zenScheduleHide(AgentKind role);
+
+    // Time and motion the blend reads; a steady clock in milliseconds and "no" when left out.
+    std::function<qint64()> horlogeMs;
+    std::function<bool()> mouvementReduit;
+    static constexpr int pasZenMs = 33;
+    static constexpr int delaiMasquageMs = 6000;
+    // One step of the running blend (the timer's tick; tests call it with their own clock).
+    void etapeZen();
+    bool zenEnCours() const { return m_zenDrive.has_value(); }
+    // The eased amount at g in [0, 1].
+    static double courbeZen(double g);
     bool themeSombreActif() const { return m_themeSombreActif; }
     void setThemeSombreActif(bool valeur);
     double themeTic() const { return m_themeTic; }
@@ -42,6 +74,8 @@ public:
 signals:
     void zenModeChanged();
     void zenProgressChanged();
+    void zenRevealAllChanged();
+    void zenRevealedAgentsChanged();
     void themeSombreActifChanged();
     void themeTicChanged();
     void wallpaperURLChanged();
@@ -49,6 +83,20 @@ signals:
 
 private:
     QUrl wallpaperURLVue() const { return m_wallpaperURL.value_or(QUrl()); }
+    void driveZenProgress(double cible);
+    qint64 maintenantMs() const;
+
+    struct Blend {
+        double de = 0;
+        double vers = 0;
+        qint64 debutMs = 0;
+        double dureeMs = 0;
+    };
+    std::optional<Blend> m_zenDrive;
+    std::unique_ptr<QTimer> m_zenTimer;
+    std::map<AgentKind, std::shared_ptr<QTimer>> m_zenHideTasks;
+    bool m_zenRevealAll = false;
+    std::set<AgentKind> m_zenRevealedAgents;
 
     bool m_zenMode = false;
     double m_zenProgress = 0;

@@ -6,7 +6,17 @@
 
 #include <QPointer>
 
-EntreeDemandes::EntreeDemandes(AppState &app) : app(app) {}
+EntreeDemandes::EntreeDemandes(AppState &app) : app(app)
+{
+    installerEtapeAccueil(EtapeAccueil::masquer, [&app] { app.setAccueilVisible(false); });
+    // The saved remote-agent chats stay in chatsARessusciter until their cards can reopen.
+    installerEtapeAccueil(EtapeAccueil::reindexerFiches, [&app] { app.memoireCrew().reindexerLesFichesDuDossier(); });
+}
+
+void EntreeDemandes::installerEtapeAccueil(EtapeAccueil etape, std::function<void()> action)
+{
+    etapesAccueil[size_t(etape)] = std::move(action);
+}
 
 void EntreeDemandes::submit(const QString &texte, bool fromVoice)
 {
@@ -35,9 +45,9 @@ void EntreeDemandes::fermerAccueil()
 {
     if (!app.accueilVisible())
         return;
-    app.setAccueilVisible(false);
-    // The saved remote-agent chats stay in chatsARessusciter until their cards can reopen.
-    app.memoireCrew().reindexerLesFichesDuDossier();
+    for (const auto &etape : etapesAccueil)
+        if (etape)
+            etape();
 }
 
 void EntreeDemandes::routeRealtimeVerdict(bool oui)

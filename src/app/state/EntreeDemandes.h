@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -21,6 +22,19 @@ public:
     std::function<bool(bool oui)> verdictTenu;
 
     void submit(const QString &texte, bool fromVoice);
+
+    // Closing the welcome is when the cockpit resumes what the last session left open, in
+    // this order; each subsystem fills its own step, and a step nobody filled is skipped.
+    enum class EtapeAccueil {
+        masquer,           // the overlay hides (always)
+        reprendreSession,  // the folder's latest outside agent conversation resumes
+        reindexerFiches,   // the folder's memo notes are re-indexed into memory
+        rebrancherScene,   // the active scene's live local terminals re-attach
+        ressusciterChats,  // the saved remote-agent chats reopen
+    };
+    static constexpr int nombreEtapesAccueil = 5;
+    void installerEtapeAccueil(EtapeAccueil etape, std::function<void()> action);
+    // Nothing when the overlay is not shown.
     void fermerAccueil();
     void routeRealtimeVerdict(bool oui);
     void noteRealtimeError(const QString &message);
@@ -31,4 +45,5 @@ public:
 private:
     AppState &app;
     std::optional<qint64> tour;
+    std::array<std::function<void()>, nombreEtapesAccueil> etapesAccueil;
 };

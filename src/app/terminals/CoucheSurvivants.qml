@@ -1,26 +1,57 @@
 import QtQuick
+import "qrc:/wexmoor/canvas"
+import "qrc:/wexmoor/cards"
 
-// The layer that shows the survivors' card while there is any, on top of the window's
-// content; the card can be dragged aside. The canvas will take it among its layers.
+// The world's layer of the tmux sessions a previous run left behind: one card, a node of the
+// canvas like any other, while there is any. Showing the layer asks for the probe; the probe
+// itself runs once per process.
 Item {
     id: couche
     objectName: "coucheSurvivants"
+    required property QtObject app
     required property QtObject store
-    anchors.fill: parent
-    z: 42
+    required property QtObject controleur
+    readonly property bool montre: store.nombre > 0
 
     Loader {
         id: chargeur
-        active: couche.store.nombre > 0
-        x: 24
-        y: 24
-        opacity: active ? 1 : 0
-        scale: active ? 1 : 0.92
-        Behavior on opacity { NumberAnimation { duration: 200 } }
-        Behavior on scale { NumberAnimation { duration: 200 } }
-        sourceComponent: SurvivantsCard {
-            store: couche.store
-            DragHandler { target: chargeur }
+        active: false
+        sourceComponent: DraggableCard {
+            id: carte
+            app: couche.app
+            noeudId: "survivants"
+            z: 42
+            CardChrome {
+                width: carte.width
+                height: carte.height
+                SurvivantsCard {
+                    anchors.fill: parent
+                    store: couche.store
+                    color: "transparent"
+                    border.width: 0
+                }
+            }
+            Entree { cible: carte; depart: 0.92 }
         }
+    }
+    // Leaving, the card shrinks back to 0.92 as it fades.
+    ParallelAnimation {
+        id: sortie
+        onFinished: chargeur.active = couche.montre
+        NumberAnimation { target: chargeur.item; property: "entreeOpacite"; to: 0; duration: 200 }
+        NumberAnimation { target: chargeur.item; property: "entreeEchelle"; to: 0.92; duration: 200 }
+    }
+    onMontreChanged: {
+        if (montre) {
+            sortie.stop()
+            chargeur.active = true
+            if (chargeur.item) { chargeur.item.entreeOpacite = 1; chargeur.item.entreeEchelle = 1 }
+        } else if (chargeur.item) {
+            sortie.start()
+        }
+    }
+    Component.onCompleted: {
+        chargeur.active = montre
+        controleur.sonderSurvivants()
     }
 }

@@ -33,6 +33,50 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"checklist", 0xe6b1},                          // checklist
     {"sparkles", 0xe65f},                           // auto_awesome
     {"terminal", 0xeb8e},                           // terminal
+    {"questionmark.circle", 0xe8fd},                // help_outline
+    {"magnifyingglass", 0xe8b6},                    // search
+    {"xmark.circle.fill", 0xe5c9},                  // cancel
+    {"doc.on.doc", 0xe14d},                         // content_copy
+    {"text.cursor", 0xe262},                        // text_fields
+    {"play.fill", 0xe037},                          // play_arrow
+    {"command", 0xeae7},                            // keyboard_command_key
+    {"command.square", 0xeae7},                     // keyboard_command_key
+    {"moon", 0xe51c},                               // dark_mode
+    {"moon.fill", 0xe51c},                          // dark_mode
+    {"eye", 0xe8f4},                                // visibility
+    {"eye.slash", 0xe8f5},                          // visibility_off
+    {"return", 0xe31b},                             // keyboard_return
+    {"keyboard", 0xe312},                           // keyboard
+    {"folder", 0xe2c7},                             // folder
+    {"arrow.right", 0xe5c8},                        // arrow_forward
+    {"bolt", 0xe3e7},                               // flash_on
+    {"bolt.fill", 0xe3e7},                          // flash_on
+    {"gearshape", 0xe8b8},                          // settings
+    {"globe", 0xe80b},                              // public
+    {"brain.head.profile", 0xea4a},                 // psychology
+    {"camera", 0xe412},                             // photo_camera
+    {"camera.viewfinder", 0xe3b4},                  // center_focus_strong
+    {"tag", 0xf05b},                                // sell
+    {"arrow.clockwise", 0xe5d5},                    // refresh
+    {"hourglass", 0xe88b},                          // hourglass_empty
+    {"paperplane", 0xe163},                         // send
+    {"rectangle.on.rectangle", 0xe3e0},             // filter_none
+    {"xmark.rectangle", 0xe0e9},                    // cancel_presentation
+    {"xmark.rectangle.stack", 0xe0b8},              // clear_all
+    {"bubble.left", 0xe0ca},                        // chat_bubble
+    {"bubble.left.and.bubble.right", 0xe0bf},       // forum
+    {"doc.plaintext", 0xe873},                      // description
+    {"flag.checkered", 0xf06e},                     // sports_score
+    {"hand.raised", 0xe925},                        // pan_tool
+    {"text.viewfinder", 0xe5fa},                    // document_scanner
+    {"list.bullet.rectangle.portrait", 0xe0ee},     // list_alt
+    {"checkmark.circle", 0xe86c},                   // check_circle
+    {"play.rectangle", 0xe41b},                     // slideshow
+    {"rectangle.inset.filled", 0xe5d0},             // fullscreen
+    {"antenna.radiowaves.left.and.right", 0xebba},  // cell_tower
+    {"person.text.rectangle", 0xea67},              // badge
+    {"text.append", 0xf071},                        // summarize
+    {"chevron.left.forwardslash.chevron.right", 0xe86f}, // code
 };
 
 } // namespace

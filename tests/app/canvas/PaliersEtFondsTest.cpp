@@ -1,5 +1,6 @@
 #include "canvas/CacheFonds.h"
 #include "canvas/ControleurCanvas.h"
+#include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
 #include "canvas/PalierCanvas.h"
 
@@ -147,6 +148,42 @@ TEST(FondsCanvas, GridVignetteAndWallpaperGeometry)
     EXPECT_EQ(FondsCanvas::affiche(d.filePath(QStringLiteral("clip.mp4"))), std::nullopt);
     QImage(4, 4, QImage::Format_RGB32).save(d.filePath(QStringLiteral("clip.jpg")));
     EXPECT_EQ(FondsCanvas::affiche(d.filePath(QStringLiteral("clip.mp4"))), d.filePath(QStringLiteral("clip.jpg")));
+}
+
+// The GPU draws the vignette and the grid from their shading rule and one cell; the software
+// renderer paints them. Both must give the same picture.
+TEST(FondsCanvas, TheDrawnVignetteAndGridMatchThePaintedOnes)
+{
+    const QSizeF zone(1440, 900);
+    const FondsCanvas::RayonsVignette r = FondsCanvas::rayonsVignette(zone);
+    const QImage peinte = VignetteFond::peindre(zone, 1);
+    const QPointF c(720, 450);
+    // Along the ray to the top-left corner: clear to the middle of the two radii, then darker.
+    const QPointF versLeCoin = -c / std::hypot(c.x(), c.y());
+    const double milieu = (r.debut + r.fin) / 2;
+    EXPECT_EQ(VignetteFond::opaciteA(milieu - 1, r.debut, r.fin), 0);
+    EXPECT_NEAR(VignetteFond::opaciteA(r.fin, r.debut, r.fin), FondsCanvas::opaciteVignette, 1e-12);
+    EXPECT_NEAR(VignetteFond::opaciteA(r.fin + 500, r.debut, r.fin), FondsCanvas::opaciteVignette, 1e-12);
+    for (const double d : {0.0, milieu - 5, 700.0, 760.0, 845.0}) {
+        const QPoint p = (c + versLeCoin * d).toPoint();
+        EXPECT_NEAR(peinte.pixelColor(p).alphaF(), VignetteFond::opaciteA(d, r.debut, r.fin), 0.02) << d;
+    }
+    EXPECT_GT(VignetteFond::opaciteA(845, r.debut, r.fin), 0.2);
+
+    // One cell of spacing 26 drawn over 26 texels, tiled from x0, puts its dot where the
+    // painted grid has it.
+    const QPointF decalage(7, -3);
+    const FondsCanvas::Grille g = FondsCanvas::grille(decalage, 1, zone);
+    const QImage cellule = GrillePoints::cellule(g.pas, 26, Qt::white);
+    const QImage points = GrillePoints::peindre(decalage, 1, zone, Qt::white, 1);
+    for (const QPoint p : {QPoint(300, 200), QPoint(301, 201), QPoint(313, 213), QPoint(20, 880)}) {
+        // Texture coordinates count cells: x ↦ (x − x0) / pas + 0.5.
+        const double u = std::fmod((p.x() + 0.5 - g.x0) / g.pas + 0.5, 1.0);
+        const double v = std::fmod((p.y() + 0.5 - g.y0) / g.pas + 0.5, 1.0);
+        const QPoint texel(int(u * 26), int(v * 26));
+        EXPECT_NEAR(cellule.pixelColor(texel).alphaF(), points.pixelColor(p).alphaF(), 0.02)
+            << p.x() << "," << p.y();
+    }
 }
 
 TEST(FondsCanvas, LayersFollowZenAndTheWallpaper)

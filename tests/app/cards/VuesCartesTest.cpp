@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 TEST(VuesCartes, PillsTellEachStatusInItsColour)
@@ -108,3 +110,41 @@ TEST(VuesCartes, TheNoteAccentIsAFixedWarmYellow)
 }
 
 } // namespace
+
+// The chrome's tint and fill drawn as one layer look the same as the two, over any backdrop.
+TEST(VuesCartes, OneFillLooksLikeTheTintUnderTheFill)
+{
+    const auto sur = [](const QColor &c, const QColor &fond) {
+        const double a = c.alphaF();
+        return std::array<double, 3>{c.redF() * a + fond.redF() * (1 - a), c.greenF() * a + fond.greenF() * (1 - a),
+                                     c.blueF() * a + fond.blueF() * (1 - a)};
+    };
+    const auto avecOpacite = [](QColor c, double o) {
+        c.setAlphaF(float(c.alphaF() * o));
+        return c;
+    };
+    struct Cas {
+        QColor dessous;
+        double o1;
+        QColor dessus;
+        double o2;
+    };
+    const Cas cas[] = {
+        {QColor(0x0d, 0x0d, 0x10), 0.35, QColor(0x1c, 0x1c, 0x22), 0.92},
+        {QColor(0xf6, 0xf6, 0xf3), 0.35, QColor(255, 255, 255), 0.92},
+        {QColor(0x0d, 0x0d, 0x10), 0.35, QColor::fromRgbF(0.2f, 0.3f, 0.9f, 0.5f), 0.92}, // a see-through fill
+        {QColor(0x0d, 0x0d, 0x10), 0, QColor(0x1c, 0x1c, 0x22), 0}, // nothing at all
+    };
+    for (const Cas &c : cas) {
+        const QColor une = VuesCartes::superposer(c.dessous, c.o1, c.dessus, c.o2);
+        for (const QColor &fond : {QColor(Qt::black), QColor(Qt::white), QColor(200, 40, 90)}) {
+            const auto deux = sur(avecOpacite(c.dessus, c.o2), [&] {
+                const auto a = sur(avecOpacite(c.dessous, c.o1), fond);
+                return QColor::fromRgbF(float(a[0]), float(a[1]), float(a[2]));
+            }());
+            const auto seule = sur(une, fond);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(seule[i], deux[i], 2e-3) << c.o1 << " " << c.o2 << " channel " << i;
+        }
+    }
+}

@@ -55,6 +55,23 @@ TEST_F(EntreeDemandesTest, TheGuideKeepsWhatItTakesAndNoTurnStarts)
     EXPECT_TRUE(tour);
 }
 
+TEST_F(EntreeDemandesTest, ClosingTheWelcomeRunsItsStepsInOrderOnce)
+{
+    AppState &app = construire();
+    using E = EntreeDemandes::EtapeAccueil;
+    QStringList fait;
+    // Installed out of order; they run in the list's order, after the overlay hid.
+    app.entree().installerEtapeAccueil(E::ressusciterChats, [&] { fait.append("chats"); });
+    app.entree().installerEtapeAccueil(E::reprendreSession, [&] {
+        fait.append(app.accueilVisible() ? "session sous l'accueil" : "session");
+    });
+    app.entree().installerEtapeAccueil(E::rebrancherScene, [&] { fait.append("scène"); });
+    app.fermerAccueil();
+    EXPECT_EQ(fait, (QStringList{"session", "scène", "chats"}));
+    app.fermerAccueil();
+    EXPECT_EQ(fait.size(), 3) << "nothing when the overlay is already closed";
+}
+
 TEST_F(EntreeDemandesTest, RealtimeVerdictGoesToWhatIsHeldElseBecomesASpokenRequest)
 {
     AppState &app = construire();

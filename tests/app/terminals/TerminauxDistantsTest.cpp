@@ -1,5 +1,6 @@
 #include "PosteReel.h"
 
+#include "canvas/RaccourcisCanvas.h"
 #include "hosts/HotesStore.h"
 #include "kit/agents/AgentCLI.h"
 #include "state/HudStore.h"
@@ -83,6 +84,24 @@ TEST_F(TerminauxDistants, AnAgentOnAHostRunsInItsTmuxAndClosingOnlyDetaches)
     EXPECT_TRUE(etat->hotes().tmuxOuverts.isEmpty());
     QTest::qWait(500);
     EXPECT_TRUE(sessionsDistantes().contains(QStringLiteral("harlune-claude\n"))) << "it goes on over there";
+}
+
+// ⌘D on a terminal of a host opens the second one on the same host.
+TEST_F(TerminauxDistants, DuplicatingARemoteTerminalStaysOnItsHost)
+{
+    ASSERT_TRUE(serveur.installer(QStringLiteral("claude"), agent()));
+    const auto id = poste().ouvrirTerminal(AgentCLI::claude(),
+                                           {.hote = hote(), .reason = QStringLiteral("terminal-ouvrir")});
+    ASSERT_TRUE(id);
+    etat->hud().setFocusedCardId(*id);
+    // The tool is looked for over there first.
+    RaccourcisCanvas::dupliquerAuClavier(*etat);
+    ASSERT_TRUE(wxtest::attendre([&] { return store().sessions().size() == 2; }, 30000));
+    const SessionTerminal double_ = store().sessions().last();
+    EXPECT_NE(double_.sessionId, *id);
+    EXPECT_EQ(double_.cli.id, QStringLiteral("claude"));
+    ASSERT_TRUE(double_.hote);
+    EXPECT_EQ(double_.hote->nom, QStringLiteral("banc"));
 }
 
 TEST_F(TerminauxDistants, TheProbeTellsPresentAbsentOrUnknown)

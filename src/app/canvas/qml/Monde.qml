@@ -2,6 +2,7 @@ import QtQuick
 import Wexmoor.Cartes
 import Wexmoor.Canvas
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/terminals"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -104,6 +105,16 @@ Item {
                 onFocusDemande: carte.vue.focus()
             }
             Entree { cible: carte; depart: 0.9 }
+        }
+    }
+
+    // 13. The tmux sessions a previous run left behind.
+    Loader {
+        active: monde.controleur.survivants !== null
+        sourceComponent: CoucheSurvivants {
+            app: monde.app
+            store: monde.controleur.survivants
+            controleur: monde.controleur
         }
     }
 

@@ -31,19 +31,13 @@ Item {
         flou: 20
         coins: chrome.cornerRadius
     }
-    // The material under the fill: its tint, without blur.
+    // The fill over the material's tint (no blur), drawn as one layer: a canvas full of cards
+    // is drawn for every frame of a zoom.
     Rectangle {
         anchors.fill: parent
         radius: chrome.cornerRadius
-        visible: !chrome.zen
-        color: PaletteCartes.bg
-        opacity: chrome.translucide ? 0 : 0.35
-    }
-    Rectangle {
-        anchors.fill: parent
-        radius: chrome.cornerRadius
-        color: chrome.zen ? "white" : PaletteCartes.cardFill
-        opacity: chrome.zen ? 1 : (chrome.translucide ? 0 : 0.92)
+        visible: chrome.zen || !chrome.translucide
+        color: chrome.zen ? "white" : OutilsCartes.superposer(PaletteCartes.bg, 0.35, PaletteCartes.cardFill, 0.92)
     }
     Item {
         id: zone

@@ -42,12 +42,39 @@ Item {
                 anchors.fill: parent
                 app: racine.app
             }
+            // While the palette's list shows, a click beside it closes it and nothing else.
+            MouseArea {
+                objectName: "attrapePalette"
+                anchors.fill: parent
+                visible: !racine.app.accueilVisible && racine.vueRacine.surface.montreCatalogue
+                onClicked: racine.vueRacine.surface.fermerSurface()
+            }
             Loader {
                 anchors.fill: parent
                 active: !racine.app.accueilVisible
                 sourceComponent: VoiceOverlay {
+                    app: racine.app
+                    surface: racine.vueRacine.surface
+                    guide: racine.vueRacine.guide
                     attentes: canvas.controleur.attentes
                 }
+            }
+            Loader {
+                anchors.fill: parent
+                z: 40
+                active: racine.app.accueilVisible
+                sourceComponent: AccueilOverlay {
+                    app: racine.app
+                    vueRacine: racine.vueRacine
+                    survivants: racine.vueRacine.survivants
+                }
+                onLoaded: item.forceActiveFocus()
+            }
+            SurfaceGuide {
+                anchors.fill: parent
+                z: 51
+                surfacePalette: racine.vueRacine.surface
+                guide: racine.vueRacine.guide
             }
         }
     }

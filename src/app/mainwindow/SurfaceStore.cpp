@@ -1,0 +1,432 @@
+#include "mainwindow/SurfaceStore.h"
+
+#include "mainwindow/SondePalette.h"
+#include "platform/UserDefaults.h"
+#include "scenes/CadrageCanvas.h"
+#include "scenes/LayoutStore.h"
+#include "hosts/HotesStore.h"
+#include "shell/BusWx.h"
+#include "shell/ChronoPerf.h"
+#include "shell/NomsWx.h"
+#include "shell/Traduction.h"
+#include "kit/texte/Pliage.h"
+#include "state/ApparenceCockpit.h"
+#include "state/AppState.h"
+#include "state/CascadeEchap.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QVariantMap>
+
+namespace {
+
+using namespace ActionsAppeau;
+
+const QChar separateurUnite(0x1F);
+const QChar separateurEnregistrement(0x1E);
+const QString cleRecents = QStringLiteral("appeaux.recents");
+
+constexpr int budgetRecherche = 8;
+constexpr int budgetRepos = 20;
+
+QString dernierComposant(const QString &chemin)
+{
+    QString c = chemin;
+    while (c.size() > 1 && c.endsWith(QLatin1Char('/')))
+        c.chop(1);
+    return QFileInfo(c).fileName();
+}
+
+} // namespace
+
+SurfaceStore &SurfaceStore::de(AppState &app)
+{
+    if (auto *s = app.findChild<SurfaceStore *>(QString(), Qt::FindDirectChildrenOnly))
+        return *s;
+    return *new SurfaceStore(app);
+}
+
+SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
+{
+    sources.dossier = [&app] { return dernierComposant(app.terminaux().dernierDossier()); };
+    sources.sceneActive = [&app] { return app.geo().sceneActive(); };
+    sources.hotes = [&app] { return app.hotes().hotes(); };
+    // No host is probed yet: every host counts as reachable until one is.
+    sources.joignable = [](const QString &) { return std::optional<bool>(); };
+    sources.scenes = [&app] {
+        QList<Appeaux::IdNom> liste;
+        for (const auto &s : app.geo().scenes())
+            liste.append({s.id, s.nom});
+        return liste;
+    };
+    sources.disponible = [](const AgentCLI &outil) { return outil.disponible(); };
+
+    operations.ouvrirTerminal = [&app](const AgentCLI &outil, const QString &raison) {
+        PosteTerminaux::Ouverture o;
+        o.reason = raison;
+        app.posteTerminaux().ouvrirTerminal(outil, o);
+    };
+    operations.ouvrirShellNu = [&app](const QString &raison) { app.posteTerminaux().ouvrirShellNu(raison); };
+    operations.toutVoir = [&app] { CadrageCanvas::toutVoir(app); };
+    operations.recadrerCanvas = [&app] { CadrageCanvas::recadrerCanvas(app); };
+    operations.basculerZen = [&app] { app.apparence().setZen(!app.apparence().zenMode()); };
+    operations.submit = [&app](const QString &texte) { app.submit(texte, false); };
+
+    // The Escape cascade folds a shown list, measured on the whole catalogue.
+    app.cascadeEchap().installer(
+        CascadeEchap::Etape::suggestionsPalette, [this] { return montreSurToutLeCatalogue(); },
+        [this] {
+            const int n = int(SurfaceFusion::suggestions(catalogueSurface()).size());
+            setEtat(SurfaceFusion::echap(m_etat, n).first);
+        });
+
+    BusWx::observer(NomsWx::wxToggleAppeaux, this, [this](const QVariant &) {
+        ChronoPerf::t0Palette = ChronoPerf::actif() ? ChronoPerf::maintenant() : 0;
+        ouvrirSurface();
+    });
+}
+
+SurfaceStore::~SurfaceStore() = default;
+
+void SurfaceStore::setEtat(const EtatSurface &etat)
+{
+    if (etat == m_etat)
+        return;
+    m_etat = etat;
+    emit etatChanged();
+}
+
+void SurfaceStore::demanderFocus()
+{
+    ++m_demandeFocus;
+    emit demandeFocusChanged();
+}
+
+QStringList SurfaceStore::recents()
+{
+    return RecentsAppeaux::assainir(UserDefaults::ouvrir()->value(cleRecents).toStringList());
+}
+
+bool SurfaceStore::outilsDansLaConsole()
+{
+    return UserDefaults::ouvrir()->value(QStringLiteral("barre.outilsDansLaConsole"), false).toBool();
+}
+
+QString SurfaceStore::signatureCatalogue() const
+{
+    QStringList s;
+    s.append(sources.dossier ? sources.dossier() : QString());
+    s.append(sources.sceneActive ? sources.sceneActive() : QString());
+    s.append(QString()); // the host of an open chat agent
+    s.append(QStringLiteral("0")); // the drawing magnet
+    s.append(UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString());
+    s.append(QString()); // what the focus music plays
+    for (const AgentCLI &outil : AgentCLI::tous())
+        s.append(sources.disponible && sources.disponible(outil) ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const HoteSSH &h : sources.hotes ? sources.hotes() : QList<HoteSSH>()) {
+        const auto j = sources.joignable ? sources.joignable(h.nom) : std::nullopt;
+        s.append(h.nom + (j ? (*j ? QStringLiteral("+") : QStringLiteral("-")) : QStringLiteral("?")));
+    }
+    for (const auto &[id, nom] : sources.scenes ? sources.scenes() : QList<Appeaux::IdNom>())
+        s.append(id + QLatin1Char(':') + nom);
+    s.append(recents());
+    return s.join(separateurUnite);
+}
+
+QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
+{
+    Appeaux::Entrees e;
+    e.dossier = sources.dossier ? sources.dossier() : QString();
+    e.hotes = sources.hotes ? sources.hotes() : QList<HoteSSH>();
+    e.joignable = sources.joignable;
+    e.scenes = sources.scenes ? sources.scenes() : QList<Appeaux::IdNom>();
+    e.sceneActive = sources.sceneActive ? sources.sceneActive() : QString();
+    e.recents = recents();
+    const QString ambiance = UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString();
+    if (!ambiance.isEmpty())
+        e.ambianceCourante = ambiance;
+    e.disponible = sources.disponible;
+
+    // What cannot run here yet is left out, never shown inactive.
+    QList<AppeauFamille> catalogue;
+    for (AppeauFamille f : Appeaux::toutes(e)) {
+        f.items.removeIf([](const Appeau &a) { return !aUneRangee(a.action); });
+        if (!f.items.isEmpty())
+            catalogue.append(std::move(f));
+    }
+    return catalogue;
+}
+
+const QList<AppeauFamille> &SurfaceStore::catalogueSurface()
+{
+    const QString signature = signatureCatalogue();
+    if (m_cacheCatalogue.signature != signature) {
+        m_cacheCatalogue.signature = signature;
+        m_cacheCatalogue.valeur = construireCatalogueSurface();
+        m_cacheCatalogue.index = Appeaux::indexer(m_cacheCatalogue.valeur);
+        ++m_cacheCatalogue.nbConstructions;
+    }
+    return m_cacheCatalogue.valeur;
+}
+
+const SurfaceFusion::Plafond &SurfaceStore::plafonneSurface()
+{
+    const QString signature = signatureCatalogue();
+    const QString cle = signature + separateurEnregistrement + m_etat.texte + separateurEnregistrement +
+                        (m_etat.toutMontrer ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_cacheFiltre.cle == cle)
+        return m_cacheFiltre.valeur;
+    m_cacheFiltre.cle = cle;
+    catalogueSurface();
+    const QString texte = Pliage::rognerEspacesTabs(m_etat.texte);
+    m_cacheFiltre.valeur =
+        SurfaceFusion::plafonner(Appeaux::correspondances(texte, m_cacheCatalogue.index, m_etat.toutMontrer),
+                                 texte.isEmpty() ? budgetRepos : budgetRecherche);
+    ++m_cacheFiltre.nbFiltrages;
+    return m_cacheFiltre.valeur;
+}
+
+void SurfaceStore::ouvrirSurface()
+{
+    EtatSurface e = m_etat;
+    e.deplie = true;
+    e.surligne.reset();
+    e.replie = false;
+    setEtat(e);
+    demanderFocus();
+}
+
+void SurfaceStore::fermerSurface()
+{
+    EtatSurface e = m_etat;
+    e.deplie = false;
+    e.surligne.reset();
+    e.replie = true;
+    e.toutMontrer = false;
+    e.survole.reset();
+    setEtat(e);
+}
+
+bool SurfaceStore::montreSurToutLeCatalogue()
+{
+    return m_etat.montreSuggestions(int(SurfaceFusion::suggestions(catalogueSurface()).size()));
+}
+
+bool SurfaceStore::aUneRangee(const AppeauAction &action)
+{
+    if (std::holds_alternative<OuvrirTerminal>(action))
+        return true;
+    const auto *s = std::get_if<Simple>(&action);
+    if (!s)
+        return false;
+    switch (*s) {
+    case Simple::consigne:
+    case Simple::ouvrirShellNu:
+    case Simple::montrerConsignes:
+    case Simple::toutVoir:
+    case Simple::recadrerCanvas:
+    case Simple::basculerZen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SurfaceStore::launchAppeau(const Appeau &appeau)
+{
+    if (!appeau.actif)
+        return;
+    if (est(appeau.action, Simple::montrerConsignes)) {
+        EtatSurface e;
+        e.deplie = true;
+        e.toutMontrer = true;
+        e.survole = m_etat.survole;
+        setEtat(e);
+        demanderFocus();
+        return;
+    }
+    {
+        const auto reglages = UserDefaults::ouvrir();
+        reglages->setValue(cleRecents, RecentsAppeaux::ajouter(appeau.phrase, recents()));
+    }
+    setEtat(EtatSurface{});
+
+    if (const auto *t = std::get_if<OuvrirTerminal>(&appeau.action)) {
+        if (operations.ouvrirTerminal)
+            operations.ouvrirTerminal(t->outil, QStringLiteral("appeaux"));
+        return;
+    }
+    const auto *s = std::get_if<Simple>(&appeau.action);
+    if (!s)
+        return;
+    switch (*s) {
+    case Simple::consigne:
+        if (operations.submit)
+            operations.submit(L(appeau.phrase));
+        break;
+    case Simple::ouvrirShellNu:
+        if (operations.ouvrirShellNu)
+            operations.ouvrirShellNu(QStringLiteral("appeaux-shell"));
+        break;
+    case Simple::toutVoir:
+        if (operations.toutVoir)
+            operations.toutVoir();
+        break;
+    case Simple::recadrerCanvas:
+        if (operations.recadrerCanvas)
+            operations.recadrerCanvas();
+        break;
+    case Simple::basculerZen:
+        if (operations.basculerZen)
+            operations.basculerZen();
+        break;
+    default:
+        break;
+    }
+}
+
+bool SurfaceStore::appliquer(const SurfaceFusion::Transition &transition)
+{
+    const auto &[etat, effet] = transition;
+    if (estRien(effet))
+        return false;
+    setEtat(etat);
+    if (const auto *s = std::get_if<EffetsSurface::Soumettre>(&effet)) {
+        if (operations.submit)
+            operations.submit(s->texte);
+    } else if (const auto *x = std::get_if<EffetsSurface::Executer>(&effet)) {
+        launchAppeau(x->appeau);
+    }
+    return true;
+}
+
+void SurfaceStore::editer(const QString &texte)
+{
+    if (texte == m_etat.texte)
+        return;
+    setEtat(SurfaceFusion::edite(m_etat, texte));
+}
+
+bool SurfaceStore::toucheEntree()
+{
+    return appliquer(SurfaceFusion::entree(m_etat, SurfaceFusion::suggestions(plafonneSurface().familles)));
+}
+
+bool SurfaceStore::toucheBas()
+{
+    return appliquer(SurfaceFusion::bas(m_etat, int(SurfaceFusion::suggestions(plafonneSurface().familles).size())));
+}
+
+bool SurfaceStore::toucheHaut()
+{
+    return appliquer(SurfaceFusion::haut(m_etat, int(SurfaceFusion::suggestions(plafonneSurface().familles).size())));
+}
+
+bool SurfaceStore::toucheTab()
+{
+    return appliquer(SurfaceFusion::tab(m_etat, SurfaceFusion::suggestions(plafonneSurface().familles)));
+}
+
+bool SurfaceStore::toucheEchap()
+{
+    return appliquer(
+        SurfaceFusion::echap(m_etat, int(SurfaceFusion::suggestions(plafonneSurface().familles).size())));
+}
+
+void SurfaceStore::basculerDepuisBouton()
+{
+    if (montreSurToutLeCatalogue())
+        fermerSurface();
+    else
+        ouvrirSurface();
+}
+
+void SurfaceStore::lancerRangee(int index)
+{
+    const QList<Appeau> rangees = SurfaceFusion::rangees(plafonneSurface().familles);
+    if (index >= 0 && index < rangees.size())
+        launchAppeau(rangees[index]);
+}
+
+void SurfaceStore::survolerRangee(int index, int sortieDe)
+{
+    const QList<Appeau> rangees = SurfaceFusion::rangees(plafonneSurface().familles);
+    const auto a = [&](int i) { return i >= 0 && i < rangees.size() ? std::optional<Appeau>(rangees[i]) : std::nullopt; };
+    const auto entre = a(index);
+    const auto sorti = a(sortieDe);
+    EtatSurface e = m_etat;
+    if (entre || !sorti)
+        e = SurfaceFusion::survoler(m_etat, entre).first;
+    else if (m_etat.survole == sorti) // leaving never clears what the next row already took
+        e = SurfaceFusion::survoler(m_etat, std::nullopt).first;
+    setEtat(e);
+}
+
+bool SurfaceStore::montre()
+{
+    return m_etat.montreSuggestions(int(SurfaceFusion::suggestions(plafonneSurface().familles).size()));
+}
+
+int SurfaceStore::masquees() { return plafonneSurface().masquees; }
+
+QVariantList SurfaceStore::rangeesVue()
+{
+    const std::uint64_t debut = SondePalette::actif() ? ChronoPerf::maintenant() : 0;
+    const auto &p = plafonneSurface();
+    const QList<Appeau> rangees = SurfaceFusion::rangees(p.familles);
+    const auto retenue = m_etat.retenue(SurfaceFusion::suggestions(p.familles));
+    QVariantList liste;
+    liste.reserve(rangees.size());
+    for (const Appeau &a : rangees) {
+        const bool consigne = est(a.action, Simple::consigne);
+        liste.append(QVariantMap{
+            {QStringLiteral("titre"), consigne ? QStringLiteral("« ") + L(a.phrase) + QStringLiteral(" »") : L(a.phrase)},
+            {QStringLiteral("detail"), L(a.detail)},
+            {QStringLiteral("chip"), libelle(a.categorie)},
+            {QStringLiteral("actif"), a.actif},
+            {QStringLiteral("retenue"), retenue == a},
+            {QStringLiteral("survolee"), m_etat.survole == a},
+        });
+    }
+    SondePalette::body(int(rangees.size()), debut);
+    if (ChronoPerf::t0Palette && montre()) {
+        const std::uint64_t t0 = ChronoPerf::t0Palette;
+        ChronoPerf::t0Palette = 0;
+        if (ChronoPerf::actif()) {
+            ChronoPerf::ecrire(QStringLiteral("palette.body"), double(ChronoPerf::maintenant() - t0) / 1e6,
+                               {{QStringLiteral("rangees"), int(rangees.size())}});
+            QTimer::singleShot(0, this, [t0] {
+                if (ChronoPerf::actif())
+                    ChronoPerf::ecrire(QStringLiteral("palette.rendu"), double(ChronoPerf::maintenant() - t0) / 1e6);
+            });
+        }
+    }
+    return liste;
+}
+
+QVariantList SurfaceStore::raccourcis() const
+{
+    QVariantList liste;
+    for (const auto &r : Appeaux::raccourcis())
+        liste.append(QVariantMap{{QStringLiteral("touche"), ToucheAffichee::texte(L(r.touche))},
+                                 {QStringLiteral("action"), L(r.action)}});
+    return liste;
+}
+
+QString SurfaceStore::touches(const QString &texte) const { return ToucheAffichee::texte(texte); }
+
+namespace ToucheAffichee {
+
+QString texte(const QString &touche)
+{
+    QString t = touche;
+    t.replace(QStringLiteral("⌘"), QStringLiteral("Ctrl+"));
+    t.replace(QStringLiteral("⌥"), QStringLiteral("Alt+"));
+    t.replace(QStringLiteral("⇧"), QStringLiteral("Shift+"));
+    return t;
+}
+
+} // namespace ToucheAffichee

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "mainwindow/Appeaux.h"
+#include "mainwindow/SurfaceFusion.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+
+class AppState;
+
+// The command palette's store: its state, the catalogue built from the cockpit's state and
+// rebuilt only when that state changes, the filtered and capped list cached by its key,
+// opening, closing and running an entry. GUI thread only.
+class SurfaceStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString texte READ texte NOTIFY etatChanged)
+    Q_PROPERTY(bool montre READ montre NOTIFY etatChanged)
+    Q_PROPERTY(bool montreCatalogue READ montreSurToutLeCatalogue NOTIFY etatChanged)
+    Q_PROPERTY(bool texteVide READ texteVide NOTIFY etatChanged)
+    Q_PROPERTY(QVariantList rangees READ rangeesVue NOTIFY etatChanged)
+    Q_PROPERTY(int masquees READ masquees NOTIFY etatChanged)
+    Q_PROPERTY(int demandeFocus READ demandeFocus NOTIFY demandeFocusChanged)
+    // The toolbar's tools sit inside the console instead of beside it ("barre.outilsDansLaConsole").
+    Q_PROPERTY(bool outilsDansLaConsole READ outilsDansLaConsole CONSTANT)
+public:
+    // What the catalogue is built from; each reads the live cockpit.
+    struct Sources {
+        std::function<QString()> dossier; // last path component of the terminals' folder
+        std::function<QString()> sceneActive;
+        std::function<QList<HoteSSH>()> hotes;
+        Appeaux::Joignable joignable;
+        std::function<QList<Appeaux::IdNom>()> scenes;
+        std::function<bool(const AgentCLI &)> disponible;
+    };
+    // What running an entry calls; recorded in tests.
+    struct Operations {
+        std::function<void(const AgentCLI &, const QString &raison)> ouvrirTerminal;
+        std::function<void(const QString &raison)> ouvrirShellNu;
+        std::function<void()> toutVoir;
+        std::function<void()> recadrerCanvas;
+        std::function<void()> basculerZen;
+        std::function<void(const QString &texte)> submit;
+    };
+
+    struct CacheCatalogue {
+        std::optional<QString> signature;
+        QList<AppeauFamille> valeur;
+        Appeaux::CatalogueIndexe index;
+        int nbConstructions = 0;
+    };
+    struct CacheFiltre {
+        std::optional<QString> cle;
+        SurfaceFusion::Plafond valeur;
+        int nbFiltrages = 0;
+    };
+
+    // The state's one palette, made on first use and living as long as the state.
+    static SurfaceStore &de(AppState &app);
+    ~SurfaceStore() override;
+
+    Sources sources;
+    Operations operations;
+
+    const EtatSurface &etat() const { return m_etat; }
+    void setEtat(const EtatSurface &etat);
+    int demandeFocus() const { return m_demandeFocus; }
+    void demanderFocus();
+
+    QString signatureCatalogue() const;
+    const QList<AppeauFamille> &catalogueSurface();
+    const SurfaceFusion::Plafond &plafonneSurface();
+    const CacheCatalogue &cacheCatalogue() const { return m_cacheCatalogue; }
+    const CacheFiltre &cacheFiltre() const { return m_cacheFiltre; }
+
+    Q_INVOKABLE void ouvrirSurface();
+    Q_INVOKABLE void fermerSurface();
+    // The list shows for the whole catalogue: the root view's catcher and the Escape cascade ask.
+    Q_INVOKABLE bool montreSurToutLeCatalogue();
+    void launchAppeau(const Appeau &appeau);
+    // Whether running this action is wired here; the catalogue offers nothing else.
+    static bool aUneRangee(const AppeauAction &action);
+
+    // The console field: its edits and keys, each true when the key was taken.
+    Q_INVOKABLE void editer(const QString &texte);
+    Q_INVOKABLE bool toucheEntree();
+    Q_INVOKABLE bool toucheBas();
+    Q_INVOKABLE bool toucheHaut();
+    Q_INVOKABLE bool toucheTab();
+    Q_INVOKABLE bool toucheEchap();
+    // The console's palette button: closes a shown list, otherwise opens.
+    Q_INVOKABLE void basculerDepuisBouton();
+    // A click on a row (index in the capped rows); the pointer entering (-1: none) or leaving a row.
+    Q_INVOKABLE void lancerRangee(int index);
+    Q_INVOKABLE void survolerRangee(int index, int sortieDe);
+    // The shortcut table as shown: keys written for this keyboard.
+    Q_INVOKABLE QVariantList raccourcis() const;
+    // A text whose key caps are written ⌘ ⌥ ⇧, as this keyboard reads them.
+    Q_INVOKABLE QString touches(const QString &texte) const;
+
+    QString texte() const { return m_etat.texte; }
+    bool montre();
+    bool texteVide() const { return m_etat.texte.isEmpty(); }
+    QVariantList rangeesVue();
+    int masquees();
+
+    // Reads and writes "appeaux.recents".
+    static QStringList recents();
+    static bool outilsDansLaConsole();
+
+signals:
+    void etatChanged();
+    void demandeFocusChanged();
+
+private:
+    explicit SurfaceStore(AppState &app);
+    QList<AppeauFamille> construireCatalogueSurface();
+    bool appliquer(const SurfaceFusion::Transition &transition);
+
+    AppState &m_app;
+    EtatSurface m_etat;
+    int m_demandeFocus = 0;
+    CacheCatalogue m_cacheCatalogue;
+    CacheFiltre m_cacheFiltre;
+};
+
+// Key caps written with ⌘ ⌥ ⇧ are shown with this keyboard's Ctrl, Alt and Shift.
+namespace ToucheAffichee {
+QString texte(const QString &touche);
+}

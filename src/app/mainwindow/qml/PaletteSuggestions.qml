@@ -1,0 +1,194 @@
+import QtQuick
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// The command palette's list: the capped rows, the one Return would run marked, a footer when
+// rows were cut, and the keyboard shortcuts while nothing is typed. Hover reaches the store only
+// once the pointer has really moved since the list was armed.
+Item {
+    id: liste
+    required property QtObject surface
+    property bool ouverte: false
+    objectName: "paletteSuggestions"
+    implicitWidth: 400
+    implicitHeight: Math.min(320, contenu.implicitHeight)
+
+    property point dernierPoint: Qt.point(-1, -1)
+    property bool sourisEnScene: false
+    function armer() { dernierPoint = Qt.point(-1, -1); sourisEnScene = false }
+    onOuverteChanged: if (ouverte) armer()
+    Component.onCompleted: armer()
+
+    Accessible.role: Accessible.List
+    Accessible.name: OutilsCartes.texte("Suggestions de consignes")
+
+    Flickable {
+        id: defilement
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: contenu.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        HoverHandler {
+            onPointChanged: {
+                const p = point.scenePosition
+                if (liste.dernierPoint.x >= 0 && Math.abs(p.x - liste.dernierPoint.x) + Math.abs(p.y - liste.dernierPoint.y) > 1)
+                    liste.sourisEnScene = true
+                liste.dernierPoint = p
+            }
+        }
+
+        Column {
+            id: contenu
+            x: 16
+            y: 12
+            width: defilement.width - 32
+            spacing: 14
+            bottomPadding: 24
+
+            Column {
+                width: parent.width
+                spacing: 1
+                Repeater {
+                    model: liste.surface.rangees
+                    delegate: Rectangle {
+                        id: rangee
+                        required property var modelData
+                        required property int index
+                        objectName: "rangee." + index
+                        width: parent.width
+                        height: ligne.implicitHeight + 10
+                        radius: 7
+                        color: modelData.retenue ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.2) : "transparent"
+                        border.width: 1
+                        border.color: modelData.retenue ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.7) : "transparent"
+                        opacity: liste.ouverte ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 140 } }
+
+                        Accessible.role: Accessible.Button
+                        Accessible.name: OutilsCartes.textef("Lancer : %@", [modelData.titre])
+                        Accessible.description: OutilsCartes.textef("%@ — %@", [modelData.chip, modelData.detail])
+                        Accessible.selected: modelData.retenue || modelData.survolee
+
+                        Row {
+                            id: ligne
+                            x: 8
+                            y: 5
+                            width: parent.width - 16
+                            spacing: 8
+                            Column {
+                                width: ligne.width - chip.width - retour.width - 16
+                                spacing: 2
+                                Text {
+                                    width: parent.width
+                                    text: rangee.modelData.titre
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    color: rangee.modelData.actif ? PaletteCartes.textPrimary : PaletteCartes.textFaint
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: rangee.modelData.detail
+                                    font.pixelSize: 12
+                                    color: rangee.modelData.actif ? PaletteCartes.textDim : PaletteCartes.textFaint
+                                    wrapMode: Text.WordWrap
+                                }
+                            }
+                            Rectangle {
+                                id: chip
+                                width: libelleChip.implicitWidth + 12
+                                height: libelleChip.implicitHeight + 2
+                                radius: height / 2
+                                color: Qt.rgba(PaletteCartes.textFaint.r, PaletteCartes.textFaint.g, PaletteCartes.textFaint.b, 0.1)
+                                Accessible.ignored: true
+                                Text {
+                                    id: libelleChip
+                                    anchors.centerIn: parent
+                                    text: rangee.modelData.chip
+                                    font.pixelSize: 10
+                                    font.weight: Font.DemiBold
+                                    color: rangee.modelData.actif ? PaletteCartes.textMuted : PaletteCartes.textFaint
+                                }
+                            }
+                            Symbole {
+                                id: retour
+                                nom: "return"
+                                taille: 10
+                                color: PaletteCartes.orchestrator
+                                opacity: rangee.modelData.retenue ? 0.9 : 0
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            enabled: rangee.modelData.actif
+                            onEntered: if (liste.sourisEnScene) liste.surface.survolerRangee(rangee.index, -1)
+                            onExited: if (liste.sourisEnScene) liste.surface.survolerRangee(-1, rangee.index)
+                            onClicked: liste.surface.lancerRangee(rangee.index)
+                        }
+                    }
+                }
+            }
+
+            Text {
+                visible: liste.surface.masquees >= 1
+                leftPadding: 8
+                text: OutilsCartes.textef("+%lld autres — précisez votre recherche", [liste.surface.masquees])
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                color: PaletteCartes.textFaint
+            }
+
+            Column {
+                objectName: "raccourcisPalette"
+                visible: liste.surface.texteVide
+                width: parent.width
+                spacing: 6
+                Row {
+                    spacing: 7
+                    Symbole { nom: "keyboard"; taille: 11; width: 16; color: PaletteCartes.orchestrator }
+                    Text {
+                        text: OutilsCartes.texte("Raccourcis clavier").toUpperCase()
+                        font.pixelSize: 12
+                        font.bold: true
+                        color: PaletteCartes.textDim
+                    }
+                }
+                Repeater {
+                    model: liste.surface.texteVide ? liste.surface.raccourcis() : []
+                    delegate: Row {
+                        required property var modelData
+                        spacing: 10
+                        Item {
+                            width: Math.max(110, cap.width)
+                            height: cap.height
+                            Rectangle {
+                                id: cap
+                                width: touche.implicitWidth + 14
+                                height: touche.implicitHeight + 4
+                                radius: 5
+                                color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.8)
+                                border.color: PaletteCartes.stroke
+                                Text {
+                                    id: touche
+                                    anchors.centerIn: parent
+                                    text: modelData.touche
+                                    font.pixelSize: 11
+                                    font.weight: Font.Black
+                                    color: PaletteCartes.textPrimary
+                                }
+                            }
+                        }
+                        Text {
+                            text: modelData.action
+                            font.pixelSize: 12
+                            color: PaletteCartes.textDim
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

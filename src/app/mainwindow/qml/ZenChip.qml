@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// Zen mode's chip: shows or hides the crew cards (Ctrl+E does the same).
+Rectangle {
+    id: chip
+    required property QtObject app
+    required property QtObject surface
+    readonly property bool visibles: app.apparence.zenRevealAll
+    objectName: "zenChip"
+    width: rangee.implicitWidth + 24
+    height: 34
+    radius: 17
+    color: PaletteCartes.cardFill
+    border.color: PaletteCartes.stroke
+
+    Row {
+        id: rangee
+        anchors.centerIn: parent
+        spacing: 7
+        Rectangle {
+            width: touche.implicitWidth + 10
+            height: touche.implicitHeight + 3
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.05)
+            border.color: PaletteCartes.stroke
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                id: touche
+                anchors.centerIn: parent
+                text: chip.surface.touches("⌘E")
+                font.pixelSize: 10
+                font.weight: Font.Black
+                color: PaletteCartes.textFaint
+            }
+        }
+        Symbole {
+            nom: chip.visibles ? "eye" : "eye.slash"
+            taille: 10
+            color: PaletteCartes.textDim
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: OutilsCartes.texte(chip.visibles ? "agents visibles" : "agents masqués")
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: PaletteCartes.textDim
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    MouseArea {
+        id: zone
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: chip.app.apparence.toggleZenRevealAll()
+    }
+    ToolTip.visible: zone.containsMouse
+    ToolTip.delay: 600
+    ToolTip.text: OutilsCartes.texte("Afficher / masquer les cartes")
+    Accessible.role: Accessible.Button
+    Accessible.name: OutilsCartes.texte(visibles ? "Masquer les cartes" : "Afficher les cartes")
+}

@@ -1,0 +1,243 @@
+#include "kit/guide/Ambiance.h"
+#include "mainwindow/Appeaux.h"
+#include "mainwindow/SurfaceFusion.h"
+#include "shell/AppLanguage.h"
+
+#include "support/ImpressionQt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ActionsAppeau;
+
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override { Langue::setOverride(AppLanguage::Fr); }
+    void TearDown() override { Langue::setOverride(std::nullopt); }
+
+    // Claude and codex installed, nothing else; no host unless given.
+    static Appeaux::Entrees entrees()
+    {
+        Appeaux::Entrees e;
+        e.disponible = [](const AgentCLI &o) { return o.id == "claude" || o.id == "codex"; };
+        e.joignable = [](const QString &) { return std::optional<bool>(); };
+        return e;
+    }
+    static QStringList titres(const QList<AppeauFamille> &familles)
+    {
+        QStringList l;
+        for (const auto &f : familles)
+            l.append(f.name);
+        return l;
+    }
+    static QStringList phrases(const QList<AppeauFamille> &familles)
+    {
+        QStringList l;
+        for (const auto &a : SurfaceFusion::rangees(familles))
+            l.append(a.phrase);
+        return l;
+    }
+    static const Appeau *chercher(const QList<AppeauFamille> &familles, const QString &phrase)
+    {
+        for (const auto &f : familles)
+            for (const auto &a : f.items)
+                if (a.phrase == phrase)
+                    return &a;
+        return nullptr;
+    }
+    static HoteSSH hote(const QString &nom, HoteSSH::Origine origine = HoteSSH::Origine::fichier)
+    {
+        HoteSSH h;
+        h.nom = nom;
+        h.destination = "moi@" + nom;
+        h.origine = origine;
+        return h;
+    }
+};
+
+TEST_F(Catalogue, FamiliesInOrderWithRecentsSecond)
+{
+    auto e = entrees();
+    EXPECT_EQ(titres(Appeaux::toutes(e)),
+              (QStringList{"L'aide", "Les agents de terminal", "Les ambiances", "Les thèmes", "La vue", "Le canvas",
+                           "Les fichiers", "Les scènes"}));
+
+    e.hotes = {hote("atlas")};
+    // A recent phrase that names nothing, an inactive entry and a known one.
+    e.recents = {"Ouvrir un agent Gemini CLI", "Mode Zen", "disparu", "Ouvrir un agent Claude Code"};
+    const auto familles = Appeaux::toutes(e);
+    EXPECT_EQ(titres(familles).mid(0, 5), (QStringList{"L'aide", "Récents", "Les agents de terminal",
+                                                       "Les agents distants — par SSH", "Les scènes distantes"}));
+    EXPECT_TRUE(familles[1].reposSeul);
+    EXPECT_EQ(phrases({familles[1]}), (QStringList{"Mode Zen", "Ouvrir un agent Claude Code"}));
+}
+
+TEST_F(Catalogue, TerminalEntriesFollowWhatIsInstalled)
+{
+    auto e = entrees();
+    e.dossier = "site";
+    const auto familles = Appeaux::toutes(e);
+    const Appeau *shell = chercher(familles, "Ouvrir un terminal");
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(shell->detail, QStringLiteral("Un shell nu — votre invite dans site, sans agent."));
+    const Appeau *claude = chercher(familles, "Ouvrir un agent Claude Code");
+    ASSERT_TRUE(claude);
+    EXPECT_TRUE(claude->actif);
+    EXPECT_FALSE(claude->secondaire);
+    EXPECT_EQ(claude->detail, QStringLiteral("Terminal · Anthropic — dans site"));
+    EXPECT_EQ(claude->action, AppeauAction(OuvrirTerminal{AgentCLI::claude()}));
+    // Headless right after claude's terminal entry; the chat agent's entry needs a host.
+    const auto &items = familles[1].items;
+    const auto i = std::find(items.begin(), items.end(), *claude) - items.begin();
+    EXPECT_EQ(items[i + 1].action, AppeauAction(OuvrirHeadless{AgentCLI::claude()}));
+    const Appeau *gemini = chercher(familles, "Ouvrir un agent Gemini CLI");
+    ASSERT_TRUE(gemini);
+    EXPECT_FALSE(gemini->actif);
+    EXPECT_TRUE(gemini->secondaire);
+    EXPECT_TRUE(gemini->detail.endsWith(QStringLiteral(" — CLI non installé")));
+    EXPECT_FALSE(gemini->detail.contains(QStringLiteral("site")));
+    const Appeau *chat = chercher(familles, "Parler à " + AgentCLI::hermes().titre);
+    ASSERT_TRUE(chat);
+    EXPECT_FALSE(chat->actif);
+}
+
+TEST_F(Catalogue, HostsAndUnreachableHosts)
+{
+    auto e = entrees();
+    e.hotes = {hote("atlas", HoteSSH::Origine::sshConfig), hote("borée")};
+    e.joignable = [](const QString &n) { return n == "borée" ? std::optional<bool>(false) : std::nullopt; };
+    const auto familles = Appeaux::toutes(e);
+    const Appeau *jamaisSonde = chercher(familles, "Ouvrir un agent Claude Code sur atlas…");
+    ASSERT_TRUE(jamaisSonde);
+    EXPECT_TRUE(jamaisSonde->actif);
+    EXPECT_TRUE(jamaisSonde->secondaire);
+    EXPECT_EQ(jamaisSonde->detail, QStringLiteral("SSH · moi@atlas · ~/.ssh/config"));
+    const Appeau *muet = chercher(familles, "Ouvrir un agent Claude Code sur borée…");
+    ASSERT_TRUE(muet);
+    EXPECT_FALSE(muet->actif);
+    EXPECT_EQ(muet->detail, QStringLiteral("SSH · moi@borée — l'hôte ne répond pas"));
+    const Appeau *scene = chercher(familles, "Nouvelle scène sur borée");
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->actif);
+    EXPECT_FALSE(scene->secondaire);
+    EXPECT_EQ(familles[2].items.size(), 2 * AgentCLI::tous().size());
+}
+
+TEST_F(Catalogue, ScenesAmbiancesAndView)
+{
+    auto e = entrees();
+    e.scenes = {{"principale", "Principale"}, {"S2", "Sources"}};
+    e.sceneActive = "principale";
+    e.aimant = true;
+    const auto familles = Appeaux::toutes(e);
+    EXPECT_EQ(phrases({familles.last()}), (QStringList{"Toutes les scènes", "Nouvelle scène…", "Aller à la scène Sources"}));
+    EXPECT_TRUE(chercher(familles, "Aimant de grille · désarmer"));
+    const Appeau *quitter = chercher(familles, "Ambiance · quitter");
+    ASSERT_TRUE(quitter);
+    EXPECT_FALSE(quitter->actif);
+    EXPECT_EQ(quitter->detail, QStringLiteral("Aucune ambiance en cours."));
+    // The aviary's key is the one that opens it, not the grid's.
+    EXPECT_TRUE(chercher(familles, "Ouvrir la Volière")->detail.contains(QStringLiteral("(⌘⇧L)")));
+
+    e.ambianceCourante = Ambiance::nuit().id;
+    e.musiqueEnCours = "radio";
+    const auto avec = Appeaux::toutes(e);
+    EXPECT_TRUE(chercher(avec, "Ambiance · garder cette musique")->actif);
+    EXPECT_EQ(chercher(avec, "Ambiance · quitter")->detail,
+              QStringLiteral("Remet ce qui était là avant %1.").arg(Ambiance::nuit().titre));
+}
+
+TEST_F(Catalogue, FilterMatchesEveryWordFoldedKeepingOrder)
+{
+    auto e = entrees();
+    e.hotes = {hote("atlas")};
+    e.scenes = {{"principale", "Principale"}, {"S2", "Sources"}};
+    e.recents = {"Mode Zen"};
+    const auto catalogue = Appeaux::toutes(e);
+
+    struct Cas {
+        const char *texte;
+        bool toutMontrer;
+        QStringList familles;
+    };
+    const QList<Cas> cas{
+        // No accent typed: every family whose title holds "scènes", plus entries mentioning it.
+        {"SCENES", false, {"Les scènes distantes", "Le canvas", "Les scènes"}},
+        // A word only in a family title brings the whole family, inactive entries included.
+        {"ambiances", false, {"Les ambiances"}},
+        {"zen mode", false, {"La vue"}},
+        {"introuvable", false, {}},
+        // The guide families are searched only when everything is shown.
+        {"pars", false, {}},
+        {"pars", true, {"Les missions", "Le web"}}, // "swift-argument-parser"
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(titres(Appeaux::filtrer(c.texte, catalogue, c.toutMontrer)), c.familles) << c.texte;
+
+    const auto ambiances = Appeaux::filtrer("ambiances", catalogue, false);
+    const auto entiere = std::find_if(catalogue.begin(), catalogue.end(),
+                                      [](const AppeauFamille &f) { return f.name == "Les ambiances"; });
+    EXPECT_EQ(ambiances.first().items, entiere->items);
+    const auto zen = Appeaux::filtrer("zen mode", catalogue, false);
+    EXPECT_EQ(phrases(zen), (QStringList{"Mode Zen"}));
+    EXPECT_FALSE(zen.first().reposSeul);
+    // Two words: the second found only in the title is enough.
+    EXPECT_EQ(phrases(Appeaux::filtrer("vue recadrer", catalogue, false)), (QStringList{"Recadrer le canvas"}));
+}
+
+TEST_F(Catalogue, AtRestSecondaryEntriesHideAndShowAllListsTheGuide)
+{
+    auto e = entrees();
+    e.hotes = {hote("atlas")};
+    e.recents = {"Mode Zen"};
+    const auto catalogue = Appeaux::toutes(e);
+
+    const auto repos = Appeaux::filtrer("", catalogue, false);
+    EXPECT_EQ(titres(repos).mid(0, 3), (QStringList{"L'aide", "Récents", "Les agents de terminal"}));
+    // Host entries are all secondary: their family is dropped at rest.
+    EXPECT_FALSE(titres(repos).contains("Les agents distants — par SSH"));
+    for (const auto &a : SurfaceFusion::rangees(repos))
+        EXPECT_FALSE(a.secondaire) << a.phrase.toStdString();
+
+    const auto tout = Appeaux::filtrer("", catalogue, true);
+    EXPECT_FALSE(titres(tout).contains("Récents"));
+    EXPECT_FALSE(titres(tout).contains("L'aide")); // its only entry asked for everything
+    EXPECT_EQ(titres(tout).mid(titres(tout).size() - 12), titres(Appeaux::familles()));
+    // Appended once only.
+    EXPECT_EQ(titres(Appeaux::filtrer("", catalogue + Appeaux::familles(), true)).count("Les missions"), 1);
+}
+
+// The palette caps the filter's positions directly; it must show exactly what capping the
+// filtered families would.
+TEST_F(Catalogue, CappingPositionsMatchesCappingFamilies)
+{
+    auto e = entrees();
+    e.hotes = {hote("atlas"), hote("borée")};
+    e.recents = {"Mode Zen"};
+    const auto catalogue = Appeaux::toutes(e);
+    const auto index = Appeaux::indexer(catalogue);
+    for (const char *texte : {"", "o", "ouvrir un agent", "ambiances", "zen", "introuvable", "scenes"})
+        for (bool tout : {false, true})
+            for (int budget : {0, 3, 8, 20, 1000})
+                EXPECT_EQ(SurfaceFusion::plafonner(Appeaux::correspondances(texte, index, tout), budget),
+                          SurfaceFusion::plafonner(Appeaux::filtrer(texte, catalogue, tout), budget))
+                    << texte << " " << tout << " " << budget;
+}
+
+TEST(RecentsAppeaux, CleaningAndAdding)
+{
+    EXPECT_EQ(RecentsAppeaux::assainir({" a ", "", "\t", "a", "b\n", "c", "d"}), (QStringList{"a", "b\n", "c"}));
+    EXPECT_EQ(RecentsAppeaux::ajouter("  pars ", {"a", "b", "c"}), (QStringList{"pars", "a", "b"}));
+    EXPECT_EQ(RecentsAppeaux::ajouter("b", {"a", "b", "c"}), (QStringList{"b", "a", "c"}));
+    EXPECT_EQ(RecentsAppeaux::ajouter(" \t", {"a"}), (QStringList{"a"}));
+}
+
+TEST(Raccourcis, ThirtyTwoRowsInSixGroups)
+{
+    EXPECT_EQ(Appeaux::raccourcis().size(), 32);
+    EXPECT_EQ(Appeaux::groupesRaccourcis(),
+              (QStringList{"LES NŒUDS", "CIRCULER", "REGARDER", "ÉDITER", "LES PANNEAUX", "AVANCÉ"}));
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "app/state/EtatDeTest.h"
+
+#include "mainwindow/GuideStore.h"
+#include "mainwindow/SurfaceStore.h"
+
+namespace {
+
+FicheGuide fiche(const QString &id, SectionGuide section, const QString &titre)
+{
+    FicheGuide f;
+    f.id = id;
+    f.titre = titre;
+    f.section = section;
+    return f;
+}
+
+const QList<FicheGuide> fiches{
+    fiche("b", SectionGuide::agents, "Ouvrir un agent"),
+    fiche("a", SectionGuide::demarrer, "Premiers pas"),
+    fiche("c", SectionGuide::agents, "Lire un agent"),
+};
+
+EtatGuide avec(std::optional<QString> selection, QString requete = {})
+{
+    return EtatGuide{true, requete, selection, EntreeGuide::boutonOutils};
+}
+
+TEST(GuideTransitions, OpeningSelectsTheFirstResultBySection)
+{
+    EXPECT_EQ(GuideTransitions::ouvrir(EntreeGuide::raccourciClavier, fiches),
+              (EtatGuide{true, {}, QStringLiteral("a"), EntreeGuide::raccourciClavier}));
+    EXPECT_EQ(GuideTransitions::ouvrir(EntreeGuide::raccourciClavier, {}).selection, std::nullopt);
+    const auto groupes = GuideTransitions::sections(avec({}), fiches);
+    ASSERT_EQ(groupes.size(), 2);
+    EXPECT_EQ(groupes[0].first, SectionGuide::demarrer);
+    EXPECT_EQ(groupes[1].second.size(), 2);
+}
+
+TEST(GuideTransitions, MovingClampsAndEntersFromEitherEnd)
+{
+    // Results: a, b, c.
+    struct Cas {
+        std::optional<QString> de;
+        int pas;
+        std::optional<QString> vers;
+    };
+    const QList<Cas> cas{
+        {"a", 1, "b"}, {"c", 1, "c"}, {"a", -1, "a"}, {"b", 5, "c"},
+        {std::nullopt, 0, "a"}, {std::nullopt, -1, "c"}, {"zz", 1, "a"}, {"zz", -1, "c"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(GuideTransitions::bouger(avec(c.de), c.pas, fiches).selection, c.vers)
+            << c.de.value_or("none").toStdString() << " " << c.pas;
+    EXPECT_EQ(GuideTransitions::bouger(avec("a", "rien de tel"), 1, fiches), avec("a", "rien de tel"));
+}
+
+TEST(GuideTransitions, QueriesSelectionAndDisplayedSheet)
+{
+    // A query hiding the selection moves it to the first result; clearing keeps the new one.
+    const auto filtre = GuideTransitions::resultats(avec("a", "agent"), fiches);
+    EXPECT_EQ(GuideTransitions::reconcilier(QStringLiteral("a"), filtre), QStringLiteral("b"));
+    EXPECT_EQ(GuideTransitions::reconcilier(QStringLiteral("c"), filtre), QStringLiteral("c"));
+    EXPECT_EQ(GuideTransitions::reconcilier(QStringLiteral("a"), {}), std::nullopt);
+    // Clicking a sheet outside the results changes nothing.
+    EXPECT_EQ(GuideTransitions::selectionner(avec("b", "agent"), "a", fiches), avec("b", "agent"));
+    EXPECT_EQ(GuideTransitions::selectionner(avec("b", "agent"), "c", fiches).selection, QStringLiteral("c"));
+    EXPECT_EQ(GuideTransitions::ficheAffichee(avec("a", "agent"), fiches), std::nullopt);
+    EXPECT_EQ(GuideTransitions::ficheAffichee(avec("c"), fiches)->titre, QStringLiteral("Lire un agent"));
+}
+
+TEST(GuideTransitions, GuideCommands)
+{
+    struct Cas {
+        const char *texte;
+        bool commande;
+    };
+    const QList<Cas> cas{{"  /AIDE \n", true}, {"/Help", true}, {"/?", true}, {"/commandes", true},
+                         {"/commands", true},  {"/aide moi", false}, {"aide", false}, {"/àide", true}};
+    for (const auto &c : cas)
+        EXPECT_EQ(GuideTransitions::estCommandeDeGuide(c.texte), c.commande) << c.texte;
+}
+
+class Guide : public wxtest::EtatDeTest {};
+
+TEST_F(Guide, TypedGuideRequestsOpenItAndGoNoFurther)
+{
+    AppState &app = construire();
+    GuideStore &g = GuideStore::de(app);
+    struct Cas {
+        const char *texte;
+        bool voix;
+        std::optional<EntreeGuide> entree;
+    };
+    const QList<Cas> cas{
+        {"  /AIDE ", false, EntreeGuide::commandeTapee},
+        {"Que-peux tu faire ?", false, EntreeGuide::langageNaturel},
+        {"?", false, EntreeGuide::langageNaturel},
+        {"que peux tu faire", true, std::nullopt},
+        {"/aide moi", false, std::nullopt},
+    };
+    for (const auto &c : cas) {
+        g.fermerGuide();
+        const QString avant = app.derniereDemande;
+        app.submit(c.texte, c.voix);
+        EXPECT_EQ(g.etat().ouvert, c.entree.has_value()) << c.texte;
+        if (c.entree) {
+            EXPECT_EQ(g.etat().entree, c.entree) << c.texte;
+            EXPECT_EQ(app.derniereDemande, avant) << c.texte; // not remembered as a request
+        }
+    }
+}
+
+TEST_F(Guide, OpeningOnAnEmptyBoardAndTheShortcut)
+{
+    AppState &app = construire();
+    GuideStore &g = GuideStore::de(app);
+    EXPECT_EQ(g.conditionsGuide(), QSet<ConditionFiche>{ConditionFiche::plateauVide});
+    g.basculerAuClavier();
+    ASSERT_TRUE(g.etat().ouvert);
+    EXPECT_EQ(g.etat().entree, EntreeGuide::raccourciClavier);
+    // Sheets needing an open agent are not offered; beginners come first in each section.
+    for (const auto &f : g.fiches())
+        EXPECT_TRUE(f.conditions.isEmpty()) << f.id.toStdString();
+    const QString premiere = *g.etat().selection;
+    g.setRequete("agent");
+    g.basculerAuClavier();
+    EXPECT_FALSE(g.etat().ouvert);
+    EXPECT_EQ(g.etat().entree, EntreeGuide::raccourciClavier);
+    g.basculerAuClavier();
+    EXPECT_TRUE(g.etat().requete.isEmpty());
+    EXPECT_EQ(g.etat().selection, premiere);
+}
+
+TEST_F(Guide, PuttingACommandInTheBar)
+{
+    AppState &app = construire();
+    GuideStore &g = GuideStore::de(app);
+    g.ouvrirGuide(EntreeGuide::commandeTapee);
+    const int focus = SurfaceStore::de(app).demandeFocus();
+    g.executerActionGuide(ActionsGuide::RemplirCommande{"ouvre un agent claude"});
+    EXPECT_FALSE(g.etat().ouvert);
+    EXPECT_EQ(SurfaceStore::de(app).etat().texte, QStringLiteral("ouvre un agent claude"));
+    EXPECT_EQ(SurfaceStore::de(app).demandeFocus(), focus + 1);
+    EXPECT_EQ(GuideStore::libelleActionGuide(ActionsGuide::RemplirCommande{}), QStringLiteral("Poser dans la barre"));
+
+    // The displayed sheet's own button does the same.
+    g.ouvrirGuide(EntreeGuide::commandeTapee);
+    g.setRequete("Ouvrir un agent");
+    const QVariantMap f = g.property("fiche").toMap();
+    ASSERT_FALSE(f.isEmpty());
+    const QVariantList actions = f.value("actions").toList();
+    ASSERT_FALSE(actions.isEmpty());
+    g.executerAction(actions.first().toMap().value("index").toInt());
+    EXPECT_FALSE(SurfaceStore::de(app).etat().texte.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "app/state/EtatDeTest.h"
+
+#include "mainwindow/GuideStore.h"
+#include "mainwindow/SurfaceStore.h"
+#include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "state/CascadeEchap.h"
+
+namespace {
+
+using namespace ActionsAppeau;
+
+// A palette over a state whose openings are recorded instead of run.
+class Palette : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        UserDefaults::ouvrir()->remove(QStringLiteral("appeaux.recents"));
+        AppState &app = construire();
+        s = &SurfaceStore::de(app);
+        s->sources.disponible = [this](const AgentCLI &o) { return installes.contains(o.id); };
+        s->operations.ouvrirTerminal = [this](const AgentCLI &o, const QString &raison) {
+            faits.append("terminal " + o.id + " " + raison);
+        };
+        s->operations.ouvrirShellNu = [this](const QString &raison) { faits.append("shell " + raison); };
+        s->operations.toutVoir = [this] { faits.append("toutVoir"); };
+        s->operations.recadrerCanvas = [this] { faits.append("recadrer"); };
+        s->operations.basculerZen = [this] { faits.append("zen"); };
+        s->operations.submit = [this](const QString &t) { faits.append("submit " + t); };
+    }
+    void TearDown() override
+    {
+        UserDefaults::ouvrir()->remove(QStringLiteral("appeaux.recents"));
+        EtatDeTest::TearDown();
+    }
+    static QStringList recents() { return UserDefaults::ouvrir()->value("appeaux.recents").toStringList(); }
+    std::optional<Appeau> entree(const QString &phrase)
+    {
+        for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
+            if (a.phrase == phrase)
+                return a;
+        return std::nullopt;
+    }
+    void taper(const QString &texte) { s->editer(texte); }
+
+    QSet<QString> installes{"claude"};
+    QStringList faits;
+    SurfaceStore *s = nullptr;
+};
+
+TEST_F(Palette, CatalogueAndFilterAreBuiltOnlyWhenTheirInputsChange)
+{
+    s->plafonneSurface();
+    s->plafonneSurface();
+    s->catalogueSurface();
+    EXPECT_EQ(s->cacheCatalogue().nbConstructions, 1);
+    EXPECT_EQ(s->cacheFiltre().nbFiltrages, 1);
+
+    taper("ouvrir");
+    s->plafonneSurface();
+    EXPECT_EQ(s->cacheCatalogue().nbConstructions, 1);
+    EXPECT_EQ(s->cacheFiltre().nbFiltrages, 2);
+
+    EtatSurface e = s->etat();
+    e.toutMontrer = true;
+    s->setEtat(e);
+    s->plafonneSurface();
+    EXPECT_EQ(s->cacheFiltre().nbFiltrages, 3);
+
+    // A tool installed meanwhile, then a recent entry, each change the signature.
+    installes.insert("codex");
+    s->plafonneSurface();
+    EXPECT_EQ(s->cacheCatalogue().nbConstructions, 2);
+    UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen"});
+    EXPECT_EQ(s->catalogueSurface()[1].name, QStringLiteral("Récents"));
+    EXPECT_EQ(s->cacheCatalogue().nbConstructions, 3);
+}
+
+TEST_F(Palette, OffersOnlyWhatCanRunHere)
+{
+    QStringList familles;
+    for (const auto &f : s->catalogueSurface())
+        familles.append(f.name);
+    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue"}));
+    for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
+        EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
+    EXPECT_TRUE(entree("Ouvrir un terminal"));
+    EXPECT_TRUE(entree("Ouvrir un agent Claude Code"));
+    EXPECT_FALSE(entree("Ouvrir un agent Claude Code — headless"));
+    EXPECT_FALSE(entree("Plan · Grille"));
+    EXPECT_EQ(SurfaceFusion::rangees(s->catalogueSurface()).last().phrase, QStringLiteral("Mode Zen"));
+}
+
+TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
+{
+    installes = {};
+    for (const auto &o : AgentCLI::tous())
+        installes.insert(o.id);
+    UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
+    s->ouvrirSurface();
+    // Help 1, recents 3, the shell and every tool, three view entries.
+    const auto repos = s->plafonneSurface();
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 3;
+    EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
+    EXPECT_EQ(repos.masquees, total - 20);
+    EXPECT_TRUE(s->montre());
+
+    taper("ouvrir un agent");
+    const auto tape = s->plafonneSurface();
+    EXPECT_EQ(SurfaceFusion::rangees(tape.familles).size(), 8);
+    // The shell's entry matches too: "agent" is in its family's title.
+    EXPECT_EQ(tape.masquees, 1 + int(AgentCLI::tous().size()) - 8);
+}
+
+TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
+{
+    struct Cas {
+        QString phrase;
+        QString fait;
+    };
+    const QList<Cas> cas{
+        {"Ouvrir un terminal", "shell appeaux-shell"},
+        {"Ouvrir un agent Claude Code", "terminal claude appeaux"},
+        {"Tout voir", "toutVoir"},
+        {"Recadrer le canvas", "recadrer"},
+        {"Mode Zen", "zen"},
+    };
+    for (const auto &c : cas) {
+        faits.clear();
+        s->ouvrirSurface();
+        taper("x");
+        const auto a = entree(c.phrase);
+        ASSERT_TRUE(a) << c.phrase.toStdString();
+        s->launchAppeau(*a);
+        EXPECT_EQ(faits, QStringList{c.fait}) << c.phrase.toStdString();
+        EXPECT_EQ(recents().value(0), c.phrase);
+        EXPECT_EQ(s->etat(), EtatSurface{});
+    }
+    EXPECT_EQ(recents(), (QStringList{"Mode Zen", "Recadrer le canvas", "Tout voir"}));
+
+    // A guide example is submitted as typed.
+    faits.clear();
+    s->launchAppeau(Appeau{"pars", "", Simple::consigne, true, false, CategorieAppeau::voix});
+    EXPECT_EQ(faits, QStringList{"submit pars"});
+    EXPECT_EQ(recents().first(), QStringLiteral("pars"));
+
+    // An inactive entry changes nothing.
+    faits.clear();
+    installes = {};
+    taper("gem");
+    const EtatSurface avant = s->etat();
+    s->launchAppeau(*entree("Ouvrir un agent Gemini CLI"));
+    EXPECT_TRUE(faits.isEmpty());
+    EXPECT_EQ(s->etat(), avant);
+    EXPECT_EQ(recents().first(), QStringLiteral("pars"));
+}
+
+TEST_F(Palette, WhatCanISayListsTheGuideAndKeepsTheFieldFocused)
+{
+    const int focus = s->demandeFocus();
+    s->launchAppeau(*entree("Que puis-je dire ? — les consignes que je comprends"));
+    EXPECT_TRUE(s->etat().toutMontrer);
+    EXPECT_TRUE(s->etat().deplie);
+    EXPECT_TRUE(s->etat().texte.isEmpty());
+    EXPECT_EQ(s->demandeFocus(), focus + 1);
+    EXPECT_TRUE(recents().isEmpty());
+    EXPECT_EQ(s->plafonneSurface().familles.last().name, QStringLiteral("Les missions")); // capped at 20 rows
+}
+
+TEST_F(Palette, TheFieldKeys)
+{
+    taper("  lance les tests \n");
+    EXPECT_TRUE(s->toucheEntree());
+    EXPECT_EQ(faits, QStringList{"submit lance les tests"});
+    EXPECT_EQ(s->etat(), EtatSurface{});
+    EXPECT_FALSE(s->toucheEntree());
+
+    // The arrows then Return run the highlighted row.
+    faits.clear();
+    taper("claude");
+    EXPECT_FALSE(s->toucheBas());
+    EXPECT_TRUE(s->toucheHaut());
+    EXPECT_TRUE(s->toucheEntree());
+    EXPECT_EQ(faits, QStringList{"terminal claude appeaux"});
+
+    // Escape three times on an open palette with text.
+    s->ouvrirSurface();
+    taper("zen");
+    EXPECT_TRUE(s->toucheEchap());
+    EXPECT_TRUE(s->etat().replie);
+    EXPECT_EQ(s->etat().texte, QStringLiteral("zen"));
+    EXPECT_TRUE(s->toucheEchap());
+    EXPECT_TRUE(s->etat().texte.isEmpty());
+    EXPECT_FALSE(s->toucheEchap());
+}
+
+TEST_F(Palette, PointerHoverAndTheConsoleButton)
+{
+    s->ouvrirSurface();
+    taper("ouvrir");
+    s->survolerRangee(1, -1);
+    ASSERT_TRUE(s->etat().survole);
+    // Row 1 was entered before row 0's leave arrived: the hover stays on row 1.
+    s->survolerRangee(-1, 0);
+    EXPECT_TRUE(s->etat().survole);
+    s->survolerRangee(-1, 1);
+    EXPECT_FALSE(s->etat().survole);
+
+    s->basculerDepuisBouton();
+    EXPECT_FALSE(s->montreSurToutLeCatalogue());
+    s->basculerDepuisBouton();
+    EXPECT_TRUE(s->montreSurToutLeCatalogue());
+    EXPECT_EQ(s->etat().texte, QStringLiteral("ouvrir"));
+}
+
+TEST_F(Palette, EscapeCascadeAndTheMenuNotice)
+{
+    BusWx::instance().poster(NomsWx::wxToggleAppeaux);
+    EXPECT_TRUE(s->montreSurToutLeCatalogue());
+    GuideStore::de(*etat).ouvrirGuide(EntreeGuide::boutonOutils);
+    // The guide closes first, the list folds next, then nothing of theirs is left.
+    EXPECT_TRUE(etat->cancelCurrent());
+    EXPECT_FALSE(GuideStore::de(*etat).etat().ouvert);
+    EXPECT_TRUE(s->montreSurToutLeCatalogue());
+    EXPECT_TRUE(etat->cancelCurrent());
+    EXPECT_FALSE(s->montreSurToutLeCatalogue());
+    EXPECT_FALSE(etat->cancelCurrent());
+}
+
+TEST(ToucheAffichee, MacKeyCapsReadAsThisKeyboard)
+{
+    EXPECT_EQ(ToucheAffichee::texte("⌘⇧L"), QStringLiteral("Ctrl+Shift+L"));
+    EXPECT_EQ(ToucheAffichee::texte("⌘K"), QStringLiteral("Ctrl+K"));
+    EXPECT_EQ(ToucheAffichee::texte("⌥Tab"), QStringLiteral("Alt+Tab"));
+    EXPECT_EQ(ToucheAffichee::texte("Échap"), QStringLiteral("Échap"));
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include "support/Attente.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QByteArray lire(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+quint32 grandBoutiste(const QByteArray &d, int i)
+{
+    const auto *o = reinterpret_cast<const uchar *>(d.constData()) + i;
+    return quint32(o[0]) << 24 | quint32(o[1]) << 16 | quint32(o[2]) << 8 | o[3];
+}
+
+// The X server's screen as it is now: Xvfb keeps it in an XWD file (-fbdir), 32 bits per pixel.
+QImage ecranX(const QString &fichier)
+{
+    const QByteArray d = lire(fichier);
+    if (d.size() < 100)
+        return {};
+    const quint32 entete = grandBoutiste(d, 0);
+    const int largeur = int(grandBoutiste(d, 16));
+    const int hauteur = int(grandBoutiste(d, 20));
+    const bool petitBoutiste = grandBoutiste(d, 28) == 0;
+    const int bpp = int(grandBoutiste(d, 44));
+    const int parLigne = int(grandBoutiste(d, 48));
+    const int couleurs = int(grandBoutiste(d, 76));
+    const qsizetype debut = qsizetype(entete) + qsizetype(couleurs) * 12;
+    if (bpp != 32 || d.size() < debut + qsizetype(parLigne) * hauteur)
+        return {};
+    QImage image(largeur, hauteur, QImage::Format_RGB32);
+    for (int y = 0; y < hauteur; ++y) {
+        const auto *ligne = reinterpret_cast<const uchar *>(d.constData()) + debut + qsizetype(y) * parLigne;
+        auto *sortie = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < largeur; ++x) {
+            const uchar *p = ligne + 4 * x;
+            const quint32 v = petitBoutiste ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
+                                            : quint32(p[3]) | quint32(p[2]) << 8 | quint32(p[1]) << 16;
+            sortie[x] = 0xff000000u | v;
+        }
+    }
+    return image;
+}
+
+// The night background (0d0d10), only darkened by the vignette towards the corners.
+bool fondNuit(const QColor &c)
+{
+    return c.red() == c.green() && c.blue() - c.red() == 3 && c.red() <= 0x0d;
+}
+
+// Pixels of the note's warm yellow: its glyph and header in the cards. The menu bar is left
+// out: its text is drawn with coloured fringes.
+int jaunes(const QImage &image, int depuisX = 0)
+{
+    int n = 0;
+    for (int y = 40; y < image.height(); ++y)
+        for (int x = depuisX; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 180 && c.green() > 140 && c.blue() < 140 && c.red() - c.blue() > 90;
+        }
+    return n;
+}
+
+// Pixels of the survivors card's periwinkle accent.
+int pervenches(const QImage &image)
+{
+    int n = 0;
+    for (int y = 40; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.blue() > 200 && c.red() > 90 && c.red() < 160 && c.green() > 110 && c.green() < 175;
+        }
+    return n;
+}
+
+// The columns where the grid's dots stand, in a band of the screen with no card: the dots are
+// a little brighter than the background around them.
+QList<int> colonnesDePoints(const QImage &image, QRect bande)
+{
+    QList<int> compte(bande.width(), 0);
+    for (int y = bande.top(); y <= bande.bottom(); ++y) {
+        int fond = 255;
+        for (int x = bande.left(); x <= bande.right(); ++x)
+            fond = std::min(fond, image.pixelColor(x, y).blue());
+        for (int x = bande.left(); x <= bande.right(); ++x)
+            compte[x - bande.left()] += image.pixelColor(x, y).blue() > fond + 3;
+    }
+    QList<int> colonnes;
+    for (int i = 0; i < compte.size(); ++i)
+        if (compte[i] >= 3 && (colonnes.isEmpty() || bande.left() + i - colonnes.last() > 2))
+            colonnes << bande.left() + i;
+    return colonnes;
+}
+
+// The real cockpit on an X server of its own, with a session of three notes and a tmux session
+// left by a previous run: the world waits behind the welcome, then shows the notes and the
+// survivors; the keyboard zoom changes their faces, ⌘T opens one terminal, the wheel pans.
+TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
+    if (xvfb.isEmpty() || xdotool.isEmpty() || tmux.isEmpty())
+        GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
+
+    QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX"));
+    QTemporaryDir serveurs(QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX"));
+    QTemporaryDir etat, ecran, journal;
+    ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && ecran.isValid() && journal.isValid());
+
+    // Three notes in the session; the fake agent as the one installed tool.
+    QJsonArray notes;
+    for (const char *texte : {"premiere note", "deuxieme note", "troisieme note"})
+        notes.append(QJsonObject{{"id", QString::fromLatin1(texte).section(u' ', 0, 0)},
+                                 {"text", QString::fromLatin1(texte)},
+                                 {"createdAt", 788000000.0}});
+    const QString session = etat.filePath(QStringLiteral("session.json"));
+    {
+        QFile f(session);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{"history", QJsonArray{}}, {"notes", notes}}).toJson());
+    }
+    const QString bin = maison.filePath(QStringLiteral(".local/bin"));
+    QDir().mkpath(bin);
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), bin + QStringLiteral("/claude")));
+    QFile::setPermissions(bin + QStringLiteral("/claude"),
+                          QFile::permissions(bin + QStringLiteral("/claude")) | QFileDevice::ExeOwner);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
+        env.remove(QString::fromLatin1(nom));
+    env.insert(QStringLiteral("HOME"), maison.path());
+    env.insert(QStringLiteral("TMUX_TMPDIR"), serveurs.path());
+    env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal.path());
+    env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
+
+    const auto lancer = [&](const QString &programme, const QStringList &arguments, int ms = 20000) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(programme, arguments);
+        p.waitForFinished(ms);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto sessionsTmux = [&] {
+        return lancer(tmux, {QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+    // A tmux session a previous run left behind.
+    lancer(tmux, {QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
+                  QStringLiteral("harlune-claude"), QStringLiteral("sleep 600")});
+    ASSERT_EQ(sessionsTmux(), QStringList{QStringLiteral("harlune-claude")});
+    struct FinTmux {
+        std::function<void()> f;
+        ~FinTmux() { f(); }
+    } finTmux{[&] { lancer(tmux, {QStringLiteral("kill-server")}); }};
+
+    QProcess serveur;
+    serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-fbdir"), ecran.path(), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1440x900x24")});
+    ASSERT_TRUE(serveur.waitForStarted());
+    QByteArray numero;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            numero += serveur.readAllStandardOutput();
+            return numero.contains('\n');
+        },
+        20000));
+    env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(numero.trimmed()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString fb = ecran.filePath(QStringLiteral("Xvfb_screen0"));
+
+    QProcess cockpit;
+    cockpit.setProcessEnvironment(env);
+    cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+    ASSERT_TRUE(cockpit.waitForStarted());
+    const QString endpoint = maison.filePath(QStringLiteral(".local/share/Harlune/porte-commande.json"));
+    ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    const auto touches = [&](const QStringList &suite) {
+        lancer(xdotool, QStringList{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("Harlune"), QStringLiteral("windowfocus"),
+                                    QStringLiteral("--sync")} +
+                            suite);
+    };
+    // The screen once it has stopped changing (animations settled).
+    const auto stable = [&] {
+        QImage avant = ecranX(fb);
+        QImage apres;
+        wxtest::attendre(
+            [&] {
+                QTest::qWait(300);
+                apres = ecranX(fb);
+                const bool pareil = apres == avant;
+                avant = apres;
+                return pareil;
+            },
+            10000);
+        return apres;
+    };
+
+    // Behind the welcome, no card shows; the background colour fills the corners (once the
+    // window has drawn its first frame).
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const QImage i = ecranX(fb);
+            return !i.isNull() && fondNuit(i.pixelColor(2, i.height() - 2));
+        },
+        30000));
+    QImage image = stable();
+    ASSERT_FALSE(image.isNull());
+    image.save(artefacts + QStringLiteral("/bout-en-bout-accueil.png"));
+    // The welcome's name, on the left, has warm edges of its own: look right of it, where the
+    // notes' header bands would show.
+    EXPECT_EQ(jaunes(image, 600), 0);
+    EXPECT_TRUE(fondNuit(image.pixelColor(2, image.height() - 2)));
+
+    lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("commande"), QStringLiteral("bonjour")});
+    image = stable();
+    image.save(artefacts + QStringLiteral("/bout-en-bout-monde.png"));
+    const int jaunesA1 = jaunes(image);
+    EXPECT_GT(jaunesA1, 30) << "the notes' glyphs and header bands";
+    EXPECT_GT(pervenches(image), 10) << "the survivors card";
+    // At scale 1 the dots stand 26 points apart (right, between the cards and the console bar).
+    const QList<int> colonnes = colonnesDePoints(image, QRect(1100, 700, 300, 60));
+    ASSERT_GE(colonnes.size(), 8);
+    for (int i = 1; i < colonnes.size(); ++i)
+        EXPECT_EQ(colonnes[i] - colonnes[i - 1], 26) << colonnes[i];
+    EXPECT_TRUE(fondNuit(image.pixelColor(image.width() - 2, image.height() - 2)));
+
+    // The keyboard zoom: about 0.4, then about 0.12; each tier draws the cards differently.
+    QList<int> parPalier{jaunesA1};
+    for (int fois : {7, 8}) {
+        // Spaced out, so that the server's presses are not taken for a held key's repeats.
+        QStringList moins{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")};
+        for (int i = 0; i < fois; ++i)
+            moins << QStringLiteral("ctrl+minus");
+        touches(moins);
+        image = stable();
+        image.save(artefacts + QStringLiteral("/bout-en-bout-palier-%1.png").arg(parPalier.size() + 1));
+        parPalier << jaunes(image);
+    }
+    EXPECT_NE(parPalier[0], parPalier[1]);
+    EXPECT_NE(parPalier[1], parPalier[2]);
+
+    // The wheel pans the world: the screen moves.
+    const QImage avantRoue = stable();
+    lancer(xdotool, {QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("450"), QStringLiteral("click"),
+                     QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("5")});
+    EXPECT_NE(stable(), avantRoue);
+
+    // ⌘T opens exactly one terminal, in a tmux session of its own beside the survivor.
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+t")});
+    ASSERT_TRUE(wxtest::attendre([&] { return sessionsTmux().size() == 2; }, 20000))
+        << sessionsTmux().join(u',').toStdString();
+    QTest::qWait(1000);
+    EXPECT_EQ(sessionsTmux().size(), 2);
+
+    // It quits cleanly with a terminal open.
+    cockpit.terminate();
+    EXPECT_TRUE(cockpit.waitForFinished(20000));
+    EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cockpit.exitCode(), 0);
+    serveur.terminate();
+    serveur.waitForFinished(20000);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "app/state/EtatDeTest.h"
+
+#include "canvas/NavigationClavier.h"
+#include "mainwindow/MoniteursRacine.h"
+#include "mainwindow/VueRacine.h"
+#include "scenes/LayoutStore.h"
+#include "shell/AppDelegate.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "state/HudStore.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/StoreSurvivants.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+// The cockpit's root view in the main window, on the state of the test: set-up and teardown
+// run once around it, the world waits for the welcome to go, and the keys walk its nodes.
+class Racine : public wxtest::EtatDeTest {
+protected:
+    void TearDown() override
+    {
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        EtatDeTest::TearDown();
+    }
+
+    QQuickWindow *ouvrir()
+    {
+        AppState &app = construire();
+        const QDateTime t = horloge->maintenant();
+        app.setNotes({{"A", "premiere", t}, {"B", "deuxieme", t}, {"C", "troisieme", t}});
+        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [this] { ++ouvertures; },
+                                                                .arreter = [this] { ++fermetures; }});
+        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        delegue = std::make_unique<AppDelegate>();
+        delegue->applicationDidFinishLaunching();
+        QQuickWindow *w = delegue->window();
+        if (!w)
+            return nullptr;
+        w->setGeometry(0, 0, 1440, 900);
+        wxtest::attendre([&] {
+            return w->size() == QSize(1440, 900) && wxtest::trouver(w->contentItem(), QStringLiteral("monde"));
+        });
+        return w;
+    }
+    QQuickItem *element(const QString &nom) const { return wxtest::trouver(delegue->window()->contentItem(), nom); }
+    double bande(const QString &noeud) const
+    {
+        QQuickItem *b = wxtest::trouver(element(QStringLiteral("carte.") + noeud), QStringLiteral("bandeEntete"));
+        return b ? b->property("intensite").toDouble() : -1;
+    }
+
+    std::unique_ptr<VueRacine> vue;
+    std::unique_ptr<AppDelegate> delegue;
+    int ouvertures = 0;
+    int fermetures = 0;
+};
+
+TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    AppState &app = *etat;
+    EXPECT_EQ(ouvertures, 1) << "the door opens with the set-up";
+    ASSERT_NE(vue->moniteurs(), nullptr);
+    EXPECT_TRUE(vue->moniteurs()->clavierInstalle());
+    EXPECT_TRUE(vue->moniteurs()->defilementInstalle());
+
+    QQuickItem *monde = element(QStringLiteral("monde"));
+    ASSERT_NE(monde, nullptr);
+    ASSERT_TRUE(app.accueilVisible());
+    EXPECT_EQ(monde->opacity(), 0) << "hidden behind the welcome";
+    EXPECT_FALSE(monde->isEnabled());
+    app.setAccueilVisible(false);
+    EXPECT_EQ(monde->opacity(), 1);
+    EXPECT_TRUE(monde->isEnabled());
+
+    for (const char *id : {"A", "B", "C"}) {
+        QQuickItem *carte = element(QStringLiteral("carte.note.") + QLatin1StringView(id));
+        ASSERT_NE(carte, nullptr) << id;
+        EXPECT_NE(wxtest::trouver(carte, QStringLiteral("noteCard")), nullptr);
+        EXPECT_NE(wxtest::trouver(carte, QStringLiteral("bandeEntete")), nullptr);
+    }
+    // The survivors are a node of the world, shown while there is any.
+    EXPECT_NE(element(QStringLiteral("coucheSurvivants")), nullptr);
+    EXPECT_EQ(element(QStringLiteral("carte.survivants")), nullptr);
+    app.posteTerminaux().survivants().setSurvivants({Survivant{QStringLiteral("harlune-claude"), QStringLiteral("claude"), 1}});
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.survivants")) != nullptr; }));
+    QQuickItem *survivants = element(QStringLiteral("carte.survivants"));
+    EXPECT_NE(wxtest::trouver(survivants, QStringLiteral("carteSurvivants")), nullptr);
+    EXPECT_TRUE(monde->isAncestorOf(survivants)) << "it moves and zooms with the world";
+
+    // The background at a corner, in the night palette.
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.note.C"))->opacity() == 1; }));
+    const QImage image = w->grabWindow();
+    // The night background at a corner, only darkened by the vignette.
+    const QColor coin = image.pixelColor(3, image.height() - 3);
+    EXPECT_TRUE(coin.red() == coin.green() && coin.blue() - coin.red() == 3 && coin.red() <= 0x0d) << coin.name().toStdString();
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    EXPECT_TRUE(image.save(artefacts + QStringLiteral("/vue-racine.png")));
+
+    // A language change rebuilds the layers, not the set-up.
+    QQuickItem *avant = element(QStringLiteral("carte.note.A"));
+    const qint64 tampon = app.languageStamp();
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    ASSERT_TRUE(wxtest::attendre([&] { return app.languageStamp() == tampon + 1; }));
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QQuickItem *apres = element(QStringLiteral("carte.note.A"));
+        return apres && apres != avant;
+    }));
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_TRUE(vue->moniteurs()->clavierInstalle());
+
+    delegue.reset();
+    EXPECT_EQ(fermetures, 1) << "the door closes when the root leaves the window";
+    EXPECT_EQ(vue->moniteurs(), nullptr);
+}
+
+TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    AppState &app = *etat;
+    app.setAccueilVisible(false);
+    ASSERT_TRUE(wxtest::attendre([&] { return QGuiApplication::focusWindow() == w; }));
+    const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
+    ASSERT_EQ(chaine.size(), 3);
+    const auto regard = [&] { return app.hud().focusedCardId().value_or(QString()); };
+
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(regard(), chaine[0]);
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(regard(), chaine[1]);
+    EXPECT_TRUE(wxtest::attendre([&] { return bande(chaine[1]) == 0.18; })) << "the header turns active";
+    EXPECT_EQ(bande(chaine[0]), 0.09);
+    QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(regard(), chaine[0]);
+    EXPECT_TRUE(wxtest::attendre([&] { return bande(chaine[0]) == 0.18; }));
+    QTest::keyClick(w, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(regard(), chaine[2]);
+    EXPECT_TRUE(wxtest::attendre([&] { return bande(chaine[2]) == 0.18 && bande(chaine[0]) == 0.09; }));
+
+    // After a change of language the rebuilt cards walk the same way.
+    const qint64 tampon = app.languageStamp();
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    ASSERT_TRUE(wxtest::attendre([&] { return app.languageStamp() == tampon + 1; }));
+    app.hud().setFocusedCardId(std::nullopt);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_EQ(regard(), chaine[1]);
+    EXPECT_TRUE(wxtest::attendre([&] { return bande(chaine[1]) == 0.18; }));
+
+    // A note's close button takes it out of the session.
+    // (The first one whose button the window shows.)
+    QString fermee;
+    QQuickItem *fermer = nullptr;
+    for (const QString &id : chaine) {
+        fermer = wxtest::trouver(element(QStringLiteral("carte.") + id), QStringLiteral("bouton.fermer"));
+        const QPointF centre = fermer ? fermer->mapToScene({fermer->width() / 2, fermer->height() / 2}) : QPointF(-1, -1);
+        if (QRectF(0, 0, w->width(), w->height()).contains(centre)) {
+            fermee = id;
+            break;
+        }
+    }
+    ASSERT_FALSE(fermee.isEmpty());
+    wxtest::cliquer(*w, fermer);
+    ASSERT_EQ(app.notes().size(), 2);
+    for (const NoteItem &n : app.notes())
+        EXPECT_NE(QStringLiteral("note.") + n.id, fermee);
+    EXPECT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.") + fermee) == nullptr; }));
+
+    // The zoom keys act once, whatever the menu binds to them.
+    const double echelle = app.geo().canvasScale();
+    QTest::keyClick(w, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(app.geo().canvasScale(), echelle / 1.15, 1e-9);
+}
+
+} // namespace
