@@ -10,9 +10,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "shell/AppLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// The hook's reasons are the French texts the tool reads back.
+struct EnFrancais {
+    EnFrancais() { Langue::setOverride(AppLanguage::Fr); }
+    ~EnFrancais() { Langue::setOverride(avant); }
+    std::optional<AppLanguage> avant = Langue::override();
+};
 
 using V = VerdictPermission;
 constexpr V A = V::autorise;
@@ -158,6 +167,7 @@ TEST(PolitiquePermission, RegimeIsPrudentOnlyWhenSaidExactly)
 
 TEST(PolitiquePermission, HookOutputIsValidJson)
 {
+    const EnFrancais francais;
     EXPECT_EQ(PolitiquePermission::sortieHook(V::autorise, PolitiquePermission::raison(V::autorise, {})),
               QStringLiteral(R"({"hookSpecificOutput":{"hookEventName":"PreToolUse","permissionDecision":"allow","permissionDecisionReason":"Feu vert Harlune : geste réversible, confiné au chantier."}})"));
     const QString raison = QStringLiteral("a \"b\" \\ c\nd\te\rf");
