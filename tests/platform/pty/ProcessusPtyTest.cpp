@@ -63,8 +63,9 @@ TEST(ProcessusPty, TypingAndResizingReachTheChild)
 {
     ProcessusPty pty;
     Enregistreur e(pty);
-    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("read l; echo \"lu:$l\"; trap 'stty size' WINCH; read l2"))));
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("trap 'stty size' WINCH; read l; echo \"lu:$l\"; read l2"))));
     pty.ecrire("bonjour\n");
+    // The trap is set before the echo: a resize seen after it is always caught.
     QTRY_VERIFY_WITH_TIMEOUT(e.sortie.contains("lu:bonjour"), 5000);
     pty.redimensionner(120, 40);
     pty.ecrire("\n");
