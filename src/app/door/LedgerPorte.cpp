@@ -1,5 +1,7 @@
 #include "door/LedgerPorte.h"
 
+#include <QProcess>
+
 namespace LedgerPorte {
 
 const QStringList &idsHeadless()
@@ -71,6 +73,34 @@ QString statut(bool carte, std::optional<EtatHeadless> etat, const TacheLedger &
     if (!tache.verifePassee)
         return QStringLiteral("verification");
     return *tache.verifePassee ? QStringLiteral("done") : QStringLiteral("verify_echec");
+}
+
+void jouerVerify(const QString &commande, const QString &chantier, QObject *contexte, std::function<void(bool)> fini)
+{
+    auto *processus = new QProcess(contexte);
+    processus->setProgram(QStringLiteral("/bin/sh"));
+    processus->setArguments({QStringLiteral("-lc"), commande});
+    processus->setWorkingDirectory(chantier);
+    processus->setStandardInputFile(QProcess::nullDevice());
+    processus->setStandardOutputFile(QProcess::nullDevice());
+    processus->setStandardErrorFile(QProcess::nullDevice());
+    auto rendu = std::make_shared<bool>(false);
+    auto conclure = [processus, rendu, fini](bool passe) {
+        if (*rendu)
+            return;
+        *rendu = true;
+        processus->deleteLater();
+        if (fini)
+            fini(passe);
+    };
+    QObject::connect(processus, &QProcess::finished, processus, [conclure](int code, QProcess::ExitStatus statut) {
+        conclure(statut == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(processus, &QProcess::errorOccurred, processus, [conclure](QProcess::ProcessError erreur) {
+        if (erreur == QProcess::FailedToStart)
+            conclure(false);
+    });
+    processus->start();
 }
 
 } // namespace LedgerPorte

@@ -4,9 +4,11 @@
 #include "kit/agents/AgentCLI.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The tasks handed to headless agents through the door, followed until their verification
@@ -40,5 +42,11 @@ QString nomPourTache(const QString &nomDemande, int index, int total, const QStr
 // "en_attente", "en_cours", "attend_permission", "verification", "done", "verify_echec",
 // "echec" or "interrompue". `carte` false: the card is gone; `etat` absent: not started.
 QString statut(bool carte, std::optional<EtatHeadless> etat, const TacheLedger &tache);
+
+// Runs a task's verification command as the caller wrote it ("/bin/sh -lc <command>" as an
+// argument vector, in the task's folder, output discarded, no time limit); `fini` gets
+// whether it exited normally with status 0. A shell that cannot start fails.
+void jouerVerify(const QString &commande, const QString &chantier, QObject *contexte,
+                 std::function<void(bool)> fini);
 
 } // namespace LedgerPorte

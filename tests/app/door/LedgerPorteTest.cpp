@@ -1,5 +1,10 @@
 #include "door/LedgerPorte.h"
 
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +60,30 @@ TEST(LedgerPorte, OnlyClaudeRunsHeadless)
     EXPECT_EQ(LedgerPorte::cliPourPondre("inconnu")->id, "claude");
     EXPECT_FALSE(LedgerPorte::cliPourPondre("codex"));
     EXPECT_FALSE(LedgerPorte::cliPourPondre("OpenAI"));
+}
+
+// The command runs in the task's folder as written; only a normal exit 0 passes.
+TEST(LedgerPorte, VerificationRunsTheCommandInTheTaskFolder)
+{
+    QTemporaryDir chantier;
+    QFile(chantier.filePath("done")).open(QIODevice::WriteOnly);
+    struct Cas {
+        QString commande, dossier;
+        bool passe;
+    } cas[] = {
+        {"test -f done", chantier.path(), true},
+        {"test -f absent", chantier.path(), false},
+        {"exit 3", chantier.path(), false},
+        {"kill -TERM $$", chantier.path(), false},
+        {"true", chantier.filePath("nulle-part"), false}, // the shell cannot start there
+    };
+    for (const Cas &c : cas) {
+        std::optional<bool> resultat;
+        QObject contexte;
+        LedgerPorte::jouerVerify(c.commande, c.dossier, &contexte, [&](bool passe) { resultat = passe; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resultat.has_value(); }, 5000)) << c.commande.toStdString();
+        EXPECT_EQ(resultat, c.passe) << c.commande.toStdString();
+    }
 }
 
 } // namespace
