@@ -40,7 +40,6 @@
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
-#include "windows/MainClavierTerminaux.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,7 +120,6 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
-    mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
     // The palette and the guide hang on the state; they plug into Escape and request entry.
     SurfaceStore::de(*this);
     GuideStore::de(*this);
@@ -158,7 +156,6 @@ AppState::~AppState()
     memoireCrew_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
-    mainClavier_.reset();
     posteTerminaux_.reset();
     choregraphe_.reset();
     speakingResetTask.reset();

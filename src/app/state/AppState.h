@@ -40,7 +40,6 @@ class Memoire;
 class MemoireCrew;
 class MissionStore;
 class PosteTerminaux;
-class MainClavierTerminaux;
 class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
@@ -275,7 +274,6 @@ private:
     std::unique_ptr<StatutsExacts> statutsExacts_;
     std::unique_ptr<HotesStore> hotes_;
     std::unique_ptr<PosteTerminaux> posteTerminaux_;
-    std::unique_ptr<MainClavierTerminaux> mainClavier_;
     std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
