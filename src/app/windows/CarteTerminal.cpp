@@ -1,0 +1,113 @@
+#include "windows/CarteTerminal.h"
+
+#include "cards/Palette.h"
+#include "shell/Traduction.h"
+#include "terminals/SessionTerminal.h"
+
+#include <QFileInfo>
+
+namespace CarteTerminal {
+
+Corps corps(bool surfaceMontee, const EtatTerminal &vie)
+{
+    const bool enVie = std::holds_alternative<EtatsTerminal::Demarrage>(vie) ||
+                       std::holds_alternative<EtatsTerminal::Vivant>(vie);
+    return surfaceMontee && enVie ? Corps::terminal : Corps::fin;
+}
+
+QColor teinte(TeinteLanceur teinte)
+{
+    switch (teinte) {
+    case TeinteLanceur::accent:
+        return Palette::couleur(Palette::Couleur::orchestrator);
+    case TeinteLanceur::forge:
+        return Palette::couleur(Palette::Couleur::forge);
+    case TeinteLanceur::alerte:
+        return QColor::fromRgbF(1.0f, 0.62f, 0.24f, 1.0f);
+    case TeinteLanceur::ok:
+        return Palette::couleur(Palette::Couleur::ok);
+    }
+    return Palette::couleur(Palette::Couleur::orchestrator);
+}
+
+QString detail(const SessionTerminal &session)
+{
+    if (!session.titre.isEmpty())
+        return session.titre;
+    QString cwd = session.cwd;
+    while (cwd.size() > 1 && cwd.endsWith(u'/'))
+        cwd.chop(1);
+    return QFileInfo(cwd).fileName().isEmpty() ? cwd : QFileInfo(cwd).fileName();
+}
+
+QString etiquette(const SessionTerminal &session)
+{
+    return Lf(QStringLiteral("Terminal %@ — %@"), session.nom, session.cli.titre);
+}
+
+QStringList fichiersRecents(const QStringList &fichiers)
+{
+    return QStringList(fichiers.rbegin(), fichiers.rend());
+}
+
+QString titreFichier(const QString &chemin)
+{
+    const QStringList morceaux = chemin.split(u'/', Qt::SkipEmptyParts);
+    return morceaux.isEmpty() ? chemin : morceaux.last();
+}
+
+bool aUnLecteurDeTranscription(const QString &)
+{
+    return false;
+}
+
+} // namespace CarteTerminal
+
+bool MainDuClavier::setTerminalMontre(bool montre)
+{
+    const bool apparait = montre && !m_montre;
+    m_montre = montre;
+    return apparait && m_active;
+}
+
+bool MainDuClavier::setActive(bool active)
+{
+    const bool devient = active && !m_active;
+    m_active = active;
+    return devient && m_montre;
+}
+
+void NomEditable::cliquer(const QString &nomActuel)
+{
+    if (m_edite)
+        return;
+    m_saisie = nomActuel;
+    m_edite = true;
+    m_champActif = true;
+}
+
+void NomEditable::taper(const QString &texte)
+{
+    if (m_edite)
+        m_saisie = texte;
+}
+
+void NomEditable::perdreLeFocus()
+{
+    m_champActif = false;
+}
+
+std::optional<QString> NomEditable::valider()
+{
+    if (!m_edite)
+        return std::nullopt;
+    m_edite = false;
+    m_champActif = false;
+    return m_saisie;
+}
+
+void NomEditable::echapper()
+{
+    m_edite = false;
+    m_champActif = false;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kit/agents/TeinteLanceur.h"
+#include "terminals/EtatTerminal.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct SessionTerminal;
+
+// What a terminal window card shows, decided without a window so the views stay thin.
+namespace CarteTerminal {
+
+// The live terminal only while a surface is mounted and the child starts or runs; otherwise
+// the end panel, which also stands in until the surface arrives.
+enum class Corps { terminal, fin };
+Corps corps(bool surfaceMontee, const EtatTerminal &vie);
+
+// Every accent of the card (glyph, gaze border, comet, outline, back face) in this colour.
+QColor teinte(TeinteLanceur teinte);
+
+// The header's detail: the live title, or the working folder's last component until one comes.
+QString detail(const SessionTerminal &session);
+// The card as one accessibility element: "Terminal <call sign> — <tool>".
+QString etiquette(const SessionTerminal &session);
+
+// Files the agent produced, newest first, with the title each gets in the files menu.
+QStringList fichiersRecents(const QStringList &fichiers);
+QString titreFichier(const QString &chemin);
+
+// The chat face needs a transcript reader for the tool; none is wired yet, so no chat button.
+bool aUnLecteurDeTranscription(const QString &cliId);
+
+} // namespace CarteTerminal
+
+// When the card's terminal takes the keyboard: as its live terminal appears on a focused card,
+// and each time the card becomes focused while it shows one. Losing focus hands nothing back.
+class MainDuClavier {
+public:
+    // Each returns true when the terminal is to take the keyboard now.
+    bool setTerminalMontre(bool montre);
+    bool setActive(bool active);
+
+private:
+    bool m_montre = false;
+    bool m_active = false;
+};
+
+// The call sign renamed in place: a click opens a field prefilled with the name; Return hands
+// the typed name on (the store validates it), Escape drops it. Nothing else ends the editing.
+class NomEditable {
+public:
+    bool edite() const { return m_edite; }
+    const QString &saisie() const { return m_saisie; }
+    bool champActif() const { return m_champActif; }
+
+    void cliquer(const QString &nomActuel);
+    void taper(const QString &texte);
+    void perdreLeFocus();
+    // The name to rename to; none when the field was not open.
+    std::optional<QString> valider();
+    void echapper();
+
+private:
+    bool m_edite = false;
+    QString m_saisie;
+    bool m_champActif = false;
+};

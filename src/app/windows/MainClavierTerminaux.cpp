@@ -1,0 +1,32 @@
+#include "windows/MainClavierTerminaux.h"
+
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+MainClavierTerminaux::MainClavierTerminaux(FenetresStore &fenetres, TerminauxStore &terminaux,
+                                           QObject *parent)
+    : QObject(parent), m_fenetres(fenetres), m_terminaux(terminaux)
+{
+    connect(&fenetres, &FenetresStore::focusIdChanged, this, &MainClavierTerminaux::suivre);
+    connect(&terminaux, &TerminauxStore::sessionsChanged, this, &MainClavierTerminaux::suivre);
+    connect(&terminaux, &TerminauxStore::surfacesMonteesChanged, this, &MainClavierTerminaux::suivre);
+    suivre();
+}
+
+void MainClavierTerminaux::suivre()
+{
+    QHash<QString, MainDuClavier> suivantes;
+    for (const SessionTerminal &s : m_terminaux.sessions()) {
+        const auto surface = m_terminaux.surface(s.sessionId);
+        const bool montre = surface && m_terminaux.surfacesMontees().contains(s.sessionId) &&
+                            CarteTerminal::corps(true, s.vie) == CarteTerminal::Corps::terminal;
+        MainDuClavier main = m_mains.value(s.sessionId);
+        // The terminal first: a card focused and brought alive at once still takes it once.
+        bool prendre = main.setTerminalMontre(montre);
+        prendre = main.setActive(m_fenetres.focusId() == s.sessionId) || prendre;
+        suivantes.insert(s.sessionId, main);
+        if (prendre)
+            surface->prendreLeClavier();
+    }
+    m_mains = std::move(suivantes);
+}

@@ -1,0 +1,141 @@
+#include "windows/CarteTerminal.h"
+
+#include "cards/Palette.h"
+#include "terminals/ServicesTerminaux.h"
+#include "terminals/SessionTerminal.h"
+#include "terminals/TerminauxStore.h"
+
+#include <gtest/gtest.h>
+
+#include "support/EnFrancais.h"
+#include "support/TerminauxDeTest.h"
+
+using namespace EtatsTerminal;
+
+TEST(CarteTerminal, BodyIsTheLiveTerminalOnlyWhileMountedAndAlive)
+{
+    struct Cas {
+        bool surface;
+        EtatTerminal vie;
+        CarteTerminal::Corps attendu;
+    };
+    using C = CarteTerminal::Corps;
+    const Cas cas[] = {
+        {true, Demarrage{}, C::terminal},     {true, Vivant{}, C::terminal}, {true, Termine{0}, C::fin},
+        {true, Echec{"tmux absent"}, C::fin}, {false, Demarrage{}, C::fin},  {false, Vivant{}, C::fin},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(CarteTerminal::corps(c.surface, c.vie), c.attendu)
+            << c.surface << ' ' << CycleTerminal::libelle(c.vie).toStdString();
+}
+
+// The sequences a card goes through; `true` marks the steps where the terminal must take the
+// keyboard.
+TEST(CarteTerminal, TerminalTakesTheKeyboardWhenItsCardGetsTheFocus)
+{
+    {
+        MainDuClavier m; // created already focused, surface mounted later
+        EXPECT_FALSE(m.setActive(true));
+        EXPECT_TRUE(m.setTerminalMontre(true));
+        EXPECT_FALSE(m.setTerminalMontre(true)) << "shown again without a change";
+    }
+    {
+        MainDuClavier m; // focused by a click, by Tab or by voice, later on
+        EXPECT_FALSE(m.setTerminalMontre(true));
+        EXPECT_TRUE(m.setActive(true));
+        EXPECT_FALSE(m.setActive(true));
+        EXPECT_FALSE(m.setActive(false)) << "losing the focus hands nothing back";
+        EXPECT_TRUE(m.setActive(true));
+    }
+    {
+        MainDuClavier m; // the child ended: the end panel has nothing to give the keyboard to
+        EXPECT_FALSE(m.setTerminalMontre(true));
+        EXPECT_FALSE(m.setTerminalMontre(false));
+        EXPECT_FALSE(m.setActive(true));
+    }
+}
+
+TEST(CarteTerminal, HeaderDetailAndAccessibilityLabel)
+{
+    const wxtest::EnFrancais francais;
+    SessionTerminal s = wxtest::session("term.1", "Orion");
+    s.cwd = "/home/ada/projets/wexmoor/";
+    EXPECT_EQ(CarteTerminal::detail(s), "wexmoor") << "the folder until a title comes";
+    s.titre = "Refonte du lexer";
+    EXPECT_EQ(CarteTerminal::detail(s), "Refonte du lexer");
+    s.titre.clear();
+    s.cwd = "/";
+    EXPECT_EQ(CarteTerminal::detail(s), "/");
+    EXPECT_EQ(CarteTerminal::etiquette(s), "Terminal Orion — " + s.cli.titre);
+}
+
+TEST(CarteTerminal, TintPerTool)
+{
+    EXPECT_EQ(CarteTerminal::teinte(TeinteLanceur::accent), Palette::couleur(Palette::Couleur::orchestrator));
+    EXPECT_EQ(CarteTerminal::teinte(TeinteLanceur::forge), Palette::couleur(Palette::Couleur::forge));
+    EXPECT_EQ(CarteTerminal::teinte(TeinteLanceur::ok), Palette::couleur(Palette::Couleur::ok));
+    EXPECT_EQ(CarteTerminal::teinte(TeinteLanceur::alerte), QColor::fromRgbF(1.0f, 0.62f, 0.24f));
+}
+
+TEST(CarteTerminal, ProducedFilesNewestFirstWithTheirTitles)
+{
+    EXPECT_EQ(CarteTerminal::fichiersRecents({"/t/a.png", "/t/b.png", "/t/c.png"}),
+              (QStringList{"/t/c.png", "/t/b.png", "/t/a.png"}));
+    EXPECT_TRUE(CarteTerminal::fichiersRecents({}).isEmpty());
+    EXPECT_EQ(CarteTerminal::titreFichier("/tmp/out/plan.pdf"), "plan.pdf");
+    EXPECT_EQ(CarteTerminal::titreFichier("/tmp/out/"), "out");
+    EXPECT_EQ(CarteTerminal::titreFichier("///"), "///") << "no component: the whole path";
+}
+
+namespace {
+
+// The name editor driving the real store, as the header does.
+struct Renommage : ::testing::Test {
+    const wxtest::EnFrancais francais;
+    TerminauxStore store;
+    NomEditable nom;
+
+    void SetUp() override
+    {
+        store.setSessions({wxtest::session("term.1", "Orion"), wxtest::session("term.2", "Véga")});
+    }
+    QString nomActuel() const { return store.session("term.1")->nom; }
+    void soumettre(const QString &texte)
+    {
+        nom.cliquer(nomActuel());
+        nom.taper(texte);
+        if (const auto n = nom.valider())
+            store.renommerTerminal("term.1", *n);
+    }
+};
+
+} // namespace
+
+TEST_F(Renommage, ClickPrefillsAndFocusesEscapeRenamesNothing)
+{
+    nom.cliquer(nomActuel());
+    EXPECT_TRUE(nom.edite());
+    EXPECT_TRUE(nom.champActif());
+    EXPECT_EQ(nom.saisie(), "Orion");
+    nom.taper("Lyre");
+    nom.perdreLeFocus();
+    EXPECT_TRUE(nom.edite()) << "only Return or Escape end the editing";
+    nom.echapper();
+    EXPECT_FALSE(nom.edite());
+    EXPECT_EQ(nom.valider(), std::nullopt) << "an abandoned edit hands nothing on";
+    EXPECT_EQ(nomActuel(), "Orion");
+
+    nom.cliquer(nomActuel());
+    EXPECT_EQ(nom.saisie(), "Orion") << "a new edit starts from the name, not the abandoned text";
+}
+
+TEST_F(Renommage, RefusedNamesLeaveTheCallSign)
+{
+    for (const QString &refuse : {QString(25, u'x'), QString(), QStringLiteral("  vega ")}) {
+        soumettre(refuse);
+        EXPECT_FALSE(nom.edite());
+        EXPECT_EQ(nomActuel(), "Orion") << refuse.toStdString();
+    }
+    soumettre("  Lyre ");
+    EXPECT_EQ(nomActuel(), "Lyre");
+}

@@ -1,0 +1,72 @@
+#include "windows/MainClavierTerminaux.h"
+
+#include "terminals/SurfaceMuette.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TerminauxDeTest.h"
+
+namespace {
+
+struct SurfaceComptee : SurfaceMuette {
+    int prises = 0;
+    void prendreLeClavier() override { ++prises; }
+};
+
+struct Clavier : ::testing::Test {
+    FenetresStore fenetres;
+    TerminauxStore terminaux;
+    std::shared_ptr<SurfaceComptee> orion = std::make_shared<SurfaceComptee>();
+    std::shared_ptr<SurfaceComptee> vega = std::make_shared<SurfaceComptee>();
+
+    void SetUp() override
+    {
+        auto a = wxtest::session("term.1", "Orion");
+        auto b = wxtest::session("term.2", "Véga");
+        a.vie = b.vie = EtatsTerminal::Vivant{};
+        terminaux.setSessions({a, b});
+    }
+    void vivre(const QString &id, EtatTerminal vie)
+    {
+        auto sessions = terminaux.sessions();
+        for (SessionTerminal &s : sessions)
+            if (s.sessionId == id)
+                s.vie = vie;
+        terminaux.setSessions(sessions);
+    }
+};
+
+} // namespace
+
+TEST_F(Clavier, FocusingACardGivesItsTerminalTheKeyboard)
+{
+    terminaux.monterSurface("term.1", orion);
+    terminaux.monterSurface("term.2", vega);
+    MainClavierTerminaux main(fenetres, terminaux);
+    EXPECT_EQ(orion->prises + vega->prises, 0);
+
+    fenetres.setFocusId(QStringLiteral("term.2"));
+    EXPECT_EQ(vega->prises, 1);
+    EXPECT_EQ(orion->prises, 0) << "typing reaches the focused agent only";
+
+    terminaux.setSessions(terminaux.sessions()); // an unrelated refresh takes nothing again
+    fenetres.setFocusId(QStringLiteral("fen.chef"));
+    fenetres.setFocusId(QStringLiteral("term.2"));
+    EXPECT_EQ(vega->prises, 2) << "each time it becomes focused";
+    EXPECT_EQ(orion->prises, 0);
+}
+
+TEST_F(Clavier, AFocusedCardTakesItWhenItsTerminalComesAndNeverOnItsEndPanel)
+{
+    fenetres.setFocusId(QStringLiteral("term.1"));
+    MainClavierTerminaux main(fenetres, terminaux);
+    terminaux.monterSurface("term.1", orion);
+    EXPECT_EQ(orion->prises, 1) << "created focused: once its terminal shows";
+
+    vivre("term.2", EtatsTerminal::Termine{0});
+    terminaux.monterSurface("term.2", vega);
+    fenetres.setFocusId(QStringLiteral("term.2"));
+    EXPECT_EQ(vega->prises, 0) << "an ended child shows the end panel";
+}
