@@ -10,6 +10,7 @@
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,7 +18,31 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <csignal>
+
 namespace {
+
+// speech-dispatcher started on demand can outlive its client when no sound server answers; its
+// socket lies under the test's own home, so that path finds the daemons this test started.
+void arreterSpeechd(const QString &dossier)
+{
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool nombre = false;
+        const int n = pid.toInt(&nombre);
+        if (!nombre)
+            continue;
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray ligne = f.readAll();
+        if (ligne.startsWith("/usr/bin/speech-dispatcher") && ligne.contains(dossier.toLocal8Bit()))
+            ::kill(n, SIGKILL);
+    }
+}
+
 
 struct Compte {
     int fins = 0;
@@ -105,6 +130,7 @@ TEST(VoixSysteme, ALineOnSpeechDispatcherAlwaysEnds)
     laisserPasser(400);
     EXPECT_EQ(fins, 1);
     EXPECT_FALSE(voix.parle());
+    arreterSpeechd(QDir::homePath());
 }
 
 TEST(VoixSysteme, AMissingEngineSaysSoInFrenchAndTheEngineComesBackToRest)
@@ -152,6 +178,8 @@ TEST(VoixSysteme, TheCockpitStartsAndQuitsWithNoSoundServer)
     const bool fini = p.waitForFinished(10000);
     if (!fini)
         p.kill();
+    arreterSpeechd(env.value(QStringLiteral("HOME"), QDir::homePath()));
+    arreterSpeechd(racine.path());
     ASSERT_TRUE(fini);
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
 }
