@@ -8,6 +8,9 @@
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
 #include "hosts/HotesStore.h"
+#include "voice/VoiceEngine.h"
+#include "voice/VoixSysteme.h"
+#include "kit/temps/Horloge.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -47,7 +50,10 @@ int main(int argc, char **argv)
 
     // The one state of the cockpit: restores the session and saves it on quit and SIGTERM.
     // Built before the instance channel opens, so a running cockpit always has it.
-    AppState etat;
+    // The voice engine speaks the cockpit's replies aloud.
+    AppState::Options options;
+    options.parole = creerVoiceEngineCockpit();
+    AppState etat(std::move(options));
     // The control door opens with the root view's set-up and closes at its teardown.
     PorteApplication porte(etat);
     VueRacine vueRacine(etat, {.demarrer = [&porte] { porte.demarrerPorte(); },

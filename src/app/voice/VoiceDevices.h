@@ -51,6 +51,8 @@ public:
 class SyntheseVoix {
 public:
     virtual ~SyntheseVoix() = default;
+    // False when the system has no working speech engine; nothing is said then.
+    virtual bool disponible() const { return true; }
     virtual bool parle() const = 0;
     // Speaks one line in the locale; `fin` runs when it ends on its own (not when stopped).
     virtual void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) = 0;

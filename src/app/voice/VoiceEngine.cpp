@@ -2,6 +2,7 @@
 
 #include "kit/temps/Horloge.h"
 #include "platform/UserDefaults.h"
+#include "settings/SonsEvenements.h"
 #include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
 #include "shell/ContexteLancement.h"
@@ -702,12 +703,16 @@ void VoiceEngine::speak(const QString &brutTexte)
 
 void VoiceEngine::speakSystem(const QString &ligne)
 {
-    if (!deps_.synthese)
+    if (!deps_.synthese || !deps_.synthese->disponible()) {
+        // The line stays in the history; the engine must not be left "speaking" for ever.
+        setStatusMessage(L("Voix du système indisponible — vérifiez speech-dispatcher"));
+        speechDidFinish();
         return;
+    }
     if (deps_.synthese->parle())
         deps_.synthese->arreterNet();
     QPointer<VoiceEngine> moi(this);
-    deps_.synthese->dire(ligne, Langue::speechIdentifier(), 1.0, [moi] {
+    deps_.synthese->dire(ligne, Langue::speechIdentifier(), SonsEvenements::volume(SonsEvenements::Canal::reponses), [moi] {
         if (moi)
             moi->speechDidFinish();
     });

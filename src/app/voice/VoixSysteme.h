@@ -1,0 +1,65 @@
+#pragma once
+
+#include "voice/VoiceDevices.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QTextToSpeech;
+class VoiceEngine;
+
+// The end of one utterance, said once: either the voice reports it, or the guard runs out
+// first. speech-dispatcher with no sound server can report "speaking" for ever; without the
+// guard the engine would never come back to rest.
+class FinEnonce {
+public:
+    FinEnonce();
+    // Replaces any utterance in progress, whose end is then never reported.
+    void commencer(int gardeMs, std::function<void()> fin, std::function<void()> arretForce);
+    // The voice finished on its own.
+    void finNaturelle();
+    // Stopped on purpose: no end step.
+    void annuler();
+    bool enCours() const { return static_cast<bool>(fin_); }
+
+private:
+    void expirer();
+
+    QTimer minuterie_;
+    std::function<void()> fin_;
+    std::function<void()> arretForce_;
+};
+
+// The system voice: Qt's text-to-speech on speech-dispatcher, in the interface's language.
+class VoixSysteme final : public QObject, public SyntheseVoix
+{
+    Q_OBJECT
+public:
+    // Time allowed for a line before it is taken as ended: well above what espeak-ng needs at
+    // its default rate.
+    static int gardePourTexte(const QString &texte);
+
+    explicit VoixSysteme(const QString &moteur = QStringLiteral("speechd"),
+                         std::function<int(const QString &)> garde = &VoixSysteme::gardePourTexte);
+    ~VoixSysteme() override;
+
+    bool disponible() const override;
+    bool parle() const override { return fin_.enCours(); }
+    void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) override;
+    void arreterNet() override;
+
+private:
+    void choisirLangue(const QString &locale);
+
+    std::unique_ptr<QTextToSpeech> tts_;
+    std::function<int(const QString &)> garde_;
+    FinEnonce fin_;
+    // The voice said it started this line; a "ready" before that belongs to the previous one.
+    bool vuParler_ = false;
+};
+
+// The voice engine the running cockpit speaks through.
+std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit();
