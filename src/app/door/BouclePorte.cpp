@@ -16,6 +16,7 @@
 #include <deque>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <queue>
 #include <thread>
 #include <unordered_map>
@@ -79,11 +80,75 @@ struct Connexion {
     uint32_t evenements = 0;
 };
 
+// The open connections, in places reused as connections end, so accepting one allocates
+// nothing. An id names a place and the place's generation: a late reply or deadline for a
+// connection that has ended finds nobody, even once its place serves another.
+class Connexions {
+public:
+    Connexion *find(quint64 id)
+    {
+        const quint64 rang = (id & 0xffff'ffffu) - 1;
+        if (rang >= m_places.size())
+            return nullptr;
+        Place &place = m_places[size_t(rang)];
+        return place.occupee && place.id == id ? &*place.connexion : nullptr;
+    }
+    Connexion &at(quint64 id) { return *find(id); }
+    bool contains(quint64 id) { return find(id) != nullptr; }
+
+    // The new connection's id, never 0, never with the listener's bit.
+    std::pair<quint64, Connexion &> creer(int fd, quint64 guichet, LecteurRequete lecteur)
+    {
+        size_t rang;
+        if (!m_libres.empty()) {
+            rang = m_libres.back();
+            m_libres.pop_back();
+        } else {
+            rang = m_places.size();
+            m_places.emplace_back();
+        }
+        Place &place = m_places[rang];
+        place.generation = (place.generation + 1) & 0x3fff'ffffu;
+        place.id = (quint64(place.generation) << 32) | quint64(rang + 1);
+        place.connexion.emplace(fd, guichet, std::move(lecteur));
+        place.occupee = true;
+        return {place.id, *place.connexion};
+    }
+
+    void erase(quint64 id)
+    {
+        if (!find(id))
+            return;
+        const size_t rang = size_t((id & 0xffff'ffffu) - 1);
+        Place &place = m_places[rang];
+        place.connexion.reset();
+        place.occupee = false;
+        m_libres.push_back(rang);
+    }
+
+    template <class F> void pourChacune(F f)
+    {
+        for (Place &place : m_places)
+            if (place.occupee)
+                f(*place.connexion);
+    }
+
+private:
+    struct Place {
+        std::optional<Connexion> connexion;
+        quint64 id = 0;
+        quint32 generation = 0;
+        bool occupee = false;
+    };
+    std::deque<Place> m_places; // a deque: a connection does not move while others arrive
+    std::vector<size_t> m_libres;
+};
+
 struct GuichetInterne {
     int fd = -1;
     LimitesPorte limites;
     QString token;
-    Livraison livraison;
+    std::shared_ptr<const Livraison> livraison; // shared with the batches in flight, not copied
     Panne panne;
     std::shared_ptr<Compteurs> compteurs;
     int connexions = 0;
@@ -136,8 +201,7 @@ public:
 
     ~Moteur()
     {
-        for (auto &[id, c] : m_connexions)
-            ::close(c.fd);
+        m_connexions.pourChacune([](Connexion &c) { ::close(c.fd); });
         for (auto &[id, g] : m_guichets)
             if (g.ouvert)
                 ::close(g.fd);
@@ -245,11 +309,11 @@ private:
             accepter(id & ~bitEcoute);
             return;
         }
-        const auto it = m_connexions.find(id);
-        if (it == m_connexions.end())
+        Connexion *c = m_connexions.find(id);
+        if (!c)
             return;
         const uint32_t e = ev.events;
-        switch (it->second.phase) {
+        switch (c->phase) {
         case Phase::lecture:
             lire(id);
             break;
@@ -260,8 +324,8 @@ private:
             // Nothing more is read while the verb runs: what the client sends waits in the
             // kernel. Watched no more until the reply, so it does not wake the loop again.
             else {
-                it->second.surplus = true;
-                surveiller(it->second, id, 0);
+                c->surplus = true;
+                surveiller(*c, id, 0);
             }
             break;
         case Phase::envoi:
@@ -331,8 +395,8 @@ private:
     bool enRafale(GuichetInterne &g)
     {
         while (!g.arrivees.empty()) {
-            const auto it = m_connexions.find(g.arrivees.front().first);
-            if (it != m_connexions.end() && it->second.phase == Phase::lecture)
+            const Connexion *c = m_connexions.find(g.arrivees.front().first);
+            if (c && c->phase == Phase::lecture)
                 return Horloge::now() - g.arrivees.front().second < g.limites.patience;
             g.arrivees.pop_front();
         }
@@ -343,15 +407,15 @@ private:
     quint64 accueillir(quint64 guichet, int fd)
     {
         GuichetInterne &g = m_guichets.at(guichet);
-        const quint64 id = m_prochaineConnexion++;
+        auto [id, c] = m_connexions.creer(fd, guichet, LecteurRequete(g.limites));
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = id;
         if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            m_connexions.erase(id);
             ::close(fd);
             return 0;
         }
-        Connexion &c = m_connexions.try_emplace(id, fd, guichet, LecteurRequete(g.limites)).first->second;
         c.evenements = EPOLLIN;
         ++g.connexions;
         ++g.enLecture;
@@ -370,12 +434,12 @@ private:
     // The door is full: a short answer and the connection is closed at once.
     void refuserSiEnLecture(quint64 id)
     {
-        const auto it = m_connexions.find(id);
-        if (it == m_connexions.end() || it->second.phase != Phase::lecture)
+        const Connexion *c = m_connexions.find(id);
+        if (!c || c->phase != Phase::lecture)
             return;
         static const QByteArray occupe =
             PorteCommande::reponseHTTP("503 Service Unavailable", corpsErreur(QStringLiteral("porte saturée")));
-        const int fd = it->second.fd;
+        const int fd = c->fd;
         [[maybe_unused]] const auto n = ::send(fd, occupe.constData(), size_t(occupe.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         ::shutdown(fd, SHUT_WR);
         // What the client already sent would turn the close into a reset that may swallow the answer.
@@ -486,13 +550,18 @@ private:
             repondreIci(id, "400 Bad Request", QStringLiteral("action manquante"));
             return;
         }
-        const QByteArray json = EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}"));
         quitterLecture(c, g);
         c.phase = Phase::execution;
         c.echeance = Horloge::time_point::max();
-        if (g.lot.isEmpty())
+        if (g.lot.isEmpty()) {
             m_lots.push_back(c.guichet);
-        g.lot.append({id, CommandeControle::decoder(action.toString(), QString::fromUtf8(json))});
+            g.lot.reserve(64); // a busy door hands over dozens at a time
+        }
+        // The arguments are written out again only for a verb that reads them.
+        const std::function<QString()> arguments = [&objet] {
+            return QString::fromUtf8(EcrivainJSON::ecrire(QCborValue(objet)).value_or(QByteArrayLiteral("{}")));
+        };
+        g.lot.append({id, CommandeControle::decoder(action.toString(), arguments)});
     }
 
     void quitterLecture(Connexion &c, GuichetInterne &g)
@@ -516,10 +585,10 @@ private:
 
     void commencerEnvoi(quint64 id, QByteArray octets)
     {
-        const auto it = m_connexions.find(id);
-        if (it == m_connexions.end())
+        Connexion *trouvee = m_connexions.find(id);
+        if (!trouvee)
             return; // the client has gone: the late reply fails quietly
-        Connexion &c = it->second;
+        Connexion &c = *trouvee;
         if (c.phase == Phase::envoi || c.phase == Phase::vidange)
             return;
         GuichetInterne &g = m_guichets.at(c.guichet);
@@ -598,10 +667,10 @@ private:
 
     void fermer(quint64 id)
     {
-        const auto it = m_connexions.find(id);
-        if (it == m_connexions.end())
+        Connexion *trouvee = m_connexions.find(id);
+        if (!trouvee)
             return;
-        Connexion &c = it->second;
+        Connexion &c = *trouvee;
         ::close(c.fd);
         const quint64 guichet = c.guichet;
         if (const auto git = m_guichets.find(guichet); git != m_guichets.end()) {
@@ -611,7 +680,7 @@ private:
             --g.connexions;
             g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
         }
-        m_connexions.erase(it);
+        m_connexions.erase(id);
         oublierSiFini(guichet);
         reprendreEcoute();
     }
@@ -644,8 +713,8 @@ private:
         while (!m_echeances.empty() && m_echeances.top().quand <= maintenant) {
             const Echeance e = m_echeances.top();
             m_echeances.pop();
-            const auto it = m_connexions.find(e.connexion);
-            if (it != m_connexions.end() && it->second.echeance == e.quand)
+            const Connexion *c = m_connexions.find(e.connexion);
+            if (c && c->echeance == e.quand)
                 fermer(e.connexion);
         }
     }
@@ -655,8 +724,8 @@ private:
         // Entries of connections gone or past that phase are dropped as they surface.
         while (!m_echeances.empty()) {
             const Echeance &e = m_echeances.top();
-            const auto it = m_connexions.find(e.connexion);
-            if (it != m_connexions.end() && it->second.echeance == e.quand)
+            const Connexion *c = m_connexions.find(e.connexion);
+            if (c && c->echeance == e.quand)
                 break;
             m_echeances.pop();
         }
@@ -671,22 +740,50 @@ private:
         return int(std::min<qint64>(ms, 24 * 3600 * 1000));
     }
 
+    // The completed requests join the GUI thread's box; one hand-over is posted only when
+    // the box was empty, so a busy door costs the GUI thread one event per drain, not one
+    // per turn of this loop.
     void livrer()
     {
-        for (const quint64 guichet : m_lots) {
-            const auto it = m_guichets.find(guichet);
-            if (it == m_guichets.end() || it->second.lot.isEmpty())
-                continue;
-            poster([livraison = it->second.livraison, lot = std::move(it->second.lot)] {
-                std::vector<Reponse> reponses;
-                std::vector<Reponse> *avant = std::exchange(t_reponses, &reponses);
-                livraison(lot);
-                t_reponses = avant;
-                poserReponses(std::move(reponses));
-            });
-            it->second.lot = QList<Demande>();
+        if (m_lots.empty())
+            return;
+        bool poster = false;
+        {
+            std::lock_guard verrou(m_boiteMutex);
+            for (const quint64 guichet : m_lots) {
+                const auto it = m_guichets.find(guichet);
+                if (it == m_guichets.end() || it->second.lot.isEmpty())
+                    continue;
+                GuichetInterne &g = it->second;
+                if (!m_boite.empty() && m_boite.back().livraison == g.livraison)
+                    m_boite.back().demandes.append(std::move(g.lot));
+                else
+                    m_boite.push_back({g.livraison, std::move(g.lot)});
+                g.lot = QList<Demande>();
+            }
+            poster = !m_distributionPostee && !m_boite.empty();
+            m_distributionPostee = m_distributionPostee || poster;
         }
         m_lots.clear();
+        if (poster)
+            QMetaObject::invokeMethod(m_relais, [this] { distribuer(); }, Qt::QueuedConnection);
+    }
+
+    // On the GUI thread: every request in the box, the replies handed back together.
+    void distribuer()
+    {
+        std::vector<Paquet> paquets;
+        {
+            std::lock_guard verrou(m_boiteMutex);
+            paquets.swap(m_boite);
+            m_distributionPostee = false;
+        }
+        std::vector<Reponse> reponses;
+        std::vector<Reponse> *avant = std::exchange(t_reponses, &reponses);
+        for (const Paquet &paquet : paquets)
+            (*paquet.livraison)(paquet.demandes);
+        t_reponses = avant;
+        poserReponses(std::move(reponses));
     }
 
     void poster(std::function<void()> travail)
@@ -705,13 +802,21 @@ private:
     std::vector<std::function<void()>> m_commandes;
     std::vector<Reponse> m_reponses;
 
+    // Requests waiting for the GUI thread, filled by the door thread.
+    struct Paquet {
+        std::shared_ptr<const Livraison> livraison;
+        QList<Demande> demandes;
+    };
+    std::mutex m_boiteMutex;
+    std::vector<Paquet> m_boite;
+    bool m_distributionPostee = false;
+
     // The door thread's own.
     std::unordered_map<quint64, GuichetInterne> m_guichets;
-    std::unordered_map<quint64, Connexion> m_connexions;
+    Connexions m_connexions;
     std::priority_queue<Echeance, std::vector<Echeance>, std::greater<>> m_echeances;
     std::vector<quint64> m_lots; // doors with requests to hand over
     Horloge::time_point m_reprise = Horloge::time_point::max(); // listeners suspended until then
-    quint64 m_prochaineConnexion = 1;
 };
 
 void poserReponses(std::vector<Reponse> reponses)
@@ -758,7 +863,7 @@ Guichet ouvrir(int ecoute, const LimitesPorte &limites, const QString &token, Li
     guichet.fd = ecoute;
     guichet.limites = limites;
     guichet.token = token;
-    guichet.livraison = std::move(livraison);
+    guichet.livraison = std::make_shared<const Livraison>(std::move(livraison));
     guichet.panne = std::move(panne);
     guichet.compteurs = compteurs;
     Moteur *moteur = g_moteur;

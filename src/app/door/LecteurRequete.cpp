@@ -1,8 +1,16 @@
 #include "app/door/LecteurRequete.h"
 
+#include <string_view>
+
 namespace {
 
-constexpr QByteArrayView finDeLigne("\r\n\r\n");
+// std::string_view's search finds the first byte with memchr, where QByteArrayView's goes
+// byte by byte: the door searches every header it reads.
+qsizetype chercher(QByteArrayView dans, std::string_view quoi, qsizetype depuis = 0)
+{
+    const auto i = std::string_view(dans.data(), size_t(dans.size())).find(quoi, size_t(depuis));
+    return i == std::string_view::npos ? -1 : qsizetype(i);
+}
 
 } // namespace
 
@@ -17,7 +25,7 @@ LecteurRequete::Etat LecteurRequete::ajouter(QByteArrayView octets)
     if (m_finEntete < 0) {
         // The four bytes may straddle the previous chunk and this one.
         const qsizetype debut = std::max<qsizetype>(0, avant - 3);
-        const qsizetype trouve = QByteArrayView(m_tampon).indexOf(finDeLigne, debut);
+        const qsizetype trouve = chercher(m_tampon, "\r\n\r\n", debut);
         const qsizetype bout = trouve < 0 ? m_tampon.size() : trouve + 4;
         m_lignes += int(QByteArrayView(m_tampon).sliced(avant, std::max<qsizetype>(0, bout - avant)).count('\n'));
         // A header of N lines has N line feeds plus the blank line's own.

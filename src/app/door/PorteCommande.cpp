@@ -12,6 +12,7 @@
 
 #include <array>
 #include <limits>
+#include <string_view>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -31,22 +32,41 @@ std::optional<QString> utf8Strict(QByteArrayView octets)
     return texte;
 }
 
-// An optional sign then decimal digits; anything else, or an overflow, is 0.
-qint64 longueurDeclaree(const QString &valeur)
+// An optional sign then decimal digits; anything else, or an overflow, is 0. Read on the
+// header's bytes as well as on its text: a byte outside ASCII is no digit either way.
+// std::string_view's search finds the first byte with memchr, where QByteArrayView's goes
+// byte by byte: the door searches every header it reads.
+qsizetype chercher(QByteArrayView dans, std::string_view quoi, qsizetype depuis = 0)
 {
-    QStringView v(valeur);
+    const auto i = std::string_view(dans.data(), size_t(dans.size())).find(quoi, size_t(depuis));
+    return i == std::string_view::npos ? -1 : qsizetype(i);
+}
+
+int unite(QChar c)
+{
+    return c.unicode();
+}
+
+int unite(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+template <class Vue> qint64 longueurDeclaree(Vue v)
+{
     bool negatif = false;
-    if (!v.isEmpty() && (v.front() == u'+' || v.front() == u'-')) {
-        negatif = v.front() == u'-';
-        v = v.mid(1);
+    if (!v.isEmpty() && (unite(v.front()) == '+' || unite(v.front()) == '-')) {
+        negatif = unite(v.front()) == '-';
+        v = v.sliced(1);
     }
     if (v.isEmpty())
         return 0;
     qint64 n = 0;
-    for (const QChar c : v) {
-        if (c < u'0' || c > u'9')
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const int c = unite(v[i]);
+        if (c < '0' || c > '9')
             return 0;
-        const int chiffre = c.unicode() - u'0';
+        const int chiffre = c - '0';
         if (n > (std::numeric_limits<qint64>::max() - chiffre) / 10)
             return 0;
         n = n * 10 + chiffre;
@@ -249,7 +269,7 @@ bool PorteCommande::estComplete(QByteArrayView donnees)
         return false;
     const QString entete = utf8Strict(donnees.first(*fin)).value_or(QString());
     const qint64 longueur =
-        longueurDeclaree(valeurEntete(entete, QStringLiteral("content-length")).value_or(QString()));
+        longueurDeclaree(QStringView(valeurEntete(entete, QStringLiteral("content-length")).value_or(QString())));
     return donnees.size() - *fin >= longueur;
 }
 
@@ -271,7 +291,7 @@ std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayVie
     };
     const auto memeNom = [](QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
 
-    const qsizetype finPremiere = octets.indexOf("\r\n");
+    const qsizetype finPremiere = chercher(octets, "\r\n");
     const QByteArrayView ligneRequete = finPremiere < 0 ? octets : octets.first(finPremiere);
     QByteArrayView mots[2];
     int nombre = 0;
@@ -293,7 +313,7 @@ std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayVie
     std::optional<QByteArrayView> longueur;
     // Every line takes part, the request line included, as valeurEntete reads them.
     for (qsizetype i = 0; i < octets.size() && !(autorisation && longueur);) {
-        const qsizetype finLigne = octets.indexOf("\r\n", i);
+        const qsizetype finLigne = chercher(octets, "\r\n", i);
         const qsizetype fin = finLigne < 0 ? octets.size() : finLigne;
         const QByteArrayView ligne = octets.sliced(i, fin - i);
         i = fin + 2;
@@ -310,7 +330,7 @@ std::optional<PorteCommande::Entete> PorteCommande::analyserEntete(QByteArrayVie
     if (autorisation && autorisation->size() >= 7 && memeNom(autorisation->first(7), "bearer "))
         lu.token = QString::fromUtf8(rogner(autorisation->sliced(7)));
     if (longueur)
-        lu.longueur = longueurDeclaree(QString::fromUtf8(*longueur));
+        lu.longueur = longueurDeclaree(*longueur);
     return lu;
 }
 

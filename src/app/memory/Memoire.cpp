@@ -33,9 +33,11 @@ constexpr auto schemaMemoire = "CREATE TABLE IF NOT EXISTS memoire ("
                                "UNIQUE(source, source_id))";
 constexpr auto schemaFts = "CREATE VIRTUAL TABLE IF NOT EXISTS memoire_fts USING fts5("
                            "artefact, reformulations, brut, tokenize='unicode61 remove_diacritics 2')";
-// The index's own vocabulary, on this connection only: nothing is added to the file.
-constexpr auto vocabulaire = "CREATE VIRTUAL TABLE IF NOT EXISTS temp.memoire_fts_vocab "
-                             "USING fts5vocab(main, memoire_fts, row)";
+// The index's own vocabulary, on this connection only: nothing is added to the file. One row
+// per occurrence, so that whether a term is there is known at its first occurrence, where a
+// row per term would count every one of them first.
+constexpr auto vocabulaire = "CREATE VIRTUAL TABLE IF NOT EXISTS temp.memoire_fts_occurrences "
+                             "USING fts5vocab(main, memoire_fts, instance)";
 
 // Other cockpits may hold the write lock for a moment.
 constexpr int attenteVerrou = 5000;

@@ -60,6 +60,32 @@ private:
     QHash<QString, int> m_memo;
 };
 
+// The key of the row under `st` (source, id), read straight from SQLite's bytes: a ranking
+// makes one per matching row, so an ASCII key (the usual one) costs one allocation.
+QString cleDeLigne(sqlite3_stmt *st)
+{
+    const auto *source = static_cast<const unsigned char *>(sqlite3_column_blob(st, 0));
+    const qsizetype nSource = sqlite3_column_bytes(st, 0);
+    const auto *id = static_cast<const unsigned char *>(sqlite3_column_blob(st, 1));
+    const qsizetype nId = sqlite3_column_bytes(st, 1);
+    QString cle(nSource + 1 + nId, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(cle.data());
+    unsigned char bits = 0;
+    for (qsizetype i = 0; i < nSource; ++i) {
+        bits |= source[i];
+        *p++ = source[i];
+    }
+    *p++ = separateur.unicode();
+    for (qsizetype i = 0; i < nId; ++i) {
+        bits |= id[i];
+        *p++ = id[i];
+    }
+    if (bits < 0x80)
+        return cle;
+    return Memoire::cle(QString::fromUtf8(reinterpret_cast<const char *>(source), nSource),
+                        QString::fromUtf8(reinterpret_cast<const char *>(id), nId));
+}
+
 } // namespace
 
 QString Memoire::cle(const QString &source, const QString &sourceId)
@@ -84,7 +110,7 @@ const char *Memoire::requeteFts()
 
 QStringList Memoire::termesIndexes(const QStringList &termes)
 {
-    Requete vocab(db, "SELECT 1 FROM temp.memoire_fts_vocab WHERE term = ?1");
+    Requete vocab(db, "SELECT 1 FROM temp.memoire_fts_occurrences WHERE term = ?1 LIMIT 1");
     if (!vocab.compilee())
         return termes;
     QStringList gardes;
@@ -120,7 +146,7 @@ std::expected<QStringList, MemoireError> Memoire::ftsRankedVerrouille(const QStr
     q.texte(1, expressionFts(colonne, termes));
     // A match text SQLite refuses ends the reading: an empty ranking, not an error.
     while (q.pas() == SQLITE_ROW)
-        cles.append(cle(MemoireSql::colonneTexte(q.st(), 0), MemoireSql::colonneTexte(q.st(), 1)));
+        cles.append(cleDeLigne(q.st()));
     return cles;
 }
 

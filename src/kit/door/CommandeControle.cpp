@@ -59,14 +59,39 @@ qint64 entier(const QString &nom, const QJsonObject &args, qint64 defaut)
 
 using CC = CommandeControle;
 
-CC::Cas decoderCas(const QString &verbe, const QJsonObject &args)
+// The request's members, read on first use: the verbs asked most often (etat) read none,
+// and the door would otherwise write and parse their text again for nothing.
+class Arguments {
+public:
+    explicit Arguments(const std::function<QString()> &texte) : m_texte(texte) {}
+
+    const QJsonObject &objet()
+    {
+        if (!m_lu) {
+            m_objet = RealtimeFrame::objet(m_texte());
+            m_lu = true;
+        }
+        return m_objet;
+    }
+
+private:
+    const std::function<QString()> &m_texte;
+    QJsonObject m_objet;
+    bool m_lu = false;
+};
+
+CC::Cas decoderCas(const QString &verbe, Arguments &args)
 {
-    const auto texte = [&](const char *nom) { return RealtimeFrame::texte(QString::fromLatin1(nom), args); };
-    const auto booleen = [&](const char *nom, bool defaut) {
-        return RealtimeFrame::booleen(QString::fromLatin1(nom), args, defaut);
+    const auto texte = [&](const char *nom) {
+        return RealtimeFrame::texte(QString::fromLatin1(nom), args.objet());
     };
-    const auto nombre = [&](const char *nom, qint64 defaut) { return entier(QString::fromLatin1(nom), args, defaut); };
-    const auto liste = [&](const char *nom) { return listeTextes(QString::fromLatin1(nom), args); };
+    const auto booleen = [&](const char *nom, bool defaut) {
+        return RealtimeFrame::booleen(QString::fromLatin1(nom), args.objet(), defaut);
+    };
+    const auto nombre = [&](const char *nom, qint64 defaut) {
+        return entier(QString::fromLatin1(nom), args.objet(), defaut);
+    };
+    const auto liste = [&](const char *nom) { return listeTextes(QString::fromLatin1(nom), args.objet()); };
     const auto texteOu = [&](const char *nom, const char *repli) {
         const QString t = texte(nom);
         return t.isEmpty() ? texte(repli) : t;
@@ -210,8 +235,13 @@ const QMap<QString, QString> &CommandeControle::aliasEN()
 
 CommandeControle CommandeControle::decoder(const QString &action, const QString &argsJSON)
 {
+    return decoder(action, std::function<QString()>([&argsJSON] { return argsJSON; }));
+}
+
+CommandeControle CommandeControle::decoder(const QString &action, const std::function<QString()> &argsJSON)
+{
     // Parsed once for every member the verb reads.
-    const QJsonObject args = RealtimeFrame::objet(argsJSON);
+    Arguments args(argsJSON);
     Cas cas = decoderCas(canonique(action), args);
     if (std::holds_alternative<Inconnue>(cas))
         cas = Inconnue{action.trimmed()};

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -199,6 +200,8 @@ struct CommandeControle {
 
     // The verb is read from `action` only, never from an "action" member of the request.
     static CommandeControle decoder(const QString &action, const QString &argsJSON);
+    // The same, the request text asked for only when the verb reads a member.
+    static CommandeControle decoder(const QString &action, const std::function<QString()> &argsJSON);
 
     // Lenient readers of one member of a JSON request text (see RealtimeFrame for text
     // and Boolean members).

@@ -6,7 +6,9 @@
 #include <QCborArray>
 #include <QCborMap>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QString PorteJSON::messageIllisible()
 {
@@ -78,7 +80,65 @@ std::expected<PorteJSON, QString> PorteJSON::depuisCbor(const QCborValue &valeur
 
 QByteArray PorteJSON::versJSON() const
 {
-    return EcrivainJSON::ecrire(versCbor()).value_or(QByteArrayLiteral("null"));
+    QByteArray sortie;
+    sortie.reserve(256);
+    ecrireJSON(sortie);
+    return sortie;
+}
+
+// What EcrivainJSON writes of versCbor(), without building the CBOR value first: members in
+// the order of their UTF-8 bytes, a real that has no JSON form written null.
+void PorteJSON::ecrireJSON(QByteArray &sortie) const
+{
+    struct Visiteur {
+        QByteArray &sortie;
+        void operator()(bool b) const { sortie.append(b ? "true" : "false"); }
+        void operator()(qint64 n) const { sortie.append(QByteArray::number(n)); }
+        void operator()(double x) const
+        {
+            if (!EcrivainJSON::ecrireReel(sortie, x))
+                sortie.append("null");
+        }
+        void operator()(const QString &t) const { EcrivainJSON::ecrireTexte(sortie, t.toUtf8()); }
+        void operator()(const Tableau &elements) const
+        {
+            sortie.append('[');
+            bool premier = true;
+            for (const PorteJSON &element : elements) {
+                if (!premier)
+                    sortie.append(',');
+                premier = false;
+                element.ecrireJSON(sortie);
+            }
+            sortie.append(']');
+        }
+        void operator()(const Objet &membres) const
+        {
+            struct Membre {
+                QByteArray cle;
+                const PorteJSON *valeur;
+            };
+            std::vector<Membre> tries;
+            tries.reserve(membres.size());
+            for (const auto &[cle, membre] : membres)
+                tries.push_back({cle.toUtf8(), &membre});
+            std::stable_sort(tries.begin(), tries.end(),
+                             [](const Membre &a, const Membre &b) { return a.cle < b.cle; });
+            sortie.append('{');
+            bool premier = true;
+            for (const Membre &membre : tries) {
+                if (!premier)
+                    sortie.append(',');
+                premier = false;
+                EcrivainJSON::ecrireTexte(sortie, membre.cle);
+                sortie.append(':');
+                membre.valeur->ecrireJSON(sortie);
+            }
+            sortie.append('}');
+        }
+        void operator()(std::nullptr_t) const { sortie.append("null"); }
+    };
+    std::visit(Visiteur{sortie}, valeur);
 }
 
 std::expected<PorteJSON, QString> PorteJSON::depuisJSON(QByteArrayView texte)

@@ -41,5 +41,8 @@ struct PorteJSON {
     // Compact JSON; a real that is whole keeps a fraction ("3.0"). A NaN or infinite real
     // has no JSON form and is written null.
     QByteArray versJSON() const;
+    // The same bytes appended to `sortie`, written straight from the value: every reply of
+    // the door goes through here.
+    void ecrireJSON(QByteArray &sortie) const;
     static std::expected<PorteJSON, QString> depuisJSON(QByteArrayView texte);
 };

@@ -42,8 +42,28 @@ QCborMap ReponsePorte::versCbor() const
 
 QByteArray ReponsePorte::versJSON() const
 {
-    // Every member can be written (a non-finite real is already null in versCbor).
-    return EcrivainJSON::ecrire(QCborValue(versCbor())).value_or(QByteArrayLiteral("{}"));
+    // What EcrivainJSON writes of versCbor(), written straight: the members are already in
+    // the order of their bytes.
+    QByteArray sortie;
+    sortie.reserve(256);
+    sortie.append('{');
+    if (data) {
+        sortie.append("\"data\":");
+        data->ecrireJSON(sortie);
+        sortie.append(',');
+    }
+    if (error) {
+        sortie.append("\"error\":");
+        EcrivainJSON::ecrireTexte(sortie, error->toUtf8());
+        sortie.append(',');
+    }
+    sortie.append(ok ? "\"ok\":true" : "\"ok\":false");
+    if (spoken_text) {
+        sortie.append(",\"spoken_text\":");
+        EcrivainJSON::ecrireTexte(sortie, spoken_text->toUtf8());
+    }
+    sortie.append('}');
+    return sortie;
 }
 
 std::expected<ReponsePorte, QString> ReponsePorte::depuisCbor(const QCborValue &valeur)

@@ -48,7 +48,7 @@ void ecrireTexte(QByteArray &sortie, const QString &texte)
     ecrireOctets(sortie, texte.toUtf8());
 }
 
-bool ecrireReel(QByteArray &sortie, double reel)
+bool ecrireReelIci(QByteArray &sortie, double reel)
 {
     if (!std::isfinite(reel))
         return false;
@@ -79,7 +79,7 @@ bool ecrireValeur(QByteArray &sortie, const QCborValue &valeur, Mise mise, int n
     case QCborValue::True: sortie.append("true"); return true;
     case QCborValue::False: sortie.append("false"); return true;
     case QCborValue::Integer: sortie.append(QByteArray::number(valeur.toInteger())); return true;
-    case QCborValue::Double: return ecrireReel(sortie, valeur.toDouble());
+    case QCborValue::Double: return ecrireReelIci(sortie, valeur.toDouble());
     case QCborValue::String: ecrireTexte(sortie, valeur.toString()); return true;
     case QCborValue::Array: {
         const QCborArray tableau = valeur.toArray();
@@ -143,6 +143,16 @@ bool ecrireValeur(QByteArray &sortie, const QCborValue &valeur, Mise mise, int n
 }
 
 } // namespace
+
+void ecrireTexte(QByteArray &sortie, QByteArrayView utf8)
+{
+    ecrireOctets(sortie, utf8);
+}
+
+bool ecrireReel(QByteArray &sortie, double reel)
+{
+    return ecrireReelIci(sortie, reel);
+}
 
 std::optional<QByteArray> ecrire(const QCborValue &valeur, Mise mise)
 {

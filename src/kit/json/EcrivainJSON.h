@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QCborValue>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,5 +28,10 @@ std::optional<QByteArray> ecrire(const QJsonObject &objet, Mise mise = Mise::com
 std::optional<QByteArray> ecrire(const QJsonArray &tableau, Mise mise = Mise::compacte);
 // One text as a JSON string, quotes included.
 QByteArray texte(const QString &texte);
+
+// The pieces, for a writer that walks its own values (compact form): a text given as its
+// UTF-8 bytes, between quotes and escaped; a real (false when it has no JSON form).
+void ecrireTexte(QByteArray &sortie, QByteArrayView utf8);
+bool ecrireReel(QByteArray &sortie, double reel);
 
 } // namespace EcrivainJSON

@@ -272,6 +272,43 @@ TEST_F(PorteCommandeTest, AnswersWhenTheExecutorIsReadyAndSurvivesAClientThatLef
     EXPECT_EQ(statut(envoyer(requete(jeton, R"({"action":"etat"})"))), "HTTP/1.1 200 OK");
 }
 
+// Connections reuse the places of those that ended: a reply that comes after its client
+// left must not reach the client that took its place.
+TEST_F(PorteCommandeTest, ALateReplyNeverReachesTheConnectionThatTookItsPlace)
+{
+    executeur.differer = true;
+    {
+        QTcpSocket parti;
+        parti.connectToHost(QHostAddress::LocalHost, porte->port());
+        ASSERT_TRUE(attendre([&] { return parti.state() == QAbstractSocket::ConnectedState; }));
+        parti.write(requete(jeton, R"({"action":"attendre"})"));
+        ASSERT_TRUE(attendre([&] { return executeur.enAttente.size() == 1; }));
+        // A reset, not a polite close: the door ends the connection while its verb runs.
+        const linger sec{.l_onoff = 1, .l_linger = 0};
+        ::setsockopt(int(parti.socketDescriptor()), SOL_SOCKET, SO_LINGER, &sec, sizeof sec);
+        parti.abort();
+    }
+    ASSERT_TRUE(attendre([&] { return porte->connexionsOuvertes() == 0; }));
+
+    QTcpSocket client;
+    QByteArray recu;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { recu += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, porte->port());
+    ASSERT_TRUE(attendre([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write(requete(jeton, R"({"action":"attendre"})"));
+    ASSERT_TRUE(attendre([&] { return executeur.enAttente.size() == 2; }));
+
+    executeur.enAttente.takeFirst()(ReponsePorte::echec(QStringLiteral("pour le client parti")));
+    QTest::qWait(50);
+    EXPECT_TRUE(recu.isEmpty());
+    EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+
+    executeur.enAttente.takeFirst()(ReponsePorte::echec(QStringLiteral("pour le client resté")));
+    ASSERT_TRUE(attendre([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    recu += client.readAll();
+    EXPECT_EQ(objetJSON(recu), (QJsonObject{{"ok", false}, {"error", "pour le client resté"}}));
+}
+
 TEST(PorteCommandeSeule, CutsOffASlowClientWithoutAReply)
 {
     ExecuteurFactice executeur;

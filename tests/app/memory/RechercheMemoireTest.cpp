@@ -183,6 +183,25 @@ TEST_F(RechercheMemoire, ReadsTheMatchTextAsQuotedTermsInOneColumn)
               (QMap<QString, double>{{"a", 1.0 / 60}, {"b", 1.0 / 61 + 1.0 / 60}}));
 }
 
+// A full-text ranking names each row by its exact key, whatever its script; a term the
+// index has never seen is left out of the match and changes nothing.
+TEST(RechercheFts, NamesRowsByTheirExactKeysAndIgnoresUnknownTerms)
+{
+    auto m = *Memoire::ouvrir(":memory:");
+    const QStringList ids{"note-1.md", "café crème.md", "日本語.md", "🚀 lancement", ""};
+    QStringList attendus;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        // More occurrences rank first: the last entry is the best.
+        const QString texte = QStringList(i + 1, QStringLiteral("serveur")).join(' ') + " lent";
+        ASSERT_EQ(m->upsert(note(ids[i], texte)), true);
+        attendus.prepend(Memoire::cle("note", ids[i]));
+    }
+    EXPECT_EQ(*m->ftsRanked("artefact", {"serveur"}), attendus);
+    EXPECT_EQ(*m->ftsRanked("artefact", {"jamais", "serveur", "vu"}), attendus);
+    EXPECT_EQ(m->ftsRanked("artefact", {"lent"})->size(), ids.size());
+    EXPECT_TRUE(m->ftsRanked("artefact", {"jamais", "vu"})->isEmpty());
+}
+
 // The lexical ranking counts term by token, not term by term: same scores as the plain sum.
 TEST(RechercheLexicale, MatchesThePlainSumOverTheTerms)
 {

@@ -92,6 +92,25 @@ TEST(CommandeControle, DecodesEachVerbFromItsMembers)
         EXPECT_EQ(decoder(c.action, c.args).cas, c.attendu) << c.action << " " << c.args;
 }
 
+// The door hands the request text over only when the verb reads a member, and then once.
+TEST(CommandeControle, AsksForTheRequestTextOnlyWhenAMemberIsRead)
+{
+    const struct {
+        const char *action;
+        int lectures;
+    } cas[] = {{"etat", 0}, {"state", 0}, {"taches", 0}, {"danse", 0}, {"attendre", 1}, {"nommage", 1}};
+    const QString args = QStringLiteral(R"({"agent":"Merlin","timeout_s":"12","call_signs":["a","b"]})");
+    for (const auto &c : cas) {
+        int lectures = 0;
+        const CC lu = CC::decoder(QString::fromUtf8(c.action), std::function<QString()>([&] {
+                                      ++lectures;
+                                      return args;
+                                  }));
+        EXPECT_EQ(lectures, c.lectures) << c.action;
+        EXPECT_EQ(lu, CC::decoder(QString::fromUtf8(c.action), args)) << c.action;
+    }
+}
+
 TEST(CommandeControle, UnknownVerbKeepsTheWordAsReceived)
 {
     EXPECT_EQ(decoder(" Danse \n", R"({"cible":"x"})").cas, CC::Cas(CC::Inconnue{"Danse"}));

@@ -1,6 +1,7 @@
 #include "kit/door/EndpointPorte.h"
 #include "kit/door/PorteControle.h"
 #include "kit/door/ReponsePorte.h"
+#include "kit/json/EcrivainJSON.h"
 
 #include "support/TestSupport.h"
 
@@ -9,7 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -44,6 +47,39 @@ TEST(PorteJSON, DecodesEachCaseByTheFormOfTheValue)
     EXPECT_NE(J::booleen(true), J::entier(1));
     EXPECT_EQ(J::reel(3.0).versJSON(), QByteArray("3.0"));
     EXPECT_EQ(PorteJSON::depuisJSON("{\"a\":").error(), QStringLiteral("PorteJSON illisible"));
+}
+
+// Replies are written straight from their values: the same bytes as the kit's writer gives
+// for their CBOR form, member order and number forms included.
+TEST(PorteJSON, WritesTheBytesOfTheKitsWriter)
+{
+    const QString bmpHaut = QString(QChar(0xE000));
+    const QString horsBmp = QString::fromUcs4(U"\U0001F680");
+    const PorteJSON valeurs[] = {
+        J::nul(),
+        J::booleen(false),
+        J::entier(std::numeric_limits<qint64>::min()),
+        J::reel(3.0),
+        J::reel(-0.0),
+        J::reel(1e300),
+        J::reel(0.1),
+        J::reel(std::nan("")),
+        J::reel(-INFINITY),
+        J::texte(QStringLiteral("guillemet \" barre \\ / tab\t fin\n nul\x01 é")),
+        J::texte(QString()),
+        J::tableau({}),
+        J::objet({}),
+        // UTF-16 order puts the emoji's surrogates before U+E000; byte order puts it after.
+        J::objet({{horsBmp, J::entier(1)}, {bmpHaut, J::entier(2)}, {"b", J::tableau({J::reel(2.5), J::nul()})},
+                  {"a", J::objet({{"z", J::texte("x")}, {"", J::booleen(true)}})}, {"A", J::entier(0)}}),
+    };
+    for (const PorteJSON &v : valeurs) {
+        const QByteArray attendu = EcrivainJSON::ecrire(v.versCbor()).value();
+        EXPECT_EQ(v.versJSON(), attendu);
+        for (const ReponsePorte &r : {ReponsePorte::succes(QStringLiteral("dit"), v),
+                                      ReponsePorte{false, std::nullopt, v, QStringLiteral("non")}})
+            EXPECT_EQ(r.versJSON(), EcrivainJSON::ecrire(QCborValue(r.versCbor())).value()) << attendu.constData();
+    }
 }
 
 TEST(ReponsePorte, ReadyMadeRepliesEncodeOnlyTheirMembers)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "voice/RoutageVoix.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The key that starts a voice gesture. Codes and flags keep the stored form (the cockpit's
+// historical key codes, device-independent flag bits), so existing settings read back; the
+// labels name this system's keys: the command flag is Ctrl, option is Alt, control is Super.
+struct ToucheGeste {
+    quint16 keyCode = 0xFFFF; // 0xFFFF: no key
+    quint64 modificateurs = 0;
+
+    static constexpr quint16 nonAssignee = 0xFFFF;
+    static constexpr quint64 control = 0x40000;
+    static constexpr quint64 option = 0x80000;
+    static constexpr quint64 shift = 0x20000;
+    static constexpr quint64 command = 0x100000;
+
+    bool operator==(const ToucheGeste &) const = default;
+
+    static std::optional<ToucheGeste> decoder(const std::optional<QString> &texte);
+    QString encode() const;
+    QString libelle() const;
+
+    static const QMap<quint16, QString> &nomsModificateurs();
+    static const QMap<quint16, QString> &nomsSpeciaux();
+    static const QMap<quint16, QString> &nomsCaracteres();
+    static ToucheGeste parDefaut(GesteVoix g);
+};
+
+struct VerdictTouche {
+    enum class Genre { valide, avertissement, interdite };
+    Genre genre = Genre::valide;
+    QString message;
+    bool operator==(const VerdictTouche &) const = default;
+};
+
+namespace GesteVoixTexte {
+QString brut(GesteVoix g);
+QString titre(GesteVoix g);
+} // namespace GesteVoixTexte
+
+namespace ValidationTouche {
+struct Reserve {
+    ToucheGeste touche;
+    QString quoi;
+};
+const QList<Reserve> &reserves();
+VerdictTouche valider(const ToucheGeste &candidat, GesteVoix pour, const QMap<GesteVoix, ToucheGeste> &autres);
+} // namespace ValidationTouche
+
+namespace ToucheVoix {
+ToucheGeste touche(GesteVoix g);
+std::optional<GesteVoix> geste(quint16 keyCode, quint64 modificateurs);
+} // namespace ToucheVoix

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The platform pieces the voice engine drives, behind small interfaces so that its rules can
+// be exercised with scripted stand-ins. Every call and every callback happens on the GUI
+// thread; implementations that work on other threads hop back before calling.
+
+// The system recogniser of one locale: one recognition at a time, fed 16 kHz mono samples.
+class ReconnaisseurSysteme {
+public:
+    struct Rappels {
+        std::function<void(const QString &texte, bool final)> resultat;
+        std::function<void(const QString &description)> erreur;
+    };
+    virtual ~ReconnaisseurSysteme() = default;
+    virtual bool disponible() const = 0;
+    virtual void demarrer(const QStringList &indices, Rappels rappels) = 0;
+    virtual void ajouter(const std::vector<float> &echantillons) = 0;
+    // No more audio: the recognition may still send a last result.
+    virtual void finirAudio() = 0;
+    // Stops at once; nothing more is sent.
+    virtual void annuler() = 0;
+};
+
+// The microphone pipeline shared by every capture.
+class MicroVoix {
+public:
+    virtual ~MicroVoix() = default;
+    // There is no permission prompt here: the microphone is granted when an input exists.
+    virtual bool existe() const = 0;
+    virtual int canaux() const = 0;
+    virtual int hz() const = 0;
+    virtual bool enMarche() const = 0;
+    // Starts the device (no-op when it runs); the error's description on failure.
+    virtual std::optional<QString> demarrer() = 0;
+    virtual void arreter() = 0;
+    // The buffers of the capture, as 16 kHz mono samples; an empty function removes the tap.
+    virtual void poserTap(std::function<void(const std::vector<float> &)> tampon) = 0;
+    // Sets the input device while stopped; false when the device refuses.
+    virtual bool choisirEntree(const QString &uid) = 0;
+};
+
+// The system voice.
+class SyntheseVoix {
+public:
+    virtual ~SyntheseVoix() = default;
+    virtual bool parle() const = 0;
+    // Speaks one line in the locale; `fin` runs when it ends on its own (not when stopped).
+    virtual void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) = 0;
+    virtual void arreterNet() = 0;
+};
+
+// A player of float mono buffers at a fixed rate, fed as chunks arrive.
+class LecteurPCM {
+public:
+    virtual ~LecteurPCM() = default;
+    // Starts the output (no-op when running); the error's description on failure.
+    virtual std::optional<QString> demarrer() = 0;
+    virtual bool enMarche() const = 0;
+    virtual void planifier(const std::vector<float> &echantillons) = 0;
+    // Drops whatever is queued and stops the output.
+    virtual void arreter() = 0;
+};

@@ -1,0 +1,780 @@
+#include "voice/VoiceEngine.h"
+
+#include "kit/temps/Horloge.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppLanguage.h"
+#include "shell/BusWx.h"
+#include "shell/ContexteLancement.h"
+#include "shell/Traduction.h"
+#include "integrations/EnvFile.h"
+#include "integrations/Secrets.h"
+#include "voice/JournalVoixLocale.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QVariant stocke(const QString &cle)
+{
+    return UserDefaults::ouvrir()->value(cle);
+}
+
+bool booleen(const QString &cle, bool defaut)
+{
+    const QVariant v = stocke(cle);
+    return v.typeId() == QMetaType::Bool ? v.toBool() : defaut;
+}
+
+QString texte(const QString &cle)
+{
+    const QVariant v = stocke(cle);
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+bool blanc(const QString &t)
+{
+    return t.trimmed().isEmpty();
+}
+
+int graphemes(const QString &t)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, t);
+    int n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+QString VoiceEngine::brut(STTEngine e)
+{
+    switch (e) {
+    case STTEngine::whisper:
+        return QStringLiteral("whisper");
+    case STTEngine::parakeet:
+        return QStringLiteral("parakeet");
+    case STTEngine::apple:
+        break;
+    }
+    return QStringLiteral("apple");
+}
+
+VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), deps_(std::move(deps))
+{
+    if (!deps_.horloge)
+        deps_.horloge = Horloge::systeme();
+    if (!deps_.cleRealtime)
+        deps_.cleRealtime = [] { return false; };
+    if (!deps_.sousTests)
+        deps_.sousTests = [] { return ContexteLancement::runningUnderTests(); };
+    if (!deps_.fournisseurTTS)
+        deps_.fournisseurTTS = [] { return FournisseurTTSRepli::actif(RealtimeConfig::clesPresentes()); };
+    if (!deps_.reseau) {
+        reseauPropre_ = std::make_unique<QNetworkAccessManager>();
+        deps_.reseau = reseauPropre_.get();
+    }
+
+    ttsEnabled_ = booleen("ttsEnabled", true);
+    const QString backend = texte("ttsBackend");
+    // "cartesia" was the former name of the HTTP voice.
+    ttsBackend_ = (backend == "grok" || backend == "cartesia") ? QStringLiteral("grok") : QStringLiteral("system");
+    realtimeMode_ = booleen("realtimeMode", false);
+    fusionVoix_ = booleen("fusionVoix", false);
+    activation_ = ActivationVoixTexte::depuis(texte("activationVoix"));
+    microUID_ = texte("microEntreeUID");
+    departInstantane_ = booleen("departInstantaneVoix", false);
+    handsFreeEnabled_ = booleen("handsFreeEnabled", false);
+    const QString moteur = texte("sttEngine");
+    engine_ = moteur == "whisper" ? STTEngine::whisper : moteur == "parakeet" ? STTEngine::parakeet : STTEngine::apple;
+
+    if (deps_.reconnaisseurPour)
+        recognizer_ = deps_.reconnaisseurPour(Langue::speechIdentifier());
+    available_ = recognizer_ && recognizer_->disponible();
+
+    BusWx::observer(QStringLiteral("wx.appLanguageChanged"), this, [this](const QVariant &) {
+        rebuildRecognizerForLanguage();
+    });
+}
+
+VoiceEngine::~VoiceEngine()
+{
+    if (recognizer_ && recognitionEnCours_)
+        recognizer_->annuler();
+}
+
+qint64 VoiceEngine::maintenantMs() const
+{
+    return deps_.horloge->maintenant().toMSecsSinceEpoch();
+}
+
+void VoiceEngine::ecrireReglage(const QString &cle, const QVariant &valeur)
+{
+    UserDefaults::ouvrir()->setValue(cle, valeur);
+}
+
+// ---- Settings ----------------------------------------------------------------------------
+
+void VoiceEngine::setStatusMessage(const QString &t)
+{
+    if (t == statusMessage_)
+        return;
+    statusMessage_ = t;
+    if (!t.isEmpty())
+        JournalVoixLocale::statut(t);
+    emit changed();
+}
+
+void VoiceEngine::setTtsEnabled(bool v)
+{
+    ttsEnabled_ = v;
+    ecrireReglage("ttsEnabled", v);
+    emit changed();
+}
+
+void VoiceEngine::setTtsBackend(const QString &v)
+{
+    ttsBackend_ = v;
+    ecrireReglage("ttsBackend", v);
+    emit changed();
+}
+
+void VoiceEngine::setRealtimeMode(bool v)
+{
+    realtimeMode_ = v;
+    ecrireReglage("realtimeMode", v);
+    emit changed();
+}
+
+void VoiceEngine::setFusionVoix(bool v)
+{
+    fusionVoix_ = v;
+    ecrireReglage("fusionVoix", v);
+    emit changed();
+}
+
+void VoiceEngine::setActivation(ActivationVoix v)
+{
+    activation_ = v;
+    ecrireReglage("activationVoix", ActivationVoixTexte::brut(v));
+    emit changed();
+}
+
+void VoiceEngine::setMicroUID(const QString &v)
+{
+    microUID_ = v;
+    ecrireReglage("microEntreeUID", v);
+    if (!isRecording_)
+        appliquerMicroChoisi();
+    emit changed();
+}
+
+void VoiceEngine::setDepartInstantane(bool v)
+{
+    departInstantane_ = v;
+    ecrireReglage("departInstantaneVoix", v);
+    if (v)
+        prechaufferMicro();
+    else if (!isRecording_ && deps_.micro && deps_.micro->enMarche())
+        deps_.micro->arreter();
+    emit changed();
+}
+
+void VoiceEngine::setHandsFreeEnabled(bool v)
+{
+    handsFreeEnabled_ = v;
+    ecrireReglage("handsFreeEnabled", v);
+    emit changed();
+}
+
+void VoiceEngine::setEngine(STTEngine v)
+{
+    const bool change = v != engine_;
+    engine_ = v;
+    ecrireReglage("sttEngine", brut(v));
+    if (change)
+        JournalVoixLocale::ecrire({{"evt", "moteur"}, {"moteur", brut(v)}});
+    emit changed();
+}
+
+ModeControleVoix VoiceEngine::modeControle() const
+{
+    if (!realtimeMode_)
+        return ModeControleVoix::local;
+    return fusionVoix_ ? ModeControleVoix::fusion : ModeControleVoix::conversationnel;
+}
+
+void VoiceEngine::setWhisperState(const WhisperState &s)
+{
+    whisperState_ = s;
+    emit changed();
+}
+
+void VoiceEngine::setParakeetState(const WhisperState &s)
+{
+    parakeetState_ = s;
+    emit changed();
+}
+
+// ---- Published fields with effects -------------------------------------------------------
+
+void VoiceEngine::setIsRecording(bool v)
+{
+    if (v == isRecording_)
+        return;
+    isRecording_ = v;
+    majBordVocal();
+    emit changed();
+}
+
+void VoiceEngine::setPartial(const QString &t)
+{
+    if (t == partialTranscript_)
+        return;
+    partialTranscript_ = t;
+    emit changed();
+}
+
+void VoiceEngine::setAudioLevel(double v)
+{
+    if (v == audioLevel_)
+        return;
+    audioLevel_ = v;
+    emit changed();
+}
+
+void VoiceEngine::setAvailable(bool v)
+{
+    if (v == available_)
+        return;
+    available_ = v;
+    emit changed();
+}
+
+// ---- Routes ------------------------------------------------------------------------------
+
+bool VoiceEngine::cleDisponible() const
+{
+    return deps_.cleRealtime();
+}
+
+GesteVoix VoiceEngine::gesteEnVigueur() const
+{
+    return mode_ == Mode::dictation ? GesteVoix::dictee : intentionCourante_;
+}
+
+CheminVoix VoiceEngine::route(GesteVoix geste) const
+{
+    return RoutageVoix::chemin(modeControle(), geste, cleDisponible());
+}
+
+bool VoiceEngine::recogniserUtilisable() const
+{
+    return recognizer_ && recognizer_->disponible();
+}
+
+void VoiceEngine::finDicteeRatee()
+{
+    if (mode_ != Mode::dictation)
+        return;
+    mode_ = Mode::command;
+    if (onDictationEnded)
+        onDictationEnded();
+}
+
+// ---- Press to talk -----------------------------------------------------------------------
+
+bool VoiceEngine::presser(GesteVoix geste)
+{
+    const CheminVoix r = route(geste);
+    switch (r.genre) {
+    case CheminVoix::Genre::captureCommande:
+    case CheminVoix::Genre::captureDictee:
+        if (enConversation_ && geste == GesteVoix::commande) {
+            if (basculerConversation)
+                basculerConversation();
+            return true;
+        }
+        if (isRecording_) {
+            if (activation_ == ActivationVoix::bascule) {
+                arreter(geste);
+                return true;
+            }
+            return false;
+        }
+        if (geste == GesteVoix::commande)
+            pressionCommandeDebut_ = maintenantMs();
+        demarrer(geste);
+        return true;
+    case CheminVoix::Genre::refus:
+        setStatusMessage(r.message);
+        return false;
+    case CheminVoix::Genre::conversation:
+        if (basculerConversation)
+            basculerConversation();
+        return true;
+    }
+    return false;
+}
+
+void VoiceEngine::terminer(GesteVoix geste)
+{
+    if (geste == GesteVoix::conversation)
+        return;
+    if (route(geste).genre == CheminVoix::Genre::conversation)
+        return;
+    if (pressionCommandeDebut_) {
+        const double tenu = double(maintenantMs() - *pressionCommandeDebut_) / 1000.0;
+        pressionCommandeDebut_.reset();
+        if (TapFusion::estTap(modeControle(), geste, tenu) && cleDisponible()) {
+            cancel();
+            if (basculerConversation)
+                basculerConversation();
+            return;
+        }
+    }
+    if (activation_ == ActivationVoix::maintenir && isRecording_)
+        arreter(geste);
+}
+
+std::optional<QString> VoiceEngine::demarrer(GesteVoix geste)
+{
+    const CheminVoix r = route(geste);
+    switch (r.genre) {
+    case CheminVoix::Genre::captureCommande:
+        intentionCourante_ = GesteVoix::commande;
+        start();
+        break;
+    case CheminVoix::Genre::captureDictee:
+        intentionCourante_ = GesteVoix::dictee;
+        if (mode_ == Mode::command && !isRecording_) {
+            mode_ = Mode::dictation;
+            rapidRestarts_ = 0;
+            start();
+        }
+        break;
+    case CheminVoix::Genre::conversation:
+        if (basculerConversation)
+            basculerConversation();
+        break;
+    case CheminVoix::Genre::refus:
+        setStatusMessage(r.message);
+        return r.message;
+    }
+    return std::nullopt;
+}
+
+void VoiceEngine::toggle()
+{
+    if (enConversation_ || route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation) {
+        if (basculerConversation)
+            basculerConversation();
+        return;
+    }
+    if (isRecording_)
+        stop();
+    else
+        start();
+}
+
+void VoiceEngine::arreter(GesteVoix geste)
+{
+    if (mode_ == Mode::dictation || geste == GesteVoix::dictee) {
+        const QString reste = stopDictation();
+        if (!blanc(reste) && onSegmentFinal)
+            onSegmentFinal(reste);
+        if (onDictationEnded)
+            onDictationEnded();
+    } else {
+        stop();
+    }
+    intentionCourante_ = GesteVoix::commande;
+}
+
+void VoiceEngine::start()
+{
+    if (isRecording_)
+        return;
+    const bool modelePret = whisperState_.genre == WhisperState::Genre::ready
+        || parakeetState_.genre == WhisperState::Genre::ready;
+    if (route(gesteEnVigueur()).genre != CheminVoix::Genre::conversation) {
+        if (!modelePret && !recogniserUtilisable()) {
+            setStatusMessage(L("Reconnaissance vocale indisponible"));
+            setAvailable(false);
+            finDicteeRatee();
+            return;
+        }
+    }
+    if (mode_ == Mode::command && onBargeIn)
+        onBargeIn(Interruption::Source::pushToTalk);
+
+    // No permission prompt on this system: the microphone is granted when an input exists.
+    const bool accorde = deps_.micro && deps_.micro->existe();
+    JournalVoixLocale::permissions(recogniserUtilisable() || modelePret ? "authorized" : "denied",
+                                   accorde ? "authorized" : "denied");
+    if (!accorde) {
+        setStatusMessage(L("Micro ou reconnaissance vocale refusé"));
+        setAvailable(false);
+        finDicteeRatee();
+        return;
+    }
+    beginSession();
+    if (mode_ == Mode::dictation && !isRecording_)
+        finDicteeRatee();
+}
+
+void VoiceEngine::beginSession()
+{
+    lingerTask_.reset();
+    appliquerMicroChoisi();
+    if (route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation)
+        return; // the short realtime session is not on this machine yet
+    switch (engine_) {
+    case STTEngine::parakeet:
+        if (preparerModele)
+            preparerModele(STTEngine::parakeet);
+        setStatusMessage(L("Modèle Parakeet en préparation — reconnaissance du système utilisée"));
+        break;
+    case STTEngine::whisper:
+        if (preparerModele)
+            preparerModele(STTEngine::whisper);
+        setStatusMessage(L("Modèle Whisper en préparation — reconnaissance du système utilisée"));
+        break;
+    case STTEngine::apple:
+        break;
+    }
+    beginAppleSession();
+}
+
+void VoiceEngine::beginAppleSession()
+{
+    if (!recogniserUtilisable()) {
+        setStatusMessage(L("Reconnaissance vocale indisponible"));
+        setAvailable(false);
+        return;
+    }
+    if (recognitionEnCours_) {
+        recognizer_->annuler();
+        recognitionEnCours_ = false;
+    }
+    setPartial({});
+    MicroVoix &micro = *deps_.micro;
+    if (micro.canaux() == 0) {
+        setStatusMessage(L("Aucune entrée audio"));
+        setAvailable(false);
+        return;
+    }
+    micro.poserTap([this](const std::vector<float> &tampon) {
+        if (recognitionEnCours_)
+            recognizer_->ajouter(tampon);
+        double somme = 0;
+        for (float s : tampon)
+            somme += double(s) * double(s);
+        setAudioLevel(tampon.empty() ? 0.0 : std::min(std::sqrt(somme / double(tampon.size())) * 12.0, 1.0));
+    });
+    JournalVoixLocale::ecrire({{"evt", "session"},
+                               {"moteur", "apple"},
+                               {"mode", mode_ == Mode::dictation ? "dictee" : "commande"},
+                               {"hz", micro.hz()},
+                               {"canaux", micro.canaux()}});
+    const int id = ++sessionID_;
+    recognitionEnCours_ = true;
+    QPointer<VoiceEngine> moi(this);
+    recognizer_->demarrer(
+        contextualStrings,
+        {[moi, id](const QString &t, bool final) {
+             if (!moi || id != moi->sessionID_)
+                 return;
+             moi->setPartial(t);
+             if (final && moi->mode_ == Mode::dictation)
+                 moi->finishRecognition();
+         },
+         [moi, id](const QString &description) {
+             if (!moi || id != moi->sessionID_)
+                 return;
+             JournalVoixLocale::erreur("apple-reconnaissance", description);
+             moi->finishRecognition();
+         }});
+    if (const auto echec = micro.demarrer()) {
+        setStatusMessage(Lf("Démarrage audio impossible : %@", *echec));
+        setAvailable(false);
+        cleanupAudio();
+        recognizer_->annuler();
+        recognitionEnCours_ = false;
+        return;
+    }
+    setIsRecording(true);
+    setStatusMessage({});
+}
+
+void VoiceEngine::arreterCaptureSysteme()
+{
+    cleanupAudio();
+    if (recognitionEnCours_) {
+        recognizer_->annuler();
+        recognitionEnCours_ = false;
+    }
+}
+
+void VoiceEngine::finishRecognition()
+{
+    if (!isRecording_)
+        return;
+    if (mode_ == Mode::command) {
+        stop();
+        return;
+    }
+    const QString segment = partialTranscript_;
+    setPartial({});
+    const qint64 maintenant = maintenantMs();
+    if (!blanc(segment)) {
+        if (onSegmentFinal)
+            onSegmentFinal(segment);
+        rapidRestarts_ = 0;
+    } else if (maintenant - lastRestartAt_ < 1000) {
+        ++rapidRestarts_;
+    }
+    lastRestartAt_ = maintenant;
+    arreterCaptureSysteme();
+    setIsRecording(false);
+    if (rapidRestarts_ <= 2 && recogniserUtilisable()) {
+        beginAppleSession();
+        if (!isRecording_)
+            finDicteeRatee();
+        return;
+    }
+    setAudioLevel(0);
+    finDicteeRatee();
+}
+
+void VoiceEngine::stop()
+{
+    if (!isRecording_)
+        return;
+    const QString transcript = partialTranscript_;
+    JournalVoixLocale::ecrire({{"evt", "fin"}, {"moteur", "apple"}, {"caracteres", graphemes(transcript.trimmed())}});
+    cleanupAudio();
+    // Asked to finish: a late result still updates the text on screen but is not delivered.
+    if (recognitionEnCours_)
+        recognizer_->finirAudio();
+    setIsRecording(false);
+    setAudioLevel(0);
+    if (!blanc(transcript)) {
+        if (onFinalTranscript)
+            onFinalTranscript(transcript);
+    } else if (mode_ == Mode::command) {
+        bordNonCompris();
+    }
+    clearTranscriptSoon();
+    resumeSpotterIfIdle();
+}
+
+QString VoiceEngine::stopDictation()
+{
+    if (mode_ != Mode::dictation)
+        return {};
+    mode_ = Mode::command;
+    ++sessionID_;
+    const QString reste = partialTranscript_;
+    if (isRecording_) {
+        arreterCaptureSysteme();
+        setIsRecording(false);
+    }
+    setAudioLevel(0);
+    setPartial({});
+    return reste;
+}
+
+void VoiceEngine::cancel()
+{
+    if (!isRecording_)
+        return;
+    ++sessionID_;
+    arreterCaptureSysteme();
+    setIsRecording(false);
+    setAudioLevel(0);
+    setPartial({});
+    resumeSpotterIfIdle();
+}
+
+void VoiceEngine::clearTranscriptSoon()
+{
+    lingerTask_ = deps_.horloge->apres(std::chrono::seconds(10), [this] {
+        if (!isRecording_)
+            setPartial({});
+    });
+}
+
+// ---- Microphone and edge -----------------------------------------------------------------
+
+void VoiceEngine::appliquerMicroChoisi()
+{
+    if (!deps_.micro || deps_.micro->enMarche() || microUID_.isEmpty())
+        return;
+    // An unplugged device falls back to the system input without a word.
+    if (!deps_.micro->choisirEntree(microUID_))
+        setStatusMessage(Lf("Micro « %@ » indisponible — entrée système utilisée", microUID_));
+}
+
+void VoiceEngine::prechaufferMicro()
+{
+    if (!departInstantane_ || !deps_.micro || deps_.micro->enMarche())
+        return;
+    appliquerMicroChoisi();
+    (void)deps_.micro->demarrer(); // a failure shows at the next capture
+}
+
+void VoiceEngine::cleanupAudio()
+{
+    if (!deps_.micro)
+        return;
+    if (!departInstantane_ && deps_.micro->enMarche())
+        deps_.micro->arreter();
+    deps_.micro->poserTap({});
+}
+
+void VoiceEngine::rebuildRecognizerForLanguage()
+{
+    bool dictait = false;
+    if (isRecording_) {
+        dictait = mode_ == Mode::dictation;
+        ++sessionID_;
+        arreterCaptureSysteme();
+        setIsRecording(false);
+        setAudioLevel(0);
+        setPartial({});
+    }
+    recognizer_ = deps_.reconnaisseurPour ? deps_.reconnaisseurPour(Langue::speechIdentifier()) : nullptr;
+    if (engine_ == STTEngine::apple)
+        setAvailable(recogniserUtilisable());
+    if (dictait)
+        start();
+}
+
+void VoiceEngine::bordNonCompris()
+{
+    bordAmbreJusqua_ = maintenantMs() + 700;
+    if (fxVocal)
+        fxVocal->setEtatBord(FXVocalBus::EtatBord::nonCompris);
+    finBordAmbre_ = deps_.horloge->apres(std::chrono::milliseconds(700), [this] { majBordVocal(); });
+}
+
+void VoiceEngine::majBordVocal()
+{
+    if (!fxVocal)
+        return;
+    if (fxVocal->etatBord() == FXVocalBus::EtatBord::nonCompris && maintenantMs() < bordAmbreJusqua_)
+        return;
+    FXVocalBus::EtatBord e = FXVocalBus::EtatBord::repos;
+    if (enTrainDeParler_)
+        e = FXVocalBus::EtatBord::parole;
+    else if (isRecording_ || conversationActive_)
+        e = FXVocalBus::EtatBord::ecoute;
+    fxVocal->setEtatBord(e);
+    if (e == FXVocalBus::EtatBord::repos && fxVocal->ciblePartielle())
+        fxVocal->setCiblePartielle(std::nullopt);
+}
+
+// ---- Speech ------------------------------------------------------------------------------
+
+void VoiceEngine::speak(const QString &brutTexte)
+{
+    if (!ttsEnabled_ || deps_.sousTests())
+        return;
+    const QString ligne = brutTexte.trimmed();
+    if (ligne.isEmpty())
+        return;
+    stopAllSpeech();
+    if (!enTrainDeParler_) {
+        enTrainDeParler_ = true;
+        majBordVocal();
+    }
+    if (ttsBackend_ != QLatin1String("grok"))
+        speakSystem(ligne);
+    else
+        speakGrok(ligne);
+}
+
+void VoiceEngine::speakSystem(const QString &ligne)
+{
+    if (!deps_.synthese)
+        return;
+    if (deps_.synthese->parle())
+        deps_.synthese->arreterNet();
+    QPointer<VoiceEngine> moi(this);
+    deps_.synthese->dire(ligne, Langue::speechIdentifier(), 1.0, [moi] {
+        if (moi)
+            moi->speechDidFinish();
+    });
+}
+
+// Every failure of the HTTP voice ends with the system voice saying the same line.
+void VoiceEngine::speakGrok(const QString &ligne)
+{
+    const auto fournisseur = deps_.fournisseurTTS();
+    if (!fournisseur)
+        return speakSystem(ligne);
+    const EnvFile env = EnvFile::load();
+    const QString cle = Secrets::resolve(fournisseur->cleEnv, env).value_or(QString()).trimmed();
+    if (cle.isEmpty())
+        return speakSystem(ligne);
+    const QUrl url(fournisseur->endpoint);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return speakSystem(ligne);
+    const QByteArray corps = RequeteTTSRepli::corps(ligne, Langue::shortLanguageCode(),
+                                                    RequeteTTSRepli::voix(env.values, *fournisseur), *fournisseur);
+    if (!grokPlayer_ && deps_.lecteurPour)
+        grokPlayer_ = deps_.lecteurPour(fournisseur->frequence);
+    if (!grokPlayer_ || grokPlayer_->demarrer())
+        return speakSystem(ligne);
+    const int g = ++grokGeneration_;
+    QPointer<VoiceEngine> moi(this);
+    grokTask_ = FluxTTSRepli::jouer(
+        *deps_.reseau, RequeteTTSRepli::requete(url, cle), corps,
+        [moi](const QByteArray &morceau) {
+            if (!moi || !moi->grokPlayer_ || !moi->grokPlayer_->enMarche())
+                return;
+            const std::vector<float> tampon = PCMStreamPlayer::depuisInt16LE(morceau);
+            if (!tampon.empty())
+                moi->grokPlayer_->planifier(tampon);
+        },
+        [moi, g, ligne](bool joue) {
+            if (!moi || moi->grokGeneration_ != g)
+                return;
+            if (joue) {
+                moi->speechDidFinish();
+                return;
+            }
+            if (moi->grokPlayer_)
+                moi->grokPlayer_->arreter();
+            moi->speakSystem(ligne);
+        });
+}
+
+void VoiceEngine::stopAllSpeech()
+{
+    if (enTrainDeParler_) {
+        enTrainDeParler_ = false;
+        majBordVocal();
+    }
+    if (deps_.synthese && deps_.synthese->parle())
+        deps_.synthese->arreterNet();
+    grokTask_.reset();
+    if (grokPlayer_)
+        grokPlayer_->arreter();
+}
+
+void VoiceEngine::speechDidFinish()
+{
+    if (enTrainDeParler_) {
+        enTrainDeParler_ = false;
+        majBordVocal();
+    }
+    if (handsFreeEnabled_ && !isRecording_ && !micSuspendedByCourtesy_)
+        resumeSpotterIfIdle();
+}

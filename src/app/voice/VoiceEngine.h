@@ -1,0 +1,219 @@
+#pragma once
+
+#include "state/SortieParole.h"
+#include "voice/FXVocalBus.h"
+#include "voice/Interruption.h"
+#include "voice/ParoleHTTP.h"
+#include "voice/RoutageVoix.h"
+#include "voice/VoiceDevices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+
+class Horloge;
+class Echeance;
+class QNetworkAccessManager;
+
+// The cockpit's one voice engine: microphone captures, recognisers and speech output. Lives on
+// the GUI thread; tells the application what happened through the callbacks below.
+class VoiceEngine : public QObject, public SortieParole
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY changed)
+    Q_PROPERTY(QString partialTranscript READ partialTranscript NOTIFY changed)
+    Q_PROPERTY(bool available READ available NOTIFY changed)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
+    Q_PROPERTY(double audioLevel READ audioLevel NOTIFY changed)
+    Q_PROPERTY(bool conversationActive READ conversationActive NOTIFY changed)
+public:
+    enum class Mode { command, dictation };
+    enum class STTEngine { apple, whisper, parakeet };
+    struct WhisperState {
+        enum class Genre { downloading, failed, notDownloaded, ready };
+        Genre genre = Genre::notDownloaded;
+        double progres = 0;
+        QString message;
+        bool operator==(const WhisperState &) const = default;
+        static WhisperState pret() { return {Genre::ready, 0, {}}; }
+    };
+
+    // What the engine runs on; anything left out is absent (no recogniser, no microphone,
+    // no voice), which the engine reports as such instead of failing.
+    struct Dependances {
+        std::unique_ptr<Horloge> horloge;
+        std::function<std::unique_ptr<ReconnaisseurSysteme>(const QString &locale)> reconnaisseurPour;
+        std::unique_ptr<MicroVoix> micro;
+        std::unique_ptr<SyntheseVoix> synthese;
+        // A realtime key is present.
+        std::function<bool()> cleRealtime;
+        // Speech stays silent inside a test runner unless told otherwise.
+        std::function<bool()> sousTests;
+        // Players of the HTTP voice, at the service's rate.
+        std::function<std::unique_ptr<LecteurPCM>(int frequence)> lecteurPour;
+        // The HTTP voice service whose key is present; the catalogue's by default.
+        std::function<std::optional<FournisseurTTSRepli>()> fournisseurTTS;
+        QNetworkAccessManager *reseau = nullptr;
+    };
+
+    explicit VoiceEngine(Dependances deps, QObject *parent = nullptr);
+    ~VoiceEngine() override;
+
+    static QString brut(STTEngine e);
+
+    // Published state.
+    bool isRecording() const override { return isRecording_; }
+    const QString &partialTranscript() const { return partialTranscript_; }
+    bool available() const { return available_; }
+    const QString &statusMessage() const { return statusMessage_; }
+    void setStatusMessage(const QString &texte);
+    double audioLevel() const { return audioLevel_; }
+    Mode mode() const { return mode_; }
+    GesteVoix intentionCourante() const { return intentionCourante_; }
+    bool enConversation() const { return enConversation_; }
+    bool conversationActive() const { return conversationActive_; }
+    const WhisperState &whisperState() const { return whisperState_; }
+    const WhisperState &parakeetState() const { return parakeetState_; }
+    bool enTrainDeParler() const { return enTrainDeParler_; }
+    int sessionID() const { return sessionID_; }
+    int grokGeneration() const { return grokGeneration_; }
+
+    // Settings, each written back to the user defaults when set.
+    bool ttsEnabled() const override { return ttsEnabled_; }
+    void setTtsEnabled(bool v);
+    const QString &ttsBackend() const { return ttsBackend_; }
+    void setTtsBackend(const QString &v);
+    bool realtimeMode() const { return realtimeMode_; }
+    void setRealtimeMode(bool v);
+    bool fusionVoix() const { return fusionVoix_; }
+    void setFusionVoix(bool v);
+    ActivationVoix activation() const { return activation_; }
+    void setActivation(ActivationVoix v);
+    const QString &microUID() const { return microUID_; }
+    void setMicroUID(const QString &v);
+    bool departInstantane() const { return departInstantane_; }
+    void setDepartInstantane(bool v);
+    bool handsFreeEnabled() const { return handsFreeEnabled_; }
+    void setHandsFreeEnabled(bool v);
+    STTEngine engine() const { return engine_; }
+    void setEngine(STTEngine v);
+
+    ModeControleVoix modeControle() const;
+
+    QStringList contextualStrings;
+    QPointer<FXVocalBus> fxVocal;
+
+    // Callbacks installed by the application.
+    std::function<void(const QString &)> onFinalTranscript;
+    std::function<void(Interruption::Source)> onBargeIn;
+    std::function<void(const QString &)> onSegmentFinal;
+    std::function<void()> onDictationEnded;
+    std::function<void(const QString &)> onWakeError;
+    std::function<void(bool)> onMicCourtesy;
+    // The long realtime conversation opens or hangs up; nothing until that road exists.
+    std::function<void()> basculerConversation;
+    // Starts preparing an on-device model; nothing until those recognisers exist.
+    std::function<void(STTEngine)> preparerModele;
+
+    // Press to talk.
+    bool presser(GesteVoix geste);
+    void terminer(GesteVoix geste);
+    void toggle();
+    std::optional<QString> demarrer(GesteVoix geste);
+    void arreter(GesteVoix geste);
+    void start();
+    void stop();
+    QString stopDictation();
+    void cancel();
+
+    // Microphone.
+    void prechaufferMicro();
+    void rebuildRecognizerForLanguage();
+    void bordNonCompris();
+
+    // Speech output.
+    void speak(const QString &texte) override;
+    void stopAllSpeech() override;
+    void speechDidFinish();
+
+    // Realtime conversation: not on this machine yet.
+    bool realtimeActive() const override { return false; }
+    bool appelRealtimeEnAttente() const override { return false; }
+    void consumeRealtimeReply(const QString &) override {}
+
+    // Model preparation reports here.
+    void setWhisperState(const WhisperState &s);
+    void setParakeetState(const WhisperState &s);
+
+signals:
+    void changed();
+
+private:
+    GesteVoix gesteEnVigueur() const;
+    CheminVoix route(GesteVoix geste) const;
+    bool cleDisponible() const;
+    void setIsRecording(bool v);
+    void setPartial(const QString &t);
+    void setAudioLevel(double v);
+    void setAvailable(bool v);
+    bool recogniserUtilisable() const;
+    void finDicteeRatee();
+    void beginSession();
+    void beginAppleSession();
+    void finishRecognition();
+    void clearTranscriptSoon();
+    void appliquerMicroChoisi();
+    void cleanupAudio();
+    void arreterCaptureSysteme();
+    void majBordVocal();
+    void resumeSpotterIfIdle() {}
+    void speakSystem(const QString &ligne);
+    void speakGrok(const QString &ligne);
+    void ecrireReglage(const QString &cle, const QVariant &valeur);
+    // Milliseconds: durations are compared exactly (a 350 ms hold is not a tap).
+    qint64 maintenantMs() const;
+
+    Dependances deps_;
+    std::unique_ptr<ReconnaisseurSysteme> recognizer_;
+    bool recognitionEnCours_ = false;
+
+    bool isRecording_ = false;
+    QString partialTranscript_;
+    bool available_ = true;
+    QString statusMessage_;
+    double audioLevel_ = 0;
+    bool ttsEnabled_ = true;
+    QString ttsBackend_ = QStringLiteral("system");
+    bool realtimeMode_ = false;
+    bool fusionVoix_ = false;
+    ActivationVoix activation_ = ActivationVoix::maintenir;
+    QString microUID_;
+    bool departInstantane_ = false;
+    GesteVoix intentionCourante_ = GesteVoix::commande;
+    std::optional<qint64> pressionCommandeDebut_;
+    bool enConversation_ = false;
+    bool handsFreeEnabled_ = false;
+    bool micSuspendedByCourtesy_ = false;
+    bool conversationActive_ = false;
+    STTEngine engine_ = STTEngine::apple;
+    WhisperState whisperState_;
+    WhisperState parakeetState_;
+    Mode mode_ = Mode::command;
+    int rapidRestarts_ = 0;
+    qint64 lastRestartAt_ = std::numeric_limits<qint64>::min() / 2;
+    int sessionID_ = 0;
+    std::unique_ptr<Echeance> lingerTask_;
+    std::unique_ptr<Echeance> finBordAmbre_;
+    bool enTrainDeParler_ = false;
+    std::unique_ptr<LecteurPCM> grokPlayer_;
+    int grokGeneration_ = 0;
+    std::unique_ptr<FluxTTSRepli::Lecture> grokTask_;
+    std::unique_ptr<QNetworkAccessManager> reseauPropre_;
+    qint64 bordAmbreJusqua_ = std::numeric_limits<qint64>::min() / 2;
+};

@@ -1,0 +1,716 @@
+#include "voice/JournalVoixLocale.h"
+#include "voice/VoiceEngine.h"
+
+#include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
+#include "support/Attente.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/CleEnv.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppLanguage.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A recogniser the test drives: it records what it was given and sends what the test says.
+struct ReconnaisseurScripte final : ReconnaisseurSysteme {
+    struct Etat {
+        bool disponible = true;
+        int demarrages = 0;
+        int annulations = 0;
+        int fins = 0;
+        QStringList indices;
+        size_t echantillons = 0;
+        Rappels rappels;
+    };
+    explicit ReconnaisseurScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    bool disponible() const override { return etat->disponible; }
+    void demarrer(const QStringList &indices, Rappels r) override
+    {
+        ++etat->demarrages;
+        etat->indices = indices;
+        etat->rappels = std::move(r);
+    }
+    void ajouter(const std::vector<float> &e) override { etat->echantillons += e.size(); }
+    void finirAudio() override { ++etat->fins; }
+    void annuler() override { ++etat->annulations; }
+    std::shared_ptr<Etat> etat;
+};
+
+struct MicroFactice final : MicroVoix {
+    struct Etat {
+        bool existe = true;
+        int canaux = 1;
+        bool enMarche = false;
+        std::optional<QString> echec;
+        std::function<void(const std::vector<float> &)> tap;
+        QStringList choisis;
+    };
+    explicit MicroFactice(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    bool existe() const override { return etat->existe; }
+    int canaux() const override { return etat->canaux; }
+    int hz() const override { return 16000; }
+    bool enMarche() const override { return etat->enMarche; }
+    std::optional<QString> demarrer() override
+    {
+        if (etat->echec)
+            return etat->echec;
+        etat->enMarche = true;
+        return std::nullopt;
+    }
+    void arreter() override { etat->enMarche = false; }
+    void poserTap(std::function<void(const std::vector<float> &)> t) override { etat->tap = std::move(t); }
+    bool choisirEntree(const QString &uid) override
+    {
+        etat->choisis << uid;
+        return true;
+    }
+    std::shared_ptr<Etat> etat;
+};
+
+struct SyntheseFactice final : SyntheseVoix {
+    struct Etat {
+        QStringList dites;
+        bool parle = false;
+        int arrets = 0;
+        std::function<void()> fin;
+    };
+    explicit SyntheseFactice(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    bool parle() const override { return etat->parle; }
+    void dire(const QString &t, const QString &, double, std::function<void()> f) override
+    {
+        etat->dites << t;
+        etat->parle = true;
+        etat->fin = [this, f = std::move(f)] {
+            etat->parle = false;
+            f();
+        };
+    }
+    void arreterNet() override
+    {
+        etat->parle = false;
+        ++etat->arrets;
+    }
+    std::shared_ptr<Etat> etat;
+};
+
+struct LecteurFactice final : LecteurPCM {
+    struct Etat {
+        bool enMarche = false;
+        std::optional<QString> echec;
+        QList<size_t> tampons;
+        int arrets = 0;
+    };
+    explicit LecteurFactice(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    std::optional<QString> demarrer() override
+    {
+        if (etat->echec)
+            return etat->echec;
+        etat->enMarche = true;
+        return std::nullopt;
+    }
+    bool enMarche() const override { return etat->enMarche; }
+    void planifier(const std::vector<float> &e) override { etat->tampons << e.size(); }
+    void arreter() override
+    {
+        etat->enMarche = false;
+        ++etat->arrets;
+    }
+    std::shared_ptr<Etat> etat;
+};
+
+const QStringList clesReglages{"ttsEnabled", "ttsBackend", "realtimeMode", "fusionVoix", "activationVoix",
+                               "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine"};
+
+void effacerReglages()
+{
+    auto r = UserDefaults::ouvrir();
+    for (const QString &c : clesReglages)
+        r->remove(c);
+}
+
+QList<QJsonObject> lignesJournal()
+{
+    QFile f(JournalVoixLocale::chemin());
+    QList<QJsonObject> lignes;
+    if (!f.open(QIODevice::ReadOnly))
+        return lignes;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (!l.isEmpty())
+            lignes << QJsonDocument::fromJson(l).object();
+    return lignes;
+}
+
+QList<QJsonObject> evenements(const QString &evt)
+{
+    QList<QJsonObject> r;
+    for (const QJsonObject &o : lignesJournal())
+        if (o.value("evt").toString() == evt)
+            r << o;
+    return r;
+}
+
+class VoiceEngineTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        effacerReglages();
+        QFile::remove(JournalVoixLocale::chemin());
+    }
+    void TearDown() override { effacerReglages(); }
+
+    VoiceEngine &moteur()
+    {
+        if (!engine) {
+            VoiceEngine::Dependances d;
+            auto h = std::make_unique<wxtest::HorlogeSimulee>();
+            horloge = h.get();
+            d.horloge = std::move(h);
+            d.reconnaisseurPour = [this](const QString &locale) -> std::unique_ptr<ReconnaisseurSysteme> {
+                locales << locale;
+                if (!avecReconnaisseur)
+                    return nullptr;
+                return std::make_unique<ReconnaisseurScripte>(reco);
+            };
+            d.micro = std::make_unique<MicroFactice>(micro);
+            d.synthese = std::make_unique<SyntheseFactice>(voix);
+            d.cleRealtime = [this] { return cle; };
+            d.sousTests = [] { return false; };
+            d.lecteurPour = [this](int) { return std::make_unique<LecteurFactice>(lecteur); };
+            d.fournisseurTTS = [this] { return fournisseur; };
+            engine = std::make_unique<VoiceEngine>(std::move(d));
+            engine->fxVocal = &bus;
+            engine->onFinalTranscript = [this](const QString &t) { finals << t; };
+            engine->onSegmentFinal = [this](const QString &t) { segments << t; };
+            engine->onDictationEnded = [this] { ++dicteesFinies; };
+            engine->onBargeIn = [this](Interruption::Source s) { interruptions << s; };
+            engine->basculerConversation = [this] { ++bascules; };
+            engine->preparerModele = [this](VoiceEngine::STTEngine e) { modelesPrepares << e; };
+        }
+        return *engine;
+    }
+
+    void entend(const QString &t, bool final = false) { reco->rappels.resultat(t, final); }
+    void realtime(bool fusion)
+    {
+        moteur().setRealtimeMode(true);
+        moteur().setFusionVoix(fusion);
+    }
+
+    wxtest::EnFrancais enFrancais;
+    std::shared_ptr<ReconnaisseurScripte::Etat> reco = std::make_shared<ReconnaisseurScripte::Etat>();
+    std::shared_ptr<MicroFactice::Etat> micro = std::make_shared<MicroFactice::Etat>();
+    std::shared_ptr<SyntheseFactice::Etat> voix = std::make_shared<SyntheseFactice::Etat>();
+    std::shared_ptr<LecteurFactice::Etat> lecteur = std::make_shared<LecteurFactice::Etat>();
+    std::optional<FournisseurTTSRepli> fournisseur;
+    bool avecReconnaisseur = true;
+    bool cle = false;
+    wxtest::HorlogeSimulee *horloge = nullptr;
+    FXVocalBus bus;
+    std::unique_ptr<VoiceEngine> engine;
+    QStringList locales, finals, segments;
+    QList<Interruption::Source> interruptions;
+    QList<VoiceEngine::STTEngine> modelesPrepares;
+    int dicteesFinies = 0;
+    int bascules = 0;
+};
+
+} // namespace
+
+TEST(RoutageVoix, RoutesEachGestureByModeAndKey)
+{
+    const wxtest::EnFrancais enFrancais;
+    using G = CheminVoix::Genre;
+    using M = ModeControleVoix;
+    struct Cas {
+        M mode;
+        GesteVoix geste;
+        bool cle;
+        G attendu;
+    };
+    const Cas cas[] = {
+        {M::local, GesteVoix::commande, true, G::captureCommande},
+        {M::conversationnel, GesteVoix::commande, true, G::conversation},
+        {M::conversationnel, GesteVoix::commande, false, G::captureCommande},
+        {M::fusion, GesteVoix::commande, true, G::captureCommande},
+        {M::conversationnel, GesteVoix::dictee, true, G::captureDictee},
+        {M::local, GesteVoix::conversation, true, G::refus},
+        {M::fusion, GesteVoix::conversation, false, G::refus},
+        {M::fusion, GesteVoix::conversation, true, G::conversation},
+        {M::conversationnel, GesteVoix::conversation, true, G::conversation},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(RoutageVoix::chemin(c.mode, c.geste, c.cle).genre, c.attendu)
+            << int(c.mode) << " " << int(c.geste) << " " << c.cle;
+    EXPECT_EQ(RoutageVoix::chemin(M::local, GesteVoix::conversation, true).message,
+              "Le mode Local ne converse pas — choisissez Conversationnel ou Fusion.");
+
+    EXPECT_TRUE(TapFusion::estTap(M::fusion, GesteVoix::commande, 0.3499));
+    EXPECT_FALSE(TapFusion::estTap(M::fusion, GesteVoix::commande, 0.35));
+    EXPECT_FALSE(TapFusion::estTap(M::conversationnel, GesteVoix::commande, 0.1));
+    EXPECT_FALSE(TapFusion::estTap(M::fusion, GesteVoix::dictee, 0.1));
+}
+
+TEST_F(VoiceEngineTest, ReadsStoredSettingsWithTheirDefaults)
+{
+    {
+        VoiceEngine &e = moteur();
+        EXPECT_TRUE(e.ttsEnabled());
+        EXPECT_EQ(e.ttsBackend(), "system");
+        EXPECT_EQ(e.activation(), ActivationVoix::maintenir);
+        EXPECT_EQ(e.microUID(), "");
+        EXPECT_FALSE(e.departInstantane());
+        EXPECT_FALSE(e.handsFreeEnabled());
+        EXPECT_EQ(e.engine(), VoiceEngine::STTEngine::apple);
+        EXPECT_EQ(e.modeControle(), ModeControleVoix::local);
+        EXPECT_EQ(locales, QStringList{"fr-FR"});
+        EXPECT_TRUE(e.available());
+    }
+    struct Cas {
+        QString cle;
+        QVariant stocke;
+        std::function<bool(const VoiceEngine &)> verifie;
+    };
+    const QList<Cas> cas{
+        {"ttsEnabled", "non", [](const VoiceEngine &e) { return e.ttsEnabled(); }},
+        {"ttsEnabled", false, [](const VoiceEngine &e) { return !e.ttsEnabled(); }},
+        {"ttsBackend", "cartesia", [](const VoiceEngine &e) { return e.ttsBackend() == "grok"; }},
+        {"ttsBackend", "GROK", [](const VoiceEngine &e) { return e.ttsBackend() == "system"; }},
+        {"activationVoix", "bascule", [](const VoiceEngine &e) { return e.activation() == ActivationVoix::bascule; }},
+        {"activationVoix", "Bascule", [](const VoiceEngine &e) { return e.activation() == ActivationVoix::maintenir; }},
+        {"sttEngine", "parakeet", [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::parakeet; }},
+        {"sttEngine", "Whisper", [](const VoiceEngine &e) { return e.engine() == VoiceEngine::STTEngine::apple; }},
+        {"fusionVoix", true, [](const VoiceEngine &e) { return e.modeControle() == ModeControleVoix::local; }},
+    };
+    for (const Cas &c : cas) {
+        effacerReglages();
+        UserDefaults::ouvrir()->setValue(c.cle, c.stocke);
+        engine.reset();
+        EXPECT_TRUE(c.verifie(moteur())) << c.cle.toStdString() << "=" << c.stocke.toString().toStdString();
+    }
+    engine.reset();
+    realtime(true);
+    EXPECT_EQ(moteur().modeControle(), ModeControleVoix::fusion);
+    moteur().setFusionVoix(false);
+    EXPECT_EQ(moteur().modeControle(), ModeControleVoix::conversationnel);
+}
+
+TEST_F(VoiceEngineTest, NoRecogniserForTheLanguageLeavesTheEngineUnavailable)
+{
+    avecReconnaisseur = false;
+    VoiceEngine &e = moteur();
+    EXPECT_FALSE(e.available());
+    EXPECT_TRUE(e.presser(GesteVoix::dictee));
+    EXPECT_FALSE(e.isRecording());
+    EXPECT_EQ(e.statusMessage(), "Reconnaissance vocale indisponible");
+    EXPECT_EQ(dicteesFinies, 1);
+    EXPECT_EQ(e.mode(), VoiceEngine::Mode::command);
+}
+
+TEST_F(VoiceEngineTest, StatusAndEngineChangesAreJournaledOnce)
+{
+    VoiceEngine &e = moteur();
+    e.setStatusMessage("Micro occupé");
+    e.setStatusMessage("Micro occupé");
+    e.setStatusMessage("");
+    e.setEngine(VoiceEngine::STTEngine::apple);
+    e.setEngine(VoiceEngine::STTEngine::whisper);
+    EXPECT_EQ(evenements("statut").size(), 1);
+    ASSERT_EQ(evenements("moteur").size(), 1);
+    EXPECT_EQ(evenements("moteur").first().value("moteur").toString(), "whisper");
+    EXPECT_EQ(UserDefaults::ouvrir()->value("sttEngine").toString(), "whisper");
+    EXPECT_FALSE(evenements("statut").first().value("t").toString().isEmpty());
+    // Spoken requests land in this file: nobody else may read it.
+    EXPECT_EQ(QFile::permissions(JournalVoixLocale::chemin()) & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+TEST_F(VoiceEngineTest, HoldToTalkDeliversTheTextOnScreenAtRelease)
+{
+    VoiceEngine &e = moteur();
+    e.contextualStrings = {"Ada"};
+    ASSERT_TRUE(e.presser(GesteVoix::commande));
+    EXPECT_TRUE(e.isRecording());
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::ecoute);
+    EXPECT_EQ(reco->indices, QStringList{"Ada"});
+    EXPECT_EQ(interruptions, QList{Interruption::Source::pushToTalk});
+    micro->tap(std::vector<float>(1024, 0.5f));
+    EXPECT_EQ(reco->echantillons, 1024u);
+    EXPECT_DOUBLE_EQ(e.audioLevel(), 1.0);
+    entend("ouvre un");
+    entend("ouvre un terminal");
+    horloge->avancer(2s);
+    e.terminer(GesteVoix::commande);
+    EXPECT_EQ(finals, QStringList{"ouvre un terminal"});
+    EXPECT_FALSE(e.isRecording());
+    EXPECT_FALSE(micro->enMarche);
+    EXPECT_EQ(e.audioLevel(), 0.0);
+    EXPECT_EQ(reco->fins, 1);
+    // The recogniser's own final answer comes later: shown, never delivered twice.
+    entend("ouvre un terminal.", true);
+    EXPECT_EQ(finals.size(), 1);
+    EXPECT_EQ(e.partialTranscript(), "ouvre un terminal.");
+    ASSERT_EQ(evenements("session").size(), 1);
+    EXPECT_EQ(evenements("session").first().value("mode").toString(), "commande");
+    EXPECT_EQ(evenements("session").first().value("hz").toInt(), 16000);
+    ASSERT_EQ(evenements("fin").size(), 1);
+    EXPECT_EQ(evenements("fin").first().value("caracteres").toInt(), 17);
+}
+
+TEST_F(VoiceEngineTest, BlankCaptureDeliversNothingAndFlashesTheEdge)
+{
+    VoiceEngine &e = moteur();
+    e.presser(GesteVoix::commande);
+    entend("   ");
+    e.terminer(GesteVoix::commande);
+    EXPECT_TRUE(finals.isEmpty());
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::nonCompris);
+    horloge->avancer(600ms);
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::nonCompris);
+    horloge->avancer(200ms);
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::repos);
+}
+
+TEST_F(VoiceEngineTest, FusionTapOpensTheConversationOnlyWithAKey)
+{
+    struct Cas {
+        bool cle;
+        std::chrono::milliseconds tenu;
+        bool conversation;
+    };
+    for (const Cas c : {Cas{true, 300ms, true}, Cas{true, 350ms, false}, Cas{false, 300ms, false}}) {
+        engine.reset();
+        finals.clear();
+        bascules = 0;
+        cle = c.cle;
+        realtime(true);
+        VoiceEngine &e = moteur();
+        ASSERT_TRUE(e.presser(GesteVoix::commande));
+        entend("statut");
+        horloge->avancer(c.tenu);
+        e.terminer(GesteVoix::commande);
+        EXPECT_EQ(bascules, c.conversation ? 1 : 0) << c.tenu.count();
+        EXPECT_EQ(finals, c.conversation ? QStringList{} : QStringList{"statut"}) << c.tenu.count();
+        EXPECT_FALSE(e.isRecording());
+    }
+}
+
+TEST_F(VoiceEngineTest, ConversationalAndLocalModesRouteTheKeys)
+{
+    cle = true;
+    realtime(false);
+    VoiceEngine &e = moteur();
+    EXPECT_TRUE(e.presser(GesteVoix::commande));
+    e.terminer(GesteVoix::commande);
+    EXPECT_EQ(bascules, 1);
+    EXPECT_FALSE(e.isRecording());
+
+    e.setRealtimeMode(false);
+    EXPECT_FALSE(e.presser(GesteVoix::conversation));
+    EXPECT_EQ(e.statusMessage(), "Le mode Local ne converse pas — choisissez Conversationnel ou Fusion.");
+    EXPECT_EQ(bascules, 1);
+    EXPECT_FALSE(e.isRecording());
+}
+
+TEST_F(VoiceEngineTest, ToggleActivationStartsAndStopsOnPresses)
+{
+    moteur().setActivation(ActivationVoix::bascule);
+    EXPECT_EQ(UserDefaults::ouvrir()->value("activationVoix").toString(), "bascule");
+    VoiceEngine &e = moteur();
+    EXPECT_TRUE(e.presser(GesteVoix::commande));
+    e.terminer(GesteVoix::commande);
+    EXPECT_TRUE(e.isRecording());
+    entend("lance les tests");
+    EXPECT_TRUE(e.presser(GesteVoix::commande));
+    EXPECT_FALSE(e.isRecording());
+    EXPECT_EQ(finals, QStringList{"lance les tests"});
+}
+
+TEST_F(VoiceEngineTest, HoldModeIgnoresASecondKeyWhileCapturing)
+{
+    VoiceEngine &e = moteur();
+    ASSERT_TRUE(e.presser(GesteVoix::commande));
+    EXPECT_FALSE(e.presser(GesteVoix::dictee));
+    EXPECT_EQ(e.mode(), VoiceEngine::Mode::command);
+    EXPECT_EQ(reco->demarrages, 1);
+}
+
+TEST_F(VoiceEngineTest, DictationDeliversSegmentsAndEndsAfterThreeRapidEmptyOnes)
+{
+    VoiceEngine &e = moteur();
+    ASSERT_TRUE(e.presser(GesteVoix::dictee));
+    EXPECT_EQ(e.mode(), VoiceEngine::Mode::dictation);
+    EXPECT_TRUE(interruptions.isEmpty()); // dictation does not cut the cockpit short
+    entend("bonjour", true);
+    EXPECT_EQ(segments, QStringList{"bonjour"});
+    EXPECT_TRUE(e.isRecording());
+    EXPECT_EQ(reco->demarrages, 2);
+
+    // An empty segment a second or more after the last one neither counts nor resets.
+    horloge->avancer(200ms);
+    entend("", true);
+    horloge->avancer(200ms);
+    entend("", true);
+    horloge->avancer(1500ms);
+    entend("", true);
+    EXPECT_TRUE(e.isRecording());
+    horloge->avancer(200ms);
+    entend("", true);
+    EXPECT_FALSE(e.isRecording());
+    EXPECT_EQ(e.mode(), VoiceEngine::Mode::command);
+    EXPECT_EQ(dicteesFinies, 1);
+    EXPECT_EQ(segments, QStringList{"bonjour"});
+}
+
+TEST_F(VoiceEngineTest, ReleasingDictationDeliversTheRestAndDropsLateResults)
+{
+    VoiceEngine &e = moteur();
+    e.presser(GesteVoix::dictee);
+    entend("la suite ");
+    e.terminer(GesteVoix::dictee);
+    EXPECT_EQ(segments, QStringList{"la suite "});
+    EXPECT_EQ(dicteesFinies, 1);
+    EXPECT_EQ(e.intentionCourante(), GesteVoix::commande);
+    entend("trop tard", true);
+    EXPECT_EQ(e.partialTranscript(), "");
+    EXPECT_EQ(segments.size(), 1);
+
+    e.presser(GesteVoix::commande);
+    entend("annule");
+    e.cancel();
+    entend("annule ça", true);
+    reco->rappels.erreur("perdu");
+    EXPECT_TRUE(finals.isEmpty());
+    EXPECT_EQ(e.partialTranscript(), "");
+    EXPECT_TRUE(evenements("erreur").isEmpty());
+}
+
+TEST_F(VoiceEngineTest, RecogniserErrorEndsTheCommandWithItsText)
+{
+    VoiceEngine &e = moteur();
+    e.presser(GesteVoix::commande);
+    entend("ferme Ada");
+    reco->rappels.erreur("réseau coupé");
+    EXPECT_EQ(finals, QStringList{"ferme Ada"});
+    ASSERT_EQ(evenements("erreur").size(), 1);
+    EXPECT_EQ(evenements("erreur").first().value("contexte").toString(), "apple-reconnaissance");
+}
+
+TEST_F(VoiceEngineTest, TranscriptClearsTenSecondsAfterTheCaptureUnlessANewOneStarted)
+{
+    VoiceEngine &e = moteur();
+    e.presser(GesteVoix::commande);
+    entend("statut");
+    e.terminer(GesteVoix::commande);
+    horloge->avancer(9900ms);
+    EXPECT_EQ(e.partialTranscript(), "statut");
+    horloge->avancer(100ms);
+    EXPECT_EQ(e.partialTranscript(), "");
+
+    e.presser(GesteVoix::commande);
+    entend("premier");
+    e.terminer(GesteVoix::commande);
+    horloge->avancer(5s);
+    e.presser(GesteVoix::commande);
+    entend("second");
+    horloge->avancer(6s);
+    EXPECT_EQ(e.partialTranscript(), "second");
+}
+
+TEST_F(VoiceEngineTest, StartFailuresSayWhy)
+{
+    struct Cas {
+        std::function<void(VoiceEngineTest &)> prepare;
+        QString message;
+        bool modele = false;
+    };
+    const QList<Cas> cas{
+        {[](VoiceEngineTest &t) { t.micro->existe = false; }, "Micro ou reconnaissance vocale refusé"},
+        {[](VoiceEngineTest &t) { t.micro->canaux = 0; }, "Aucune entrée audio"},
+        {[](VoiceEngineTest &t) { t.micro->echec = "périphérique occupé"; },
+         "Démarrage audio impossible : périphérique occupé"},
+        {[](VoiceEngineTest &t) { t.reco->disponible = false; }, "Reconnaissance vocale indisponible"},
+    };
+    for (const Cas &c : cas) {
+        engine.reset();
+        reco = std::make_shared<ReconnaisseurScripte::Etat>();
+        micro = std::make_shared<MicroFactice::Etat>();
+        dicteesFinies = 0;
+        c.prepare(*this);
+        VoiceEngine &e = moteur();
+        e.presser(GesteVoix::dictee);
+        EXPECT_FALSE(e.isRecording()) << c.message.toStdString();
+        EXPECT_EQ(e.statusMessage(), c.message);
+        EXPECT_FALSE(e.available()) << c.message.toStdString();
+        EXPECT_EQ(e.mode(), VoiceEngine::Mode::command) << c.message.toStdString();
+        EXPECT_EQ(dicteesFinies, 1) << c.message.toStdString();
+        EXPECT_FALSE(micro->enMarche) << c.message.toStdString();
+    }
+}
+
+TEST_F(VoiceEngineTest, ChosenModelNotReadyFallsBackToTheSystemRecogniser)
+{
+    for (auto [moteurChoisi, message] :
+         {std::pair{VoiceEngine::STTEngine::parakeet, "Modèle Parakeet en préparation — reconnaissance du système utilisée"},
+          std::pair{VoiceEngine::STTEngine::whisper, "Modèle Whisper en préparation — reconnaissance du système utilisée"}}) {
+        engine.reset();
+        modelesPrepares.clear();
+        moteur().setEngine(moteurChoisi);
+        VoiceEngine &e = moteur();
+        e.presser(GesteVoix::commande);
+        EXPECT_TRUE(e.isRecording());
+        EXPECT_EQ(modelesPrepares, QList{moteurChoisi});
+        EXPECT_EQ(lignesJournal().last().value("evt").toString(), "session");
+        EXPECT_TRUE(evenements("statut").last().value("message").toString() == message);
+        e.cancel();
+    }
+}
+
+TEST_F(VoiceEngineTest, SpeechShowsOnTheEdgeAndStopsAtOnce)
+{
+    VoiceEngine &e = moteur();
+    e.speak("  \n ");
+    EXPECT_TRUE(voix->dites.isEmpty());
+    e.speak(" Ada a fini. ");
+    EXPECT_EQ(voix->dites, QStringList{"Ada a fini."});
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::parole);
+    // A blank line does not interrupt what is being said.
+    e.speak(" ");
+    EXPECT_EQ(voix->arrets, 0);
+    voix->fin();
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::repos);
+
+    e.speak("une");
+    e.stopAllSpeech();
+    EXPECT_FALSE(voix->parle);
+    EXPECT_FALSE(e.enTrainDeParler());
+
+    e.setTtsEnabled(false);
+    e.speak("rien");
+    EXPECT_EQ(voix->dites.size(), 2);
+}
+
+TEST(PCMStreamPlayer, ConvertsLittleEndianSamples)
+{
+    EXPECT_TRUE(PCMStreamPlayer::depuisInt16LE({}).empty());
+    EXPECT_TRUE(PCMStreamPlayer::depuisInt16LE(QByteArray(1, '\x01')).empty());
+    EXPECT_EQ(PCMStreamPlayer::depuisInt16LE(QByteArray(4801, '\0')).size(), 2400u);
+    const auto v = PCMStreamPlayer::depuisInt16LE(QByteArray::fromHex("0080ff7f0000"));
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0], -1.0f);
+    EXPECT_EQ(v[1], 32767.0f / 32768.0f);
+    EXPECT_EQ(v[2], 0.0f);
+}
+
+TEST(RequeteTTSRepli, TakesTheVoiceFromTheKeyFileOnly)
+{
+    const FournisseurTTSRepli &f = FournisseurTTSRepli::grok();
+    EXPECT_EQ(RequeteTTSRepli::voix({{"XAI_TTS_VOICE", " \tara  "}}, f), "ara");
+    EXPECT_EQ(RequeteTTSRepli::voix({{"XAI_TTS_VOICE", "  "}}, f), "eve");
+    EXPECT_EQ(RequeteTTSRepli::voix({}, f), "eve");
+    EXPECT_FALSE(FournisseurTTSRepli::actif({"OPENAI_API_KEY"}));
+    EXPECT_EQ(FournisseurTTSRepli::actif({"XAI_API_KEY"}), f);
+}
+
+class VoixHTTPTest : public VoiceEngineTest {
+public:
+    void SetUp() override
+    {
+        VoiceEngineTest::SetUp();
+        wxtest::poserEnv({{"XAI_API_KEY", "cle-secrete"}});
+        FournisseurTTSRepli f = FournisseurTTSRepli::grok();
+        f.endpoint = serveur.racine() + "/v1/tts";
+        fournisseur = f;
+        moteur().setTtsBackend("grok");
+    }
+    void TearDown() override
+    {
+        wxtest::poserEnv({});
+        VoiceEngineTest::TearDown();
+    }
+    wxtest::ServeurOpenAIFactice serveur;
+};
+
+TEST_F(VoixHTTPTest, StreamsTheServiceAudioInChunksAndEndsOnce)
+{
+    const wxtest::EnFrancais enFrancais;
+    serveur.toujours({200, {}, {QByteArray(3000, '\1'), QByteArray(7000, '\1')}});
+    int fins = 0;
+    QObject::connect(&bus, &FXVocalBus::changed, [&] {
+        if (bus.etatBord() == FXVocalBus::EtatBord::repos)
+            ++fins;
+    });
+    moteur().speak(" Bonjour ");
+    ASSERT_TRUE(wxtest::attendre([&] { return !moteur().enTrainDeParler(); }));
+    EXPECT_EQ(lecteur->tampons, (QList<size_t>{2400, 2400, 200}));
+    EXPECT_EQ(fins, 1);
+    EXPECT_TRUE(voix->dites.isEmpty());
+    ASSERT_EQ(serveur.requetes().size(), 1);
+    const wxtest::RequeteOpenAI &r = serveur.requetes().first();
+    EXPECT_EQ(r.chemin, "/v1/tts");
+    EXPECT_EQ(r.entetes.value("authorization"), "Bearer cle-secrete");
+    EXPECT_EQ(r.json(), (QJsonObject{{"text", "Bonjour"},
+                                     {"language", "fr"},
+                                     {"voice_id", "eve"},
+                                     {"output_format", QJsonObject{{"codec", "pcm"}, {"sample_rate", 24000}}}}));
+}
+
+TEST_F(VoixHTTPTest, FailuresOfTheServiceFallBackToTheSystemVoice)
+{
+    struct Cas {
+        const char *nom;
+        wxtest::ReponseScriptee reponse;
+    };
+    const QList<Cas> cas{
+        {"refus", {401, {}, {QByteArray(9600, '\1')}}},
+        {"vide", {200, {}, {}}},
+    };
+    for (const Cas &c : cas) {
+        voix->dites.clear();
+        lecteur->tampons.clear();
+        serveur.toujours(c.reponse);
+        moteur().speak("Ada a fini.");
+        ASSERT_TRUE(wxtest::attendre([&] { return !voix->dites.isEmpty(); })) << c.nom;
+        EXPECT_EQ(voix->dites, QStringList{"Ada a fini."}) << c.nom;
+        EXPECT_TRUE(lecteur->tampons.isEmpty()) << c.nom;
+        voix->fin();
+    }
+
+    // No key at all: the system voice without asking the service.
+    const qsizetype avant = serveur.requetes().size();
+    wxtest::poserEnv({{"XAI_API_KEY", " \t "}});
+    voix->dites.clear();
+    moteur().speak("Sans clé");
+    EXPECT_EQ(voix->dites, QStringList{"Sans clé"});
+    EXPECT_EQ(serveur.requetes().size(), avant);
+}
+
+TEST_F(VoixHTTPTest, ANewLineOrAStopSilencesTheStreamAtOnce)
+{
+    wxtest::ReponseScriptee lente{200, {}, {QByteArray(4800, '\1'), QByteArray(4800, '\1')}};
+    lente.pauseMs = 300;
+    serveur.toujours(lente);
+    moteur().speak("première");
+    ASSERT_TRUE(wxtest::attendre([&] { return lecteur->tampons.size() == 1; }));
+    const int generation = moteur().grokGeneration();
+    moteur().speak("seconde");
+    EXPECT_GE(lecteur->arrets, 1);
+    EXPECT_EQ(moteur().grokGeneration(), generation + 1);
+    ASSERT_TRUE(wxtest::attendre([&] { return !moteur().enTrainDeParler(); }));
+    // The first stream was dropped: only the second line's two chunks follow its first one.
+    EXPECT_EQ(lecteur->tampons.size(), 3);
+
+    moteur().speak("troisième");
+    ASSERT_TRUE(wxtest::attendre([&] { return lecteur->tampons.size() == 4; }));
+    moteur().stopAllSpeech();
+    EXPECT_FALSE(lecteur->enMarche);
+    EXPECT_FALSE(moteur().enTrainDeParler());
+    QTest::qWait(400);
+    EXPECT_EQ(lecteur->tampons.size(), 4);
+}
