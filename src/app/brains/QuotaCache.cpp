@@ -24,6 +24,12 @@ QMap<QString, BrainQuota> QuotaCache::copie()
     return cache;
 }
 
+void QuotaCache::poser(const BrainQuota &quota)
+{
+    QMutexLocker verrou(&lock);
+    cache.insert(quota.brain, quota);
+}
+
 void QuotaCache::oublier()
 {
     QMutexLocker verrou(&lock);

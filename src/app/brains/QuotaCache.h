@@ -17,6 +17,8 @@ public:
 
     std::optional<BrainQuota> valeur(const QString &id, const QDateTime &now);
     QMap<QString, BrainQuota> copie();
+    // A reading made elsewhere (an agent tool's account), replacing the earlier one.
+    void poser(const BrainQuota &quota);
     // Every reading forgotten: the next refresh asks the brains again.
     void oublier();
     // A fresh reading, else the brain's own; a window at 95 % or more pauses the brain until it

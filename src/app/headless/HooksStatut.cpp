@@ -142,13 +142,21 @@ std::optional<Lecture> statutSurDisque(const QString &base, const QString &sessi
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString texte = QString::fromUtf8(f.readAll());
+    const QByteArray octets = f.readAll();
     f.close();
-    // A line a hook appends between the read and the replacement is lost; its next event
-    // writes a fresh one.
+    const QString texte = QString::fromUtf8(octets);
     if (const auto compact = compacter(texte, tailleMax))
-        ecrireAtomique(fichier, compact->toUtf8());
+        remplacerSiInchange(fichier, octets.size(), compact->toUtf8());
     return lire(texte);
+}
+
+bool remplacerSiInchange(const QString &fichier, qint64 tailleLue, const QByteArray &donnees)
+{
+    // A hook may have appended a line since the read ("fini" at the very end of a turn);
+    // replacing then would lose it, so the file is left long until the next read.
+    if (QFileInfo(fichier).size() != tailleLue)
+        return false;
+    return ecrireAtomique(fichier, donnees);
 }
 
 bool poserStatut(StatutExact statut, const QString &base, const QString &session, const QDateTime &a)

@@ -65,6 +65,9 @@ std::optional<Lecture> lire(const QString &texte);
 // and a line feed (empty when it has none). Nothing when it fits.
 std::optional<QString> compacter(const QString &texte, qsizetype max);
 
+// Replaces a status file by its compacted text only when it still has the size read.
+bool remplacerSiInchange(const QString &fichier, qint64 tailleLue, const QByteArray &donnees);
+
 // Reads the session's status file, compacting it on the way.
 std::optional<Lecture> statutSurDisque(const QString &base, const QString &session);
 

@@ -1,6 +1,7 @@
 #include "terminals/PosteTerminaux.h"
 
 #include "brains/BrainRouter.h"
+#include "headless/Comptes.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
 #include "terminals/DialogueFeuVert.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QGuiApplication>
 
 PosteTerminaux::PosteTerminaux(AppState &app) : m_app(app), m_appFaible(&app)
@@ -36,7 +38,10 @@ void PosteTerminaux::installerCrochetsParDefaut()
     crochets.detacherTerminalDesScenes = [](const QString &) {};
     crochets.noterTmuxDeScene = [](const QString &) {};
     crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {};
-    crochets.envComptes = [](const QString &) { return QMap<QString, QString>{}; };
+    crochets.envComptes = [](const QString &idCli) {
+        QSettings reglages;
+        return Comptes::envSupplement(idCli, reglages);
+    };
     crochets.reprendre = [](const QStringList &arguments, const QString &) { return arguments; };
     crochets.suivreTranscript = [](const QString &, const QString &, const QString &) {};
     crochets.nomsCartesChat = [] { return QStringList{}; };

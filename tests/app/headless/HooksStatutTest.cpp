@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -248,6 +249,19 @@ TEST_F(StatutsSurDisque, CompactsOnlyPastTheLimit)
         EXPECT_EQ(contenu(chemin), taille > HooksStatut::tailleMax ? queue : texte);
     }
     EXPECT_EQ(HooksStatut::statutSurDisque(base(), "term.9"), std::nullopt);
+}
+
+// A "fini" appended after the read must survive the compaction of what was read.
+TEST_F(StatutsSurDisque, CompactionKeepsALineAppendedAfterTheRead)
+{
+    const QString chemin = fichier("term.1", HooksStatut::suffixeStatut);
+    ecrire(chemin, "travaille 100\n");
+    const qint64 lu = QFileInfo(chemin).size();
+    ASSERT_TRUE(HooksStatut::poserStatut(StatutExact::fini, base(), "term.1", secondes(200)));
+    EXPECT_FALSE(HooksStatut::remplacerSiInchange(chemin, lu, "travaille 100\n"));
+    EXPECT_EQ(contenu(chemin), "travaille 100\nfini 200\n");
+    EXPECT_TRUE(HooksStatut::remplacerSiInchange(chemin, QFileInfo(chemin).size(), "fini 200\n"));
+    EXPECT_EQ(contenu(chemin), "fini 200\n");
 }
 
 TEST_F(StatutsSurDisque, AppendsWholeLines)

@@ -162,9 +162,11 @@ protected:
         return bandes;
     }
     // Lines of text in the console's column, list included.
+    // Lines of the console column, below the survivors' card (it fades in with the world after the
+    // welcome closes, so counting its lines would race with that fade).
     static int lignesConsole(const QImage &img)
     {
-        return bandesDeTexte(img, img.width() / 2 - 330, img.width() / 2 + 330, img.height() * 35 / 100, img.height() - 8);
+        return bandesDeTexte(img, img.width() / 2 - 330, img.width() / 2 + 330, img.height() * 62 / 100, img.height() - 8);
     }
     QStringList sessionsTmux() const
     {

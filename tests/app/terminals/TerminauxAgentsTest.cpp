@@ -3,6 +3,8 @@
 #include "SurfaceScriptee.h"
 
 #include "app/door/PorteApplication.h"
+#include "brains/QuotaCache.h"
+#include "headless/Comptes.h"
 #include "canvas/Choregraphe.h"
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
@@ -123,6 +125,35 @@ TEST_F(TerminauxAgents, TwoClaudesEachGetTheirOwnIdentityAndTheDoorThroughTheirE
                   QStringLiteral("Je ne trouve pas le binaire Codex sur cette machine."));
         EXPECT_EQ(store().sessions().size(), avant);
     }
+}
+
+// Routing on and the stock account nearly used up: claude starts under the other account.
+TEST_F(TerminauxAgents, ClaudeRunsUnderTheAccountWithQuotaLeft)
+{
+    demarrer();
+    QSettings reglages;
+    const auto dossier = Comptes::dossierPour(ComptesCLI::claude(), "autre", maison.path() + "/etat");
+    ASSERT_TRUE(dossier);
+    EtatComptesClaude comptes;
+    comptes.comptes = {CompteClaude{"autre", "Autre", *dossier}};
+    comptes.autoRoute = true;
+    Comptes::enregistrer(ComptesCLI::claude(), comptes, reglages);
+    const auto lecture = [](const QString &cle, double pourcent) {
+        return BrainQuota{cle, {QuotaFenetre{"5h", pourcent, std::nullopt}}, std::nullopt, QDateTime::currentDateTimeUtc()};
+    };
+    QuotaCache::shared().poser(lecture("claude#stock", 97));
+    QuotaCache::shared().poser(lecture("claude#autre", 3));
+
+    const QString id = ouvrirClaude();
+    const bool parti = jusqua([&] { return !journalDe(id).isEmpty(); });
+    QuotaCache::shared().oublier();
+    Comptes::retirer(ComptesCLI::claude(), "autre", reglages);
+    comptes = Comptes::charger(ComptesCLI::claude(), reglages);
+    comptes.autoRoute = false;
+    Comptes::enregistrer(ComptesCLI::claude(), comptes, reglages);
+    ASSERT_TRUE(parti);
+    EXPECT_EQ(envDe(id).value("CLAUDE_CONFIG_DIR").toString(), *dossier);
+    EXPECT_FALSE(reglages.contains("claude.comptes.v1"));
 }
 
 TEST_F(TerminauxAgents, APasteIsSubmittedOnceItsEchoShows)

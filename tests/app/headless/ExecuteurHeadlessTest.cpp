@@ -1,0 +1,223 @@
+#include "headless/ExecuteurHeadless.h"
+
+#include "support/Attente.h"
+#include "support/ImpressionQt.h"
+#include "support/HorlogeSimulee.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "shell/AppLanguage.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The hook's reasons are the French texts the tool reads back.
+struct EnFrancais {
+    EnFrancais() { Langue::setOverride(AppLanguage::Fr); }
+    ~EnFrancais() { Langue::setOverride(avant); }
+    std::optional<AppLanguage> avant = Langue::override();
+};
+
+TEST(ExecuteurHeadless, Arguments)
+{
+    const QStringList base{"-p", "--output-format", "stream-json", "--verbose", "--setting-sources", "", "--strict-mcp-config"};
+    EXPECT_EQ(ExecuteurHeadless::arguments(std::nullopt, std::nullopt, std::nullopt), base);
+    EXPECT_EQ(ExecuteurHeadless::arguments(QString(), QString(), std::nullopt), (base + QStringList{"--model", ""}));
+    EXPECT_EQ(ExecuteurHeadless::arguments("s1", "opus", "/e/hooks.json"),
+              (base + QStringList{"--model", "opus", "--resume", "s1", "--settings", "/e/hooks.json"}));
+}
+
+class ExecuteurHeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(chantier.isValid() && etat.isValid());
+        qputenv("FAUX_CLAUDE_JOURNAL", QDir(etat.path()).filePath("journal.jsonl").toUtf8());
+        reglages.binaire = wxtest::fixture("headless/faux-claude.py");
+        reglages.chantier = chantier.path();
+        reglages.dossierBoites = etat.filePath("headless");
+    }
+    void TearDown() override { qunsetenv("FAUX_CLAUDE_JOURNAL"); }
+
+    // Runs one turn to its end, the simulated clock moving only when `pendant` says so.
+    const ExecuteurHeadless::Bilan &tourner(const QString &consigne, std::optional<QString> reprise = std::nullopt,
+                                            const std::function<void()> &pendant = {})
+    {
+        QSignalSpy fin(&executeur, &ExecuteurHeadless::termine);
+        executeur.tourner(consigne, reprise, reglages);
+        if (pendant)
+            pendant();
+        EXPECT_TRUE(fin.count() == 1 || fin.wait(15000));
+        return executeur.bilan();
+    }
+
+    QList<QJsonObject> journal()
+    {
+        QList<QJsonObject> lignes;
+        QFile f(etat.filePath("journal.jsonl"));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &l : f.readAll().split('\n'))
+                if (!l.isEmpty())
+                    lignes.append(QJsonDocument::fromJson(l).object());
+        return lignes;
+    }
+    QStringList argv()
+    {
+        QStringList a;
+        for (const QJsonValue &v : journal().value(0).value("argv").toArray())
+            a.append(v.toString());
+        return a;
+    }
+    QString sortieHook(int i = 0)
+    {
+        int n = 0;
+        for (const QJsonObject &o : journal())
+            if (o.contains("hook") && n++ == i)
+                return o.value("sortie").toString();
+        return {};
+    }
+
+    QTemporaryDir chantier, etat;
+    wxtest::HorlogeSimulee horloge;
+    ExecuteurHeadless executeur{horloge};
+    ExecuteurHeadless::Reglages reglages;
+};
+
+TEST_F(ExecuteurHeadlessTest, ATurnReadsItsInstructionOnStandardInputAndEndsWithTheResult)
+{
+    QList<EtatHeadless> etats;
+    executeur.surEtat = [&](EtatHeadless e) { etats.append(e); };
+    const QString longue = QString(200'000, u'x'); // past what one argument may hold
+    const auto &bilan = tourner(QStringLiteral("écris done \"vite\"\n") + longue);
+    EXPECT_EQ(bilan.suivi.etat, EtatHeadless::finieSucces);
+    EXPECT_EQ(bilan.suivi.coutUSD, 0.12);
+    EXPECT_EQ(bilan.suivi.sessionId, "5e55104a-0000-4000-8000-000000000001");
+    EXPECT_TRUE(bilan.suivi.texte.startsWith("Fait : écris done"));
+    EXPECT_EQ(bilan.stderr_, "faux claude: fin\n");
+    EXPECT_EQ(etats, (QList<EtatHeadless>{EtatHeadless::travaille, EtatHeadless::rend, EtatHeadless::finieSucces}));
+
+    const QStringList a = argv();
+    ASSERT_EQ(a.size(), 9);
+    EXPECT_EQ(a.mid(0, 8), (QStringList{"-p", "--output-format", "stream-json", "--verbose", "--setting-sources", "",
+                                        "--strict-mcp-config", "--settings"}));
+    EXPECT_TRUE(a.at(8).startsWith(reglages.dossierBoites + "/")) << a.at(8).toStdString();
+    EXPECT_EQ(journal().value(0).value("consigne").toString().size(), longue.size() + 18);
+    // A Write inside the folder passed unasked; the mailbox is gone with the turn.
+    EXPECT_TRUE(QFile::exists(chantier.filePath("done")));
+    EXPECT_TRUE(sortieHook().contains("\"allow\""));
+    EXPECT_TRUE(QDir(reglages.dossierBoites).isEmpty());
+    EXPECT_FALSE(QFile::exists(chantier.filePath(".wx-feu-vert")));
+}
+
+TEST_F(ExecuteurHeadlessTest, TheNextTurnResumesAndAFailedResultFails)
+{
+    const auto &bilan = tourner("echec", QStringLiteral("abc"));
+    EXPECT_EQ(bilan.suivi.etat, EtatHeadless::finieEchec);
+    EXPECT_EQ(bilan.suivi.sessionId, "abc");
+    EXPECT_TRUE(argv().join(' ').contains("--resume abc"));
+}
+
+// Irreversible gestures wait for the human; the hook hands back the decision.
+TEST_F(ExecuteurHeadlessTest, IrreversibleCallsWaitForTheHuman)
+{
+    const EnFrancais francais;
+    for (const bool accorde : {true, false}) {
+        SCOPED_TRACE(accorde);
+        QFile::remove(etat.filePath("journal.jsonl"));
+        ExecuteurHeadless ex(horloge);
+        QList<DemandePermission> demandes;
+        QList<EtatHeadless> etats;
+        ex.surEtat = [&](EtatHeadless e) { etats.append(e); };
+        ex.arbitre = [&](const DemandePermission &d, std::function<void(bool)> reponse) {
+            demandes.append(d);
+            reponse(accorde);
+        };
+        QSignalSpy fin(&ex, &ExecuteurHeadless::termine);
+        ex.tourner("liste puis pousse", std::nullopt, reglages);
+        ASSERT_TRUE(fin.wait(15000));
+        ASSERT_EQ(demandes.size(), 1); // ls -la passed unasked
+        EXPECT_TRUE(sortieHook(1).contains("\"allow\""));
+        EXPECT_EQ(demandes.first().resume, "git push origin main");
+        EXPECT_TRUE(etats.contains(EtatHeadless::attendPermission));
+        EXPECT_EQ(ex.bilan().suivi.etat, EtatHeadless::finieSucces);
+        if (accorde)
+            EXPECT_EQ(sortieHook(0),
+                      QStringLiteral(R"({"hookSpecificOutput":{"hookEventName":"PreToolUse","permissionDecision":"allow","permissionDecisionReason":"Feu vert Harlune : geste réversible, confiné au chantier."}})"));
+        else
+            EXPECT_EQ(sortieHook(0),
+                      PolitiquePermission::sortieHook(VerdictPermission::irreversible,
+                                                      PolitiquePermission::raison(VerdictPermission::irreversible, demandes.first())));
+    }
+}
+
+// A wait past its bound leaves the queue and the tool is told no; a late approval does nothing.
+TEST_F(ExecuteurHeadlessTest, AnExpiredWaitIsDenied)
+{
+    reglages.attenteMax = 60;
+    std::function<void(bool)> tardive;
+    QList<DemandePermission> abandonnees;
+    executeur.arbitre = [&](const DemandePermission &, std::function<void(bool)> reponse) { tardive = reponse; };
+    executeur.arbitrageAbandonne = [&](const DemandePermission &d) { abandonnees.append(d); };
+    const auto &bilan = tourner("pousse", std::nullopt, [&] {
+        ASSERT_TRUE(wxtest::attendre([&] { return bool(tardive); }));
+        horloge.avancer(61s);
+    });
+    EXPECT_EQ(abandonnees.size(), 1);
+    EXPECT_EQ(bilan.suivi.etat, EtatHeadless::finieSucces);
+    EXPECT_TRUE(sortieHook().contains("\"deny\""));
+    tardive(true); // nothing left to answer
+}
+
+TEST_F(ExecuteurHeadlessTest, SilenceInterruptsButAPendingPermissionDoesNot)
+{
+    const auto &bilan = tourner("silence", std::nullopt, [&] {
+        ASSERT_TRUE(wxtest::attendre([&] { return !journal().isEmpty(); }));
+        horloge.avancer(179s);
+        EXPECT_TRUE(executeur.pid().has_value());
+        horloge.avancer(2s);
+    });
+    EXPECT_EQ(bilan.suivi.etat, EtatHeadless::interrompue);
+}
+
+TEST_F(ExecuteurHeadlessTest, AToolIgnoringTheInterruptIsTerminatedTwoSecondsLater)
+{
+    const auto &bilan = tourner("sourd", std::nullopt, [&] {
+        ASSERT_TRUE(wxtest::attendre([&] { return journal().size() == 2; })); // deaf from now on
+        executeur.interrompre();
+        horloge.avancer(1900ms);
+        EXPECT_EQ(journal().size(), 2);
+        horloge.avancer(100ms);
+    });
+    EXPECT_EQ(bilan.suivi.etat, EtatHeadless::interrompue);
+    EXPECT_EQ(journal().last().value("signal").toString(), "SIGTERM");
+}
+
+TEST_F(ExecuteurHeadlessTest, NothingStartsWithoutAToolOrAfterAnEarlyInterrupt)
+{
+    reglages.binaire = chantier.filePath("absent");
+    const auto &rate = tourner("x");
+    EXPECT_EQ(rate.suivi.etat, EtatHeadless::finieEchec);
+    EXPECT_FALSE(rate.stderr_.isEmpty());
+
+    ExecuteurHeadless tot(horloge);
+    tot.interrompre();
+    QSignalSpy fin(&tot, &ExecuteurHeadless::termine);
+    reglages.binaire = wxtest::fixture("headless/faux-claude.py");
+    tot.tourner("x", std::nullopt, reglages);
+    ASSERT_TRUE(fin.wait(5000));
+    EXPECT_EQ(tot.bilan().suivi.etat, EtatHeadless::interrompue);
+    EXPECT_FALSE(tot.bilan().lance);
+    EXPECT_TRUE(journal().isEmpty());
+}
+
+} // namespace
