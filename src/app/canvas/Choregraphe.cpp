@@ -10,6 +10,7 @@
 #include "shell/ChronoPerf.h"
 #include "shell/PulseStore.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 #include "state/Horloge.h"
 #include "windows/FenetreLayout.h"
 #include "windows/FenetresStore.h"
@@ -579,7 +580,7 @@ void Choregraphe::enrolerLesNoeuds()
         for (const AgentPanel &p : panneaux) {
             const QString id = QStringLiteral("agent.") + toRaw(p.kind);
             const bool occupe = p.status != AgentStatus::Idle || id == lastActiveAgentId;
-            const bool revele = !sources.agentRevele || sources.agentRevele(p.kind);
+            const bool revele = sources.agentRevele ? sources.agentRevele(p.kind) : !m_app.apparence().zenHidden(id);
             if (occupe && revele)
                 ajouter(id);
         }

@@ -8,6 +8,7 @@
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 #include "state/CartesCockpit.h"
 #include "state/HudStore.h"
 #include "windows/FenetresStore.h"
@@ -75,6 +76,9 @@ void NoeudVue::brancher()
             << connect(&a.pulse(), &PulseStore::dimmedCardIdsChanged, this, tout)
             << connect(&a.agentFeed(), &QAbstractItemModel::dataChanged, this, tout)
             << connect(&a, &AppState::animationsPausedChanged, this, tout)
+            << connect(&a.apparence(), &ApparenceCockpit::zenModeChanged, this, tout)
+            << connect(&a.apparence(), &ApparenceCockpit::zenRevealAllChanged, this, tout)
+            << connect(&a.apparence(), &ApparenceCockpit::zenRevealedAgentsChanged, this, tout)
             << connect(&a, &AppState::languageStampChanged, this, tout);
     suivrePosition();
     recalculer();
@@ -129,7 +133,7 @@ void NoeudVue::recalculer()
     if (m_id.startsWith(QLatin1StringView("agent.")))
         if (const auto role = agentKindFromRaw(m_id.mid(6))) {
             const auto &revele = a.choregraphe().sources.agentRevele;
-            m_agentVisible = (!revele || revele(*role)) && !f.aDesSurfacesDeTravail() &&
+            m_agentVisible = (revele ? revele(*role) : !a.apparence().zenHidden(m_id)) && !f.aDesSurfacesDeTravail() &&
                              !TaillesCartes::isRoosted(a, *role);
         }
     const auto apres = std::tuple(m_centre, m_taille, m_echelle, m_z, m_reduite, m_gel, m_actif, m_agrandie,

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -284,6 +285,134 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     EXPECT_EQ(cockpit.exitCode(), 0);
     serveur.terminate();
     serveur.waitForFinished(20000);
+}
+
+// The wallpaper of the real cockpit: a still picture is drawn 80 points larger than the
+// canvas and shifted back by 40, so its outer band never shows; a video wallpaper plays.
+TEST(RacineBoutEnBout, TheWallpaperShowsShiftedAndTheVideoMoves)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is installed by scripts/install-deps";
+    QTemporaryDir fixtures;
+    ASSERT_TRUE(fixtures.isValid());
+    // Blue, framed by a red band 40 points wide: a picture drawn unshifted or at the canvas's
+    // own size shows red along its edges.
+    const QString encadre = fixtures.filePath(QStringLiteral("encadre.png"));
+    {
+        QImage i(1520, 980, QImage::Format_RGB32);
+        i.fill(QColor(0xc0, 0x20, 0x20));
+        for (int y = 40; y < i.height() - 40; ++y)
+            for (int x = 40; x < i.width() - 40; ++x)
+                i.setPixelColor(x, y, QColor(0x20, 0x60, 0xc0));
+        ASSERT_TRUE(i.save(encadre));
+    }
+    const QString clip = fixtures.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mp4")), clip));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")), fixtures.filePath(QStringLiteral("clip.jpg"))));
+
+    // One cockpit with the given wallpaper on an X server of its own, the welcome closed; `regarder`
+    // sees every screen from its first frame until the welcome is gone.
+    const auto avecFond = [&](const QString &fond, const std::function<void(const QImage &)> &regarder,
+                              const std::function<void(const std::function<QImage()> &)> &verifier) {
+        QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX"));
+        QTemporaryDir etat, ecran;
+        ASSERT_TRUE(maison.isValid() && etat.isValid() && ecran.isValid());
+        const QString config = maison.filePath(QStringLiteral(".config/Wexmoor"));
+        QDir().mkpath(config);
+        {
+            QFile f(config + QStringLiteral("/Wexmoor.json"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(QJsonObject{{"wallpaperPath", fond}}).toJson());
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert(QStringLiteral("HOME"), maison.path());
+        env.insert(QStringLiteral("TMUX_TMPDIR"), maison.path());
+        env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
+
+        QProcess serveur;
+        serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-fbdir"), ecran.path(), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1440x900x24")});
+        ASSERT_TRUE(serveur.waitForStarted());
+        QByteArray numero;
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                numero += serveur.readAllStandardOutput();
+                return numero.contains('\n');
+            },
+            20000));
+        env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(numero.trimmed()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QString fb = ecran.filePath(QStringLiteral("Xvfb_screen0"));
+
+        QProcess cockpit;
+        cockpit.setProcessEnvironment(env);
+        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+        ASSERT_TRUE(cockpit.waitForStarted());
+        const QString endpoint = maison.filePath(QStringLiteral(".local/share/Harlune/porte-commande.json"));
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                regarder(ecranX(fb));
+                return QFile::exists(endpoint);
+            },
+            30000));
+        QProcess ctl;
+        ctl.setProcessEnvironment(env);
+        ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("commande"), QStringLiteral("bonjour")});
+        while (!ctl.waitForFinished(20))
+            regarder(ecranX(fb));
+        verifier([&] { return ecranX(fb); });
+
+        cockpit.terminate();
+        EXPECT_TRUE(cockpit.waitForFinished(20000));
+        EXPECT_EQ(cockpit.exitCode(), 0);
+        serveur.terminate();
+        serveur.waitForFinished(20000);
+    };
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    // The wallpaper's hue at the middle of the left and right edges (the vignette darkens it).
+    const auto bleu = [](const QColor &c) { return c.blue() > c.red() + 20 && c.blue() > c.green(); };
+    const auto rouge = [](const QColor &c) { return c.red() > c.blue() + 20; };
+
+    avecFond(encadre, [](const QImage &) {}, [&](const std::function<QImage()> &ecran) {
+        QImage image;
+        const auto garder = qScopeGuard([&] { image.save(artefacts + QStringLiteral("/bout-en-bout-fond.png")); });
+        ASSERT_TRUE(wxtest::attendre([&] {
+            image = ecran();
+            return !image.isNull() && bleu(image.pixelColor(image.width() / 2, 300));
+        }, 20000)) << "the wallpaper shows";
+        QTest::qWait(500);
+        image = ecran();
+        for (const QPoint p : {QPoint(2, 450), QPoint(1437, 450), QPoint(720, 45)}) {
+            const QColor c = image.pixelColor(p);
+            EXPECT_TRUE(bleu(c) && !rouge(c)) << p.x() << ',' << p.y() << ' ' << c.name().toStdString();
+        }
+        // A still picture: the screen holds still over a second.
+        QTest::qWait(1000);
+        EXPECT_EQ(ecran().copy(0, 40, 600, 600), image.copy(0, 40, 600, 600));
+    });
+
+    // The poster is a flat orange; the video's ball bounces on black. Once the welcome is gone
+    // the wallpaper shows: the poster until the first frame, then frames that move.
+    const auto orange = [](const QColor &c) { return c.red() > c.green() + 30 && c.green() > c.blue() + 30; };
+    avecFond(clip, [](const QImage &) {}, [&](const std::function<QImage()> &ecran) {
+        QImage avant;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            avant = ecran();
+            return !avant.isNull() && !orange(avant.pixelColor(2, avant.height() / 2)) &&
+                   !fondNuit(avant.pixelColor(2, avant.height() / 2));
+        }, 20000)) << "the video plays over its poster";
+        QTest::qWait(1000);
+        const QImage apres = ecran();
+        avant.save(artefacts + QStringLiteral("/bout-en-bout-video-1.png"));
+        apres.save(artefacts + QStringLiteral("/bout-en-bout-video-2.png"));
+        EXPECT_NE(apres.copy(0, 40, 600, 600), avant.copy(0, 40, 600, 600)) << "the video moves";
+    });
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/VueRacine.h"
 #include "scenes/LayoutStore.h"
+#include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
+#include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/StoreSurvivants.h"
@@ -15,11 +17,16 @@
 #include "support/ElementsQuick.h"
 #include "support/TestSupport.h"
 
+#include "platform/MouvementReduit.h"
+
 #include <QDir>
+#include <QQmlListReference>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,14 +39,16 @@ protected:
         delegue.reset();
         vue.reset();
         AppDelegate::installerRacine({}, {});
+        MouvementReduit::simuler(std::nullopt);
         EtatDeTest::TearDown();
     }
 
-    QQuickWindow *ouvrir()
+    QQuickWindow *ouvrir(bool avecNotes = true)
     {
         AppState &app = construire();
         const QDateTime t = horloge->maintenant();
-        app.setNotes({{"A", "premiere", t}, {"B", "deuxieme", t}, {"C", "troisieme", t}});
+        if (avecNotes)
+            app.setNotes({{"A", "premiere", t}, {"B", "deuxieme", t}, {"C", "troisieme", t}});
         vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [this] { ++ouvertures; },
                                                                 .arreter = [this] { ++fermetures; }});
         AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
@@ -61,6 +70,51 @@ protected:
     {
         QQuickItem *b = wxtest::trouver(element(QStringLiteral("carte.") + noeud), QStringLiteral("bandeEntete"));
         return b ? b->property("intensite").toDouble() : -1;
+    }
+
+    // The palette's rows rise 6 points into place as the list opens, the last row first, and
+    // sink back as it closes; with reduced motion they only fade.
+    void verifierRangeesPalette(bool reduit)
+    {
+        MouvementReduit::simuler(reduit);
+        QQuickWindow *w = ouvrir();
+        ASSERT_NE(w, nullptr);
+        etat->setAccueilVisible(false);
+        ASSERT_TRUE(wxtest::attendre([&] { return QGuiApplication::focusWindow() == w; }));
+        QQuickItem *liste = element(QStringLiteral("paletteSuggestions"));
+        ASSERT_NE(liste, nullptr);
+        QTest::keyClick(w, Qt::Key_K, Qt::ControlModifier);
+        ASSERT_TRUE(wxtest::attendre([&] { return liste->property("ouverte").toBool(); }));
+        QList<QQuickItem *> rangees;
+        for (int i = 0; QQuickItem *r = wxtest::trouver(liste, QStringLiteral("rangee.%1").arg(i)); ++i)
+            rangees << r;
+        ASSERT_GE(rangees.size(), 4);
+        const auto montee = [](QQuickItem *r) { return r->property("apparition").toDouble(); };
+        const auto decalage = [](QQuickItem *r) {
+            QQmlListReference t(r, "transform");
+            return t.count() ? t.at(0)->property("y").toDouble() : -1;
+        };
+        // The first row waits for the last ones, so it never leads them.
+        bool ordre = true;
+        ASSERT_TRUE(wxtest::attendre([&] {
+            ordre = ordre && montee(rangees.last()) >= montee(rangees.first());
+            return std::ranges::all_of(rangees, [&](QQuickItem *r) { return montee(r) == 1; });
+        }));
+        EXPECT_TRUE(ordre);
+        for (QQuickItem *r : rangees) {
+            EXPECT_EQ(r->opacity(), 1);
+            EXPECT_EQ(decalage(r), 0);
+        }
+
+        QTest::keyClick(w, Qt::Key_Escape);
+        ASSERT_TRUE(wxtest::attendre([&] { return !liste->property("ouverte").toBool(); }));
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return std::ranges::all_of(rangees, [&](QQuickItem *r) { return montee(r) == 0; });
+        }));
+        for (QQuickItem *r : rangees) {
+            EXPECT_EQ(r->opacity(), 0);
+            EXPECT_EQ(decalage(r), reduit ? 0 : 6);
+        }
     }
 
     std::unique_ptr<VueRacine> vue;
@@ -188,5 +242,43 @@ TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)
     QTest::keyClick(w, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_NEAR(app.geo().canvasScale(), echelle / 1.15, 1e-9);
 }
+
+TEST_F(Racine, ZenModeHidesTheCrewCardsUntilRevealed)
+{
+    QQuickWindow *w = ouvrir(false); // crew cards only stand on a canvas with no other surface
+    ASSERT_NE(w, nullptr);
+    AppState &app = *etat;
+    app.setAccueilVisible(false);
+    ASSERT_TRUE(wxtest::attendre([&] { return QGuiApplication::focusWindow() == w; }));
+    app.agentFeed().setStatus(AgentKind::Codeur, AgentStatus::Working);
+    app.agentFeed().setStatus(AgentKind::Scribe, AgentStatus::Working);
+    const auto carte = [&](AgentKind k) { return element(QStringLiteral("carte.agent.") + toRaw(k)); };
+    const auto montrees = [&](bool codeur, bool scribe) {
+        return wxtest::attendre([&] { return (carte(AgentKind::Codeur) != nullptr) == codeur && (carte(AgentKind::Scribe) != nullptr) == scribe; });
+    };
+    ASSERT_TRUE(montrees(true, true)) << "busy roles show out of zen mode";
+
+    ApparenceCockpit &ap = app.apparence();
+    ap.setZen(true);
+    EXPECT_TRUE(montrees(false, false)) << "zen mode hides the crew";
+
+    ap.zenReveal(AgentKind::Scribe);
+    EXPECT_TRUE(montrees(false, true)) << "a revealed role alone comes back";
+
+    // The zen chip's key shows every role, and a second press hides them again.
+    QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(ap.zenRevealAll());
+    EXPECT_TRUE(montrees(true, true));
+    QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(montrees(false, true));
+
+    ap.setZen(false);
+    EXPECT_TRUE(montrees(true, true)) << "leaving zen mode shows the crew again";
+}
+
+
+TEST_F(Racine, PaletteRowsRiseLastFirstAndSinkBack) { verifierRangeesPalette(false); }
+
+TEST_F(Racine, WithReducedMotionPaletteRowsOnlyFade) { verifierRangeesPalette(true); }
 
 } // namespace

@@ -15,6 +15,7 @@ Item {
 
     property point dernierPoint: Qt.point(-1, -1)
     property bool sourisEnScene: false
+    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
     function armer() { dernierPoint = Qt.point(-1, -1); sourisEnScene = false }
     onOuverteChanged: if (ouverte) armer()
     Component.onCompleted: armer()
@@ -63,8 +64,40 @@ Item {
                         color: modelData.retenue ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.2) : "transparent"
                         border.width: 1
                         border.color: modelData.retenue ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.7) : "transparent"
-                        opacity: liste.ouverte ? 1 : 0
-                        Behavior on opacity { NumberAnimation { duration: 140 } }
+                        // Rows rise 6 points into place as the list opens, the last ones first
+                        // so the row nearest the field leads; reduce motion keeps only the fade.
+                        property real apparition: liste.ouverte ? 1 : 0
+                        opacity: apparition
+                        transform: Translate { y: (1 - rangee.apparition) * (liste.mouvementReduit ? 0 : 6) }
+                        Component.onCompleted: apparition = liste.ouverte ? 1 : 0
+                        Connections {
+                            target: liste
+                            function onOuverteChanged() {
+                                ouvrir.stop(); fermer.stop(); adoucir.stop()
+                                if (liste.mouvementReduit)
+                                    adoucir.start()
+                                else if (liste.ouverte)
+                                    ouvrir.start()
+                                else
+                                    fermer.start()
+                            }
+                        }
+                        SequentialAnimation {
+                            id: ouvrir
+                            PauseAnimation { duration: Math.min(liste.surface.rangees.length - 1 - rangee.index, 3) * 8 }
+                            NumberAnimation {
+                                target: rangee; property: "apparition"; to: 1; duration: 140
+                                easing.type: Easing.BezierSpline; easing.bezierCurve: [0.3, 0.9, 0.3, 1.0, 1, 1]
+                            }
+                        }
+                        NumberAnimation {
+                            id: fermer
+                            target: rangee; property: "apparition"; to: 0; duration: 160; easing.type: Easing.InQuad
+                        }
+                        NumberAnimation {
+                            id: adoucir
+                            target: rangee; property: "apparition"; to: liste.ouverte ? 1 : 0; duration: 200; easing.type: Easing.OutQuad
+                        }
 
                         Accessible.role: Accessible.Button
                         Accessible.name: OutilsCartes.textef("Lancer : %@", [modelData.titre])
