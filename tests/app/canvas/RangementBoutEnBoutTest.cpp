@@ -1,5 +1,6 @@
 #include "kit/door/PorteControle.h"
 #include "support/Attente.h"
+#include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -39,18 +40,8 @@ TEST(RangementBoutEnBout, CtrlLTidiesTheRealCockpit)
 
     // The server picks a free display and writes its number on standard output.
     QProcess serveur;
-    serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1600x1000x24")});
-    ASSERT_TRUE(serveur.waitForStarted());
-    QByteArray numero;
-    ASSERT_TRUE(wxtest::attendre(
-        [&] {
-            numero += serveur.readAllStandardOutput();
-            return numero.contains('\n');
-        },
-        20000));
-    const QString affichage = u':' + QString::fromLatin1(numero.trimmed());
+    const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1600x1000x24"));
+    ASSERT_FALSE(affichage.isEmpty());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), affichage);

@@ -2,6 +2,7 @@
 #include "kit/door/PorteControle.h"
 #include "platform/UserDefaults.h"
 #include "support/Attente.h"
+#include "support/ServeurX.h"
 #include "support/ServeurTmux.h"
 #include "support/TestSupport.h"
 
@@ -47,19 +48,10 @@ protected:
         // A session left by a previous run.
         tmux.tmux({QStringLiteral("new"), QStringLiteral("-d"), QStringLiteral("-s"), QStringLiteral("harlune-claude")});
 
-        serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1440x900x24")});
-        ASSERT_TRUE(serveur.waitForStarted());
-        QByteArray numero;
-        ASSERT_TRUE(wxtest::attendre(
-            [&] {
-                numero += serveur.readAllStandardOutput();
-                return numero.contains('\n');
-            },
-            20000));
+        const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"));
+        ASSERT_FALSE(affichage.isEmpty());
         env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(numero.trimmed()));
+        env.insert(QStringLiteral("DISPLAY"), affichage);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
         env.insert(QStringLiteral("HOME"), maison.path());

@@ -1,4 +1,5 @@
 #include "support/Attente.h"
+#include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -175,18 +176,9 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     } finTmux{[&] { lancer(tmux, {QStringLiteral("kill-server")}); }};
 
     QProcess serveur;
-    serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-fbdir"), ecran.path(), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1440x900x24")});
-    ASSERT_TRUE(serveur.waitForStarted());
-    QByteArray numero;
-    ASSERT_TRUE(wxtest::attendre(
-        [&] {
-            numero += serveur.readAllStandardOutput();
-            return numero.contains('\n');
-        },
-        20000));
-    env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(numero.trimmed()));
+    const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"), ecran.path());
+    ASSERT_FALSE(affichage.isEmpty());
+    env.insert(QStringLiteral("DISPLAY"), affichage);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const QString fb = ecran.filePath(QStringLiteral("Xvfb_screen0"));
 
@@ -333,18 +325,9 @@ TEST(RacineBoutEnBout, TheWallpaperShowsShiftedAndTheVideoMoves)
         env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
 
         QProcess serveur;
-        serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-fbdir"), ecran.path(), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1440x900x24")});
-        ASSERT_TRUE(serveur.waitForStarted());
-        QByteArray numero;
-        ASSERT_TRUE(wxtest::attendre(
-            [&] {
-                numero += serveur.readAllStandardOutput();
-                return numero.contains('\n');
-            },
-            20000));
-        env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(numero.trimmed()));
+        const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"), ecran.path());
+        ASSERT_FALSE(affichage.isEmpty());
+        env.insert(QStringLiteral("DISPLAY"), affichage);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         const QString fb = ecran.filePath(QStringLiteral("Xvfb_screen0"));
 
