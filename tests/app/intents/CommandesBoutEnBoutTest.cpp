@@ -143,8 +143,11 @@ TEST_F(CommandesBoutEnBout, OrdersOpenAndCloseAgentTerminalsInTmux)
         },
         5000))
         << traces().toStdString();
+    // At most three agents start at once: the last one's session comes when one is ready.
     for (const char *session : {"harlune-codex", "harlune-gemini", "harlune-claude-2"})
-        EXPECT_TRUE(tmux({QStringLiteral("ls")}).contains(QLatin1StringView(session))) << session;
+        EXPECT_TRUE(wxtest::attendre(
+            [&] { return tmux({QStringLiteral("ls")}).contains(QLatin1StringView(session)); }, 30000))
+            << session << "\n" << tmux({QStringLiteral("ls")}).toStdString();
 
     // Closed by its call sign: its tmux session ends; an unknown name closes nothing.
     ctl({QStringLiteral("commande"), QStringLiteral("ferme le terminal de Merlin")});
