@@ -16,6 +16,7 @@
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
 #include "windows/FenetreEtat.h"
+#include "windows/ModeleMiniCarte.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -202,6 +203,7 @@ void enregistrer()
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
     VueTerminal::enregistrerTypeQml();
+    qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
 }
 
 void equiper(QQmlEngine &moteur)

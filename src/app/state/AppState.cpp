@@ -1,5 +1,7 @@
 #include "state/AppState.h"
 
+#include "hosts/PosteBecquee.h"
+
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -10,6 +12,7 @@
 #include "canvas/TaillesCartes.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
+#include "hosts/PosteBecquee.h"
 #include "intents/MondeCockpit.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
@@ -122,6 +125,8 @@ AppState::AppState(Options options) : headless(options.headless)
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
     // The palette and the guide hang on the state; they plug into Escape and request entry.
     SurfaceStore::de(*this);
+    // Drops and image pastes reach the agents through it.
+    PosteBecquee::de(*this);
     GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,
