@@ -43,6 +43,7 @@
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/PresentationFenetres.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +93,12 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->masquees = [this] { return fenetres_->masquees(); };
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
+    sourcesMonde_->voliereAgents = [this] {
+        QList<AgentKind> roles;
+        for (const AgentPanel &p : PresentationFenetres::voliereAgents(*this))
+            roles.append(p.kind);
+        return roles;
+    };
     statutsExacts_ = std::make_unique<StatutsExacts>();
     hotes_ = std::make_unique<HotesStore>();
     choregraphe_ = std::make_unique<Choregraphe>(*this);
