@@ -1,6 +1,8 @@
 #include "mainwindow/OutilsVues.h"
 
 #include "canvas/CacheFonds.h"
+#include "headless/JalonsTerminaux.h"
+#include "missions/ModeleApprobations.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
@@ -202,6 +204,8 @@ void enregistrer()
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
     VueTerminal::enregistrerTypeQml();
+    qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
+    qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
 }
 
 void equiper(QQmlEngine &moteur)
