@@ -24,6 +24,7 @@
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
+#include "windows/StageFenetres.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -69,7 +70,16 @@ bool estMotAnnuler(const QString &texte)
 
 } // namespace
 
-VoixADE::VoixADE(AppState &app, PorteApplication &porte) : app(app), porte(porte) {}
+VoixADE::VoixADE(AppState &app, PorteApplication &porte) : app(app), porte(porte)
+{
+    // The window manager's operations that are in the cockpit; the others plug in with it.
+    fenetres.entrerSurLeStage = [&app](const std::optional<QString> &id) {
+        return StageFenetres::entrerSurLeStage(app, id);
+    };
+    fenetres.sortirDuStage = [&app] { return StageFenetres::sortirDuStage(app); };
+    fenetres.basculerAgrandirFenetre = [&app](const QString &id) { StageFenetres::basculerAgrandirFenetre(app, id); };
+    fenetres.restaurerLesFenetres = [&app] { StageFenetres::restaurerLesFenetres(app); };
+}
 
 QString VoixADE::phrasePasEncore()
 {
