@@ -16,6 +16,7 @@
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
 #include "windows/FenetreEtat.h"
+#include "windows/ModeleFlux.h"
 #include "windows/ModeleMiniCarte.h"
 
 #include <QDateTime>
@@ -204,6 +205,7 @@ void enregistrer()
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
     VueTerminal::enregistrerTypeQml();
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
+    qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");
 }
 
 void equiper(QQmlEngine &moteur)
