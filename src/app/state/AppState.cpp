@@ -10,6 +10,8 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "canvas/TaillesCartes.h"
+#include "door/LedgerPorte.h"
+#include "headless/CarteHeadless.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
 #include "hosts/PosteBecquee.h"
@@ -87,6 +89,8 @@ AppState::AppState(Options options) : headless(options.headless)
     terminaux_->setServices(servicesTerminaux_.get());
     missionStore_ = std::make_unique<MissionStore>();
     approbations_ = std::make_unique<FileApprobations>();
+    cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
+    ledgerPorte_ = std::make_unique<LedgerPorte>();
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
@@ -102,6 +106,11 @@ AppState::AppState(Options options) : headless(options.headless)
     statutsExacts_ = std::make_unique<StatutsExacts>();
     hotes_ = std::make_unique<HotesStore>();
     choregraphe_ = std::make_unique<Choregraphe>(*this);
+    choregraphe_->sources.cartesHeadless = [this] { return cartesHeadless_->ids(); };
+    choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
+    choregraphe_->sources.tachesPorte = [this] {
+        return SourcesCanvas::TachesPorte{ledgerPorte_->nombre(), ledgerPorte_->noeudMasque()};
+    };
     brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
                                            options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
     brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
@@ -164,6 +173,8 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    // A turn still running withdraws its approval on the way out: the queue must be there.
+    cartesHeadless_.reset();
     mcpCockpit_.reset();
     memoireCrew_.reset();
     terminaison_.reset();
