@@ -3,6 +3,7 @@
 #include "canvas/CacheFonds.h"
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
+#include "settings/ComptesCLIPanneau.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
@@ -210,6 +211,7 @@ void enregistrer()
     qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
+    qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
 }
 
 void equiper(QQmlEngine &moteur)
