@@ -19,6 +19,8 @@
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
 #include "windows/FenetreEtat.h"
+#include "windows/ModeleFlux.h"
+#include "windows/ModeleMiniCarte.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -205,6 +207,8 @@ void enregistrer()
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
     VueTerminal::enregistrerTypeQml();
+    qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
+    qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");

@@ -1,5 +1,7 @@
 #include "state/AppState.h"
 
+#include "hosts/PosteBecquee.h"
+
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -12,6 +14,7 @@
 #include "headless/CarteHeadless.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
+#include "hosts/PosteBecquee.h"
 #include "intents/MondeCockpit.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
@@ -42,6 +45,7 @@
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/PresentationFenetres.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +97,12 @@ AppState::AppState(Options options) : headless(options.headless)
     sourcesMonde_->masquees = [this] { return fenetres_->masquees(); };
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
+    sourcesMonde_->voliereAgents = [this] {
+        QList<AgentKind> roles;
+        for (const AgentPanel &p : PresentationFenetres::voliereAgents(*this))
+            roles.append(p.kind);
+        return roles;
+    };
     statutsExacts_ = std::make_unique<StatutsExacts>();
     hotes_ = std::make_unique<HotesStore>();
     choregraphe_ = std::make_unique<Choregraphe>(*this);
@@ -131,6 +141,8 @@ AppState::AppState(Options options) : headless(options.headless)
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
     // The palette and the guide hang on the state; they plug into Escape and request entry.
     SurfaceStore::de(*this);
+    // Drops and image pastes reach the agents through it.
+    PosteBecquee::de(*this);
     GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,

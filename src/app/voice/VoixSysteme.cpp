@@ -6,6 +6,9 @@
 
 #include <QLocale>
 #include <QTextToSpeech>
+#include <QThread>
+
+#include <csignal>
 
 #include <utility>
 
@@ -53,62 +56,128 @@ int VoixSysteme::gardePourTexte(const QString &texte)
     return 4000 + 150 * int(texte.size());
 }
 
-VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString &)> garde)
-    : tts_(std::make_unique<QTextToSpeech>(moteur)), garde_(std::move(garde))
+namespace {
+
+// The speech client writes to speech-dispatcher's socket with plain write(): if the daemon
+// goes away (restarted, killed at logout) that write must fail, not kill the cockpit.
+void ignorerSigpipe()
 {
-    connect(tts_.get(), &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State etat) {
-        if (etat == QTextToSpeech::Speaking) {
-            vuParler_ = true;
-        } else if ((etat == QTextToSpeech::Ready || etat == QTextToSpeech::Error) && vuParler_) {
-            vuParler_ = false;
-            fin_.finNaturelle();
-        }
+    static const bool fait = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)fait;
+}
+
+} // namespace
+
+namespace {
+
+void choisirLangue(QTextToSpeech &tts, const QString &locale)
+{
+    const QLocale voulue(QString(locale).replace(QLatin1Char('-'), QLatin1Char('_')));
+    if (tts.locale() == voulue)
+        return;
+    const QList<QLocale> offertes = tts.availableLocales();
+    if (offertes.contains(voulue))
+        return tts.setLocale(voulue);
+    // Another country of the same language beats the system's default voice.
+    for (const QLocale &l : offertes)
+        if (l.language() == voulue.language())
+            return tts.setLocale(l);
+}
+
+} // namespace
+
+VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString &)> garde)
+    : garde_(std::move(garde))
+{
+    ignorerSigpipe();
+    if (!QTextToSpeech::availableEngines().contains(moteur)) {
+        absent_ = true;
+        return;
+    }
+    fil_ = new QThread;
+    fil_->setObjectName(QStringLiteral("voix-systeme"));
+    porteur_ = new PorteurVoix;
+    porteur_->moveToThread(fil_);
+    connect(porteur_, &PorteurVoix::etat, this, &VoixSysteme::surEtat);
+    fil_->start();
+    // Queued first, so every later request finds the speech object made.
+    QMetaObject::invokeMethod(porteur_, [p = porteur_, moteur] {
+        p->tts = new QTextToSpeech(moteur, p);
+        connect(p->tts, &QTextToSpeech::stateChanged, p, [p](QTextToSpeech::State e) { emit p->etat(e); });
+        if (p->tts->state() == QTextToSpeech::Error)
+            emit p->etat(QTextToSpeech::Error);
     });
 }
 
 VoixSysteme::~VoixSysteme()
 {
     fin_.annuler();
+    if (!fil_)
+        return;
+    disconnect(porteur_, nullptr, this, nullptr);
+    QMetaObject::invokeMethod(porteur_, [p = porteur_, f = fil_] {
+        delete p;
+        f->quit();
+    });
+    // Connecting to speech-dispatcher can take seconds; a cockpit quitting meanwhile does not
+    // wait for it: the thread is left to end on its own.
+    if (fil_->wait(QDeadlineTimer(2000)))
+        delete fil_;
+    else
+        connect(fil_, &QThread::finished, fil_, &QObject::deleteLater);
+}
+
+void VoixSysteme::surEtat(int e)
+{
+    const auto etat = static_cast<QTextToSpeech::State>(e);
+    enErreur_ = etat == QTextToSpeech::Error;
+    if (etat == QTextToSpeech::Speaking) {
+        vuParler_ = true;
+    } else if ((etat == QTextToSpeech::Ready || etat == QTextToSpeech::Error) && vuParler_) {
+        vuParler_ = false;
+        fin_.finNaturelle();
+    }
+}
+
+void VoixSysteme::surLeFil(std::function<void(QTextToSpeech &)> travail)
+{
+    if (!porteur_)
+        return;
+    QMetaObject::invokeMethod(porteur_, [p = porteur_, travail = std::move(travail)] {
+        if (p->tts)
+            travail(*p->tts);
+    });
 }
 
 bool VoixSysteme::disponible() const
 {
-    return tts_->state() != QTextToSpeech::Error;
-}
-
-void VoixSysteme::choisirLangue(const QString &locale)
-{
-    const QLocale voulue(QString(locale).replace(QLatin1Char('-'), QLatin1Char('_')));
-    if (tts_->locale() == voulue)
-        return;
-    const QList<QLocale> offertes = tts_->availableLocales();
-    if (offertes.contains(voulue))
-        return tts_->setLocale(voulue);
-    // Another country of the same language beats the system's default voice.
-    for (const QLocale &l : offertes)
-        if (l.language() == voulue.language())
-            return tts_->setLocale(l);
+    return !absent_ && !enErreur_;
 }
 
 void VoixSysteme::dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin)
 {
     if (!disponible())
         return;
-    choisirLangue(locale);
-    tts_->setVolume(volume);
     vuParler_ = false;
     fin_.commencer(garde_(texte), std::move(fin), [this] {
         vuParler_ = false;
-        tts_->stop(QTextToSpeech::BoundaryHint::Immediate);
+        surLeFil([](QTextToSpeech &tts) { tts.stop(QTextToSpeech::BoundaryHint::Immediate); });
     });
-    tts_->say(texte);
+    surLeFil([texte, locale, volume](QTextToSpeech &tts) {
+        choisirLangue(tts, locale);
+        tts.setVolume(volume);
+        tts.say(texte);
+    });
 }
 
 void VoixSysteme::arreterNet()
 {
     fin_.annuler();
     vuParler_ = false;
-    tts_->stop(QTextToSpeech::BoundaryHint::Immediate);
+    surLeFil([](QTextToSpeech &tts) { tts.stop(QTextToSpeech::BoundaryHint::Immediate); });
 }
 
 std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()

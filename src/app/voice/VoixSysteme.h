@@ -3,6 +3,8 @@
 #include "voice/VoiceDevices.h"
 
 #include <QObject>
+
+class QThread;
 #include <QTimer>
 
 #include <functional>
@@ -10,6 +12,17 @@
 
 class QTextToSpeech;
 class VoiceEngine;
+
+// Holds the speech object on its thread and relays its state, so that nothing running there
+// ever refers to the voice that asked (which may be gone by then).
+class PorteurVoix final : public QObject
+{
+    Q_OBJECT
+public:
+    QTextToSpeech *tts = nullptr;
+signals:
+    void etat(int etat);
+};
 
 // The end of one utterance, said once: either the voice reports it, or the guard runs out
 // first. speech-dispatcher with no sound server can report "speaking" for ever; without the
@@ -34,6 +47,8 @@ private:
 };
 
 // The system voice: Qt's text-to-speech on speech-dispatcher, in the interface's language.
+// The speech object lives on a thread of its own: speech-dispatcher's client lists every voice
+// (close to two thousand with espeak-ng) when it connects, which holds its thread for seconds.
 class VoixSysteme final : public QObject, public SyntheseVoix
 {
     Q_OBJECT
@@ -52,9 +67,14 @@ public:
     void arreterNet() override;
 
 private:
-    void choisirLangue(const QString &locale);
+    // Runs on the speech thread, after the speech object exists.
+    void surLeFil(std::function<void(QTextToSpeech &)> travail);
+    void surEtat(int etat);
 
-    std::unique_ptr<QTextToSpeech> tts_;
+    QThread *fil_ = nullptr;
+    PorteurVoix *porteur_ = nullptr; // lives on fil_; owns the speech object
+    bool absent_ = false;          // no such engine: nothing to start
+    bool enErreur_ = false;        // the engine said it cannot speak
     std::function<int(const QString &)> garde_;
     FinEnonce fin_;
     // The voice said it started this line; a "ready" before that belongs to the previous one.

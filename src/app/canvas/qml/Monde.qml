@@ -158,6 +158,7 @@ Item {
                 height: fenetre.vue.taille.height
                 surface: monde.controleur.surface(fenetre.sessionId, monde.controleur.versionSurfaces)
                 escamotee: fenetre.env.surfaceEscamotee
+                onDeposer: urls => monde.controleur.deposerBecquee(urls, fenetre.sessionId)
             }
             Entree { cible: fenetre; depart: 0.94 }
         }
