@@ -2,6 +2,8 @@
 
 #include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
+#include "headless/JalonsTerminaux.h"
+#include "missions/ModeleApprobations.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
@@ -17,6 +19,7 @@
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
 #include "windows/FenetreEtat.h"
+#include "windows/ModeleMiniCarte.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -205,6 +208,9 @@ void enregistrer()
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
     VueTerminal::enregistrerTypeQml();
+    qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
+    qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
+    qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
 }
 
 void equiper(QQmlEngine &moteur)

@@ -20,6 +20,8 @@ public:
     int clavier = 0;
     QList<bool> terminaisons; // the force of each end request
     std::function<void(const QString &)> surEcrit; // the "agent" reacting to what it receives
+    QList<std::pair<QByteArray, std::optional<int>>> apercus; // inline previews: PNG, width in columns
+    std::function<bool()> collage;                               // the paste hook the cockpit gave
 
     std::optional<qint32> pid() const override { return pidScripte; }
     void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override
@@ -34,12 +36,15 @@ public:
         if (surEcrit)
             surEcrit(texte);
     }
-    void afficherApercu(const QByteArray &, std::optional<int>) override {}
+    void afficherApercu(const QByteArray &png, std::optional<int> colonnes) override
+    {
+        apercus.push_back({png, colonnes});
+    }
     GrilleTerminal grille() const override { return grilleScriptee; }
     QString tampon() const override { return ecran; }
     void prendreLeClavier() override { ++clavier; }
     void surPriseDeClavier(std::function<void()>) override {}
-    void surCollageImage(std::function<bool()>) override {}
+    void surCollageImage(std::function<bool()> action) override { collage = std::move(action); }
     void surCheminClique(std::function<void(const QString &)>) override {}
     void terminer(bool force) override { terminaisons.push_back(force); }
 };

@@ -3,6 +3,7 @@ import Wexmoor.Cartes
 import Wexmoor.Canvas
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/terminals"
+import "qrc:/wexmoor/headless"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -108,6 +109,31 @@ Item {
         }
     }
 
+    // 11. The headless runs, each a status card with its instruction field.
+    Repeater {
+        model: monde.app.cartesHeadless
+        delegate: DraggableCard {
+            id: carte
+            required property QtObject carteHeadless
+            required property string identifiant
+            app: monde.app
+            noeudId: identifiant
+            CarteHeadlessVue {
+                env: carte.env
+                carte: carte.carteHeadless
+                store: monde.app.cartesHeadless
+                taille: carte.vue.taille
+                actif: carte.vue.actif
+                agrandie: carte.vue.agrandie
+                epinglee: carte.vue.epinglee
+                onAgrandir: carte.vue.agrandir()
+                onEpingler: carte.vue.basculerEpingle()
+                onFocusDemande: carte.vue.focus()
+            }
+            Entree { cible: carte; depart: 0.92 }
+        }
+    }
+
     // 13. The tmux sessions a previous run left behind.
     Loader {
         active: monde.controleur.survivants !== null
@@ -132,6 +158,7 @@ Item {
                 height: fenetre.vue.taille.height
                 surface: monde.controleur.surface(fenetre.sessionId, monde.controleur.versionSurfaces)
                 escamotee: fenetre.env.surfaceEscamotee
+                onDeposer: urls => monde.controleur.deposerBecquee(urls, fenetre.sessionId)
             }
             Entree { cible: fenetre; depart: 0.94 }
         }

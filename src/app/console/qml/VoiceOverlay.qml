@@ -4,7 +4,9 @@ import Wexmoor.Cartes
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/missions"
 import Wexmoor.Console
+import Wexmoor.Missions
 
 // The console bar: pushed to the foot of the window, the stack of what waits for the user, then
 // the bottom row: the toolbar (and the zen chip) behind the console, both centred on the input
@@ -44,6 +46,7 @@ Item {
             width: implicitWidth
             height: implicitHeight
             attentes: barre.attentes
+            cartes: ({ "card.approbations": carteApprobations })
         }
 
         // The toast line: a toast with an undo, or one that the busy bar cannot hold.
@@ -343,6 +346,16 @@ Item {
                 voix: barre.voix
                 vueRacine: barre.vueRacine
             }
+        }
+    }
+
+    // The waiting cards this bar knows how to draw.
+    ModeleApprobations { id: approbations; app: barre.app }
+    Component {
+        id: carteApprobations
+        ApprobationsCard {
+            modele: approbations
+            taille: Qt.size(380, Math.min(46 * Math.max(1, approbations.nombre) + 96, 420))
         }
     }
 }
