@@ -8,6 +8,8 @@
 
 class AppState;
 class FXVocalBus;
+class ObservateurAnnonces;
+class SyntheseVoix;
 class VoiceEngine;
 class MoniteursRacine;
 class QQuickWindow;
@@ -58,11 +60,17 @@ public:
     bool installee() const { return m_installee; }
     VoiceEngine *voix() const;
     FXVocalBus *fxVocal() const { return m_fxVocal.get(); }
+    ObservateurAnnonces *annonces() const { return m_annonces.get(); }
 
 private:
+    void installerAnnonces();
+
     AppState &m_app;
     Porte m_porte;
     std::unique_ptr<MoniteursRacine> m_moniteurs;
     std::unique_ptr<FXVocalBus> m_fxVocal;
+    // Task announcements, on the terminal tick, with a system voice of their own.
+    std::unique_ptr<ObservateurAnnonces> m_annonces;
+    std::unique_ptr<SyntheseVoix> m_voixAnnonces;
     bool m_installee = false;
 };
