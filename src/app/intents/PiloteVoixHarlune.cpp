@@ -98,10 +98,14 @@ std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &inte
         Cas{
             [&](const I::Dicter &c) -> std::optional<QString> { return dicter(c.agent, c.texte, c.valider); },
             [&](const I::Focus &c) -> std::optional<QString> {
+                // Without the window manager's operation the door says it is not wired yet.
                 const QString cible = c.cible.trimmed();
                 if (!cible.isEmpty())
-                    return voix.mettreEnVedetteALaVoix(cible, PlanFenetres::PreviewAgents, false);
-                return voix.agrandirALaVoix(std::nullopt, false);
+                    return voix.fenetres.appliquerPlan
+                               ? std::optional(voix.mettreEnVedetteALaVoix(cible, PlanFenetres::PreviewAgents, false))
+                               : std::nullopt;
+                return voix.fenetres.basculerAgrandirFenetre ? std::optional(voix.agrandirALaVoix(std::nullopt, false))
+                                                             : std::nullopt;
             },
             // Scenes and pages belong to subsystems that are not in the cockpit yet.
             [&](const I::AllerScene &) -> std::optional<QString> { return std::nullopt; },
