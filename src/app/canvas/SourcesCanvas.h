@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -86,6 +87,15 @@ struct SourcesCanvas {
 
     // ---- Actions of other subsystems ----
     std::function<void()> demarrerResumesVivants;
+    // A crew role's summary rebuilt from its log lines, without a model.
+    std::function<void(AgentKind)> rafraichirResumeDeterministe;
+    // Makes the scene of that id the active one.
+    std::function<void(const QString &sceneId)> basculerScene;
+    // A terminal card's files: dropped on it (never an empty list), an image pasted into it
+    // (true when taken as an image), a produced file to show.
+    std::function<void(const QList<QUrl> &urls, const QString &sessionId)> deposerBecquee;
+    std::function<bool(const QString &sessionId)> collerImageBecquee;
+    std::function<void(const QString &chemin, const QString &sessionId)> voirFichierProduit;
     // The main window's text fields give the keyboard back.
     std::function<void()> rendreLeClavier;
 };

@@ -15,6 +15,9 @@
 #include "platform/MouvementReduit.h"
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
+#include "windows/ActionsFenetres.h"
+#include "windows/CarteTerminalVue.h"
+#include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
 
 #include <QDateTime>
@@ -201,6 +204,10 @@ void enregistrer()
     qmlRegisterType<ControleurCanvas>("Wexmoor.Canvas", 1, 0, "ControleurCanvas");
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
+    qmlRegisterType<ActionsFenetres>("Wexmoor.Fenetres", 1, 0, "ActionsFenetres");
+    qmlRegisterType<CarteTerminalVue>("Wexmoor.Fenetres", 1, 0, "CarteTerminalVue");
+    qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
+                                                [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();
 }
 

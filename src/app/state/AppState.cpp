@@ -40,6 +40,7 @@
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/MainClavierTerminaux.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +121,9 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    // A terminal card that becomes the focused window, by any means, takes the keyboard.
+    mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
+    choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };
     // The palette and the guide hang on the state; they plug into Escape and request entry.
     SurfaceStore::de(*this);
     GuideStore::de(*this);
@@ -156,6 +160,7 @@ AppState::~AppState()
     memoireCrew_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
+    mainClavier_.reset();
     posteTerminaux_.reset();
     choregraphe_.reset();
     speakingResetTask.reset();

@@ -35,6 +35,7 @@ class FenetresStore;
 class HotesStore;
 class HudStore;
 class LayoutStore;
+class MainClavierTerminaux;
 class MCPManager;
 class Memoire;
 class MemoireCrew;
@@ -274,6 +275,7 @@ private:
     std::unique_ptr<StatutsExacts> statutsExacts_;
     std::unique_ptr<HotesStore> hotes_;
     std::unique_ptr<PosteTerminaux> posteTerminaux_;
+    std::unique_ptr<MainClavierTerminaux> mainClavier_;
     std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
