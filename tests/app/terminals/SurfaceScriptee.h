@@ -20,6 +20,10 @@ public:
     int clavier = 0;
     QList<bool> terminaisons; // the force of each end request
     std::function<void(const QString &)> surEcrit; // the "agent" reacting to what it receives
+    // What the card hooked on: a click into the view, a paste, a Ctrl-click on a path.
+    std::function<void()> quandClic;
+    std::function<bool()> quandCollage;
+    std::function<void(const QString &)> quandChemin;
 
     std::optional<qint32> pid() const override { return pidScripte; }
     void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override
@@ -38,9 +42,9 @@ public:
     GrilleTerminal grille() const override { return grilleScriptee; }
     QString tampon() const override { return ecran; }
     void prendreLeClavier() override { ++clavier; }
-    void surPriseDeClavier(std::function<void()>) override {}
-    void surCollageImage(std::function<bool()>) override {}
-    void surCheminClique(std::function<void(const QString &)>) override {}
+    void surPriseDeClavier(std::function<void()> action) override { quandClic = std::move(action); }
+    void surCollageImage(std::function<bool()> action) override { quandCollage = std::move(action); }
+    void surCheminClique(std::function<void(const QString &)> action) override { quandChemin = std::move(action); }
     void terminer(bool force) override { terminaisons.push_back(force); }
 };
 
