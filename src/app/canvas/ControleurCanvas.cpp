@@ -4,15 +4,16 @@
 #include "canvas/FondsCanvas.h"
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
-#include "terminals/ModeleTerminaux.h"
-#include "terminals/PosteTerminaux.h"
-#include "terminals/TerminauxStore.h"
+#include "hosts/PosteBecquee.h"
 #include "platform/MouvementReduit.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
 #include "shell/ChronoPerf.h"
 #include "state/AppState.h"
 #include "state/ApparenceCockpit.h"
+#include "terminals/ModeleTerminaux.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
 #include "windows/StageFenetres.h"
 
 #include <QQmlEngine>
@@ -43,9 +44,15 @@ Etat etat(double zp, bool avecFond, bool mouvementReduit)
 
 ControleurCanvas::ControleurCanvas(QObject *parent) : QObject(parent) {}
 
-QObject *ControleurCanvas::appObjet() const { return m_app.get(); }
+QObject *ControleurCanvas::appObjet() const
+{
+    return m_app.get();
+}
 
-void ControleurCanvas::setApp(QObject *app) { setApp(qobject_cast<AppState *>(app)); }
+void ControleurCanvas::setApp(QObject *app)
+{
+    setApp(qobject_cast<AppState *>(app));
+}
 
 void ControleurCanvas::setApp(AppState *app)
 {
@@ -66,7 +73,8 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(&ap, &ApparenceCockpit::wallpaperURLChanged, this, tout)
                 << connect(app, &AppState::veilleuseChanged, this, tout)
                 << connect(app, &AppState::animationsPausedChanged, this, tout)
-                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this, &ControleurCanvas::sceneRendue)
+                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this,
+                           &ControleurCanvas::sceneRendue)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {
                        ++m_versionSurfaces;
                        emit surfacesChanged();
@@ -89,6 +97,12 @@ QObject *ControleurCanvas::surface(const QString &sessionId, int) const
     return objet;
 }
 
+void ControleurCanvas::deposerBecquee(const QList<QUrl> &urls, const QString &sessionId)
+{
+    if (m_app)
+        PosteBecquee::de(*m_app).deposerBecquee(urls, sessionId);
+}
+
 QObject *ControleurCanvas::survivants() const
 {
     return m_app ? &m_app->posteTerminaux().survivants() : nullptr;
@@ -102,8 +116,8 @@ void ControleurCanvas::sonderSurvivants()
 
 void ControleurCanvas::rafraichirAttentes()
 {
-    const QVariantList a = m_app ? PileAttente::pourVue(PileAttente::attentes(m_app->choregraphe().sources))
-                                 : QVariantList();
+    const QVariantList a =
+        m_app ? PileAttente::pourVue(PileAttente::attentes(m_app->choregraphe().sources)) : QVariantList();
     if (a == m_attentes)
         return;
     m_attentes = a;
@@ -118,8 +132,8 @@ void ControleurCanvas::recalculer()
     const auto url = ap.wallpaperURL();
     const CouchesCanvas::Etat e = CouchesCanvas::etat(ap.zenProgress(), url.has_value(), m_mouvementReduit);
     const bool video = url && FondsCanvas::estVideo(*url);
-    const QUrl affiche = video ? QUrl::fromLocalFile(FondsCanvas::affiche(url->toLocalFile()).value_or(QString()))
-                               : QUrl();
+    const QUrl affiche =
+        video ? QUrl::fromLocalFile(FondsCanvas::affiche(url->toLocalFile()).value_or(QString())) : QUrl();
     const bool gele = m_app->veilleuse() || m_mouvementReduit || m_app->animationsPaused();
     const QUrl u = url.value_or(QUrl());
     if (e == m_etat && video == m_video && u == m_url && affiche == m_affiche && gele == m_gele)
@@ -149,7 +163,10 @@ void ControleurCanvas::panChangement(QPointF translation)
         m_pan.changement(*m_app, translation);
 }
 
-void ControleurCanvas::panFin() { m_pan.fin(); }
+void ControleurCanvas::panFin()
+{
+    m_pan.fin();
+}
 
 void ControleurCanvas::tapVide()
 {

@@ -89,6 +89,8 @@ public:
     Q_INVOKABLE QObject *surface(const QString &sessionId, int version = 0) const;
     Q_PROPERTY(int versionSurfaces READ versionSurfaces NOTIFY surfacesChanged)
     int versionSurfaces() const { return m_versionSurfaces; }
+    // Files dropped on a terminal's card go to its agent.
+    Q_INVOKABLE void deposerBecquee(const QList<QUrl> &urls, const QString &sessionId);
     // The waiting items read again; their sources call it when they change.
     Q_INVOKABLE void rafraichirAttentes();
 

@@ -8,7 +8,6 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -91,10 +90,7 @@ struct SourcesCanvas {
     std::function<void(AgentKind)> rafraichirResumeDeterministe;
     // Makes the scene of that id the active one.
     std::function<void(const QString &sceneId)> basculerScene;
-    // A terminal card's files: dropped on it (never an empty list), an image pasted into it
-    // (true when taken as an image), a produced file to show.
-    std::function<void(const QList<QUrl> &urls, const QString &sessionId)> deposerBecquee;
-    std::function<bool(const QString &sessionId)> collerImageBecquee;
+    // A file a terminal's agent produced, to show.
     std::function<void(const QString &chemin, const QString &sessionId)> voirFichierProduit;
     // The main window's text fields give the keyboard back.
     std::function<void()> rendreLeClavier;

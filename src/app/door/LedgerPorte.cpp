@@ -1,16 +1,39 @@
 #include "door/LedgerPorte.h"
 
+#include "headless/CarteHeadless.h"
+
 #include <QProcess>
 
-namespace LedgerPorte {
+LedgerPorte::LedgerPorte(QObject *parent) : QObject(parent) {}
 
-const QStringList &idsHeadless()
+void LedgerPorte::ajouter(const TacheLedger &tache)
 {
-    static const QStringList ids{QStringLiteral("claude")};
-    return ids;
+    m_taches << tache;
+    emit tachesChanged();
 }
 
-std::optional<AgentCLI> cliPourPondre(const QString &demande)
+void LedgerPorte::marquerVerify(const QString &id, bool passe)
+{
+    for (TacheLedger &t : m_taches) {
+        if (t.id == id) {
+            t.verifePassee = passe;
+            emit tachesChanged();
+            return;
+        }
+    }
+}
+
+void LedgerPorte::setNoeudMasque(bool masque)
+{
+    if (masque == m_noeudMasque)
+        return;
+    m_noeudMasque = masque;
+    emit noeudMasqueChanged();
+}
+
+const QStringList &LedgerPorte::idsHeadless() { return AgentHeadless::idsHeadless(); }
+
+std::optional<AgentCLI> LedgerPorte::cliPourPondre(const QString &demande)
 {
     const QString nom = demande.trimmed().toLower();
     std::optional<AgentCLI> choisi;
@@ -32,13 +55,13 @@ std::optional<AgentCLI> cliPourPondre(const QString &demande)
     return choisi;
 }
 
-int nombreBorne(qint64 nombre)
+int LedgerPorte::nombreBorne(qint64 demande)
 {
-    return int(std::clamp<qint64>(nombre, 1, 5));
+    return int(std::clamp<qint64>(demande, 1, 5));
 }
 
-QString nomPourTache(const QString &nomDemande, int index, int total, const QStringList &pris,
-                     const QStringList &roster, qsizetype lignesAvant)
+QString LedgerPorte::nomPourTache(const QString &nomDemande, int index, int total, const QStringList &pris,
+                                  const QStringList &roster, qsizetype lignesAvant)
 {
     const QString demande = nomDemande.trimmed();
     if (!demande.isEmpty())
@@ -50,7 +73,7 @@ QString nomPourTache(const QString &nomDemande, int index, int total, const QStr
     return QStringLiteral("Tâche ") + QString::number(lignesAvant + index + 1);
 }
 
-QString statut(bool carte, std::optional<EtatHeadless> etat, const TacheLedger &tache)
+QString LedgerPorte::statut(bool carte, std::optional<EtatHeadless> etat, const TacheLedger &tache)
 {
     if (!carte || !etat)
         return QStringLiteral("en_attente");
@@ -75,7 +98,7 @@ QString statut(bool carte, std::optional<EtatHeadless> etat, const TacheLedger &
     return *tache.verifePassee ? QStringLiteral("done") : QStringLiteral("verify_echec");
 }
 
-void jouerVerify(const QString &commande, const QString &chantier, QObject *contexte, std::function<void(bool)> fini)
+void LedgerPorte::jouerVerify(const QString &commande, const QString &chantier, QObject *contexte, std::function<void(bool)> fini)
 {
     auto *processus = new QProcess(contexte);
     processus->setProgram(QStringLiteral("/bin/sh"));
@@ -103,4 +126,3 @@ void jouerVerify(const QString &commande, const QString &chantier, QObject *cont
     processus->start();
 }
 
-} // namespace LedgerPorte

@@ -22,31 +22,53 @@ struct TacheLedger {
     bool operator==(const TacheLedger &) const = default;
 };
 
-namespace LedgerPorte {
+// The ledger of the door's tasks: rows are only appended, and live as long as the process.
+class LedgerPorte : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int nombre READ nombre NOTIFY tachesChanged)
+    Q_PROPERTY(bool noeudMasque READ noeudMasque WRITE setNoeudMasque NOTIFY noeudMasqueChanged)
+public:
+    explicit LedgerPorte(QObject *parent = nullptr);
 
-// The tools a door call may hand work to without a terminal.
-const QStringList &idsHeadless();
+    const QList<TacheLedger> &taches() const { return m_taches; }
+    int nombre() const { return int(m_taches.size()); }
+    void ajouter(const TacheLedger &tache);
+    // The outcome of a task's verification, on the first row of that id; nothing without one.
+    void marquerVerify(const QString &id, bool passe);
+    bool noeudMasque() const { return m_noeudMasque; }
+    void setNoeudMasque(bool masque);
 
-// The requested tool (id or alias, any case; claude when empty or unknown) when it can run
-// headless.
-std::optional<AgentCLI> cliPourPondre(const QString &demande);
+    // The tools a door call may hand work to without a terminal.
+    static const QStringList &idsHeadless();
 
-// 1 to 5 tasks per call.
-int nombreBorne(qint64 nombre);
+    // The requested tool (id or alias, any case; claude when empty or unknown) when it can run
+    // headless.
+    static std::optional<AgentCLI> cliPourPondre(const QString &demande);
 
-// The requested name (numbered when several), else the first free roster name, else
-// "Tâche N" counted over the whole ledger.
-QString nomPourTache(const QString &nomDemande, int index, int total, const QStringList &pris,
-                     const QStringList &roster, qsizetype lignesAvant);
+    // 1 to 5 tasks per call.
+    static int nombreBorne(qint64 demande);
 
-// "en_attente", "en_cours", "attend_permission", "verification", "done", "verify_echec",
-// "echec" or "interrompue". `carte` false: the card is gone; `etat` absent: not started.
-QString statut(bool carte, std::optional<EtatHeadless> etat, const TacheLedger &tache);
+    // The requested name (numbered when several), else the first free roster name, else
+    // "Tâche N" counted over the whole ledger.
+    static QString nomPourTache(const QString &nomDemande, int index, int total, const QStringList &pris,
+                               const QStringList &roster, qsizetype lignesAvant);
 
-// Runs a task's verification command as the caller wrote it ("/bin/sh -lc <command>" as an
-// argument vector, in the task's folder, output discarded, no time limit); `fini` gets
-// whether it exited normally with status 0. A shell that cannot start fails.
-void jouerVerify(const QString &commande, const QString &chantier, QObject *contexte,
-                 std::function<void(bool)> fini);
+    // "en_attente", "en_cours", "attend_permission", "verification", "done", "verify_echec",
+    // "echec" or "interrompue". `carte` false: the card is gone; `etat` absent: not started.
+    static QString statut(bool carte, std::optional<EtatHeadless> etat, const TacheLedger &tache);
 
-} // namespace LedgerPorte
+    // Runs a task's verification command as the caller wrote it ("/bin/sh -lc <command>" as an
+    // argument vector, in the task's folder, output discarded, no time limit); `fini` gets
+    // whether it exited normally with status 0. A shell that cannot start fails.
+    static void jouerVerify(const QString &commande, const QString &chantier, QObject *contexte,
+                            std::function<void(bool)> fini);
+
+signals:
+    void tachesChanged();
+    void noeudMasqueChanged();
+
+private:
+    QList<TacheLedger> m_taches;
+    bool m_noeudMasque = false;
+};
+

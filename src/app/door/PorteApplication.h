@@ -13,6 +13,7 @@
 #include <functional>
 
 class AppState;
+class CarteHeadless;
 class QQuickWindow;
 struct AgentCLI;
 struct SessionTerminal;
@@ -71,6 +72,12 @@ public:
     std::optional<SessionTerminal> sessionARelancer(const QString &agent);
     // Runs tmux off the GUI thread (with a time-out); whether it exited 0, on the GUI thread.
     static void jouerTmux(const QString &binaire, const QStringList &arguments, std::function<void(bool)> fini);
+
+    // ---- Tasks handed to headless agents (PorteApplicationTaches.cpp).
+    ReponsePorte pondreAgentPorte(const CommandeControle::PondreAgent &demande) override;
+    ReponsePorte tachesPorte() override;
+    // Runs the task's verification once its card's run has succeeded, and records the outcome.
+    void armerVerifyPorte(CarteHeadless *carte, const QString &chantier, const QString &verify);
 
     // ---- Windows, labels, notes, capture (PorteFenetres.cpp).
     std::optional<QString> piloter(const IntentionHarlune &intention) override;

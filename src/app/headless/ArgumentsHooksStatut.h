@@ -16,3 +16,6 @@ class AppState;
 QStringList argumentsHooksStatut(AppState &etat, const AgentCLI &cli, const QString &session,
                                  const std::optional<QString> &cwd, bool neuve,
                                  const std::optional<QString> &tmux);
+
+// A reattached grok's transcript, found from the command its tmux pane was started with.
+void recupererIdentiteGrok(AppState &etat, const QString &session, const QString &cwd, const QString &tmux);

@@ -1,5 +1,7 @@
 #include "headless/HooksStatut.h"
 
+#include "transcripts/CibleJournal.h"
+
 #include "kit/door/PorteControle.h"
 #include "kit/ssh/CommandeSSH.h"
 
@@ -189,7 +191,7 @@ void reinitialiser(const QString &base, const QString &session)
 }
 
 QStringList poser(const AgentCLI &cli, const QString &session, const QString &base,
-                  const std::optional<QString> & /*cwd*/)
+                  const std::optional<QString> &cwd)
 {
     if (cli.id != u"claude")
         return {};
@@ -202,14 +204,27 @@ QStringList poser(const AgentCLI &cli, const QString &session, const QString &ba
     if (!QFile::exists(cible))
         vider(cible);
 
-    // The touched-files and transcript-identity hooks (and their arguments, which need
-    // `cwd`) join these settings when those journals are built.
+    // The status hooks first, then the tool journal and the transcript identity, each fed
+    // the hook's JSON input.
+    Reglages r = reglages(QFileInfo(statut).absoluteFilePath());
+    const auto ajouter = [&r](const QString &evenement, const std::optional<QString> &matcher, const QString &journal) {
+        const Reglages::Commande c{.type = QStringLiteral("command"),
+                                   .command = QStringLiteral("/bin/sh -c ") +
+                                              CommandeSSH::guillemeter(QStringLiteral("cat >> ") +
+                                                                       CommandeSSH::guillemeter(journal)),
+                                   .timeout = 5};
+        r.hooks[evenement].append(Reglages::Entree{.matcher = matcher, .hooks = {c}});
+    };
+    ajouter(QStringLiteral("PostToolUse"), QStringLiteral("Read|Glob|Grep|Edit|Write|MultiEdit|NotebookEdit"),
+            QFileInfo(chemin(base, session, suffixeOutils)).absoluteFilePath());
+    ajouter(QStringLiteral("SessionStart"), std::nullopt, QFileInfo(cible).absoluteFilePath());
+    ajouter(QStringLiteral("UserPromptSubmit"), std::nullopt, QFileInfo(cible).absoluteFilePath());
     const QString fichier = chemin(base, session, suffixeReglages);
-    const QByteArray json = QJsonDocument(reglages(QFileInfo(statut).absoluteFilePath()).versJson())
-                                .toJson(QJsonDocument::Indented);
+    const QByteArray json = QJsonDocument(r.versJson()).toJson(QJsonDocument::Indented);
     if (!ecrireAtomique(fichier, json))
         return {};
-    return {QStringLiteral("--settings"), QFileInfo(fichier).absoluteFilePath()};
+    return QStringList{QStringLiteral("--settings"), QFileInfo(fichier).absoluteFilePath()} +
+           CibleJournal::argumentsIdentite(base, session, cwd);
 }
 
 } // namespace HooksStatut

@@ -25,17 +25,18 @@ RegimeFeuVert RegimesFeuVert::courant()
 
 namespace PolitiquePermission {
 
+const QSet<QString> &ecriture()
+{
+    static const QSet<QString> s{"Write", "Edit", "MultiEdit", "NotebookEdit"};
+    return s;
+}
+
 namespace {
 
 const QSet<QString> &lecture()
 {
     static const QSet<QString> s{"Read", "Glob", "Grep", "NotebookRead", "LS", "TodoWrite",
                                  "TodoRead", "Task", "Skill", "ToolSearch", "ExitPlanMode"};
-    return s;
-}
-const QSet<QString> &ecriture()
-{
-    static const QSet<QString> s{"Write", "Edit", "MultiEdit", "NotebookEdit"};
     return s;
 }
 const QSet<QString> &verbesLecture()

@@ -3,6 +3,7 @@
 #include "headless/HooksStatut.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 
@@ -35,6 +36,9 @@ struct DemandePermission {
 enum class VerdictPermission { autorise, horsContrat, irreversible };
 
 namespace PolitiquePermission {
+
+// The tools that write files.
+const QSet<QString> &ecriture();
 
 using Resolveur = std::function<QString(const QString &)>;
 

@@ -19,6 +19,7 @@
 #include "windows/CarteTerminalVue.h"
 #include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
+#include "windows/ModeleMiniCarte.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -209,6 +210,7 @@ void enregistrer()
     qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();
+    qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
 }
 
 void equiper(QQmlEngine &moteur)

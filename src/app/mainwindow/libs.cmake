@@ -1,5 +1,5 @@
-# The views of the main window, the canvas, the cards and the console, loaded by qrc: URL.
-foreach(dossier mainwindow canvas cards console)
+# The views of the main window, the canvas, the cards, the console and the windows, loaded by qrc: URL.
+foreach(dossier mainwindow canvas cards console windows)
   file(GLOB WX_QML_${dossier} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/${dossier}/qml/*.qml)
   qt_add_resources(wexmoor-core "wexmoor_${dossier}_qml"
     PREFIX "/wexmoor/${dossier}"

@@ -1,5 +1,7 @@
 #include "state/AppState.h"
 
+#include "hosts/PosteBecquee.h"
+
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -8,8 +10,11 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "canvas/TaillesCartes.h"
+#include "door/LedgerPorte.h"
+#include "headless/CarteHeadless.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
+#include "hosts/PosteBecquee.h"
 #include "intents/MondeCockpit.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
@@ -41,6 +46,8 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/MainClavierTerminaux.h"
+#include "windows/OperationsFenetres.h"
+#include "windows/PresentationFenetres.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,15 +91,28 @@ AppState::AppState(Options options) : headless(options.headless)
     terminaux_->setServices(servicesTerminaux_.get());
     missionStore_ = std::make_unique<MissionStore>();
     approbations_ = std::make_unique<FileApprobations>();
+    cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
+    ledgerPorte_ = std::make_unique<LedgerPorte>();
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
     sourcesMonde_->masquees = [this] { return fenetres_->masquees(); };
     sourcesMonde_->scenes = [this] { return geo_->scenes(); };
     sourcesMonde_->sceneActiveId = [this] { return geo_->sceneActive(); };
+    sourcesMonde_->voliereAgents = [this] {
+        QList<AgentKind> roles;
+        for (const AgentPanel &p : PresentationFenetres::voliereAgents(*this))
+            roles.append(p.kind);
+        return roles;
+    };
     statutsExacts_ = std::make_unique<StatutsExacts>();
     hotes_ = std::make_unique<HotesStore>();
     choregraphe_ = std::make_unique<Choregraphe>(*this);
+    choregraphe_->sources.cartesHeadless = [this] { return cartesHeadless_->ids(); };
+    choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
+    choregraphe_->sources.tachesPorte = [this] {
+        return SourcesCanvas::TachesPorte{ledgerPorte_->nombre(), ledgerPorte_->noeudMasque()};
+    };
     brain_ = std::make_unique<BrainRouter>(BrainRouter::defaultBrains(),
                                            options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
     brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
@@ -126,6 +146,8 @@ AppState::AppState(Options options) : headless(options.headless)
     choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };
     // The palette and the guide hang on the state; they plug into Escape and request entry.
     SurfaceStore::de(*this);
+    // Drops and image pastes reach the agents through it.
+    PosteBecquee::de(*this);
     GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,
@@ -156,6 +178,8 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    // A turn still running withdraws its approval on the way out: the queue must be there.
+    cartesHeadless_.reset();
     mcpCockpit_.reset();
     memoireCrew_.reset();
     terminaison_.reset();
@@ -185,6 +209,7 @@ void AppState::installerObservateurs()
             Qt::QueuedConnection);
     });
     RaccourcisCanvas::observerLeMenu(*this);
+    OperationsFenetres::brancher(*this);
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(
             this,

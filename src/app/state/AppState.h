@@ -31,6 +31,7 @@ class CockpitMCP;
 class Choregraphe;
 class EntreeDemandes;
 class FileApprobations;
+class LedgerPorte;
 class FenetresStore;
 class HotesStore;
 class HudStore;
@@ -47,12 +48,15 @@ class SessionCockpit;
 struct MondeVoix;
 struct SourcesMonde;
 class StatutsExacts;
+class StoreCartesHeadless;
 class TerminaisonSession;
 class TerminauxStore;
 class VoiceStore;
 
 Q_MOC_INCLUDE("mcp/CockpitMCP.h")
 Q_MOC_INCLUDE("missions/FileApprobations.h")
+Q_MOC_INCLUDE("headless/CarteHeadless.h")
+Q_MOC_INCLUDE("door/LedgerPorte.h")
 Q_MOC_INCLUDE("missions/MissionStore.h")
 Q_MOC_INCLUDE("brains/ModeleStatutsCerveaux.h")
 Q_MOC_INCLUDE("canvas/Choregraphe.h")
@@ -80,6 +84,8 @@ class AppState : public QObject {
     Q_PROPERTY(CockpitMCP *mcpCockpit READ mcpCockpitPtr CONSTANT)
     Q_PROPERTY(MissionStore *missionStore READ missionStorePtr CONSTANT)
     Q_PROPERTY(FileApprobations *approbations READ approbationsPtr CONSTANT)
+    Q_PROPERTY(StoreCartesHeadless *cartesHeadless READ cartesHeadlessPtr CONSTANT)
+    Q_PROPERTY(LedgerPorte *ledgerPorte READ ledgerPortePtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
@@ -125,6 +131,9 @@ public:
     MissionStore &missionStore() const { return *missionStore_; }
     // The one queue of actions held for the user's approval; in memory only.
     FileApprobations &approbations() const { return *approbations_; }
+    // The headless run cards, and the door's ledger of the tasks handed to them.
+    StoreCartesHeadless &cartesHeadless() const { return *cartesHeadless_; }
+    LedgerPorte &ledgerPorte() const { return *ledgerPorte_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -245,6 +254,8 @@ private:
     CockpitMCP *mcpCockpitPtr() const { return mcpCockpit_.get(); }
     MissionStore *missionStorePtr() const { return missionStore_.get(); }
     FileApprobations *approbationsPtr() const { return approbations_.get(); }
+    StoreCartesHeadless *cartesHeadlessPtr() const { return cartesHeadless_.get(); }
+    LedgerPorte *ledgerPortePtr() const { return ledgerPorte_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     QVariantList historyPourVue() const;
@@ -269,6 +280,8 @@ private:
     std::unique_ptr<TerminauxStore> terminaux_;
     std::unique_ptr<MissionStore> missionStore_;
     std::unique_ptr<FileApprobations> approbations_;
+    std::unique_ptr<StoreCartesHeadless> cartesHeadless_;
+    std::unique_ptr<LedgerPorte> ledgerPorte_;
     std::unique_ptr<CascadeEchap> cascade_;
     std::unique_ptr<EntreeDemandes> entree_;
     std::unique_ptr<SessionCockpit> session_;

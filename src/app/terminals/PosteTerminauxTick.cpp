@@ -1,5 +1,6 @@
 #include "terminals/PosteTerminaux.h"
 
+#include "headless/JalonsTerminaux.h"
 #include "kit/transfer/BecqueeRetour.h"
 #include "kit/voice/AnnonceVoix.h"
 #include "settings/ReglageResumes.h"
@@ -122,6 +123,8 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
             // Working spans: the end of a long one is announced.
             const FenetreEtat etat = store.etatTerminal(id, maintenant);
             const SessionTerminal apres = *store.session(id);
+            JalonsTerminaux::jalonnerTour(m_app, id, etat,
+                                          apres.cwd.isEmpty() ? std::nullopt : std::optional(apres.cwd));
             if (etat == FenetreEtat::travaille) {
                 if (!apres.travailleDepuis)
                     store.modifier(id, [&](SessionTerminal &x) { x.travailleDepuis = maintenant; });

@@ -4,7 +4,7 @@
 #include "kit/agents/GrilleTerminal.h"
 #include "kit/ssh/HoteSSH.h"
 #include "terminals/DemandeApprobation.h"
-#include "terminals/EtatBecquee.h"
+#include "hosts/EtatBecquee.h"
 #include "terminals/EtatEcran.h"
 #include "terminals/EtatTerminal.h"
 #include "windows/SourceResume.h"

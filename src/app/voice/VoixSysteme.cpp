@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTextToSpeech>
 
+#include <csignal>
+
 #include <utility>
 
 FinEnonce::FinEnonce()
@@ -53,8 +55,23 @@ int VoixSysteme::gardePourTexte(const QString &texte)
     return 4000 + 150 * int(texte.size());
 }
 
+namespace {
+
+// The speech client writes to speech-dispatcher's socket with plain write(): if the daemon
+// goes away (restarted, killed at logout) that write must fail, not kill the cockpit.
+void ignorerSigpipe()
+{
+    static const bool fait = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)fait;
+}
+
+} // namespace
+
 VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString &)> garde)
-    : tts_(std::make_unique<QTextToSpeech>(moteur)), garde_(std::move(garde))
+    : tts_((ignorerSigpipe(), std::make_unique<QTextToSpeech>(moteur))), garde_(std::move(garde))
 {
     connect(tts_.get(), &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State etat) {
         if (etat == QTextToSpeech::Speaking) {

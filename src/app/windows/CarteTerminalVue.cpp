@@ -1,6 +1,7 @@
 #include "windows/CarteTerminalVue.h"
 
 #include "canvas/Choregraphe.h"
+#include "hosts/PosteBecquee.h"
 #include "cards/Palette.h"
 #include "kit/theme/FormeMarque.h"
 #include "kit/theme/MarqueEditeur.h"
@@ -187,8 +188,8 @@ void CarteTerminalVue::recalculer()
     emit change();
 }
 
-// While the live terminal shows: a click into it focuses the card, a paste asks the card
-// first, a Ctrl-click on a path opens that file.
+// While the live terminal shows: a click into it focuses the card, a Ctrl-click on a path
+// opens that file. Pastes are the transfers' own: they hook every mounted surface, card or not.
 void CarteTerminalVue::equiperSurface()
 {
     const auto surface = m_app ? m_app->terminaux().surface(m_id) : nullptr;
@@ -200,7 +201,6 @@ void CarteTerminalVue::equiperSurface()
         if (carte)
             carte->focus();
     });
-    surface->surCollageImage([carte] { return carte && carte->collerImage(); });
     surface->surCheminClique([carte](const QString &chemin) {
         if (carte)
             carte->voirFichier(chemin);
@@ -252,18 +252,13 @@ void CarteTerminalVue::voirDernierFichier()
 
 void CarteTerminalVue::deposer(const QList<QUrl> &urls)
 {
-    if (!m_app || urls.isEmpty())
-        return;
-    if (const auto &deposer = m_app->choregraphe().sources.deposerBecquee)
-        deposer(urls, m_id);
+    if (m_app && !urls.isEmpty())
+        PosteBecquee::de(*m_app).deposerBecquee(urls, m_id);
 }
 
 bool CarteTerminalVue::collerImage()
 {
-    if (!m_app)
-        return false;
-    const auto &coller = m_app->choregraphe().sources.collerImageBecquee;
-    return coller && coller(m_id);
+    return m_app && PosteBecquee::de(*m_app).collerImageBecquee(m_id);
 }
 
 bool CarteTerminalVue::envoyer(const QString &texte)

@@ -5,6 +5,9 @@
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "settings/RangementFenetres.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "state/CascadeEchap.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
@@ -210,6 +213,28 @@ void ouvrirDepuisVoliere(AppState &app, const QString &id)
     app.hud().setFocusedCardId(id);
     if (!f.voliereVisible())
         basculerVoliere(app, true);
+}
+
+void brancher(AppState &app)
+{
+    const auto tache = [&app](QLatin1StringView nom, std::function<void(AppState &)> effet) {
+        BusWx::observer(nom, &app, [&app, effet](const QVariant &) {
+            QMetaObject::invokeMethod(&app, [&app, effet] { effet(app); }, Qt::QueuedConnection);
+        });
+    };
+    tache(NomsWx::wxToggleVoliere, [](AppState &a) { basculerVoliere(a); });
+    // Leave the stage; else put a window on it; else say there is none.
+    tache(NomsWx::wxBasculerStage, [](AppState &a) {
+        if (!StageFenetres::sortirDuStage(a) && !StageFenetres::entrerSurLeStage(a))
+            a.showToast(L(QStringLiteral("Aucune fenêtre à mettre sur le stage")));
+    });
+    CascadeEchap &echap = app.cascadeEchap();
+    echap.installer(
+        CascadeEchap::Etape::selecteurPlan, [&app] { return app.fenetres().selecteurPlanVisible(); },
+        [&app] { basculerSelecteurPlan(app, false); });
+    echap.installer(
+        CascadeEchap::Etape::stage, [&app] { return app.fenetres().stageActif(); },
+        [&app] { StageFenetres::sortirDuStage(app); });
 }
 
 std::optional<QString> sceneDuNoeud(const AppState &app, const QString &id)

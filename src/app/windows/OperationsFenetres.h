@@ -31,6 +31,9 @@ void basculerSelecteurPlan(AppState &app, std::optional<bool> visible = std::nul
 void basculerVoliere(AppState &app, std::optional<bool> visible = std::nullopt);
 void ouvrirDepuisVoliere(AppState &app, const QString &id);
 
+// The menu's aviary and stage items, and the Escape key's plan-selector and stage steps.
+void brancher(AppState &app);
+
 // The scene that keeps this node (a terminal, or a crew window by its role); none when no
 // scene names it.
 std::optional<QString> sceneDuNoeud(const AppState &app, const QString &id);

@@ -282,10 +282,7 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
         10000));
 
     // 12. What is still to come says so.
-    for (const QStringList &verbe : {QStringList{QStringLiteral("pondre_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
-                                                 QStringLiteral("--prompt"), QStringLiteral("x")},
-                                     QStringList{QStringLiteral("taches")},
-                                     QStringList{QStringLiteral("capture"), QStringLiteral("Merlin")},
+    for (const QStringList &verbe : {QStringList{QStringLiteral("capture"), QStringLiteral("Merlin")},
                                      QStringList{QStringLiteral("capture_web")}}) {
         s = ctl(verbe);
         EXPECT_EQ(s.code, 1) << verbe.join(u' ').toStdString();

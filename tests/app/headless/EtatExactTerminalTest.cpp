@@ -109,8 +109,9 @@ TEST_F(EtatExactTerminalTest, OpeningResetsTheSessionsFiles)
     EXPECT_EQ(etatExactTerminal(app, "term.1", EtatsTerminal::Demarrage{}, FenetreEtat::travaille),
               FenetreEtat::travaille);
 
-    EXPECT_EQ(argumentsHooksStatut(app, AgentCLI::claude(), "term.2", QDir::homePath(), true, "wx-claude"),
-              (QStringList{"--settings", fichier("term.2", HooksStatut::suffixeReglages)}));
+    const QStringList claude = argumentsHooksStatut(app, AgentCLI::claude(), "term.2", QDir::homePath(), true, "wx-claude");
+    ASSERT_EQ(claude.size(), 4);
+    EXPECT_EQ(claude.mid(0, 3), (QStringList{"--settings", fichier("term.2", HooksStatut::suffixeReglages), "--session-id"}));
     EXPECT_TRUE(QFile::exists(fichier("term.2", HooksStatut::suffixeReglages)));
 }
 

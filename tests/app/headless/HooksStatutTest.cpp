@@ -324,8 +324,36 @@ TEST_F(StatutsSurDisque, OnlyClaudeGetsHookSettings)
 
     const QByteArray json = contenu(reglages);
     EXPECT_TRUE(json.contains("\n    ")) << "indented";
-    EXPECT_EQ(HooksStatut::Reglages::depuisJson(QJsonDocument::fromJson(json).object()),
-              HooksStatut::reglages(fichier("term.1", HooksStatut::suffixeStatut)));
+    const HooksStatut::Reglages lus =
+        HooksStatut::Reglages::depuisJson(QJsonDocument::fromJson(json).object()).value_or(HooksStatut::Reglages{});
+    const HooksStatut::Reglages statuts = HooksStatut::reglages(fichier("term.1", HooksStatut::suffixeStatut));
+    EXPECT_EQ(lus.hooks.keys(), statuts.hooks.keys());
+    // Each event's status entry first; the tool journal and the transcript record after it.
+    const QMap<QString, std::pair<std::optional<QString>, QString>> journaux{
+        {"PostToolUse", {"Read|Glob|Grep|Edit|Write|MultiEdit|NotebookEdit", HooksStatut::suffixeOutils.toString()}},
+        {"SessionStart", {std::nullopt, HooksStatut::suffixeCible.toString()}},
+        {"UserPromptSubmit", {std::nullopt, HooksStatut::suffixeCible.toString()}},
+    };
+    for (auto it = statuts.hooks.cbegin(); it != statuts.hooks.cend(); ++it) {
+        const QList<HooksStatut::Reglages::Entree> &entrees = lus.hooks.value(it.key());
+        ASSERT_FALSE(entrees.isEmpty());
+        EXPECT_EQ(entrees.first(), it.value().first()) << it.key().toStdString();
+        EXPECT_EQ(entrees.size(), journaux.contains(it.key()) ? 2 : 1) << it.key().toStdString();
+        if (!journaux.contains(it.key()))
+            continue;
+        const auto &[matcher, suffixe] = journaux.value(it.key());
+        EXPECT_EQ(entrees.at(1).matcher, matcher);
+        // The hook's input lands, unchanged, at the end of its journal.
+        const QString journal = fichier("term.1", suffixe);
+        const QByteArray avant = contenu(journal);
+        QProcess sh;
+        sh.start("/bin/sh", {"-c", entrees.at(1).hooks.value(0).command});
+        sh.write("{\"hook_event_name\":\"" + it.key().toUtf8() + "\",\"transcript_path\":\"/t x\"}\n");
+        sh.closeWriteChannel();
+        ASSERT_TRUE(sh.waitForFinished(5000));
+        EXPECT_EQ(contenu(journal), avant + "{\"hook_event_name\":\"" + it.key().toUtf8() +
+                                        "\",\"transcript_path\":\"/t x\"}\n");
+    }
 
     // A fresh session gets an empty identity record.
     HooksStatut::poser(AgentCLI::claude(), "term.2", base(), std::nullopt);

@@ -20,9 +20,10 @@ public:
     int clavier = 0;
     QList<bool> terminaisons; // the force of each end request
     std::function<void(const QString &)> surEcrit; // the "agent" reacting to what it receives
-    // What the card hooked on: a click into the view, a paste, a Ctrl-click on a path.
+    QList<std::pair<QByteArray, std::optional<int>>> apercus; // inline previews: PNG, width in columns
+    std::function<bool()> collage;                               // the paste hook the cockpit gave
+    // What the card hooked on: a click into the view, a Ctrl-click on a path.
     std::function<void()> quandClic;
-    std::function<bool()> quandCollage;
     std::function<void(const QString &)> quandChemin;
 
     std::optional<qint32> pid() const override { return pidScripte; }
@@ -38,12 +39,15 @@ public:
         if (surEcrit)
             surEcrit(texte);
     }
-    void afficherApercu(const QByteArray &, std::optional<int>) override {}
+    void afficherApercu(const QByteArray &png, std::optional<int> colonnes) override
+    {
+        apercus.push_back({png, colonnes});
+    }
     GrilleTerminal grille() const override { return grilleScriptee; }
     QString tampon() const override { return ecran; }
     void prendreLeClavier() override { ++clavier; }
     void surPriseDeClavier(std::function<void()> action) override { quandClic = std::move(action); }
-    void surCollageImage(std::function<bool()> action) override { quandCollage = std::move(action); }
+    void surCollageImage(std::function<bool()> action) override { collage = std::move(action); }
     void surCheminClique(std::function<void(const QString &)> action) override { quandChemin = std::move(action); }
     void terminer(bool force) override { terminaisons.push_back(force); }
 };

@@ -20,7 +20,9 @@
 
 #include <QDir>
 
+#include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +133,19 @@ TEST(VoixSysteme, ALineOnSpeechDispatcherAlwaysEnds)
     EXPECT_EQ(fins, 1);
     EXPECT_FALSE(voix.parle());
     arreterSpeechd(QDir::homePath());
+}
+
+// speech-dispatcher going away under a live voice must not take the cockpit with it.
+TEST(VoixSysteme, AWriteToAClosedSocketFailsInsteadOfKillingTheProcess)
+{
+    VoixSysteme voix(QStringLiteral("moteur-absent"));
+    int bouts[2];
+    ASSERT_EQ(::pipe(bouts), 0);
+    ::close(bouts[0]);
+    errno = 0;
+    EXPECT_EQ(::write(bouts[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(bouts[1]);
 }
 
 TEST(VoixSysteme, AMissingEngineSaysSoInFrenchAndTheEngineComesBackToRest)

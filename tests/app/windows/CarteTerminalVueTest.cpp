@@ -143,14 +143,8 @@ TEST_F(CarteTerminalTest, TheTransferBadgeNamesWhereTheFileGoes)
 
 TEST_F(CarteTerminalTest, TheControlsReachTheirOperations)
 {
-    QStringList vus, deposes;
+    QStringList vus;
     choreo().sources.voirFichierProduit = [&](const QString &chemin, const QString &id) { vus << id + ' ' + chemin; };
-    choreo().sources.deposerBecquee = [&](const QList<QUrl> &urls, const QString &id) {
-        for (const QUrl &u : urls)
-            deposes << id + ' ' + u.toLocalFile();
-    };
-    bool image = true;
-    choreo().sources.collerImageBecquee = [&](const QString &) { return image; };
 
     // Files, newest first; a click shows the newest.
     modifier([](SessionTerminal &s) { s.fichiers = {"/tmp/a.png", "/tmp/sortie/b.png", "///"}; });
@@ -162,20 +156,13 @@ TEST_F(CarteTerminalTest, TheControlsReachTheirOperations)
     EXPECT_EQ(vus, QStringList{"term.1 ///"});
 
     // The surface's hooks lead back to the card: a click focuses it, a Ctrl-click on a path
-    // shows the file, a paste asks the transfers first.
+    // shows the file.
     const auto surface = monter();
-    ASSERT_TRUE(surface->quandClic && surface->quandCollage && surface->quandChemin);
+    ASSERT_TRUE(surface->quandClic && surface->quandChemin);
     surface->quandClic();
     EXPECT_EQ(fenetres().focusId(), "term.1");
     surface->quandChemin("/tmp/a.png");
     EXPECT_EQ(vus.last(), "term.1 /tmp/a.png");
-    EXPECT_TRUE(surface->quandCollage());
-    image = false;
-    EXPECT_FALSE(surface->quandCollage());
-
-    carte.deposer({QUrl::fromLocalFile("/tmp/x y.txt")});
-    carte.deposer({});
-    EXPECT_EQ(deposes, QStringList{"term.1 /tmp/x y.txt"});
 
     // A card rebuilt for the session takes the hooks over; the old one is gone safely.
     {

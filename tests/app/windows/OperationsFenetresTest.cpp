@@ -1,6 +1,9 @@
 #include "app/canvas/CanvasDeTest.h"
 
 #include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "state/CascadeEchap.h"
 #include "settings/RangementFenetres.h"
 #include "state/HudStore.h"
 #include "support/TerminauxDeTest.h"
@@ -326,6 +329,39 @@ TEST_F(Operations, OpeningFromTheAviarySwitchesSceneThenBringsTheNodeForward)
     EXPECT_EQ(bascules, QStringList{"B0B"});
     EXPECT_EQ(fenetres().stageId(), "term.2");
     EXPECT_EQ(fenetres().focusId(), "term.2");
+}
+
+} // namespace
+
+namespace {
+
+// The menu's items and the Escape key reach the aviary, the stage and the plan selector.
+TEST_F(Operations, TheMenuAndEscapeReachTheAviaryTheStageAndTheSelector)
+{
+    const auto poster = [](QLatin1StringView nom) {
+        BusWx::instance().poster(nom);
+        QCoreApplication::processEvents();
+    };
+    poster(NomsWx::wxToggleVoliere);
+    EXPECT_TRUE(fenetres().voliereVisible());
+
+    poster(NomsWx::wxBasculerStage);
+    EXPECT_EQ(etat->hud().toast(), "Aucune fenêtre à mettre sur le stage");
+    ouvrir(terminaux(2));
+    poster(NomsWx::wxBasculerStage);
+    EXPECT_EQ(fenetres().stageId(), "term.1");
+
+    // Escape: the plan selector first, then the stage.
+    fenetres().setSelecteurPlanVisible(true);
+    EXPECT_EQ(etat->cascadeEchap().derouler(), CascadeEchap::Etape::selecteurPlan);
+    EXPECT_FALSE(fenetres().selecteurPlanVisible());
+    EXPECT_TRUE(fenetres().stageActif());
+    EXPECT_EQ(etat->cascadeEchap().derouler(), CascadeEchap::Etape::stage);
+    EXPECT_FALSE(fenetres().stageActif());
+    EXPECT_TRUE(fenetres().voliereVisible()) << "the aviary as it was before the stage";
+
+    poster(NomsWx::wxToggleVoliere);
+    EXPECT_FALSE(fenetres().voliereVisible());
 }
 
 } // namespace

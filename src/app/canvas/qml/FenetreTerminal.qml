@@ -5,6 +5,7 @@ import Wexmoor.Fenetres
 import Wexmoor.Terminaux
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/terminals"
+import "qrc:/wexmoor/windows"
 
 // A terminal window card: in front, the node header with the session's controls over the
 // live terminal (or its end panel, or the conversation); behind, the session's summary sheet.
@@ -16,8 +17,6 @@ Item {
     property EnvironnementCarte env
     property NoeudVue vue
     property bool paused: false
-    // Over everything, the target of files dropped on the card; given by the file transfers.
-    property Component coucheDepot
     readonly property alias modele: modele
     readonly property bool active: vue ? vue.actif : false
     readonly property bool gele: env ? env.gelDuRegard : false
@@ -60,10 +59,12 @@ Item {
         paused: carte.paused
         gele: carte.gele
     }
-    Loader {
-        objectName: "coucheDepot"
+    // Over everything, the target of files dropped on the card.
+    CibleDepot {
         anchors.fill: parent
-        sourceComponent: carte.coucheDepot
+        teinte: modele.teinte
+        mouvementReduit: OutilsCartes.mouvementReduit()
+        onDeposer: urls => modele.deposer(urls)
     }
 
     Component {

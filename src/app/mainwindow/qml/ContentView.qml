@@ -2,6 +2,7 @@ import QtQuick
 import Wexmoor.Cartes
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/console"
+import "qrc:/wexmoor/windows"
 
 // The root view of the main window: the canvas at the back and, while the welcome is not
 // shown, the console's column over it. Further layers (aviary, zoom dial, report button,
@@ -58,6 +59,12 @@ Item {
                     guide: racine.vueRacine.guide
                     attentes: canvas.controleur.attentes
                 }
+            }
+            Loader {
+                anchors { right: parent.right; bottom: parent.bottom; rightMargin: 18; bottomMargin: 74 }
+                z: 29
+                active: !racine.app.accueilVisible
+                sourceComponent: MiniCarteFenetres { app: racine.app }
             }
             Loader {
                 anchors.fill: parent

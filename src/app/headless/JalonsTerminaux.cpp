@@ -1,0 +1,84 @@
+#include "headless/JalonsTerminaux.h"
+
+#include "headless/Jalons.h"
+#include "platform/UserDefaults.h"
+#include "state/AppState.h"
+#include "transcripts/CibleJournal.h"
+
+#include <QThreadPool>
+
+namespace JalonsTerminaux {
+
+Registre &registre()
+{
+    static Registre r;
+    return r;
+}
+
+bool actifs() { return UserDefaults::valeur(cleActifs.toString()).toBool(); }
+
+QString idDurableTerminal(AppState &app, const QString &session)
+{
+    return CibleJournal::chemin(app.dossierEtat(), session).value_or(session);
+}
+
+void jalonnerNaissance(AppState &app, const QString &session, const std::optional<QString> &cwd, bool neuve)
+{
+    if (!actifs() || !neuve || !cwd)
+        return;
+    const QString id = idDurableTerminal(app, session);
+    Jalons::oublier(*cwd, id);
+    Registre &r = registre();
+    if (Jalons::poser(*cwd, id, 0).commit) {
+        r.jalonnes.insert(session);
+        r.identitesJalon.insert(session, id);
+    } else {
+        r.jalonnes.remove(session);
+        r.identitesJalon.remove(session);
+    }
+}
+
+void jalonnerTour(AppState &app, const QString &session, FenetreEtat etat, const std::optional<QString> &cwd)
+{
+    migrerJalonsSiIdentiteADerive(app, session, cwd);
+    Registre &r = registre();
+    const bool vuAvant = r.etatsJalon.contains(session);
+    const FenetreEtat avant = r.etatsJalon.value(session, FenetreEtat::travaille);
+    r.etatsJalon.insert(session, etat);
+    if (!actifs() || !cwd || !r.jalonnes.contains(session))
+        return;
+    // A new turn starts when working follows needs-you or idle; the first state seen is none.
+    if (!vuAvant || avant == FenetreEtat::travaille || etat != FenetreEtat::travaille)
+        return;
+    const QString id = idDurableTerminal(app, session);
+    const qint64 tour = Jalons::dernierTour(*cwd, id).value_or(0) + 1;
+    QThreadPool::globalInstance()->start([dossier = *cwd, id, tour] { Jalons::poser(dossier, id, tour); });
+}
+
+bool migrerJalonsSiIdentiteADerive(AppState &app, const QString &session, const std::optional<QString> &cwd)
+{
+    Registre &r = registre();
+    if (!actifs() || !cwd || !r.identitesJalon.contains(session))
+        return false;
+    const QString maintenant = idDurableTerminal(app, session);
+    const QString avant = r.identitesJalon.value(session);
+    if (maintenant == avant)
+        return false;
+    r.identitesJalon.insert(session, maintenant);
+    Jalons::migrer(*cwd, avant, maintenant);
+    return true;
+}
+
+} // namespace JalonsTerminaux
+
+JalonsPanneau::JalonsPanneau(QObject *parent) : QObject(parent) {}
+
+bool JalonsPanneau::actifs() const { return JalonsTerminaux::actifs(); }
+
+void JalonsPanneau::setActifs(bool actifs)
+{
+    if (actifs == this->actifs())
+        return;
+    UserDefaults::ouvrir()->setValue(JalonsTerminaux::cleActifs.toString(), actifs);
+    emit actifsChanged();
+}

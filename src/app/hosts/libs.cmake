@@ -1,0 +1,4 @@
+# HEIC photos dropped on an agent are decoded with libheif (Qt's HEIF reader is macOS-only).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
+target_link_libraries(wexmoor-core PUBLIC PkgConfig::HEIF)

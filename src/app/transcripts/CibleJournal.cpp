@@ -1,0 +1,167 @@
+#include "transcripts/CibleJournal.h"
+
+#include "headless/HooksStatut.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+QString lire(const QString &fichier)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool estUuid(const QString &texte)
+{
+    static const QRegularExpression forme(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return forme.match(texte).hasMatch();
+}
+
+} // namespace
+
+namespace CibleJournal {
+
+QString fichier(const QString &base, const QString &session)
+{
+    return HooksStatut::chemin(base, session, HooksStatut::suffixeCible);
+}
+
+std::optional<Lu> lu(const QString &contenu)
+{
+    static const QString cle = QStringLiteral("\"transcript_path\"");
+    std::optional<QString> hook, plain;
+    for (const QString &ligne : contenu.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype i = ligne.indexOf(cle);
+        if (i < 0)
+            continue;
+        const qsizetype ouvre = ligne.indexOf(u'"', i + cle.size());
+        if (ouvre < 0)
+            continue;
+        const qsizetype ferme = ligne.indexOf(u'"', ouvre + 1);
+        if (ferme < 0 || ferme == ouvre + 1)
+            continue;
+        const QString valeur = ligne.mid(ouvre + 1, ferme - ouvre - 1);
+        (ligne.contains(QStringLiteral("hook_event_name")) ? hook : plain) = valeur;
+    }
+    if (hook)
+        return Lu{*hook, true};
+    if (plain)
+        return Lu{*plain, false};
+    return std::nullopt;
+}
+
+std::optional<QString> chemin(const QString &base, const QString &session)
+{
+    const std::optional<Lu> l = lu(lire(fichier(base, session)));
+    if (!l || l->chemin.isEmpty())
+        return std::nullopt;
+    return l->chemin;
+}
+
+void noter(const QString &chemin, const QString &base, const QString &session)
+{
+    const QString f = fichier(base, session);
+    if (lire(f).contains(chemin))
+        return;
+    const QByteArray ligne = "{\"transcript_path\":\"" + chemin.toUtf8() + "\"}\n";
+    QFile sortie(f);
+    // The hooks append to the same file: add to its end, never rewrite it.
+    if (sortie.exists() ? sortie.open(QIODevice::Append) : sortie.open(QIODevice::WriteOnly))
+        sortie.write(ligne);
+}
+
+void oublier(const QString &base, const QString &session)
+{
+    const QString f = fichier(base, session);
+    if (!QFile::exists(f))
+        return;
+    QSaveFile vide(f);
+    if (vide.open(QIODevice::WriteOnly))
+        vide.commit();
+}
+
+QString dossierProjet(const QString &cwd)
+{
+    QString p = QDir::cleanPath(cwd);
+    p.replace(u'.', u'-');
+    p.replace(u'/', u'-');
+    return p;
+}
+
+QString cheminTranscript(const QString &fil, const QString &cwd)
+{
+    return QDir::homePath() + QStringLiteral("/.claude/projects/") + dossierProjet(cwd) + u'/' + fil +
+           QStringLiteral(".jsonl");
+}
+
+QStringList argumentsIdentite(const QString &base, const QString &session, const std::optional<QString> &cwd)
+{
+    if (!cwd)
+        return {};
+    const QString fil = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    if (!chemin(base, session))
+        noter(cheminTranscript(fil, *cwd), base, session);
+    return {QStringLiteral("--session-id"), fil};
+}
+
+} // namespace CibleJournal
+
+namespace CibleJournalGrok {
+
+QString dossierChantier(const QString &chantier)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(QDir::cleanPath(chantier), "-._~"));
+}
+
+QString journal(const QString &cwd, const QString &uuid)
+{
+    return QDir::homePath() + QStringLiteral("/.grok/sessions/") + dossierChantier(cwd) + u'/' + uuid +
+           QStringLiteral("/updates.jsonl");
+}
+
+std::optional<QString> uuid(const QString &commande)
+{
+    const QStringList morceaux = commande.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < morceaux.size(); ++i) {
+        std::optional<QString> candidat;
+        const QString &m = morceaux.at(i);
+        if (m == u"-s" || m == u"--session-id") {
+            if (i + 1 < morceaux.size())
+                candidat = morceaux.at(i + 1);
+        } else if (m.startsWith(QStringLiteral("--session-id="))) {
+            candidat = m.mid(13);
+        }
+        if (candidat && estUuid(*candidat))
+            return candidat->toLower();
+    }
+    return std::nullopt;
+}
+
+} // namespace CibleJournalGrok
+
+namespace AncrageTmuxJournal {
+
+QHash<QString, QString> &tmuxDe()
+{
+    static QHash<QString, QString> table;
+    return table;
+}
+
+std::optional<QString> tmux(const QString &session)
+{
+    const auto it = tmuxDe().constFind(session);
+    if (it == tmuxDe().cend())
+        return std::nullopt;
+    return *it;
+}
+
+} // namespace AncrageTmuxJournal

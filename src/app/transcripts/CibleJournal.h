@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The ".cible" record of a terminal session: which transcript file it writes. Plain lines are
+// claims written here; lines appended by claude's hooks (their JSON input) win over them.
+namespace CibleJournal {
+
+struct Lu {
+    QString chemin;
+    bool duHook = false;
+    bool operator==(const Lu &) const = default;
+};
+
+// The session's record file in the "statuts" folder of `base`.
+QString fichier(const QString &base, const QString &session);
+// A linear scan, no JSON parsing: the last hook line's path, else the last plain line's.
+std::optional<Lu> lu(const QString &contenu);
+// The record's path as it stands (read from disk), or nothing.
+std::optional<QString> chemin(const QString &base, const QString &session);
+// Appends a claim for `chemin` unless the record already mentions it.
+void noter(const QString &chemin, const QString &base, const QString &session);
+// Empties the record (atomically); a missing one stays missing.
+void oublier(const QString &base, const QString &session);
+// The folder name claude gives a working folder's projects: "." and "/" made "-".
+QString dossierProjet(const QString &cwd);
+// ~/.claude/projects/<folder>/<fil>.jsonl
+QString cheminTranscript(const QString &fil, const QString &cwd);
+// "--session-id" and a fresh lower-case UUID, whose future transcript is claimed unless the
+// record already names one; nothing without a folder.
+QStringList argumentsIdentite(const QString &base, const QString &session, const std::optional<QString> &cwd);
+
+} // namespace CibleJournal
+
+// grok keeps each session's updates under ~/.grok/sessions/<folder>/<uuid>/updates.jsonl.
+namespace CibleJournalGrok {
+// The working folder's path, percent-encoded but for letters, digits and "-._~".
+QString dossierChantier(const QString &chantier);
+QString journal(const QString &cwd, const QString &uuid);
+// The session id a grok command line gives with "-s", "--session-id" or "--session-id=".
+std::optional<QString> uuid(const QString &commande);
+} // namespace CibleJournalGrok
+
+// Terminal session id → the tmux session it runs in; GUI thread only, for the process's life.
+namespace AncrageTmuxJournal {
+QHash<QString, QString> &tmuxDe();
+std::optional<QString> tmux(const QString &session);
+} // namespace AncrageTmuxJournal

@@ -1,0 +1,116 @@
+#include "transcripts/CibleJournal.h"
+
+#include "headless/HooksStatut.h"
+
+#include "support/ImpressionQt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CibleJournal::Lu;
+
+TEST(CibleJournal, ReadingARecord)
+{
+    const QString a = R"({"transcript_path":"/a.jsonl"})";
+    const QString b = R"({"session_id":"x","transcript_path":"/b.jsonl","hook_event_name":"SessionStart"})";
+    const QString c = R"({"transcript_path":"/c.jsonl"})";
+    struct Cas {
+        QString contenu;
+        std::optional<Lu> attendu;
+    };
+    const QList<Cas> cas{
+        {a + "\n" + b + "\n" + c + "\n", Lu{"/b.jsonl", true}},
+        {a + "\n\n" + c, Lu{"/c.jsonl", false}},
+        {a + "\n" + R"({"transcript_path":""})", Lu{"/a.jsonl", false}},
+        {a + "\n" + R"({"transcript_path": 12})", Lu{"/a.jsonl", false}},
+        // A line cut while a hook was still writing it has no closing quote.
+        {a + "\n" + R"({"hook_event_name":"x","transcript_path":"/d.js)", Lu{"/a.jsonl", false}},
+        {"", std::nullopt},
+        {"rien\n", std::nullopt},
+    };
+    for (const Cas &k : cas)
+        EXPECT_EQ(CibleJournal::lu(k.contenu), k.attendu) << k.contenu.toStdString();
+}
+
+class Enregistrement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(base.isValid());
+        QDir().mkpath(HooksStatut::dossier(base.path()));
+    }
+    QByteArray contenu(const QString &session)
+    {
+        QFile f(CibleJournal::fichier(base.path(), session));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    }
+    QTemporaryDir base;
+};
+
+TEST_F(Enregistrement, NoterAndOublier)
+{
+    CibleJournal::oublier(base.path(), "term.1");
+    EXPECT_EQ(contenu("term.1"), "<absent>") << "emptying a missing record makes none";
+    CibleJournal::noter("/p 1.jsonl", base.path(), "term.1");
+    EXPECT_EQ(contenu("term.1"), "{\"transcript_path\":\"/p 1.jsonl\"}\n");
+    CibleJournal::noter("/p 1.jsonl", base.path(), "term.1");
+    CibleJournal::noter("/q.jsonl", base.path(), "term.1");
+    EXPECT_EQ(contenu("term.1"), "{\"transcript_path\":\"/p 1.jsonl\"}\n{\"transcript_path\":\"/q.jsonl\"}\n");
+    // Already named inside a hook's line: nothing is added.
+    QFile f(CibleJournal::fichier(base.path(), "term.2"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"hook_event_name\":\"SessionStart\",\"transcript_path\":\"/h.jsonl\"}\n");
+    f.close();
+    CibleJournal::noter("/h.jsonl", base.path(), "term.2");
+    EXPECT_EQ(contenu("term.2"), "{\"hook_event_name\":\"SessionStart\",\"transcript_path\":\"/h.jsonl\"}\n");
+    CibleJournal::oublier(base.path(), "term.1");
+    EXPECT_EQ(contenu("term.1"), "");
+}
+
+TEST_F(Enregistrement, ClaudesIdentityIsClaimedOnce)
+{
+    EXPECT_EQ(CibleJournal::argumentsIdentite(base.path(), "term.1", std::nullopt), QStringList());
+    EXPECT_EQ(contenu("term.1"), "<absent>");
+    const QStringList un = CibleJournal::argumentsIdentite(base.path(), "term.1", QStringLiteral("/w/my.app"));
+    ASSERT_EQ(un.size(), 2);
+    EXPECT_EQ(un.at(0), "--session-id");
+    EXPECT_EQ(un.at(1), un.at(1).toLower());
+    const QString transcript = QDir::homePath() + "/.claude/projects/-w-my-app/" + un.at(1) + ".jsonl";
+    EXPECT_EQ(CibleJournal::cheminTranscript(un.at(1), "/w/my.app"), transcript);
+    EXPECT_EQ(CibleJournal::chemin(base.path(), "term.1"), transcript);
+    const QStringList deux = CibleJournal::argumentsIdentite(base.path(), "term.1", QStringLiteral("/w/my.app"));
+    EXPECT_NE(deux.at(1), un.at(1));
+    EXPECT_EQ(CibleJournal::chemin(base.path(), "term.1"), transcript) << "the first claim stands";
+    EXPECT_EQ(CibleJournal::dossierProjet("/Users/me/.config/x.y"), "-Users-me--config-x-y");
+    EXPECT_EQ(CibleJournal::dossierProjet("/Users/me/./a/../my.app"), "-Users-me-my-app");
+}
+
+TEST(CibleJournalGrok, FoldersAndSessionIds)
+{
+    EXPECT_EQ(CibleJournalGrok::dossierChantier("/Users/me/dev"), "%2FUsers%2Fme%2Fdev");
+    EXPECT_EQ(CibleJournalGrok::dossierChantier(QString::fromUtf8("/w/é a~b")), "%2Fw%2F%C3%A9%20a~b");
+    EXPECT_EQ(CibleJournalGrok::journal("/w", "u1"), QDir::homePath() + "/.grok/sessions/%2Fw/u1/updates.jsonl");
+    const QString u = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+    struct Cas {
+        QString commande;
+        std::optional<QString> uuid;
+    };
+    const QList<Cas> cas{
+        {"grok -s " + u, u.toLower()},
+        {"grok --session-id\t" + u + " --x", u.toLower()},
+        {"grok --session-id=" + u, u.toLower()},
+        {"grok -s pas-un-uuid -s " + u, u.toLower()},
+        {"grok -s", std::nullopt},
+        {"grok " + u, std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(CibleJournalGrok::uuid(c.commande), c.uuid) << c.commande.toStdString();
+}
+
+} // namespace

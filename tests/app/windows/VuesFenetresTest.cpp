@@ -1,0 +1,156 @@
+#include "app/state/EtatDeTest.h"
+#include "app/terminals/SurfaceScriptee.h"
+
+#include "kit/transfer/Becquee.h"
+#include "mainwindow/VueRacine.h"
+#include "shell/AppDelegate.h"
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/TerminauxDeTest.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+#include "windows/ModeleMiniCarte.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The cockpit's root view past its welcome, 1440 × 900, with three notes on the canvas.
+class VuesFenetres : public wxtest::EtatDeTest {
+protected:
+    void TearDown() override
+    {
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        EtatDeTest::TearDown();
+    }
+    QQuickWindow *ouvrir(const std::function<void(AppState &)> &avant = {})
+    {
+        AppState &app = construire();
+        const QDateTime t = horloge->maintenant();
+        app.setNotes({{"A", "premiere", t}, {"B", "deuxieme", t}, {"C", "troisieme", t}});
+        if (avant)
+            avant(app);
+        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
+        AppDelegate::installerRacine(
+            QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+            {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+             {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        delegue = std::make_unique<AppDelegate>();
+        delegue->applicationDidFinishLaunching();
+        QQuickWindow *w = delegue->window();
+        if (!w)
+            return nullptr;
+        w->setGeometry(0, 0, 1440, 900);
+        wxtest::attendre([&] {
+            return w->size() == QSize(1440, 900) &&
+                   wxtest::trouver(w->contentItem(), QStringLiteral("monde"));
+        });
+        app.setAccueilVisible(false);
+        return w;
+    }
+    QQuickItem *element(const QString &nom) const
+    {
+        return wxtest::trouver(delegue->window()->contentItem(), nom);
+    }
+    QPoint centre(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    std::unique_ptr<VueRacine> vue;
+    std::unique_ptr<AppDelegate> delegue;
+};
+
+TEST_F(VuesFenetres, TheMinimapShowsTheWindowsThenFadesAndAClickFocusesOne)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("miniCarte")) != nullptr; }));
+    QQuickItem *mini = element(QStringLiteral("miniCarte"));
+    QQuickItem *carte = element(QStringLiteral("miniCarteCarte"));
+    EXPECT_EQ(mini->mapToScene(QPointF(mini->width(), mini->height())), QPointF(1440 - 18, 900 - 74));
+    EXPECT_EQ(QSizeF(mini->width(), mini->height()), QSizeF(108, 66));
+    EXPECT_EQ(mini->property("modele").value<QObject *>()->property("libelle"),
+              QStringLiteral("Plan des fenêtres — 3 ouverte(s)"));
+    ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 1; }));
+    for (const char *id : {"note.A", "note.B", "note.C"})
+        EXPECT_NE(element(QStringLiteral("miniFenetre:") + QLatin1StringView(id)), nullptr) << id;
+
+    // The window map is painted: window rectangles in the dim colour over the card.
+    const QImage image = w->grabWindow();
+    QQuickItem *fenetre = element(QStringLiteral("miniFenetre:note.B"));
+    const QColor pixel = image.pixelColor(centre(fenetre));
+    const QColor fond = image.pixelColor(centre(mini).x(), int(mini->mapToScene(QPointF(0, 3)).y()));
+    EXPECT_NE(pixel, fond);
+
+    wxtest::cliquer(*w, fenetre);
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("note.B"));
+
+    // Four seconds after the last change it fades; the pointer on its place brings it back.
+    horloge->avancer(5s);
+    ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 0; }));
+    QTest::mouseMove(w, centre(mini));
+    ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 1; }));
+}
+
+TEST_F(VuesFenetres, FilesDroppedOnATerminalCardReachItsAgentInDropOrder)
+{
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    QQuickWindow *w = ouvrir([&](AppState &app) {
+        SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
+        merlin.vie = EtatsTerminal::Vivant{};
+        merlin.preteA = horloge->maintenant();
+        app.terminaux().setSessions({merlin});
+        app.terminaux().monterSurface(QStringLiteral("term.1"), surface);
+        app.fenetres().setRangs({{QStringLiteral("term.1"), 1}});
+    });
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.term.1")) != nullptr; }));
+    QQuickItem *cible =
+        wxtest::trouver(element(QStringLiteral("carte.term.1")), QStringLiteral("cibleDepot"));
+    ASSERT_NE(cible, nullptr);
+    QQuickItem *contour = wxtest::trouver(cible, QStringLiteral("contourDepot"));
+    const QPoint point = centre(cible);
+    ASSERT_TRUE(QRect(QPoint(), w->size()).contains(point)) << point.x() << "," << point.y();
+
+    QTemporaryDir dossier;
+    const QString un = dossier.filePath(QStringLiteral("plan v2.md"));
+    const QString deux = dossier.filePath(QStringLiteral("a.txt"));
+    for (const QString &f : {un, deux}) {
+        QFile fichier(f);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    }
+    const auto glisser = [&](const QList<QUrl> &urls) {
+        QMimeData donnees;
+        donnees.setUrls(urls);
+        QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &entree);
+        const bool vise = cible->property("viseParUnFichier").toBool();
+        QDropEvent depot(QPointF(point), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &depot);
+        return vise;
+    };
+
+    // Hovering files draws the outline; a web link draws nothing and drops nothing.
+    EXPECT_FALSE(glisser({QUrl(QStringLiteral("https://example.org/page"))}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+    EXPECT_TRUE(glisser({QUrl::fromLocalFile(un), QUrl::fromLocalFile(deux)}));
+    ASSERT_TRUE(wxtest::attendre([&] { return surface->ecrits.size() == 2; }));
+    EXPECT_EQ(surface->ecrits, (QStringList{Becquee::insertion(un), Becquee::insertion(deux)}));
+    EXPECT_FALSE(cible->property("viseParUnFichier").toBool());
+    EXPECT_TRUE(wxtest::attendre([&] { return contour->opacity() == 0; }))
+        << "the outline goes with the drop";
+    EXPECT_EQ(etat->history().first().text, QStringLiteral("Becquée → Merlin · 2 fichier(s)"));
+}
+
+} // namespace
