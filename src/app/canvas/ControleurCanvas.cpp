@@ -1,5 +1,7 @@
 #include "canvas/ControleurCanvas.h"
 
+#include "missions/FileApprobations.h"
+
 #include "canvas/Choregraphe.h"
 #include "canvas/FondsCanvas.h"
 #include "canvas/ModeleNotes.h"
@@ -73,8 +75,9 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(&ap, &ApparenceCockpit::wallpaperURLChanged, this, tout)
                 << connect(app, &AppState::veilleuseChanged, this, tout)
                 << connect(app, &AppState::animationsPausedChanged, this, tout)
-                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this,
-                           &ControleurCanvas::sceneRendue)
+                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this, &ControleurCanvas::sceneRendue)
+                << connect(&app->approbations(), &FileApprobations::attentesChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {
                        ++m_versionSurfaces;
                        emit surfacesChanged();

@@ -209,6 +209,27 @@ void CarteHeadless::interrompre()
 
 QString CarteHeadless::dossier() const { return QFileInfo(QDir::cleanPath(m_chantier)).fileName(); }
 
+QString CarteHeadless::teinte() const
+{
+    if (!m_vue.etat)
+        return {};
+    switch (*m_vue.etat) {
+    case EtatHeadless::attendPermission:
+        return QStringLiteral("ambre");
+    case EtatHeadless::finieSucces:
+        return QStringLiteral("ok");
+    case EtatHeadless::finieEchec:
+    case EtatHeadless::interrompue:
+        return QStringLiteral("danger");
+    default:
+        return QStringLiteral("accent");
+    }
+}
+
+QString CarteHeadless::titreEntete() const { return Lf(QStringLiteral("%@ — headless"), m_cli.titre); }
+
+QString CarteHeadless::infobulle() const { return Lf(QStringLiteral("%@ — headless, sans terminal"), m_cli.titre); }
+
 QString CarteHeadless::etatBrut() const { return m_vue.etat ? toRaw(*m_vue.etat) : QString(); }
 
 QString CarteHeadless::libelleEtat() const { return m_vue.etat ? EtatsHeadless::libelle(*m_vue.etat) : QString(); }
@@ -263,6 +284,11 @@ void StoreCartesHeadless::fermer(const QString &id)
     c->deleteLater();
 }
 
+void StoreCartesHeadless::arreterLesTours()
+{
+    qDeleteAll(findChildren<ExecuteurHeadless *>(Qt::FindDirectChildrenOnly));
+}
+
 void StoreCartesHeadless::envoyer(const QString &id)
 {
     if (CarteHeadless *c = carte(id); c && m_app)
@@ -297,7 +323,7 @@ QVariant StoreCartesHeadless::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> StoreCartesHeadless::roleNames() const
 {
-    return {{CarteRole, "carte"}, {IdRole, "identifiant"}};
+    return {{CarteRole, "carteHeadless"}, {IdRole, "identifiant"}};
 }
 
 // ---- The cockpit's operations

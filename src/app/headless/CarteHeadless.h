@@ -70,6 +70,10 @@ class CarteHeadless : public QObject {
     Q_PROPERTY(QString sessionCourte READ sessionCourte NOTIFY vueChanged)
     Q_PROPERTY(bool enVol READ enVol NOTIFY vueChanged)
     Q_PROPERTY(bool peutEnvoyer READ peutEnvoyer NOTIFY vueChanged)
+    // "accent", "ambre", "ok" or "danger": the status pill's colour; empty for a new card.
+    Q_PROPERTY(QString teinte READ teinte NOTIFY vueChanged)
+    Q_PROPERTY(QString titreEntete READ titreEntete CONSTANT)
+    Q_PROPERTY(QString infobulle READ infobulle CONSTANT)
 public:
     CarteHeadless(const AgentCLI &cli, const QString &chantier, QObject *parent = nullptr);
     ~CarteHeadless() override;
@@ -98,6 +102,9 @@ public:
     QString sessionCourte() const { return m_vue.sessionId.value_or(QString()).left(8); }
     bool enVol() const { return m_vue.enVol(); }
     bool peutEnvoyer() const { return m_vue.peutEnvoyer(); }
+    QString teinte() const;
+    QString titreEntete() const;
+    QString infobulle() const;
 
 signals:
     void vueChanged();
@@ -132,6 +139,8 @@ public:
     CarteHeadless *ouvrir(const AgentCLI &cli, const QString &chantier);
     // Interrupts the card's turn and forgets the card.
     void fermer(const QString &id);
+    // Ends every turn still running at once, while the cockpit around them still stands.
+    void arreterLesTours();
 
     // The card's own gestures, for its view.
     Q_INVOKABLE void envoyer(const QString &id);

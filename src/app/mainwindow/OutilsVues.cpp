@@ -1,6 +1,8 @@
 #include "mainwindow/OutilsVues.h"
 
 #include "canvas/CacheFonds.h"
+#include "headless/JalonsTerminaux.h"
+#include "missions/ModeleApprobations.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
@@ -211,6 +213,8 @@ void enregistrer()
                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
+    qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
+    qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
 }
 
 void equiper(QQmlEngine &moteur)

@@ -178,7 +178,9 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
-    // A turn still running withdraws its approval on the way out: the queue must be there.
+    // A turn still running withdraws its approval on the way out: the queue and the layout
+    // must still be there.
+    cartesHeadless_->arreterLesTours();
     cartesHeadless_.reset();
     mcpCockpit_.reset();
     memoireCrew_.reset();

@@ -3,6 +3,7 @@ import Wexmoor.Cartes
 import Wexmoor.Canvas
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/terminals"
+import "qrc:/wexmoor/headless"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -105,6 +106,31 @@ Item {
                 onFocusDemande: carte.vue.focus()
             }
             Entree { cible: carte; depart: 0.9 }
+        }
+    }
+
+    // 11. The headless runs, each a status card with its instruction field.
+    Repeater {
+        model: monde.app.cartesHeadless
+        delegate: DraggableCard {
+            id: carte
+            required property QtObject carteHeadless
+            required property string identifiant
+            app: monde.app
+            noeudId: identifiant
+            CarteHeadlessVue {
+                env: carte.env
+                carte: carte.carteHeadless
+                store: monde.app.cartesHeadless
+                taille: carte.vue.taille
+                actif: carte.vue.actif
+                agrandie: carte.vue.agrandie
+                epinglee: carte.vue.epinglee
+                onAgrandir: carte.vue.agrandir()
+                onEpingler: carte.vue.basculerEpingle()
+                onFocusDemande: carte.vue.focus()
+            }
+            Entree { cible: carte; depart: 0.92 }
         }
     }
 

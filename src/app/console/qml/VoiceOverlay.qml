@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
+import "qrc:/wexmoor/missions"
+import Wexmoor.Missions
 
 // The console bar: pushed to the foot of the window, the stack of what waits for the user, then
 // the bottom row: the toolbar (and the zen chip) behind the console, both centred on the input
@@ -30,6 +32,7 @@ Item {
             width: implicitWidth
             height: implicitHeight
             attentes: barre.attentes
+            cartes: ({ "card.approbations": carteApprobations })
         }
 
         // The bottom row.
@@ -201,6 +204,16 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The waiting cards this bar knows how to draw.
+    ModeleApprobations { id: approbations; app: barre.app }
+    Component {
+        id: carteApprobations
+        ApprobationsCard {
+            modele: approbations
+            taille: Qt.size(380, Math.min(46 * Math.max(1, approbations.nombre) + 96, 420))
         }
     }
 }

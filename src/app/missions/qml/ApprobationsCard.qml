@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// The actions held for the user's verdict, each with its refusal and approval buttons.
+CardChrome {
+    id: carte
+    required property var modele // ModeleApprobations
+    property size taille: Qt.size(380, 200)
+    readonly property int nombre: modele ? modele.nombre : 0
+
+    objectName: "carteApprobations"
+    accent: PaletteCartes.warn
+    avecAccent: true
+    largeur: taille.width
+    width: taille.width
+    height: taille.height
+    glow: nombre > 0
+    cornerRadius: 14
+
+    function couleurAgent(agent) {
+        switch (agent) {
+        case "chef": return PaletteCartes.warn
+        case "codeur": return PaletteCartes.forge
+        case "chercheur": return PaletteCartes.ok
+        case "verificateur": return PaletteCartes.danger
+        default: return PaletteCartes.cyanEdge
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        clip: true
+        Column {
+            anchors.fill: parent
+            spacing: 0
+            Item {
+                id: entete
+                width: parent.width
+                height: rangee.implicitHeight + 22
+                HeaderBand { anchors.fill: parent; accent: PaletteCartes.warn; intensite: 0.12 }
+                Row {
+                    id: rangee
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 9
+                    Symbole {
+                        anchors.verticalCenter: parent.verticalCenter
+                        nom: "hand.raised.fill"; taille: 12; font.bold: true; color: PaletteCartes.warn
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: OutilsCartes.texte("À approuver")
+                        color: PaletteCartes.textPrimary
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                    }
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: compte.implicitWidth + 12
+                        height: compte.implicitHeight + 4
+                        radius: height / 2
+                        color: Qt.rgba(PaletteCartes.warn.r, PaletteCartes.warn.g, PaletteCartes.warn.b, 0.15)
+                        Text {
+                            id: compte
+                            objectName: "nombreApprobations"
+                            anchors.centerIn: parent
+                            text: carte.nombre
+                            color: PaletteCartes.warn
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                }
+                // The attention point: waiting for you while anything is held.
+                Rectangle {
+                    objectName: "pointAttention"
+                    visible: carte.nombre > 0
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8; height: 8; radius: 4
+                    color: PaletteCartes.warn
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 8; height: 8; radius: 4
+                        scale: 1.8
+                        color: "transparent"
+                        border.width: 3
+                        border.color: Qt.rgba(PaletteCartes.warn.r, PaletteCartes.warn.g, PaletteCartes.warn.b, 0.45)
+                    }
+                    ToolTip.text: OutilsCartes.texte("Cet élément attend une décision de votre part.")
+                    Accessible.name: OutilsCartes.texte("besoin de vous")
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
+            Flickable {
+                width: parent.width
+                height: parent.height - entete.height - 1
+                contentWidth: width
+                contentHeight: liste.implicitHeight + 16
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                Column {
+                    id: liste
+                    x: 12; y: 8
+                    width: parent.width - 24
+                    spacing: 6
+                    Text {
+                        objectName: "rienAApprouver"
+                        visible: carte.nombre === 0
+                        text: OutilsCartes.texte("Rien n'attend votre verdict.")
+                        color: PaletteCartes.textMuted
+                        font.pixelSize: 12
+                    }
+                    Repeater {
+                        model: carte.modele
+                        delegate: Item {
+                            id: ligne
+                            required property string identifiant
+                            required property string titre
+                            required property string cible
+                            required property string symbole
+                            required property string agent
+                            required property string ligne
+                            objectName: "approbation." + identifiant
+                            width: liste.width
+                            height: Math.max(textes.implicitHeight, 14) + 6
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: ligne.ligne
+                            Symbole {
+                                x: 0; y: 3; width: 14
+                                nom: ligne.symbole; taille: 10; font.weight: Font.DemiBold
+                                color: carte.couleurAgent(ligne.agent)
+                            }
+                            Column {
+                                id: textes
+                                x: 22; y: 3
+                                width: parent.width - 22 - boutons.width - 8
+                                spacing: 1
+                                Text {
+                                    width: parent.width
+                                    text: ligne.titre
+                                    color: PaletteCartes.textPrimary
+                                    font.pixelSize: 12
+                                    maximumLineCount: 2
+                                    wrapMode: Text.Wrap
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    visible: ligne.cible !== ""
+                                    width: parent.width
+                                    text: ligne.cible
+                                    color: PaletteCartes.textMuted
+                                    font.pixelSize: 12
+                                    font.weight: Font.Medium
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            Row {
+                                id: boutons
+                                anchors.right: parent.right
+                                y: 3
+                                spacing: 8
+                                Symbole {
+                                    objectName: "refuser"
+                                    nom: "xmark"; taille: 9; font.bold: true; color: PaletteCartes.danger
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: OutilsCartes.textef("Refuser %@", [ligne.titre])
+                                    TapHandler { onTapped: carte.modele.decider(ligne.identifiant, false) }
+                                }
+                                Symbole {
+                                    objectName: "approuver"
+                                    nom: "checkmark"; taille: 9; font.bold: true; color: PaletteCartes.ok
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: OutilsCartes.textef("Approuver %@", [ligne.titre])
+                                    TapHandler { onTapped: carte.modele.decider(ligne.identifiant, true) }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
