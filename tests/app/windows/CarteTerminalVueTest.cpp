@@ -98,9 +98,12 @@ TEST_F(CarteTerminalTest, TheHeaderAndTheBackFaceReadTheSession)
     etat->terminaux().modifier("term.2", [](SessionTerminal &s) { s.titre = "autre"; });
     EXPECT_EQ(changes.count(), 1) << "another session's change repaints nothing here";
 
-    // Turning over springs; the conversation fades.
+    // Turning over springs, and is a tutorial gesture; the conversation fades.
+    QList<GesteBrevet> gestes;
+    choreo().sources.observerBrevet = [&](GesteBrevet g) { gestes << g; };
     etat->terminaux().retournerTerminal("term.1");
     EXPECT_TRUE(carte.flipped());
+    EXPECT_EQ(gestes, QList<GesteBrevet>{GesteBrevet::carteRetournee});
     EXPECT_EQ(carte.animation(), "ressort");
     etat->terminaux().basculerChatTerminal("term.1");
     EXPECT_EQ(carte.animation(), "fondu");
