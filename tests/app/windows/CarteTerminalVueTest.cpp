@@ -268,6 +268,11 @@ TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
     });
     EXPECT_TRUE(montre(element("boutonFichiers")));
     EXPECT_EQ(texte("texteBecquee"), "plan.pdf");
+
+    // The header's close button closes the terminal.
+    wxtest::cliquer(vue, element("bouton.fermer"));
+    EXPECT_TRUE(wxtest::attendre([&] { return !etat->terminaux().session("term.1"); }));
+    EXPECT_TRUE(etat->terminaux().session("term.2").has_value());
 }
 
 TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)
