@@ -198,6 +198,8 @@ TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
     }))
         << lignesConsole(derniere) << " / " << repos;
     const QImage avant = derniere;
+    // Up from the field reaches the last row (claude headless), once more the claude terminal.
+    touche(QStringLiteral("Up"));
     touche(QStringLiteral("Up"));
     // The highlighted row takes the accent's tint.
     const QColor accent = Palette::couleur(Palette::Couleur::orchestrator);
