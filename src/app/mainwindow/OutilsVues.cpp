@@ -1,5 +1,6 @@
 #include "mainwindow/OutilsVues.h"
 
+#include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
@@ -198,6 +199,8 @@ void enregistrer()
     qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");
+    qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
+                                             [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });

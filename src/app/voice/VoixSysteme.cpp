@@ -1,6 +1,9 @@
 #include "voice/VoixSysteme.h"
 
 #include "voice/VoiceEngine.h"
+#include "voice/PCMStreamPlayer.h"
+#include "platform/audio/MicroQt.h"
+#include "platform/audio/ReconnaisseurPocketsphinx.h"
 
 #include "kit/temps/Horloge.h"
 
@@ -184,5 +187,10 @@ std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()
 {
     VoiceEngine::Dependances deps;
     deps.synthese = std::make_unique<VoixSysteme>();
+    deps.micro = std::make_unique<MicroQt>();
+    deps.reconnaisseurPour = [](const QString &locale) { return reconnaisseurSystemePour(locale); };
+    deps.lecteurPour = [](int frequence) -> std::unique_ptr<LecteurPCM> {
+        return std::make_unique<PCMStreamPlayer>(frequence, SonsEvenements::Canal::reponses);
+    };
     return std::make_unique<VoiceEngine>(std::move(deps));
 }
