@@ -24,6 +24,7 @@
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
 #include "windows/StageFenetres.h"
 
 #include <QPointer>
@@ -72,7 +73,20 @@ bool estMotAnnuler(const QString &texte)
 
 VoixADE::VoixADE(AppState &app, PorteApplication &porte) : app(app), porte(porte)
 {
-    // The window manager's operations that are in the cockpit; the others plug in with it.
+    // The window manager's operations; flipping every terminal at once is not in the cockpit yet.
+    fenetres.ouvrirFenetre = [&app](AgentKind k, const QString &raison) {
+        OperationsFenetres::ouvrirFenetre(app, k, raison);
+    };
+    fenetres.fermerFenetre = [&app](AgentKind k) { OperationsFenetres::fermerFenetre(app, k); };
+    fenetres.fermerToutesLesFenetres = [&app] { OperationsFenetres::fermerToutesLesFenetres(app); };
+    fenetres.retournerFenetre = [&app](AgentKind k) { OperationsFenetres::retournerFenetre(app, k); };
+    fenetres.retournerToutesLesFenetres = [&app] { OperationsFenetres::retournerToutesLesFenetres(app); };
+    fenetres.appliquerPlan = [&app](PlanFenetres plan, const std::optional<QString> &vedette) {
+        OperationsFenetres::appliquerPlan(app, plan, vedette);
+    };
+    fenetres.activerPlanAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
+    fenetres.basculerSelecteurPlan = [&app](std::optional<bool> v) { OperationsFenetres::basculerSelecteurPlan(app, v); };
+    fenetres.basculerVoliere = [&app](std::optional<bool> v) { OperationsFenetres::basculerVoliere(app, v); };
     fenetres.entrerSurLeStage = [&app](const std::optional<QString> &id) {
         return StageFenetres::entrerSurLeStage(app, id);
     };
@@ -215,7 +229,7 @@ InstantaneVocal VoixADE::instantaneVocal() const
 struct VoixADE::Executeur {
     VoixADE &v;
     AppState &app;
-    OperationsFenetres &f;
+    FenetresVoix &f;
     bool pasEncore = false;
 
     void dire(const QString &phrase) { v.dire(phrase); }
@@ -400,7 +414,7 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
     TraceVocale t;
     const FenetresStore &f = app.fenetres();
     QPointer<AppState> garde(&app);
-    OperationsFenetres ops = fenetres;
+    FenetresVoix ops = fenetres;
     auto lisible = [this](const QString &id) { return porte.nomLisibleFenetre(id); };
 
     if (const auto *c = intent.si<I::MontrerAgent>()) {
@@ -585,7 +599,7 @@ namespace {
 
 // Enlarge and stage pass the name as spoken; only their layout reason differs.
 std::optional<std::pair<QString, QString>> resoudreTelQuel(VoixADE &v, AppState &app, PorteApplication &porte,
-                                                             const OperationsFenetres &ops, const QString &nom,
+                                                             const FenetresVoix &ops, const QString &nom,
                                                              const QString &raison)
 {
     if (const auto s = app.terminaux().terminalNomme(nom))

@@ -42,7 +42,7 @@ struct TraceVocale {
 
 // The window manager's operations the voice drives. A case whose operation is not plugged in
 // says that it is not wired yet and changes nothing.
-struct OperationsFenetres {
+struct FenetresVoix {
     std::function<void(AgentKind, const QString &raison)> ouvrirFenetre;
     std::function<void(AgentKind)> fermerFenetre;
     std::function<void()> fermerToutesLesFenetres;
@@ -66,7 +66,7 @@ class VoixADE {
 public:
     VoixADE(AppState &app, PorteApplication &porte);
 
-    OperationsFenetres fenetres;
+    FenetresVoix fenetres;
 
     // One request of the request entry, from its cleaning to its answer; `fin` is called
     // once it is over, at once or after the language model's answer.

@@ -36,7 +36,7 @@ protected:
         EtatDeTest::TearDown();
     }
 
-    void brancherFenetres(OperationsFenetres &ops)
+    void brancherFenetres(FenetresVoix &ops)
     {
         FenetresStore &f = etat->fenetres();
         ops.ouvrirFenetre = [&f](AgentKind k, const QString &) {
@@ -142,6 +142,7 @@ TEST_F(VoixADETest, ExecutesTheWindowCasesAndTheirRefusals)
 TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
+    porte->voix().fenetres.basculerVoliere = nullptr;
     for (const IntentADE &intent : {IntentADE(I::Retenir{"le port"}), IntentADE(I::AllerScene{"atelier"}),
                                     IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
