@@ -17,6 +17,9 @@
 #include "platform/MouvementReduit.h"
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
+#include "windows/ActionsFenetres.h"
+#include "windows/CarteTerminalVue.h"
+#include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
 #include "windows/ModeleFlux.h"
 #include "windows/ModeleMiniCarte.h"
@@ -205,6 +208,10 @@ void enregistrer()
     qmlRegisterType<ControleurCanvas>("Wexmoor.Canvas", 1, 0, "ControleurCanvas");
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
+    qmlRegisterType<ActionsFenetres>("Wexmoor.Fenetres", 1, 0, "ActionsFenetres");
+    qmlRegisterType<CarteTerminalVue>("Wexmoor.Fenetres", 1, 0, "CarteTerminalVue");
+    qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
+                                                [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
     qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");

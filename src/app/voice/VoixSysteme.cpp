@@ -70,62 +70,105 @@ void ignorerSigpipe()
 
 } // namespace
 
-VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString &)> garde)
-    : tts_((ignorerSigpipe(), std::make_unique<QTextToSpeech>(moteur))), garde_(std::move(garde))
+namespace {
+
+void choisirLangue(QTextToSpeech &tts, const QString &locale)
 {
-    connect(tts_.get(), &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State etat) {
-        if (etat == QTextToSpeech::Speaking) {
-            vuParler_ = true;
-        } else if ((etat == QTextToSpeech::Ready || etat == QTextToSpeech::Error) && vuParler_) {
-            vuParler_ = false;
-            fin_.finNaturelle();
-        }
+    const QLocale voulue(QString(locale).replace(QLatin1Char('-'), QLatin1Char('_')));
+    if (tts.locale() == voulue)
+        return;
+    const QList<QLocale> offertes = tts.availableLocales();
+    if (offertes.contains(voulue))
+        return tts.setLocale(voulue);
+    // Another country of the same language beats the system's default voice.
+    for (const QLocale &l : offertes)
+        if (l.language() == voulue.language())
+            return tts.setLocale(l);
+}
+
+} // namespace
+
+VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString &)> garde)
+    : garde_(std::move(garde))
+{
+    ignorerSigpipe();
+    if (!QTextToSpeech::availableEngines().contains(moteur)) {
+        absent_ = true;
+        return;
+    }
+    fil_.setObjectName(QStringLiteral("voix-systeme"));
+    contexte_ = new QObject;
+    contexte_->moveToThread(&fil_);
+    fil_.start();
+    // Queued first, so every later request finds the speech object made.
+    QMetaObject::invokeMethod(contexte_, [this, moteur] {
+        tts_ = new QTextToSpeech(moteur, contexte_);
+        connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State etat) {
+            enErreur_ = etat == QTextToSpeech::Error;
+            if (etat == QTextToSpeech::Speaking) {
+                vuParler_ = true;
+            } else if ((etat == QTextToSpeech::Ready || etat == QTextToSpeech::Error) && vuParler_) {
+                vuParler_ = false;
+                fin_.finNaturelle();
+            }
+        });
+        const QTextToSpeech::State depart = tts_->state();
+        QMetaObject::invokeMethod(this, [this, depart] {
+            if (depart == QTextToSpeech::Error)
+                enErreur_ = true;
+        });
     });
 }
 
 VoixSysteme::~VoixSysteme()
 {
     fin_.annuler();
+    if (!contexte_)
+        return;
+    // The speech object goes with its thread; nothing it reports reaches us after this.
+    QMetaObject::invokeMethod(contexte_, [this] {
+        delete contexte_;
+        fil_.quit();
+    });
+    fil_.wait();
+}
+
+void VoixSysteme::surLeFil(std::function<void(QTextToSpeech &)> travail)
+{
+    if (!contexte_)
+        return;
+    QMetaObject::invokeMethod(contexte_, [this, travail = std::move(travail)] {
+        if (tts_)
+            travail(*tts_);
+    });
 }
 
 bool VoixSysteme::disponible() const
 {
-    return tts_->state() != QTextToSpeech::Error;
-}
-
-void VoixSysteme::choisirLangue(const QString &locale)
-{
-    const QLocale voulue(QString(locale).replace(QLatin1Char('-'), QLatin1Char('_')));
-    if (tts_->locale() == voulue)
-        return;
-    const QList<QLocale> offertes = tts_->availableLocales();
-    if (offertes.contains(voulue))
-        return tts_->setLocale(voulue);
-    // Another country of the same language beats the system's default voice.
-    for (const QLocale &l : offertes)
-        if (l.language() == voulue.language())
-            return tts_->setLocale(l);
+    return !absent_ && !enErreur_;
 }
 
 void VoixSysteme::dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin)
 {
     if (!disponible())
         return;
-    choisirLangue(locale);
-    tts_->setVolume(volume);
     vuParler_ = false;
     fin_.commencer(garde_(texte), std::move(fin), [this] {
         vuParler_ = false;
-        tts_->stop(QTextToSpeech::BoundaryHint::Immediate);
+        surLeFil([](QTextToSpeech &tts) { tts.stop(QTextToSpeech::BoundaryHint::Immediate); });
     });
-    tts_->say(texte);
+    surLeFil([texte, locale, volume](QTextToSpeech &tts) {
+        choisirLangue(tts, locale);
+        tts.setVolume(volume);
+        tts.say(texte);
+    });
 }
 
 void VoixSysteme::arreterNet()
 {
     fin_.annuler();
     vuParler_ = false;
-    tts_->stop(QTextToSpeech::BoundaryHint::Immediate);
+    surLeFil([](QTextToSpeech &tts) { tts.stop(QTextToSpeech::BoundaryHint::Immediate); });
 }
 
 std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()

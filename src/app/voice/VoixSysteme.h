@@ -3,6 +3,7 @@
 #include "voice/VoiceDevices.h"
 
 #include <QObject>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -34,6 +35,8 @@ private:
 };
 
 // The system voice: Qt's text-to-speech on speech-dispatcher, in the interface's language.
+// The speech object lives on a thread of its own: speech-dispatcher's client lists every voice
+// (close to two thousand with espeak-ng) when it connects, which holds its thread for seconds.
 class VoixSysteme final : public QObject, public SyntheseVoix
 {
     Q_OBJECT
@@ -52,9 +55,14 @@ public:
     void arreterNet() override;
 
 private:
-    void choisirLangue(const QString &locale);
+    // Runs on the speech thread, after the speech object exists (or failed to).
+    void surLeFil(std::function<void(QTextToSpeech &)> travail);
 
-    std::unique_ptr<QTextToSpeech> tts_;
+    QThread fil_;
+    QObject *contexte_ = nullptr;  // lives on fil_; owns the speech object
+    QTextToSpeech *tts_ = nullptr; // touched on fil_ only
+    bool absent_ = false;          // no such engine: nothing to start
+    bool enErreur_ = false;        // the engine said it cannot speak
     std::function<int(const QString &)> garde_;
     FinEnonce fin_;
     // The voice said it started this line; a "ready" before that belongs to the previous one.
