@@ -3,7 +3,9 @@
 #include "canvas/NavigationClavier.h"
 #include "mainwindow/MoniteurClavier.h"
 #include "mainwindow/MoniteurDefilement.h"
+#include "state/AppState.h"
 #include "terminals/VueTerminal.h"
+#include "voice/VoiceEngine.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -103,6 +105,13 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
     // A key press reaches the window first, then the items: it is read once, at the window.
     if (!objet->isWindowType())
         return false;
+    if (auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole())) {
+        QPointer<VoiceEngine> v(voix);
+        if (m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.texte()),
+                                 [v](GesteVoix g) { if (v) v->presser(g); },
+                                 [v](GesteVoix g) { if (v) v->terminer(g); }))
+            return true;
+    }
     const ToucheClavier t = ToucheClavier::depuis(*touche, contexte.terminal());
     if (MoniteurCartes::traiter(m_app, t, contexte))
         return true;

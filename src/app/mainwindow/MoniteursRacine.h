@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/GestesVoix.h"
 #include "mainwindow/ToucheClavier.h"
 
 #include <QObject>
@@ -42,4 +43,5 @@ private:
     QPointer<QQuickWindow> m_fenetre;
     bool m_clavier = false;
     bool m_defilement = false;
+    GestesVoixTenus m_gestesVoix;
 };

@@ -1,8 +1,10 @@
 #include "mainwindow/OutilsVues.h"
 
+#include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
+#include "settings/ComptesCLIPanneau.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
@@ -202,6 +204,8 @@ void enregistrer()
     qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");
+    qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
+                                             [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });
@@ -221,6 +225,7 @@ void enregistrer()
     qmlRegisterType<ModeleFenetreAgent>("Wexmoor.Fenetres", 1, 0, "ModeleFenetreAgent");
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
+    qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
 }
 
 void equiper(QQmlEngine &moteur)

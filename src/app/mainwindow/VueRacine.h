@@ -7,6 +7,10 @@
 #include <memory>
 
 class AppState;
+class FXVocalBus;
+class ObservateurAnnonces;
+class SyntheseVoix;
+class VoiceEngine;
 class MoniteursRacine;
 class QQuickWindow;
 
@@ -22,6 +26,9 @@ class VueRacine : public QObject {
     // The command palette and the in-app guide of the state.
     Q_PROPERTY(QObject *surface READ surfaceObjet CONSTANT)
     Q_PROPERTY(QObject *guide READ guideObjet CONSTANT)
+    // The voice engine, when the cockpit speaks through one (absent in most tests).
+    Q_PROPERTY(QObject *voix READ voixObjet CONSTANT)
+    Q_PROPERTY(QObject *fxVocal READ fxVocalObjet CONSTANT)
 public:
     struct Porte {
         std::function<void()> demarrer;
@@ -34,8 +41,14 @@ public:
     QObject *survivantsObjet() const;
     QObject *surfaceObjet() const;
     QObject *guideObjet() const;
+    QObject *voixObjet() const;
+    QObject *fxVocalObjet() const;
     // Every way out of the welcome card goes through here first.
     Q_INVOKABLE void fermerAccueil();
+    // The Escape cascade (the microphone's cancel badge).
+    Q_INVOKABLE bool annulerCourant();
+    // The toast's undo, run once; the toast goes with it.
+    Q_INVOKABLE void annulerToast();
     AppState &app() const { return m_app; }
 
     // Once, on the root's first appearance in `fenetre`.
@@ -45,10 +58,19 @@ public:
 
     MoniteursRacine *moniteurs() const { return m_moniteurs.get(); }
     bool installee() const { return m_installee; }
+    VoiceEngine *voix() const;
+    FXVocalBus *fxVocal() const { return m_fxVocal.get(); }
+    ObservateurAnnonces *annonces() const { return m_annonces.get(); }
 
 private:
+    void installerAnnonces();
+
     AppState &m_app;
     Porte m_porte;
     std::unique_ptr<MoniteursRacine> m_moniteurs;
+    std::unique_ptr<FXVocalBus> m_fxVocal;
+    // Task announcements, on the terminal tick, with a system voice of their own.
+    std::unique_ptr<ObservateurAnnonces> m_annonces;
+    std::unique_ptr<SyntheseVoix> m_voixAnnonces;
     bool m_installee = false;
 };

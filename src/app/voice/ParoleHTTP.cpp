@@ -156,19 +156,3 @@ std::unique_ptr<Lecture> jouer(QNetworkAccessManager &reseau, const QNetworkRequ
 }
 
 } // namespace FluxTTSRepli
-
-namespace PCMStreamPlayer {
-
-std::vector<float> depuisInt16LE(const QByteArray &octets)
-{
-    const qsizetype n = octets.size() / 2;
-    std::vector<float> sortie(static_cast<size_t>(n));
-    const auto *b = reinterpret_cast<const unsigned char *>(octets.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto s = qint16(quint16(b[2 * i]) | quint16(b[2 * i + 1]) << 8);
-        sortie[size_t(i)] = float(s) * (1.0f / 32768.0f);
-    }
-    return sortie;
-}
-
-} // namespace PCMStreamPlayer

@@ -57,8 +57,3 @@ public:
 std::unique_ptr<Lecture> jouer(QNetworkAccessManager &reseau, const QNetworkRequest &requete, const QByteArray &corps,
                                std::function<void(const QByteArray &)> morceau, std::function<void(bool)> fin);
 } // namespace FluxTTSRepli
-
-namespace PCMStreamPlayer {
-// Signed 16-bit little-endian mono to floats in [-1, 1); a trailing odd byte is ignored.
-std::vector<float> depuisInt16LE(const QByteArray &octets);
-} // namespace PCMStreamPlayer

@@ -10,6 +10,7 @@
 #include "integrations/EnvFile.h"
 #include "integrations/Secrets.h"
 #include "voice/JournalVoixLocale.h"
+#include "voice/PCMStreamPlayer.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -284,6 +285,7 @@ void VoiceEngine::finDicteeRatee()
     if (mode_ != Mode::dictation)
         return;
     mode_ = Mode::command;
+    emit changed();
     if (onDictationEnded)
         onDictationEnded();
 }
@@ -355,6 +357,7 @@ std::optional<QString> VoiceEngine::demarrer(GesteVoix geste)
         intentionCourante_ = GesteVoix::dictee;
         if (mode_ == Mode::command && !isRecording_) {
             mode_ = Mode::dictation;
+            emit changed();
             rapidRestarts_ = 0;
             start();
         }
@@ -580,6 +583,7 @@ QString VoiceEngine::stopDictation()
     if (mode_ != Mode::dictation)
         return {};
     mode_ = Mode::command;
+    emit changed();
     ++sessionID_;
     const QString reste = partialTranscript_;
     if (isRecording_) {

@@ -32,6 +32,7 @@ class VoiceEngine : public QObject, public SortieParole
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
     Q_PROPERTY(double audioLevel READ audioLevel NOTIFY changed)
     Q_PROPERTY(bool conversationActive READ conversationActive NOTIFY changed)
+    Q_PROPERTY(bool dictee READ dictee NOTIFY changed)
 public:
     enum class Mode { command, dictation };
     enum class STTEngine { apple, whisper, parakeet };
@@ -75,6 +76,7 @@ public:
     void setStatusMessage(const QString &texte);
     double audioLevel() const { return audioLevel_; }
     Mode mode() const { return mode_; }
+    bool dictee() const { return mode_ == Mode::dictation; }
     GesteVoix intentionCourante() const { return intentionCourante_; }
     bool enConversation() const { return enConversation_; }
     bool conversationActive() const { return conversationActive_; }
@@ -124,7 +126,7 @@ public:
     // Press to talk.
     bool presser(GesteVoix geste);
     void terminer(GesteVoix geste);
-    void toggle();
+    Q_INVOKABLE void toggle();
     std::optional<QString> demarrer(GesteVoix geste);
     void arreter(GesteVoix geste);
     void start();

@@ -1,5 +1,6 @@
 #include "voice/JournalVoixLocale.h"
 #include "voice/VoiceEngine.h"
+#include "voice/PCMStreamPlayer.h"
 
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"

@@ -3,21 +3,35 @@ import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
+import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/missions"
+import Wexmoor.Console
 import Wexmoor.Missions
 
 // The console bar: pushed to the foot of the window, the stack of what waits for the user, then
 // the bottom row: the toolbar (and the zen chip) behind the console, both centred on the input
 // row. The console's field is also the command palette's search field; its list unfolds upward.
-// The state dot, the listening status, the microphone and the scene and aviary buttons join
-// with their subsystems.
+// Around the input line, what the voice is doing: the state dot, the listening status or a toast
+// as the field's prompt, the notices above the row and the microphone button beside it. The
+// scene and aviary buttons join with their subsystems.
 Item {
     id: barre
     required property QtObject app
     required property QtObject surface
     required property QtObject guide
     property var attentes: []
+    property QtObject vueRacine: null
     objectName: "voiceOverlay"
+
+    readonly property QtObject voix: vueRacine ? vueRacine.voix : null
+    readonly property QtObject fx: vueRacine ? vueRacine.fxVocal : null
+    readonly property bool enregistre: voix ? voix.isRecording : false
+    // The listening status and the toast shown inside the bar; "" for none.
+    readonly property string etatEcoute: voix ? VoixConsole.etatEcoute(voix.partialTranscript, voix.isRecording, voix.dictee,
+                                                                       voix.conversationActive, false)
+                                              : ""
+    readonly property string toastBarre: VoixConsole.toastDansLaBarre(app.hud.toast, app.hud.toastVisible, etatEcoute !== "",
+                                                                      surface.texte, app.hud.toastUndoLabel !== "")
 
     // Rail clearance: the row keeps clear of a right-hand rail, except in zen mode.
     readonly property real degagement: app.apparence.zenMode ? 0 : Math.max(0, 1564 - width)
@@ -33,6 +47,101 @@ Item {
             height: implicitHeight
             attentes: barre.attentes
             cartes: ({ "card.approbations": carteApprobations })
+        }
+
+        // The toast line: a toast with an undo, or one that the busy bar cannot hold.
+        Rectangle {
+            id: ligneToast
+            objectName: "ligneToast"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: barre.app.hud.toastVisible && barre.toastBarre === ""
+            width: Math.min(520, rangToast.implicitWidth + 36)
+            height: rangToast.implicitHeight + 22
+            radius: 18
+            color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.96)
+            border.color: PaletteCartes.stroke
+            Row {
+                id: rangToast
+                x: 18
+                y: 11
+                spacing: 8
+                Symbole { nom: "checkmark.circle.fill"; taille: 13; color: PaletteCartes.ok }
+                Text {
+                    objectName: "texteToast"
+                    width: Math.min(implicitWidth, 520 - 36 - 16 - (annuler.visible ? annuler.width + 17 : 0))
+                    text: VoixConsole.borner(barre.app.hud.toast, 4, 70)
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: PaletteCartes.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                }
+                Rectangle { visible: annuler.visible; width: 1; height: 16; color: PaletteCartes.stroke }
+                Text {
+                    id: annuler
+                    objectName: "boutonAnnulerToast"
+                    visible: barre.app.hud.toastUndoLabel !== ""
+                    text: barre.app.hud.toastUndoLabel
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: PaletteCartes.orchestrator
+                    MouseArea {
+                        id: zoneAnnuler
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: if (barre.vueRacine) barre.vueRacine.annulerToast()
+                    }
+                    ToolTip.visible: zoneAnnuler.containsMouse
+                    ToolTip.delay: 600
+                    ToolTip.text: OutilsCartes.texte("Annuler ce geste — restaure la conversation")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    Accessible.description: OutilsCartes.texte("Annuler ce geste — restaure la conversation")
+                }
+            }
+        }
+
+        // The confirmation of the last voice gesture, withheld while the user speaks.
+        Rectangle {
+            objectName: "bandeauConfirmation"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: barre.fx !== null && barre.fx.confirmation !== "" && !barre.enregistre
+            width: Math.min(520, texteConfirmation.implicitWidth + 28)
+            height: texteConfirmation.implicitHeight + 14
+            radius: height / 2
+            color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.96)
+            border.color: PaletteCartes.stroke
+            Text {
+                id: texteConfirmation
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, 520 - 28)
+                elide: Text.ElideRight
+                text: barre.fx ? barre.fx.confirmation : ""
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: PaletteCartes.textPrimary
+            }
+        }
+
+        // The voice engine's status or error.
+        Rectangle {
+            objectName: "capsuleStatutVoix"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: barre.voix !== null && barre.voix.statusMessage !== ""
+            width: texteStatut.implicitWidth + 24
+            height: texteStatut.implicitHeight + 12
+            radius: height / 2
+            color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.96)
+            border.color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.4)
+            Text {
+                id: texteStatut
+                objectName: "texteStatutVoix"
+                anchors.centerIn: parent
+                text: barre.voix ? barre.voix.statusMessage : ""
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: PaletteCartes.danger
+            }
         }
 
         // The bottom row.
@@ -67,13 +176,18 @@ Item {
             Rectangle {
                 id: consoleCol
                 objectName: "consoleColonne"
-                width: Math.min(760, rangeeBas.width - 2 * (outilsBarre.width + 24) - barre.degagement)
-                x: (rangeeBas.width - barre.degagement - width) / 2
+                width: Math.min(760, rangeeBas.width - 2 * (outilsBarre.width + 24) - barre.degagement - 74)
+                x: (rangeeBas.width - barre.degagement - width - 74) / 2
                 height: colonne.height + ligne.height
                 radius: ligne.height / 2
                 color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.9)
-                border.width: champ.activeFocus ? 1.5 : 1
-                border.color: champ.activeFocus
+                // While recording the border breathes with the speaker's voice.
+                readonly property real souffle: barre.enregistre && !barre.app.apparence.zenMode && !OutilsCartes.mouvementReduit()
+                                               ? Math.min(barre.voix.audioLevel, 1) : 0
+                border.width: barre.enregistre ? 1.5 + 1.5 * souffle : champ.activeFocus ? 1.5 : 1
+                border.color: barre.enregistre
+                              ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.55 + 0.45 * souffle)
+                              : champ.activeFocus
                               ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.8)
                               : PaletteCartes.stroke
                 Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
@@ -122,10 +236,20 @@ Item {
                         anchors.leftMargin: 16
                         anchors.rightMargin: 18
                         spacing: 10
+                        PointEtatConsole {
+                            id: pointEtat
+                            anchors.verticalCenter: parent.verticalCenter
+                            focus_: champ.activeFocus
+                            enregistre: barre.enregistre
+                            ecoute: barre.etatEcoute !== ""
+                            Accessible.role: Accessible.Indicator
+                            Accessible.ignored: barre.etatEcoute === "" && barre.toastBarre === ""
+                            Accessible.name: barre.etatEcoute !== "" ? barre.etatEcoute : barre.toastBarre
+                        }
                         TextInput {
                             id: champ
                             objectName: "champConsole"
-                            width: parent.width - boutonPalette.width - boutonGuide.width - outilsDedans.width - 3 * parent.spacing
+                            width: parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width - outilsDedans.width - 4 * parent.spacing
                             anchors.verticalCenter: parent.verticalCenter
                             text: barre.surface.texte
                             font.pixelSize: 13
@@ -139,15 +263,24 @@ Item {
                             Keys.onUpPressed: (e) => { e.accepted = barre.surface.toucheHaut() }
                             Keys.onTabPressed: (e) => { e.accepted = barre.surface.toucheTab() }
                             Keys.onEscapePressed: (e) => { e.accepted = barre.surface.toucheEchap() }
+                            // The prompt: the listening status, else a toast, else the invitation.
                             Text {
                                 objectName: "invitationConsole"
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: champ.width
+                                elide: Text.ElideRight
                                 visible: champ.text.length === 0
-                                text: OutilsCartes.texte("Écrivez ou parlez…")
-                                font.family: "serif"
-                                font.italic: true
+                                readonly property bool voixOuToast: barre.etatEcoute !== "" || barre.toastBarre !== ""
+                                text: barre.etatEcoute !== "" ? barre.etatEcoute
+                                      : barre.toastBarre !== "" ? barre.toastBarre
+                                      : OutilsCartes.texte("Écrivez ou parlez…")
+                                font.family: voixOuToast ? Qt.application.font.family : "serif"
+                                font.italic: !voixOuToast
+                                font.weight: voixOuToast ? Font.Medium : Font.Normal
                                 font.pixelSize: 13
-                                color: PaletteCartes.textDim
+                                color: barre.etatEcoute !== "" ? (barre.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator)
+                                       : barre.toastBarre !== "" ? PaletteCartes.ok
+                                       : PaletteCartes.textDim
                             }
                             Connections {
                                 target: barre.surface
@@ -203,6 +336,15 @@ Item {
                         }
                     }
                 }
+            }
+
+            // The microphone, centred on the input row (the companion bar takes its place later).
+            MicButton {
+                x: consoleCol.x + consoleCol.width + 14
+                y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
+                app: barre.app
+                voix: barre.voix
+                vueRacine: barre.vueRacine
             }
         }
     }

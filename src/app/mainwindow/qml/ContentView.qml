@@ -55,6 +55,7 @@ Item {
                 active: !racine.app.accueilVisible
                 sourceComponent: VoiceOverlay {
                     app: racine.app
+                    vueRacine: racine.vueRacine
                     surface: racine.vueRacine.surface
                     guide: racine.vueRacine.guide
                     attentes: canvas.controleur.attentes

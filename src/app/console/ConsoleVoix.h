@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// A toast bounded to a number of lines and characters per line (grapheme clusters).
+namespace ToastTexte {
+QString borner(const QString &texte, int lignesMax, int carsParLigne);
+}
+
+// What the console bar shows of the voice, as plain functions of the engine's state.
+namespace ConsoleVoix {
+// The words being recognised, else what the voice is doing; none at rest.
+std::optional<QString> etatEcoute(const QString &partiel, bool enregistre, bool dictee, bool conversationActive,
+                                  bool affut);
+// The toast shown in the field's prompt: only while the bar is idle and the toast has no undo.
+std::optional<QString> toastDansLaBarre(const std::optional<QString> &toast, bool etatEcoute, const QString &texteChamp,
+                                        bool annulable);
+// Height in points of one waveform bar at a phase between 0 and 1.
+double hauteurBarre(double phase, double niveau);
+} // namespace ConsoleVoix
+
+// The same for the console's views ("VoixConsole" of Wexmoor.Console); "" stands for none.
+class VoixConsoleQml : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString etatEcoute(const QString &partiel, bool enregistre, bool dictee, bool conversationActive,
+                                   bool affut) const;
+    Q_INVOKABLE QString toastDansLaBarre(const QString &toast, bool toastPresent, bool etatEcoute,
+                                         const QString &texteChamp, bool annulable) const;
+    Q_INVOKABLE QString borner(const QString &texte, int lignesMax, int carsParLigne) const;
+    Q_INVOKABLE double hauteurBarre(double phase, double niveau) const;
+    // The phase of bar i of an animated waveform at time t (seconds).
+    Q_INVOKABLE double phaseBarre(double t, int i) const;
+};

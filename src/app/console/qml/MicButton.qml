@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// The round push-to-talk button at the end of the console: a click toggles the capture; while
+// the engine records, ripples, the live waveform and a badge that throws the capture away.
+Item {
+    id: micro
+    required property QtObject app
+    property QtObject voix: null
+    property QtObject vueRacine: null
+    objectName: "micButton"
+    width: 60
+    height: 76
+    readonly property bool enregistre: voix ? voix.isRecording : false
+    readonly property bool disponible: voix ? voix.available : false
+    readonly property bool zen: app.apparence.zenMode
+    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
+    property real temps: 0
+
+    Timer {
+        running: micro.enregistre && !micro.zen && !micro.mouvementReduit
+        repeat: true
+        interval: 16
+        onTriggered: micro.temps = OutilsCartes.secondes()
+    }
+
+    // The static ring (reduced motion) or the three ripples.
+    Rectangle {
+        visible: micro.enregistre && !micro.zen && micro.mouvementReduit
+        anchors.centerIn: parent
+        width: 60; height: 60; radius: 30
+        color: "transparent"
+        border.width: 2
+        border.color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.5)
+    }
+    Repeater {
+        model: micro.enregistre && !micro.zen && !micro.mouvementReduit ? 3 : 0
+        Rectangle {
+            required property int index
+            readonly property real phase: {
+                const p = micro.temps / 1.6 + index / 3
+                return p - Math.floor(p)
+            }
+            anchors.centerIn: parent
+            width: 54; height: 54; radius: 27
+            color: "transparent"
+            border.width: 2
+            border.color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.5)
+            scale: 1 + 1.1 * phase
+            opacity: 1 - phase
+        }
+    }
+
+    // The disc.
+    Rectangle {
+        id: disque
+        objectName: "disqueMicro"
+        anchors.centerIn: parent
+        width: 54; height: 54; radius: 27
+        gradient: micro.zen ? null : degrade
+        color: "white"
+        border.width: micro.zen ? (micro.enregistre ? 1.5 : 1) : 1
+        border.color: micro.zen
+                      ? (micro.enregistre ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.85)
+                                          : Qt.rgba(0, 0, 0, 0.14))
+                      : Qt.rgba(1, 1, 1, 0.2)
+        Gradient {
+            id: degrade
+            orientation: Gradient.Vertical
+            GradientStop { position: 0; color: micro.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator; Behavior on color { ColorAnimation { duration: 250 } } }
+            GradientStop { position: 1; color: micro.enregistre ? PaletteCartes.dangerDeep : PaletteCartes.orchestratorDeep; Behavior on color { ColorAnimation { duration: 250 } } }
+        }
+        Symbole {
+            anchors.centerIn: parent
+            visible: !micro.enregistre
+            nom: "mic.fill"
+            taille: 19
+            font.weight: Font.DemiBold
+            color: micro.zen ? PaletteCartes.orchestrator : "white"
+        }
+        Waveform {
+            anchors.centerIn: parent
+            visible: micro.enregistre
+            level: micro.voix ? micro.voix.audioLevel : 0
+            bars: 5
+            zen: micro.zen
+        }
+    }
+    MouseArea {
+        id: zone
+        objectName: "zoneMicro"
+        anchors.centerIn: parent
+        width: 54; height: 54
+        hoverEnabled: true
+        onClicked: if (micro.voix) micro.voix.toggle()
+    }
+    ToolTip.visible: zone.containsMouse
+    ToolTip.delay: 600
+    ToolTip.text: micro.disponible ? OutilsCartes.texte("Cliquer ou maintenir Alt droit / Ctrl droit pour parler")
+                                   : OutilsCartes.texte("Micro indisponible")
+    Accessible.role: Accessible.Button
+    Accessible.name: micro.enregistre ? OutilsCartes.texte("Arrêter l'écoute") : OutilsCartes.texte("Micro — parler")
+    Accessible.description: OutilsCartes.texte("Maintenir Alt droit ou Ctrl droit pour parler")
+
+    // The cancel badge.
+    Rectangle {
+        id: badge
+        objectName: "badgeAnnuler"
+        x: micro.width - width - 8
+        y: 8
+        width: 22; height: 22; radius: 11
+        color: PaletteCartes.danger
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.55)
+        visible: scale > 0.001
+        scale: micro.enregistre ? 1 : 0.00001
+        opacity: micro.enregistre ? 1 : 0
+        Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Symbole {
+            anchors.centerIn: parent
+            nom: "xmark"
+            taille: 11
+            font.bold: true
+            color: "white"
+        }
+        MouseArea {
+            id: zoneBadge
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: micro.enregistre
+            onClicked: if (micro.vueRacine) micro.vueRacine.annulerCourant()
+        }
+        ToolTip.visible: zoneBadge.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: OutilsCartes.texte("Annuler (Échap)")
+        Accessible.role: Accessible.Button
+        Accessible.name: OutilsCartes.texte("Annuler l'écoute")
+    }
+}

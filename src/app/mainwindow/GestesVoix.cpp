@@ -1,0 +1,62 @@
+#include "mainwindow/GestesVoix.h"
+
+#include "platform/ClavierMac.h"
+#include "voice/ToucheGeste.h"
+
+#include <QKeyEvent>
+
+GestesVoixTenus::Touche GestesVoixTenus::Touche::depuis(const QKeyEvent &e, bool saisieTexte)
+{
+    Touche t;
+    t.appui = e.type() != QEvent::KeyRelease;
+    t.code = ClavierMac::code(e.nativeScanCode(), e.key());
+    t.repetition = e.isAutoRepeat();
+    const Qt::KeyboardModifiers m = e.modifiers();
+    if (m.testFlag(Qt::ControlModifier))
+        t.modificateurs |= ToucheGeste::command;
+    if (m.testFlag(Qt::AltModifier))
+        t.modificateurs |= ToucheGeste::option;
+    if (m.testFlag(Qt::MetaModifier))
+        t.modificateurs |= ToucheGeste::control;
+    if (m.testFlag(Qt::ShiftModifier))
+        t.modificateurs |= ToucheGeste::shift;
+    t.commande = m.testFlag(Qt::ControlModifier);
+    t.saisieTexte = saisieTexte;
+    return t;
+}
+
+bool GestesVoixTenus::traiter(const Touche &t, const std::function<void(GesteVoix)> &presser,
+                              const std::function<void(GesteVoix)> &terminer)
+{
+    if (!t.code)
+        return false;
+    const auto code = quint16(*t.code);
+    const bool modificatrice = ToucheGeste::nomsModificateurs().contains(code);
+    if (!t.appui) {
+        bool vu = false;
+        for (GesteVoix g : {GesteVoix::commande, GesteVoix::dictee, GesteVoix::conversation}) {
+            if (tenus_.count(g) && ToucheVoix::touche(g).keyCode == code) {
+                tenus_.erase(g);
+                terminer(g);
+                vu = true;
+            }
+        }
+        return vu && !modificatrice;
+    }
+    if (t.repetition) {
+        // A held gesture's repeats are its own.
+        for (GesteVoix g : tenus_)
+            if (ToucheVoix::touche(g).keyCode == code)
+                return !modificatrice;
+        return false;
+    }
+    const std::optional<GesteVoix> g = ToucheVoix::geste(code, t.modificateurs);
+    if (!g || tenus_.count(*g))
+        return false;
+    // Typing goes to the field, unless Ctrl is held or the key is a modifier.
+    if (t.saisieTexte && !t.commande && !modificatrice)
+        return false;
+    tenus_.insert(*g);
+    presser(*g);
+    return !modificatrice;
+}

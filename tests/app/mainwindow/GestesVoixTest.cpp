@@ -1,0 +1,72 @@
+#include "mainwindow/GestesVoix.h"
+
+#include "platform/ClavierMac.h"
+#include "voice/ToucheGeste.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString nom(GesteVoix g)
+{
+    return GesteVoixTexte::brut(g);
+}
+
+} // namespace
+
+// The stored codes of the default voice keys come from the X11 keys a Linux keyboard sends.
+TEST(ClavierMac, ModifierKeysMapToTheStoredCodes)
+{
+    struct Cas {
+        quint32 x11;
+        int mac;
+    };
+    for (const Cas &c : std::vector<Cas>{{108, 61}, {105, 54}, {134, 62}, {64, 58}, {37, 55}, {133, 59}, {50, 56},
+                                         {62, 60}, {67, 122}, {96, 111}, {117, 121}, {119, 117}})
+        EXPECT_EQ(ClavierMac::depuisX11(c.x11), c.mac) << c.x11;
+}
+
+// One press on the first key-down of a gesture, one release when its key comes up; the
+// user's typing stays the field's unless the key is a modifier or Ctrl is held.
+TEST(GestesVoixTenus, PressAndReleaseOncePerHeldKey)
+{
+    using T = GestesVoixTenus::Touche;
+    struct Pas {
+        T touche;
+        bool avale;
+    };
+    struct Cas {
+        const char *nom;
+        std::vector<Pas> pas;
+        QStringList attendu;
+    };
+    const T altDroit{true, 61, false, ToucheGeste::option, false, false};
+    const T altDroitRepete{true, 61, true, ToucheGeste::option, false, false};
+    const T altDroitLache{false, 61, false, 0, false, false};
+    const T ctrlDroit{true, 54, false, ToucheGeste::command, true, true};
+    const T ctrlDroitLache{false, 54, false, 0, false, true};
+    const T lettre{true, 0, false, 0, false, true};
+    const std::vector<Cas> cas = {
+        {"hold and release", {{altDroit, false}, {altDroitRepete, false}, {altDroitRepete, false}, {altDroitLache, false}},
+         {"+commande", "-commande"}},
+        {"a modifier works in a text field", {{T{true, 61, false, ToucheGeste::option, false, true}, false}, {altDroitLache, false}},
+         {"+commande", "-commande"}},
+        {"two gestures held together", {{altDroit, false}, {ctrlDroit, false}, {ctrlDroitLache, false}, {altDroitLache, false}},
+         {"+commande", "+dictee", "-dictee", "-commande"}},
+        {"a release with nothing held", {{altDroitLache, false}}, {}},
+        {"an ordinary key", {{lettre, false}}, {}},
+        {"no code", {{T{true, std::nullopt, false, 0, false, false}, false}}, {}},
+    };
+    for (const Cas &c : cas) {
+        GestesVoixTenus tenus;
+        QStringList vu;
+        for (const Pas &p : c.pas) {
+            const bool avale = tenus.traiter(p.touche, [&](GesteVoix g) { vu << "+" + nom(g); },
+                                             [&](GesteVoix g) { vu << "-" + nom(g); });
+            EXPECT_EQ(avale, p.avale) << c.nom;
+        }
+        EXPECT_EQ(vu, c.attendu) << c.nom;
+    }
+}

@@ -1,0 +1,117 @@
+#include "voice/ObservateurAnnonces.h"
+
+#include "support/EnFrancais.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An observer on scripted agents, ticked every two seconds as the terminal tick does.
+struct Banc {
+    bool actif = true;
+    bool veilleuse = false;
+    bool occupe = false;
+    QList<AgentObserve> agents;
+    QStringList lignes;
+    QStringList appels;
+    int annonces = 0;
+    QDateTime t = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    ObservateurAnnonces obs{{
+        .actif = [this] { return actif; },
+        .veilleuse = [this] { return veilleuse; },
+        .occupe = [this] { return occupe; },
+        .agents = [this](const QDateTime &) { return agents; },
+        .afficher = [this](const QString &l) { lignes << l; },
+        .surAnnonce = [this](const QList<EvenementAnnonce> &) { ++annonces; },
+        .appelerAuTelephone = [this](const QString &l) { appels << l; },
+    }};
+
+    static AgentObserve terminal(const QString &nom, PhaseAnnonce p, double calme = 0)
+    {
+        AgentObserve a;
+        a.contexte.source = {SourceAnnonce::Genre::terminal, nom.toLower()};
+        a.contexte.agent = nom;
+        a.phase = p;
+        a.calme = calme;
+        return a;
+    }
+    void tic(int fois = 1)
+    {
+        for (int i = 0; i < fois; ++i) {
+            obs.passe(t);
+            t = t.addSecs(2);
+        }
+    }
+};
+
+} // namespace
+
+// Working, then an exact "finished": said once, after 3 s of quiet and the gate's 2 s.
+TEST(ObservateurAnnonces, AFinishIsSaidOnceWhenThingsHaveSettled)
+{
+    wxtest::EnFrancais fr;
+    Banc b;
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille)};
+    b.tic();
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 1)};
+    b.tic();
+    EXPECT_TRUE(b.lignes.isEmpty());
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 3)};
+    b.tic(); // news held: it is less than 2 s old
+    EXPECT_TRUE(b.lignes.isEmpty());
+    b.tic();
+    EXPECT_EQ(b.lignes, QStringList{QStringLiteral("Ada a fini.")});
+    EXPECT_EQ(b.annonces, 1);
+    b.tic(5);
+    EXPECT_EQ(b.lignes.size(), 1);
+}
+
+// While the cockpit listens or speaks the news waits, then goes at the first quiet tick.
+TEST(ObservateurAnnonces, NewsWaitsWhileTheVoiceIsBusy)
+{
+    wxtest::EnFrancais fr;
+    Banc b;
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille)};
+    b.tic();
+    b.occupe = true;
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 5)};
+    b.tic(10);
+    EXPECT_TRUE(b.lignes.isEmpty());
+    b.occupe = false;
+    b.tic();
+    EXPECT_EQ(b.lignes.size(), 1);
+}
+
+// With the setting off, only the night watch follows the agents: the phone rings when the
+// last one finishes, and nothing is shown or said.
+TEST(ObservateurAnnonces, TheNightWatchAloneOnlyCalls)
+{
+    wxtest::EnFrancais fr;
+    for (bool veilleuse : {false, true}) {
+        Banc b;
+        b.actif = false;
+        b.veilleuse = veilleuse;
+        b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille)};
+        b.tic();
+        b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 5)};
+        b.tic(3);
+        EXPECT_TRUE(b.lignes.isEmpty());
+        EXPECT_EQ(b.annonces, 0);
+        EXPECT_EQ(b.appels.size(), veilleuse ? 1 : 0) << veilleuse;
+        EXPECT_EQ(b.obs.suivi().etats.isEmpty(), !veilleuse);
+    }
+}
+
+// A terminal closed while working is forgotten, so the last finish still makes the call.
+TEST(ObservateurAnnonces, AClosedTerminalDoesNotHoldTheNightCall)
+{
+    wxtest::EnFrancais fr;
+    Banc b;
+    b.veilleuse = true;
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille), Banc::terminal("Bob", PhaseAnnonce::travaille)};
+    b.tic();
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 5)}; // Bob's terminal was closed
+    b.tic(3);
+    EXPECT_EQ(b.appels.size(), 1);
+    EXPECT_EQ(b.lignes.size(), 1);
+}

@@ -1,0 +1,102 @@
+#include "platform/audio/ReconnaisseurPocketsphinx.h"
+
+#include "support/Attente.h"
+#include "support/PulsePrive.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ecoute {
+    QStringList partiels;
+    QStringList finals;
+    QStringList erreurs;
+
+    ReconnaisseurSysteme::Rappels rappels()
+    {
+        return {[this](const QString &t, bool final) { (final ? finals : partiels).append(t); },
+                [this](const QString &e) { erreurs.append(e); }};
+    }
+};
+
+// The samples as the microphone hands them over: 1024 at a time, as floats.
+void nourrir(ReconnaisseurSysteme &r, const std::vector<qint16> &pcm)
+{
+    for (size_t debut = 0; debut < pcm.size(); debut += 1024) {
+        std::vector<float> tampon;
+        for (size_t i = debut; i < std::min(pcm.size(), debut + 1024); ++i)
+            tampon.push_back(float(pcm[i]) / 32768.0f);
+        r.ajouter(tampon);
+    }
+}
+
+} // namespace
+
+TEST(ReconnaisseurPocketsphinx, OnlyEnglishHasASystemRecogniser)
+{
+    EXPECT_NE(reconnaisseurSystemePour(QStringLiteral("en-US")), nullptr);
+    EXPECT_EQ(reconnaisseurSystemePour(QStringLiteral("fr-FR")), nullptr);
+    EXPECT_EQ(reconnaisseurSystemePour(QStringLiteral("en-GB")), nullptr);
+}
+
+TEST(ReconnaisseurPocketsphinx, HearsASpokenEnglishOrder)
+{
+    QTemporaryDir dossier;
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
+                                          QStringLiteral("open a terminal"));
+    ASSERT_FALSE(wav.isEmpty());
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS());
+    ASSERT_TRUE(r.attendreChargement());
+    Ecoute e;
+    r.demarrer({}, e.rappels());
+    nourrir(r, wxtest::echantillonsWav(wav));
+    ASSERT_TRUE(wxtest::attendre([&] { return !e.partiels.isEmpty() || !e.finals.isEmpty(); }, 20000));
+    r.finirAudio();
+    ASSERT_TRUE(wxtest::attendre([&] { return !e.finals.isEmpty(); }, 20000));
+    EXPECT_TRUE(e.erreurs.isEmpty());
+    // The last final carries every word heard since the start.
+    EXPECT_TRUE(e.finals.last().contains(QStringLiteral("terminal"))) << e.finals.join(" | ").toStdString();
+    for (const QString &p : e.partiels)
+        EXPECT_FALSE(p.isEmpty());
+}
+
+// Silence gives no words; a cancelled recognition sends nothing more, and a new one starts clean.
+TEST(ReconnaisseurPocketsphinx, SilenceAndCancelGiveNothing)
+{
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS());
+    Ecoute e;
+    r.demarrer({}, e.rappels());
+    nourrir(r, std::vector<qint16>(16000, 0));
+    r.finirAudio();
+    ASSERT_TRUE(wxtest::attendre([&] { return !e.finals.isEmpty(); }, 20000));
+    EXPECT_EQ(e.finals, QStringList{QString()});
+    EXPECT_TRUE(e.partiels.isEmpty()) << e.partiels.join(" | ").toStdString();
+
+    QTemporaryDir dossier;
+    const QString wav = wxtest::phraseWav(dossier.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
+                                          QStringLiteral("open a terminal"));
+    Ecoute annulee;
+    r.demarrer({}, annulee.rappels());
+    nourrir(r, wxtest::echantillonsWav(wav));
+    r.annuler();
+    Ecoute suivante;
+    r.demarrer({}, suivante.rappels());
+    nourrir(r, std::vector<qint16>(8000, 0));
+    r.finirAudio();
+    ASSERT_TRUE(wxtest::attendre([&] { return !suivante.finals.isEmpty(); }, 20000));
+    EXPECT_TRUE(annulee.partiels.isEmpty() && annulee.finals.isEmpty());
+    EXPECT_EQ(suivante.finals, QStringList{QString()});
+}
+
+TEST(ReconnaisseurPocketsphinx, AMissingModelIsUnavailableAndSaysSo)
+{
+    ReconnaisseurPocketsphinx r({QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"), QStringLiteral("/nulle/dict")});
+    EXPECT_FALSE(r.attendreChargement());
+    EXPECT_FALSE(r.disponible());
+    Ecoute e;
+    r.demarrer({}, e.rappels());
+    ASSERT_TRUE(wxtest::attendre([&] { return !e.erreurs.isEmpty(); }));
+    EXPECT_TRUE(e.finals.isEmpty());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace wxtest {
+
+// A PulseAudio server of the test's own, in a temporary runtime folder: a null sink as the
+// speaker ("hautparleur") and a 16 kHz mono null sink ("entree") whose monitor, remapped, is the
+// default microphone ("micro"). Starting it points this process's clients at it (and forbids
+// autospawn); the server ends with the object.
+class PulsePrive {
+public:
+    PulsePrive();
+    ~PulsePrive();
+    PulsePrive(const PulsePrive &) = delete;
+    PulsePrive &operator=(const PulsePrive &) = delete;
+
+    // False, with `erreur()` set, when the server did not come up.
+    bool demarrer();
+    const QString &erreur() const { return erreur_; }
+    QString adresse() const;
+    // The environment that sends a child's sound to this server.
+    QProcessEnvironment environnement() const;
+
+    // Plays a WAV file into the microphone and waits for the end.
+    bool direDansMicro(const QString &wav);
+    // Records what the speaker plays, as 16 kHz mono 16-bit samples, until `arreterEcoute`.
+    bool ecouterHautParleur();
+    std::vector<qint16> arreterEcoute();
+
+private:
+    QTemporaryDir dossier_;
+    QProcess serveur_;
+    QProcess ecoute_;
+    QString erreur_;
+};
+
+// espeak-ng's words as a 16 kHz mono 16-bit WAV (sox converts), with some silence around.
+QString phraseWav(const QString &dossier, const QString &nom, const QString &voix, const QString &texte);
+// The samples of a 16-bit mono WAV.
+std::vector<qint16> echantillonsWav(const QString &wav);
+// Root mean square of samples in [-1, 1].
+double niveau(const std::vector<qint16> &echantillons);
+
+} // namespace wxtest
