@@ -1,5 +1,6 @@
 #include "mainwindow/SurfaceStore.h"
 
+#include "headless/CarteHeadless.h"
 #include "mainwindow/SondePalette.h"
 #include "platform/UserDefaults.h"
 #include "scenes/CadrageCanvas.h"
@@ -69,6 +70,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
         o.reason = raison;
         app.posteTerminaux().ouvrirTerminal(outil, o);
     };
+    operations.ouvrirHeadless = [&app](const AgentCLI &outil) { AgentHeadless::ouvrirAgentHeadless(app, outil); };
     operations.ouvrirShellNu = [&app](const QString &raison) { app.posteTerminaux().ouvrirShellNu(raison); };
     operations.toutVoir = [&app] { CadrageCanvas::toutVoir(app); };
     operations.recadrerCanvas = [&app] { CadrageCanvas::recadrerCanvas(app); };
@@ -217,7 +219,7 @@ bool SurfaceStore::montreSurToutLeCatalogue()
 
 bool SurfaceStore::aUneRangee(const AppeauAction &action)
 {
-    if (std::holds_alternative<OuvrirTerminal>(action))
+    if (std::holds_alternative<OuvrirTerminal>(action) || std::holds_alternative<OuvrirHeadless>(action))
         return true;
     const auto *s = std::get_if<Simple>(&action);
     if (!s)
@@ -257,6 +259,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *t = std::get_if<OuvrirTerminal>(&appeau.action)) {
         if (operations.ouvrirTerminal)
             operations.ouvrirTerminal(t->outil, QStringLiteral("appeaux"));
+        return;
+    }
+    if (const auto *h = std::get_if<OuvrirHeadless>(&appeau.action)) {
+        if (operations.ouvrirHeadless)
+            operations.ouvrirHeadless(h->outil);
         return;
     }
     const auto *s = std::get_if<Simple>(&appeau.action);

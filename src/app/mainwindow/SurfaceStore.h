@@ -37,6 +37,7 @@ public:
     // What running an entry calls; recorded in tests.
     struct Operations {
         std::function<void(const AgentCLI &, const QString &raison)> ouvrirTerminal;
+        std::function<void(const AgentCLI &)> ouvrirHeadless;
         std::function<void(const QString &raison)> ouvrirShellNu;
         std::function<void()> toutVoir;
         std::function<void()> recadrerCanvas;

@@ -3,6 +3,7 @@
 #include "windows/EffetsTuile.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 
 QString OutilsFenetresQml::modeComete(bool actif, bool adressee, bool reduitLeMouvement, bool paused, bool gele,
                                       bool zen) const
@@ -26,4 +27,9 @@ double OutilsFenetresQml::phaseComete() const
 QColor OutilsFenetresQml::couleurLiseret(bool actif, const QColor &accent) const
 {
     return EffetsTuile::couleurLiseret(actif, accent);
+}
+
+bool OutilsFenetresQml::ctrlTenu() const
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }

@@ -15,4 +15,6 @@ public:
                                    bool zen) const;
     Q_INVOKABLE double phaseComete() const;
     Q_INVOKABLE QColor couleurLiseret(bool actif, const QColor &accent) const;
+    // Ctrl is held now (a close with it turns the tidy-on-close setting round once).
+    Q_INVOKABLE bool ctrlTenu() const;
 };

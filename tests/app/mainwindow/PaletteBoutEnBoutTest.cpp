@@ -191,13 +191,16 @@ TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
     ASSERT_TRUE(jusqua("palette", [&](const QImage &i) { return lignesConsole(i) > repos + 8; }));
     const int ouverte = lignesConsole(derniere);
     taper(QStringLiteral("claude"));
-    // One row, its title and its detail (the focused field's outline counts as a line too).
+    // Two rows, claude's terminal and its headless card, each a title and a detail (the focused
+    // field's outline counts as a line too).
     ASSERT_TRUE(jusqua("palette-claude", [&](const QImage &i) {
         const int n = lignesConsole(i);
-        return n >= repos + 2 && n <= repos + 4 && n < ouverte - 4;
+        return n >= repos + 4 && n <= repos + 7 && n < ouverte - 4;
     }))
         << lignesConsole(derniere) << " / " << repos;
     const QImage avant = derniere;
+    // Up from the field reaches the last row (claude headless), once more the claude terminal.
+    touche(QStringLiteral("Up"));
     touche(QStringLiteral("Up"));
     // The highlighted row takes the accent's tint.
     const QColor accent = Palette::couleur(Palette::Couleur::orchestrator);

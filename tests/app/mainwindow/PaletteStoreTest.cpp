@@ -24,6 +24,7 @@ protected:
         s->operations.ouvrirTerminal = [this](const AgentCLI &o, const QString &raison) {
             faits.append("terminal " + o.id + " " + raison);
         };
+        s->operations.ouvrirHeadless = [this](const AgentCLI &o) { faits.append("headless " + o.id); };
         s->operations.ouvrirShellNu = [this](const QString &raison) { faits.append("shell " + raison); };
         s->operations.toutVoir = [this] { faits.append("toutVoir"); };
         s->operations.recadrerCanvas = [this] { faits.append("recadrer"); };
@@ -88,7 +89,7 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
         EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
     EXPECT_TRUE(entree("Ouvrir un terminal"));
     EXPECT_TRUE(entree("Ouvrir un agent Claude Code"));
-    EXPECT_FALSE(entree("Ouvrir un agent Claude Code — headless"));
+    EXPECT_TRUE(entree("Ouvrir un agent Claude Code — headless"));
     EXPECT_FALSE(entree("Plan · Grille"));
     EXPECT_EQ(SurfaceFusion::rangees(s->catalogueSurface()).last().phrase, QStringLiteral("Mode Zen"));
 }
@@ -100,9 +101,9 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell and every tool, three view entries.
+    // Help 1, recents 3, the shell, every tool and claude headless, three view entries.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 3;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 3;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -111,7 +112,7 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     const auto tape = s->plafonneSurface();
     EXPECT_EQ(SurfaceFusion::rangees(tape.familles).size(), 8);
     // The shell's entry matches too: "agent" is in its family's title.
-    EXPECT_EQ(tape.masquees, 1 + int(AgentCLI::tous().size()) - 8);
+    EXPECT_EQ(tape.masquees, 1 + int(AgentCLI::tous().size()) + 1 - 8);
 }
 
 TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
@@ -123,6 +124,7 @@ TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
     const QList<Cas> cas{
         {"Ouvrir un terminal", "shell appeaux-shell"},
         {"Ouvrir un agent Claude Code", "terminal claude appeaux"},
+        {"Ouvrir un agent Claude Code — headless", "headless claude"},
         {"Tout voir", "toutVoir"},
         {"Recadrer le canvas", "recadrer"},
         {"Mode Zen", "zen"},
@@ -177,10 +179,12 @@ TEST_F(Palette, TheFieldKeys)
     EXPECT_EQ(s->etat(), EtatSurface{});
     EXPECT_FALSE(s->toucheEntree());
 
-    // The arrows then Return run the highlighted row.
+    // The arrows then Return run the highlighted row: up from the field reaches the last one
+    // (claude headless), once more the claude terminal.
     faits.clear();
     taper("claude");
     EXPECT_FALSE(s->toucheBas());
+    EXPECT_TRUE(s->toucheHaut());
     EXPECT_TRUE(s->toucheHaut());
     EXPECT_TRUE(s->toucheEntree());
     EXPECT_EQ(faits, QStringList{"terminal claude appeaux"});

@@ -73,8 +73,10 @@ int clairs(const QImage &image, const QRect &bande)
 }
 
 // The real cockpit under Xvfb: Ctrl+T opens a terminal whose card shows its header (mark and
-// call sign) over the live terminal, and typing reaches that agent with no click.
-TEST(CarteTerminalBoutEnBout, CtrlTShowsTheCardWithItsHeaderOverTheLiveTerminal)
+// call sign) over the live terminal, and typing reaches that agent with no click; with three
+// cards, the door's "ranger" lays them out in columns, the session keeps that plan, and an
+// empty "ranger" goes back to the automatic plan.
+TEST(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
@@ -96,6 +98,8 @@ TEST(CarteTerminalBoutEnBout, CtrlTShowsTheCardWithItsHeaderOverTheLiveTerminal)
     for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
         env.remove(QString::fromLatin1(nom));
     env.insert(QStringLiteral("HOME"), maison.path());
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
     env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
     env.insert(QStringLiteral("TMUX_TMPDIR"), serveurs.path());
     env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal.path());
@@ -171,6 +175,47 @@ TEST(CarteTerminalBoutEnBout, CtrlTShowsTheCardWithItsHeaderOverTheLiveTerminal)
     touches({QStringLiteral("type"), QStringLiteral("bonjour")});
     EXPECT_TRUE(wxtest::attendre([&] { return luParLAgent(journalAgent).contains(QStringLiteral("bonjour")); }, 10000))
         << luParLAgent(journalAgent).toStdString();
+
+    // Two more: the terminal holds the keyboard, so the cockpit's Ctrl+T is Ctrl+Shift+T.
+    const auto sessions = [&] {
+        return lancer(tmux, {QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).count(u'\n');
+    };
+    for (int n : {2, 3}) {
+        touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+t")});
+        ASSERT_TRUE(wxtest::attendre([&] { return sessions() == n; }, 20000)) << n;
+    }
+    QTest::qWait(1500);
+    ecran(env, artefacts + QStringLiteral("/cartes-plan-auto.png"));
+
+    const QString ctl = wxtest::builtProgram(QStringLiteral("harlunectl"));
+    EXPECT_EQ(lancer(ctl, {QStringLiteral("ranger"), QStringLiteral("--plan"), QStringLiteral("colonnes")}).trimmed(),
+              QStringLiteral("Rangé — en colonnes."));
+    QTest::qWait(1500);
+    ecran(env, artefacts + QStringLiteral("/cartes-colonnes.png"));
+    // The active scene keeps the plan chosen, no longer automatic.
+    const auto planDeLaScene = [&] {
+        const QJsonObject session =
+            QJsonDocument::fromJson(lire(etat.filePath(QStringLiteral("session.json")))).object();
+        for (const QJsonValue &v : session.value(QStringLiteral("scenes")).toArray())
+            if (v[QStringLiteral("id")] == session.value(QStringLiteral("sceneActive")))
+                return v[QStringLiteral("plan")].toString() + u' ' +
+                       (v[QStringLiteral("planAuto")].toBool(true) ? QStringLiteral("auto") : QStringLiteral("choisi"));
+        return QString();
+    };
+    EXPECT_TRUE(wxtest::attendre([&] { return planDeLaScene() == QStringLiteral("colonnes choisi"); }, 10000))
+        << planDeLaScene().toStdString();
+
+    // A click into the middle card gives its terminal the keyboard: typing reaches that agent only.
+    const QString milieu = journal.filePath(QStringLiteral("term.2.jsonl"));
+    ASSERT_TRUE(QFile::exists(milieu)) << QDir(journal.path()).entryList().join(u' ').toStdString();
+    lancer(xdotool, {QStringLiteral("mousemove"), QStringLiteral("720"), QStringLiteral("450"), QStringLiteral("click"),
+                     QStringLiteral("1")});
+    touches({QStringLiteral("type"), QStringLiteral("salut")});
+    EXPECT_TRUE(wxtest::attendre([&] { return luParLAgent(milieu).contains(QStringLiteral("salut")); }, 10000))
+        << luParLAgent(milieu).toStdString();
+    EXPECT_FALSE(luParLAgent(journalAgent).contains(QStringLiteral("salut")));
+
+    EXPECT_EQ(lancer(ctl, {QStringLiteral("ranger")}).trimmed(), QStringLiteral("Rangement automatique."));
 
     cockpit.terminate();
     EXPECT_TRUE(cockpit.waitForFinished(20000));

@@ -98,9 +98,12 @@ TEST_F(CarteTerminalTest, TheHeaderAndTheBackFaceReadTheSession)
     etat->terminaux().modifier("term.2", [](SessionTerminal &s) { s.titre = "autre"; });
     EXPECT_EQ(changes.count(), 1) << "another session's change repaints nothing here";
 
-    // Turning over springs; the conversation fades.
+    // Turning over springs, and is a tutorial gesture; the conversation fades.
+    QList<GesteBrevet> gestes;
+    choreo().sources.observerBrevet = [&](GesteBrevet g) { gestes << g; };
     etat->terminaux().retournerTerminal("term.1");
     EXPECT_TRUE(carte.flipped());
+    EXPECT_EQ(gestes, QList<GesteBrevet>{GesteBrevet::carteRetournee});
     EXPECT_EQ(carte.animation(), "ressort");
     etat->terminaux().basculerChatTerminal("term.1");
     EXPECT_EQ(carte.animation(), "fondu");
@@ -265,6 +268,11 @@ TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
     });
     EXPECT_TRUE(montre(element("boutonFichiers")));
     EXPECT_EQ(texte("texteBecquee"), "plan.pdf");
+
+    // The header's close button closes the terminal.
+    wxtest::cliquer(vue, element("bouton.fermer"));
+    EXPECT_TRUE(wxtest::attendre([&] { return !etat->terminaux().session("term.1"); }));
+    EXPECT_TRUE(etat->terminaux().session("term.2").has_value());
 }
 
 TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)

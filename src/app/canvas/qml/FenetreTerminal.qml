@@ -94,7 +94,7 @@ Item {
                 avecFermer: true
                 onAgrandir: if (carte.vue) carte.vue.agrandir()
                 onEpingler: if (carte.vue) carte.vue.basculerEpingle()
-                onFermer: modele.fermer(false)
+                onFermer: modele.fermer(OutilsFenetres.ctrlTenu())
                 onFocusDemande: modele.focus()
                 nom: Component { NomTerminal { modele: carte.modele } }
                 extra: Component { ControlesTerminal { modele: carte.modele } }
