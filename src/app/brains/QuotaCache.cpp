@@ -36,6 +36,12 @@ void QuotaCache::oublier()
     cache.clear();
 }
 
+void QuotaCache::oublier(const QString &id)
+{
+    QMutexLocker verrou(&lock);
+    cache.remove(id);
+}
+
 QCoro::Task<std::optional<BrainQuota>> QuotaCache::rafraichir(std::shared_ptr<const Brain> brain, RateLimiter &limiter)
 {
     if (auto frais = valeur(brain->id(), QDateTime::currentDateTimeUtc()))

@@ -21,6 +21,8 @@ public:
     void poser(const BrainQuota &quota);
     // Every reading forgotten: the next refresh asks the brains again.
     void oublier();
+    // One reading forgotten.
+    void oublier(const QString &id);
     // A fresh reading, else the brain's own; a window at 95 % or more pauses the brain until it
     // resets. Never fails.
     QCoro::Task<std::optional<BrainQuota>> rafraichir(std::shared_ptr<const Brain> brain, RateLimiter &limiter);

@@ -86,6 +86,12 @@ struct SourcesCanvas {
 
     // ---- Actions of other subsystems ----
     std::function<void()> demarrerResumesVivants;
+    // A crew role's summary rebuilt from its log lines, without a model.
+    std::function<void(AgentKind)> rafraichirResumeDeterministe;
+    // Makes the scene of that id the active one.
+    std::function<void(const QString &sceneId)> basculerScene;
+    // A file a terminal's agent produced, to show.
+    std::function<void(const QString &chemin, const QString &sessionId)> voirFichierProduit;
     // The main window's text fields give the keyboard back.
     std::function<void()> rendreLeClavier;
 };

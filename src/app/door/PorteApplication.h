@@ -83,6 +83,10 @@ public:
     std::optional<QString> piloter(const IntentionHarlune &intention) override;
     std::optional<FenetrePorte> fenetreNommee(const QString &nom, const QString &raison) override;
     bool fenetreMasquee(const QString &id) override;
+    bool fenetresCablees() override { return true; }
+    void activerPlanAuto() override;
+    void appliquerPlan(PlanPorte plan, const std::optional<QString> &vedette) override;
+    QString libellePlan(PlanPorte plan) override;
     std::optional<QString> fermerALaPorte(const QString &cible, bool parle) override;
     std::optional<QString> fermerToutALaPorte(const QString &sauf, bool parle) override;
     ReponsePorte nommerZonePorte(const QString &nom, const QString &cible) override;

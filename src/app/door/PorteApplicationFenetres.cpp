@@ -20,6 +20,7 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,6 +31,21 @@
 #include <QSaveFile>
 
 namespace {
+
+PlanFenetres planDeLaPorte(PlanPorte plan)
+{
+    switch (plan) {
+    case PlanPorte::grille:
+        return PlanFenetres::Grille;
+    case PlanPorte::colonnes:
+        return PlanFenetres::Colonnes;
+    case PlanPorte::scene:
+        return PlanFenetres::Scene;
+    case PlanPorte::previewAgents:
+        return PlanFenetres::PreviewAgents;
+    }
+    return PlanFenetres::Grille;
+}
 
 QString dernierComposant(const QString &dossier)
 {
@@ -66,6 +82,15 @@ bool PorteApplication::fenetreMasquee(const QString &id)
 {
     return m_etat.fenetres().masquees().contains(id);
 }
+
+void PorteApplication::activerPlanAuto() { OperationsFenetres::activerPlanAuto(m_etat); }
+
+void PorteApplication::appliquerPlan(PlanPorte plan, const std::optional<QString> &vedette)
+{
+    OperationsFenetres::appliquerPlan(m_etat, planDeLaPorte(plan), vedette);
+}
+
+QString PorteApplication::libellePlan(PlanPorte plan) { return PlansFenetres::libelle(planDeLaPorte(plan)); }
 
 QSet<QString> PorteApplication::idsDeFenetresConnus()
 {

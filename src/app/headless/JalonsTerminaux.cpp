@@ -9,6 +9,23 @@
 
 namespace JalonsTerminaux {
 
+namespace {
+
+// One worker, in order: a migration always lands before the next turn is numbered after it.
+QThreadPool &travailleur()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+void attendreTravaux() { travailleur().waitForDone(); }
+
 Registre &registre()
 {
     static Registre r;
@@ -51,8 +68,9 @@ void jalonnerTour(AppState &app, const QString &session, FenetreEtat etat, const
     if (!vuAvant || avant == FenetreEtat::travaille || etat != FenetreEtat::travaille)
         return;
     const QString id = idDurableTerminal(app, session);
-    const qint64 tour = Jalons::dernierTour(*cwd, id).value_or(0) + 1;
-    QThreadPool::globalInstance()->start([dossier = *cwd, id, tour] { Jalons::poser(dossier, id, tour); });
+    travailleur().start([dossier = *cwd, id] {
+        Jalons::poser(dossier, id, Jalons::dernierTour(dossier, id).value_or(0) + 1);
+    });
 }
 
 bool migrerJalonsSiIdentiteADerive(AppState &app, const QString &session, const std::optional<QString> &cwd)
@@ -65,7 +83,7 @@ bool migrerJalonsSiIdentiteADerive(AppState &app, const QString &session, const 
     if (maintenant == avant)
         return false;
     r.identitesJalon.insert(session, maintenant);
-    Jalons::migrer(*cwd, avant, maintenant);
+    travailleur().start([dossier = *cwd, avant, maintenant] { Jalons::migrer(dossier, avant, maintenant); });
     return true;
 }
 

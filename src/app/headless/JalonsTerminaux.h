@@ -31,11 +31,15 @@ bool actifs();
 QString idDurableTerminal(AppState &app, const QString &session);
 // Turn 0 of a new session; nothing when switched off, reattached or without a folder.
 void jalonnerNaissance(AppState &app, const QString &session, const std::optional<QString> &cwd, bool neuve);
-// Each move from needs-you or idle to working takes the next turn's checkpoint, off the GUI
-// thread.
+// Each move from needs-you or idle to working takes the next turn's checkpoint, numbered and
+// taken off the GUI thread.
 void jalonnerTour(AppState &app, const QString &session, FenetreEtat etat, const std::optional<QString> &cwd);
-// Moves the checkpoints when the session's identity has changed; whether it had.
+// Moves the checkpoints (off the GUI thread) when the session's identity has changed; whether
+// it had.
 bool migrerJalonsSiIdentiteADerive(AppState &app, const QString &session, const std::optional<QString> &cwd);
+
+// Waits for the checkpoints and migrations under way.
+void attendreTravaux();
 
 } // namespace JalonsTerminaux
 

@@ -34,8 +34,13 @@ ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
         .saisieTexte = [f] { return isTextInputFocused(f); },
         .rendreLeClavier =
             [f] {
-                if (f && f->contentItem())
-                    f->contentItem()->forceActiveFocus();
+                if (!f || !f->contentItem())
+                    return;
+                // A focus scope hands its focus on to the child that last held it (a terminal
+                // inside its card): the whole chain lets go before the window takes it.
+                for (QQuickItem *i = f->activeFocusItem(); i && i != f->contentItem(); i = i->parentItem())
+                    i->setFocus(false);
+                f->contentItem()->forceActiveFocus();
             },
     };
 }

@@ -4,6 +4,7 @@
 #include "canvas/CacheFonds.h"
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
+#include "settings/ComptesCLIPanneau.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
@@ -18,7 +19,11 @@
 #include "platform/MouvementReduit.h"
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
+#include "windows/ActionsFenetres.h"
+#include "windows/CarteTerminalVue.h"
+#include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
+#include "windows/ModeleFlux.h"
 #include "windows/ModeleMiniCarte.h"
 
 #include <QDateTime>
@@ -207,10 +212,16 @@ void enregistrer()
     qmlRegisterType<ControleurCanvas>("Wexmoor.Canvas", 1, 0, "ControleurCanvas");
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
+    qmlRegisterType<ActionsFenetres>("Wexmoor.Fenetres", 1, 0, "ActionsFenetres");
+    qmlRegisterType<CarteTerminalVue>("Wexmoor.Fenetres", 1, 0, "CarteTerminalVue");
+    qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
+                                                [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
+    qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
+    qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
 }
 
 void equiper(QQmlEngine &moteur)

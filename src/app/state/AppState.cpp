@@ -45,6 +45,8 @@
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/MainClavierTerminaux.h"
+#include "windows/OperationsFenetres.h"
 #include "windows/PresentationFenetres.h"
 
 #include <QCoreApplication>
@@ -139,6 +141,9 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    // A terminal card that becomes the focused window, by any means, takes the keyboard.
+    mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
+    choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };
     // The palette and the guide hang on the state; they plug into Escape and request entry.
     SurfaceStore::de(*this);
     // Drops and image pastes reach the agents through it.
@@ -181,6 +186,7 @@ AppState::~AppState()
     memoireCrew_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
+    mainClavier_.reset();
     posteTerminaux_.reset();
     choregraphe_.reset();
     speakingResetTask.reset();
@@ -205,6 +211,7 @@ void AppState::installerObservateurs()
             Qt::QueuedConnection);
     });
     RaccourcisCanvas::observerLeMenu(*this);
+    OperationsFenetres::brancher(*this);
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(
             this,

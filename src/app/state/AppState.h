@@ -36,6 +36,7 @@ class FenetresStore;
 class HotesStore;
 class HudStore;
 class LayoutStore;
+class MainClavierTerminaux;
 class MCPManager;
 class Memoire;
 class MemoireCrew;
@@ -287,6 +288,7 @@ private:
     std::unique_ptr<StatutsExacts> statutsExacts_;
     std::unique_ptr<HotesStore> hotes_;
     std::unique_ptr<PosteTerminaux> posteTerminaux_;
+    std::unique_ptr<MainClavierTerminaux> mainClavier_;
     std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;

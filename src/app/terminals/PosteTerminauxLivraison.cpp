@@ -10,6 +10,7 @@
 #include "terminals/ActiviteTerminal.h"
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
 
 namespace {
 
@@ -200,6 +201,8 @@ void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, c
             s.dernierPromptA = maintenant;
         });
     surface.ecrire(caracteres);
+    // Focusing the card gives its terminal the keyboard; a card already in front is given it here.
+    const bool dejaDevant = m_app.fenetres().focusId() == sessionId;
     amenerDevant(sessionId);
     const QString nom = store.session(sessionId) ? store.session(sessionId)->nom : QString();
     if (!collage) {
@@ -208,7 +211,8 @@ void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, c
             ++j.essais;
             j.ecritA = maintenant;
         });
-        surface.prendreLeClavier();
+        if (dejaDevant)
+            surface.prendreLeClavier();
     } else {
         const bool avecRetour = std::get<NaturesLivraison::Collage>(job.nature).avecRetour;
         const int essais = job.essais + 1;

@@ -1,5 +1,6 @@
 #include "terminals/ServicesTerminauxEtat.h"
 
+#include "canvas/Choregraphe.h"
 #include "headless/EtatExactTerminal.h"
 #include "settings/SonsEvenements.h"
 #include "state/AppState.h"
@@ -39,4 +40,10 @@ FenetreEtat ServicesTerminauxEtat::etatExactTerminal(const QString &sessionId, c
                                                      FenetreEtat repli)
 {
     return ::etatExactTerminal(m_etat, sessionId, vie, repli);
+}
+
+void ServicesTerminauxEtat::carteRetournee()
+{
+    if (const auto &observer = m_etat.choregraphe().sources.observerBrevet)
+        observer(GesteBrevet::carteRetournee);
 }

@@ -207,6 +207,18 @@ void TerminauxStore::retournerTousLesTerminaux()
         m_services->carteRetournee();
 }
 
+void TerminauxStore::poserVersoDesTerminaux(bool verso)
+{
+    QStringList tournees;
+    for (const SessionTerminal &s : m_sessions)
+        if (s.flipped != verso)
+            tournees.push_back(s.sessionId);
+    if (tournees.isEmpty())
+        return;
+    emit carteAnimee(tournees, AnimationCarte::ressort);
+    setSessions(MachineTerminaux::poserVerso(m_sessions, verso));
+}
+
 void TerminauxStore::majVieTerminal(const QString &id, const EtatTerminal &etat)
 {
     const auto s = session(id);

@@ -76,6 +76,8 @@ public:
     void retournerTerminal(const QString &id);
     void basculerChatTerminal(const QString &id);
     void retournerTousLesTerminaux();
+    // Every card on the same face, each one that turns on the spring.
+    void poserVersoDesTerminaux(bool verso);
     void majVieTerminal(const QString &id, const EtatTerminal &etat);
     FenetreEtat etatTerminal(const QString &id, const QDateTime &maintenant) const;
 

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QTextToSpeech>
+#include <QThread>
 
 #include <csignal>
 
@@ -99,50 +100,58 @@ VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString 
         absent_ = true;
         return;
     }
-    fil_.setObjectName(QStringLiteral("voix-systeme"));
-    contexte_ = new QObject;
-    contexte_->moveToThread(&fil_);
-    fil_.start();
+    fil_ = new QThread;
+    fil_->setObjectName(QStringLiteral("voix-systeme"));
+    porteur_ = new PorteurVoix;
+    porteur_->moveToThread(fil_);
+    connect(porteur_, &PorteurVoix::etat, this, &VoixSysteme::surEtat);
+    fil_->start();
     // Queued first, so every later request finds the speech object made.
-    QMetaObject::invokeMethod(contexte_, [this, moteur] {
-        tts_ = new QTextToSpeech(moteur, contexte_);
-        connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State etat) {
-            enErreur_ = etat == QTextToSpeech::Error;
-            if (etat == QTextToSpeech::Speaking) {
-                vuParler_ = true;
-            } else if ((etat == QTextToSpeech::Ready || etat == QTextToSpeech::Error) && vuParler_) {
-                vuParler_ = false;
-                fin_.finNaturelle();
-            }
-        });
-        const QTextToSpeech::State depart = tts_->state();
-        QMetaObject::invokeMethod(this, [this, depart] {
-            if (depart == QTextToSpeech::Error)
-                enErreur_ = true;
-        });
+    QMetaObject::invokeMethod(porteur_, [p = porteur_, moteur] {
+        p->tts = new QTextToSpeech(moteur, p);
+        connect(p->tts, &QTextToSpeech::stateChanged, p, [p](QTextToSpeech::State e) { emit p->etat(e); });
+        if (p->tts->state() == QTextToSpeech::Error)
+            emit p->etat(QTextToSpeech::Error);
     });
 }
 
 VoixSysteme::~VoixSysteme()
 {
     fin_.annuler();
-    if (!contexte_)
+    if (!fil_)
         return;
-    // The speech object goes with its thread; nothing it reports reaches us after this.
-    QMetaObject::invokeMethod(contexte_, [this] {
-        delete contexte_;
-        fil_.quit();
+    disconnect(porteur_, nullptr, this, nullptr);
+    QMetaObject::invokeMethod(porteur_, [p = porteur_, f = fil_] {
+        delete p;
+        f->quit();
     });
-    fil_.wait();
+    // Connecting to speech-dispatcher can take seconds; a cockpit quitting meanwhile does not
+    // wait for it: the thread is left to end on its own.
+    if (fil_->wait(QDeadlineTimer(2000)))
+        delete fil_;
+    else
+        connect(fil_, &QThread::finished, fil_, &QObject::deleteLater);
+}
+
+void VoixSysteme::surEtat(int e)
+{
+    const auto etat = static_cast<QTextToSpeech::State>(e);
+    enErreur_ = etat == QTextToSpeech::Error;
+    if (etat == QTextToSpeech::Speaking) {
+        vuParler_ = true;
+    } else if ((etat == QTextToSpeech::Ready || etat == QTextToSpeech::Error) && vuParler_) {
+        vuParler_ = false;
+        fin_.finNaturelle();
+    }
 }
 
 void VoixSysteme::surLeFil(std::function<void(QTextToSpeech &)> travail)
 {
-    if (!contexte_)
+    if (!porteur_)
         return;
-    QMetaObject::invokeMethod(contexte_, [this, travail = std::move(travail)] {
-        if (tts_)
-            travail(*tts_);
+    QMetaObject::invokeMethod(porteur_, [p = porteur_, travail = std::move(travail)] {
+        if (p->tts)
+            travail(*p->tts);
     });
 }
 

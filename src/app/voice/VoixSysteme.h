@@ -3,7 +3,8 @@
 #include "voice/VoiceDevices.h"
 
 #include <QObject>
-#include <QThread>
+
+class QThread;
 #include <QTimer>
 
 #include <functional>
@@ -11,6 +12,17 @@
 
 class QTextToSpeech;
 class VoiceEngine;
+
+// Holds the speech object on its thread and relays its state, so that nothing running there
+// ever refers to the voice that asked (which may be gone by then).
+class PorteurVoix final : public QObject
+{
+    Q_OBJECT
+public:
+    QTextToSpeech *tts = nullptr;
+signals:
+    void etat(int etat);
+};
 
 // The end of one utterance, said once: either the voice reports it, or the guard runs out
 // first. speech-dispatcher with no sound server can report "speaking" for ever; without the
@@ -55,12 +67,12 @@ public:
     void arreterNet() override;
 
 private:
-    // Runs on the speech thread, after the speech object exists (or failed to).
+    // Runs on the speech thread, after the speech object exists.
     void surLeFil(std::function<void(QTextToSpeech &)> travail);
+    void surEtat(int etat);
 
-    QThread fil_;
-    QObject *contexte_ = nullptr;  // lives on fil_; owns the speech object
-    QTextToSpeech *tts_ = nullptr; // touched on fil_ only
+    QThread *fil_ = nullptr;
+    PorteurVoix *porteur_ = nullptr; // lives on fil_; owns the speech object
     bool absent_ = false;          // no such engine: nothing to start
     bool enErreur_ = false;        // the engine said it cannot speak
     std::function<int(const QString &)> garde_;

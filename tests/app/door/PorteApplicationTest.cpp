@@ -7,7 +7,10 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "support/TerminauxDeTest.h"
+#include "scenes/LayoutStore.h"
+#include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
 
 #include <QFile>
 
@@ -145,4 +148,27 @@ TEST_F(PorteApplicationTest, NamesAPlanAsTheGrammarDoes)
     EXPECT_EQ(porte.planNomme("aperçu + agents"), PlanPorte::previewAgents);
     EXPECT_EQ(porte.planNomme("sur le devant"), PlanPorte::scene);
     EXPECT_EQ(porte.planNomme("en vrac"), std::nullopt);
+}
+
+// "ranger" chooses the plan of the cockpit's windows, here and in the active scene.
+TEST_F(PorteApplicationTest, ArrangesTheWindowsThroughTheWindowOperations)
+{
+    AppState &etat = construire();
+    PorteApplication porte(etat);
+    etat.terminaux().setSessions({wxtest::session("term.1", "Orion"), wxtest::session("term.2", "Véga")});
+    etat.fenetres().setRangs({{"term.1", 1}, {"term.2", 2}});
+
+    EXPECT_EQ(executer(porte, "ranger", R"({"plan":"colonnes"})"), ReponsePorte::succes("Rangé — en colonnes."));
+    EXPECT_EQ(etat.fenetres().plan(), PlanFenetres::Colonnes);
+    EXPECT_FALSE(etat.fenetres().planAuto());
+    EXPECT_FALSE(etat.geo().sceneCourante().planAuto);
+    EXPECT_EQ(etat.hud().toast(), "En colonnes");
+
+    EXPECT_EQ(executer(porte, "ranger", R"({"plan":"scene","vedette":"Véga"})"),
+              ReponsePorte::succes("Sur scène : Véga prend la grande place."));
+    EXPECT_EQ(etat.fenetres().vedetteId(), "term.2");
+
+    EXPECT_EQ(executer(porte, "ranger", "{}"), ReponsePorte::succes("Rangement automatique."));
+    EXPECT_TRUE(etat.fenetres().planAuto());
+    EXPECT_TRUE(etat.geo().sceneCourante().planAuto);
 }

@@ -1,5 +1,7 @@
 #include "headless/Comptes.h"
 
+#include "support/EnFrancais.h"
+
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -93,6 +95,7 @@ TEST_F(ComptesTest, RoutingPicksTheAccountToServe)
 
 TEST_F(ComptesTest, EditingTheStoredState)
 {
+    wxtest::EnFrancais fr; // the own account's default name is compared in French
     deuxComptes();
     Comptes::retirer(claude, "stock", reglages);
     EXPECT_EQ(Comptes::charger(claude, reglages).comptes.size(), 2);

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 namespace {
 
@@ -50,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone();
+        JalonsTerminaux::attendreTravaux();
         activer(false);
         EtatDeTest::TearDown();
     }
@@ -156,7 +155,7 @@ TEST_F(JalonsTerminauxTest, BirthAndTurnCheckpointsLeaveTheUserAlone)
     using F = FenetreEtat;
     const auto voir = [&](F e) {
         JalonsTerminaux::jalonnerTour(*etat, "term.2", e, d);
-        QThreadPool::globalInstance()->waitForDone();
+        JalonsTerminaux::attendreTravaux();
     };
     voir(F::travaille); // the first state seen takes nothing
     voir(F::idle);
@@ -199,9 +198,10 @@ TEST_F(JalonsTerminauxTest, AChangedIdentityTakesItsCheckpointsAlong)
     // Its record now names a transcript.
     CibleJournal::noter("/t/x.jsonl", repertoire, "term.4");
     JalonsTerminaux::jalonnerTour(*etat, "term.4", FenetreEtat::idle, d);
+    JalonsTerminaux::attendreTravaux();
     EXPECT_EQ(refs(), QStringList{RefJalon::pour("/t/x.jsonl", 0)});
     JalonsTerminaux::jalonnerTour(*etat, "term.4", FenetreEtat::travaille, d);
-    QThreadPool::globalInstance()->waitForDone();
+    JalonsTerminaux::attendreTravaux();
     EXPECT_EQ(refs(), (QStringList{RefJalon::pour("/t/x.jsonl", 0), RefJalon::pour("/t/x.jsonl", 1)}));
 }
 

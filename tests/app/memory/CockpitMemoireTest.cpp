@@ -283,11 +283,13 @@ TEST_F(CockpitMemoire, ReindexesTenThousandNotesAndStandsHostileQueries)
             .toJson(QJsonDocument::Compact);
     ASSERT_LT(corps.size(), 1 << 20);
     const auto porte = *PorteControle::lireEndpoint();
+    // A bound against a hang, not a speed figure: on a loaded machine this search of some
+    // hundred thousand words has taken over ten seconds.
     QElapsedTimer chrono;
     chrono.start();
     const QByteArray reponse = clientporte::echanger(
-        quint16(porte.port), {clientporte::requete(porte.token.toUtf8(), corps)}, 10000);
-    EXPECT_LT(chrono.elapsed(), 10000);
+        quint16(porte.port), {clientporte::requete(porte.token.toUtf8(), corps)}, 45000);
+    EXPECT_LT(chrono.elapsed(), 45000);
     EXPECT_EQ(clientporte::statut(reponse), "HTTP/1.1 200 OK");
     EXPECT_TRUE(clientporte::corps(reponse).contains(R"("ok":true)"))
         << clientporte::corps(reponse).left(300).constData();

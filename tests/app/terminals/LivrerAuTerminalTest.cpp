@@ -88,6 +88,9 @@ TEST_F(Livraison, APathIsInsertedAtOnceWithTheKeyboardGivenBack)
     EXPECT_EQ(un->clavier, 1);
     EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("term.1"));
     EXPECT_EQ(etat->history().size(), lignes);
+    // Already in front: its focus does not change, and the terminal is still given the keyboard once.
+    livrer(QStringLiteral("term.1"), QStringLiteral("/tmp/b.md"), NaturesLivraison::Insertion{});
+    EXPECT_EQ(un->clavier, 2);
 }
 
 TEST_F(Livraison, TheReturnFollowsTheEchoAndAPlaceholderCountsAsOne)

@@ -22,6 +22,9 @@ public:
     std::function<void(const QString &)> surEcrit; // the "agent" reacting to what it receives
     QList<std::pair<QByteArray, std::optional<int>>> apercus; // inline previews: PNG, width in columns
     std::function<bool()> collage;                               // the paste hook the cockpit gave
+    // What the card hooked on: a click into the view, a Ctrl-click on a path.
+    std::function<void()> quandClic;
+    std::function<void(const QString &)> quandChemin;
 
     std::optional<qint32> pid() const override { return pidScripte; }
     void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override
@@ -43,9 +46,9 @@ public:
     GrilleTerminal grille() const override { return grilleScriptee; }
     QString tampon() const override { return ecran; }
     void prendreLeClavier() override { ++clavier; }
-    void surPriseDeClavier(std::function<void()>) override {}
+    void surPriseDeClavier(std::function<void()> action) override { quandClic = std::move(action); }
     void surCollageImage(std::function<bool()> action) override { collage = std::move(action); }
-    void surCheminClique(std::function<void(const QString &)>) override {}
+    void surCheminClique(std::function<void(const QString &)> action) override { quandChemin = std::move(action); }
     void terminer(bool force) override { terminaisons.push_back(force); }
 };
 

@@ -16,6 +16,9 @@ FocusScope {
     readonly property alias vue: vue
     readonly property alias env: env
     property string palier: "terminal"
+    // A window: it vanishes, inert, while another one is maximised or on the stage.
+    property bool reductible: false
+    readonly property bool reduite: reductible && vue.reduite
     readonly property real echelleCanvas: app ? app.geo.canvasScale : 1
 
     objectName: "carte." + noeudId
@@ -26,6 +29,7 @@ FocusScope {
         gelDuRegard: vue.gel
         zenT: PaletteCartes.zenT
         escamoteeParPalier: carte.palier !== "terminal"
+        escamoteeHeritee: carte.reduite
     }
 
     width: vue.largeurCadre
@@ -36,7 +40,13 @@ FocusScope {
     property real entreeEchelle: 1
     property real entreeOpacite: 1
     scale: vue.echelle * entreeEchelle
-    opacity: (vue.attenue ? 0.5 : 1) * entreeOpacite
+    opacity: (vue.attenue ? 0.5 : 1) * entreeOpacite * opaciteReduite
+    property real opaciteReduite: reduite ? 0 : 1
+    Behavior on opaciteReduite {
+        enabled: !carte.vue.stageActif
+        NumberAnimation { duration: 250; easing.type: Easing.OutQuad }
+    }
+    enabled: !reduite
 
     // Where the frame is drawn; it follows the node's position with the move's own animation.
     property real cx: 400
@@ -98,6 +108,7 @@ FocusScope {
 
     Accessible.role: Accessible.Grouping
     Accessible.name: vue.libelle
+    Accessible.ignored: reduite
     Accessible.onPressAction: vue.ouvrir()
 
     Item {

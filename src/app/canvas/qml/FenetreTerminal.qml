@@ -1,25 +1,183 @@
 import QtQuick
 import Wexmoor.Cartes
+import Wexmoor.Canvas
+import Wexmoor.Fenetres
 import Wexmoor.Terminaux
+import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/terminals"
 import "qrc:/wexmoor/windows"
 
-// A terminal window's place in the world: the live terminal of its session, until the
-// terminal card (header, faces, chat) comes with the window cards.
+// A terminal window card: in front, the node header with the session's controls over the
+// live terminal (or its end panel, or the conversation); behind, the session's summary sheet.
+// Both faces stay mounted, so turning the card never stops or clears the terminal.
 Item {
-    id: fenetre
-    property QtObject surface
-    property bool escamotee: false
-    // The local files dropped on the window, in drop order.
-    signal deposer(var urls)
+    id: carte
+    required property QtObject app
+    required property string sessionId
+    property EnvironnementCarte env
+    property NoeudVue vue
+    property bool paused: false
+    readonly property alias modele: modele
+    readonly property bool active: vue ? vue.actif : false
+    readonly property bool gele: env ? env.gelDuRegard : false
+
     objectName: "fenetreTerminal"
-    VueTerminal {
+    CarteTerminalVue { id: modele; app: carte.app; sessionId: carte.sessionId }
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: modele.etiquette
+
+    CardChrome {
         anchors.fill: parent
-        surface: fenetre.surface
-        escamotee: fenetre.escamotee
+        accent: PaletteCartes.stroke
+        cornerRadius: 14
+        translucide: true
+        sansCadre: true
+
+        FacesCarteTerminal {
+            id: faces
+            objectName: "facesTerminal"
+            anchors.fill: parent
+            clip: true
+            retournee: modele.flipped
+            conversation: modele.chat
+            animation: OutilsCartes.mouvementReduit() ? "" : modele.animation
+            faceTerminal: recto
+            faceDos: verso
+        }
     }
+    LiseretDuRegard {
+        anchors.fill: parent
+        visible: carte.active
+        actif: carte.active
+        accent: modele.teinte
+    }
+    CometeDeTravail {
+        anchors.fill: parent
+        actif: modele.comete
+        accent: modele.teinte
+        paused: carte.paused
+        gele: carte.gele
+    }
+    // Over everything, the target of files dropped on the card.
     CibleDepot {
         anchors.fill: parent
-        teinte: PaletteCartes.orchestrator
-        onDeposer: urls => fenetre.deposer(urls)
+        teinte: modele.teinte
+        mouvementReduit: OutilsCartes.mouvementReduit()
+        onDeposer: urls => modele.deposer(urls)
+    }
+
+    Component {
+        id: recto
+        Column {
+            id: colonne
+            spacing: 0
+            Accessible.ignored: modele.flipped
+            EnTeteNoeud {
+                id: entete
+                width: colonne.width
+                env: carte.env
+                symbole: modele.symbole
+                marque: modele.marque
+                accent: modele.teinte
+                infobulle: modele.infobulle
+                detail: modele.detail
+                titreTexte: modele.nom
+                resume: modele.resume
+                etat: modele.etat
+                paused: carte.paused
+                actif: carte.active
+                agrandie: carte.vue ? carte.vue.agrandie : false
+                epinglee: carte.vue ? carte.vue.epinglee : false
+                avecAgrandir: true
+                avecEpingler: true
+                avecFermer: true
+                onAgrandir: if (carte.vue) carte.vue.agrandir()
+                onEpingler: if (carte.vue) carte.vue.basculerEpingle()
+                onFermer: modele.fermer(OutilsFenetres.ctrlTenu())
+                onFocusDemande: modele.focus()
+                nom: Component { NomTerminal { modele: carte.modele } }
+                extra: Component { ControlesTerminal { modele: carte.modele } }
+            }
+            Rectangle {
+                width: colonne.width
+                height: 1
+                color: PaletteCartes.stroke
+            }
+            Item {
+                objectName: "corpsTerminal"
+                width: colonne.width
+                height: Math.max(0, colonne.height - entete.height - 1)
+                Loader {
+                    anchors.fill: parent
+                    opacity: 1 - faces.partConversation
+                    visible: opacity > 0
+                    Accessible.ignored: modele.chat
+                    sourceComponent: modele.corps === "terminal" ? hote : fin
+                }
+                Loader {
+                    objectName: "faceChat"
+                    anchors.fill: parent
+                    active: modele.chat || faces.partConversation > 0
+                    opacity: faces.partConversation
+                    sourceComponent: faceChat
+                }
+            }
+        }
+    }
+
+    // The live terminal, at the body's size.
+    Component {
+        id: hote
+        VueTerminal {
+            objectName: "vueTerminal"
+            surface: modele.surface
+            escamotee: carte.env ? carte.env.surfaceEscamotee : false
+        }
+    }
+
+    // The process is gone, or not started yet.
+    Component {
+        id: fin
+        Rectangle {
+            objectName: "panneauFin"
+            color: PaletteCartes.bg
+            Column {
+                anchors.centerIn: parent
+                spacing: 8
+                Symbole {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    nom: "power"
+                    taille: 13
+                    color: PaletteCartes.textFaint
+                }
+                Text {
+                    objectName: "libelleVie"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: modele.libelleVie
+                    font.family: "monospace"
+                    font.pixelSize: 11
+                    color: PaletteCartes.textDim
+                }
+            }
+        }
+    }
+
+    // The conversation read from the agent's transcript comes with the transcript readers.
+    Component {
+        id: faceChat
+        Rectangle {
+            color: PaletteCartes.bg
+        }
+    }
+
+    Component {
+        id: verso
+        VersoTerminal {
+            modele: carte.modele
+            paused: carte.paused
+            gele: carte.gele
+            Accessible.ignored: !carte.modele.flipped
+        }
     }
 }

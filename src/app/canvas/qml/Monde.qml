@@ -153,12 +153,15 @@ Item {
             app: monde.app
             noeudId: sessionId
             z: vue.zFenetre
+            reductible: true
             FenetreTerminal {
                 width: fenetre.vue.taille.width
                 height: fenetre.vue.taille.height
-                surface: monde.controleur.surface(fenetre.sessionId, monde.controleur.versionSurfaces)
-                escamotee: fenetre.env.surfaceEscamotee
-                onDeposer: urls => monde.controleur.deposerBecquee(urls, fenetre.sessionId)
+                app: monde.app
+                sessionId: fenetre.sessionId
+                env: fenetre.env
+                vue: fenetre.vue
+                paused: monde.app.animationsPaused || monde.controleur.mouvementReduit
             }
             Entree { cible: fenetre; depart: 0.94 }
         }

@@ -10,6 +10,7 @@ Item {
     id: entete
     property EnvironnementCarte env
     property string symbole
+    property string marque
     property color accent: PaletteCartes.orchestrator
     property string infobulle
     property string detail
@@ -38,7 +39,7 @@ Item {
     height: implicitHeight
 
     readonly property var signet: ({
-        symbole: symbole, accent: accent, titre: titreTexte, detail: detail, resume: resume, etat: etat
+        symbole: symbole, marque: marque, accent: accent, titre: titreTexte, detail: detail, resume: resume, etat: etat
     })
     onSignetChanged: if (env) env.signaler(entete, signet)
     Component.onCompleted: if (env) env.signaler(entete, signet)
@@ -72,6 +73,7 @@ Item {
 
         GlypheNoeud {
             symbole: entete.symbole
+            marque: entete.marque
             accent: entete.accent
             Layout.alignment: Qt.AlignVCenter
             Accessible.name: entete.infobulle

@@ -1,10 +1,13 @@
 import QtQuick
 import Wexmoor.Cartes
 
-// A node's glyph tile: its symbol in white on a gradient of its accent.
+// A node's glyph tile: its symbol, or the publisher's mark when it has one, in white on a
+// gradient of its accent.
 Item {
     id: tuile
     property string symbole
+    // An image of the mark (a data URL), "" for none.
+    property string marque
     property color accent: PaletteCartes.orchestrator
     property real cote: 20
     property real rayon: 6
@@ -20,7 +23,17 @@ Item {
             GradientStop { position: 1; color: Qt.rgba(tuile.accent.r, tuile.accent.g, tuile.accent.b, 0.4) }
         }
     }
+    Image {
+        objectName: "marqueGlyphe"
+        visible: tuile.marque !== ""
+        anchors.centerIn: parent
+        width: Math.round(tuile.cote * 0.62)
+        height: width
+        source: tuile.marque
+        smooth: true
+    }
     Text {
+        visible: tuile.marque === ""
         anchors.centerIn: parent
         text: OutilsCartes.symbole(tuile.symbole)
         font.family: OutilsCartes.familleSymboles

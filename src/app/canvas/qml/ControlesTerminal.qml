@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import Wexmoor.Fenetres
+import "qrc:/wexmoor/cards"
+
+// The trailing controls of a terminal card's header: the transfer in flight, the files the
+// agent produced, and the switch between the terminal and the conversation.
+Row {
+    id: controles
+    required property CarteTerminalVue modele
+    objectName: "controlesTerminal"
+    spacing: 4
+
+    // The transfer in flight, or the last one's failure.
+    Row {
+        id: becquee
+        objectName: "pastilleBecquee"
+        readonly property var etat: controles.modele.becquee
+        visible: etat.texte !== undefined
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Symbole {
+            anchors.verticalCenter: parent.verticalCenter
+            nom: becquee.visible ? becquee.etat.symbole : ""
+            taille: 9
+            color: becquee.visible ? becquee.etat.couleur : "transparent"
+        }
+        Text {
+            objectName: "texteBecquee"
+            anchors.verticalCenter: parent.verticalCenter
+            text: becquee.visible ? becquee.etat.texte : ""
+            width: Math.min(implicitWidth, becquee.visible ? becquee.etat.largeurMax : 0)
+            horizontalAlignment: Text.AlignRight
+            elide: becquee.visible && becquee.etat.eliderAuMilieu ? Text.ElideMiddle : Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 9
+            font.weight: Font.DemiBold
+            color: becquee.visible ? becquee.etat.couleur : "transparent"
+        }
+        Accessible.role: Accessible.StaticText
+        Accessible.name: becquee.visible && becquee.etat.libelleAcces !== "" ? becquee.etat.libelleAcces
+                                                                              : (becquee.visible ? becquee.etat.texte : "")
+        HoverHandler { id: survolBecquee }
+        ToolTip.visible: survolBecquee.hovered && becquee.visible
+        ToolTip.text: becquee.visible ? becquee.etat.infobulle : ""
+    }
+
+    // The files the agent produced: a click shows the newest, the menu lists them all.
+    Item {
+        id: fichiers
+        objectName: "boutonFichiers"
+        visible: controles.modele.fichiers.length > 0
+        anchors.verticalCenter: parent.verticalCenter
+        width: 22
+        height: 20
+        Symbole {
+            anchors.centerIn: parent
+            nom: "photo.on.rectangle"
+            taille: 9
+            font.bold: true
+            color: PaletteCartes.textMuted
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: OutilsCartes.texte("Voir le dernier fichier produit")
+        Accessible.onPressAction: controles.modele.voirDernierFichier()
+        HoverHandler { id: survolFichiers }
+        ToolTip.visible: survolFichiers.hovered
+        ToolTip.text: OutilsCartes.texte("Voir le dernier fichier produit — ⌘-clic sur un chemin ouvre celui-là")
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onTapped: controles.modele.voirDernierFichier()
+            onLongPressed: menuFichiers.popup()
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: menuFichiers.popup()
+        }
+        Menu {
+            id: menuFichiers
+            objectName: "menuFichiers"
+            Repeater {
+                model: controles.modele.fichiers
+                delegate: MenuItem {
+                    required property var modelData
+                    objectName: modelData.chemin
+                    text: modelData.titre
+                    onTriggered: controles.modele.voirFichier(modelData.chemin)
+                }
+            }
+        }
+    }
+
+    // Terminal or conversation, for the tools whose transcript can be read.
+    Item {
+        objectName: "boutonChat"
+        visible: controles.modele.boutonChat
+        anchors.verticalCenter: parent.verticalCenter
+        width: 20
+        height: 20
+        Symbole {
+            anchors.centerIn: parent
+            nom: controles.modele.chat ? "terminal" : "bubble.left.and.text.bubble.right"
+            taille: 11
+            color: controles.modele.chat ? controles.modele.teinte : PaletteCartes.textFaint
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: OutilsCartes.texte(controles.modele.chat ? "Voir le terminal" : "Voir la conversation")
+        Accessible.onPressAction: controles.modele.basculerChat()
+        HoverHandler { id: survolChat }
+        ToolTip.visible: survolChat.hovered
+        ToolTip.text: OutilsCartes.texte(controles.modele.chat ? "Revenir au terminal" : "Lire la session en conversation")
+        TapHandler { onTapped: controles.modele.basculerChat() }
+    }
+}

@@ -1,0 +1,251 @@
+// The agent tools' accounts: each account's usage read over HTTP with its own login (loopback
+// stand-ins for the vendors), the panel's rows, and the panel's view in a window of its own.
+#include "settings/ComptesCLIPanneau.h"
+
+#include "brains/AbonnementJetons.h"
+#include "brains/QuotaCache.h"
+#include "headless/UsageComptes.h"
+#include "cards/PaletteVue.h"
+#include "mainwindow/OutilsVues.h"
+#include "platform/UserDefaults.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using wxtest::ServeurOpenAIFactice;
+
+namespace {
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+void ecrire(const QString &chemin, const QByteArray &contenu)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(contenu);
+}
+
+BrainQuota lecture(const QString &cle, double utilise)
+{
+    return {.brain = cle, .fenetres = {{"5h", utilise, std::nullopt}}, .soldeUSD = {},
+            .releveA = QDateTime::currentDateTimeUtc()};
+}
+
+TEST(ComptesCLIPanneau, RowsMarkTheServedAccountAndWhatIsLeft)
+{
+    wxtest::EnFrancais fr;
+    const FicheComptesCLI &fiche = ComptesCLI::claude();
+    const CompteClaude travail{"b2", "Travail", "/etat/comptes-claude/b2"};
+    const auto cle = [&](const char *id) { return Comptes::cleQuota(fiche, QString::fromLatin1(id)); };
+
+    // A fresh state: the tool's own account alone, active, not read yet.
+    QList<LigneCompte> l = ComptesCLIPanneau::lignes(fiche, {}, {});
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0], (LigneCompte{.id = "stock", .nom = "Principal", .servi = true, .badge = "ACTIF", .ajoute = false,
+                                 .restant = {}, .jauge = u8("relevé indisponible"), .avertissement = false}));
+
+    struct Cas {
+        const char *nom;
+        bool autoRoute;
+        std::optional<double> stock, ajoute; // used shares read
+        const char *servi;
+        QString badge;
+        QString jaugeAjoute;
+        bool avertissement;
+    };
+    const QList<Cas> cas{
+        {"unread added account", true, 40, std::nullopt, "b2", "ACTIF", u8("pas encore connecté"), false},
+        {"routed away at 95 %", true, 40, 95, "stock", u8("ROUTÉ"), u8("5h 5 % restants"), true},
+        {"3 % left, switch off", false, 40, 97, "b2", "ACTIF", u8("5h 3 % restants"), true},
+        {"exactly 10 left", true, std::nullopt, 90, "b2", "ACTIF", u8("5h 10 % restants"), true},
+        {"10.5 left", true, 40, 89.5, "b2", "ACTIF", u8("5h 11 % restants"), false},
+        {"other account as dry", true, 95, 96, "b2", "ACTIF", u8("5h 4 % restants"), true},
+        {"fully used", false, std::nullopt, 120, "b2", "ACTIF", u8("5h 0 % restants"), true},
+    };
+    for (const Cas &c : cas) {
+        EtatComptesClaude etat{.comptes = {travail}, .actifID = "b2", .autoRoute = c.autoRoute, .nomStock = {}};
+        QMap<QString, BrainQuota> lectures;
+        if (c.stock)
+            lectures.insert(cle("stock"), lecture(cle("stock"), *c.stock));
+        if (c.ajoute)
+            lectures.insert(cle("b2"), lecture(cle("b2"), *c.ajoute));
+        l = ComptesCLIPanneau::lignes(fiche, etat, lectures);
+        ASSERT_EQ(l.size(), 2) << c.nom;
+        const LigneCompte &servi = l[0].servi ? l[0] : l[1];
+        EXPECT_EQ(servi.id, c.servi) << c.nom;
+        EXPECT_EQ(servi.badge, c.badge) << c.nom;
+        EXPECT_FALSE(l[0].servi && l[1].servi) << c.nom;
+        EXPECT_EQ(l[1].jauge, c.jaugeAjoute) << c.nom;
+        EXPECT_EQ(l[1].avertissement, c.avertissement) << c.nom;
+        EXPECT_TRUE(l[1].ajoute);
+    }
+}
+
+// The user's home holds the tools and their logins; the vendors' hosts are one stand-in.
+class UsageEtPanneau : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AbonnementJetons::remplacerHotes(serveur.racine(), serveur.racine());
+        QuotaCache::shared().oublier();
+        for (const FicheComptesCLI *f : ComptesCLI::toutes())
+            UserDefaults::ouvrir()->remove(Comptes::cle(*f));
+        base = QDir::homePath() + "/.local/share/Wexmoor";
+        for (const char *outil : {"claude", "codex"}) {
+            const QString chemin = QDir::homePath() + "/.local/bin/" + outil;
+            ecrire(chemin, "#!/bin/sh\n");
+            QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
+        }
+    }
+    void TearDown() override
+    {
+        AbonnementJetons::remplacerHotes(std::nullopt, std::nullopt);
+        QuotaCache::shared().oublier();
+    }
+    // An added claude account whose login lives in its own folder, made the active one.
+    CompteClaude ajouterCompte(const QByteArray &jeton)
+    {
+        const FicheComptesCLI &fiche = ComptesCLI::claude();
+        const QString dossier = *Comptes::dossierPour(fiche, "b2", base);
+        ecrire(dossier + "/.credentials.json", R"({"claudeAiOauth":{"accessToken":")" + jeton + R"("}})");
+        const CompteClaude compte{"b2", "Travail", dossier};
+        auto reglages = UserDefaults::ouvrir();
+        EtatComptesClaude etat = Comptes::charger(fiche, *reglages);
+        etat.comptes = {compte};
+        etat.actifID = "b2";
+        Comptes::enregistrer(fiche, etat, *reglages);
+        return compte;
+    }
+    static QByteArray cinqHeures(int utilise)
+    {
+        return R"({"five_hour":{"utilization":)" + QByteArray::number(utilise) + R"(,"resets_at":"2030-01-01T10:00:00Z"}})";
+    }
+
+    ServeurOpenAIFactice serveur;
+    QString base;
+};
+
+TEST_F(UsageEtPanneau, EachAccountIsReadWithItsOwnLoginOnceEveryFiveMinutes)
+{
+    ecrire(QDir::homePath() + "/.claude/.credentials.json", R"({"claudeAiOauth":{"accessToken":"tok-stock"}})");
+    ecrire(QDir::homePath() + "/.codex/auth.json", R"({"tokens":{"access_token":"tok-codex"}})");
+    const CompteClaude compte = ajouterCompte("tok-b2");
+    serveur.ajouter(ServeurOpenAIFactice::statut(200, cinqHeures(40)));
+    serveur.ajouter(ServeurOpenAIFactice::statut(200, cinqHeures(97)));
+
+    const FicheComptesCLI &claude = ComptesCLI::claude();
+    const EtatComptesClaude etat = Comptes::charger(claude, *UserDefaults::ouvrir());
+    QCoro::waitFor(UsageComptes::releverTous(claude, etat, QDateTime::currentDateTimeUtc()));
+    ASSERT_EQ(serveur.requetes().size(), 2);
+    const QStringList jetons{"Bearer tok-stock", "Bearer tok-b2"};
+    for (int i = 0; i < 2; ++i) {
+        const wxtest::RequeteOpenAI &r = serveur.requetes().at(i);
+        EXPECT_EQ(r.chemin, "/api/oauth/usage");
+        EXPECT_EQ(QString::fromLatin1(r.entetes.value("authorization")), jetons.at(i));
+        EXPECT_EQ(r.entetes.value("anthropic-beta"), "oauth-2025-04-20");
+    }
+    const QMap<QString, BrainQuota> lectures = QuotaCache::shared().copie();
+    EXPECT_EQ(lectures.value(Comptes::cleQuota(claude, "stock")).resume(), "5h 40 %");
+    EXPECT_EQ(lectures.value(Comptes::cleQuota(claude, "b2")).resume(), "5h 97 %");
+    // Read moments ago: nothing is asked again.
+    QCoro::waitFor(UsageComptes::releverTous(claude, etat, QDateTime::currentDateTimeUtc()));
+    EXPECT_EQ(serveur.requetes().size(), 2);
+
+    // Routing on, the active account nearly dry: the next claude terminal gets the stock login.
+    {
+        auto reglages = UserDefaults::ouvrir();
+        EtatComptesClaude e = Comptes::charger(claude, *reglages);
+        e.autoRoute = true;
+        Comptes::enregistrer(claude, e, *reglages);
+    }
+    EXPECT_TRUE(Comptes::envSupplement("claude", *UserDefaults::ouvrir()).isEmpty());
+
+    // No login in an account's folder: no request, no reading.
+    QFile::remove(compte.dossier.value() + "/.credentials.json");
+    EXPECT_FALSE(QCoro::waitFor(UsageComptes::relever(claude, compte)));
+    EXPECT_EQ(serveur.requetes().size(), 2);
+
+    // codex's usage goes to its own endpoint, with its own login and no beta header.
+    serveur.toujours(ServeurOpenAIFactice::statut(
+        200, R"({"rate_limits":{"primary":{"used_percent":12,"window_minutes":300,"resets_in_seconds":600}}})"));
+    const auto cx = QCoro::waitFor(UsageComptes::relever(ComptesCLI::codex(), {"stock", "Principal", std::nullopt}));
+    ASSERT_TRUE(cx);
+    EXPECT_EQ(cx->brain, Comptes::cleQuota(ComptesCLI::codex(), "stock"));
+    const wxtest::RequeteOpenAI &r = serveur.requetes().last();
+    EXPECT_EQ(r.chemin, "/backend-api/wham/usage");
+    EXPECT_EQ(r.entetes.value("authorization"), "Bearer tok-codex");
+    EXPECT_FALSE(r.entetes.contains("anthropic-beta"));
+
+    const QList<const FicheComptesCLI *> presentes = ComptesCLI::presentes();
+    EXPECT_EQ(presentes, (QList<const FicheComptesCLI *>{&ComptesCLI::claude(), &ComptesCLI::codex()}));
+}
+
+TEST_F(UsageEtPanneau, ThePanelShowsTheServedAccountAndWhatIsLeft)
+{
+    wxtest::EnFrancais fr;
+    ecrire(QDir::homePath() + "/.claude/.credentials.json", R"({"claudeAiOauth":{"accessToken":"tok-stock"}})");
+    ajouterCompte("tok-b2");
+    serveur.ajouter(ServeurOpenAIFactice::statut(200, cinqHeures(40)));
+    serveur.ajouter(ServeurOpenAIFactice::statut(200, cinqHeures(97)));
+
+    TypesQml::enregistrer();
+    QQmlEngine moteur;
+    TypesQml::equiper(moteur);
+    QQmlComponent composant(&moteur, QUrl(QStringLiteral("qrc:/wexmoor/settings/ComptesPanneau.qml")));
+    std::unique_ptr<QObject> objet(composant.create());
+    ASSERT_NE(objet, nullptr) << composant.errorString().toStdString();
+    auto *panneau = qobject_cast<QQuickItem *>(objet.get());
+    QQuickWindow fenetre;
+    fenetre.resize(560, 360);
+    panneau->setParentItem(fenetre.contentItem());
+    fenetre.show();
+
+    auto *modele = panneau->property("modele").value<ComptesCLIPanneau *>();
+    ASSERT_NE(modele, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return serveur.requetes().size() == 2 && !modele->enCours(); }));
+    const auto texte = [&](const QString &ligne, const char *nom) {
+        QQuickItem *t = wxtest::trouver(wxtest::trouver(panneau, ligne), QString::fromLatin1(nom));
+        return t ? t : nullptr;
+    };
+    QQuickItem *jauge = texte("compte.b2", "jauge");
+    ASSERT_NE(jauge, nullptr);
+    EXPECT_EQ(jauge->property("text").toString(), u8("5h 3 % restants"));
+    EXPECT_EQ(jauge->property("color").value<QColor>().name(), PaletteVue::instance().property("warn").value<QColor>().name())
+        << "3 % left is a warning";
+    EXPECT_TRUE(texte("compte.b2", "badge")->isVisible());
+    EXPECT_FALSE(texte("compte.stock", "badge")->isVisible());
+    EXPECT_EQ(texte("compte.stock", "jauge")->property("text").toString(), u8("5h 60 % restants"));
+    const QString cheminCapture = qEnvironmentVariable("WX_CAPTURES");
+    if (!cheminCapture.isEmpty())
+        fenetre.grabWindow().save(cheminCapture + "/comptes-actif.png");
+
+    // Routing on: new terminals go to the stock account, marked ROUTÉ.
+    modele->setAutoRoute(true);
+    QVariantList comptes = modele->comptes();
+    EXPECT_EQ(comptes.value(0).toMap().value("badge").toString(), u8("ROUTÉ"));
+    EXPECT_EQ(comptes.value(1).toMap().value("badge").toString(), QString());
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("compte.stock", "badge")->isVisible(); }));
+    if (!cheminCapture.isEmpty())
+        fenetre.grabWindow().save(cheminCapture + "/comptes-route.png");
+
+    // A click on a row makes it the active one; removing the active account falls back on stock.
+    modele->retirer("b2");
+    EXPECT_EQ(modele->comptes().size(), 1);
+    EXPECT_EQ(modele->comptes().value(0).toMap().value("badge").toString(), "ACTIF");
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "app/canvas/CanvasDeTest.h"
+#include "app/terminals/SurfaceScriptee.h"
+
+#include "canvas/Choregraphe.h"
+#include "mainwindow/OutilsVues.h"
+#include "state/HudStore.h"
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/TerminauxDeTest.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/CarteTerminalVue.h"
+#include "windows/FenetresStore.h"
+
+#include "support/ImpressionQt.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+
+namespace {
+
+using wxtest::SurfaceScriptee;
+
+// One claude terminal, Orion, working in /home/ada/projets/atlas, and its card.
+class CarteTerminalTest : public wxtest::CanvasDeTest {
+protected:
+    void SetUp() override
+    {
+        CanvasDeTest::SetUp();
+        preparer();
+        SessionTerminal s = wxtest::session("term.1", "Orion");
+        s.cwd = "/home/ada/projets/atlas";
+        s.vie = EtatsTerminal::Demarrage{};
+        SessionTerminal v = wxtest::session("term.2", "Véga");
+        etat->terminaux().setSessions({s, v});
+        ouvrir({"term.1", "term.2"});
+        carte.setApp(etat.get());
+        carte.setSessionId("term.1");
+    }
+    void modifier(const std::function<void(SessionTerminal &)> &changement)
+    {
+        etat->terminaux().modifier("term.1", changement);
+    }
+    std::shared_ptr<SurfaceScriptee> monter()
+    {
+        auto surface = std::make_shared<SurfaceScriptee>();
+        etat->terminaux().monterSurface("term.1", surface);
+        return surface;
+    }
+
+    CarteTerminalVue carte;
+};
+
+TEST_F(CarteTerminalTest, TheBodyFollowsTheSurfaceAndTheLife)
+{
+    struct Cas {
+        const char *nom;
+        bool surface;
+        EtatTerminal vie;
+        const char *corps, *libelle;
+    };
+    const Cas cas[] = {
+        {"starting, no surface yet", false, EtatsTerminal::Demarrage{}, "fin", "démarrage"},
+        {"starting with its surface", true, EtatsTerminal::Demarrage{}, "terminal", "démarrage"},
+        {"alive", true, EtatsTerminal::Vivant{}, "terminal", "en vol"},
+        {"ended well", true, EtatsTerminal::Termine{0}, "fin", "terminé"},
+        {"ended badly", true, EtatsTerminal::Termine{2}, "fin", "terminé (code 2)"},
+        {"failed", true, EtatsTerminal::Echec{"tmux introuvable"}, "fin", "tmux introuvable"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.surface && !etat->terminaux().surface("term.1"))
+            monter();
+        modifier([&](SessionTerminal &s) { s.vie = c.vie; });
+        EXPECT_EQ(carte.corps(), c.corps);
+        EXPECT_EQ(carte.libelleVie(), c.libelle);
+    }
+}
+
+TEST_F(CarteTerminalTest, TheHeaderAndTheBackFaceReadTheSession)
+{
+    EXPECT_EQ(carte.nom(), "Orion");
+    EXPECT_EQ(carte.detail(), "atlas") << "the folder while no title is known";
+    EXPECT_EQ(carte.etiquette(), "Terminal Orion — Claude Code");
+    EXPECT_EQ(carte.surtitreVerso(), "Terminal · ANTHROPIC");
+    EXPECT_EQ(carte.infobulle(), "Terminal · Claude Code");
+    EXPECT_FALSE(carte.marque().isEmpty()) << "claude has a publisher's mark";
+    QSignalSpy changes(&carte, &CarteTerminalVue::change);
+    modifier([](SessionTerminal &s) {
+        s.titre = "Refonte du parseur";
+        s.resume = "réécrit le lexer";
+    });
+    EXPECT_EQ(carte.detail(), "Refonte du parseur");
+    EXPECT_EQ(carte.resume(), "réécrit le lexer");
+    EXPECT_EQ(changes.count(), 1);
+    etat->terminaux().modifier("term.2", [](SessionTerminal &s) { s.titre = "autre"; });
+    EXPECT_EQ(changes.count(), 1) << "another session's change repaints nothing here";
+
+    // Turning over springs, and is a tutorial gesture; the conversation fades.
+    QList<GesteBrevet> gestes;
+    choreo().sources.observerBrevet = [&](GesteBrevet g) { gestes << g; };
+    etat->terminaux().retournerTerminal("term.1");
+    EXPECT_TRUE(carte.flipped());
+    EXPECT_EQ(gestes, QList<GesteBrevet>{GesteBrevet::carteRetournee});
+    EXPECT_EQ(carte.animation(), "ressort");
+    etat->terminaux().basculerChatTerminal("term.1");
+    EXPECT_EQ(carte.animation(), "fondu");
+}
+
+TEST_F(CarteTerminalTest, TheTransferBadgeNamesWhereTheFileGoes)
+{
+    EXPECT_TRUE(carte.becquee().isEmpty());
+    struct Cas {
+        const char *nom;
+        EtatBecquee becquee;
+        bool surHote;
+        const char *symbole, *infobulle;
+        int largeur;
+        bool milieu;
+    };
+    const Cas cas[] = {
+        {"in flight, local: the session itself", EtatsBecquee::Envoi{"plan final.pdf"}, false, "arrow.up.circle",
+         "Becquée en vol vers Orion", 150, true},
+        {"in flight to a host", EtatsBecquee::Envoi{"plan.pdf"}, true, "arrow.up.circle",
+         "Becquée en vol vers atelier", 150, true},
+        {"coming back", EtatsBecquee::Retour{"rapport.md"}, true, "arrow.down.circle", "Rapatriement depuis atelier",
+         150, true},
+        {"failed: the message, cut at its end", EtatsBecquee::Echec{"scp: permission refusée"}, true,
+         "exclamationmark.triangle.fill", "scp: permission refusée", 240, false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        modifier([&](SessionTerminal &s) {
+            s.becquee = c.becquee;
+            s.hote = c.surHote ? std::optional(HoteSSH{.nom = "atelier", .destination = "ada@atelier", .options = {}}) : std::nullopt;
+        });
+        const QVariantMap b = carte.becquee();
+        EXPECT_EQ(b.value("symbole"), c.symbole);
+        EXPECT_EQ(b.value("infobulle"), c.infobulle);
+        EXPECT_EQ(b.value("largeurMax"), c.largeur);
+        EXPECT_EQ(b.value("eliderAuMilieu"), c.milieu);
+    }
+}
+
+TEST_F(CarteTerminalTest, TheControlsReachTheirOperations)
+{
+    QStringList vus;
+    choreo().sources.voirFichierProduit = [&](const QString &chemin, const QString &id) { vus << id + ' ' + chemin; };
+
+    // Files, newest first; a click shows the newest.
+    modifier([](SessionTerminal &s) { s.fichiers = {"/tmp/a.png", "/tmp/sortie/b.png", "///"}; });
+    QStringList titres;
+    for (const QVariant &f : carte.fichiers())
+        titres << f.toMap().value("titre").toString();
+    EXPECT_EQ(titres, (QStringList{"///", "b.png", "a.png"}));
+    carte.voirDernierFichier();
+    EXPECT_EQ(vus, QStringList{"term.1 ///"});
+
+    // The surface's hooks lead back to the card: a click focuses it, a Ctrl-click on a path
+    // shows the file.
+    const auto surface = monter();
+    ASSERT_TRUE(surface->quandClic && surface->quandChemin);
+    surface->quandClic();
+    EXPECT_EQ(fenetres().focusId(), "term.1");
+    surface->quandChemin("/tmp/a.png");
+    EXPECT_EQ(vus.last(), "term.1 /tmp/a.png");
+
+    // A card rebuilt for the session takes the hooks over; the old one is gone safely.
+    {
+        CarteTerminalVue autre;
+        autre.setApp(etat.get());
+        autre.setSessionId("term.1");
+    }
+    fenetres().setFocusId(std::nullopt);
+    surface->quandClic();
+    EXPECT_EQ(fenetres().focusId(), std::nullopt) << "the hooks of a card that is gone do nothing";
+}
+
+TEST_F(CarteTerminalTest, TheNameIsRenamedInPlaceOrLeftAlone)
+{
+    struct Cas {
+        const char *nom;
+        std::function<void(CarteTerminalVue &)> fin;
+        const char *nomApres;
+    };
+    const Cas cas[] = {
+        {"Return renames", [](auto &c) { c.validerNom(); }, "Sirius"},
+        {"Escape gives up", [](auto &c) { c.echapperNom(); }, "Orion"},
+        {"25 characters are refused", [](auto &c) { c.taperNom(QString(25, u'x')); c.validerNom(); }, "Orion"},
+        {"an empty name is refused", [](auto &c) { c.taperNom("  "); c.validerNom(); }, "Orion"},
+        {"another session's name, other capitals and accents",
+         [](auto &c) { c.taperNom("VEGA"); c.validerNom(); }, "Orion"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        modifier([](SessionTerminal &s) { s.nom = "Orion"; });
+        carte.cliquerNom();
+        EXPECT_TRUE(carte.edite());
+        EXPECT_TRUE(carte.champActif());
+        EXPECT_EQ(carte.saisie(), "Orion") << "the field opens on the current name";
+        carte.taperNom("Sirius");
+        carte.nomPerdLeFocus();
+        EXPECT_TRUE(carte.edite()) << "moving the focus away ends nothing";
+        c.fin(carte);
+        EXPECT_FALSE(carte.edite());
+        EXPECT_EQ(carte.nom(), c.nomApres);
+    }
+}
+
+// The card as the canvas draws it, off screen.
+class CarteDessinee : public CarteTerminalTest {
+protected:
+    void SetUp() override
+    {
+        CarteTerminalTest::SetUp();
+        TypesQml::enregistrer();
+        vue.engine()->rootContext()->setContextProperty("etat", etat.get());
+        vue.setInitialProperties({{"app", QVariant::fromValue<QObject *>(etat.get())}, {"sessionId", "term.1"}});
+        vue.setSource(QUrl("qrc:/wexmoor/canvas/FenetreTerminal.qml"));
+        ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+        vue.rootObject()->setSize({700, 450});
+        vue.resize(700, 450);
+        vue.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    }
+    QQuickItem *element(const QString &nom) { return wxtest::trouver(vue.rootObject(), nom); }
+    QString texte(const QString &nom)
+    {
+        QQuickItem *i = element(nom);
+        return i ? i->property("text").toString() : QStringLiteral("<absent>");
+    }
+    bool montre(QQuickItem *i)
+    {
+        if (!i)
+            return false;
+        for (; i; i = i->parentItem())
+            if (!i->isVisible() || i->opacity() == 0)
+                return false;
+        return true;
+    }
+
+    QQuickView vue;
+};
+
+TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
+{
+    modifier([](SessionTerminal &s) { s.titre = "Refonte du parseur"; });
+    EXPECT_EQ(texte("nomAffiche"), "Orion");
+    EXPECT_EQ(texte("detailEntete"), "Refonte du parseur");
+    EXPECT_TRUE(montre(wxtest::trouver(element("enTeteNoeud"), "marqueGlyphe"))) << "the publisher's mark";
+    EXPECT_EQ(texte("libelleVie"), "démarrage") << "the end panel stands in until the surface comes";
+    for (const char *absent : {"bouton.reduire", "boutonChat", "boutonFichiers", "pastilleBecquee"})
+        EXPECT_FALSE(montre(element(absent))) << absent;
+    EXPECT_TRUE(montre(element("bouton.fermer")));
+
+    monter();
+    ASSERT_TRUE(wxtest::attendre([&] { return element("vueTerminal") != nullptr; }));
+    EXPECT_EQ(element("panneauFin"), nullptr);
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{2}; });
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("libelleVie") == "terminé (code 2)"; }));
+
+    // Files and a transfer show their controls.
+    modifier([](SessionTerminal &s) {
+        s.fichiers = {"/tmp/a.png"};
+        s.becquee = EtatsBecquee::Envoi{"plan.pdf"};
+    });
+    EXPECT_TRUE(montre(element("boutonFichiers")));
+    EXPECT_EQ(texte("texteBecquee"), "plan.pdf");
+
+    // The header's close button closes the terminal.
+    wxtest::cliquer(vue, element("bouton.fermer"));
+    EXPECT_TRUE(wxtest::attendre([&] { return !etat->terminaux().session("term.1"); }));
+    EXPECT_TRUE(etat->terminaux().session("term.2").has_value());
+}
+
+TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)
+{
+    modifier([](SessionTerminal &s) { s.resume = "réécrit le lexer"; });
+    etat->terminaux().retournerTerminal("term.1");
+    QQuickItem *faces = element("facesTerminal");
+    ASSERT_NE(faces, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
+    EXPECT_EQ(texte("surtitreVerso"), "Terminal · ANTHROPIC");
+    EXPECT_EQ(texte("nomVerso"), "Orion");
+    EXPECT_EQ(texte("titreVerso"), "atlas");
+    EXPECT_EQ(texte("resumeVerso"), "réécrit le lexer");
+    EXPECT_EQ(texte("dossierVerso"), "/home/ada/projets/atlas");
+    EXPECT_TRUE(montre(element("versoTerminal")));
+    EXPECT_NE(element("nomAffiche"), nullptr) << "the front stays mounted";
+    EXPECT_FALSE(montre(element("nomAffiche")));
+}
+
+TEST_F(CarteDessinee, AWorkingAgentRunsTheCometAndAFocusedCardWearsItsBorder)
+{
+    QQuickItem *comete = element("cometeDeTravail");
+    ASSERT_NE(comete, nullptr);
+    EXPECT_EQ(comete->property("mode"), "anime") << "a starting agent works";
+    comete->setProperty("actif", false);
+    EXPECT_EQ(comete->property("mode"), "rien");
+    EXPECT_FALSE(montre(element("cometeAnimee")));
+    vue.rootObject()->setProperty("paused", true);
+    comete->setProperty("actif", true);
+    EXPECT_EQ(comete->property("mode"), "fixe") << "paused: a still border";
+    vue.rootObject()->setProperty("paused", false);
+    EXPECT_EQ(comete->property("mode"), "anime");
+    EXPECT_TRUE(montre(element("cometeAnimee")));
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "../state/EtatDeTest.h"
+
+#include "mainwindow/OutilsVues.h"
+#include "shell/AgentFeedStore.h"
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+// The coder's activity stream alone in a 420 × 240 view.
+class FluxVue : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &app = construire();
+        TypesQml::enregistrer();
+        TypesQml::equiper(*vue.engine());
+        vue.setInitialProperties(
+            {{"app", QVariant::fromValue<QObject *>(&app)}, {"role", QStringLiteral("codeur")}});
+        vue.setResizeMode(QQuickView::SizeRootObjectToView);
+        vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/windows/FluxTerminalView.qml")));
+        ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+        vue.resize(420, 240);
+        vue.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+    }
+    void ecrire(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            etat->agentFeed().appendLog(
+                AgentKind::Codeur,
+                LogLine::nouvelle(QStringLiteral("•"), QStringLiteral("ligne %1").arg(++lignes)), 200);
+    }
+    QQuickItem *element(const QString &nom) { return wxtest::trouver(vue.rootObject(), nom); }
+    bool enBas() { return element(QStringLiteral("listeFlux"))->property("atYEnd").toBool(); }
+    double y() { return element(QStringLiteral("listeFlux"))->property("contentY").toDouble(); }
+
+    QQuickView vue;
+    int lignes = 0;
+};
+
+TEST_F(FluxVue, WaitsThenFollowsTheNewestLineUntilTheHandScrollsBack)
+{
+    EXPECT_TRUE(element(QStringLiteral("fluxEnAttente"))->isVisible());
+    EXPECT_FALSE(element(QStringLiteral("boutonSuivre"))->isVisible());
+
+    // A full panel log keeps moving the stream: each new line drops the oldest.
+    ecrire(220);
+    ASSERT_TRUE(wxtest::attendre([&] { return enBas(); })) << y();
+    EXPECT_FALSE(element(QStringLiteral("fluxEnAttente"))->isVisible());
+
+    // The user scrolls back with the wheel (a drag on a line selects its text): the list
+    // stays where it is left.
+    QQuickItem *liste = element(QStringLiteral("listeFlux"));
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent roue(QPointF(200, 120), vue.mapToGlobal(QPointF(200, 120)), QPoint(), QPoint(0, 120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&vue, &roue);
+    }
+    ASSERT_TRUE(wxtest::attendre([&] { return !liste->property("moving").toBool(); }));
+    QQuickItem *suivre = element(QStringLiteral("boutonSuivre"));
+    ASSERT_TRUE(wxtest::attendre([&] { return suivre->opacity() == 1; }));
+    const double laisse = y();
+    EXPECT_FALSE(enBas());
+    ecrire(1);
+    QTest::qWait(50);
+    EXPECT_EQ(y(), laisse) << "declutched: a new line leaves the list alone";
+
+    wxtest::cliquer(vue, suivre);
+    ASSERT_TRUE(wxtest::attendre([&] { return enBas(); }));
+    ASSERT_TRUE(wxtest::attendre([&] { return suivre->opacity() == 0; }));
+}
+
+} // namespace
