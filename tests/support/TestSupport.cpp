@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace wxtest {
 
 // Taken from the environment CTest sets, else from where the test program sits, so that no
@@ -42,6 +44,28 @@ QString builtProgram(const QString &name)
 }
 
 QString home() { return qEnvironmentVariable("HOME"); }
+
+void arreterSpeechdSous(const QString &dossier)
+{
+    if (dossier.isEmpty())
+        return;
+    QByteArray marque("--socket-path");
+    marque.append('\0').append(QDir::cleanPath(dossier).toLocal8Bit()).append('/');
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool nombre = false;
+        const int n = pid.toInt(&nombre);
+        if (!nombre)
+            continue;
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray ligne = f.readAll();
+        // Terminated, not killed: the daemon ends its output modules on the way out.
+        if (ligne.startsWith("/usr/bin/speech-dispatcher") && ligne.contains(marque))
+            ::kill(n, SIGTERM);
+    }
+}
 
 void ecrireFichier(const QString &chemin, const QByteArray &octets)
 {

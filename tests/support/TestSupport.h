@@ -16,6 +16,10 @@ QString builtProgram(const QString &name); // wexmoor, harlunectl or harlune-mcp
 // The throw-away home folder of this test process.
 QString home();
 
+// speech-dispatcher, started on demand by a voice under `dossier` (a test's home), outlives its
+// client; this ends the daemons whose socket lies there, and nothing else.
+void arreterSpeechdSous(const QString &dossier);
+
 // A file with these bytes, its folders created; a failure fails the running test.
 void ecrireFichier(const QString &chemin, const QByteArray &octets);
 // The file's bytes; empty when it cannot be read.

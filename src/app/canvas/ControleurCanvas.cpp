@@ -6,7 +6,6 @@
 #include "canvas/FondsCanvas.h"
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
-#include "hosts/PosteBecquee.h"
 #include "platform/MouvementReduit.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
@@ -16,6 +15,7 @@
 #include "terminals/ModeleTerminaux.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
 #include <QQmlEngine>
@@ -75,9 +75,12 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(&ap, &ApparenceCockpit::wallpaperURLChanged, this, tout)
                 << connect(app, &AppState::veilleuseChanged, this, tout)
                 << connect(app, &AppState::animationsPausedChanged, this, tout)
-                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this, &ControleurCanvas::sceneRendue)
+                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this,
+                           &ControleurCanvas::sceneRendue)
                 << connect(&app->approbations(), &FileApprobations::attentesChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
+                           &ControleurCanvas::fenetresAgentsChanged)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {
                        ++m_versionSurfaces;
                        emit surfacesChanged();
@@ -86,6 +89,16 @@ void ControleurCanvas::setApp(AppState *app)
     recalculer();
     rafraichirAttentes();
     emit appChanged();
+    emit fenetresAgentsChanged();
+}
+
+QStringList ControleurCanvas::fenetresAgents() const
+{
+    QStringList roles;
+    if (m_app)
+        for (const FenetreAgent &f : m_app->fenetres().fenetres())
+            roles.append(toRaw(f.kind));
+    return roles;
 }
 
 QObject *ControleurCanvas::surface(const QString &sessionId, int) const
@@ -98,12 +111,6 @@ QObject *ControleurCanvas::surface(const QString &sessionId, int) const
     if (objet)
         QQmlEngine::setObjectOwnership(objet, QQmlEngine::CppOwnership);
     return objet;
-}
-
-void ControleurCanvas::deposerBecquee(const QList<QUrl> &urls, const QString &sessionId)
-{
-    if (m_app)
-        PosteBecquee::de(*m_app).deposerBecquee(urls, sessionId);
 }
 
 QObject *ControleurCanvas::survivants() const

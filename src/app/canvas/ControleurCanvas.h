@@ -54,6 +54,8 @@ class ControleurCanvas : public QObject {
     // The world's sources: notes and terminals keyed by id, and the items waiting at the foot.
     Q_PROPERTY(QAbstractItemModel *notes READ notes NOTIFY appChanged)
     Q_PROPERTY(QAbstractItemModel *terminaux READ terminaux NOTIFY appChanged)
+    // The raw roles of the open crew windows, in their order.
+    Q_PROPERTY(QStringList fenetresAgents READ fenetresAgents NOTIFY fenetresAgentsChanged)
     Q_PROPERTY(QVariantList attentes READ attentes NOTIFY attentesChanged)
     // The tmux sessions a previous run left behind.
     Q_PROPERTY(QObject *survivants READ survivants NOTIFY appChanged)
@@ -83,14 +85,13 @@ public:
     QAbstractItemModel *terminaux() const { return m_terminaux.get(); }
     QVariantList attentes() const { return m_attentes; }
     QObject *survivants() const;
+    QStringList fenetresAgents() const;
     // The survivors' probe, asked each time their layer comes on screen (it runs once).
     Q_INVOKABLE void sonderSurvivants();
     // A terminal's surface, while one is mounted; `version` is the mounts' counter.
     Q_INVOKABLE QObject *surface(const QString &sessionId, int version = 0) const;
     Q_PROPERTY(int versionSurfaces READ versionSurfaces NOTIFY surfacesChanged)
     int versionSurfaces() const { return m_versionSurfaces; }
-    // Files dropped on a terminal's card go to its agent.
-    Q_INVOKABLE void deposerBecquee(const QList<QUrl> &urls, const QString &sessionId);
     // The waiting items read again; their sources call it when they change.
     Q_INVOKABLE void rafraichirAttentes();
 
@@ -108,6 +109,7 @@ public:
 
 signals:
     void appChanged();
+    void fenetresAgentsChanged();
     void change();
     void attentesChanged();
     void surfacesChanged();

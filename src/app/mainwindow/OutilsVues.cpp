@@ -23,7 +23,9 @@
 #include "windows/CarteTerminalVue.h"
 #include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
+#include "windows/ModeleFenetreAgent.h"
 #include "windows/ModeleFlux.h"
+#include "windows/ModeleSelecteurPlan.h"
 #include "windows/ModeleMiniCarte.h"
 
 #include <QDateTime>
@@ -219,6 +221,8 @@ void enregistrer()
     VueTerminal::enregistrerTypeQml();
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
     qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");
+    qmlRegisterType<ModeleSelecteurPlan>("Wexmoor.Fenetres", 1, 0, "ModeleSelecteurPlan");
+    qmlRegisterType<ModeleFenetreAgent>("Wexmoor.Fenetres", 1, 0, "ModeleFenetreAgent");
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");

@@ -122,15 +122,13 @@ VoixSysteme::~VoixSysteme()
         return;
     disconnect(porteur_, nullptr, this, nullptr);
     QMetaObject::invokeMethod(porteur_, [p = porteur_, f = fil_] {
-        delete p;
+        p->deleteLater(); // the thread deletes it on its way out
         f->quit();
     });
-    // Connecting to speech-dispatcher can take seconds; a cockpit quitting meanwhile does not
-    // wait for it: the thread is left to end on its own.
-    if (fil_->wait(QDeadlineTimer(2000)))
-        delete fil_;
-    else
-        connect(fil_, &QThread::finished, fil_, &QObject::deleteLater);
+    // Waited for even while speech-dispatcher still answers the first connection (seconds,
+    // right after start): a process ending with that thread inside the speech client crashes.
+    fil_->wait();
+    delete fil_;
 }
 
 void VoixSysteme::surEtat(int e)
@@ -150,7 +148,8 @@ void VoixSysteme::surLeFil(std::function<void(QTextToSpeech &)> travail)
     if (!porteur_)
         return;
     QMetaObject::invokeMethod(porteur_, [p = porteur_, travail = std::move(travail)] {
-        if (p->tts)
+        // A voice whose connection failed crashes inside its client on any call.
+        if (p->tts && p->tts->state() != QTextToSpeech::Error)
             travail(*p->tts);
     });
 }

@@ -125,6 +125,7 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
         GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
 
     QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX"));
+    const auto sansSpeechd = qScopeGuard([&] { wxtest::arreterSpeechdSous(maison.path()); });
     QTemporaryDir serveurs(QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX"));
     QTemporaryDir etat, ecran, journal;
     ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && ecran.isValid() && journal.isValid());
@@ -308,6 +309,7 @@ TEST(RacineBoutEnBout, TheWallpaperShowsShiftedAndTheVideoMoves)
     const auto avecFond = [&](const QString &fond, const std::function<void(const QImage &)> &regarder,
                               const std::function<void(const std::function<QImage()> &)> &verifier) {
         QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX"));
+        const auto sansSpeechd = qScopeGuard([&] { wxtest::arreterSpeechdSous(maison.path()); });
         QTemporaryDir etat, ecran;
         ASSERT_TRUE(maison.isValid() && etat.isValid() && ecran.isValid());
         const QString config = maison.filePath(QStringLiteral(".config/Wexmoor"));

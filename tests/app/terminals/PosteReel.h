@@ -83,6 +83,7 @@ protected:
         fin.setProcessEnvironment(env);
         fin.start(QStringLiteral("tmux"), {QStringLiteral("kill-server")});
         fin.waitForFinished(5000);
+        wxtest::arreterSpeechdSous(maison.path());
         for (const auto &s : sauves) {
             if (s.present)
                 qputenv(s.nom, s.valeur);

@@ -190,7 +190,9 @@ TEST(VoixSysteme, TheCockpitStartsAndQuitsWithNoSoundServer)
     ASSERT_TRUE(wxtest::attendre([&] { return QFileInfo::exists(CanalInstance::cheminSocket(etat)); }, 15000));
     EXPECT_EQ(p.state(), QProcess::Running);
     p.terminate();
-    const bool fini = p.waitForFinished(10000);
+    // Quitting waits for the system voice's first connection, which a loaded machine can
+    // stretch to several seconds.
+    const bool fini = p.waitForFinished(30000);
     if (!fini)
         p.kill();
     arreterSpeechd(env.value(QStringLiteral("HOME"), QDir::homePath()));

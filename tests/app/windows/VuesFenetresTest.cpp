@@ -10,6 +10,7 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/ModeleMiniCarte.h"
+#include "windows/OperationsFenetres.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -151,6 +152,26 @@ TEST_F(VuesFenetres, FilesDroppedOnATerminalCardReachItsAgentInDropOrder)
     EXPECT_TRUE(wxtest::attendre([&] { return contour->opacity() == 0; }))
         << "the outline goes with the drop";
     EXPECT_EQ(etat->history().first().text, QStringLiteral("Becquée → Merlin · 2 fichier(s)"));
+}
+
+TEST_F(VuesFenetres, ACrewWindowAndThePlanSelectorShowOnTheRealCanvas)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    OperationsFenetres::ouvrirFenetre(*etat, AgentKind::Codeur, QStringLiteral("test"));
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.fen.codeur")) != nullptr; }));
+    QQuickItem *carte =
+        wxtest::trouver(element(QStringLiteral("carte.fen.codeur")), QStringLiteral("fenetreAgent"));
+    ASSERT_NE(carte, nullptr);
+    EXPECT_NE(wxtest::trouver(carte, QStringLiteral("fluxTerminal")), nullptr);
+
+    OperationsFenetres::basculerSelecteurPlan(*etat, true);
+    QQuickItem *selecteur = element(QStringLiteral("selecteurPlan"));
+    ASSERT_NE(selecteur, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return selecteur->opacity() == 1; }));
+    EXPECT_NE(element(QStringLiteral("vignette:grille")), nullptr);
+    OperationsFenetres::fermerFenetre(*etat, AgentKind::Codeur);
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carte.fen.codeur")) == nullptr; }));
 }
 
 } // namespace

@@ -3,6 +3,7 @@ import Wexmoor.Cartes
 import Wexmoor.Canvas
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/terminals"
+import "qrc:/wexmoor/windows"
 import "qrc:/wexmoor/headless"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
@@ -144,7 +145,30 @@ Item {
         }
     }
 
-    // 23. The windows: terminals (agent windows, documents and the touched files join here).
+    // 22. The crew's windows: each role's activity stream, its identity behind.
+    Repeater {
+        model: monde.controleur.fenetresAgents
+        delegate: DraggableCard {
+            id: fenetreAgent
+            required property string modelData
+            app: monde.app
+            noeudId: "fen." + modelData
+            z: vue.zFenetre
+            reductible: true
+            FenetreAgentView {
+                width: fenetreAgent.vue.taille.width
+                height: fenetreAgent.vue.taille.height
+                app: monde.app
+                role: fenetreAgent.modelData
+                env: fenetreAgent.env
+                vue: fenetreAgent.vue
+                paused: monde.app.animationsPaused || monde.controleur.mouvementReduit
+            }
+            Entree { cible: fenetreAgent; depart: 0.94 }
+        }
+    }
+
+    // 23. The windows: terminals (documents and the touched files join here).
     Repeater {
         model: monde.controleur.terminaux
         delegate: DraggableCard {

@@ -78,6 +78,11 @@ Item {
                 }
                 onLoaded: item.forceActiveFocus()
             }
+            SelecteurPlanOverlay {
+                anchors.fill: parent
+                z: 49
+                app: racine.app
+            }
             SurfaceGuide {
                 anchors.fill: parent
                 z: 51

@@ -12,7 +12,7 @@ Rectangle {
     required property string role
     property color accent: PaletteCartes.orchestrator
     property bool paused: false
-    readonly property alias modele: modele
+    readonly property alias modeleFlux: modele
     objectName: "fluxTerminal"
     color: PaletteCartes.bg
 

@@ -1,0 +1,75 @@
+#include "../state/EtatDeTest.h"
+
+#include "cards/Palette.h"
+#include "mainwindow/OutilsVues.h"
+#include "shell/AgentFeedStore.h"
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "windows/FenetresStore.h"
+#include "windows/ModeleFenetreAgent.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+namespace {
+
+// The coder's window card alone in a 480 × 360 view.
+class FenetreAgentVue : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &app = construire();
+        app.fenetres().setFenetres({{.kind = AgentKind::Codeur, .rang = 1}});
+        TypesQml::enregistrer();
+        TypesQml::equiper(*vue.engine());
+        vue.setInitialProperties(
+            {{"app", QVariant::fromValue<QObject *>(&app)}, {"role", QStringLiteral("codeur")}});
+        vue.setResizeMode(QQuickView::SizeRootObjectToView);
+        vue.setSource(QUrl(QStringLiteral("qrc:/wexmoor/windows/FenetreAgentView.qml")));
+        ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+        vue.resize(480, 360);
+        vue.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vue));
+        modele = vue.rootObject()->property("modele").value<ModeleFenetreAgent *>();
+        ASSERT_NE(modele, nullptr);
+    }
+    QQuickItem *element(const QString &nom) { return wxtest::trouver(vue.rootObject(), nom); }
+    QString texte(const QString &nom) { return element(nom)->property("text").toString(); }
+
+    QQuickView vue;
+    ModeleFenetreAgent *modele = nullptr;
+};
+
+TEST_F(FenetreAgentVue, TheCoderIsForgeWithItsStreamInFrontAndItsIdentityBehind)
+{
+    EXPECT_EQ(modele->nomEquipage(), QStringLiteral("Forge"));
+    EXPECT_EQ(modele->symbole(), QStringLiteral("hammer.fill"));
+    EXPECT_EQ(modele->accent(), Palette::couleur(Palette::Couleur::forge));
+    EXPECT_EQ(modele->etiquette(), QStringLiteral("Fenêtre Forge — ") + AgentKinds::title(AgentKind::Codeur));
+    EXPECT_EQ(texte("nomAgent"), QStringLiteral("Forge"));
+    EXPECT_EQ(texte("surtitreAgent"), AgentKinds::title(AgentKind::Codeur).toUpper());
+    EXPECT_TRUE(element("bulleResume")->isVisible()) << "shown with an empty summary";
+
+    // The stream in front follows the role's log.
+    etat->agentFeed().appendLog(AgentKind::Codeur,
+                                LogLine::nouvelle(QStringLiteral("✓"), QStringLiteral("tests verts")), 200);
+    ASSERT_TRUE(
+        wxtest::attendre([&] { return element("fluxEnAttente") && !element("fluxEnAttente")->isVisible(); }));
+
+    // Working: the comet runs; turned over: the identity sheet faces the user, the stream stays.
+    etat->agentFeed().setStatus(AgentKind::Codeur, AgentStatus::Working);
+    EXPECT_EQ(modele->etat(), QStringLiteral("travaille"));
+    EXPECT_TRUE(element("cometeDeTravail")->property("actif").toBool());
+    QQuickItem *flux = element("fluxTerminal");
+    modele->retourner();
+    EXPECT_TRUE(modele->flipped());
+    ASSERT_TRUE(wxtest::attendre([&] { return element("facesAgent")->property("auRepos").toBool(); }));
+    EXPECT_EQ(element("fluxTerminal"), flux) << "the stream is never rebuilt by a flip";
+
+    modele->fermer();
+    EXPECT_FALSE(etat->fenetres().estOuverte(AgentKind::Codeur));
+}
+
+} // namespace
