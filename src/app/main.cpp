@@ -8,6 +8,8 @@
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
 #include "hosts/HotesStore.h"
+#include "intents/PreConfiance.h"
+#include "terminals/PosteTerminaux.h"
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
 #include "kit/temps/Horloge.h"
@@ -54,6 +56,11 @@ int main(int argc, char **argv)
     AppState::Options options;
     options.parole = creerVoiceEngineCockpit();
     AppState etat(std::move(options));
+    // A local claude or codex starts in a folder already trusted in the tool's own settings.
+    etat.posteTerminaux().crochets.accorderPreConfiance = [](const AgentCLI &cli, const QString &dossier,
+                                                             const QString &home) {
+        PreConfiance::accorder(cli, dossier, home);
+    };
     // The control door opens with the root view's set-up and closes at its teardown.
     PorteApplication porte(etat);
     VueRacine vueRacine(etat, {.demarrer = [&porte] { porte.demarrerPorte(); },

@@ -4,11 +4,14 @@
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
+#include "intents/VoixADE.h"
 #include "intents/MondeCockpit.h"
 #include "memory/MemoireCrew.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
+#include "settings/NommagePorte.h"
 #include "state/AppState.h"
+#include "state/EntreeDemandes.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 
@@ -32,11 +35,19 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
         evaluerAttentes(maintenant);
     };
     etat.posteTerminaux().crochets.oublierAttentes = [this](const QString &session) { oublierAttentes(session); };
+    // Every request goes through the grammar and the executor; the turn ends with it.
+    m_voix = std::make_unique<VoixADE>(etat, *this);
+    etat.entree().traiterDemande = [this](const QString &texte, std::function<void()> fin) {
+        m_voix->traiter(texte, std::move(fin));
+    };
+    etat.entree().marquerCorrectionVecue = [this](const QString &texte) { m_voix->marquerCorrectionVecue(texte); };
 }
 
 PorteApplication::~PorteApplication()
 {
     QObject::disconnect(m_suivi);
+    m_etat.entree().traiterDemande = nullptr;
+    m_etat.entree().marquerCorrectionVecue = nullptr;
     PosteTerminaux::Crochets &crochets = m_etat.posteTerminaux().crochets;
     crochets.equiper = nullptr;
     crochets.evaluerAttentes = [](const QDateTime &) {};
@@ -158,6 +169,11 @@ std::optional<MondeVoix> PorteApplication::mondeVoix()
 QString PorteApplication::dossierDeSceneCourante()
 {
     return m_etat.geo().dossierDeSceneCourante().value_or(QString());
+}
+
+ReponsePorte PorteApplication::nommagePorte(const QStringList &noms)
+{
+    return NommagePorte::appliquer(m_etat, noms);
 }
 
 MemoirePorte *PorteApplication::memoire()

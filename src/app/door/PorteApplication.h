@@ -11,12 +11,14 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 
 class AppState;
 class CarteHeadless;
 class QQuickWindow;
 struct AgentCLI;
 struct SessionTerminal;
+class VoixADE;
 
 // The application's side of the control door, assembled on the central state: the
 // dispatcher carrying verbs out, the switch that starts and stops the door, and the
@@ -51,6 +53,7 @@ public:
     std::optional<bool> poserStatut(const QString &session, StatutPipe statut, const QDateTime &a) override;
     void poserRaison(const QString &session, const QString &texte) override;
     void oublierStatutExact(const QString &session) override;
+    ReponsePorte nommagePorte(const QStringList &noms) override;
 
     // ---- Verbs on the agent terminals (PorteTerminaux.cpp).
     ReponsePorte soufflerPorte(const QString &agent, const QString &texte) override;
@@ -107,6 +110,9 @@ public:
     // The agent tool a spoken name designates.
     static std::optional<AgentCLI> cliNomme(const QString &nom);
 
+    // The orders typed, spoken or sent with `commande`: read by the grammar and carried out.
+    VoixADE &voix() { return *m_voix; }
+
     // The main window the capture photographs; none before it exists.
     std::function<QQuickWindow *()> vue;
     // The tutorial's "canvas emptied" gesture; nothing until the tutorial lands.
@@ -126,4 +132,5 @@ private:
     QSet<QString> m_ouvertes; // session ids open at the store's last change
     RegistreAttentes m_attentes;
     QMetaObject::Connection m_suivi;
+    std::unique_ptr<VoixADE> m_voix;
 };

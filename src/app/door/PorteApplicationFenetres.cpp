@@ -8,6 +8,7 @@
 #include "hosts/HotesStore.h"
 #include "intents/CrewName.h"
 #include "intents/Intents.h"
+#include "intents/PiloteVoixHarlune.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/door/PorteControle.h"
 #include "kit/ssh/HotesSSH.h"
@@ -58,15 +59,7 @@ QString dernierComposant(const QString &dossier)
 
 QString PorteApplication::nomLisibleFenetre(const QString &id)
 {
-    if (const auto s = m_etat.terminaux().session(id))
-        return s->nom;
-    if (id.startsWith(QStringLiteral("fen.")))
-        if (const auto kind = agentKindFromRaw(id.mid(4)))
-            return crewName(*kind);
-    for (const FenetreDoc &d : m_etat.fenetres().docs())
-        if (d.docId == id)
-            return d.titre;
-    return L(QStringLiteral("La fenêtre"));
+    return m_etat.nomLisibleFenetre(id);
 }
 
 std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, const QString &)
@@ -163,17 +156,7 @@ std::optional<AgentCLI> PorteApplication::cliNomme(const QString &nom)
 
 std::optional<QString> PorteApplication::piloter(const IntentionHarlune &intention)
 {
-    // Only the opening of an agent is the pilot's here; folder scenes come later.
-    const auto *ouvrir = std::get_if<IntentionHarlune::OuvrirAgent>(&intention.cas);
-    if (!ouvrir)
-        return std::nullopt;
-    const auto cli = cliNomme(ouvrir->cli);
-    // A host wins over a folder, which is then ignored.
-    if (!ouvrir->hote.trimmed().isEmpty())
-        return ouvrirTerminalSurHoteALaVoix(cli, ouvrir->hote, false);
-    if (!ouvrir->dossier.trimmed().isEmpty())
-        return std::nullopt;
-    return ouvrirTerminalALaVoix(cli, false);
+    return PiloteVoixHarlune(m_etat, *this, voix(), false).executer(intention);
 }
 
 QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &demande, bool parle)

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+class FXVocalBus;
+
 // While the operator is still speaking, which window the words heard so far address: a name
 // after an addressing phrase ("dis à"), after an action verb ("ferme"), or standing alone.
 namespace PreAdressage {
+
+// The application's effects bus, for the views that light the addressed window.
+inline QPointer<FXVocalBus> bus;
 
 struct Adressable {
     QString id;

@@ -15,11 +15,16 @@
 #include "headless/StatutsExacts.h"
 #include "hosts/HotesStore.h"
 #include "hosts/PosteBecquee.h"
+#include "intents/CapacitesCatalogue.h"
+#include "intents/CrewName.h"
+#include "intents/Intents.h"
 #include "intents/MondeCockpit.h"
+#include "intents/MoteurPreAdressage.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
 #include "intents/SourcesMonde.h"
 #include "mcp/CockpitMCP.h"
+#include "mcp/MCPManager.h"
 #include "memory/MemoireCrew.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
@@ -44,6 +49,9 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
+#include "voice/FXVocalBus.h"
+#include "voice/Interruption.h"
+#include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
 #include "windows/MainClavierTerminaux.h"
 #include "windows/OperationsFenetres.h"
@@ -52,6 +60,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QUuid>
 #include <QVariantMap>
@@ -81,6 +90,8 @@ AppState::AppState(Options options) : headless(options.headless)
     parole_ = options.parole ? std::move(options.parole) : std::make_unique<ParoleJournal>();
     geo_ = std::make_unique<LayoutStore>();
     hud_ = std::make_unique<HudStore>();
+    fxVocal_ = std::make_unique<FXVocalBus>();
+    PreAdressage::bus = fxVocal_.get();
     agentFeed_ = std::make_unique<AgentFeedStore>();
     voiceStore_ = std::make_unique<VoiceStore>();
     pulse_ = std::make_unique<PulseStore>();
@@ -165,6 +176,23 @@ AppState::AppState(Options options) : headless(options.headless)
     CerveauxCockpit::brancher(*this);
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
+    // The window addressed while the operator speaks, lit before the sentence ends.
+    QPointer<AppState> garde(this);
+    auto *voix = dynamic_cast<VoiceEngine *>(parole_.get());
+    EcouteVoix ecoute;
+    if (voix)
+        ecoute = EcouteVoix{
+            .partiel = [voix] { return voix->partialTranscript(); },
+            .enregistre = [voix] { return voix->isRecording(); },
+            .enDictee = [voix] { return voix->mode() == VoiceEngine::Mode::dictation; },
+        };
+    preAdressage_ = std::make_unique<MoteurPreAdressage>(std::move(ecoute), *fxVocal_, *horloge_, [garde] {
+        return garde ? garde->ciblesPreAdressage() : QList<PreAdressage::Adressable>{};
+    });
+    if (voix) {
+        voix->fxVocal = fxVocal_.get();
+        QObject::connect(voix, &VoiceEngine::changed, this, [this] { preAdressage_->changement(); });
+    }
     installerObservateurs();
     startVisibilityObservers();
     // After launch, on a later turn of the event loop: the MCP servers start (never in demo
@@ -444,6 +472,139 @@ void AppState::routeRealtimeVerdict(bool oui)
 void AppState::noteRealtimeError(const QString &message)
 {
     entree_->noteRealtimeError(message);
+}
+
+void AppState::interrompreTour(Interruption::Source source)
+{
+    // The engine is silenced first, even when the cockpit was not marked as speaking.
+    if (parole_->ttsEnabled())
+        parole_->stopAllSpeech();
+    const bool ttsEnCours = voiceStore_->speaking();
+    const bool tourEnVol = entree_->tourConversation().has_value();
+    const Interruption::Verdict v = Interruption::decider(source, ttsEnCours, tourEnVol);
+    if (v.couperVoix)
+        voiceStore_->setSpeaking(false);
+    if (v.annulerTour)
+        entree_->annulerTour();
+    if (v.couperVoix || v.annulerTour)
+        addHistory(QStringLiteral("•"), v.ligne);
+}
+
+void AppState::confirmerDansLaBarre(const QString &texte, const std::optional<QString> &cible,
+                                    std::function<void()> inverse, double duree)
+{
+    if (veilleuse_)
+        return;
+    const qint64 seq = ++hud_->toastSeq;
+    const bool annulable = bool(inverse);
+    hud_->toastUndo = std::move(inverse);
+    hud_->setToastUndoLabel(annulable ? std::optional(L(QStringLiteral("annuler"))) : std::nullopt);
+    hud_->setToast(std::nullopt);
+    effacementToast.reset();
+    fxVocal_->setConfirmation(FXVocalBus::Confirmation{texte, cible, annulable});
+    if (!texte.isEmpty())
+        emit hud_->annonce(texte);
+    finConfirmation = horloge_->apres(std::chrono::milliseconds(std::llround(duree * 1000.0)), [this, seq] {
+        if (hud_->toastSeq != seq)
+            return;
+        hud_->toastUndo = nullptr;
+        hud_->setToastUndoLabel(std::nullopt);
+        fxVocal_->setConfirmation(std::nullopt);
+    });
+}
+
+bool AppState::performToastUndo()
+{
+    if (!hud_->toastUndo)
+        return false;
+    ++hud_->toastSeq;
+    std::function<void()> inverse = std::move(hud_->toastUndo);
+    hud_->toastUndo = nullptr;
+    hud_->setToastUndoLabel(std::nullopt);
+    hud_->setToast(std::nullopt);
+    finConfirmation.reset();
+    const auto &c = fxVocal_->confirmation();
+    if (c && c->cible && !c->cible->isEmpty())
+        fxVocal_->emettre({FXVocalBus::Trait{
+            .id = QUuid::createUuid(),
+            .source = replyOriginVoice ? FXVocalBus::SourceTrait::orbeMicro : FXVocalBus::SourceTrait::barreCommande,
+            .cible = *c->cible,
+            .inverse = true,
+            .delai = 0,
+            .centreSecoursMonde = std::nullopt,
+        }});
+    fxVocal_->setConfirmation(std::nullopt);
+    inverse();
+    return true;
+}
+
+QString AppState::nomLisibleFenetre(const QString &id) const
+{
+    if (const auto s = terminaux_->session(id))
+        return s->nom;
+    if (sourcesMonde_->cartesChat)
+        for (const SourcesMonde::CarteChat &c : sourcesMonde_->cartesChat())
+            if (c.id == id)
+                return c.nom;
+    if (id.startsWith(QStringLiteral("fen.")))
+        if (const auto kind = agentKindFromRaw(id.mid(4)))
+            return crewName(*kind);
+    for (const FenetreDoc &d : fenetres_->docs())
+        if (d.docId == id)
+            return d.titre;
+    return L(QStringLiteral("La fenêtre"));
+}
+
+QList<PreAdressage::Adressable> AppState::ciblesPreAdressage() const
+{
+    QList<PreAdressage::Adressable> cibles;
+    const QString generique = L(QStringLiteral("La fenêtre"));
+    for (const QString &id : fenetres_->idsOrdonnes()) {
+        QStringList noms;
+        std::optional<AgentKind> kind;
+        if (id.startsWith(QStringLiteral("fen.")))
+            kind = agentKindFromRaw(id.mid(4));
+        else if (id.startsWith(QStringLiteral("agent.")))
+            kind = agentKindFromRaw(id.mid(6));
+        if (kind) {
+            for (const auto &[k, mots] : Intents::nomsAgents())
+                if (k == *kind)
+                    noms = mots;
+            if (noms.isEmpty())
+                noms << crewName(*kind);
+        } else {
+            const QString nom = nomLisibleFenetre(id);
+            if (!nom.isEmpty() && nom != generique)
+                noms << nom;
+        }
+        if (!noms.isEmpty())
+            cibles.append({id, noms});
+    }
+    return cibles;
+}
+
+CapacitesCatalogue::Etat AppState::capacitesEtat() const
+{
+    CapacitesCatalogue::Etat e;
+    const auto disponible = [this] {
+        const auto &brains = brain_->brains();
+        return std::any_of(brains.begin(), brains.end(), [](const auto &b) { return b->isAvailable(); });
+    };
+    e.cerveau = disponible();
+    const QList<MCPTool> outils = mcp().tools();
+    e.soute = std::any_of(outils.begin(), outils.end(),
+                          [](const MCPTool &t) { return t.id().startsWith(QStringLiteral("ledgrim.")); });
+    e.instruments = disponible();
+    e.outils = CapacitesCatalogue::outils(outils);
+    return e;
+}
+
+void AppState::setCapacitesVisible(bool valeur)
+{
+    if (valeur == capacitesVisible_)
+        return;
+    capacitesVisible_ = valeur;
+    emit capacitesVisibleChanged();
 }
 
 bool AppState::cancelCurrent()

@@ -30,6 +30,7 @@ class CascadeEchap;
 class CockpitMCP;
 class Choregraphe;
 class EntreeDemandes;
+class FXVocalBus;
 class FileApprobations;
 class LedgerPorte;
 class FenetresStore;
@@ -46,6 +47,16 @@ class PulseStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
 struct MondeVoix;
+namespace Interruption {
+enum class Source;
+}
+namespace CapacitesCatalogue {
+struct Etat;
+}
+namespace PreAdressage {
+struct Adressable;
+}
+class MoteurPreAdressage;
 struct SourcesMonde;
 class StatutsExacts;
 class StoreCartesHeadless;
@@ -65,6 +76,7 @@ Q_MOC_INCLUDE("shell/AgentFeedStore.h")
 Q_MOC_INCLUDE("shell/PulseStore.h")
 Q_MOC_INCLUDE("state/ApparenceCockpit.h")
 Q_MOC_INCLUDE("state/HudStore.h")
+Q_MOC_INCLUDE("voice/FXVocalBus.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
 
@@ -75,6 +87,7 @@ class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(LayoutStore *geo READ geoPtr CONSTANT)
     Q_PROPERTY(HudStore *hud READ hudPtr CONSTANT)
+    Q_PROPERTY(FXVocalBus *fxVocal READ fxVocalPtr CONSTANT)
     Q_PROPERTY(FenetresStore *fenetres READ fenetresPtr CONSTANT)
     Q_PROPERTY(Choregraphe *choregraphe READ choregraphePtr CONSTANT)
     Q_PROPERTY(AgentFeedStore *agentFeed READ agentFeedPtr CONSTANT)
@@ -95,6 +108,7 @@ class AppState : public QObject {
     Q_PROPERTY(bool animationsPaused READ animationsPaused NOTIFY animationsPausedChanged)
     Q_PROPERTY(qint64 languageStamp READ languageStamp NOTIFY languageStampChanged)
     Q_PROPERTY(bool veilleuse READ veilleuse NOTIFY veilleuseChanged)
+    Q_PROPERTY(bool capacitesVisible READ capacitesVisible WRITE setCapacitesVisible NOTIFY capacitesVisibleChanged)
     // "overview", or the raw value of the crew role the canvas follows.
     Q_PROPERTY(QString scene READ scenePourVue NOTIFY sceneChanged)
 public:
@@ -119,6 +133,8 @@ public:
     // Stores, created with the state and kept for its whole life.
     LayoutStore &geo() const { return *geo_; }
     HudStore &hud() const { return *hud_; }
+    // The visual side of the voice: edge, pre-addressed window, strokes, confirmation banner.
+    FXVocalBus &fxVocal() const { return *fxVocal_; }
     FenetresStore &fenetres() const { return *fenetres_; }
     // The canvas layout: the pass, its requests, pins, births and the layout's memory.
     Choregraphe &choregraphe() const { return *choregraphe_; }
@@ -181,6 +197,26 @@ public:
     void routeRealtimeVerdict(bool oui);
     void noteRealtimeError(const QString &message);
     bool cancelCurrent();
+    // A new request, the wake word or a press to talk cuts the speech and the turn in flight.
+    void interrompreTour(Interruption::Source source);
+
+    // The confirmation banner: a sentence, the node it is about, and an undo kept for `duree`
+    // seconds; the undo runs at most once.
+    void confirmerDansLaBarre(const QString &texte, const std::optional<QString> &cible,
+                              std::function<void()> inverse, double duree);
+    Q_INVOKABLE bool performToastUndo();
+
+    // A window's name as spoken back: a terminal's call sign, a chat card's name, a crew
+    // role's name, a document's title, else the generic label.
+    QString nomLisibleFenetre(const QString &id) const;
+    // The visible windows with the names the voice may address them by, in display order.
+    QList<PreAdressage::Adressable> ciblesPreAdressage() const;
+    MoteurPreAdressage *preAdressage() const { return preAdressage_.get(); }
+
+    // What can be said to the cockpit now, and whether its card is shown.
+    CapacitesCatalogue::Etat capacitesEtat() const;
+    bool capacitesVisible() const { return capacitesVisible_; }
+    void setCapacitesVisible(bool valeur);
 
     // The layout pass of the canvas, and a coalesced request for one.
     void choreograph(const QString &reason, bool animated = true, bool full = false);
@@ -238,6 +274,7 @@ signals:
     void animationsPausedChanged();
     void languageStampChanged();
     void veilleuseChanged();
+    void capacitesVisibleChanged();
     void sceneChanged();
     void notesChanged();
     void etiquettesChanged();
@@ -245,6 +282,7 @@ signals:
 private:
     LayoutStore *geoPtr() const { return geo_.get(); }
     HudStore *hudPtr() const { return hud_.get(); }
+    FXVocalBus *fxVocalPtr() const { return fxVocal_.get(); }
     FenetresStore *fenetresPtr() const { return fenetres_.get(); }
     Choregraphe *choregraphePtr() const { return choregraphe_.get(); }
     AgentFeedStore *agentFeedPtr() const { return agentFeed_.get(); }
@@ -270,6 +308,7 @@ private:
     std::unique_ptr<SortieParole> parole_;
     std::unique_ptr<LayoutStore> geo_;
     std::unique_ptr<HudStore> hud_;
+    std::unique_ptr<FXVocalBus> fxVocal_;
     std::unique_ptr<FenetresStore> fenetres_;
     std::unique_ptr<AgentFeedStore> agentFeed_;
     std::unique_ptr<VoiceStore> voiceStore_;
@@ -300,8 +339,10 @@ private:
     std::unique_ptr<AmeFichiers> ame_;
     std::unique_ptr<Echeance> speakingResetTask;
     std::unique_ptr<Echeance> effacementToast;
+    std::unique_ptr<Echeance> finConfirmation;
     std::unique_ptr<Echeance> sceneDefocusTask;
     std::unique_ptr<MemoireCrew> memoireCrew_;
+    std::unique_ptr<MoteurPreAdressage> preAdressage_;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;
@@ -310,6 +351,7 @@ private:
     bool animationsPaused_ = false;
     qint64 languageStamp_ = 0;
     bool veilleuse_ = false;
+    bool capacitesVisible_ = false;
     CanvasScene scene_ = Scenes::Overview{};
     QList<NoteItem> notes_;
     QMap<QString, QString> etiquettes_;

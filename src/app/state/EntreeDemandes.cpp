@@ -3,8 +3,11 @@
 #include "memory/MemoireCrew.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "voice/Interruption.h"
 
 #include <QPointer>
+
+#include <utility>
 
 EntreeDemandes::EntreeDemandes(AppState &app) : app(app)
 {
@@ -26,19 +29,31 @@ void EntreeDemandes::submit(const QString &texte, bool fromVoice)
     fermerAccueil();
     if (aiguillerVersLeGuide && aiguillerVersLeGuide(demande, fromVoice))
         return;
+    if (fromVoice && marquerCorrectionVecue)
+        marquerCorrectionVecue(demande);
+    app.interrompreTour(fromVoice ? Interruption::Source::pushToTalk : Interruption::Source::nouvelleDemande);
     app.replyOriginVoice = fromVoice;
     app.derniereDemande = demande;
     const qint64 j = ++app.tourJeton;
     tour = j;
     QPointer<AppState> garde(&app);
     auto fin = [this, garde, j] {
-        if (garde && app.tourJeton == j)
+        if (garde && app.tourJeton == j) {
             tour.reset();
+            annulation = nullptr;
+        }
     };
     if (traiterDemande)
         traiterDemande(demande, fin);
     else
         fin();
+}
+
+void EntreeDemandes::annulerTour()
+{
+    if (auto a = std::exchange(annulation, nullptr))
+        a();
+    tour.reset();
 }
 
 void EntreeDemandes::fermerAccueil()

@@ -18,6 +18,8 @@ public:
     std::function<bool(const QString &texte, bool depuisLaVoix)> aiguillerVersLeGuide;
     // Runs one request turn and calls `fin` when it is over.
     std::function<void(const QString &texte, std::function<void()> fin)> traiterDemande;
+    // A spoken request first tells whether it disavows the last voice action.
+    std::function<void(const QString &texte)> marquerCorrectionVecue;
     // A held tool call or page action takes a realtime yes or no; false when none is held.
     std::function<bool(bool oui)> verdictTenu;
 
@@ -41,6 +43,10 @@ public:
 
     // The token of the turn under way; a finished turn clears it only if no newer one began.
     std::optional<qint64> tourConversation() const { return tour; }
+    // Cancels the turn under way: its work is told through `annulation`, then forgotten.
+    void annulerTour();
+    // Set by the turn's work while it waits on something it can abandon (a model's answer).
+    std::function<void()> annulation;
 
 private:
     AppState &app;

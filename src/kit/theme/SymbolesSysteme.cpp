@@ -77,6 +77,13 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"person.text.rectangle", 0xea67},              // badge
     {"text.append", 0xf071},                        // summarize
     {"chevron.left.forwardslash.chevron.right", 0xe86f}, // code
+    {"checkmark.circle.fill", 0xe86c},              // check_circle
+    {"person.3.fill", 0xe7fb},                      // people
+    {"gauge.with.needle.fill", 0xe871},             // dashboard
+    {"shippingbox.fill", 0xe149},                   // archive
+    {"slider.horizontal.3", 0xe429},                // tune
+    {"wrench.and.screwdriver.fill", 0xe869},        // build
+    {"lock.fill", 0xe897},                          // lock
 };
 
 } // namespace

@@ -13,4 +13,14 @@ QString ancre(const QString &ecran)
     return caracteres.mid(caracteres.size() - ancreCaracteres).join(QString());
 }
 
+std::optional<QString> depuis(const QString &ecran, const QString &a)
+{
+    if (a.isEmpty())
+        return std::nullopt;
+    const qsizetype i = ecran.lastIndexOf(a);
+    if (i < 0)
+        return std::nullopt;
+    return ecran.mid(i + a.size());
+}
+
 } // namespace LectureDepuisPrompt

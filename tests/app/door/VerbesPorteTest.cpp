@@ -472,7 +472,9 @@ TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), {}, {}}}),
               u8("Claude Code n'est pas installé sur cette machine."));
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("projet"), {}}}), std::nullopt);
-    EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), std::nullopt);
+    // Focus features the named window in the preview plan.
+    EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), u8("Merlin passe en focus."));
+    EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Personne")}}), u8("Je ne trouve aucune fenêtre nommée Personne."));
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{{}, {}, QStringLiteral("nulle-part")}}),
               u8("Je ne connais pas d'hôte nulle-part. Ajoutez-le à hotes.json ou à votre ssh config."));
     // With a host, a folder is ignored rather than left to the folder scenes.

@@ -12,3 +12,13 @@ TEST(LectureDepuisPrompt, AnchorIsTheLastCharactersOfTheTrimmedScreen)
     const QString compose = QString(10, u'x') + QStringLiteral("e\u0301") + QString(159, u'c');
     EXPECT_EQ(LectureDepuisPrompt::ancre(compose), QStringLiteral("e\u0301") + QString(159, u'c'));
 }
+
+TEST(LectureDepuisPrompt, TextSinceTheLastOccurrenceOfTheAnchor)
+{
+    const QString ecran = QStringLiteral("> lance\nok\n> lance\n12 tests passed\n");
+    EXPECT_EQ(LectureDepuisPrompt::depuis(ecran, QStringLiteral("> lance")), QStringLiteral("\n12 tests passed\n"));
+    EXPECT_EQ(LectureDepuisPrompt::depuis(ecran, QStringLiteral("passed\n")), QString());
+    EXPECT_EQ(LectureDepuisPrompt::depuis(ecran, QStringLiteral("> LANCE")), std::nullopt) << "case-sensitive";
+    EXPECT_EQ(LectureDepuisPrompt::depuis(ecran, QString()), std::nullopt);
+    EXPECT_EQ(LectureDepuisPrompt::depuis(ecran, LectureDepuisPrompt::ancre(QStringLiteral("  "))), std::nullopt);
+}

@@ -1,0 +1,211 @@
+#include "intents/PiloteVoixHarlune.h"
+
+#include "door/PorteApplication.h"
+#include "intents/VoixADE.h"
+#include "kit/agents/SaisieTerminal.h"
+#include "kit/voice/ComptesRendusHarlune.h"
+#include "kit/voice/LectureDepuisPrompt.h"
+#include "kit/voice/MondeVoix.h"
+#include "kit/voice/RedressementDictee.h"
+#include "kit/voice/TamponVoix.h"
+#include "state/AppState.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/SurfaceTerminal.h"
+#include "terminals/TerminauxStore.h"
+#include "voice/FXVocalBus.h"
+#include "windows/FenetresStore.h"
+
+#include <QSet>
+#include <QUuid>
+
+namespace {
+
+template <class... F> struct Cas : F... {
+    using F::operator()...;
+};
+
+using I = IntentionHarlune;
+
+bool estFinie(const SessionTerminal &s)
+{
+    return std::holds_alternative<EtatsTerminal::Termine>(s.vie) || std::holds_alternative<EtatsTerminal::Echec>(s.vie);
+}
+
+} // namespace
+
+PiloteVoixHarlune::PiloteVoixHarlune(AppState &app, PorteApplication &porte, VoixADE &voix, bool origineVoix)
+    : app(app), porte(porte), voix(voix), origineVoix(origineVoix)
+{
+}
+
+std::optional<QString> PiloteVoixHarlune::executer(const IntentionHarlune &intention)
+{
+    QSet<QString> avantSessions;
+    for (const SessionTerminal &s : app.terminaux().sessions())
+        avantSessions.insert(s.sessionId);
+    const auto avantVedette = app.fenetres().vedetteId();
+    const auto avantAgrandie = app.fenetres().agrandieId();
+
+    const std::optional<QString> reponse = appliquer(intention);
+    if (reponse)
+        voix.noterActionVocale(*reponse);
+
+    // The window the gesture reached.
+    std::optional<QString> cible;
+    std::visit(Cas{
+                   [&](const I::Dicter &c) {
+                       if (const auto s = viser(c.agent))
+                           cible = s->sessionId;
+                   },
+                   [&](const I::Lire &c) {
+                       if (const auto s = viser(c.agent))
+                           cible = s->sessionId;
+                   },
+                   [&](const I::Resumer &c) {
+                       if (const auto s = viser(c.agent))
+                           cible = s->sessionId;
+                   },
+                   [&](const I::OuvrirAgent &) {
+                       for (const SessionTerminal &s : app.terminaux().sessions())
+                           if (!avantSessions.contains(s.sessionId)) {
+                               cible = s.sessionId;
+                               break;
+                           }
+                   },
+                   [&](const I::Focus &) {
+                       const auto &f = app.fenetres();
+                       if (f.vedetteId() && f.vedetteId() != avantVedette)
+                           cible = f.vedetteId();
+                       else if (f.agrandieId() && f.agrandieId() != avantAgrandie)
+                           cible = f.agrandieId();
+                   },
+                   [](const auto &) {},
+               },
+               intention.cas);
+    if (reponse && cible && !cible->isEmpty()) {
+        FXVocalBus &bus = app.fxVocal();
+        const double delai = double(bus.rangSequence * 8) / 100.0;
+        bus.rangSequence = std::min(bus.rangSequence + 1, 3);
+        bus.emettre({FXVocalBus::Trait{QUuid::createUuid(), FXVocalBus::SourceTrait::orbeMicro, *cible, false, delai,
+                                       std::nullopt}});
+    }
+    return reponse;
+}
+
+std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &intention)
+{
+    return std::visit(
+        Cas{
+            [&](const I::Dicter &c) -> std::optional<QString> { return dicter(c.agent, c.texte, c.valider); },
+            [&](const I::Focus &c) -> std::optional<QString> {
+                // Without the window manager's operation the door says it is not wired yet.
+                const QString cible = c.cible.trimmed();
+                if (!cible.isEmpty())
+                    return voix.fenetres.appliquerPlan
+                               ? std::optional(voix.mettreEnVedetteALaVoix(cible, PlanFenetres::PreviewAgents, false))
+                               : std::nullopt;
+                return voix.fenetres.basculerAgrandirFenetre ? std::optional(voix.agrandirALaVoix(std::nullopt, false))
+                                                             : std::nullopt;
+            },
+            // Scenes and pages belong to subsystems that are not in the cockpit yet.
+            [&](const I::AllerScene &) -> std::optional<QString> { return std::nullopt; },
+            [&](const I::OuvrirWeb &) -> std::optional<QString> { return std::nullopt; },
+            [&](const I::OuvrirAgent &c) -> std::optional<QString> {
+                const auto cli = PorteApplication::cliNomme(c.cli);
+                // The host wins over the folder, which is then ignored.
+                if (!c.hote.trimmed().isEmpty())
+                    return porte.ouvrirTerminalSurHoteALaVoix(cli, c.hote.trimmed(), false);
+                if (!c.dossier.trimmed().isEmpty())
+                    return std::nullopt; // folder scenes come later
+                return porte.ouvrirTerminalALaVoix(cli, false);
+            },
+            [&](const I::Lire &c) -> std::optional<QString> { return lire(c.agent, c.depuisPrompt); },
+            [&](const I::Resumer &c) -> std::optional<QString> {
+                const QString nom = c.agent.trimmed();
+                return app.posteTerminaux().resumerTerminalALaVoix(nom.isEmpty() ? std::nullopt : std::optional(nom),
+                                                                   false);
+            },
+            [&](const I::Repli &) -> std::optional<QString> { return std::nullopt; },
+            [&](const I::Verdict &) -> std::optional<QString> { return std::nullopt; },
+            [&](const I::Inconnue &c) -> std::optional<QString> { return ComptesRendusHarlune::inconnue(c.nom); },
+            [&](const I::Etat &) -> std::optional<QString> { return ComptesRendusHarlune::etat(app.mondeVoix()); },
+        },
+        intention.cas);
+}
+
+QStringList PiloteVoixHarlune::nomsConnus() const
+{
+    return voix.sessionsConnues();
+}
+
+std::optional<SessionTerminal> PiloteVoixHarlune::viser(const QString &nom) const
+{
+    const QString dit = nom.trimmed();
+    if (!dit.isEmpty())
+        return app.terminaux().terminalNomme(dit);
+    QStringList ids;
+    for (const SessionTerminal &s : app.terminaux().sessions())
+        ids << s.sessionId;
+    if (ids.isEmpty())
+        return std::nullopt;
+    QString choisi = ids.last();
+    if (const auto focus = app.fenetres().focusId(); focus && ids.contains(*focus))
+        choisi = *focus;
+    else if (const auto regard = app.terminaux().dernierRegarde(); regard && ids.contains(*regard))
+        choisi = *regard;
+    return app.terminaux().session(choisi);
+}
+
+QString PiloteVoixHarlune::introuvable(const QString &nom) const
+{
+    const QString dit = nom.trimmed();
+    if (dit.isEmpty())
+        return ComptesRendusHarlune::aucunAgentRegarde();
+    return ComptesRendusHarlune::agentIntrouvable(dit, nomsConnus());
+}
+
+QString PiloteVoixHarlune::dicter(const QString &dit, const QString &brut, bool valider)
+{
+    QString texte = SaisieTerminal::nettoyer(brut);
+    if (texte.isEmpty())
+        return ComptesRendusHarlune::rienADicter();
+    QString agent = dit;
+    const RedressementDictee r = RedressementDictee::redresser(texte, nomsConnus());
+    if (const auto *vers = std::get_if<RedressementDictee::Vers>(&r.cas)) {
+        agent = vers->agent;
+        texte = vers->texte;
+    } else if (const auto *clarifier = std::get_if<RedressementDictee::Clarifier>(&r.cas)) {
+        return ComptesRendusHarlune::agentIntrouvable(clarifier->entendu, nomsConnus());
+    }
+    // Chat cards of the remote agent are not in the cockpit yet: a name goes to a terminal.
+    const auto session = viser(agent);
+    if (!session)
+        return introuvable(agent);
+    if (estFinie(*session))
+        return QStringLiteral("La session ") + session->nom + QStringLiteral(" est terminée.");
+    if (session->attendReponse)
+        return session->nom + QStringLiteral(" pose une question dans sa fenêtre — répondez-lui d'abord.");
+    const ResultatEnvoi r2 = app.posteTerminaux().livrerAuTerminal(
+        session->sessionId, texte, NaturesLivraison::Collage{valider}, false, app.horloge().maintenant());
+    if (std::holds_alternative<ResultatsEnvoi::Refuse>(r2))
+        return QStringLiteral("Rien n'est parti chez ") + session->nom + u'.';
+    return ComptesRendusHarlune::dicte(session->nom, valider);
+}
+
+QString PiloteVoixHarlune::lire(const QString &agent, bool depuisPrompt)
+{
+    const auto session = viser(agent);
+    if (!session)
+        return introuvable(agent);
+    const auto surface = app.terminaux().surface(session->sessionId);
+    if (!surface)
+        return QStringLiteral("Je n'ai pas d'écran pour ") + session->nom + u'.';
+    app.terminaux().setDernierRegarde(session->sessionId);
+    const QString tout = surface->tampon();
+    auto aLire = [](const QString &t) { return TamponVoix::aLire(t, TamponVoix::lignesMax, TamponVoix::caracteresMax); };
+    if (!depuisPrompt)
+        return ComptesRendusHarlune::lecture(session->nom, aLire(tout));
+    if (const auto depuis = LectureDepuisPrompt::depuis(tout, session->ancrePrompt))
+        return ComptesRendusHarlune::lectureDepuisPrompt(session->nom, aLire(*depuis));
+    return ComptesRendusHarlune::lectureSansRepere(session->nom, aLire(tout));
+}

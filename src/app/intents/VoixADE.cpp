@@ -1,0 +1,788 @@
+#include "intents/VoixADE.h"
+
+#include "brains/Brain.h"
+#include "door/PorteApplication.h"
+#include "hosts/HotesStore.h"
+#include "intents/CapacitesCatalogue.h"
+#include "intents/CrewName.h"
+#include "intents/Intents.h"
+#include "intents/RapportsParles.h"
+#include "intents/SourcesMonde.h"
+#include "intents/TireurIntentions.h"
+#include "kit/voice/CorrectionVecue.h"
+#include "missions/MissionStore.h"
+#include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/EntreeDemandes.h"
+#include "state/HudStore.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "voice/FXVocalBus.h"
+#include "voice/ParoleReelle.h"
+#include "voice/VoiceEngine.h"
+#include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
+#include "windows/StageFenetres.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <algorithm>
+#include <concepts>
+#include <utility>
+
+namespace {
+
+using I = IntentADE;
+
+QString idFenetre(AgentKind kind)
+{
+    return QStringLiteral("fen.") + toRaw(kind);
+}
+
+template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
+
+// The cases whose operations belong to subsystems that are not in the cockpit yet.
+template <class T>
+concept AVenir = UnDe<T, I::LancerMission, I::LancerTemplate, I::AnnulerTache, I::ApprobationLot,
+                      I::RefuserAvecRaison, I::Retenir, I::ChercherMemoire, I::CreerSkill, I::BasculerSkill,
+                      I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob, I::AllerScene,
+                      I::NouvelleSceneDistante, I::NouvelleSceneLocale, I::SauverRecette, I::OuvrirRecette,
+                      I::SupprimerRecette, I::QueFaitAgent, I::EnvoyerAAgent, I::OuvrirTerminalDansDossier,
+                      I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
+                      I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
+                      I::AnnulerRelais, I::MontrerTacheEnFenetre, I::ChoisirTheme, I::ChoisirAmbiance,
+                      I::OuvrirFichiers, I::DireFichiers, I::OuvrirFichierNomme, I::ContinuerMission,
+                      I::SuspendreMission, I::ReprendreMission, I::ArreterMission, I::EtatMission, I::MesIssues,
+                      I::EtatCrew, I::QuiBloque, I::ApprobationsEnAttente, I::ApprisCetteNuit, I::QuotasRestants,
+                      I::CerveauCourant, I::RaconterVeille, I::ListerRecettes, I::AllerDormir,
+                      I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
+                      I::MontrerRelais, I::QuitterAmbiance, I::EpinglerMusiqueAmbiance, I::EpinglerFichier>;
+
+bool estMotAnnuler(const QString &texte)
+{
+    static const QStringList mots{QStringLiteral("annule"), QStringLiteral("annuler"), QStringLiteral("annule ca"),
+                                  QStringLiteral("reviens")};
+    return mots.contains(Intents::plier(texte));
+}
+
+} // namespace
+
+VoixADE::VoixADE(AppState &app, PorteApplication &porte) : app(app), porte(porte)
+{
+    // The window manager's operations; flipping every terminal at once is not in the cockpit yet.
+    fenetres.ouvrirFenetre = [&app](AgentKind k, const QString &raison) {
+        OperationsFenetres::ouvrirFenetre(app, k, raison);
+    };
+    fenetres.fermerFenetre = [&app](AgentKind k) { OperationsFenetres::fermerFenetre(app, k); };
+    fenetres.fermerToutesLesFenetres = [&app] { OperationsFenetres::fermerToutesLesFenetres(app); };
+    fenetres.retournerFenetre = [&app](AgentKind k) { OperationsFenetres::retournerFenetre(app, k); };
+    fenetres.retournerToutesLesFenetres = [&app] { OperationsFenetres::retournerToutesLesFenetres(app); };
+    fenetres.appliquerPlan = [&app](PlanFenetres plan, const std::optional<QString> &vedette) {
+        OperationsFenetres::appliquerPlan(app, plan, vedette);
+    };
+    fenetres.activerPlanAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
+    fenetres.basculerSelecteurPlan = [&app](std::optional<bool> v) { OperationsFenetres::basculerSelecteurPlan(app, v); };
+    fenetres.basculerVoliere = [&app](std::optional<bool> v) { OperationsFenetres::basculerVoliere(app, v); };
+    fenetres.entrerSurLeStage = [&app](const std::optional<QString> &id) {
+        return StageFenetres::entrerSurLeStage(app, id);
+    };
+    fenetres.sortirDuStage = [&app] { return StageFenetres::sortirDuStage(app); };
+    fenetres.basculerAgrandirFenetre = [&app](const QString &id) { StageFenetres::basculerAgrandirFenetre(app, id); };
+    fenetres.restaurerLesFenetres = [&app] { StageFenetres::restaurerLesFenetres(app); };
+}
+
+QString VoixADE::phrasePasEncore()
+{
+    return L(QStringLiteral("Ça, je ne sais pas encore le faire ici."));
+}
+
+void VoixADE::dire(const QString &phrase)
+{
+    if (!phrase.isEmpty())
+        app.say(phrase);
+}
+
+QStringList VoixADE::sessionsConnues() const
+{
+    return app.terminaux().noms() + app.posteTerminaux().crochets.nomsCartesChat();
+}
+
+QStringList VoixADE::scenesConnues() const
+{
+    QStringList noms;
+    for (const SceneWorkspace &s : app.geo().scenes())
+        noms << s.nom;
+    return noms;
+}
+
+// ---------------------------------------------------------------- the request
+
+void VoixADE::traiter(const QString &texte, std::function<void()> fin)
+{
+    dansUnePhrase = false;
+    repliEnVol = false;
+    finDuTour = std::move(fin);
+    gerer(texte);
+    if (!repliEnVol && finDuTour)
+        std::exchange(finDuTour, nullptr)();
+}
+
+void VoixADE::gerer(const QString &brut)
+{
+    const QString texte = ParoleReelle::homophonesCuits(ParoleReelle::sansDisfluences(brut)).trimmed();
+    if (!dansUnePhrase)
+        app.fxVocal().rangSequence = 0;
+    if (texte == brut.trimmed())
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Demande : « %@ »"), texte));
+    else
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Demande : « %@ » (entendu : « %@ »)"), texte, brut));
+
+    // An undo word while a confirmation can still be undone.
+    if (app.hud().toastUndoLabel() && estMotAnnuler(texte)) {
+        app.performToastUndo();
+        return;
+    }
+
+    const QStringList sessions = sessionsConnues();
+    const QStringList scenes = scenesConnues();
+    const QStringList consignes = Intents::decouperConsignes(texte, sessions, scenes);
+    if (!consignes.isEmpty()) {
+        if (consignes.size() > 1)
+            app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("%lld consignes, dans l'ordre."), qint64(consignes.size())));
+        const bool avant = dansUnePhrase;
+        dansUnePhrase = true;
+        for (const QString &consigne : consignes)
+            gerer(consigne);
+        dansUnePhrase = avant;
+        return;
+    }
+
+    if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(), {})) {
+        const InstantaneVocal avant = instantaneVocal();
+        executerIntentADEBrut(*intent);
+        signalerCausalite(*intent, avant);
+        return;
+    }
+
+    // Nothing took the request: a small model may, when one is set up.
+    if (!dansUnePhrase && ReglageMoteurIntentions::actif() && TireurIntentions::cerveau()) {
+        auto annule = std::make_shared<bool>(false);
+        app.entree().annulation = [annule] { *annule = true; };
+        repliEnVol = true;
+        repli(texte, annule, std::exchange(finDuTour, nullptr));
+        return;
+    }
+    incompris(texte);
+}
+
+void VoixADE::incompris(const QString &texte)
+{
+    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Pas compris : « %@ »"), texte.left(60)));
+    dire(CapacitesCatalogue::enonceIncompris(CapacitesCatalogue::sections(app.capacitesEtat())));
+    app.setCapacitesVisible(true);
+}
+
+QCoro::Task<void> VoixADE::repli(QString texte, std::shared_ptr<bool> annule, std::function<void()> fin)
+{
+    QPointer<AppState> garde(&app);
+    // In the long conversation the microphone stays open: the phrase may not be meant for us.
+    const auto *voixEngine = dynamic_cast<const VoiceEngine *>(&app.parole());
+    const AdresseVoix adresse = voixEngine && voixEngine->enConversation() ? AdresseVoix::microOuvert
+                                                                            : AdresseVoix::pressionTouche;
+    const auto verdict = co_await TireurIntentions::traduire(app, texte, adresse);
+    // A newer request cancelled this one: its answer is dropped.
+    if (!garde || *annule)
+        co_return;
+    if (!(verdict && TireurIntentions::executer(app, porte, *this, *verdict, adresse)))
+        incompris(texte);
+    if (fin)
+        fin();
+}
+
+// ---------------------------------------------------------------- the snapshot
+
+InstantaneVocal VoixADE::instantaneVocal() const
+{
+    InstantaneVocal s;
+    const FenetresStore &f = app.fenetres();
+    for (const QString &id : f.idsOrdonnes())
+        s.tuiles.insert(id);
+    for (const SessionTerminal &t : app.terminaux().sessions())
+        s.sessions.insert(t.sessionId);
+    s.agrandieId = f.agrandieId();
+    s.stageId = f.stageId();
+    s.vedetteId = f.vedetteId();
+    s.voliereVisible = f.voliereVisible();
+    const QVariant cerveau = UserDefaults::valeur(QStringLiteral("brainChoice"));
+    if (cerveau.isValid() && !cerveau.isNull())
+        s.cerveau = cerveau.toString();
+    s.centres = app.geo().positions();
+    return s;
+}
+
+// ---------------------------------------------------------------- the executor
+
+struct VoixADE::Executeur {
+    VoixADE &v;
+    AppState &app;
+    FenetresVoix &f;
+    bool pasEncore = false;
+
+    void dire(const QString &phrase) { v.dire(phrase); }
+    template <class F> bool branche(const F &operation)
+    {
+        if (operation)
+            return true;
+        pasEncore = true;
+        dire(phrasePasEncore());
+        return false;
+    }
+
+    template <AVenir T> void operator()(const T &)
+    {
+        pasEncore = true;
+        dire(phrasePasEncore());
+    }
+
+    // ---- Windows, plans and stage.
+    void operator()(const I::OuvrirFenetre &c)
+    {
+        if (!branche(f.ouvrirFenetre))
+            return;
+        f.ouvrirFenetre(c.kind, QStringLiteral("voix-fenetre"));
+        dire(Lf(QStringLiteral("Fenêtre de %@ ouverte."), crewName(c.kind)));
+    }
+    void operator()(const I::FermerFenetre &c)
+    {
+        if (!c.kind) {
+            if (app.fenetres().fenetres().isEmpty())
+                return dire(L(QStringLiteral("Aucune fenêtre ouverte.")));
+            if (!branche(f.fermerToutesLesFenetres))
+                return;
+            f.fermerToutesLesFenetres();
+            return dire(L(QStringLiteral("Fenêtres refermées.")));
+        }
+        if (!app.fenetres().estOuverte(*c.kind))
+            return dire(Lf(QStringLiteral("La fenêtre de %@ n'est pas ouverte."), crewName(*c.kind)));
+        if (!branche(f.fermerFenetre))
+            return;
+        f.fermerFenetre(*c.kind);
+        dire(Lf(QStringLiteral("Fenêtre de %@ réduite."), crewName(*c.kind)));
+    }
+    void operator()(const I::FermerTout &c)
+    {
+        if (const auto phrase = v.porte.fermerToutALaPorte(c.sauf, false))
+            dire(*phrase);
+    }
+    void operator()(const I::RetournerFenetres &c)
+    {
+        if (app.fenetres().fenetres().isEmpty() && app.terminaux().sessions().isEmpty())
+            return dire(L(QStringLiteral("Aucune fenêtre à retourner.")));
+        if (!c.kind) {
+            if (!branche(f.retournerToutesLesFenetres) || !branche(f.retournerTousLesTerminaux))
+                return;
+            f.retournerToutesLesFenetres();
+            f.retournerTousLesTerminaux();
+            return;
+        }
+        if (branche(f.retournerFenetre))
+            f.retournerFenetre(*c.kind);
+    }
+    void operator()(const I::AgrandirFenetre &c)
+    {
+        if (branche(f.basculerAgrandirFenetre))
+            v.agrandirALaVoix(c.nom, true);
+    }
+    void operator()(const I::RestaurerFenetres &)
+    {
+        if (!app.fenetres().agrandieId())
+            return dire(L(QStringLiteral("Aucune fenêtre n'est agrandie.")));
+        if (!branche(f.restaurerLesFenetres))
+            return;
+        f.restaurerLesFenetres();
+        dire(L(QStringLiteral("Je remets les fenêtres en place.")));
+    }
+    void operator()(const I::ChoisirPlan &c)
+    {
+        if (!branche(f.appliquerPlan))
+            return;
+        f.appliquerPlan(c.plan, std::nullopt);
+        app.showToast(PlansFenetres::libelle(c.plan));
+        dire(Lf(QStringLiteral("%@ — %@."), PlansFenetres::libelle(c.plan), PlansFenetres::detail(c.plan)));
+    }
+    void operator()(const I::Organiser &)
+    {
+        if (app.fenetres().idsOrdonnes().isEmpty())
+            return dire(L(QStringLiteral("Aucune fenêtre à organiser.")));
+        if (!branche(f.activerPlanAuto) || !branche(f.basculerSelecteurPlan))
+            return;
+        f.activerPlanAuto();
+        f.basculerSelecteurPlan(true);
+        dire(L(QStringLiteral("C'est rangé — grille, colonnes, scène ou aperçu, au choix.")));
+    }
+    void operator()(const I::PlanAuto &)
+    {
+        if (!branche(f.activerPlanAuto))
+            return;
+        f.activerPlanAuto();
+        app.showToast(L(QStringLiteral("Auto")));
+        dire(L(QStringLiteral("Auto — je choisis le meilleur layout pour le nombre de fenêtres.")));
+    }
+    void operator()(const I::MettreEnVedette &c)
+    {
+        if (branche(f.appliquerPlan))
+            v.mettreEnVedetteALaVoix(c.nom, PlanFenetres::Scene, true);
+    }
+    void operator()(const I::StageLentille &c)
+    {
+        if (branche(f.entrerSurLeStage))
+            v.mettreSurLeStageALaVoix(c.nom, true);
+    }
+    void operator()(const I::SortirDuStage &)
+    {
+        if (!app.fenetres().stageId())
+            return dire(L(QStringLiteral("On n'est pas sur le stage.")));
+        if (!branche(f.sortirDuStage))
+            return;
+        f.sortirDuStage();
+        dire(L(QStringLiteral("Je retire le stage — le canvas n'a pas bougé.")));
+    }
+    void operator()(const I::Voliere &)
+    {
+        if (!branche(f.basculerVoliere))
+            return;
+        f.basculerVoliere(true);
+        dire(v.ligneVoliere());
+    }
+    void operator()(const I::MontrerAgent &c)
+    {
+        app.setScene(Scenes::AgentWork{c.kind}, QStringLiteral("voix-agent"));
+        dire(v.ligneAgent(c.kind));
+    }
+
+    // ---- Terminals and agents.
+    void operator()(const I::OuvrirTerminal &c) { v.porte.ouvrirTerminalALaVoix(c.cli, true); }
+    void operator()(const I::OuvrirTerminalSurHote &c) { v.porte.ouvrirTerminalSurHoteALaVoix(c.cli, c.hote, true); }
+    void operator()(const I::FermerTerminal &c) { v.fermerTerminalALaVoix(c.nom); }
+    void operator()(const I::ResumerTerminal &c) { app.posteTerminaux().resumerTerminalALaVoix(c.nom, true); }
+    void operator()(const I::ReglerIndicatifs &c)
+    {
+        const ReponsePorte r = v.porte.nommagePorte(c.noms);
+        if (r.spoken_text)
+            dire(*r.spoken_text);
+        else if (r.error)
+            dire(*r.error);
+        else
+            dire(L(QStringLiteral("Les indicatifs n'ont pas changé.")));
+    }
+    void operator()(const I::EnvoyerANomme &c)
+    {
+        const auto s = app.terminaux().terminalNomme(c.nom);
+        if (!s)
+            return dire(Lf(QStringLiteral("Je ne trouve aucune session nommée %@."), c.nom));
+        const ResultatEnvoi r = app.posteTerminaux().livrerAuTerminal(
+            s->sessionId, c.texte, NaturesLivraison::Insertion{}, true, app.horloge().maintenant());
+        if (std::holds_alternative<ResultatsEnvoi::Refuse>(r))
+            return;
+        dire(Lf(QStringLiteral("C'est parti chez %@."), s->nom));
+    }
+
+    // ---- The journal.
+    void operator()(const I::MontrerHistorique &)
+    {
+        const QString phrase = JournalParle::phrase(app.history(), 5);
+        app.showToast(JournalParle::toast(app.history()));
+        dire(phrase);
+    }
+};
+
+void VoixADE::executerIntentADEBrut(const IntentADE &intent)
+{
+    Executeur e{*this, app, fenetres};
+    intent.visiter(e);
+    pasEncoreDit = e.pasEncore;
+}
+
+// ---------------------------------------------------------------- confirmation
+
+TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal &avant)
+{
+    TraceVocale t;
+    const FenetresStore &f = app.fenetres();
+    QPointer<AppState> garde(&app);
+    FenetresVoix ops = fenetres;
+    auto lisible = [this](const QString &id) { return porte.nomLisibleFenetre(id); };
+
+    if (const auto *c = intent.si<I::MontrerAgent>()) {
+        if (avant.tuiles.contains(idFenetre(c->kind)))
+            t.cible = idFenetre(c->kind);
+    } else if (const auto *c = intent.si<I::OuvrirFenetre>()) {
+        if (!f.estOuverte(c->kind))
+            return t;
+        t.cible = idFenetre(c->kind);
+        if (avant.tuiles.contains(idFenetre(c->kind))) {
+            t.texte = Lf(QStringLiteral("%@ au regard"), crewName(c->kind));
+        } else {
+            t.texte = Lf(QStringLiteral("Fenêtre de %@ ouverte"), crewName(c->kind));
+            if (ops.fermerFenetre)
+                t.inverse = [garde, ops, k = c->kind] {
+                    if (garde)
+                        ops.fermerFenetre(k);
+                };
+        }
+    } else if (const auto *c = intent.si<I::FermerFenetre>()) {
+        if (c->kind) {
+            if (avant.tuiles.contains(idFenetre(*c->kind)) && !f.estOuverte(*c->kind)) {
+                t.cible = idFenetre(*c->kind);
+                t.texte = Lf(QStringLiteral("Fenêtre de %@ réduite"), crewName(*c->kind));
+                if (ops.ouvrirFenetre)
+                    t.inverse = [garde, ops, k = *c->kind] {
+                        if (garde)
+                            ops.ouvrirFenetre(k, QStringLiteral("annuler-vocal"));
+                    };
+            }
+        } else if (!avant.tuiles.isEmpty()) {
+            t.texte = L(QStringLiteral("Fenêtres refermées"));
+        }
+    } else if (const auto *c = intent.si<I::RetournerFenetres>()) {
+        if (c->kind) {
+            if (avant.tuiles.contains(idFenetre(*c->kind))) {
+                t.cible = idFenetre(*c->kind);
+                t.texte = Lf(QStringLiteral("%@ retourné"), crewName(*c->kind));
+                t.inverse = [garde, ops, k = *c->kind] {
+                    if (garde && ops.retournerFenetre)
+                        ops.retournerFenetre(k);
+                };
+            }
+        } else if (!avant.tuiles.isEmpty()) {
+            t.texte = L(QStringLiteral("Fenêtres retournées"));
+            t.inverse = [garde, ops] {
+                if (!garde || !ops.retournerToutesLesFenetres || !ops.retournerTousLesTerminaux)
+                    return;
+                ops.retournerToutesLesFenetres();
+                ops.retournerTousLesTerminaux();
+            };
+        }
+    } else if (intent.si<I::AgrandirFenetre>()) {
+        if (f.agrandieId() == avant.agrandieId)
+            return t;
+        if (f.agrandieId()) {
+            t.cible = f.agrandieId();
+            t.texte = Lf(QStringLiteral("%@ prend toute la place"), lisible(*f.agrandieId()));
+            t.inverse = [garde, ops] {
+                if (garde && ops.restaurerLesFenetres)
+                    ops.restaurerLesFenetres();
+            };
+        } else {
+            t.cible = avant.agrandieId;
+            t.texte = L(QStringLiteral("Fenêtres remises en place"));
+        }
+    } else if (const auto *c = intent.si<I::ChoisirPlan>()) {
+        t.texte = PlansFenetres::libelle(c->plan);
+    } else if (intent.si<I::MettreEnVedette>()) {
+        if (f.vedetteId() && f.vedetteId() != avant.vedetteId) {
+            t.cible = f.vedetteId();
+            t.texte = Lf(QStringLiteral("%@ sur la scène"), lisible(*f.vedetteId()));
+        }
+    } else if (intent.si<I::StageLentille>()) {
+        if (f.stageId() && !avant.stageId) {
+            t.cible = f.stageId();
+            t.texte = Lf(QStringLiteral("%@ sur le stage"), lisible(*f.stageId()));
+            t.inverse = [garde, ops] {
+                if (garde && ops.sortirDuStage)
+                    ops.sortirDuStage();
+            };
+        }
+    } else if (intent.si<I::OuvrirTerminal>() || intent.si<I::OuvrirTerminalDansDossier>() ||
+               intent.si<I::OuvrirTerminalSurHote>() || intent.si<I::MontrerTacheEnFenetre>()) {
+        for (const SessionTerminal &s : app.terminaux().sessions())
+            if (!avant.sessions.contains(s.sessionId)) {
+                t.cible = s.sessionId;
+                t.texte = Lf(QStringLiteral("%@ ouvert"), lisible(s.sessionId));
+                break;
+            }
+    } else if (intent.si<I::FermerTerminal>()) {
+        QSet<QString> maintenant;
+        for (const SessionTerminal &s : app.terminaux().sessions())
+            maintenant.insert(s.sessionId);
+        for (const QString &id : avant.sessions)
+            if (!maintenant.contains(id)) {
+                t.cible = id;
+                t.texte = L(QStringLiteral("Terminal fermé"));
+                break;
+            }
+    } else if (const auto *c = intent.si<I::EnvoyerANomme>()) {
+        if (const auto s = app.terminaux().terminalNomme(c->nom)) {
+            t.cible = s->sessionId;
+            t.texte = Lf(QStringLiteral("Envoyé à %@"), s->nom);
+        }
+    } else if (intent.si<I::RestaurerFenetres>()) {
+        if (avant.agrandieId && !f.agrandieId()) {
+            t.cible = avant.agrandieId;
+            t.texte = L(QStringLiteral("Fenêtres remises en place"));
+            t.inverse = [garde, ops, id = *avant.agrandieId] {
+                if (garde && ops.basculerAgrandirFenetre)
+                    ops.basculerAgrandirFenetre(id);
+            };
+        }
+    } else if (intent.si<I::Organiser>()) {
+        t.texte = L(QStringLiteral("C'est rangé"));
+    } else if (intent.si<I::PlanAuto>()) {
+        t.texte = L(QStringLiteral("Plan auto"));
+    } else if (intent.si<I::SortirDuStage>()) {
+        if (avant.stageId && !f.stageId()) {
+            t.cible = avant.stageId;
+            t.texte = L(QStringLiteral("Stage retiré"));
+        }
+    } else if (intent.si<I::Voliere>()) {
+        if (!avant.voliereVisible && f.voliereVisible()) {
+            t.texte = L(QStringLiteral("Volière ouverte"));
+            t.inverse = [garde, ops] {
+                if (garde && ops.basculerVoliere)
+                    ops.basculerVoliere(false);
+            };
+        }
+    }
+    return t;
+}
+
+void VoixADE::signalerCausalite(const IntentADE &intent, const InstantaneVocal &avant)
+{
+    if (std::exchange(pasEncoreDit, false))
+        return;
+    const TraceVocale t = traceVocale(intent, avant);
+    FXVocalBus &bus = app.fxVocal();
+    if (t.cible && !t.cible->isEmpty()) {
+        std::optional<QPointF> centre;
+        if (const auto it = avant.centres.constFind(*t.cible); it != avant.centres.cend())
+            centre = *it;
+        // Computed from the rank in hundredths, so the delays read 0.08, 0.16, 0.24 exactly.
+        const double delai = double(bus.rangSequence * 8) / 100.0;
+        bus.rangSequence = std::min(bus.rangSequence + 1, 3);
+        bus.emettre({FXVocalBus::Trait{
+            .id = QUuid::createUuid(),
+            .source = app.replyOriginVoice ? FXVocalBus::SourceTrait::orbeMicro : FXVocalBus::SourceTrait::barreCommande,
+            .cible = *t.cible,
+            .inverse = false,
+            .delai = delai,
+            .centreSecoursMonde = centre,
+        }});
+    }
+    if (t.texte)
+        app.confirmerDansLaBarre(*t.texte, t.cible, t.inverse, 5);
+}
+
+// ---------------------------------------------------------------- voice operations
+
+std::optional<std::pair<QString, QString>> VoixADE::fenetreNommee(const QString &nom, const QString &raison)
+{
+    if (const auto s = app.terminaux().terminalNomme(nom))
+        return std::pair{s->sessionId, s->nom};
+    if (const auto kind = Intents::agentNomme(Intents::plier(nom))) {
+        if (!app.fenetres().estOuverte(*kind)) {
+            if (!fenetres.ouvrirFenetre)
+                return std::nullopt;
+            fenetres.ouvrirFenetre(*kind, raison);
+        }
+        return std::pair{idFenetre(*kind), crewName(*kind)};
+    }
+    if (const auto id = porte.etiquetteVivante(nom))
+        return std::pair{*id, porte.nomLisibleFenetre(*id)};
+    return std::nullopt;
+}
+
+namespace {
+
+// Enlarge and stage pass the name as spoken; only their layout reason differs.
+std::optional<std::pair<QString, QString>> resoudreTelQuel(VoixADE &v, AppState &app, PorteApplication &porte,
+                                                             const FenetresVoix &ops, const QString &nom,
+                                                             const QString &raison)
+{
+    if (const auto s = app.terminaux().terminalNomme(nom))
+        return std::pair{s->sessionId, s->nom};
+    if (const auto kind = Intents::agentNomme(nom)) {
+        if (!app.fenetres().estOuverte(*kind)) {
+            if (!ops.ouvrirFenetre)
+                return std::nullopt;
+            ops.ouvrirFenetre(*kind, raison);
+        }
+        return std::pair{idFenetre(*kind), crewName(*kind)};
+    }
+    if (const auto id = porte.etiquetteVivante(nom))
+        return std::pair{*id, porte.nomLisibleFenetre(*id)};
+    (void)v;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString VoixADE::agrandirALaVoix(const std::optional<QString> &nom, bool parle)
+{
+    auto repondre = [&](const QString &phrase) {
+        if (parle)
+            dire(phrase);
+        return phrase;
+    };
+    if (!fenetres.basculerAgrandirFenetre)
+        return repondre(phrasePasEncore());
+    QString id, libelle;
+    if (nom && !nom->isEmpty()) {
+        const auto f = resoudreTelQuel(*this, app, porte, fenetres, *nom, QStringLiteral("voix-agrandir"));
+        if (!f)
+            return repondre(Lf(QStringLiteral("Je ne trouve aucune fenêtre nommée %@."), *nom));
+        id = f->first;
+        libelle = porte.nomLisibleFenetre(id);
+    } else {
+        const auto &store = app.fenetres();
+        if (store.focusId())
+            id = *store.focusId();
+        else if (const QStringList ids = store.idsOrdonnes(); !ids.isEmpty())
+            id = ids.first();
+        else
+            return repondre(L(QStringLiteral("Aucune fenêtre n'est ouverte.")));
+        libelle = porte.nomLisibleFenetre(id);
+    }
+    if (app.fenetres().agrandieId() == id) {
+        app.fenetres().setAgrandieId(std::nullopt);
+        app.choreograph(QStringLiteral("fenetre-restaurer"), true, false);
+        return repondre(L(QStringLiteral("Je remets les fenêtres en place.")));
+    }
+    fenetres.basculerAgrandirFenetre(id);
+    return repondre(Lf(QStringLiteral("%@ prend toute la place."), libelle));
+}
+
+QString VoixADE::mettreEnVedetteALaVoix(const QString &nom, PlanFenetres plan, bool parle)
+{
+    auto repondre = [&](const QString &phrase) {
+        if (parle)
+            dire(phrase);
+        return phrase;
+    };
+    if (!fenetres.appliquerPlan)
+        return repondre(phrasePasEncore());
+    const auto f = fenetreNommee(nom, QStringLiteral("voix-vedette"));
+    if (!f)
+        return repondre(Lf(QStringLiteral("Je ne trouve aucune fenêtre nommée %@."), nom));
+    const auto &[id, libelle] = *f;
+    if (app.fenetres().masquees().contains(id))
+        return repondre(Lf(QStringLiteral("%@ est dans une autre scène."), libelle));
+    fenetres.appliquerPlan(plan, id);
+    if (plan == PlanFenetres::Scene) {
+        app.showToast(Lf(QStringLiteral("Sur scène — %@"), libelle));
+        return repondre(Lf(QStringLiteral("%@ passe sur la scène."), libelle));
+    }
+    app.showToast(Lf(QStringLiteral("Focus — %@"), libelle));
+    return repondre(Lf(QStringLiteral("%@ passe en focus."), libelle));
+}
+
+QString VoixADE::mettreSurLeStageALaVoix(const std::optional<QString> &nom, bool parle)
+{
+    auto repondre = [&](const QString &phrase) {
+        if (parle)
+            dire(phrase);
+        return phrase;
+    };
+    if (!fenetres.entrerSurLeStage)
+        return repondre(phrasePasEncore());
+    if (nom && !nom->isEmpty()) {
+        const auto f = resoudreTelQuel(*this, app, porte, fenetres, *nom, QStringLiteral("voix-stage"));
+        if (!f)
+            return repondre(Lf(QStringLiteral("Je ne trouve aucune fenêtre nommée %@."), *nom));
+        const QString id = f->first;
+        const QString libelle = porte.nomLisibleFenetre(id);
+        if (app.fenetres().masquees().contains(id))
+            return repondre(Lf(QStringLiteral("%@ est dans une autre scène."), libelle));
+        if (!fenetres.entrerSurLeStage(id))
+            return repondre(Lf(QStringLiteral("%@ n'est pas sur le canvas."), libelle));
+        app.showToast(Lf(QStringLiteral("Stage — %@"), libelle));
+        return repondre(Lf(QStringLiteral("%@ passe sur le stage."), libelle));
+    }
+    if (!fenetres.entrerSurLeStage(std::nullopt))
+        return repondre(L(QStringLiteral("Aucune fenêtre à mettre sur le stage.")));
+    const auto stage = app.fenetres().stageId();
+    const QString libelle = stage ? porte.nomLisibleFenetre(*stage) : QString();
+    app.showToast(Lf(QStringLiteral("Stage — %@"), libelle));
+    return repondre(Lf(QStringLiteral("%@ passe sur le stage."), libelle));
+}
+
+void VoixADE::fermerTerminalALaVoix(const std::optional<QString> &nom)
+{
+    const QList<SessionTerminal> &sessions = app.terminaux().sessions();
+    if (sessions.isEmpty())
+        return dire(L(QStringLiteral("Aucun terminal n'est ouvert.")));
+    std::optional<SessionTerminal> cible;
+    if (nom && !nom->isEmpty()) {
+        cible = app.terminaux().terminalNomme(*nom);
+        if (!cible)
+            return dire(Lf(QStringLiteral("Je ne trouve aucune session nommée %@."), *nom));
+    } else {
+        if (const auto focus = app.fenetres().focusId())
+            cible = app.terminaux().session(*focus);
+        if (!cible)
+            cible = sessions.last();
+    }
+    const QString appel = cible->nom;
+    app.posteTerminaux().fermerTerminal(cible->sessionId, false);
+    dire(Lf(QStringLiteral("Terminal %@ fermé."), appel));
+}
+
+// ---------------------------------------------------------------- the last voice action
+
+void VoixADE::noterActionVocale(const QString &reponse)
+{
+    const QString net = reponse.trimmed();
+    if (!net.isEmpty())
+        derniereActionVocale = ActionVocale{net, app.horloge().maintenant()};
+}
+
+bool VoixADE::marquerCorrectionVecue(const QString &dit)
+{
+    if (!derniereActionVocale)
+        return false;
+    const double depuis = double(derniereActionVocale->quand.msecsTo(app.horloge().maintenant())) / 1000.0;
+    const auto marque = CorrectionVecue::marque(dit, derniereActionVocale->phrase, depuis);
+    if (!marque)
+        return false;
+    app.addHistory(QStringLiteral("✕"), *marque);
+    derniereActionVocale.reset();
+    return true;
+}
+
+// ---------------------------------------------------------------- status lines
+
+QString VoixADE::ligneAgent(AgentKind kind) const
+{
+    QString etat = L(QStringLiteral("au repos"));
+    for (const AgentPanel &p : app.agentFeed().agents())
+        if (p.kind == kind) {
+            etat = AgentStatuses::label(p.status);
+            break;
+        }
+    const auto id = app.missionStore().tacheCourante().value(kind);
+    if (!id.isEmpty())
+        if (const auto tache = app.missionStore().tache(id))
+            return Lf(QStringLiteral("%@ : %@ — %@."), crewName(kind), etat, tache->titre);
+    return Lf(QStringLiteral("%@ : %@."), crewName(kind), etat);
+}
+
+QString VoixADE::ligneVoliere() const
+{
+    QList<AgentKind> roles;
+    if (const auto &source = app.sourcesMonde().voliereAgents) {
+        roles = source();
+    } else {
+        for (const AgentPanel &p : app.agentFeed().agents())
+            if (p.status != AgentStatus::Idle)
+                roles << p.kind;
+    }
+    if (roles.isEmpty())
+        return L(QStringLiteral("La volière est calme."));
+    QStringList noms;
+    for (AgentKind k : roles)
+        noms << crewName(k);
+    return Lf(QStringLiteral("%lld dans la volière : %@."), qint64(roles.size()), noms.join(QStringLiteral(", ")));
+}

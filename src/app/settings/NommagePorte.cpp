@@ -1,0 +1,56 @@
+#include "settings/NommagePorte.h"
+
+#include "settings/RosterNoms.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+
+namespace NommagePorte {
+
+namespace {
+
+QString message(const RosterNoms::NomRefuse &r)
+{
+    switch (r.raison) {
+    case RosterNoms::RefusNom::tropLong: return Lf(QStringLiteral("« %@ » est trop long pour se dicter."), r.nom);
+    case RosterNoms::RefusNom::doublon: return Lf(QStringLiteral("« %@ » fait doublon."), r.nom);
+    case RosterNoms::RefusNom::lanceur: return Lf(QStringLiteral("« %@ » est un lanceur, pas un nom."), r.nom);
+    case RosterNoms::RefusNom::modele: return Lf(QStringLiteral("« %@ » est un modèle, pas un nom."), r.nom);
+    }
+    return {};
+}
+
+} // namespace
+
+ReponsePorte appliquer(AppState &app, const QStringList &noms)
+{
+    const RosterNoms::MotsReserves reserves = RosterNoms::motsReserves();
+    const RosterNoms::Tri tri = RosterNoms::trier(noms, reserves.lanceurs, reserves.modeles);
+    QStringList messages;
+    for (const RosterNoms::NomRefuse &r : tri.refuses)
+        messages << message(r);
+    if (tri.retenus.isEmpty() && !tri.refuses.isEmpty())
+        return ReponsePorte::echec(messages.join(u' ') + u' ' + L(QStringLiteral("Le roster n'a pas bougé.")));
+
+    RosterNoms::enregistrer(tri.retenus);
+    const QStringList effectif = RosterNoms::effectif();
+    QString phrase = tri.retenus.isEmpty()
+                         ? L(QStringLiteral("Retour aux indicatifs d'origine : ")) +
+                               effectif.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral("…")
+                         : Lf(QStringLiteral("Les prochains agents s'appelleront %@."), effectif.join(QStringLiteral(", ")));
+    if (!messages.isEmpty())
+        phrase += u' ' + messages.join(u' ');
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — indicatifs : %@"), effectif.join(QStringLiteral(", "))));
+
+    PorteJSON::Tableau nomsJSON, refusesJSON;
+    for (const QString &n : effectif)
+        nomsJSON.push_back(PorteJSON::texte(n));
+    for (const RosterNoms::NomRefuse &r : tri.refuses)
+        refusesJSON.push_back(PorteJSON::texte(r.nom));
+    return ReponsePorte::succes(phrase, PorteJSON::objet({
+                                            {QStringLiteral("noms"), PorteJSON::tableau(std::move(nomsJSON))},
+                                            {QStringLiteral("usine"), PorteJSON::booleen(tri.retenus.isEmpty())},
+                                            {QStringLiteral("refuses"), PorteJSON::tableau(std::move(refusesJSON))},
+                                        }));
+}
+
+} // namespace NommagePorte

@@ -1,0 +1,320 @@
+#include "intents/VoixADE.h"
+
+#include "../state/EtatDeTest.h"
+
+#include "door/PorteApplication.h"
+#include "platform/UserDefaults.h"
+#include "settings/RosterNoms.h"
+#include "state/EntreeDemandes.h"
+#include "state/HudStore.h"
+#include "support/TerminauxDeTest.h"
+#include "terminals/TerminauxStore.h"
+#include "voice/FXVocalBus.h"
+#include "voice/Interruption.h"
+#include "windows/FenetresStore.h"
+
+#include <functional>
+
+namespace {
+
+using I = IntentADE;
+
+// The executor over a headless state, its window operations played by a small stand-in of
+// the window manager that opens, closes, enlarges and stages windows in the store.
+class VoixADETest : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &e = construire();
+        porte = std::make_unique<PorteApplication>(e);
+        brancherFenetres(porte->voix().fenetres);
+    }
+    void TearDown() override
+    {
+        porte.reset();
+        EtatDeTest::TearDown();
+    }
+
+    void brancherFenetres(FenetresVoix &ops)
+    {
+        FenetresStore &f = etat->fenetres();
+        ops.ouvrirFenetre = [&f](AgentKind k, const QString &) {
+            if (f.estOuverte(k))
+                return;
+            auto liste = f.fenetres();
+            liste.append(FenetreAgent{.kind = k, .rang = f.prochainRang()});
+            f.setFenetres(liste);
+        };
+        ops.fermerFenetre = [&f](AgentKind k) {
+            auto liste = f.fenetres();
+            liste.removeIf([k](const FenetreAgent &a) { return a.kind == k; });
+            f.setFenetres(liste);
+        };
+        ops.fermerToutesLesFenetres = [&f] { f.setFenetres({}); };
+        ops.basculerAgrandirFenetre = [&f](const QString &id) {
+            f.setAgrandieId(f.agrandieId() == id ? std::nullopt : std::optional(id));
+        };
+        ops.restaurerLesFenetres = [&f] { f.setAgrandieId(std::nullopt); };
+        ops.entrerSurLeStage = [&f](const std::optional<QString> &id) {
+            const QStringList ids = f.idsOrdonnes();
+            const QString choisi = id.value_or(ids.value(0));
+            if (!ids.contains(choisi))
+                return false;
+            f.setStageId(choisi);
+            return true;
+        };
+        ops.sortirDuStage = [&f] {
+            const bool etait = f.stageId().has_value();
+            f.setStageId(std::nullopt);
+            return etait;
+        };
+    }
+
+    QStringList historique() const
+    {
+        QStringList lignes;
+        for (const HistoryEntry &h : etat->history())
+            lignes.prepend(h.glyph + " " + h.text);
+        return lignes;
+    }
+
+    // Runs one intent the way the request road does: snapshot, execute, confirm.
+    void executer(const IntentADE &intent)
+    {
+        const InstantaneVocal avant = porte->voix().instantaneVocal();
+        porte->voix().executerIntentADEBrut(intent);
+        porte->voix().signalerCausalite(intent, avant);
+    }
+
+    std::unique_ptr<PorteApplication> porte;
+};
+
+// One row per case: the windows open before, the intent, what is said, and the windows after.
+TEST_F(VoixADETest, ExecutesTheWindowCasesAndTheirRefusals)
+{
+    using K = AgentKind;
+    struct Cas {
+        const char *nom;
+        QList<K> ouvertes;
+        IntentADE intent;
+        QString dit;
+        QList<K> apres;
+    };
+    const QList<Cas> cas{
+        {"ouvrir", {}, I::OuvrirFenetre{K::Codeur}, "Fenêtre de Forge ouverte.", {K::Codeur}},
+        {"fermer un rôle", {K::Codeur, K::Scribe}, I::FermerFenetre{K::Codeur}, "Fenêtre de Forge réduite.", {K::Scribe}},
+        {"fermer un rôle fermé", {K::Scribe}, I::FermerFenetre{K::Chef}, "La fenêtre de Chef n'est pas ouverte.",
+         {K::Scribe}},
+        {"fermer tout", {K::Chef, K::Scribe}, I::FermerFenetre{}, "Fenêtres refermées.", {}},
+        {"fermer tout sans fenêtre", {}, I::FermerFenetre{}, "Aucune fenêtre ouverte.", {}},
+        {"retourner sans rien", {}, I::RetournerFenetres{}, "Aucune fenêtre à retourner.", {}},
+        {"restaurer sans agrandie", {K::Chef}, I::RestaurerFenetres{}, "Aucune fenêtre n'est agrandie.", {K::Chef}},
+        {"organiser sans fenêtre", {}, I::Organiser{}, "Aucune fenêtre à organiser.", {}},
+        {"sortir du stage sans stage", {K::Chef}, I::SortirDuStage{}, "On n'est pas sur le stage.", {K::Chef}},
+        {"agrandir sans fenêtre", {}, I::AgrandirFenetre{}, "Aucune fenêtre n'est ouverte.", {}},
+        {"agrandir un nom inconnu", {}, I::AgrandirFenetre{"Personne"}, "Je ne trouve aucune fenêtre nommée Personne.",
+         {}},
+        {"agrandir un rôle fermé l'ouvre", {}, I::AgrandirFenetre{"le codeur"}, "Forge prend toute la place.",
+         {K::Codeur}},
+        {"stage d'un rôle", {K::Scribe}, I::StageLentille{"scribe"}, "Plume passe sur le stage.", {K::Scribe}},
+        {"stage sans fenêtre", {}, I::StageLentille{}, "Aucune fenêtre à mettre sur le stage.", {}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        etat->fenetres().setFenetres({});
+        etat->fenetres().setAgrandieId(std::nullopt);
+        etat->fenetres().setStageId(std::nullopt);
+        for (K k : c.ouvertes)
+            porte->voix().fenetres.ouvrirFenetre(k, "test");
+        parole->dites.clear();
+        porte->voix().executerIntentADEBrut(c.intent);
+        EXPECT_EQ(parole->dites, QStringList{c.dit});
+        QList<K> apres;
+        for (const FenetreAgent &f : etat->fenetres().fenetres())
+            apres << f.kind;
+        EXPECT_EQ(apres, c.apres);
+    }
+}
+
+// A case whose subsystem is missing, or whose window operation is not plugged in, says the
+// one not-wired sentence, changes nothing, and confirms nothing.
+TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
+{
+    porte->voix().fenetres.appliquerPlan = nullptr;
+    porte->voix().fenetres.basculerVoliere = nullptr;
+    for (const IntentADE &intent : {IntentADE(I::Retenir{"le port"}), IntentADE(I::AllerScene{"atelier"}),
+                                    IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
+        parole->dites.clear();
+        const auto lignes = etat->history().size();
+        executer(intent);
+        EXPECT_EQ(parole->dites, QStringList{VoixADE::phrasePasEncore()});
+        EXPECT_EQ(etat->history().size(), lignes);
+        EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
+        EXPECT_TRUE(etat->fxVocal().traits().isEmpty());
+    }
+}
+
+// What the banner and the stroke say after each case, given the state before it.
+TEST_F(VoixADETest, ConfirmsOnlyWhatReallyMoved)
+{
+    using K = AgentKind;
+    struct Cas {
+        const char *nom;
+        QList<K> ouvertes;
+        std::function<void()> avant;
+        IntentADE intent;
+        std::optional<QString> texte;
+        std::optional<QString> cible;
+        bool annulable;
+    };
+    FenetresStore &f = etat->fenetres();
+    const QList<Cas> cas{
+        {"ouvrir une fenêtre absente", {}, {}, I::OuvrirFenetre{K::Codeur}, "Fenêtre de Forge ouverte", "fen.codeur",
+         true},
+        {"ouvrir une fenêtre là", {K::Verificateur}, {}, I::OuvrirFenetre{K::Verificateur}, "Blitz au regard",
+         "fen.verificateur", false},
+        {"fermer un rôle", {K::Scribe}, {}, I::FermerFenetre{K::Scribe}, "Fenêtre de Plume réduite", "fen.scribe", true},
+        {"fermer tout", {K::Scribe}, {}, I::FermerFenetre{}, "Fenêtres refermées", std::nullopt, false},
+        {"fermer tout à vide", {}, {}, I::FermerFenetre{}, std::nullopt, std::nullopt, false},
+        {"agrandir", {K::Chef}, {}, I::AgrandirFenetre{"chef"}, "Chef prend toute la place", "fen.chef", true},
+        {"agrandir l'agrandie", {K::Chef}, [&f] { f.setAgrandieId("fen.chef"); }, I::AgrandirFenetre{"chef"},
+         "Fenêtres remises en place", "fen.chef", false},
+        {"restaurer", {K::Chef}, [&f] { f.setAgrandieId("fen.chef"); }, I::RestaurerFenetres{},
+         "Fenêtres remises en place", "fen.chef", true},
+        {"stage", {K::Chef}, {}, I::StageLentille{"chef"}, "Chef sur le stage", "fen.chef", true},
+        {"sortir du stage", {K::Chef}, [&f] { f.setStageId("fen.chef"); }, I::SortirDuStage{}, "Stage retiré",
+         "fen.chef", false},
+        {"montrer un agent présent", {K::Chef}, {}, I::MontrerAgent{K::Chef}, std::nullopt, "fen.chef", false},
+        {"montrer un agent absent", {}, {}, I::MontrerAgent{K::Chef}, std::nullopt, std::nullopt, false},
+        {"refus", {}, {}, I::FermerFenetre{K::Chef}, std::nullopt, std::nullopt, false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        f.setFenetres({});
+        f.setAgrandieId(std::nullopt);
+        f.setStageId(std::nullopt);
+        for (K k : c.ouvertes)
+            porte->voix().fenetres.ouvrirFenetre(k, "test");
+        if (c.avant)
+            c.avant();
+        etat->fxVocal().setConfirmation(std::nullopt);
+        const auto traits = etat->fxVocal().traits();
+        for (const auto &t : traits)
+            etat->fxVocal().retirerTrait(t.id.toString());
+        executer(c.intent);
+        const auto &conf = etat->fxVocal().confirmation();
+        EXPECT_EQ(conf ? std::optional(conf->texte) : std::nullopt, c.texte);
+        if (conf) {
+            EXPECT_EQ(conf->annulable, c.annulable);
+            EXPECT_EQ(conf->cible, c.cible);
+        }
+        const auto &emis = etat->fxVocal().traits();
+        EXPECT_EQ(emis.isEmpty() ? std::nullopt : std::optional(emis.last().cible), c.cible);
+    }
+}
+
+// « ouvre la fenêtre du codeur », then « annule » within five seconds: the window closes
+// again with a reverse stroke; past five seconds nothing is left to undo.
+TEST_F(VoixADETest, AnUndoWordReversesTheLastOrderWithinFiveSeconds)
+{
+    etat->submit("ouvre la fenêtre du codeur", false);
+    ASSERT_TRUE(etat->fenetres().estOuverte(AgentKind::Codeur));
+    ASSERT_TRUE(etat->fxVocal().confirmation().has_value());
+    EXPECT_EQ(etat->fxVocal().confirmation()->texte, "Fenêtre de Forge ouverte");
+    EXPECT_EQ(etat->hud().toastUndoLabel(), std::optional<QString>("annuler"));
+
+    horloge->avancer(std::chrono::milliseconds(4900));
+    etat->submit("annule", false);
+    EXPECT_FALSE(etat->fenetres().estOuverte(AgentKind::Codeur));
+    EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
+    ASSERT_FALSE(etat->fxVocal().traits().isEmpty());
+    EXPECT_TRUE(etat->fxVocal().traits().last().inverse);
+    EXPECT_EQ(etat->fxVocal().traits().last().cible, "fen.codeur");
+    EXPECT_FALSE(etat->performToastUndo()) << "an undo runs once";
+
+    etat->submit("ouvre la fenêtre du codeur", false);
+    horloge->avancer(std::chrono::milliseconds(5001));
+    EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
+    EXPECT_FALSE(etat->hud().toastUndoLabel().has_value());
+    EXPECT_FALSE(etat->performToastUndo());
+    EXPECT_TRUE(etat->fenetres().estOuverte(AgentKind::Codeur));
+}
+
+// The strokes of one phrase wait 0, 0.08, 0.16 s, then 0.24 s for every further one; a new
+// request starts again from 0.
+TEST_F(VoixADETest, StrokesOfOnePhraseAreStaggered)
+{
+    // The stroke layer takes each stroke as it comes, as the console's does.
+    QList<double> delais;
+    for (AgentKind k : {AgentKind::Chef, AgentKind::Codeur, AgentKind::Chercheur, AgentKind::Verificateur,
+                        AgentKind::Scribe}) {
+        executer(I::OuvrirFenetre{k});
+        ASSERT_EQ(etat->fxVocal().traits().size(), 1);
+        delais << etat->fxVocal().traits().first().delai;
+        etat->fxVocal().retirerTrait(etat->fxVocal().traits().first().id.toString());
+    }
+    EXPECT_EQ(delais, (QList<double>{0.0, 0.08, 0.16, 0.24, 0.24}));
+    EXPECT_EQ(etat->fxVocal().rangSequence, 3);
+    etat->submit("ferme la fenêtre du chef", false);
+    EXPECT_EQ(etat->fxVocal().rangSequence, 1);
+}
+
+TEST_F(VoixADETest, AnOrderNothingTakesIsNotUnderstood)
+{
+    etat->submit("fais-moi un café bien serré", false);
+    EXPECT_TRUE(historique().contains("✕ Pas compris : « fais-moi un café bien serré »")) << historique().join("\n").toStdString();
+    EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
+}
+
+TEST_F(VoixADETest, ACompoundOrderRunsEachOrderInTurn)
+{
+    etat->submit("ouvre la fenêtre du chef puis ouvre la fenêtre du scribe", false);
+    EXPECT_TRUE(etat->fenetres().estOuverte(AgentKind::Chef));
+    EXPECT_TRUE(etat->fenetres().estOuverte(AgentKind::Scribe));
+    EXPECT_EQ(historique().filter("consignes, dans l'ordre.").size(), 1);
+    EXPECT_TRUE(historique().contains("• 2 consignes, dans l'ordre."));
+}
+
+// A request while the cockpit speaks cuts the voice and says why; an idle cockpit still
+// silences the engine but writes nothing.
+TEST_F(VoixADETest, ANewRequestInterruptsTheSpokenAnswer)
+{
+    etat->interrompreTour(Interruption::Source::nouvelleDemande);
+    EXPECT_EQ(parole->arrets, 1);
+    EXPECT_TRUE(etat->history().isEmpty());
+
+    etat->say("Une longue réponse qui se dit encore.");
+    etat->submit("ouvre la fenêtre du chef", false);
+    EXPECT_TRUE(historique().contains("• nouvelle demande — réponse abandonnée"));
+}
+
+TEST_F(VoixADETest, ClosingATerminalByNameAndItsRefusals)
+{
+    parole->dites.clear();
+    porte->voix().fermerTerminalALaVoix(std::nullopt);
+    EXPECT_EQ(parole->dites.value(0), "Aucun terminal n'est ouvert.");
+    etat->terminaux().setSessions(wxtest::terminauxDeTest());
+    parole->dites.clear();
+    executer(I::FermerTerminal{"Personne"});
+    EXPECT_EQ(parole->dites, QStringList{"Je ne trouve aucune session nommée Personne."});
+    EXPECT_EQ(etat->terminaux().sessions().size(), 3);
+    EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
+}
+
+} // namespace
+
+namespace {
+
+// Naming the agents by voice sets the roster the next terminals draw from.
+TEST_F(VoixADETest, CallSignsAreSetByVoice)
+{
+    UserDefaults::ouvrir()->remove(RosterNoms::cle);
+    parole->dites.clear();
+    etat->submit("appelle mes agents : Alpha, Bravo et Charlie", false);
+    EXPECT_EQ(RosterNoms::effectif(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(parole->dites.value(0), "Les prochains agents s'appelleront Alpha, Bravo, Charlie.");
+    UserDefaults::ouvrir()->remove(RosterNoms::cle);
+}
+
+} // namespace
