@@ -125,10 +125,13 @@ VoixSysteme::~VoixSysteme()
         p->deleteLater(); // the thread deletes it on its way out
         f->quit();
     });
-    // Waited for even while speech-dispatcher still answers the first connection (seconds,
-    // right after start): a process ending with that thread inside the speech client crashes.
-    fil_->wait();
-    delete fil_;
+    // Connecting takes seconds right after start, and a process ending with that thread inside
+    // the speech client can crash: wait for it. But a speech-dispatcher that never answers
+    // (seen: a hung daemon) would hold the quit for ever; past this, the thread is left behind.
+    if (fil_->wait(QDeadlineTimer(8000)))
+        delete fil_;
+    else
+        connect(fil_, &QThread::finished, fil_, &QObject::deleteLater);
 }
 
 void VoixSysteme::surEtat(int e)
