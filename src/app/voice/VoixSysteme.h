@@ -3,14 +3,13 @@
 #include "voice/VoiceDevices.h"
 
 #include <QObject>
-
-class QThread;
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
 class QTextToSpeech;
+class QThread;
 class VoiceEngine;
 
 // Holds the speech object on its thread and relays its state, so that nothing running there
