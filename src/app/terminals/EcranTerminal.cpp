@@ -181,10 +181,9 @@ struct EcranTerminal::Prive {
         return true;
     }
 
+    // A glyph of several code points (a letter and its accents, an emoji sequence).
     char32_t carDe(const uint32_t *chars)
     {
-        if (chars[1] == 0)
-            return chars[0];
         std::u32string g;
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; ++i)
             g.push_back(chars[i]);
@@ -293,10 +292,15 @@ struct EcranTerminal::Prive {
         vierge.car = 0;
         vierge.lien = 0;
         vierge.attrs &= ~Case::protegee;
-        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row); ++row) {
+        const int c0 = std::max(0, r.start_col), c1 = std::min(colonnes, r.end_col);
+        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row) && c0 < c1; ++row) {
             Case *cases = rangee(*tampon, row);
-            for (int col = std::max(0, r.start_col); col < std::min(colonnes, r.end_col); ++col)
-                if (!selectif || !(cases[col].attrs & Case::protegee))
+            if (!selectif) {
+                std::fill(cases + c0, cases + c1, vierge);
+                continue;
+            }
+            for (int col = c0; col < c1; ++col)
+                if (!(cases[col].attrs & Case::protegee))
                     cases[col] = vierge;
         }
     }
@@ -316,7 +320,7 @@ struct EcranTerminal::Prive {
         Case *cases = p->rangee(*p->tampon, pos.row);
         Case &c = cases[pos.col];
         c = p->stylo;
-        c.car = p->carDe(info->chars);
+        c.car = info->chars[1] == 0 ? info->chars[0] : p->carDe(info->chars);
         if (info->protected_cell)
             c.attrs |= Case::protegee;
         for (int i = 1; i < info->width && pos.col + i < p->colonnes; ++i) {
