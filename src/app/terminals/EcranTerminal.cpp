@@ -95,6 +95,7 @@ struct EcranTerminal::Prive {
     std::vector<std::u32string> grappes; // glyphs of several code points
     std::unordered_map<std::u32string, quint32> indexGrappes;
 
+    static constexpr qsizetype liensMax = 1 << 24;
     QStringList liens{QString()}; // index 0 means "no link"
     QHash<QString, int> indexLiens;
 
@@ -246,6 +247,11 @@ struct EcranTerminal::Prive {
         }
         int index = indexLiens.value(uri, 0);
         if (index == 0) {
+            // A cell has room for this many links; past them, new addresses stay plain text.
+            if (liens.size() >= liensMax) {
+                stylo.lien = 0;
+                return;
+            }
             index = static_cast<int>(liens.size());
             liens.push_back(uri);
             indexLiens.insert(uri, index);
