@@ -887,6 +887,13 @@ void VoiceEngine::onWakeWord()
     majBordVocal();
     handsFreeCapturing_ = true;
     start();
+    // A capture that could not start (no recogniser for the language) must not leave the
+    // wake word deaf for good.
+    if (!isRecording_) {
+        handsFreeCapturing_ = false;
+        resumeSpotterIfIdle();
+        return;
+    }
     startHandsFreeMonitor(std::chrono::seconds(4));
 }
 

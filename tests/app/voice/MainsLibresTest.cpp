@@ -59,7 +59,11 @@ protected:
         auto h = std::make_unique<wxtest::HorlogeSimulee>();
         horloge = h.get();
         d.horloge = std::move(h);
-        d.reconnaisseurPour = [this](const QString &) { return std::make_unique<Reconnaisseur>(reco); };
+        d.reconnaisseurPour = [this](const QString &) -> std::unique_ptr<ReconnaisseurSysteme> {
+            if (!avecReconnaisseur)
+                return nullptr;
+            return std::make_unique<Reconnaisseur>(reco);
+        };
         d.micro = std::make_unique<MicroScripte>(microCapture);
         d.synthese = std::make_unique<Voix>(&parle);
         d.sousTests = [] { return false; };
@@ -102,6 +106,7 @@ protected:
     std::shared_ptr<BackendScripte::Etat> backend = std::make_shared<BackendScripte::Etat>();
     std::optional<bool> autrui = false;
     bool parle = false;
+    bool avecReconnaisseur = true;
     std::unique_ptr<VoiceEngine> engine;
     QStringList finals, erreurs;
     QList<Interruption::Source> interruptions;
@@ -196,6 +201,17 @@ TEST_F(MainsLibresTest, SilenceAfterTheWakeWordCancelsAfterFourSeconds)
     horloge->avancer(400ms);
     EXPECT_FALSE(engine->isRecording());
     EXPECT_TRUE(finals.isEmpty());
+    EXPECT_TRUE(engine->spotterListening());
+}
+
+TEST_F(MainsLibresTest, AWakeWordWhoseCaptureCannotStartLeavesTheSpotterListening)
+{
+    avecReconnaisseur = false;
+    ecoute();
+    motAppel();
+    EXPECT_FALSE(engine->isRecording());
+    EXPECT_EQ(engine->statusMessage(), "Reconnaissance vocale indisponible");
+    EXPECT_FALSE(engine->handsFreeCapturing());
     EXPECT_TRUE(engine->spotterListening());
 }
 
