@@ -291,10 +291,13 @@ struct EcranTerminal::Prive {
     void effacer(VTermRect r, bool selectif)
     {
         // Erased cells take the whole pen, as libvterm's own screen does.
-        Case vierge = stylo;
-        vierge.car = 0;
-        vierge.lien = 0;
-        vierge.attrs &= ~Case::protegee;
+        const Case vierge = [this] {
+            Case v = stylo;
+            v.car = 0;
+            v.lien = 0;
+            v.attrs &= ~Case::protegee;
+            return v;
+        }();
         const int c0 = std::max(0, r.start_col), c1 = std::min(colonnes, r.end_col);
         for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row) && c0 < c1; ++row) {
             Case *cases = rangee(*tampon, row);
