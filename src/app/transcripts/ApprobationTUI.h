@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// The approval prompt an agent's text interface shows, as read from its screen.
+// The approval prompt an agent's text interface shows, read from the plain text of its screen
+// so the cockpit can offer its choices as buttons and answer with the right keys.
 namespace ApprobationTUI {
 
 struct Choix {
@@ -15,6 +16,8 @@ struct Choix {
     int rang = 0;
     bool estAction = false;
     bool operator==(const Choix &) const = default;
+    // "action." and the label for an action, the key for a numbered choice.
+    QString id() const { return estAction ? QStringLiteral("action.") + libelle : touche; }
 };
 
 struct Demande {
@@ -26,5 +29,12 @@ struct Demande {
     std::optional<int> curseur;
     bool operator==(const Demande &) const = default;
 };
+
+// The prompt on `ecran` (lines separated by LF) for the agent tool `cli`; none when the
+// screen shows none that can be read. Holds no state: any thread.
+std::optional<Demande> lire(const QString &ecran, const QString &cli);
+// The number character of a numbered line: the first numeric character, when a full stop
+// follows it.
+std::optional<QChar> puce(const QString &ligne);
 
 } // namespace ApprobationTUI

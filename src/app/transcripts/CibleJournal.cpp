@@ -1,9 +1,11 @@
 #include "transcripts/CibleJournal.h"
 
 #include "headless/HooksStatut.h"
+#include "kit/sessions/SessionsExterieures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -91,10 +93,45 @@ void oublier(const QString &base, const QString &session)
 
 QString dossierProjet(const QString &cwd)
 {
-    QString p = QDir::cleanPath(cwd);
-    p.replace(u'.', u'-');
-    p.replace(u'/', u'-');
-    return p;
+    return CheminProjets::encoder(QDir::cleanPath(cwd));
+}
+
+std::optional<QString> transcript(const QString &base, const QString &session)
+{
+    const QString sources[] = {fichier(base, session), HooksStatut::chemin(base, session, HooksStatut::suffixeOutils)};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<Lu> l = lu(lire(sources[i]));
+        if (!l || !(l->duHook || QFile::exists(l->chemin)))
+            continue;
+        if (i == 1)
+            noter(l->chemin, base, session);
+        return l->chemin;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> fil(const QString &transcript)
+{
+    const QFileInfo info(transcript);
+    if (info.suffix() != u"jsonl")
+        return std::nullopt;
+    const QString nom = info.completeBaseName();
+    return estUuid(nom) ? std::optional(nom) : std::nullopt;
+}
+
+QStringList reprendre(const QStringList &arguments, const QString &fil)
+{
+    QStringList gardes;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == u"--session-id") {
+            ++i;
+            continue;
+        }
+        if (arguments.at(i).startsWith(QStringLiteral("--session-id=")))
+            continue;
+        gardes.push_back(arguments.at(i));
+    }
+    return gardes + QStringList{QStringLiteral("--resume"), fil};
 }
 
 QString cheminTranscript(const QString &fil, const QString &cwd)

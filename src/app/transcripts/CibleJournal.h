@@ -26,8 +26,16 @@ std::optional<QString> chemin(const QString &base, const QString &session);
 void noter(const QString &chemin, const QString &base, const QString &session);
 // Empties the record (atomically); a missing one stays missing.
 void oublier(const QString &base, const QString &session);
-// The folder name claude gives a working folder's projects: "." and "/" made "-".
+// The folder name claude gives a working folder's projects: every character but an ASCII
+// letter or digit made "-" ("_" included, as claude does).
 QString dossierProjet(const QString &cwd);
+// The claude transcript recorded for the session: from the record, then from its ".outils"
+// file (then copied into the record); a plain line only when its file exists.
+std::optional<QString> transcript(const QString &base, const QString &session);
+// The thread id of a claude transcript: its name, when a UUID with the extension "jsonl".
+std::optional<QString> fil(const QString &transcript);
+// The arguments without any "--session-id", then "--resume" and `fil`.
+QStringList reprendre(const QStringList &arguments, const QString &fil);
 // ~/.claude/projects/<folder>/<fil>.jsonl
 QString cheminTranscript(const QString &fil, const QString &cwd);
 // "--session-id" and a fresh lower-case UUID, whose future transcript is claimed unless the

@@ -11,6 +11,8 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
+#include "transcripts/CibleJournal.h"
+#include "transcripts/ConversationJournal.h"
 #include "windows/FenetresStore.h"
 #include "windows/SignesEtat.h"
 #include "windows/StageFenetres.h"
@@ -182,10 +184,41 @@ void CarteTerminalVue::recalculer()
         v.boutonChat = CarteTerminal::aUnLecteurDeTranscription(s->cli.id);
     }
     equiperSurface();
-    if (v == m_v)
+    if (v == m_v) {
+        brancherConversation();
         return;
+    }
     m_v = std::move(v);
+    brancherConversation();
     emit change();
+}
+
+void CarteTerminalVue::brancherConversation()
+{
+    ConversationJournal *c = nullptr;
+    const auto s = m_app ? m_app->terminaux().session(m_id) : decltype(m_app->terminaux().session(m_id)){};
+    if (s && s->chat) {
+        c = ConversationJournal::pour(*m_app, m_id, s->cli.id);
+        if (c) {
+            if (s->tmux && !s->tmux->isEmpty())
+                AncrageTmuxJournal::tmuxDe().insert(m_id, *s->tmux);
+            c->viser(s->cwd, m_id);
+            QPointer<CarteTerminalVue> carte(this);
+            c->brancher(s->nom, [carte](const QString &texte) { return carte && carte->envoyer(texte); });
+            c->demarrer();
+        }
+    }
+    if (c == m_conversation)
+        return;
+    m_conversation = c;
+    emit conversationChanged();
+}
+
+QObject *CarteTerminalVue::conversation() const
+{
+    if (m_conversation)
+        QQmlEngine::setObjectOwnership(m_conversation, QQmlEngine::CppOwnership);
+    return m_conversation;
 }
 
 // While the live terminal shows: a click into it focuses the card, a Ctrl-click on a path

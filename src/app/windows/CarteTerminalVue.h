@@ -13,6 +13,7 @@
 #include <memory>
 
 class AppState;
+class ConversationJournal;
 class SurfaceTerminal;
 
 // One terminal window card as its view draws it: the session's header values, which body
@@ -52,6 +53,8 @@ class CarteTerminalVue : public QObject {
     // Newest first: {chemin, titre}.
     Q_PROPERTY(QVariantList fichiers READ fichiers NOTIFY change)
     Q_PROPERTY(bool boutonChat READ boutonChat NOTIFY change)
+    // The conversation read from the agent's transcript, while the chat face shows; else null.
+    Q_PROPERTY(QObject *conversation READ conversation NOTIFY conversationChanged)
     // The name edited in place.
     Q_PROPERTY(bool edite READ edite NOTIFY editionChanged)
     Q_PROPERTY(QString saisie READ saisie NOTIFY editionChanged)
@@ -107,6 +110,7 @@ public:
     Q_INVOKABLE bool collerImage();
     // A reply typed in the chat face; true when accepted for delivery.
     Q_INVOKABLE bool envoyer(const QString &texte);
+    QObject *conversation() const;
 
     // The name edited in place.
     Q_INVOKABLE void cliquerNom();
@@ -118,6 +122,7 @@ public:
     Q_INVOKABLE void recalculer();
 
 signals:
+    void conversationChanged();
     void appChanged();
     void sessionIdChanged();
     void change();
@@ -139,6 +144,8 @@ private:
 
     void brancher();
     void equiperSurface();
+    // Points, ties and starts the session's conversation while the chat face shows.
+    void brancherConversation();
 
     QPointer<AppState> m_app;
     QString m_id;
@@ -146,6 +153,7 @@ private:
     Valeurs m_v;
     // The surface whose hooks point at this card, and the mark drawn for that tool.
     std::weak_ptr<SurfaceTerminal> m_surfaceEquipee;
+    QPointer<ConversationJournal> m_conversation;
     QString m_cliMarque;
     NomEditable m_nom;
 };

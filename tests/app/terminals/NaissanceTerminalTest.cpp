@@ -122,3 +122,26 @@ TEST_F(NaissanceTerminal, ACheckpointThatDoesNotAnswerInTimeStartsTheToolAnyway)
 }
 
 } // namespace
+
+namespace {
+
+class ReprisePosteReel : public wxtest::PosteReel {};
+
+TEST_F(ReprisePosteReel, AResumedClaudeThreadIsFollowedFromItsTranscript)
+{
+    demarrer();
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    store().fabrique = [surface] { return surface; };
+    const QString fil = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const auto id = poste().ouvrirTerminal(
+        AgentCLI::claude(), {.dossier = maison.path(), .reprendreFil = fil, .reason = "terminal-ouvrir"});
+    ASSERT_TRUE(id);
+    passer(400);
+    ASSERT_TRUE(surface->lance);
+    const QStringList arguments = surface->lance->arguments;
+    EXPECT_FALSE(arguments.contains("--session-id")) << arguments.join(' ').toStdString();
+    EXPECT_EQ(arguments.mid(arguments.indexOf("--resume"), 2), (QStringList{"--resume", fil}));
+    EXPECT_EQ(CibleJournal::chemin(repertoire, *id), CibleJournal::cheminTranscript(fil, maison.path()));
+}
+
+} // namespace
