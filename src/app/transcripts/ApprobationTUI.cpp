@@ -137,3 +137,25 @@ std::optional<Demande> lire(const QString &ecran, const QString &cli)
 }
 
 } // namespace ApprobationTUI
+
+namespace ReponseApprobation {
+
+Reponse pour(const ApprobationTUI::Demande &demande, const ApprobationTUI::Choix &clique)
+{
+    const bool cases = std::any_of(demande.choix.begin(), demande.choix.end(),
+                                   [](const ApprobationTUI::Choix &c) { return c.coche.has_value(); });
+    Reponse r;
+    r.cacher = !cases || clique.estAction;
+    if (!demande.navigue && !cases) {
+        r.touches = {clique.touche};
+        r.entreeApres = demande.confirme;
+        return r;
+    }
+    const int d = clique.rang - demande.curseur.value_or(0);
+    for (int i = 0; i < std::abs(d); ++i)
+        r.touches.push_back(d > 0 ? basFleche : hautFleche);
+    r.entreeApres = true;
+    return r;
+}
+
+} // namespace ReponseApprobation

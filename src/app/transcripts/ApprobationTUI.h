@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -38,3 +39,22 @@ std::optional<Demande> lire(const QString &ecran, const QString &cli);
 std::optional<QChar> puce(const QString &ligne);
 
 } // namespace ApprobationTUI
+
+// What one click on a choice or an action of the approval panel types into the terminal.
+namespace ReponseApprobation {
+
+inline const QString basFleche = QStringLiteral("\x1b[B");
+inline const QString hautFleche = QStringLiteral("\x1b[A");
+inline const QString entree = QStringLiteral("\r");
+inline constexpr int delaiEntreeMs = 400;
+
+struct Reponse {
+    QStringList touches; // typed at once, one sequence each, in order
+    bool entreeApres = false; // a carriage return 400 ms later
+    bool cacher = false;      // the prompt counts as answered
+    bool operator==(const Reponse &) const = default;
+};
+
+Reponse pour(const ApprobationTUI::Demande &demande, const ApprobationTUI::Choix &clique);
+
+} // namespace ReponseApprobation

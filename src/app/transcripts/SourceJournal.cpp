@@ -2,6 +2,8 @@
 
 #include "transcripts/CibleJournal.h"
 #include "transcripts/LecteurClaude.h"
+#include "transcripts/LecteurGrok.h"
+#include "transcripts/LecteurRollout.h"
 
 const SourceJournal &SourceJournal::claude()
 {
@@ -22,9 +24,42 @@ const SourceJournal &SourceJournal::claude()
     return s;
 }
 
+const SourceJournal &SourceJournal::grok()
+{
+    static const SourceJournal s{
+        .id = QStringLiteral("grok.spike"),
+        .cliId = QStringLiteral("grok"),
+        .titre = QStringLiteral("grok"),
+        .symbole = QStringLiteral("bolt"),
+        .tailleParDefaut = 2000000,
+        .trouver = [](const QString &base, const std::optional<QString> &dossier,
+                      const std::optional<QString> &session) { return CibleJournalGrok::trouver(dossier, session, base); },
+        .lire = LecteurGrok::lire,
+    };
+    return s;
+}
+
+const SourceJournal &SourceJournal::codex()
+{
+    static const SourceJournal s{
+        .id = QStringLiteral("codex.spike"),
+        .cliId = QStringLiteral("codex"),
+        .titre = QStringLiteral("codex"),
+        .symbole = QStringLiteral("text.book.closed"),
+        .tailleParDefaut = 258400,
+        .trouver = SourceJournalCodex::trouver,
+        .lire = [](const QByteArray &ligne) {
+            const auto e = LecteurRollout::lire(ligne);
+            return e ? EvenementsJournal{*e} : EvenementsJournal{};
+        },
+    };
+    return s;
+}
+
 const SourceJournal *SourceJournal::pour(const QString &cliId)
 {
-    if (cliId == claude().cliId)
-        return &claude();
+    for (const SourceJournal *s : {&codex(), &claude(), &grok()})
+        if (s->cliId == cliId)
+            return s;
     return nullptr;
 }

@@ -23,7 +23,9 @@ struct SourceJournal {
     // The events of one line; pure, any thread.
     std::function<EvenementsJournal(const QByteArray &ligne)> lire;
 
+    static const SourceJournal &codex();
     static const SourceJournal &claude();
+    static const SourceJournal &grok();
     // The source of an agent tool, none when its transcript is not read here.
     static const SourceJournal *pour(const QString &cliId);
 };

@@ -93,6 +93,8 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"text.book.closed", 0xea19},                   // menu_book
     {"bubble.left.and.text.bubble.right", 0xe0bf},  // forum
     {"moon.stars", 0xea46},                         // nights_stay
+    {"checkmark.square.fill", 0xe834},              // check_box
+    {"square", 0xe835},                             // check_box_outline_blank
 };
 
 } // namespace

@@ -118,3 +118,40 @@ TEST_F(ApprobationTUITest, AWaitingScreenWithoutHintIsRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReponseApprobation, KeysTypedForAClick)
+{
+    using ReponseApprobation::Reponse;
+    const QString bas = ReponseApprobation::basFleche, haut = ReponseApprobation::hautFleche;
+    const auto demande = [](bool navigue, bool confirme, std::optional<int> curseur, bool cases = false) {
+        Demande d{"Q", {}, {action("Valider", 4)}, confirme, navigue, curseur};
+        for (int i = 0; i < 4; ++i)
+            d.choix.push_back(choix(QString::number(i + 1), "c", i, cases ? std::optional(false) : std::nullopt));
+        return d;
+    };
+    struct Cas {
+        const char *nom;
+        Demande d;
+        int clique; // index in choices, 4 for the action
+        Reponse attendu;
+    };
+    const QList<Cas> cas{
+        {"a digit only", demande(false, false, {}), 1, {{"2"}, false, true}},
+        {"a digit, Enter later when confirmation is asked", demande(false, true, {}), 1, {{"2"}, true, true}},
+        {"navigated from row 0: two downs, Enter later", demande(true, false, {}), 2, {{bas, bas}, true, true}},
+        {"on the highlighted row: Enter only", demande(true, false, 0), 0, {{}, true, true}},
+        {"cursor on 3, row 1: two ups", demande(true, false, 3), 1, {{haut, haut}, true, true}},
+        {"a box: moved to, Enter later, the panel stays", demande(false, false, 0, true), 2,
+         {{bas, bas}, true, false}},
+        {"an action of a box prompt hides it", demande(false, false, 1, true), 4, {{bas, bas, bas}, true, true}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Choix clique = c.clique < 4 ? c.d.choix.at(c.clique) : c.d.actions.first();
+        EXPECT_EQ(ReponseApprobation::pour(c.d, clique), c.attendu);
+    }
+}
+
+} // namespace

@@ -214,6 +214,52 @@ TEST_F(CarteTerminalTest, TheNameIsRenamedInPlaceOrLeftAlone)
     }
 }
 
+// An approval prompt drawn on the agent's screen, answered from the card with the keys its
+// text interface expects, only while the screen still shows that prompt.
+TEST_F(CarteTerminalTest, APromptOnTheScreenIsAnsweredWithItsKeys)
+{
+    auto surface = monter();
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    const QString navigue = "Autoriser ls ?\n❯ 1. Oui\n  2. Non\n\nEnter to select · ↑/↓ to navigate";
+    const QString autre = "Continuer ?\n1. Oui\n2. Non\nEnter to select";
+    const auto voir = [&](const QString &ecran) {
+        surface->ecran = ecran;
+        horloge->avancer(std::chrono::seconds(2));
+        etat->posteTerminaux().tickTerminaux(horloge->maintenant());
+    };
+    voir(navigue);
+    ASSERT_TRUE(etat->terminaux().session("term.1")->demande) << "the tick reads the screen";
+    EXPECT_EQ(carte.demande().value("question"), "Autoriser ls ?");
+    EXPECT_EQ(carte.demande().value("choix").toList().size(), 2);
+
+    // Changed on screen since the last reading: nothing typed, the fresh prompt shows.
+    surface->ecran = autre;
+    carte.repondre("2");
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+    EXPECT_EQ(carte.demande().value("question"), "Continuer ?");
+
+    // Back to the first prompt: the stale reading is refreshed first, the next click types.
+    surface->ecran = navigue;
+    carte.repondre("2");
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+    EXPECT_EQ(carte.demande().value("question"), "Autoriser ls ?");
+    carte.repondre("2");
+    EXPECT_EQ(surface->ecrits, QStringList{"\x1b[B"});
+    EXPECT_TRUE(carte.demande().isEmpty()) << "answered";
+    horloge->avancer(std::chrono::milliseconds(399));
+    EXPECT_EQ(surface->ecrits.size(), 1);
+    horloge->avancer(std::chrono::milliseconds(1));
+    EXPECT_EQ(surface->ecrits, (QStringList{"\x1b[B", "\r"}));
+
+    // Still on screen, unchanged: stays hidden. Asked again after another one: shows again.
+    voir(navigue + "\n");
+    EXPECT_TRUE(carte.demande().isEmpty());
+    voir(autre);
+    EXPECT_EQ(carte.demande().value("question"), "Continuer ?");
+    voir(navigue);
+    EXPECT_EQ(carte.demande().value("question"), "Autoriser ls ?");
+}
+
 // The card as the canvas draws it, off screen.
 class CarteDessinee : public CarteTerminalTest {
 protected:

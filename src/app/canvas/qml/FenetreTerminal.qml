@@ -175,6 +175,8 @@ Item {
         id: faceChat
         CorpsJournal {
             conversation: modele.conversation
+            demande: modele.demande
+            onRepondre: idChoix => modele.repondre(idChoix)
         }
     }
 

@@ -9,7 +9,11 @@ import "qrc:/wexmoor/cards"
 Rectangle {
     id: corps
     property QtObject conversation
+    // The approval prompt on the terminal's screen (empty when none) and how to answer it.
+    property var demande: ({})
+    signal repondre(string idChoix)
     readonly property bool ecrit: conversation ? conversation.cible : false
+    readonly property bool enAttente: demande !== undefined && demande.choix !== undefined
 
     objectName: "corpsJournal"
     color: PaletteCartes.cardFill
@@ -28,7 +32,7 @@ Rectangle {
     ListView {
         id: liste
         objectName: "blocsJournal"
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: ligne.top; margins: 10 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: panneau.top; margins: 10 }
         clip: true
         spacing: 11
         model: corps.conversation ? corps.conversation.blocs : null
@@ -224,6 +228,113 @@ Rectangle {
                         }
                         Text { text: modelData.titre.length > 0 ? modelData.titre : modelData.genre; font.pixelSize: 11; color: PaletteCartes.textPrimary; textFormat: Text.PlainText }
                         Symbole { visible: modelData.etat === "completed"; nom: "checkmark"; taille: 8; color: PaletteCartes.ok }
+                    }
+                }
+            }
+        }
+    }
+
+    // The prompt waiting on the terminal's screen, answered by a click.
+    Rectangle {
+        id: panneau
+        objectName: "panneauApprobation"
+        anchors { left: parent.left; right: parent.right; bottom: ligne.top; margins: corps.enAttente ? 8 : 0 }
+        height: corps.enAttente ? pilePanneau.implicitHeight + 16 : 0
+        visible: corps.enAttente
+        radius: 10
+        color: Qt.alpha(PaletteCartes.warn, 0.10)
+        border.color: Qt.alpha(PaletteCartes.warn, 0.45)
+        Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+        Column {
+            id: pilePanneau
+            x: 10; y: 8
+            width: panneau.width - 20
+            spacing: 6
+            Row {
+                spacing: 5
+                Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.warn }
+                Text {
+                    text: corps.enAttente ? corps.demande.titre : ""
+                    font.pixelSize: 10; font.weight: Font.DemiBold
+                    color: PaletteCartes.warn
+                }
+            }
+            TextEdit {
+                objectName: "questionApprobation"
+                width: pilePanneau.width
+                readOnly: true; selectByMouse: true
+                wrapMode: Text.Wrap
+                textFormat: TextEdit.PlainText
+                text: corps.enAttente ? corps.demande.question : ""
+                font.family: "monospace"; font.pixelSize: 11
+                color: PaletteCartes.textPrimary
+            }
+            Repeater {
+                model: corps.enAttente ? corps.demande.choix : []
+                delegate: MouseArea {
+                    id: ligneChoix
+                    required property var modelData
+                    objectName: "choix." + modelData.id
+                    width: pilePanneau.width
+                    height: Math.max(17, libelleChoix.implicitHeight + 2)
+                    onClicked: corps.repondre(modelData.id)
+                    Row {
+                        spacing: 6
+                        Rectangle {
+                            visible: ligneChoix.modelData.coche === undefined
+                            width: 15; height: 15; radius: 4
+                            color: Qt.alpha(PaletteCartes.warn, 0.18)
+                            Text {
+                                anchors.centerIn: parent
+                                text: ligneChoix.modelData.touche
+                                font.family: "monospace"; font.pixelSize: 10; font.bold: true
+                                color: PaletteCartes.warn
+                            }
+                        }
+                        Symbole {
+                            visible: ligneChoix.modelData.coche !== undefined
+                            nom: ligneChoix.modelData.coche === true ? "checkmark.square.fill" : "square"
+                            taille: 11
+                            color: ligneChoix.modelData.coche === true ? PaletteCartes.warn : PaletteCartes.textFaint
+                        }
+                        Text {
+                            id: libelleChoix
+                            width: pilePanneau.width - 21
+                            text: ligneChoix.modelData.libelle
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 11
+                            color: PaletteCartes.textPrimary
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                visible: corps.enAttente && corps.demande.actions.length > 0
+                width: pilePanneau.width; height: 1
+                color: Qt.alpha(PaletteCartes.warn, 0.25)
+            }
+            Row {
+                visible: corps.enAttente && corps.demande.actions.length > 0
+                spacing: 6
+                Repeater {
+                    model: corps.enAttente ? corps.demande.actions : []
+                    delegate: Rectangle {
+                        id: boutonAction
+                        required property var modelData
+                        objectName: "choix." + modelData.id
+                        width: texteAction.implicitWidth + 16; height: texteAction.implicitHeight + 8
+                        radius: 7
+                        color: Qt.alpha(PaletteCartes.warn, 0.28)
+                        Text {
+                            id: texteAction
+                            anchors.centerIn: parent
+                            text: boutonAction.modelData.libelle
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11; font.weight: Font.DemiBold
+                            color: PaletteCartes.textPrimary
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: corps.repondre(boutonAction.modelData.id) }
                     }
                 }
             }
