@@ -13,6 +13,7 @@
 #include <memory>
 
 class AppState;
+class Echeance;
 class SurfaceTerminal;
 
 // One terminal window card as its view draws it: the session's header values, which body
@@ -148,4 +149,7 @@ private:
     std::weak_ptr<SurfaceTerminal> m_surfaceEquipee;
     QString m_cliMarque;
     NomEditable m_nom;
+    // The state is read at the current time: when recent activity stops counting as work,
+    // the card reads it again, as the door's report would.
+    std::unique_ptr<Echeance> m_relecture;
 };
