@@ -3,7 +3,9 @@
 #include "voice/VoiceEngine.h"
 #include "voice/PCMStreamPlayer.h"
 #include "platform/audio/MicroQt.h"
+#include "platform/audio/MotAppelPocketsphinx.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
+#include "platform/audio/SondeMicroPulse.h"
 
 #include "kit/temps/Horloge.h"
 
@@ -194,5 +196,8 @@ std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()
     deps.lecteurPour = [](int frequence) -> std::unique_ptr<LecteurPCM> {
         return std::make_unique<PCMStreamPlayer>(frequence, SonsEvenements::Canal::reponses);
     };
+    deps.motAppel = [] { return std::make_unique<MotAppelPocketsphinx>(); };
+    deps.microMotAppel = [] { return std::make_unique<MicroQt>(); };
+    deps.microPrisParAutrui = [] { return microPrisParAutrui(); };
     return std::make_unique<VoiceEngine>(std::move(deps));
 }
