@@ -304,3 +304,25 @@ TEST_F(CommandesBoutEnBout, AnOrderOpensAnAgentOnAnSSHHost)
               QStringLiteral("atlas"));
     EXPECT_TRUE(tmux({QStringLiteral("ls")}).isEmpty()) << "nothing runs here";
 }
+
+// « appelle mes agents : Alpha, Bravo et Charlie » names the terminals opened next; the door's
+// « nommage » refuses a launcher's name and leaves the roster alone.
+TEST_F(CommandesBoutEnBout, CallSignsSetByAnOrderNameTheNextTerminals)
+{
+    demarrer();
+    ctl({QStringLiteral("commande"), QStringLiteral("appelle mes agents : Alpha, Bravo et Charlie")});
+    QProcess refus;
+    refus.setProcessEnvironment(env);
+    refus.setProcessChannelMode(QProcess::MergedChannels);
+    refus.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("nommage"), QStringLiteral("Claude")});
+    ASSERT_TRUE(refus.waitForFinished(20000));
+    EXPECT_NE(refus.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(refus.readAll())
+                    .contains(QStringLiteral("« Claude » est un lanceur, pas un nom. Le roster n'a pas bougé.")));
+
+    ctl({QStringLiteral("commande"), QStringLiteral("ouvre un terminal claude")});
+    EXPECT_TRUE(wxtest::attendre([&] { return appels() == QStringList{"Alpha"}; }, 20000)) << appels().join(',').toStdString();
+    ctl({QStringLiteral("commande"), QStringLiteral("ouvre un terminal codex")});
+    EXPECT_TRUE(wxtest::attendre([&] { return appels() == (QStringList{"Alpha", "Bravo"}); }, 20000))
+        << appels().join(',').toStdString();
+}
