@@ -207,10 +207,8 @@ TEST_F(OrchestrateurBoutEnBout, RequestsAreRoutedCarriedOutByTheCrewAndChained)
               "mutation($id: String!, $input: IssueUpdateInput!) {\n  issueUpdate(id: $id, input: $input) { success }\n}");
     EXPECT_EQ(maj.first().json()["variables"].toObject(),
               QJsonObject({{"id", "id-56"}, {"input", QJsonObject{{"stateId", "s-doing"}}}}));
-    ctl({"commande", "comment ça marche ?"});
-    ASSERT_TRUE(wxtest::attendre([&] { return !historique().filter("comment ça marche").isEmpty(); }, 30000))
-        << historique().join('\n').toStdString();
-    EXPECT_TRUE(requetesOu("commentCreate").isEmpty());
+    ctl({"commande", "Blitz, comment ça marche ?"});
+    ASSERT_TRUE(attendreLigne("• Demande : « Blitz, comment ça marche ? »")) << historique().join('\n').toStdString();
 
     // 3. A fact about the user reaches USER.md; with no memory database the scribe says so.
     ctl({"commande", "retiens que je préfère les commits en anglais"});
@@ -219,4 +217,5 @@ TEST_F(OrchestrateurBoutEnBout, RequestsAreRoutedCarriedOutByTheCrewAndChained)
     ASSERT_TRUE(user.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(user.readAll()).contains("- je préfère les commits en anglais"));
     EXPECT_FALSE(historique().contains("✓ Fiche mémorisée"));
+    EXPECT_TRUE(requetesOu("commentCreate").isEmpty());
 }
