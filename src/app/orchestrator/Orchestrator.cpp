@@ -363,8 +363,11 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         const auto *voixEngine = dynamic_cast<const VoiceEngine *>(&app.parole());
         const AdresseVoix adresse = voixEngine && voixEngine->enConversation() ? AdresseVoix::microOuvert
                                                                                 : AdresseVoix::pressionTouche;
+        // A newer request drops this one's answer, as it drops the spoken one.
+        auto abandon = std::make_shared<bool>(false);
+        app.entree().annulation = [abandon] { *abandon = true; };
         const auto verdict = co_await TireurIntentions::traduire(app, texte, adresse);
-        if (!*vivant)
+        if (!*vivant || *abandon)
             co_return;
         if (verdict && TireurIntentions::executer(app, *porte, *voix, *verdict, adresse))
             co_return;
