@@ -25,6 +25,7 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "voice/FXVocalBus.h"
+#include "voice/MainsLibres.h"
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
@@ -150,6 +151,10 @@ void VoixADE::gerer(const QString &brut)
         app.performToastUndo();
         return;
     }
+
+    // Wake-word listening is switched on and off by voice, and the request ends there.
+    if (MainsLibres::traiterCommande(app, texte))
+        return;
 
     const QStringList sessions = sessionsConnues();
     const QStringList scenes = scenesConnues();

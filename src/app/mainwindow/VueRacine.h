@@ -9,7 +9,6 @@
 class AppState;
 class FXVocalBus;
 class ObservateurAnnonces;
-class SyntheseVoix;
 class VoiceEngine;
 class MoniteursRacine;
 class QQuickWindow;
@@ -69,8 +68,7 @@ private:
     Porte m_porte;
     std::unique_ptr<MoniteursRacine> m_moniteurs;
     std::unique_ptr<FXVocalBus> m_fxVocal;
-    // Task announcements, on the terminal tick, with a system voice of their own.
+    // Task announcements, on the terminal tick.
     std::unique_ptr<ObservateurAnnonces> m_annonces;
-    std::unique_ptr<SyntheseVoix> m_voixAnnonces;
     bool m_installee = false;
 };

@@ -28,7 +28,7 @@ Item {
     readonly property bool enregistre: voix ? voix.isRecording : false
     // The listening status and the toast shown inside the bar; "" for none.
     readonly property string etatEcoute: voix ? VoixConsole.etatEcoute(voix.partialTranscript, voix.isRecording, voix.dictee,
-                                                                       voix.conversationActive, false)
+                                                                       voix.conversationActive, voix.handsFreeEnabled && voix.spotterListening)
                                               : ""
     readonly property string toastBarre: VoixConsole.toastDansLaBarre(app.hud.toast, app.hud.toastVisible, etatEcoute !== "",
                                                                       surface.texte, app.hud.toastUndoLabel !== "")
