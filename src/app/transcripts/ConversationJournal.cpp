@@ -94,10 +94,12 @@ void ModeleBlocs::ajouter(const BlocACP::Bloc &bloc)
     endInsertRows();
 }
 
-void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc)
+void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc) { remplacer(m_blocs.size() - 1, bloc); }
+
+void ModeleBlocs::remplacer(qsizetype rang, const BlocACP::Bloc &bloc)
 {
-    m_blocs.last() = bloc;
-    const QModelIndex i = index(int(m_blocs.size()) - 1);
+    m_blocs[rang] = bloc;
+    const QModelIndex i = index(int(rang));
     emit dataChanged(i, i);
 }
 

@@ -40,8 +40,9 @@ public:
     const QList<BlocACP::Bloc> &blocs() const { return m_blocs; }
     void vider();
     void ajouter(const BlocACP::Bloc &bloc);
-    // The last block replaced by its grown form (same id).
+    // A block replaced by its grown or decided form (same id).
     void remplacerDernier(const BlocACP::Bloc &bloc);
+    void remplacer(qsizetype rang, const BlocACP::Bloc &bloc);
 
 signals:
     void couleurCodeChanged();
