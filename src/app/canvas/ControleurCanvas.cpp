@@ -1,5 +1,7 @@
 #include "canvas/ControleurCanvas.h"
 
+#include "platform/UserDefaults.h"
+#include "transcripts/ConversationACP.h"
 #include "missions/FileApprobations.h"
 
 #include "canvas/Choregraphe.h"
@@ -7,6 +9,7 @@
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
 #include "platform/MouvementReduit.h"
+#include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
 #include "shell/ChronoPerf.h"
@@ -15,6 +18,7 @@
 #include "terminals/ModeleTerminaux.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "transcripts/ConversationACP.h"
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
@@ -92,6 +96,11 @@ void ControleurCanvas::setApp(AppState *app)
     emit fenetresAgentsChanged();
 }
 
+QObject *ControleurCanvas::conversationACP() const
+{
+    return m_app ? &ConversationACP::partage(*m_app) : nullptr;
+}
+
 QStringList ControleurCanvas::fenetresAgents() const
 {
     QStringList roles;
@@ -146,8 +155,11 @@ void ControleurCanvas::recalculer()
         video ? QUrl::fromLocalFile(FondsCanvas::affiche(url->toLocalFile()).value_or(QString())) : QUrl();
     const bool gele = m_app->veilleuse() || m_mouvementReduit || m_app->animationsPaused();
     const QUrl u = url.value_or(QUrl());
-    if (e == m_etat && video == m_video && u == m_url && affiche == m_affiche && gele == m_gele)
+    const bool spikeACP = UserDefaults::valeur(QStringLiteral("spike.acp")).toBool();
+    if (e == m_etat && video == m_video && u == m_url && affiche == m_affiche && gele == m_gele &&
+        spikeACP == m_spikeACP)
         return;
+    m_spikeACP = spikeACP;
     m_etat = e;
     m_video = video;
     m_url = u;

@@ -59,6 +59,10 @@ class ControleurCanvas : public QObject {
     Q_PROPERTY(QVariantList attentes READ attentes NOTIFY attentesChanged)
     // The tmux sessions a previous run left behind.
     Q_PROPERTY(QObject *survivants READ survivants NOTIFY appChanged)
+    // The conversation over the Agent Client Protocol, and whether its window shows (the
+    // user default "spike.acp", read again at each redraw, never written).
+    Q_PROPERTY(QObject *conversationACP READ conversationACP NOTIFY appChanged)
+    Q_PROPERTY(bool spikeACP READ spikeACP NOTIFY change)
 public:
     explicit ControleurCanvas(QObject *parent = nullptr);
 
@@ -86,6 +90,8 @@ public:
     QVariantList attentes() const { return m_attentes; }
     QObject *survivants() const;
     QStringList fenetresAgents() const;
+    QObject *conversationACP() const;
+    bool spikeACP() const { return m_spikeACP; }
     // The survivors' probe, asked each time their layer comes on screen (it runs once).
     Q_INVOKABLE void sonderSurvivants();
     // A terminal's surface, while one is mounted; `version` is the mounts' counter.
@@ -130,4 +136,5 @@ private:
     std::unique_ptr<QAbstractItemModel> m_terminaux;
     QVariantList m_attentes;
     int m_versionSurfaces = 0;
+    bool m_spikeACP = false;
 };

@@ -2,6 +2,7 @@
 
 #include "shell/Traduction.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -9,6 +10,22 @@ ConversationACP::ConversationACP(QObject *parent)
     : QObject(parent), m_moteur(new MoteurACP(this)), m_etat(L(QStringLiteral("hors ligne")))
 {
 }
+
+ConversationACP &ConversationACP::partage(QObject &proprietaire)
+{
+    if (auto *c = proprietaire.findChild<ConversationACP *>(id.toString(), Qt::FindDirectChildrenOnly))
+        return *c;
+    auto *c = new ConversationACP(&proprietaire);
+    c->setObjectName(id.toString());
+    return *c;
+}
+
+QString ConversationACP::invite() const { return L(QStringLiteral("Écrire un message…")); }
+QString ConversationACP::reflexion() const { return L(QStringLiteral("Réflexion")); }
+QString ConversationACP::infobulle() const { return L(QStringLiteral("Conversation ACP — spike, agent vivant")); }
+QString ConversationACP::detail() const { return QFileInfo(chantier()).fileName() + QStringLiteral(" · ") + m_etat; }
+QString ConversationACP::autoriser() const { return L(QStringLiteral("Autoriser")); }
+QString ConversationACP::refuser() const { return L(QStringLiteral("Refuser")); }
 
 void ConversationACP::setSaisie(const QString &saisie)
 {

@@ -18,12 +18,23 @@ class ConversationACP : public QObject {
     Q_PROPERTY(QString etat READ etat NOTIFY etatChanged)
     Q_PROPERTY(QString saisie READ saisie WRITE setSaisie NOTIFY saisieChanged)
     Q_PROPERTY(QString chantier READ chantier CONSTANT)
+    // What the window shows around the blocks, in the interface language.
+    Q_PROPERTY(QString invite READ invite NOTIFY etatChanged)
+    Q_PROPERTY(QString reflexion READ reflexion NOTIFY etatChanged)
+    Q_PROPERTY(QString infobulle READ infobulle NOTIFY etatChanged)
+    Q_PROPERTY(QString detail READ detail NOTIFY etatChanged)
+    Q_PROPERTY(QString autoriser READ autoriser NOTIFY etatChanged)
+    Q_PROPERTY(QString refuser READ refuser NOTIFY etatChanged)
+    // The field takes text while no turn is in flight.
+    Q_PROPERTY(bool cible READ cible NOTIFY enVolChanged)
 public:
     static constexpr QStringView id = u"acp.spike";
 
     explicit ConversationACP(QObject *parent = nullptr);
+    // The state's one conversation, made on first use.
+    static ConversationACP &partage(QObject &proprietaire);
 
-    void demarrer();
+    Q_INVOKABLE void demarrer();
     Q_INVOKABLE void envoyer();
     Q_INVOKABLE void repondrePermission(int bloc, qint64 requete, bool autoriser);
     void absorber(const EvenementACP::Evenement &evenement);
@@ -37,6 +48,13 @@ public:
     QString saisie() const { return m_saisie; }
     void setSaisie(const QString &saisie);
     QString chantier() const { return MoteurACP::chantier(); }
+    QString invite() const;
+    QString reflexion() const;
+    QString infobulle() const;
+    QString detail() const;
+    QString autoriser() const;
+    QString refuser() const;
+    bool cible() const { return !m_enVol; }
     MoteurACP &moteur() { return *m_moteur; }
 
 signals:

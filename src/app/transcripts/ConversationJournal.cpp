@@ -36,6 +36,10 @@ QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
         if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
             return p->titre;
         return {};
+    case RequeteRole:
+        if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
+            return p->requete;
+        return {};
     case VerdictRole:
         if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
             return p->verdict.value_or(QString());
@@ -75,7 +79,7 @@ QHash<int, QByteArray> ModeleBlocs::roleNames() const
 {
     return {{IdRole, "blocId"},      {GenreRole, "genre"},     {TexteRole, "texte"},
             {OutilsRole, "outils"},   {TitreRole, "titre"},     {VerdictRole, "verdict"},
-            {MorceauxRole, "morceaux"}, {ResumeRole, "resume"}};
+            {MorceauxRole, "morceaux"}, {ResumeRole, "resume"},   {RequeteRole, "requete"}};
 }
 
 void ModeleBlocs::vider()

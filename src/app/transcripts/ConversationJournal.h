@@ -30,6 +30,7 @@ public:
         VerdictRole,
         MorceauxRole, // an answer's pieces: {texte, code, rendu}
         ResumeRole,   // a reasoning's one-line summary
+        RequeteRole,  // a permission's request id
     };
     using QAbstractListModel::QAbstractListModel;
 
