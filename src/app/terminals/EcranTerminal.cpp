@@ -95,6 +95,7 @@ struct EcranTerminal::Prive {
     std::vector<std::u32string> grappes; // glyphs of several code points
     std::unordered_map<std::u32string, quint32> indexGrappes;
 
+    static constexpr qsizetype liensMax = 1 << 24;
     QStringList liens{QString()}; // index 0 means "no link"
     QHash<QString, int> indexLiens;
 
@@ -181,10 +182,9 @@ struct EcranTerminal::Prive {
         return true;
     }
 
+    // A glyph of several code points (a letter and its accents, an emoji sequence).
     char32_t carDe(const uint32_t *chars)
     {
-        if (chars[1] == 0)
-            return chars[0];
         std::u32string g;
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; ++i)
             g.push_back(chars[i]);
@@ -247,6 +247,11 @@ struct EcranTerminal::Prive {
         }
         int index = indexLiens.value(uri, 0);
         if (index == 0) {
+            // A cell has room for this many links; past them, new addresses stay plain text.
+            if (liens.size() >= liensMax) {
+                stylo.lien = 0;
+                return;
+            }
             index = static_cast<int>(liens.size());
             liens.push_back(uri);
             indexLiens.insert(uri, index);
@@ -293,10 +298,15 @@ struct EcranTerminal::Prive {
         vierge.car = 0;
         vierge.lien = 0;
         vierge.attrs &= ~Case::protegee;
-        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row); ++row) {
+        const int c0 = std::max(0, r.start_col), c1 = std::min(colonnes, r.end_col);
+        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row) && c0 < c1; ++row) {
             Case *cases = rangee(*tampon, row);
-            for (int col = std::max(0, r.start_col); col < std::min(colonnes, r.end_col); ++col)
-                if (!selectif || !(cases[col].attrs & Case::protegee))
+            if (!selectif) {
+                std::fill(cases + c0, cases + c1, vierge);
+                continue;
+            }
+            for (int col = c0; col < c1; ++col)
+                if (!(cases[col].attrs & Case::protegee))
                     cases[col] = vierge;
         }
     }
@@ -316,7 +326,7 @@ struct EcranTerminal::Prive {
         Case *cases = p->rangee(*p->tampon, pos.row);
         Case &c = cases[pos.col];
         c = p->stylo;
-        c.car = p->carDe(info->chars);
+        c.car = info->chars[1] == 0 ? info->chars[0] : p->carDe(info->chars);
         if (info->protected_cell)
             c.attrs |= Case::protegee;
         for (int i = 1; i < info->width && pos.col + i < p->colonnes; ++i) {
