@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.h"
 #include "transcripts/ConversationACP.h"
+#include "transcripts/ConversationJournal.h"
+#include "transcripts/SourceJournal.h"
 #include "missions/FileApprobations.h"
 
 #include "canvas/Choregraphe.h"
@@ -19,6 +21,8 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "transcripts/ConversationACP.h"
+#include "transcripts/ConversationJournal.h"
+#include "transcripts/SourceJournal.h"
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
@@ -81,6 +85,17 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(app, &AppState::animationsPausedChanged, this, tout)
                 << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this,
                            &ControleurCanvas::sceneRendue)
+                // The journal windows follow the scene's folder and the terminals open in it.
+                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this,
+                           [this] {
+                               for (const QString &id : std::as_const(m_journaux))
+                                   actualiserJournal(id);
+                           })
+                << connect(&app->terminaux(), &TerminauxStore::sessionsChanged, this,
+                           [this] {
+                               for (const QString &id : std::as_const(m_journaux))
+                                   actualiserJournal(id);
+                           })
                 << connect(&app->approbations(), &FileApprobations::attentesChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
@@ -94,6 +109,35 @@ void ControleurCanvas::setApp(AppState *app)
     rafraichirAttentes();
     emit appChanged();
     emit fenetresAgentsChanged();
+}
+
+QVariantList ControleurCanvas::journaux() const
+{
+    QVariantList liste;
+    if (!m_app)
+        return liste;
+    for (const QString &id : m_journaux) {
+        for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()}) {
+            if (source->id != id)
+                continue;
+            QObject *c = &ConversationJournal::partagee(*m_app, *source);
+            QQmlEngine::setObjectOwnership(c, QQmlEngine::CppOwnership);
+            liste.push_back(QVariantMap{{QStringLiteral("id"), id},
+                                        {QStringLiteral("conversation"), QVariant::fromValue(c)},
+                                        {QStringLiteral("titre"), source->titre},
+                                        {QStringLiteral("symbole"), source->symbole}});
+        }
+    }
+    return liste;
+}
+
+void ControleurCanvas::actualiserJournal(const QString &id)
+{
+    if (!m_app)
+        return;
+    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()})
+        if (source->id == id)
+            ConversationJournal::actualiserFenetre(*m_app, ConversationJournal::partagee(*m_app, *source));
 }
 
 QObject *ControleurCanvas::conversationACP() const
@@ -156,6 +200,14 @@ void ControleurCanvas::recalculer()
     const bool gele = m_app->veilleuse() || m_mouvementReduit || m_app->animationsPaused();
     const QUrl u = url.value_or(QUrl());
     const bool spikeACP = UserDefaults::valeur(QStringLiteral("spike.acp")).toBool();
+    QStringList journaux;
+    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()})
+        if (UserDefaults::valeur(QStringLiteral("spike.") + QString(source->id).remove(QStringLiteral(".spike"))).toBool())
+            journaux.push_back(source->id);
+    if (journaux != m_journaux) {
+        m_journaux = journaux;
+        emit journauxChanged();
+    }
     if (e == m_etat && video == m_video && u == m_url && affiche == m_affiche && gele == m_gele &&
         spikeACP == m_spikeACP)
         return;

@@ -159,6 +159,32 @@ Item {
         }
     }
 
+    // 12b. The journal windows of codex and claude in the scene's folder, each while its
+    // switch is on.
+    Repeater {
+        model: monde.controleur.journaux
+        delegate: DraggableCard {
+            id: carteJournal
+            required property var modelData
+            app: monde.app
+            noeudId: modelData.id
+            FenetreJournal {
+                width: carteJournal.vue.taille.width
+                height: carteJournal.vue.taille.height
+                env: carteJournal.env
+                conversation: carteJournal.modelData.conversation
+                titre: carteJournal.modelData.titre
+                symbole: carteJournal.modelData.symbole
+                agrandie: carteJournal.vue.agrandie
+                epinglee: carteJournal.vue.epinglee
+                onAgrandir: carteJournal.vue.agrandir()
+                onEpingler: carteJournal.vue.basculerEpingle()
+                onFocusDemande: carteJournal.vue.focus()
+            }
+            Component.onCompleted: monde.controleur.actualiserJournal(modelData.id)
+        }
+    }
+
     // 13. The tmux sessions a previous run left behind.
     Loader {
         active: monde.controleur.survivants !== null
