@@ -25,6 +25,27 @@ GestesVoixTenus::Touche GestesVoixTenus::Touche::depuis(const QKeyEvent &e, bool
     return t;
 }
 
+GestesVoixTenus::Touche GestesVoixTenus::Touche::depuisX11(quint32 keycodeX, bool appui, bool repetition,
+                                                           const std::set<quint32> &tenues)
+{
+    // Ctrl 37/105, Alt 64/108, Super 133/134, Shift 50/62: ⌘ = Ctrl, ⌥ = Alt, ⌃ = Super.
+    const auto tenu = [&tenues](quint32 a, quint32 b) { return tenues.count(a) > 0 || tenues.count(b) > 0; };
+    Touche t;
+    t.appui = appui;
+    t.code = ClavierMac::depuisX11(keycodeX);
+    t.repetition = repetition;
+    if (tenu(37, 105))
+        t.modificateurs |= ToucheGeste::command;
+    if (tenu(64, 108))
+        t.modificateurs |= ToucheGeste::option;
+    if (tenu(133, 134))
+        t.modificateurs |= ToucheGeste::control;
+    if (tenu(50, 62))
+        t.modificateurs |= ToucheGeste::shift;
+    t.commande = tenu(37, 105);
+    return t;
+}
+
 bool GestesVoixTenus::traiter(const Touche &t, const std::function<void(GesteVoix)> &presser,
                               const std::function<void(GesteVoix)> &terminer)
 {

@@ -22,6 +22,9 @@ public:
         // A text field, a text view or a terminal has the keyboard.
         bool saisieTexte = false;
         static Touche depuis(const QKeyEvent &e, bool saisieTexte);
+        // A key of the X11 display while another application is in front; the flags come from
+        // the modifier keys held (X11 keycodes).
+        static Touche depuisX11(quint32 keycodeX, bool appui, bool repetition, const std::set<quint32> &tenues);
     };
 
     // True when the key was a voice key that nothing else should see (a modifier key is never

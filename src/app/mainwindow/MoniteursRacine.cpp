@@ -5,6 +5,7 @@
 #include "mainwindow/MoniteurDefilement.h"
 #include "state/AppState.h"
 #include "terminals/VueTerminal.h"
+#include "platform/ClavierGlobalX11.h"
 #include "voice/VoiceEngine.h"
 
 #include <QGuiApplication>
@@ -72,6 +73,33 @@ QQuickItem *MoniteursRacine::elementSous(QQuickWindow *fenetre, QPointF point)
         item = enfant;
     }
     return item;
+}
+
+void MoniteursRacine::installerClavierGlobal()
+{
+    if (m_clavierGlobal)
+        return;
+    m_clavierGlobal = std::make_unique<ClavierGlobalX11>([this](const ClavierGlobalX11::Evenement &e) {
+        static const std::set<quint32> modificatrices{37, 105, 64, 108, 133, 134, 50, 62};
+        if (modificatrices.count(e.keycodeX)) {
+            if (e.appui)
+                m_modificateursX11.insert(e.keycodeX);
+            else
+                m_modificateursX11.erase(e.keycodeX);
+        }
+        auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());
+        if (!voix)
+            return;
+        // With the cockpit in front its own key events start the gestures; a release is
+        // taken here too, since the focus may have moved while the key was held.
+        const bool devant = m_fenetre && QGuiApplication::focusWindow() == m_fenetre;
+        if (e.appui && devant)
+            return;
+        QPointer<VoiceEngine> v(voix);
+        m_gestesVoix.traiter(GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition, m_modificateursX11),
+                             [v](GesteVoix g) { if (v) v->presser(g); },
+                             [v](GesteVoix g) { if (v) v->terminer(g); });
+    });
 }
 
 bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)

@@ -6,7 +6,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+#include <set>
+
 class AppState;
+class ClavierGlobalX11;
 class QQuickItem;
 class QQuickWindow;
 
@@ -21,6 +25,8 @@ public:
 
     void installerClavier() { m_clavier = true; }
     void installerDefilement() { m_defilement = true; }
+    // The voice keys also while another application is in front (X11 only).
+    void installerClavierGlobal();
     bool clavierInstalle() const { return m_clavier; }
     bool defilementInstalle() const { return m_defilement; }
 
@@ -44,4 +50,6 @@ private:
     bool m_clavier = false;
     bool m_defilement = false;
     GestesVoixTenus m_gestesVoix;
+    std::unique_ptr<ClavierGlobalX11> m_clavierGlobal;
+    std::set<quint32> m_modificateursX11;
 };

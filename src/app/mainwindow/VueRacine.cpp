@@ -1,5 +1,6 @@
 #include "mainwindow/VueRacine.h"
 
+#include "mainwindow/Dictee.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/SurfaceStore.h"
@@ -15,13 +16,18 @@
 #include "terminals/Livreur.h"
 #include "voice/FXVocalBus.h"
 #include "voice/ObservateurAnnonces.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "voice/MainsLibres.h"
+#include "voice/TTSRepli.h"
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 
 VueRacine::VueRacine(AppState &app, Porte porte, QObject *parent)
-    : QObject(parent), m_app(app), m_porte(std::move(porte)), m_fxVocal(std::make_unique<FXVocalBus>())
+    : QObject(parent), m_app(app), m_porte(std::move(porte))
 {
     // The launch sequence starts the palette's stall probe once the window is up.
     ChronoPalette::installerSonde(&SondePalette::demarrer);
@@ -60,7 +66,11 @@ void VueRacine::annulerToast()
         annuler();
 }
 
-QObject *VueRacine::fxVocalObjet() const { return m_fxVocal.get(); }
+// One bus for the whole cockpit: the voice edge, the strokes and the confirmations the
+// commands leave are the state's, which the console bar shows.
+FXVocalBus *VueRacine::fxVocal() const { return &m_app.fxVocal(); }
+
+QObject *VueRacine::fxVocalObjet() const { return fxVocal(); }
 
 void VueRacine::setup(QQuickWindow *fenetre)
 {
@@ -73,10 +83,11 @@ void VueRacine::setup(QQuickWindow *fenetre)
     // 12 and 13. The keyboard monitor, then the scroll monitor.
     m_moniteurs = std::make_unique<MoniteursRacine>(m_app, fenetre);
     m_moniteurs->installerClavier();
+    m_moniteurs->installerClavierGlobal();
     m_moniteurs->installerDefilement();
     // The voice engine's callbacks, each holding the state weakly.
     if (VoiceEngine *v = voix()) {
-        v->fxVocal = m_fxVocal.get();
+        v->fxVocal = fxVocal();
         QPointer<AppState> app(&m_app);
         v->onFinalTranscript = [app](const QString &texte) {
             if (app)
@@ -91,6 +102,35 @@ void VueRacine::setup(QQuickWindow *fenetre)
                     voix->cancel();
             });
         v->prechaufferMicro();
+        v->onBargeIn = [app](Interruption::Source source) {
+            if (app)
+                app->interrompreTour(source);
+        };
+        // Wake-word errors show from launch, not only after the menu's first switch.
+        MainsLibres::installerErreurs(m_app, *v);
+        v->onMicCourtesy = [app](bool suspendu) {
+            if (app)
+                MainsLibres::noteMicCourtesy(*app, suspendu);
+        };
+        BusWx::observer(QString(NomsWx::wxToggleHandsFree), this, [app, voix](const QVariant &) {
+            if (app && voix)
+                MainsLibres::toggleHandsFree(*app, *voix);
+        });
+        // Dictation lands in the focused field, or in the command bar.
+        QPointer<QQuickWindow> f(fenetre);
+        v->onSegmentFinal = [app, f](const QString &segment) {
+            if (!app)
+                return;
+            Dictee::acheminerDictee(
+                *app, segment,
+                {.confiance = [] { return FrappeDictee::confiance(); },
+                 .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                 .saisieAuFocus = [f] { return MoniteursRacine::isTextInputFocused(f); },
+                 .taper = [](const QString &t) { return FrappeDictee::taper(t); }});
+        };
+        v->onDictationEnded = [] { TourDictee::partage().reinitialiser(); };
+        if (v->handsFreeEnabled() && !ContexteLancement::demoMode())
+            v->startWakeListening();
     }
     if (!m_app.headless && !m_app.demoSeed)
         installerAnnonces();
@@ -99,7 +139,7 @@ void VueRacine::setup(QQuickWindow *fenetre)
 void VueRacine::installerAnnonces()
 {
     QPointer<AppState> app(&m_app);
-    QPointer<FXVocalBus> bus(m_fxVocal.get());
+    QPointer<FXVocalBus> bus(fxVocal());
     ObservateurAnnonces::Branchements b;
     b.actif = [] { return ReglageAnnoncesTaches::actif(); };
     b.veilleuse = [app] { return app && app->veilleuse(); };
@@ -115,21 +155,12 @@ void VueRacine::installerAnnonces()
         app->showToast(ligne);
         app->addHistory(QStringLiteral("✓"), ligne);
     };
-    // No realtime conversation here: the news is spoken by a system voice of its own, which
-    // the engine's reply settings do not silence; the night watch does.
-    b.surAnnonce = [this, app](const QList<EvenementAnnonce> &evenements) {
-        if (!app || app->veilleuse() || !ReglageAnnoncesTaches::actif() || ContexteLancement::runningUnderTests())
+    // No realtime conversation here: the news is spoken by the announcements' own speaker,
+    // which the engine's reply settings do not silence; the night watch does.
+    b.surAnnonce = [app](const QList<EvenementAnnonce> &evenements) {
+        if (!app || app->veilleuse() || !ReglageAnnoncesTaches::actif())
             return;
-        const QString phrase = PhrasesRepli::phrase(evenements).trimmed();
-        if (phrase.isEmpty())
-            return;
-        if (!m_voixAnnonces)
-            m_voixAnnonces = std::make_unique<VoixSysteme>();
-        if (!m_voixAnnonces->disponible())
-            return;
-        if (m_voixAnnonces->parle())
-            m_voixAnnonces->arreterNet();
-        m_voixAnnonces->dire(phrase, Langue::speechIdentifier(), SonsEvenements::volume(SonsEvenements::Canal::reponses), [] {});
+        TTSRepli::partage().dire(PhrasesRepli::phrase(evenements));
     };
     m_annonces = std::make_unique<ObservateurAnnonces>(std::move(b));
     m_annonces->suivi().rapide = LivreurTuning::fastTest();
@@ -150,6 +181,11 @@ void VueRacine::teardown()
     }
     if (VoiceEngine *v = voix()) {
         v->onFinalTranscript = {};
+        v->onBargeIn = {};
+        v->onMicCourtesy = {};
+        v->onSegmentFinal = {};
+        v->onDictationEnded = {};
+        v->stopHandsFree();
         v->cancel();
         m_app.cascadeEchap().installer(CascadeEchap::Etape::ecoute, {}, {});
     }

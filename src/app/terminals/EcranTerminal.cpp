@@ -7,6 +7,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -48,23 +52,52 @@ bool avant(PositionTerminal a, PositionTerminal b)
     return a.ligne < b.ligne || (a.ligne == b.ligne && a.colonne < b.colonne);
 }
 
+// One cell as the grid keeps it: small and flat, so writing a glyph is a store and scrolling
+// a move of row numbers. Colours stay as libvterm gives them (default, palette index or
+// RGB) and are resolved when read, so a new palette recolours what is on screen.
+struct Case {
+    static constexpr char32_t moitieDroite = 0xffffffff; // right half of a wide glyph
+    static constexpr char32_t grappe = 0x80000000;       // | index of a multi-code-point glyph
+    enum : quint8 { gras = 1, italique = 2, souligne = 4, inverse = 8, barre = 16, protegee = 32 };
+
+    char32_t car = 0; // 0: blank
+    VTermColor encre{};
+    VTermColor fond{};
+    quint32 lien : 24 = 0;
+    quint32 attrs : 8 = 0;
+};
+
+struct Tampon {
+    std::vector<Case> cases;     // storage rows × columns
+    std::vector<Case *> rangees; // visible row → its cells: a scroll reorders these only
+};
+
 } // namespace
 
 struct EcranTerminal::Prive {
     EcranTerminal *q = nullptr;
     VTerm *vt = nullptr;
-    VTermScreen *ecran = nullptr;
     VTermState *etat = nullptr;
     int lignes = 0;
     int colonnes = 0;
     bool sale = false;
 
-    QList<QList<CelluleTerminal>> historique;
-    QList<int> liensEcran;        // rows × cols, link index per visible cell
+    Tampon principal, secondaire;
+    Tampon *tampon = &principal;
+    Case stylo; // what the next glyph is written with
+    bool inverseGlobal = false;
+
+    // The scroll-back: a ring of lines, oldest first from `premiere`.
+    std::vector<std::vector<Case>> historique;
+    qsizetype premiere = 0;
+    qsizetype nbHistorique = 0;
+
+    std::vector<std::u32string> grappes; // glyphs of several code points
+    std::unordered_map<std::u32string, quint32> indexGrappes;
+
+    static constexpr qsizetype liensMax = 1 << 24;
     QStringList liens{QString()}; // index 0 means "no link"
     QHash<QString, int> indexLiens;
-    int lienOuvert = 0;
-    VTermPos debutLien{0, 0};
 
     CurseurTerminal curseur;
     QString titre;
@@ -77,16 +110,99 @@ struct EcranTerminal::Prive {
 
     std::optional<std::pair<PositionTerminal, PositionTerminal>> selection;
 
-    int &lienA(int r, int c) { return liensEcran[r * colonnes + c]; }
+    static Case *rangee(Tampon &t, int r) { return t.rangees[static_cast<size_t>(r)]; }
+    const Case *rangee(int r) const { return tampon->rangees[static_cast<size_t>(r)]; }
 
-    CelluleTerminal convertir(const VTermScreenCell &v) const
+    static void allouer(Tampon &t, int lignes, int colonnes, const Case &vierge)
+    {
+        t.cases.assign(static_cast<size_t>(lignes) * colonnes, vierge);
+        t.rangees.resize(lignes);
+        for (int r = 0; r < lignes; ++r)
+            t.rangees[r] = t.cases.data() + static_cast<qsizetype>(r) * colonnes;
+    }
+
+    // Same size or not, the top-left part is kept; new cells take the pen as it is.
+    void reallouer(Tampon &t, int nouvellesLignes, int nouvellesColonnes)
+    {
+        Case vierge = stylo;
+        vierge.car = 0;
+        vierge.lien = 0;
+        Tampon n;
+        allouer(n, nouvellesLignes, nouvellesColonnes, vierge);
+        for (int r = 0; r < std::min(lignes, nouvellesLignes); ++r) {
+            const Case *src = rangee(t, r);
+            std::copy(src, src + std::min(colonnes, nouvellesColonnes),
+                      n.cases.data() + static_cast<qsizetype>(r) * nouvellesColonnes);
+        }
+        t = std::move(n);
+    }
+
+    const std::vector<Case> &ligneHistorique(qsizetype i) const
+    {
+        return historique[static_cast<size_t>((premiere + i) % historiqueMax)];
+    }
+
+    // A line leaving the top of the main screen. Trailing blanks are not kept: a scrolled-off
+    // line costs what it shows.
+    void empiler(const Case *cases)
+    {
+        int n = colonnes;
+        while (n > 0) {
+            const Case &c = cases[n - 1];
+            const bool inverse = ((c.attrs & Case::inverse) != 0) != inverseGlobal;
+            if (c.car != 0 || !VTERM_COLOR_IS_DEFAULT_BG(&c.fond) || inverse || c.lien != 0)
+                break;
+            --n;
+        }
+        std::vector<Case> *ligne;
+        if (nbHistorique < historiqueMax) {
+            if (historique.size() < static_cast<size_t>(historiqueMax))
+                historique.emplace_back();
+            ligne = &historique[static_cast<size_t>((premiere + nbHistorique) % historiqueMax)];
+            ++nbHistorique;
+        } else {
+            ligne = &historique[static_cast<size_t>(premiere)];
+            premiere = (premiere + 1) % historiqueMax;
+        }
+        ligne->assign(cases, cases + n);
+        if (inverseGlobal)
+            for (Case &c : *ligne)
+                c.attrs ^= Case::inverse;
+    }
+
+    bool depiler(std::vector<Case> &ligne)
+    {
+        if (nbHistorique == 0)
+            return false;
+        --nbHistorique;
+        ligne = std::move(historique[static_cast<size_t>((premiere + nbHistorique) % historiqueMax)]);
+        return true;
+    }
+
+    // A glyph of several code points (a letter and its accents, an emoji sequence).
+    char32_t carDe(const uint32_t *chars)
+    {
+        std::u32string g;
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; ++i)
+            g.push_back(chars[i]);
+        const auto [it, nouvelle] = indexGrappes.try_emplace(g, static_cast<quint32>(grappes.size()));
+        if (nouvelle)
+            grappes.push_back(g);
+        const quint32 index = it->second;
+        return Case::grappe | index;
+    }
+
+    // The cell as it is drawn; `suivante` is the cell to its right, if any, which tells a wide
+    // glyph from a narrow one.
+    CelluleTerminal convertir(const Case &v, const Case *suivante, bool inverseEnPlus) const
     {
         CelluleTerminal c;
-        if (v.chars[0] == static_cast<uint32_t>(-1)) {
+        c.lien = static_cast<int>(v.lien);
+        if (v.car == Case::moitieDroite) {
             c.largeur = 0;
             return c;
         }
-        if (v.chars[0] != 0 && v.chars[0] < 128 && v.chars[1] == 0) {
+        if (v.car != 0 && v.car < 128) {
             // Most cells hold one ASCII character: a shared text, not an allocation each.
             static const std::array<QString, 128> ascii = [] {
                 std::array<QString, 128> t;
@@ -94,86 +210,27 @@ struct EcranTerminal::Prive {
                     t[i] = QString(QChar(i));
                 return t;
             }();
-            c.texte = ascii[v.chars[0]];
-        } else if (v.chars[0] != 0) {
-            int n = 0;
-            while (n < VTERM_MAX_CHARS_PER_CELL && v.chars[n] != 0)
-                ++n;
-            c.texte = QString::fromUcs4(reinterpret_cast<const char32_t *>(v.chars), n);
+            c.texte = ascii[v.car];
+        } else if (v.car & Case::grappe) {
+            const std::u32string &g = grappes[v.car & ~Case::grappe];
+            c.texte = QString::fromUcs4(g.data(), static_cast<qsizetype>(g.size()));
+        } else if (v.car != 0) {
+            c.texte = QString::fromUcs4(&v.car, 1);
         }
-        c.largeur = std::max<int>(1, v.width);
-        c.gras = v.attrs.bold;
-        c.italique = v.attrs.italic;
-        c.souligne = v.attrs.underline != 0;
-        c.inverse = v.attrs.reverse;
-        c.barre = v.attrs.strike;
-        c.encreDefaut = VTERM_COLOR_IS_DEFAULT_FG(&v.fg);
-        c.fondDefaut = VTERM_COLOR_IS_DEFAULT_BG(&v.bg);
-        VTermColor fg = v.fg, bg = v.bg;
-        vterm_screen_convert_color_to_rgb(ecran, &fg);
-        vterm_screen_convert_color_to_rgb(ecran, &bg);
+        c.largeur = suivante && suivante->car == Case::moitieDroite ? 2 : 1;
+        c.gras = v.attrs & Case::gras;
+        c.italique = v.attrs & Case::italique;
+        c.souligne = v.attrs & Case::souligne;
+        c.inverse = ((v.attrs & Case::inverse) != 0) != inverseEnPlus;
+        c.barre = v.attrs & Case::barre;
+        c.encreDefaut = VTERM_COLOR_IS_DEFAULT_FG(&v.encre);
+        c.fondDefaut = VTERM_COLOR_IS_DEFAULT_BG(&v.fond);
+        VTermColor fg = v.encre, bg = v.fond;
+        vterm_state_convert_color_to_rgb(etat, &fg);
+        vterm_state_convert_color_to_rgb(etat, &bg);
         c.encre = qRgb(fg.rgb.red, fg.rgb.green, fg.rgb.blue);
         c.fond = qRgb(bg.rgb.red, bg.rgb.green, bg.rgb.blue);
         return c;
-    }
-
-    void versVTermCellule(const CelluleTerminal &c, VTermScreenCell *v) const
-    {
-        *v = VTermScreenCell{};
-        if (c.largeur == 0) {
-            v->chars[0] = static_cast<uint32_t>(-1);
-            return;
-        }
-        const auto points = c.texte.toUcs4();
-        for (int i = 0; i < std::min<int>(points.size(), VTERM_MAX_CHARS_PER_CELL); ++i)
-            v->chars[i] = points[i];
-        v->width = static_cast<char>(c.largeur);
-        v->attrs.bold = c.gras;
-        v->attrs.italic = c.italique;
-        v->attrs.underline = c.souligne ? 1 : 0;
-        v->attrs.reverse = c.inverse;
-        v->attrs.strike = c.barre;
-        vterm_color_rgb(&v->fg, qRed(c.encre), qGreen(c.encre), qBlue(c.encre));
-        vterm_color_rgb(&v->bg, qRed(c.fond), qGreen(c.fond), qBlue(c.fond));
-        if (c.encreDefaut)
-            v->fg.type |= VTERM_COLOR_DEFAULT_FG;
-        if (c.fondDefaut)
-            v->bg.type |= VTERM_COLOR_DEFAULT_BG;
-    }
-
-    // Until a program opens a link, the visible cells carry none: the bookkeeping of
-    // every write and scroll can be skipped.
-    bool sansLiens() const { return liens.size() == 1; }
-
-    void effacerLiens(VTermRect r)
-    {
-        if (sansLiens())
-            return;
-        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row); ++row)
-            for (int col = std::max(0, r.start_col); col < std::min(colonnes, r.end_col); ++col)
-                lienA(row, col) = 0;
-    }
-
-    void fermerLien()
-    {
-        if (lienOuvert == 0)
-            return;
-        VTermPos fin;
-        vterm_state_get_cursorpos(etat, &fin);
-        for (int row = std::max(0, debutLien.row); row <= std::min(lignes - 1, fin.row); ++row) {
-            const int c0 = row == debutLien.row ? debutLien.col : 0;
-            const int c1 = row == fin.row ? fin.col : colonnes;
-            for (int col = std::max(0, c0); col < std::min(colonnes, c1); ++col)
-                lienA(row, col) = lienOuvert;
-        }
-        lienOuvert = 0;
-    }
-
-    // Damage is only needed cell by cell while links are tracked; until then libvterm
-    // merges it into one rectangle per feed, which spares a callback per character.
-    void reglerFusionDegats()
-    {
-        vterm_screen_set_damage_merge(ecran, sansLiens() ? VTERM_DAMAGE_SCROLL : VTERM_DAMAGE_CELL);
     }
 
     void osc8(const QString &corps)
@@ -181,55 +238,158 @@ struct EcranTerminal::Prive {
         // "params;uri": an empty uri closes the link in force.
         const qsizetype pv = corps.indexOf(u';');
         const QString uri = pv < 0 ? QString() : corps.mid(pv + 1);
-        fermerLien();
-        if (uri.isEmpty())
+        if (uri.isEmpty()) {
+            stylo.lien = 0;
             return;
+        }
         int index = indexLiens.value(uri, 0);
         if (index == 0) {
-            const bool premier = sansLiens();
-            if (premier)
-                vterm_screen_flush_damage(ecran); // what was merged predates every link
+            // A cell has room for this many links; past them, new addresses stay plain text.
+            if (liens.size() >= liensMax) {
+                stylo.lien = 0;
+                return;
+            }
             index = static_cast<int>(liens.size());
             liens.push_back(uri);
-            if (premier)
-                reglerFusionDegats();
             indexLiens.insert(uri, index);
         }
-        lienOuvert = index;
-        vterm_state_get_cursorpos(etat, &debutLien);
+        stylo.lien = static_cast<quint32>(index);
     }
 
-    // libvterm callbacks
-    static int degat(VTermRect r, void *u)
+    // The rows of `src` go to `dest`, same size. Whole rows only renumber; lines leaving the
+    // top of the main screen go to the scroll-back first.
+    void deplacer(VTermRect dest, VTermRect src)
+    {
+        if (tampon == &principal && dest.start_row == 0 && dest.start_col == 0 && dest.end_col == colonnes)
+            for (int r = 0; r < src.start_row; ++r)
+                empiler(rangee(*tampon, r));
+        std::vector<Case *> &rangees = tampon->rangees;
+        const int vers = src.start_row - dest.start_row;
+        if (dest.start_col == 0 && dest.end_col == colonnes && src.start_col == 0 && src.end_col == colonnes) {
+            const int debut = std::min(dest.start_row, src.start_row);
+            const int fin = std::max(dest.end_row, src.end_row);
+            // The rows left behind are the ones overwritten; the eraser clears them next.
+            if (vers > 0)
+                std::rotate(rangees.begin() + debut, rangees.begin() + debut + vers, rangees.begin() + fin);
+            else if (vers < 0)
+                std::rotate(rangees.begin() + debut, rangees.begin() + fin + vers, rangees.begin() + fin);
+            return;
+        }
+        const int n = src.end_col - src.start_col;
+        const auto copier = [&](int r) {
+            Case *de = rangee(*tampon, r + vers) + src.start_col;
+            std::memmove(rangee(*tampon, r) + dest.start_col, de, static_cast<size_t>(n) * sizeof(Case));
+        };
+        if (vers < 0)
+            for (int r = dest.end_row - 1; r >= dest.start_row; --r)
+                copier(r);
+        else
+            for (int r = dest.start_row; r < dest.end_row; ++r)
+                copier(r);
+    }
+
+    void effacer(VTermRect r, bool selectif)
+    {
+        // Erased cells take the whole pen, as libvterm's own screen does.
+        const Case vierge = [this] {
+            Case v = stylo;
+            v.car = 0;
+            v.lien = 0;
+            v.attrs &= ~Case::protegee;
+            return v;
+        }();
+        const int c0 = std::max(0, r.start_col), c1 = std::min(colonnes, r.end_col);
+        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row) && c0 < c1; ++row) {
+            Case *cases = rangee(*tampon, row);
+            if (!selectif) {
+                std::fill(cases + c0, cases + c1, vierge);
+                continue;
+            }
+            for (int col = c0; col < c1; ++col)
+                if (!(cases[col].attrs & Case::protegee))
+                    cases[col] = vierge;
+        }
+    }
+
+    bool ligneVide(int r) const
+    {
+        const Case *cases = rangee(r);
+        return std::all_of(cases, cases + colonnes, [](const Case &c) { return c.car == 0; });
+    }
+
+    // libvterm's state calls
+    static int glyphe(VTermGlyphInfo *info, VTermPos pos, void *u)
     {
         auto *p = static_cast<Prive *>(u);
-        p->effacerLiens(r);
+        if (static_cast<unsigned>(pos.row) >= static_cast<unsigned>(p->lignes) ||
+            static_cast<unsigned>(pos.col) >= static_cast<unsigned>(p->colonnes)) [[unlikely]]
+            return 0;
         p->sale = true;
+        Case &c = p->tampon->rangees[static_cast<size_t>(pos.row)][pos.col];
+        // Nearly every glyph is one narrow, unprotected code point: kept short, the rest aside.
+        // The width is read on its own: one wider read over it and the flags libvterm has just
+        // stored separately stalls on every glyph.
+        const int largeur = *static_cast<const volatile int *>(&info->width);
+        if (info->chars[1] == 0 && largeur == 1 && !info->protected_cell) [[likely]] {
+            c = p->stylo;
+            c.car = info->chars[0];
+            return 1;
+        }
+        p->glypheRare(info, pos, c);
         return 1;
     }
-    static int deplacer(VTermRect dest, VTermRect src, void *u)
+    [[gnu::noinline]] void glypheRare(const VTermGlyphInfo *info, VTermPos pos, Case &c)
     {
-        auto *p = static_cast<Prive *>(u);
-        p->sale = true;
-        if (p->sansLiens())
-            return 1;
-        const QList<int> avant = p->liensEcran;
-        for (int row = 0; row < dest.end_row - dest.start_row; ++row)
-            for (int col = 0; col < dest.end_col - dest.start_col; ++col) {
-                const int sr = src.start_row + row, sc = src.start_col + col;
-                const int dr = dest.start_row + row, dc = dest.start_col + col;
-                if (sr >= 0 && sr < p->lignes && sc >= 0 && sc < p->colonnes && dr >= 0 && dr < p->lignes &&
-                    dc >= 0 && dc < p->colonnes)
-                    p->lienA(dr, dc) = avant[sr * p->colonnes + sc];
-            }
-        p->sale = true;
-        return 1;
+        c = stylo;
+        c.car = info->chars[1] == 0 ? info->chars[0] : carDe(info->chars);
+        if (info->protected_cell)
+            c.attrs |= Case::protegee;
+        Case *cases = rangee(*tampon, pos.row);
+        for (int i = 1; i < info->width && pos.col + i < colonnes; ++i) {
+            cases[pos.col + i].car = Case::moitieDroite;
+            cases[pos.col + i].lien = stylo.lien;
+        }
     }
     static int curseurBouge(VTermPos pos, VTermPos, int visible, void *u)
     {
         auto *p = static_cast<Prive *>(u);
         p->curseur = {pos.row, pos.col, visible != 0};
         p->sale = true;
+        return 1;
+    }
+    static int deplacerRappel(VTermRect dest, VTermRect src, void *u)
+    {
+        static_cast<Prive *>(u)->deplacer(dest, src);
+        return 1;
+    }
+    static int effacerRappel(VTermRect r, int selectif, void *u)
+    {
+        auto *p = static_cast<Prive *>(u);
+        p->effacer(r, selectif != 0);
+        p->sale = true;
+        return 1;
+    }
+    static int defiler(VTermRect r, int versLeBas, int versLaDroite, void *u)
+    {
+        auto *p = static_cast<Prive *>(u);
+        vterm_scroll_rect(r, versLeBas, versLaDroite, &Prive::deplacerRappel, &Prive::effacerRappel, p);
+        p->sale = true;
+        return 1;
+    }
+    static int attribut(VTermAttr attr, VTermValue *val, void *u)
+    {
+        Case &s = static_cast<Prive *>(u)->stylo;
+        const auto poser = [&s](quint8 bit, bool oui) { s.attrs = oui ? (s.attrs | bit) : (s.attrs & ~bit); };
+        switch (attr) {
+        case VTERM_ATTR_BOLD: poser(Case::gras, val->boolean); break;
+        case VTERM_ATTR_UNDERLINE: poser(Case::souligne, val->number != 0); break;
+        case VTERM_ATTR_ITALIC: poser(Case::italique, val->boolean); break;
+        case VTERM_ATTR_REVERSE: poser(Case::inverse, val->boolean); break;
+        case VTERM_ATTR_STRIKE: poser(Case::barre, val->boolean); break;
+        case VTERM_ATTR_FOREGROUND: s.encre = val->color; break;
+        case VTERM_ATTR_BACKGROUND: s.fond = val->color; break;
+        default: break;
+        }
         return 1;
     }
     static int propriete(VTermProp prop, VTermValue *val, void *u)
@@ -249,6 +409,11 @@ struct EcranTerminal::Prive {
             break;
         case VTERM_PROP_ALTSCREEN:
             p->alterne = val->boolean != 0;
+            p->tampon = p->alterne ? &p->secondaire : &p->principal;
+            p->sale = true;
+            break;
+        case VTERM_PROP_REVERSE:
+            p->inverseGlobal = val->boolean != 0;
             p->sale = true;
             break;
         default:
@@ -261,36 +426,43 @@ struct EcranTerminal::Prive {
         emit static_cast<Prive *>(u)->q->sonnerie();
         return 1;
     }
-    static int empiler(int cols, const VTermScreenCell *cells, void *u)
+    // The cursor's line stays in view: a shorter main screen first sends the lines above it
+    // to the scroll-back; a taller one takes lines back from it.
+    static int retailler(int nouvellesLignes, int nouvellesColonnes, VTermPos *delta, void *u)
     {
         auto *p = static_cast<Prive *>(u);
-        QList<CelluleTerminal> ligne;
-        ligne.reserve(cols);
-        for (int c = 0; c < cols; ++c) {
-            CelluleTerminal cel = p->convertir(cells[c]);
-            if (c < p->colonnes && !p->liensEcran.isEmpty())
-                cel.lien = p->lienA(0, c);
-            ligne.push_back(cel);
+        const bool alterne = p->tampon == &p->secondaire;
+        if (!alterne && nouvellesLignes < p->lignes) {
+            VTermPos curseur;
+            vterm_state_get_cursorpos(p->etat, &curseur);
+            int r = p->lignes - 1;
+            while (r >= nouvellesLignes && p->ligneVide(r) && curseur.row != r)
+                --r;
+            const int premiereVide = r + 1;
+            if (premiereVide > nouvellesLignes) {
+                defiler({0, p->lignes, 0, p->colonnes}, premiereVide - nouvellesLignes, 0, p);
+                delta->row -= premiereVide - nouvellesLignes;
+            }
         }
-        // Trailing blanks are not kept: a scrolled-off line costs what it shows.
-        while (!ligne.isEmpty() && ligne.last().texte.isEmpty() && ligne.last().fondDefaut &&
-               !ligne.last().inverse && ligne.last().lien == 0 && ligne.last().largeur == 1)
-            ligne.removeLast();
-        p->historique.push_back(std::move(ligne));
-        if (p->historique.size() > historiqueMax)
-            p->historique.removeFirst();
-        if (p->lienOuvert)
-            --p->debutLien.row;
-        return 1;
-    }
-    static int depiler(int cols, VTermScreenCell *cells, void *u)
-    {
-        auto *p = static_cast<Prive *>(u);
-        if (p->historique.isEmpty())
-            return 0;
-        const QList<CelluleTerminal> ligne = p->historique.takeLast();
-        for (int c = 0; c < cols; ++c)
-            p->versVTermCellule(c < ligne.size() ? ligne[c] : CelluleTerminal{}, &cells[c]);
+        p->reallouer(p->principal, nouvellesLignes, nouvellesColonnes);
+        p->reallouer(p->secondaire, nouvellesLignes, nouvellesColonnes);
+        const int anciennes = p->lignes;
+        p->lignes = nouvellesLignes;
+        p->colonnes = nouvellesColonnes;
+        std::vector<Case> ligne;
+        for (int n = nouvellesLignes - anciennes; !alterne && n > 0 && p->depiler(ligne); --n) {
+            defiler({0, nouvellesLignes, 0, nouvellesColonnes}, -1, 0, p);
+            Case vierge;
+            vterm_color_rgb(&vierge.encre, 0, 0, 0);
+            vterm_color_rgb(&vierge.fond, 0, 0, 0);
+            vierge.encre.type |= VTERM_COLOR_DEFAULT_FG;
+            vierge.fond.type |= VTERM_COLOR_DEFAULT_BG;
+            Case *cases = p->rangee(p->principal, 0);
+            for (int c = 0; c < nouvellesColonnes; ++c)
+                cases[c] = c < static_cast<int>(ligne.size()) ? ligne[static_cast<size_t>(c)] : vierge;
+            ++delta->row;
+        }
+        p->sale = true;
         return 1;
     }
     static int osc(const char *commande, size_t longueur, void *u)
@@ -323,22 +495,32 @@ EcranTerminal::EcranTerminal(int colonnes, int lignes, QObject *parent)
     d->q = this;
     d->colonnes = std::max(1, colonnes);
     d->lignes = std::max(1, lignes);
-    d->liensEcran.fill(0, d->lignes * d->colonnes);
+    Prive::allouer(d->principal, d->lignes, d->colonnes, Case{});
+    Prive::allouer(d->secondaire, d->lignes, d->colonnes, Case{});
     d->vt = vterm_new(d->lignes, d->colonnes);
     vterm_set_utf8(d->vt, 1);
     vterm_output_set_callback(d->vt, &Prive::sortie, d.get());
     d->etat = vterm_obtain_state(d->vt);
-    d->ecran = vterm_obtain_screen(d->vt);
-    static const VTermScreenCallbacks rappelsEcran{&Prive::degat,     &Prive::deplacer, &Prive::curseurBouge,
-                                                   &Prive::propriete, &Prive::cloche,   nullptr,
-                                                   &Prive::empiler,   &Prive::depiler};
+    // libvterm's state does the parsing; the cells are kept here, in the form they are read.
+    static const VTermStateCallbacks rappels{
+        .putglyph = &Prive::glyphe,
+        .movecursor = &Prive::curseurBouge,
+        .scrollrect = &Prive::defiler,
+        .moverect = nullptr,
+        .erase = &Prive::effacerRappel,
+        .initpen = nullptr,
+        .setpenattr = &Prive::attribut,
+        .settermprop = &Prive::propriete,
+        .bell = &Prive::cloche,
+        .resize = &Prive::retailler,
+        .setlineinfo = nullptr,
+    };
     static const VTermParserCallbacks rappelsInconnus{nullptr,     nullptr, nullptr, nullptr,
                                                       &Prive::osc, nullptr, nullptr};
-    vterm_screen_set_callbacks(d->ecran, &rappelsEcran, d.get());
-    vterm_screen_set_unrecognised_fallbacks(d->ecran, &rappelsInconnus, d.get());
-    vterm_screen_enable_altscreen(d->ecran, 1);
-    vterm_screen_reset(d->ecran, 1);
-    d->reglerFusionDegats();
+    vterm_state_set_callbacks(d->etat, &rappels, d.get());
+    vterm_state_set_unrecognised_fallbacks(d->etat, &rappelsInconnus, d.get());
+    vterm_state_reset(d->etat, 1);
+    d->sale = false;
     d->appliquerCouleurs();
 }
 
@@ -352,7 +534,6 @@ void EcranTerminal::alimenter(const QByteArray &octets)
     if (octets.isEmpty())
         return;
     vterm_input_write(d->vt, octets.constData(), static_cast<size_t>(octets.size()));
-    vterm_screen_flush_damage(d->ecran);
     if (d->sale) {
         d->sale = false;
         emit change();
@@ -365,13 +546,7 @@ void EcranTerminal::redimensionner(int colonnes, int lignes)
     lignes = std::max(1, lignes);
     if (colonnes == d->colonnes && lignes == d->lignes)
         return;
-    d->lienOuvert = 0;
-    // Links of the visible cells do not follow libvterm's own rearranging of rows.
-    d->colonnes = colonnes;
-    d->lignes = lignes;
-    d->liensEcran.fill(0, lignes * colonnes);
     vterm_set_size(d->vt, lignes, colonnes);
-    vterm_screen_flush_damage(d->ecran);
     d->sale = false;
     emit change();
 }
@@ -382,7 +557,7 @@ GrilleTerminal EcranTerminal::grille() const
 }
 int EcranTerminal::lignesHistorique() const
 {
-    return static_cast<int>(d->historique.size());
+    return static_cast<int>(d->nbHistorique);
 }
 
 CelluleTerminal EcranTerminal::cellule(int ligne, int colonne) const
@@ -390,27 +565,28 @@ CelluleTerminal EcranTerminal::cellule(int ligne, int colonne) const
     if (colonne < 0)
         return {};
     if (ligne < 0) {
-        const qsizetype i = d->historique.size() + ligne;
-        if (i < 0 || colonne >= d->historique[i].size())
+        const qsizetype i = d->nbHistorique + ligne;
+        if (i < 0)
             return {};
-        return d->historique[i][colonne];
+        const std::vector<Case> &l = d->ligneHistorique(i);
+        const auto n = static_cast<int>(l.size());
+        if (colonne >= n)
+            return {};
+        return d->convertir(l[static_cast<size_t>(colonne)], colonne + 1 < n ? &l[static_cast<size_t>(colonne) + 1] : nullptr,
+                            false);
     }
     if (ligne >= d->lignes || colonne >= d->colonnes)
         return {};
-    VTermScreenCell v;
-    if (!vterm_screen_get_cell(d->ecran, VTermPos{ligne, colonne}, &v))
-        return {};
-    CelluleTerminal c = d->convertir(v);
-    c.lien = d->liensEcran[ligne * d->colonnes + colonne];
-    return c;
+    const Case *cases = d->rangee(ligne);
+    return d->convertir(cases[colonne], colonne + 1 < d->colonnes ? &cases[colonne + 1] : nullptr, d->inverseGlobal);
 }
 
 QString EcranTerminal::texteLigne(int ligne) const
 {
     int n = d->colonnes;
     if (ligne < 0) {
-        const qsizetype i = d->historique.size() + ligne;
-        n = i < 0 ? 0 : static_cast<int>(d->historique[i].size());
+        const qsizetype i = d->nbHistorique + ligne;
+        n = i < 0 ? 0 : static_cast<int>(d->ligneHistorique(i).size());
     }
     QString texte;
     for (int c = 0; c < n; ++c) {

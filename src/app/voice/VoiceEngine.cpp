@@ -10,7 +10,10 @@
 #include "integrations/EnvFile.h"
 #include "integrations/Secrets.h"
 #include "voice/JournalVoixLocale.h"
+#include "voice/MainsLibres.h"
+#include "voice/MicCourtesy.h"
 #include "voice/PCMStreamPlayer.h"
+#include "voice/WakeSpotter.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -98,6 +101,8 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
     if (deps_.reconnaisseurPour)
         recognizer_ = deps_.reconnaisseurPour(Langue::speechIdentifier());
     available_ = recognizer_ && recognizer_->disponible();
+    if (engine_ != STTEngine::apple && deps_.modelePour)
+        ensureModele(engine_);
 
     BusWx::observer(QStringLiteral("wx.appLanguageChanged"), this, [this](const QVariant &) {
         rebuildRecognizerForLanguage();
@@ -106,6 +111,9 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
 
 VoiceEngine::~VoiceEngine()
 {
+    handsFreeMonitor_.reset();
+    micCourtesy_.reset();
+    wakeSpotter_.reset();
     if (recognizer_ && recognitionEnCours_)
         recognizer_->annuler();
 }
@@ -192,6 +200,10 @@ void VoiceEngine::setHandsFreeEnabled(bool v)
     handsFreeEnabled_ = v;
     ecrireReglage("handsFreeEnabled", v);
     emit changed();
+    if (v)
+        startWakeListening();
+    else
+        stopHandsFree();
 }
 
 void VoiceEngine::setEngine(STTEngine v)
@@ -213,14 +225,12 @@ ModeControleVoix VoiceEngine::modeControle() const
 
 void VoiceEngine::setWhisperState(const WhisperState &s)
 {
-    whisperState_ = s;
-    emit changed();
+    setEtatModele(STTEngine::whisper, s);
 }
 
 void VoiceEngine::setParakeetState(const WhisperState &s)
 {
-    parakeetState_ = s;
-    emit changed();
+    setEtatModele(STTEngine::parakeet, s);
 }
 
 // ---- Published fields with effects -------------------------------------------------------
@@ -435,22 +445,24 @@ void VoiceEngine::start()
 void VoiceEngine::beginSession()
 {
     lingerTask_.reset();
+    // The capture needs the microphone; the end of the capture gives it back to the spotter.
+    if (wakeSpotter_ && wakeSpotter_->listening())
+        wakeSpotter_->stop();
     appliquerMicroChoisi();
     if (route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation)
         return; // the short realtime session is not on this machine yet
-    switch (engine_) {
-    case STTEngine::parakeet:
-        if (preparerModele)
-            preparerModele(STTEngine::parakeet);
-        setStatusMessage(L("Modèle Parakeet en préparation — reconnaissance du système utilisée"));
-        break;
-    case STTEngine::whisper:
-        if (preparerModele)
-            preparerModele(STTEngine::whisper);
-        setStatusMessage(L("Modèle Whisper en préparation — reconnaissance du système utilisée"));
-        break;
-    case STTEngine::apple:
-        break;
+    if (engine_ != STTEngine::apple) {
+        CaptureModele &c = capture(engine_);
+        if (etatModele(engine_).genre == WhisperState::Genre::ready && c.backend) {
+            c.using_ = true;
+            beginModelSession(engine_);
+            return;
+        }
+        // Heard by the system recogniser meanwhile; the model keeps preparing.
+        ensureModele(engine_);
+        setStatusMessage(engine_ == STTEngine::parakeet
+                             ? L("Modèle Parakeet en préparation — reconnaissance du système utilisée")
+                             : L("Modèle Whisper en préparation — reconnaissance du système utilisée"));
     }
     beginAppleSession();
 }
@@ -518,6 +530,12 @@ void VoiceEngine::beginAppleSession()
 
 void VoiceEngine::arreterCaptureSysteme()
 {
+    for (STTEngine e : {STTEngine::whisper, STTEngine::parakeet}) {
+        if (capture(e).using_) {
+            cleanupModelSession(e);
+            capture(e).using_ = false;
+        }
+    }
     cleanupAudio();
     if (recognitionEnCours_) {
         recognizer_->annuler();
@@ -560,6 +578,10 @@ void VoiceEngine::stop()
 {
     if (!isRecording_)
         return;
+    if (parakeetCap_.using_)
+        return stopModelCommand(STTEngine::parakeet);
+    if (whisperCap_.using_)
+        return stopModelCommand(STTEngine::whisper);
     const QString transcript = partialTranscript_;
     JournalVoixLocale::ecrire({{"evt", "fin"}, {"moteur", "apple"}, {"caracteres", graphemes(transcript.trimmed())}});
     cleanupAudio();
@@ -604,7 +626,9 @@ void VoiceEngine::cancel()
     setIsRecording(false);
     setAudioLevel(0);
     setPartial({});
-    resumeSpotterIfIdle();
+    // The monitor of a wake-word capture resumes the spotter itself.
+    if (!handsFreeMonitor_)
+        resumeSpotterIfIdle();
 }
 
 void VoiceEngine::clearTranscriptSoon()
@@ -786,4 +810,183 @@ void VoiceEngine::speechDidFinish()
     }
     if (handsFreeEnabled_ && !isRecording_ && !micSuspendedByCourtesy_)
         resumeSpotterIfIdle();
+}
+
+// ---- Hands-free --------------------------------------------------------------------------
+
+// No permission prompt here: with no usable input the spotter itself says so.
+void VoiceEngine::startWakeListening()
+{
+    if (!handsFreeEnabled_ || isRecording_ || micSuspendedByCourtesy_)
+        return;
+    armSpotter();
+}
+
+void VoiceEngine::armSpotter()
+{
+    if (!handsFreeEnabled_ || isRecording_ || micSuspendedByCourtesy_)
+        return;
+    ensureHandsFreeMachinery();
+    if (!wakeSpotter_) {
+        if (onWakeError)
+            onWakeError(QStringLiteral("modèles du mot d'appel indisponibles"));
+        return;
+    }
+    wakeSpotter_->start();
+    micCourtesy_->start();
+}
+
+void VoiceEngine::ensureHandsFreeMachinery()
+{
+    if (!wakeSpotter_ && deps_.motAppel) {
+        if (auto backend = deps_.motAppel()) {
+            wakeSpotter_ = std::make_unique<WakeSpotter>(std::move(backend),
+                                                         deps_.microMotAppel ? deps_.microMotAppel() : nullptr,
+                                                         *deps_.horloge);
+            QPointer<VoiceEngine> moi(this);
+            wakeSpotter_->onWake = [moi] {
+                if (moi)
+                    moi->onWakeWord();
+            };
+            wakeSpotter_->onListeningChange = [moi](bool ecoute) {
+                if (!moi || moi->spotterListening_ == ecoute)
+                    return;
+                moi->spotterListening_ = ecoute;
+                emit moi->changed();
+            };
+            wakeSpotter_->onError = [moi](const QString &message) {
+                if (moi && moi->onWakeError)
+                    moi->onWakeError(message);
+            };
+        }
+    }
+    if (!micCourtesy_) {
+        micCourtesy_ = std::make_unique<MicCourtesyWatch>(deps_.microPrisParAutrui, *deps_.horloge);
+        QPointer<VoiceEngine> moi(this);
+        // Only other programs' streams are counted, so the spotter's own listening does not
+        // hide a video call; a capture of ours still does.
+        micCourtesy_->weAreCapturing = [moi] { return moi && moi->isRecording_; };
+        micCourtesy_->onChange = [moi](MicCourtesy::Event e) {
+            if (moi)
+                moi->handleMicCourtesy(e);
+        };
+    }
+}
+
+bool VoiceEngine::parleEncore() const
+{
+    return enTrainDeParler_ || (deps_.synthese && deps_.synthese->parle()) || grokTask_;
+}
+
+void VoiceEngine::onWakeWord()
+{
+    if (!handsFreeEnabled_ || isRecording_)
+        return;
+    if (wakeSpotter_)
+        wakeSpotter_->stop();
+    conversationActive_ = false;
+    majBordVocal();
+    if (parleEncore())
+        stopAllSpeech();
+    if (onBargeIn)
+        onBargeIn(Interruption::Source::motAppel);
+    if (isRecording_)
+        return;
+    conversationActive_ = false;
+    majBordVocal();
+    handsFreeCapturing_ = true;
+    start();
+    // A capture that could not start (no recogniser for the language) must not leave the
+    // wake word deaf for good.
+    if (!isRecording_) {
+        handsFreeCapturing_ = false;
+        resumeSpotterIfIdle();
+        return;
+    }
+    startHandsFreeMonitor(std::chrono::seconds(4));
+}
+
+void VoiceEngine::startHandsFreeMonitor(std::chrono::milliseconds grace)
+{
+    const qint64 maintenant = maintenantMs();
+    handsFreeMonitor_.emplace();
+    handsFreeMonitor_->debut = maintenant;
+    handsFreeMonitor_->dernierChangement = maintenant;
+    handsFreeMonitor_->grace = grace.count();
+    handsFreeMonitor_->tic = deps_.horloge->apres(std::chrono::milliseconds(300), [this] { tickHandsFreeMonitor(); });
+}
+
+void VoiceEngine::tickHandsFreeMonitor()
+{
+    if (!handsFreeMonitor_ || !isRecording_)
+        return;
+    MoniteurMainsLibres &m = *handsFreeMonitor_;
+    const qint64 maintenant = maintenantMs();
+    const QString t = partialTranscript_.trimmed();
+    if (t != m.dernierTexte) {
+        m.dernierTexte = t;
+        m.dernierChangement = maintenant;
+    }
+    m.entendu = m.entendu || !t.isEmpty();
+    const auto finir = [this](bool avecTexte) {
+        conversationActive_ = false;
+        majBordVocal();
+        handsFreeCapturing_ = false;
+        if (avecTexte)
+            stop();
+        else
+            cancel();
+        resumeSpotterIfIdle();
+    };
+    if (m.entendu) {
+        if (maintenant - m.dernierChangement >= MainsLibresTuning::silenceMs())
+            return finir(true);
+    } else if (maintenant - m.debut >= m.grace) {
+        return finir(false);
+    }
+    m.tic = deps_.horloge->apres(std::chrono::milliseconds(300), [this] { tickHandsFreeMonitor(); });
+}
+
+void VoiceEngine::resumeSpotterIfIdle()
+{
+    if (!handsFreeEnabled_ || isRecording_ || micSuspendedByCourtesy_)
+        return;
+    ensureHandsFreeMachinery();
+    if (wakeSpotter_)
+        wakeSpotter_->start();
+}
+
+void VoiceEngine::stopHandsFree()
+{
+    handsFreeMonitor_.reset();
+    conversationActive_ = false;
+    majBordVocal();
+    if (isRecording_ && handsFreeCapturing_)
+        cancel();
+    handsFreeCapturing_ = false;
+    if (wakeSpotter_)
+        wakeSpotter_->stop();
+    if (micCourtesy_)
+        micCourtesy_->stop();
+    micSuspendedByCourtesy_ = false;
+    if (spotterListening_) {
+        spotterListening_ = false;
+        emit changed();
+    }
+}
+
+void VoiceEngine::handleMicCourtesy(MicCourtesy::Event e)
+{
+    if (e == MicCourtesy::Event::suspend) {
+        micSuspendedByCourtesy_ = true;
+        if (wakeSpotter_)
+            wakeSpotter_->stop();
+        if (onMicCourtesy)
+            onMicCourtesy(true);
+        return;
+    }
+    micSuspendedByCourtesy_ = false;
+    if (onMicCourtesy)
+        onMicCourtesy(false);
+    resumeSpotterIfIdle();
 }

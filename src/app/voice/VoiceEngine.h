@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -20,6 +21,12 @@
 class Horloge;
 class Echeance;
 class QNetworkAccessManager;
+class WakeSpotter;
+class WakeSpotterBackend;
+class MicCourtesyWatch;
+namespace MicCourtesy {
+enum class Event;
+}
 
 // The cockpit's one voice engine: microphone captures, recognisers and speech output. Lives on
 // the GUI thread; tells the application what happened through the callbacks below.
@@ -33,6 +40,8 @@ class VoiceEngine : public QObject, public SortieParole
     Q_PROPERTY(double audioLevel READ audioLevel NOTIFY changed)
     Q_PROPERTY(bool conversationActive READ conversationActive NOTIFY changed)
     Q_PROPERTY(bool dictee READ dictee NOTIFY changed)
+    Q_PROPERTY(bool handsFreeEnabled READ handsFreeEnabled NOTIFY changed)
+    Q_PROPERTY(bool spotterListening READ spotterListening NOTIFY changed)
 public:
     enum class Mode { command, dictation };
     enum class STTEngine { apple, whisper, parakeet };
@@ -61,6 +70,13 @@ public:
         // The HTTP voice service whose key is present; the catalogue's by default.
         std::function<std::optional<FournisseurTTSRepli>()> fournisseurTTS;
         QNetworkAccessManager *reseau = nullptr;
+        // The wake word's models and the microphone its spotter listens on.
+        std::function<std::unique_ptr<WakeSpotterBackend>()> motAppel;
+        std::function<std::unique_ptr<MicroVoix>()> microMotAppel;
+        // Whether another program records from the default input (nothing when unknown).
+        std::function<std::optional<bool>()> microPrisParAutrui;
+        // The on-device model recognisers; none when absent.
+        std::function<std::unique_ptr<RecogniseurModele>(STTEngine)> modelePour;
     };
 
     explicit VoiceEngine(Dependances deps, QObject *parent = nullptr);
@@ -103,6 +119,9 @@ public:
     void setDepartInstantane(bool v);
     bool handsFreeEnabled() const { return handsFreeEnabled_; }
     void setHandsFreeEnabled(bool v);
+    bool spotterListening() const { return spotterListening_; }
+    bool micSuspendedByCourtesy() const { return micSuspendedByCourtesy_; }
+    bool handsFreeCapturing() const { return handsFreeCapturing_; }
     STTEngine engine() const { return engine_; }
     void setEngine(STTEngine v);
 
@@ -120,8 +139,10 @@ public:
     std::function<void(bool)> onMicCourtesy;
     // The long realtime conversation opens or hangs up; nothing until that road exists.
     std::function<void()> basculerConversation;
-    // Starts preparing an on-device model; nothing until those recognisers exist.
+    // Told each time an on-device model starts being prepared.
     std::function<void(STTEngine)> preparerModele;
+    // The Whisper variant a new Whisper recogniser loads.
+    QString whisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
 
     // Press to talk.
     bool presser(GesteVoix geste);
@@ -149,6 +170,19 @@ public:
     bool appelRealtimeEnAttente() const override { return false; }
     void consumeRealtimeReply(const QString &) override {}
 
+    // Hands-free mode: the wake word opens a capture that ends by itself.
+    void startWakeListening();
+    void resumeSpotterIfIdle();
+    void stopHandsFree();
+    WakeSpotter *wakeSpotter() const { return wakeSpotter_.get(); }
+    MicCourtesyWatch *micCourtesy() const { return micCourtesy_.get(); }
+
+    // On-device models: prepared when neither ready nor being prepared.
+    void ensureWhisper() { ensureModele(STTEngine::whisper); }
+    void ensureParakeet() { ensureModele(STTEngine::parakeet); }
+    bool usingWhisper() const { return whisperCap_.using_; }
+    bool usingParakeet() const { return parakeetCap_.using_; }
+
     // Model preparation reports here.
     void setWhisperState(const WhisperState &s);
     void setParakeetState(const WhisperState &s);
@@ -174,7 +208,33 @@ private:
     void cleanupAudio();
     void arreterCaptureSysteme();
     void majBordVocal();
-    void resumeSpotterIfIdle() {}
+    struct CaptureModele {
+        std::shared_ptr<RecogniseurModele> backend;
+        std::shared_ptr<RecogniseurModele> enPreparation;
+        bool using_ = false;
+        std::vector<float> samples;
+        std::unique_ptr<Echeance> tache;
+    };
+    CaptureModele &capture(STTEngine e) { return e == STTEngine::whisper ? whisperCap_ : parakeetCap_; }
+    const WhisperState &etatModele(STTEngine e) const { return e == STTEngine::whisper ? whisperState_ : parakeetState_; }
+    void setEtatModele(STTEngine e, const WhisperState &s);
+    void ensureModele(STTEngine e);
+    void beginModelSession(STTEngine e);
+    void startModelPartialLoop(STTEngine e, int sid);
+    void updateModelPartial(STTEngine e, int sid);
+    void stopModelCommand(STTEngine e);
+    void modelFallback(STTEngine e, const QString &erreur);
+    void cleanupModelSession(STTEngine e);
+    void livrerTexteModele(STTEngine e, const QString &texte, size_t echantillons);
+    QString langueModele(STTEngine e) const;
+    QStringList termesModele(STTEngine e) const;
+    void armSpotter();
+    void ensureHandsFreeMachinery();
+    void onWakeWord();
+    void startHandsFreeMonitor(std::chrono::milliseconds grace);
+    void tickHandsFreeMonitor();
+    void handleMicCourtesy(MicCourtesy::Event e);
+    bool parleEncore() const;
     void speakSystem(const QString &ligne);
     void speakGrok(const QString &ligne);
     void ecrireReglage(const QString &cle, const QVariant &valeur);
@@ -202,6 +262,23 @@ private:
     bool enConversation_ = false;
     bool handsFreeEnabled_ = false;
     bool micSuspendedByCourtesy_ = false;
+    bool spotterListening_ = false;
+    bool handsFreeCapturing_ = false;
+    std::unique_ptr<WakeSpotter> wakeSpotter_;
+    std::unique_ptr<MicCourtesyWatch> micCourtesy_;
+    // The end-of-utterance monitor of the last wake-word capture; the handle stays after the
+    // monitor ended, until the next one or stopHandsFree().
+    struct MoniteurMainsLibres {
+        std::unique_ptr<Echeance> tic;
+        qint64 debut = 0;
+        qint64 dernierChangement = 0;
+        qint64 grace = 0;
+        QString dernierTexte;
+        bool entendu = false;
+    };
+    std::optional<MoniteurMainsLibres> handsFreeMonitor_;
+    CaptureModele whisperCap_;
+    CaptureModele parakeetCap_;
     bool conversationActive_ = false;
     STTEngine engine_ = STTEngine::apple;
     WhisperState whisperState_;

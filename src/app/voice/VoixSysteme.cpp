@@ -1,9 +1,13 @@
 #include "voice/VoixSysteme.h"
 
+#include "shell/AppLanguage.h"
 #include "voice/VoiceEngine.h"
 #include "voice/PCMStreamPlayer.h"
+#include "voice/RecogniseurSherpa.h"
 #include "platform/audio/MicroQt.h"
+#include "platform/audio/MotAppelPocketsphinx.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
+#include "platform/audio/SondeMicroPulse.h"
 
 #include "kit/temps/Horloge.h"
 
@@ -193,6 +197,18 @@ std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()
     deps.reconnaisseurPour = [](const QString &locale) { return reconnaisseurSystemePour(locale); };
     deps.lecteurPour = [](int frequence) -> std::unique_ptr<LecteurPCM> {
         return std::make_unique<PCMStreamPlayer>(frequence, SonsEvenements::Canal::reponses);
+    };
+    deps.motAppel = [] { return std::make_unique<MotAppelPocketsphinx>(); };
+    deps.microMotAppel = [] { return std::make_unique<MicroQt>(); };
+    deps.microPrisParAutrui = [] { return microPrisParAutrui(); };
+    deps.modelePour = [](VoiceEngine::STTEngine e) -> std::unique_ptr<RecogniseurModele> {
+        RecogniseurSherpa::Options o;
+        o.manifeste = e == VoiceEngine::STTEngine::whisper ? ManifesteModele::whisper() : ManifesteModele::parakeet();
+        o.base = ModelesLocaux::adresseBase();
+        o.dossier = ModelesLocaux::dossier(o.manifeste);
+        o.verificateur = RecogniseurSherpa::verificateurParDefaut();
+        o.langue = Langue::shortLanguageCode();
+        return std::make_unique<RecogniseurSherpa>(std::move(o));
     };
     return std::make_unique<VoiceEngine>(std::move(deps));
 }

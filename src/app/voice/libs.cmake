@@ -10,6 +10,20 @@ find_library(POCKETSPHINX_LIB pocketsphinx REQUIRED)
 find_library(SPHINXBASE_LIB sphinxbase REQUIRED)
 # Only the files that use them see these headers.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/audio/ReconnaisseurPocketsphinx.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/audio/MotAppelPocketsphinx.cpp
   TARGET_DIRECTORY wexmoor-core PROPERTIES
   COMPILE_OPTIONS "-isystem;${POCKETSPHINX_INCLUDE};-isystem;${SPHINXBASE_INCLUDE};-isystem;${SPHINXBASE_INCLUDE}/sphinxbase")
 target_link_libraries(wexmoor-core PUBLIC ${POCKETSPHINX_LIB} ${SPHINXBASE_LIB})
+
+# The microphone courtesy asks the sound server (PulseAudio, or PipeWire's PulseAudio service)
+# who records from the default input.
+find_library(PULSE_LIB pulse REQUIRED)
+target_link_libraries(wexmoor-core PUBLIC ${PULSE_LIB})
+
+# Dictation typed into other applications (XTEST through libxdo) and the voice keys heard while
+# another application is in front (XInput2 raw events).
+find_library(XDO_LIB xdo REQUIRED)
+find_library(XTST_LIB Xtst REQUIRED)
+find_library(XI_LIB Xi REQUIRED)
+find_library(X11_LIB X11 REQUIRED)
+target_link_libraries(wexmoor-core PUBLIC ${XDO_LIB} ${XTST_LIB} ${XI_LIB} ${X11_LIB})

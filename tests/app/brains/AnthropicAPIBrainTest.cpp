@@ -1,5 +1,6 @@
 #include "brains/AnthropicAPIBrain.h"
 #include "brains/BrainFailure.h"
+#include "LedgerDeTest.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
 #include "brains/OpenAICompatBrain.h"
@@ -11,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 using wxtest::ServeurOpenAIFactice;
 namespace Messages = wxtest::Messages;
@@ -25,13 +24,7 @@ class AnthropicAPIBrainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BrainMeter::shared().setFileURLOverride(ledger.filePath(QStringLiteral("usage.jsonl")));
         avecCle(QStringLiteral("sk-ant-test-9876"));
-    }
-    void TearDown() override
-    {
-        BrainMeter::shared().attendre();
-        BrainMeter::shared().setFileURLOverride(std::nullopt);
     }
 
     void avecCle(const QString &cle, std::optional<QString> base = std::nullopt)
@@ -42,18 +35,6 @@ protected:
         wxtest::poserEnv(env);
     }
 
-    QList<BrainUsage> lignesLedger()
-    {
-        BrainMeter::shared().attendre();
-        QFile f(ledger.filePath(QStringLiteral("usage.jsonl")));
-        QList<BrainUsage> lignes;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray &l : f.readAll().split('\n'))
-                if (auto u = BrainMeter::decodeLine(QString::fromUtf8(l)))
-                    lignes.append(*u);
-        return lignes;
-    }
-
     static BrainError erreurDe(const ResultatCerveau &r)
     {
         EXPECT_FALSE(r.has_value());
@@ -61,7 +42,7 @@ protected:
     }
 
     wxtest::EnFrancais francais;
-    QTemporaryDir ledger;
+    LedgerDeTest ledger;
     ServeurOpenAIFactice serveur;
     AnthropicAPIBrain brain{QStringLiteral("harlune"), QStringLiteral("IA incluse")};
 };
@@ -106,7 +87,7 @@ TEST_F(AnthropicAPIBrainTest, BothCallsSendTheKeyAndTheTaskBodyAndRecordMeasured
     EXPECT_FALSE(routage.contains("thinking"));
     EXPECT_EQ(routage.value("stream").toBool(), true);
 
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 2);
     EXPECT_EQ(lignes[0].brain, QStringLiteral("harlune"));
     EXPECT_EQ(lignes[0].task, QStringLiteral("drafting"));
@@ -182,7 +163,7 @@ TEST_F(AnthropicAPIBrainTest, UnderTestsNoCallLeavesThisMachine)
         EXPECT_EQ(erreurDe(QCoro::waitFor(b.completeStreaming(QStringLiteral("p"), 5, BrainTask::routing, {}))).detail, refus);
     }
     EXPECT_TRUE(serveur.requetes().isEmpty());
-    EXPECT_TRUE(lignesLedger().isEmpty());
+    EXPECT_TRUE(ledger.lignes().isEmpty());
 }
 
 TEST_F(AnthropicAPIBrainTest, AnswersAreReadFromTextBlocksOnly)
@@ -197,7 +178,7 @@ TEST_F(AnthropicAPIBrainTest, AnswersAreReadFromTextBlocksOnly)
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, QStringLiteral("  UnDeux\n"));
     // Only "input_tokens": an estimate from the lengths (7 characters → 2, 9 → 3).
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_TRUE(lignes[0].estimated);
     EXPECT_EQ(std::tuple(lignes[0].inputTokens, lignes[0].outputTokens), std::tuple(2, 3));
@@ -206,7 +187,7 @@ TEST_F(AnthropicAPIBrainTest, AnswersAreReadFromTextBlocksOnly)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(erreurDe(QCoro::waitFor(brain.complete(QStringLiteral("p"), 5, BrainTask::summary))),
                   BrainError::emptyOutput(QStringLiteral("harlune")));
-    EXPECT_EQ(lignesLedger().size(), 1);
+    EXPECT_EQ(ledger.lignes().size(), 1);
 }
 
 TEST_F(AnthropicAPIBrainTest, HTTPErrorsCarryTheStatusAndTheStartOfTheBody)
@@ -229,7 +210,7 @@ TEST_F(AnthropicAPIBrainTest, HTTPErrorsCarryTheStatusAndTheStartOfTheBody)
     e = erreurDe(QCoro::waitFor(brain.completeStreaming(QStringLiteral("p"), 5, BrainTask::routing, {})));
     EXPECT_EQ(e.detail, QStringLiteral("HTTP 529 : "));
     EXPECT_EQ(BrainFailure::classify(e), (BrainFailure{QStringLiteral("serveur (HTTP 5xx)"), true}));
-    EXPECT_TRUE(lignesLedger().isEmpty());
+    EXPECT_TRUE(ledger.lignes().isEmpty());
 }
 
 TEST_F(AnthropicAPIBrainTest, AStreamIsAnAnswerOnlyOnceMessageStopArrived)
@@ -255,14 +236,14 @@ TEST_F(AnthropicAPIBrainTest, AStreamIsAnAnswerOnlyOnceMessageStopArrived)
     e = erreurDe(QCoro::waitFor(brain.completeStreaming(QStringLiteral("p"), 5, BrainTask::routing, suivre)));
     EXPECT_EQ(e.detail, QStringLiteral("flux coupé avant la fin (connexion interrompue)"));
     EXPECT_EQ(BrainFailure::classify(e), (BrainFailure{QStringLiteral("réseau"), true}));
-    EXPECT_TRUE(lignesLedger().isEmpty());
+    EXPECT_TRUE(ledger.lignes().isEmpty());
 
     vus.clear();
     const auto r = QCoro::waitFor(brain.completeStreaming(QStringLiteral("p"), 5, BrainTask::routing, suivre));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, QStringLiteral("AB"));
     EXPECT_EQ(vus, (QStringList{QStringLiteral("A"), QStringLiteral("AB")}));
-    EXPECT_EQ(lignesLedger().size(), 1);
+    EXPECT_EQ(ledger.lignes().size(), 1);
 }
 
 TEST_F(AnthropicAPIBrainTest, SilenceEndsAsANetworkTimeOut)

@@ -1,3 +1,4 @@
+#include "LedgerDeTest.h"
 #include "brains/BrainMeter.h"
 #include "brains/CLIRunner.h"
 #include "brains/ClaudeBrain.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 using wxtest::OutilsFactices;
 
@@ -58,29 +58,11 @@ class ClaudeBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BrainMeter::shared().setFileURLOverride(ledger.filePath(QStringLiteral("usage.jsonl")));
         outils.installer(QStringLiteral("claude"));
-    }
-    void TearDown() override
-    {
-        BrainMeter::shared().attendre();
-        BrainMeter::shared().setFileURLOverride(std::nullopt);
-    }
-
-    QList<BrainUsage> lignesLedger()
-    {
-        BrainMeter::shared().attendre();
-        QFile f(ledger.filePath(QStringLiteral("usage.jsonl")));
-        QList<BrainUsage> lignes;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray &l : f.readAll().split('\n'))
-                if (auto u = BrainMeter::decodeLine(QString::fromUtf8(l)))
-                    lignes.append(*u);
-        return lignes;
     }
 
     wxtest::EnFrancais francais;
-    QTemporaryDir ledger;
+    LedgerDeTest ledger;
     OutilsFactices outils;
     ClaudeBrain claude;
 };
@@ -107,7 +89,7 @@ TEST_F(ClaudeBridgeTest, ThePromptGoesOnStdinToAToollessRunInAnEmptyPrivateFolde
     EXPECT_TRUE(dossier.startsWith(QDir::tempPath())) << dossier.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dossier)); // removed with the run
 
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_EQ(lignes[0].brain, QStringLiteral("claude"));
     EXPECT_EQ(lignes[0].task, QStringLiteral("routing"));
@@ -170,7 +152,7 @@ TEST_F(ClaudeBridgeTest, WhatTheToolPrintsDecidesTheOutcome)
             EXPECT_EQ(r.error(), std::get<ClaudeError>(c.attendu)) << c.nom;
         }
     }
-    EXPECT_TRUE(lignesLedger().isEmpty());
+    EXPECT_TRUE(ledger.lignes().isEmpty());
 
     // Through the brain the tool's error keeps its own sentence, which the cascade shows.
     OutilsFactices::scenario(QStringLiteral("claude"),
@@ -204,7 +186,7 @@ TEST_F(ClaudeBridgeTest, AStreamGrowsThroughTheCallbackAndEndsWithTheWholeText)
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, QStringLiteral("Bonjour à vous"));
     EXPECT_EQ(vus, (QStringList{QStringLiteral("Bonjour"), QStringLiteral("Bonjour à vous"), QStringLiteral("Bonjour à vous")}));
-    EXPECT_TRUE(lignesLedger().isEmpty());
+    EXPECT_TRUE(ledger.lignes().isEmpty());
 
     // Only a result line: its text is the answer, given once at the end.
     OutilsFactices::scenario(QStringLiteral("claude"), {{"sortie", sortie({{0, init + resultat(QStringLiteral("Seul"))}})}});

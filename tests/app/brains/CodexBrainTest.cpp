@@ -1,3 +1,4 @@
+#include "LedgerDeTest.h"
 #include "brains/BrainMeter.h"
 #include "brains/CodexBrain.h"
 
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 using wxtest::OutilsFactices;
 
@@ -18,25 +18,7 @@ class CodexBrainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BrainMeter::shared().setFileURLOverride(ledger.filePath(QStringLiteral("usage.jsonl")));
         outils.installer(QStringLiteral("codex"));
-    }
-    void TearDown() override
-    {
-        BrainMeter::shared().attendre();
-        BrainMeter::shared().setFileURLOverride(std::nullopt);
-    }
-
-    QList<BrainUsage> lignesLedger()
-    {
-        BrainMeter::shared().attendre();
-        QFile f(ledger.filePath(QStringLiteral("usage.jsonl")));
-        QList<BrainUsage> lignes;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray &l : f.readAll().split('\n'))
-                if (auto u = BrainMeter::decodeLine(QString::fromUtf8(l)))
-                    lignes.append(*u);
-        return lignes;
     }
 
     // The -o file of the last run.
@@ -47,7 +29,7 @@ protected:
     }
 
     wxtest::EnFrancais francais;
-    QTemporaryDir ledger;
+    LedgerDeTest ledger;
     OutilsFactices outils;
     CodexBrain codex;
 };
@@ -76,7 +58,7 @@ TEST_F(CodexBrainTest, EachTaskGetsItsEffortAndThePromptComesOnStdin)
         EXPECT_FALSE(QFile::exists(sortie));
     }
     // "Quelle heure ?" is 14 characters (4 tokens), "Réponse\n" 8 (2).
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 6);
     EXPECT_EQ(lignes[0].brain, QStringLiteral("codex"));
     EXPECT_EQ(lignes[5].task, QStringLiteral("forge"));
@@ -108,7 +90,7 @@ TEST_F(CodexBrainTest, FailuresNameCodexAndLeaveNoFileBehind)
         EXPECT_EQ(std::get<BrainError>(r.error()), c.attendu) << c.nom;
         EXPECT_FALSE(QFile::exists(fichierSortie())) << c.nom;
     }
-    EXPECT_TRUE(lignesLedger().isEmpty());
+    EXPECT_TRUE(ledger.lignes().isEmpty());
 }
 
 TEST_F(CodexBrainTest, StreamingGivesTheWholeReplyOnceAfterTheRun)

@@ -1,4 +1,5 @@
 #include "brains/BrainFailure.h"
+#include "LedgerDeTest.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
 #include "brains/OpenAICompatBrain.h"
@@ -10,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 using wxtest::ServeurOpenAIFactice;
 
@@ -22,25 +21,7 @@ class OpenAICompatBrainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BrainMeter::shared().setFileURLOverride(ledger.filePath(QStringLiteral("usage.jsonl")));
         wxtest::poserEnv({{QStringLiteral("GROQ_API_KEY"), QStringLiteral("gk-1")}, {QStringLiteral("GROQ_BASE_URL"), serveur.base() + u'/'}});
-    }
-    void TearDown() override
-    {
-        BrainMeter::shared().attendre();
-        BrainMeter::shared().setFileURLOverride(std::nullopt);
-    }
-
-    QList<BrainUsage> lignesLedger()
-    {
-        BrainMeter::shared().attendre();
-        QFile f(ledger.filePath(QStringLiteral("usage.jsonl")));
-        QList<BrainUsage> lignes;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray &l : f.readAll().split('\n'))
-                if (auto u = BrainMeter::decodeLine(QString::fromUtf8(l)))
-                    lignes.append(*u);
-        return lignes;
     }
 
     static BrainError erreurDe(const ResultatCerveau &r)
@@ -50,7 +31,7 @@ protected:
     }
 
     wxtest::EnFrancais francais;
-    QTemporaryDir ledger;
+    LedgerDeTest ledger;
     ServeurOpenAIFactice serveur;
     OpenAICompatBrain groq{OpenAICompatBrain::groq()};
 };
@@ -78,7 +59,7 @@ TEST_F(OpenAICompatBrainTest, APlainCompletionSendsTheBearerAndTheBodyAndKeepsTh
     const QJsonArray messages = corps.value("messages").toArray();
     EXPECT_EQ(messages.at(0).toObject().value("content").toString(), ClaudeBridge::systemPrompt(BrainTask::routing, std::nullopt));
     EXPECT_EQ(messages.at(1).toObject().value("content").toString(), QStringLiteral("Bonjour ?"));
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_EQ(lignes[0].brain, QStringLiteral("groq"));
     EXPECT_EQ(lignes[0].task, QStringLiteral("routing"));
@@ -99,7 +80,7 @@ TEST_F(OpenAICompatBrainTest, AStreamGrowsTheTextAndRecordsTheReportedUsage)
     const QJsonObject corps = serveur.requetes().first().json();
     EXPECT_TRUE(corps.value("stream").toBool());
     EXPECT_TRUE(corps.value("stream_options").toObject().value("include_usage").toBool());
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_EQ(lignes[0].inputTokens, 1200);
     EXPECT_EQ(lignes[0].outputTokens, 40);
@@ -119,7 +100,7 @@ TEST_F(OpenAICompatBrainTest, AStreamCutAnywhereReadsTheSameWithCRLFAndStrayLine
     EXPECT_EQ(*texte, QStringLiteral("Été café 👍"));
     EXPECT_EQ(vus.size(), 2);
     // No usage reported: estimated from the lengths.
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 1);
     EXPECT_TRUE(lignes[0].estimated);
     EXPECT_FALSE(lignes[0].warm.has_value());
@@ -164,7 +145,7 @@ TEST_F(OpenAICompatBrainTest, FailuresKeepTheirKindAndReadAsTheCascadeExpects)
         EXPECT_EQ(f.label, c.label);
         EXPECT_EQ(f.transient, c.transient);
     }
-    EXPECT_TRUE(lignesLedger().isEmpty()); // nothing recorded for a failure
+    EXPECT_TRUE(ledger.lignes().isEmpty()); // nothing recorded for a failure
 }
 
 TEST_F(OpenAICompatBrainTest, EmptyAnswersAndMissingKeysAreErrorsOfTheirOwn)

@@ -1,3 +1,4 @@
+#include "LedgerDeTest.h"
 #include "brains/BrainMeter.h"
 #include "brains/ClaudeBridge.h"
 #include "brains/WarmRouter.h"
@@ -32,7 +33,6 @@ class WarmRouterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BrainMeter::shared().setFileURLOverride(ledger.filePath(QStringLiteral("usage.jsonl")));
         outils.installer(QStringLiteral("claude"));
         wxtest::poserEnv({});
     }
@@ -40,8 +40,6 @@ protected:
     {
         // Its processes go with it.
         routeur.reset();
-        BrainMeter::shared().attendre();
-        BrainMeter::shared().setFileURLOverride(std::nullopt);
     }
 
     WarmRouter &r()
@@ -77,20 +75,8 @@ protected:
     }
     static bool fini(qint64 pid) { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }
 
-    QList<BrainUsage> lignesLedger()
-    {
-        BrainMeter::shared().attendre();
-        QFile f(ledger.filePath(QStringLiteral("usage.jsonl")));
-        QList<BrainUsage> lignes;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray &l : f.readAll().split('\n'))
-                if (auto u = BrainMeter::decodeLine(QString::fromUtf8(l)))
-                    lignes.append(*u);
-        return lignes;
-    }
-
     wxtest::EnFrancais francais;
-    QTemporaryDir ledger;
+    LedgerDeTest ledger;
     OutilsFactices outils;
     wxtest::HorlogeSimulee horloge;
     QObject contexte;
@@ -125,9 +111,9 @@ TEST(WarmRouterSettings, ReadFromTheKeyFile)
 TEST(WarmRouterSettings, TheProcessStartsWithTheRoutingInstructionsAndNoTools)
 {
     const QString prompt = WarmRouter::systemPrompt();
-    EXPECT_EQ(prompt.toUtf8().size(), 4742);
+    EXPECT_EQ(prompt.toUtf8().size(), 4743);
     EXPECT_TRUE(prompt.startsWith(ClaudeBridge::systemPrompt(BrainTask::routing, std::nullopt) + QStringLiteral("\n\nYou are the orchestrator")));
-    EXPECT_TRUE(prompt.endsWith(QStringLiteral("\"url\" = the explicit URL if dictated.")));
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral("\"url\" = the explicit URL if dictated.)")));
     EXPECT_EQ(WarmProcess::arguments(prompt, QStringLiteral("haiku"), ClaudeBridge::outilsInterdits()),
               (QStringList{"-p", "--input-format", "stream-json", "--output-format", "stream-json", "--verbose",
                            "--include-partial-messages", "--max-turns", "1", "--strict-mcp-config", "--tools", "", "--model",
@@ -151,7 +137,7 @@ TEST_F(WarmRouterTest, OneProcessServesManyTurnsEachRecordedAsWarm)
     EXPECT_TRUE(d[0].value("cwd").toString().startsWith(QDir::tempPath()));
     EXPECT_EQ(OutilsFactices::arguments(d[0]).last(), WarmRouter::systemPrompt());
 
-    const auto lignes = lignesLedger();
+    const auto lignes = ledger.lignes();
     ASSERT_EQ(lignes.size(), 3);
     for (const BrainUsage &u : lignes) {
         EXPECT_EQ(u.warm, std::optional(true));
@@ -164,7 +150,7 @@ TEST_F(WarmRouterTest, OneProcessServesManyTurnsEachRecordedAsWarm)
     OutilsFactices::scenario(QStringLiteral("claude"), {{"reponseChaude", "\n\n"}});
     EXPECT_EQ(tour(QStringLiteral("Et alors ?")), Reponse(std::unexpected(WarmError::emptyOutput)));
     EXPECT_EQ(description(WarmError::emptyOutput), QStringLiteral("Routeur chaud : sortie vide."));
-    EXPECT_EQ(lignesLedger().size(), 4);
+    EXPECT_EQ(ledger.lignes().size(), 4);
 }
 
 TEST_F(WarmRouterTest, ItIsRecycledAfterItsThresholdAndSaysSoOnTheFirstAndFifthTime)

@@ -70,3 +70,30 @@ TEST(GestesVoixTenus, PressAndReleaseOncePerHeldKey)
         EXPECT_EQ(vu, c.attendu) << c.nom;
     }
 }
+
+// Keys seen while another application is in front carry the flags of the modifiers held.
+TEST(GestesVoixTenus, KeysOfTheDisplayCarryTheHeldModifiers)
+{
+    struct Cas {
+        quint32 x11;
+        std::set<quint32> tenues;
+        quint64 drapeaux;
+        std::optional<GesteVoix> geste;
+    };
+    const std::vector<Cas> cas{
+        {108, {}, 0, GesteVoix::commande},                       // right Alt alone
+        {108, {37, 108}, ToucheGeste::command | ToucheGeste::option, GesteVoix::commande},
+        {105, {105}, ToucheGeste::command, GesteVoix::dictee},  // right Ctrl
+        {134, {134}, ToucheGeste::control, GesteVoix::conversation},
+        {42, {105, 50}, ToucheGeste::command | ToucheGeste::shift, std::nullopt}, // Ctrl+Shift+G
+        {42, {}, 0, std::nullopt},
+    };
+    for (const Cas &c : cas) {
+        const auto t = GestesVoixTenus::Touche::depuisX11(c.x11, true, false, c.tenues);
+        EXPECT_EQ(t.modificateurs, c.drapeaux) << c.x11;
+        EXPECT_EQ(t.commande, (c.drapeaux & ToucheGeste::command) != 0) << c.x11;
+        EXPECT_FALSE(t.saisieTexte);
+        ASSERT_TRUE(t.code);
+        EXPECT_EQ(ToucheVoix::geste(quint16(*t.code), t.modificateurs), c.geste) << c.x11;
+    }
+}

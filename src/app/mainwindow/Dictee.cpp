@@ -1,0 +1,114 @@
+#include "mainwindow/Dictee.h"
+
+#include "kit/texte/Pliage.h"
+#include "mainwindow/SurfaceStore.h"
+#include "platform/UserDefaults.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+
+namespace ReglageDicteeFocus {
+
+bool actif()
+{
+    const QVariant v = UserDefaults::ouvrir()->value(QStringLiteral("dicteeVersLeFocus"));
+    return v.typeId() == QMetaType::Bool ? v.toBool() : true;
+}
+
+} // namespace ReglageDicteeFocus
+
+namespace RepliDicteeTexte {
+
+QString brut(RepliDictee r)
+{
+    switch (r) {
+    case RepliDictee::reglageEteint:
+        return QStringLiteral("reglageEteint");
+    case RepliDictee::sansAccessibilite:
+        return QStringLiteral("sansAccessibilite");
+    case RepliDictee::aucunChampAuFocus:
+        break;
+    }
+    return QStringLiteral("aucunChampAuFocus");
+}
+
+std::optional<QString> message(RepliDictee r)
+{
+    switch (r) {
+    case RepliDictee::reglageEteint:
+        return std::nullopt;
+    case RepliDictee::sansAccessibilite:
+        return L(QStringLiteral("Dictée écrite dans la barre : accordez l'accès Accessibilité pour qu'elle aille dans le "
+                                "champ au focus (Réglages ▸ Voix)."));
+    case RepliDictee::aucunChampAuFocus:
+        break;
+    }
+    return L(QStringLiteral("Dictée écrite dans la barre : aucun champ n'avait le focus."));
+}
+
+} // namespace RepliDicteeTexte
+
+TourDictee &TourDictee::partage()
+{
+    static TourDictee tour;
+    return tour;
+}
+
+namespace Dictee {
+
+namespace {
+
+void frapperAuFocus(AppState &app, const QString &segment, const Contexte &contexte)
+{
+    TourDictee &tour = TourDictee::partage();
+    const QString texte = tour.dejaFrappe ? QLatin1Char(' ') + segment : segment;
+    switch (contexte.taper(texte)) {
+    case FrappeDictee::Resultat::tape:
+        tour.dejaFrappe = true;
+        return;
+    case FrappeDictee::Resultat::copie:
+        app.showToast(L(QStringLiteral("Dictée copiée : impossible de l'écrire dans le champ au focus.")));
+        break;
+    case FrappeDictee::Resultat::echec:
+        app.showToast(L(QStringLiteral("Dictée écrite dans la barre : la frappe a échoué.")));
+        break;
+    }
+    dicterDansLaSurface(app, segment);
+}
+
+} // namespace
+
+void acheminerDictee(AppState &app, const QString &brut, const Contexte &contexte)
+{
+    const QString segment = brut.trimmed();
+    if (segment.isEmpty())
+        return;
+    RepliDictee repli = RepliDictee::reglageEteint;
+    if (ReglageDicteeFocus::actif() && contexte.confiance()) {
+        if (!contexte.applicationActive() || contexte.saisieAuFocus())
+            return frapperAuFocus(app, segment, contexte);
+        repli = RepliDictee::aucunChampAuFocus;
+    } else if (ReglageDicteeFocus::actif()) {
+        repli = RepliDictee::sansAccessibilite;
+    }
+    if (const auto message = RepliDicteeTexte::message(repli)) {
+        TourDictee &tour = TourDictee::partage();
+        if (tour.repliDit != repli) {
+            tour.repliDit = repli;
+            app.showToast(*message);
+        }
+    }
+    dicterDansLaSurface(app, segment);
+}
+
+void dicterDansLaSurface(AppState &app, const QString &brut)
+{
+    const QString texte = brut.trimmed();
+    if (texte.isEmpty())
+        return;
+    SurfaceStore &surface = SurfaceStore::de(app);
+    const QString actuel = Pliage::rognerEspacesTabs(surface.texte());
+    surface.editer(actuel.isEmpty() ? texte : actuel + QLatin1Char(' ') + texte);
+    surface.demanderFocus();
+}
+
+} // namespace Dictee

@@ -1,0 +1,115 @@
+#include "voice/MainsLibres.h"
+
+#include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "voice/VoiceEngine.h"
+
+#include <QPointer>
+
+namespace MainsLibresTuning {
+
+bool fastTest()
+{
+    static const bool rapide = qEnvironmentVariable("WX_MAINSLIBRES_FAST") == QLatin1String("1");
+    return rapide;
+}
+
+qint64 silenceMs()
+{
+    return fastTest() ? 800 : 1500;
+}
+
+} // namespace MainsLibresTuning
+
+namespace HandsFreeCommands {
+
+std::optional<HandsFreeCommand> detect(const QString &texte)
+{
+    QString t = texte;
+    t.replace(QLatin1Char('\''), QLatin1Char(' ')).replace(QChar(0x2019), QLatin1Char(' '));
+    t = Pliage::plier(t);
+    static const QString bords = QStringLiteral(" .!?…");
+    qsizetype debut = 0, fin = t.size();
+    while (debut < fin && bords.contains(t.at(debut)))
+        ++debut;
+    while (fin > debut && bords.contains(t.at(fin - 1)))
+        --fin;
+    t = t.mid(debut, fin - debut);
+    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    static const QStringList couper{"n ecoute plus",   "n ecoute pas",   "arrete d ecouter",
+                                    "arrete d ecoute", "cesse d ecouter", "stop listening"};
+    for (const QString &c : couper)
+        if (t.contains(c))
+            return HandsFreeCommand::couperEcoute;
+    static const QStringList activer{"ecoute",           "ecoute le mot d appel", "remets-toi a l ecoute",
+                                     "mets-toi a l ecoute", "reprends l ecoute",  "start listening"};
+    if (activer.contains(t))
+        return HandsFreeCommand::activerEcoute;
+    return std::nullopt;
+}
+
+} // namespace HandsFreeCommands
+
+namespace MainsLibres {
+
+void installerErreurs(AppState &app, VoiceEngine &voix)
+{
+    if (!voix.onWakeError) {
+        QPointer<AppState> etat(&app);
+        voix.onWakeError = [etat](const QString &message) {
+            if (!etat)
+                return;
+            etat->addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Écoute du mot d'appel : %@"), message));
+            etat->showToast(Lf(QStringLiteral("Écoute impossible — %@"), message));
+        };
+    }
+}
+
+void toggleHandsFree(AppState &app, VoiceEngine &voix)
+{
+    installerErreurs(app, voix);
+    voix.setHandsFreeEnabled(!voix.handsFreeEnabled());
+    app.addHistory(QStringLiteral("👂"),
+                   voix.handsFreeEnabled()
+                       ? L(QStringLiteral("Écoute du mot d'appel activée — « Harlune… » (100 % local, rien ne quitte l'ordinateur)."))
+                       : L(QStringLiteral("Écoute du mot d'appel coupée.")));
+}
+
+void commandeEcoute(AppState &app, VoiceEngine &voix)
+{
+    if (voix.handsFreeEnabled())
+        return;
+    voix.setHandsFreeEnabled(true);
+    app.addHistory(QStringLiteral("👂"), L(QStringLiteral("Écoute du mot d'appel activée (100 % local).")));
+}
+
+void commandeNEcoutePlus(AppState &app, VoiceEngine &voix)
+{
+    if (!voix.handsFreeEnabled())
+        return;
+    voix.setHandsFreeEnabled(false);
+    app.addHistory(QStringLiteral("👂"), L(QStringLiteral("Écoute du mot d'appel coupée.")));
+}
+
+void noteMicCourtesy(AppState &app, bool suspendu)
+{
+    app.addHistory(QStringLiteral("🎧"),
+                   suspendu ? L(QStringLiteral("Micro occupé (visio ?) — l'écoute du mot d'appel reprendra après."))
+                            : L(QStringLiteral("Micro de nouveau libre — écoute du mot d'appel reprise.")));
+}
+
+bool traiterCommande(AppState &app, const QString &texte)
+{
+    const auto commande = HandsFreeCommands::detect(texte);
+    auto *voix = dynamic_cast<VoiceEngine *>(&app.parole());
+    if (!commande || !voix)
+        return false;
+    if (*commande == HandsFreeCommand::couperEcoute)
+        commandeNEcoutePlus(app, *voix);
+    else
+        commandeEcoute(app, *voix);
+    return true;
+}
+
+} // namespace MainsLibres

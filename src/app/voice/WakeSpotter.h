@@ -1,0 +1,81 @@
+#pragma once
+
+#include "voice/VoiceDevices.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Horloge;
+class Echeance;
+
+// Whether the words a spotter heard are the wake word: "harlune", its near misses and its
+// English form, whatever the case, accents or apostrophes.
+namespace WakeWordDetect {
+const QStringList &formes();
+bool match(const QStringList &spottedTerms);
+} // namespace WakeWordDetect
+
+// The keyword models and one spotting call at a time over a window of 16 kHz mono samples.
+// Results come back on the GUI thread, in the order the calls were made.
+class WakeSpotterBackend {
+public:
+    virtual ~WakeSpotterBackend() = default;
+    // Loads the models once; `fini` gets the error's description, or nothing on success.
+    virtual void load(std::function<void(std::optional<QString> erreur)> fini) = 0;
+    virtual bool pret() const = 0;
+    // The spotted keywords, in order; nothing on an error.
+    virtual void spot(std::vector<float> samples, std::function<void(QStringList)> fini) = 0;
+};
+
+// Listens for the wake word on a microphone of its own: keeps the last 1.6 s of audio and,
+// every 0.8 s after the previous evaluation ends, spots the keywords in that window. Heard
+// once, it calls back and stays deaf for 3 s. GUI thread only.
+class WakeSpotter final : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int windowSamples = 25600;
+    static constexpr int minSamples = 8000;
+    static constexpr std::chrono::milliseconds evalInterval{800};
+    static constexpr std::chrono::milliseconds cooldown{3000};
+
+    WakeSpotter(std::unique_ptr<WakeSpotterBackend> backend, std::unique_ptr<MicroVoix> micro, Horloge &horloge,
+                QObject *parent = nullptr);
+    ~WakeSpotter() override;
+
+    std::function<void()> onWake;
+    std::function<void(bool)> onListeningChange;
+    std::function<void(const QString &)> onError;
+
+    void start();
+    void stop();
+
+    bool loading() const { return loading_; }
+    bool listening() const { return listening_; }
+    size_t samplesKept() const { return samples_.size(); }
+
+private:
+    void installerTap();
+    void planifier();
+    void evaluer();
+
+    std::unique_ptr<WakeSpotterBackend> backend_;
+    std::unique_ptr<MicroVoix> micro_;
+    Horloge &horloge_;
+    std::vector<float> samples_;
+    std::unique_ptr<Echeance> evalTask_;
+    bool loading_ = false;
+    bool listening_ = false;
+    // Cleared by stop(): a load that ends after it must not start listening.
+    bool voulu_ = false;
+    // Bumped by stop(): a spotting result of an earlier listening is dropped.
+    int generation_ = 0;
+    QDateTime mutedUntil_;
+};

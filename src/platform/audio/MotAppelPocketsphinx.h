@@ -1,0 +1,32 @@
+#pragma once
+
+#include "voice/WakeSpotter.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The wake word's models on this system: pocketsphinx's US English acoustic model in keyword
+// mode, with the wake word's French and English pronunciations as its only words. Loading and
+// spotting run on a thread of its own, one call after the other in the order they came.
+class MotAppelPocketsphinx final : public QObject, public WakeSpotterBackend
+{
+    Q_OBJECT
+public:
+    // The acoustic model folder; pocketsphinx-en-us's by default.
+    explicit MotAppelPocketsphinx(QString acoustique = {});
+    ~MotAppelPocketsphinx() override;
+
+    void load(std::function<void(std::optional<QString> erreur)> fini) override;
+    bool pret() const override;
+    void spot(std::vector<float> samples, std::function<void(QStringList)> fini) override;
+
+    // The keywords' dictionary and keyword list, as pocketsphinx reads them.
+    static QByteArray dictionnaire();
+    static QByteArray motsCles();
+
+    struct Travail;
+
+private:
+    std::shared_ptr<Travail> travail_;
+};

@@ -1,0 +1,337 @@
+#include "voice/MainsLibres.h"
+#include "voice/MicCourtesy.h"
+#include "voice/VoiceEngine.h"
+
+#include "app/state/EtatDeTest.h"
+#include "app/voice/FauxMotAppel.h"
+#include "platform/UserDefaults.h"
+#include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using wxtest::BackendScripte;
+using wxtest::MicroScripte;
+
+namespace {
+
+struct Reconnaisseur final : ReconnaisseurSysteme {
+    struct Etat {
+        int demarrages = 0, annulations = 0;
+        Rappels rappels;
+    };
+    explicit Reconnaisseur(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    bool disponible() const override { return true; }
+    void demarrer(const QStringList &, Rappels r) override
+    {
+        ++etat->demarrages;
+        etat->rappels = std::move(r);
+    }
+    void ajouter(const std::vector<float> &) override {}
+    void finirAudio() override {}
+    void annuler() override { ++etat->annulations; }
+    std::shared_ptr<Etat> etat;
+};
+
+struct Voix final : SyntheseVoix {
+    bool *parle_;
+    explicit Voix(bool *p) : parle_(p) {}
+    bool parle() const override { return *parle_; }
+    void dire(const QString &, const QString &, double, std::function<void()>) override { *parle_ = true; }
+    void arreterNet() override { *parle_ = false; }
+};
+
+class MainsLibresTest : public ::testing::Test {
+protected:
+    void SetUp() override { UserDefaults::ouvrir()->remove("handsFreeEnabled"); }
+    void TearDown() override
+    {
+        engine.reset();
+        UserDefaults::ouvrir()->remove("handsFreeEnabled");
+    }
+
+    VoiceEngine &moteur()
+    {
+        if (engine)
+            return *engine;
+        VoiceEngine::Dependances d;
+        auto h = std::make_unique<wxtest::HorlogeSimulee>();
+        horloge = h.get();
+        d.horloge = std::move(h);
+        d.reconnaisseurPour = [this](const QString &) -> std::unique_ptr<ReconnaisseurSysteme> {
+            if (!avecReconnaisseur)
+                return nullptr;
+            return std::make_unique<Reconnaisseur>(reco);
+        };
+        d.micro = std::make_unique<MicroScripte>(microCapture);
+        d.synthese = std::make_unique<Voix>(&parle);
+        d.sousTests = [] { return false; };
+        d.motAppel = [this] { return std::make_unique<BackendScripte>(backend); };
+        d.microMotAppel = [this] { return std::make_unique<MicroScripte>(microAppel); };
+        d.microPrisParAutrui = [this] { return autrui; };
+        engine = std::make_unique<VoiceEngine>(std::move(d));
+        engine->onFinalTranscript = [this](const QString &t) { finals << t; };
+        engine->onBargeIn = [this](Interruption::Source s) { interruptions << s; };
+        engine->onWakeError = [this](const QString &m) { erreurs << m; };
+        engine->onMicCourtesy = [this](bool b) { courtoisie << b; };
+        return *engine;
+    }
+
+    // Hands-free on, the models loaded, the spotter listening.
+    void ecoute()
+    {
+        backend->pret = true;
+        moteur().setHandsFreeEnabled(true);
+        ASSERT_TRUE(engine->spotterListening());
+    }
+
+    // The spotter hears the wake word at its next look.
+    void motAppel()
+    {
+        for (int i = 0; i < 13; ++i)
+            microAppel->tap(std::vector<float>(1024, 0.1f));
+        horloge->avancer(800ms);
+        ASSERT_TRUE(backend->finSpot);
+        std::exchange(backend->finSpot, nullptr)({"Harlune"});
+    }
+
+    void entend(const QString &t) { reco->rappels.resultat(t, false); }
+
+    wxtest::EnFrancais enFrancais;
+    wxtest::HorlogeSimulee *horloge = nullptr;
+    std::shared_ptr<Reconnaisseur::Etat> reco = std::make_shared<Reconnaisseur::Etat>();
+    std::shared_ptr<MicroScripte::Etat> microCapture = std::make_shared<MicroScripte::Etat>();
+    std::shared_ptr<MicroScripte::Etat> microAppel = std::make_shared<MicroScripte::Etat>();
+    std::shared_ptr<BackendScripte::Etat> backend = std::make_shared<BackendScripte::Etat>();
+    std::optional<bool> autrui = false;
+    bool parle = false;
+    bool avecReconnaisseur = true;
+    std::unique_ptr<VoiceEngine> engine;
+    QStringList finals, erreurs;
+    QList<Interruption::Source> interruptions;
+    QList<bool> courtoisie;
+};
+
+} // namespace
+
+TEST(HandsFreeCommand, DetectsTheSpokenOnAndOff)
+{
+    using C = HandsFreeCommand;
+    struct Cas {
+        const char *texte;
+        std::optional<C> attendu;
+    };
+    const Cas cas[] = {
+        {"je n'écoute plus", C::couperEcoute},
+        {"Arrête d'écouter.", C::couperEcoute},
+        {"Stop listening.", C::couperEcoute},
+        {"tu n’écoutes pas", std::nullopt}, // "n ecoutes pas" holds no listed form
+        {"cesse d'écouter s'il te plaît", C::couperEcoute},
+        {"Écoute !", C::activerEcoute},
+        {"mets-toi à l'écoute", C::activerEcoute},
+        {"écoute le mot d'appel…", C::activerEcoute},
+        {"start listening", C::activerEcoute},
+        {"écoute claude", std::nullopt},
+        {"ouvre un terminal", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(HandsFreeCommands::detect(QString::fromUtf8(c.texte)), c.attendu) << c.texte;
+}
+
+TEST_F(MainsLibresTest, TheSettingStartsAndStopsListeningAndIsStored)
+{
+    moteur().setHandsFreeEnabled(true);
+    EXPECT_EQ(UserDefaults::ouvrir()->value("handsFreeEnabled").toBool(), true);
+    EXPECT_EQ(backend->chargements, 1);
+    EXPECT_FALSE(engine->spotterListening());
+    backend->pret = true;
+    backend->finChargement(std::nullopt);
+    EXPECT_TRUE(engine->spotterListening());
+    EXPECT_TRUE(engine->micCourtesy()->polling());
+
+    engine->setHandsFreeEnabled(false);
+    EXPECT_FALSE(engine->spotterListening());
+    EXPECT_FALSE(microAppel->enMarche);
+    EXPECT_FALSE(engine->micCourtesy()->polling());
+    EXPECT_EQ(UserDefaults::ouvrir()->value("handsFreeEnabled").toBool(), false);
+}
+
+TEST_F(MainsLibresTest, SpotterErrorsReachTheErrorCallback)
+{
+    microAppel->existe = false;
+    backend->pret = true;
+    moteur().setHandsFreeEnabled(true);
+    EXPECT_FALSE(engine->spotterListening());
+    EXPECT_EQ(erreurs, QStringList{"micro indisponible pour l'écoute — vérifiez l'autorisation micro"});
+}
+
+TEST_F(MainsLibresTest, TheWakeWordSilencesTheCockpitAndASentenceEndsAfterASilence)
+{
+    ecoute();
+    moteur().speak("Bonjour");
+    ASSERT_TRUE(parle);
+    motAppel();
+    EXPECT_FALSE(parle);
+    EXPECT_EQ(interruptions.first(), Interruption::Source::motAppel);
+    EXPECT_TRUE(engine->isRecording());
+    EXPECT_TRUE(engine->handsFreeCapturing());
+    EXPECT_FALSE(engine->spotterListening()); // the capture has the microphone
+
+    entend("ouvre");
+    horloge->avancer(900ms);
+    entend("ouvre un terminal");
+    horloge->avancer(1200ms); // still within the pause after the last change
+    EXPECT_TRUE(engine->isRecording());
+    horloge->avancer(600ms);
+    EXPECT_FALSE(engine->isRecording());
+    EXPECT_EQ(finals, QStringList{"ouvre un terminal"});
+    EXPECT_FALSE(engine->handsFreeCapturing());
+    EXPECT_TRUE(engine->spotterListening());
+}
+
+TEST_F(MainsLibresTest, SilenceAfterTheWakeWordCancelsAfterFourSeconds)
+{
+    ecoute();
+    motAppel();
+    ASSERT_TRUE(engine->isRecording());
+    horloge->avancer(3800ms);
+    EXPECT_TRUE(engine->isRecording());
+    horloge->avancer(400ms);
+    EXPECT_FALSE(engine->isRecording());
+    EXPECT_TRUE(finals.isEmpty());
+    EXPECT_TRUE(engine->spotterListening());
+}
+
+TEST_F(MainsLibresTest, AWakeWordWhoseCaptureCannotStartLeavesTheSpotterListening)
+{
+    avecReconnaisseur = false;
+    ecoute();
+    motAppel();
+    EXPECT_FALSE(engine->isRecording());
+    EXPECT_EQ(engine->statusMessage(), "Reconnaissance vocale indisponible");
+    EXPECT_FALSE(engine->handsFreeCapturing());
+    EXPECT_TRUE(engine->spotterListening());
+}
+
+TEST_F(MainsLibresTest, TurningOffCancelsOnlyAWakeWordCapture)
+{
+    ecoute();
+    motAppel();
+    entend("ouvre");
+    engine->setHandsFreeEnabled(false);
+    EXPECT_FALSE(engine->isRecording());
+    EXPECT_TRUE(finals.isEmpty());
+    horloge->avancer(5s);
+    EXPECT_FALSE(engine->spotterListening());
+
+    // A capture of the voice key is left alone, and the spotter comes back after it.
+    engine->setHandsFreeEnabled(true);
+    EXPECT_TRUE(engine->spotterListening());
+    engine->start();
+    EXPECT_FALSE(engine->spotterListening());
+    EXPECT_TRUE(engine->isRecording());
+    engine->setHandsFreeEnabled(false);
+    EXPECT_TRUE(engine->isRecording());
+    engine->setHandsFreeEnabled(true);
+    EXPECT_FALSE(engine->spotterListening()); // not during the capture
+    entend("ferme tout");
+    engine->stop();
+    EXPECT_EQ(finals, QStringList{"ferme tout"});
+    EXPECT_TRUE(engine->spotterListening());
+}
+
+TEST_F(MainsLibresTest, AnotherProgramOnTheMicrophoneSuspendsListeningUntilItLetsGo)
+{
+    ecoute();
+    autrui = true;
+    horloge->avancer(10s);
+    EXPECT_EQ(courtoisie, QList<bool>{true});
+    EXPECT_TRUE(engine->micSuspendedByCourtesy());
+    EXPECT_FALSE(engine->spotterListening());
+    horloge->avancer(20s); // same state: no second event
+    EXPECT_EQ(courtoisie, QList<bool>{true});
+
+    // The courtesy holds the spotter back after a capture too.
+    engine->start();
+    engine->cancel();
+    EXPECT_FALSE(engine->spotterListening());
+
+    autrui = std::nullopt; // an unreadable server counts as free
+    horloge->avancer(10s);
+    EXPECT_EQ(courtoisie, (QList<bool>{true, false}));
+    EXPECT_TRUE(engine->spotterListening());
+
+    // Off while suspended: cleared without a word; on again polls afresh.
+    autrui = true;
+    horloge->avancer(10s);
+    EXPECT_EQ(courtoisie.size(), 3);
+    engine->setHandsFreeEnabled(false);
+    EXPECT_FALSE(engine->micSuspendedByCourtesy());
+    EXPECT_EQ(courtoisie.size(), 3);
+    autrui = false;
+    engine->setHandsFreeEnabled(true);
+    EXPECT_TRUE(engine->spotterListening());
+    EXPECT_EQ(courtoisie.size(), 3);
+}
+
+TEST_F(MainsLibresTest, ACaptureOfOurOwnIsNotAnotherProgram)
+{
+    ecoute();
+    engine->start();
+    autrui = true;
+    horloge->avancer(10s);
+    EXPECT_TRUE(courtoisie.isEmpty());
+}
+
+TEST_F(MainsLibresTest, AWakeWordDuringACaptureIsIgnored)
+{
+    ecoute();
+    for (int i = 0; i < 13; ++i)
+        microAppel->tap(std::vector<float>(1024, 0.1f));
+    horloge->avancer(800ms);
+    auto fin = std::exchange(backend->finSpot, nullptr);
+    ASSERT_TRUE(fin);
+    engine->start(); // the voice key, while the spotter's call is in flight
+    fin({"harlune"});
+    EXPECT_FALSE(engine->handsFreeCapturing());
+    EXPECT_TRUE(interruptions.empty() || interruptions.last() != Interruption::Source::motAppel);
+}
+
+class MainsLibresAppTest : public wxtest::EtatDeTest {};
+
+TEST_F(MainsLibresAppTest, TheMenuSwitchAndTheSpokenCommandsWriteTheirHistoryLines)
+{
+    UserDefaults::ouvrir()->remove("handsFreeEnabled");
+    AppState &app = construire();
+    VoiceEngine::Dependances d;
+    d.horloge = std::make_unique<wxtest::HorlogeSimulee>();
+    VoiceEngine voix(std::move(d)); // no wake-word models: the error shows
+    const auto lignes = [&app] {
+        QStringList l;
+        for (const auto &h : app.history())
+            l.prepend(h.glyph + " " + h.text);
+        return l;
+    };
+
+    MainsLibres::commandeNEcoutePlus(app, voix); // already off: nothing
+    MainsLibres::toggleHandsFree(app, voix);
+    EXPECT_TRUE(voix.handsFreeEnabled());
+    MainsLibres::commandeEcoute(app, voix); // already on: nothing
+    MainsLibres::commandeNEcoutePlus(app, voix);
+    MainsLibres::commandeEcoute(app, voix);
+    MainsLibres::noteMicCourtesy(app, true);
+    MainsLibres::noteMicCourtesy(app, false);
+    EXPECT_EQ(lignes(), (QStringList{
+                            "✕ Écoute du mot d'appel : modèles du mot d'appel indisponibles",
+                            "👂 Écoute du mot d'appel activée — « Harlune… » (100 % local, rien ne quitte l'ordinateur).",
+                            "👂 Écoute du mot d'appel coupée.",
+                            "✕ Écoute du mot d'appel : modèles du mot d'appel indisponibles",
+                            "👂 Écoute du mot d'appel activée (100 % local).",
+                            "🎧 Micro occupé (visio ?) — l'écoute du mot d'appel reprendra après.",
+                            "🎧 Micro de nouveau libre — écoute du mot d'appel reprise.",
+                        }));
+    voix.setHandsFreeEnabled(false);
+    UserDefaults::ouvrir()->remove("handsFreeEnabled");
+}

@@ -1,0 +1,186 @@
+#include "voice/WakeSpotter.h"
+
+#include "app/voice/FauxMotAppel.h"
+#include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using wxtest::BackendScripte;
+using wxtest::MicroScripte;
+
+class WakeSpotterTest : public ::testing::Test {
+protected:
+    WakeSpotterTest()
+    {
+        spotter = std::make_unique<WakeSpotter>(std::make_unique<BackendScripte>(backend),
+                                                std::make_unique<MicroScripte>(micro), horloge);
+        spotter->onWake = [this] { ++reveils; };
+        spotter->onListeningChange = [this](bool b) { ecoutes << b; };
+        spotter->onError = [this](const QString &m) { erreurs << m; };
+    }
+
+    // `ms` of microphone audio in 1024-sample buffers, the clock moving with it.
+    void entendre(int ms)
+    {
+        for (int fait = 0; fait < ms; fait += 64) {
+            if (micro->tap)
+                micro->tap(std::vector<float>(1024, 0.1f));
+            horloge.avancer(64ms);
+        }
+    }
+
+    void pret()
+    {
+        backend->pret = true;
+        spotter->start();
+        ASSERT_TRUE(spotter->listening());
+    }
+
+    wxtest::EnFrancais enFrancais;
+    wxtest::HorlogeSimulee horloge;
+    std::shared_ptr<BackendScripte::Etat> backend = std::make_shared<BackendScripte::Etat>();
+    std::shared_ptr<MicroScripte::Etat> micro = std::make_shared<MicroScripte::Etat>();
+    std::unique_ptr<WakeSpotter> spotter;
+    int reveils = 0;
+    QList<bool> ecoutes;
+    QStringList erreurs;
+};
+
+} // namespace
+
+TEST(WakeWordDetect, MatchesTheWakeWordAndItsFormsOnly)
+{
+    struct Cas {
+        QStringList termes;
+        bool attendu;
+    };
+    const Cas cas[] = {
+        {{"harlune"}, true},       {{"Harlener"}, true},          {{"harlyne"}, true},
+        {{"HÀRLUNE"}, true},       {{"open", "harlune"}, true},   {{"harlu"}, false},
+        {{"harlune!"}, false},     {{}, false},                   {{"har'lune"}, false},
+        {{"horlune"}, true},       {{"herlune", "x"}, true},      {{"terminal"}, false},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(WakeWordDetect::match(c.termes), c.attendu) << c.termes.join('|').toStdString();
+}
+
+TEST_F(WakeSpotterTest, LoadsOnceThenListensAndRetriesAfterAFailure)
+{
+    spotter->start();
+    spotter->start(); // while loading: nothing more
+    EXPECT_TRUE(spotter->loading());
+    EXPECT_EQ(backend->chargements, 1);
+
+    backend->finChargement(QStringLiteral("modèle absent"));
+    EXPECT_FALSE(spotter->loading());
+    EXPECT_FALSE(spotter->listening());
+    EXPECT_EQ(erreurs, QStringList{"modèle absent"});
+
+    // A load that ends without an error but leaves nothing usable.
+    spotter->start();
+    EXPECT_EQ(backend->chargements, 2);
+    backend->finChargement(std::nullopt);
+    EXPECT_EQ(erreurs.last(), "modèles du mot d'appel indisponibles");
+
+    spotter->start();
+    backend->pret = true;
+    backend->finChargement(std::nullopt);
+    EXPECT_TRUE(spotter->listening());
+    EXPECT_TRUE(micro->enMarche);
+    EXPECT_EQ(ecoutes, QList<bool>{true});
+
+    spotter->start(); // already listening
+    EXPECT_EQ(backend->chargements, 3);
+    EXPECT_EQ(ecoutes, QList<bool>{true});
+
+    spotter->stop();
+    spotter->stop();
+    EXPECT_EQ(ecoutes, (QList<bool>{true, false}));
+    EXPECT_FALSE(micro->enMarche);
+    EXPECT_FALSE(micro->tap);
+}
+
+TEST_F(WakeSpotterTest, AStopDuringTheLoadKeepsTheTapFromStartingLater)
+{
+    spotter->start();
+    spotter->stop();
+    backend->pret = true;
+    backend->finChargement(std::nullopt);
+    EXPECT_FALSE(spotter->listening());
+    EXPECT_FALSE(micro->enMarche);
+    EXPECT_TRUE(ecoutes.isEmpty());
+    EXPECT_TRUE(erreurs.isEmpty());
+}
+
+TEST_F(WakeSpotterTest, NoUsableMicrophoneIsAnErrorAndNoListening)
+{
+    for (bool existe : {false, true}) {
+        micro->existe = existe;
+        micro->echec = existe ? std::optional<QString>("busy") : std::nullopt;
+        erreurs.clear();
+        backend->pret = true;
+        spotter->start();
+        EXPECT_FALSE(spotter->listening());
+        EXPECT_EQ(erreurs, QStringList{"micro indisponible pour l'écoute — vérifiez l'autorisation micro"});
+        EXPECT_FALSE(micro->tap);
+    }
+}
+
+TEST_F(WakeSpotterTest, EvaluatesAHalfSecondOrMoreOfTheLastWindowEveryEightTenths)
+{
+    pret();
+    entendre(400); // fewer than 8000 samples at the first look
+    horloge.avancer(400ms);
+    EXPECT_TRUE(backend->fenetres.isEmpty());
+    entendre(200);
+    horloge.avancer(800ms);
+    ASSERT_EQ(backend->fenetres.size(), 1);
+    EXPECT_GE(backend->fenetres[0], size_t(WakeSpotter::minSamples));
+
+    // No second call while one is in flight; the pause counts from its end.
+    entendre(3000);
+    EXPECT_EQ(backend->fenetres.size(), 1);
+    EXPECT_EQ(spotter->samplesKept(), size_t(WakeSpotter::windowSamples));
+    backend->finSpot({"terminal"});
+    horloge.avancer(799ms);
+    EXPECT_EQ(backend->fenetres.size(), 1);
+    horloge.avancer(1ms);
+    ASSERT_EQ(backend->fenetres.size(), 2);
+    EXPECT_EQ(backend->fenetres[1], size_t(WakeSpotter::windowSamples));
+    EXPECT_EQ(reveils, 0);
+}
+
+TEST_F(WakeSpotterTest, TwoWakeWordsTwoSecondsApartWakeOnce)
+{
+    pret();
+    entendre(800);
+    ASSERT_EQ(backend->fenetres.size(), 1);
+    backend->finSpot({"harlune"});
+    EXPECT_EQ(reveils, 1);
+    EXPECT_EQ(spotter->samplesKept(), 0u);
+
+    // Muted for 3 s: the window fills again but nothing is spotted.
+    entendre(2000);
+    EXPECT_EQ(backend->fenetres.size(), 1);
+    entendre(1100);
+    ASSERT_EQ(backend->fenetres.size(), 2);
+    backend->finSpot({"harlune"});
+    EXPECT_EQ(reveils, 2);
+}
+
+TEST_F(WakeSpotterTest, AResultThatArrivesAfterAStopIsDropped)
+{
+    pret();
+    entendre(800);
+    ASSERT_EQ(backend->fenetres.size(), 1);
+    auto fin = backend->finSpot;
+    spotter->stop();
+    spotter->start(); // listening again before the old call ends
+    fin({"harlune"});
+    EXPECT_EQ(reveils, 0);
+}
