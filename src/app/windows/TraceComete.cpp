@@ -1,11 +1,7 @@
 #include "windows/TraceComete.h"
 
-#include <QConicalGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
-#include <QSGImageNode>
 #include <QSGVertexColorMaterial>
 
 #include <algorithm>
@@ -154,32 +150,10 @@ QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     }
     const QPointF centre(taille.width() / 2, taille.height() / 2);
 
+    // The software renderer draws no custom geometry (the view paints a canvas there).
     if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto *noeud = static_cast<QSGImageNode *>(ancien);
-        if (!noeud) {
-            noeud = w->createImageNode();
-            noeud->setOwnsTexture(true);
-        }
-        const qreal dpr = w->effectiveDevicePixelRatio();
-        QImage image((taille * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        // The painter's conic gradient runs counter-clockwise from its angle.
-        QConicalGradient g(centre, -m_phase * 360);
-        for (const Arret &a : arrets)
-            g.setColorAt(1 - a.position, couleur(a.position, m_accent));
-        p.setPen(QPen(QBrush(g), largeurTrait));
-        QPainterPath chemin;
-        chemin.moveTo(points.first().p);
-        for (const Point &pt : points)
-            chemin.lineTo(pt.p);
-        p.drawPath(chemin);
-        p.end();
-        noeud->setTexture(w->createTextureFromImage(image));
-        noeud->setRect(QRectF(QPointF(0, 0), taille));
-        return noeud;
+        delete ancien;
+        return nullptr;
     }
 
     auto *noeud = static_cast<QSGGeometryNode *>(ancien);

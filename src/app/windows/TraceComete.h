@@ -9,8 +9,7 @@
 // The working comet's light round a tile's border: a 2-point stroke coloured by a conic
 // gradient that turns with `phase` (0 to 1, one lap), over a soft glow of the accent on both
 // sides. On a GPU it is a mesh whose vertex colours follow the gradient, so a new phase only
-// recolours a few hundred vertices: no image is painted or blurred per frame. The software
-// renderer gets the stroke painted into an image.
+// recolours a few hundred vertices: no image is painted or blurred per frame.
 class TraceComete : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY changeTrace)
