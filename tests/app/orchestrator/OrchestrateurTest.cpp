@@ -281,6 +281,12 @@ TEST_F(OrchestrateurTest, AClosedQuestionTakesAShortAnswerAndDropsForALongReques
     EXPECT_FALSE(o.pendingClarification());
     EXPECT_EQ(reponses.size(), 1);
 
+    // Escape drops the question as « annule » does.
+    o.setPendingClarification(question());
+    EXPECT_TRUE(etat->cancelCurrent());
+    EXPECT_FALSE(o.pendingClarification());
+    EXPECT_TRUE(dans("✕ Clarification abandonnée"));
+
     o.setPendingClarification(question());
     o.deferredFollowup = "  lance les tests ";
     etat->submit("annule", false);
