@@ -78,7 +78,7 @@ bool estMotAnnuler(const QString &texte)
 
 VoixADE::VoixADE(AppState &app, PorteApplication &porte) : app(app), porte(porte)
 {
-    // The window manager's operations; flipping every terminal at once is not in the cockpit yet.
+    // The window manager's operations.
     fenetres.ouvrirFenetre = [&app](AgentKind k, const QString &raison) {
         OperationsFenetres::ouvrirFenetre(app, k, raison);
     };
@@ -86,6 +86,7 @@ VoixADE::VoixADE(AppState &app, PorteApplication &porte) : app(app), porte(porte
     fenetres.fermerToutesLesFenetres = [&app] { OperationsFenetres::fermerToutesLesFenetres(app); };
     fenetres.retournerFenetre = [&app](AgentKind k) { OperationsFenetres::retournerFenetre(app, k); };
     fenetres.retournerToutesLesFenetres = [&app] { OperationsFenetres::retournerToutesLesFenetres(app); };
+    fenetres.retournerTousLesTerminaux = [&app] { app.terminaux().retournerTousLesTerminaux(); };
     fenetres.appliquerPlan = [&app](PlanFenetres plan, const std::optional<QString> &vedette) {
         OperationsFenetres::appliquerPlan(app, plan, vedette);
     };

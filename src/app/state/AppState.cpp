@@ -123,6 +123,7 @@ AppState::AppState(Options options) : headless(options.headless)
     choregraphe_ = std::make_unique<Choregraphe>(*this);
     choregraphe_->sources.cartesHeadless = [this] { return cartesHeadless_->ids(); };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
+    choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
     choregraphe_->sources.tachesPorte = [this] {
         return SourcesCanvas::TachesPorte{ledgerPorte_->nombre(), ledgerPorte_->noeudMasque()};
     };
