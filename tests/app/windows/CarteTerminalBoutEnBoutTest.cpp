@@ -562,6 +562,8 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
 
     const QString dossier = execution.filePath(QStringLiteral("wexmoor-becquee"));
     QString colle;
+    // A fresh claude whose hooks have said nothing takes typed text once its screen has been
+    // still for 12 s, which a paste right after the launch may have to wait for.
     EXPECT_TRUE(wxtest::attendre(
         [&] {
             const QStringList f = QDir(dossier).entryList({QStringLiteral("collage-*.png")}, QDir::Files);
@@ -569,7 +571,7 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
             return !colle.isEmpty() && luParLAgent(journalAgent).contains(QStringLiteral("\x1b[200~") + colle +
                                                                          QStringLiteral("\x1b[201~ "));
         },
-        15000))
+        30000))
         << luParLAgent(journalAgent).toStdString();
     EXPECT_FALSE(luParLAgent(journalAgent).contains(u'\r')) << "typed, not sent";
     EXPECT_EQ(QImage(colle).pixelColor(4, 4), QColor(200, 30, 30));
