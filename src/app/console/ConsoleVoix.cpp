@@ -1,6 +1,10 @@
 #include "console/ConsoleVoix.h"
 
+#include "intents/CapacitesCatalogue.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "shell/Traduction.h"
+#include "state/AppState.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -143,4 +147,24 @@ double VoixConsoleQml::hauteurBarre(double phase, double niveau) const
 double VoixConsoleQml::phaseBarre(double t, int i) const
 {
     return 0.5 + 0.5 * std::sin(7 * t + 1.1 * i);
+}
+
+QVariantList VoixConsoleQml::sectionsCapacites(QObject *app) const
+{
+    const auto *etat = qobject_cast<AppState *>(app);
+    return etat ? CapacitesCatalogue::pourVue(CapacitesCatalogue::sections(etat->capacitesEtat())) : QVariantList();
+}
+
+void VoixConsoleQml::direExemple(QObject *app, const QString &phrase) const
+{
+    auto *etat = qobject_cast<AppState *>(app);
+    if (!etat)
+        return;
+    etat->setCapacitesVisible(false);
+    etat->submit(phrase, false);
+}
+
+void VoixConsoleQml::ouvrirReglagesVoix() const
+{
+    BusWx::instance().poster(NomsWx::wxOuvrirReglages, QStringLiteral("voix"));
 }

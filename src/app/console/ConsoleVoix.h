@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -34,4 +35,11 @@ public:
     Q_INVOKABLE double hauteurBarre(double phase, double niveau) const;
     // The phase of bar i of an animated waveform at time t (seconds).
     Q_INVOKABLE double phaseBarre(double t, int i) const;
+
+    // The capabilities card of the waiting stack: its sections for the state's settings; a
+    // chip's phrase runs as if typed, the card gone first; a locked section opens the voice
+    // settings.
+    Q_INVOKABLE QVariantList sectionsCapacites(QObject *app) const;
+    Q_INVOKABLE void direExemple(QObject *app, const QString &phrase) const;
+    Q_INVOKABLE void ouvrirReglagesVoix() const;
 };

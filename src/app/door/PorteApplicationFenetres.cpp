@@ -166,6 +166,12 @@ QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &d
             m_etat.say(phrase);
         return phrase;
     };
+    // A spoken answer alone goes unseen with the voice off: a failure is shown too.
+    auto montrer = [&](const QString &phrase) {
+        if (parle)
+            m_etat.showToast(phrase);
+        return phrase;
+    };
     PosteTerminaux &poste = m_etat.posteTerminaux();
     if (const auto hote = m_etat.geo().hoteDeSceneCourante(m_etat.hotes().hotes())) {
         const AgentCLI cli = demande.value_or(AgentCLI::tous().first());
@@ -185,9 +191,13 @@ QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &d
                 break;
             }
         if (!cli)
-            return dire(L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine.")));
+            return dire(montrer(L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine."))));
     } else if (!cli->disponible()) {
-        return dire(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre));
+        const QString phrase = montrer(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre));
+        // The same offer as the settings' install row: asked first, run in a visible terminal.
+        if (parle)
+            poste.installerCLILocal(*cli);
+        return dire(phrase);
     }
     const auto id = poste.ouvrirTerminal(*cli, {.reason = QStringLiteral("voix-terminal")});
     const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;

@@ -1,5 +1,7 @@
 #include "intents/PiloteVoixHarlune.h"
 
+#include "canvas/Choregraphe.h"
+#include "canvas/SourcesCanvas.h"
 #include "door/PorteApplication.h"
 #include "intents/VoixADE.h"
 #include "kit/agents/SaisieTerminal.h"
@@ -88,6 +90,31 @@ std::optional<QString> PiloteVoixHarlune::executer(const IntentionHarlune &inten
         bus.rangSequence = std::min(bus.rangSequence + 1, 3);
         bus.emettre({FXVocalBus::Trait{QUuid::createUuid(), FXVocalBus::SourceTrait::orbeMicro, *cible, false, delai,
                                        std::nullopt}});
+    }
+
+    // What the tutorial learns of a spoken gesture.
+    const auto &observer = app.choregraphe().sources.observerBrevet;
+    if (origineVoix && observer) {
+        std::optional<GesteBrevet> geste;
+        std::visit(Cas{
+                       [&](const I::Dicter &) { geste = GesteBrevet::consigneDonnee; },
+                       [&](const I::Focus &) {
+                           const auto &f = app.fenetres();
+                           if (f.vedetteId() != avantVedette || f.agrandieId() != avantAgrandie)
+                               geste = GesteBrevet::regardPorte;
+                       },
+                       [&](const I::OuvrirWeb &c) {
+                           // Not when no page could open.
+                           if (!c.externe && reponse)
+                               geste = GesteBrevet::webOuvert;
+                       },
+                       [&](const I::Lire &) { geste = GesteBrevet::ecranLu; },
+                       [&](const I::Etat &) { geste = GesteBrevet::etatDemande; },
+                       [](const auto &) {},
+                   },
+                   intention.cas);
+        if (geste)
+            observer(*geste);
     }
     return reponse;
 }

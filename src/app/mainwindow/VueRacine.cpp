@@ -27,7 +27,7 @@
 #include <QQuickWindow>
 
 VueRacine::VueRacine(AppState &app, Porte porte, QObject *parent)
-    : QObject(parent), m_app(app), m_porte(std::move(porte)), m_fxVocal(std::make_unique<FXVocalBus>())
+    : QObject(parent), m_app(app), m_porte(std::move(porte))
 {
     // The launch sequence starts the palette's stall probe once the window is up.
     ChronoPalette::installerSonde(&SondePalette::demarrer);
@@ -66,7 +66,11 @@ void VueRacine::annulerToast()
         annuler();
 }
 
-QObject *VueRacine::fxVocalObjet() const { return m_fxVocal.get(); }
+// One bus for the whole cockpit: the voice edge, the strokes and the confirmations the
+// commands leave are the state's, which the console bar shows.
+FXVocalBus *VueRacine::fxVocal() const { return &m_app.fxVocal(); }
+
+QObject *VueRacine::fxVocalObjet() const { return fxVocal(); }
 
 void VueRacine::setup(QQuickWindow *fenetre)
 {
@@ -83,7 +87,7 @@ void VueRacine::setup(QQuickWindow *fenetre)
     m_moniteurs->installerDefilement();
     // The voice engine's callbacks, each holding the state weakly.
     if (VoiceEngine *v = voix()) {
-        v->fxVocal = m_fxVocal.get();
+        v->fxVocal = fxVocal();
         QPointer<AppState> app(&m_app);
         v->onFinalTranscript = [app](const QString &texte) {
             if (app)
@@ -135,7 +139,7 @@ void VueRacine::setup(QQuickWindow *fenetre)
 void VueRacine::installerAnnonces()
 {
     QPointer<AppState> app(&m_app);
-    QPointer<FXVocalBus> bus(m_fxVocal.get());
+    QPointer<FXVocalBus> bus(fxVocal());
     ObservateurAnnonces::Branchements b;
     b.actif = [] { return ReglageAnnoncesTaches::actif(); };
     b.veilleuse = [app] { return app && app->veilleuse(); };

@@ -58,7 +58,7 @@ public:
     MoniteursRacine *moniteurs() const { return m_moniteurs.get(); }
     bool installee() const { return m_installee; }
     VoiceEngine *voix() const;
-    FXVocalBus *fxVocal() const { return m_fxVocal.get(); }
+    FXVocalBus *fxVocal() const;
     ObservateurAnnonces *annonces() const { return m_annonces.get(); }
 
 private:
@@ -67,7 +67,6 @@ private:
     AppState &m_app;
     Porte m_porte;
     std::unique_ptr<MoniteursRacine> m_moniteurs;
-    std::unique_ptr<FXVocalBus> m_fxVocal;
     // Task announcements, on the terminal tick.
     std::unique_ptr<ObservateurAnnonces> m_annonces;
     bool m_installee = false;

@@ -31,6 +31,8 @@
 #include "orchestrator/BoucleResumes.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
+#include "orchestrator/Orchestrator.h"
+#include "orchestrator/ResumesCrew.h"
 #include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
@@ -121,6 +123,7 @@ AppState::AppState(Options options) : headless(options.headless)
     choregraphe_ = std::make_unique<Choregraphe>(*this);
     choregraphe_->sources.cartesHeadless = [this] { return cartesHeadless_->ids(); };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
+    choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
     choregraphe_->sources.tachesPorte = [this] {
         return SourcesCanvas::TachesPorte{ledgerPorte_->nombre(), ledgerPorte_->noeudMasque()};
     };
@@ -168,7 +171,7 @@ AppState::AppState(Options options) : headless(options.headless)
                     return !terminaux_->sessions().isEmpty() || !fenetres_->fenetres().isEmpty() ||
                            fenetres_->voliereVisible();
                 },
-            .resumesVivants = {}, // the crew's pass comes with the orchestrator
+            .resumesVivants = [this](const QDateTime &maintenant) { orchestrator().resumes().tickResumesVivants(maintenant); },
             .terminaux = [this](const QDateTime &maintenant) { posteTerminaux_->tickTerminaux(maintenant); },
         });
     // The tmux names taken on this machine are known before the first terminal opens.
@@ -206,6 +209,7 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    orchestrator_.reset();
     // A turn still running withdraws its approval on the way out: the queue and the layout
     // must still be there.
     cartesHeadless_->arreterLesTours();
@@ -432,6 +436,13 @@ QString AppState::scenePourVue() const
     if (const auto *travail = std::get_if<Scenes::AgentWork>(&scene_))
         return toRaw(travail->kind);
     return QStringLiteral("overview");
+}
+
+Orchestrator &AppState::orchestrator()
+{
+    if (!orchestrator_)
+        orchestrator_ = std::make_unique<Orchestrator>(*this);
+    return *orchestrator_;
 }
 
 void AppState::beginActivity(const QString &label)

@@ -251,6 +251,15 @@ void TerminauxStore::majVieTerminal(const QString &id, const EtatTerminal &etat)
     }
 }
 
+std::optional<QDateTime> TerminauxStore::finActiviteRecente(const QString &id, const QDateTime &maintenant) const
+{
+    const auto s = session(id);
+    if (!s || !s->derniereActivite)
+        return std::nullopt;
+    const QDateTime fin = s->derniereActivite->addMSecs(activiteRecenteMs);
+    return fin > maintenant ? std::optional(fin) : std::nullopt;
+}
+
 FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &maintenant) const
 {
     const auto s = session(id);

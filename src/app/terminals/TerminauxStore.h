@@ -80,6 +80,9 @@ public:
     void poserVersoDesTerminaux(bool verso);
     void majVieTerminal(const QString &id, const EtatTerminal &etat);
     FenetreEtat etatTerminal(const QString &id, const QDateTime &maintenant) const;
+    // When the terminal's recent activity stops counting as work, if that is still to come:
+    // its window state may change then with nothing else changing.
+    std::optional<QDateTime> finActiviteRecente(const QString &id, const QDateTime &maintenant) const;
 
 signals:
     void sessionsChanged();

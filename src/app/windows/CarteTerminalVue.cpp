@@ -210,6 +210,11 @@ void CarteTerminalVue::recalculer()
             v.demande = versCarte(*s->demande);
     }
     equiperSurface();
+    m_relecture.reset();
+    if (const auto fin = t.finActiviteRecente(m_id, m_app->horloge().maintenant())) {
+        const auto delai = std::chrono::milliseconds(m_app->horloge().maintenant().msecsTo(*fin) + 1);
+        m_relecture = m_app->horloge().apres(delai, [this] { recalculer(); });
+    }
     if (v == m_v) {
         brancherConversation();
         return;

@@ -172,4 +172,7 @@ private:
     std::vector<std::unique_ptr<Echeance>> m_entrees;
     QString m_cliMarque;
     NomEditable m_nom;
+    // The state is read at the current time: when recent activity stops counting as work,
+    // the card reads it again, as the door's report would.
+    std::unique_ptr<Echeance> m_relecture;
 };

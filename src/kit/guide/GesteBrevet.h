@@ -2,8 +2,17 @@
 
 #include <QString>
 
-// The operator gestures the tutorial watches that the canvas reports.
-enum class GesteBrevet { plateauRange, vedettePosee, regardPorte, carteRetournee };
+// The operator gestures the tutorial watches that the canvas and the voice pilot report.
+enum class GesteBrevet {
+    plateauRange,
+    vedettePosee,
+    regardPorte,
+    carteRetournee,
+    consigneDonnee,
+    etatDemande,
+    webOuvert,
+    ecranLu
+};
 
 namespace OrigineRangement {
 

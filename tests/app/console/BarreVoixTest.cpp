@@ -198,3 +198,43 @@ TEST_F(BarreVoix, ToastsAndStatusFindTheirPlace)
     ASSERT_TRUE(wxtest::attendre([&] { return element("capsuleStatutVoix")->isVisible(); }));
     EXPECT_EQ(element("texteStatutVoix")->property("text").toString(), QStringLiteral("Aucune entrée audio"));
 }
+
+// A command's confirmation shows above the bar with its undo, is withheld while the user
+// speaks, and the undo runs once; the capabilities card waits in the stack above the bar,
+// and a chip submits its phrase as typed.
+TEST_F(BarreVoix, TheConfirmationAndTheCapabilitiesCardSitInTheBar)
+{
+    QQuickItem *bandeau = element("bandeauConfirmation");
+    ASSERT_NE(bandeau, nullptr);
+    EXPECT_FALSE(bandeau->isVisible());
+    int annulations = 0;
+    app->confirmerDansLaBarre(QStringLiteral("Fenêtre de Forge ouverte"), QStringLiteral("fen.codeur"),
+                              [&] { ++annulations; }, 5);
+    ASSERT_TRUE(wxtest::attendre([&] { return bandeau->isVisible() && bandeau->opacity() == 1.0; }));
+    EXPECT_EQ(wxtest::trouver(bandeau, QStringLiteral("texte"))->property("text").toString(),
+              QStringLiteral("Fenêtre de Forge ouverte"));
+    const QPointF dansLaFenetre = bandeau->mapToScene(QPointF(bandeau->width() / 2, 0));
+    EXPECT_LT(dansLaFenetre.y(), element("micButton")->mapToScene(QPointF(0, 0)).y()) << "above the bar";
+
+    voix->toggle();
+    ASSERT_TRUE(voix->isRecording());
+    EXPECT_TRUE(wxtest::attendre([&] { return !bandeau->isVisible(); })) << "withheld while the user speaks";
+    vue->annulerCourant();
+    EXPECT_TRUE(wxtest::attendre([&] { return bandeau->isVisible(); }));
+    wxtest::cliquer(*fenetre, wxtest::trouver(bandeau, QStringLiteral("annuler")));
+    EXPECT_EQ(annulations, 1);
+    EXPECT_TRUE(wxtest::attendre([&] { return !bandeau->isVisible(); }));
+
+    EXPECT_EQ(element("carteCapacites"), nullptr);
+    app->setCapacitesVisible(true);
+    QQuickItem *carte = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (carte = element("carteCapacites")) && carte->isVisible(); }));
+    EXPECT_NE(wxtest::trouver(element("pileAttente"), QStringLiteral("carteCapacites")), nullptr);
+    ASSERT_NE(wxtest::trouver(carte, QStringLiteral("section.crew")), nullptr);
+    // The chip's click itself is the card's own test; here, what the bar does with its phrase.
+    QMetaObject::invokeMethod(carte, "exemple", Q_ARG(QString, QStringLiteral("où en est le crew ?")));
+    EXPECT_FALSE(app->capacitesVisible());
+    EXPECT_EQ(app->derniereDemande, QStringLiteral("où en est le crew ?"));
+    EXPECT_FALSE(app->replyOriginVoice);
+    EXPECT_TRUE(wxtest::attendre([&] { return element("carteCapacites") == nullptr; }));
+}

@@ -1,11 +1,15 @@
 // Orders typed to the real cockpit through `harlunectl commande`, started off screen on a
 // throw-away home with fake agent tools in a tmux of the test's own: the grammar reads them,
 // the executor opens and closes agent terminals, the strokes are traced on standard error.
+#include "cards/Palette.h"
 #include "support/Attente.h"
+#include "support/ServeurSSH.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,6 +107,27 @@ protected:
         return noms;
     }
 
+    // The cockpit's window as it is painted, through the door's capture.
+    QImage capture()
+    {
+        const QJsonObject r = QJsonDocument::fromJson(ctl({QStringLiteral("capture"), QStringLiteral("--json")}).toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("data"))
+                                  .toObject();
+        return QImage(r.value(QStringLiteral("chemin")).toString()).convertToFormat(QImage::Format_RGB32);
+    }
+    QStringList crew()
+    {
+        QStringList noms;
+        const QJsonObject etat = QJsonDocument::fromJson(ctl({QStringLiteral("etat"), QStringLiteral("--json")}).toUtf8())
+                                     .object()
+                                     .value(QStringLiteral("data"))
+                                     .toObject();
+        for (const QJsonValue &n : etat.value(QStringLiteral("crew")).toArray())
+            noms << n.toString();
+        return noms;
+    }
+
     QString tmux(const QStringList &arguments)
     {
         QProcess p;
@@ -117,6 +142,33 @@ protected:
     QProcessEnvironment env;
     QProcess cockpit;
 };
+
+// Pixels of the confirmation banner's check mark (the palette's ok colour) in the lower part
+// of the window, where the console bar shows it.
+int coches(const QImage &image)
+{
+    const QColor ok = Palette::couleur(Palette::Couleur::ok);
+    int n = 0;
+    for (int y = image.height() / 2; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - ok.red()) + std::abs(qGreen(p) - ok.green()) + std::abs(qBlue(p) - ok.blue()) < 40;
+        }
+    return n;
+}
+
+// Share of the pixels that differ between two pictures of the same size, above the console.
+double difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    const int bas = a.height() * 3 / 4;
+    qint64 autres = 0;
+    for (int y = 0; y < bas; ++y)
+        for (int x = 0; x < a.width(); ++x)
+            autres += a.pixel(x, y) != b.pixel(x, y);
+    return double(autres) / (double(a.width()) * bas);
+}
 
 } // namespace
 
@@ -161,4 +213,116 @@ TEST_F(CommandesBoutEnBout, OrdersOpenAndCloseAgentTerminalsInTmux)
         << tmux({QStringLiteral("ls")}).toStdString();
     ctl({QStringLiteral("commande"), QStringLiteral("ferme le terminal de Personne")});
     EXPECT_EQ(appels().size(), 3);
+}
+
+// A crew window opened by an order shows the banner with its undo; « annule » closes it again
+// with a reverse stroke. Turned over by an order it shows its other face, and back; closed by
+// an order it leaves the crew.
+TEST_F(CommandesBoutEnBout, OrdersOpenTurnAndCloseCrewWindows)
+{
+    demarrer();
+    // Past the welcome, with an order that changes nothing.
+    ctl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
+    ASSERT_TRUE(wxtest::attendre([&] { return !capture().isNull(); }, 20000));
+    EXPECT_EQ(coches(capture()), 0);
+
+    ctl({QStringLiteral("commande"), QStringLiteral("ouvre la fenêtre du codeur")});
+    ASSERT_TRUE(wxtest::attendre([&] { return crew() == QStringList{"Forge"}; }, 10000)) << crew().join(',').toStdString();
+    EXPECT_TRUE(wxtest::attendre(
+        [&] { return traces().contains("[FX] emettre cible=fen.codeur source=barreCommande inverse=false delai=0.0"); },
+        5000))
+        << traces().toStdString();
+    QImage ouverte;
+    EXPECT_TRUE(wxtest::attendre([&] { return coches(ouverte = capture()) > 10; }, 4000)) << "the banner shows";
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(artefacts);
+    ouverte.save(artefacts + QStringLiteral("/ordre-fenetre-ouverte.png"));
+
+    ctl({QStringLiteral("commande"), QStringLiteral("annule")});
+    EXPECT_TRUE(wxtest::attendre([&] { return crew().isEmpty(); }, 10000)) << crew().join(',').toStdString();
+    EXPECT_TRUE(traces().contains("[FX] emettre cible=fen.codeur source=barreCommande inverse=true")) << traces().toStdString();
+    EXPECT_TRUE(wxtest::attendre([&] { return coches(capture()) == 0; }, 4000)) << "the banner is gone";
+
+    // Turned over and back: the window changes, then shows what it showed.
+    ctl({QStringLiteral("commande"), QStringLiteral("ouvre la fenêtre du codeur")});
+    ASSERT_TRUE(wxtest::attendre([&] { return crew() == QStringList{"Forge"}; }, 10000));
+    // The banner fades after five seconds; the window is still by then.
+    ASSERT_TRUE(wxtest::attendre([&] { return coches(capture()) == 0; }, 10000));
+    const QImage face = capture();
+    ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")});
+    QImage verso;
+    EXPECT_TRUE(wxtest::attendre(
+        [&] {
+            verso = capture();
+            return difference(face, verso) > 0.02;
+        },
+        5000));
+    verso.save(artefacts + QStringLiteral("/ordre-fenetre-retournee.png"));
+    ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")});
+    EXPECT_TRUE(wxtest::attendre([&] { return difference(face, capture()) < 0.002; }, 5000));
+
+    ctl({QStringLiteral("commande"), QStringLiteral("ferme la fenêtre du codeur")});
+    EXPECT_TRUE(wxtest::attendre([&] { return crew().isEmpty(); }, 10000)) << crew().join(',').toStdString();
+}
+
+// « ouvre codex sur atlas », atlas being the throw-away OpenSSH server of the tests in the
+// hosts file: codex starts in a tmux session over there, and the door lists it.
+TEST_F(CommandesBoutEnBout, AnOrderOpensAnAgentOnAnSSHHost)
+{
+    wxtest::ServeurSSH serveur;
+    if (!serveur.pret())
+        GTEST_SKIP() << serveur.erreur().toStdString();
+    QFile agent(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")));
+    ASSERT_TRUE(agent.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(serveur.installer(QStringLiteral("codex"), agent.readAll()));
+    const QString hotes = maison + QStringLiteral("/.config/harlune/hotes.json");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(hotes).path()));
+    QFile f(hotes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QJsonArray options;
+    for (const QString &o : serveur.optionsClient())
+        options.append(o);
+    f.write(QJsonDocument(QJsonObject{{"hotes", QJsonArray{QJsonObject{{"nom", "atlas"},
+                                                                       {"destination", serveur.alias()},
+                                                                       {"options", options}}}}})
+                .toJson());
+    f.close();
+    demarrer();
+
+    ctl({QStringLiteral("commande"), QStringLiteral("ouvre codex sur atlas")});
+    const auto distantes = [&] {
+        return QString::fromUtf8(serveur.tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}));
+    };
+    EXPECT_TRUE(wxtest::attendre([&] { return distantes().contains(QStringLiteral("harlune-codex\n")); }, 40000))
+        << distantes().toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return appels().size() == 1; }, 20000));
+    const QJsonObject etat = QJsonDocument::fromJson(ctl({QStringLiteral("etat"), QStringLiteral("--json")}).toUtf8())
+                                 .object()
+                                 .value(QStringLiteral("data"))
+                                 .toObject();
+    EXPECT_EQ(etat.value(QStringLiteral("agents")).toArray().first().toObject().value(QStringLiteral("hote")).toString(),
+              QStringLiteral("atlas"));
+    EXPECT_TRUE(tmux({QStringLiteral("ls")}).isEmpty()) << "nothing runs here";
+}
+
+// « appelle mes agents : Alpha, Bravo et Charlie » names the terminals opened next; the door's
+// « nommage » refuses a launcher's name and leaves the roster alone.
+TEST_F(CommandesBoutEnBout, CallSignsSetByAnOrderNameTheNextTerminals)
+{
+    demarrer();
+    ctl({QStringLiteral("commande"), QStringLiteral("appelle mes agents : Alpha, Bravo et Charlie")});
+    QProcess refus;
+    refus.setProcessEnvironment(env);
+    refus.setProcessChannelMode(QProcess::MergedChannels);
+    refus.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("nommage"), QStringLiteral("Claude")});
+    ASSERT_TRUE(refus.waitForFinished(20000));
+    EXPECT_NE(refus.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(refus.readAll())
+                    .contains(QStringLiteral("« Claude » est un lanceur, pas un nom. Le roster n'a pas bougé.")));
+
+    ctl({QStringLiteral("commande"), QStringLiteral("ouvre un terminal claude")});
+    EXPECT_TRUE(wxtest::attendre([&] { return appels() == QStringList{"Alpha"}; }, 20000)) << appels().join(',').toStdString();
+    ctl({QStringLiteral("commande"), QStringLiteral("ouvre un terminal codex")});
+    EXPECT_TRUE(wxtest::attendre([&] { return appels() == (QStringList{"Alpha", "Bravo"}); }, 20000))
+        << appels().join(',').toStdString();
 }

@@ -8,6 +8,7 @@
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
 #include "support/TerminauxDeTest.h"
+#include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "voice/FXVocalBus.h"
 #include "voice/Interruption.h"
@@ -143,7 +144,7 @@ TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
     porte->voix().fenetres.basculerVoliere = nullptr;
-    for (const IntentADE &intent : {IntentADE(I::Retenir{"le port"}), IntentADE(I::AllerScene{"atelier"}),
+    for (const IntentADE &intent : {IntentADE(I::LancerMission{"migrer l'auth"}), IntentADE(I::AllerScene{"atelier"}),
                                     IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
         const auto lignes = etat->history().size();
@@ -212,6 +213,45 @@ TEST_F(VoixADETest, ConfirmsOnlyWhatReallyMoved)
         const auto &emis = etat->fxVocal().traits();
         EXPECT_EQ(emis.isEmpty() ? std::nullopt : std::optional(emis.last().cible), c.cible);
     }
+}
+
+// « retourne les fenêtres » turns every terminal card: all to the back while one still shows
+// its front, all to the front once every one shows its back; the undo turns them again.
+TEST_F(VoixADETest, TurningTheWindowsOverTurnsEveryTerminal)
+{
+    etat->terminaux().setSessions({wxtest::session("term.1", "Orion", true), wxtest::session("term.2", "Véga")});
+    etat->fenetres().setRangs({{"term.1", 1}, {"term.2", 2}});
+    const auto faces = [&] {
+        QList<bool> f;
+        for (const SessionTerminal &s : etat->terminaux().sessions())
+            f << s.flipped;
+        return f;
+    };
+    etat->submit("retourne les fenêtres", false);
+    EXPECT_EQ(faces(), (QList<bool>{true, true}));
+    EXPECT_NE(parole->dites.value(0), VoixADE::phrasePasEncore());
+    etat->submit("retourne les fenêtres", false);
+    EXPECT_EQ(faces(), (QList<bool>{false, false}));
+    etat->submit("annule", false);
+    EXPECT_EQ(faces(), (QList<bool>{true, true}));
+}
+
+// An agent tool that is not installed: the answer is shown, not only spoken, and the install
+// is offered; declined, nothing opens.
+TEST_F(VoixADETest, AMissingToolIsShownAndItsInstallOffered)
+{
+    if (AgentCLI::codex().disponible())
+        GTEST_SKIP() << "codex is installed here";
+    QStringList questions;
+    etat->posteTerminaux().crochets.demanderFeuVert = [&questions](PosteTerminaux::FeuVert f) -> QCoro::Task<bool> {
+        questions << f.message;
+        co_return false;
+    };
+    etat->submit("ouvre un terminal codex", false);
+    EXPECT_EQ(etat->hud().toast(), "Codex n'est pas installé sur cette machine.");
+    EXPECT_EQ(parole->dites, QStringList{"Codex n'est pas installé sur cette machine."});
+    EXPECT_EQ(questions, QStringList{"Installer Codex ?"});
+    EXPECT_TRUE(etat->terminaux().sessions().isEmpty());
 }
 
 // « ouvre la fenêtre du codeur », then « annule » within five seconds: the window closes

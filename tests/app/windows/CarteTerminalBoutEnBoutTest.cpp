@@ -3,6 +3,7 @@
 #include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -62,6 +63,36 @@ QRect cadreDuLiseret(const QImage &image)
     return cadre;
 }
 
+// The same border found by its long lines only, so that the marks drawn in the same tint
+// (the tool's glyph in every header) do not stretch it.
+QRect cadreDuRegard(const QImage &image)
+{
+    const QColor a = Palette::couleur(Palette::Couleur::orchestrator);
+    const auto proche = [&](QRgb p) {
+        return std::abs(qRed(p) - a.red() * 0.9) + std::abs(qGreen(p) - a.green() * 0.9) +
+                   std::abs(qBlue(p) - a.blue() * 0.9) < 45;
+    };
+    QList<int> lignes(image.height()), colonnes(image.width());
+    for (int y = 40; y < image.height() - 90; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (proche(image.pixel(x, y))) {
+                ++lignes[y];
+                ++colonnes[x];
+            }
+    int haut = -1, bas = -1, gauche = -1, droite = -1;
+    for (int y = 0; y < image.height(); ++y)
+        if (lignes[y] > 200) {
+            haut = haut < 0 ? y : haut;
+            bas = y;
+        }
+    for (int x = 0; x < image.width(); ++x)
+        if (colonnes[x] > 150) {
+            gauche = gauche < 0 ? x : gauche;
+            droite = x;
+        }
+    return haut < 0 || gauche < 0 ? QRect() : QRect(QPoint(gauche, haut), QPoint(droite, bas));
+}
+
 // Light pixels (text) in a band of the screen.
 int clairs(const QImage &image, const QRect &bande)
 {
@@ -72,71 +103,186 @@ int clairs(const QImage &image, const QRect &bande)
     return n;
 }
 
-// The real cockpit under Xvfb: Ctrl+T opens a terminal whose card shows its header (mark and
-// call sign) over the live terminal, and typing reaches that agent with no click; with three
-// cards, the door's "ranger" lays them out in columns, the session keeps that plan, and an
-// empty "ranger" goes back to the automatic plan.
-TEST(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem)
+// A card header's band: a dark blue-grey, lighter than the night behind the cards and bluer
+// than a terminal's body.
+bool bandeEntete(QRgb p)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    const QString tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
-    if (xvfb.isEmpty() || xdotool.isEmpty() || tmux.isEmpty())
-        GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
+    return qBlue(p) - qRed(p) >= 8 && qBlue(p) >= 28 && qBlue(p) <= 60 && qRed(p) <= 35;
+}
 
-    QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX"));
-    QTemporaryDir serveurs(QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX"));
-    QTemporaryDir etat, journal, images;
-    ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && journal.isValid() && images.isValid());
-    const QString bin = maison.filePath(QStringLiteral(".local/bin"));
-    QDir().mkpath(bin);
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), bin + QStringLiteral("/claude")));
-    QFile::setPermissions(bin + QStringLiteral("/claude"),
-                          QFile::permissions(bin + QStringLiteral("/claude")) | QFileDevice::ExeOwner);
+// The right edge of the rightmost card header, the console and minimap left aside; -1 with none.
+int bordDroitDesEntetes(const QImage &image, int depuis = 40)
+{
+    int droite = -1;
+    for (int y = depuis; y < image.height() - 150; ++y)
+        for (int x = image.width() - 1; x > droite; --x)
+            if (bandeEntete(image.pixel(x, y))) {
+                droite = x;
+                break;
+            }
+    return droite;
+}
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
-        env.remove(QString::fromLatin1(nom));
-    env.insert(QStringLiteral("HOME"), maison.path());
-    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-    env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
-    env.insert(QStringLiteral("TMUX_TMPDIR"), serveurs.path());
-    env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal.path());
-    env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
-    const auto lancer = [&](const QString &programme, const QStringList &arguments) {
+// Pure red pixels: the preview of the pasted image.
+int rouges(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qRed(p) > 150 && qGreen(p) < 70 && qBlue(p) < 70;
+        }
+    return n;
+}
+
+// An 8 × 8 red PNG.
+QByteArray pngRouge()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    return octets;
+}
+
+// The real cockpit under Xvfb at 1440 × 900 in French, with the fake agent as `claude` and a
+// tmux server of its own; keys and clicks go through xdotool, the screen through the capture
+// program of the tests.
+class CarteTerminalBoutEnBout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
+        if (xvfb.isEmpty() || xdotool.isEmpty() || tmux.isEmpty())
+            GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
+        ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && journal.isValid() &&
+                    images.isValid() && execution.isValid());
+        const QString bin = maison.filePath(QStringLiteral(".local/bin"));
+        QDir().mkpath(bin);
+        ASSERT_TRUE(
+            QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), bin + QStringLiteral("/claude")));
+        QFile::setPermissions(bin + QStringLiteral("/claude"),
+                              QFile::permissions(bin + QStringLiteral("/claude")) | QFileDevice::ExeOwner);
+        QFile::setPermissions(execution.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
+                                "TMUX_PANE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert(QStringLiteral("HOME"), maison.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution.path());
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("TMUX_TMPDIR"), serveurs.path());
+        env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal.path());
+        env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
+
+        affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"));
+        ASSERT_FALSE(affichage.isEmpty());
+        env.insert(QStringLiteral("DISPLAY"), affichage);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+        cockpit.setProcessEnvironment(env);
+        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+        ASSERT_TRUE(cockpit.waitForStarted());
+        const QString endpoint = maison.filePath(QStringLiteral(".local/share/Harlune/porte-commande.json"));
+        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
+        // Past the welcome.
+        harlunectl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
+        artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+    }
+    void TearDown() override
+    {
+        if (cockpit.state() != QProcess::NotRunning) {
+            cockpit.terminate();
+            EXPECT_TRUE(cockpit.waitForFinished(20000));
+        }
+        if (!tmux.isEmpty())
+            lancer(tmux, {QStringLiteral("kill-server")});
+        if (serveur.state() != QProcess::NotRunning) {
+            serveur.terminate();
+            serveur.waitForFinished(20000);
+        }
+    }
+
+    QString lancer(const QString &programme, const QStringList &arguments)
+    {
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(programme, arguments);
         p.waitForFinished(20000);
         return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    struct Fin {
-        std::function<void()> f;
-        ~Fin() { f(); }
-    } finTmux{[&] { lancer(tmux, {QStringLiteral("kill-server")}); }};
-
-    QProcess serveur;
-    const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"));
-    ASSERT_FALSE(affichage.isEmpty());
-    env.insert(QStringLiteral("DISPLAY"), affichage);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
-    QProcess cockpit;
-    cockpit.setProcessEnvironment(env);
-    cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-    ASSERT_TRUE(cockpit.waitForStarted());
-    const QString endpoint = maison.filePath(QStringLiteral(".local/share/Harlune/porte-commande.json"));
-    ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
-    // Past the welcome.
-    lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("commande"), QStringLiteral("bonjour")});
-    const auto touches = [&](const QStringList &suite) {
+    }
+    QString harlunectl(const QStringList &arguments)
+    {
+        return lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments).trimmed();
+    }
+    // Keys to the cockpit's window, focused first.
+    void touches(const QStringList &suite)
+    {
         lancer(xdotool, QStringList{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                     QStringLiteral("--name"), QStringLiteral("Harlune"), QStringLiteral("windowfocus"),
                                     QStringLiteral("--sync")} +
                             suite);
-    };
+    }
+    void cliquer(QPoint p)
+    {
+        lancer(xdotool, {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                         QStringLiteral("click"), QStringLiteral("1")});
+    }
+    int sessions()
+    {
+        return lancer(tmux, {QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).count(u'\n');
+    }
+    QImage photo(const QString &nom = QStringLiteral("ecran.png"))
+    {
+        return ecran(env, images.filePath(nom));
+    }
+    // Opens one terminal by Ctrl+T, then more by Ctrl+Shift+T (the terminal holds the
+    // keyboard); gives the first one's journal.
+    QString ouvrirTerminaux(int n)
+    {
+        touches({QStringLiteral("key"), QStringLiteral("ctrl+t")});
+        if (!wxtest::attendre([&] { return sessions() == 1; }, 20000))
+            return {};
+        QString premier;
+        wxtest::attendre(
+            [&] {
+                const QStringList f = QDir(journal.path()).entryList({QStringLiteral("*.jsonl")}, QDir::Files);
+                premier = f.isEmpty() ? QString() : journal.filePath(f.first());
+                return !premier.isEmpty();
+            },
+            20000);
+        for (int i = 2; i <= n; ++i) {
+            touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+t")});
+            if (!wxtest::attendre([&] { return sessions() == i; }, 20000))
+                return {};
+        }
+        return premier;
+    }
+
+    QString xvfb, xdotool, tmux, affichage, artefacts;
+    QTemporaryDir maison{QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX")};
+    QTemporaryDir serveurs{QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX")};
+    QTemporaryDir etat, journal, images, execution;
+    QProcessEnvironment env;
+    QProcess serveur, cockpit;
+};
+
+// The real cockpit under Xvfb: Ctrl+T opens a terminal whose card shows its header (mark and
+// call sign) over the live terminal, and typing reaches that agent with no click; with three
+// cards, the door's "ranger" lays them out in columns, the session keeps that plan, and an
+// empty "ranger" goes back to the automatic plan.
+TEST_F(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem)
+{
     const QString fichier = images.filePath(QStringLiteral("ecran.png"));
     touches({QStringLiteral("key"), QStringLiteral("ctrl+t")});
     ASSERT_TRUE(wxtest::attendre(
@@ -166,8 +312,6 @@ TEST(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem)
                clairs(image, QRect(cadre.left() + 2, cadre.top() + 34, 240, 40)) > 20;
     };
     const bool montree = wxtest::attendre(carteMontree, 20000);
-    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
-    QDir().mkpath(artefacts);
     image.save(artefacts + QStringLiteral("/carte-terminal.png"));
     ASSERT_TRUE(montree) << "border " << cadre.width() << "x" << cadre.height();
 
@@ -177,9 +321,6 @@ TEST(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem)
         << luParLAgent(journalAgent).toStdString();
 
     // Two more: the terminal holds the keyboard, so the cockpit's Ctrl+T is Ctrl+Shift+T.
-    const auto sessions = [&] {
-        return lancer(tmux, {QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).count(u'\n');
-    };
     for (int n : {2, 3}) {
         touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+t")});
         ASSERT_TRUE(wxtest::attendre([&] { return sessions() == n; }, 20000)) << n;
@@ -216,11 +357,243 @@ TEST(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem)
     EXPECT_FALSE(luParLAgent(journalAgent).contains(QStringLiteral("salut")));
 
     EXPECT_EQ(lancer(ctl, {QStringLiteral("ranger")}).trimmed(), QStringLiteral("Rangement automatique."));
+}
 
-    cockpit.terminate();
-    EXPECT_TRUE(cockpit.waitForFinished(20000));
-    serveur.terminate();
-    serveur.waitForFinished(20000);
+} // namespace
+
+namespace {
+
+bool proche(const QRect &a, const QRect &b)
+{
+    return std::abs(a.left() - b.left()) <= 4 && std::abs(a.top() - b.top()) <= 4 &&
+           std::abs(a.right() - b.right()) <= 4 && std::abs(a.bottom() - b.bottom()) <= 4;
+}
+
+// Keyboard and pointer on three cards: Ctrl+Shift+K stages the focused card and leaves the
+// stage, Ctrl+Shift+L makes room for the aviary, the header's maximise fills the zone and
+// restores it, the call sign is renamed in place (and left alone when the edit is given up or
+// refused), a card turned over keeps receiving its agent's output, and the header's close
+// ends the terminal while the others close ranks.
+TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
+{
+    ASSERT_FALSE(ouvrirTerminaux(3).isEmpty());
+    QImage image;
+    QRect cadre;
+    int droite = -1;
+    // Waits until the screen shows what is wanted of the focused card's frame and of the
+    // rightmost header.
+    const auto attendreEcran = [&](const std::function<bool()> &voulu) {
+        return wxtest::attendre(
+            [&] {
+                image = photo();
+                cadre = image.isNull() ? QRect() : cadreDuRegard(image);
+                droite = image.isNull() ? -1 : bordDroitDesEntetes(image);
+                return voulu();
+            },
+            20000);
+    };
+    QRect rangee;
+    const auto decrire = [&] {
+        image.save(artefacts + QStringLiteral("/cartes-dernier-ecran.png"));
+        return "laid out at " + std::to_string(rangee.left()) + "," + std::to_string(rangee.top()) + " " +
+               std::to_string(rangee.width()) + "x" + std::to_string(rangee.height()) + "; frame " + std::to_string(cadre.left()) + "," + std::to_string(cadre.top()) + " " +
+               std::to_string(cadre.width()) + "x" + std::to_string(cadre.height()) + ", headers up to " +
+               std::to_string(droite);
+    };
+    // What the screen shows, the same on three pictures in a row: the layout is still and the
+    // working comet (it runs around the border while the agent prints) is gone.
+    const auto attendreStable = [&](const std::function<bool()> &voulu) {
+        QRect precedent;
+        int pareilles = 0;
+        return attendreEcran([&] {
+            pareilles = cadre == precedent ? pareilles + 1 : 0;
+            precedent = cadre;
+            return voulu() && pareilles >= 2;
+        });
+    };
+    // A card in its place: two above one, this one, focused, under the first.
+    const auto enPlace = [&] { return cadre.width() > 500 && cadre.width() < 800 && cadre.top() > 300 && droite > 1380; };
+    ASSERT_TRUE(attendreStable(enPlace)) << decrire();
+    rangee = cadre;
+    const int bordPlein = droite;
+
+    // Ctrl+Shift+K belongs to the canvas: the terminal gives the keyboard back first.
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+Escape")});
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")});
+    EXPECT_TRUE(attendreEcran([&] { return cadre.width() > 1000 && cadre.height() > 600 && droite <= cadre.right(); }))
+        << decrire();
+    image.save(artefacts + QStringLiteral("/cartes-stage.png"));
+    EXPECT_EQ(sessions(), 3) << "the others still run";
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")});
+    EXPECT_TRUE(attendreStable([&] { return enPlace() && proche(cadre, rangee); })) << decrire();
+
+    // The aviary takes 292 points on the right: the windows are laid out again in what is left.
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")});
+    EXPECT_TRUE(attendreStable([&] { return std::abs(bordPlein - 292 - droite) <= 4; })) << decrire();
+    image.save(artefacts + QStringLiteral("/cartes-voliere.png"));
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")});
+    EXPECT_TRUE(attendreStable([&] { return enPlace() && proche(cadre, rangee); })) << decrire();
+
+    // The header's maximise, left of the pin and the close.
+    const auto agrandir = [&] { return QPoint(cadre.right() - 70, cadre.top() + 14); };
+    cliquer(agrandir());
+    EXPECT_TRUE(attendreStable([&] { return cadre.width() > 1350 && cadre.height() > 650; })) << decrire();
+    image.save(artefacts + QStringLiteral("/carte-agrandie.png"));
+    cliquer(agrandir());
+    EXPECT_TRUE(attendreStable([&] { return enPlace() && proche(cadre, rangee); })) << decrire();
+
+    // The call sign, renamed in place: the header and the door's report both show it.
+    const QString avant = harlunectl({QStringLiteral("etat")});
+    const QRect bandeNom(rangee.left() + 36, rangee.top() + 4, 140, 22);
+    const QImage nomAvant = image.copy(bandeNom);
+    const QPoint nom(rangee.left() + 60, rangee.top() + 14);
+    cliquer(nom);
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("Orion")});
+    touches({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(wxtest::attendre([&] { return harlunectl({QStringLiteral("etat")}).contains(QStringLiteral("Orion")); },
+                                 10000))
+        << avant.toStdString();
+    EXPECT_TRUE(attendreEcran([&] { return image.copy(bandeNom) != nomAvant; }));
+    const QString renomme = harlunectl({QStringLiteral("etat")});
+    // Another card's name, the first of the report ("Scène … — Merlin au repos, …").
+    const QString autre = renomme.section(QStringLiteral(" — "), 1).section(u' ', 0, 0);
+    ASSERT_FALSE(autre.isEmpty());
+    ASSERT_NE(autre, QStringLiteral("Orion"));
+    struct Cas {
+        const char *quoi;
+        QString saisie;
+        const char *touche;
+    };
+    const Cas cas[] = {
+        {"Escape gives up", QStringLiteral("Zephyr"), "Escape"},
+        {"25 characters", QStringLiteral("Abcdefghijklmnopqrstuvwxy"), "Return"},
+        {"another session's name", autre, "Return"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        cliquer(nom);
+        touches({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), c.saisie});
+        touches({QStringLiteral("key"), QString::fromLatin1(c.touche)});
+        touches({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_EQ(harlunectl({QStringLiteral("etat")}), renomme);
+    }
+    QString toutLu;
+    for (const QString &f : QDir(journal.path()).entryList({QStringLiteral("*.jsonl")}, QDir::Files))
+        toutLu += luParLAgent(journal.filePath(f));
+    for (const QString &tape : {QStringLiteral("Orion"), QStringLiteral("Zephyr"), QStringLiteral("Abcdefgh")})
+        EXPECT_FALSE(toutLu.contains(tape)) << "the name field kept " << tape.toStdString();
+
+    // Turned over, the card keeps its terminal: what the agent writes meanwhile is there when
+    // it turns back (a line of full blocks, bright on the screen).
+    const QRect corps(rangee.left() + 2, rangee.top() + 34, rangee.width() - 4, 80);
+    const int devant = clairs(image, corps);
+    EXPECT_EQ(harlunectl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
+              QStringLiteral("Lancé — je te préviens sur le canvas."));
+    QImage dos;
+    EXPECT_TRUE(attendreEcran([&] {
+        const QImage avant = dos;
+        dos = image.copy(corps);
+        return dos == avant && std::abs(clairs(image, corps) - devant) > 100;
+    })) << "the back shows: " << devant << " light pixels in front";
+    image.save(artefacts + QStringLiteral("/carte-verso.png"));
+    const QString journal3 = journal.filePath(QStringLiteral("term.3.jsonl"));
+    const qsizetype lu = lire(journal3).size();
+    lancer(tmux, {QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("harlune-claude-3"),
+                  QStringLiteral("-l"), QString(40, QChar(0x2588))});
+    ASSERT_TRUE(wxtest::attendre([&] { return lire(journal3).size() > lu; }, 10000));
+    EXPECT_EQ(harlunectl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
+              QStringLiteral("Lancé — je te préviens sur le canvas."));
+    EXPECT_TRUE(attendreEcran([&] { return clairs(image, corps) > devant + 2000; }))
+        << clairs(image, corps) << " against " << devant;
+    image.save(artefacts + QStringLiteral("/carte-retournee-revenue.png"));
+
+    // The header's close ends that terminal; the two others share the zone.
+    cliquer(QPoint(rangee.right() - 23, rangee.top() + 14));
+    EXPECT_TRUE(wxtest::attendre([&] { return sessions() == 2; }, 10000));
+    EXPECT_TRUE(attendreEcran([&] { return bordDroitDesEntetes(image, 200) < 0 && droite > 1380; })) << decrire();
+    image.save(artefacts + QStringLiteral("/cartes-apres-fermeture.png"));
+
+    // The keyboard back to the canvas, Tab focuses a card and gives it to its terminal:
+    // typing reaches that one agent.
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+Escape")});
+    touches({QStringLiteral("key"), QStringLiteral("Tab")});
+    touches({QStringLiteral("type"), QStringLiteral("tabulation")});
+    const auto recu = [&](const char *id) {
+        return luParLAgent(journal.filePath(QString::fromLatin1(id) + QStringLiteral(".jsonl")))
+            .contains(QStringLiteral("tabulation"));
+    };
+    EXPECT_TRUE(wxtest::attendre([&] { return recu("term.1") || recu("term.2"); }, 10000));
+    EXPECT_FALSE(recu("term.1") && recu("term.2"));
+}
+
+// A PNG and no text on the clipboard, and the terminal's paste key: the image becomes a file
+// of the cockpit's own private folder, its path is typed (bracketed, one space, no Return)
+// and the card shows it; copied text pastes as text.
+TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
+{
+    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (xclip.isEmpty())
+        GTEST_SKIP() << "xclip is installed by scripts/install-deps";
+    const QString journalAgent = ouvrirTerminaux(1);
+    ASSERT_FALSE(journalAgent.isEmpty());
+    ASSERT_TRUE(wxtest::attendre([&] { return luParLAgent(journalAgent).isEmpty() && cadreDuLiseret(photo()).width() > 300; },
+                                 20000));
+
+    const auto presser = [&](QProcess &p, const QStringList &arguments) {
+        p.setProcessEnvironment(env);
+        p.start(xclip, QStringList{QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")} +
+                           arguments);
+        return p.waitForStarted();
+    };
+    const auto cibles = [&] {
+        return lancer(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                              QStringLiteral("-t"), QStringLiteral("TARGETS")});
+    };
+    const QString png = images.filePath(QStringLiteral("rouge.png"));
+    {
+        QFile f(png);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pngRouge());
+    }
+    QProcess image;
+    ASSERT_TRUE(presser(image, {QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i"), png}));
+    ASSERT_TRUE(wxtest::attendre([&] { return cibles().contains(QStringLiteral("image/png")); }, 10000));
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+v")});
+
+    const QString dossier = execution.filePath(QStringLiteral("wexmoor-becquee"));
+    QString colle;
+    EXPECT_TRUE(wxtest::attendre(
+        [&] {
+            const QStringList f = QDir(dossier).entryList({QStringLiteral("collage-*.png")}, QDir::Files);
+            colle = f.isEmpty() ? QString() : dossier + u'/' + f.first();
+            return !colle.isEmpty() && luParLAgent(journalAgent).contains(QStringLiteral("\x1b[200~") + colle +
+                                                                         QStringLiteral("\x1b[201~ "));
+        },
+        15000))
+        << luParLAgent(journalAgent).toStdString();
+    EXPECT_FALSE(luParLAgent(journalAgent).contains(u'\r')) << "typed, not sent";
+    EXPECT_EQ(QImage(colle).pixelColor(4, 4), QColor(200, 30, 30));
+    EXPECT_EQ(QFile::permissions(dossier) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions{});
+    QImage ecranColle;
+    EXPECT_TRUE(wxtest::attendre([&] { return rouges(ecranColle = photo()) > 2000; }, 10000)) << "the preview shows";
+    ecranColle.save(artefacts + QStringLiteral("/collage-apercu.png"));
+    image.kill();
+    image.waitForFinished();
+
+    QProcess texte;
+    ASSERT_TRUE(presser(texte, {QStringLiteral("-i")}));
+    texte.write("texte colle");
+    texte.closeWriteChannel();
+    ASSERT_TRUE(wxtest::attendre([&] { return cibles().contains(QStringLiteral("UTF8_STRING")); }, 10000));
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+v")});
+    EXPECT_TRUE(wxtest::attendre(
+        [&] { return luParLAgent(journalAgent).contains(QStringLiteral("\x1b[200~texte colle\x1b[201~")); }, 10000))
+        << luParLAgent(journalAgent).toStdString();
+    EXPECT_EQ(QDir(dossier).entryList({QStringLiteral("collage-*")}, QDir::Files).size(), 1);
+    texte.kill();
+    texte.waitForFinished();
 }
 
 } // namespace

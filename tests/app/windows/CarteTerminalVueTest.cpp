@@ -114,6 +114,27 @@ TEST_F(CarteTerminalTest, TheHeaderAndTheBackFaceReadTheSession)
     EXPECT_EQ(carte.animation(), "fondu");
 }
 
+// The header shows the state the door reports at the same instant: when output stops, the
+// card leaves "working" as the recent activity expires, with nothing else changing.
+TEST_F(CarteTerminalTest, TheStateIsTheOneOfTheCurrentTime)
+{
+    const auto etatDuStore = [&] {
+        return FenetreEtats::toRaw(etat->terminaux().etatTerminal("term.1", horloge->maintenant()));
+    };
+    modifier([&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Vivant{};
+        s.derniereActivite = horloge->maintenant();
+    });
+    EXPECT_EQ(carte.etat(), "travaille");
+    EXPECT_TRUE(carte.comete());
+    horloge->avancer(std::chrono::milliseconds(2900));
+    EXPECT_EQ(carte.etat(), etatDuStore());
+    horloge->avancer(std::chrono::milliseconds(200));
+    EXPECT_EQ(etatDuStore(), "idle");
+    EXPECT_EQ(carte.etat(), "idle");
+    EXPECT_FALSE(carte.comete());
+}
+
 TEST_F(CarteTerminalTest, TheTransferBadgeNamesWhereTheFileGoes)
 {
     EXPECT_TRUE(carte.becquee().isEmpty());

@@ -46,7 +46,7 @@ Item {
             width: implicitWidth
             height: implicitHeight
             attentes: barre.attentes
-            cartes: ({ "card.approbations": carteApprobations })
+            cartes: ({ "card.approbations": carteApprobations, "card.capacites": carteCapacites })
         }
 
         // The toast line: a toast with an undo, or one that the busy bar cannot hold.
@@ -101,26 +101,17 @@ Item {
             }
         }
 
-        // The confirmation of the last voice gesture, withheld while the user speaks.
-        Rectangle {
+        // What the last command changed, with its undo; withheld while the user speaks.
+        BandeauConfirmation {
+            id: bandeau
             objectName: "bandeauConfirmation"
+            app: barre.app
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: barre.fx !== null && barre.fx.confirmation !== "" && !barre.enregistre
-            width: Math.min(520, texteConfirmation.implicitWidth + 28)
-            height: texteConfirmation.implicitHeight + 14
-            radius: height / 2
-            color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.96)
-            border.color: PaletteCartes.stroke
-            Text {
-                id: texteConfirmation
-                anchors.centerIn: parent
-                width: Math.min(implicitWidth, 520 - 28)
-                elide: Text.ElideRight
-                text: barre.fx ? barre.fx.confirmation : ""
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                color: PaletteCartes.textPrimary
-            }
+            width: Math.min(520, implicitWidth)
+            readonly property bool montre: barre.fx !== null && barre.fx.confirmationVisible && !barre.enregistre
+            visible: opacity > 0
+            opacity: montre ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
         }
 
         // The voice engine's status or error.
@@ -356,6 +347,19 @@ Item {
         ApprobationsCard {
             modele: approbations
             taille: Qt.size(380, Math.min(46 * Math.max(1, approbations.nombre) + 96, 420))
+        }
+    }
+    Component {
+        id: carteCapacites
+        CapacitesCard {
+            objectName: "carteCapacites"
+            width: 520
+            height: 360
+            // A fresh catalogue each time the card is drawn.
+            sections: VoixConsole.sectionsCapacites(barre.app)
+            onExemple: phrase => VoixConsole.direExemple(barre.app, phrase)
+            onDebloquer: VoixConsole.ouvrirReglagesVoix()
+            onFermer: barre.app.capacitesVisible = false
         }
     }
 }
