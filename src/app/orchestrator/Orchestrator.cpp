@@ -24,6 +24,8 @@
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
+#include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
 #include "voice/FXVocalBus.h"
@@ -77,6 +79,9 @@ Orchestrator::Orchestrator(AppState &app)
     };
     if (!app.headless && !app.demoSeed)
         m_linear->startLinearPolling();
+    // Escape drops the question the cockpit waits on.
+    app.cascadeEchap().installer(
+        CascadeEchap::Etape::question, [this] { return m_clarification.has_value(); }, [this] { cancelClarification(); });
     CockpitMCP &mcp = app.mcpCockpit();
     mcp.advanceChainIfClear = [this] { advanceChainIfClear(); };
     mcp.abandonDeferredChain = [this](const QString &raison) { abandonDeferredChain(raison); };
@@ -85,6 +90,7 @@ Orchestrator::Orchestrator(AppState &app)
 Orchestrator::~Orchestrator()
 {
     *m_vivant = false;
+    app.cascadeEchap().installer(CascadeEchap::Etape::question, {}, {});
     CockpitMCP &mcp = app.mcpCockpit();
     mcp.advanceChainIfClear = nullptr;
     mcp.abandonDeferredChain = nullptr;
@@ -96,6 +102,8 @@ void Orchestrator::enqueue(AgentKind kind, const QString &label, Travail travail
     if (!f)
         f = std::make_shared<File>();
     app.beginActivity(label);
+    if (app.apparence().zenMode())
+        app.apparence().zenReveal(kind);
     f->attente.push_back(std::make_shared<File::Entree>(File::Entree{label, std::move(travail)}));
     if (!f->enCours)
         derouler(kind);
@@ -115,6 +123,8 @@ QCoro::Task<void> Orchestrator::derouler(AgentKind kind)
         // A stop has already given this work's activity back.
         if (!std::exchange(f->courant->activiteRendue, true))
             app.endActivity();
+        if (app.apparence().zenMode())
+            app.apparence().zenScheduleHide(kind);
         f->courant.reset();
     }
     f->enCours = false;
