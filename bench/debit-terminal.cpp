@@ -88,6 +88,7 @@ struct Cockpit {
     double secondes = 0;
     double blocageMaxMs = 0;  // the GUI thread's own work between two beats (its CPU time)
     double retardMaxMs = 0;   // the longest wall-clock gap, machine load included
+    double cpuS = 0;          // the GUI thread's CPU time over the whole stream
 };
 
 double cpuFilMs()
@@ -127,9 +128,10 @@ Cockpit cockpit(const QString &fichier)
     // Watched from the first byte on: the fork itself is not the stream.
     pouls.start();
     cpu = cpuFilMs();
+    const double cpuDebut = cpu;
     veille.start();
     boucle.exec();
-    Cockpit r{t.nsecsElapsed() / 1e9, pireCpu, std::max(0.0, pire - 1.0)};
+    Cockpit r{t.nsecsElapsed() / 1e9, pireCpu, std::max(0.0, pire - 1.0), (cpuFilMs() - cpuDebut) / 1e3};
     veille.stop();
     return r;
 }
@@ -138,6 +140,7 @@ Cockpit cockpit(const QString &fichier)
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round shows as it ends
     QGuiApplication app(argc, argv);
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("sortie.bin"));
@@ -155,8 +158,8 @@ int main(int argc, char **argv)
         const double b = brut(fichier);
         const Cockpit c = cockpit(fichier);
         std::printf("tour %d : brut %.3f s, cockpit %.3f s (%.2fx), travail max du fil principal entre deux "
-                    "battements %.1f ms (retard d'horloge max %.1f ms)\n",
-                    i + 1, b, c.secondes, c.secondes / b, c.blocageMaxMs, c.retardMaxMs);
+                    "battements %.1f ms (retard d'horloge max %.1f ms), CPU du fil principal %.3f s\n",
+                    i + 1, b, c.secondes, c.secondes / b, c.blocageMaxMs, c.retardMaxMs, c.cpuS);
         meilleurBrut = std::min(meilleurBrut, b);
         meilleurCockpit = std::min(meilleurCockpit, c.secondes);
         pireBlocage = std::max(pireBlocage, c.blocageMaxMs);

@@ -10,6 +10,7 @@
 #include "transcripts/CibleJournal.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QUuid>
 
 namespace {
@@ -29,20 +30,26 @@ void recupererIdentiteGrok(AppState &etat, const QString &session, const QString
     const std::optional<QString> binaire = SessionsLocales::cheminTmux(EnvTerminal::environnementProcessus());
     if (!binaire)
         return;
-    const QString commande = SondeTmux::courir(
-        *binaire, {QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), tmux,
-                   QStringLiteral("#{pane_start_command}")});
-    const std::optional<QString> uuid = CibleJournalGrok::uuid(commande);
-    if (!uuid)
-        return;
-    const QString journal = CibleJournalGrok::journal(cwd, *uuid);
-    if (!QFile::exists(journal))
-        return;
-    noterAussiSousTmux(journal, etat.dossierEtat(), session, tmux);
+    SondeTmux::demander(
+        *binaire,
+        {QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), tmux,
+         QStringLiteral("#{pane_start_command}")},
+        [app = QPointer<AppState>(&etat), session, cwd, tmux](const QString &commande) {
+            if (!app)
+                return;
+            const std::optional<QString> uuid = CibleJournalGrok::uuid(commande);
+            if (!uuid)
+                return;
+            const QString journal = CibleJournalGrok::journal(cwd, *uuid);
+            if (!QFile::exists(journal))
+                return;
+            noterAussiSousTmux(journal, app->dossierEtat(), session, tmux);
+        });
 }
 
 QStringList argumentsHooksStatut(AppState &etat, const AgentCLI &cli, const QString &session,
-                                 const std::optional<QString> &cwd, bool neuve, const std::optional<QString> &tmux)
+                                 const std::optional<QString> &cwd, bool neuve, const std::optional<QString> &tmux,
+                                 std::function<void()> naissance)
 {
     const QString base = etat.dossierEtat();
     // Session ids restart at each launch: the files may be an older session's.
@@ -67,6 +74,6 @@ QStringList argumentsHooksStatut(AppState &etat, const AgentCLI &cli, const QStr
             arguments << QStringLiteral("-s") << uuid;
         }
     }
-    JalonsTerminaux::jalonnerNaissance(etat, session, cwd, neuve);
+    JalonsTerminaux::jalonnerNaissance(etat, session, cwd, neuve, std::move(naissance));
     return arguments;
 }

@@ -5,6 +5,8 @@
 #include "state/AppState.h"
 #include "transcripts/CibleJournal.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
 
 namespace JalonsTerminaux {
@@ -39,20 +41,39 @@ QString idDurableTerminal(AppState &app, const QString &session)
     return CibleJournal::chemin(app.dossierEtat(), session).value_or(session);
 }
 
-void jalonnerNaissance(AppState &app, const QString &session, const std::optional<QString> &cwd, bool neuve)
+void jalonnerNaissance(AppState &app, const QString &session, const std::optional<QString> &cwd, bool neuve,
+                       std::function<void()> repondu)
 {
-    if (!actifs() || !neuve || !cwd)
+    if (!actifs() || !neuve || !cwd) {
+        if (repondu)
+            repondu();
         return;
-    const QString id = idDurableTerminal(app, session);
-    Jalons::oublier(*cwd, id);
-    Registre &r = registre();
-    if (Jalons::poser(*cwd, id, 0).commit) {
-        r.jalonnes.insert(session);
-        r.identitesJalon.insert(session, id);
-    } else {
-        r.jalonnes.remove(session);
-        r.identitesJalon.remove(session);
     }
+    const QString id = idDurableTerminal(app, session);
+    // On the same worker as the turns, so turn 1 is always numbered after turn 0.
+    travailleur().start([app = QPointer<AppState>(&app), dossier = *cwd, id, session,
+                         repondu = std::move(repondu)]() mutable {
+        Jalons::oublier(dossier, id);
+        const bool pose = Jalons::poser(dossier, id, 0).commit.has_value();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [app, session, id, pose, repondu = std::move(repondu)] {
+                // A state gone by then (quit, end of a test) has nothing left to launch.
+                if (!app)
+                    return;
+                Registre &r = registre();
+                if (pose) {
+                    r.jalonnes.insert(session);
+                    r.identitesJalon.insert(session, id);
+                } else {
+                    r.jalonnes.remove(session);
+                    r.identitesJalon.remove(session);
+                }
+                if (repondu)
+                    repondu();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void jalonnerTour(AppState &app, const QString &session, FenetreEtat etat, const std::optional<QString> &cwd)

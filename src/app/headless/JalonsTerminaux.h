@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppState;
@@ -29,8 +30,11 @@ Registre &registre();
 bool actifs();
 // The transcript path the session's record names, else the session id.
 QString idDurableTerminal(AppState &app, const QString &session);
-// Turn 0 of a new session; nothing when switched off, reattached or without a folder.
-void jalonnerNaissance(AppState &app, const QString &session, const std::optional<QString> &cwd, bool neuve);
+// Turn 0 of a new session, taken on the checkpoint worker; nothing when switched off,
+// reattached or without a folder. `repondu` runs on the GUI thread once the bookkeeping
+// holds the answer, at once when there is nothing to take.
+void jalonnerNaissance(AppState &app, const QString &session, const std::optional<QString> &cwd, bool neuve,
+                       std::function<void()> repondu = {});
 // Each move from needs-you or idle to working takes the next turn's checkpoint, numbered and
 // taken off the GUI thread.
 void jalonnerTour(AppState &app, const QString &session, FenetreEtat etat, const std::optional<QString> &cwd);

@@ -69,7 +69,7 @@ struct Case {
 
 struct Tampon {
     std::vector<Case> cases;     // storage rows × columns
-    std::vector<int> rangees;    // visible row → storage row: a scroll reorders these only
+    std::vector<Case *> rangees; // visible row → its cells: a scroll reorders these only
 };
 
 } // namespace
@@ -95,6 +95,7 @@ struct EcranTerminal::Prive {
     std::vector<std::u32string> grappes; // glyphs of several code points
     std::unordered_map<std::u32string, quint32> indexGrappes;
 
+    static constexpr qsizetype liensMax = 1 << 24;
     QStringList liens{QString()}; // index 0 means "no link"
     QHash<QString, int> indexLiens;
 
@@ -109,18 +110,15 @@ struct EcranTerminal::Prive {
 
     std::optional<std::pair<PositionTerminal, PositionTerminal>> selection;
 
-    Case *rangee(Tampon &t, int r) { return t.cases.data() + static_cast<qsizetype>(t.rangees[r]) * colonnes; }
-    const Case *rangee(int r) const
-    {
-        return tampon->cases.data() + static_cast<qsizetype>(tampon->rangees[r]) * colonnes;
-    }
+    static Case *rangee(Tampon &t, int r) { return t.rangees[static_cast<size_t>(r)]; }
+    const Case *rangee(int r) const { return tampon->rangees[static_cast<size_t>(r)]; }
 
     static void allouer(Tampon &t, int lignes, int colonnes, const Case &vierge)
     {
         t.cases.assign(static_cast<size_t>(lignes) * colonnes, vierge);
         t.rangees.resize(lignes);
         for (int r = 0; r < lignes; ++r)
-            t.rangees[r] = r;
+            t.rangees[r] = t.cases.data() + static_cast<qsizetype>(r) * colonnes;
     }
 
     // Same size or not, the top-left part is kept; new cells take the pen as it is.
@@ -181,10 +179,9 @@ struct EcranTerminal::Prive {
         return true;
     }
 
+    // A glyph of several code points (a letter and its accents, an emoji sequence).
     char32_t carDe(const uint32_t *chars)
     {
-        if (chars[1] == 0)
-            return chars[0];
         std::u32string g;
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; ++i)
             g.push_back(chars[i]);
@@ -247,6 +244,11 @@ struct EcranTerminal::Prive {
         }
         int index = indexLiens.value(uri, 0);
         if (index == 0) {
+            // A cell has room for this many links; past them, new addresses stay plain text.
+            if (liens.size() >= liensMax) {
+                stylo.lien = 0;
+                return;
+            }
             index = static_cast<int>(liens.size());
             liens.push_back(uri);
             indexLiens.insert(uri, index);
@@ -261,7 +263,7 @@ struct EcranTerminal::Prive {
         if (tampon == &principal && dest.start_row == 0 && dest.start_col == 0 && dest.end_col == colonnes)
             for (int r = 0; r < src.start_row; ++r)
                 empiler(rangee(*tampon, r));
-        std::vector<int> &rangees = tampon->rangees;
+        std::vector<Case *> &rangees = tampon->rangees;
         const int vers = src.start_row - dest.start_row;
         if (dest.start_col == 0 && dest.end_col == colonnes && src.start_col == 0 && src.end_col == colonnes) {
             const int debut = std::min(dest.start_row, src.start_row);
@@ -289,14 +291,22 @@ struct EcranTerminal::Prive {
     void effacer(VTermRect r, bool selectif)
     {
         // Erased cells take the whole pen, as libvterm's own screen does.
-        Case vierge = stylo;
-        vierge.car = 0;
-        vierge.lien = 0;
-        vierge.attrs &= ~Case::protegee;
-        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row); ++row) {
+        const Case vierge = [this] {
+            Case v = stylo;
+            v.car = 0;
+            v.lien = 0;
+            v.attrs &= ~Case::protegee;
+            return v;
+        }();
+        const int c0 = std::max(0, r.start_col), c1 = std::min(colonnes, r.end_col);
+        for (int row = std::max(0, r.start_row); row < std::min(lignes, r.end_row) && c0 < c1; ++row) {
             Case *cases = rangee(*tampon, row);
-            for (int col = std::max(0, r.start_col); col < std::min(colonnes, r.end_col); ++col)
-                if (!selectif || !(cases[col].attrs & Case::protegee))
+            if (!selectif) {
+                std::fill(cases + c0, cases + c1, vierge);
+                continue;
+            }
+            for (int col = c0; col < c1; ++col)
+                if (!(cases[col].attrs & Case::protegee))
                     cases[col] = vierge;
         }
     }
@@ -311,20 +321,34 @@ struct EcranTerminal::Prive {
     static int glyphe(VTermGlyphInfo *info, VTermPos pos, void *u)
     {
         auto *p = static_cast<Prive *>(u);
-        if (pos.row < 0 || pos.row >= p->lignes || pos.col < 0 || pos.col >= p->colonnes)
+        if (static_cast<unsigned>(pos.row) >= static_cast<unsigned>(p->lignes) ||
+            static_cast<unsigned>(pos.col) >= static_cast<unsigned>(p->colonnes)) [[unlikely]]
             return 0;
-        Case *cases = p->rangee(*p->tampon, pos.row);
-        Case &c = cases[pos.col];
-        c = p->stylo;
-        c.car = p->carDe(info->chars);
+        p->sale = true;
+        Case &c = p->tampon->rangees[static_cast<size_t>(pos.row)][pos.col];
+        // Nearly every glyph is one narrow, unprotected code point: kept short, the rest aside.
+        // The width is read on its own: one wider read over it and the flags libvterm has just
+        // stored separately stalls on every glyph.
+        const int largeur = *static_cast<const volatile int *>(&info->width);
+        if (info->chars[1] == 0 && largeur == 1 && !info->protected_cell) [[likely]] {
+            c = p->stylo;
+            c.car = info->chars[0];
+            return 1;
+        }
+        p->glypheRare(info, pos, c);
+        return 1;
+    }
+    [[gnu::noinline]] void glypheRare(const VTermGlyphInfo *info, VTermPos pos, Case &c)
+    {
+        c = stylo;
+        c.car = info->chars[1] == 0 ? info->chars[0] : carDe(info->chars);
         if (info->protected_cell)
             c.attrs |= Case::protegee;
-        for (int i = 1; i < info->width && pos.col + i < p->colonnes; ++i) {
+        Case *cases = rangee(*tampon, pos.row);
+        for (int i = 1; i < info->width && pos.col + i < colonnes; ++i) {
             cases[pos.col + i].car = Case::moitieDroite;
-            cases[pos.col + i].lien = p->stylo.lien;
+            cases[pos.col + i].lien = stylo.lien;
         }
-        p->sale = true;
-        return 1;
     }
     static int curseurBouge(VTermPos pos, VTermPos, int visible, void *u)
     {

@@ -1,5 +1,7 @@
 #include "terminals/PosteTerminaux.h"
 
+#include "transcripts/CibleJournal.h"
+
 #include "brains/BrainRouter.h"
 #include "headless/Comptes.h"
 #include "state/AppState.h"
@@ -42,12 +44,14 @@ void PosteTerminaux::installerCrochetsParDefaut()
         QSettings reglages;
         return Comptes::envSupplement(idCli, reglages);
     };
-    crochets.reprendre = [](const QStringList &arguments, const QString &) { return arguments; };
-    crochets.suivreTranscript = [](const QString &, const QString &, const QString &) {};
-    crochets.nomsCartesChat = [] { return QStringList{}; };
-    crochets.lireApprobation = [](const QString &, const QString &) -> std::optional<ApprobationTUI::Demande> {
-        return std::nullopt;
+    crochets.reprendre = CibleJournal::reprendre;
+    // The resumed conversation's transcript becomes the session's claim.
+    crochets.suivreTranscript = [this](const QString &session, const QString &cwd, const QString &fil) {
+        CibleJournal::oublier(m_app.dossierEtat(), session);
+        CibleJournal::noter(CibleJournal::cheminTranscript(fil, cwd), m_app.dossierEtat(), session);
     };
+    crochets.nomsCartesChat = [] { return QStringList{}; };
+    crochets.lireApprobation = ApprobationTUI::lire;
     crochets.agentOuvert = [] {};
     crochets.appelerLAppeau = [](const EvenementAppeau &) {};
     crochets.annoncerAuHarlune = [](const QString &) {};

@@ -5,7 +5,7 @@
 #include "kit/ssh/HoteSSH.h"
 #include "orchestrator/ResumesVivants.h"
 #include "terminals/ConfigTerminal.h"
-#include "terminals/DemandeApprobation.h"
+#include "transcripts/ApprobationTUI.h"
 #include "terminals/GouverneurDemarrages.h"
 #include "terminals/InstalleurCLI.h"
 #include "terminals/JobLivraison.h"
@@ -162,6 +162,9 @@ public:
     void sonderSurvivants();
     void rebrancherSurvivant(const Survivant &s);
     void terminerSurvivant(const Survivant &s);
+
+    // How long a tool waits for its folder's birth checkpoint before starting without it.
+    static constexpr std::chrono::milliseconds delaiNaissance{10000};
 
     GouverneurDemarrages &gouverneur() { return m_gouverneur; }
     RegistreTmuxLocal &registreTmux() { return m_registre; }

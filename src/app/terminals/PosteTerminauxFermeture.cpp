@@ -1,5 +1,6 @@
 #include "terminals/PosteTerminaux.h"
 
+#include "transcripts/ConversationJournal.h"
 #include "canvas/Choregraphe.h"
 #include "hosts/HotesStore.h"
 #include "settings/RangementFenetres.h"
@@ -11,6 +12,7 @@
 #include "terminals/SondeTmux.h"
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
+#include "transcripts/ConversationJournal.h"
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
@@ -47,6 +49,9 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
     store.oublierSurface(id);
     m_departs.remove(id);
     oublierFichierEnv(id);
+    // Its conversation keeps its blocks but stops reading the transcript.
+    if (ConversationJournal *conversation = ConversationJournal::existante(m_app, id))
+        conversation->arreter();
 
     // Its rank, place, size and pin.
     m_app.choregraphe().oublierLeNoeud(id);

@@ -31,11 +31,31 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QUuid>
 
 using namespace std::chrono_literals;
 
+Q_LOGGING_CATEGORY(lcLancement, "wx.terminaux.lancement")
+
 namespace {
+
+// The tool starts once its folder's birth checkpoint has answered, or once the wait is over.
+struct Naissance {
+    bool repondue = false;
+    std::function<void()> ensuite;
+    std::unique_ptr<Echeance> delai;
+
+    void repondre()
+    {
+        if (repondue)
+            return;
+        repondue = true;
+        delai.reset();
+        if (auto f = std::exchange(ensuite, {}))
+            f();
+    }
+};
 
 QMap<QString, QString> versCarte(const QProcessEnvironment &env)
 {
@@ -69,6 +89,7 @@ struct PosteTerminaux::Lancement {
     ConfigTerminal config;
     std::optional<QString> dossierDistant;
     QString cwd;
+    std::shared_ptr<Naissance> naissance;
 };
 
 std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalogue, const Ouverture &o)
@@ -146,8 +167,19 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
 
     const QString id = store.nouvelIdSession();
 
-    const QStringList hooks =
-        argumentsHooksStatut(m_app, cli, id, cwd, !o.tmuxImpose, tmuxDistant ? tmuxDistant : tmuxLocal);
+    auto naissance = std::make_shared<Naissance>();
+    const QStringList hooks = argumentsHooksStatut(m_app, cli, id, cwd, !o.tmuxImpose, tmuxDistant ? tmuxDistant : tmuxLocal,
+                                                   [naissance] { naissance->repondre(); });
+    if (!naissance->repondue)
+        naissance->delai = m_app.horloge().apres(delaiNaissance, [faible = std::weak_ptr(naissance), id] {
+            const auto n = faible.lock();
+            if (!n || n->repondue)
+                return;
+            qCWarning(lcLancement).noquote()
+                << QStringLiteral("Terminal %1 : la photo de naissance n'a pas répondu à temps, l'outil démarre sans l'attendre.")
+                       .arg(id);
+            n->repondre();
+        });
     // ssh would join them behind the remote tmux command, which then fails: on a host they
     // only do their preparations.
     if (!hote)
@@ -241,7 +273,7 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Terminal ouvert : %@ · %@"), nom, cli.titre));
 
     auto lancement = std::make_shared<Lancement>(
-        Lancement{id, cli, hote, o.config.has_value(), *config, dossierDistant, cwd});
+        Lancement{id, cli, hote, o.config.has_value(), *config, dossierDistant, cwd, naissance});
     if (!o.config) {
         m_gouverneur.demander(id, m_app.horloge().maintenant(), [this, lancement] {
             // The card shows first; the child starts a moment later.
@@ -295,6 +327,13 @@ void PosteTerminaux::lancer(const std::shared_ptr<Lancement> &l)
 {
     if (!m_appFaible)
         return;
+    if (l->naissance && !l->naissance->repondue) {
+        l->naissance->ensuite = [moi = QPointer<PosteTerminaux>(this), l] {
+            if (moi)
+                moi->lancer(l);
+        };
+        return;
+    }
     const auto surface = monterSurfaceTerminal(l->id);
     if (!surface)
         return;

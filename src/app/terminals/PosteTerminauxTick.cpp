@@ -79,8 +79,9 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
             SessionTerminal s = *store.session(id);
             bool nouvelleQuestion = false;
             if (!inchange) {
-                const quint64 empreinte = ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(texte, s.tmux));
-                s.demande = crochets.lireApprobation(texte, s.cli.id);
+                const QString utile = ActiviteTerminal::ecranUtile(texte, s.tmux);
+                const quint64 empreinte = ActiviteTerminal::empreinte(utile);
+                s.demande = crochets.lireApprobation(utile, s.cli.id);
                 const bool grilleChangee = s.grille && (s.grille->cols != grille.cols || s.grille->rows != grille.rows);
                 if ((!s.grille && s.rebranchee) || grilleChangee)
                     s.repeinteJusqua = maintenant.addMSecs(fenetreRepeinteMs);

@@ -3,7 +3,7 @@
 #include "kit/agents/AgentCLI.h"
 #include "kit/agents/GrilleTerminal.h"
 #include "kit/ssh/HoteSSH.h"
-#include "terminals/DemandeApprobation.h"
+#include "transcripts/ApprobationTUI.h"
 #include "hosts/EtatBecquee.h"
 #include "terminals/EtatEcran.h"
 #include "terminals/EtatTerminal.h"

@@ -54,6 +54,17 @@ QStringList lignes(const QString &sortie)
     return sortie.split(u'\n', Qt::SkipEmptyParts);
 }
 
+void demander(const QString &binaire, const QStringList &arguments, std::function<void(const QString &)> ensuite)
+{
+    file().start([binaire, arguments, ensuite = std::move(ensuite)]() mutable {
+        const QString sortie = courir(binaire, arguments);
+        versLeFilPrincipal([ensuite = std::move(ensuite), sortie] {
+            if (ensuite)
+                ensuite(sortie);
+        });
+    });
+}
+
 void lister(const QString &binaire, std::function<void(const QStringList &)> ensuite)
 {
     file().start([binaire, ensuite = std::move(ensuite)]() mutable {

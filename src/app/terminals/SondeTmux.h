@@ -18,6 +18,9 @@ inline constexpr int delaiMs = 5000;
 // standard output; the empty text when it cannot start, times out or does not write UTF-8.
 QString courir(const QString &binaire, const QStringList &arguments, int delai = delaiMs);
 
+// Any other question, its answer (as `courir` gives it) handed to the GUI thread.
+void demander(const QString &binaire, const QStringList &arguments, std::function<void(const QString &)> ensuite);
+
 // The living session names (trimmed; blank ones kept as empty texts).
 void lister(const QString &binaire, std::function<void(const QStringList &)> ensuite);
 // Session name → folder of its first pane, and the living names when asked.

@@ -1,9 +1,13 @@
 #include "transcripts/CibleJournal.h"
 
 #include "headless/HooksStatut.h"
+#include "kit/sessions/SessionsExterieures.h"
 
 #include <QDir>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -33,6 +37,11 @@ namespace CibleJournal {
 QString fichier(const QString &base, const QString &session)
 {
     return HooksStatut::chemin(base, session, HooksStatut::suffixeCible);
+}
+
+QString contenu(const QString &base, const QString &session)
+{
+    return lire(fichier(base, session));
 }
 
 std::optional<Lu> lu(const QString &contenu)
@@ -91,10 +100,45 @@ void oublier(const QString &base, const QString &session)
 
 QString dossierProjet(const QString &cwd)
 {
-    QString p = QDir::cleanPath(cwd);
-    p.replace(u'.', u'-');
-    p.replace(u'/', u'-');
-    return p;
+    return CheminProjets::encoder(QDir::cleanPath(cwd));
+}
+
+std::optional<QString> transcript(const QString &base, const QString &session)
+{
+    const QString sources[] = {fichier(base, session), HooksStatut::chemin(base, session, HooksStatut::suffixeOutils)};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<Lu> l = lu(lire(sources[i]));
+        if (!l || !(l->duHook || QFile::exists(l->chemin)))
+            continue;
+        if (i == 1)
+            noter(l->chemin, base, session);
+        return l->chemin;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> fil(const QString &transcript)
+{
+    const QFileInfo info(transcript);
+    if (info.suffix() != u"jsonl")
+        return std::nullopt;
+    const QString nom = info.completeBaseName();
+    return estUuid(nom) ? std::optional(nom) : std::nullopt;
+}
+
+QStringList reprendre(const QStringList &arguments, const QString &fil)
+{
+    QStringList gardes;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == u"--session-id") {
+            ++i;
+            continue;
+        }
+        if (arguments.at(i).startsWith(QStringLiteral("--session-id=")))
+            continue;
+        gardes.push_back(arguments.at(i));
+    }
+    return gardes + QStringList{QStringLiteral("--resume"), fil};
 }
 
 QString cheminTranscript(const QString &fil, const QString &cwd)
@@ -165,3 +209,92 @@ std::optional<QString> tmux(const QString &session)
 }
 
 } // namespace AncrageTmuxJournal
+
+namespace {
+
+// The newest file named `nom` under `racine`, hidden entries skipped, outside `sauf`; between
+// equal dates the first met.
+std::optional<QString> plusRecent(const QString &racine, const std::function<bool(const QFileInfo &)> &garder)
+{
+    QDirIterator it(racine, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    std::optional<QString> meilleur;
+    QDateTime date;
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        if (!info.isFile() || !garder(info))
+            continue;
+        const QDateTime modifie = info.lastModified();
+        if (!modifie.isValid())
+            continue;
+        if (!meilleur || modifie > date) {
+            meilleur = info.filePath();
+            date = modifie;
+        }
+    }
+    return meilleur;
+}
+
+} // namespace
+
+namespace CibleJournalGrok {
+
+std::optional<QString> lireCible(const QString &base, const QString &session, const QString &chantier)
+{
+    const std::optional<CibleJournal::Lu> l = CibleJournal::lu(lire(CibleJournal::fichier(base, session)));
+    if (!l)
+        return std::nullopt;
+    const QString &p = l->chemin;
+    if (!p.endsWith(QStringLiteral("updates.jsonl")) || !p.contains(u'/' + dossierChantier(chantier) + u'/') ||
+        !QFile::exists(p))
+        return std::nullopt;
+    return p;
+}
+
+std::optional<QString> dernier(const QString &chantier, const QSet<QString> &sauf)
+{
+    return plusRecent(QDir::homePath() + QStringLiteral("/.grok/sessions/") + dossierChantier(chantier),
+                      [&](const QFileInfo &info) {
+                          return info.fileName() == u"updates.jsonl" && !sauf.contains(info.filePath());
+                      });
+}
+
+std::optional<QString> trouver(const std::optional<QString> &dossier, const std::optional<QString> &session,
+                               const QString &base)
+{
+    if (!dossier)
+        return std::nullopt;
+    if (!session)
+        return dernier(*dossier, {});
+    const std::optional<QString> tmux = AncrageTmuxJournal::tmux(*session);
+    if (tmux)
+        if (auto p = lireCible(base, QStringLiteral("tmux.") + *tmux, *dossier))
+            return p;
+    if (auto p = lireCible(base, *session, *dossier))
+        return p;
+    if (tmux)
+        return std::nullopt;
+    const std::optional<QString> p = dernier(*dossier, CibleJournalCodex::dejaPris(*session, base));
+    if (p)
+        CibleJournal::noter(*p, base, *session);
+    return p;
+}
+
+} // namespace CibleJournalGrok
+
+namespace CibleJournalCodex {
+
+QSet<QString> dejaPris(const QString &sauf, const QString &base)
+{
+    const QString propre = QFileInfo(CibleJournal::fichier(base, sauf)).fileName();
+    const QDir statuts = QFileInfo(CibleJournal::fichier(base, sauf)).dir();
+    QSet<QString> pris;
+    for (const QString &nom : statuts.entryList({QStringLiteral("*.cible")}, QDir::Files)) {
+        if (nom == propre)
+            continue;
+        if (const auto l = CibleJournal::lu(lire(statuts.filePath(nom))))
+            pris.insert(l->chemin);
+    }
+    return pris;
+}
+
+} // namespace CibleJournalCodex

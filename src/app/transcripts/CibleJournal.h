@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ struct Lu {
 
 // The session's record file in the "statuts" folder of `base`.
 QString fichier(const QString &base, const QString &session);
+// The record as UTF-8 text; empty when unreadable.
+QString contenu(const QString &base, const QString &session);
 // A linear scan, no JSON parsing: the last hook line's path, else the last plain line's.
 std::optional<Lu> lu(const QString &contenu);
 // The record's path as it stands (read from disk), or nothing.
@@ -26,8 +29,16 @@ std::optional<QString> chemin(const QString &base, const QString &session);
 void noter(const QString &chemin, const QString &base, const QString &session);
 // Empties the record (atomically); a missing one stays missing.
 void oublier(const QString &base, const QString &session);
-// The folder name claude gives a working folder's projects: "." and "/" made "-".
+// The folder name claude gives a working folder's projects: every character but an ASCII
+// letter or digit made "-" ("_" included, as claude does).
 QString dossierProjet(const QString &cwd);
+// The claude transcript recorded for the session: from the record, then from its ".outils"
+// file (then copied into the record); a plain line only when its file exists.
+std::optional<QString> transcript(const QString &base, const QString &session);
+// The thread id of a claude transcript: its name, when a UUID with the extension "jsonl".
+std::optional<QString> fil(const QString &transcript);
+// The arguments without any "--session-id", then "--resume" and `fil`.
+QStringList reprendre(const QStringList &arguments, const QString &fil);
 // ~/.claude/projects/<folder>/<fil>.jsonl
 QString cheminTranscript(const QString &fil, const QString &cwd);
 // "--session-id" and a fresh lower-case UUID, whose future transcript is claimed unless the
@@ -43,7 +54,21 @@ QString dossierChantier(const QString &chantier);
 QString journal(const QString &cwd, const QString &uuid);
 // The session id a grok command line gives with "-s", "--session-id" or "--session-id=".
 std::optional<QString> uuid(const QString &commande);
+// The updates file the record names, when it is one of that working folder and exists.
+std::optional<QString> lireCible(const QString &base, const QString &session, const QString &chantier);
+// The newest updates file of a working folder outside `sauf`.
+std::optional<QString> dernier(const QString &chantier, const QSet<QString> &sauf);
+// The file a terminal session follows: its tmux alias's record, then its own, then (when not
+// anchored to tmux) the newest one no other session claims, claimed on the spot.
+std::optional<QString> trouver(const std::optional<QString> &dossier, const std::optional<QString> &session,
+                               const QString &base);
 } // namespace CibleJournalGrok
+
+// Claims shared between the tools that find their transcript by recency.
+namespace CibleJournalCodex {
+// Every transcript path the other sessions' records name.
+QSet<QString> dejaPris(const QString &sauf, const QString &base);
+} // namespace CibleJournalCodex
 
 // Terminal session id → the tmux session it runs in; GUI thread only, for the process's life.
 namespace AncrageTmuxJournal {

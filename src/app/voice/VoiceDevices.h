@@ -70,3 +70,20 @@ public:
     // Drops whatever is queued and stops the output.
     virtual void arreter() = 0;
 };
+
+// An on-device model recogniser (Parakeet, Whisper): prepared once, then asked to transcribe a
+// whole capture. Calls are served one at a time, in the order they came; every callback comes
+// back on the GUI thread.
+class RecogniseurModele {
+public:
+    struct Resultat {
+        QString texte;
+        std::optional<QString> erreur;
+    };
+    virtual ~RecogniseurModele() = default;
+    // Downloads the model when absent, then loads it; `progres` gets the download's fraction.
+    virtual void downloadAndLoad(std::function<void(double)> progres, std::function<void(std::optional<QString>)> fini) = 0;
+    // An empty text, at once, while nothing is loaded.
+    virtual void transcrire(std::vector<float> echantillons, QStringList termes, QString langue,
+                            std::function<void(Resultat)> fini) = 0;
+};

@@ -101,6 +101,8 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
     if (deps_.reconnaisseurPour)
         recognizer_ = deps_.reconnaisseurPour(Langue::speechIdentifier());
     available_ = recognizer_ && recognizer_->disponible();
+    if (engine_ != STTEngine::apple && deps_.modelePour)
+        ensureModele(engine_);
 
     BusWx::observer(QStringLiteral("wx.appLanguageChanged"), this, [this](const QVariant &) {
         rebuildRecognizerForLanguage();
@@ -223,14 +225,12 @@ ModeControleVoix VoiceEngine::modeControle() const
 
 void VoiceEngine::setWhisperState(const WhisperState &s)
 {
-    whisperState_ = s;
-    emit changed();
+    setEtatModele(STTEngine::whisper, s);
 }
 
 void VoiceEngine::setParakeetState(const WhisperState &s)
 {
-    parakeetState_ = s;
-    emit changed();
+    setEtatModele(STTEngine::parakeet, s);
 }
 
 // ---- Published fields with effects -------------------------------------------------------
@@ -451,19 +451,18 @@ void VoiceEngine::beginSession()
     appliquerMicroChoisi();
     if (route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation)
         return; // the short realtime session is not on this machine yet
-    switch (engine_) {
-    case STTEngine::parakeet:
-        if (preparerModele)
-            preparerModele(STTEngine::parakeet);
-        setStatusMessage(L("Modèle Parakeet en préparation — reconnaissance du système utilisée"));
-        break;
-    case STTEngine::whisper:
-        if (preparerModele)
-            preparerModele(STTEngine::whisper);
-        setStatusMessage(L("Modèle Whisper en préparation — reconnaissance du système utilisée"));
-        break;
-    case STTEngine::apple:
-        break;
+    if (engine_ != STTEngine::apple) {
+        CaptureModele &c = capture(engine_);
+        if (etatModele(engine_).genre == WhisperState::Genre::ready && c.backend) {
+            c.using_ = true;
+            beginModelSession(engine_);
+            return;
+        }
+        // Heard by the system recogniser meanwhile; the model keeps preparing.
+        ensureModele(engine_);
+        setStatusMessage(engine_ == STTEngine::parakeet
+                             ? L("Modèle Parakeet en préparation — reconnaissance du système utilisée")
+                             : L("Modèle Whisper en préparation — reconnaissance du système utilisée"));
     }
     beginAppleSession();
 }
@@ -531,6 +530,12 @@ void VoiceEngine::beginAppleSession()
 
 void VoiceEngine::arreterCaptureSysteme()
 {
+    for (STTEngine e : {STTEngine::whisper, STTEngine::parakeet}) {
+        if (capture(e).using_) {
+            cleanupModelSession(e);
+            capture(e).using_ = false;
+        }
+    }
     cleanupAudio();
     if (recognitionEnCours_) {
         recognizer_->annuler();
@@ -573,6 +578,10 @@ void VoiceEngine::stop()
 {
     if (!isRecording_)
         return;
+    if (parakeetCap_.using_)
+        return stopModelCommand(STTEngine::parakeet);
+    if (whisperCap_.using_)
+        return stopModelCommand(STTEngine::whisper);
     const QString transcript = partialTranscript_;
     JournalVoixLocale::ecrire({{"evt", "fin"}, {"moteur", "apple"}, {"caracteres", graphemes(transcript.trimmed())}});
     cleanupAudio();

@@ -75,6 +75,8 @@ public:
         std::function<std::unique_ptr<MicroVoix>()> microMotAppel;
         // Whether another program records from the default input (nothing when unknown).
         std::function<std::optional<bool>()> microPrisParAutrui;
+        // The on-device model recognisers; none when absent.
+        std::function<std::unique_ptr<RecogniseurModele>(STTEngine)> modelePour;
     };
 
     explicit VoiceEngine(Dependances deps, QObject *parent = nullptr);
@@ -137,8 +139,10 @@ public:
     std::function<void(bool)> onMicCourtesy;
     // The long realtime conversation opens or hangs up; nothing until that road exists.
     std::function<void()> basculerConversation;
-    // Starts preparing an on-device model; nothing until those recognisers exist.
+    // Told each time an on-device model starts being prepared.
     std::function<void(STTEngine)> preparerModele;
+    // The Whisper variant a new Whisper recogniser loads.
+    QString whisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
 
     // Press to talk.
     bool presser(GesteVoix geste);
@@ -173,6 +177,12 @@ public:
     WakeSpotter *wakeSpotter() const { return wakeSpotter_.get(); }
     MicCourtesyWatch *micCourtesy() const { return micCourtesy_.get(); }
 
+    // On-device models: prepared when neither ready nor being prepared.
+    void ensureWhisper() { ensureModele(STTEngine::whisper); }
+    void ensureParakeet() { ensureModele(STTEngine::parakeet); }
+    bool usingWhisper() const { return whisperCap_.using_; }
+    bool usingParakeet() const { return parakeetCap_.using_; }
+
     // Model preparation reports here.
     void setWhisperState(const WhisperState &s);
     void setParakeetState(const WhisperState &s);
@@ -198,6 +208,26 @@ private:
     void cleanupAudio();
     void arreterCaptureSysteme();
     void majBordVocal();
+    struct CaptureModele {
+        std::shared_ptr<RecogniseurModele> backend;
+        std::shared_ptr<RecogniseurModele> enPreparation;
+        bool using_ = false;
+        std::vector<float> samples;
+        std::unique_ptr<Echeance> tache;
+    };
+    CaptureModele &capture(STTEngine e) { return e == STTEngine::whisper ? whisperCap_ : parakeetCap_; }
+    const WhisperState &etatModele(STTEngine e) const { return e == STTEngine::whisper ? whisperState_ : parakeetState_; }
+    void setEtatModele(STTEngine e, const WhisperState &s);
+    void ensureModele(STTEngine e);
+    void beginModelSession(STTEngine e);
+    void startModelPartialLoop(STTEngine e, int sid);
+    void updateModelPartial(STTEngine e, int sid);
+    void stopModelCommand(STTEngine e);
+    void modelFallback(STTEngine e, const QString &erreur);
+    void cleanupModelSession(STTEngine e);
+    void livrerTexteModele(STTEngine e, const QString &texte, size_t echantillons);
+    QString langueModele(STTEngine e) const;
+    QStringList termesModele(STTEngine e) const;
     void armSpotter();
     void ensureHandsFreeMachinery();
     void onWakeWord();
@@ -247,6 +277,8 @@ private:
         bool entendu = false;
     };
     std::optional<MoniteurMainsLibres> handsFreeMonitor_;
+    CaptureModele whisperCap_;
+    CaptureModele parakeetCap_;
     bool conversationActive_ = false;
     STTEngine engine_ = STTEngine::apple;
     WhisperState whisperState_;

@@ -1,7 +1,9 @@
 #include "voice/VoixSysteme.h"
 
+#include "shell/AppLanguage.h"
 #include "voice/VoiceEngine.h"
 #include "voice/PCMStreamPlayer.h"
+#include "voice/RecogniseurSherpa.h"
 #include "platform/audio/MicroQt.h"
 #include "platform/audio/MotAppelPocketsphinx.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
@@ -199,5 +201,14 @@ std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()
     deps.motAppel = [] { return std::make_unique<MotAppelPocketsphinx>(); };
     deps.microMotAppel = [] { return std::make_unique<MicroQt>(); };
     deps.microPrisParAutrui = [] { return microPrisParAutrui(); };
+    deps.modelePour = [](VoiceEngine::STTEngine e) -> std::unique_ptr<RecogniseurModele> {
+        RecogniseurSherpa::Options o;
+        o.manifeste = e == VoiceEngine::STTEngine::whisper ? ManifesteModele::whisper() : ManifesteModele::parakeet();
+        o.base = ModelesLocaux::adresseBase();
+        o.dossier = ModelesLocaux::dossier(o.manifeste);
+        o.verificateur = RecogniseurSherpa::verificateurParDefaut();
+        o.langue = Langue::shortLanguageCode();
+        return std::make_unique<RecogniseurSherpa>(std::move(o));
+    };
     return std::make_unique<VoiceEngine>(std::move(deps));
 }

@@ -1,5 +1,7 @@
 #include "windows/CarteTerminal.h"
 
+#include "transcripts/SourceJournal.h"
+
 #include "cards/Palette.h"
 #include "shell/Traduction.h"
 #include "terminals/SessionTerminal.h"
@@ -56,9 +58,9 @@ QString titreFichier(const QString &chemin)
     return morceaux.isEmpty() ? chemin : morceaux.last();
 }
 
-bool aUnLecteurDeTranscription(const QString &)
+bool aUnLecteurDeTranscription(const QString &cliId)
 {
-    return false;
+    return SourceJournal::pour(cliId) != nullptr;
 }
 
 } // namespace CarteTerminal

@@ -31,7 +31,7 @@ QString etiquette(const SessionTerminal &session);
 QStringList fichiersRecents(const QStringList &fichiers);
 QString titreFichier(const QString &chemin);
 
-// The chat face needs a transcript reader for the tool; none is wired yet, so no chat button.
+// The chat face needs a transcript reader for the tool.
 bool aUnLecteurDeTranscription(const QString &cliId);
 
 } // namespace CarteTerminal

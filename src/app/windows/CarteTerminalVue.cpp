@@ -8,9 +8,12 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
+#include "terminals/ActiviteTerminal.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
+#include "transcripts/CibleJournal.h"
+#include "transcripts/ConversationJournal.h"
 #include "windows/FenetresStore.h"
 #include "windows/SignesEtat.h"
 #include "windows/StageFenetres.h"
@@ -21,6 +24,26 @@
 #include <QQmlEngine>
 
 namespace {
+
+QVariantMap versCarte(const ApprobationTUI::Demande &d)
+{
+    const auto ligne = [](const ApprobationTUI::Choix &c) {
+        QVariantMap m{{QStringLiteral("id"), c.id()}, {QStringLiteral("touche"), c.touche},
+                      {QStringLiteral("libelle"), c.libelle}};
+        if (c.coche)
+            m.insert(QStringLiteral("coche"), *c.coche);
+        return m;
+    };
+    QVariantList choix, actions;
+    for (const auto &c : d.choix)
+        choix.push_back(ligne(c));
+    for (const auto &a : d.actions)
+        actions.push_back(ligne(a));
+    return {{QStringLiteral("question"), d.question},
+            {QStringLiteral("titre"), L(QStringLiteral("Une décision vous attend"))},
+            {QStringLiteral("choix"), choix},
+            {QStringLiteral("actions"), actions}};
+}
 
 // The publisher's mark in white, drawn at twice the header glyph's side for sharp edges.
 QString marqueEnImage(const QString &cli)
@@ -180,6 +203,11 @@ void CarteTerminalVue::recalculer()
             v.fichiers.append(QVariantMap{{QStringLiteral("chemin"), chemin},
                                           {QStringLiteral("titre"), CarteTerminal::titreFichier(chemin)}});
         v.boutonChat = CarteTerminal::aUnLecteurDeTranscription(s->cli.id);
+        // The same prompt asked again after an answer shows again once another came between.
+        if (m_repondu && s->demande != m_repondu)
+            m_repondu.reset();
+        if (s->demande && s->demande != m_repondu)
+            v.demande = versCarte(*s->demande);
     }
     equiperSurface();
     m_relecture.reset();
@@ -187,10 +215,80 @@ void CarteTerminalVue::recalculer()
         const auto delai = std::chrono::milliseconds(m_app->horloge().maintenant().msecsTo(*fin) + 1);
         m_relecture = m_app->horloge().apres(delai, [this] { recalculer(); });
     }
-    if (v == m_v)
+    if (v == m_v) {
+        brancherConversation();
         return;
+    }
     m_v = std::move(v);
+    brancherConversation();
     emit change();
+}
+
+void CarteTerminalVue::brancherConversation()
+{
+    ConversationJournal *c = nullptr;
+    const auto s = m_app ? m_app->terminaux().session(m_id) : decltype(m_app->terminaux().session(m_id)){};
+    if (s && s->chat) {
+        c = ConversationJournal::pour(*m_app, m_id, s->cli.id);
+        if (c) {
+            if (s->tmux && !s->tmux->isEmpty())
+                AncrageTmuxJournal::tmuxDe().insert(m_id, *s->tmux);
+            c->viser(s->cwd, m_id);
+            QPointer<CarteTerminalVue> carte(this);
+            c->brancher(s->nom, [carte](const QString &texte) { return carte && carte->envoyer(texte); });
+            c->demarrer();
+        }
+    }
+    if (c == m_conversation)
+        return;
+    m_conversation = c;
+    emit conversationChanged();
+}
+
+void CarteTerminalVue::repondre(const QString &idChoix)
+{
+    if (!m_app)
+        return;
+    TerminauxStore &store = m_app->terminaux();
+    const auto s = store.session(m_id);
+    const auto surface = store.surface(m_id);
+    if (!s || !s->demande || !surface)
+        return;
+    const ApprobationTUI::Demande demande = *s->demande;
+    // Read again just before typing: keys meant for a prompt that has changed since would
+    // answer another question. The fresh reading replaces the stale one.
+    const auto frais =
+        ApprobationTUI::lire(ActiviteTerminal::ecranUtile(surface->tampon(), s->tmux), s->cli.id);
+    if (frais != demande) {
+        store.modifier(m_id, [&](SessionTerminal &session) { session.demande = frais; });
+        return;
+    }
+    const QList<ApprobationTUI::Choix> tous = demande.choix + demande.actions;
+    const auto clique = std::find_if(tous.begin(), tous.end(),
+                                     [&](const ApprobationTUI::Choix &c) { return c.id() == idChoix; });
+    if (clique == tous.end())
+        return;
+    const ReponseApprobation::Reponse r = ReponseApprobation::pour(demande, *clique);
+    if (r.cacher)
+        m_repondu = demande;
+    for (const QString &touche : r.touches)
+        surface->ecrire(touche);
+    if (r.entreeApres) {
+        std::weak_ptr<SurfaceTerminal> faible = surface;
+        m_entrees.push_back(m_app->horloge().apres(std::chrono::milliseconds(ReponseApprobation::delaiEntreeMs),
+                                                   [faible] {
+                                                       if (const auto s = faible.lock())
+                                                           s->ecrire(ReponseApprobation::entree);
+                                                   }));
+    }
+    recalculer();
+}
+
+QObject *CarteTerminalVue::conversation() const
+{
+    if (m_conversation)
+        QQmlEngine::setObjectOwnership(m_conversation, QQmlEngine::CppOwnership);
+    return m_conversation;
 }
 
 // While the live terminal shows: a click into it focuses the card, a Ctrl-click on a path

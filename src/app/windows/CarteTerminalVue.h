@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transcripts/ApprobationTUI.h"
 #include "windows/CarteTerminal.h"
 
 #include <QColor>
@@ -11,8 +12,11 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class AppState;
+class ConversationJournal;
 class Echeance;
 class SurfaceTerminal;
 
@@ -53,6 +57,12 @@ class CarteTerminalVue : public QObject {
     // Newest first: {chemin, titre}.
     Q_PROPERTY(QVariantList fichiers READ fichiers NOTIFY change)
     Q_PROPERTY(bool boutonChat READ boutonChat NOTIFY change)
+    // The approval prompt on the terminal's screen, unless answered from here: {question,
+    // titre, choix: [{id, touche, libelle, coche (absent, true or false)}], actions: [{id, libelle}]};
+    // empty when none waits.
+    Q_PROPERTY(QVariantMap demande READ demande NOTIFY change)
+    // The conversation read from the agent's transcript, while the chat face shows; else null.
+    Q_PROPERTY(QObject *conversation READ conversation NOTIFY conversationChanged)
     // The name edited in place.
     Q_PROPERTY(bool edite READ edite NOTIFY editionChanged)
     Q_PROPERTY(QString saisie READ saisie NOTIFY editionChanged)
@@ -108,6 +118,11 @@ public:
     Q_INVOKABLE bool collerImage();
     // A reply typed in the chat face; true when accepted for delivery.
     Q_INVOKABLE bool envoyer(const QString &texte);
+    QObject *conversation() const;
+    QVariantMap demande() const { return m_v.demande; }
+    // A click on the prompt's choice or action (its id): the keys its text interface expects,
+    // typed only while the screen still shows that very prompt.
+    Q_INVOKABLE void repondre(const QString &idChoix);
 
     // The name edited in place.
     Q_INVOKABLE void cliquerNom();
@@ -119,6 +134,7 @@ public:
     Q_INVOKABLE void recalculer();
 
 signals:
+    void conversationChanged();
     void appChanged();
     void sessionIdChanged();
     void change();
@@ -135,11 +151,14 @@ private:
         QVariantMap becquee;
         QVariantList fichiers;
         bool boutonChat = false;
+        QVariantMap demande;
         bool operator==(const Valeurs &) const = default;
     };
 
     void brancher();
     void equiperSurface();
+    // Points, ties and starts the session's conversation while the chat face shows.
+    void brancherConversation();
 
     QPointer<AppState> m_app;
     QString m_id;
@@ -147,6 +166,10 @@ private:
     Valeurs m_v;
     // The surface whose hooks point at this card, and the mark drawn for that tool.
     std::weak_ptr<SurfaceTerminal> m_surfaceEquipee;
+    QPointer<ConversationJournal> m_conversation;
+    // The last prompt answered from this card: hidden while the screen shows it unchanged.
+    std::optional<ApprobationTUI::Demande> m_repondu;
+    std::vector<std::unique_ptr<Echeance>> m_entrees;
     QString m_cliMarque;
     NomEditable m_nom;
     // The state is read at the current time: when recent activity stops counting as work,

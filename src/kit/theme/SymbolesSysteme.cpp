@@ -84,6 +84,17 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"slider.horizontal.3", 0xe429},                // tune
     {"wrench.and.screwdriver.fill", 0xe869},        // build
     {"lock.fill", 0xe897},                          // lock
+    {"doc.text", 0xe873},                           // description
+    {"pencil", 0xe3c9},                             // edit
+    {"arrow.down.circle", 0xf090},                  // download
+    {"circle", 0xe836},                             // radio_button_unchecked
+    {"chevron.right", 0xe5cc},                      // chevron_right
+    {"arrow.up.circle.fill", 0xf182},               // arrow_circle_up
+    {"text.book.closed", 0xea19},                   // menu_book
+    {"bubble.left.and.text.bubble.right", 0xe0bf},  // forum
+    {"moon.stars", 0xea46},                         // nights_stay
+    {"checkmark.square.fill", 0xe834},              // check_box
+    {"square", 0xe835},                             // check_box_outline_blank
 };
 
 } // namespace

@@ -132,7 +132,10 @@ struct ProcessusPty::Lecteur {
                 prevoirLivraison(proprietaire);
                 return;
             }
-            place.wait(garde, [this] { return taille < plafondTampon || arret; });
+            // Once full, the reader waits for half of it to be taken: waking it for every
+            // piece taken would cost both threads a switch per few kilobytes.
+            if (taille >= plafondTampon)
+                place.wait(garde, [this] { return taille <= plafondTampon / 2 || arret; });
             if (arret)
                 return;
             const bool etaitVide = morceaux.empty();
@@ -170,11 +173,13 @@ struct ProcessusPty::Lecteur {
         if (!morceaux.empty()) {
             pris = std::move(morceaux.front());
             morceaux.pop_front();
+            const bool auDessus = taille > plafondTampon / 2;
             taille -= pris.size();
+            if (auDessus && taille <= plafondTampon / 2)
+                place.notify_all();
         }
         if (finie)
             *finie = fin && morceaux.empty();
-        place.notify_all();
         return pris;
     }
 };

@@ -10,12 +10,17 @@
 #include "platform/UserDefaults.h"
 #include "transcripts/CibleJournal.h"
 
+#include "terminals/SondeTmux.h"
+
+#include "support/Attente.h"
 #include "support/ImpressionQt.h"
+#include "support/ProgrammeRetenu.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +86,22 @@ protected:
         return {git(d, {"status", "--porcelain"}), git(d, {"ls-files", "--stage"}), git(d, {"rev-parse", "HEAD"}),
                 git(d, {"branch", "-a"}), git(d, {"stash", "list"})};
     }
+    // The launch arguments, once the birth checkpoint has answered.
+    QStringList naitre(const AgentCLI &cli, const QString &session, const std::optional<QString> &cwd, bool neuve,
+                       const std::optional<QString> &tmux = {})
+    {
+        bool repondu = false;
+        const QStringList arguments =
+            argumentsHooksStatut(*etat, cli, session, cwd, neuve, tmux, [&] { repondu = true; });
+        EXPECT_TRUE(wxtest::attendre([&] { return repondu; }, 15000));
+        return arguments;
+    }
+    // The pane probes asked so far have answered.
+    static void sondesRepondues()
+    {
+        SondeTmux::attendreFile();
+        QCoreApplication::processEvents();
+    }
     QStringList refs() { return git(depot.path(), {"for-each-ref", "--format=%(refname)", "refs/harlune/jalons"}).split('\n', Qt::SkipEmptyParts); }
 
     QTemporaryDir depot;
@@ -125,14 +146,37 @@ TEST_F(JalonsTerminauxTest, AReattachedGrokIsFoundFromItsPane)
 
     // No transcript on disk yet: nothing is recorded.
     EXPECT_EQ(argumentsHooksStatut(*etat, AgentCLI::grok(), "term.1", depot.path(), false, "g1"), QStringList());
+    sondesRepondues();
     EXPECT_FALSE(CibleJournal::chemin(repertoire, "term.1"));
     ecrire(journal, "{}\n");
     EXPECT_EQ(argumentsHooksStatut(*etat, AgentCLI::grok(), "term.1", depot.path(), false, "g1"), QStringList());
+    sondesRepondues();
     EXPECT_EQ(CibleJournal::chemin(repertoire, "term.1"), journal);
     EXPECT_EQ(CibleJournal::chemin(repertoire, "tmux.g1"), journal);
 
     QProcess::execute("tmux", {"kill-server"});
     qputenv("TMUX_TMPDIR", avant);
+}
+
+TEST_F(JalonsTerminauxTest, AStalledPaneProbeLeavesTheGuiThreadRunning)
+{
+    const QString uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const QString journal = CibleJournalGrok::journal(depot.path(), uuid);
+    ecrire(journal, "{}\n");
+    wxtest::ProgrammeRetenu retenu;
+    retenu.retenir("tmux", "echo 'grok -s " + uuid + "'");
+    int battements = 0;
+    QTimer battement;
+    QObject::connect(&battement, &QTimer::timeout, [&] { ++battements; });
+    battement.start(5);
+
+    EXPECT_EQ(argumentsHooksStatut(*etat, AgentCLI::grok(), "term.1", depot.path(), false, "g1"), QStringList());
+    ASSERT_TRUE(wxtest::attendre([&] { return retenu.arrive("tmux") && battements >= 20; }));
+    EXPECT_FALSE(CibleJournal::chemin(repertoire, "term.1")) << "recorded once tmux has answered";
+    retenu.lacher();
+    ASSERT_TRUE(wxtest::attendre([&] { return CibleJournal::chemin(repertoire, "term.1").has_value(); }));
+    EXPECT_EQ(CibleJournal::chemin(repertoire, "term.1"), journal);
+    EXPECT_EQ(CibleJournal::chemin(repertoire, "tmux.g1"), journal);
 }
 
 TEST_F(JalonsTerminauxTest, BirthAndTurnCheckpointsLeaveTheUserAlone)
@@ -142,11 +186,11 @@ TEST_F(JalonsTerminauxTest, BirthAndTurnCheckpointsLeaveTheUserAlone)
     const QString d = depot.path();
 
     // Switched off: nothing at all.
-    argumentsHooksStatut(*etat, AgentCLI::codex(), "term.1", d, true, {});
+    naitre(AgentCLI::codex(), "term.1", d, true);
     EXPECT_TRUE(refs().isEmpty());
 
     activer(true);
-    const QStringList claude = argumentsHooksStatut(*etat, AgentCLI::claude(), "term.2", d, true, {});
+    const QStringList claude = naitre(AgentCLI::claude(), "term.2", d, true);
     const QString id = CibleJournal::cheminTranscript(claude.at(3), d);
     EXPECT_EQ(JalonsTerminaux::idDurableTerminal(*etat, "term.2"), id);
     EXPECT_EQ(refs(), QStringList{RefJalon::pour(id, 0)});
@@ -181,10 +225,10 @@ TEST_F(JalonsTerminauxTest, BirthAndTurnCheckpointsLeaveTheUserAlone)
     EXPECT_EQ(depuis, (SommeFichiers{2, 0})) << "only the agent's lines";
 
     // A reattached terminal and one outside git get no checkpoint.
-    argumentsHooksStatut(*etat, AgentCLI::codex(), "term.3", d, false, {});
+    naitre(AgentCLI::codex(), "term.3", d, false);
     EXPECT_FALSE(JalonsTerminaux::registre().jalonnes.contains("term.3"));
     QTemporaryDir horsGit;
-    argumentsHooksStatut(*etat, AgentCLI::codex(), "term.4", horsGit.path(), true, {});
+    naitre(AgentCLI::codex(), "term.4", horsGit.path(), true);
     EXPECT_FALSE(JalonsTerminaux::registre().jalonnes.contains("term.4"));
 }
 
@@ -193,7 +237,7 @@ TEST_F(JalonsTerminauxTest, AChangedIdentityTakesItsCheckpointsAlong)
     preparerDepot();
     const QString d = depot.path();
     activer(true);
-    argumentsHooksStatut(*etat, AgentCLI::codex(), "term.4", d, true, {});
+    naitre(AgentCLI::codex(), "term.4", d, true);
     EXPECT_EQ(refs(), QStringList{RefJalon::pour("term.4", 0)});
     // Its record now names a transcript.
     CibleJournal::noter("/t/x.jsonl", repertoire, "term.4");

@@ -25,11 +25,14 @@ public:
     // What the card hooked on: a click into the view, a Ctrl-click on a path.
     std::function<void()> quandClic;
     std::function<void(const QString &)> quandChemin;
+    std::function<void()> quandDemarre; // the test's look at the world when the tool starts
 
     std::optional<qint32> pid() const override { return pidScripte; }
     void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override
     {
         lance = config;
+        if (quandDemarre)
+            quandDemarre();
         if (quandEtat)
             quandEtat(EtatsTerminal::Vivant{});
     }

@@ -90,6 +90,44 @@ TEST_F(Enregistrement, ClaudesIdentityIsClaimedOnce)
     EXPECT_EQ(CibleJournal::dossierProjet("/Users/me/./a/../my.app"), "-Users-me-my-app");
 }
 
+TEST_F(Enregistrement, TheTranscriptFromTheRecordOrTheToolsJournal)
+{
+    QTemporaryDir dossier;
+    const QString existe = dossier.filePath("a.jsonl");
+    QFile(existe).open(QIODevice::WriteOnly);
+    const auto poser = [&](const QString &session, const char *suffixe, const QByteArray &octets) {
+        QFile f(HooksStatut::chemin(base.path(), session, QString::fromLatin1(suffixe)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    };
+    // A plain line whose file exists.
+    CibleJournal::noter(existe, base.path(), "t1");
+    EXPECT_EQ(CibleJournal::transcript(base.path(), "t1"), existe);
+    // A plain line naming nothing on disk gives way to the tools journal's hook line, then copied.
+    CibleJournal::noter("/nulle/part.jsonl", base.path(), "t2");
+    poser("t2", ".outils", "{\"hook_event_name\":\"PostToolUse\",\"transcript_path\":\"/o/u.jsonl\"}\n");
+    EXPECT_EQ(CibleJournal::transcript(base.path(), "t2"), "/o/u.jsonl");
+    EXPECT_TRUE(contenu("t2").contains("{\"transcript_path\":\"/o/u.jsonl\"}\n"));
+    // A hook line is taken even before its file exists.
+    poser("t3", ".cible", "{\"hook_event_name\":\"SessionStart\",\"transcript_path\":\"/h.jsonl\"}\n");
+    EXPECT_EQ(CibleJournal::transcript(base.path(), "t3"), "/h.jsonl");
+    // Unreadable or absent: none.
+    EXPECT_FALSE(CibleJournal::transcript(base.path(), "t4"));
+    poser("t5", ".cible", QByteArray("\xff\xfe\x00garbage", 10));
+    EXPECT_FALSE(CibleJournal::transcript(base.path(), "t5"));
+}
+
+TEST(CibleJournal, ThreadOfATranscriptAndResuming)
+{
+    const QString u = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+    EXPECT_EQ(CibleJournal::fil("/p/" + u + ".jsonl"), u) << "case kept";
+    EXPECT_FALSE(CibleJournal::fil("/p/" + u + ".JSONL"));
+    EXPECT_FALSE(CibleJournal::fil("/p/notes.jsonl"));
+    EXPECT_EQ(CibleJournal::reprendre({"--model", "opus", "--session-id", "a", "--session-id=b", "--verbose"}, "T"),
+              (QStringList{"--model", "opus", "--verbose", "--resume", "T"}));
+    EXPECT_EQ(CibleJournal::reprendre({"--x", "--session-id"}, "T"), (QStringList{"--x", "--resume", "T"}));
+}
+
 TEST(CibleJournalGrok, FoldersAndSessionIds)
 {
     EXPECT_EQ(CibleJournalGrok::dossierChantier("/Users/me/dev"), "%2FUsers%2Fme%2Fdev");

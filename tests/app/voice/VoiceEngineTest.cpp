@@ -127,8 +127,37 @@ struct LecteurFactice final : LecteurPCM {
     std::shared_ptr<Etat> etat;
 };
 
+// An on-device model the test prepares and answers by hand.
+struct ModeleScripte final : RecogniseurModele {
+    struct Etat {
+        int preparations = 0;
+        std::function<void(double)> progres;
+        std::function<void(std::optional<QString>)> fin;
+        struct Appel {
+            size_t echantillons;
+            QStringList termes;
+            QString langue;
+            std::function<void(Resultat)> fin;
+        };
+        QList<Appel> appels;
+    };
+    explicit ModeleScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    void downloadAndLoad(std::function<void(double)> p, std::function<void(std::optional<QString>)> f) override
+    {
+        ++etat->preparations;
+        etat->progres = std::move(p);
+        etat->fin = std::move(f);
+    }
+    void transcrire(std::vector<float> s, QStringList t, QString l, std::function<void(Resultat)> f) override
+    {
+        etat->appels.append({s.size(), t, l, std::move(f)});
+    }
+    std::shared_ptr<Etat> etat;
+};
+
 const QStringList clesReglages{"ttsEnabled", "ttsBackend", "realtimeMode", "fusionVoix", "activationVoix",
-                               "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine"};
+                               "microEntreeUID", "departInstantaneVoix", "handsFreeEnabled", "sttEngine",
+                               "parakeetVocabBiasing"};
 
 void effacerReglages()
 {
@@ -186,6 +215,8 @@ public:
             d.sousTests = [] { return false; };
             d.lecteurPour = [this](int) { return std::make_unique<LecteurFactice>(lecteur); };
             d.fournisseurTTS = [this] { return fournisseur; };
+            if (avecModeles)
+                d.modelePour = [this](VoiceEngine::STTEngine) { return std::make_unique<ModeleScripte>(modele); };
             engine = std::make_unique<VoiceEngine>(std::move(d));
             engine->fxVocal = &bus;
             engine->onFinalTranscript = [this](const QString &t) { finals << t; };
@@ -212,6 +243,8 @@ public:
     std::shared_ptr<LecteurFactice::Etat> lecteur = std::make_shared<LecteurFactice::Etat>();
     std::optional<FournisseurTTSRepli> fournisseur;
     bool avecReconnaisseur = true;
+    bool avecModeles = false;
+    std::shared_ptr<ModeleScripte::Etat> modele = std::make_shared<ModeleScripte::Etat>();
     bool cle = false;
     wxtest::HorlogeSimulee *horloge = nullptr;
     FXVocalBus bus;
@@ -714,4 +747,191 @@ TEST_F(VoixHTTPTest, ANewLineOrAStopSilencesTheStreamAtOnce)
     EXPECT_FALSE(moteur().enTrainDeParler());
     QTest::qWait(400);
     EXPECT_EQ(lecteur->tampons.size(), 4);
+}
+
+namespace {
+
+class ModeleVoixTest : public VoiceEngineTest {
+public:
+    void SetUp() override
+    {
+        VoiceEngineTest::SetUp();
+        avecModeles = true;
+    }
+    // The chosen model, prepared and ready.
+    VoiceEngine &pret(VoiceEngine::STTEngine e)
+    {
+        UserDefaults::ouvrir()->setValue("sttEngine", VoiceEngine::brut(e));
+        VoiceEngine &m = moteur(); // the construction prepares it
+        EXPECT_EQ(modele->preparations, 1);
+        modele->progres(0.5);
+        EXPECT_EQ(m.parakeetState().progres + m.whisperState().progres, 0.5);
+        modele->fin(std::nullopt);
+        modele->progres(0.7); // late: the model stays ready
+        EXPECT_EQ(e == VoiceEngine::STTEngine::parakeet ? m.parakeetState() : m.whisperState(),
+                  VoiceEngine::WhisperState::pret());
+        return m;
+    }
+    // `ms` of audio through the microphone, the clock moving with it.
+    void parler(int ms)
+    {
+        for (int fait = 0; fait < ms; fait += 64) {
+            if (micro->tap)
+                micro->tap(std::vector<float>(1024, 0.05f));
+            horloge->avancer(64ms);
+        }
+    }
+    void repondre(const QString &texte, std::optional<QString> erreur = std::nullopt)
+    {
+        ASSERT_FALSE(modele->appels.isEmpty());
+        modele->appels.takeFirst().fin({texte, erreur});
+    }
+};
+
+} // namespace
+
+TEST_F(ModeleVoixTest, ACaptureWhileTheModelPreparesIsHeardByTheSystemRecogniser)
+{
+    UserDefaults::ouvrir()->setValue("sttEngine", "parakeet");
+    VoiceEngine &e = moteur();
+    EXPECT_EQ(e.parakeetState().genre, VoiceEngine::WhisperState::Genre::downloading);
+    e.presser(GesteVoix::commande);
+    EXPECT_TRUE(e.isRecording());
+    EXPECT_FALSE(e.usingParakeet());
+    EXPECT_EQ(reco->demarrages, 1);
+    EXPECT_EQ(modele->preparations, 1); // not restarted
+    EXPECT_EQ(evenements("statut").last().value("message").toString(),
+              "Modèle Parakeet en préparation — reconnaissance du système utilisée");
+    EXPECT_EQ(evenements("modele").first().value("etat").toString(), "parakeet-chargement");
+
+    // A failed preparation is tried again at the next capture.
+    e.cancel();
+    modele->fin(QStringLiteral("réseau coupé"));
+    EXPECT_EQ(e.parakeetState().genre, VoiceEngine::WhisperState::Genre::failed);
+    EXPECT_EQ(e.parakeetState().message, "réseau coupé");
+    e.presser(GesteVoix::commande);
+    EXPECT_EQ(modele->preparations, 2);
+}
+
+TEST_F(ModeleVoixTest, PartialsEveryPeriodThenOneFinalTranscriptionAtRelease)
+{
+    struct Cas {
+        VoiceEngine::STTEngine moteur;
+        int periodeMs;
+    };
+    for (const Cas &c : {Cas{VoiceEngine::STTEngine::parakeet, 1200}, Cas{VoiceEngine::STTEngine::whisper, 2500}}) {
+        engine.reset();
+        modele = std::make_shared<ModeleScripte::Etat>();
+        finals.clear();
+        VoiceEngine &e = pret(c.moteur);
+        e.presser(GesteVoix::commande);
+        ASSERT_TRUE(e.isRecording());
+        EXPECT_EQ(reco->demarrages, 0);
+
+        // Nothing is transcribed before 0.5 s of audio.
+        parler(400);
+        horloge->avancer(std::chrono::milliseconds(c.periodeMs));
+        EXPECT_TRUE(modele->appels.isEmpty());
+        parler(c.periodeMs);
+        ASSERT_EQ(modele->appels.size(), 1);
+        EXPECT_GT(modele->appels[0].echantillons, 8000u);
+        EXPECT_EQ(modele->appels[0].langue, "fr");
+        // No second call while one is in flight.
+        parler(3 * c.periodeMs);
+        EXPECT_EQ(modele->appels.size(), 1);
+        repondre("ouvre un");
+        EXPECT_EQ(e.partialTranscript(), "ouvre un");
+
+        e.terminer(GesteVoix::commande);
+        EXPECT_FALSE(e.isRecording());
+        ASSERT_EQ(modele->appels.size(), 1); // the final one
+        repondre("  ouvre un terminal \n");
+        EXPECT_EQ(finals, QStringList{"ouvre un terminal"});
+        EXPECT_EQ(e.partialTranscript(), "ouvre un terminal");
+    }
+    const QJsonObject fin = evenements("fin").first();
+    EXPECT_EQ(fin.value("moteur").toString(), "parakeet");
+    EXPECT_EQ(fin.value("caracteres").toInt(), 17);
+}
+
+TEST_F(ModeleVoixTest, ShortCommandsAndLateOrFailedResults)
+{
+    VoiceEngine &e = pret(VoiceEngine::STTEngine::parakeet);
+    // 0.25 s or less: nothing to transcribe, nothing delivered.
+    e.presser(GesteVoix::commande);
+    parler(192); // 3072 samples
+    e.terminer(GesteVoix::commande);
+    EXPECT_TRUE(modele->appels.isEmpty());
+    EXPECT_TRUE(finals.isEmpty());
+
+    // Between 0.25 and 0.5 s: no partial, one transcription at release.
+    e.presser(GesteVoix::commande);
+    parler(400);
+    e.terminer(GesteVoix::commande);
+    ASSERT_EQ(modele->appels.size(), 1);
+    repondre("oui");
+    EXPECT_EQ(finals, QStringList{"oui"});
+
+    // A partial that comes back after the release changes nothing; a failed final delivers
+    // the last partial.
+    finals.clear();
+    e.presser(GesteVoix::commande);
+    parler(1300);
+    ASSERT_EQ(modele->appels.size(), 1);
+    repondre("ferme");
+    parler(1300); // the next partial is in flight at the release
+    ASSERT_EQ(modele->appels.size(), 1);
+    e.terminer(GesteVoix::commande);
+    ASSERT_EQ(modele->appels.size(), 2);
+    repondre("ferme la fenêtre");
+    EXPECT_EQ(e.partialTranscript(), "ferme");
+    repondre({}, QStringLiteral("GPU perdu"));
+    EXPECT_EQ(finals, QStringList{"ferme"});
+}
+
+TEST_F(ModeleVoixTest, AFailingPartialHandsTheCaptureToTheSystemRecogniser)
+{
+    VoiceEngine &e = pret(VoiceEngine::STTEngine::parakeet);
+    e.presser(GesteVoix::dictee);
+    parler(1300);
+    repondre({}, QStringLiteral("modèle corrompu"));
+    EXPECT_FALSE(e.usingParakeet());
+    EXPECT_TRUE(e.isRecording());
+    EXPECT_EQ(reco->demarrages, 1);
+    EXPECT_EQ(e.mode(), VoiceEngine::Mode::dictation);
+    EXPECT_EQ(e.statusMessage(), "Parakeet indisponible — bascule sur la reconnaissance du système");
+    EXPECT_EQ(e.parakeetState().genre, VoiceEngine::WhisperState::Genre::failed);
+    EXPECT_EQ(evenements("erreur").last().value("contexte").toString(), "parakeet-transcription");
+    e.arreter(GesteVoix::dictee);
+
+    // With no system recogniser the dictation ends.
+    engine.reset();
+    modele = std::make_shared<ModeleScripte::Etat>();
+    avecReconnaisseur = false;
+    dicteesFinies = 0;
+    VoiceEngine &f = pret(VoiceEngine::STTEngine::parakeet);
+    f.presser(GesteVoix::dictee);
+    ASSERT_TRUE(f.isRecording());
+    parler(1300);
+    repondre({}, QStringLiteral("modèle corrompu"));
+    EXPECT_FALSE(f.isRecording());
+    EXPECT_EQ(f.mode(), VoiceEngine::Mode::command);
+    EXPECT_EQ(dicteesFinies, 1);
+    EXPECT_EQ(f.partialTranscript(), "");
+}
+
+TEST_F(ModeleVoixTest, VocabularyHintsReachParakeetOnlyWhenBiasingIsOn)
+{
+    VoiceEngine &e = pret(VoiceEngine::STTEngine::parakeet);
+    e.contextualStrings = {"Ada", "Zoé"};
+    for (bool biais : {false, true}) {
+        UserDefaults::ouvrir()->setValue("parakeetVocabBiasing", biais);
+        e.presser(GesteVoix::commande);
+        parler(1300);
+        ASSERT_EQ(modele->appels.size(), 1);
+        EXPECT_EQ(modele->appels[0].termes, biais ? e.contextualStrings : QStringList{});
+        e.cancel();
+        repondre("x"); // stale: dropped
+        EXPECT_EQ(e.partialTranscript(), "");
+    }
 }

@@ -8,6 +8,11 @@
 #include "support/ElementsQuick.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
+#include "headless/HooksStatut.h"
+#include "transcripts/CibleJournal.h"
+#include "transcripts/ConversationJournal.h"
+#include "terminals/PosteTerminaux.h"
+#include "transcripts/SuiveurJournal.h"
 #include "windows/CarteTerminalVue.h"
 #include "windows/FenetresStore.h"
 
@@ -230,6 +235,52 @@ TEST_F(CarteTerminalTest, TheNameIsRenamedInPlaceOrLeftAlone)
     }
 }
 
+// An approval prompt drawn on the agent's screen, answered from the card with the keys its
+// text interface expects, only while the screen still shows that prompt.
+TEST_F(CarteTerminalTest, APromptOnTheScreenIsAnsweredWithItsKeys)
+{
+    auto surface = monter();
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    const QString navigue = "Autoriser ls ?\n❯ 1. Oui\n  2. Non\n\nEnter to select · ↑/↓ to navigate";
+    const QString autre = "Continuer ?\n1. Oui\n2. Non\nEnter to select";
+    const auto voir = [&](const QString &ecran) {
+        surface->ecran = ecran;
+        horloge->avancer(std::chrono::seconds(2));
+        etat->posteTerminaux().tickTerminaux(horloge->maintenant());
+    };
+    voir(navigue);
+    ASSERT_TRUE(etat->terminaux().session("term.1")->demande) << "the tick reads the screen";
+    EXPECT_EQ(carte.demande().value("question"), "Autoriser ls ?");
+    EXPECT_EQ(carte.demande().value("choix").toList().size(), 2);
+
+    // Changed on screen since the last reading: nothing typed, the fresh prompt shows.
+    surface->ecran = autre;
+    carte.repondre("2");
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+    EXPECT_EQ(carte.demande().value("question"), "Continuer ?");
+
+    // Back to the first prompt: the stale reading is refreshed first, the next click types.
+    surface->ecran = navigue;
+    carte.repondre("2");
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+    EXPECT_EQ(carte.demande().value("question"), "Autoriser ls ?");
+    carte.repondre("2");
+    EXPECT_EQ(surface->ecrits, QStringList{"\x1b[B"});
+    EXPECT_TRUE(carte.demande().isEmpty()) << "answered";
+    horloge->avancer(std::chrono::milliseconds(399));
+    EXPECT_EQ(surface->ecrits.size(), 1);
+    horloge->avancer(std::chrono::milliseconds(1));
+    EXPECT_EQ(surface->ecrits, (QStringList{"\x1b[B", "\r"}));
+
+    // Still on screen, unchanged: stays hidden. Asked again after another one: shows again.
+    voir(navigue + "\n");
+    EXPECT_TRUE(carte.demande().isEmpty());
+    voir(autre);
+    EXPECT_EQ(carte.demande().value("question"), "Continuer ?");
+    voir(navigue);
+    EXPECT_EQ(carte.demande().value("question"), "Autoriser ls ?");
+}
+
 // The card as the canvas draws it, off screen.
 class CarteDessinee : public CarteTerminalTest {
 protected:
@@ -272,9 +323,10 @@ TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
     EXPECT_EQ(texte("detailEntete"), "Refonte du parseur");
     EXPECT_TRUE(montre(wxtest::trouver(element("enTeteNoeud"), "marqueGlyphe"))) << "the publisher's mark";
     EXPECT_EQ(texte("libelleVie"), "démarrage") << "the end panel stands in until the surface comes";
-    for (const char *absent : {"bouton.reduire", "boutonChat", "boutonFichiers", "pastilleBecquee"})
+    for (const char *absent : {"bouton.reduire", "boutonFichiers", "pastilleBecquee"})
         EXPECT_FALSE(montre(element(absent))) << absent;
     EXPECT_TRUE(montre(element("bouton.fermer")));
+    EXPECT_TRUE(montre(element("boutonChat"))) << "claude's transcript is read";
 
     monter();
     ASSERT_TRUE(wxtest::attendre([&] { return element("vueTerminal") != nullptr; }));
@@ -327,6 +379,72 @@ TEST_F(CarteDessinee, AWorkingAgentRunsTheCometAndAFocusedCardWearsItsBorder)
     vue.rootObject()->setProperty("paused", false);
     EXPECT_EQ(comete->property("mode"), "anime");
     EXPECT_TRUE(montre(element("cometeAnimee")));
+}
+
+// The chat face reads the agent's transcript as it is written, and a reply typed there
+// reaches the terminal.
+TEST_F(CarteDessinee, TheChatFaceShowsTheTranscriptAndRepliesReachTheTerminal)
+{
+    auto surface = monter();
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    QTemporaryDir journaux;
+    const QString transcript = journaux.filePath("0f8fad5b-d9cb-469f-a165-70867728950e.jsonl");
+    QDir().mkpath(HooksStatut::dossier(repertoire));
+    const auto ecrire = [&](const QByteArray &octets) {
+        QFile f(transcript);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(octets);
+    };
+    ecrire("");
+    CibleJournal::noter(transcript, repertoire, "term.1");
+
+    etat->terminaux().basculerChatTerminal("term.1");
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(element("corpsJournal")); }));
+    EXPECT_EQ(element("saisieJournal")->property("placeholderText"), "Écrire à Orion…");
+    const auto battre = [&](const std::function<bool()> &vu) {
+        return wxtest::attendre([&] {
+            horloge->avancer(SuiveurJournal::periode);
+            return vu();
+        });
+    };
+    ecrire(R"({"type":"user","message":{"content":"lance les tests"}})" "\n");
+    ASSERT_TRUE(battre([&] { return texte("texteMoi") == "lance les tests"; }));
+    ecrire(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"Je lance."}]}})" "\n"
+           R"({"type":"assistant","message":{"usage":{"input_tokens":12000},"content":[{"type":"tool_use","id":"e1","name":"Edit","input":{"file_path":"/p/main_app.py"}}]}})" "\n");
+    ASSERT_TRUE(battre([&] { return texte("resumeRaisonnement") == "1 outil · main_app.py"; }));
+    EXPECT_EQ(texte("titreRaisonnement"), "Réflexion");
+    EXPECT_EQ(texte("jetonsJournal"), QLocale().toString(12000) + " / " + QLocale().toString(200000));
+    // The answer in two writes, shown once whole, its code in a box.
+    ecrire(R"({"type":"assistant","message":{"content":[{"type":"text","text":"Fait :\n```)");
+    horloge->avancer(SuiveurJournal::periode);
+    ecrire(R"(py\nprint(1)\n```\nVoilà."}]}})" "\n");
+    ASSERT_TRUE(battre([&] { return element("boiteCode") != nullptr; }));
+    EXPECT_EQ(texte("texteCode"), "print(1)");
+    EXPECT_EQ(element("blocsJournal")->property("count"), 3);
+
+    // A reply from the face goes to the terminal; it becomes a bubble only once written down.
+    QQuickItem *champ = element("saisieJournal");
+    champ->forceActiveFocus();
+    for (const char c : std::string("relance"))
+        QTest::keyClick(&vue, c);
+    QTest::keyClick(&vue, Qt::Key_Return);
+    // Handed to the terminal's delivery, which types it once the screen is ready.
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const auto &jobs = etat->terminaux().livraisons;
+        return std::any_of(jobs.begin(), jobs.end(),
+                           [](const JobLivraison &j) { return j.session == "term.1" && j.texte == "relance"; });
+    }));
+    EXPECT_EQ(texte("saisieJournal"), "");
+    EXPECT_EQ(element("blocsJournal")->property("count"), 3);
+
+    // Closed, its conversation reads no more.
+    ConversationJournal *conversation = ConversationJournal::existante(*etat, "term.1");
+    ASSERT_NE(conversation, nullptr);
+    etat->posteTerminaux().fermerTerminal("term.1", false);
+    ecrire(R"({"type":"user","message":{"content":"relance"}})" "\n");
+    horloge->avancer(SuiveurJournal::periode * 3);
+    QTest::qWait(50);
+    EXPECT_EQ(conversation->blocs().size(), 3);
 }
 
 } // namespace

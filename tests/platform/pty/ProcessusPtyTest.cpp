@@ -117,3 +117,23 @@ TEST(ProcessusPty, AFloodingChildLeavesTheEventLoopRunning)
     pty.tuer();
     QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
 }
+
+// More than the reader keeps ahead, behind a consumer that stalls at first: the reader waits
+// on a full buffer, is woken once the consumer catches up, and every byte arrives in order.
+TEST(ProcessusPty, OutputBeyondTheBufferArrivesWholeAfterAStall)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    bool bloque = false;
+    QObject::connect(&pty, &ProcessusPty::donnees, [&](const QByteArray &) {
+        if (!std::exchange(bloque, true))
+            QThread::msleep(400);
+    });
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("stty -onlcr; seq 1 1500000"))));
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 60000);
+    QByteArray attendu;
+    for (int i = 1; i <= 1500000; ++i)
+        attendu += QByteArray::number(i) + '\n';
+    ASSERT_GT(attendu.size(), 8 * 1024 * 1024);
+    EXPECT_TRUE(e.sortie == attendu) << e.sortie.size() << " bytes instead of " << attendu.size();
+}

@@ -5,6 +5,7 @@ import Wexmoor.Fenetres
 import Wexmoor.Terminaux
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/terminals"
+import "qrc:/wexmoor/transcripts"
 import "qrc:/wexmoor/windows"
 
 // A terminal window card: in front, the node header with the session's controls over the
@@ -43,6 +44,7 @@ Item {
             conversation: modele.chat
             animation: OutilsCartes.mouvementReduit() ? "" : modele.animation
             faceTerminal: recto
+            faceConversation: rectoChat
             faceDos: verso
         }
     }
@@ -67,62 +69,67 @@ Item {
         onDeposer: urls => modele.deposer(urls)
     }
 
+    // The front: the header over the live terminal (or its end panel), or over the
+    // conversation read from the agent's transcript.
+    component Face: Column {
+        id: colonne
+        property bool chat: false
+        spacing: 0
+        Accessible.ignored: modele.flipped
+        EnTeteNoeud {
+            id: entete
+            width: colonne.width
+            env: carte.env
+            symbole: modele.symbole
+            marque: modele.marque
+            accent: modele.teinte
+            infobulle: modele.infobulle
+            detail: modele.detail
+            titreTexte: modele.nom
+            resume: modele.resume
+            etat: modele.etat
+            paused: carte.paused
+            actif: carte.active
+            agrandie: carte.vue ? carte.vue.agrandie : false
+            epinglee: carte.vue ? carte.vue.epinglee : false
+            avecAgrandir: true
+            avecEpingler: true
+            avecFermer: true
+            onAgrandir: if (carte.vue) carte.vue.agrandir()
+            onEpingler: if (carte.vue) carte.vue.basculerEpingle()
+            onFermer: modele.fermer(OutilsFenetres.ctrlTenu())
+            onFocusDemande: modele.focus()
+            nom: Component { NomTerminal { modele: carte.modele } }
+            extra: Component { ControlesTerminal { modele: carte.modele } }
+        }
+        Rectangle {
+            width: colonne.width
+            height: 1
+            color: PaletteCartes.stroke
+        }
+        Item {
+            objectName: colonne.chat ? "corpsChat" : "corpsTerminal"
+            width: colonne.width
+            height: Math.max(0, colonne.height - entete.height - 1)
+            Loader {
+                objectName: colonne.chat ? "faceChat" : ""
+                anchors.fill: parent
+                sourceComponent: colonne.chat ? faceChat : (modele.corps === "terminal" ? hote : fin)
+            }
+        }
+    }
+
     Component {
         id: recto
-        Column {
-            id: colonne
-            spacing: 0
-            Accessible.ignored: modele.flipped
-            EnTeteNoeud {
-                id: entete
-                width: colonne.width
-                env: carte.env
-                symbole: modele.symbole
-                marque: modele.marque
-                accent: modele.teinte
-                infobulle: modele.infobulle
-                detail: modele.detail
-                titreTexte: modele.nom
-                resume: modele.resume
-                etat: modele.etat
-                paused: carte.paused
-                actif: carte.active
-                agrandie: carte.vue ? carte.vue.agrandie : false
-                epinglee: carte.vue ? carte.vue.epinglee : false
-                avecAgrandir: true
-                avecEpingler: true
-                avecFermer: true
-                onAgrandir: if (carte.vue) carte.vue.agrandir()
-                onEpingler: if (carte.vue) carte.vue.basculerEpingle()
-                onFermer: modele.fermer(OutilsFenetres.ctrlTenu())
-                onFocusDemande: modele.focus()
-                nom: Component { NomTerminal { modele: carte.modele } }
-                extra: Component { ControlesTerminal { modele: carte.modele } }
-            }
-            Rectangle {
-                width: colonne.width
-                height: 1
-                color: PaletteCartes.stroke
-            }
-            Item {
-                objectName: "corpsTerminal"
-                width: colonne.width
-                height: Math.max(0, colonne.height - entete.height - 1)
-                Loader {
-                    anchors.fill: parent
-                    opacity: 1 - faces.partConversation
-                    visible: opacity > 0
-                    Accessible.ignored: modele.chat
-                    sourceComponent: modele.corps === "terminal" ? hote : fin
-                }
-                Loader {
-                    objectName: "faceChat"
-                    anchors.fill: parent
-                    active: modele.chat || faces.partConversation > 0
-                    opacity: faces.partConversation
-                    sourceComponent: faceChat
-                }
-            }
+        Face {}
+    }
+
+    // Mounted only while the conversation shows or fades.
+    Component {
+        id: rectoChat
+        Loader {
+            active: modele.chat || faces.partConversation > 0
+            sourceComponent: Component { Face { chat: true } }
         }
     }
 
@@ -163,11 +170,13 @@ Item {
         }
     }
 
-    // The conversation read from the agent's transcript comes with the transcript readers.
+    // The conversation read from the agent's own transcript.
     Component {
         id: faceChat
-        Rectangle {
-            color: PaletteCartes.bg
+        CorpsJournal {
+            conversation: modele.conversation
+            demande: modele.demande
+            onRepondre: idChoix => modele.repondre(idChoix)
         }
     }
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// One tool call shown in a conversation.
+struct OutilACP {
+    QString id;
+    QString genre; // "read", "search", "edit", "execute", "fetch"; "other" when none was given
+    QString titre;
+    QString etat;  // "completed", "in_progress", "pending", "failed"…
+    std::optional<QString> chemin;
+    bool operator==(const OutilACP &) const = default;
+
+    // The symbol's name and the palette colour role ("cyan", "orchestrator", "forge", "warn",
+    // "textBody") its kind is shown with; exact kinds only.
+    QString symbole() const;
+    QString teinte() const;
+};
+
+// The blocks a conversation is made of; each carries an id unique within its list.
+namespace BlocACP {
+
+struct Moi {
+    int id = 0;
+    QString texte;
+    bool operator==(const Moi &) const = default;
+};
+struct Raisonnement {
+    int id = 0;
+    QString pensee;
+    QList<OutilACP> outils;
+    bool operator==(const Raisonnement &) const = default;
+};
+struct Prose {
+    int id = 0;
+    QString texte;
+    bool operator==(const Prose &) const = default;
+};
+struct Permission {
+    int id = 0;
+    qint64 requete = 0; // the agent's JSON-RPC request id
+    QString titre;
+    std::optional<QString> verdict;
+    bool operator==(const Permission &) const = default;
+};
+
+using Bloc = std::variant<Moi, Raisonnement, Prose, Permission>;
+
+int id(const Bloc &bloc);
+// "moi", "raisonnement", "prose" or "permission", for the views.
+QString genre(const Bloc &bloc);
+
+} // namespace BlocACP

@@ -1,0 +1,325 @@
+#include "transcripts/ConversationJournal.h"
+
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/Horloge.h"
+#include "transcripts/RenduConversation.h"
+#include "transcripts/SuiveurJournal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVariantMap>
+
+// ---- ModeleBlocs ----
+
+int ModeleBlocs::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_blocs.size()); }
+
+QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_blocs.size())
+        return {};
+    const BlocACP::Bloc &bloc = m_blocs.at(index.row());
+    switch (role) {
+    case IdRole:
+        return BlocACP::id(bloc);
+    case GenreRole:
+        return BlocACP::genre(bloc);
+    case TexteRole:
+        if (const auto *m = std::get_if<BlocACP::Moi>(&bloc))
+            return m->texte;
+        if (const auto *p = std::get_if<BlocACP::Prose>(&bloc))
+            return p->texte;
+        if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc))
+            return r->pensee;
+        return {};
+    case TitreRole:
+        if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
+            return p->titre;
+        return {};
+    case VerdictRole:
+        if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
+            return p->verdict.value_or(QString());
+        return {};
+    case MorceauxRole: {
+        QVariantList pieces;
+        if (const auto *p = std::get_if<BlocACP::Prose>(&bloc))
+            for (const RenduConversation::Morceau &m : RenduConversation::morceaux(p->texte))
+                pieces.push_back(QVariantMap{{QStringLiteral("texte"), m.texte},
+                                             {QStringLiteral("code"), m.code},
+                                             {QStringLiteral("rendu"),
+                                              m.code ? QString() : RenduConversation::rendu(m.texte, m_couleurCode)}});
+        return pieces;
+    }
+    case ResumeRole:
+        if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc))
+            return RenduConversation::resume(r->outils);
+        return {};
+    case OutilsRole: {
+        QVariantList outils;
+        if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc))
+            for (const OutilACP &o : r->outils)
+                outils.push_back(QVariantMap{{QStringLiteral("titre"), o.titre},
+                                             {QStringLiteral("genre"), o.genre},
+                                             {QStringLiteral("etat"), o.etat},
+                                             {QStringLiteral("symbole"), o.symbole()},
+                                             {QStringLiteral("teinte"), o.teinte()},
+                                             {QStringLiteral("chemin"), o.chemin.value_or(QString())}});
+        return outils;
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ModeleBlocs::roleNames() const
+{
+    return {{IdRole, "blocId"},      {GenreRole, "genre"},     {TexteRole, "texte"},
+            {OutilsRole, "outils"},   {TitreRole, "titre"},     {VerdictRole, "verdict"},
+            {MorceauxRole, "morceaux"}, {ResumeRole, "resume"}};
+}
+
+void ModeleBlocs::vider()
+{
+    if (m_blocs.isEmpty())
+        return;
+    beginResetModel();
+    m_blocs.clear();
+    endResetModel();
+}
+
+void ModeleBlocs::ajouter(const BlocACP::Bloc &bloc)
+{
+    beginInsertRows({}, int(m_blocs.size()), int(m_blocs.size()));
+    m_blocs.push_back(bloc);
+    endInsertRows();
+}
+
+void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc)
+{
+    m_blocs.last() = bloc;
+    const QModelIndex i = index(int(m_blocs.size()) - 1);
+    emit dataChanged(i, i);
+}
+
+// ---- ConversationJournal ----
+
+ConversationJournal::ConversationJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent)
+    : QObject(parent), m_source(source), m_suiveur(new SuiveurJournal(source, std::move(base), horloge, this)),
+      m_taille(source.tailleParDefaut), m_etat(L(QStringLiteral("en attente d'une session")))
+{
+}
+
+ConversationJournal::~ConversationJournal() = default;
+
+namespace {
+QString nomDans(const QString &sessionId) { return QStringLiteral("journal:") + sessionId; }
+} // namespace
+
+ConversationJournal *ConversationJournal::existante(AppState &app, const QString &sessionId)
+{
+    return app.findChild<ConversationJournal *>(nomDans(sessionId), Qt::FindDirectChildrenOnly);
+}
+
+ConversationJournal *ConversationJournal::pour(AppState &app, const QString &sessionId, const QString &cliId)
+{
+    const SourceJournal *source = SourceJournal::pour(cliId);
+    if (!source)
+        return nullptr;
+    if (auto *c = existante(app, sessionId))
+        return c;
+    auto *c = new ConversationJournal(*source, app.dossierEtat(), app.horloge(), &app);
+    c->setObjectName(nomDans(sessionId));
+    return c;
+}
+
+QString ConversationJournal::chantierCourt() const
+{
+    if (m_chantier.isEmpty())
+        return L(QStringLiteral("—"));
+    return QFileInfo(m_chantier).fileName();
+}
+
+QString ConversationJournal::invite() const
+{
+    if (m_nomCible)
+        return Lf(QStringLiteral("Écrire à %@…"), *m_nomCible);
+    return L(QStringLiteral("Aucun terminal ici — lecture seule"));
+}
+
+QString ConversationJournal::reflexion() const { return L(QStringLiteral("Réflexion")); }
+
+void ConversationJournal::setSaisie(const QString &saisie)
+{
+    if (saisie == m_saisie)
+        return;
+    m_saisie = saisie;
+    emit saisieChanged();
+}
+
+void ConversationJournal::setEtat(const QString &cle)
+{
+    const QString texte = L(cle);
+    if (texte == m_etat)
+        return;
+    m_etat = texte;
+    emit etatChanged();
+}
+
+void ConversationJournal::setEnVol(bool enVol)
+{
+    if (enVol == m_enVol)
+        return;
+    m_enVol = enVol;
+    emit enVolChanged();
+}
+
+void ConversationJournal::setJetons(qint64 jetons)
+{
+    if (jetons == m_jetons)
+        return;
+    m_jetons = jetons;
+    emit jetonsChanged();
+}
+
+void ConversationJournal::setTaille(qint64 taille)
+{
+    if (taille == m_taille)
+        return;
+    m_taille = taille;
+    emit tailleChanged();
+}
+
+void ConversationJournal::sonder()
+{
+    const bool trouve = m_source.trouver && m_source.trouver(m_suiveur->base(), m_suiveur->dossier, m_suiveur->session);
+    setEtat(trouve ? QStringLiteral("à l'écoute") : QStringLiteral("session non identifiée"));
+}
+
+void ConversationJournal::viser(const std::optional<QString> &dossier, const std::optional<QString> &session)
+{
+    const auto normal = [](const std::optional<QString> &d) {
+        return d ? std::optional(QDir::cleanPath(*d)) : std::nullopt;
+    };
+    if (normal(dossier) == normal(m_suiveur->dossier) && session == m_suiveur->session)
+        return;
+    m_suiveur->dossier = dossier;
+    m_suiveur->session = session;
+    m_blocs.vider();
+    m_prochainId = 0;
+    setEnVol(false);
+    setJetons(0);
+    if (!m_chantier.isEmpty()) {
+        m_chantier.clear();
+        emit chantierChanged();
+    }
+    sonder();
+}
+
+void ConversationJournal::brancher(const std::optional<QString> &nom, Livrer livrer)
+{
+    const bool avait = bool(m_livrer);
+    m_livrer = std::move(livrer);
+    if (nom != m_nomCible || avait != bool(m_livrer)) {
+        m_nomCible = nom;
+        emit nomCibleChanged();
+    }
+}
+
+void ConversationJournal::demarrer()
+{
+    if (m_demarre)
+        return;
+    m_demarre = true;
+    m_suiveur->surFichier = [moi = QPointer(this)](const QString &) {
+        if (!moi)
+            return;
+        moi->m_blocs.vider();
+        moi->m_prochainId = 0;
+        moi->setEnVol(false);
+        moi->setEtat(QStringLiteral("à l'écoute"));
+    };
+    m_suiveur->surEvenements = [moi = QPointer(this)](const EvenementsJournal &evenements) {
+        for (const auto &e : evenements) {
+            if (!moi)
+                return;
+            moi->absorber(e);
+        }
+    };
+    m_suiveur->demarrer();
+    sonder();
+}
+
+void ConversationJournal::arreter() { m_suiveur->arreter(); }
+
+void ConversationJournal::absorber(const EvenementRollout::Evenement &evenement)
+{
+    using namespace EvenementRollout;
+    const QList<BlocACP::Bloc> &blocs = m_blocs.blocs();
+    const BlocACP::Raisonnement *dernier =
+        blocs.isEmpty() ? nullptr : std::get_if<BlocACP::Raisonnement>(&blocs.last());
+    const bool cible = bool(m_livrer);
+    std::visit(
+        [&](const auto &e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, Chantier>) {
+                if (e.dossier == m_chantier)
+                    return;
+                m_chantier = e.dossier;
+                emit chantierChanged();
+                setEtat(cible ? QStringLiteral("à l'écoute") : QStringLiteral("lecture seule"));
+            } else if constexpr (std::is_same_v<T, Moi>) {
+                if (!e.texte.isEmpty())
+                    m_blocs.ajouter(BlocACP::Moi{nouvelId(), e.texte});
+            } else if constexpr (std::is_same_v<T, Prose>) {
+                if (!e.texte.isEmpty())
+                    m_blocs.ajouter(BlocACP::Prose{nouvelId(), e.texte});
+            } else if constexpr (std::is_same_v<T, Pensee>) {
+                if (dernier) {
+                    BlocACP::Raisonnement r = *dernier;
+                    r.pensee = r.pensee.isEmpty() ? e.texte : r.pensee + QStringLiteral("\n\n") + e.texte;
+                    m_blocs.remplacerDernier(r);
+                } else {
+                    m_blocs.ajouter(BlocACP::Raisonnement{nouvelId(), e.texte, {}});
+                }
+            } else if constexpr (std::is_same_v<T, Outil>) {
+                const OutilACP outil{e.id, e.genre, e.titre, e.etat, e.chemin};
+                if (dernier) {
+                    BlocACP::Raisonnement r = *dernier;
+                    r.outils.push_back(outil);
+                    m_blocs.remplacerDernier(r);
+                } else {
+                    m_blocs.ajouter(BlocACP::Raisonnement{nouvelId(), QString(), {outil}});
+                }
+            } else if constexpr (std::is_same_v<T, TourFin>) {
+                setEnVol(false);
+                setEtat(cible ? QStringLiteral("prêt") : QStringLiteral("lecture seule"));
+            } else if constexpr (std::is_same_v<T, Usage>) {
+                setJetons(e.utilise);
+                qint64 taille = m_taille;
+                if (e.taille > 0)
+                    taille = e.taille;
+                if (taille < m_jetons)
+                    taille = m_jetons > 200000 ? 1000000 : 200000;
+                setTaille(taille);
+            } else if constexpr (std::is_same_v<T, TourDebut>) {
+                setEnVol(true);
+                setEtat(QStringLiteral("travaille…"));
+            }
+        },
+        evenement);
+}
+
+void ConversationJournal::envoyer()
+{
+    const QString texte = m_saisie.trimmed();
+    if (texte.isEmpty() || !m_livrer)
+        return;
+    setSaisie(QString());
+    if (m_livrer(texte)) {
+        setEtat(QStringLiteral("envoyé…"));
+    } else {
+        // Refused: the text is not lost, it waits in the field.
+        setSaisie(texte);
+        setEtat(QStringLiteral("envoi refusé"));
+    }
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "transcripts/BlocsConversation.h"
+#include "transcripts/EvenementRollout.h"
+#include "transcripts/SourceJournal.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+class Horloge;
+class SuiveurJournal;
+
+// The blocks of a conversation as a list model, one row per block, keyed by block id.
+class ModeleBlocs : public QAbstractListModel {
+    Q_OBJECT
+    // The colour of inline code in answers (the palette's, set by the view).
+    Q_PROPERTY(QString couleurCode MEMBER m_couleurCode NOTIFY couleurCodeChanged)
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        GenreRole,
+        TexteRole,
+        OutilsRole,
+        TitreRole,
+        VerdictRole,
+        MorceauxRole, // an answer's pieces: {texte, code, rendu}
+        ResumeRole,   // a reasoning's one-line summary
+    };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<BlocACP::Bloc> &blocs() const { return m_blocs; }
+    void vider();
+    void ajouter(const BlocACP::Bloc &bloc);
+    // The last block replaced by its grown form (same id).
+    void remplacerDernier(const BlocACP::Bloc &bloc);
+
+signals:
+    void couleurCodeChanged();
+
+private:
+    QList<BlocACP::Bloc> m_blocs;
+    QString m_couleurCode = QStringLiteral("#e0913a");
+};
+
+// The live conversation read from an agent tool's own transcript: one per terminal session,
+// folded from the events its follower hands over. What the user sends goes through the
+// owner's delivery function; it shows as a block once the agent has written it down.
+class ConversationJournal : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject *blocs READ modeleBlocs CONSTANT)
+    Q_PROPERTY(qint64 jetons READ jetons NOTIFY jetonsChanged)
+    Q_PROPERTY(qint64 taille READ taille NOTIFY tailleChanged)
+    Q_PROPERTY(bool enVol READ enVol NOTIFY enVolChanged)
+    Q_PROPERTY(QString etat READ etat NOTIFY etatChanged)
+    Q_PROPERTY(QString chantier READ chantier NOTIFY chantierChanged)
+    Q_PROPERTY(QString chantierCourt READ chantierCourt NOTIFY chantierChanged)
+    Q_PROPERTY(QString saisie READ saisie WRITE setSaisie NOTIFY saisieChanged)
+    Q_PROPERTY(QString nomCible READ nomCibleTexte NOTIFY nomCibleChanged)
+    Q_PROPERTY(bool cible READ aUneCible NOTIFY nomCibleChanged)
+    // The input line's placeholder and the reasoning blocks' label, in the interface language.
+    Q_PROPERTY(QString invite READ invite NOTIFY nomCibleChanged)
+    Q_PROPERTY(QString reflexion READ reflexion NOTIFY nomCibleChanged)
+public:
+    using Livrer = std::function<bool(const QString &)>;
+
+    ConversationJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent = nullptr);
+    ~ConversationJournal() override;
+
+    // The conversation of a terminal session, made on first use and kept for the state's
+    // life; none for a tool whose transcript is not read here.
+    static ConversationJournal *pour(AppState &app, const QString &sessionId, const QString &cliId);
+    // The session's conversation when one was made.
+    static ConversationJournal *existante(AppState &app, const QString &sessionId);
+
+    void viser(const std::optional<QString> &dossier, const std::optional<QString> &session);
+    void brancher(const std::optional<QString> &nom, Livrer livrer);
+    void demarrer();
+    // Stops following (the terminal is gone); the blocks stay.
+    void arreter();
+    Q_INVOKABLE void envoyer();
+    void absorber(const EvenementRollout::Evenement &evenement);
+
+    ModeleBlocs *modeleBlocs() { return &m_blocs; }
+    const QList<BlocACP::Bloc> &blocs() const { return m_blocs.blocs(); }
+    qint64 jetons() const { return m_jetons; }
+    qint64 taille() const { return m_taille; }
+    bool enVol() const { return m_enVol; }
+    QString etat() const { return m_etat; }
+    QString chantier() const { return m_chantier; }
+    QString chantierCourt() const;
+    QString saisie() const { return m_saisie; }
+    void setSaisie(const QString &saisie);
+    std::optional<QString> nomCible() const { return m_nomCible; }
+    QString nomCibleTexte() const { return m_nomCible.value_or(QString()); }
+    bool aUneCible() const { return bool(m_livrer); }
+    QString invite() const;
+    QString reflexion() const;
+    const SourceJournal &source() const { return m_source; }
+    SuiveurJournal &suiveur() { return *m_suiveur; }
+
+signals:
+    void jetonsChanged();
+    void tailleChanged();
+    void enVolChanged();
+    void etatChanged();
+    void chantierChanged();
+    void saisieChanged();
+    void nomCibleChanged();
+
+private:
+    void setEtat(const QString &cle);
+    void setEnVol(bool enVol);
+    void setJetons(qint64 jetons);
+    void setTaille(qint64 taille);
+    void sonder();
+    int nouvelId() { return ++m_prochainId; }
+
+    const SourceJournal &m_source;
+    SuiveurJournal *m_suiveur;
+    ModeleBlocs m_blocs;
+    qint64 m_jetons = 0;
+    qint64 m_taille = 0;
+    bool m_enVol = false;
+    QString m_etat;
+    QString m_chantier;
+    QString m_saisie;
+    std::optional<QString> m_nomCible;
+    Livrer m_livrer;
+    int m_prochainId = 0;
+    bool m_demarre = false;
+};

@@ -1,0 +1,202 @@
+#include "transcripts/LecteurClaude.h"
+
+#include "shell/Traduction.h"
+#include "transcripts/CibleJournal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace LecteurClaude {
+
+namespace {
+
+using namespace EvenementRollout;
+
+qint64 entier(const QJsonObject &o, const QString &cle)
+{
+    const QJsonValue v = o.value(cle);
+    if (!v.isDouble())
+        return 0;
+    const double d = v.toDouble();
+    return d == double(qint64(d)) ? qint64(d) : 0;
+}
+
+std::optional<Evenement> occupation(const QJsonObject &usage)
+{
+    const qint64 somme = entier(usage, QStringLiteral("input_tokens")) +
+                         entier(usage, QStringLiteral("cache_read_input_tokens")) +
+                         entier(usage, QStringLiteral("cache_creation_input_tokens"));
+    if (somme <= 0)
+        return std::nullopt;
+    return Usage{somme, 0};
+}
+
+std::optional<Evenement> lireBloc(const QJsonObject &bloc)
+{
+    const QJsonValue type = bloc.value(QStringLiteral("type"));
+    if (!type.isString())
+        return Inconnu{QStringLiteral("bloc")};
+    const QString t = type.toString();
+    if (t == u"text") {
+        const QString texte = bloc.value(QStringLiteral("text")).toString();
+        if (texte.isEmpty())
+            return std::nullopt;
+        return Prose{texte};
+    }
+    if (t == u"thinking") {
+        const QString texte = bloc.value(QStringLiteral("thinking")).toString();
+        if (texte.isEmpty())
+            return Inconnu{QStringLiteral("thinking(vide)")};
+        return Pensee{texte};
+    }
+    if (t == u"tool_use") {
+        const QJsonValue nomV = bloc.value(QStringLiteral("name"));
+        const QString nom = nomV.isString() ? nomV.toString() : QStringLiteral("?");
+        const QJsonObject entree = bloc.value(QStringLiteral("input")).toObject();
+        const QJsonValue chemin = entree.value(QStringLiteral("file_path"));
+        return Outil{bloc.value(QStringLiteral("id")).toString(), genrePour(nom), titrePour(nom, entree),
+                     QStringLiteral("completed"),
+                     chemin.isString() ? std::optional(chemin.toString()) : std::nullopt};
+    }
+    return Inconnu{t};
+}
+
+QString texteDe(const QJsonObject &entree, const QString &cle)
+{
+    const QJsonValue v = entree.value(cle);
+    return v.isString() ? v.toString() : QString();
+}
+
+QString premierOuSecond(const QJsonObject &entree, const QString &premier, const QString &second)
+{
+    return texteDe(entree, entree.contains(premier) ? premier : second);
+}
+
+} // namespace
+
+EvenementsJournal lire(const QByteArray &ligne)
+{
+    QJsonParseError erreur;
+    const QJsonDocument doc = QJsonDocument::fromJson(ligne, &erreur);
+    if (erreur.error != QJsonParseError::NoError || !doc.isObject())
+        return {};
+    const QJsonObject o = doc.object();
+    const QJsonValue type = o.value(QStringLiteral("type"));
+    if (!type.isString())
+        return {};
+    if (o.value(QStringLiteral("isSidechain")) == QJsonValue(true))
+        return {};
+    const QJsonValue message = o.value(QStringLiteral("message"));
+    if (message.isObject()) {
+        const QJsonObject m = message.toObject();
+        if (type.toString() == u"user") {
+            const QJsonValue contenu = m.value(QStringLiteral("content"));
+            return contenu.isString() ? EvenementsJournal{Moi{contenu.toString()}} : EvenementsJournal{};
+        }
+        if (type.toString() == u"assistant") {
+            EvenementsJournal evenements;
+            if (const QJsonValue usage = m.value(QStringLiteral("usage")); usage.isObject())
+                if (auto e = occupation(usage.toObject()))
+                    evenements.push_back(*e);
+            const QJsonValue contenu = m.value(QStringLiteral("content"));
+            if (contenu.isArray() && !contenu.toArray().isEmpty() && contenu.toArray().first().isObject())
+                if (auto e = lireBloc(contenu.toArray().first().toObject()))
+                    evenements.push_back(*e);
+            return evenements;
+        }
+        return {};
+    }
+    const QString cwd = o.value(QStringLiteral("cwd")).toString();
+    return cwd.isEmpty() ? EvenementsJournal{} : EvenementsJournal{Chantier{cwd}};
+}
+
+QString genrePour(const QString &nom)
+{
+    if (nom.startsWith(QStringLiteral("mcp__")))
+        return QStringLiteral("execute");
+    static const QList<std::pair<QStringList, QString>> table{
+        {{"Read", "NotebookEdit"}, QStringLiteral("read")},
+        {{"Grep", "Glob", "Agent", "Explore", "ToolSearch", "TaskList", "TaskGet"}, QStringLiteral("search")},
+        {{"Edit", "Write", "Artifact"}, QStringLiteral("edit")},
+        {{"Bash", "BashOutput", "Skill", "SendMessage", "Workflow"}, QStringLiteral("execute")},
+        {{"WebFetch", "WebSearch"}, QStringLiteral("fetch")},
+    };
+    for (const auto &[noms, genre] : table)
+        if (noms.contains(nom))
+            return genre;
+    return QStringLiteral("other");
+}
+
+QString titrePour(const QString &nom, const QJsonObject &entree)
+{
+    if (nom.startsWith(QStringLiteral("mcp__"))) {
+        const QStringList morceaux = nom.mid(5).split(QStringLiteral("__"));
+        if (morceaux.size() < 2)
+            return nom.mid(5);
+        return morceaux.first() + QStringLiteral(" · ") + morceaux.mid(1).join(u' ');
+    }
+    QString a;
+    if (nom == u"Bash")
+        a = texteDe(entree, QStringLiteral("command"));
+    else if (nom == u"Grep" || nom == u"Glob")
+        a = texteDe(entree, QStringLiteral("pattern"));
+    else if (nom == u"WebFetch" || nom == u"WebSearch")
+        a = premierOuSecond(entree, QStringLiteral("url"), QStringLiteral("query"));
+    else if (nom == u"Skill")
+        a = texteDe(entree, QStringLiteral("skill"));
+    else if (nom == u"Agent" || nom == u"TaskCreate" || nom == u"TaskUpdate")
+        a = premierOuSecond(entree, QStringLiteral("description"), QStringLiteral("prompt"));
+    else if (nom == u"ToolSearch")
+        a = texteDe(entree, QStringLiteral("query"));
+    else if (nom == u"AskUserQuestion")
+        a = L(QStringLiteral("une question posée"));
+    else if (nom == u"SendMessage")
+        a = texteDe(entree, QStringLiteral("to"));
+    else
+        a = QFileInfo(texteDe(entree, QStringLiteral("file_path"))).fileName();
+    QString ligne = a;
+    for (const QString &l : a.split(u'\n'))
+        if (!l.isEmpty()) {
+            ligne = l;
+            break;
+        }
+    if (ligne.isEmpty())
+        return nom;
+    if (ligne.size() > 72)
+        return ligne.left(71) + QChar(0x2026);
+    return ligne;
+}
+
+} // namespace LecteurClaude
+
+namespace SourceJournalClaude {
+
+std::optional<QString> dernierTranscript(const std::optional<QString> &dossier)
+{
+    QString racine = QDir::homePath() + QStringLiteral("/.claude/projects");
+    if (dossier)
+        racine += u'/' + CibleJournal::dossierProjet(*dossier);
+    QDirIterator it(racine, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    std::optional<QString> meilleur;
+    QDateTime date;
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        if (!info.isFile() || info.suffix() != u"jsonl")
+            continue;
+        const QDateTime modifie = info.lastModified();
+        if (!modifie.isValid())
+            continue;
+        if (!meilleur || modifie > date) {
+            meilleur = info.filePath();
+            date = modifie;
+        }
+    }
+    return meilleur;
+}
+
+} // namespace SourceJournalClaude

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "transcripts/SourceJournal.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class Echeance;
+class Horloge;
+
+// Follows the transcript a source names, every 400 ms: reads only the appended bytes, cuts
+// them into lines and turns them into events off the GUI thread, then hands the events over
+// on the GUI thread, in file order. A file that shrank below what was read, or another file
+// at the same path, is read again from its first byte as a new file.
+class SuiveurJournal : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds periode{400};
+
+    SuiveurJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent = nullptr);
+    ~SuiveurJournal() override;
+
+    std::function<void(const EvenementsJournal &)> surEvenements;
+    // The followed file changed: before any event of the new one.
+    std::function<void(const QString &fichier)> surFichier;
+    std::optional<QString> dossier;
+    std::optional<QString> session;
+
+    const SourceJournal &source() const { return m_source; }
+    const QString &base() const { return m_base; }
+    std::optional<QString> courant() const { return m_courant; }
+    bool lectureEnCours() const { return m_enCours; }
+
+    // The first tick at once, then one every period; a second call does nothing.
+    void demarrer();
+    void arreter();
+    // One tick now (the periodic ones call it).
+    void battre();
+
+private:
+    struct Lecture;
+    void armer();
+    void recevoir(const std::shared_ptr<Lecture> &lecture);
+
+    const SourceJournal &m_source;
+    QString m_base;
+    Horloge &m_horloge;
+    std::unique_ptr<Echeance> m_prochain;
+    bool m_demarre = false;
+    bool m_enCours = false;
+    std::optional<QString> m_courant;
+    quint64 m_decalage = 0;
+    std::optional<quint64> m_inode;
+    QByteArray m_retenue;
+};

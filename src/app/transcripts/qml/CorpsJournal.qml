@@ -1,0 +1,389 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// One journal conversation: its blocks (the user's messages on the right, the agent's
+// reasoning folded with its tools, its answers with code boxes), then the input line with
+// the token counter.
+Rectangle {
+    id: corps
+    property QtObject conversation
+    // The approval prompt on the terminal's screen (empty when none) and how to answer it.
+    property var demande: ({})
+    signal repondre(string idChoix)
+    readonly property bool ecrit: conversation ? conversation.cible : false
+    readonly property bool enAttente: demande !== undefined && demande.choix !== undefined
+
+    objectName: "corpsJournal"
+    color: PaletteCartes.cardFill
+
+    function teinte(nom) {
+        return nom === "cyan" ? "#4fc3d9" : (PaletteCartes[nom] !== undefined ? PaletteCartes[nom] : PaletteCartes.textBody)
+    }
+
+    Binding {
+        target: corps.conversation ? corps.conversation.blocs : null
+        property: "couleurCode"
+        value: PaletteCartes.forge.toString()
+        when: corps.conversation !== null
+    }
+
+    ListView {
+        id: liste
+        objectName: "blocsJournal"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: panneau.top; margins: 10 }
+        clip: true
+        spacing: 11
+        model: corps.conversation ? corps.conversation.blocs : null
+        ScrollBar.vertical: ScrollBar {}
+        // Each new block brings the view back to the bottom; a block growing does not.
+        onCountChanged: Qt.callLater(positionViewAtEnd)
+
+        header: Text {
+            width: liste.width
+            visible: liste.count === 0
+            height: visible ? implicitHeight : 0
+            topPadding: 24
+            objectName: "etatJournal"
+            text: corps.conversation ? corps.conversation.etat : ""
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 11
+            color: PaletteCartes.textFaint
+        }
+
+        delegate: Loader {
+            required property string genre
+            required property string texte
+            required property var outils
+            required property var morceaux
+            required property string resume
+            width: ListView.view.width
+            sourceComponent: genre === "moi" ? bulleMoi : genre === "prose" ? prose
+                           : genre === "raisonnement" ? raisonnement : null
+            property string texteBloc: texte
+            property var outilsBloc: outils
+            property var morceauxBloc: morceaux
+            property string resumeBloc: resume
+        }
+    }
+
+    Component {
+        id: bulleMoi
+        Item {
+            objectName: "bulleMoi"
+            width: parent ? parent.width : 0
+            implicitHeight: bulle.height
+            Rectangle {
+                id: bulle
+                anchors.right: parent.right
+                width: Math.min(parent.width - 34, texteMoi.implicitWidth + 20)
+                height: texteMoi.implicitHeight + 14
+                radius: 13
+                color: Qt.alpha(PaletteCartes.orchestrator, 0.22)
+                border.color: Qt.alpha(PaletteCartes.orchestrator, 0.40)
+                TextEdit {
+                    id: texteMoi
+                    objectName: "texteMoi"
+                    anchors { fill: parent; margins: 7; leftMargin: 10; rightMargin: 10 }
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: Text.Wrap
+                    textFormat: TextEdit.PlainText
+                    text: texteBloc
+                    font.pixelSize: 12
+                    color: PaletteCartes.textPrimary
+                }
+            }
+        }
+    }
+
+    Component {
+        id: prose
+        Item {
+            objectName: "proseAgent"
+            width: parent ? parent.width : 0
+            implicitHeight: fond.height
+            Rectangle {
+                id: fond
+                width: parent.width - 34
+                height: pile.implicitHeight + 16
+                radius: 13
+                color: PaletteCartes.cardFillHi
+                border.color: PaletteCartes.stroke
+                Column {
+                    id: pile
+                    x: 10; y: 8
+                    width: fond.width - 20
+                    spacing: 6
+                    Repeater {
+                        model: morceauxBloc
+                        delegate: Loader {
+                            required property var modelData
+                            width: pile.width
+                            sourceComponent: modelData.code ? boiteCode : texteRiche
+                            property var morceau: modelData
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: texteRiche
+        TextEdit {
+            objectName: "morceauProse"
+            readOnly: true
+            selectByMouse: true
+            wrapMode: Text.Wrap
+            // Our own escaped inline markup: no image or remote resource can come from it.
+            textFormat: TextEdit.RichText
+            text: morceau.rendu
+            font.pixelSize: 12
+            color: PaletteCartes.textPrimary
+        }
+    }
+
+    Component {
+        id: boiteCode
+        Rectangle {
+            objectName: "boiteCode"
+            height: code.implicitHeight + 12
+            radius: 8
+            color: Qt.alpha(PaletteCartes.bg, 0.55)
+            TextEdit {
+                id: code
+                objectName: "texteCode"
+                anchors { fill: parent; margins: 6 }
+                readOnly: true
+                selectByMouse: true
+                wrapMode: Text.WrapAnywhere
+                textFormat: TextEdit.PlainText
+                text: morceau.texte
+                font.family: "monospace"
+                font.pixelSize: 11
+                color: PaletteCartes.textBody
+            }
+        }
+    }
+
+    Component {
+        id: raisonnement
+        Item {
+            id: bloc
+            objectName: "raisonnement"
+            property bool ouvert: false
+            width: parent ? parent.width : 0
+            implicitHeight: colonne.implicitHeight
+            Rectangle { width: 2; height: parent.height; color: Qt.alpha(PaletteCartes.forge, 0.35) }
+            Column {
+                id: colonne
+                x: 10
+                width: parent.width - 10
+                spacing: 4
+                MouseArea {
+                    objectName: "enteteRaisonnement"
+                    width: colonne.width
+                    height: entete.implicitHeight
+                    onClicked: bloc.ouvert = !bloc.ouvert
+                    Row {
+                        id: entete
+                        spacing: 5
+                        Symbole { nom: "chevron.right"; taille: 8; color: PaletteCartes.forge; rotation: bloc.ouvert ? 90 : 0 }
+                        Text {
+                            objectName: "titreRaisonnement"
+                            text: corps.conversation ? corps.conversation.reflexion : ""
+                            font.family: "monospace"; font.pixelSize: 10; font.letterSpacing: 0.8
+                            color: PaletteCartes.forge
+                        }
+                        Text {
+                            objectName: "resumeRaisonnement"
+                            text: resumeBloc
+                            font.pixelSize: 10
+                            color: PaletteCartes.textMuted
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+                Text {
+                    visible: bloc.ouvert && texteBloc.length > 0
+                    width: colonne.width
+                    text: texteBloc
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.italic: true; font.pixelSize: 11
+                    color: PaletteCartes.textMuted
+                }
+                Repeater {
+                    model: bloc.ouvert ? outilsBloc : []
+                    delegate: Row {
+                        required property var modelData
+                        spacing: 6
+                        Rectangle {
+                            width: 17; height: 17; radius: 5
+                            color: "transparent"
+                            border.color: Qt.alpha(corps.teinte(modelData.teinte), 0.35)
+                            Symbole { anchors.centerIn: parent; nom: modelData.symbole; taille: 9; color: corps.teinte(modelData.teinte) }
+                        }
+                        Text { text: modelData.titre.length > 0 ? modelData.titre : modelData.genre; font.pixelSize: 11; color: PaletteCartes.textPrimary; textFormat: Text.PlainText }
+                        Symbole { visible: modelData.etat === "completed"; nom: "checkmark"; taille: 8; color: PaletteCartes.ok }
+                    }
+                }
+            }
+        }
+    }
+
+    // The prompt waiting on the terminal's screen, answered by a click.
+    Rectangle {
+        id: panneau
+        objectName: "panneauApprobation"
+        anchors { left: parent.left; right: parent.right; bottom: ligne.top; margins: corps.enAttente ? 8 : 0 }
+        height: corps.enAttente ? pilePanneau.implicitHeight + 16 : 0
+        visible: corps.enAttente
+        radius: 10
+        color: Qt.alpha(PaletteCartes.warn, 0.10)
+        border.color: Qt.alpha(PaletteCartes.warn, 0.45)
+        Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+        Column {
+            id: pilePanneau
+            x: 10; y: 8
+            width: panneau.width - 20
+            spacing: 6
+            Row {
+                spacing: 5
+                Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.warn }
+                Text {
+                    text: corps.enAttente ? corps.demande.titre : ""
+                    font.pixelSize: 10; font.weight: Font.DemiBold
+                    color: PaletteCartes.warn
+                }
+            }
+            TextEdit {
+                objectName: "questionApprobation"
+                width: pilePanneau.width
+                readOnly: true; selectByMouse: true
+                wrapMode: Text.Wrap
+                textFormat: TextEdit.PlainText
+                text: corps.enAttente ? corps.demande.question : ""
+                font.family: "monospace"; font.pixelSize: 11
+                color: PaletteCartes.textPrimary
+            }
+            Repeater {
+                model: corps.enAttente ? corps.demande.choix : []
+                delegate: MouseArea {
+                    id: ligneChoix
+                    required property var modelData
+                    objectName: "choix." + modelData.id
+                    width: pilePanneau.width
+                    height: Math.max(17, libelleChoix.implicitHeight + 2)
+                    onClicked: corps.repondre(modelData.id)
+                    Row {
+                        spacing: 6
+                        Rectangle {
+                            visible: ligneChoix.modelData.coche === undefined
+                            width: 15; height: 15; radius: 4
+                            color: Qt.alpha(PaletteCartes.warn, 0.18)
+                            Text {
+                                anchors.centerIn: parent
+                                text: ligneChoix.modelData.touche
+                                font.family: "monospace"; font.pixelSize: 10; font.bold: true
+                                color: PaletteCartes.warn
+                            }
+                        }
+                        Symbole {
+                            visible: ligneChoix.modelData.coche !== undefined
+                            nom: ligneChoix.modelData.coche === true ? "checkmark.square.fill" : "square"
+                            taille: 11
+                            color: ligneChoix.modelData.coche === true ? PaletteCartes.warn : PaletteCartes.textFaint
+                        }
+                        Text {
+                            id: libelleChoix
+                            width: pilePanneau.width - 21
+                            text: ligneChoix.modelData.libelle
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 11
+                            color: PaletteCartes.textPrimary
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                visible: corps.enAttente && corps.demande.actions.length > 0
+                width: pilePanneau.width; height: 1
+                color: Qt.alpha(PaletteCartes.warn, 0.25)
+            }
+            Row {
+                visible: corps.enAttente && corps.demande.actions.length > 0
+                spacing: 6
+                Repeater {
+                    model: corps.enAttente ? corps.demande.actions : []
+                    delegate: Rectangle {
+                        id: boutonAction
+                        required property var modelData
+                        objectName: "choix." + modelData.id
+                        width: texteAction.implicitWidth + 16; height: texteAction.implicitHeight + 8
+                        radius: 7
+                        color: Qt.alpha(PaletteCartes.warn, 0.28)
+                        Text {
+                            id: texteAction
+                            anchors.centerIn: parent
+                            text: boutonAction.modelData.libelle
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11; font.weight: Font.DemiBold
+                            color: PaletteCartes.textPrimary
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: corps.repondre(boutonAction.modelData.id) }
+                    }
+                }
+            }
+        }
+    }
+
+    // The input line: the field, send or activity, the token counter.
+    Rectangle {
+        id: ligne
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 34
+        color: Qt.alpha(PaletteCartes.cardFill, 0.6)
+        Row {
+            anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
+            spacing: 8
+            TextField {
+                id: champ
+                objectName: "saisieJournal"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(40, ligne.width - 20 - compteur.width - envoi.width - 16)
+                enabled: corps.ecrit
+                font.pixelSize: 12
+                text: corps.conversation ? corps.conversation.saisie : ""
+                onTextEdited: if (corps.conversation) corps.conversation.saisie = text
+                placeholderText: corps.conversation ? corps.conversation.invite : ""
+                onAccepted: if (corps.conversation) corps.conversation.envoyer()
+            }
+            Item {
+                id: envoi
+                width: 16; height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                BusyIndicator { anchors.fill: parent; running: visible; visible: corps.conversation ? corps.conversation.enVol : false }
+                Symbole {
+                    objectName: "envoyerJournal"
+                    anchors.centerIn: parent
+                    visible: corps.conversation && !corps.conversation.enVol && corps.conversation.saisie.length > 0
+                    nom: "arrow.up.circle.fill"; taille: 15; color: PaletteCartes.orchestrator
+                    MouseArea { anchors.fill: parent; onClicked: corps.conversation.envoyer() }
+                }
+            }
+            Text {
+                id: compteur
+                objectName: "jetonsJournal"
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property var c: corps.conversation
+                text: c ? Number(c.jetons).toLocaleString(Qt.locale(), "f", 0) + " / " + Number(c.taille).toLocaleString(Qt.locale(), "f", 0) : ""
+                font.family: "monospace"; font.pixelSize: 10
+                color: c && c.jetons >= 1 ? PaletteCartes.warn : PaletteCartes.textMuted
+            }
+        }
+    }
+}

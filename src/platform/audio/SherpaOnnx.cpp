@@ -1,0 +1,200 @@
+#include "platform/audio/SherpaOnnx.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <cstdint>
+
+namespace {
+
+// The library ships no header: the few structures used are declared here, field for field in
+// the order its own bindings write them, and always zero-initialised, so that every field left
+// out keeps the library's default.
+struct Transducteur { const char *encoder, *decoder, *joiner; };
+struct UnModele { const char *model; };
+struct Whisper {
+    const char *encoder, *decoder, *language, *task;
+    int32_t tail_paddings, enable_token_timestamps, enable_segment_timestamps;
+};
+struct SenseVoice { const char *model, *language; int32_t use_itn; };
+struct Moonshine { const char *preprocessor, *encoder, *uncached_decoder, *cached_decoder, *merged_decoder; };
+struct FireRedAsr { const char *encoder, *decoder; };
+struct Canary { const char *encoder, *decoder, *src_lang, *tgt_lang; int32_t use_pnc; };
+struct FunAsrNano {
+    const char *encoder_adaptor, *llm, *embedding, *tokenizer, *system_prompt, *user_prompt;
+    int32_t max_new_tokens;
+    float temperature, top_p;
+    int32_t seed;
+    const char *language;
+    int32_t itn;
+    const char *hotwords;
+};
+struct Qwen3Asr {
+    const char *conv_frontend, *encoder, *decoder, *tokenizer;
+    int32_t max_total_len, max_new_tokens;
+    float temperature, top_p;
+    int32_t seed;
+    const char *hotwords;
+};
+struct CohereTranscribe { const char *encoder, *decoder, *language; int32_t use_punct, use_itn; };
+
+struct ConfigModele {
+    Transducteur transducer;
+    UnModele paraformer;
+    UnModele nemo_ctc;
+    Whisper whisper;
+    UnModele tdnn;
+    const char *tokens;
+    int32_t num_threads;
+    int32_t debug;
+    const char *provider, *model_type, *modeling_unit, *bpe_vocab, *telespeech_ctc;
+    SenseVoice sense_voice;
+    Moonshine moonshine;
+    FireRedAsr fire_red_asr;
+    UnModele dolphin;
+    UnModele zipformer_ctc;
+    Canary canary;
+    UnModele wenet_ctc;
+    UnModele omnilingual;
+    UnModele medasr;
+    FunAsrNano funasr_nano;
+    UnModele fire_red_asr_ctc;
+    Qwen3Asr qwen3_asr;
+    CohereTranscribe cohere_transcribe;
+};
+struct ConfigTraits { int32_t sample_rate, feature_dim; };
+struct ConfigLM { const char *model; float scale; };
+struct ConfigHomophones { const char *dict_dir, *lexicon, *rule_fsts; };
+struct ConfigReconnaisseur {
+    ConfigTraits feat_config;
+    ConfigModele model_config;
+    ConfigLM lm_config;
+    const char *decoding_method;
+    int32_t max_active_paths;
+    const char *hotwords_file;
+    float hotwords_score;
+    const char *rule_fsts, *rule_fars;
+    float blank_penalty;
+    ConfigHomophones hr;
+};
+struct Resultat { const char *text; };
+
+} // namespace
+
+namespace SherpaOnnx {
+
+struct Bibliotheque {
+    QLibrary lib;
+    const void *(*creer)(const ConfigReconnaisseur *) = nullptr;
+    void (*detruire)(const void *) = nullptr;
+    const void *(*flux)(const void *) = nullptr;
+    const void *(*fluxMotsCles)(const void *, const char *) = nullptr;
+    void (*detruireFlux)(const void *) = nullptr;
+    void (*accepter)(const void *, int32_t, const float *, int32_t) = nullptr;
+    void (*decoder)(const void *, const void *) = nullptr;
+    const Resultat *(*resultat)(const void *) = nullptr;
+    void (*detruireResultat)(const Resultat *) = nullptr;
+};
+
+Chargement ouvrir()
+{
+    auto b = std::make_shared<Bibliotheque>();
+    const QString voisine = QCoreApplication::applicationDirPath() + QStringLiteral("/libsherpa-onnx-c-api.so");
+    b->lib.setFileName(QFileInfo::exists(voisine) ? voisine : QStringLiteral("sherpa-onnx-c-api"));
+    if (!b->lib.load())
+        return {nullptr, QStringLiteral("Bibliothèque de reconnaissance sherpa-onnx absente (libsherpa-onnx-c-api.so) — "
+                                        "modèle sur l'appareil indisponible")};
+    const auto f = [&b](const char *nom) { return b->lib.resolve(nom); };
+    b->creer = reinterpret_cast<decltype(b->creer)>(f("SherpaOnnxCreateOfflineRecognizer"));
+    b->detruire = reinterpret_cast<decltype(b->detruire)>(f("SherpaOnnxDestroyOfflineRecognizer"));
+    b->flux = reinterpret_cast<decltype(b->flux)>(f("SherpaOnnxCreateOfflineStream"));
+    b->fluxMotsCles = reinterpret_cast<decltype(b->fluxMotsCles)>(f("SherpaOnnxCreateOfflineStreamWithHotwords"));
+    b->detruireFlux = reinterpret_cast<decltype(b->detruireFlux)>(f("SherpaOnnxDestroyOfflineStream"));
+    b->accepter = reinterpret_cast<decltype(b->accepter)>(f("SherpaOnnxAcceptWaveformOffline"));
+    b->decoder = reinterpret_cast<decltype(b->decoder)>(f("SherpaOnnxDecodeOfflineStream"));
+    b->resultat = reinterpret_cast<decltype(b->resultat)>(f("SherpaOnnxGetOfflineStreamResult"));
+    b->detruireResultat = reinterpret_cast<decltype(b->detruireResultat)>(f("SherpaOnnxDestroyOfflineRecognizerResult"));
+    if (!b->creer || !b->detruire || !b->flux || !b->detruireFlux || !b->accepter || !b->decoder || !b->resultat
+        || !b->detruireResultat)
+        return {nullptr, QStringLiteral("Bibliothèque sherpa-onnx incomplète — modèle sur l'appareil indisponible")};
+    return {b, {}};
+}
+
+std::unique_ptr<Reconnaisseur> Reconnaisseur::creer(std::shared_ptr<Bibliotheque> b, const QString &genre,
+                                                    const QStringList &fichiers, const QString &langue,
+                                                    QString *erreur)
+{
+    const auto refus = [erreur](const QString &m) -> std::unique_ptr<Reconnaisseur> {
+        if (erreur)
+            *erreur = m;
+        return nullptr;
+    };
+    if (!b)
+        return refus(QStringLiteral("Bibliothèque sherpa-onnx absente"));
+    std::vector<QByteArray> c;
+    for (const QString &f : fichiers)
+        c.push_back(f.toLocal8Bit());
+    const QByteArray l = langue.toLatin1();
+    ConfigReconnaisseur config{};
+    config.feat_config = {16000, 80};
+    ConfigModele &m = config.model_config;
+    m.num_threads = 2;
+    m.provider = "cpu";
+    m.model_type = "";
+    if (genre == QLatin1String("nemo_transducer") && c.size() == 4) {
+        m.transducer = {c[0].constData(), c[1].constData(), c[2].constData()};
+        m.model_type = "nemo_transducer";
+        m.tokens = c[3].constData();
+    } else if (genre == QLatin1String("whisper") && c.size() == 3) {
+        m.whisper.encoder = c[0].constData();
+        m.whisper.decoder = c[1].constData();
+        m.whisper.language = l.constData();
+        m.whisper.task = "transcribe";
+        m.whisper.tail_paddings = -1;
+        m.tokens = c[2].constData();
+    } else if (genre == QLatin1String("nemo_ctc") && c.size() == 2) {
+        m.nemo_ctc.model = c[0].constData();
+        m.tokens = c[1].constData();
+    } else {
+        return refus(QStringLiteral("Modèle de genre inconnu : %1").arg(genre));
+    }
+    // Hotwords need the modified beam search; the plain search otherwise.
+    config.decoding_method = genre == QLatin1String("nemo_transducer") ? "modified_beam_search" : "greedy_search";
+    config.max_active_paths = 4;
+    config.hotwords_score = 1.5f;
+    const void *r = b->creer(&config);
+    if (!r)
+        return refus(QStringLiteral("Le modèle n'a pas pu être chargé par sherpa-onnx"));
+    std::unique_ptr<Reconnaisseur> rec(new Reconnaisseur);
+    rec->bibliotheque_ = std::move(b);
+    rec->reconnaisseur_ = r;
+    return rec;
+}
+
+Reconnaisseur::~Reconnaisseur()
+{
+    if (reconnaisseur_)
+        bibliotheque_->detruire(reconnaisseur_);
+}
+
+QString Reconnaisseur::transcrire(const std::vector<float> &echantillons, const QString &hotwords)
+{
+    Bibliotheque &b = *bibliotheque_;
+    const QByteArray mots = hotwords.toUtf8();
+    const void *flux = !mots.isEmpty() && b.fluxMotsCles ? b.fluxMotsCles(reconnaisseur_, mots.constData())
+                                                          : b.flux(reconnaisseur_);
+    if (!flux)
+        return {};
+    b.accepter(flux, 16000, echantillons.data(), int32_t(echantillons.size()));
+    b.decoder(reconnaisseur_, flux);
+    QString texte;
+    if (const Resultat *r = b.resultat(flux)) {
+        texte = QString::fromUtf8(r->text ? r->text : "").trimmed();
+        b.detruireResultat(r);
+    }
+    b.detruireFlux(flux);
+    return texte;
+}
+
+} // namespace SherpaOnnx

@@ -1,0 +1,228 @@
+// A conversation read from a claude transcript written by the test, on real files, with the
+// follower's ticks driven by the simulated clock.
+#include "transcripts/ConversationJournal.h"
+
+#include "../state/EtatDeTest.h"
+
+#include "headless/HooksStatut.h"
+#include "transcripts/CibleJournal.h"
+#include "transcripts/SuiveurJournal.h"
+
+#include "support/Attente.h"
+#include "support/ImpressionQt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+
+using namespace EvenementRollout;
+namespace B = BlocACP;
+
+std::string dire(const QList<B::Bloc> &blocs)
+{
+    std::string s;
+    for (const auto &b : blocs)
+        s += B::genre(b).toStdString() + "#" + std::to_string(B::id(b)) + " ";
+    return s;
+}
+
+class ConversationJournalTest : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        ASSERT_TRUE(maison.isValid());
+        homeAvant = qgetenv("HOME");
+        qputenv("HOME", maison.path().toUtf8());
+        construire();
+        QDir().mkpath(HooksStatut::dossier(repertoire));
+        chantier = maison.path() + "/w/my_app";
+        transcript = CibleJournal::cheminTranscript("0f8fad5b-d9cb-469f-a165-70867728950e", chantier);
+        QDir().mkpath(QFileInfo(transcript).path());
+    }
+    void TearDown() override
+    {
+        etat.reset();
+        qputenv("HOME", homeAvant);
+        EtatDeTest::TearDown();
+    }
+    void ajouter(const QByteArray &octets, const QString &fichier = {})
+    {
+        QFile f(fichier.isEmpty() ? transcript : fichier);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(octets);
+    }
+    // One tick of the follower, and its read landed.
+    void battre(ConversationJournal &c)
+    {
+        horloge->avancer(SuiveurJournal::periode);
+        EXPECT_TRUE(wxtest::attendre([&] { return !c.suiveur().lectureEnCours(); }));
+    }
+    ConversationJournal &ouvrir(std::function<bool(const QString &)> livrer = {})
+    {
+        ConversationJournal *c = ConversationJournal::pour(*etat, "term.1", "claude");
+        c->viser(chantier, QStringLiteral("term.1"));
+        c->brancher(QStringLiteral("Merlin"), std::move(livrer));
+        c->demarrer();
+        return *c;
+    }
+
+    QTemporaryDir maison;
+    QByteArray homeAvant;
+    QString chantier, transcript;
+};
+
+QByteArray ligne(const QString &json) { return json.toUtf8() + '\n'; }
+
+TEST_F(ConversationJournalTest, EachRecordShowsAsItIsWritten)
+{
+    EXPECT_FALSE(ConversationJournal::pour(*etat, "term.9", "aider"));
+    ConversationJournal &c = ouvrir();
+    EXPECT_EQ(ConversationJournal::pour(*etat, "term.1", "claude"), &c);
+    EXPECT_EQ(c.etat(), "session non identifiée");
+    EXPECT_EQ(c.taille(), 200000);
+
+    // Claimed and written: the first tick reads it whole.
+    ajouter(ligne(R"({"type":"system","cwd":"/w/my_app"})"));
+    CibleJournal::noter(transcript, repertoire, "term.1");
+    battre(c);
+    EXPECT_EQ(c.chantier(), "/w/my_app");
+    EXPECT_EQ(c.chantierCourt(), "my_app");
+    EXPECT_EQ(c.etat(), "lecture seule") << "no terminal to send to";
+
+    ajouter(ligne(R"({"type":"user","message":{"content":"lance les tests"}})"));
+    battre(c);
+    ASSERT_EQ(c.blocs().size(), 1);
+    EXPECT_EQ(c.blocs().at(0), B::Bloc(B::Moi{1, "lance les tests"}));
+
+    ajouter(ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"Je regarde."}]}})") +
+            ligne(R"({"type":"assistant","message":{"usage":{"input_tokens":12000},"content":[{"type":"tool_use","id":"e1","name":"Edit","input":{"file_path":"/w/my_app/main_app.py"}}]}})"));
+    // The answer in two writes: nothing until its end is there, then once.
+    ajouter(R"({"type":"assistant","message":{"content":[{"type":"text","text":"Fait :\n```py\nprint(1))");
+    battre(c);
+    ASSERT_EQ(c.blocs().size(), 2) << dire(c.blocs());
+    EXPECT_EQ(c.blocs().at(1),
+              B::Bloc(B::Raisonnement{2, "Je regarde.",
+                                      {OutilACP{"e1", "edit", "main_app.py", "completed", "/w/my_app/main_app.py"}}}));
+    EXPECT_EQ(c.jetons(), 12000);
+    ajouter(ligne(R"(\n```"}]}})"));
+    battre(c);
+    battre(c);
+    ASSERT_EQ(c.blocs().size(), 3) << dire(c.blocs());
+    EXPECT_EQ(c.blocs().at(2), B::Bloc(B::Prose{3, "Fait :\n```py\nprint(1)\n```"}));
+
+    // Broken lines and garbage: no block, nothing lost.
+    ajouter("{pas du json\n" + QByteArray("\x00\x01\xff\n", 4));
+    battre(c);
+    EXPECT_EQ(c.blocs().size(), 3);
+    ASSERT_EQ(c.modeleBlocs()->rowCount(), 3);
+    EXPECT_EQ(c.modeleBlocs()->index(1).data(ModeleBlocs::OutilsRole).toList().value(0).toMap().value("symbole"),
+              "pencil");
+}
+
+TEST_F(ConversationJournalTest, ALongLineArrivesWholeAndARewrittenFileIsReadAgainOnce)
+{
+    ConversationJournal &c = ouvrir();
+    CibleJournal::noter(transcript, repertoire, "term.1");
+    const QString long5 = QString(5 * 1024 * 1024, u'a');
+    ajouter(ligne(R"({"type":"user","message":{"content":")" + long5 + R"("}})"));
+    battre(c);
+    ASSERT_EQ(c.blocs().size(), 1);
+    EXPECT_EQ(std::get<B::Moi>(c.blocs().at(0)).texte.size(), long5.size());
+
+    int fichiers = 0;
+    const auto surFichier = c.suiveur().surFichier;
+    c.suiveur().surFichier = [&](const QString &f) {
+        ++fichiers;
+        surFichier(f);
+    };
+    // Truncated below what was read: a new file, read from its first byte.
+    QFile::resize(transcript, 0);
+    ajouter(ligne(R"({"type":"user","message":{"content":"un"}})"));
+    battre(c);
+    EXPECT_EQ(fichiers, 1);
+    ASSERT_EQ(c.blocs().size(), 1) << dire(c.blocs());
+    EXPECT_EQ(c.blocs().at(0), B::Bloc(B::Moi{1, "un"}));
+
+    // Replaced by another file (a rename over it): read again, once.
+    const QString autre = transcript + ".tmp";
+    ajouter(ligne(R"({"type":"user","message":{"content":"un"}})") + ligne(R"({"type":"user","message":{"content":"deux"}})"),
+            autre);
+    ASSERT_TRUE(QFile::remove(transcript));
+    ASSERT_TRUE(QFile::rename(autre, transcript));
+    battre(c);
+    battre(c);
+    EXPECT_EQ(fichiers, 2);
+    ASSERT_EQ(c.blocs().size(), 2) << dire(c.blocs());
+    EXPECT_EQ(c.blocs().at(1), B::Bloc(B::Moi{2, "deux"}));
+}
+
+TEST_F(ConversationJournalTest, FoldingEvents)
+{
+    ConversationJournal &c = *ConversationJournal::pour(*etat, "term.2", "claude");
+    const Outil outil{"o", "read", "a.txt", "completed", std::nullopt};
+    const OutilACP acp{"o", "read", "a.txt", "completed", std::nullopt};
+    for (const Evenement &e : EvenementsJournal{Pensee{"A"}, Pensee{"B"}, Prose{"p"}, Prose{"q"}, Moi{"m"}, Moi{""},
+                                         outil, Pensee{"C"}, outil, Prose{""}, Inconnu{"x"}})
+        c.absorber(e);
+    EXPECT_EQ(c.blocs(), (QList<B::Bloc>{B::Raisonnement{1, "A\n\nB", {}}, B::Prose{2, "p"}, B::Prose{3, "q"},
+                                         B::Moi{4, "m"}, B::Raisonnement{5, "C", {acp, acp}}}));
+
+    c.absorber(TourDebut{});
+    EXPECT_TRUE(c.enVol());
+    EXPECT_EQ(c.etat(), "travaille…");
+    c.absorber(TourFin{});
+    EXPECT_FALSE(c.enVol());
+    EXPECT_EQ(c.etat(), "lecture seule") << "no one to send to";
+
+    struct Cas {
+        qint64 taille, utilise, tailleEvenement, jetons, tailleApres;
+    };
+    for (const Cas &k : QList<Cas>{{258400, 150000, 0, 150000, 258400},
+                                   {200000, 250000, 0, 250000, 1000000},
+                                   {128000, 180000, 0, 180000, 200000},
+                                   {200000, 90000, 400000, 90000, 400000}}) {
+        ConversationJournal d(SourceJournal::claude(), repertoire, *horloge);
+        d.absorber(Usage{k.taille, k.taille});
+        d.absorber(Usage{k.utilise, k.tailleEvenement});
+        EXPECT_EQ(d.jetons(), k.jetons);
+        EXPECT_EQ(d.taille(), k.tailleApres) << k.utilise;
+    }
+}
+
+TEST_F(ConversationJournalTest, SendingThroughTheTerminal)
+{
+    QStringList livres;
+    bool accepte = true;
+    ConversationJournal &c = ouvrir([&](const QString &t) {
+        livres << t;
+        return accepte;
+    });
+    EXPECT_TRUE(c.aUneCible());
+    EXPECT_EQ(c.nomCible(), "Merlin");
+    c.setSaisie("  \n ");
+    c.envoyer();
+    EXPECT_TRUE(livres.isEmpty());
+    EXPECT_EQ(c.saisie(), "  \n ") << "blank text stays";
+    c.setSaisie(" lance les tests\n");
+    c.envoyer();
+    EXPECT_EQ(livres, QStringList{"lance les tests"});
+    EXPECT_EQ(c.saisie(), "");
+    EXPECT_EQ(c.etat(), "envoyé…");
+    EXPECT_TRUE(c.blocs().isEmpty()) << "a block only once the transcript holds it";
+    // Refused: the text comes back into the field.
+    accepte = false;
+    c.setSaisie("encore");
+    c.envoyer();
+    EXPECT_EQ(c.saisie(), "encore");
+    EXPECT_EQ(c.etat(), "envoi refusé");
+    // Untied: nothing is sent, nothing lost.
+    c.brancher(std::nullopt, {});
+    c.envoyer();
+    EXPECT_EQ(livres.size(), 2);
+    EXPECT_EQ(c.saisie(), "encore");
+}
+
+} // namespace
