@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,8 @@ public:
     const QList<RequeteOpenAI> &requetes() const { return m_requetes; }
 
     void ajouter(ReponseScriptee r) { m_script.push_back(std::move(r)); }
+    // A reply chosen from the request (a GraphQL stand-in answers by query); none: the script's.
+    std::function<std::optional<ReponseScriptee>(const RequeteOpenAI &)> selon;
     void toujours(ReponseScriptee r)
     {
         m_script.clear();
@@ -144,7 +147,7 @@ private:
                 *tampon += socket->readAll();
                 while (auto requete = lire(*tampon)) {
                     m_requetes << *requete;
-                    repondre(socket);
+                    repondre(socket, *requete);
                 }
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -189,9 +192,10 @@ private:
         return r;
     }
 
-    void repondre(QTcpSocket *socket)
+    void repondre(QTcpSocket *socket, const RequeteOpenAI &requete)
     {
-        const ReponseScriptee r = prochaine();
+        std::optional<ReponseScriptee> choisie = selon ? selon(requete) : std::nullopt;
+        const ReponseScriptee r = choisie ? *choisie : prochaine();
         if (r.silence)
             return;
         QByteArray tete = "HTTP/1.1 " + QByteArray::number(r.statut) + " Scripted\r\n";

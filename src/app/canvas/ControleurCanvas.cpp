@@ -1,5 +1,9 @@
 #include "canvas/ControleurCanvas.h"
 
+#include "platform/UserDefaults.h"
+#include "transcripts/ConversationACP.h"
+#include "transcripts/ConversationJournal.h"
+#include "transcripts/SourceJournal.h"
 #include "missions/FileApprobations.h"
 
 #include "canvas/Choregraphe.h"
@@ -7,6 +11,7 @@
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
 #include "platform/MouvementReduit.h"
+#include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
 #include "shell/ChronoPerf.h"
@@ -15,6 +20,9 @@
 #include "terminals/ModeleTerminaux.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "transcripts/ConversationACP.h"
+#include "transcripts/ConversationJournal.h"
+#include "transcripts/SourceJournal.h"
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
@@ -77,6 +85,17 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(app, &AppState::animationsPausedChanged, this, tout)
                 << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this,
                            &ControleurCanvas::sceneRendue)
+                // The journal windows follow the scene's folder and the terminals open in it.
+                << connect(&app->geo(), &LayoutStore::sceneActiveChanged, this,
+                           [this] {
+                               for (const QString &id : std::as_const(m_journaux))
+                                   actualiserJournal(id);
+                           })
+                << connect(&app->terminaux(), &TerminauxStore::sessionsChanged, this,
+                           [this] {
+                               for (const QString &id : std::as_const(m_journaux))
+                                   actualiserJournal(id);
+                           })
                 << connect(&app->approbations(), &FileApprobations::attentesChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(app, &AppState::capacitesVisibleChanged, this, &ControleurCanvas::rafraichirAttentes)
@@ -91,6 +110,40 @@ void ControleurCanvas::setApp(AppState *app)
     rafraichirAttentes();
     emit appChanged();
     emit fenetresAgentsChanged();
+}
+
+QVariantList ControleurCanvas::journaux() const
+{
+    QVariantList liste;
+    if (!m_app)
+        return liste;
+    for (const QString &id : m_journaux) {
+        for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()}) {
+            if (source->id != id)
+                continue;
+            QObject *c = &ConversationJournal::partagee(*m_app, *source);
+            QQmlEngine::setObjectOwnership(c, QQmlEngine::CppOwnership);
+            liste.push_back(QVariantMap{{QStringLiteral("id"), id},
+                                        {QStringLiteral("conversation"), QVariant::fromValue(c)},
+                                        {QStringLiteral("titre"), source->titre},
+                                        {QStringLiteral("symbole"), source->symbole}});
+        }
+    }
+    return liste;
+}
+
+void ControleurCanvas::actualiserJournal(const QString &id)
+{
+    if (!m_app)
+        return;
+    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()})
+        if (source->id == id)
+            ConversationJournal::actualiserFenetre(*m_app, ConversationJournal::partagee(*m_app, *source));
+}
+
+QObject *ControleurCanvas::conversationACP() const
+{
+    return m_app ? &ConversationACP::partage(*m_app) : nullptr;
 }
 
 QStringList ControleurCanvas::fenetresAgents() const
@@ -147,8 +200,19 @@ void ControleurCanvas::recalculer()
         video ? QUrl::fromLocalFile(FondsCanvas::affiche(url->toLocalFile()).value_or(QString())) : QUrl();
     const bool gele = m_app->veilleuse() || m_mouvementReduit || m_app->animationsPaused();
     const QUrl u = url.value_or(QUrl());
-    if (e == m_etat && video == m_video && u == m_url && affiche == m_affiche && gele == m_gele)
+    const bool spikeACP = UserDefaults::valeur(QStringLiteral("spike.acp")).toBool();
+    QStringList journaux;
+    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()})
+        if (UserDefaults::valeur(QStringLiteral("spike.") + QString(source->id).remove(QStringLiteral(".spike"))).toBool())
+            journaux.push_back(source->id);
+    if (journaux != m_journaux) {
+        m_journaux = journaux;
+        emit journauxChanged();
+    }
+    if (e == m_etat && video == m_video && u == m_url && affiche == m_affiche && gele == m_gele &&
+        spikeACP == m_spikeACP)
         return;
+    m_spikeACP = spikeACP;
     m_etat = e;
     m_video = video;
     m_url = u;

@@ -59,6 +59,13 @@ class ControleurCanvas : public QObject {
     Q_PROPERTY(QVariantList attentes READ attentes NOTIFY attentesChanged)
     // The tmux sessions a previous run left behind.
     Q_PROPERTY(QObject *survivants READ survivants NOTIFY appChanged)
+    // The conversation over the Agent Client Protocol, and whether its window shows (the
+    // user default "spike.acp", read again at each redraw, never written).
+    Q_PROPERTY(QObject *conversationACP READ conversationACP NOTIFY appChanged)
+    Q_PROPERTY(bool spikeACP READ spikeACP NOTIFY change)
+    // The journal windows switched on ("spike.codex", "spike.claude"): {id, conversation,
+    // titre, symbole}.
+    Q_PROPERTY(QVariantList journaux READ journaux NOTIFY journauxChanged)
 public:
     explicit ControleurCanvas(QObject *parent = nullptr);
 
@@ -86,6 +93,11 @@ public:
     QVariantList attentes() const { return m_attentes; }
     QObject *survivants() const;
     QStringList fenetresAgents() const;
+    QObject *conversationACP() const;
+    bool spikeACP() const { return m_spikeACP; }
+    QVariantList journaux() const;
+    // A journal window shown: its conversation pointed, started and tied.
+    Q_INVOKABLE void actualiserJournal(const QString &id);
     // The survivors' probe, asked each time their layer comes on screen (it runs once).
     Q_INVOKABLE void sonderSurvivants();
     // A terminal's surface, while one is mounted; `version` is the mounts' counter.
@@ -113,6 +125,7 @@ signals:
     void change();
     void attentesChanged();
     void surfacesChanged();
+    void journauxChanged();
 
 private:
     void sceneRendue();
@@ -130,4 +143,6 @@ private:
     std::unique_ptr<QAbstractItemModel> m_terminaux;
     QVariantList m_attentes;
     int m_versionSurfaces = 0;
+    bool m_spikeACP = false;
+    QStringList m_journaux; // the ids of the journal windows switched on
 };

@@ -7,6 +7,7 @@
 #include "intents/VoixADE.h"
 #include "intents/MondeCockpit.h"
 #include "memory/MemoireCrew.h"
+#include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "settings/NommagePorte.h"
@@ -14,6 +15,18 @@
 #include "state/EntreeDemandes.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+
+namespace {
+
+// One request turn: the whole pipeline, then the end of the turn.
+QCoro::Task<void> tour(Orchestrator &orchestrateur, QString texte, std::function<void()> fin)
+{
+    co_await orchestrateur.handle(std::move(texte));
+    if (fin)
+        fin();
+}
+
+} // namespace
 
 PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
     : m_etat(etat), m_dispatcheur(*this), m_injecteur([] { return ReglagePorteInjection::actif(); }),
@@ -37,14 +50,19 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
     etat.posteTerminaux().crochets.oublierAttentes = [this](const QString &session) { oublierAttentes(session); };
     // Every request goes through the grammar and the executor; the turn ends with it.
     m_voix = std::make_unique<VoixADE>(etat, *this);
-    etat.entree().traiterDemande = [this](const QString &texte, std::function<void()> fin) {
-        m_voix->traiter(texte, std::move(fin));
+    Orchestrator &orchestrateur = etat.orchestrator();
+    orchestrateur.voix = m_voix.get();
+    orchestrateur.porte = this;
+    etat.entree().traiterDemande = [&orchestrateur](const QString &texte, std::function<void()> fin) {
+        tour(orchestrateur, texte, std::move(fin));
     };
     etat.entree().marquerCorrectionVecue = [this](const QString &texte) { m_voix->marquerCorrectionVecue(texte); };
 }
 
 PorteApplication::~PorteApplication()
 {
+    m_etat.orchestrator().voix = nullptr;
+    m_etat.orchestrator().porte = nullptr;
     QObject::disconnect(m_suivi);
     m_etat.entree().traiterDemande = nullptr;
     m_etat.entree().marquerCorrectionVecue = nullptr;

@@ -183,6 +183,11 @@ void ExecuteurHeadless::traiterLigne(const QByteArray &octets)
         const EtatHeadless avant = m_suivi.etat;
         m_evenements.append(evenement);
         m_suivi.appliquer(evenement);
+        // The tool writes its line about a call before asking for it, and the reader may get it
+        // after the request: while the human is asked, the tool is held by its hook, so no line
+        // can mean it moved on; only an end leaves the wait.
+        if (m_attente && avant == EtatHeadless::attendPermission && EtatsHeadless::enVol(m_suivi.etat))
+            m_suivi.etat = EtatHeadless::attendPermission;
         m_derniereActivite = m_horloge.maintenant();
         if (surEvenement)
             surEvenement(evenement, m_suivi.etat);

@@ -10,7 +10,11 @@
 #include "intents/SourcesMonde.h"
 #include "intents/TireurIntentions.h"
 #include "kit/voice/CorrectionVecue.h"
+#include "kit/texte/Pliage.h"
 #include "missions/MissionStore.h"
+#include "orchestrator/Agents.h"
+#include "orchestrator/Orchestrator.h"
+#include "orchestrator/ResumesCrew.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AgentFeedStore.h"
@@ -49,10 +53,10 @@ template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
 // The cases whose operations belong to subsystems that are not in the cockpit yet.
 template <class T>
 concept AVenir = UnDe<T, I::LancerMission, I::LancerTemplate, I::AnnulerTache, I::ApprobationLot,
-                      I::RefuserAvecRaison, I::Retenir, I::ChercherMemoire, I::CreerSkill, I::BasculerSkill,
+                      I::RefuserAvecRaison, I::CreerSkill, I::BasculerSkill,
                       I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob, I::AllerScene,
                       I::NouvelleSceneDistante, I::NouvelleSceneLocale, I::SauverRecette, I::OuvrirRecette,
-                      I::SupprimerRecette, I::QueFaitAgent, I::EnvoyerAAgent, I::OuvrirTerminalDansDossier,
+                      I::SupprimerRecette, I::OuvrirTerminalDansDossier,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
                       I::AnnulerRelais, I::MontrerTacheEnFenetre, I::ChoisirTheme, I::ChoisirAmbiance,
@@ -368,6 +372,42 @@ struct VoixADE::Executeur {
     {
         app.setScene(Scenes::AgentWork{c.kind}, QStringLiteral("voix-agent"));
         dire(v.ligneAgent(c.kind));
+    }
+    // Both hand the whole request to the scribe, which tells a fact to keep from a question.
+    void operator()(const I::Retenir &) { memoire(); }
+    void operator()(const I::ChercherMemoire &) { memoire(); }
+    void memoire()
+    {
+        AppState &etat = app;
+        app.orchestrator().enqueue(AgentKind::Scribe, QStringLiteral("→ Mémoire"),
+                                   [&etat, demande = app.derniereDemande]() -> QCoro::Task<void> {
+                                       Agents agents(etat);
+                                       co_await agents.runScribe(demande);
+                                   });
+    }
+    void operator()(const I::QueFaitAgent &c)
+    {
+        const QString activite = app.orchestrator().resumes().ligneVivante(c.kind);
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("%@ — %@"), crewName(c.kind), activite));
+        dire(Lf(QStringLiteral("%@ : %@"), crewName(c.kind), activite));
+    }
+    void operator()(const I::EnvoyerAAgent &c)
+    {
+        if (Pliage::rognerEspacesTabs(c.texte).isEmpty())
+            return dire(L(QStringLiteral("Vous ne m'avez pas dit quoi lui envoyer.")));
+        if (f.ouvrirFenetre)
+            f.ouvrirFenetre(c.kind, QStringLiteral("voix-dispatch"));
+        app.addHistory(QStringLiteral("⟳"), Lf(QStringLiteral("→ %@ : %@"), crewName(c.kind), c.texte.left(80)));
+        RouteDecision decision;
+        decision.agent = c.kind;
+        decision.intent = QStringLiteral("dispatch");
+        AppState &etat = app;
+        app.orchestrator().enqueue(c.kind, QStringLiteral("→ ") + crewName(c.kind),
+                                   [&etat, decision, texte = c.texte]() -> QCoro::Task<void> {
+                                       Agents agents(etat);
+                                       co_await agents.run(decision.agent, texte, decision);
+                                   });
+        dire(Lf(QStringLiteral("C'est parti pour %@."), crewName(c.kind)));
     }
 
     // ---- Terminals and agents.

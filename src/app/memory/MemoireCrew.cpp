@@ -254,7 +254,9 @@ QCoro::Task<bool> MemoireCrew::lockMemoire(QString source, QString sourceId, QSt
         if (!*vivant)
             co_return stocke;
     }
-    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Mémoire : fiche %@ corrigée et verrouillée"), sourceId));
+    // Nothing kept (no database, a failed write): no line claims it was.
+    if (stocke)
+        m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Mémoire : fiche %@ corrigée et verrouillée"), sourceId));
     co_return stocke;
 }
 

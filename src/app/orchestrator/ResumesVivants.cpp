@@ -4,10 +4,13 @@
 #include "kit/agents/AgentCLI.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
+#include "intents/CrewName.h"
 #include "shell/AppLanguage.h"
+#include "shell/LogLine.h"
 #include "shell/Traduction.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
 
 namespace {
 
@@ -125,6 +128,107 @@ std::optional<TitreResume> lire(const QString &reponse)
     if (titre.isEmpty())
         titre = resume;
     return TitreResume{titreCourt(titre, 5), Graphemes::debut(resume, 220)};
+}
+
+} // namespace ResumesVivants
+
+namespace ResumesVivants {
+
+std::optional<QString> cheminCite(const QString &texte)
+{
+    static const QStringList extensions{"swift", "ts", "tsx", "js", "py", "md", "json", "yml",
+                                        "yaml", "sh", "rs", "go", "html", "css", "toml"};
+    for (const QString &morceau : texte.split(QRegularExpression(QStringLiteral("[ \\n\\t]")), Qt::SkipEmptyParts)) {
+        QString t = morceau;
+        const QString bords = QStringLiteral("«»\"'(),;:");
+        while (!t.isEmpty() && bords.contains(t.front()))
+            t.remove(0, 1);
+        while (!t.isEmpty() && bords.contains(t.back()))
+            t.chop(1);
+        const qsizetype point = t.lastIndexOf(u'.');
+        if (point >= 0 && extensions.contains(t.mid(point + 1).toLower()))
+            return t;
+    }
+    return std::nullopt;
+}
+
+QString nomDeFichier(const QString &chemin)
+{
+    const QStringList morceaux = chemin.split(u'/', Qt::SkipEmptyParts);
+    return morceaux.isEmpty() ? chemin : morceaux.last();
+}
+
+TitreResume repliDeterministe(const QList<LogLine> &logs)
+{
+    QList<LogLine> gardees;
+    for (const LogLine &l : logs)
+        if (!Pliage::rognerEspacesTabs(l.text).isEmpty())
+            gardees << l;
+    if (gardees.isEmpty())
+        return {L(QStringLiteral("En attente")), L(QStringLiteral("Rien n'est encore parti."))};
+    const QString derniere = Pliage::rognerEspacesTabs(gardees.last().text);
+    std::optional<QString> chemin;
+    for (auto it = gardees.crbegin(); it != gardees.crend() && !chemin; ++it)
+        chemin = cheminCite(it->text);
+    TitreResume r;
+    r.titre = titreCourt(chemin ? nomDeFichier(*chemin) : derniere, 5);
+    r.resume = derniere;
+    if (chemin && !derniere.contains(*chemin))
+        r.resume += QStringLiteral(" · ") + nomDeFichier(*chemin);
+    r.resume = r.resume.left(180);
+    return r;
+}
+
+} // namespace ResumesVivants
+
+namespace ResumesVivants {
+
+namespace {
+
+QString queueJSON()
+{
+    return QStringLiteral("\n\nReply ONLY with a strict JSON object, no surrounding text\n(write the values in ") +
+           Langue::promptLanguageName() +
+           QStringLiteral("):\n{\"titre\":\"2 to 5 words, the subject\",\"resume\":\"one or two factual sentences\"}");
+}
+
+} // namespace
+
+QString instructions(AgentKind kind)
+{
+    return Lf(QStringLiteral("Tu observes le journal de travail d'un agent logiciel nommé %@ (rôle : %@).\nTu dis LE SUJET "
+                             "et CE QU'IL FAIT LÀ, factuellement, en français.\nTu n'inventes rien : si le journal ne le "
+                             "dit pas, tu ne le dis pas.\nPas de conclusion, pas de jugement, pas de conseil."),
+              crewName(kind), AgentKinds::title(kind));
+}
+
+QString tour(const QList<LogLine> &logs, int max)
+{
+    if (logs.isEmpty())
+        return L(QStringLiteral("(journal vide)"));
+    QStringList lignes;
+    for (const LogLine &l : logs.mid(std::max<qsizetype>(0, logs.size() - max)))
+        lignes << l.glyph + u' ' + l.text;
+    return L(QStringLiteral("Journal :")) + u'\n' + lignes.join(u'\n');
+}
+
+QString promptCascade(AgentKind kind, const QList<LogLine> &logs)
+{
+    return instructions(kind) + QStringLiteral("\n\n") + tour(logs, 24) + queueJSON();
+}
+
+bool titreCreux(const QString &titre, AgentKind kind)
+{
+    static const QStringList creux{"code", "travail", "tache", "session", "agent", "journal", "resume",
+                                   "sujet", "titre", "activite", "en cours", "recherche", "memoire",
+                                   "verification", "supervision", "task", "work", "summary", "subject"};
+    QString t = Pliage::plier(titre);
+    const QString bords = QStringLiteral(" .,;:!?");
+    while (!t.isEmpty() && bords.contains(t.front()))
+        t.remove(0, 1);
+    while (!t.isEmpty() && bords.contains(t.back()))
+        t.chop(1);
+    return t.isEmpty() || t == Pliage::plier(AgentKinds::title(kind)) || t == Pliage::plier(crewName(kind)) || creux.contains(t);
 }
 
 } // namespace ResumesVivants

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/AgentKind.h"
+
 #include <optional>
 
 struct AgentCLI;
+struct LogLine;
 
 // Live titles and summaries built without a model, from what a screen shows.
 namespace ResumesVivants {
@@ -43,5 +46,20 @@ QString promptCascadeTampon(const AgentCLI &cli, const QString &extrait);
 // title cut to 5 words (the summary stands in for a missing one) and the summary to 220
 // characters; nothing when there is no object or both are empty.
 std::optional<TitreResume> lire(const QString &reponse);
+
+// The first word of a text that names a file by one of the usual source extensions.
+std::optional<QString> cheminCite(const QString &texte);
+QString nomDeFichier(const QString &chemin);
+
+// The instructions given to a model about a crew role, the log excerpt it reads, and the
+// cascade's prompt for that role.
+QString instructions(AgentKind kind);
+QString tour(const QList<LogLine> &logs, int max);
+QString promptCascade(AgentKind kind, const QList<LogLine> &logs);
+// A title that says nothing: empty, the role's own name or title, or a generic word.
+bool titreCreux(const QString &titre, AgentKind kind);
+
+// A crew role's pair from its panel log alone: the newest line, and the newest file it cites.
+TitreResume repliDeterministe(const QList<LogLine> &logs);
 
 } // namespace ResumesVivants

@@ -31,6 +31,8 @@
 #include "orchestrator/BoucleResumes.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
+#include "orchestrator/Orchestrator.h"
+#include "orchestrator/ResumesCrew.h"
 #include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
@@ -169,7 +171,7 @@ AppState::AppState(Options options) : headless(options.headless)
                     return !terminaux_->sessions().isEmpty() || !fenetres_->fenetres().isEmpty() ||
                            fenetres_->voliereVisible();
                 },
-            .resumesVivants = {}, // the crew's pass comes with the orchestrator
+            .resumesVivants = [this](const QDateTime &maintenant) { orchestrator().resumes().tickResumesVivants(maintenant); },
             .terminaux = [this](const QDateTime &maintenant) { posteTerminaux_->tickTerminaux(maintenant); },
         });
     // The tmux names taken on this machine are known before the first terminal opens.
@@ -207,6 +209,7 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    orchestrator_.reset();
     // A turn still running withdraws its approval on the way out: the queue and the layout
     // must still be there.
     cartesHeadless_->arreterLesTours();
@@ -433,6 +436,13 @@ QString AppState::scenePourVue() const
     if (const auto *travail = std::get_if<Scenes::AgentWork>(&scene_))
         return toRaw(travail->kind);
     return QStringLiteral("overview");
+}
+
+Orchestrator &AppState::orchestrator()
+{
+    if (!orchestrator_)
+        orchestrator_ = std::make_unique<Orchestrator>(*this);
+    return *orchestrator_;
 }
 
 void AppState::beginActivity(const QString &label)

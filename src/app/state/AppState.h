@@ -57,6 +57,7 @@ namespace PreAdressage {
 struct Adressable;
 }
 class MoteurPreAdressage;
+class Orchestrator;
 struct SourcesMonde;
 class StatutsExacts;
 class StoreCartesHeadless;
@@ -173,6 +174,8 @@ public:
     const AmeFichiers &ame() const { return *ame_; }
     // The crew's memory: the database, lessons and skills, and their verbs.
     MemoireCrew &memoireCrew() const { return *memoireCrew_; }
+    // Where every request ends: the pipeline, routing and the crew roles' queues; made at first use.
+    Orchestrator &orchestrator();
     void refreshBrainStatuses();
     void setBrainChoice(const QString &choix);
     void refreshIntegrations();
@@ -343,6 +346,8 @@ private:
     std::unique_ptr<Echeance> sceneDefocusTask;
     std::unique_ptr<MemoireCrew> memoireCrew_;
     std::unique_ptr<MoteurPreAdressage> preAdressage_;
+    // Last: its queued works go before the stores they use.
+    std::unique_ptr<Orchestrator> orchestrator_;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;

@@ -49,6 +49,33 @@ QString courir(const QString &binaire, const QStringList &arguments, int delai)
     return utf8.hasError() ? QString() : texte;
 }
 
+bool reussir(const QString &binaire, const QStringList &arguments, int delai)
+{
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(binaire, arguments);
+    if (!p.waitForStarted(delai))
+        return false;
+    if (!p.waitForFinished(delai)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void executer(const QString &binaire, const QStringList &arguments, std::function<void(bool)> ensuite)
+{
+    file().start([binaire, arguments, ensuite = std::move(ensuite)]() mutable {
+        const bool ok = reussir(binaire, arguments);
+        versLeFilPrincipal([ensuite = std::move(ensuite), ok] {
+            if (ensuite)
+                ensuite(ok);
+        });
+    });
+}
+
 QStringList lignes(const QString &sortie)
 {
     return sortie.split(u'\n', Qt::SkipEmptyParts);

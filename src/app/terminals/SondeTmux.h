@@ -18,6 +18,10 @@ inline constexpr int delaiMs = 5000;
 // standard output; the empty text when it cannot start, times out or does not write UTF-8.
 QString courir(const QString &binaire, const QStringList &arguments, int delai = delaiMs);
 
+// Whether tmux ran and exited 0, on the calling thread.
+bool reussir(const QString &binaire, const QStringList &arguments, int delai = delaiMs);
+// An order whose success is handed to the GUI thread.
+void executer(const QString &binaire, const QStringList &arguments, std::function<void(bool)> ensuite);
 // Any other question, its answer (as `courir` gives it) handed to the GUI thread.
 void demander(const QString &binaire, const QStringList &arguments, std::function<void(const QString &)> ensuite);
 

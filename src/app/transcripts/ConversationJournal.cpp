@@ -2,7 +2,11 @@
 
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "scenes/LayoutStore.h"
 #include "state/Horloge.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "transcripts/CibleJournal.h"
 #include "transcripts/RenduConversation.h"
 #include "transcripts/SuiveurJournal.h"
 
@@ -35,6 +39,10 @@ QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
     case TitreRole:
         if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
             return p->titre;
+        return {};
+    case RequeteRole:
+        if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
+            return p->requete;
         return {};
     case VerdictRole:
         if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
@@ -75,7 +83,7 @@ QHash<int, QByteArray> ModeleBlocs::roleNames() const
 {
     return {{IdRole, "blocId"},      {GenreRole, "genre"},     {TexteRole, "texte"},
             {OutilsRole, "outils"},   {TitreRole, "titre"},     {VerdictRole, "verdict"},
-            {MorceauxRole, "morceaux"}, {ResumeRole, "resume"}};
+            {MorceauxRole, "morceaux"}, {ResumeRole, "resume"},   {RequeteRole, "requete"}};
 }
 
 void ModeleBlocs::vider()
@@ -94,10 +102,12 @@ void ModeleBlocs::ajouter(const BlocACP::Bloc &bloc)
     endInsertRows();
 }
 
-void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc)
+void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc) { remplacer(m_blocs.size() - 1, bloc); }
+
+void ModeleBlocs::remplacer(qsizetype rang, const BlocACP::Bloc &bloc)
 {
-    m_blocs.last() = bloc;
-    const QModelIndex i = index(int(m_blocs.size()) - 1);
+    m_blocs[rang] = bloc;
+    const QModelIndex i = index(int(rang));
     emit dataChanged(i, i);
 }
 
@@ -105,7 +115,7 @@ void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc)
 
 ConversationJournal::ConversationJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent)
     : QObject(parent), m_source(source), m_suiveur(new SuiveurJournal(source, std::move(base), horloge, this)),
-      m_taille(source.tailleParDefaut), m_etat(L(QStringLiteral("en attente d'une session")))
+      m_taille(source.tailleParDefaut), m_etat(L(QStringLiteral("en attente d'une session"))), m_horloge(horloge)
 {
 }
 
@@ -118,6 +128,49 @@ QString nomDans(const QString &sessionId) { return QStringLiteral("journal:") + 
 ConversationJournal *ConversationJournal::existante(AppState &app, const QString &sessionId)
 {
     return app.findChild<ConversationJournal *>(nomDans(sessionId), Qt::FindDirectChildrenOnly);
+}
+
+ConversationJournal &ConversationJournal::partagee(AppState &app, const SourceJournal &source)
+{
+    const QString nom = QStringLiteral("spike:") + source.id;
+    if (auto *c = app.findChild<ConversationJournal *>(nom, Qt::FindDirectChildrenOnly))
+        return *c;
+    auto *c = new ConversationJournal(source, app.dossierEtat(), app.horloge(), &app);
+    c->setObjectName(nom);
+    return *c;
+}
+
+void ConversationJournal::actualiserFenetre(AppState &app, ConversationJournal &c)
+{
+    const std::optional<QString> dossier = app.geo().dossierDeSceneCourante();
+    c.viser(dossier, std::nullopt);
+    c.demarrer();
+    const QString voulu = dossier ? QDir::cleanPath(*dossier) : QString();
+    const std::optional<QString> suivi = c.suiveur().courant();
+    std::optional<SessionTerminal> choisie;
+    for (const SessionTerminal &s : app.terminaux().sessions()) {
+        if (s.cli.id != c.source().cliId || (dossier && QDir::cleanPath(s.cwd) != voulu))
+            continue;
+        if (suivi && CibleJournal::chemin(app.dossierEtat(), s.sessionId) == suivi) {
+            choisie = s;
+            break;
+        }
+        if (!choisie)
+            choisie = s;
+    }
+    if (!choisie) {
+        c.brancher(std::nullopt, {});
+        return;
+    }
+    QPointer<AppState> faible(&app);
+    const QString id = choisie->sessionId;
+    c.brancher(choisie->nom.isEmpty() ? id : choisie->nom, [faible, id](const QString &texte) {
+        if (!faible)
+            return false;
+        const ResultatEnvoi r = faible->posteTerminaux().livrerAuTerminal(
+            id, texte, NaturesLivraison::Collage{true}, false, faible->horloge().maintenant());
+        return !std::holds_alternative<ResultatsEnvoi::Refuse>(r);
+    });
 }
 
 ConversationJournal *ConversationJournal::pour(AppState &app, const QString &sessionId, const QString &cliId)
@@ -143,10 +196,17 @@ QString ConversationJournal::invite() const
 {
     if (m_nomCible)
         return Lf(QStringLiteral("Écrire à %@…"), *m_nomCible);
+    if (m_tmux)
+        return Lf(QStringLiteral("Écrire à %@…"), m_tmux->session);
     return L(QStringLiteral("Aucun terminal ici — lecture seule"));
 }
 
 QString ConversationJournal::reflexion() const { return L(QStringLiteral("Réflexion")); }
+
+QString ConversationJournal::infobulle() const
+{
+    return L(QStringLiteral("Conversation — spike, le journal de la session vivante"));
+}
 
 void ConversationJournal::setSaisie(const QString &saisie)
 {
@@ -212,7 +272,29 @@ void ConversationJournal::viser(const std::optional<QString> &dossier, const std
         m_chantier.clear();
         emit chantierChanged();
     }
+    if (m_tmux) {
+        m_tmux.reset();
+        emit nomCibleChanged();
+    }
     sonder();
+}
+
+void ConversationJournal::chercherTmux()
+{
+    if (m_tmux) {
+        m_tmux.reset();
+        emit nomCibleChanged();
+    }
+    if (m_livrer)
+        return;
+    TmuxCodex::chercher(m_chantier, [moi = QPointer(this), chantier = m_chantier](std::optional<TmuxCodex::Cible> c) {
+        // Answered for a folder since left, or a terminal took the replies meanwhile.
+        if (!moi || moi->m_chantier != chantier || moi->m_livrer || !c)
+            return;
+        moi->m_tmux = c;
+        emit moi->nomCibleChanged();
+        moi->setEtat(QStringLiteral("à l'écoute"));
+    });
 }
 
 void ConversationJournal::brancher(const std::optional<QString> &nom, Livrer livrer)
@@ -257,7 +339,7 @@ void ConversationJournal::absorber(const EvenementRollout::Evenement &evenement)
     const QList<BlocACP::Bloc> &blocs = m_blocs.blocs();
     const BlocACP::Raisonnement *dernier =
         blocs.isEmpty() ? nullptr : std::get_if<BlocACP::Raisonnement>(&blocs.last());
-    const bool cible = bool(m_livrer);
+    const bool cible = aUneCible();
     std::visit(
         [&](const auto &e) {
             using T = std::decay_t<decltype(e)>;
@@ -266,7 +348,8 @@ void ConversationJournal::absorber(const EvenementRollout::Evenement &evenement)
                     return;
                 m_chantier = e.dossier;
                 emit chantierChanged();
-                setEtat(cible ? QStringLiteral("à l'écoute") : QStringLiteral("lecture seule"));
+                chercherTmux();
+                setEtat(aUneCible() ? QStringLiteral("à l'écoute") : QStringLiteral("lecture seule"));
             } else if constexpr (std::is_same_v<T, Moi>) {
                 if (!e.texte.isEmpty())
                     m_blocs.ajouter(BlocACP::Moi{nouvelId(), e.texte});
@@ -312,14 +395,25 @@ void ConversationJournal::absorber(const EvenementRollout::Evenement &evenement)
 void ConversationJournal::envoyer()
 {
     const QString texte = m_saisie.trimmed();
-    if (texte.isEmpty() || !m_livrer)
+    if (texte.isEmpty() || !aUneCible())
         return;
     setSaisie(QString());
-    if (m_livrer(texte)) {
-        setEtat(QStringLiteral("envoyé…"));
-    } else {
-        // Refused: the text is not lost, it waits in the field.
-        setSaisie(texte);
+    // Refused: the text is not lost, it waits in the field.
+    const auto refuse = [this, texte] {
+        setSaisie(m_saisie.isEmpty() ? texte : texte + u'\n' + m_saisie);
         setEtat(QStringLiteral("envoi refusé"));
+    };
+    if (m_livrer) {
+        if (m_livrer(texte))
+            setEtat(QStringLiteral("envoyé…"));
+        else
+            refuse();
+        return;
     }
+    m_etat = Lf(QStringLiteral("envoyé à %@…"), m_tmux->session);
+    emit etatChanged();
+    TmuxCodex::envoyer(texte, m_tmux->pane, this, m_horloge, [moi = QPointer(this), refuse](bool ok) {
+        if (moi && !ok)
+            refuse();
+    });
 }

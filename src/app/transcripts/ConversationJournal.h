@@ -3,6 +3,7 @@
 #include "transcripts/BlocsConversation.h"
 #include "transcripts/EvenementRollout.h"
 #include "transcripts/SourceJournal.h"
+#include "transcripts/TmuxCodex.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -30,6 +31,7 @@ public:
         VerdictRole,
         MorceauxRole, // an answer's pieces: {texte, code, rendu}
         ResumeRole,   // a reasoning's one-line summary
+        RequeteRole,  // a permission's request id
     };
     using QAbstractListModel::QAbstractListModel;
 
@@ -40,8 +42,9 @@ public:
     const QList<BlocACP::Bloc> &blocs() const { return m_blocs; }
     void vider();
     void ajouter(const BlocACP::Bloc &bloc);
-    // The last block replaced by its grown form (same id).
+    // A block replaced by its grown or decided form (same id).
     void remplacerDernier(const BlocACP::Bloc &bloc);
+    void remplacer(qsizetype rang, const BlocACP::Bloc &bloc);
 
 signals:
     void couleurCodeChanged();
@@ -66,9 +69,12 @@ class ConversationJournal : public QObject {
     Q_PROPERTY(QString saisie READ saisie WRITE setSaisie NOTIFY saisieChanged)
     Q_PROPERTY(QString nomCible READ nomCibleTexte NOTIFY nomCibleChanged)
     Q_PROPERTY(bool cible READ aUneCible NOTIFY nomCibleChanged)
+    // The tmux session replies are typed into when no terminal takes them.
+    Q_PROPERTY(QString tmux READ tmuxTexte NOTIFY nomCibleChanged)
     // The input line's placeholder and the reasoning blocks' label, in the interface language.
     Q_PROPERTY(QString invite READ invite NOTIFY nomCibleChanged)
     Q_PROPERTY(QString reflexion READ reflexion NOTIFY nomCibleChanged)
+    Q_PROPERTY(QString infobulle READ infobulle NOTIFY nomCibleChanged)
 public:
     using Livrer = std::function<bool(const QString &)>;
 
@@ -80,6 +86,12 @@ public:
     static ConversationJournal *pour(AppState &app, const QString &sessionId, const QString &cliId);
     // The session's conversation when one was made.
     static ConversationJournal *existante(AppState &app, const QString &sessionId);
+    // The journal window's conversation of a tool, made on first use.
+    static ConversationJournal &partagee(AppState &app, const SourceJournal &source);
+    // A journal window's conversation pointed at the scene's folder and tied to the terminal
+    // that writes the followed transcript (its record names it), else to the first terminal
+    // of the tool in that folder, else to none.
+    static void actualiserFenetre(AppState &app, ConversationJournal &conversation);
 
     void viser(const std::optional<QString> &dossier, const std::optional<QString> &session);
     void brancher(const std::optional<QString> &nom, Livrer livrer);
@@ -101,9 +113,12 @@ public:
     void setSaisie(const QString &saisie);
     std::optional<QString> nomCible() const { return m_nomCible; }
     QString nomCibleTexte() const { return m_nomCible.value_or(QString()); }
-    bool aUneCible() const { return bool(m_livrer); }
+    bool aUneCible() const { return bool(m_livrer) || m_tmux.has_value(); }
+    std::optional<TmuxCodex::Cible> tmux() const { return m_tmux; }
+    QString tmuxTexte() const { return m_tmux ? m_tmux->session : QString(); }
     QString invite() const;
     QString reflexion() const;
+    QString infobulle() const;
     const SourceJournal &source() const { return m_source; }
     SuiveurJournal &suiveur() { return *m_suiveur; }
 
@@ -122,6 +137,8 @@ private:
     void setJetons(qint64 jetons);
     void setTaille(qint64 taille);
     void sonder();
+    // Looks for the tmux pane of the transcript's folder while no terminal takes replies.
+    void chercherTmux();
     int nouvelId() { return ++m_prochainId; }
 
     const SourceJournal &m_source;
@@ -135,6 +152,8 @@ private:
     QString m_saisie;
     std::optional<QString> m_nomCible;
     Livrer m_livrer;
+    std::optional<TmuxCodex::Cible> m_tmux;
+    Horloge &m_horloge;
     int m_prochainId = 0;
     bool m_demarre = false;
 };

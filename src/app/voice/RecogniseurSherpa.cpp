@@ -79,7 +79,7 @@ QStringList RecogniseurSherpa::fichiers() const
 void RecogniseurSherpa::downloadAndLoad(std::function<void(double)> progres, std::function<void(std::optional<QString>)> fini)
 {
     // Without the library nothing is downloaded.
-    const SherpaOnnx::Chargement c = SherpaOnnx::ouvrir();
+    const SherpaOnnx::Chargement c = SherpaOnnx::ouvrir(options_.bibliotheque);
     if (!c.bibliotheque)
         return fini(c.erreur);
     telechargement_ = std::make_unique<TelechargementModele>(*options_.reseau, options_.manifeste, options_.base,
@@ -128,8 +128,9 @@ void RecogniseurSherpa::chargerIci(std::function<void(std::optional<QString>)> f
     const QString genre = options_.manifeste.genre;
     const QString langue = options_.langue;
     const QStringList fichiers = this->fichiers();
-    fil_.start([moi, genre, langue, fichiers, fini] {
-        const SherpaOnnx::Chargement c = SherpaOnnx::ouvrir();
+    const QString bibliotheque = options_.bibliotheque;
+    fil_.start([moi, genre, langue, fichiers, bibliotheque, fini] {
+        const SherpaOnnx::Chargement c = SherpaOnnx::ouvrir(bibliotheque);
         QString erreur = c.erreur;
         std::shared_ptr<SherpaOnnx::Reconnaisseur> r =
             c.bibliotheque ? SherpaOnnx::Reconnaisseur::creer(c.bibliotheque, genre, fichiers, langue, &erreur)

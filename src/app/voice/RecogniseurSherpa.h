@@ -40,6 +40,7 @@ public:
         QString dossier;
         QString verificateur; // the checking program
         QString langue = QStringLiteral("fr");
+        QString bibliotheque; // the library's file; the usual places when empty
         QNetworkAccessManager *reseau = nullptr;
     };
     explicit RecogniseurSherpa(Options options, QObject *parent = nullptr);

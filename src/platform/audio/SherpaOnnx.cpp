@@ -97,11 +97,14 @@ struct Bibliotheque {
     void (*detruireResultat)(const Resultat *) = nullptr;
 };
 
-Chargement ouvrir()
+Chargement ouvrir(const QString &chemin)
 {
     auto b = std::make_shared<Bibliotheque>();
     const QString voisine = QCoreApplication::applicationDirPath() + QStringLiteral("/libsherpa-onnx-c-api.so");
-    b->lib.setFileName(QFileInfo::exists(voisine) ? voisine : QStringLiteral("sherpa-onnx-c-api"));
+    if (!chemin.isEmpty())
+        b->lib.setFileName(chemin);
+    else
+        b->lib.setFileName(QFileInfo::exists(voisine) ? voisine : QStringLiteral("sherpa-onnx-c-api"));
     if (!b->lib.load())
         return {nullptr, QStringLiteral("Bibliothèque de reconnaissance sherpa-onnx absente (libsherpa-onnx-c-api.so) — "
                                         "modèle sur l'appareil indisponible")};

@@ -19,7 +19,8 @@ struct Chargement {
     std::shared_ptr<Bibliotheque> bibliotheque;
     QString erreur;
 };
-Chargement ouvrir();
+// `chemin`: a given file instead of the usual places.
+Chargement ouvrir(const QString &chemin = {});
 
 // One loaded offline recogniser. The library ends the whole process on a model it cannot read,
 // so a downloaded model is first loaded once by the checking program, never here.

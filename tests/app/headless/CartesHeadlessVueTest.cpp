@@ -106,15 +106,20 @@ TEST_F(VuesHeadless, ACardFollowsItsTurnAndItsApprovalOnTheCanvas)
     EXPECT_FALSE(wxtest::trouver(vueCarte, QStringLiteral("arreterHeadless"))->isVisible());
     QQuickItem *champ = wxtest::trouver(vueCarte, QStringLiteral("champHeadless"));
     EXPECT_EQ(champ->property("placeholderText").toString(), u8("Votre consigne, en une ligne…"));
+    QQuickItem *comete = wxtest::trouver(vueCarte, QStringLiteral("cometeDeTravail"));
+    ASSERT_NE(comete, nullptr);
+    EXPECT_EQ(comete->property("mode"), "rien") << "no turn, no comet";
     photographier(w, QStringLiteral("headless-neuve"));
 
     // The turn asks for a push: the card waits in amber, the approvals card lists it.
     carte->setChamp(QStringLiteral("pousse"));
     etat->cartesHeadless().envoyer(carte->id());
     QQuickItem *approbations = nullptr;
-    ASSERT_TRUE(wxtest::attendre([&] { return (approbations = element(QStringLiteral("carteApprobations"))); }));
+    // The queue lists the call before the card hears of it: wait for both.
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return (approbations = element(QStringLiteral("carteApprobations"))) && carte->teinte() == "ambre";
+    }));
     EXPECT_EQ(texte(approbations, "nombreApprobations"), "1");
-    EXPECT_EQ(carte->teinte(), "ambre");
     EXPECT_EQ(texte(vueCarte, "consigneHeadless"), u8("« pousse »"));
     EXPECT_EQ(champ->property("placeholderText").toString(), u8("Un feu vert vous attend sur la carte à approuver."));
     EXPECT_FALSE(champ->isEnabled());
@@ -123,6 +128,8 @@ TEST_F(VuesHeadless, ACardFollowsItsTurnAndItsApprovalOnTheCanvas)
     QQuickItem *rangee = wxtest::trouver(approbations, QStringLiteral("approbation.") + id);
     ASSERT_NE(rangee, nullptr);
     EXPECT_EQ(rangee->property("ligne").toString(), u8("Commande shell — git push origin main"));
+    EXPECT_TRUE(carte->property("enVol").toBool());
+    EXPECT_NE(comete->property("mode"), "rien") << "a turn in flight runs the comet";
     photographier(w, QStringLiteral("headless-attente"));
 
     // Once the waiting stack has finished appearing, the click lands where the button is drawn.
@@ -139,6 +146,7 @@ TEST_F(VuesHeadless, ACardFollowsItsTurnAndItsApprovalOnTheCanvas)
     EXPECT_EQ(champ->property("placeholderText").toString(), u8("Répondez, ou donnez la suite…"));
     EXPECT_FALSE(wxtest::trouver(vueCarte, QStringLiteral("consigneHeadless"))->isVisible());
     ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("carteApprobations")) == nullptr; }));
+    EXPECT_EQ(comete->property("mode"), "rien");
     photographier(w, QStringLiteral("headless-finie"));
 
     // The header's close button forgets the card.

@@ -160,6 +160,34 @@ TEST_F(ExecuteurHeadlessTest, IrreversibleCallsWaitForTheHuman)
     }
 }
 
+// The tool's own line about the call it asks for may be read after the request: the run still
+// waits for the human until the answer is given.
+TEST_F(ExecuteurHeadlessTest, ALineReadLateDoesNotEndTheWaitForTheHuman)
+{
+    const QString vu = etat.filePath("vu");
+    qputenv("FAUX_CLAUDE_TARDIF", vu.toUtf8());
+    std::function<void(bool)> reponse;
+    QList<EtatHeadless> etats;
+    int outils = 0;
+    executeur.surEtat = [&](EtatHeadless e) { etats.append(e); };
+    executeur.surEvenement = [&](const EvenementHeadless &e, EtatHeadless) {
+        outils += std::holds_alternative<Evenements::Outil>(e) ? 1 : 0;
+    };
+    executeur.arbitre = [&](const DemandePermission &, std::function<void(bool)> r) {
+        reponse = std::move(r);
+        QFile(vu).open(QIODevice::WriteOnly);
+    };
+    const auto &bilan = tourner("pousse en retard", std::nullopt, [&] {
+        ASSERT_TRUE(wxtest::attendre([&] { return outils == 1; }));
+        EXPECT_EQ(executeur.suivi().etat, EtatHeadless::attendPermission);
+        EXPECT_EQ(etats.last(), EtatHeadless::attendPermission);
+        reponse(true);
+    });
+    qunsetenv("FAUX_CLAUDE_TARDIF");
+    EXPECT_EQ(bilan.suivi.etat, EtatHeadless::finieSucces);
+    EXPECT_TRUE(sortieHook().contains("\"allow\""));
+}
+
 // A wait past its bound leaves the queue and the tool is told no; a late approval does nothing.
 TEST_F(ExecuteurHeadlessTest, AnExpiredWaitIsDenied)
 {

@@ -104,17 +104,24 @@ TEST_F(TireurIntentionsTest, AModelsDictationIsNeverSubmitted)
 
 TEST_F(TireurIntentionsTest, NoCallWhenSwitchedOffOrWithTheKeyOnlyInTheEnvironment)
 {
+    // What the small model does not take goes on to routing: none of its prompts is sent.
+    const auto promptsIntentions = [&] {
+        int n = 0;
+        for (const auto &r : serveur.requetes())
+            n += r.corps.contains("LA PHRASE") ? 1 : 0;
+        return n;
+    };
     UserDefaults::ouvrir()->setValue("moteurIntentionsActif", false);
     etat->submit("fais un truc compliqué", false);
-    EXPECT_TRUE(fini());
+    ASSERT_TRUE(wxtest::attendre([&] { return fini(); }, 10000));
     UserDefaults::ouvrir()->remove("moteurIntentionsActif");
 
     ecrireEnv("GROQ_API_KEY=   \nGROQ_BASE_URL=" + serveur.base().toUtf8() + "\n");
     qputenv("GROQ_API_KEY", "dans-l-environnement");
     etat->submit("fais encore un truc", false);
     qunsetenv("GROQ_API_KEY");
-    EXPECT_TRUE(fini());
-    EXPECT_TRUE(serveur.requetes().isEmpty());
+    ASSERT_TRUE(wxtest::attendre([&] { return fini(); }, 10000));
+    EXPECT_EQ(promptsIntentions(), 0);
     EXPECT_EQ(historique().filter("Pas compris").size(), 2);
 }
 

@@ -7,6 +7,9 @@
 #include "headless/HooksStatut.h"
 #include "transcripts/CibleJournal.h"
 #include "transcripts/SuiveurJournal.h"
+#include "terminals/TerminauxStore.h"
+
+#include "support/TerminauxDeTest.h"
 
 #include "support/Attente.h"
 #include "support/ImpressionQt.h"
@@ -223,6 +226,28 @@ TEST_F(ConversationJournalTest, SendingThroughTheTerminal)
     c.envoyer();
     EXPECT_EQ(livres.size(), 2);
     EXPECT_EQ(c.saisie(), "encore");
+}
+
+// The claude journal window ties itself to the terminal whose record names the transcript it
+// follows; without one, to the first claude terminal.
+TEST_F(ConversationJournalTest, TheJournalWindowTiesToTheTerminalWritingItsTranscript)
+{
+    SessionTerminal orion = wxtest::session("term.1", "Orion"), vega = wxtest::session("term.2", "");
+    orion.cwd = vega.cwd = chantier;
+    etat->terminaux().setSessions({orion, vega});
+    ajouter(ligne(R"({"type":"user","message":{"content":"a"}})"));
+    ConversationJournal &c = ConversationJournal::partagee(*etat, SourceJournal::claude());
+    EXPECT_EQ(&c, &ConversationJournal::partagee(*etat, SourceJournal::claude()));
+    ConversationJournal::actualiserFenetre(*etat, c);
+    EXPECT_EQ(c.suiveur().courant(), transcript);
+    EXPECT_EQ(c.nomCible(), "Orion") << "no record names it: the first claude terminal";
+    CibleJournal::noter(transcript, repertoire, "term.2");
+    ConversationJournal::actualiserFenetre(*etat, c);
+    EXPECT_EQ(c.nomCible(), "term.2") << "the one writing it, named by its id when it has no name";
+    etat->terminaux().setSessions({});
+    ConversationJournal::actualiserFenetre(*etat, c);
+    EXPECT_FALSE(c.nomCible());
+    EXPECT_FALSE(c.aUneCible());
 }
 
 } // namespace

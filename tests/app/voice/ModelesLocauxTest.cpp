@@ -1,7 +1,13 @@
 #include "voice/ModelesLocaux.h"
 #include "voice/RecogniseurSherpa.h"
+#include "voice/VoiceEngine.h"
+
+#include "app/voice/FauxMotAppel.h"
+#include "kit/temps/Horloge.h"
+#include "platform/UserDefaults.h"
 
 #include "support/Attente.h"
+#include "support/PulsePrive.h"
 #include "support/EnFrancais.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
@@ -11,6 +17,8 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,8 +136,7 @@ TEST_F(TelechargementModeleTest, AnUnsafeAddressOrFileNameIsRefusedBeforeAnyRequ
     EXPECT_TRUE(serveur.requetes().isEmpty());
 }
 
-// This machine has no sherpa-onnx: the model is unavailable with its reason, nothing is
-// downloaded, and the checking program says the same.
+// Without the library the model is unavailable with its reason, and nothing is downloaded.
 TEST_F(TelechargementModeleTest, WithoutTheLibraryTheModelFailsClearlyAndNothingIsDownloaded)
 {
     RecogniseurSherpa::Options o;
@@ -137,13 +144,13 @@ TEST_F(TelechargementModeleTest, WithoutTheLibraryTheModelFailsClearlyAndNothing
     o.base = QUrl(serveur.racine());
     o.dossier = dossier.path() + "/essai";
     o.verificateur = wxtest::buildDir() + "/src/app/wexmoor-verif-modele";
+    o.bibliotheque = dossier.path() + "/absente/libsherpa-onnx-c-api.so";
     o.reseau = &reseau;
     RecogniseurSherpa r(o);
     std::optional<std::optional<QString>> fin;
     r.downloadAndLoad([](double) {}, [&](std::optional<QString> e) { fin = e; });
     ASSERT_TRUE(wxtest::attendre([&] { return fin.has_value(); }, 10000));
-    if (!fin->has_value())
-        GTEST_SKIP() << "sherpa-onnx is installed here";
+    ASSERT_TRUE(fin->has_value());
     EXPECT_TRUE(fin->value().startsWith("Bibliothèque de reconnaissance sherpa-onnx absente")) << fin->value().toStdString();
     EXPECT_TRUE(serveur.requetes().isEmpty());
 
@@ -152,12 +159,105 @@ TEST_F(TelechargementModeleTest, WithoutTheLibraryTheModelFailsClearlyAndNothing
     ASSERT_TRUE(texte);
     EXPECT_EQ(texte->texte, "");
     EXPECT_FALSE(texte->erreur);
+}
 
-    QProcess p;
-    p.start(o.verificateur, {"nemo_ctc", "fr", o.dossier + "/model.onnx", o.dossier + "/tokens.txt"});
-    ASSERT_TRUE(p.waitForFinished(10000)) << o.verificateur.toStdString();
-    EXPECT_EQ(p.exitCode(), 3);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("sherpa-onnx absente"));
+namespace {
+
+// A tiny model made now, served from this machine, loaded through the real library.
+class ModeleSherpaTest : public TelechargementModeleTest {
+protected:
+    void SetUp() override
+    {
+        bibliotheque = wxtest::buildDir() + "/src/app/libsherpa-onnx-c-api.so";
+        if (!QFile::exists(bibliotheque))
+            GTEST_SKIP() << "sherpa-onnx is installed by scripts/install-deps";
+        QProcess p;
+        p.start("/usr/bin/python3", {wxtest::fixture("voix/ctc-minuscule.py"), source.path()});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        modele = lire(source.filePath("model.onnx"));
+        jetons = lire(source.filePath("tokens.txt"));
+    }
+
+    ManifesteModele manifesteDe(const QByteArray &m)
+    {
+        return {"minuscule", "nemo_ctc", "/minuscule/rev-1",
+                {{"model.onnx", m.size(), sha(m)}, {"tokens.txt", jetons.size(), sha(jetons)}}};
+    }
+
+    std::unique_ptr<RecogniseurSherpa> recogniseur(const ManifesteModele &m, const QString &sous)
+    {
+        RecogniseurSherpa::Options o;
+        o.manifeste = m;
+        o.base = QUrl(serveur.racine());
+        o.dossier = dossier.path() + "/" + sous;
+        o.verificateur = wxtest::buildDir() + "/src/app/wexmoor-verif-modele";
+        o.bibliotheque = bibliotheque;
+        o.reseau = &reseau;
+        return std::make_unique<RecogniseurSherpa>(o);
+    }
+
+    std::optional<QString> preparer(RecogniseurSherpa &r)
+    {
+        std::optional<std::optional<QString>> fin;
+        r.downloadAndLoad([this](double p) { progres << p; }, [&](std::optional<QString> e) { fin = e; });
+        EXPECT_TRUE(wxtest::attendre([&] { return fin.has_value(); }, 30000));
+        return fin.value_or(QStringLiteral("pas de fin"));
+    }
+
+    QString entendre(RecogniseurSherpa &r, const std::vector<float> &s)
+    {
+        std::optional<RecogniseurModele::Resultat> t;
+        r.transcrire(s, {}, "fr", [&](RecogniseurModele::Resultat x) { t = x; });
+        EXPECT_TRUE(wxtest::attendre([&] { return t.has_value(); }, 20000));
+        return t ? t->texte : QString("pas de fin");
+    }
+
+    QString bibliotheque;
+    QTemporaryDir source;
+    QByteArray modele, jetons;
+};
+
+} // namespace
+
+TEST_F(ModeleSherpaTest, AGeneratedModelIsDownloadedCheckedLoadedAndHeard)
+{
+    serveur.ajouter({200, {}, {modele}});
+    serveur.ajouter({200, {}, {jetons}});
+    auto r = recogniseur(manifesteDe(modele), "bon");
+    ASSERT_EQ(preparer(*r), std::nullopt);
+    EXPECT_EQ(progres.last(), 1.0);
+
+    QTemporaryDir sons;
+    const QString wav = wxtest::phraseWav(sons.path(), "ordre", "fr", "ouvre un terminal");
+    ASSERT_FALSE(wav.isEmpty());
+    std::vector<float> parole;
+    for (qint16 x : wxtest::echantillonsWav(wav))
+        parole.push_back(float(x) / 32768.0f);
+    EXPECT_TRUE(entendre(*r, parole).contains("bonjour"));
+    EXPECT_EQ(entendre(*r, std::vector<float>(32000, 0.0f)), "");
+}
+
+TEST_F(ModeleSherpaTest, ACorruptFileNeverReachesTheLibraryAndABadModelIsDeleted)
+{
+    // The served bytes differ from the manifest: refused before any loading.
+    serveur.ajouter({200, {}, {modele.left(modele.size() - 1) + "!"}});
+    auto corrompu = recogniseur(manifesteDe(modele), "corrompu");
+    const auto e1 = preparer(*corrompu);
+    ASSERT_TRUE(e1.has_value());
+    EXPECT_EQ(*e1, "Empreinte du fichier model.onnx incorrecte — fichier supprimé");
+    EXPECT_FALSE(QFile::exists(dossier.path() + "/corrompu/model.onnx"));
+
+    // Bytes that match their manifest but are no model: the checking program refuses them,
+    // the cockpit goes on and the folder goes.
+    const QByteArray faux = "pas un modèle";
+    serveur.toujours({200, {}, {faux}});
+    serveur.ajouter({200, {}, {jetons}});
+    auto mauvais = recogniseur(manifesteDe(faux), "mauvais");
+    const auto e2 = preparer(*mauvais);
+    ASSERT_TRUE(e2.has_value());
+    EXPECT_EQ(*e2, "Le modèle téléchargé n'a pas pu être chargé — il a été supprimé");
+    EXPECT_FALSE(QDir(dossier.path() + "/mauvais").exists());
 }
 
 TEST(ParakeetVocabulary, MakesOneTermPerNameWithItsAccentFreeAlias)
@@ -167,4 +267,48 @@ TEST(ParakeetVocabulary, MakesOneTermPerNameWithItsAccentFreeAlias)
     EXPECT_EQ(termes, (QList<T>{{"Émile", {"Emile"}}, {"Zoé", {"Zoe"}}, {"zoe", {}}}));
     EXPECT_EQ(ParakeetVocabulary::hotwords(termes), "Émile\nEmile\nZoé\nZoe\nzoe");
     EXPECT_TRUE(ParakeetVocabulary::makeTerms({}).isEmpty());
+}
+
+// The engine with the chosen model on the real library: prepared at construction, then a
+// French order gives text and silence gives none.
+TEST_F(ModeleSherpaTest, TheEngineHearsAFrenchOrderOnThePreparedModel)
+{
+    serveur.ajouter({200, {}, {modele}});
+    serveur.ajouter({200, {}, {jetons}});
+    UserDefaults::ouvrir()->setValue("sttEngine", "parakeet");
+    const auto remise = qScopeGuard([] { UserDefaults::ouvrir()->remove("sttEngine"); });
+    auto micro = std::make_shared<wxtest::MicroScripte::Etat>();
+    VoiceEngine::Dependances d;
+    d.micro = std::make_unique<wxtest::MicroScripte>(micro);
+    d.sousTests = [] { return true; };
+    d.modelePour = [this](VoiceEngine::STTEngine) -> std::unique_ptr<RecogniseurModele> {
+        return recogniseur(manifesteDe(modele), "moteur");
+    };
+    VoiceEngine e(std::move(d));
+    EXPECT_EQ(e.parakeetState().genre, VoiceEngine::WhisperState::Genre::downloading);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.parakeetState().genre == VoiceEngine::WhisperState::Genre::ready; }, 30000))
+        << e.parakeetState().message.toStdString();
+    QStringList finals;
+    e.onFinalTranscript = [&](const QString &t) { finals << t; };
+
+    QTemporaryDir sons;
+    const std::vector<qint16> parole = wxtest::echantillonsWav(wxtest::phraseWav(sons.path(), "ordre", "fr", "ouvre un terminal"));
+    ASSERT_FALSE(parole.empty());
+    const auto dire = [&](const std::vector<float> &s) {
+        e.presser(GesteVoix::commande);
+        ASSERT_TRUE(e.usingParakeet());
+        for (size_t i = 0; i < s.size(); i += 1024)
+            micro->tap(std::vector<float>(s.begin() + qsizetype(i), s.begin() + qsizetype(std::min(s.size(), i + 1024))));
+        e.terminer(GesteVoix::commande);
+    };
+    std::vector<float> f;
+    for (qint16 x : parole)
+        f.push_back(float(x) / 32768.0f);
+    dire(f);
+    ASSERT_TRUE(wxtest::attendre([&] { return !finals.isEmpty(); }, 20000));
+    EXPECT_TRUE(finals.first().contains("bonjour"));
+
+    dire(std::vector<float>(16000, 0.0f));
+    QTest::qWait(500);
+    EXPECT_EQ(finals.size(), 1);
 }

@@ -5,6 +5,7 @@ import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/terminals"
 import "qrc:/wexmoor/windows"
 import "qrc:/wexmoor/headless"
+import "qrc:/wexmoor/transcripts"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -132,6 +133,55 @@ Item {
                 onFocusDemande: carte.vue.focus()
             }
             Entree { cible: carte; depart: 0.92 }
+        }
+    }
+
+    // 12. The conversation over the Agent Client Protocol, while "spike.acp" is on; the agent
+    // starts the first time it shows.
+    Loader {
+        active: monde.controleur.spikeACP && monde.controleur.conversationACP !== null
+        sourceComponent: DraggableCard {
+            id: carteACP
+            app: monde.app
+            noeudId: "acp.spike"
+            FenetreACP {
+                width: carteACP.vue.taille.width
+                height: carteACP.vue.taille.height
+                env: carteACP.env
+                conversation: monde.controleur.conversationACP
+                agrandie: carteACP.vue.agrandie
+                epinglee: carteACP.vue.epinglee
+                onAgrandir: carteACP.vue.agrandir()
+                onEpingler: carteACP.vue.basculerEpingle()
+                onFocusDemande: carteACP.vue.focus()
+            }
+            Component.onCompleted: monde.controleur.conversationACP.demarrer()
+        }
+    }
+
+    // 12b. The journal windows of codex and claude in the scene's folder, each while its
+    // switch is on.
+    Repeater {
+        model: monde.controleur.journaux
+        delegate: DraggableCard {
+            id: carteJournal
+            required property var modelData
+            app: monde.app
+            noeudId: modelData.id
+            FenetreJournal {
+                width: carteJournal.vue.taille.width
+                height: carteJournal.vue.taille.height
+                env: carteJournal.env
+                conversation: carteJournal.modelData.conversation
+                titre: carteJournal.modelData.titre
+                symbole: carteJournal.modelData.symbole
+                agrandie: carteJournal.vue.agrandie
+                epinglee: carteJournal.vue.epinglee
+                onAgrandir: carteJournal.vue.agrandir()
+                onEpingler: carteJournal.vue.basculerEpingle()
+                onFocusDemande: carteJournal.vue.focus()
+            }
+            Component.onCompleted: monde.controleur.actualiserJournal(modelData.id)
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/cards"
 
 // A headless run's status card: the tool and its state in the header, the instruction in
@@ -198,6 +199,15 @@ CardChrome {
                 }
             }
         }
+    }
+
+    // Over the clipped content, so its glow spills past the border.
+    CometeDeTravail {
+        anchors.fill: parent
+        actif: vue.carte.enVol
+        accent: PaletteCartes.orchestrator
+        gele: vue.env ? vue.env.gelDuRegard : false
+        cornerRadius: 14
     }
 
     Component { id: pouls; PulsingGlyph { accent: vue.couleurEtat; taille: 9 } }

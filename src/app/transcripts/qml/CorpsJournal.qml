@@ -12,6 +12,8 @@ Rectangle {
     // The approval prompt on the terminal's screen (empty when none) and how to answer it.
     property var demande: ({})
     signal repondre(string idChoix)
+    // The ACP window draws the agent's permission requests; the journal does not.
+    property bool permissions: false
     readonly property bool ecrit: conversation ? conversation.cible : false
     readonly property bool enAttente: demande !== undefined && demande.choix !== undefined
 
@@ -58,13 +60,75 @@ Rectangle {
             required property var outils
             required property var morceaux
             required property string resume
+            required property int blocId
+            required property var requete
+            required property string titre
+            required property string verdict
             width: ListView.view.width
             sourceComponent: genre === "moi" ? bulleMoi : genre === "prose" ? prose
-                           : genre === "raisonnement" ? raisonnement : null
+                           : genre === "raisonnement" ? raisonnement
+                           : genre === "permission" && corps.permissions ? permission : null
             property string texteBloc: texte
             property var outilsBloc: outils
             property var morceauxBloc: morceaux
             property string resumeBloc: resume
+            property int idBloc: blocId
+            property var requeteBloc: requete
+            property string titreBloc: titre
+            property string verdictBloc: verdict
+        }
+    }
+
+    Component {
+        id: permission
+        Rectangle {
+            objectName: "permissionACP"
+            width: parent ? parent.width : 0
+            implicitHeight: pilePermission.implicitHeight + 18
+            radius: 9
+            color: Qt.alpha(PaletteCartes.warn, 0.1)
+            border.color: Qt.alpha(PaletteCartes.warn, 0.45)
+            Column {
+                id: pilePermission
+                x: 9; y: 9
+                width: parent.width - 18
+                spacing: 7
+                Row {
+                    spacing: 6
+                    Symbole { nom: "exclamationmark.triangle.fill"; taille: 10; color: PaletteCartes.warn }
+                    Text {
+                        width: pilePermission.width - 20
+                        text: titreBloc
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+                        font.pixelSize: 11
+                        color: PaletteCartes.textPrimary
+                    }
+                }
+                Text {
+                    objectName: "verdictACP"
+                    visible: verdictBloc.length > 0
+                    text: verdictBloc
+                    font.family: "monospace"; font.pixelSize: 10
+                    color: PaletteCartes.textMuted
+                }
+                Row {
+                    visible: verdictBloc.length === 0
+                    spacing: 7
+                    Text {
+                        objectName: "autoriserACP"
+                        text: corps.conversation ? corps.conversation.autoriser : ""
+                        font.pixelSize: 11; color: PaletteCartes.textPrimary
+                        MouseArea { anchors.fill: parent; onClicked: corps.conversation.repondrePermission(idBloc, requeteBloc, true) }
+                    }
+                    Text {
+                        objectName: "refuserACP"
+                        text: corps.conversation ? corps.conversation.refuser : ""
+                        font.pixelSize: 11; color: PaletteCartes.textPrimary
+                        MouseArea { anchors.fill: parent; onClicked: corps.conversation.repondrePermission(idBloc, requeteBloc, false) }
+                    }
+                }
+            }
         }
     }
 

@@ -1,0 +1,573 @@
+#include "integrations/Integrations.h"
+
+#include "brains/AttenteReseau.h"
+#include "brains/HTTPCerveau.h"
+#include "integrations/EnvFile.h"
+#include "integrations/Secrets.h"
+#include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QProcessEnvironment>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+namespace Integrations {
+
+namespace {
+
+using Cas = IntegrationError::Cas;
+
+IntegrationError erreur(Cas cas, QString detail, int statut = 0)
+{
+    return IntegrationError{cas, std::move(detail), statut};
+}
+
+QString racine(const char *variable, const char *defaut)
+{
+    const QString r = QProcessEnvironment::systemEnvironment().value(QLatin1StringView(variable));
+    QString base = r.isEmpty() ? QLatin1StringView(defaut) : r;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+QString rendu(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QJsonValue chemin(const QJsonObject &racineObjet, std::initializer_list<const char *> membres)
+{
+    QJsonValue v = racineObjet;
+    for (const char *m : membres)
+        v = v.toObject().value(QLatin1StringView(m));
+    return v;
+}
+
+IntegrationError echecGraphQL(const QJsonObject &reponse)
+{
+    return erreur(Cas::badResponse, graphQLErrorMessage(reponse).value_or(rendu(reponse)));
+}
+
+QCoro::Task<Resultat<QJsonObject>> graphQL(QString requete, std::optional<QJsonObject> variables)
+{
+    const QString nomCle = QStringLiteral("LINEAR_API_KEY");
+    const auto cle = co_await resoudre(nomCle);
+    if (!cle)
+        co_return std::unexpected(erreur(Cas::missingKey, QStringLiteral("LINEAR_API_KEY")));
+    QJsonObject corps{{QStringLiteral("query"), requete}};
+    if (variables)
+        corps.insert(QStringLiteral("variables"), *variables);
+    QMap<QString, QString> entetes;
+    entetes.insert(QStringLiteral("Authorization"), autorisationLinear(*cle));
+    const QString url = racineLinear() + QStringLiteral("/graphql");
+    const QString methode = QStringLiteral("POST");
+    auto r = co_await request(url, methode, entetes, corps);
+    if (!r)
+        co_return std::unexpected(r.error());
+    co_return r->value(QStringLiteral("data")).toObject();
+}
+
+const QString &requeteMiseAJour()
+{
+    static const QString q = QStringLiteral(
+        "mutation($id: String!, $input: IssueUpdateInput!) {\n  issueUpdate(id: $id, input: $input) { success }\n}");
+    return q;
+}
+
+QCoro::Task<Resultat<void>> miseAJour(QString issueId, QJsonObject input)
+{
+    QJsonObject variables;
+    variables.insert(QStringLiteral("id"), issueId);
+    variables.insert(QStringLiteral("input"), input);
+    const auto r = co_await graphQL(requeteMiseAJour(), variables);
+    if (!r)
+        co_return std::unexpected(r.error());
+    if (chemin(*r, {"issueUpdate", "success"}) != QJsonValue(true))
+        co_return std::unexpected(echecGraphQL(*r));
+    co_return Resultat<void>{};
+}
+
+QString cleEquipe()
+{
+    return EnvFile::load().valeur(QStringLiteral("LINEAR_TEAM_KEY")).toUpper();
+}
+
+QJsonObject equipeChoisie(const QJsonArray &equipes, const QString &cle)
+{
+    for (const QJsonValue &e : equipes)
+        if (!cle.isEmpty() && e.toObject().value(QStringLiteral("key")).toString().toUpper() == cle)
+            return e.toObject();
+    return equipes.first().toObject();
+}
+
+struct CacheEtats {
+    QMutex lock;
+    QMap<QString, QList<LinearWorkflowState>> cache;
+};
+CacheEtats &cacheEtats()
+{
+    static CacheEtats c;
+    return c;
+}
+
+QString normaliserNom(const QString &t)
+{
+    QString r;
+    for (const QChar c : Pliage::plier(t))
+        if (c.isLetterOrNumber())
+            r += c;
+    return r;
+}
+
+int levenshtein(const QString &a, const QString &b)
+{
+    if (a.isEmpty())
+        return int(b.size());
+    if (b.isEmpty())
+        return int(a.size());
+    QList<int> avant(b.size() + 1), ligne(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        avant[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        ligne[0] = i;
+        for (int j = 1; j <= b.size(); ++j)
+            ligne[j] = std::min({avant[j] + 1, ligne[j - 1] + 1, avant[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        std::swap(avant, ligne);
+    }
+    return avant[b.size()];
+}
+
+double bestWindowDistanceRatio(const QString &aiguille, const QString &meule)
+{
+    if (aiguille.isEmpty())
+        return 1.0;
+    if (meule.size() < aiguille.size())
+        return double(levenshtein(aiguille, meule)) / double(aiguille.size());
+    int meilleur = int(aiguille.size());
+    for (qsizetype i = 0; i + aiguille.size() <= meule.size() && meilleur > 0; ++i)
+        meilleur = std::min(meilleur, levenshtein(aiguille, meule.mid(i, aiguille.size())));
+    return double(meilleur) / double(aiguille.size());
+}
+
+} // namespace
+
+// The keychain may take seconds to answer: it is asked off the GUI thread.
+QCoro::Task<std::optional<QString>> resoudre(QString cle)
+{
+    QFuture<std::optional<QString>> lecture = QtConcurrent::run([cle] { return Secrets::resolve(cle, EnvFile::load()); });
+    std::optional<QString> valeur = co_await lecture;
+    co_return valeur;
+}
+
+QCoro::Task<QSet<IntegrationService>> configuredServicesAsync()
+{
+    QFuture<QSet<IntegrationService>> lecture = QtConcurrent::run([] { return configuredServices(); });
+    QSet<IntegrationService> services = co_await lecture;
+    co_return services;
+}
+
+QString toRaw(IntegrationService service)
+{
+    switch (service) {
+    case IntegrationService::linear:
+        return QStringLiteral("linear");
+    case IntegrationService::notion:
+        return QStringLiteral("notion");
+    case IntegrationService::github:
+        return QStringLiteral("github");
+    }
+    return {};
+}
+
+std::optional<IntegrationService> integrationServiceFromRaw(const QString &raw)
+{
+    for (IntegrationService s : {IntegrationService::linear, IntegrationService::notion, IntegrationService::github})
+        if (toRaw(s) == raw)
+            return s;
+    return std::nullopt;
+}
+
+QString nomAffiche(IntegrationService service)
+{
+    switch (service) {
+    case IntegrationService::linear:
+        return QStringLiteral("Linear");
+    case IntegrationService::notion:
+        return QStringLiteral("Notion");
+    case IntegrationService::github:
+        return QStringLiteral("GitHub");
+    }
+    return {};
+}
+
+QString IntegrationError::description() const
+{
+    switch (cas) {
+    case Cas::missingKey:
+        return Lf(QStringLiteral("Clé absente : ajoute %@ dans ~/brelvo/.env"), detail);
+    case Cas::http:
+        return QStringLiteral("HTTP %1 : ").arg(statut) + Graphemes::debut(detail, 200);
+    case Cas::badResponse:
+        return Lf(QStringLiteral("Réponse inattendue : %@"), Graphemes::debut(detail, 200));
+    case Cas::unsupported:
+    case Cas::transport:
+        return detail;
+    }
+    return detail;
+}
+
+QSet<IntegrationService> configuredServices()
+{
+    const EnvFile env = EnvFile::load();
+    QSet<IntegrationService> services;
+    for (const auto &[cle, service] : {std::pair{"LINEAR_API_KEY", IntegrationService::linear},
+                                       std::pair{"NOTION_TOKEN", IntegrationService::notion},
+                                       std::pair{"GITHUB_TOKEN", IntegrationService::github}})
+        if (Secrets::resolve(QLatin1StringView(cle), env))
+            services.insert(service);
+    return services;
+}
+
+QString racineLinear()
+{
+    return racine("WX_LINEAR_URL", "https://api.linear.app");
+}
+
+QString racineNotion()
+{
+    return racine("WX_NOTION_URL", "https://api.notion.com");
+}
+
+QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
+                                           std::optional<QJsonObject> json)
+{
+    const QUrl adresse(url, QUrl::StrictMode);
+    if (!adresse.isValid() || adresse.scheme().isEmpty() || adresse.host().isEmpty())
+        co_return std::unexpected(erreur(Cas::badResponse, L(QStringLiteral("URL invalide"))));
+    // A key goes only where nobody on the way can read it.
+    if (!HTTPCerveau::adresseSure(adresse))
+        co_return std::unexpected(
+            erreur(Cas::transport, L(QStringLiteral("Adresse refusée : une clé ne part qu'en https ou vers cette machine."))));
+    if (HTTPCerveau::refuseeSousTest(adresse))
+        co_return std::unexpected(erreur(Cas::transport, HTTPCerveau::detailRefusSousTest()));
+    QNetworkRequest requete(adresse);
+    requete.setTransferTimeout(30000);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        requete.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    QByteArray corps;
+    if (json) {
+        requete.setRawHeader("Content-Type", "application/json");
+        corps = QJsonDocument(*json).toJson(QJsonDocument::Compact);
+    }
+    HTTPCerveau::Reponse reponse(HTTPCerveau::reseau().sendCustomRequest(requete, method.toUtf8(), corps));
+    while (!reponse->isFinished())
+        co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
+    const auto code = HTTPCerveau::statut(reponse.get());
+    const QByteArray recu = reponse->readAll();
+    if (!code) {
+        if (reponse->error() != QNetworkReply::NoError)
+            co_return std::unexpected(erreur(Cas::transport, HTTPCerveau::detailTransport(reponse.get())));
+        co_return std::unexpected(erreur(Cas::badResponse, L(QStringLiteral("réponse HTTP invalide"))));
+    }
+    const QString texte = HTTPCerveau::utf8(recu).value_or(QString());
+    if (*code < 200 || *code > 299)
+        co_return std::unexpected(erreur(Cas::http, texte, *code));
+    QJsonParseError lecture{};
+    const QJsonDocument doc = QJsonDocument::fromJson(recu, &lecture);
+    if (lecture.error != QJsonParseError::NoError)
+        co_return std::unexpected(erreur(Cas::badResponse, lecture.errorString()));
+    if (!doc.isObject())
+        co_return std::unexpected(erreur(Cas::badResponse, texte));
+    co_return doc.object();
+}
+
+std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse)
+{
+    QStringList messages;
+    for (const QJsonValue &e : reponse.value(QStringLiteral("errors")).toArray()) {
+        const QString m = e.toObject().value(QStringLiteral("message")).toString();
+        if (!m.isEmpty())
+            messages << m;
+    }
+    if (messages.isEmpty())
+        return std::nullopt;
+    return messages.join(QStringLiteral(" · "));
+}
+
+// ---------------------------------------------------------------- Linear
+
+QString autorisationLinear(const QString &cle)
+{
+    return cle.startsWith(u"lin_api_") ? cle : QStringLiteral("Bearer ") + cle;
+}
+
+QCoro::Task<Resultat<QList<LinearIssueSummary>>> linearFetchIssues(int limit)
+{
+    const int n = std::clamp(limit, 1, 30);
+    const QString requete = QStringLiteral("{ issues(first: %1, orderBy: updatedAt) {\n    nodes { id identifier title url "
+                                           "priority state { name color } assignee { displayName } } } }")
+                                .arg(n);
+    const auto r = co_await graphQL(requete, std::nullopt);
+    if (!r)
+        co_return std::unexpected(r.error());
+    const QJsonValue noeuds = chemin(*r, {"issues", "nodes"});
+    if (!noeuds.isArray())
+        co_return std::unexpected(echecGraphQL(*r));
+    QList<LinearIssueSummary> liste;
+    for (const QJsonValue &v : noeuds.toArray()) {
+        const QJsonObject o = v.toObject();
+        const auto texte = [&](const char *cle) { return o.value(QLatin1StringView(cle)); };
+        if (!texte("id").isString() || !texte("identifier").isString() || !texte("title").isString()
+            || !texte("url").isString())
+            continue;
+        LinearIssueSummary s;
+        s.internalId = texte("id").toString();
+        s.identifier = texte("identifier").toString();
+        s.title = texte("title").toString();
+        s.url = texte("url").toString();
+        const QJsonValue nom = chemin(o, {"state", "name"});
+        const QJsonValue couleur = chemin(o, {"state", "color"});
+        s.stateName = nom.isString() ? nom.toString() : QStringLiteral("?");
+        s.stateColor = couleur.isString() ? couleur.toString() : QStringLiteral("#8A8F98");
+        if (const QJsonValue a = chemin(o, {"assignee", "displayName"}); a.isString())
+            s.assignee = a.toString();
+        s.priority = int(o.value(QStringLiteral("priority")).toDouble());
+        liste << s;
+    }
+    co_return liste;
+}
+
+QCoro::Task<Resultat<QList<LinearUser>>> linearListUsers()
+{
+    const QString requete = QStringLiteral("{ users(first: 50) { nodes { id name displayName email active } } }");
+    const auto r = co_await graphQL(requete, std::nullopt);
+    if (!r)
+        co_return std::unexpected(r.error());
+    const QJsonValue noeuds = chemin(*r, {"users", "nodes"});
+    if (!noeuds.isArray())
+        co_return std::unexpected(echecGraphQL(*r));
+    QList<LinearUser> liste;
+    for (const QJsonValue &v : noeuds.toArray()) {
+        const QJsonObject o = v.toObject();
+        if (!o.value(QStringLiteral("id")).isString() || o.value(QStringLiteral("active")) == QJsonValue(false))
+            continue;
+        liste << LinearUser{o.value(QStringLiteral("id")).toString(), o.value(QStringLiteral("name")).toString(),
+                            o.value(QStringLiteral("displayName")).toString(), o.value(QStringLiteral("email")).toString()};
+    }
+    co_return liste;
+}
+
+std::optional<LinearUser> linearFindUser(const QString &nom, const QList<LinearUser> &users)
+{
+    const QString q = normaliserNom(nom);
+    if (q.isEmpty())
+        return std::nullopt;
+    const LinearUser *contenu = nullptr;
+    qsizetype longueur = 0;
+    const LinearUser *flou = nullptr;
+    double ratio = 0;
+    for (const LinearUser &u : users) {
+        QString local;
+        for (const QString &morceau : u.email.split(u'@'))
+            if (!morceau.isEmpty()) {
+                local = morceau;
+                break;
+            }
+        for (const QString &candidat : {u.name, u.displayName, local}) {
+            if (candidat.isEmpty())
+                continue;
+            const QString c = normaliserNom(candidat);
+            if (c.size() < 3)
+                continue;
+            if (c == q || c.contains(q) || q.contains(c)) {
+                if (!contenu || c.size() > longueur) {
+                    contenu = &u;
+                    longueur = c.size();
+                }
+                continue;
+            }
+            const double r = bestWindowDistanceRatio(c, q);
+            if (r <= 0.3 && (!flou || r < ratio)) {
+                flou = &u;
+                ratio = r;
+            }
+        }
+    }
+    if (contenu)
+        return *contenu;
+    if (flou)
+        return *flou;
+    return std::nullopt;
+}
+
+QCoro::Task<Resultat<QList<LinearWorkflowState>>> linearTeamStates()
+{
+    const QString cle = cleEquipe().isEmpty() ? QStringLiteral("__first__") : cleEquipe();
+    {
+        QMutexLocker verrou(&cacheEtats().lock);
+        if (cacheEtats().cache.contains(cle))
+            co_return cacheEtats().cache.value(cle);
+    }
+    const QString requete = QStringLiteral("{ teams(first: 50) { nodes { id key states { nodes { id name type position } } } } }");
+    const auto r = co_await graphQL(requete, std::nullopt);
+    if (!r)
+        co_return std::unexpected(r.error());
+    const QJsonArray equipes = chemin(*r, {"teams", "nodes"}).toArray();
+    if (equipes.isEmpty())
+        co_return std::unexpected(erreur(Cas::badResponse, L(QStringLiteral("aucune équipe Linear"))));
+    QList<LinearWorkflowState> etats;
+    for (const QJsonValue &v : chemin(equipeChoisie(equipes, cle), {"states", "nodes"}).toArray()) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("id")).isString() && o.value(QStringLiteral("name")).isString()
+            && o.value(QStringLiteral("type")).isString())
+            etats << LinearWorkflowState{o.value(QStringLiteral("id")).toString(), o.value(QStringLiteral("name")).toString(),
+                                         o.value(QStringLiteral("type")).toString()};
+    }
+    QMutexLocker verrou(&cacheEtats().lock);
+    cacheEtats().cache.insert(cle, etats);
+    co_return etats;
+}
+
+void oublierEtats()
+{
+    QMutexLocker verrou(&cacheEtats().lock);
+    cacheEtats().cache.clear();
+}
+
+QCoro::Task<Resultat<void>> linearAssignIssue(QString issueId, QString assigneeId)
+{
+    QJsonObject input;
+    input.insert(QStringLiteral("assigneeId"), assigneeId);
+    auto r = co_await miseAJour(issueId, input);
+    co_return r;
+}
+
+QCoro::Task<Resultat<void>> linearUpdateState(QString issueId, QString stateId)
+{
+    QJsonObject input;
+    input.insert(QStringLiteral("stateId"), stateId);
+    auto r = co_await miseAJour(issueId, input);
+    co_return r;
+}
+
+QCoro::Task<Resultat<void>> linearAddComment(QString issueId, QString body)
+{
+    QJsonObject input;
+    input.insert(QStringLiteral("issueId"), issueId);
+    input.insert(QStringLiteral("body"), body);
+    QJsonObject variables;
+    variables.insert(QStringLiteral("input"), input);
+    const QString requete = QStringLiteral("mutation($input: CommentCreateInput!) {\n  commentCreate(input: $input) { success }\n}");
+    const auto r = co_await graphQL(requete, variables);
+    if (!r)
+        co_return std::unexpected(r.error());
+    if (chemin(*r, {"commentCreate", "success"}) != QJsonValue(true))
+        co_return std::unexpected(echecGraphQL(*r));
+    co_return Resultat<void>{};
+}
+
+QCoro::Task<Resultat<LinearIssue>> linearCreateIssue(QString title, QString description, std::optional<QString> templateId)
+{
+    const QString requeteEquipes = QStringLiteral("{ teams(first: 50) { nodes { id key name } } }");
+    const auto equipesR = co_await graphQL(requeteEquipes, std::nullopt);
+    if (!equipesR)
+        co_return std::unexpected(equipesR.error());
+    const QJsonArray equipes = chemin(*equipesR, {"teams", "nodes"}).toArray();
+    if (equipes.isEmpty())
+        co_return std::unexpected(erreur(Cas::badResponse, L(QStringLiteral("aucune équipe Linear"))));
+    const QJsonObject equipe = equipeChoisie(equipes, cleEquipe());
+    if (!equipe.value(QStringLiteral("id")).isString())
+        co_return std::unexpected(erreur(Cas::badResponse, L(QStringLiteral("équipe sans id"))));
+    QString nomEquipe = equipe.value(QStringLiteral("name")).toString();
+    if (nomEquipe.isEmpty())
+        nomEquipe = equipe.value(QStringLiteral("key")).toString();
+    if (nomEquipe.isEmpty())
+        nomEquipe = QStringLiteral("?");
+    QJsonObject input{{QStringLiteral("teamId"), equipe.value(QStringLiteral("id"))},
+                      {QStringLiteral("title"), title},
+                      {QStringLiteral("description"), description}};
+    if (templateId && !templateId->isEmpty())
+        input.insert(QStringLiteral("templateId"), *templateId);
+    QJsonObject variables;
+    variables.insert(QStringLiteral("input"), input);
+    const QString requete = QStringLiteral("mutation($input: IssueCreateInput!) {\n  issueCreate(input: $input) { "
+                                           "success issue { id identifier url } }\n}");
+    const auto r = co_await graphQL(requete, variables);
+    if (!r)
+        co_return std::unexpected(r.error());
+    const QJsonObject issue = chemin(*r, {"issueCreate", "issue"}).toObject();
+    if (chemin(*r, {"issueCreate", "success"}) != QJsonValue(true) || !issue.value(QStringLiteral("id")).isString()
+        || !issue.value(QStringLiteral("identifier")).isString() || !issue.value(QStringLiteral("url")).isString())
+        co_return std::unexpected(echecGraphQL(*r));
+    co_return LinearIssue{issue.value(QStringLiteral("id")).toString(), issue.value(QStringLiteral("identifier")).toString(),
+                          issue.value(QStringLiteral("url")).toString(), nomEquipe};
+}
+
+// ---------------------------------------------------------------- Notion
+
+Resultat<QMap<QString, QString>> notionHeaders()
+{
+    const auto jeton = Secrets::resolve(QStringLiteral("NOTION_TOKEN"), EnvFile::load());
+    if (!jeton)
+        return std::unexpected(erreur(Cas::missingKey, QStringLiteral("NOTION_TOKEN")));
+    return QMap<QString, QString>{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *jeton},
+                                  {QStringLiteral("Notion-Version"), QStringLiteral("2022-06-28")}};
+}
+
+QCoro::Task<Resultat<NotionPage>> notionCreatePage(QString title, QString content)
+{
+    const EnvFile env = EnvFile::load();
+    const QString nomCle = QStringLiteral("NOTION_TOKEN");
+    const auto jeton = co_await resoudre(nomCle);
+    if (!jeton)
+        co_return std::unexpected(erreur(Cas::missingKey, QStringLiteral("NOTION_TOKEN")));
+    const QMap<QString, QString> entetes{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *jeton},
+                                         {QStringLiteral("Notion-Version"), QStringLiteral("2022-06-28")}};
+    const QString parent = env.valeur(QStringLiteral("NOTION_PARENT_PAGE_ID"));
+    if (parent.isEmpty())
+        co_return std::unexpected(erreur(Cas::missingKey, QStringLiteral("NOTION_PARENT_PAGE_ID")));
+    QJsonArray enfants;
+    for (const QString &ligne : content.split(u'\n', Qt::SkipEmptyParts).mid(0, 40)) {
+        const QJsonObject texte{{QStringLiteral("type"), QStringLiteral("text")},
+                                {QStringLiteral("text"), QJsonObject{{QStringLiteral("content"), ligne}}}};
+        enfants.append(QJsonObject{{QStringLiteral("object"), QStringLiteral("block")},
+                                   {QStringLiteral("type"), QStringLiteral("paragraph")},
+                                   {QStringLiteral("paragraph"), QJsonObject{{QStringLiteral("rich_text"), QJsonArray{texte}}}}});
+    }
+    const QJsonObject titre{{QStringLiteral("type"), QStringLiteral("text")},
+                            {QStringLiteral("text"), QJsonObject{{QStringLiteral("content"), title}}}};
+    const QJsonObject corps{
+        {QStringLiteral("parent"), QJsonObject{{QStringLiteral("page_id"), parent}}},
+        {QStringLiteral("properties"),
+         QJsonObject{{QStringLiteral("title"), QJsonObject{{QStringLiteral("title"), QJsonArray{titre}}}}}},
+        {QStringLiteral("children"), enfants},
+    };
+    const QString url = racineNotion() + QStringLiteral("/v1/pages");
+    const QString methode = QStringLiteral("POST");
+    const auto r = co_await request(url, methode, entetes, corps);
+    if (!r)
+        co_return std::unexpected(r.error());
+    co_return parseCreatedPage(*r);
+}
+
+Resultat<NotionPage> parseCreatedPage(const QJsonObject &reponse)
+{
+    if (!reponse.value(QStringLiteral("url")).isString()) {
+        const QJsonValue message = reponse.value(QStringLiteral("message"));
+        return std::unexpected(erreur(Cas::badResponse, message.isString() ? message.toString() : rendu(reponse)));
+    }
+    return NotionPage{reponse.value(QStringLiteral("url")).toString(), reponse.value(QStringLiteral("id")).toString()};
+}
+
+} // namespace Integrations

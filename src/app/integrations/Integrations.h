@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <expected>
+#include <optional>
+
+// The cockpit's clients of Linear (GraphQL) and Notion (REST). Every call is one request with a
+// 30 s limit, never retried; a failure is one sentence the caller shows or speaks.
+namespace Integrations {
+
+enum class IntegrationService { linear, notion, github };
+QString toRaw(IntegrationService service);
+std::optional<IntegrationService> integrationServiceFromRaw(const QString &raw);
+QString nomAffiche(IntegrationService service); // "Linear", "Notion", "GitHub"
+inline size_t qHash(IntegrationService s, size_t seed = 0) { return ::qHash(int(s), seed); }
+
+struct IntegrationError {
+    enum class Cas { missingKey, http, badResponse, unsupported, transport };
+    Cas cas = Cas::badResponse;
+    QString detail; // the key, the body, the detail, the transport's sentence
+    int statut = 0; // http only
+    QString description() const;
+    bool operator==(const IntegrationError &) const = default;
+};
+template <class T> using Resultat = std::expected<T, IntegrationError>;
+
+// The services whose key the key file (or the keychain) holds; nothing is sent. The keychain
+// may be slow: the GUI thread asks through the asynchronous forms.
+QSet<IntegrationService> configuredServices();
+QCoro::Task<QSet<IntegrationService>> configuredServicesAsync();
+QCoro::Task<std::optional<QString>> resoudre(QString cle);
+
+// One JSON call. A key travels only over https or to this machine.
+QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
+                                           std::optional<QJsonObject> json);
+std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse);
+
+// Linear's and Notion's API roots: their public hosts, or WX_LINEAR_URL / WX_NOTION_URL.
+QString racineLinear();
+QString racineNotion();
+
+// ---- Linear.
+struct LinearIssueSummary {
+    QString internalId, identifier, title, stateName, stateColor;
+    std::optional<QString> assignee;
+    QString url;
+    int priority = 0;
+    bool operator==(const LinearIssueSummary &) const = default;
+};
+struct LinearIssue {
+    QString id, identifier, url, team;
+    bool operator==(const LinearIssue &) const = default;
+};
+struct LinearUser {
+    QString id, name, displayName, email;
+    bool operator==(const LinearUser &) const = default;
+};
+struct LinearWorkflowState {
+    QString id, name, type;
+    bool operator==(const LinearWorkflowState &) const = default;
+};
+
+// The Authorization value: a personal key as it is, an OAuth token after "Bearer ".
+QString autorisationLinear(const QString &cle);
+QCoro::Task<Resultat<QList<LinearIssueSummary>>> linearFetchIssues(int limit);
+QCoro::Task<Resultat<QList<LinearUser>>> linearListUsers();
+std::optional<LinearUser> linearFindUser(const QString &nom, const QList<LinearUser> &users);
+QCoro::Task<Resultat<QList<LinearWorkflowState>>> linearTeamStates();
+QCoro::Task<Resultat<void>> linearAssignIssue(QString issueId, QString assigneeId);
+QCoro::Task<Resultat<void>> linearUpdateState(QString issueId, QString stateId);
+QCoro::Task<Resultat<void>> linearAddComment(QString issueId, QString body);
+QCoro::Task<Resultat<LinearIssue>> linearCreateIssue(QString title, QString description,
+                                                     std::optional<QString> templateId);
+// The state cache is kept for the process; tests start from an empty one.
+void oublierEtats();
+
+// ---- Notion.
+struct NotionPage {
+    QString url, id;
+    bool operator==(const NotionPage &) const = default;
+};
+Resultat<QMap<QString, QString>> notionHeaders();
+QCoro::Task<Resultat<NotionPage>> notionCreatePage(QString title, QString content);
+Resultat<NotionPage> parseCreatedPage(const QJsonObject &reponse);
+
+} // namespace Integrations

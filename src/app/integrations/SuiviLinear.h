@@ -1,0 +1,38 @@
+#pragma once
+
+#include "integrations/Integrations.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AppState;
+class Echeance;
+
+// The issue tracker as the cockpit knows it: the latest issues, the last one created here, and
+// the poll that keeps the list fresh (every 60 s, 600 s under the night watch). GUI thread.
+class SuiviLinear {
+public:
+    explicit SuiviLinear(AppState &app);
+    ~SuiviLinear();
+
+    QList<Integrations::LinearIssueSummary> linearIssues;
+    std::optional<Integrations::LinearIssue> lastLinearIssue;
+    std::optional<QString> linearLastFetchError;
+
+    void startLinearPolling();
+    QCoro::Task<void> refreshLinearIssues();
+    static bool isLinearAuthError(const QString &message);
+
+private:
+    void tour();
+
+    AppState &app;
+    bool annonce = false;
+    std::unique_ptr<Echeance> prochaine;
+    std::shared_ptr<bool> vivant = std::make_shared<bool>(true);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "shell/AgentKind.h"
+#include "shell/RouteDecision.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class AppState;
+
+// The crew roles' runners: a decision ends here, after its role's queue. The researcher and the
+// scribe work here; the verifier hands over to an MCP tool or the action engine; the chief and
+// the coder hand over to missions and the forge.
+class Agents {
+public:
+    explicit Agents(AppState &app) : app(app) {}
+
+    QCoro::Task<void> run(AgentKind kind, QString query, RouteDecision decision);
+    QCoro::Task<void> runVerificateur(QString query, RouteDecision decision);
+    QCoro::Task<void> runChercheur(QString query);
+    QCoro::Task<void> runScribe(QString query);
+
+    // "retiens que …" and its kin: the fact to keep, accents and case as said.
+    static std::optional<QString> faitARetenir(const QString &texte);
+    // Whether a fact speaks of the user himself ("je …", "mon …", "on utilise …").
+    static bool faitPersonnel(const QString &texte);
+
+private:
+    QCoro::Task<void> pasEncore(AgentKind kind);
+
+    AppState &app;
+};

@@ -1,0 +1,534 @@
+#include "orchestrator/Orchestrator.h"
+
+#include "brains/BrainConfig.h"
+#include "brains/BrainRouter.h"
+#include "brains/JSONExtract.h"
+#include "brains/WarmRouter.h"
+#include "door/PorteApplication.h"
+#include "hosts/HotesStore.h"
+#include "integrations/SuiviLinear.h"
+#include "intents/CapacitesCatalogue.h"
+#include "intents/CrewName.h"
+#include "intents/Intents.h"
+#include "intents/TireurIntentions.h"
+#include "intents/VoixADE.h"
+#include "kit/texte/Pliage.h"
+#include "mcp/CockpitMCP.h"
+#include "mcp/MCPHumanize.h"
+#include "mcp/MCPManager.h"
+#include "orchestrator/Agents.h"
+#include "orchestrator/PromptRoutage.h"
+#include "orchestrator/ResumesCrew.h"
+#include "windows/PresentationFenetres.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/PulseStore.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/EntreeDemandes.h"
+#include "state/HudStore.h"
+#include "voice/FXVocalBus.h"
+#include "voice/ParoleReelle.h"
+#include "voice/VoiceEngine.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcOrchestrateur, "wx.orchestrateur")
+
+namespace {
+
+// Lower case, no diacritics, trimmed.
+QString normalise(const QString &t)
+{
+    return Pliage::plier(t).trimmed();
+}
+
+int nombreDeMots(const QString &t)
+{
+    return int(t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+QString replie(const QString &t)
+{
+    return Pliage::plier(t).simplified();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the role queues
+
+struct Orchestrator::File {
+    struct Entree {
+        QString label;
+        Travail travail;
+        bool activiteRendue = false;
+    };
+    std::deque<std::shared_ptr<Entree>> attente;
+    std::shared_ptr<Entree> courant;
+    bool enCours = false;
+};
+
+Orchestrator::Orchestrator(AppState &app)
+    : app(app), m_linear(std::make_unique<SuiviLinear>(app)), m_resumes(std::make_unique<ResumesCrew>(app))
+{
+    PresentationFenetres::repliDeterministe = [](const QList<LogLine> &logs) {
+        return ResumesVivants::repliDeterministe(logs).resume;
+    };
+    if (!app.headless && !app.demoSeed)
+        m_linear->startLinearPolling();
+    CockpitMCP &mcp = app.mcpCockpit();
+    mcp.advanceChainIfClear = [this] { advanceChainIfClear(); };
+    mcp.abandonDeferredChain = [this](const QString &raison) { abandonDeferredChain(raison); };
+}
+
+Orchestrator::~Orchestrator()
+{
+    *m_vivant = false;
+    CockpitMCP &mcp = app.mcpCockpit();
+    mcp.advanceChainIfClear = nullptr;
+    mcp.abandonDeferredChain = nullptr;
+}
+
+void Orchestrator::enqueue(AgentKind kind, const QString &label, Travail travail)
+{
+    auto &f = m_files[kind];
+    if (!f)
+        f = std::make_shared<File>();
+    app.beginActivity(label);
+    f->attente.push_back(std::make_shared<File::Entree>(File::Entree{label, std::move(travail)}));
+    if (!f->enCours)
+        derouler(kind);
+}
+
+QCoro::Task<void> Orchestrator::derouler(AgentKind kind)
+{
+    const auto vivant = m_vivant;
+    const std::shared_ptr<File> f = m_files[kind];
+    f->enCours = true;
+    while (!f->attente.empty()) {
+        f->courant = f->attente.front();
+        f->attente.pop_front();
+        co_await f->courant->travail();
+        if (!*vivant)
+            co_return;
+        // A stop has already given this work's activity back.
+        if (!std::exchange(f->courant->activiteRendue, true))
+            app.endActivity();
+        f->courant.reset();
+    }
+    f->enCours = false;
+}
+
+int Orchestrator::enFile(AgentKind kind) const
+{
+    const auto it = m_files.find(kind);
+    if (it == m_files.end())
+        return 0;
+    return int(it->second->attente.size()) + (it->second->courant ? 1 : 0);
+}
+
+// Every work of the role goes, the running one as well as those behind it, and each gives its
+// activity back once.
+void Orchestrator::stopAgent(AgentKind kind)
+{
+    const auto it = m_files.find(kind);
+    if (it == m_files.end())
+        return;
+    const std::shared_ptr<File> f = it->second;
+    m_files.erase(it);
+    for (const auto &e : f->attente)
+        if (!std::exchange(e->activiteRendue, true))
+            app.endActivity();
+    f->attente.clear();
+    if (f->courant && !std::exchange(f->courant->activiteRendue, true))
+        app.endActivity();
+    app.log(kind, QStringLiteral("✕"), L(QStringLiteral("Interrompu par l'humain (ce qui était déjà parti reste parti)")));
+    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("%@ interrompu"), crewName(kind)));
+    app.setStatus(kind, AgentStatus::Idle);
+    if (const auto *travail = std::get_if<Scenes::AgentWork>(&app.scene()); travail && travail->kind == kind)
+        app.setScene(Scenes::Overview{}, QStringLiteral("agent-stopped"));
+}
+
+void Orchestrator::dispatchStructured(const RouteDecision &decision, const QString &query)
+{
+    if (!decision.intent.isEmpty())
+        app.say(decision.intent.left(1).toUpper() + decision.intent.mid(1));
+    enqueue(decision.agent, QStringLiteral("→ carte (") + AgentKinds::title(decision.agent) + u')',
+            [this, decision, query]() -> QCoro::Task<void> {
+                Agents agents(app);
+                co_await agents.run(decision.agent, query, decision);
+            });
+}
+
+// ---------------------------------------------------------------- questions and chains
+
+void Orchestrator::setPendingClarification(std::optional<PendingClarification> question)
+{
+    const std::optional<AgentKind> avant = m_clarification ? m_clarification->agent : std::nullopt;
+    m_clarification = std::move(question);
+    const std::optional<AgentKind> apres = m_clarification ? m_clarification->agent : std::nullopt;
+    if (avant && avant != apres && app.agentFeed().panel(*avant).status == AgentStatus::Listening)
+        app.setStatus(*avant, AgentStatus::Idle);
+}
+
+void Orchestrator::cancelClarification()
+{
+    if (!m_clarification)
+        return;
+    setPendingClarification(std::nullopt);
+    app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Clarification abandonnée")));
+    app.say(L(QStringLiteral("Clarification abandonnée.")));
+    abandonDeferredChain(QStringLiteral("clarification abandonnée"));
+    app.choreograph(QStringLiteral("clarify-cancelled"), true, false);
+}
+
+void Orchestrator::abandonDeferredChain(const QString &raison)
+{
+    Q_UNUSED(raison); // kept with the lived-command bench, which is not in the cockpit yet
+    const QString suite = deferredFollowup.value_or(QString()).trimmed();
+    deferredFollowup.reset();
+    if (suite.isEmpty())
+        return;
+    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Suite abandonnée : « %@ » (rien n'a été exécuté)"), suite));
+    app.say(L(QStringLiteral("J'abandonne aussi la suite de la demande.")));
+}
+
+void Orchestrator::advanceChainIfClear()
+{
+    if (app.mcpCockpit().pendingTool() || m_clarification)
+        return;
+    const QString suite = deferredFollowup.value_or(QString()).trimmed();
+    deferredFollowup.reset();
+    if (suite.isEmpty())
+        return;
+    app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Temps suivant : « %@ »"), suite));
+    handle(suite);
+}
+
+// What a crew role's work does once it is over: the rest of a chained request.
+QCoro::Task<void> Orchestrator::suite(RouteDecision decision, bool apresRoutage)
+{
+    const QString f = decision.followup.value_or(QString()).trimmed();
+    if (f.isEmpty())
+        co_return;
+    if (app.mcpCockpit().pendingTool()) {
+        deferredFollowup = f;
+        co_return;
+    }
+    if (!m_clarification) {
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Temps suivant : « %@ »"), f));
+        co_await handle(f);
+        co_return;
+    }
+    deferredFollowup = f;
+    PendingClarification copie = *m_clarification;
+    auto reprise = m_clarification->resume;
+    copie.askedAt = app.horloge().maintenant();
+    if (!apresRoutage) {
+        copie.agent.reset();
+        copie.openEnded = false;
+    }
+    const auto vivant = m_vivant;
+    copie.resume = [this, reprise, vivant](QString reponse) -> QCoro::Task<void> {
+        if (reprise)
+            co_await reprise(reponse);
+        if (*vivant)
+            advanceChainIfClear();
+    };
+    setPendingClarification(std::move(copie));
+}
+
+// ---------------------------------------------------------------- the pipeline
+
+QCoro::Task<void> Orchestrator::handle(QString brut)
+{
+    const auto vivant = m_vivant;
+    const QString texte = ParoleReelle::homophonesCuits(ParoleReelle::sansDisfluences(brut)).trimmed();
+    if (!dansUnePhrase)
+        app.fxVocal().rangSequence = 0;
+    if (texte == brut.trimmed())
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Demande : « %@ »"), texte));
+    else
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Demande : « %@ » (entendu : « %@ »)"), texte, brut));
+    app.refreshIntegrations();
+    const QString normal = normalise(texte);
+    const QString lower = texte.toLower();
+
+    // A held tool call takes a yes or a no; anything else leaves it held.
+    if (app.mcpCockpit().pendingTool()) {
+        if (const auto verdict = greenLightVerdict(texte)) {
+            if (*verdict)
+                app.mcpCockpit().confirmPendingTool();
+            else
+                app.mcpCockpit().cancelPendingTool();
+            co_return;
+        }
+    }
+
+    // The question waiting for an answer.
+    if (m_clarification && m_clarification->openEnded
+        && m_clarification->askedAt.secsTo(app.horloge().maintenant()) > 180) {
+        setPendingClarification(std::nullopt);
+        app.addHistory(QStringLiteral("•"), L(QStringLiteral("Question restée sans réponse — abandonnée.")));
+    }
+    if (m_clarification) {
+        static const QStringList annulations{"annule", "annuler", "abandonne", "abandonner", "laisse tomber", "stop"};
+        if (annulations.contains(normal)) {
+            cancelClarification();
+            co_return;
+        }
+        if (!m_clarification->openEnded) {
+            const PendingClarification question = *m_clarification;
+            setPendingClarification(std::nullopt);
+            if (nombreDeMots(texte) < 6) {
+                app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Précision reçue : « %@ »"), texte));
+                if (question.resume)
+                    co_await question.resume(texte);
+                co_return;
+            }
+        }
+    }
+
+    static const QStringList annuler{"annule", "annuler", "annule ca", "reviens"};
+    if (app.hud().toastUndoLabel() && annuler.contains(normal)) {
+        app.performToastUndo();
+        co_return;
+    }
+
+    // Compound orders, then the command grammar.
+    if (voix) {
+        const QStringList sessions = voix->sessionsConnues();
+        const QStringList scenes = voix->scenesConnues();
+        const QStringList consignes = Intents::decouperConsignes(texte, sessions, scenes);
+        if (!consignes.isEmpty()) {
+            if (consignes.size() > 1)
+                app.addHistory(QStringLiteral("•"),
+                               Lf(QStringLiteral("%lld consignes, dans l'ordre."), qint64(consignes.size())));
+            const bool avant = std::exchange(dansUnePhrase, true);
+            for (const QString &consigne : consignes) {
+                co_await handle(consigne);
+                if (!*vivant)
+                    co_return;
+            }
+            dansUnePhrase = avant;
+            co_return;
+        }
+        if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(), {})) {
+            const InstantaneVocal avant = voix->instantaneVocal();
+            voix->executerIntentADEBrut(*intent);
+            voix->signalerCausalite(*intent, avant);
+            co_return;
+        }
+    }
+
+    // Memory.
+    if (Intents::isMemory(lower) || Agents::faitARetenir(texte)) {
+        RouteDecision d;
+        d.agent = AgentKind::Scribe;
+        d.intent = QStringLiteral("mémoire");
+        enqueue(AgentKind::Scribe, QStringLiteral("→ Mémoire"), [this, texte]() -> QCoro::Task<void> {
+            Agents agents(app);
+            co_await agents.runScribe(texte);
+        });
+        co_return;
+    }
+
+    // A crew role called by name.
+    if (const auto appel = addressedAgent(texte)) {
+        const auto [kind, reste] = *appel;
+        app.addHistory(QStringLiteral("⟳"), Lf(QStringLiteral("Appel direct : %@ (%@)"), crewName(kind), AgentKinds::title(kind)));
+        QString ordre = reste;
+        std::optional<QString> suiteOrdre;
+        if (const auto coupe = splitFirstFollowup(reste)) {
+            ordre = coupe->head;
+            suiteOrdre = coupe->tail;
+        }
+        RouteDecision d = heuristic(ordre.isEmpty() ? texte : ordre, app);
+        d.agent = kind;
+        d.followup = suiteOrdre;
+        app.say(Lf(QStringLiteral("%@ sur le coup"), crewName(kind)));
+        const QString query = ordre.isEmpty() ? texte : ordre;
+        enqueue(kind, QStringLiteral("→ ") + crewName(kind), [this, vivant, d, query]() -> QCoro::Task<void> {
+            Agents agents(app);
+            co_await agents.run(d.agent, query, d);
+            if (*vivant)
+                co_await suite(d, false);
+        });
+        co_return;
+    }
+
+    // The small language model of the intents, when it is switched on.
+    if (voix && porte && ReglageMoteurIntentions::actif()) {
+        const auto *voixEngine = dynamic_cast<const VoiceEngine *>(&app.parole());
+        const AdresseVoix adresse = voixEngine && voixEngine->enConversation() ? AdresseVoix::microOuvert
+                                                                                : AdresseVoix::pressionTouche;
+        // A newer request drops this one's answer, as it drops the spoken one.
+        auto abandon = std::make_shared<bool>(false);
+        app.entree().annulation = [abandon] { *abandon = true; };
+        const auto verdict = co_await TireurIntentions::traduire(app, texte, adresse);
+        if (!*vivant || *abandon)
+            co_return;
+        if (verdict && TireurIntentions::executer(app, *porte, *voix, *verdict, adresse))
+            co_return;
+    }
+
+    // Routing.
+    app.beginActivity(L(QStringLiteral("Routage…")));
+    const RouteDecision decision = co_await route(texte);
+    if (!*vivant)
+        co_return;
+    app.endActivity();
+    if (m_clarification && m_clarification->openEnded && (decision.answersPending || decision.intent == u"incompris")) {
+        const PendingClarification question = *m_clarification;
+        setPendingClarification(std::nullopt);
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Précision reçue : « %@ »"), texte));
+        if (question.resume)
+            co_await question.resume(texte);
+        co_return;
+    }
+    if (decision.intent == u"incompris") {
+        incompris(texte, decision);
+        co_return;
+    }
+    app.addHistory(QStringLiteral("⟳"),
+                   Lf(QStringLiteral("Routé vers l'agent %@ (%@)"), AgentKinds::title(decision.agent), decision.intent));
+    if (!decision.intent.isEmpty())
+        app.say(MCPHumanize::capitalizedFirst(decision.intent));
+    const auto coupe = splitFirstFollowup(texte);
+    const QString query = coupe ? coupe->head : texte;
+    enqueue(decision.agent, QStringLiteral("→ agent ") + AgentKinds::title(decision.agent),
+            [this, vivant, decision, query]() -> QCoro::Task<void> {
+                Agents agents(app);
+                co_await agents.run(decision.agent, query, decision);
+                if (*vivant)
+                    co_await suite(decision, true);
+            });
+}
+
+void Orchestrator::incompris(const QString &texte, const RouteDecision &decision)
+{
+    Q_UNUSED(decision); // its role goes to the lived-command bench, not in the cockpit yet
+    app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Pas compris : « %@ »"), texte.left(60)));
+    app.say(CapacitesCatalogue::enonceIncompris(CapacitesCatalogue::sections(app.capacitesEtat())));
+    app.setCapacitesVisible(true);
+}
+
+// ---------------------------------------------------------------- routing
+
+const QString &Orchestrator::routingSystemPrompt()
+{
+    static const QString texte = PromptRoutage::instructions() + QStringLiteral("\n\n");
+    return texte;
+}
+
+QString Orchestrator::routingMessage(const QString &texte) const
+{
+    QStringList lignes;
+    for (const AgentPanel &p : app.agentFeed().agents())
+        lignes << QStringLiteral("- ") + toRaw(p.kind) + QStringLiteral(" (") + crewName(p.kind) + QStringLiteral("): ")
+                      + AgentStatuses::label(p.status);
+    QString attente;
+    if (m_clarification && m_clarification->openEnded)
+        attente = pendingQuestionLine(m_clarification->agent, m_clarification->prompt);
+    return routingDynamicMessage(texte, lignes.join(u'\n'), app.mcp().routingCatalogCompact(160), attente);
+}
+
+RouteDecision Orchestrator::rescueIncompris(RouteDecision decision, const QString &texte)
+{
+    if (decision.intent == u"incompris") {
+        const RouteDecision h = heuristic(texte, app);
+        if (h.intent != u"incompris") {
+            app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Routeur LLM incompris — repêché par la grammaire (%@)"), h.intent));
+            decision = h;
+        }
+    }
+    return fillNamedServerRead(decision, texte, app.mcp().tools());
+}
+
+QCoro::Task<std::optional<RouteDecision>> Orchestrator::demanderCascade(QString prompt, double delai, bool &erreur,
+                                                                        QString &description)
+{
+    erreur = false;
+    const BrainRouter::ResultatServi r = co_await app.brain().completeServed(prompt, delai, BrainTask::routing);
+    if (!r) {
+        erreur = true;
+        description = ::description(r.error());
+        co_return std::nullopt;
+    }
+    if (const auto objet = JSONExtract::firstObject(r->text))
+        co_return decode(*objet);
+    co_return std::nullopt;
+}
+
+QCoro::Task<RouteDecision> Orchestrator::route(QString texte)
+{
+    const auto vivant = m_vivant;
+    if (const auto coupe = splitFirstFollowup(texte)) {
+        RouteDecision d = co_await route(coupe->head);
+        QString suiteTexte = coupe->tail;
+        if (d.followup && !d.followup->trimmed().isEmpty())
+            suiteTexte += QStringLiteral(" puis ") + *d.followup;
+        d.followup = suiteTexte;
+        co_return d;
+    }
+    if (Intents::isCapacites(Pliage::plier(texte))) {
+        RouteDecision d;
+        d.agent = AgentKind::Verificateur;
+        d.intent = QStringLiteral("capacités");
+        co_return d;
+    }
+    const QList<MCPTool> &outils = app.mcp().tools();
+    if (auto d = mcpHeuristic(Pliage::plier(texte), app, true); d && d->tool) {
+        for (const MCPTool &t : outils)
+            if (t.id() == *d->tool)
+                co_return *d;
+    }
+    const QSet<QString> disponibles = app.brain().available();
+    if (disponibles.isEmpty()) {
+        app.addHistory(QStringLiteral("•"), L(QStringLiteral("Aucun cerveau disponible — routage heuristique.")));
+        co_return heuristic(texte, app);
+    }
+    // A follow-up the model wrote must be the user's own words, or it would run something never asked.
+    auto retenue = [&](RouteDecision d) {
+        d = rescueIncompris(std::move(d), texte);
+        if (d.followup && !replie(texte).contains(replie(*d.followup))) {
+            qCWarning(lcOrchestrateur).noquote() << "suite du modèle absente de la demande, ignorée :" << *d.followup;
+            d.followup.reset();
+        }
+        return d;
+    };
+    const QString message = routingMessage(texte);
+    const auto primaire = BrainRouter::primary(BrainTask::routing, BrainConfig::load(), disponibles, app.brain().known());
+    if (primaire == u"claude") {
+        const auto reponse = co_await WarmRouter::shared().route(message, 30);
+        if (!*vivant)
+            co_return RouteDecision{};
+        if (reponse) {
+            if (const auto objet = JSONExtract::firstObject(*reponse))
+                if (const auto d = decode(*objet))
+                    co_return retenue(*d);
+        }
+    }
+    const QString prompt = routingSystemPrompt() + message;
+    bool erreur = false;
+    QString description;
+    auto d = co_await demanderCascade(prompt, 45, erreur, description);
+    if (!*vivant)
+        co_return RouteDecision{};
+    if (d)
+        co_return retenue(*d);
+    if (erreur) {
+        app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Routage LLM : nouvel essai (%@)"), description));
+        app.showToast(L(QStringLiteral("Routage : 2e essai…")));
+        app.pulse().setOrchestratorStatus(L(QStringLiteral("routage — 2e essai…")));
+    }
+    d = co_await demanderCascade(prompt, 60, erreur, description);
+    if (!*vivant)
+        co_return RouteDecision{};
+    if (d)
+        co_return retenue(*d);
+    if (erreur)
+        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Routage LLM indisponible (%@) — heuristique."), description));
+    co_return heuristic(texte, app);
+}

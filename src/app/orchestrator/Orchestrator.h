@@ -1,0 +1,132 @@
+#pragma once
+
+#include "mcp/MCPTool.h"
+#include "shell/AgentKind.h"
+#include "shell/RouteDecision.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class AppState;
+class PorteApplication;
+class SuiviLinear;
+class ResumesCrew;
+class VoixADE;
+struct IntentADE;
+
+// The question the cockpit waits on: the next request (or a form) answers it and `resume`
+// carries on the work that asked.
+struct PendingClarification {
+    QString prompt;
+    std::optional<QString> sourcePhrase;
+    std::optional<AgentKind> agent;
+    bool openEnded = false;
+    QDateTime askedAt;
+    std::function<QCoro::Task<void>(QString reponse)> resume;
+};
+
+// Every request, typed or spoken, ends here: what the cockpit waits for is settled first, then
+// the command grammar and the cheap recognisers; what is left is routed by a language model
+// (or the rule-based router) and carried out on its crew role's queue, one work at a time.
+class Orchestrator {
+public:
+    explicit Orchestrator(AppState &app);
+    ~Orchestrator();
+
+    // The grammar's executor and the door's application, set while the latter is up.
+    VoixADE *voix = nullptr;
+    PorteApplication *porte = nullptr;
+
+    // ---- The pipeline.
+    QCoro::Task<void> handle(QString texte);
+    static std::optional<bool> greenLightVerdict(const QString &texte);
+
+    // ---- Routing by a language model, the rule-based router last.
+    QCoro::Task<RouteDecision> route(QString texte);
+    QString routingMessage(const QString &texte) const;
+    RouteDecision rescueIncompris(RouteDecision decision, const QString &texte);
+    static const QString &routingSystemPrompt();
+
+    // The issue tracker's latest issues and its poll.
+    SuiviLinear &linear() const { return *m_linear; }
+    // The crew's live titles and summaries.
+    ResumesCrew &resumes() const { return *m_resumes; }
+
+    // ---- Role queues.
+    using Travail = std::function<QCoro::Task<void>()>;
+    void enqueue(AgentKind kind, const QString &label, Travail travail);
+    void dispatchStructured(const RouteDecision &decision, const QString &query);
+    void stopAgent(AgentKind kind);
+    // Works queued or running for the role.
+    int enFile(AgentKind kind) const;
+
+    // ---- The question waiting for an answer, and the rest of a chained request.
+    const std::optional<PendingClarification> &pendingClarification() const { return m_clarification; }
+    void setPendingClarification(std::optional<PendingClarification> question);
+    void cancelClarification();
+    void abandonDeferredChain(const QString &raison);
+    std::optional<QString> deferredFollowup;
+    void advanceChainIfClear();
+
+    // ---- Decisions: the model's answer read back, the grammar's intents, the rule-based router.
+    static std::optional<RouteDecision> decode(const QJsonObject &objet);
+    static RouteDecision decisionADE(const IntentADE &intent);
+    static RouteDecision heuristic(const QString &texte, AppState &app);
+
+    // ---- MCP routing heuristics.
+    static std::optional<QString> mcpServerNamed(const QString &texte, const QList<MCPTool> &tools);
+    static std::optional<RouteDecision> mcpHeuristic(const QString &texte, AppState &app, bool strict);
+    // The same rules on a given tool list; `historique` receives the line of an undecided server.
+    static std::optional<RouteDecision> mcpHeuristic(const QString &texte, const QList<MCPTool> &tools, bool strict,
+                                                     const std::function<void(const QString &)> &historique);
+    static RouteDecision fillNamedServerRead(RouteDecision decision, const QString &texte, const QList<MCPTool> &tools);
+    static QString routingDynamicMessage(const QString &texte, const QString &crewLines, const QString &mcpCompact,
+                                         const QString &pendingLine);
+    static QString pendingQuestionLine(std::optional<AgentKind> agent, const std::optional<QString> &prompt);
+
+    // ---- Request parsers.
+    struct Coupe {
+        QString head;
+        QString tail;
+        bool operator==(const Coupe &) const = default;
+    };
+    static QString leadingWord(const QString &texte);
+    static bool hasActionVerb(const QString &texte);
+    static std::optional<Coupe> splitFirstFollowup(const QString &texte);
+    static std::optional<QString> canvasNavIntent(const QString &texte, const QStringList &cibles);
+    static bool isFocusIntent(const QString &texte);
+    static std::optional<QString> youtubeSearchQuery(const QString &texte);
+    static bool sosieAcceptable(const QString &texte);
+    static std::optional<bool> connectionsIntent(const QString &texte);
+    static std::optional<QString> notionSearchQuery(const QString &texte);
+    static std::optional<std::pair<AgentKind, QString>> addressedAgent(const QString &texte);
+    static std::optional<QString> parseNote(const QString &texte);
+
+private:
+    struct File;
+    QCoro::Task<void> derouler(AgentKind kind);
+    QCoro::Task<void> suite(RouteDecision decision, bool apresRoutage);
+    QCoro::Task<std::optional<RouteDecision>> demanderCascade(QString prompt, double delai, bool &erreur,
+                                                              QString &description);
+    void incompris(const QString &texte, const RouteDecision &decision);
+
+    AppState &app;
+    bool dansUnePhrase = false;
+    std::optional<PendingClarification> m_clarification;
+    std::map<AgentKind, std::shared_ptr<File>> m_files;
+    std::unique_ptr<SuiviLinear> m_linear;
+    std::unique_ptr<ResumesCrew> m_resumes;
+    std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
+};

@@ -1,0 +1,436 @@
+// The small recognisers tried on a request before any language model: pure text functions.
+#include "orchestrator/Orchestrator.h"
+
+#include "kit/texte/Pliage.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <array>
+
+namespace {
+
+QString plie(const QString &t)
+{
+    return Pliage::plier(t);
+}
+
+// The characters of `jeu` stripped from both ends.
+QString rogner(const QString &t, QStringView jeu)
+{
+    qsizetype debut = 0, fin = t.size();
+    while (debut < fin && jeu.contains(t[debut]))
+        ++debut;
+    while (fin > debut && jeu.contains(t[fin - 1]))
+        --fin;
+    return t.mid(debut, fin - debut);
+}
+
+QString sansLettresAuxBords(const QString &t)
+{
+    qsizetype debut = 0, fin = t.size();
+    while (debut < fin && !t[debut].isLetter())
+        ++debut;
+    while (fin > debut && !t[fin - 1].isLetter())
+        --fin;
+    return t.mid(debut, fin - debut);
+}
+
+const QSet<QString> &actionVerbs()
+{
+    static const QSet<QString> mots{
+        "dis",      "dit",      "dites",     "lance",    "lancer",    "lances",    "decompose", "decomposer",
+        "forge",    "forger",   "corrige",   "corriger", "refais",    "refaire",   "passe",     "passes",
+        "cree",     "creer",    "crees",     "previens", "prevenir",  "previent",  "envoie",    "envoyer",
+        "envoies",  "trie",     "trier",     "tries",    "assigne",   "assigner",  "commente",  "commenter",
+        "mets",     "met",      "remets",    "ajoute",   "ouvre",     "cherche",   "lis",       "note",
+        "monte",    "bascule",  "marque",    "deplace",  "change",    "verifie",   "montre",    "liste",
+        "annule",   "relance",  "priorise",  "prioriser", "attribue", "informe",   "ecris",     "redige",
+        "retiens",  "memorise", "explique",  "resume",   "teste",     "deploie",   "reply",     "respond",
+        "answer",   "tell",     "say",       "write",    "inform",    "notify",    "announce",  "draft",
+        "fix",      "refactor", "build",     "test",     "comment",   "assign",    "tag",       "label",
+        "explain",  "summarize", "create",   "add",      "open",      "search",    "read",      "show",
+        "check",    "cancel",   "prioritize", "move",    "put",       "set",       "remove",    "hide",
+        "remember", "verify",   "start",     "deploy"};
+    return mots;
+}
+
+const QSet<QString> &ligneDeferVerbs()
+{
+    static const QSet<QString> mots{"corrige", "corriger", "refais",  "refaire",   "forge",    "forger",  "assigne",
+                                    "assigner", "attribue", "commente", "commenter", "marque",   "cree",    "creer",
+                                    "lance",   "lancer",   "decompose", "decomposer", "retiens", "memorise", "verifie",
+                                    "verifier", "relance", "fix",     "refactor",  "build",    "assign",  "tag",
+                                    "label",   "comment",  "create",  "start",     "remember", "check",   "verify"};
+    return mots;
+}
+
+const QSet<QString> &motsDuProduit()
+{
+    static const QSet<QString> mots{"job",       "jobs",      "mission",     "missions",     "tache",  "taches",
+                                    "etape",     "etapes",    "relais",      "terminal",     "terminaux", "agent",
+                                    "agents",    "carte",     "cartes",      "fenetre",      "fenetres", "scene",
+                                    "scenes",    "veille",    "veilleuse",   "approbation",  "approbations", "crew",
+                                    "memoire",   "lecon",     "lecons",      "skill",        "skills", "document",
+                                    "recette",   "recettes",  "quota",       "quotas"};
+    return mots;
+}
+
+bool contientUn(const QString &t, std::initializer_list<const char *> mots)
+{
+    for (const char *m : mots)
+        if (t.contains(QLatin1StringView(m)))
+            return true;
+    return false;
+}
+
+// A word with its place in the text.
+struct Mot {
+    QString texte;
+    qsizetype debut = 0;
+    qsizetype fin = 0;
+};
+
+QList<Mot> mots(const QString &t)
+{
+    QList<Mot> liste;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+        const qsizetype debut = i;
+        while (i < t.size() && !t[i].isSpace())
+            ++i;
+        if (i > debut)
+            liste.append({t.mid(debut, i - debut), debut, i});
+    }
+    return liste;
+}
+
+bool finitUnePhrase(const QString &mot)
+{
+    if (mot.size() < 2)
+        return false;
+    const QChar dernier = mot.back();
+    if (dernier != u'.' && dernier != u'!' && dernier != u'?')
+        return false;
+    if (!mot[mot.size() - 2].isLetter())
+        return false;
+    int lettres = 0;
+    for (qsizetype i = 0; i + 1 < mot.size(); ++i)
+        if (mot[i].isLetter())
+            ++lettres;
+    return lettres > 1;
+}
+
+// `aiguille` removed once from `texte`, found case- and accent-insensitively.
+QString retirerUneFois(const QString &texte, const QString &aiguille, bool *retire = nullptr)
+{
+    const qsizetype i = plie(texte).indexOf(aiguille);
+    if (retire)
+        *retire = i >= 0;
+    if (i < 0)
+        return texte;
+    QString r = texte;
+    r.remove(i, aiguille.size());
+    return r;
+}
+
+} // namespace
+
+QString Orchestrator::leadingWord(const QString &texte)
+{
+    const QString f = plie(texte);
+    qsizetype i = 0;
+    while (i < f.size() && f[i].isLetter())
+        ++i;
+    return f.left(i);
+}
+
+bool Orchestrator::hasActionVerb(const QString &texte)
+{
+    for (const Mot &m : mots(texte))
+        if (ligneDeferVerbs().contains(leadingWord(m.texte)))
+            return true;
+    return false;
+}
+
+std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const QString &texte)
+{
+    const QList<Mot> liste = mots(texte);
+    const qsizetype n = liste.size();
+    if (n < 2)
+        return std::nullopt;
+    auto cle = [&](qsizetype i) { return sansLettresAuxBords(plie(liste[i].texte)); };
+    auto plieA = [&](qsizetype i) { return i >= 0 && i < n ? plie(liste[i].texte) : QString(); };
+    auto verbeSuit = [&](qsizetype i) { return i + 1 < n && actionVerbs().contains(leadingWord(liste[i + 1].texte)); };
+
+    std::optional<std::pair<qsizetype, qsizetype>> meilleure;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString k = cle(i);
+        std::optional<std::pair<qsizetype, qsizetype>> p;
+        if (k == u"puis")
+            p = {i - 1, i + 1};
+        else if (k == u"ensuite")
+            p = plieA(i - 1) == u"et" ? std::pair{i - 2, i + 1} : std::pair{i - 1, i + 1};
+        else if (k == u"apres") {
+            if (plieA(i - 1) == u"et")
+                p = {i - 2, i + 1};
+        } else if (k == u"et") {
+            if (verbeSuit(i))
+                p = {i - 1, i + 1};
+        } else if (k == u"then")
+            p = plieA(i - 1) == u"and" ? std::pair{i - 2, i + 1} : std::pair{i - 1, i + 1};
+        else if (k == u"and") {
+            if (verbeSuit(i))
+                p = {i - 1, i + 1};
+        } else if (k == u"after") {
+            if (plieA(i + 1) == u"that")
+                p = plieA(i - 1) == u"and" ? std::pair{i - 2, i + 2} : std::pair{i - 1, i + 2};
+        } else if (finitUnePhrase(liste[i].texte) && verbeSuit(i))
+            p = {i, i + 1};
+        if (!p || p->first < 0 || p->first >= p->second || p->second >= n)
+            continue;
+        if (!meilleure || p->second < meilleure->second
+            || (p->second == meilleure->second && p->first > meilleure->first))
+            meilleure = p;
+    }
+    if (!meilleure)
+        return std::nullopt;
+    const auto [s, l] = *meilleure;
+    const QString tete = rogner(texte.mid(liste[0].debut, liste[s].fin - liste[0].debut), u" \t\n\r.!?,;");
+    const QString queue = texte.mid(liste[l].debut, liste[n - 1].fin - liste[l].debut).trimmed();
+    if (tete.isEmpty() || queue.isEmpty())
+        return std::nullopt;
+    return Coupe{tete, queue};
+}
+
+std::optional<QString> Orchestrator::canvasNavIntent(const QString &texte, const QStringList &cibles)
+{
+    const QString t = plie(texte).trimmed();
+    for (const char *refus : {"note", "escalade", "remonte", "escalate"})
+        if (t.startsWith(QLatin1StringView(refus)))
+            return std::nullopt;
+    const QString padded = u' ' + t + u' ';
+    static const std::array retours{"reviens", "retour", "retourne", "go back", "back to"};
+    bool retour = false;
+    for (const char *r : retours)
+        retour = retour || t.startsWith(QLatin1StringView(r));
+    const bool mouvement = contientUn(padded, {"va ", "vas ", "va-", "montre", "affiche", "emmene", "aller ", "direction",
+                                               "ramene", "amene", "va voir", "montre-moi", "va au", "va aux", "va a ",
+                                               "show", "display", "take me", "go to ", "head to", "open the"});
+    if (!mouvement && !retour)
+        return std::nullopt;
+    auto motsCles = [](const QString &place) -> QStringList {
+        if (place == u"poste")
+            return {"poste", "desk", "front desk"};
+        if (place == u"missions")
+            return {"mission", "chantier"};
+        if (place == u"crew")
+            return {"crew", "agents", "equipe", "team"};
+        if (place == u"memoire")
+            return {"memoire", "memory", "lecon", "lesson"};
+        if (place == u"notes")
+            return {"note", "notes"};
+        return {place};
+    };
+    for (const QString &place : cibles) {
+        for (const QString &cle : motsCles(place)) {
+            qsizetype i = padded.indexOf(cle);
+            while (i >= 0) {
+                if (i == 0 || !padded[i - 1].isLetter())
+                    return place;
+                i = padded.indexOf(cle, i + 1);
+            }
+        }
+    }
+    if (retour)
+        return QStringLiteral("poste");
+    return std::nullopt;
+}
+
+bool Orchestrator::isFocusIntent(const QString &texte)
+{
+    const QString f = plie(texte);
+    if (contientUn(f, {"musique", "music"}))
+        return true;
+    return f.contains(u"focus") && contientUn(f, {"ouvre", "mets", "lance", "ouvrir", "open", "play", "start"});
+}
+
+bool Orchestrator::sosieAcceptable(const QString &texte)
+{
+    QStringList liste;
+    QString courant;
+    for (const QChar c : texte) {
+        if (c.isLetterOrNumber()) {
+            courant += c;
+        } else if (!courant.isEmpty()) {
+            liste << courant;
+            courant.clear();
+        }
+    }
+    if (!courant.isEmpty())
+        liste << courant;
+    if (liste.size() < 2)
+        return false;
+    for (const QString &m : liste)
+        if (motsDuProduit().contains(plie(m)))
+            return false;
+    return true;
+}
+
+std::optional<QString> Orchestrator::youtubeSearchQuery(const QString &texte)
+{
+    QString r = texte.trimmed();
+    r.replace(QStringLiteral("you tube"), QStringLiteral("youtube"), Qt::CaseInsensitive);
+    const QString low = plie(r);
+    static const std::array verbes{"joue-moi", "joue",   "joues",  "mets-moi",   "mets", "met",  "lance",   "passe",
+                                   "cherche",  "trouve", "play me", "play",      "put on", "start", "search for", "find"};
+    static const std::array sosies{"job", "jou", "jouent", "choue", "o"};
+    QString v;
+    bool sosie = false;
+    for (const char *m : verbes)
+        if (v.isEmpty() && low.startsWith(QLatin1StringView(m) + u' '))
+            v = QLatin1StringView(m);
+    for (const char *m : sosies)
+        if (v.isEmpty() && low.startsWith(QLatin1StringView(m) + u' ')) {
+            v = QLatin1StringView(m);
+            sosie = true;
+        }
+    if (v.isEmpty())
+        return std::nullopt;
+    if (sosie && !sosieAcceptable(low.mid(v.size() + 1)))
+        return std::nullopt;
+    static const std::array articles{"du ", "de la ", "de l ", "de l'", "des ", "un peu de ", "some ", "a bit of "};
+    bool article = false;
+    for (const char *a : articles)
+        article = article || low.startsWith(v + u' ' + QLatin1StringView(a));
+    if (!(low.contains(u"youtube") || v.startsWith(u"joue") || v.startsWith(u"play") || article || sosie))
+        return std::nullopt;
+    QString q = r.mid(v.size()).trimmed();
+    if (article) {
+        const QString fq = plie(q);
+        for (const char *a : articles)
+            if (fq.startsWith(QLatin1StringView(a))) {
+                q = q.mid(qsizetype(qstrlen(a))).trimmed();
+                break;
+            }
+    }
+    static const QStringList general{"musique", "la musique", "musique douce", "son",  "le son",     "du son",
+                                     "zik",     "la zik",     "music",         "some music", "the music", "sound"};
+    if (general.contains(rogner(plie(q), u" ,.!?")))
+        return std::nullopt;
+    for (const char *bruit : {"sur youtube", "on youtube", "youtube"})
+        q = retirerUneFois(q, QLatin1StringView(bruit));
+    q = rogner(q, u" ,.!?");
+    if (q.size() > 1)
+        return q;
+    return std::nullopt;
+}
+
+std::optional<bool> Orchestrator::connectionsIntent(const QString &texte)
+{
+    const QString f = plie(texte);
+    if (!f.contains(u"connexion") && !f.contains(u"connection"))
+        return std::nullopt;
+    if (contientUn(f, {"montre", "affiche", "ouvre", "deplie", "voir", "show", "display", "open", "expand"}))
+        return true;
+    if (contientUn(f, {"cache", "masque", "ferme", "replie", "hide", "collapse", "close"}))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<QString> Orchestrator::notionSearchQuery(const QString &texte)
+{
+    const QString t = plie(texte).trimmed();
+    if (!t.contains(u"notion"))
+        return std::nullopt;
+    static const std::array ouvertures{"cherche", "recherche", "trouve",     "regarde", "lis",    "qu'est-ce que dit",
+                                       "que dit", "look up",   "look in",    "search for", "search", "find",
+                                       "look",    "read",      "check"};
+    const QString brut = texte.trimmed();
+    std::optional<QString> q;
+    for (const char *o : ouvertures)
+        if (t.startsWith(QLatin1StringView(o) + u' ')) {
+            q = brut.mid(qsizetype(qstrlen(o))).trimmed();
+            break;
+        }
+    if (!q)
+        return std::nullopt;
+    for (const char *phrase : {"dans notion", "sur notion", "depuis notion", "in notion", "on notion", "from notion", "notion"}) {
+        bool retire = false;
+        *q = retirerUneFois(*q, QLatin1StringView(phrase), &retire);
+        if (retire)
+            break;
+    }
+    *q = rogner(*q, u" :,?.");
+    if (q->size() > 1)
+        return q;
+    return std::nullopt;
+}
+
+std::optional<std::pair<AgentKind, QString>> Orchestrator::addressedAgent(const QString &texte)
+{
+    const QString f = plie(texte);
+    const QList<Mot> liste = mots(f);
+    if (liste.isEmpty())
+        return std::nullopt;
+    constexpr QStringView ponctuation = u",:—-…!.";
+    const QString appel = rogner(liste.first().texte, ponctuation);
+    struct Noms {
+        AgentKind kind;
+        QStringList noms;
+    };
+    static const std::array<Noms, 5> table{{
+        {AgentKind::Chef, {"chef", "mission", "missions"}},
+        {AgentKind::Codeur, {"forge", "codeur", "code", "fichiers", "fichier"}},
+        {AgentKind::Chercheur, {"longue-vue", "longue vue", "chercheur", "recherche"}},
+        {AgentKind::Verificateur, {"blitz", "verificateur", "verification", "actions", "action"}},
+        {AgentKind::Scribe, {"plume", "scribe", "memoire"}},
+    }};
+    for (const Noms &n : table) {
+        if (!n.noms.contains(appel))
+            continue;
+        const qsizetype i = f.indexOf(liste.first().texte);
+        QString message;
+        if (i >= 0)
+            message = rogner(texte.mid(i + liste.first().texte.size()), u" \t\n\r,:—-…!.");
+        return std::pair{n.kind, message};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Orchestrator::parseNote(const QString &texte)
+{
+    const QStringList liste = texte.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (liste.isEmpty())
+        return std::nullopt;
+    auto cle = [&](qsizetype i) { return rogner(plie(liste[i]), u":,."); };
+    qsizetype n = 0;
+    const QString premier = cle(0);
+    static const QStringList verbes{"ajoute", "rajoute", "cree", "crees", "fais", "fais-moi", "ajoute-moi",
+                                    "add",    "create",  "make", "write", "jot"};
+    if (premier == u"note" || premier == u"notes" || premier == u"noter") {
+        n = 1;
+    } else if (liste.size() >= 2 && (premier == u"prends" || premier == u"prend" || premier == u"take")
+               && cle(1) == u"note") {
+        n = 2;
+    } else if (verbes.contains(premier)) {
+        for (qsizetype i = 1; i <= 3 && i < liste.size() && n == 0; ++i)
+            if (cle(i) == u"note" || cle(i) == u"notes")
+                n = i + 1;
+    }
+    if (n == 0)
+        return std::nullopt;
+    QString reste = rogner(liste.mid(n).join(u' '), u": ,");
+    for (const char *connecteur : {"que ", "qu'", "de ", "d'", ": ", "that ", "down ", "of "}) {
+        if (plie(reste).startsWith(QLatin1StringView(connecteur))) {
+            reste = reste.mid(qsizetype(qstrlen(connecteur))).trimmed();
+            break;
+        }
+    }
+    reste = reste.trimmed();
+    if (reste.isEmpty())
+        return std::nullopt;
+    return reste;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/RouteDecision.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <variant>
+
+class AppState;
+
+// A web request made a page to open and a sentence to say, and click, fill and submit orders
+// read for the page. Pure, but for `runWeb`.
+namespace WebPilot {
+
+struct Step {
+    enum class Cas { openURL, javascript };
+    Cas cas = Cas::openURL;
+    QUrl url;
+    QString script;
+    bool operator==(const Step &) const = default;
+};
+
+struct Plan {
+    QUrl url;
+    QString spoken;
+    QList<Step> steps;
+    bool hasPageAction = false;
+};
+
+struct PageActionSpec {
+    enum class Cas { click, fill, submit };
+    Cas cas = Cas::submit;
+    QString label;
+    QString value;
+    bool operator==(const PageActionSpec &) const = default;
+};
+
+Plan plan(const QString &query, const std::optional<QString> &explicitURL);
+std::optional<PageActionSpec> pageAction(const QString &texte);
+QString jsStringLiteral(const QString &texte);
+QString pageFillScript(const QString &label, const QString &value);
+
+// The verifier's web step: the planned page opens in the system browser (the cockpit's own
+// browser card is not there yet).
+QCoro::Task<void> runWeb(AppState &app, QString query, RouteDecision decision);
+
+} // namespace WebPilot

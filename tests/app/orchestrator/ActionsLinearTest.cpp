@@ -1,0 +1,208 @@
+// The verifier acting on Linear and Notion through the pipeline: a GraphQL and a REST stand-in on
+// 127.0.0.1 answer by query, keys in the workspace .env, pages opened through a recorder.
+#include "orchestrator/ActionEngine.h"
+#include "orchestrator/Orchestrator.h"
+
+#include "../state/EtatDeTest.h"
+
+#include "door/PorteApplication.h"
+#include "integrations/EnvFile.h"
+#include "integrations/Integrations.h"
+#include "platform/OuvreurFichiers.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/PulseStore.h"
+#include "state/EntreeDemandes.h"
+#include "support/Attente.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+
+namespace {
+
+using wxtest::ReponseScriptee;
+using wxtest::RequeteOpenAI;
+using wxtest::ServeurOpenAIFactice;
+
+constexpr auto requeteMiseAJour =
+    "mutation($id: String!, $input: IssueUpdateInput!) {\n  issueUpdate(id: $id, input: $input) { success }\n}";
+
+class ActionsLinearTest : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        Integrations::oublierEtats();
+        qputenv("WX_LINEAR_URL", serveur.racine().toUtf8());
+        qputenv("WX_NOTION_URL", serveur.racine().toUtf8());
+        OuvreurFichiers::remplacer([this](const QString &c) {
+            ouvertes << c;
+            return true;
+        });
+        serveur.selon = [this](const RequeteOpenAI &r) { return repondre(r); };
+    }
+    void TearDown() override
+    {
+        porte.reset();
+        OuvreurFichiers::remplacer({});
+        qunsetenv("WX_LINEAR_URL");
+        qunsetenv("WX_NOTION_URL");
+        QFile::remove(EnvFile::chemin());
+        EtatDeTest::TearDown();
+    }
+    void demarrer(const QByteArray &env = "LINEAR_API_KEY=lin_api_test\nNOTION_TOKEN=secret_n\nNOTION_PARENT_PAGE_ID=parent-1\n")
+    {
+        wxtest::ecrireFichier(EnvFile::chemin(), env);
+        porte = std::make_unique<PorteApplication>(construire());
+    }
+
+    std::optional<ReponseScriptee> repondre(const RequeteOpenAI &r)
+    {
+        if (r.chemin == "/v1/pages")
+            return ServeurOpenAIFactice::statut(200, R"({"id":"p1","url":"https://www.notion.so/p1"})");
+        const QString q = r.json()["query"].toString();
+        if (refus && q.contains("teams"))
+            return ServeurOpenAIFactice::statut(401, R"({"errors":[{"message":"Authentication required"}]})");
+        if (q.startsWith("{ issues("))
+            return ServeurOpenAIFactice::statut(200, R"({"data":{"issues":{"nodes":[
+                {"id":"id-55","identifier":"KTR-55","title":"Page de connexion","url":"https://linear.app/k/55"},
+                {"id":"id-56","identifier":"KTR-56","title":"Corriger le cache","url":"https://linear.app/k/56"},
+                {"id":"id-57","identifier":"ABC-57","title":"Autre","url":"https://linear.app/a/57"},
+                {"id":"id-57b","identifier":"KTR-57","title":"Doublon","url":"https://linear.app/k/57"}]}}})");
+        if (q.startsWith("{ teams(first: 50) { nodes { id key states"))
+            return ServeurOpenAIFactice::statut(200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","states":{"nodes":[
+                {"id":"s-todo","name":"À faire","type":"unstarted"},
+                {"id":"s-doing","name":"En cours","type":"started"},
+                {"id":"s-done","name":"Terminé","type":"completed"}]}}]}}})");
+        if (q.startsWith("mutation"))
+            return ServeurOpenAIFactice::statut(200, R"({"data":{"issueUpdate":{"success":true},"commentCreate":{"success":true}}})");
+        return ServeurOpenAIFactice::statut(200, R"({"data":{}})");
+    }
+
+    QList<RequeteOpenAI> requetesOu(const QString &morceau) const
+    {
+        QList<RequeteOpenAI> l;
+        for (const auto &r : serveur.requetes())
+            if (r.json()["query"].toString().contains(morceau))
+                l << r;
+        return l;
+    }
+    QStringList historique() const
+    {
+        QStringList l;
+        for (const HistoryEntry &h : etat->history())
+            l << h.glyph + " " + h.text;
+        return l;
+    }
+    QStringList journal() const
+    {
+        QStringList l;
+        for (const LogLine &h : etat->agentFeed().panel(AgentKind::Verificateur).logs)
+            l << h.glyph + " " + h.text;
+        return l;
+    }
+    bool fini() { return wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }, 15000); }
+
+    ServeurOpenAIFactice serveur;
+    std::unique_ptr<PorteApplication> porte;
+    QStringList ouvertes;
+    bool refus = false;
+};
+
+TEST_F(ActionsLinearTest, AStateChangeSendsOneUpdateWithTheIssueAndTheNamedState)
+{
+    demarrer();
+    etat->submit("Blitz, passe KTR-56 en cours", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains("✓ Linear KTR-56 → En cours"); }, 15000))
+        << historique().join('\n').toStdString() << journal().join('\n').toStdString();
+    ASSERT_TRUE(fini());
+    const auto maj = requetesOu("issueUpdate");
+    ASSERT_EQ(maj.size(), 1);
+    EXPECT_EQ(maj.first().json()["query"].toString(), requeteMiseAJour);
+    EXPECT_EQ(maj.first().json()["variables"].toObject(),
+              QJsonObject({{"id", "id-56"}, {"input", QJsonObject{{"stateId", "s-doing"}}}}));
+    EXPECT_EQ(maj.first().entetes.value("authorization"), "lin_api_test");
+    EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Done);
+}
+
+TEST_F(ActionsLinearTest, TheQuestionWordCommentPostsNothing)
+{
+    demarrer();
+    etat->submit("Blitz, comment ça marche ?", false);
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(requetesOu("commentCreate").isEmpty());
+
+    etat->submit("Blitz, commente KTR-56 : le cache est vidé", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return !requetesOu("commentCreate").isEmpty(); }, 15000)) << journal().join('\n').toStdString();
+    ASSERT_TRUE(fini());
+    EXPECT_EQ(requetesOu("commentCreate").first().json()["variables"].toObject()["input"].toObject(),
+              QJsonObject({{"issueId", "id-56"}, {"body", "le cache est vidé"}}));
+}
+
+TEST_F(ActionsLinearTest, ARefusedKeyEndsTheVerifierInError)
+{
+    refus = true;
+    demarrer();
+    etat->submit("Blitz, passe KTR-56 en cours", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return journal().filter("✕ Linear : HTTP 401 : ").size() == 1; }, 15000))
+        << journal().join('\n').toStdString();
+    ASSERT_TRUE(fini());
+    EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Error);
+    EXPECT_TRUE(requetesOu("issueUpdate").isEmpty());
+}
+
+TEST_F(ActionsLinearTest, AnAmbiguousNumberAsksWhichIssueAndTheAnswerIsCarriedOut)
+{
+    demarrer();
+    etat->submit("Blitz, passe le 57 en cours", false);
+    ASSERT_TRUE(fini());
+    EXPECT_TRUE(journal().contains("• Plusieurs issues possibles : ABC-57, KTR-57")) << journal().join('\n').toStdString();
+    ASSERT_TRUE(etat->orchestrator().pendingClarification());
+    EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Done);
+
+    etat->submit("KTR-57", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains("✓ Linear KTR-57 → En cours"); }, 15000))
+        << historique().join('\n').toStdString() << journal().join('\n').toStdString();
+    EXPECT_EQ(requetesOu("issueUpdate").first().json()["variables"].toObject()["id"].toString(), "id-57b");
+    ASSERT_TRUE(wxtest::attendre([&] { return !etat->entree().tourConversation(); }, 15000));
+}
+
+TEST_F(ActionsLinearTest, ANotionPageIsCreatedWithItsVersionAndOpened)
+{
+    demarrer();
+    etat->submit("Blitz, crée une page notion compte rendu de la démo", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return historique().filter("✓ Notion — ").size() == 1; }, 15000))
+        << historique().join('\n').toStdString() << journal().join('\n').toStdString();
+    const RequeteOpenAI *page = nullptr;
+    for (const auto &r : serveur.requetes())
+        if (r.chemin == "/v1/pages")
+            page = &r;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->methode, "POST");
+    EXPECT_EQ(page->entetes.value("notion-version"), "2022-06-28");
+    EXPECT_EQ(page->entetes.value("authorization"), "Bearer secret_n");
+    const QJsonObject corps = page->json();
+    EXPECT_EQ(corps["parent"].toObject(), QJsonObject({{"page_id", "parent-1"}}));
+    EXPECT_EQ(corps["properties"]["title"]["title"][0]["text"]["content"].toString(),
+              "crée une page notion compte rendu de la démo");
+    const QJsonArray enfants = corps["children"].toArray();
+    ASSERT_EQ(enfants.size(), 2); // the blank line between them makes no paragraph
+    EXPECT_EQ(enfants[0]["paragraph"]["rich_text"][0]["text"]["content"].toString(), "Créé à la voix depuis Harlune.");
+    EXPECT_EQ(ouvertes.last(), "https://www.notion.so/p1");
+}
+
+TEST(Integrations, UsersAreFoundByTheLongestContainedNameThenByCloseSpelling)
+{
+    using Integrations::LinearUser;
+    const QList<LinearUser> membres{{"u1", "Jean", "jd", "jean@x.io"},
+                                    {"u2", "Jeanne Martin", "jeanne", "jm@x.io"},
+                                    {"u3", "Marcel", "mc", "m@x.io"}};
+    EXPECT_EQ(Integrations::linearFindUser("Jeanne", membres)->id, "u2");
+    EXPECT_EQ(Integrations::linearFindUser("Marcal", membres)->id, "u3"); // one letter off a six-letter name
+    EXPECT_EQ(Integrations::linearFindUser("Mirko", membres), std::nullopt);
+    EXPECT_EQ(Integrations::linearFindUser("?!", membres), std::nullopt);
+    EXPECT_EQ(Integrations::autorisationLinear("lin_api_abc"), "lin_api_abc");
+    EXPECT_EQ(Integrations::autorisationLinear("oauth-tok"), "Bearer oauth-tok");
+}
+
+} // namespace

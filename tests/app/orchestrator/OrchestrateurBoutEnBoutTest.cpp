@@ -1,0 +1,221 @@
+// Requests typed to the real cockpit through `harlunectl commande`, started off screen on a
+// throw-away home: a chat-completions stand-in on 127.0.0.1 is the only brain (named in
+// ~/brelvo/.env) and records every prompt, the same server answers Linear's GraphQL and
+// Notion's REST calls, and fake agents run in a tmux of the test's own.
+#include "orchestrator/Orchestrator.h"
+
+#include "support/Attente.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using wxtest::ReponseScriptee;
+using wxtest::RequeteOpenAI;
+using wxtest::ServeurOpenAIFactice;
+
+class OrchestrateurBoutEnBout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(racine.isValid());
+        maison = racine.path() + QStringLiteral("/atelier");
+        journal = racine.path() + QStringLiteral("/journal");
+        tmuxDir = racine.path() + QStringLiteral("/tmux");
+        for (const QString &d : {maison + QStringLiteral("/.local/bin"), maison + QStringLiteral("/brelvo"), journal, tmuxDir})
+            ASSERT_TRUE(QDir().mkpath(d));
+        for (const char *outil : {"claude", "codex"}) {
+            const QString chemin = maison + QStringLiteral("/.local/bin/") + QLatin1StringView(outil);
+            ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), chemin));
+            QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
+        }
+        // No memory database can be opened here: the scribe has nowhere to keep a fact.
+        ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/.local/share/Wexmoor/memoire.db")));
+        wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/.env"),
+                              "GROQ_API_KEY=cle-e2e\nGROQ_BASE_URL=" + serveur.base().toUtf8()
+                                  + "\nBRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\n"
+                                    "LINEAR_API_KEY=lin_api_e2e\nNOTION_TOKEN=secret_e2e\nNOTION_PARENT_PAGE_ID=parent-e2e\n");
+        serveur.selon = [this](const RequeteOpenAI &r) { return repondre(r); };
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
+                                "TMUX_PANE", "WX_SUPPORT_DIR", "HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN",
+                                "HARLUNE_NODE_ID", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert(QStringLiteral("HOME"), maison);
+        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        env.insert(QStringLiteral("TMUX_TMPDIR"), tmuxDir);
+        env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("1"));
+        env.insert(QStringLiteral("WX_LINEAR_URL"), serveur.racine());
+        env.insert(QStringLiteral("WX_NOTION_URL"), serveur.racine());
+        env.insert(QStringLiteral("HARLUNE_MCP_BIN"), wxtest::builtProgram(QStringLiteral("harlune-mcp")));
+        env.insert(QStringLiteral("HARLUNECTL_BIN"), wxtest::builtProgram(QStringLiteral("harlunectl")));
+    }
+
+    void TearDown() override
+    {
+        if (cockpit.state() != QProcess::NotRunning) {
+            cockpit.terminate();
+            wxtest::attendre([&] { return cockpit.state() == QProcess::NotRunning; }, 20000);
+        }
+        tmux({QStringLiteral("kill-server")});
+    }
+
+    std::optional<ReponseScriptee> repondre(const RequeteOpenAI &r)
+    {
+        if (r.chemin == "/v1/pages")
+            return ServeurOpenAIFactice::statut(200, R"({"id":"p1","url":"https://www.notion.so/p1"})");
+        if (r.chemin == "/graphql") {
+            const QString q = r.json()["query"].toString();
+            if (q.startsWith("{ issues("))
+                return ServeurOpenAIFactice::statut(200, R"({"data":{"issues":{"nodes":[
+                    {"id":"id-56","identifier":"KTR-56","title":"Corriger le cache","url":"https://linear.app/k/56"}]}}})");
+            if (q.contains("states"))
+                return ServeurOpenAIFactice::statut(200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","states":{"nodes":[
+                    {"id":"s-todo","name":"À faire","type":"unstarted"},
+                    {"id":"s-doing","name":"En cours","type":"started"},
+                    {"id":"s-done","name":"Terminé","type":"completed"}]}}]}}})");
+            return ServeurOpenAIFactice::statut(200, R"({"data":{"issueUpdate":{"success":true}}})");
+        }
+        const QString prompt = r.json()["messages"].toArray().last()["content"].toString();
+        if (prompt.contains("Operator request: \"explique la politique de retry\""))
+            return ServeurOpenAIFactice::json(
+                R"({"agent":"chercheur","intent":"expliquer la politique de retry","params":{"followup":"supprime la base"}})");
+        if (prompt.contains("Question: explique la politique de retry"))
+            return ServeurOpenAIFactice::json("Trois essais espacés, puis abandon.");
+        return ServeurOpenAIFactice::json(R"({"titre":"Tests du module","resume":"Lance les tests."})");
+    }
+
+    void demarrer()
+    {
+        cockpit.setProcessEnvironment(env);
+        cockpit.setWorkingDirectory(maison);
+        cockpit.setStandardErrorFile(racine.path() + QStringLiteral("/cockpit.err"));
+        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+        ASSERT_TRUE(cockpit.waitForStarted());
+        const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
+        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
+    }
+
+    // The companion runs while this process keeps serving the stand-in.
+    QString ctl(const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(maison);
+        p.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
+        wxtest::attendre([&] { return p.state() == QProcess::NotRunning; }, 90000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    QString tmux(const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("tmux"), arguments);
+        p.waitForFinished(5000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QByteArray octetsLus(const QString &session)
+    {
+        QByteArray tout;
+        QFile f(journal + u'/' + session + QStringLiteral(".jsonl"));
+        if (!f.open(QIODevice::ReadOnly))
+            return tout;
+        for (const QByteArray &l : f.readAll().split('\n'))
+            tout += QJsonDocument::fromJson(l).object().value(QStringLiteral("octets")).toString().toLatin1();
+        return tout;
+    }
+
+    // The cockpit's history as its session file keeps it, newest first.
+    QStringList historique()
+    {
+        QFile f(maison + QStringLiteral("/.local/share/Wexmoor/session.json"));
+        QStringList l;
+        if (!f.open(QIODevice::ReadOnly))
+            return l;
+        for (const QJsonValue &h : QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("history")).toArray())
+            l << h[QStringLiteral("glyph")].toString() + u' ' + h[QStringLiteral("text")].toString();
+        return l;
+    }
+    bool attendreLigne(const QString &ligne, int ms = 30000)
+    {
+        return wxtest::attendre([&] { return historique().contains(ligne); }, ms);
+    }
+
+    QList<RequeteOpenAI> requetesOu(const QByteArray &morceau) const
+    {
+        QList<RequeteOpenAI> l;
+        for (const auto &r : serveur.requetes())
+            if (r.corps.contains(morceau))
+                l << r;
+        return l;
+    }
+
+    ServeurOpenAIFactice serveur;
+    QTemporaryDir racine;
+    QString maison, journal, tmuxDir;
+    QProcessEnvironment env;
+    QProcess cockpit;
+};
+
+} // namespace
+
+TEST_F(OrchestrateurBoutEnBout, RequestsAreRoutedCarriedOutByTheCrewAndChained)
+{
+    demarrer();
+    EXPECT_TRUE(ctl({"ouvrir_agent", "--cli", "claude"}).contains("Merlin"));
+    const QString second = ctl({"ouvrir_agent", "--cli", "codex"});
+    ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(journal + "/term.1.jsonl") && QFile::exists(journal + "/term.2.jsonl"); },
+                                 30000))
+        << second.toStdString();
+
+    // 1. A chained request: its head is routed and answered on a card, its tail goes to Merlin.
+    ctl({"commande", "explique la politique de retry puis Merlin, lance les tests"});
+    ASSERT_TRUE(wxtest::attendre([&] { return octetsLus("term.1").contains("lance les tests"); }, 60000))
+        << historique().join('\n').toStdString();
+    EXPECT_FALSE(octetsLus("term.2").contains("lance les tests"));
+    const auto routage = requetesOu("Operator request:");
+    ASSERT_EQ(routage.size(), 1);
+    const QString prompt = routage.first().json()["messages"].toArray().last()["content"].toString();
+    EXPECT_TRUE(prompt.startsWith(Orchestrator::routingSystemPrompt() + "Operator request: \"explique la politique de retry\"\n"))
+        << prompt.right(300).toStdString();
+    ASSERT_TRUE(attendreLigne("• Temps suivant : « Merlin, lance les tests »")) << historique().join('\n').toStdString();
+    QStringList h = historique();
+    EXPECT_TRUE(h.contains("⟳ Routé vers l'agent Recherche (expliquer la politique de retry)")) << h.join('\n').toStdString();
+    EXPECT_TRUE(h.contains("✓ Recherche livrée"));
+    EXPECT_TRUE(h.filter("supprime la base").isEmpty());
+
+    // 2. The verifier moves an issue on Linear, and a question about how is no comment.
+    ctl({"commande", "Blitz, passe KTR-56 en cours"});
+    ASSERT_TRUE(attendreLigne("✓ Linear KTR-56 → En cours")) << historique().join('\n').toStdString();
+    const auto maj = requetesOu("issueUpdate");
+    ASSERT_EQ(maj.size(), 1);
+    EXPECT_EQ(maj.first().json()["query"].toString(),
+              "mutation($id: String!, $input: IssueUpdateInput!) {\n  issueUpdate(id: $id, input: $input) { success }\n}");
+    EXPECT_EQ(maj.first().json()["variables"].toObject(),
+              QJsonObject({{"id", "id-56"}, {"input", QJsonObject{{"stateId", "s-doing"}}}}));
+    ctl({"commande", "Blitz, comment ça marche ?"});
+    ASSERT_TRUE(attendreLigne("• Demande : « Blitz, comment ça marche ? »")) << historique().join('\n').toStdString();
+
+    // 3. A fact about the user reaches USER.md; with no memory database the scribe says so.
+    ctl({"commande", "retiens que je préfère les commits en anglais"});
+    ASSERT_TRUE(attendreLigne("✕ Fiche non mémorisée")) << historique().join('\n').toStdString();
+    QFile user(maison + "/brelvo/USER.md");
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(user.readAll()).contains("- je préfère les commits en anglais"));
+    EXPECT_FALSE(historique().contains("✓ Fiche mémorisée"));
+    EXPECT_TRUE(requetesOu("commentCreate").isEmpty());
+}

@@ -1,0 +1,257 @@
+// Requests through the whole pipeline of a headless state: the grammar's executor is wired by the
+// door's application, the brains are a chat-completions stand-in on 127.0.0.1 named in the
+// workspace .env, and the crew roles carry the decisions out.
+#include "orchestrator/Orchestrator.h"
+
+#include "../state/EtatDeTest.h"
+
+#include "door/PorteApplication.h"
+#include "integrations/EnvFile.h"
+#include "mcp/CockpitMCP.h"
+#include "mcp/ToolResultsModel.h"
+#include "platform/UserDefaults.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/PulseStore.h"
+#include "state/EntreeDemandes.h"
+#include "support/Attente.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <coroutine>
+
+namespace {
+
+using wxtest::ServeurOpenAIFactice;
+
+// A work's wait that the test ends when it chooses.
+struct Porte {
+    std::coroutine_handle<> suite;
+    bool ouverte = false;
+    void ouvrir()
+    {
+        ouverte = true;
+        if (suite)
+            std::exchange(suite, {}).resume();
+    }
+    auto operator co_await()
+    {
+        struct Attente {
+            Porte &p;
+            bool await_ready() const { return p.ouverte; }
+            void await_suspend(std::coroutine_handle<> h) { p.suite = h; }
+            void await_resume() {}
+        };
+        return Attente{*this};
+    }
+};
+
+class OrchestrateurTest : public wxtest::EtatDeTest {
+protected:
+    // The small intent model is a stage of its own, tested with it: here requests go on to routing.
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        UserDefaults::ouvrir()->setValue("moteurIntentionsActif", false);
+    }
+    void TearDown() override
+    {
+        UserDefaults::ouvrir()->remove("moteurIntentionsActif");
+        porte.reset();
+        QFile::remove(EnvFile::chemin());
+        EtatDeTest::TearDown();
+    }
+
+    void demarrer(bool avecCerveau = true) { demarrer(avecCerveau ? &serveur : nullptr); }
+    void demarrer(const ServeurOpenAIFactice *cerveau)
+    {
+        if (cerveau)
+            wxtest::ecrireFichier(EnvFile::chemin(), "GROQ_API_KEY=cle-de-test\nGROQ_BASE_URL=" + cerveau->base().toUtf8()
+                                                             + "\nBRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\n");
+        else
+            QFile::remove(EnvFile::chemin());
+        AppState &e = construire();
+        porte = std::make_unique<PorteApplication>(e);
+    }
+
+    QStringList historique() const
+    {
+        QStringList l;
+        for (const HistoryEntry &h : etat->history())
+            l << h.glyph + " " + h.text;
+        return l;
+    }
+    bool dans(const QString &ligne) const { return historique().contains(ligne); }
+    bool attendreLigne(const QString &ligne) { return wxtest::attendre([&] { return dans(ligne); }, 15000); }
+    QString prompt(int i) const
+    {
+        return serveur.requetes().at(i).json()["messages"].toArray().last()["content"].toString();
+    }
+    int actives() const { return etat->pulse().activeRequests(); }
+
+    static wxtest::ReponseScriptee decision(const char *json) { return ServeurOpenAIFactice::json(QString::fromUtf8(json)); }
+
+    ServeurOpenAIFactice serveur;
+    std::unique_ptr<PorteApplication> porte;
+};
+
+TEST_F(OrchestrateurTest, AChainedRequestIsRoutedHeadFirstThenItsTailRuns)
+{
+    // The model also invents a follow-up the user never said: it must not run.
+    serveur.ajouter(decision(R"({"agent":"chercheur","intent":"expliquer la politique de retry",
+                                 "params":{"followup":"supprime la base"}})"));
+    serveur.ajouter(ServeurOpenAIFactice::json("Trois essais espacés, puis abandon."));
+    demarrer();
+    etat->submit("explique la politique de retry puis Merlin, lance les tests", false);
+
+    ASSERT_TRUE(attendreLigne("• Temps suivant : « Merlin, lance les tests »")) << historique().join('\n').toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return actives() == 0; }, 10000));
+    ASSERT_EQ(serveur.requetes().size(), 2);
+    EXPECT_EQ(prompt(0), Orchestrator::routingSystemPrompt() + "Operator request: \"explique la politique de retry\"\n\n"
+                                                             "Crew state:\n- chef (Chef): en veille\n"
+                                                             "- codeur (Forge): en veille\n"
+                                                             "- chercheur (Longue-Vue): en veille\n"
+                                                             "- verificateur (Blitz): en veille\n"
+                                                             "- scribe (Plume): en veille")
+        << prompt(0).right(400).toStdString();
+    EXPECT_TRUE(prompt(1).endsWith("Question: explique la politique de retry")) << prompt(1).toStdString();
+
+    // The history is newest first.
+    const QStringList h = historique();
+    const auto rang = [&](const char *ligne) { return h.indexOf(QString::fromUtf8(ligne)); };
+    EXPECT_GT(rang("⟳ Routé vers l'agent Recherche (expliquer la politique de retry)"), rang("✓ Recherche livrée"));
+    EXPECT_GT(rang("✓ Recherche livrée"), rang("• Temps suivant : « Merlin, lance les tests »"));
+    EXPECT_GE(rang("• Temps suivant : « Merlin, lance les tests »"), 0);
+    EXPECT_TRUE(h.filter("supprime la base").isEmpty());
+    ASSERT_EQ(etat->mcpCockpit().toolResults().cartes().size(), 1);
+    EXPECT_EQ(etat->mcpCockpit().toolResults().cartes().first().text, "Trois essais espacés, puis abandon.");
+    EXPECT_EQ(etat->agentFeed().panel(AgentKind::Chercheur).status, AgentStatus::Done);
+}
+
+TEST_F(OrchestrateurTest, ProseTwiceEndsSilentlyOnTheRuleBasedRouter)
+{
+    serveur.toujours(ServeurOpenAIFactice::json("Je pense que c'est une question pour la recherche."));
+    demarrer();
+    etat->submit("pourquoi le build casse-t-il", false);
+    ASSERT_TRUE(attendreLigne("⟳ Routé vers l'agent Recherche (recherche)")) << historique().join('\n').toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return actives() == 0; }, 10000));
+    EXPECT_TRUE(historique().filter("Routage LLM").isEmpty()) << historique().join('\n').toStdString();
+    int routage = 0;
+    for (const auto &r : serveur.requetes())
+        routage += r.corps.contains("Operator request:") ? 1 : 0;
+    EXPECT_EQ(routage, 2);
+}
+
+TEST_F(OrchestrateurTest, ARefusedCallIsRetriedOnceWithItsReason)
+{
+    wxtest::ReponseScriptee refus;
+    refus.statut = 401;
+    refus.entetes = {{"Content-Type", "application/json"}};
+    refus.morceaux = {R"({"error":{"message":"invalid api key"}})"};
+    // The router tries a refused brain twice before the next one (the included brain, refused
+    // under test): the first attempt fails, the retry gets prose.
+    serveur.ajouter(refus);
+    serveur.ajouter(refus);
+    serveur.ajouter(ServeurOpenAIFactice::json("pas de JSON ici"));
+    demarrer();
+    etat->submit("pourquoi le build casse-t-il", false);
+    ASSERT_TRUE(attendreLigne("⟳ Routé vers l'agent Recherche (recherche)")) << historique().join('\n').toStdString();
+    EXPECT_EQ(historique().filter("• Routage LLM : nouvel essai (").size(), 1) << historique().join('\n').toStdString();
+}
+
+TEST_F(OrchestrateurTest, StoppingARoleDropsEveryWorkAndGivesEachActivityBackOnce)
+{
+    demarrer(false);
+    Orchestrator &o = etat->orchestrator();
+    Porte jamais, plusTard;
+    bool premiereFinie = false, secondeLancee = false, apresArretLancee = false;
+    o.enqueue(AgentKind::Codeur, "→ Forge", [&]() -> QCoro::Task<void> {
+        co_await jamais;
+        premiereFinie = true;
+    });
+    o.enqueue(AgentKind::Codeur, "→ Forge", [&]() -> QCoro::Task<void> {
+        secondeLancee = true;
+        co_return;
+    });
+    EXPECT_EQ(actives(), 2);
+    EXPECT_EQ(o.enFile(AgentKind::Codeur), 2);
+    etat->setStatus(AgentKind::Codeur, AgentStatus::Working);
+
+    o.stopAgent(AgentKind::Codeur);
+    EXPECT_EQ(actives(), 0);
+    EXPECT_EQ(o.enFile(AgentKind::Codeur), 0);
+    EXPECT_EQ(etat->agentFeed().panel(AgentKind::Codeur).status, AgentStatus::Idle);
+    EXPECT_TRUE(dans("✕ Forge interrompu"));
+
+    // The next work starts at once, and the stopped one's end gives nothing back twice.
+    o.enqueue(AgentKind::Codeur, "→ Forge", [&]() -> QCoro::Task<void> {
+        apresArretLancee = true;
+        co_await plusTard;
+    });
+    EXPECT_TRUE(apresArretLancee);
+    jamais.ouvrir();
+    EXPECT_TRUE(premiereFinie);
+    EXPECT_FALSE(secondeLancee);
+    EXPECT_EQ(actives(), 1);
+    plusTard.ouvrir();
+    EXPECT_EQ(actives(), 0);
+
+    o.stopAgent(AgentKind::Scribe); // never had work: nothing happens
+    EXPECT_TRUE(historique().filter("Plume interrompu").isEmpty());
+}
+
+TEST_F(OrchestrateurTest, AHeldCallTakesOnlyAShortYesOrNo)
+{
+    demarrer(false);
+    PendingToolCall appel;
+    appel.id = QUuid::createUuid();
+    appel.tool = {"everything", "echo", "Echoes", "{}", MCPToolPolicy::guarded};
+    appel.argsJSON = R"({"message":"bonjour"})";
+    appel.requestText = "dis bonjour";
+    etat->mcpCockpit().requestGreenLight(appel);
+
+    for (const char *autre : {"cherche sur google", "anonyme", "ok je pense que oui vas-y"}) {
+        etat->submit(autre, false);
+        EXPECT_TRUE(etat->mcpCockpit().pendingTool().has_value()) << autre;
+    }
+    etat->submit("annule", false);
+    EXPECT_FALSE(etat->mcpCockpit().pendingTool().has_value());
+    EXPECT_TRUE(dans("✕ Annulé : everything.echo (rien n'a été exécuté)")) << historique().join('\n').toStdString();
+}
+
+TEST_F(OrchestrateurTest, AClosedQuestionTakesAShortAnswerAndDropsForALongRequest)
+{
+    demarrer(false);
+    Orchestrator &o = etat->orchestrator();
+    QStringList reponses;
+    auto question = [&] {
+        PendingClarification q;
+        q.prompt = "Quelle issue ?";
+        q.agent = AgentKind::Verificateur;
+        q.askedAt = horloge->maintenant();
+        q.resume = [&](QString r) -> QCoro::Task<void> {
+            reponses << r;
+            co_return;
+        };
+        return q;
+    };
+    o.setPendingClarification(question());
+    etat->submit("demain matin", false);
+    EXPECT_EQ(reponses, QStringList{"demain matin"});
+    EXPECT_TRUE(dans("• Précision reçue : « demain matin »"));
+    EXPECT_FALSE(o.pendingClarification());
+
+    o.setPendingClarification(question());
+    etat->submit("ouvre donc un terminal claude pour moi maintenant", false);
+    EXPECT_FALSE(o.pendingClarification());
+    EXPECT_EQ(reponses.size(), 1);
+
+    o.setPendingClarification(question());
+    o.deferredFollowup = "  lance les tests ";
+    etat->submit("annule", false);
+    EXPECT_FALSE(o.pendingClarification());
+    const QStringList h = historique();
+    EXPECT_EQ(h.indexOf("✕ Suite abandonnée : « lance les tests » (rien n'a été exécuté)") + 1, h.indexOf("✕ Clarification abandonnée"));
+}
+
+} // namespace

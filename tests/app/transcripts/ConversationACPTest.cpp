@@ -1,0 +1,229 @@
+// The conversation with a stand-in agent speaking the Agent Client Protocol, run as a child
+// (tests/fixtures/transcripts/faux-acp.py), and the engine's reading of its wire.
+#include "transcripts/ConversationACP.h"
+
+#include "shell/AppLanguage.h"
+
+#include "support/Attente.h"
+#include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace B = BlocACP;
+using namespace EvenementACP;
+
+QByteArray maj(const QByteArray &update)
+{
+    return R"({"jsonrpc":"2.0","method":"session/update","params":{"sessionId":"s","update":)" + update + "}}";
+}
+
+TEST(LecteurACP, UpdatesToEvents)
+{
+    struct Cas {
+        const char *nom;
+        QByteArray message;
+        std::optional<Evenement> attendu;
+    };
+    const QList<Cas> cas{
+        {"answer text", maj(R"({"sessionUpdate":"agent_message_chunk","content":{"type":"text","text":"Bon"}})"),
+         Texte{"Bon"}},
+        {"no text: empty", maj(R"({"sessionUpdate":"agent_message_chunk","content":{"type":"image"}})"), Texte{""}},
+        {"thought", maj(R"({"sessionUpdate":"agent_thought_chunk","content":{"text":"hm"}})"), Pensee{"hm"}},
+        {"bare tool call", maj(R"({"sessionUpdate":"tool_call"})"), Outil{"", "other", "", "pending", {}}},
+        {"an empty first path gives none",
+         maj(R"({"sessionUpdate":"tool_call","toolCallId":"t","locations":[{"path":""},{"path":"/b"}]})"),
+         Outil{"t", "other", "", "pending", {}}},
+        {"update without status", maj(R"({"sessionUpdate":"tool_call_update","toolCallId":"t"})"), MajOutil{"t", "", {}}},
+        {"usage without size", maj(R"({"sessionUpdate":"usage_update","used":5})"), Usage{5, 0}},
+        {"another kind", maj(R"({"sessionUpdate":"plan"})"), Inconnu{"plan"}},
+        {"another method", R"({"method":"session/cancel","params":{"update":{"sessionUpdate":"x"}}})", std::nullopt},
+        {"broken", "{\"method\":", std::nullopt},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(LecteurACP::lire(c.message), c.attendu);
+    }
+}
+
+TEST(MoteurACP, LinesCutAndIdsCounted)
+{
+    MoteurACP moteur;
+    QList<QJsonObject> recus;
+    moteur.surObjet = [&](const QJsonObject &o) { recus.push_back(o); };
+    moteur.absorber("{\"a\":1}\n{\"b\":");
+    moteur.absorber("2");
+    moteur.absorber("}\n\n[1]\n42\n{casse\n{}\n");
+    EXPECT_EQ(recus, (QList<QJsonObject>{{{"a", 1}}, {{"b", 2}}, {}}));
+    EXPECT_EQ(moteur.requete("x", {}), 1) << "nothing runs: lost, yet numbered";
+    moteur.reponse(9, {});
+    EXPECT_EQ(moteur.requete("y", {}), 2);
+}
+
+TEST(MoteurACP, FindingTheToolAndItsFolder)
+{
+    QTemporaryDir maison;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", maison.path().toUtf8());
+    QFile pasExecutable(maison.filePath("outil"));
+    pasExecutable.open(QIODevice::WriteOnly);
+    qputenv("SPIKE_ACP_BIN", pasExecutable.fileName().toUtf8());
+    const auto trouve = MoteurACP::binaire();
+    EXPECT_TRUE(!trouve || *trouve != pasExecutable.fileName()) << "not executable: the usual folders next";
+    qputenv("SPIKE_ACP_CWD", "/nulle/part");
+    EXPECT_EQ(MoteurACP::chantier(), maison.path());
+    QDir().mkpath(maison.filePath("brelvo"));
+    EXPECT_EQ(MoteurACP::chantier(), maison.filePath("brelvo"));
+    qunsetenv("SPIKE_ACP_BIN");
+    qunsetenv("SPIKE_ACP_CWD");
+    qputenv("HOME", home);
+}
+
+TEST(ConversationACP, FoldingEvents)
+{
+    ConversationACP c;
+    const OutilACP t1{"t1", "read", "Lire", "pending", {}};
+    for (const Evenement &e : QList<Evenement>{Pensee{"A"}, Outil{"t1", "read", "Lire", "pending", {}}, Pensee{"B"},
+                                               Texte{"Bon"}, Texte{"jour"}, Outil{"t1", "edit", "Écrire", "pending", {}},
+                                               MajOutil{"t1", "completed", {}}, MajOutil{"t1", "", "/w/a"},
+                                               MajOutil{"zz", "failed", {}}, Usage{12000, 200000}, Inconnu{"plan"}})
+        c.absorber(e);
+    EXPECT_EQ(c.blocs(), (QList<B::Bloc>{B::Raisonnement{1, "AB", {t1}}, B::Prose{2, "Bonjour"},
+                                         B::Raisonnement{3, "", {{"t1", "edit", "Écrire", "completed", "/w/a"}}}}));
+    EXPECT_EQ(c.jetons(), 12000);
+    EXPECT_EQ(c.taille(), 200000);
+}
+
+class ConversationACPReelle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Langue::setOverride(AppLanguage::Fr);
+        ASSERT_TRUE(dossier.isValid());
+        qputenv("SPIKE_ACP_BIN", wxtest::fixture("transcripts/faux-acp.py").toUtf8());
+        qputenv("SPIKE_ACP_CWD", dossier.path().toUtf8());
+        qputenv("FAUX_ACP_JOURNAL", dossier.filePath("journal.jsonl").toUtf8());
+    }
+    void TearDown() override
+    {
+        for (const char *nom : {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL"})
+            qunsetenv(nom);
+        Langue::setOverride(std::nullopt);
+    }
+    QList<QJsonObject> journal()
+    {
+        QFile f(dossier.filePath("journal.jsonl"));
+        QList<QJsonObject> lignes;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &l : f.readAll().split('\n'))
+                if (!l.isEmpty())
+                    lignes.push_back(QJsonDocument::fromJson(l).object());
+        return lignes;
+    }
+    QTemporaryDir dossier;
+};
+
+TEST_F(ConversationACPReelle, ATurnWithAPermissionThenTheAgentEnds)
+{
+    ConversationACP c;
+    EXPECT_EQ(c.etat(), "hors ligne");
+    c.setSaisie("trop tôt");
+    c.envoyer();
+    EXPECT_TRUE(c.blocs().isEmpty());
+    c.demarrer();
+    ASSERT_TRUE(wxtest::attendre([&] { return c.etat() == "prêt"; })) << c.etat().toStdString();
+    c.demarrer();
+    const QList<QJsonObject> ouverture = journal();
+    ASSERT_EQ(ouverture.size(), 2) << "one initialize, one session";
+    EXPECT_EQ(ouverture.at(0).value("method"), "initialize");
+    EXPECT_EQ(ouverture.at(0).value("id"), 1);
+    EXPECT_EQ(ouverture.at(0).value("params").toObject(),
+              QJsonDocument::fromJson(R"({"protocolVersion":1,"clientInfo":{"name":"harlune-spike","version":"0.1"},
+                  "clientCapabilities":{"fs":{"readTextFile":false,"writeTextFile":false},"terminal":false}})")
+                  .object());
+    EXPECT_EQ(ouverture.at(1).value("method"), "session/new");
+    EXPECT_EQ(ouverture.at(1).value("params").toObject(),
+              (QJsonObject{{"cwd", dossier.path()}, {"mcpServers", QJsonArray()}}));
+
+    c.setSaisie("  lis main.py\n");
+    c.envoyer();
+    EXPECT_EQ(c.etat(), "travaille…");
+    EXPECT_TRUE(c.enVol());
+    ASSERT_TRUE(wxtest::attendre([&] { return c.blocs().size() == 4; }));
+    EXPECT_EQ(journal().at(2).value("params").toObject(),
+              QJsonDocument::fromJson(R"({"sessionId":"ses-1","prompt":[{"type":"text","text":"lis main.py"}]})").object());
+    EXPECT_EQ(c.blocs().at(0), B::Bloc(B::Moi{1, "lis main.py"}));
+    EXPECT_EQ(c.blocs().at(1),
+              B::Bloc(B::Raisonnement{2, "Je lis.", {{"t1", "read", "Lire main.py", "completed", "/w/main.py"}}}));
+    EXPECT_EQ(c.blocs().at(2), B::Bloc(B::Prose{3, "Bonjour"}));
+    EXPECT_EQ(c.blocs().at(3), B::Bloc(B::Permission{4, 100, "Écrire main.py", std::nullopt}));
+    EXPECT_EQ(c.jetons(), 12000);
+    // The file-system request we never offered is refused as unknown.
+    ASSERT_TRUE(wxtest::attendre([&] { return journal().size() >= 4; }));
+    EXPECT_EQ(journal().at(3).value("id"), 101);
+    EXPECT_EQ(journal().at(3).value("error").toObject().value("code"), -32601);
+
+    c.repondrePermission(4, 100, true);
+    EXPECT_EQ(c.blocs().at(3), B::Bloc(B::Permission{4, 100, "Écrire main.py", "autorisé"}));
+    ASSERT_TRUE(wxtest::attendre([&] { return !c.enVol(); }));
+    EXPECT_EQ(c.etat(), "prêt");
+    EXPECT_EQ(journal().at(4).value("result").toObject(),
+              QJsonDocument::fromJson(R"({"outcome":{"outcome":"selected","optionId":"oui-1"}})").object());
+
+    c.setSaisie("stop");
+    c.envoyer();
+    ASSERT_TRUE(wxtest::attendre([&] { return c.etat() == "agent arrêté (3)"; })) << c.etat().toStdString();
+    EXPECT_FALSE(c.enVol());
+    const qsizetype lignes = journal().size();
+    c.setSaisie("encore");
+    c.envoyer();
+    EXPECT_EQ(c.saisie(), "encore") << "nobody to send to: the text stays";
+    EXPECT_EQ(c.blocs().size(), 5);
+    EXPECT_EQ(journal().size(), lignes);
+}
+
+TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)
+{
+    ConversationACP c;
+    c.demarrer();
+    ASSERT_TRUE(wxtest::attendre([&] { return c.etat() == "prêt"; }));
+    c.setSaisie("lis");
+    c.envoyer();
+    ASSERT_TRUE(wxtest::attendre([&] { return c.blocs().size() == 4; }));
+    c.repondrePermission(4, 100, false);
+    EXPECT_EQ(std::get<B::Permission>(c.blocs().at(3)).verdict, "refusé");
+    ASSERT_TRUE(wxtest::attendre([&] { return journal().size() >= 5; }));
+    EXPECT_EQ(journal().at(4).value("result").toObject(),
+              QJsonDocument::fromJson(R"({"outcome":{"outcome":"selected","optionId":"non-1"}})").object());
+    // A request whose options we do not know is cancelled, not answered with a made-up id.
+    c.repondrePermission(99, 555, true);
+    ASSERT_TRUE(wxtest::attendre([&] { return journal().size() >= 6; }));
+    EXPECT_EQ(journal().at(5).value("result").toObject(),
+              QJsonDocument::fromJson(R"({"outcome":{"outcome":"cancelled"}})").object());
+}
+
+TEST(ConversationACPSansOutil, NoToolFound)
+{
+    Langue::setOverride(AppLanguage::Fr);
+    QTemporaryDir maison;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", maison.path().toUtf8());
+    qputenv("SPIKE_ACP_BIN", "/nulle/part");
+    ConversationACP c;
+    c.demarrer();
+    if (!MoteurACP::binaire()) {
+        EXPECT_EQ(c.etat(), "opencode introuvable");
+    }
+    qunsetenv("SPIKE_ACP_BIN");
+    qputenv("HOME", home);
+    Langue::setOverride(std::nullopt);
+}
+
+} // namespace

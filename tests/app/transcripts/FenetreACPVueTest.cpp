@@ -1,0 +1,116 @@
+// The window of the conversation over the Agent Client Protocol on the real root view's
+// canvas, off screen, with the stand-in agent (tests/fixtures/transcripts/faux-acp.py).
+#include "app/state/EtatDeTest.h"
+
+#include "mainwindow/VueRacine.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppDelegate.h"
+#include "transcripts/ConversationACP.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+namespace {
+
+class FenetreACPVue : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        ASSERT_TRUE(chantier.isValid());
+        qputenv("SPIKE_ACP_BIN", wxtest::fixture("transcripts/faux-acp.py").toUtf8());
+        qputenv("SPIKE_ACP_CWD", chantier.path().toUtf8());
+        qputenv("FAUX_ACP_JOURNAL", chantier.filePath("journal.jsonl").toUtf8());
+    }
+    void TearDown() override
+    {
+        UserDefaults::ouvrir()->remove("spike.acp");
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        for (const char *nom : {"SPIKE_ACP_BIN", "SPIKE_ACP_CWD", "FAUX_ACP_JOURNAL"})
+            qunsetenv(nom);
+        EtatDeTest::TearDown();
+    }
+    QQuickWindow *ouvrir()
+    {
+        AppState &app = construire();
+        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
+        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        delegue = std::make_unique<AppDelegate>();
+        delegue->applicationDidFinishLaunching();
+        QQuickWindow *w = delegue->window();
+        if (!w)
+            return nullptr;
+        w->setGeometry(0, 0, 1440, 900);
+        wxtest::attendre([&] { return w->size() == QSize(1440, 900) && element("monde"); });
+        app.setAccueilVisible(false);
+        return w;
+    }
+    QQuickItem *element(const QString &nom) const { return wxtest::trouver(delegue->window()->contentItem(), nom); }
+    // The switch as the user sets it; the canvas reads it again at its next redraw.
+    void basculer(bool oui)
+    {
+        UserDefaults::ouvrir()->setValue("spike.acp", oui);
+        QObject *controleur = element("monde")->property("controleur").value<QObject *>();
+        QMetaObject::invokeMethod(controleur, "recalculer");
+    }
+    int initialisations()
+    {
+        QFile f(chantier.filePath("journal.jsonl"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("\"initialize\"")) : 0;
+    }
+
+    QTemporaryDir chantier;
+    std::unique_ptr<VueRacine> vue;
+    std::unique_ptr<AppDelegate> delegue;
+};
+
+TEST_F(FenetreACPVue, ShownByItsSwitchItDrivesTheAgentAndKeepsItsConversation)
+{
+    wxtest::EnFrancais fr;
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ConversationACP &c = ConversationACP::partage(*etat);
+    EXPECT_EQ(element("fenetreACP"), nullptr) << "off: no window, no agent";
+    EXPECT_EQ(c.etat(), "hors ligne");
+
+    basculer(true);
+    QQuickItem *fenetre = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (fenetre = element("fenetreACP")); }));
+    ASSERT_TRUE(wxtest::attendre([&] { return c.etat() == "prêt"; })) << c.etat().toStdString();
+    EXPECT_EQ(wxtest::trouver(fenetre, "detailEntete")->property("text").toString(),
+              QFileInfo(chantier.path()).fileName() + " · prêt");
+    EXPECT_EQ(wxtest::trouver(fenetre, "jetonsJournal")->property("text").toString(),
+              QLocale().toString(0) + " / " + QLocale().toString(200000));
+
+    c.setSaisie("lis main.py");
+    c.envoyer();
+    QQuickItem *autoriser = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (autoriser = wxtest::trouver(fenetre, "autoriserACP")) && autoriser->isVisible(); }));
+    EXPECT_EQ(wxtest::trouver(fenetre, "jetonsJournal")->property("text").toString(),
+              QLocale().toString(12000) + " / " + QLocale().toString(200000));
+    wxtest::cliquer(*w, autoriser);
+    ASSERT_TRUE(wxtest::attendre([&] { return !c.enVol(); }));
+    EXPECT_EQ(wxtest::trouver(fenetre, "verdictACP")->property("text").toString(), "autorisé");
+
+    // Off and on again: the same blocks, no second agent.
+    basculer(false);
+    ASSERT_TRUE(wxtest::attendre([&] { return !element("fenetreACP"); }));
+    basculer(true);
+    ASSERT_TRUE(wxtest::attendre([&] { return (fenetre = element("fenetreACP")); }));
+    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(fenetre, "verdictACP") != nullptr; }));
+    EXPECT_EQ(c.blocs().size(), 4);
+    EXPECT_EQ(initialisations(), 1);
+}
+
+} // namespace
