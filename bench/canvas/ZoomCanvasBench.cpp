@@ -1,60 +1,33 @@
 // The real canvas zoomed from 1 to 0.1 and back through the scroll monitor's camera update,
-// once empty and once with 50 note cards, in one run. Each frame's cost is measured from the
-// scene graph's synchronisation to the swap: median, 95th percentile and worst frame.
+// in one run: empty, with 50 note cards laid out as the cockpit lays out restored notes (the
+// goal's case), and with the same 50 cards piled on the spot of a node without a position
+// (every card drawn over the others). Each frame's cost is measured from the scene graph's
+// synchronisation to the swap: median, 95th percentile and worst frame.
+#include "../commun/ChronoImages.h"
+
+#include "canvas/Choregraphe.h"
 #include "mainwindow/MoniteurDefilement.h"
 #include "mainwindow/VueRacine.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AppDelegate.h"
 #include "state/AppState.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <mutex>
-#include <vector>
 
 namespace {
 
-struct Mesure {
-    double mediane = 0;
-    double p95 = 0;
-    double pire = 0;
-    int images = 0;
-};
-
-Mesure balayer(QQuickWindow *fenetre, AppState &app, int allersRetours)
+banc::Mesure balayer(QQuickWindow *fenetre, AppState &app, int allersRetours, QPointF depart)
 {
-    std::mutex verrou;
-    std::vector<double> durees;
-    QElapsedTimer horloge;
-    horloge.start();
-    std::atomic<qint64> debut{-1};
-    const auto avant = QObject::connect(
-        fenetre, &QQuickWindow::beforeSynchronizing, fenetre, [&] { debut = horloge.nsecsElapsed(); },
-        Qt::DirectConnection);
-    const auto apres = QObject::connect(
-        fenetre, &QQuickWindow::frameSwapped, fenetre,
-        [&] {
-            const qint64 d = debut.exchange(-1);
-            if (d < 0)
-                return;
-            std::lock_guard garde(verrou);
-            durees.push_back(double(horloge.nsecsElapsed() - d) / 1e6);
-        },
-        Qt::DirectConnection);
-
-    app.geo().setCamera({0, 0}, 1);
+    app.geo().setCamera(depart, 1);
     MoniteurDefilement::Geste geste;
     geste.commande = true;
     geste.pointeur = QPointF(fenetre->width() / 2.0, fenetre->height() / 2.0);
     QEventLoop boucle;
-    int pas = 0;
     bool versLeBas = true;
     int restants = allersRetours;
     QTimer minuterie;
@@ -77,24 +50,19 @@ Mesure balayer(QQuickWindow *fenetre, AppState &app, int allersRetours)
             app.geo().setCamera(app.geo().canvasOffset(), 1);
         if (versLeBas && app.geo().canvasScale() < 0.1)
             app.geo().setCamera(app.geo().canvasOffset(), 0.1);
-        ++pas;
     });
+    banc::ChronoImages chrono(fenetre);
     minuterie.start();
     boucle.exec();
     minuterie.stop();
-    QObject::disconnect(avant);
-    QObject::disconnect(apres);
+    return chrono.arreter();
+}
 
-    std::lock_guard garde(verrou);
-    Mesure m;
-    m.images = int(durees.size());
-    if (durees.empty())
-        return m;
-    std::sort(durees.begin(), durees.end());
-    m.mediane = durees[durees.size() / 2];
-    m.p95 = durees[std::min(durees.size() - 1, size_t(double(durees.size()) * 0.95))];
-    m.pire = durees.back();
-    return m;
+void attendre(int ms)
+{
+    QEventLoop attente;
+    QTimer::singleShot(ms, &attente, &QEventLoop::quit);
+    attente.exec();
 }
 
 } // namespace
@@ -113,42 +81,32 @@ int main(int argc, char **argv)
     delegue.applicationDidFinishLaunching();
     QQuickWindow *fenetre = delegue.window();
     fenetre->setGeometry(0, 0, 1440, 900);
-    QEventLoop attente;
-    QTimer::singleShot(1500, &attente, &QEventLoop::quit);
-    attente.exec();
+    attendre(1500);
+    std::printf("backend: %s, platform %s\n", banc::rendu(fenetre).c_str(), qPrintable(QGuiApplication::platformName()));
 
-    const char *api = "?";
-    switch (fenetre->rendererInterface()->graphicsApi()) {
-    case QSGRendererInterface::Software:
-        api = "software";
-        break;
-    case QSGRendererInterface::OpenGL:
-        api = "OpenGL";
-        break;
-    case QSGRendererInterface::Vulkan:
-        api = "Vulkan";
-        break;
-    default:
-        break;
-    }
-    std::printf("backend: %s, platform %s\n", api, qPrintable(QGuiApplication::platformName()));
+    const banc::Mesure vide = balayer(fenetre, app, 3, {});
 
-    const Mesure vide = balayer(fenetre, app, 3);
     QList<NoteItem> notes;
     for (int i = 0; i < 50; ++i)
         notes.append(NoteItem::nouvelle(QStringLiteral("Note de banc n° %1").arg(i + 1)));
     app.setNotes(notes);
-    QTimer::singleShot(1500, &attente, &QEventLoop::quit);
-    attente.exec();
-    const Mesure pleine = balayer(fenetre, app, 3);
+    attendre(1500);
+    const banc::Mesure pile = balayer(fenetre, app, 3, {});
 
-    const auto ligne = [](const char *nom, const Mesure &m) {
-        std::printf("%-18s frames %4d  median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", nom, m.images, m.mediane,
-                    m.p95, m.pire);
-    };
-    ligne("empty canvas", vide);
-    ligne("50 note cards", pleine);
-    const bool atteint = pleine.mediane <= 16.7 && pleine.p95 <= 33 && pleine.pire <= 50;
-    std::printf("goal (median ≤ 16.7 ms, p95 ≤ 33 ms, worst ≤ 50 ms): %s\n", atteint ? "met" : "NOT met");
+    // Laid out as the cockpit lays out restored notes; at scale 1 the window looks at their middle.
+    app.choregraphe().choreograph(QStringLiteral("banc"), false, true);
+    QRectF cadre;
+    for (const QPointF &p : app.geo().positions())
+        cadre |= QRectF(p, QSizeF(1, 1));
+    attendre(1000);
+    const QPointF milieu = QPointF(fenetre->width() / 2.0, fenetre->height() / 2.0) - cadre.center();
+    const banc::Mesure rangees = balayer(fenetre, app, 3, milieu);
+
+    banc::ligne("empty canvas", vide);
+    banc::ligne("50 note cards", rangees);
+    banc::ligne("50 cards on one spot", pile);
+    const bool atteint = rangees.mediane <= 16.7 && rangees.p95 <= 33 && rangees.pire <= 50;
+    std::printf("goal for the 50 cards (median ≤ 16.7 ms, p95 ≤ 33 ms, worst ≤ 50 ms): %s\n",
+                atteint ? "met" : "NOT met");
     return atteint ? 0 : 1;
 }

@@ -118,7 +118,7 @@ QVariantList ControleurCanvas::journaux() const
     if (!m_app)
         return liste;
     for (const QString &id : m_journaux) {
-        for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()}) {
+        for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()}) {
             if (source->id != id)
                 continue;
             QObject *c = &ConversationJournal::partagee(*m_app, *source);
@@ -136,7 +136,7 @@ void ControleurCanvas::actualiserJournal(const QString &id)
 {
     if (!m_app)
         return;
-    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()})
+    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
         if (source->id == id)
             ConversationJournal::actualiserFenetre(*m_app, ConversationJournal::partagee(*m_app, *source));
 }
@@ -202,7 +202,7 @@ void ControleurCanvas::recalculer()
     const QUrl u = url.value_or(QUrl());
     const bool spikeACP = UserDefaults::valeur(QStringLiteral("spike.acp")).toBool();
     QStringList journaux;
-    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude()})
+    for (const SourceJournal *source : {&SourceJournal::codex(), &SourceJournal::claude(), &SourceJournal::kimi()})
         if (UserDefaults::valeur(QStringLiteral("spike.") + QString(source->id).remove(QStringLiteral(".spike"))).toBool())
             journaux.push_back(source->id);
     if (journaux != m_journaux) {

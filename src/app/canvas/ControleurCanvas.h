@@ -63,7 +63,7 @@ class ControleurCanvas : public QObject {
     // user default "spike.acp", read again at each redraw, never written).
     Q_PROPERTY(QObject *conversationACP READ conversationACP NOTIFY appChanged)
     Q_PROPERTY(bool spikeACP READ spikeACP NOTIFY change)
-    // The journal windows switched on ("spike.codex", "spike.claude"): {id, conversation,
+    // The journal windows switched on ("spike.codex", "spike.claude", "spike.kimi"): {id, conversation,
     // titre, symbole}.
     Q_PROPERTY(QVariantList journaux READ journaux NOTIFY journauxChanged)
 public:

@@ -86,15 +86,31 @@ QImage GrillePoints::cellule(double pas, int cote, const QColor &couleur)
     return image;
 }
 
+QList<GrillePoints::Bande> GrillePoints::bandes(QPointF decalage, double echelle, QSizeF zone)
+{
+    const FondsCanvas::Grille g = FondsCanvas::grille(decalage, echelle, zone);
+    // The dots, their antialiased edge and the texel that linear filtering reads around them.
+    const double marge = 2;
+    const double hauteur = FondsCanvas::diametrePoint + 2 * marge;
+    // x ↦ (x − x0) / pas + 0.5: the dot of x0 + i·pas starts at the middle of cell i.
+    const double u0 = 0.5 - g.x0 / g.pas;
+    QList<Bande> liste;
+    liste.reserve(g.rangees);
+    for (int j = 0; j < g.rangees; ++j)
+        liste.push_back({QRectF(0, g.y0 + j * g.pas - marge, zone.width(), hauteur),
+                         QRectF(u0, 0.5 - marge / g.pas, zone.width() / g.pas, hauteur / g.pas)});
+    return liste;
+}
+
 namespace {
 
-// The grid's quad with its cell, kept while the spacing and the colour stay the same.
+// The rows' bands with their cell, the cell kept while the spacing and the colour stay the same.
 class NoeudGrille : public QSGGeometryNode {
 public:
-    NoeudGrille() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+    NoeudGrille() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
     {
+        geometrie.setDrawingMode(QSGGeometry::DrawTriangles);
         matiere.setHorizontalWrapMode(QSGTexture::Repeat);
-        matiere.setVerticalWrapMode(QSGTexture::Repeat);
         matiere.setFiltering(QSGTexture::Linear);
         setGeometry(&geometrie);
         setMaterial(&matiere);
@@ -144,12 +160,22 @@ QSGNode *GrillePoints::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         noeud->couleur = m_couleur;
         noeud->markDirty(QSGNode::DirtyMaterial);
     }
-    // Texture coordinates count cells: the dot of x0 + i·pas starts at the middle of cell i.
-    const QRectF cellules(0.5 - g.x0 / g.pas, 0.5 - g.y0 / g.pas, zone.width() / g.pas, zone.height() / g.pas);
-    QSGGeometry::updateTexturedRectGeometry(&noeud->geometrie, QRectF(QPointF(0, 0), zone), cellules);
+    const QList<Bande> liste = bandes(m_decalage, m_echelle, zone);
+    noeud->geometrie.allocate(int(liste.size()) * 6);
+    QSGGeometry::TexturedPoint2D *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
+    for (const Bande &q : liste) {
+        const auto sommet = [&](bool droite, bool bas) {
+            v++->set(float(droite ? q.rect.right() : q.rect.left()), float(bas ? q.rect.bottom() : q.rect.top()),
+                     float(droite ? q.texture.right() : q.texture.left()),
+                     float(bas ? q.texture.bottom() : q.texture.top()));
+        };
+        sommet(false, false), sommet(true, false), sommet(false, true);
+        sommet(true, false), sommet(true, true), sommet(false, true);
+    }
     noeud->markDirty(QSGNode::DirtyGeometry);
     return noeud;
 }
+
 
 VignetteFond::VignetteFond(QQuickItem *parent) : QQuickItem(parent)
 {

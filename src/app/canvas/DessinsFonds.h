@@ -7,9 +7,11 @@
 #include <QQuickPaintedItem>
 
 // The dot grid behind the canvas: it follows the pan, spreads as the canvas zooms in, and
-// draws only the dots that can be seen (plus one step of margin). On a GPU it is one quad
-// tiled with a single cell, so a moving camera costs no repaint; the software renderer,
-// which cannot tile, gets the dots painted into one image.
+// draws only the dots that can be seen (plus one step of margin). On a GPU each row of dots
+// is a thin band tiled with the middle of one cell image, so a moving camera costs no repaint
+// and only a quarter of the window is shaded, in a hundred triangles at most (a window-sized
+// blended pass, or a pair of triangles per dot, costs milliseconds a frame on a software
+// rasteriser); the software renderer gets the dots painted into one image.
 class GrillePoints : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QPointF decalage READ decalage WRITE setDecalage NOTIFY decalageChanged)
@@ -29,6 +31,13 @@ public:
     static QImage peindre(QPointF decalage, double echelle, QSizeF zone, const QColor &couleur, qreal dpr);
     // One cell of the grid, `cote` texels a side, its dot at the cell's centre.
     static QImage cellule(double pas, int cote, const QColor &couleur);
+    // Where each row's band stands and which part of the tiled cells it shows (texture
+    // coordinates count cells): the cells' dots land where the painted grid has them.
+    struct Bande {
+        QRectF rect;
+        QRectF texture;
+    };
+    static QList<Bande> bandes(QPointF decalage, double echelle, QSizeF zone);
 
 signals:
     void decalageChanged();

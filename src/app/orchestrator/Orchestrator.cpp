@@ -24,6 +24,7 @@
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
 #include "voice/FXVocalBus.h"
@@ -77,6 +78,9 @@ Orchestrator::Orchestrator(AppState &app)
     };
     if (!app.headless && !app.demoSeed)
         m_linear->startLinearPolling();
+    // Escape drops the question the cockpit waits on.
+    app.cascadeEchap().installer(
+        CascadeEchap::Etape::question, [this] { return m_clarification.has_value(); }, [this] { cancelClarification(); });
     CockpitMCP &mcp = app.mcpCockpit();
     mcp.advanceChainIfClear = [this] { advanceChainIfClear(); };
     mcp.abandonDeferredChain = [this](const QString &raison) { abandonDeferredChain(raison); };
@@ -85,6 +89,7 @@ Orchestrator::Orchestrator(AppState &app)
 Orchestrator::~Orchestrator()
 {
     *m_vivant = false;
+    app.cascadeEchap().installer(CascadeEchap::Etape::question, {}, {});
     CockpitMCP &mcp = app.mcpCockpit();
     mcp.advanceChainIfClear = nullptr;
     mcp.abandonDeferredChain = nullptr;

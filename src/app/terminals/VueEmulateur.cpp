@@ -7,7 +7,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <QTimer>
 #include <QUrl>
 
@@ -45,7 +47,8 @@ int boutonSouris(Qt::MouseButton b)
 VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
     : QQuickPaintedItem(parent), m_ecran(ecran)
 {
-    setOpaquePainting(false);
+    // The whole view is painted in an opaque colour first: the renderer need not blend it.
+    setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::AllButtons);
     setFlag(QQuickItem::ItemAcceptsInputMethod, true);
     setFlag(QQuickItem::ItemIsFocusScope, false);
@@ -74,6 +77,24 @@ void VueEmulateur::definirPolice(const QFont &police)
                        std::max<qreal>(1, std::ceil(fm.lineSpacing())));
     m_ascendante = fm.ascent();
     m_glyphes.clear();
+    const QFont *styles[4] = {&m_police, &m_policeGras, &m_policeItalique, &m_policeGrasItalique};
+    for (int style = 0; style < 4; ++style) {
+        m_polices[style] = QRawFont::fromFont(*styles[style]);
+        // Only glyphs of the font itself, at its own advance: a fallback font's glyph could
+        // be wider than a cell.
+        const bool memeChasse = qFuzzyCompare(QFontMetricsF(*styles[style]).horizontalAdvance(u'M'), m_cellule.width());
+        for (char16_t u = 0; u < 128; ++u) {
+            quint32 glyphe = 0;
+            int n = 1;
+            const QChar ch(u);
+            if (memeChasse && u > 32 && u < 127 && m_polices[style].isValid()
+                && m_polices[style].glyphIndexesForChars(&ch, 1, &glyphe, &n) && n == 1
+                && m_polices[style].supportsCharacter(ch))
+                m_glyphesAscii[style][u] = glyphe;
+            else
+                m_glyphesAscii[style][u] = 0;
+        }
+    }
     recalculerGrille();
     update();
 }
@@ -202,9 +223,43 @@ void VueEmulateur::paint(QPainter *p)
     const CurseurTerminal cur = m_ecran->curseur();
     const bool curseurVu = m_defilement == 0 && cur.visible;
 
+    // Per row: the backgrounds first, then the text in runs of one style and one ink drawn
+    // as glyph runs at the cells' own positions (one call per run rather than per cell), then
+    // the lines. A glyph the font lacks, or any other text, is drawn in its cell alone.
+    QGlyphRun suite;
+    QList<quint32> glyphes;
+    QList<QPointF> positions;
+    int styleSuite = -1;
+    QColor encreSuite;
     for (int r = 0; r < g.rows; ++r) {
         const int ligne = r - m_defilement;
         const qreal y = r * ch;
+        struct Trait {
+            qreal x0, x1, y;
+            QColor encre;
+        };
+        QVarLengthArray<Trait, 8> traits;
+        // Backgrounds, neighbours of one colour in one rectangle.
+        QColor fondSuite;
+        qreal debutFond = 0, finFond = 0;
+        const auto peindreFond = [&] {
+            if (finFond > debutFond)
+                p->fillRect(QRectF(debutFond, y, finFond - debutFond, ch), fondSuite);
+            debutFond = finFond = 0;
+        };
+        // A run is drawn once the backgrounds under its cells are.
+        const auto vider = [&] {
+            if (glyphes.isEmpty())
+                return;
+            peindreFond();
+            suite.setRawFont(m_polices[styleSuite]);
+            suite.setGlyphIndexes(glyphes);
+            suite.setPositions(positions);
+            p->setPen(encreSuite);
+            p->drawGlyphRun(QPointF(0, y + m_ascendante), suite);
+            glyphes.clear();
+            positions.clear();
+        };
         for (int c = 0; c < g.cols; ++c) {
             const CelluleTerminal cel = m_ecran->cellule(ligne, c);
             if (cel.largeur == 0)
@@ -215,31 +270,60 @@ void VueEmulateur::paint(QPainter *p)
                 std::swap(encre, fond);
                 fondPropre = true;
             }
+            const qreal x = c * cw, largeur = cw * cel.largeur;
             const bool sousCurseur = curseurVu && hasActiveFocus() && ligne == cur.ligne && c == cur.colonne;
             if (sousCurseur) {
+                peindreFond();
                 QColor bloc = m_ecran->encreParDefaut();
                 bloc.setAlphaF(opaciteCurseur);
-                p->fillRect(QRectF(c * cw, y, cw * cel.largeur, ch), fond);
-                p->fillRect(QRectF(c * cw, y, cw * cel.largeur, ch), bloc);
+                p->fillRect(QRectF(x, y, largeur, ch), fond);
+                p->fillRect(QRectF(x, y, largeur, ch), bloc);
                 encre = fond;
             } else if (fondPropre) {
-                p->fillRect(QRectF(c * cw, y, cw * cel.largeur, ch), fond);
+                if (finFond > debutFond && (fond != fondSuite || finFond != x))
+                    peindreFond();
+                if (finFond <= debutFond) {
+                    fondSuite = fond;
+                    debutFond = x;
+                }
+                finFond = x + largeur;
             }
             if (!cel.texte.isEmpty() && cel.texte != QLatin1String(" ")) {
-                p->setPen(encre);
-                p->setFont(cel.gras ? (cel.italique ? m_policeGrasItalique : m_policeGras)
-                                    : (cel.italique ? m_policeItalique : m_police));
-                p->drawStaticText(QPointF(c * cw, y), texteStatique(cel.texte, cel.gras, cel.italique));
+                const int style = (cel.gras ? 1 : 0) + (cel.italique ? 2 : 0);
+                const QChar premier = cel.texte.at(0);
+                const quint32 glyphe = cel.texte.size() == 1 && premier.unicode() < 128
+                                           ? m_glyphesAscii[style][premier.unicode()]
+                                           : 0;
+                if (glyphe != 0) {
+                    if (style != styleSuite || encre != encreSuite) {
+                        vider();
+                        styleSuite = style;
+                        encreSuite = encre;
+                    }
+                    glyphes.push_back(glyphe);
+                    positions.push_back(QPointF(x, 0));
+                } else {
+                    // Drawn after the row's backgrounds, like the runs.
+                    traits.push_back({x, -1, y, encre});
+                }
             }
-            if (cel.souligne || cel.lien) {
-                p->setPen(encre);
-                p->drawLine(QPointF(c * cw, y + m_ascendante + 1.5),
-                            QPointF((c + cel.largeur) * cw, y + m_ascendante + 1.5));
+            if (cel.souligne || cel.lien)
+                traits.push_back({x, x + largeur, y + m_ascendante + 1.5, encre});
+            if (cel.barre)
+                traits.push_back({x, x + largeur, y + ch / 2, encre});
+        }
+        vider();
+        peindreFond();
+        for (const Trait &t : traits) {
+            p->setPen(t.encre);
+            if (t.x1 >= 0) {
+                p->drawLine(QPointF(t.x0, t.y), QPointF(t.x1, t.y));
+                continue;
             }
-            if (cel.barre) {
-                p->setPen(encre);
-                p->drawLine(QPointF(c * cw, y + ch / 2), QPointF((c + cel.largeur) * cw, y + ch / 2));
-            }
+            const CelluleTerminal cel = m_ecran->cellule(ligne, int(std::lround(t.x0 / cw)));
+            p->setFont(cel.gras ? (cel.italique ? m_policeGrasItalique : m_policeGras)
+                                : (cel.italique ? m_policeItalique : m_police));
+            p->drawStaticText(QPointF(t.x0, t.y), texteStatique(cel.texte, cel.gras, cel.italique));
         }
     }
     if (curseurVu && !hasActiveFocus()) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QRawFont>
 #include <QStaticText>
 
 #include <cstdint>
@@ -104,6 +105,10 @@ private:
     QTimer *m_escamotage = nullptr;
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;
+    // Per style (bold 1, italic 2): the font as raw glyphs, and the glyph of each ASCII
+    // character drawn in one cell (0: drawn on its own).
+    QRawFont m_polices[4];
+    quint32 m_glyphesAscii[4][128] = {};
     QList<Apercu> m_apercus;
     std::uint64_t m_t0Echo = 0; // monotonic ns of the first output not drawn yet
 };

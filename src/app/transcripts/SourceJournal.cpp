@@ -3,6 +3,7 @@
 #include "transcripts/CibleJournal.h"
 #include "transcripts/LecteurClaude.h"
 #include "transcripts/LecteurGrok.h"
+#include "transcripts/LecteurKimi.h"
 #include "transcripts/LecteurRollout.h"
 
 const SourceJournal &SourceJournal::claude()
@@ -56,9 +57,29 @@ const SourceJournal &SourceJournal::codex()
     return s;
 }
 
+const SourceJournal &SourceJournal::kimi()
+{
+    static const SourceJournal s{
+        .id = QStringLiteral("kimi.spike"),
+        .cliId = QStringLiteral("kimi"),
+        .titre = QStringLiteral("kimi"),
+        .symbole = QStringLiteral("moon.stars"),
+        .tailleParDefaut = 1048576,
+        .trouver = CibleJournalKimi::trouver,
+        .lire = [](const QByteArray &ligne) { return LecteurKimi().lire(ligne); },
+        .nouveauLecteur =
+            [] {
+                auto lecteur = std::make_shared<LecteurKimi>();
+                return std::function<EvenementsJournal(const QByteArray &)>(
+                    [lecteur](const QByteArray &ligne) { return lecteur->lire(ligne); });
+            },
+    };
+    return s;
+}
+
 const SourceJournal *SourceJournal::pour(const QString &cliId)
 {
-    for (const SourceJournal *s : {&codex(), &claude(), &grok()})
+    for (const SourceJournal *s : {&codex(), &claude(), &grok(), &kimi()})
         if (s->cliId == cliId)
             return s;
     return nullptr;

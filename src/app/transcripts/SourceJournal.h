@@ -22,10 +22,20 @@ struct SourceJournal {
         trouver;
     // The events of one line; pure, any thread.
     std::function<EvenementsJournal(const QByteArray &ligne)> lire;
+    // For a tool whose lines only mean something together: a fresh reader for each followed
+    // file (it keeps its own state; one thread at a time). Absent: `lire` serves every file.
+    std::function<std::function<EvenementsJournal(const QByteArray &ligne)>()> nouveauLecteur = {};
+
+    // The reader of a newly followed file.
+    std::function<EvenementsJournal(const QByteArray &ligne)> lecteur() const
+    {
+        return nouveauLecteur ? nouveauLecteur() : lire;
+    }
 
     static const SourceJournal &codex();
     static const SourceJournal &claude();
     static const SourceJournal &grok();
+    static const SourceJournal &kimi();
     // The source of an agent tool, none when its transcript is not read here.
     static const SourceJournal *pour(const QString &cliId);
 };

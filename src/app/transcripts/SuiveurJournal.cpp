@@ -29,6 +29,7 @@ struct SuiveurJournal::Lecture {
     std::optional<quint64> inode;
     QByteArray retenue;
     std::function<EvenementsJournal(const QByteArray &)> lire;
+    const SourceJournal *source = nullptr;
     // Results
     bool nouveau = false;
     EvenementsJournal evenements;
@@ -78,6 +79,7 @@ void SuiveurJournal::battre()
         m_decalage = 0;
         m_inode.reset();
         m_retenue.clear();
+        m_lire = m_source.lecteur();
         if (surFichier)
             surFichier(*fichier);
     }
@@ -86,7 +88,8 @@ void SuiveurJournal::battre()
     lecture->decalage = m_decalage;
     lecture->inode = m_inode;
     lecture->retenue = m_retenue;
-    lecture->lire = m_source.lire;
+    lecture->lire = m_lire;
+    lecture->source = &m_source;
     m_enCours = true;
     lecteurs().start([lecture, moi = QPointer<SuiveurJournal>(this)] {
         struct stat etat {};
@@ -96,6 +99,7 @@ void SuiveurJournal::battre()
                 lecture->nouveau = true;
                 lecture->decalage = 0;
                 lecture->retenue.clear();
+                lecture->lire = lecture->source->lecteur();
             }
             lecture->inode = inode;
             QFile f(lecture->chemin);
@@ -130,6 +134,7 @@ void SuiveurJournal::recevoir(const std::shared_ptr<Lecture> &lecture)
     m_decalage = lecture->decalage;
     m_inode = lecture->inode;
     m_retenue = lecture->retenue;
+    m_lire = lecture->lire;
     if (lecture->nouveau && surFichier)
         surFichier(lecture->chemin);
     if (!lecture->evenements.isEmpty() && surEvenements)

@@ -56,4 +56,6 @@ private:
     quint64 m_decalage = 0;
     std::optional<quint64> m_inode;
     QByteArray m_retenue;
+    // The followed file's reader (its own state, for the tools that need one).
+    std::function<EvenementsJournal(const QByteArray &)> m_lire;
 };

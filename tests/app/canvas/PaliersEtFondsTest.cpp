@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -176,13 +177,46 @@ TEST(FondsCanvas, TheDrawnVignetteAndGridMatchThePaintedOnes)
     const FondsCanvas::Grille g = FondsCanvas::grille(decalage, 1, zone);
     const QImage cellule = GrillePoints::cellule(g.pas, 26, Qt::white);
     const QImage points = GrillePoints::peindre(decalage, 1, zone, Qt::white, 1);
+    // Texture coordinates count cells: x ↦ (x − x0) / pas + 0.5.
+    const auto carreau = [](double x, const FondsCanvas::Grille &g, double origine) {
+        const double c = (x - origine) / g.pas + 0.5;
+        return c - std::floor(c);
+    };
     for (const QPoint p : {QPoint(300, 200), QPoint(301, 201), QPoint(313, 213), QPoint(20, 880)}) {
-        // Texture coordinates count cells: x ↦ (x − x0) / pas + 0.5.
-        const double u = std::fmod((p.x() + 0.5 - g.x0) / g.pas + 0.5, 1.0);
-        const double v = std::fmod((p.y() + 0.5 - g.y0) / g.pas + 0.5, 1.0);
-        const QPoint texel(int(u * 26), int(v * 26));
+        const QPoint texel(int(carreau(p.x() + 0.5, g, g.x0) * 26), int(carreau(p.y() + 0.5, g, g.y0) * 26));
         EXPECT_NEAR(cellule.pixelColor(texel).alphaF(), points.pixelColor(p).alphaF(), 0.02)
             << p.x() << "," << p.y();
+    }
+
+    // Each row of dots is a band tiled with the middle of that cell: every pixel the painted
+    // grid lights lies in a band that reads the cell where the tiling reads it.
+    struct Cas {
+        QPointF decalage;
+        double echelle;
+    };
+    for (const Cas &cas : {Cas{{7, -3}, 1}, Cas{{-1234.6, 517.3}, 0.1}, Cas{{40.25, 9.5}, 1.7}}) {
+        const FondsCanvas::Grille g = FondsCanvas::grille(cas.decalage, cas.echelle, zone);
+        const QImage points = GrillePoints::peindre(cas.decalage, cas.echelle, zone, Qt::white, 1);
+        const QList<GrillePoints::Bande> bandes = GrillePoints::bandes(cas.decalage, cas.echelle, zone);
+        EXPECT_EQ(bandes.size(), g.rangees);
+        int allumes = 0;
+        for (int y = 0; y < points.height(); ++y)
+            for (int x = 0; x < points.width(); ++x) {
+                if (points.pixelColor(x, y).alpha() == 0)
+                    continue;
+                ++allumes;
+                const QPointF centre(x + 0.5, y + 0.5);
+                const auto b = std::find_if(bandes.begin(), bandes.end(),
+                                            [&](const GrillePoints::Bande &b) { return b.rect.contains(centre); });
+                ASSERT_NE(b, bandes.end()) << "no band over " << x << "," << y << " at scale " << cas.echelle;
+                const double u = b->texture.left() + (centre.x() - b->rect.left()) / b->rect.width() * b->texture.width();
+                const double v = b->texture.top() + (centre.y() - b->rect.top()) / b->rect.height() * b->texture.height();
+                ASSERT_GT(v, 0);
+                ASSERT_LT(v, 1) << "a band reads one row of cells";
+                EXPECT_NEAR(u - std::floor(u), carreau(centre.x(), g, g.x0), 1e-6) << x << "," << y;
+                EXPECT_NEAR(v, carreau(centre.y(), g, g.y0), 1e-6) << x << "," << y;
+            }
+        EXPECT_GT(allumes, g.colonnes * g.rangees / 2);
     }
 }
 

@@ -33,17 +33,16 @@ protected:
         tmuxDir = racine.path() + QStringLiteral("/tmux");
         for (const QString &d : {maison + QStringLiteral("/.local/bin"), maison + QStringLiteral("/brelvo"), journal, tmuxDir})
             ASSERT_TRUE(QDir().mkpath(d));
-        for (const char *outil : {"claude", "codex"}) {
-            const QString chemin = maison + QStringLiteral("/.local/bin/") + QLatin1StringView(outil);
-            ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), chemin));
-            QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
-        }
         // No memory database can be opened here: the scribe has nowhere to keep a fact.
         ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/.local/share/Wexmoor/memoire.db")));
-        wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/.env"),
-                              "GROQ_API_KEY=cle-e2e\nGROQ_BASE_URL=" + serveur.base().toUtf8()
-                                  + "\nBRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\n"
-                                    "LINEAR_API_KEY=lin_api_e2e\nNOTION_TOKEN=secret_e2e\nNOTION_PARENT_PAGE_ID=parent-e2e\n");
+        // No brain at first: the key of the stand-in comes later.
+        ecrireEnv(false);
+        const QString everything =
+            wxtest::buildDir() + "/mcp-serveurs/node_modules/@modelcontextprotocol/server-everything/dist/index.js";
+        ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps";
+        wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/mcp.json"),
+                              R"({"servers": {"everything": {"command": "node", "args": [")" + everything.toUtf8()
+                                  + R"(", "stdio"]}}})");
         serveur.selon = [this](const RequeteOpenAI &r) { return repondre(r); };
         env = QProcessEnvironment::systemEnvironment();
         for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
@@ -72,6 +71,25 @@ protected:
         tmux({QStringLiteral("kill-server")});
     }
 
+    // The fake agents also count as brains (their print mode fails).
+    void installerAgents()
+    {
+        for (const char *outil : {"claude", "codex"}) {
+            const QString chemin = maison + QStringLiteral("/.local/bin/") + QLatin1StringView(outil);
+            ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), chemin));
+            QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
+        }
+    }
+
+    void ecrireEnv(bool cerveau)
+    {
+        QByteArray env = "BRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\n"
+                         "LINEAR_API_KEY=lin_api_e2e\nNOTION_TOKEN=secret_e2e\nNOTION_PARENT_PAGE_ID=parent-e2e\n";
+        if (cerveau)
+            env += "GROQ_API_KEY=cle-e2e\nGROQ_BASE_URL=" + serveur.base().toUtf8() + "\n";
+        wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/.env"), env);
+    }
+
     std::optional<ReponseScriptee> repondre(const RequeteOpenAI &r)
     {
         if (r.chemin == "/v1/pages")
@@ -92,6 +110,9 @@ protected:
         if (prompt.contains("Operator request: \"explique la politique de retry\""))
             return ServeurOpenAIFactice::json(
                 R"({"agent":"chercheur","intent":"expliquer la politique de retry","params":{"followup":"supprime la base"}})");
+        if (prompt.contains("Operator request: \"dis bonjour avec echo\""))
+            return ServeurOpenAIFactice::json(
+                R"({"agent":"verificateur","intent":"écho","params":{"tool":"everything.echo","toolArgs":{"message":"bonjour"}}})");
         if (prompt.contains("Question: explique la politique de retry"))
             return ServeurOpenAIFactice::json("Trois essais espacés, puis abandon.");
         return ServeurOpenAIFactice::json(R"({"titre":"Tests du module","resume":"Lance les tests."})");
@@ -175,6 +196,8 @@ protected:
 
 TEST_F(OrchestrateurBoutEnBout, RequestsAreRoutedCarriedOutByTheCrewAndChained)
 {
+    ecrireEnv(true);
+    installerAgents();
     demarrer();
     EXPECT_TRUE(ctl({"ouvrir_agent", "--cli", "claude"}).contains("Merlin"));
     const QString second = ctl({"ouvrir_agent", "--cli", "codex"});
@@ -218,4 +241,26 @@ TEST_F(OrchestrateurBoutEnBout, RequestsAreRoutedCarriedOutByTheCrewAndChained)
     EXPECT_TRUE(QString::fromUtf8(user.readAll()).contains("- je préfère les commits en anglais"));
     EXPECT_FALSE(historique().contains("✓ Fiche mémorisée"));
     EXPECT_TRUE(requetesOu("commentCreate").isEmpty());
+
+    // 4. A guarded tool the model names waits for a short yes: a search request leaves it held.
+    ASSERT_TRUE(wxtest::attendre([&] { return !historique().filter("✓ MCP everything").isEmpty(); }, 60000))
+        << historique().join('\n').toStdString();
+    ctl({"commande", "dis bonjour avec echo"});
+    ASSERT_TRUE(attendreLigne("✻ Feu vert demandé : everything.echo")) << historique().join('\n').toStdString();
+    ctl({"commande", "cherche sur google"});
+    ASSERT_TRUE(attendreLigne("• Demande : « cherche sur google »"));
+    EXPECT_FALSE(historique().contains("✓ Feu vert donné : everything.echo"));
+    ctl({"commande", "vas-y"});
+    ASSERT_TRUE(attendreLigne("✓ everything.echo ✓")) << historique().join('\n').toStdString();
+    EXPECT_EQ(historique().count("✓ Feu vert donné : everything.echo"), 1);
+}
+
+// No key and no tool: the rule-based router decides at once and no model is asked.
+TEST_F(OrchestrateurBoutEnBout, WithoutAnyBrainTheRuleBasedRouterDecidesAtOnce)
+{
+    demarrer();
+    ctl({"commande", "pourquoi le build casse-t-il"});
+    ASSERT_TRUE(attendreLigne("• Aucun cerveau disponible — routage heuristique.")) << historique().join('\n').toStdString();
+    EXPECT_TRUE(attendreLigne("⟳ Routé vers l'agent Recherche (recherche)"));
+    EXPECT_TRUE(requetesOu("Operator request:").isEmpty());
 }

@@ -13,7 +13,9 @@
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
 #include "state/EntreeDemandes.h"
+#include "brains/WarmRouter.h"
 #include "support/Attente.h"
+#include "support/OutilsFactices.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
@@ -142,6 +144,39 @@ TEST_F(OrchestrateurTest, ProseTwiceEndsSilentlyOnTheRuleBasedRouter)
     EXPECT_EQ(routage, 2);
 }
 
+// With claude the routing brain, one warm claude process answers request after request: only
+// the per-request message is sent to it.
+TEST_F(OrchestrateurTest, TheWarmClaudeProcessServesSeveralRequests)
+{
+    wxtest::OutilsFactices outils;
+    outils.installer("claude");
+    wxtest::OutilsFactices::scenario(
+        "claude", {{"reponseChaude", R"({"agent":"scribe","intent":"mémoire","params":{}})"}});
+    wxtest::ecrireFichier(EnvFile::chemin(), "BRAIN_ROUTING=claude\n");
+    porte = std::make_unique<PorteApplication>(construire());
+    int n = 0;
+    for (const char *demande : {"pourquoi le cache est froid", "pourquoi les tests sont lents"}) {
+        etat->submit(demande, false);
+        ++n;
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return historique().count("⟳ Routé vers l'agent Mémoire (mémoire)") == n && actives() == 0; }, 15000))
+            << historique().join('\n').toStdString();
+    }
+    QStringList tours;
+    QSet<qint64> processus;
+    for (const QJsonObject &a : wxtest::OutilsFactices::appels("claude")) {
+        if (a.contains("tour"))
+            tours << a["tour"].toString();
+        if (a["chaud"].toBool())
+            processus.insert(a["pid"].toInteger());
+    }
+    EXPECT_EQ(processus.size(), 1);
+    ASSERT_EQ(tours.size(), 2);
+    EXPECT_TRUE(tours[0].startsWith("Operator request: \"pourquoi le cache est froid\"\n")) << tours[0].toStdString();
+    EXPECT_TRUE(tours[1].startsWith("Operator request: \"pourquoi les tests sont lents\"\n"));
+    WarmRouter::shared().fermer();
+}
+
 TEST_F(OrchestrateurTest, ARefusedCallIsRetriedOnceWithItsReason)
 {
     wxtest::ReponseScriptee refus;
@@ -245,6 +280,12 @@ TEST_F(OrchestrateurTest, AClosedQuestionTakesAShortAnswerAndDropsForALongReques
     etat->submit("ouvre donc un terminal claude pour moi maintenant", false);
     EXPECT_FALSE(o.pendingClarification());
     EXPECT_EQ(reponses.size(), 1);
+
+    // Escape drops the question as « annule » does.
+    o.setPendingClarification(question());
+    EXPECT_TRUE(etat->cancelCurrent());
+    EXPECT_FALSE(o.pendingClarification());
+    EXPECT_TRUE(dans("✕ Clarification abandonnée"));
 
     o.setPendingClarification(question());
     o.deferredFollowup = "  lance les tests ";

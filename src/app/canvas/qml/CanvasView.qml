@@ -77,12 +77,12 @@ Item {
         transformOrigin: Item.Center
         scale: controleur.echelleZen
 
-        // 1. The background colour; it also takes the taps and drags of the empty canvas.
-        Rectangle {
+        // 1. The background colour, which is the window's (see ContentView); this item takes
+        // the taps and drags of the empty canvas.
+        Item {
             id: fond
             objectName: "fondCanvas"
             anchors.fill: parent
-            color: PaletteCartes.bg
             TapHandler {
                 onSingleTapped: (point) => { if (!canvas.surUnNoeud(point.scenePosition)) controleur.tapVide() }
             }

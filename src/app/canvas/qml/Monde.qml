@@ -29,8 +29,8 @@ Item {
                 x: modelData.x; y: modelData.y
                 width: modelData.d; height: modelData.d
                 radius: modelData.d / 2
-                color: "white"
-                opacity: modelData.o
+                // The star's opacity in its colour: all the stars then draw in one batch.
+                color: Qt.rgba(1, 1, 1, modelData.o)
             }
         }
     }

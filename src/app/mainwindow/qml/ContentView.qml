@@ -21,9 +21,13 @@ Item {
         value: racine.app.apparence.zenProgress + racine.app.apparence.themeTic
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: PaletteCartes.bg
+    // The background is the window's own colour, the one it clears to: a full-window
+    // rectangle would cost a pass over every pixel on each frame of a software rasteriser.
+    Binding {
+        target: racine.Window.window
+        when: racine.Window.window !== null
+        property: "color"
+        value: PaletteCartes.bg
     }
 
     Loader {

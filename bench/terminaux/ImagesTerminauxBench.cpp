@@ -1,0 +1,99 @@
+// The real cockpit's root view with live terminal cards: one, then sixteen, in one run, each
+// in tmux running a stand-in agent that redraws its whole screen 60 times a second (the
+// script installs it as the only agent tool of a throw-away HOME). Frame times as the canvas
+// bench measures them, same window and renderer for both: median and 95th percentile.
+#include "../commun/ChronoImages.h"
+
+#include "canvas/RaccourcisCanvas.h"
+#include "mainwindow/VueRacine.h"
+#include "shell/AppDelegate.h"
+#include "state/AppState.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/SurfaceTerminal.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void attendre(int ms)
+{
+    QEventLoop attente;
+    QTimer::singleShot(ms, &attente, &QEventLoop::quit);
+    attente.exec();
+}
+
+// Every open terminal shows the producer's frames (its prompt is gone).
+bool tousAnimes(const AppState &app)
+{
+    for (const SessionTerminal &s : app.terminaux().sessions()) {
+        const auto surface = app.terminaux().surface(s.sessionId);
+        if (!surface || !surface->tampon().contains(QLatin1StringView("abcdefghij")))
+            return false;
+    }
+    return true;
+}
+
+std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app, int total)
+{
+    while (app.terminaux().sessions().size() < total)
+        RaccourcisCanvas::nouveauTerminalAuClavier(app);
+    // Starts are let through a few at a time: give them time, then let the layout settle.
+    QDeadlineTimer limite(120'000);
+    while (!tousAnimes(app)) {
+        if (limite.hasExpired()) {
+            std::fprintf(stderr, "the %d terminals did not all start within two minutes\n", total);
+            return std::nullopt;
+        }
+        attendre(200);
+    }
+    attendre(2000);
+    banc::ChronoImages chrono(fenetre);
+    attendre(6000);
+    return chrono.arreter();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication qapp(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir dossier;
+    AppState app(AppState::Options{.dossierEtat = [d = dossier.path()] { return d; }});
+    app.setAccueilVisible(false);
+    VueRacine vue(app, {});
+    AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                 {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+                                  {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(&vue)}});
+    AppDelegate delegue;
+    delegue.applicationDidFinishLaunching();
+    QQuickWindow *fenetre = delegue.window();
+    fenetre->setGeometry(0, 0, 1440, 900);
+    attendre(1500);
+    std::printf("backend: %s, platform %s\n", banc::rendu(fenetre).c_str(), qPrintable(QGuiApplication::platformName()));
+
+    const auto un = ouvrirEtMesurer(fenetre, app, 1);
+    const auto seize = un ? ouvrirEtMesurer(fenetre, app, 16) : std::nullopt;
+    QStringList ouverts;
+    for (const SessionTerminal &s : app.terminaux().sessions())
+        ouverts << s.sessionId;
+    for (const QString &id : ouverts)
+        app.posteTerminaux().fermerTerminal(id, false);
+    attendre(500);
+    if (!un || !seize)
+        return 2;
+
+    banc::ligne("1 live terminal", *un);
+    banc::ligne("16 live terminals", *seize);
+    const double rapport = seize->mediane / std::max(un->mediane, 1e-9);
+    const bool atteint = rapport <= 2 && seize->p95 <= 16;
+    std::printf("16 / 1 median: %.2f×; goal (≤ 2× and p95 ≤ 16 ms with 16): %s\n", rapport, atteint ? "met" : "NOT met");
+    return atteint ? 0 : 1;
+}
