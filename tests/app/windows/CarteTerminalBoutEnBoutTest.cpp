@@ -563,6 +563,7 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
     ASSERT_TRUE(wxtest::attendre([&] { return cibles().contains(QStringLiteral("image/png")); }, 10000));
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+v")});
 
+    // A terminal still starting keeps the paste until its agent is ready.
     const QString dossier = execution.filePath(QStringLiteral("wexmoor-becquee"));
     QString colle;
     EXPECT_TRUE(wxtest::attendre(
@@ -572,7 +573,7 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
             return !colle.isEmpty() && luParLAgent(journalAgent).contains(QStringLiteral("\x1b[200~") + colle +
                                                                          QStringLiteral("\x1b[201~ "));
         },
-        15000))
+        60000))
         << luParLAgent(journalAgent).toStdString();
     EXPECT_FALSE(luParLAgent(journalAgent).contains(u'\r')) << "typed, not sent";
     EXPECT_EQ(QImage(colle).pixelColor(4, 4), QColor(200, 30, 30));
