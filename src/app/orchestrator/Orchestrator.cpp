@@ -24,6 +24,7 @@
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
@@ -101,6 +102,8 @@ void Orchestrator::enqueue(AgentKind kind, const QString &label, Travail travail
     if (!f)
         f = std::make_shared<File>();
     app.beginActivity(label);
+    if (app.apparence().zenMode())
+        app.apparence().zenReveal(kind);
     f->attente.push_back(std::make_shared<File::Entree>(File::Entree{label, std::move(travail)}));
     if (!f->enCours)
         derouler(kind);
@@ -120,6 +123,8 @@ QCoro::Task<void> Orchestrator::derouler(AgentKind kind)
         // A stop has already given this work's activity back.
         if (!std::exchange(f->courant->activiteRendue, true))
             app.endActivity();
+        if (app.apparence().zenMode())
+            app.apparence().zenScheduleHide(kind);
         f->courant.reset();
     }
     f->enCours = false;

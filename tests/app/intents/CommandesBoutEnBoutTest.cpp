@@ -246,7 +246,11 @@ TEST_F(CommandesBoutEnBout, OrdersOpenTurnAndCloseCrewWindows)
     // Turned over and back: the window changes, then shows what it showed.
     ctl({QStringLiteral("commande"), QStringLiteral("ouvre la fenêtre du codeur")});
     ASSERT_TRUE(wxtest::attendre([&] { return crew() == QStringList{"Forge"}; }, 10000));
-    // The window still, two pictures alike (the banner below is left out of the comparison).
+    // The banner fades after five seconds; the window is still by then. Seen first, or the
+    // picture could be taken before it shows, while the window still grows.
+    ASSERT_TRUE(wxtest::attendre([&] { return coches(capture()) > 10; }, 4000));
+    ASSERT_TRUE(wxtest::attendre([&] { return coches(capture()) == 0; }, 10000));
+    // And two pictures alike (the bottom, where the banner was, is left out of the comparison).
     QImage face = capture();
     ASSERT_TRUE(wxtest::attendre(
         [&] {

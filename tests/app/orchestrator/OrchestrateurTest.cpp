@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
+#include "state/ApparenceCockpit.h"
 #include "state/EntreeDemandes.h"
 #include "brains/WarmRouter.h"
 #include "support/Attente.h"
@@ -233,6 +234,18 @@ TEST_F(OrchestrateurTest, StoppingARoleDropsEveryWorkAndGivesEachActivityBackOnc
 
     o.stopAgent(AgentKind::Scribe); // never had work: nothing happens
     EXPECT_TRUE(historique().filter("Plume interrompu").isEmpty());
+}
+
+TEST_F(OrchestrateurTest, InZenModeAQueuedWorkRevealsItsRoleWhileItRuns)
+{
+    demarrer(false);
+    etat->apparence().setZenMode(true);
+    Porte fin;
+    etat->orchestrator().enqueue(AgentKind::Chercheur, "→ Longue-Vue", [&]() -> QCoro::Task<void> { co_await fin; });
+    EXPECT_TRUE(etat->apparence().zenRevealedAgents().contains(AgentKind::Chercheur));
+    fin.ouvrir();
+    // Its end only schedules the hiding, after the zen delay.
+    EXPECT_TRUE(etat->apparence().zenRevealedAgents().contains(AgentKind::Chercheur));
 }
 
 TEST_F(OrchestrateurTest, AHeldCallTakesOnlyAShortYesOrNo)
