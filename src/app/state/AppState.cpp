@@ -124,6 +124,10 @@ AppState::AppState(Options options) : headless(options.headless)
     choregraphe_->sources.cartesHeadless = [this] { return cartesHeadless_->ids(); };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
     choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
+    // An agent window opens with its log's own title at once, before any live summary.
+    choregraphe_->sources.rafraichirResumeDeterministe = [this](AgentKind kind) {
+        orchestrator().resumes().rafraichirResumeDeterministe(kind);
+    };
     choregraphe_->sources.tachesPorte = [this] {
         return SourcesCanvas::TachesPorte{ledgerPorte_->nombre(), ledgerPorte_->noeudMasque()};
     };

@@ -13,6 +13,7 @@
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 #include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
 
 #include <QFile>
 
@@ -68,6 +69,23 @@ TEST_F(ResumesCrewTest, EightNewLinesAndThirtySecondsGiveANewPairTheLogsOwnWhenT
     resumes().tickResumesVivants(dans(31));
     ASSERT_TRUE(wxtest::attendre([&] { return fenetre().resume == "suite7 · Parser.ts"; }, 10000)) << fenetre().resume.toStdString();
     EXPECT_EQ(resumes().titreVivant(AgentKind::Codeur), "Parser.ts");
+}
+
+// Opening a role's window gives it its log's own pair at once; a window that already has a pair
+// keeps it.
+TEST_F(ResumesCrewTest, AnOpenedWindowShowsItsLogsPairAtOnce)
+{
+    construire();
+    etat->log(AgentKind::Codeur, "⟳", "Refonte de src/Parser.ts en cours");
+    OperationsFenetres::ouvrirFenetre(*etat, AgentKind::Codeur, QStringLiteral("test"));
+    ASSERT_EQ(etat->fenetres().fenetres().size(), 1);
+    EXPECT_EQ(fenetre().sourceResume, SourceResume::deterministe);
+    EXPECT_EQ(fenetre().titre, "Parser.ts");
+    EXPECT_EQ(fenetre().resume, "Refonte de src/Parser.ts en cours");
+
+    etat->log(AgentKind::Codeur, "•", "Tests verts dans tests/Lexer.ts");
+    OperationsFenetres::ouvrirFenetre(*etat, AgentKind::Codeur, QStringLiteral("test"));
+    EXPECT_EQ(fenetre().titre, "Parser.ts");
 }
 
 TEST_F(ResumesCrewTest, NewLinesAreStillSeenOnceTheLogIsFull)

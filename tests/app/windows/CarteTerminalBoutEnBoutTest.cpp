@@ -563,9 +563,10 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
     ASSERT_TRUE(wxtest::attendre([&] { return cibles().contains(QStringLiteral("image/png")); }, 10000));
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+v")});
 
-    // A terminal still starting keeps the paste until its agent is ready.
     const QString dossier = execution.filePath(QStringLiteral("wexmoor-becquee"));
     QString colle;
+    // A fresh claude whose hooks have said nothing takes typed text once its screen has been
+    // still for 12 s, which a paste right after the launch may have to wait for.
     EXPECT_TRUE(wxtest::attendre(
         [&] {
             const QStringList f = QDir(dossier).entryList({QStringLiteral("collage-*.png")}, QDir::Files);
