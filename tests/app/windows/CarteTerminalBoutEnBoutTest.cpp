@@ -406,7 +406,12 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
         QRect precedent;
         int pareilles = 0;
         return attendreEcran([&] {
-            pareilles = cadre == precedent ? pareilles + 1 : 0;
+            // A pixel either way: the gaze border's glow may breathe.
+            const bool pareil = std::abs(cadre.left() - precedent.left()) <= 2 &&
+                                std::abs(cadre.top() - precedent.top()) <= 2 &&
+                                std::abs(cadre.right() - precedent.right()) <= 2 &&
+                                std::abs(cadre.bottom() - precedent.bottom()) <= 2;
+            pareilles = pareil ? pareilles + 1 : 0;
             precedent = cadre;
             return voulu() && pareilles >= 2;
         });
