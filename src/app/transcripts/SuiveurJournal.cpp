@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -32,6 +33,7 @@ struct SuiveurJournal::Lecture {
     const SourceJournal *source = nullptr;
     // Results
     bool nouveau = false;
+    bool encore = false; // more bytes wait beyond this read's share
     EvenementsJournal evenements;
 };
 
@@ -40,7 +42,7 @@ SuiveurJournal::SuiveurJournal(const SourceJournal &source, QString base, Horlog
 {
 }
 
-SuiveurJournal::~SuiveurJournal() = default;
+SuiveurJournal::~SuiveurJournal() { m_vivant->store(false); }
 
 void SuiveurJournal::demarrer()
 {
@@ -91,43 +93,76 @@ void SuiveurJournal::battre()
     lecture->lire = m_lire;
     lecture->source = &m_source;
     m_enCours = true;
-    lecteurs().start([lecture, moi = QPointer<SuiveurJournal>(this)] {
+    lecteurs().start([lecture, vivant = m_vivant, moi = QPointer<SuiveurJournal>(this)] {
+        // At most two shares wait on the GUI thread: reading goes on while it folds the last one.
+        auto places = std::make_shared<QSemaphore>(2);
+        const auto remettre = [&](const std::shared_ptr<Lecture> &lot) {
+            while (!places->tryAcquire(1, 50))
+                if (!vivant->load())
+                    return false;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [lot, moi, places] {
+                    if (moi)
+                        moi->recevoir(lot);
+                    places->release();
+                },
+                Qt::QueuedConnection);
+            return true;
+        };
         struct stat etat {};
-        if (::stat(QFile::encodeName(lecture->chemin).constData(), &etat) == 0) {
-            const auto inode = quint64(etat.st_ino);
-            if ((lecture->inode && *lecture->inode != inode) || quint64(etat.st_size) < lecture->decalage) {
-                lecture->nouveau = true;
-                lecture->decalage = 0;
-                lecture->retenue.clear();
-                lecture->lire = lecture->source->lecteur();
-            }
-            lecture->inode = inode;
-            QFile f(lecture->chemin);
-            if (f.open(QIODevice::ReadOnly) && f.seek(qint64(lecture->decalage))) {
-                const QByteArray octets = f.readAll();
-                lecture->decalage += quint64(octets.size());
-                lecture->retenue += octets;
-                qsizetype debut = 0;
-                for (qsizetype fin; (fin = lecture->retenue.indexOf('\n', debut)) >= 0; debut = fin + 1) {
-                    if (fin > debut && lecture->lire)
-                        lecture->evenements += lecture->lire(lecture->retenue.mid(debut, fin - debut));
-                }
-                lecture->retenue.remove(0, debut);
-            }
+        if (::stat(QFile::encodeName(lecture->chemin).constData(), &etat) != 0) {
+            remettre(lecture);
+            return;
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [lecture, moi] {
-                if (moi)
-                    moi->recevoir(lecture);
-            },
-            Qt::QueuedConnection);
+        const auto inode = quint64(etat.st_ino);
+        if ((lecture->inode && *lecture->inode != inode) || quint64(etat.st_size) < lecture->decalage) {
+            lecture->nouveau = true;
+            lecture->decalage = 0;
+            lecture->retenue.clear();
+            lecture->lire = lecture->source->lecteur();
+        }
+        lecture->inode = inode;
+        QFile f(lecture->chemin);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(lecture->decalage))) {
+            remettre(lecture);
+            return;
+        }
+        // A long file is handed over in shares, each short to fold on the GUI thread; what is
+        // appended meanwhile waits for the next tick.
+        const qint64 fin = qint64(etat.st_size);
+        for (;;) {
+            const QByteArray octets = f.read(std::max<qint64>(0, std::min(partMax, fin - f.pos())));
+            lecture->encore = f.pos() < fin && !octets.isEmpty();
+            lecture->decalage += quint64(octets.size());
+            lecture->retenue += octets;
+            qsizetype debut = 0;
+            for (qsizetype bout; (bout = lecture->retenue.indexOf('\n', debut)) >= 0; debut = bout + 1)
+                if (bout > debut && lecture->lire)
+                    // A view of the line, not a copy: the buffer stays untouched during the call.
+                    lecture->evenements += lecture->lire(
+                        QByteArray::fromRawData(lecture->retenue.constData() + debut, bout - debut));
+            lecture->retenue.remove(0, debut);
+            auto lot = std::make_shared<Lecture>();
+            lot->chemin = lecture->chemin;
+            lot->decalage = lecture->decalage;
+            lot->inode = lecture->inode;
+            lot->retenue = lecture->retenue;
+            lot->lire = lecture->lire;
+            lot->nouveau = lecture->nouveau;
+            lot->encore = lecture->encore;
+            lot->evenements = std::exchange(lecture->evenements, {});
+            if (!remettre(lot) || !lot->encore)
+                return;
+            lecture->nouveau = false;
+        }
     });
 }
 
 void SuiveurJournal::recevoir(const std::shared_ptr<Lecture> &lecture)
 {
-    m_enCours = false;
+    if (!lecture->encore)
+        m_enCours = false;
     // Pointed elsewhere meanwhile: this read belongs to the old file.
     if (lecture->chemin != m_courant)
         return;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ class SuiveurJournal : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds periode{400};
+    // The most one read takes in; the rest follows at once, in the next read.
+    static constexpr qint64 partMax = 64 * 1024;
 
     SuiveurJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent = nullptr);
     ~SuiveurJournal() override;
@@ -34,6 +37,7 @@ public:
     const QString &base() const { return m_base; }
     std::optional<QString> courant() const { return m_courant; }
     bool lectureEnCours() const { return m_enCours; }
+    quint64 decalage() const { return m_decalage; }
 
     // The first tick at once, then one every period; a second call does nothing.
     void demarrer();
@@ -58,4 +62,6 @@ private:
     QByteArray m_retenue;
     // The followed file's reader (its own state, for the tools that need one).
     std::function<EvenementsJournal(const QByteArray &)> m_lire;
+    // False once the follower is gone: a read under way stops handing shares over.
+    std::shared_ptr<std::atomic_bool> m_vivant = std::make_shared<std::atomic_bool>(true);
 };

@@ -61,7 +61,11 @@ protected:
     void battre(ConversationJournal &c)
     {
         horloge->avancer(SuiveurJournal::periode);
-        EXPECT_TRUE(wxtest::attendre([&] { return !c.suiveur().lectureEnCours(); }));
+        // A long file comes in several reads, one after the other.
+        EXPECT_TRUE(wxtest::attendre([&] {
+            return !c.suiveur().lectureEnCours() &&
+                   (!c.suiveur().courant() || c.suiveur().decalage() == quint64(QFileInfo(*c.suiveur().courant()).size()));
+        }));
     }
     ConversationJournal &ouvrir(std::function<bool(const QString &)> livrer = {})
     {
