@@ -250,7 +250,14 @@ TEST_F(CommandesBoutEnBout, OrdersOpenTurnAndCloseCrewWindows)
     // picture could be taken before it shows, while the window still grows.
     ASSERT_TRUE(wxtest::attendre([&] { return coches(capture()) > 10; }, 4000));
     ASSERT_TRUE(wxtest::attendre([&] { return coches(capture()) == 0; }, 10000));
-    const QImage face = capture();
+    // And two pictures alike (the bottom, where the banner was, is left out of the comparison).
+    QImage face = capture();
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const QImage avant = std::exchange(face, capture());
+            return difference(avant, face) == 0;
+        },
+        10000));
     ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")});
     QImage verso;
     EXPECT_TRUE(wxtest::attendre(
@@ -261,7 +268,11 @@ TEST_F(CommandesBoutEnBout, OrdersOpenTurnAndCloseCrewWindows)
         5000));
     verso.save(artefacts + QStringLiteral("/ordre-fenetre-retournee.png"));
     ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")});
-    EXPECT_TRUE(wxtest::attendre([&] { return difference(face, capture()) < 0.002; }, 5000));
+    QImage retour;
+    EXPECT_TRUE(wxtest::attendre([&] { return difference(face, retour = capture()) < 0.002; }, 5000))
+        << difference(face, retour);
+    face.save(artefacts + QStringLiteral("/ordre-fenetre-face.png"));
+    retour.save(artefacts + QStringLiteral("/ordre-fenetre-revenue.png"));
 
     ctl({QStringLiteral("commande"), QStringLiteral("ferme la fenêtre du codeur")});
     EXPECT_TRUE(wxtest::attendre([&] { return crew().isEmpty(); }, 10000)) << crew().join(',').toStdString();

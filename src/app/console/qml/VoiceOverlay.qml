@@ -103,7 +103,6 @@ Item {
 
         // What the last command changed, with its undo; withheld while the user speaks.
         BandeauConfirmation {
-            id: bandeau
             objectName: "bandeauConfirmation"
             app: barre.app
             anchors.horizontalCenter: parent.horizontalCenter
