@@ -28,19 +28,47 @@ Item {
         border.color: Qt.rgba(comete.accent.r, comete.accent.g, comete.accent.b, 0.55)
     }
 
-    TraceComete {
+    Canvas {
         id: trace
         objectName: "cometeAnimee"
         visible: comete.mode === "anime"
         anchors.fill: parent
-        accent: comete.accent
-        rayon: comete.cornerRadius
+        // The glow spills past the edge.
+        anchors.margins: -8
+        renderStrategy: Canvas.Cooperative
+        property real phase: 0
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const a = comete.accent
+            const w = width - 16, h = height - 16
+            // Stops go clockwise from the start angle; Qt's conic gradient runs the other way.
+            const g = ctx.createConicalGradient(width / 2, height / 2, -phase * 2 * Math.PI)
+            const stops = [[0, a, 0], [0.55, a, 0.12], [0.82, a, 0.95], [0.86, "white", 0.95], [0.92, a, 0], [1, a, 0]]
+            for (let i = stops.length - 1; i >= 0; --i) {
+                const s = stops[i]
+                const c = s[1] === "white" ? Qt.rgba(1, 1, 1, s[2]) : Qt.rgba(a.r, a.g, a.b, s[2])
+                g.addColorStop(1 - s[0], c)
+            }
+            ctx.strokeStyle = g
+            ctx.lineWidth = 2
+            ctx.shadowColor = Qt.rgba(a.r, a.g, a.b, 0.45)
+            ctx.shadowBlur = 7
+            const r = Math.min(comete.cornerRadius, w / 2, h / 2)
+            const x = 9, y = 9, lw = w - 2, lh = h - 2
+            ctx.beginPath()
+            ctx.roundedRect(x, y, lw, lh, r - 1, r - 1)
+            ctx.stroke()
+        }
     }
     Timer {
         running: comete.mode === "anime" && comete.visible
         repeat: true
         interval: 33
         triggeredOnStart: true
-        onTriggered: trace.phase = OutilsFenetres.phaseComete()
+        onTriggered: {
+            trace.phase = OutilsFenetres.phaseComete()
+            trace.requestPaint()
+        }
     }
 }
