@@ -210,10 +210,8 @@ std::optional<QString> tmux(const QString &session)
 
 } // namespace AncrageTmuxJournal
 
-namespace {
+namespace CibleJournal {
 
-// The newest file named `nom` under `racine`, hidden entries skipped, outside `sauf`; between
-// equal dates the first met.
 std::optional<QString> plusRecent(const QString &racine, const std::function<bool(const QFileInfo &)> &garder)
 {
     QDirIterator it(racine, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -234,7 +232,7 @@ std::optional<QString> plusRecent(const QString &racine, const std::function<boo
     return meilleur;
 }
 
-} // namespace
+} // namespace CibleJournal
 
 namespace CibleJournalGrok {
 
@@ -252,7 +250,7 @@ std::optional<QString> lireCible(const QString &base, const QString &session, co
 
 std::optional<QString> dernier(const QString &chantier, const QSet<QString> &sauf)
 {
-    return plusRecent(QDir::homePath() + QStringLiteral("/.grok/sessions/") + dossierChantier(chantier),
+    return CibleJournal::plusRecent(QDir::homePath() + QStringLiteral("/.grok/sessions/") + dossierChantier(chantier),
                       [&](const QFileInfo &info) {
                           return info.fileName() == u"updates.jsonl" && !sauf.contains(info.filePath());
                       });

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QFileInfo;
 
 // The ".cible" record of a terminal session: which transcript file it writes. Plain lines are
 // claims written here; lines appended by claude's hooks (their JSON input) win over them.
@@ -32,6 +35,9 @@ void oublier(const QString &base, const QString &session);
 // The folder name claude gives a working folder's projects: every character but an ASCII
 // letter or digit made "-" ("_" included, as claude does).
 QString dossierProjet(const QString &cwd);
+// The newest file under `racine` (sub-folders included, hidden entries skipped) that `garder`
+// keeps; between equal dates the first met.
+std::optional<QString> plusRecent(const QString &racine, const std::function<bool(const QFileInfo &)> &garder);
 // The claude transcript recorded for the session: from the record, then from its ".outils"
 // file (then copied into the record); a plain line only when its file exists.
 std::optional<QString> transcript(const QString &base, const QString &session);

@@ -3,9 +3,7 @@
 #include "shell/Traduction.h"
 #include "transcripts/CibleJournal.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -181,22 +179,7 @@ std::optional<QString> dernierTranscript(const std::optional<QString> &dossier)
     QString racine = QDir::homePath() + QStringLiteral("/.claude/projects");
     if (dossier)
         racine += u'/' + CibleJournal::dossierProjet(*dossier);
-    QDirIterator it(racine, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    std::optional<QString> meilleur;
-    QDateTime date;
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        if (!info.isFile() || info.suffix() != u"jsonl")
-            continue;
-        const QDateTime modifie = info.lastModified();
-        if (!modifie.isValid())
-            continue;
-        if (!meilleur || modifie > date) {
-            meilleur = info.filePath();
-            date = modifie;
-        }
-    }
-    return meilleur;
+    return CibleJournal::plusRecent(racine, [](const QFileInfo &info) { return info.suffix() == u"jsonl"; });
 }
 
 } // namespace SourceJournalClaude
