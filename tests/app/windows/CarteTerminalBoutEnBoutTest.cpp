@@ -207,6 +207,8 @@ protected:
         }
         if (!tmux.isEmpty())
             lancer(tmux, {QStringLiteral("kill-server")});
+        // The cockpit's speech daemon, started on demand under this home, goes with it.
+        wxtest::arreterSpeechdSous(maison.path());
         if (serveur.state() != QProcess::NotRunning) {
             serveur.terminate();
             serveur.waitForFinished(20000);
