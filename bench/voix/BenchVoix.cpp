@@ -10,6 +10,7 @@
 // Usage: voix_bench <sources> <build>; prints one line per measure.
 
 #include "platform/audio/MotAppelPocketsphinx.h"
+#include "platform/audio/SherpaOnnx.h"
 #include "voice/RecogniseurSherpa.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 
@@ -118,6 +119,19 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
         texte = r ? r->texte : QString();
     }
 
+    // The library call alone, on this thread, as the binding makes it: what the road adds is
+    // its hop to the transcription thread and back.
+    QString erreur;
+    const auto direct = SherpaOnnx::Reconnaisseur::creer(SherpaOnnx::ouvrir(bibliotheque).bibliotheque, "nemo_ctc",
+                                                         {dossier + "/model.onnx", dossier + "/tokens.txt"}, "fr", &erreur);
+    QList<double> seul;
+    for (int tour = 0; direct && tour < tours; ++tour) {
+        QElapsedTimer t;
+        t.start();
+        direct->transcrire(ordre, {});
+        seul << double(t.nsecsElapsed()) / 1e9;
+    }
+
     QProcess node;
     node.start("node", {sources + "/bench/voix/sherpa-node.js", modules, dossier + "/model.onnx", dossier + "/tokens.txt", wav,
                         QString::number(tours)});
@@ -131,10 +145,10 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
         return false;
     }
     const double a = mediane(nous), b = mediane(eux), ratio = a / b;
-    std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; liaison Node sherpa-onnx-node %.4f s (« %s ») ; "
-                "rapport %.2f, objectif ≤ 1,2 : %s\n",
-                duree, a, a / duree, qPrintable(texte), b, qPrintable(sortie.value("texte").toString()), ratio,
-                ratio <= 1.2 ? "atteint" : "MANQUÉ");
+    std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; appel direct de la bibliothèque %.4f s ; "
+                "liaison Node sherpa-onnx-node %.4f s (« %s ») ; rapport %.2f, objectif ≤ 1,2 : %s\n",
+                duree, a, a / duree, qPrintable(texte), seul.isEmpty() ? 0.0 : mediane(seul), b,
+                qPrintable(sortie.value("texte").toString()), ratio, ratio <= 1.2 ? "atteint" : "MANQUÉ");
     return ratio <= 1.2;
 }
 
