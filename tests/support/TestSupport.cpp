@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -52,6 +54,7 @@ void arreterSpeechdSous(const QString &dossier)
     QByteArray marque("--socket-path");
     marque.append('\0').append(QDir::cleanPath(dossier).toLocal8Bit()).append('/');
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QList<pid_t> termines;
     for (const QString &pid : pids) {
         bool nombre = false;
         const int n = pid.toInt(&nombre);
@@ -62,9 +65,20 @@ void arreterSpeechdSous(const QString &dossier)
             continue;
         const QByteArray ligne = f.readAll();
         // Terminated, not killed: the daemon ends its output modules on the way out.
-        if (ligne.startsWith("/usr/bin/speech-dispatcher") && ligne.contains(marque))
-            ::kill(n, SIGTERM);
+        if (ligne.startsWith("/usr/bin/speech-dispatcher") && ligne.contains(marque) && ::kill(n, SIGTERM) == 0)
+            termines.append(n);
     }
+    // A daemon stuck on an output module ignores the request: it gets two seconds, then is killed.
+    QElapsedTimer t;
+    t.start();
+    while (!termines.isEmpty()) {
+        termines.removeIf([](pid_t p) { return ::kill(p, 0) != 0; });
+        if (termines.isEmpty() || t.elapsed() > 2000)
+            break;
+        QThread::msleep(20);
+    }
+    for (pid_t p : termines)
+        ::kill(p, SIGKILL);
 }
 
 void ecrireFichier(const QString &chemin, const QByteArray &octets)
