@@ -4,9 +4,11 @@
 
 #include <vterm.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMetaObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+// The least time between two notices of the parsing thread taken here: a quarter frame.
+constexpr qint64 intervalleAvisNs = 4'000'000;
 
 VTermModifier modificateursVterm(Qt::KeyboardModifiers modificateurs)
 {
@@ -489,6 +494,8 @@ struct EcranTerminal::Moteur {
 struct EcranTerminal::Prive {
     std::shared_ptr<Moteur> m;
     bool aCopier = true;
+    QElapsedTimer dernierAvis; // when the last notice from the parsing thread was taken
+    bool avisDiffere = false;
 
     int lignes = 0;
     int colonnes = 0;
@@ -711,6 +718,20 @@ std::function<void(const char *, qsizetype)> EcranTerminal::alimentationDepuisUn
 
 void EcranTerminal::traiterNotification()
 {
+    // Under a flood this thread hears of the parse a few times a frame rather than for every
+    // piece: each notice costs both threads a wake-up. Meanwhile the parse posts no other.
+    if (d->dernierAvis.isValid()) {
+        const qint64 reste = intervalleAvisNs - d->dernierAvis.nsecsElapsed();
+        if (reste > 0) {
+            if (!std::exchange(d->avisDiffere, true))
+                QTimer::singleShot(static_cast<int>((reste + 999'999) / 1'000'000), Qt::PreciseTimer, this, [this] {
+                    d->avisDiffere = false;
+                    traiterNotification();
+                });
+            return;
+        }
+    }
+    d->dernierAvis.start();
     Evenements ev;
     {
         std::lock_guard garde(d->m->verrou);

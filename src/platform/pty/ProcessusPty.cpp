@@ -139,16 +139,18 @@ struct ProcessusPty::Lecteur {
         std::vector<char> octets(morceau);
         pollfd attente[2] = {{maitre, POLLIN, 0}, {reveil, POLLIN, 0}};
         for (;;) {
-            if (::poll(attente, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            if (attente[1].revents)
-                return;
+            // Read first, wait only when there is nothing: a flooding child costs one call a
+            // piece, and a stop request is seen at the next piece kept.
             const ssize_t n = ::read(maitre, octets.data(), octets.size());
-            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (::poll(attente, 2, -1) < 0 && errno != EINTR)
+                    break;
+                if (attente[1].revents)
+                    return;
+                continue;
+            }
             std::unique_lock garde(verrou);
             if (n <= 0) {
                 // Every holder of the slave side is gone: the child is ending.
