@@ -288,9 +288,9 @@ void VueRacine::teardown()
         v->onMicCourtesy = {};
         v->onSegmentFinal = {};
         v->onDictationEnded = {};
+        v->terminerConversation(L(QStringLiteral("fenêtre fermée")));
         v->stopHandsFree();
         v->cancel();
-        v->terminerConversation(L(QStringLiteral("fenêtre fermée")));
         v->onRealtimeCommand = {};
         v->onRealtimeConfirm = {};
         v->onRealtimeIntent = {};

@@ -31,7 +31,7 @@ using wxtest::attendre;
 // A microphone that is always there and hands over what the test feeds it.
 class MicroTest final : public MicroVoix {
 public:
-    bool existe() const override { return true; }
+    bool existe() const override { return present; }
     int canaux() const override { return 1; }
     int hz() const override { return 16000; }
     bool enMarche() const override { return marche; }
@@ -44,6 +44,7 @@ public:
     void poserTap(std::function<void(const std::vector<float> &)> t) override { tap = std::move(t); }
     bool choisirEntree(const QString &) override { return true; }
 
+    bool present = true;
     bool marche = false;
     std::function<void(const std::vector<float> &)> tap;
 };
@@ -108,6 +109,8 @@ protected:
         d.sousTests = [] { return true; };
         d.cleRealtime = [] { return true; };
         d.releve = [this](const TonVoix &) -> std::optional<RealtimeConfig::Releve> {
+            if (cle.isEmpty())
+                return std::nullopt;
             RealtimeProvider p = RealtimeProvider::openai();
             p.endpoint = fournisseur.url();
             return RealtimeConfig::Releve{p, cle, "gpt-realtime-2.1-mini", "marin"};
@@ -537,4 +540,29 @@ TEST_F(RealtimeSessionTest, AnUnrecoverableErrorEndsTheConversationOthersAreOnly
     EXPECT_EQ(erreurs, (QStringList{"rate limited, slow down",
                                     "La voix s'arrête : le compte du fournisseur n'a plus de crédit."}));
     EXPECT_EQ(journal("fin").last().value("raison").toString(), "erreur irrécupérable");
+}
+
+TEST_F(RealtimeSessionTest, WithoutAKeyOrAMicrophoneTheCockpitSaysSoAndGoesOn)
+{
+    ASSERT_TRUE(demarrer(ouverture()));
+    cle.clear();
+    VoiceEngine &e = moteur();
+    e.demarrerConversation();
+    EXPECT_FALSE(e.enConversation());
+    EXPECT_TRUE(etats.isEmpty());
+    EXPECT_EQ(e.statusMessage(), "Aucune clé de fournisseur temps réel — Connexions.");
+
+    cle = "sk-autre";
+    micro->present = false;
+    // A push-to-talk turn without an input closes at once; the conversation stays, deaf.
+    EXPECT_TRUE(e.beginRealtimeSession(false));
+    EXPECT_FALSE(e.realtimeActive());
+    EXPECT_EQ(erreurs, QStringList{"Aucune entrée audio"});
+    EXPECT_EQ(journal("fin").last().value("raison").toString(), "erreur");
+    e.demarrerConversation();
+    EXPECT_TRUE(e.enConversation());
+    EXPECT_FALSE(e.isRecording());
+    EXPECT_EQ(erreurs.size(), 2);
+    e.basculerConversation();
+    EXPECT_FALSE(e.enConversation());
 }
