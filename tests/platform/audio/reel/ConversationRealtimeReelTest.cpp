@@ -54,18 +54,86 @@ QJsonObject envoyer(const QJsonObject &e) { return {{"envoyer", e}}; }
 
 } // namespace
 
-TEST(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHangingUpCountsItsCost)
-{
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xvfb.isEmpty() || xdotool.isEmpty())
-        GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
+class ConversationRealtimeReel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb = QStandardPaths::findExecutable("Xvfb");
+        xdotool = QStandardPaths::findExecutable("xdotool");
+        if (xvfb.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
+        ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+        ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && sons.isValid());
+    }
+    void TearDown() override
+    {
+        if (cockpit.state() != QProcess::NotRunning) {
+            cockpit.terminate();
+            cockpit.waitForFinished(20000);
+        }
+        if (serveurX.state() != QProcess::NotRunning) {
+            serveurX.terminate();
+            serveurX.waitForFinished(10000);
+        }
+        wxtest::arreterSpeechdSous(maison.path());
+    }
+
+    // The key file points the cockpit at the stand-in; realtime mode is on; the cockpit starts.
+    void lancer(const QJsonArray &scenario)
+    {
+        ASSERT_TRUE(fournisseur.demarrer(scenario));
+        QDir().mkpath(maison.filePath("brelvo"));
+        QFile envFichier(maison.filePath("brelvo/.env"));
+        ASSERT_TRUE(envFichier.open(QIODevice::WriteOnly));
+        envFichier.write(("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
+                          QString::number(fournisseur.port()) + "\n")
+                             .toUtf8());
+        envFichier.close();
+        QDir().mkpath(maison.filePath(".config/Wexmoor"));
+        QFile reglages(maison.filePath(".config/Wexmoor/Wexmoor.json"));
+        ASSERT_TRUE(reglages.open(QIODevice::WriteOnly));
+        reglages.write(R"({"realtimeMode": true})");
+        reglages.close();
+
+        env = pulse.environnement();
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE",
+                                "OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_BUDGET", "WX_VOIX_USAGE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert("HOME", maison.path());
+        env.insert("TMUX_TMPDIR", serveurs.path());
+        env.insert("WX_SUPPORT_DIR", etat.path());
+        const QString affichage = wxtest::demarrerXvfb(serveurX, xvfb, "1440x900x24");
+        ASSERT_FALSE(affichage.isEmpty());
+        env.insert("DISPLAY", affichage);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        cockpit.setProcessEnvironment(env);
+        cockpit.setStandardErrorFile(etat.filePath("cockpit.err"));
+        cockpit.start(wxtest::builtProgram("wexmoor"), {});
+        ASSERT_TRUE(cockpit.waitForStarted());
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return QFile::exists(maison.filePath(".local/share/Harlune/porte-commande.json")); }, 30000));
+        QTest::qWait(1500);
+    }
+    void xdo(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(xdotool, args);
+        p.waitForFinished(10000);
+    }
+
+    QString xvfb, xdotool;
     wxtest::PulsePrive pulse;
-    ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
-    QTemporaryDir maison(QDir::tempPath() + "/wx-maison-XXXXXX");
-    const auto sansSpeechd = qScopeGuard([&] { wxtest::arreterSpeechdSous(maison.path()); });
-    QTemporaryDir serveurs(QDir::tempPath() + "/wx-tmux-XXXXXX"), etat, sons;
-    ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && sons.isValid());
+    QTemporaryDir maison{QDir::tempPath() + "/wx-maison-XXXXXX"};
+    QTemporaryDir serveurs{QDir::tempPath() + "/wx-tmux-XXXXXX"}, etat, sons;
+    const QString cle = QStringLiteral("sk-test-reel-7d3f0b29aa");
+    wxtest::FournisseurRealtimeFactice fournisseur;
+    QProcessEnvironment env;
+    QProcess serveurX, cockpit;
+};
+
+TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHangingUpCountsItsCost)
+{
     const QString ordre = wxtest::phraseWav(sons.path(), "ordre", "fr+klatt", "ouvre un agent claude");
     ASSERT_FALSE(ordre.isEmpty());
 
@@ -80,50 +148,9 @@ TEST(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHang
         "input_token_details":{"text_tokens":200,"audio_tokens":1000},
         "output_token_details":{"text_tokens":100,"audio_tokens":300}}}})")
                                    .object());
-    wxtest::FournisseurRealtimeFactice fournisseur;
-    ASSERT_TRUE(fournisseur.demarrer(scenario));
-
-    const QString cle = QStringLiteral("sk-test-reel-7d3f0b29aa");
-    QDir().mkpath(maison.filePath("brelvo"));
-    QFile envFichier(maison.filePath("brelvo/.env"));
-    ASSERT_TRUE(envFichier.open(QIODevice::WriteOnly));
-    envFichier.write(("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
-                      QString::number(fournisseur.port()) + "\n")
-                         .toUtf8());
-    envFichier.close();
-    QDir().mkpath(maison.filePath(".config/Wexmoor"));
-    QFile reglages(maison.filePath(".config/Wexmoor/Wexmoor.json"));
-    ASSERT_TRUE(reglages.open(QIODevice::WriteOnly));
-    reglages.write(R"({"realtimeMode": true})");
-    reglages.close();
-
-    QProcessEnvironment env = pulse.environnement();
-    for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE",
-                            "OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_BUDGET", "WX_VOIX_USAGE"})
-        env.remove(QString::fromLatin1(nom));
-    env.insert("HOME", maison.path());
-    env.insert("TMUX_TMPDIR", serveurs.path());
-    env.insert("WX_SUPPORT_DIR", etat.path());
-    QProcess serveurX;
-    const QString affichage = wxtest::demarrerXvfb(serveurX, xvfb, "1440x900x24");
-    ASSERT_FALSE(affichage.isEmpty());
-    env.insert("DISPLAY", affichage);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-
-    QProcess cockpit;
-    cockpit.setProcessEnvironment(env);
-    cockpit.setStandardErrorFile(etat.filePath("cockpit.err"));
-    cockpit.start(wxtest::builtProgram("wexmoor"), {});
-    ASSERT_TRUE(cockpit.waitForStarted());
-    ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(maison.filePath(".local/share/Harlune/porte-commande.json")); },
-                                 30000));
-    QTest::qWait(1500);
-    const auto xdo = [&](const QStringList &args) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(xdotool, args);
-        p.waitForFinished(10000);
-    };
+    lancer(scenario);
+    if (HasFatalFailure())
+        return;
 
     // The key opens the conversation: its settings reach the provider.
     ASSERT_TRUE(pulse.ecouterHautParleur());
@@ -210,6 +237,36 @@ TEST(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHang
             }
         }
     }
-    serveurX.terminate();
-    serveurX.waitForFinished(10000);
+}
+
+TEST_F(ConversationRealtimeReel, ALedgerAtTheCapRefusesTheConversationBeforeAnyConnection)
+{
+    QFile registre(etat.filePath("voix-usage.jsonl"));
+    ASSERT_TRUE(registre.open(QIODevice::WriteOnly));
+    registre.write(R"({"fournisseur":"openai","usd":5})" "\n");
+    registre.close();
+    lancer({envoyer({{"type", "session.created"}, {"session", QJsonObject{{"id", "s"}}}})});
+    if (HasFatalFailure())
+        return;
+    xdo({"key", "Alt_R"});
+    const QString refus = QStringLiteral("Budget voix atteint pour OpenAI Realtime 2.1 mini — 5.00 $ dépensés sur 5.00 $. "
+                                         "Session refusée (WX_VOIX_BUDGET pour changer).");
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            for (const QJsonObject &l : lignes(etat.filePath("voix-realtime.jsonl")))
+                if (l.value("evt") == "erreur" && l.value("message") == refus)
+                    return true;
+            return false;
+        },
+        15000));
+    cockpit.terminate();
+    EXPECT_TRUE(cockpit.waitForFinished(20000));
+    EXPECT_TRUE(fournisseur.poignee().isEmpty());
+    // The refusal is in the history, marked as a failure; no conversation stayed open.
+    QFile session(etat.filePath("session.json"));
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(session.readAll());
+    EXPECT_TRUE(texte.contains(refus));
+    EXPECT_TRUE(texte.contains("✕"));
+    EXPECT_EQ(lignes(etat.filePath("voix-usage.jsonl")).size(), 1);
 }
