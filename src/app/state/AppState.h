@@ -176,6 +176,8 @@ public:
     MemoireCrew &memoireCrew() const { return *memoireCrew_; }
     // Where every request ends: the pipeline, routing and the crew roles' queues; made at first use.
     Orchestrator &orchestrator();
+    // The orchestrator when it has been made, without making it.
+    Orchestrator *orchestratorSiPresent() const { return orchestrator_.get(); }
     void refreshBrainStatuses();
     void setBrainChoice(const QString &choix);
     void refreshIntegrations();
@@ -278,6 +280,8 @@ signals:
     void languageStampChanged();
     void veilleuseChanged();
     void capacitesVisibleChanged();
+    // The clarification form on show came or went (the orchestrator holds it).
+    void pendingFormChanged();
     void sceneChanged();
     void notesChanged();
     void etiquettesChanged();
