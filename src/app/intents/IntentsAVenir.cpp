@@ -43,10 +43,6 @@ Resultat adeJobs(const QString &)
     return std::nullopt;
 }
 
-Resultat adeMissions(const QString &, const QString &)
-{
-    return std::nullopt;
-}
 
 // A refusal with its reason: the approvals.
 std::optional<std::pair<QString, QString>> refusMotive(const QString &)
