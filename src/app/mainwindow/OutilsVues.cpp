@@ -22,6 +22,7 @@
 #include "terminals/VueTerminal.h"
 #include "windows/ActionsFenetres.h"
 #include "windows/CarteTerminalVue.h"
+#include "windows/TraceComete.h"
 #include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
 #include "windows/ModeleFenetreAgent.h"
@@ -217,6 +218,7 @@ void enregistrer()
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
     qmlRegisterType<ActionsFenetres>("Wexmoor.Fenetres", 1, 0, "ActionsFenetres");
     qmlRegisterType<CarteTerminalVue>("Wexmoor.Fenetres", 1, 0, "CarteTerminalVue");
+    qmlRegisterType<TraceComete>("Wexmoor.Fenetres", 1, 0, "TraceComete");
     qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();

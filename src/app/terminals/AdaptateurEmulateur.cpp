@@ -1,4 +1,5 @@
 #include "terminals/AdaptateurEmulateur.h"
+#include "terminals/VueTerminal.h"
 
 #include "kit/theme/ThemeCouleurs.h"
 #include "platform/pty/ProcessusPty.h"
@@ -142,11 +143,14 @@ QString AdaptateurEmulateur::tampon() const
 
 void AdaptateurEmulateur::prendreLeClavier()
 {
-    // The view may only just have been put in its window: try again a little later.
+    // The view may only just have been put in its window: try again a little later, unless the
+    // user has since pressed or clicked something and so put the keyboard elsewhere.
     QPointer<AdaptateurEmulateur> moi(this);
+    const quint64 geste = FocusTerminal::gestesUtilisateur();
     for (int delai : {0, 120, 350})
-        QTimer::singleShot(delai, this, [moi] {
-            if (!moi || !moi->m_vue->window() || moi->m_vue->hasActiveFocus())
+        QTimer::singleShot(delai, this, [moi, geste] {
+            if (!moi || !moi->m_vue->window() || moi->m_vue->hasActiveFocus() ||
+                FocusTerminal::gestesUtilisateur() != geste)
                 return;
             moi->m_vue->forceActiveFocus(Qt::OtherFocusReason);
         });

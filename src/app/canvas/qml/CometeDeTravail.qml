@@ -28,10 +28,20 @@ Item {
         border.color: Qt.rgba(comete.accent.r, comete.accent.g, comete.accent.b, 0.55)
     }
 
-    Canvas {
+    // The software renderer draws no mesh: there the light stays a painted canvas.
+    readonly property bool logiciel: GraphicsInfo.api === GraphicsInfo.Software
+    TraceComete {
         id: trace
-        objectName: "cometeAnimee"
-        visible: comete.mode === "anime"
+        objectName: comete.logiciel ? "cometeMaillee" : "cometeAnimee"
+        visible: comete.mode === "anime" && !comete.logiciel
+        anchors.fill: parent
+        accent: comete.accent
+        rayon: comete.cornerRadius
+    }
+    Canvas {
+        id: tracePeinte
+        objectName: comete.logiciel ? "cometeAnimee" : "cometePeinte"
+        visible: comete.mode === "anime" && comete.logiciel
         anchors.fill: parent
         // The glow spills past the edge.
         anchors.margins: -8
@@ -67,8 +77,13 @@ Item {
         interval: 33
         triggeredOnStart: true
         onTriggered: {
-            trace.phase = OutilsFenetres.phaseComete()
-            trace.requestPaint()
+            const phase = OutilsFenetres.phaseComete()
+            if (comete.logiciel) {
+                tracePeinte.phase = phase
+                tracePeinte.requestPaint()
+            } else {
+                trace.phase = phase
+            }
         }
     }
 }

@@ -1,0 +1,202 @@
+#include "windows/TraceComete.h"
+
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Arret {
+    double position;
+    bool blanc;
+    double opacite;
+};
+// Clockwise from the start angle.
+constexpr Arret arrets[] = {{0, false, 0},   {0.55, false, 0.12}, {0.82, false, 0.95},
+                            {0.86, true, 0.95}, {0.92, false, 0}, {1, false, 0}};
+
+// Straight edges are cut so that the gradient's narrowest part still spans a few pieces.
+constexpr double pasMax = 12;
+constexpr int piecesParCoin = 6;
+
+void poser(QSGGeometry::ColoredPoint2D *&v, QPointF p, const QColor &c)
+{
+    // Premultiplied, as the vertex colour material expects.
+    const double a = c.alphaF();
+    v++->set(float(p.x()), float(p.y()), uchar(std::lround(c.red() * a)), uchar(std::lround(c.green() * a)),
+             uchar(std::lround(c.blue() * a)), uchar(std::lround(a * 255)));
+}
+
+} // namespace
+
+TraceComete::TraceComete(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+void TraceComete::setAccent(const QColor &v)
+{
+    if (v == m_accent)
+        return;
+    m_accent = v;
+    emit changeTrace();
+    update();
+}
+
+void TraceComete::setPhase(double v)
+{
+    if (v == m_phase)
+        return;
+    m_phase = v;
+    emit changeTrace();
+    update();
+}
+
+void TraceComete::setRayon(double v)
+{
+    if (v == m_rayon)
+        return;
+    m_rayon = v;
+    emit changeTrace();
+    update();
+}
+
+void TraceComete::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
+{
+    QQuickItem::geometryChange(nouvelle, ancienne);
+    if (nouvelle.size() != ancienne.size())
+        update();
+}
+
+double TraceComete::position(QPointF point, QPointF centre, double phase)
+{
+    // The view's y axis points down, so the angle grows clockwise on screen.
+    const double tour = std::atan2(point.y() - centre.y(), point.x() - centre.x()) / (2 * M_PI) - phase;
+    return tour - std::floor(tour);
+}
+
+QColor TraceComete::couleur(double position, const QColor &accent)
+{
+    const auto teinte = [&](const Arret &a) {
+        QColor c = a.blanc ? QColor(Qt::white) : accent;
+        c.setAlphaF(float(a.opacite));
+        return c;
+    };
+    const double t = std::clamp(position, 0.0, 1.0);
+    for (size_t i = 1; i < std::size(arrets); ++i) {
+        if (t > arrets[i].position)
+            continue;
+        const Arret &a = arrets[i - 1], &b = arrets[i];
+        const double k = b.position > a.position ? (t - a.position) / (b.position - a.position) : 0;
+        const QColor ca = teinte(a), cb = teinte(b);
+        // Mixed as the painter mixes gradient stops: premultiplied.
+        const double alpha = ca.alphaF() + (cb.alphaF() - ca.alphaF()) * k;
+        const auto canal = [&](double x, double y) {
+            const double pm = x * ca.alphaF() + (y * cb.alphaF() - x * ca.alphaF()) * k;
+            return alpha > 0 ? std::clamp(pm / alpha, 0.0, 1.0) : x;
+        };
+        return QColor::fromRgbF(float(canal(ca.redF(), cb.redF())), float(canal(ca.greenF(), cb.greenF())),
+                                float(canal(ca.blueF(), cb.blueF())), float(alpha));
+    }
+    return teinte(arrets[std::size(arrets) - 1]);
+}
+
+QList<TraceComete::Point> TraceComete::ligne(QSizeF taille, double rayonCoins)
+{
+    // The stroke lies from the edge to 2 points inside: its middle runs 1 point in.
+    const QRectF r = QRectF(QPointF(0, 0), taille).adjusted(1, 1, -1, -1);
+    QList<Point> points;
+    if (r.width() <= 0 || r.height() <= 0)
+        return points;
+    const double rayon = std::clamp(std::min({rayonCoins, taille.width() / 2, taille.height() / 2}) - 1, 0.0,
+                                    std::min(r.width(), r.height()) / 2);
+    const auto droite = [&](QPointF de, QPointF a, QPointF normale) {
+        const double longueur = std::hypot(a.x() - de.x(), a.y() - de.y());
+        const int n = std::max(1, int(std::ceil(longueur / pasMax)));
+        for (int i = 0; i < n; ++i)
+            points.push_back({de + (a - de) * (double(i) / n), normale});
+    };
+    const auto coin = [&](QPointF centre, double depart) {
+        for (int i = 0; i < piecesParCoin; ++i) {
+            const double angle = depart + (M_PI / 2) * i / piecesParCoin;
+            const QPointF n(std::cos(angle), std::sin(angle));
+            points.push_back({centre + n * rayon, n});
+        }
+    };
+    // Clockwise on screen from the top-left corner's end.
+    droite({r.left() + rayon, r.top()}, {r.right() - rayon, r.top()}, {0, -1});
+    coin({r.right() - rayon, r.top() + rayon}, -M_PI / 2);
+    droite({r.right(), r.top() + rayon}, {r.right(), r.bottom() - rayon}, {1, 0});
+    coin({r.right() - rayon, r.bottom() - rayon}, 0);
+    droite({r.right() - rayon, r.bottom()}, {r.left() + rayon, r.bottom()}, {0, 1});
+    coin({r.left() + rayon, r.bottom() - rayon}, M_PI / 2);
+    droite({r.left(), r.bottom() - rayon}, {r.left(), r.top() + rayon}, {-1, 0});
+    coin({r.left() + rayon, r.top() + rayon}, M_PI);
+    points.push_back(points.first());
+    return points;
+}
+
+QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *w = window();
+    const QSizeF taille = size();
+    const QList<Point> points = ligne(taille, m_rayon);
+    if (!w || points.size() < 2) {
+        delete ancien;
+        return nullptr;
+    }
+    const QPointF centre(taille.width() / 2, taille.height() / 2);
+
+    // The software renderer draws no custom geometry (the view paints a canvas there).
+    if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        delete ancien;
+        return nullptr;
+    }
+
+    auto *noeud = static_cast<QSGGeometryNode *>(ancien);
+    if (!noeud) {
+        noeud = new QSGGeometryNode;
+        noeud->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0));
+        noeud->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
+        noeud->setFlag(QSGNode::OwnsGeometry);
+        noeud->setMaterial(new QSGVertexColorMaterial);
+        noeud->setFlag(QSGNode::OwnsMaterial);
+    }
+    // Across the line, outside to inside: the glow fading out, the stroke, the glow fading in.
+    struct Coupe {
+        QPointF p[6];
+        QColor c[6];
+    };
+    QList<Coupe> coupes;
+    coupes.reserve(points.size());
+    const double demi = largeurTrait / 2;
+    for (const Point &pt : points) {
+        const QColor trait = couleur(position(pt.p, centre, m_phase), m_accent);
+        QColor halo = m_accent;
+        halo.setAlphaF(float(opaciteHalo * trait.alphaF()));
+        QColor rien = m_accent;
+        rien.setAlphaF(0);
+        const double d[6] = {demi + largeurHalo, demi, demi, -demi, -demi, -demi - largeurHalo};
+        Coupe c;
+        for (int i = 0; i < 6; ++i)
+            c.p[i] = pt.p + pt.normale * d[i];
+        c.c[0] = rien, c.c[1] = halo, c.c[2] = trait, c.c[3] = trait, c.c[4] = halo, c.c[5] = rien;
+        coupes.push_back(c);
+    }
+    QSGGeometry *g = noeud->geometry();
+    g->allocate(int(coupes.size() - 1) * 3 * 6);
+    auto *v = g->vertexDataAsColoredPoint2D();
+    for (qsizetype i = 0; i + 1 < coupes.size(); ++i) {
+        const Coupe &a = coupes[i], &b = coupes[i + 1];
+        for (const int haut : {0, 2, 4}) {
+            const int bas = haut + 1;
+            poser(v, a.p[haut], a.c[haut]), poser(v, a.p[bas], a.c[bas]), poser(v, b.p[bas], b.c[bas]);
+            poser(v, a.p[haut], a.c[haut]), poser(v, b.p[bas], b.c[bas]), poser(v, b.p[haut], b.c[haut]);
+        }
+    }
+    noeud->markDirty(QSGNode::DirtyGeometry);
+    return noeud;
+}
