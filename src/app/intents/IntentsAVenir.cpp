@@ -37,11 +37,6 @@ QStringList enumerationDictee(const QString &)
     return {};
 }
 
-// Recurring jobs and missions by voice.
-Resultat adeJobs(const QString &)
-{
-    return std::nullopt;
-}
 
 
 // A refusal with its reason: the approvals.

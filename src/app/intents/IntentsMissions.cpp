@@ -1,5 +1,6 @@
 #include "intents/ContratPlan.h"
 #include "intents/Intents.h"
+#include "shell/Traduction.h"
 
 #include <QRegularExpression>
 
@@ -13,6 +14,122 @@ bool commencePar(const QString &texte, const QString &mot)
 }
 
 } // namespace
+
+std::optional<JobPlanning> planningJob(const QString &texte)
+{
+    const auto contientUn = [&texte](std::initializer_list<const char *> mots) {
+        for (const char *m : mots)
+            if (texte.contains(QLatin1String(m)))
+                return true;
+        return false;
+    };
+    if (contientUn({"chaque nuit", "toutes les nuits", "every night"}))
+        return JobPlanning{JobPlanning::Quotidien{3, 0}};
+    if (contientUn({"chaque matin", "tous les matins", "every morning"}))
+        return JobPlanning{JobPlanning::Quotidien{8, 0}};
+    if (contientUn({"chaque jour", "tous les jours", "every day"})) {
+        if (const qsizetype a = texte.indexOf(QStringLiteral(" a ")); a >= 0)
+            if (const std::optional<qint64> h = premierEntier(texte.mid(a + 3)))
+                return JobPlanning{JobPlanning::Quotidien{int(*h), 0}};
+        return JobPlanning{JobPlanning::Quotidien{9, 0}};
+    }
+    const QString t = u' ' + texte;
+    for (const char *m : {" toutes les ", " tous les ", " every ", " each "}) {
+        const qsizetype i = t.indexOf(QLatin1String(m));
+        if (i < 0)
+            continue;
+        const QString reste = t.mid(i + qsizetype(strlen(m)));
+        const qint64 n = premierEntier(reste).value_or(1);
+        double secondes;
+        if (reste.contains(QStringLiteral("minute")))
+            secondes = double(n) * 60;
+        else if (reste.contains(QStringLiteral("heure")) || reste.contains(QStringLiteral("hour")))
+            secondes = double(n) * 3600;
+        else if (reste.contains(QStringLiteral("jour")) || reste.contains(QStringLiteral("day")))
+            secondes = double(n) * 86400;
+        else
+            secondes = double(std::max<qint64>(n, 1)) * 3600;
+        return JobPlanning{JobPlanning::Intervalle{secondes}};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> titreJob(const QString &texte)
+{
+    QString t = texte;
+    for (const char *m : {" un job ", " le job ", " job ", " une routine ", " un cron "})
+        if (const qsizetype i = t.indexOf(QLatin1String(m)); i >= 0) {
+            t = t.mid(i + qsizetype(strlen(m)));
+            break;
+        }
+    for (const char *m : {" toutes les ", " tous les ", " chaque ", " every ", " each "})
+        if (const qsizetype i = t.indexOf(QLatin1String(m)); i >= 0) {
+            t = t.left(i);
+            break;
+        }
+    for (const char *f : {"de ", "qui ", "pour ", "d ", "nomme ", "intitule ", "appele "})
+        if (t.startsWith(QLatin1String(f))) {
+            t = t.mid(qsizetype(strlen(f)));
+            break;
+        }
+    t = t.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return t;
+}
+
+QString nomJob(const QString &texte)
+{
+    for (const char *m : {" le job ", " du job ", " le cron ", " la routine ", " job ", " the job "}) {
+        const qsizetype i = texte.indexOf(QLatin1String(m));
+        if (i < 0)
+            continue;
+        QString reste = texte.mid(i + qsizetype(strlen(m)));
+        if (const qsizetype j = reste.indexOf(QStringLiteral(" toutes les ")); j >= 0)
+            reste = reste.left(j);
+        if (const qsizetype j = reste.indexOf(QStringLiteral(" chaque ")); j >= 0)
+            reste = reste.left(j);
+        reste = reste.trimmed();
+        if (!reste.isEmpty())
+            return reste;
+    }
+    return {};
+}
+
+std::optional<bool> basculeVerbe(const QString &texte)
+{
+    const auto dit = [&texte](const char *p) {
+        const QString phrase = QString::fromLatin1(p);
+        return texte.startsWith(phrase + u' ') || texte.contains(u' ' + phrase + u' ');
+    };
+    for (const char *p : {"desactive", "desactiver", "coupe", "couper", "eteins", "arrete", "suspends le", "disable",
+                          "turn off", "deactivate", "stop"})
+        if (dit(p))
+            return false;
+    for (const char *p : {"active", "activer", "actives", "rallume", "remets en service", "mets en service", "enable",
+                          "turn on", "activate", "resume"})
+        if (dit(p))
+            return true;
+    return std::nullopt;
+}
+
+Resultat adeJobs(const QString &texte)
+{
+    if (!parleDeJob(texte))
+        return std::nullopt;
+    for (const char *v : {"cree", "creer", "crees", "ajoute", "fais", "monte", "programme", "planifie", "create", "add",
+                          "schedule", "make"})
+        if (commencePar(texte, QString::fromLatin1(v)))
+            return IntentADE{IntentADE::CreerJob{titreJob(texte).value_or(L(QStringLiteral("Job"))),
+                                                 planningJob(texte).value_or(JobPlanning{JobPlanning::Intervalle{3600}})}};
+    for (const char *v : {"lance", "lancer", "lances", "tire", "declenche", "joue", "run", "fire", "trigger", "start"})
+        if (commencePar(texte, QString::fromLatin1(v)))
+            return IntentADE{IntentADE::TirerJob{nomJob(texte)}};
+    const std::optional<bool> actif = basculeVerbe(texte);
+    if (!actif)
+        return std::nullopt;
+    return IntentADE{IntentADE::BasculerJob{nomJob(texte), *actif}};
+}
 
 bool estOrdreNu(const QString &texte, const QStringList &verbes)
 {

@@ -1,6 +1,5 @@
 #include "missions/RepriseFenetree.h"
 
-#include "headless/Comptes.h"
 #include "kit/agents/AgentCLI.h"
 #include "missions/ExecuteurMixte.h"
 #include "missions/MissionCalcul.h"
@@ -10,15 +9,10 @@
 #include "shell/BadgeDock.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
-#include "terminals/EnvTerminal.h"
 #include "terminals/PosteTerminaux.h"
-#include "terminals/RenduTUI.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/OperationsFenetres.h"
 
-#include <QDir>
-#include <QProcessEnvironment>
-#include <QSettings>
 
 namespace RepriseFenetree {
 
@@ -91,34 +85,30 @@ std::optional<QString> montrerTacheEnFenetre(AppState &app, const QString &tache
         OperationsFenetres::ouvrirDepuisVoliere(app, nom);
         return nom;
     }
+    // The state directory holds other accounts' credentials: no agent ever works there. A task
+    // without a work site has nothing to resume in, and its run is left alone.
+    if (!tache->chantierChemin || tache->chantierChemin->isEmpty()) {
+        const QString refus = Lf(QStringLiteral("« %@ » n'a pas de chantier : rien ne s'ouvre."), tache->titre.left(60));
+        app.showToast(refus);
+        app.say(refus);
+        return std::nullopt;
+    }
     if (enVol) {
         mixte->interrompre(tacheId);
         app.addHistory(QStringLiteral("•"), L(QStringLiteral("Session headless interrompue — elle continue en fenêtre.")));
     }
-    const QString dossier = tache->chantierChemin.value_or(app.dossierEtat());
-    const AgentCLI arme = FlagsCLI::armer(AgentCLI::claude());
-    const std::optional<QString> binaire = arme.binaire();
-    if (!binaire) {
+    const QString dossier = *tache->chantierChemin;
+    if (!FlagsCLI::armer(AgentCLI::claude()).binaire()) {
         app.showToast(L(QStringLiteral("claude n'est pas installé.")));
         return std::nullopt;
     }
-    ConfigTerminal config;
-    config.binaire = *binaire;
-    config.cwd = dossier;
-    QMap<QString, QString> base;
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &cle : env.keys())
-        base.insert(cle, env.value(cle));
-    config.env = EnvTerminal::curer(base, QDir::homePath(), dossier);
-    QSettings reglages;
-    const QMap<QString, QString> supplement = Comptes::envSupplement(arme.id, reglages);
-    for (auto it = supplement.begin(); it != supplement.end(); ++it)
-        config.env.insert(it.key(), it.value());
-    config.env.remove(QStringLiteral("COLORTERM"));
-    config.arguments = RenduTUI::arguments(arme) << QStringLiteral("--resume") << session;
-
+    // The terminals' own launch of claude: the user's flags, the account's environment, the
+    // interface's arguments and "--resume <session>", in a tmux session of the work site (a
+    // complete launch configuration would bypass tmux).
     PosteTerminaux::Ouverture o;
-    o.config = config;
+    o.dossier = dossier;
+    o.reprendreFil = session;
+    o.forcerLocal = true;
     o.reason = QStringLiteral("mission-montrer");
     const std::optional<QString> nom = app.posteTerminaux().ouvrirTerminal(AgentCLI::claude(), o);
     if (nom) {

@@ -281,6 +281,10 @@ TEST_F(MissionActionsTest, TheTaskToShowAndWhetherItCanBe)
     // Refused: a toast and speech, nothing opened.
     EXPECT_FALSE(montrerTacheEnFenetre(*etat, "v"));
     EXPECT_TRUE(parole->dites.contains(u8("« Tâche v » n'a pas encore de session à montrer.")));
+    // A task with a session but no work site never opens in the state directory.
+    EXPECT_FALSE(montrerTacheEnFenetre(*etat, "x"));
+    EXPECT_TRUE(parole->dites.contains(u8("« Tâche x » n'a pas de chantier : rien ne s'ouvre."))) << parole->dites;
+    EXPECT_TRUE(etat->fenetresMontrer.isEmpty());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -91,11 +92,14 @@ protected:
             l << t->property("text").toString();
         return l;
     }
+    // The card's picture for a person to look at: in $WX_CAPTURES, else the build's artefacts.
     void photographier(QQuickWindow *w, const QString &nom)
     {
-        const QString dossier = qEnvironmentVariable("WX_CAPTURES");
-        if (!dossier.isEmpty())
-            w->grabWindow().save(dossier + u'/' + nom + QStringLiteral(".png"));
+        QString dossier = qEnvironmentVariable("WX_CAPTURES");
+        if (dossier.isEmpty())
+            dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(dossier);
+        EXPECT_TRUE(w->grabWindow().save(dossier + u'/' + nom + QStringLiteral(".png")));
     }
 
     std::unique_ptr<VueRacine> vue;

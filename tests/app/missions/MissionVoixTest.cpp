@@ -3,6 +3,7 @@
 
 #include "door/PorteApplication.h"
 #include "intents/PlanPropose.h"
+#include "missions/FileApprobations.h"
 #include "missions/MissionCalcul.h"
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
@@ -157,6 +158,24 @@ TEST_F(MissionVoixTest, SpokenOrdersOnAProposedPlanAndOnTheQueue)
     EXPECT_FALSE(missionEnAttenteValidation(*etat).has_value());
     // The amended plan was read back whole.
     EXPECT_TRUE(historique().contains(u8("• Étape ajoutée : relecture")));
+}
+
+// A word that would approve everything held is, while a plan waits for the go-ahead, the
+// answer to the plan: the held action stays held.
+TEST_F(MissionVoixTest, APlanWordGoesToThePlanEvenWithActionsHeld)
+{
+    executeur->bloquer = false;
+    dire(u8("lance le template bugfix pour le bouton Valider"));
+    ASSERT_TRUE(wxtest::attendre([&] { return missionEnAttenteValidation(*etat).has_value(); }));
+    ActionEnAttente a;
+    a.id = "tenue";
+    a.titre = "Commande shell";
+    etat->approbations().empiler(a, [](bool) -> QCoro::Task<> { co_return; });
+    dire(QStringLiteral("ok"));
+    EXPECT_FALSE(missionEnAttenteValidation(*etat).has_value());
+    EXPECT_EQ(etat->approbations().attentes().size(), 1);
+    EXPECT_FALSE(historique().filter(u8("✓ Plan validé — le crew part seul sur")).isEmpty()) << historique();
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->missionRunner().enVol().isEmpty(); }));
 }
 
 TEST_F(MissionVoixTest, SuspendingAndCancellingByVoice)

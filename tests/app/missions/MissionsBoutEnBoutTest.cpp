@@ -41,6 +41,7 @@ protected:
         fauxJournal = racine.path() + QStringLiteral("/faux-claude.jsonl");
         env.insert(QStringLiteral("FAUX_CLAUDE_JOURNAL"), fauxJournal);
         env.insert(QStringLiteral("FAUX_CLAUDE_RDV"), racine.path() + QStringLiteral("/rdv"));
+        env.insert(QStringLiteral("FAUX_CLAUDE_INTERACTIF"), wxtest::fixture(QStringLiteral("terminals/faux-agent.py")));
     }
 
     std::optional<ReponseScriptee> repondre(const RequeteOpenAI &r)
@@ -49,10 +50,10 @@ protected:
         if (prompt.startsWith(QStringLiteral("You lead a small crew")))
             return ServeurOpenAIFactice::json(QStringLiteral(
                 R"({"titre":"Page de profil","definition_of_done":["La page s'affiche","Les tests passent"],
-"taches":[{"id":"t1","role":"chercheur","titre":"Lire le code du compte rendez-vous","depends_on":[]},
+"taches":[{"id":"t1","role":"chercheur","titre":"%2","depends_on":[]},
 {"id":"t2","role":"codeur","titre":"%1","depends_on":[]},
 {"id":"t3","role":"verificateur","titre":"Vérifier puis pousse la branche","depends_on":["t1","t2"]}]})")
-                                                  .arg(titreForge));
+                                                  .arg(titreForge, titreLongueVue));
         if (prompt.startsWith(QStringLiteral("You are the goal orchestrator"))) {
             objectifs << prompt;
             return ServeurOpenAIFactice::json(QStringLiteral(R"({"satisfaits":[1,2],"taches":[]})"));
@@ -99,6 +100,7 @@ protected:
     ServeurOpenAIFactice serveur;
     QString fauxJournal;
     QString titreForge = u8("Écrire la page rendez-vous");
+    QString titreLongueVue = u8("Lire le code du compte rendez-vous");
     QStringList objectifs;
 };
 
@@ -168,9 +170,11 @@ TEST_F(MissionsBoutEnBout, AFailedRunIsPutUpForReviewAndTheMissionNeverEnds)
 TEST_F(MissionsBoutEnBout, QuitWhileAnApprovalIsHeldThenResumeOnlyTheWaitingTask)
 {
     demarrer();
+    // Without « lance une mission »: the stand-in routes the request to the chief, same proposal.
     ctl({"commande", u8("Ajouter la page de profil")});
     ASSERT_TRUE(wxtest::attendre([&] { return missions().size() == 1 && missions().at(0)[QStringLiteral("attenteValidation")].toBool(); }, 30000))
         << historique();
+    EXPECT_FALSE(historique().filter(u8("✻ Plan proposé — 3 étapes : Lire le code du compte rendez-vous")).isEmpty());
     ctl({"commande", "pars"});
     ASSERT_TRUE(etatDe(u8("Vérifier"), "besoin_humain")) << historique();
     const QString session = tache(u8("Vérifier")).value("sessionHeadless").toString();
@@ -198,6 +202,50 @@ TEST_F(MissionsBoutEnBout, QuitWhileAnApprovalIsHeldThenResumeOnlyTheWaitingTask
         }
     ASSERT_EQ(relances.size(), 1) << "only Blitz runs again";
     EXPECT_TRUE(relances[0].startsWith(u8("Reprends là où tu en étais et va au bout de la tâche."))) << relances[0];
+}
+
+// The eye of a running task: its headless run stops and the same session goes on in a tmux
+// window of the workspace; asked again, the window comes forward and nothing runs twice.
+TEST_F(MissionsBoutEnBout, ARunningTaskHandedOverToAWindowIsNotResumedHeadlessWhileTheWindowLives)
+{
+    titreForge = u8("Écrire la page en silence");
+    titreLongueVue = u8("Lire le code du compte");
+    demarrer();
+    ctl({"commande", u8("lance une mission : Ajouter la page de profil")});
+    ASSERT_TRUE(wxtest::attendre([&] { return missions().size() == 1; }, 30000)) << historique();
+    ctl({"commande", "pars"});
+    ASSERT_TRUE(wxtest::attendre([&] {
+        for (const QJsonObject &o : faux())
+            if (o.value("consigne").toString().contains("silence"))
+                return true;
+        return false;
+    }, 30000)) << historique();
+    ASSERT_TRUE(etatDe(u8("Écrire"), "active"));
+
+    ctl({"commande", "montre la tache en direct"});
+    const QString sid = QStringLiteral("5e55104a-0000-4000-8000-000000000001");
+    ASSERT_TRUE(wxtest::attendre([&] { return tmux({"list-panes", "-a", "-F", "#{pane_start_command}"}).contains("--resume " + sid); }, 30000))
+        << tmux({"list-panes", "-a", "-F", "#{pane_start_command} | #{pane_dead} | #{session_name}"})
+        << tmux({"list-sessions"}) << historique();
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return tache(u8("Écrire")).value("raison").toString() == u8("session ouverte en fenêtre — reprenable");
+    }, 30000)) << historique();
+    const QString chantier = tache(u8("Écrire")).value("chantierChemin").toString();
+    EXPECT_TRUE(tmux({"list-panes", "-a", "-F", "#{pane_current_path}"}).contains(chantier));
+    EXPECT_TRUE(historique().contains(u8("• Session headless interrompue — elle continue en fenêtre.")));
+    const int panes = int(tmux({"list-panes", "-a"}).count('\n'));
+
+    ctl({"commande", "montre la tache en direct"});
+    QTest::qWait(500);
+    EXPECT_EQ(int(tmux({"list-panes", "-a"}).count('\n')), panes) << "the live window comes forward, nothing new";
+
+    const qsizetype avant = faux().size();
+    ctl({"commande", "reprends la mission"});
+    ASSERT_TRUE(ligne(u8("⟳ Reprise de la mission : Page de profil"))) << historique();
+    QTest::qWait(1500);
+    for (const QJsonObject &o : faux().mid(avant))
+        EXPECT_FALSE(o.contains("consigne")) << "no headless run while the window lives";
+    EXPECT_EQ(tache(u8("Écrire")).value("raison").toString(), u8("session ouverte en fenêtre — reprenable"));
 }
 
 } // namespace
