@@ -14,6 +14,7 @@
 #include "canvas/PileAttente.h"
 #include "cards/DessinsCartes.h"
 #include "cards/EnvironnementCarte.h"
+#include "cards/ModeleClarification.h"
 #include "cards/PaletteVue.h"
 #include "cards/VuesCartes.h"
 #include "kit/theme/SymbolesSysteme.h"
@@ -206,6 +207,7 @@ void enregistrer()
     qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");
+    qmlRegisterType<ModeleClarification>("Wexmoor.Cartes", 1, 0, "ModeleClarification");
     qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");

@@ -61,6 +61,11 @@ QString replie(const QString &t)
     return Pliage::plier(t).simplified();
 }
 
+QCoro::Task<void> reprendre(std::function<QCoro::Task<void>(QString)> resume, QString reponse)
+{
+    co_await resume(reponse);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the role queues
@@ -185,13 +190,44 @@ void Orchestrator::setPendingClarification(std::optional<PendingClarification> q
     const std::optional<AgentKind> apres = m_clarification ? m_clarification->agent : std::nullopt;
     if (avant && avant != apres && app.agentFeed().panel(*avant).status == AgentStatus::Listening)
         app.setStatus(*avant, AgentStatus::Idle);
+    if (!m_clarification)
+        setPendingForm(std::nullopt);
+}
+
+void Orchestrator::setPendingForm(std::optional<ClarifyForm> form)
+{
+    if (form == m_form)
+        return;
+    m_form = std::move(form);
+    emit app.pendingFormChanged();
+}
+
+void Orchestrator::submitClarifyForm(const QString &reponse)
+{
+    if (!m_clarification)
+        return;
+    const PendingClarification question = *m_clarification;
+    setPendingClarification(std::nullopt);
+    app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Précision (formulaire) : « %@ »"), reponse));
+    if (!question.resume)
+        return;
+    // The work that asked goes on once the card's click has returned.
+    const auto vivant = m_vivant;
+    QMetaObject::invokeMethod(
+        &app,
+        [vivant, resume = question.resume, reponse] {
+            if (*vivant)
+                (void)reprendre(resume, reponse);
+        },
+        Qt::QueuedConnection);
 }
 
 void Orchestrator::cancelClarification()
 {
-    if (!m_clarification)
+    if (!m_clarification && !m_form)
         return;
     setPendingClarification(std::nullopt);
+    setPendingForm(std::nullopt);
     app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Clarification abandonnée")));
     app.say(L(QStringLiteral("Clarification abandonnée.")));
     abandonDeferredChain(QStringLiteral("clarification abandonnée"));

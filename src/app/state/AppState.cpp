@@ -133,6 +133,15 @@ AppState::AppState(Options options) : headless(options.headless)
     };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
     choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
+    // Read without making the orchestrator: no form waits before it exists.
+    choregraphe_->sources.pendingForm = [this]() -> std::optional<QList<bool>> {
+        if (!orchestrator_ || !orchestrator_->pendingForm())
+            return std::nullopt;
+        QList<bool> multiLignes;
+        for (const ClarifyForm::Field &f : orchestrator_->pendingForm()->fields)
+            multiLignes.append(f.multiline());
+        return multiLignes;
+    };
     // An agent window opens with its log's own title at once, before any live summary.
     choregraphe_->sources.rafraichirResumeDeterministe = [this](AgentKind kind) {
         orchestrator().resumes().rafraichirResumeDeterministe(kind);

@@ -179,6 +179,8 @@ public:
     MemoireCrew &memoireCrew() const { return *memoireCrew_; }
     // Where every request ends: the pipeline, routing and the crew roles' queues; made at first use.
     Orchestrator &orchestrator();
+    // The orchestrator when it has been made, without making it.
+    Orchestrator *orchestratorSiPresent() const { return orchestrator_.get(); }
     // The one mission runner and the one goal loop, each made at first use.
     MissionRunner &missionRunner();
     bool aUnMissionRunner() const { return missionRunner_ != nullptr; }
@@ -295,6 +297,8 @@ signals:
     void languageStampChanged();
     void veilleuseChanged();
     void capacitesVisibleChanged();
+    // The clarification form on show came or went (the orchestrator holds it).
+    void pendingFormChanged();
     void sceneChanged();
     void notesChanged();
     void etiquettesChanged();
