@@ -3,13 +3,33 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGTextureMaterial>
+
+#include <memory>
 
 #include <cmath>
 #include <vector>
 
-BordDegrade::BordDegrade(QQuickItem *parent) : QQuickPaintedItem(parent)
+BordDegrade::BordDegrade(QQuickItem *parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents, true);
     setAntialiasing(true);
+}
+
+void BordDegrade::repeindre()
+{
+    m_aRepeindre = true;
+    update();
+}
+
+void BordDegrade::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
+{
+    QQuickItem::geometryChange(nouvelle, ancienne);
+    if (nouvelle.size() != ancienne.size())
+        repeindre();
 }
 
 void BordDegrade::setBase(const QColor &v)
@@ -18,7 +38,7 @@ void BordDegrade::setBase(const QColor &v)
         return;
     m_base = v;
     emit changeBord();
-    update();
+    repeindre();
 }
 
 void BordDegrade::setOpaciteDebut(double v)
@@ -27,7 +47,7 @@ void BordDegrade::setOpaciteDebut(double v)
         return;
     m_debut = v;
     emit changeBord();
-    update();
+    repeindre();
 }
 
 void BordDegrade::setRayon(double v)
@@ -36,7 +56,7 @@ void BordDegrade::setRayon(double v)
         return;
     m_rayon = v;
     emit changeBord();
-    update();
+    repeindre();
 }
 
 void BordDegrade::paint(QPainter *p)
@@ -52,6 +72,94 @@ void BordDegrade::paint(QPainter *p)
     p->setPen(QPen(QBrush(g), 1));
     p->setBrush(Qt::NoBrush);
     p->drawRoundedRect(r, m_rayon, m_rayon);
+}
+
+QList<QRectF> BordDegrade::anneau(QSizeF taille, double rayon)
+{
+    const double w = taille.width(), h = taille.height();
+    // The stroke covers the outer point of each side; the corners' arcs stay within `rayon`
+    // of the top and bottom edges. One point more either way for the antialiasing.
+    const double cote = 2, coin = std::ceil(std::max(rayon, 0.0)) + 2;
+    if (w <= 2 * cote || h <= 2 * coin)
+        return {QRectF(0, 0, w, h)};
+    return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), QRectF(0, coin, cote, h - 2 * coin),
+            QRectF(w - cote, coin, cote, h - 2 * coin)};
+}
+
+namespace {
+
+// The ring's node on a GPU: textured pieces of the painted border, the texture its own.
+struct NoeudAnneau : QSGGeometryNode {
+    NoeudAnneau() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+    {
+        geometrie.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&geometrie);
+        setMaterial(&materiau);
+    }
+    QSGGeometry geometrie;
+    QSGTextureMaterial materiau;
+    std::unique_ptr<QSGTexture> texture;
+};
+
+} // namespace
+
+QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *fenetre = window();
+    const QSizeF taille = size();
+    if (!fenetre || taille.width() < 1 || taille.height() < 1) {
+        delete ancien;
+        return nullptr;
+    }
+    // The software renderer draws no custom geometry: there the picture covers the item.
+    const bool logiciel = fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    QImage image;
+    if (m_aRepeindre || !ancien) {
+        const qreal dpr = fenetre->effectiveDevicePixelRatio();
+        image = QImage(QSize(std::max(1, int(std::lround(taille.width() * dpr))),
+                             std::max(1, int(std::lround(taille.height() * dpr)))),
+                       QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(image.width() / taille.width(), image.height() / taille.height());
+        paint(&p);
+        m_aRepeindre = false;
+    }
+    if (logiciel) {
+        auto *noeud = static_cast<QSGImageNode *>(ancien);
+        if (!noeud) {
+            noeud = fenetre->createImageNode();
+            noeud->setOwnsTexture(true);
+        }
+        if (!image.isNull())
+            noeud->setTexture(fenetre->createTextureFromImage(image));
+        noeud->setRect(QRectF(QPointF(0, 0), taille));
+        noeud->setFiltering(QSGTexture::Linear);
+        return noeud;
+    }
+    auto *noeud = static_cast<NoeudAnneau *>(ancien);
+    if (!noeud)
+        noeud = new NoeudAnneau;
+    if (!image.isNull()) {
+        noeud->texture.reset(fenetre->createTextureFromImage(image));
+        noeud->texture->setFiltering(QSGTexture::Linear);
+        noeud->materiau.setTexture(noeud->texture.get());
+        noeud->materiau.setFiltering(QSGTexture::Linear);
+        noeud->markDirty(QSGNode::DirtyMaterial);
+    }
+    // Each piece samples the picture where the whole item would have.
+    const QList<QRectF> pieces = anneau(taille, m_rayon);
+    noeud->geometrie.allocate(int(pieces.size()) * 6);
+    auto *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
+    const auto poser = [&](double x, double y) {
+        v++->set(float(x), float(y), float(x / taille.width()), float(y / taille.height()));
+    };
+    for (const QRectF &r : pieces) {
+        poser(r.left(), r.top()), poser(r.right(), r.top()), poser(r.right(), r.bottom());
+        poser(r.left(), r.top()), poser(r.right(), r.bottom()), poser(r.left(), r.bottom());
+    }
+    noeud->markDirty(QSGNode::DirtyGeometry);
+    return noeud;
 }
 
 namespace OmbresCartes {

@@ -2,20 +2,28 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QQuickImageProvider>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
+#include <QRectF>
 
 // A card's border outside zen mode: a rounded rectangle stroked 1 point inside its bounds by
 // a gradient from the top-leading corner (the base colour at `opaciteDebut`) to the
-// bottom-trailing one (at 0.03). Painted again only when its inputs or its size change.
-class BordDegrade : public QQuickPaintedItem {
+// bottom-trailing one (at 0.03). Painted again only when its inputs or its size change; the
+// window draws the picture only over the ring where the stroke lies, not over the whole card
+// (every card of a zoomed-out canvas would otherwise be blended once more).
+class BordDegrade : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QColor base READ base WRITE setBase NOTIFY changeBord)
     Q_PROPERTY(double opaciteDebut READ opaciteDebut WRITE setOpaciteDebut NOTIFY changeBord)
     Q_PROPERTY(double rayon READ rayon WRITE setRayon NOTIFY changeBord)
 public:
     explicit BordDegrade(QQuickItem *parent = nullptr);
-    void paint(QPainter *p) override;
+    void paint(QPainter *p);
+
+    // The parts of the item the stroke can touch: bands along the four sides, as deep as the
+    // corners along the top and bottom. The whole item when the bands would meet.
+    static QList<QRectF> anneau(QSizeF taille, double rayon);
 
     QColor base() const { return m_base; }
     void setBase(const QColor &v);
@@ -27,7 +35,14 @@ public:
 signals:
     void changeBord();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &nouvelle, const QRectF &ancienne) override;
+
 private:
+    void repeindre();
+
+    bool m_aRepeindre = true;
     QColor m_base = Qt::white;
     double m_debut = 0.13;
     double m_rayon = 14;
