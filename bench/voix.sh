@@ -5,4 +5,4 @@ set -euo pipefail
 build=${1:-build}
 bench="$build/bench/voix_bench"
 [ -x "$bench" ] || { echo "voix_bench introuvable sous $build/bench" >&2; exit 2; }
-"$bench"
+"$bench" "$(cd "$(dirname "$0")/.." && pwd)" "$(cd "$build" && pwd)"

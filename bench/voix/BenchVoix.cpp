@@ -2,17 +2,28 @@
 // - a 2 s English order fed in 1024-sample chunks at the microphone's pace: time from the last
 //   chunk to the final text, as a fraction of the order's length, beside Debian's
 //   `pocketsphinx_continuous -infile` decoding the same WAV whole;
-// - one wake-word window (1.6 s) spotted, beside the same window decoded by the English
-//   recogniser.
-// Usage: voix_bench <dossier de travail>; prints one line per measure.
+// - one wake-word window (1.6 s) spotted, against its goal;
+// - a 2 s French order transcribed by the on-device model road (the model prepared as the
+//   cockpit prepares it, the transcription on its thread) beside the library's own Node binding
+//   on the same WAV and the same model, the small generated CTC model (no real model can be
+//   fetched from here). Skipped, and said, when the library or node is missing.
+// Usage: voix_bench <sources> <build>; prints one line per measure.
 
 #include "platform/audio/MotAppelPocketsphinx.h"
+#include "platform/audio/SherpaOnnx.h"
+#include "voice/RecogniseurSherpa.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -49,6 +60,96 @@ double mediane(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.at(v.size() / 2);
+}
+
+// The model road beside the Node binding; true when its goal is met or it cannot be measured.
+bool routeDuModele(const QString &sources, const QString &build, const QString &travail)
+{
+    const QString bibliotheque = build + "/src/app/libsherpa-onnx-c-api.so";
+    const QString modules = build + "/sherpa-onnx/node_modules";
+    if (!QFile::exists(bibliotheque) || !QFile::exists(modules + "/sherpa-onnx-node/package.json")) {
+        std::printf("route du modèle : sherpa-onnx absent (scripts/install-deps), non mesurée\n");
+        return true;
+    }
+    const QString dossier = travail + "/modele";
+    QDir().mkpath(dossier);
+    if (QProcess::execute("/usr/bin/python3", {sources + "/tests/fixtures/voix/ctc-minuscule.py", dossier}) != 0) {
+        std::printf("route du modèle : python3-onnx absent, non mesurée\n");
+        return true;
+    }
+    const QString brut = travail + "/fr-brut.wav", wav = travail + "/fr.wav";
+    QProcess::execute("espeak-ng", {"-v", "fr", "-s", "130", "-w", brut, "ouvre un terminal"});
+    QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.3", "0.6"});
+    const std::vector<float> ordre = lireWav(wav);
+    const double duree = double(ordre.size()) / 16000.0;
+
+    // Already in place, so the preparation checks and loads it without any download.
+    ManifesteModele manifeste{"minuscule", "nemo_ctc", "/minuscule", {}};
+    for (const QString &nom : {QStringLiteral("model.onnx"), QStringLiteral("tokens.txt")}) {
+        QFile f(dossier + "/" + nom);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray o = f.readAll();
+        manifeste.fichiers.push_back({nom, o.size(), QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()});
+    }
+    QNetworkAccessManager reseau;
+    RecogniseurSherpa::Options o;
+    o.manifeste = manifeste;
+    o.base = QUrl("http://127.0.0.1:9/");
+    o.dossier = dossier;
+    o.verificateur = build + "/src/app/wexmoor-verif-modele";
+    o.bibliotheque = bibliotheque;
+    o.reseau = &reseau;
+    RecogniseurSherpa route(o);
+    std::optional<std::optional<QString>> pret;
+    route.downloadAndLoad([](double) {}, [&](std::optional<QString> e) { pret = e; });
+    if (!attendre([&] { return pret.has_value(); }, 60000) || pret->has_value()) {
+        std::printf("route du modèle : préparation échouée (%s)\n", pret && *pret ? qPrintable(**pret) : "délai");
+        return false;
+    }
+    constexpr int tours = 15;
+    QList<double> nous;
+    QString texte;
+    for (int tour = 0; tour < tours; ++tour) {
+        std::optional<RecogniseurModele::Resultat> r;
+        QElapsedTimer t;
+        t.start();
+        route.transcrire(ordre, {}, "fr", [&](RecogniseurModele::Resultat x) { r = x; });
+        attendre([&] { return r.has_value(); }, 60000);
+        nous << double(t.nsecsElapsed()) / 1e9;
+        texte = r ? r->texte : QString();
+    }
+
+    // The library call alone, on this thread, as the binding makes it: what the road adds is
+    // its hop to the transcription thread and back.
+    QString erreur;
+    const auto direct = SherpaOnnx::Reconnaisseur::creer(SherpaOnnx::ouvrir(bibliotheque).bibliotheque, "nemo_ctc",
+                                                         {dossier + "/model.onnx", dossier + "/tokens.txt"}, "fr", &erreur);
+    QList<double> seul;
+    for (int tour = 0; direct && tour < tours; ++tour) {
+        QElapsedTimer t;
+        t.start();
+        direct->transcrire(ordre, {});
+        seul << double(t.nsecsElapsed()) / 1e9;
+    }
+
+    QProcess node;
+    node.start("node", {sources + "/bench/voix/sherpa-node.js", modules, dossier + "/model.onnx", dossier + "/tokens.txt", wav,
+                        QString::number(tours)});
+    node.waitForFinished(120000);
+    const QJsonObject sortie = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    QList<double> eux;
+    for (const QJsonValue &v : sortie.value("secondes").toArray())
+        eux << v.toDouble();
+    if (eux.isEmpty()) {
+        std::printf("route du modèle : la liaison Node n'a rien rendu (%s)\n", node.readAllStandardError().constData());
+        return false;
+    }
+    const double a = mediane(nous), b = mediane(eux), ratio = a / b;
+    std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; appel direct de la bibliothèque %.4f s ; "
+                "liaison Node sherpa-onnx-node %.4f s (« %s ») ; rapport %.2f, objectif ≤ 1,2 : %s\n",
+                duree, a, a / duree, qPrintable(texte), seul.isEmpty() ? 0.0 : mediane(seul), b,
+                qPrintable(sortie.value("texte").toString()), ratio, ratio <= 1.2 ? "atteint" : "MANQUÉ");
+    return ratio <= 1.2;
 }
 
 } // namespace
@@ -140,5 +241,7 @@ int main(int argc, char **argv)
     }
     const double w = mediane(fenetres);
     std::printf("fenêtre du mot d'appel (1,6 s) : %.3f s ; objectif ≤ 0,1 s : %s\n", w, w <= 0.1 ? "atteint" : "MANQUÉ");
-    return r <= 0.3 && w <= 0.1 ? 0 : 1;
+    const QStringList args = app.arguments();
+    const bool m = args.size() < 3 || routeDuModele(args.at(1), args.at(2), dossier.path());
+    return r <= 0.3 && w <= 0.1 && m ? 0 : 1;
 }

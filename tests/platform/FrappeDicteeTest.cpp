@@ -57,8 +57,11 @@ TEST(FrappeDictee, TypesIntoTheFocusedWindowOfAnX11Display)
     const Ecran ecran(affichage.toLatin1());
     ASSERT_TRUE(FrappeDictee::confiance());
 
-    Display *d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
+    // The server announces its number as it starts listening; under a loaded machine the first
+    // connection can still be refused for a moment.
+    Display *d = nullptr;
+    wxtest::attendre([&] { return (d = XOpenDisplay(nullptr)) != nullptr; }, 10000);
+    ASSERT_NE(d, nullptr) << affichage.toStdString();
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
     XSelectInput(d, w, KeyPressMask | StructureNotifyMask);
     XMapWindow(d, w);

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -45,12 +47,12 @@ QString builtProgram(const QString &name)
 
 QString home() { return qEnvironmentVariable("HOME"); }
 
-void arreterSpeechdSous(const QString &dossier)
+namespace {
+
+// The speech daemon serving `dossier` and its output modules, zombies left out.
+QList<pid_t> speechdSous(const QByteArray &dossier)
 {
-    if (dossier.isEmpty())
-        return;
-    QByteArray marque("--socket-path");
-    marque.append('\0').append(QDir::cleanPath(dossier).toLocal8Bit()).append('/');
+    QList<pid_t> trouves;
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool nombre = false;
@@ -61,10 +63,42 @@ void arreterSpeechdSous(const QString &dossier)
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray ligne = f.readAll();
-        // Terminated, not killed: the daemon ends its output modules on the way out.
-        if (ligne.startsWith("/usr/bin/speech-dispatcher") && ligne.contains(marque))
-            ::kill(n, SIGTERM);
+        const bool demon = ligne.startsWith("/usr/bin/speech-dispatcher") && ligne.contains(QByteArray("--socket-path", 14) + dossier);
+        const bool module = ligne.startsWith("/usr/lib/speech-dispatcher-modules/") && ligne.contains(dossier);
+        if (!demon && !module)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray etat = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const qsizetype fin = etat.lastIndexOf(')');
+        if (fin < 0 || etat.mid(fin + 2, 1) != "Z")
+            trouves.append(n);
     }
+    return trouves;
+}
+
+} // namespace
+
+void arreterSpeechdSous(const QString &dossier)
+{
+    if (dossier.isEmpty())
+        return;
+    const QByteArray racine = QDir::cleanPath(dossier).toLocal8Bit() + '/';
+    // Terminated, not killed: the daemon ends its output modules on the way out. One spawned as the
+    // cockpit went shows up a moment later, so two looks in a row must find nothing; one stuck on a
+    // module ignores the request and is killed after three seconds.
+    QElapsedTimer t;
+    t.start();
+    QList<pid_t> avertis;
+    for (int vides = 0; vides < 2 && t.elapsed() < 3000;) {
+        const QList<pid_t> vivants = speechdSous(racine);
+        vides = vivants.isEmpty() ? vides + 1 : 0;
+        for (pid_t p : vivants)
+            if (!avertis.contains(p) && ::kill(p, SIGTERM) == 0)
+                avertis.append(p);
+        QThread::msleep(vivants.isEmpty() ? 100 : 20);
+    }
+    for (pid_t p : speechdSous(racine))
+        ::kill(p, SIGKILL);
 }
 
 void ecrireFichier(const QString &chemin, const QByteArray &octets)

@@ -57,7 +57,7 @@ QStringList argumentsHooksStatut(AppState &etat, const AgentCLI &cli, const QStr
     if (neuve)
         CibleJournal::oublier(base, session);
     if (tmux && !tmux->isEmpty())
-        AncrageTmuxJournal::tmuxDe().insert(session, *tmux);
+        AncrageTmuxJournal::noter(session, *tmux);
     HooksStatut::reinitialiser(base, session);
     const bool grok = cli.id == u"grok";
     if (grok && tmux && !neuve && cwd)

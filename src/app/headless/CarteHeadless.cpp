@@ -372,11 +372,14 @@ void envoyerConsigneHeadless(AppState &app, CarteHeadless &carte)
     carte.setExecuteur(executeur);
     QPointer<CarteHeadless> faible(&carte);
     QPointer<AppState> etat(&app);
-    executeur->surEvenement = [faible](const EvenementHeadless &evenement, EtatHeadless) {
+    executeur->surEvenement = [faible](const EvenementHeadless &evenement, EtatHeadless etatRun) {
         if (!faible)
             return;
         VueCarteHeadless v = faible->vue();
         v.appliquer(evenement);
+        // The run knows better: a line read late does not end the wait for the human.
+        if (v.etat && EtatsHeadless::enVol(*v.etat) && EtatsHeadless::enVol(etatRun))
+            v.etat = etatRun;
         faible->setVue(v);
     };
     executeur->surEtat = [faible](EtatHeadless nouveau) {

@@ -219,6 +219,12 @@ void ExecuteurHeadless::relever()
             repondre(nom, verdict, PolitiquePermission::raison(verdict, *demande));
             continue;
         }
+        // A request proves the tool is at work, even when its first line is still unread.
+        if (m_suivi.etat == EtatHeadless::lancee) {
+            marquer(EtatHeadless::travaille);
+            if (surEtat)
+                surEtat(EtatHeadless::travaille);
+        }
         marquer(EtatHeadless::attendPermission);
         if (surEtat)
             surEtat(EtatHeadless::attendPermission);

@@ -82,4 +82,36 @@ bool tientLeClavier()
     return false;
 }
 
+namespace {
+
+// Counts each press once: the window gets it from the platform before handing it to its items.
+class CompteurGestes : public QObject {
+public:
+    quint64 n = 0;
+
+protected:
+    bool eventFilter(QObject *cible, QEvent *e) override
+    {
+        const auto type = e->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && cible->isWindowType())
+            ++n;
+        return false;
+    }
+};
+
+} // namespace
+
+quint64 gestesUtilisateur()
+{
+    static CompteurGestes *compteur = [] {
+        auto *c = new CompteurGestes;
+        if (auto *app = QCoreApplication::instance()) {
+            c->setParent(app);
+            app->installEventFilter(c);
+        }
+        return c;
+    }();
+    return compteur->n;
+}
+
 } // namespace FocusTerminal

@@ -39,4 +39,7 @@ private:
 // Whether a terminal holds the keyboard, so the cockpit's own shortcuts step aside.
 namespace FocusTerminal {
 bool tientLeClavier();
+// Key presses and mouse clicks the user gave the cockpit's windows so far. A terminal taking the
+// keyboard on its own, later than the gesture that asked for it, yields once this has moved on.
+quint64 gestesUtilisateur();
 } // namespace FocusTerminal

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -194,16 +195,41 @@ std::optional<QString> uuid(const QString &commande)
 
 namespace AncrageTmuxJournal {
 
-QHash<QString, QString> &tmuxDe()
+namespace {
+struct Table {
+    QMutex verrou;
+    QHash<QString, QString> tmux;
+};
+Table &table()
 {
-    static QHash<QString, QString> table;
-    return table;
+    static Table t;
+    return t;
+}
+} // namespace
+
+void noter(const QString &session, const QString &tmux)
+{
+    const QMutexLocker l(&table().verrou);
+    table().tmux.insert(session, tmux);
+}
+
+void oublier(const QString &session)
+{
+    const QMutexLocker l(&table().verrou);
+    table().tmux.remove(session);
+}
+
+void vider()
+{
+    const QMutexLocker l(&table().verrou);
+    table().tmux.clear();
 }
 
 std::optional<QString> tmux(const QString &session)
 {
-    const auto it = tmuxDe().constFind(session);
-    if (it == tmuxDe().cend())
+    const QMutexLocker l(&table().verrou);
+    const auto it = table().tmux.constFind(session);
+    if (it == table().tmux.cend())
         return std::nullopt;
     return *it;
 }

@@ -76,8 +76,11 @@ namespace CibleJournalCodex {
 QSet<QString> dejaPris(const QString &sauf, const QString &base);
 } // namespace CibleJournalCodex
 
-// Terminal session id → the tmux session it runs in; GUI thread only, for the process's life.
+// Terminal session id → the tmux session it runs in, for the process's life. Noted on the GUI
+// thread, read by the finders on their worker.
 namespace AncrageTmuxJournal {
-QHash<QString, QString> &tmuxDe();
+void noter(const QString &session, const QString &tmux);
+void oublier(const QString &session);
+void vider();
 std::optional<QString> tmux(const QString &session);
 } // namespace AncrageTmuxJournal

@@ -137,6 +137,8 @@ ConversationJournal &ConversationJournal::partagee(AppState &app, const SourceJo
         return *c;
     auto *c = new ConversationJournal(source, app.dossierEtat(), app.horloge(), &app);
     c->setObjectName(nom);
+    // The file is found after the window asked: the terminal that writes it is known only then.
+    QObject::connect(c, &ConversationJournal::suiviChanged, &app, [etat = &app, c] { actualiserFenetre(*etat, *c); });
     return *c;
 }
 
@@ -251,8 +253,10 @@ void ConversationJournal::setTaille(qint64 taille)
 
 void ConversationJournal::sonder()
 {
-    const bool trouve = m_source.trouver && m_source.trouver(m_suiveur->base(), m_suiveur->dossier, m_suiveur->session);
-    setEtat(trouve ? QStringLiteral("à l'écoute") : QStringLiteral("session non identifiée"));
+    m_suiveur->sonder([moi = QPointer(this)](bool trouve) {
+        if (moi)
+            moi->setEtat(trouve ? QStringLiteral("à l'écoute") : QStringLiteral("session non identifiée"));
+    });
 }
 
 void ConversationJournal::viser(const std::optional<QString> &dossier, const std::optional<QString> &session)
@@ -319,6 +323,7 @@ void ConversationJournal::demarrer()
         moi->m_prochainId = 0;
         moi->setEnVol(false);
         moi->setEtat(QStringLiteral("à l'écoute"));
+        emit moi->suiviChanged();
     };
     m_suiveur->surEvenements = [moi = QPointer(this)](const EvenementsJournal &evenements) {
         for (const auto &e : evenements) {

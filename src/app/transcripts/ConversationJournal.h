@@ -130,6 +130,8 @@ signals:
     void chantierChanged();
     void saisieChanged();
     void nomCibleChanged();
+    // The follower took another file (found off the GUI thread, after `demarrer`).
+    void suiviChanged();
 
 private:
     void setEtat(const QString &cle);

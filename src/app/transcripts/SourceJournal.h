@@ -16,7 +16,8 @@ struct SourceJournal {
     QString symbole;
     qint64 tailleParDefaut = 0;
     // The transcript of a terminal session (state directory, working folder, session); without
-    // a session, the folder's newest one when the tool's files tell it. GUI thread.
+    // a session, the folder's newest one when the tool's files tell it. Run by the follower on
+    // its finder thread, one call at a time.
     std::function<std::optional<QString>(const QString &base, const std::optional<QString> &dossier,
                                          const std::optional<QString> &session)>
         trouver;

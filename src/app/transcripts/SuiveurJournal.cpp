@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -16,6 +17,16 @@ QThreadPool &lecteurs()
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
+
+QThreadPool &chercheurs()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
         return p;
     }();
     return *pool;
@@ -68,14 +79,59 @@ void SuiveurJournal::armer()
     });
 }
 
+void SuiveurJournal::chercher(std::function<void(const std::optional<QString> &, bool)> fini)
+{
+    const SourceJournal *source = &m_source;
+    chercheurs().start([source, base = m_base, dossier = dossier, session = session, moi = QPointer(this),
+                        fini = std::move(fini)] {
+        const std::optional<QString> fichier = source->trouver(base, dossier, session);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [moi, fichier, dossier, session, fini] {
+                if (moi)
+                    fini(fichier, moi->dossier == dossier && moi->session == session);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SuiveurJournal::sonder(std::function<void(bool)> fini)
+{
+    if (!m_source.trouver)
+        return fini(false);
+    chercher([fini = std::move(fini)](const std::optional<QString> &fichier, bool aJour) {
+        if (aJour)
+            fini(fichier.has_value());
+    });
+}
+
 void SuiveurJournal::battre()
 {
-    // One read at a time: the next tick asks again once it has landed.
-    if (m_enCours || !m_source.trouver)
+    // One tick at a time: one that comes meanwhile runs once this one has landed.
+    if (m_enCours) {
+        m_rebattre = true;
         return;
-    const std::optional<QString> fichier = m_source.trouver(m_base, dossier, session);
-    if (!fichier)
+    }
+    if (!m_source.trouver)
         return;
+    m_enCours = true;
+    chercher([this](const std::optional<QString> &fichier, bool aJour) {
+        // Pointed elsewhere meanwhile: the answer belongs to the old target.
+        if (!fichier || !aJour)
+            return terminer();
+        lire(*fichier);
+    });
+}
+
+void SuiveurJournal::terminer()
+{
+    m_enCours = false;
+    if (std::exchange(m_rebattre, false))
+        battre();
+}
+
+void SuiveurJournal::lire(const QString &fichier)
+{
     if (fichier != m_courant) {
         m_courant = fichier;
         m_decalage = 0;
@@ -83,7 +139,7 @@ void SuiveurJournal::battre()
         m_retenue.clear();
         m_lire = m_source.lecteur();
         if (surFichier)
-            surFichier(*fichier);
+            surFichier(fichier);
     }
     auto lecture = std::make_shared<Lecture>();
     lecture->chemin = *m_courant;
@@ -92,7 +148,6 @@ void SuiveurJournal::battre()
     lecture->retenue = m_retenue;
     lecture->lire = m_lire;
     lecture->source = &m_source;
-    m_enCours = true;
     lecteurs().start([lecture, vivant = m_vivant, moi = QPointer<SuiveurJournal>(this)] {
         // At most two shares wait on the GUI thread: reading goes on while it folds the last one.
         auto places = std::make_shared<QSemaphore>(2);
@@ -161,8 +216,11 @@ void SuiveurJournal::battre()
 
 void SuiveurJournal::recevoir(const std::shared_ptr<Lecture> &lecture)
 {
-    if (!lecture->encore)
-        m_enCours = false;
+    // Landed whatever happens below.
+    const auto fin = qScopeGuard([this, &lecture] {
+        if (!lecture->encore)
+            terminer();
+    });
     // Pointed elsewhere meanwhile: this read belongs to the old file.
     if (lecture->chemin != m_courant)
         return;

@@ -13,9 +13,9 @@
 class Echeance;
 class Horloge;
 
-// Follows the transcript a source names, every 400 ms: reads only the appended bytes, cuts
-// them into lines and turns them into events off the GUI thread, then hands the events over
-// on the GUI thread, in file order. A file that shrank below what was read, or another file
+// Follows the transcript a source names, every 400 ms: finds it, reads only the appended bytes,
+// cuts them into lines and turns them into events off the GUI thread, then hands the events
+// over on the GUI thread, in file order. A file that shrank below what was read, or another file
 // at the same path, is read again from its first byte as a new file.
 class SuiveurJournal : public QObject {
     Q_OBJECT
@@ -42,12 +42,22 @@ public:
     // The first tick at once, then one every period; a second call does nothing.
     void demarrer();
     void arreter();
-    // One tick now (the periodic ones call it).
+    // One tick now (the periodic ones call it). A tick while the previous one is still under way
+    // runs once it has landed.
     void battre();
+    // Whether the source finds a transcript for the current target; `fini` on the GUI thread,
+    // not called when the target changed meanwhile or the follower is gone.
+    void sonder(std::function<void(bool trouve)> fini);
 
 private:
     struct Lecture;
     void armer();
+    // The finders scan folders and note claims: off the GUI thread, one finder at a time in the
+    // whole process, so two followers never claim the same file. `fini` on the GUI thread with
+    // the answer and whether the target is still the one asked about.
+    void chercher(std::function<void(const std::optional<QString> &fichier, bool aJour)> fini);
+    void lire(const QString &fichier);
+    void terminer();
     void recevoir(const std::shared_ptr<Lecture> &lecture);
 
     const SourceJournal &m_source;
@@ -56,6 +66,7 @@ private:
     std::unique_ptr<Echeance> m_prochain;
     bool m_demarre = false;
     bool m_enCours = false;
+    bool m_rebattre = false;
     std::optional<QString> m_courant;
     quint64 m_decalage = 0;
     std::optional<quint64> m_inode;

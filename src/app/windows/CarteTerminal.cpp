@@ -65,17 +65,19 @@ bool aUnLecteurDeTranscription(const QString &cliId)
 
 } // namespace CarteTerminal
 
-bool MainDuClavier::setTerminalMontre(bool montre)
+bool MainDuClavier::setTerminalMontre(bool montre, quint64 geste)
 {
     const bool apparait = montre && !m_montre;
     m_montre = montre;
-    return apparait && m_active;
+    return apparait && m_active && geste == m_gesteActivation;
 }
 
-bool MainDuClavier::setActive(bool active)
+bool MainDuClavier::setActive(bool active, quint64 geste)
 {
     const bool devient = active && !m_active;
     m_active = active;
+    if (devient)
+        m_gesteActivation = geste;
     return devient && m_montre;
 }
 

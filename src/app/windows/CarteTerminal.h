@@ -38,15 +38,19 @@ bool aUnLecteurDeTranscription(const QString &cliId);
 
 // When the card's terminal takes the keyboard: as its live terminal appears on a focused card,
 // and each time the card becomes focused while it shows one. Losing focus hands nothing back.
+// `geste` counts the user's key presses and clicks: a terminal that appears after the user
+// pressed or clicked anything since its card got the focus leaves the keyboard where the user put
+// it (a palette opened while the agent starts keeps what is typed).
 class MainDuClavier {
 public:
     // Each returns true when the terminal is to take the keyboard now.
-    bool setTerminalMontre(bool montre);
-    bool setActive(bool active);
+    bool setTerminalMontre(bool montre, quint64 geste = 0);
+    bool setActive(bool active, quint64 geste = 0);
 
 private:
     bool m_montre = false;
     bool m_active = false;
+    quint64 m_gesteActivation = 0;
 };
 
 // The call sign renamed in place: a click opens a field prefilled with the name; Return hands

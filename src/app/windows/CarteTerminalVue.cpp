@@ -232,7 +232,7 @@ void CarteTerminalVue::brancherConversation()
         c = ConversationJournal::pour(*m_app, m_id, s->cli.id);
         if (c) {
             if (s->tmux && !s->tmux->isEmpty())
-                AncrageTmuxJournal::tmuxDe().insert(m_id, *s->tmux);
+                AncrageTmuxJournal::noter(m_id, *s->tmux);
             c->viser(s->cwd, m_id);
             QPointer<CarteTerminalVue> carte(this);
             c->brancher(s->nom, [carte](const QString &texte) { return carte && carte->envoyer(texte); });

@@ -1,6 +1,7 @@
 #include "windows/MainClavierTerminaux.h"
 
 #include "terminals/TerminauxStore.h"
+#include "terminals/VueTerminal.h"
 #include "windows/FenetresStore.h"
 
 MainClavierTerminaux::MainClavierTerminaux(FenetresStore &fenetres, TerminauxStore &terminaux,
@@ -16,14 +17,15 @@ MainClavierTerminaux::MainClavierTerminaux(FenetresStore &fenetres, TerminauxSto
 void MainClavierTerminaux::suivre()
 {
     QHash<QString, MainDuClavier> suivantes;
+    const quint64 geste = FocusTerminal::gestesUtilisateur();
     for (const SessionTerminal &s : m_terminaux.sessions()) {
         const auto surface = m_terminaux.surface(s.sessionId);
         const bool montre = surface && m_terminaux.surfacesMontees().contains(s.sessionId) &&
                             CarteTerminal::corps(true, s.vie) == CarteTerminal::Corps::terminal;
         MainDuClavier main = m_mains.value(s.sessionId);
         // The terminal first: a card focused and brought alive at once still takes it once.
-        bool prendre = main.setTerminalMontre(montre);
-        prendre = main.setActive(m_fenetres.focusId() == s.sessionId) || prendre;
+        bool prendre = main.setTerminalMontre(montre, geste);
+        prendre = main.setActive(m_fenetres.focusId() == s.sessionId, geste) || prendre;
         suivantes.insert(s.sessionId, main);
         if (prendre)
             surface->prendreLeClavier();

@@ -1,6 +1,7 @@
 // harlunectl hands work to headless claude runs of the real cockpit, started off screen in a
 // throw-away home that is itself a git repository; a fake claude speaks stream-JSON.
 #include "support/Attente.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -16,35 +17,14 @@ namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-struct Sortie {
-    int code = -1;
-    QString texte;
-    QJsonObject json() const { return QJsonDocument::fromJson(texte.toUtf8()).object(); }
-};
-
-class PondreBoutEnBout : public ::testing::Test {
+class PondreBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(racine.isValid());
-        maison = racine.path() + QStringLiteral("/atelier");
-        ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/.local/bin")));
-        const QString claude = maison + QStringLiteral("/.local/bin/claude");
-        ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("headless/faux-claude.py")), claude));
-        QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+        CockpitHorsEcran::SetUp();
+        installerAgents({"claude"}, QStringLiteral("headless/faux-claude.py"));
         journal = racine.path() + QStringLiteral("/claude.jsonl");
-
-        env = QProcessEnvironment::systemEnvironment();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
-                                "TMUX_PANE", "WX_SUPPORT_DIR", "HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN",
-                                "HARLUNE_NODE_ID", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert(QStringLiteral("HOME"), maison);
-        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-        env.insert(QStringLiteral("TMUX_TMPDIR"), racine.path());
         env.insert(QStringLiteral("FAUX_CLAUDE_JOURNAL"), journal);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         // The tasks' folder is the last one a terminal opened in: the home, a git repository.
         QProcess git;
         git.setProcessEnvironment(env);
@@ -53,35 +33,7 @@ protected:
         ASSERT_TRUE(git.waitForFinished(10000) && git.exitCode() == 0);
     }
 
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            cockpit.waitForFinished(20000);
-        }
-    }
-
-    void demarrer()
-    {
-        cockpit.setProcessEnvironment(env);
-        cockpit.setWorkingDirectory(maison);
-        cockpit.setStandardErrorFile(racine.path() + QStringLiteral("/cockpit.err"));
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
-        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
-    }
-
-    Sortie ctl(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(maison);
-        p.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()).trimmed()};
-    }
+    Sortie ctl(const QStringList &arguments) { return appel(arguments, 60000); }
 
     QJsonArray taches()
     {
@@ -99,10 +51,6 @@ protected:
         return a;
     }
 
-    QTemporaryDir racine;
-    QString maison, journal;
-    QProcessEnvironment env;
-    QProcess cockpit;
 };
 
 } // namespace

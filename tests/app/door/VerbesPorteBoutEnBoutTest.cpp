@@ -1,6 +1,7 @@
 // harlunectl drives the real cockpit, started off screen, through the agent-terminal verbs
 // of its door: a fake claude in a real tmux of the test's own, in a throw-away home.
 #include "support/Attente.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -18,103 +19,15 @@ namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-struct Sortie {
-    int code = -1;
-    QString texte;
-    QJsonObject json() const { return QJsonDocument::fromJson(texte.toUtf8()).object(); }
-    QJsonObject data() const { return json().value(QStringLiteral("data")).toObject(); }
-};
 
-class VerbesPorteBoutEnBout : public ::testing::Test {
+class VerbesPorteBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(racine.isValid());
-        maison = racine.path() + QStringLiteral("/atelier");
-        journal = racine.path() + QStringLiteral("/journal");
-        tmuxDir = racine.path() + QStringLiteral("/tmux");
-        for (const QString &d : {maison + QStringLiteral("/.local/bin"), journal, tmuxDir})
-            ASSERT_TRUE(QDir().mkpath(d));
-        const QString claude = maison + QStringLiteral("/.local/bin/claude");
-        ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), claude));
-        QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
-
-        env = QProcessEnvironment::systemEnvironment();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
-                                "TMUX_PANE", "WX_SUPPORT_DIR", "WX_ATTENTE_FAST", "HARLUNE_CONTROL_URL",
-                                "HARLUNE_CONTROL_TOKEN", "HARLUNE_NODE_ID", "FAUX_AGENT_SOURD", "LC_ALL",
-                                "LC_MESSAGES", "LANGUAGE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert(QStringLiteral("HOME"), maison);
-        // A French user: the cockpit answers in the system's language.
-        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-        env.insert(QStringLiteral("TMUX_TMPDIR"), tmuxDir);
-        env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("1"));
-        env.insert(QStringLiteral("HARLUNE_MCP_BIN"), wxtest::builtProgram(QStringLiteral("harlune-mcp")));
-        env.insert(QStringLiteral("HARLUNECTL_BIN"), wxtest::builtProgram(QStringLiteral("harlunectl")));
+        CockpitHorsEcran::SetUp();
+        installerAgents({"claude"});
     }
-
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            cockpit.waitForFinished(20000);
-        }
-        tmux({QStringLiteral("kill-server")});
-    }
-
-    void demarrer()
-    {
-        cockpit.setProcessEnvironment(env);
-        cockpit.setWorkingDirectory(maison);
-        // Into a file, not a pipe: nobody reads a pipe while harlunectl is awaited.
-        cockpit.setStandardErrorFile(racine.path() + QStringLiteral("/cockpit.err"));
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
-        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
-    }
-
-    Sortie ctl(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(maison);
-        p.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
-        p.waitForFinished(90000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()).trimmed()};
-    }
-
-    QString tmux(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("tmux"), arguments);
-        p.waitForFinished(5000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
-    // Every byte the fake agent of that session read, in order, and whether it started.
-    QByteArray octetsLus(const QString &session)
-    {
-        QByteArray tout;
-        QFile f(journal + u'/' + session + QStringLiteral(".jsonl"));
-        if (!f.open(QIODevice::ReadOnly))
-            return tout;
-        for (const QByteArray &l : f.readAll().split('\n'))
-            tout += QJsonDocument::fromJson(l).object().value(QStringLiteral("octets")).toString().toLatin1();
-        return tout;
-    }
-    bool aDemarre(const QString &session) { return QFile::exists(journal + u'/' + session + QStringLiteral(".jsonl")); }
-
-    QTemporaryDir racine;
-    QString maison, journal, tmuxDir;
-    QProcessEnvironment env;
-    QProcess cockpit;
+    Sortie ctl(const QStringList &arguments) { return appel(arguments); }
 };
 
 } // namespace
@@ -258,7 +171,8 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     s = ctl({QStringLiteral("fermer"), QStringLiteral("le banc")});
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(s.texte, u8("Merlin est fermée."));
-    ASSERT_TRUE(attente.waitForFinished(20000));
+    // The event loop ran while the closing was asked: the wait may have ended already.
+    ASSERT_TRUE(wxtest::attendre([&] { return attente.state() == QProcess::NotRunning; }, 20000));
     const Sortie fin{attente.exitCode(), QString::fromUtf8(attente.readAllStandardOutput()).trimmed()};
     EXPECT_EQ(fin.code, 0);
     EXPECT_EQ(fin.json().value(QStringLiteral("spoken_text")).toString(), u8("Merlin n'est plus là."));

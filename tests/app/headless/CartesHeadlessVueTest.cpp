@@ -21,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,16 +112,24 @@ TEST_F(VuesHeadless, ACardFollowsItsTurnAndItsApprovalOnTheCanvas)
     EXPECT_EQ(comete->property("mode"), "rien") << "no turn, no comet";
     photographier(w, QStringLiteral("headless-neuve"));
 
-    // The turn asks for a push: the card waits in amber, the approvals card lists it.
-    carte->setChamp(QStringLiteral("pousse"));
+    // The turn asks for a push: the card waits in amber, the approvals card lists it. The tool's
+    // lines, its first one included, reach the reader only after its request was seen.
+    const QString vu = chantier.filePath(QStringLiteral("vu"));
+    qputenv("FAUX_CLAUDE_TARDIF", vu.toUtf8());
+    const auto sansTardif = qScopeGuard([] { qunsetenv("FAUX_CLAUDE_TARDIF"); });
+    carte->setChamp(QStringLiteral("pousse en retard"));
     etat->cartesHeadless().envoyer(carte->id());
     QQuickItem *approbations = nullptr;
     // The queue lists the call before the card hears of it: wait for both.
     ASSERT_TRUE(wxtest::attendre([&] {
         return (approbations = element(QStringLiteral("carteApprobations"))) && carte->teinte() == "ambre";
-    }));
+    })) << (approbations != nullptr) << ' ' << carte->teinte().toStdString() << ' '
+        << etat->approbations().attentes().size();
+    QFile(vu).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(wxtest::attendre([&] { return carte->vue().derniereLigne.contains(QStringLiteral("git push")); }));
+    EXPECT_EQ(carte->teinte().toStdString(), "ambre") << "the late lines do not end the wait";
     EXPECT_EQ(texte(approbations, "nombreApprobations"), "1");
-    EXPECT_EQ(texte(vueCarte, "consigneHeadless"), u8("« pousse »"));
+    EXPECT_EQ(texte(vueCarte, "consigneHeadless"), u8("« pousse en retard »"));
     EXPECT_EQ(champ->property("placeholderText").toString(), u8("Un feu vert vous attend sur la carte à approuver."));
     EXPECT_FALSE(champ->isEnabled());
     EXPECT_TRUE(wxtest::trouver(vueCarte, QStringLiteral("arreterHeadless"))->isVisible());
@@ -141,7 +150,7 @@ TEST_F(VuesHeadless, ACardFollowsItsTurnAndItsApprovalOnTheCanvas)
     EXPECT_TRUE(etat->approbations().attentes().isEmpty());
     EXPECT_EQ(carte->vue().etat, EtatHeadless::finieSucces);
     EXPECT_EQ(texte(vueCarte, "resumeHeadless"),
-              EtatsHeadless::libelle(EtatHeadless::finieSucces) + u8(" · Fait : pousse · 0.12 $"));
+              EtatsHeadless::libelle(EtatHeadless::finieSucces) + u8(" · Fait : pousse en retard · 0.12 $"));
     EXPECT_TRUE(wxtest::trouver(vueCarte, QStringLiteral("sessionHeadless"))->isVisible());
     EXPECT_EQ(champ->property("placeholderText").toString(), u8("Répondez, ou donnez la suite…"));
     EXPECT_FALSE(wxtest::trouver(vueCarte, QStringLiteral("consigneHeadless"))->isVisible());

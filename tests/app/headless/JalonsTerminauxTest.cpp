@@ -50,7 +50,7 @@ protected:
         construire();
         activer(false);
         JalonsTerminaux::registre() = {};
-        AncrageTmuxJournal::tmuxDe().clear();
+        AncrageTmuxJournal::vider();
     }
     void TearDown() override
     {

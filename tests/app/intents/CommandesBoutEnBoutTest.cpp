@@ -4,6 +4,7 @@
 #include "cards/Palette.h"
 #include "support/Attente.h"
 #include "support/ServeurSSH.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,59 +21,15 @@
 
 namespace {
 
-class CommandesBoutEnBout : public ::testing::Test {
+class CommandesBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(racine.isValid());
-        maison = racine.path() + QStringLiteral("/atelier");
-        journal = racine.path() + QStringLiteral("/journal");
-        tmuxDir = racine.path() + QStringLiteral("/tmux");
-        for (const QString &d : {maison + QStringLiteral("/.local/bin"), journal, tmuxDir})
-            ASSERT_TRUE(QDir().mkpath(d));
-        for (const char *outil : {"claude", "codex", "gemini"}) {
-            const QString chemin = maison + QStringLiteral("/.local/bin/") + QLatin1StringView(outil);
-            ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), chemin));
-            QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
-        }
-        env = QProcessEnvironment::systemEnvironment();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
-                                "TMUX_PANE", "WX_SUPPORT_DIR", "HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN",
-                                "HARLUNE_NODE_ID", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert(QStringLiteral("HOME"), maison);
-        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-        env.insert(QStringLiteral("TMUX_TMPDIR"), tmuxDir);
-        env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("1"));
+        CockpitHorsEcran::SetUp();
+        installerAgents({"claude", "codex", "gemini"});
         env.insert(QStringLiteral("WX_TRACE_FX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("HARLUNE_MCP_BIN"), wxtest::builtProgram(QStringLiteral("harlune-mcp")));
-        env.insert(QStringLiteral("HARLUNECTL_BIN"), wxtest::builtProgram(QStringLiteral("harlunectl")));
     }
 
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            cockpit.waitForFinished(20000);
-        }
-        tmux({QStringLiteral("kill-server")});
-    }
-
-    void demarrer()
-    {
-        cockpit.setProcessEnvironment(env);
-        cockpit.setWorkingDirectory(maison);
-        cockpit.setStandardErrorFile(erreurs());
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
-        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
-    }
-
-    QString erreurs() const { return racine.path() + QStringLiteral("/cockpit.err"); }
     QString traces() const
     {
         QFile f(erreurs());
@@ -85,23 +42,10 @@ protected:
         return lignes.join(u'\n');
     }
 
-    QString ctl(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(maison);
-        p.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
-        p.waitForFinished(90000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-
     QStringList appels()
     {
         QStringList noms;
-        const QJsonObject etat = QJsonDocument::fromJson(ctl({QStringLiteral("etat"), QStringLiteral("--json")}).toUtf8())
-                                     .object()
-                                     .value(QStringLiteral("data"))
-                                     .toObject();
+        const QJsonObject etat = appel({QStringLiteral("etat"), QStringLiteral("--json")}).data();
         for (const QJsonValue &t : etat.value(QStringLiteral("agents")).toArray())
             noms << t.toObject().value(QStringLiteral("nom")).toString();
         return noms;
@@ -110,37 +54,17 @@ protected:
     // The cockpit's window as it is painted, through the door's capture.
     QImage capture()
     {
-        const QJsonObject r = QJsonDocument::fromJson(ctl({QStringLiteral("capture"), QStringLiteral("--json")}).toUtf8())
-                                  .object()
-                                  .value(QStringLiteral("data"))
-                                  .toObject();
+        const QJsonObject r = appel({QStringLiteral("capture"), QStringLiteral("--json")}).data();
         return QImage(r.value(QStringLiteral("chemin")).toString()).convertToFormat(QImage::Format_RGB32);
     }
     QStringList crew()
     {
         QStringList noms;
-        const QJsonObject etat = QJsonDocument::fromJson(ctl({QStringLiteral("etat"), QStringLiteral("--json")}).toUtf8())
-                                     .object()
-                                     .value(QStringLiteral("data"))
-                                     .toObject();
+        const QJsonObject etat = appel({QStringLiteral("etat"), QStringLiteral("--json")}).data();
         for (const QJsonValue &n : etat.value(QStringLiteral("crew")).toArray())
             noms << n.toString();
         return noms;
     }
-
-    QString tmux(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("tmux"), arguments);
-        p.waitForFinished(5000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
-    QTemporaryDir racine;
-    QString maison, journal, tmuxDir;
-    QProcessEnvironment env;
-    QProcess cockpit;
 };
 
 // Pixels of the confirmation banner's check mark (the palette's ok colour) in the lower part

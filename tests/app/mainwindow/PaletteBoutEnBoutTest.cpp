@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // The real cockpit on an X server of its own, driven with xdotool and looked at through
@@ -189,7 +191,12 @@ TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
     // Ctrl+K unfolds the list above the field: up to 20 rows and the shortcut table.
     touche(QStringLiteral("ctrl+k"));
     ASSERT_TRUE(jusqua("palette", [&](const QImage &i) { return lignesConsole(i) > repos + 8; }));
-    const int ouverte = lignesConsole(derniere);
+    // The list grows in: its size is read once two screenshots in a row agree.
+    int ouverte = lignesConsole(derniere);
+    ASSERT_TRUE(jusqua("palette", [&](const QImage &i) {
+        const int n = lignesConsole(i);
+        return std::exchange(ouverte, n) == n;
+    }));
     taper(QStringLiteral("claude"));
     // Two rows, claude's terminal and its headless card, each a title and a detail (the focused
     // field's outline counts as a line too).

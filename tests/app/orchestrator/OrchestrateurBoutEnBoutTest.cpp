@@ -6,6 +6,7 @@
 
 #include "support/Attente.h"
 #include "support/ServeurOpenAIFactice.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -23,16 +24,12 @@ using wxtest::ReponseScriptee;
 using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
-class OrchestrateurBoutEnBout : public ::testing::Test {
+class OrchestrateurBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(racine.isValid());
-        maison = racine.path() + QStringLiteral("/atelier");
-        journal = racine.path() + QStringLiteral("/journal");
-        tmuxDir = racine.path() + QStringLiteral("/tmux");
-        for (const QString &d : {maison + QStringLiteral("/.local/bin"), maison + QStringLiteral("/brelvo"), journal, tmuxDir})
-            ASSERT_TRUE(QDir().mkpath(d));
+        CockpitHorsEcran::SetUp();
+        ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/brelvo")));
         // No memory database can be opened here: the scribe has nowhere to keep a fact.
         ASSERT_TRUE(QDir().mkpath(maison + QStringLiteral("/.local/share/Wexmoor/memoire.db")));
         // No brain at first: the key of the stand-in comes later.
@@ -44,42 +41,12 @@ protected:
                               R"({"servers": {"everything": {"command": "node", "args": [")" + everything.toUtf8()
                                   + R"(", "stdio"]}}})");
         serveur.selon = [this](const RequeteOpenAI &r) { return repondre(r); };
-        env = QProcessEnvironment::systemEnvironment();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
-                                "TMUX_PANE", "WX_SUPPORT_DIR", "HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN",
-                                "HARLUNE_NODE_ID", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert(QStringLiteral("HOME"), maison);
-        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-        env.insert(QStringLiteral("TMUX_TMPDIR"), tmuxDir);
-        env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("1"));
         env.insert(QStringLiteral("WX_LINEAR_URL"), serveur.racine());
         env.insert(QStringLiteral("WX_NOTION_URL"), serveur.racine());
-        env.insert(QStringLiteral("HARLUNE_MCP_BIN"), wxtest::builtProgram(QStringLiteral("harlune-mcp")));
-        env.insert(QStringLiteral("HARLUNECTL_BIN"), wxtest::builtProgram(QStringLiteral("harlunectl")));
-    }
-
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            wxtest::attendre([&] { return cockpit.state() == QProcess::NotRunning; }, 20000);
-        }
-        tmux({QStringLiteral("kill-server")});
     }
 
     // The fake agents also count as brains (their print mode fails).
-    void installerAgents()
-    {
-        for (const char *outil : {"claude", "codex"}) {
-            const QString chemin = maison + QStringLiteral("/.local/bin/") + QLatin1StringView(outil);
-            ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), chemin));
-            QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
-        }
-    }
+    void installerAgents() { CockpitHorsEcran::installerAgents({"claude", "codex"}); }
 
     void ecrireEnv(bool cerveau)
     {
@@ -118,59 +85,6 @@ protected:
         return ServeurOpenAIFactice::json(R"({"titre":"Tests du module","resume":"Lance les tests."})");
     }
 
-    void demarrer()
-    {
-        cockpit.setProcessEnvironment(env);
-        cockpit.setWorkingDirectory(maison);
-        cockpit.setStandardErrorFile(racine.path() + QStringLiteral("/cockpit.err"));
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
-        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
-    }
-
-    // The companion runs while this process keeps serving the stand-in.
-    QString ctl(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(maison);
-        p.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
-        wxtest::attendre([&] { return p.state() == QProcess::NotRunning; }, 90000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-
-    QString tmux(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("tmux"), arguments);
-        p.waitForFinished(5000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
-    QByteArray octetsLus(const QString &session)
-    {
-        QByteArray tout;
-        QFile f(journal + u'/' + session + QStringLiteral(".jsonl"));
-        if (!f.open(QIODevice::ReadOnly))
-            return tout;
-        for (const QByteArray &l : f.readAll().split('\n'))
-            tout += QJsonDocument::fromJson(l).object().value(QStringLiteral("octets")).toString().toLatin1();
-        return tout;
-    }
-
-    // The cockpit's history as its session file keeps it, newest first.
-    QStringList historique()
-    {
-        QFile f(maison + QStringLiteral("/.local/share/Wexmoor/session.json"));
-        QStringList l;
-        if (!f.open(QIODevice::ReadOnly))
-            return l;
-        for (const QJsonValue &h : QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("history")).toArray())
-            l << h[QStringLiteral("glyph")].toString() + u' ' + h[QStringLiteral("text")].toString();
-        return l;
-    }
     bool attendreLigne(const QString &ligne, int ms = 30000)
     {
         return wxtest::attendre([&] { return historique().contains(ligne); }, ms);
@@ -186,10 +100,6 @@ protected:
     }
 
     ServeurOpenAIFactice serveur;
-    QTemporaryDir racine;
-    QString maison, journal, tmuxDir;
-    QProcessEnvironment env;
-    QProcess cockpit;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // (tests/fixtures/transcripts/faux-acp.py), and the engine's reading of its wire.
 #include "transcripts/ConversationACP.h"
 
+#include "kit/ssh/CommandeSSH.h"
 #include "shell/AppLanguage.h"
 
 #include "support/Attente.h"
@@ -9,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -207,6 +210,87 @@ TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)
     ASSERT_TRUE(wxtest::attendre([&] { return journal().size() >= 6; }));
     EXPECT_EQ(journal().at(5).value("result").toObject(),
               QJsonDocument::fromJson(R"({"outcome":{"outcome":"cancelled"}})").object());
+}
+
+// The SDK's own example agent (installed by scripts/install-deps) as the peer: it offers the
+// option ids "allow" and "reject", and only goes on with the option it offered.
+class ConversationACPExempleSDK : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("node").isEmpty())
+            GTEST_SKIP() << "node is missing: run scripts/install-deps";
+        const QString agent = wxtest::buildDir() + "/acp-sdk/node_modules/@agentclientprotocol/sdk/dist/examples/agent.js";
+        ASSERT_TRUE(QFileInfo::exists(agent)) << agent.toStdString() << " is missing: run scripts/install-deps";
+        Langue::setOverride(AppLanguage::Fr);
+        ASSERT_TRUE(dossier.isValid());
+        // The engine starts its tool with the one argument "acp"; the example takes none.
+        QFile lanceur(dossier.filePath("agent-exemple"));
+        ASSERT_TRUE(lanceur.open(QIODevice::WriteOnly));
+        lanceur.write("#!/bin/sh\nexec node " + CommandeSSH::guillemeter(agent).toUtf8() + "\n");
+        lanceur.close();
+        lanceur.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("SPIKE_ACP_BIN", lanceur.fileName().toUtf8());
+        qputenv("SPIKE_ACP_CWD", dossier.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("SPIKE_ACP_BIN");
+        qunsetenv("SPIKE_ACP_CWD");
+        Langue::setOverride(std::nullopt);
+    }
+    static QString prose(const ConversationACP &c)
+    {
+        QString texte;
+        for (const B::Bloc &b : c.blocs())
+            if (const auto *p = std::get_if<B::Prose>(&b))
+                texte += p->texte;
+        return texte;
+    }
+    static const B::Permission *permission(const ConversationACP &c)
+    {
+        for (qsizetype i = c.blocs().size() - 1; i >= 0; --i)
+            if (const auto *p = std::get_if<B::Permission>(&c.blocs().at(i)))
+                return p->verdict ? nullptr : p;
+        return nullptr;
+    }
+    QTemporaryDir dossier;
+};
+
+TEST_F(ConversationACPExempleSDK, TheExampleAgentsTurnsEndWithTheOptionChosen)
+{
+    ConversationACP c;
+    c.demarrer();
+    ASSERT_TRUE(wxtest::attendre([&] { return c.etat() == "prêt"; }, 15000)) << c.etat().toStdString();
+
+    struct Tour {
+        bool autoriser;
+        const char *verdict;
+        const char *suite; // what the agent says only after the option it offered for that verdict
+    };
+    for (const Tour &t : {Tour{true, "autorisé", "I've successfully updated the configuration"},
+                          Tour{false, "refusé", "I'll skip the configuration update"}}) {
+        SCOPED_TRACE(t.verdict);
+        c.setSaisie("change la configuration");
+        c.envoyer();
+        ASSERT_TRUE(c.enVol());
+        ASSERT_TRUE(wxtest::attendre([&] { return permission(c) != nullptr; }, 20000));
+        const B::Permission demande = *permission(c);
+        EXPECT_EQ(demande.titre, "Modifying critical configuration file");
+        EXPECT_TRUE(c.enVol()) << "the turn waits for the answer";
+        c.repondrePermission(demande.id, demande.requete, t.autoriser);
+        ASSERT_TRUE(wxtest::attendre([&] { return !c.enVol(); }, 20000)) << prose(c).toStdString();
+        EXPECT_EQ(c.etat(), "prêt");
+        EXPECT_TRUE(prose(c).contains(QLatin1String(t.suite))) << prose(c).toStdString();
+        EXPECT_TRUE(c.blocs().contains(B::Bloc(B::Permission{demande.id, demande.requete, demande.titre, QString::fromUtf8(t.verdict)})));
+    }
+    // The tools the agent reported, folded with their final states.
+    QList<OutilACP> outils;
+    for (const B::Bloc &b : c.blocs())
+        if (const auto *r = std::get_if<B::Raisonnement>(&b))
+            outils += r->outils;
+    ASSERT_FALSE(outils.isEmpty());
+    EXPECT_EQ(outils.first(), (OutilACP{"call_1", "read", "Reading project files", "completed", "/project/README.md"}));
 }
 
 TEST(ConversationACPSansOutil, NoToolFound)

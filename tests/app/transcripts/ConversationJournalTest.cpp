@@ -16,7 +16,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -88,7 +93,7 @@ TEST_F(ConversationJournalTest, EachRecordShowsAsItIsWritten)
     EXPECT_FALSE(ConversationJournal::pour(*etat, "term.9", "aider"));
     ConversationJournal &c = ouvrir();
     EXPECT_EQ(ConversationJournal::pour(*etat, "term.1", "claude"), &c);
-    EXPECT_EQ(c.etat(), "session non identifiée");
+    EXPECT_TRUE(wxtest::attendre([&] { return c.etat() == "session non identifiée"; })) << c.etat().toStdString();
     EXPECT_EQ(c.taille(), 200000);
 
     // Claimed and written: the first tick reads it whole.
@@ -232,6 +237,54 @@ TEST_F(ConversationJournalTest, SendingThroughTheTerminal)
     EXPECT_EQ(c.saisie(), "encore");
 }
 
+// The finders scan folders: they run off the GUI thread, a tick that comes meanwhile runs once
+// the finder has answered, and an answer for a target since left is dropped.
+TEST_F(ConversationJournalTest, TheTranscriptIsFoundOffTheGuiThread)
+{
+    QSemaphore entre, repond;
+    std::atomic<int> appels = 0;
+    std::atomic<bool> surLeFilPrincipal = false;
+    SourceJournal source = SourceJournal::claude();
+    source.trouver = [&](const QString &, const std::optional<QString> &dossier,
+                         const std::optional<QString> &) -> std::optional<QString> {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            surLeFilPrincipal = true;
+        ++appels;
+        entre.release();
+        repond.acquire();
+        return dossier == chantier ? std::optional(transcript) : std::nullopt;
+    };
+    ajouter(ligne(R"({"type":"user","message":{"content":"un"}})"));
+    QStringList fichiers;
+    EvenementsJournal recus;
+    {
+        SuiveurJournal s(source, repertoire, *horloge);
+        s.surFichier = [&](const QString &f) { fichiers << f; };
+        s.surEvenements = [&](const EvenementsJournal &e) { recus += e; };
+        s.dossier = chantier;
+        s.battre();
+        ASSERT_TRUE(entre.tryAcquire(1, 5000)) << "the finder runs while the GUI thread goes on";
+        EXPECT_TRUE(s.lectureEnCours());
+        s.battre();
+        s.dossier = maison.path() + "/ailleurs";
+        repond.release();
+        ASSERT_TRUE(wxtest::attendre([&] { return entre.tryAcquire(); })) << "the tick that came meanwhile";
+        repond.release();
+        ASSERT_TRUE(wxtest::attendre([&] { return !s.lectureEnCours(); }));
+        EXPECT_EQ(appels, 2);
+        EXPECT_FALSE(s.courant()) << "the answer for the folder left is dropped";
+        EXPECT_TRUE(fichiers.isEmpty());
+
+        s.dossier = chantier;
+        repond.release();
+        s.battre();
+        ASSERT_TRUE(wxtest::attendre([&] { return !s.lectureEnCours() && s.courant(); }));
+        EXPECT_EQ(fichiers, QStringList{transcript});
+        EXPECT_EQ(recus, EvenementsJournal{Moi{"un"}});
+        EXPECT_FALSE(surLeFilPrincipal);
+    }
+}
+
 // The claude journal window ties itself to the terminal whose record names the transcript it
 // follows; without one, to the first claude terminal.
 TEST_F(ConversationJournalTest, TheJournalWindowTiesToTheTerminalWritingItsTranscript)
@@ -243,7 +296,7 @@ TEST_F(ConversationJournalTest, TheJournalWindowTiesToTheTerminalWritingItsTrans
     ConversationJournal &c = ConversationJournal::partagee(*etat, SourceJournal::claude());
     EXPECT_EQ(&c, &ConversationJournal::partagee(*etat, SourceJournal::claude()));
     ConversationJournal::actualiserFenetre(*etat, c);
-    EXPECT_EQ(c.suiveur().courant(), transcript);
+    ASSERT_TRUE(wxtest::attendre([&] { return c.suiveur().courant() == transcript; }));
     EXPECT_EQ(c.nomCible(), "Orion") << "no record names it: the first claude terminal";
     CibleJournal::noter(transcript, repertoire, "term.2");
     ConversationJournal::actualiserFenetre(*etat, c);

@@ -91,7 +91,7 @@ TEST(LecteurGrok, FindingASessionsFile)
     EXPECT_FALSE(CibleJournalGrok::trouver(std::nullopt, QString("term.1"), base.path()));
 
     // Anchored: its alias record wins; without a valid one, nothing by recency.
-    AncrageTmuxJournal::tmuxDe().insert("term.3", "g3");
+    AncrageTmuxJournal::noter("term.3", "g3");
     EXPECT_FALSE(CibleJournalGrok::trouver(chantier, QString("term.3"), base.path()));
     CibleJournal::noter(ailleurs, base.path(), "tmux.g3");
     EXPECT_FALSE(CibleJournalGrok::trouver(chantier, QString("term.3"), base.path())) << "another folder's file";
@@ -99,7 +99,7 @@ TEST(LecteurGrok, FindingASessionsFile)
     CibleJournal::noter(ancien, base.path(), "tmux.g3");
     CibleJournal::noter(recent, base.path(), "term.3");
     EXPECT_EQ(CibleJournalGrok::trouver(chantier, QString("term.3"), base.path()), ancien);
-    AncrageTmuxJournal::tmuxDe().remove("term.3");
+    AncrageTmuxJournal::oublier("term.3");
     qputenv("HOME", avant);
 }
 

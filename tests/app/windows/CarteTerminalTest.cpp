@@ -53,6 +53,21 @@ TEST(CarteTerminal, TerminalTakesTheKeyboardWhenItsCardGetsTheFocus)
         EXPECT_FALSE(m.setTerminalMontre(false));
         EXPECT_FALSE(m.setActive(true));
     }
+    {
+        // Opened from the palette (gesture 7), then, while the agent starts, the user opens the
+        // palette again and types: the terminal appearing now leaves the keyboard to the palette.
+        MainDuClavier m;
+        EXPECT_FALSE(m.setActive(true, 7));
+        EXPECT_FALSE(m.setTerminalMontre(true, 9));
+        // The user later clicks the card again: that gesture gives it the keyboard.
+        EXPECT_FALSE(m.setActive(false, 12));
+        EXPECT_TRUE(m.setActive(true, 13));
+    }
+    {
+        MainDuClavier m; // nothing pressed while it started: the terminal takes it
+        EXPECT_FALSE(m.setActive(true, 7));
+        EXPECT_TRUE(m.setTerminalMontre(true, 7));
+    }
 }
 
 TEST(CarteTerminal, HeaderDetailAndAccessibilityLabel)
