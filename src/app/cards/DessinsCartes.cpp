@@ -8,6 +8,9 @@
 #include <QSGImageNode>
 #include <QSGTextureMaterial>
 
+#include <QHash>
+#include <QMutex>
+
 #include <memory>
 
 #include <cmath>
@@ -157,6 +160,131 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     for (const QRectF &r : pieces) {
         poser(r.left(), r.top()), poser(r.right(), r.top()), poser(r.right(), r.bottom());
         poser(r.left(), r.top()), poser(r.right(), r.bottom()), poser(r.left(), r.bottom());
+    }
+    noeud->markDirty(QSGNode::DirtyGeometry);
+    return noeud;
+}
+
+AnneauOmbre::AnneauOmbre(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+void AnneauOmbre::setCouleur(const QColor &v)
+{
+    if (v == m_couleur)
+        return;
+    m_couleur = v;
+    emit changeOmbre();
+    update();
+}
+
+void AnneauOmbre::setFlou(double v)
+{
+    if (v == m_flou)
+        return;
+    m_flou = v;
+    emit changeOmbre();
+    update();
+}
+
+void AnneauOmbre::setCoins(double v)
+{
+    if (v == m_coins)
+        return;
+    m_coins = v;
+    emit changeOmbre();
+    update();
+}
+
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote)
+{
+    const double w = taille.width(), h = taille.height();
+    if (w <= 0 || h <= 0 || bord <= 0 || cote <= 2 * bord)
+        return {};
+    const double bx = std::min<double>(bord, w / 2), by = std::min<double>(bord, h / 2);
+    const double xs[4] = {0, bx, w - bx, w}, ys[4] = {0, by, h - by, h};
+    const double us[4] = {0, double(bord), double(cote - bord), double(cote)};
+    QList<Piece> resultat;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1)
+                continue;
+            const QRectF cible(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
+            if (cible.width() <= 0 || cible.height() <= 0)
+                continue;
+            resultat.push_back({cible, QRectF(QPointF(us[i], us[j]), QPointF(us[i + 1], us[j + 1]))});
+        }
+    return resultat;
+}
+
+namespace {
+
+// One picture per kind of shadow, made on whichever thread draws first.
+QImage imageOmbre(double flou, const QColor &couleur, double coins)
+{
+    static QMutex verrou;
+    static QHash<QString, QImage> images;
+    const QString cle = QString::number(flou) + u'/' + couleur.name(QColor::HexArgb) + u'/' + QString::number(coins);
+    QMutexLocker garde(&verrou);
+    auto it = images.find(cle);
+    if (it == images.end())
+        it = images.insert(cle, OmbresCartes::image(flou, couleur, coins));
+    return *it;
+}
+
+struct NoeudOmbre : QSGGeometryNode {
+    NoeudOmbre() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+    {
+        geometrie.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&geometrie);
+        setMaterial(&materiau);
+    }
+    QSGGeometry geometrie;
+    QSGTextureMaterial materiau;
+    std::unique_ptr<QSGTexture> texture;
+    QString cle;
+};
+
+} // namespace
+
+QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *fenetre = window();
+    if (!fenetre || m_couleur.alpha() == 0 ||
+        fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        delete ancien;
+        return nullptr;
+    }
+    // The colour as the nine-patch image's address carries it: eight bits a channel.
+    const QImage image = imageOmbre(m_flou, QColor::fromRgba(m_couleur.rgba()), m_coins);
+    const QList<Piece> morceaux = pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width());
+    if (morceaux.isEmpty()) {
+        delete ancien;
+        return nullptr;
+    }
+    auto *noeud = static_cast<NoeudOmbre *>(ancien);
+    if (!noeud)
+        noeud = new NoeudOmbre;
+    const QString cle = QString::number(m_flou) + u'/' + m_couleur.name(QColor::HexArgb) + u'/' + QString::number(m_coins);
+    if (!noeud->texture || noeud->cle != cle) {
+        noeud->texture.reset(fenetre->createTextureFromImage(image));
+        noeud->texture->setFiltering(QSGTexture::Linear);
+        noeud->materiau.setTexture(noeud->texture.get());
+        noeud->materiau.setFiltering(QSGTexture::Linear);
+        noeud->cle = cle;
+        noeud->markDirty(QSGNode::DirtyMaterial);
+    }
+    noeud->geometrie.allocate(int(morceaux.size()) * 6);
+    auto *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
+    const double tw = image.width(), th = image.height();
+    const auto poser = [&](double x, double y, double u, double w) { v++->set(float(x), float(y), float(u / tw), float(w / th)); };
+    for (const Piece &m : morceaux) {
+        const QRectF &c = m.cible, &s = m.source;
+        poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.top(), s.right(), s.top());
+        poser(c.right(), c.bottom(), s.right(), s.bottom());
+        poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.bottom(), s.right(), s.bottom());
+        poser(c.left(), c.bottom(), s.left(), s.bottom());
     }
     noeud->markDirty(QSGNode::DirtyGeometry);
     return noeud;

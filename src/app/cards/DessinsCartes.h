@@ -48,6 +48,46 @@ private:
     double m_rayon = 14;
 };
 
+// A shadow's nine-patch without its middle, for a card whose own fill hides what lies under it
+// (the middle would be blended under every such card for nothing). Same picture and same
+// stretch as the nine-patch image drawn whole; the views use it on a GPU only.
+class AnneauOmbre : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
+    Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
+    Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
+public:
+    explicit AnneauOmbre(QQuickItem *parent = nullptr);
+
+    QColor couleur() const { return m_couleur; }
+    void setCouleur(const QColor &v);
+    double flou() const { return m_flou; }
+    void setFlou(double v);
+    double coins() const { return m_coins; }
+    void setCoins(double v);
+
+    // The eight outer cells of a nine-patch of `cote` pixels with `bord` on each side, laid
+    // over `taille`: where each is drawn and which pixels of the picture it shows. Corners stay
+    // unscaled, sides stretch the picture's middle row or column, borders shrink evenly when
+    // the size cannot hold two of them.
+    struct Piece {
+        QRectF cible;
+        QRectF source;
+    };
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote);
+
+signals:
+    void changeOmbre();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
+
+private:
+    QColor m_couleur = Qt::black;
+    double m_flou = 12;
+    double m_coins = 14;
+};
+
 // Shadows and glows as nine-patch images, made once per kind and stretched by the views, so
 // no card renders an offscreen pass per frame. "image://ombres/<blur>/<rgba hex>/<corner>":
 // a rounded rectangle of the given corner radius in that colour, blurred over `blur` points.

@@ -58,4 +58,41 @@ TEST(BordDegrade, TheRingHoldsEveryPaintedPixelOnce)
     EXPECT_LT(aire, 300 * 200 / 4);
 }
 
+// A shadow drawn without its middle: the eight pieces cover the shadow all round, the middle
+// left out, each once, and each shows the nine-patch cell the whole image would show there
+// (corners unscaled, sides stretched from the one middle row or column).
+TEST(AnneauOmbre, ThePiecesAreTheNinePatchWithoutItsMiddle)
+{
+    struct Cas {
+        QSizeF taille;
+        int bord;
+        int cote;
+    };
+    const Cas cas[] = {{{348, 248}, 38, 77}, {{100.5, 80}, 20, 41}, {{60, 30}, 20, 41}};
+    for (const Cas &k : cas) {
+        const QList<AnneauOmbre::Piece> pieces = AnneauOmbre::pieces(k.taille, k.bord, k.cote);
+        const double bx = std::min<double>(k.bord, k.taille.width() / 2), by = std::min<double>(k.bord, k.taille.height() / 2);
+        const QRectF milieu(bx, by, k.taille.width() - 2 * bx, k.taille.height() - 2 * by);
+        double aire = 0;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const QRectF &c = pieces[i].cible, &s = pieces[i].source;
+            aire += c.width() * c.height();
+            EXPECT_TRUE(QRectF(QPointF(0, 0), k.taille).contains(c)) << i;
+            EXPECT_FALSE(c.intersects(milieu)) << i << ": drawn over the middle";
+            for (qsizetype j = i + 1; j < pieces.size(); ++j) {
+                const QRectF commun = c.intersected(pieces[j].cible);
+                EXPECT_TRUE(commun.width() <= 0 || commun.height() <= 0) << i << " and " << j << " overlap";
+            }
+            // Which cell of the image: left, middle or right column; top, middle or bottom row.
+            const int colonne = c.left() == 0 ? 0 : (c.right() == k.taille.width() ? 2 : 1);
+            const int rangee = c.top() == 0 ? 0 : (c.bottom() == k.taille.height() ? 2 : 1);
+            const double us[4] = {0, double(k.bord), double(k.cote - k.bord), double(k.cote)};
+            EXPECT_EQ(s, QRectF(QPointF(us[colonne], us[rangee]), QPointF(us[colonne + 1], us[rangee + 1]))) << i;
+        }
+        EXPECT_NEAR(aire, k.taille.width() * k.taille.height() - milieu.width() * milieu.height(), 1e-6)
+            << k.taille.width() << "x" << k.taille.height();
+    }
+    EXPECT_TRUE(AnneauOmbre::pieces({300, 200}, 0, 1).isEmpty()) << "no border, nothing to draw";
+}
+
 } // namespace
