@@ -3,13 +3,36 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGTextureMaterial>
+
+#include <QHash>
+#include <QMutex>
+
+#include <memory>
 
 #include <cmath>
 #include <vector>
 
-BordDegrade::BordDegrade(QQuickItem *parent) : QQuickPaintedItem(parent)
+BordDegrade::BordDegrade(QQuickItem *parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents, true);
     setAntialiasing(true);
+}
+
+void BordDegrade::repeindre()
+{
+    m_aRepeindre = true;
+    update();
+}
+
+void BordDegrade::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
+{
+    QQuickItem::geometryChange(nouvelle, ancienne);
+    if (nouvelle.size() != ancienne.size())
+        repeindre();
 }
 
 void BordDegrade::setBase(const QColor &v)
@@ -18,7 +41,7 @@ void BordDegrade::setBase(const QColor &v)
         return;
     m_base = v;
     emit changeBord();
-    update();
+    repeindre();
 }
 
 void BordDegrade::setOpaciteDebut(double v)
@@ -27,7 +50,7 @@ void BordDegrade::setOpaciteDebut(double v)
         return;
     m_debut = v;
     emit changeBord();
-    update();
+    repeindre();
 }
 
 void BordDegrade::setRayon(double v)
@@ -36,7 +59,7 @@ void BordDegrade::setRayon(double v)
         return;
     m_rayon = v;
     emit changeBord();
-    update();
+    repeindre();
 }
 
 void BordDegrade::paint(QPainter *p)
@@ -52,6 +75,219 @@ void BordDegrade::paint(QPainter *p)
     p->setPen(QPen(QBrush(g), 1));
     p->setBrush(Qt::NoBrush);
     p->drawRoundedRect(r, m_rayon, m_rayon);
+}
+
+QList<QRectF> BordDegrade::anneau(QSizeF taille, double rayon)
+{
+    const double w = taille.width(), h = taille.height();
+    // The stroke covers the outer point of each side; the corners' arcs stay within `rayon`
+    // of the top and bottom edges. One point more either way for the antialiasing.
+    const double cote = 2, coin = std::ceil(std::max(rayon, 0.0)) + 2;
+    if (w <= 2 * cote || h <= 2 * coin)
+        return {QRectF(0, 0, w, h)};
+    return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), QRectF(0, coin, cote, h - 2 * coin),
+            QRectF(w - cote, coin, cote, h - 2 * coin)};
+}
+
+namespace {
+
+// The ring's node on a GPU: textured pieces of the painted border, the texture its own.
+struct NoeudAnneau : QSGGeometryNode {
+    NoeudAnneau() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+    {
+        geometrie.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&geometrie);
+        setMaterial(&materiau);
+    }
+    QSGGeometry geometrie;
+    QSGTextureMaterial materiau;
+    std::unique_ptr<QSGTexture> texture;
+};
+
+} // namespace
+
+QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *fenetre = window();
+    const QSizeF taille = size();
+    if (!fenetre || taille.width() < 1 || taille.height() < 1) {
+        delete ancien;
+        return nullptr;
+    }
+    // The software renderer draws no custom geometry: there the picture covers the item.
+    const bool logiciel = fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    QImage image;
+    if (m_aRepeindre || !ancien) {
+        const qreal dpr = fenetre->effectiveDevicePixelRatio();
+        image = QImage(QSize(std::max(1, int(std::lround(taille.width() * dpr))),
+                             std::max(1, int(std::lround(taille.height() * dpr)))),
+                       QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(image.width() / taille.width(), image.height() / taille.height());
+        paint(&p);
+        m_aRepeindre = false;
+    }
+    if (logiciel) {
+        auto *noeud = static_cast<QSGImageNode *>(ancien);
+        if (!noeud) {
+            noeud = fenetre->createImageNode();
+            noeud->setOwnsTexture(true);
+        }
+        if (!image.isNull())
+            noeud->setTexture(fenetre->createTextureFromImage(image));
+        noeud->setRect(QRectF(QPointF(0, 0), taille));
+        noeud->setFiltering(QSGTexture::Linear);
+        return noeud;
+    }
+    auto *noeud = static_cast<NoeudAnneau *>(ancien);
+    if (!noeud)
+        noeud = new NoeudAnneau;
+    if (!image.isNull()) {
+        noeud->texture.reset(fenetre->createTextureFromImage(image));
+        noeud->texture->setFiltering(QSGTexture::Linear);
+        noeud->materiau.setTexture(noeud->texture.get());
+        noeud->materiau.setFiltering(QSGTexture::Linear);
+        noeud->markDirty(QSGNode::DirtyMaterial);
+    }
+    // Each piece samples the picture where the whole item would have.
+    const QList<QRectF> pieces = anneau(taille, m_rayon);
+    noeud->geometrie.allocate(int(pieces.size()) * 6);
+    auto *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
+    const auto poser = [&](double x, double y) {
+        v++->set(float(x), float(y), float(x / taille.width()), float(y / taille.height()));
+    };
+    for (const QRectF &r : pieces) {
+        poser(r.left(), r.top()), poser(r.right(), r.top()), poser(r.right(), r.bottom());
+        poser(r.left(), r.top()), poser(r.right(), r.bottom()), poser(r.left(), r.bottom());
+    }
+    noeud->markDirty(QSGNode::DirtyGeometry);
+    return noeud;
+}
+
+AnneauOmbre::AnneauOmbre(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+void AnneauOmbre::setCouleur(const QColor &v)
+{
+    if (v == m_couleur)
+        return;
+    m_couleur = v;
+    emit changeOmbre();
+    update();
+}
+
+void AnneauOmbre::setFlou(double v)
+{
+    if (v == m_flou)
+        return;
+    m_flou = v;
+    emit changeOmbre();
+    update();
+}
+
+void AnneauOmbre::setCoins(double v)
+{
+    if (v == m_coins)
+        return;
+    m_coins = v;
+    emit changeOmbre();
+    update();
+}
+
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote)
+{
+    const double w = taille.width(), h = taille.height();
+    if (w <= 0 || h <= 0 || bord <= 0 || cote <= 2 * bord)
+        return {};
+    const double bx = std::min<double>(bord, w / 2), by = std::min<double>(bord, h / 2);
+    const double xs[4] = {0, bx, w - bx, w}, ys[4] = {0, by, h - by, h};
+    const double us[4] = {0, double(bord), double(cote - bord), double(cote)};
+    QList<Piece> resultat;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1)
+                continue;
+            const QRectF cible(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
+            if (cible.width() <= 0 || cible.height() <= 0)
+                continue;
+            resultat.push_back({cible, QRectF(QPointF(us[i], us[j]), QPointF(us[i + 1], us[j + 1]))});
+        }
+    return resultat;
+}
+
+namespace {
+
+// One picture per kind of shadow, made on whichever thread draws first.
+QImage imageOmbre(double flou, const QColor &couleur, double coins)
+{
+    static QMutex verrou;
+    static QHash<QString, QImage> images;
+    const QString cle = QString::number(flou) + u'/' + couleur.name(QColor::HexArgb) + u'/' + QString::number(coins);
+    QMutexLocker garde(&verrou);
+    auto it = images.find(cle);
+    if (it == images.end())
+        it = images.insert(cle, OmbresCartes::image(flou, couleur, coins));
+    return *it;
+}
+
+struct NoeudOmbre : QSGGeometryNode {
+    NoeudOmbre() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+    {
+        geometrie.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&geometrie);
+        setMaterial(&materiau);
+    }
+    QSGGeometry geometrie;
+    QSGTextureMaterial materiau;
+    std::unique_ptr<QSGTexture> texture;
+    QString cle;
+};
+
+} // namespace
+
+QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *fenetre = window();
+    if (!fenetre || m_couleur.alpha() == 0 ||
+        fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        delete ancien;
+        return nullptr;
+    }
+    // The colour as the nine-patch image's address carries it: eight bits a channel.
+    const QImage image = imageOmbre(m_flou, QColor::fromRgba(m_couleur.rgba()), m_coins);
+    const QList<Piece> morceaux = pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width());
+    if (morceaux.isEmpty()) {
+        delete ancien;
+        return nullptr;
+    }
+    auto *noeud = static_cast<NoeudOmbre *>(ancien);
+    if (!noeud)
+        noeud = new NoeudOmbre;
+    const QString cle = QString::number(m_flou) + u'/' + m_couleur.name(QColor::HexArgb) + u'/' + QString::number(m_coins);
+    if (!noeud->texture || noeud->cle != cle) {
+        noeud->texture.reset(fenetre->createTextureFromImage(image));
+        noeud->texture->setFiltering(QSGTexture::Linear);
+        noeud->materiau.setTexture(noeud->texture.get());
+        noeud->materiau.setFiltering(QSGTexture::Linear);
+        noeud->cle = cle;
+        noeud->markDirty(QSGNode::DirtyMaterial);
+    }
+    noeud->geometrie.allocate(int(morceaux.size()) * 6);
+    auto *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
+    const double tw = image.width(), th = image.height();
+    const auto poser = [&](double x, double y, double u, double w) { v++->set(float(x), float(y), float(u / tw), float(w / th)); };
+    for (const Piece &m : morceaux) {
+        const QRectF &c = m.cible, &s = m.source;
+        poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.top(), s.right(), s.top());
+        poser(c.right(), c.bottom(), s.right(), s.bottom());
+        poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.bottom(), s.right(), s.bottom());
+        poser(c.left(), c.bottom(), s.left(), s.bottom());
+    }
+    noeud->markDirty(QSGNode::DirtyGeometry);
+    return noeud;
 }
 
 namespace OmbresCartes {

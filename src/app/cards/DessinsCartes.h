@@ -2,20 +2,28 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QQuickImageProvider>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
+#include <QRectF>
 
 // A card's border outside zen mode: a rounded rectangle stroked 1 point inside its bounds by
 // a gradient from the top-leading corner (the base colour at `opaciteDebut`) to the
-// bottom-trailing one (at 0.03). Painted again only when its inputs or its size change.
-class BordDegrade : public QQuickPaintedItem {
+// bottom-trailing one (at 0.03). Painted again only when its inputs or its size change; the
+// window draws the picture only over the ring where the stroke lies, not over the whole card
+// (every card of a zoomed-out canvas would otherwise be blended once more).
+class BordDegrade : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QColor base READ base WRITE setBase NOTIFY changeBord)
     Q_PROPERTY(double opaciteDebut READ opaciteDebut WRITE setOpaciteDebut NOTIFY changeBord)
     Q_PROPERTY(double rayon READ rayon WRITE setRayon NOTIFY changeBord)
 public:
     explicit BordDegrade(QQuickItem *parent = nullptr);
-    void paint(QPainter *p) override;
+    void paint(QPainter *p);
+
+    // The parts of the item the stroke can touch: bands along the four sides, as deep as the
+    // corners along the top and bottom. The whole item when the bands would meet.
+    static QList<QRectF> anneau(QSizeF taille, double rayon);
 
     QColor base() const { return m_base; }
     void setBase(const QColor &v);
@@ -27,10 +35,57 @@ public:
 signals:
     void changeBord();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &nouvelle, const QRectF &ancienne) override;
+
 private:
+    void repeindre();
+
+    bool m_aRepeindre = true;
     QColor m_base = Qt::white;
     double m_debut = 0.13;
     double m_rayon = 14;
+};
+
+// A shadow's nine-patch without its middle, for a card whose own fill hides what lies under it
+// (the middle would be blended under every such card for nothing). Same picture and same
+// stretch as the nine-patch image drawn whole; the views use it on a GPU only.
+class AnneauOmbre : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
+    Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
+    Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
+public:
+    explicit AnneauOmbre(QQuickItem *parent = nullptr);
+
+    QColor couleur() const { return m_couleur; }
+    void setCouleur(const QColor &v);
+    double flou() const { return m_flou; }
+    void setFlou(double v);
+    double coins() const { return m_coins; }
+    void setCoins(double v);
+
+    // The eight outer cells of a nine-patch of `cote` pixels with `bord` on each side, laid
+    // over `taille`: where each is drawn and which pixels of the picture it shows. Corners stay
+    // unscaled, sides stretch the picture's middle row or column, borders shrink evenly when
+    // the size cannot hold two of them.
+    struct Piece {
+        QRectF cible;
+        QRectF source;
+    };
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote);
+
+signals:
+    void changeOmbre();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
+
+private:
+    QColor m_couleur = Qt::black;
+    double m_flou = 12;
+    double m_coins = 14;
 };
 
 // Shadows and glows as nine-patch images, made once per kind and stretched by the views, so

@@ -211,6 +211,7 @@ void enregistrer()
     qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
+    qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });
     qmlRegisterSingletonInstance("Wexmoor.Canvas", 1, 0, "CacheFonds", &CacheFonds::partage());

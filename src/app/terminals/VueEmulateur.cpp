@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QVarLengthArray>
 #include <QTimer>
 #include <QUrl>
@@ -45,10 +47,9 @@ int boutonSouris(Qt::MouseButton b)
 } // namespace
 
 VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_ecran(ecran)
+    : QQuickItem(parent), m_ecran(ecran)
 {
-    // The whole view is painted in an opaque colour first: the renderer need not blend it.
-    setOpaquePainting(true);
+    setFlag(QQuickItem::ItemHasContents, true);
     setAcceptedMouseButtons(Qt::AllButtons);
     setFlag(QQuickItem::ItemAcceptsInputMethod, true);
     setFlag(QQuickItem::ItemIsFocusScope, false);
@@ -96,6 +97,12 @@ void VueEmulateur::definirPolice(const QFont &police)
         }
     }
     recalculerGrille();
+    toutRepeindre();
+}
+
+void VueEmulateur::toutRepeindre()
+{
+    ++m_generation;
     update();
 }
 
@@ -104,7 +111,7 @@ void VueEmulateur::definirFond(const QColor &fond)
     if (fond == m_fond)
         return;
     m_fond = fond;
-    update();
+    toutRepeindre();
 }
 
 void VueEmulateur::defiler(int lignes)
@@ -116,7 +123,7 @@ void VueEmulateur::defiler(int lignes)
     if (nouveau == m_defilement)
         return;
     m_defilement = nouveau;
-    update();
+    toutRepeindre();
 }
 
 void VueEmulateur::escamoter(bool cacher)
@@ -147,7 +154,7 @@ void VueEmulateur::ajouterApercu(const Apercu &apercu)
     m_apercus.push_back(apercu);
     while (m_apercus.size() > 32)
         m_apercus.removeFirst();
-    update();
+    toutRepeindre();
 }
 
 int VueEmulateur::caractereSous(PositionTerminal cel) const
@@ -206,16 +213,111 @@ void VueEmulateur::noterSortieRecue()
 
 void VueEmulateur::paint(QPainter *p)
 {
-    if (m_t0Echo != 0) {
-        ChronoPerf::ecrire(QStringLiteral("tui.echo.dessin"), msDepuis(m_t0Echo));
-        m_t0Echo = 0;
+    peindreRangees(p, 0, m_ecran ? m_ecran->grille().rows : 0, 0, height());
+}
+
+VueEmulateur::RangeeDessinee VueEmulateur::rangeeDessinee(int rangee) const
+{
+    RangeeDessinee d;
+    if (!m_ecran)
+        return d;
+    const GrilleTerminal g = m_ecran->grille();
+    if (rangee >= g.rows)
+        return d;
+    const int ligne = rangee - m_defilement;
+    d.cellules.reserve(g.cols);
+    for (int c = 0; c < g.cols; ++c) {
+        CelluleTerminal cel = m_ecran->cellule(ligne, c);
+        if (m_ecran->estSelectionnee(ligne, c))
+            cel.inverse = !cel.inverse;
+        d.cellules.push_back(std::move(cel));
     }
-    // Set by the application's key monitor when a key went to a terminal.
-    if (ChronoPerf::t0FrappeTUI != 0 && hasActiveFocus()) {
-        ChronoPerf::ecrire(QStringLiteral("tui.frappe.dessin"), msDepuis(ChronoPerf::t0FrappeTUI));
-        ChronoPerf::t0FrappeTUI = 0;
+    const CurseurTerminal cur = m_ecran->curseur();
+    if (m_defilement == 0 && cur.visible && cur.ligne == ligne) {
+        d.colonneCurseur = cur.colonne;
+        d.curseurPlein = hasActiveFocus();
     }
-    p->fillRect(QRectF(0, 0, width(), height()), QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
+    return d;
+}
+
+QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
+{
+    QQuickWindow *fenetre = window();
+    if (!fenetre || width() <= 0 || height() <= 0) {
+        delete ancien;
+        m_bandes.clear();
+        return nullptr;
+    }
+    QSGNode *racine = ancien;
+    if (!racine) {
+        racine = new QSGNode;
+        m_bandes.clear();
+    }
+    const qreal hauteurBande = m_cellule.height() * rangeesParBande;
+    const int n = std::max(1, int(std::ceil(height() / hauteurBande)));
+    while (racine->childCount() > n) {
+        QSGNode *dernier = racine->lastChild();
+        racine->removeChildNode(dernier);
+        delete dernier;
+    }
+    while (racine->childCount() < n) {
+        QSGImageNode *bande = fenetre->createImageNode();
+        bande->setOwnsTexture(true);
+        racine->appendChildNode(bande);
+    }
+    m_bandes.resize(n);
+
+    const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
+    bool peint = false;
+    QSGNode *enfant = racine->firstChild();
+    for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
+        auto *noeud = static_cast<QSGImageNode *>(enfant);
+        const int premiere = b * rangeesParBande, derniere = premiere + rangeesParBande;
+        const qreal haut = premiere * m_cellule.height();
+        const qreal bas = b == n - 1 ? height() : std::min(height(), derniere * m_cellule.height());
+        BandeDessinee etat;
+        etat.cadre = QRectF(0, haut, width(), bas - haut);
+        etat.generation = m_generation;
+        etat.encreDefaut = encreDefaut;
+        etat.rangees.reserve(rangeesParBande);
+        for (int r = premiere; r < derniere; ++r)
+            etat.rangees.push_back(rangeeDessinee(r));
+        if (noeud->texture() && etat == m_bandes[b])
+            continue;
+        QImage image(std::max(1, int(std::ceil(etat.cadre.width() * dpr))),
+                     std::max(1, int(std::ceil(etat.cadre.height() * dpr))), QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        {
+            QPainter p(&image);
+            p.translate(0, -haut);
+            peindreRangees(&p, premiere, derniere, haut, bas);
+        }
+        // The node drops the band's former texture.
+        noeud->setTexture(fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque));
+        noeud->setRect(etat.cadre);
+        noeud->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+        noeud->markDirty(QSGNode::DirtyMaterial | QSGNode::DirtyGeometry);
+        m_bandes[b] = std::move(etat);
+        peint = true;
+    }
+    if (peint) {
+        if (m_t0Echo != 0) {
+            ChronoPerf::ecrire(QStringLiteral("tui.echo.dessin"), msDepuis(m_t0Echo));
+            m_t0Echo = 0;
+        }
+        // Set by the application's key monitor when a key went to a terminal.
+        if (ChronoPerf::t0FrappeTUI != 0 && hasActiveFocus()) {
+            ChronoPerf::ecrire(QStringLiteral("tui.frappe.dessin"), msDepuis(ChronoPerf::t0FrappeTUI));
+            ChronoPerf::t0FrappeTUI = 0;
+        }
+    }
+    return racine;
+}
+
+void VueEmulateur::peindreRangees(QPainter *p, int premiere, int derniere, qreal haut, qreal bas)
+{
+    p->fillRect(QRectF(0, haut, width(), bas - haut), QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
     if (!m_ecran)
         return;
     const GrilleTerminal g = m_ecran->grille();
@@ -231,7 +333,7 @@ void VueEmulateur::paint(QPainter *p)
     QList<QPointF> positions;
     int styleSuite = -1;
     QColor encreSuite;
-    for (int r = 0; r < g.rows; ++r) {
+    for (int r = std::max(0, premiere); r < std::min(derniere, g.rows); ++r) {
         const int ligne = r - m_defilement;
         const qreal y = r * ch;
         struct Trait {
@@ -326,7 +428,8 @@ void VueEmulateur::paint(QPainter *p)
             p->drawStaticText(QPointF(t.x0, t.y), texteStatique(cel.texte, cel.gras, cel.italique));
         }
     }
-    if (curseurVu && !hasActiveFocus()) {
+    const int rangeeCurseur = cur.ligne + m_defilement;
+    if (curseurVu && !hasActiveFocus() && rangeeCurseur >= premiere && rangeeCurseur < derniere) {
         QColor bord = m_ecran->encreParDefaut();
         bord.setAlphaF(opaciteCurseur);
         p->setPen(bord);
@@ -337,7 +440,7 @@ void VueEmulateur::paint(QPainter *p)
     for (const Apercu &a : m_apercus) {
         const qint64 rangee = a.ligneAbsolue - historique + m_defilement;
         const QRectF cadre(a.colonne * cw, rangee * ch, a.colonnes * cw, a.lignes * ch);
-        if (cadre.intersects(QRectF(0, 0, width(), height())))
+        if (cadre.intersects(QRectF(0, haut, width(), bas - haut)))
             p->drawImage(cadre, a.image);
     }
 }
@@ -354,7 +457,7 @@ void VueEmulateur::recalculerGrille()
 
 void VueEmulateur::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
 {
-    QQuickPaintedItem::geometryChange(nouvelle, ancienne);
+    QQuickItem::geometryChange(nouvelle, ancienne);
     if (nouvelle.size() != ancienne.size())
         recalculerGrille();
 }
@@ -521,12 +624,12 @@ void VueEmulateur::wheelEvent(QWheelEvent *e)
 
 void VueEmulateur::focusInEvent(QFocusEvent *e)
 {
-    QQuickPaintedItem::focusInEvent(e);
+    QQuickItem::focusInEvent(e);
     update();
 }
 
 void VueEmulateur::focusOutEvent(QFocusEvent *e)
 {
-    QQuickPaintedItem::focusOutEvent(e);
+    QQuickItem::focusOutEvent(e);
     update();
 }

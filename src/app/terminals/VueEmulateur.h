@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QRawFont>
 #include <QStaticText>
 
@@ -18,7 +18,9 @@ class QTimer;
 
 // Draws one terminal screen and turns keys and the mouse into what the child expects.
 // It never owns the screen or the process: the surface does.
-class VueEmulateur : public QQuickPaintedItem {
+// The screen reaches the window as bands of a few rows, each its own opaque texture: a band
+// is painted and uploaded again only when what it shows has changed.
+class VueEmulateur : public QQuickItem {
     Q_OBJECT
 public:
     static constexpr qreal largeurMin = 80;
@@ -35,9 +37,12 @@ public:
         QImage image;
     };
 
+    static constexpr int rangeesParBande = 6;
+
     explicit VueEmulateur(EcranTerminal *ecran, QQuickItem *parent = nullptr);
 
-    void paint(QPainter *painter) override;
+    // The whole view, as the window shows it.
+    void paint(QPainter *painter);
 
     void definirPolice(const QFont &police);
     QFont police() const { return m_police; }
@@ -77,6 +82,7 @@ signals:
     void grilleVoulue(int colonnes, int lignes);
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -88,6 +94,28 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // What one row shows: its cells as drawn (selection folded into inverse) and where a
+    // cursor sits on it (-1: none; the block under focus, else its outline).
+    struct RangeeDessinee {
+        QList<CelluleTerminal> cellules;
+        int colonneCurseur = -1;
+        bool curseurPlein = false;
+        bool operator==(const RangeeDessinee &) const = default;
+    };
+    struct BandeDessinee {
+        QList<RangeeDessinee> rangees;
+        QRectF cadre;
+        quint64 generation = 0;
+        QRgb encreDefaut = 0;
+        bool operator==(const BandeDessinee &) const = default;
+    };
+    RangeeDessinee rangeeDessinee(int rangee) const;
+    // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
+    // down to `bas` for the last band.
+    void peindreRangees(QPainter *p, int premiere, int derniere, qreal haut, qreal bas);
+    // Anything that changes every row's pixels at once (font, colours, scroll, previews).
+    void toutRepeindre();
+
     // Position in the line's text of the character drawn in this cell.
     int caractereSous(PositionTerminal cel) const;
     void recalculerGrille();
@@ -111,4 +139,8 @@ private:
     quint32 m_glyphesAscii[4][128] = {};
     QList<Apercu> m_apercus;
     std::uint64_t m_t0Echo = 0; // monotonic ns of the first output not drawn yet
+    // What each band of the window's nodes shows; read and written while the scene graph
+    // synchronises (the GUI thread waits then).
+    QList<BandeDessinee> m_bandes;
+    quint64 m_generation = 1;
 };

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,72 @@ TEST(VueEmulateur, ARowDrawnInRunsLooksLikeItsCellsDrawnOneByOne)
         dessinee.save(QStringLiteral("/tmp/vue-emulateur-dessinee.png"));
         attendue.save(QStringLiteral("/tmp/vue-emulateur-attendue.png"));
     }
+}
+
+// Pixels that differ clearly between two pictures, and the ink (not the background) of the second.
+std::pair<int, int> ecarts(const QImage &a, const QImage &b, QColor fond)
+{
+    int differents = 0, encre = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor pa = a.pixelColor(x, y), pb = b.pixelColor(x, y);
+            differents += std::max({std::abs(pa.red() - pb.red()), std::abs(pa.green() - pb.green()),
+                                    std::abs(pa.blue() - pb.blue())}) > 24;
+            encre += pb.rgb() != fond.rgb();
+        }
+    return {differents, encre};
+}
+
+// The window gets the screen in bands of rows that are painted again only when they change:
+// after a change to one row, a cursor that moved to another band, or a scroll, the window
+// still shows what painting the whole view at once gives (no stale or shifted band).
+TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
+{
+    EcranTerminal ecran(30, 14);
+    for (int i = 0; i < 20; ++i)
+        ecran.alimenter(QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
+    ecran.alimenter("derniere");
+    VueEmulateur vue(&ecran);
+    const QColor fond(0x10, 0x10, 0x18);
+    vue.definirFond(fond);
+    const QSizeF cell = vue.tailleCellule();
+    // A few pixels under the last row: the last band covers them too.
+    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())) + 5);
+    QQuickWindow fenetre;
+    fenetre.setColor(Qt::magenta);
+    fenetre.resize(taille);
+    vue.setParentItem(fenetre.contentItem());
+    vue.setSize(taille);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_GT(14, 2 * VueEmulateur::rangeesParBande) << "the screen spans three bands";
+
+    const auto comparer = [&](const char *etape) {
+        const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QImage attendu(taille, QImage::Format_RGB32);
+        attendu.fill(Qt::magenta);
+        {
+            QPainter p(&attendu);
+            vue.paint(&p);
+        }
+        const auto [differents, encre] = ecarts(vu, attendu, fond);
+        EXPECT_GT(encre, 400) << etape << ": the screen has text";
+        EXPECT_LE(differents, encre / 100) << etape << ": pixels that differ from the view painted at once";
+        if (differents > encre / 100) {
+            vu.save(QStringLiteral("/tmp/vue-emulateur-fenetre.png"));
+            attendu.save(QStringLiteral("/tmp/vue-emulateur-peinte.png"));
+        }
+    };
+    comparer("first frame");
+    // Row 9 rewritten, in the second band; the cursor leaves the last band for it.
+    ecran.alimenter("\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m");
+    comparer("one row changed");
+    ecran.alimenter("\x1b[2;5H\x1b[7mXX\x1b[0m");
+    comparer("a row of the first band changed");
+    vue.defiler(3);
+    comparer("scrolled back three lines");
+    vue.defiler(-3);
+    comparer("back to the live screen");
 }
 
 } // namespace

@@ -420,6 +420,11 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     };
     // A card in its place: two above one, this one, focused, under the first.
     const auto enPlace = [&] { return cadre.width() > 500 && cadre.width() < 800 && cadre.top() > 300 && droite > 1380; };
+    // The comet's glow reaches past a card's edge while its agent works: the right edge is
+    // taken once every agent is at rest.
+    EXPECT_TRUE(wxtest::attendre([&] { return !harlunectl({QStringLiteral("etat")}).contains(QStringLiteral("travaille")); },
+                                 20000))
+        << harlunectl({QStringLiteral("etat")}).toStdString();
     ASSERT_TRUE(attendreStable(enPlace)) << decrire();
     rangee = cadre;
     const int bordPlein = droite;

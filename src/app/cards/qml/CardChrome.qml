@@ -20,6 +20,9 @@ Item {
     width: largeur
 
     Ombre {
+        // Under its own fill (opaque, or nearly: 5 % of a shadow's middle through it is less
+        // than a level of colour) a card hides the shadow's middle.
+        sansCentre: !chrome.translucide
         couleur: chrome.zen ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(0, 0, 0, 0.45)
         flou: 12
         coins: chrome.cornerRadius

@@ -1,9 +1,13 @@
 import QtQuick
+import Wexmoor.Cartes
 
 // A shadow or glow behind a rounded shape: a nine-patch image made once per kind and
-// stretched, never an offscreen pass.
+// stretched, never an offscreen pass. `sansCentre` when the shape's own fill hides the middle:
+// on a GPU only the ring around it is drawn then.
 BorderImage {
     id: ombre
+    property bool sansCentre: false
+    readonly property bool anneau: sansCentre && GraphicsInfo.api !== GraphicsInfo.Software
     property color couleur: "black"
     property real flou: 12
     property real coins: 14
@@ -14,11 +18,19 @@ BorderImage {
         const h = v => ("0" + Math.round(v * 255).toString(16)).slice(-2)
         return h(c.a) + h(c.r) + h(c.g) + h(c.b)
     }
-    source: couleur.a > 0 ? "image://ombres/" + flou + "/" + hex(couleur) + "/" + coins : ""
+    source: couleur.a > 0 && !anneau ? "image://ombres/" + flou + "/" + hex(couleur) + "/" + coins : ""
     border { left: bord; right: bord; top: bord; bottom: bord }
     x: -etendue
     y: -etendue + decalageY
     width: parent ? parent.width + 2 * etendue : 0
     height: parent ? parent.height + 2 * etendue : 0
     smooth: true
+
+    AnneauOmbre {
+        anchors.fill: parent
+        visible: ombre.anneau
+        couleur: ombre.couleur
+        flou: ombre.flou
+        coins: ombre.coins
+    }
 }
