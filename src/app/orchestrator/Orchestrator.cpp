@@ -1,5 +1,10 @@
 #include "orchestrator/Orchestrator.h"
 
+#include "intents/PlanPropose.h"
+#include "missions/ApprobationsEtat.h"
+#include "missions/FileApprobations.h"
+#include "missions/RegleApprobation.h"
+
 #include "brains/BrainConfig.h"
 #include "brains/BrainRouter.h"
 #include "brains/JSONExtract.h"
@@ -312,6 +317,24 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         }
     }
 
+    // The yes or the no to the review offer just spoken.
+    if (consommerReponseRevue(app, texte))
+        co_return;
+
+    // A spoken rule settles the held approvals, unless it is an answer to the proposed plan.
+    if (!app.approbations().attentes().isEmpty()) {
+        if (const auto regle = RegleApprobation::analyser(texte)) {
+            const QString plie = Intents::plier(texte);
+            const bool pourLePlan = missionEnAttenteValidation(app)
+                                    && (estMotValidationPlan(plie) || estMotAnnulationPlan(plie)
+                                        || Intents::amendementPlan(texte));
+            if (!pourLePlan) {
+                trancherLotApprobations(app, *regle);
+                co_return;
+            }
+        }
+    }
+
     // The question waiting for an answer.
     if (m_clarification && m_clarification->openEnded
         && m_clarification->askedAt.secsTo(app.horloge().maintenant()) > 180) {
@@ -340,6 +363,23 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
     if (app.hud().toastUndoLabel() && annuler.contains(normal)) {
         app.performToastUndo();
         co_return;
+    }
+
+    // The plan that waits for the go-ahead takes a yes, a no or an amendment.
+    if (const std::optional<Mission> plan = missionEnAttenteValidation(app)) {
+        const QString plie = Intents::plier(texte);
+        if (estMotValidationPlan(plie)) {
+            validerPlanPropose(app, plan->id);
+            co_return;
+        }
+        if (estMotAnnulationPlan(plie)) {
+            rejeterPlanPropose(app, plan->id);
+            co_return;
+        }
+        if (const auto amendement = Intents::amendementPlan(texte)) {
+            amenderPlan(app, plan->id, *amendement);
+            co_return;
+        }
     }
 
     // Compound orders, then the command grammar.
