@@ -24,16 +24,21 @@ AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
     m_pty = new ProcessusPty(this);
     m_vue = new VueEmulateur(m_ecran);
 
-    connect(m_pty, &ProcessusPty::donnees, m_vue, &VueEmulateur::noterSortieRecue);
-    connect(m_pty, &ProcessusPty::donnees, m_ecran, &EcranTerminal::alimenter);
+    // The child's output is parsed on a thread of the pty's; this thread only reads the
+    // screen, so a flooding child never holds it.
+    m_pty->lireSurLeFil(m_ecran->alimentationDepuisUnFil());
+    connect(m_ecran, &EcranTerminal::change, m_vue, &VueEmulateur::noterSortieRecue);
     connect(m_ecran, &EcranTerminal::aEnvoyer, m_pty, &ProcessusPty::ecrire);
     connect(m_ecran, &EcranTerminal::titreChange, this, [this](const QString &t) { m_titreHote = t; });
     connect(m_vue, &VueEmulateur::grilleVoulue, this, [this](int colonnes, int lignes) {
         m_ecran->redimensionner(colonnes, lignes);
         m_pty->redimensionner(colonnes, lignes);
     });
-    connect(m_pty, &ProcessusPty::fini, this,
-            [this](const ProcessusPty::Fin &fin) { signaler(CycleTerminal::transition(m_etat, fin.code)); });
+    connect(m_pty, &ProcessusPty::fini, this, [this](const ProcessusPty::Fin &fin) {
+        // The last screen first: whoever hears of the end may read it.
+        m_ecran->rattraper();
+        signaler(CycleTerminal::transition(m_etat, fin.code));
+    });
     m_vue->setSize(QSizeF(largeurInitiale, hauteurInitiale));
 }
 
@@ -58,6 +63,9 @@ void AdaptateurEmulateur::appliquerApparence()
 
 AdaptateurEmulateur::~AdaptateurEmulateur()
 {
+    // The pty's reader thread parses into the screen: it is stopped and joined first.
+    delete m_pty;
+    m_pty = nullptr;
     // The view may sit in a window's item tree; it goes with the surface all the same.
     delete m_vue;
 }

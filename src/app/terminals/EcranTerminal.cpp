@@ -4,15 +4,24 @@
 
 #include <vterm.h>
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QMetaObject>
+#include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace {
+
+// The least time between two notices of the parsing thread taken here: a quarter frame.
+constexpr qint64 intervalleAvisNs = 4'000'000;
 
 VTermModifier modificateursVterm(Qt::KeyboardModifiers modificateurs)
 {
@@ -72,25 +81,42 @@ struct Tampon {
     std::vector<Case *> rangees; // visible row → its cells: a scroll reorders these only
 };
 
+// What parsing or a key produced for the screen's own thread to send on.
+struct Evenements {
+    QByteArray sortie; // for the child: answers to its queries, keys, pastes
+    QStringList titres;
+    int sonneries = 0;
+    bool sale = false;  // something visible changed
+    bool modes = false; // something else read here changed (mouse reports)
+    bool vide() const { return sortie.isEmpty() && titres.isEmpty() && sonneries == 0 && !sale && !modes; }
+};
+
 } // namespace
 
-struct EcranTerminal::Prive {
-    EcranTerminal *q = nullptr;
+// The model the parse writes: libvterm and the cells it fills. Whoever parses or asks
+// libvterm anything holds `verrou`; the screen's own thread reads a copy (Prive).
+struct EcranTerminal::Moteur {
+    std::mutex verrou;
+    EcranTerminal *q = nullptr; // null once the screen is gone
+    bool notificationPrevue = false;
+    Evenements evenements; // what the screen's thread has not heard of yet
+
     VTerm *vt = nullptr;
     VTermState *etat = nullptr;
     int lignes = 0;
     int colonnes = 0;
-    bool sale = false;
 
     Tampon principal, secondaire;
     Tampon *tampon = &principal;
     Case stylo; // what the next glyph is written with
     bool inverseGlobal = false;
 
-    // The scroll-back: a ring of lines, oldest first from `premiere`.
+    // The scroll-back: a ring of lines numbered from the first ever pushed; line n sits in
+    // slot n % historiqueMax, here and in the copy read by the screen's thread.
     std::vector<std::vector<Case>> historique;
-    qsizetype premiere = 0;
+    qint64 finHistorique = 0; // number of the line after the newest
     qsizetype nbHistorique = 0;
+    qint64 finMinimale = 0; // lowest `finHistorique` since the last copy: lines above it changed
 
     std::vector<std::u32string> grappes; // glyphs of several code points
     std::unordered_map<std::u32string, quint32> indexGrappes;
@@ -104,11 +130,23 @@ struct EcranTerminal::Prive {
     int souris = VTERM_PROP_MOUSE_NONE;
     bool alterne = false;
 
-    QColor encre{0xe5, 0xe5, 0xe5};
-    QColor fond{0x10, 0x10, 0x10};
-    QList<QColor> ansi = ansiParDefaut();
+    Moteur(EcranTerminal *ecran, int nbColonnes, int nbLignes);
+    ~Moteur() { vterm_free(vt); }
+    Moteur(const Moteur &) = delete;
+    Moteur &operator=(const Moteur &) = delete;
 
-    std::optional<std::pair<PositionTerminal, PositionTerminal>> selection;
+    // After a parse on another thread: the screen's thread hears of it, once per batch.
+    void notifier()
+    {
+        if (!q) {
+            evenements = {};
+            return;
+        }
+        if (evenements.vide() || notificationPrevue)
+            return;
+        notificationPrevue = true;
+        QMetaObject::invokeMethod(q, &EcranTerminal::traiterNotification, Qt::QueuedConnection);
+    }
 
     static Case *rangee(Tampon &t, int r) { return t.rangees[static_cast<size_t>(r)]; }
     const Case *rangee(int r) const { return tampon->rangees[static_cast<size_t>(r)]; }
@@ -137,11 +175,6 @@ struct EcranTerminal::Prive {
         t = std::move(n);
     }
 
-    const std::vector<Case> &ligneHistorique(qsizetype i) const
-    {
-        return historique[static_cast<size_t>((premiere + i) % historiqueMax)];
-    }
-
     // A line leaving the top of the main screen. Trailing blanks are not kept: a scrolled-off
     // line costs what it shows.
     void empiler(const Case *cases)
@@ -154,16 +187,12 @@ struct EcranTerminal::Prive {
                 break;
             --n;
         }
-        std::vector<Case> *ligne;
-        if (nbHistorique < historiqueMax) {
-            if (historique.size() < static_cast<size_t>(historiqueMax))
-                historique.emplace_back();
-            ligne = &historique[static_cast<size_t>((premiere + nbHistorique) % historiqueMax)];
-            ++nbHistorique;
-        } else {
-            ligne = &historique[static_cast<size_t>(premiere)];
-            premiere = (premiere + 1) % historiqueMax;
-        }
+        const auto place = static_cast<size_t>(finHistorique % historiqueMax);
+        if (historique.size() <= place)
+            historique.resize(place + 1);
+        std::vector<Case> *ligne = &historique[place];
+        ++finHistorique;
+        nbHistorique = std::min<qsizetype>(nbHistorique + 1, historiqueMax);
         ligne->assign(cases, cases + n);
         if (inverseGlobal)
             for (Case &c : *ligne)
@@ -175,7 +204,9 @@ struct EcranTerminal::Prive {
         if (nbHistorique == 0)
             return false;
         --nbHistorique;
-        ligne = std::move(historique[static_cast<size_t>((premiere + nbHistorique) % historiqueMax)]);
+        --finHistorique;
+        finMinimale = std::min(finMinimale, finHistorique);
+        ligne = std::move(historique[static_cast<size_t>(finHistorique % historiqueMax)]);
         return true;
     }
 
@@ -190,47 +221,6 @@ struct EcranTerminal::Prive {
             grappes.push_back(g);
         const quint32 index = it->second;
         return Case::grappe | index;
-    }
-
-    // The cell as it is drawn; `suivante` is the cell to its right, if any, which tells a wide
-    // glyph from a narrow one.
-    CelluleTerminal convertir(const Case &v, const Case *suivante, bool inverseEnPlus) const
-    {
-        CelluleTerminal c;
-        c.lien = static_cast<int>(v.lien);
-        if (v.car == Case::moitieDroite) {
-            c.largeur = 0;
-            return c;
-        }
-        if (v.car != 0 && v.car < 128) {
-            // Most cells hold one ASCII character: a shared text, not an allocation each.
-            static const std::array<QString, 128> ascii = [] {
-                std::array<QString, 128> t;
-                for (char16_t i = 0; i < 128; ++i)
-                    t[i] = QString(QChar(i));
-                return t;
-            }();
-            c.texte = ascii[v.car];
-        } else if (v.car & Case::grappe) {
-            const std::u32string &g = grappes[v.car & ~Case::grappe];
-            c.texte = QString::fromUcs4(g.data(), static_cast<qsizetype>(g.size()));
-        } else if (v.car != 0) {
-            c.texte = QString::fromUcs4(&v.car, 1);
-        }
-        c.largeur = suivante && suivante->car == Case::moitieDroite ? 2 : 1;
-        c.gras = v.attrs & Case::gras;
-        c.italique = v.attrs & Case::italique;
-        c.souligne = v.attrs & Case::souligne;
-        c.inverse = ((v.attrs & Case::inverse) != 0) != inverseEnPlus;
-        c.barre = v.attrs & Case::barre;
-        c.encreDefaut = VTERM_COLOR_IS_DEFAULT_FG(&v.encre);
-        c.fondDefaut = VTERM_COLOR_IS_DEFAULT_BG(&v.fond);
-        VTermColor fg = v.encre, bg = v.fond;
-        vterm_state_convert_color_to_rgb(etat, &fg);
-        vterm_state_convert_color_to_rgb(etat, &bg);
-        c.encre = qRgb(fg.rgb.red, fg.rgb.green, fg.rgb.blue);
-        c.fond = qRgb(bg.rgb.red, bg.rgb.green, bg.rgb.blue);
-        return c;
     }
 
     void osc8(const QString &corps)
@@ -320,11 +310,11 @@ struct EcranTerminal::Prive {
     // libvterm's state calls
     static int glyphe(VTermGlyphInfo *info, VTermPos pos, void *u)
     {
-        auto *p = static_cast<Prive *>(u);
+        auto *p = static_cast<Moteur *>(u);
         if (static_cast<unsigned>(pos.row) >= static_cast<unsigned>(p->lignes) ||
             static_cast<unsigned>(pos.col) >= static_cast<unsigned>(p->colonnes)) [[unlikely]]
             return 0;
-        p->sale = true;
+        p->evenements.sale = true;
         Case &c = p->tampon->rangees[static_cast<size_t>(pos.row)][pos.col];
         // Nearly every glyph is one narrow, unprotected code point: kept short, the rest aside.
         // The width is read on its own: one wider read over it and the flags libvterm has just
@@ -352,33 +342,33 @@ struct EcranTerminal::Prive {
     }
     static int curseurBouge(VTermPos pos, VTermPos, int visible, void *u)
     {
-        auto *p = static_cast<Prive *>(u);
+        auto *p = static_cast<Moteur *>(u);
         p->curseur = {pos.row, pos.col, visible != 0};
-        p->sale = true;
+        p->evenements.sale = true;
         return 1;
     }
     static int deplacerRappel(VTermRect dest, VTermRect src, void *u)
     {
-        static_cast<Prive *>(u)->deplacer(dest, src);
+        static_cast<Moteur *>(u)->deplacer(dest, src);
         return 1;
     }
     static int effacerRappel(VTermRect r, int selectif, void *u)
     {
-        auto *p = static_cast<Prive *>(u);
+        auto *p = static_cast<Moteur *>(u);
         p->effacer(r, selectif != 0);
-        p->sale = true;
+        p->evenements.sale = true;
         return 1;
     }
     static int defiler(VTermRect r, int versLeBas, int versLaDroite, void *u)
     {
-        auto *p = static_cast<Prive *>(u);
-        vterm_scroll_rect(r, versLeBas, versLaDroite, &Prive::deplacerRappel, &Prive::effacerRappel, p);
-        p->sale = true;
+        auto *p = static_cast<Moteur *>(u);
+        vterm_scroll_rect(r, versLeBas, versLaDroite, &Moteur::deplacerRappel, &Moteur::effacerRappel, p);
+        p->evenements.sale = true;
         return 1;
     }
     static int attribut(VTermAttr attr, VTermValue *val, void *u)
     {
-        Case &s = static_cast<Prive *>(u)->stylo;
+        Case &s = static_cast<Moteur *>(u)->stylo;
         const auto poser = [&s](quint8 bit, bool oui) { s.attrs = oui ? (s.attrs | bit) : (s.attrs & ~bit); };
         switch (attr) {
         case VTERM_ATTR_BOLD: poser(Case::gras, val->boolean); break;
@@ -394,27 +384,28 @@ struct EcranTerminal::Prive {
     }
     static int propriete(VTermProp prop, VTermValue *val, void *u)
     {
-        auto *p = static_cast<Prive *>(u);
+        auto *p = static_cast<Moteur *>(u);
         switch (prop) {
         case VTERM_PROP_CURSORVISIBLE:
             p->curseur.visible = val->boolean != 0;
-            p->sale = true;
+            p->evenements.sale = true;
             break;
         case VTERM_PROP_TITLE:
             p->titre = QString::fromUtf8(val->string ? val->string : "");
-            emit p->q->titreChange(p->titre);
+            p->evenements.titres.push_back(p->titre);
             break;
         case VTERM_PROP_MOUSE:
             p->souris = val->number;
+            p->evenements.modes = true;
             break;
         case VTERM_PROP_ALTSCREEN:
             p->alterne = val->boolean != 0;
             p->tampon = p->alterne ? &p->secondaire : &p->principal;
-            p->sale = true;
+            p->evenements.sale = true;
             break;
         case VTERM_PROP_REVERSE:
             p->inverseGlobal = val->boolean != 0;
-            p->sale = true;
+            p->evenements.sale = true;
             break;
         default:
             break;
@@ -423,14 +414,14 @@ struct EcranTerminal::Prive {
     }
     static int cloche(void *u)
     {
-        emit static_cast<Prive *>(u)->q->sonnerie();
+        ++static_cast<Moteur *>(u)->evenements.sonneries;
         return 1;
     }
     // The cursor's line stays in view: a shorter main screen first sends the lines above it
     // to the scroll-back; a taller one takes lines back from it.
     static int retailler(int nouvellesLignes, int nouvellesColonnes, VTermPos *delta, void *u)
     {
-        auto *p = static_cast<Prive *>(u);
+        auto *p = static_cast<Moteur *>(u);
         const bool alterne = p->tampon == &p->secondaire;
         if (!alterne && nouvellesLignes < p->lignes) {
             VTermPos curseur;
@@ -462,7 +453,7 @@ struct EcranTerminal::Prive {
                 cases[c] = c < static_cast<int>(ligne.size()) ? ligne[static_cast<size_t>(c)] : vierge;
             ++delta->row;
         }
-        p->sale = true;
+        p->evenements.sale = true;
         return 1;
     }
     static int osc(const char *commande, size_t longueur, void *u)
@@ -470,15 +461,16 @@ struct EcranTerminal::Prive {
         const QString texte = QString::fromUtf8(commande, static_cast<qsizetype>(longueur));
         if (!texte.startsWith(QLatin1String("8;")))
             return 0;
-        static_cast<Prive *>(u)->osc8(texte.mid(2));
+        static_cast<Moteur *>(u)->osc8(texte.mid(2));
         return 1;
     }
     static void sortie(const char *s, size_t len, void *u)
     {
-        emit static_cast<Prive *>(u)->q->aEnvoyer(QByteArray(s, static_cast<qsizetype>(len)));
+        static_cast<Moteur *>(u)->evenements.sortie.append(s, static_cast<qsizetype>(len));
     }
 
-    void appliquerCouleurs()
+    // The theme's colours into libvterm; what each of the 256 indexed colours then is.
+    std::array<QRgb, 256> appliquerCouleurs(const QColor &encre, const QColor &fond, const QList<QColor> &ansi)
     {
         const VTermColor fg = versVTerm(encre), bg = versVTerm(fond);
         vterm_state_set_default_colors(etat, &fg, &bg);
@@ -486,108 +478,332 @@ struct EcranTerminal::Prive {
             const VTermColor c = versVTerm(ansi[i]);
             vterm_state_set_palette_color(etat, i, &c);
         }
+        std::array<QRgb, 256> palette{};
+        for (int i = 0; i < 256; ++i) {
+            VTermColor c;
+            vterm_color_indexed(&c, static_cast<uint8_t>(i));
+            vterm_state_convert_color_to_rgb(etat, &c);
+            palette[static_cast<size_t>(i)] = qRgb(c.rgb.red, c.rgb.green, c.rgb.blue);
+        }
+        return palette;
     }
 };
+
+// The screen as this object's thread reads it: a copy of the model, taken at the first read
+// after each change notice, so what is read in one go belongs to one state.
+struct EcranTerminal::Prive {
+    std::shared_ptr<Moteur> m;
+    bool aCopier = true;
+    QElapsedTimer dernierAvis; // when the last notice from the parsing thread was taken
+    bool avisDiffere = false;
+
+    int lignes = 0;
+    int colonnes = 0;
+    std::vector<Case> cases; // row after row
+    bool inverseGlobal = false;
+    CurseurTerminal curseur;
+    QString titre;
+    int souris = VTERM_PROP_MOUSE_NONE;
+    bool alterne = false;
+
+    std::vector<std::vector<Case>> historique; // same slots as the model's
+    qint64 finHistorique = 0;
+    qsizetype nbHistorique = 0;
+    std::vector<std::u32string> grappes;
+    QStringList liens{QString()};
+
+    QColor encre{0xe5, 0xe5, 0xe5};
+    QColor fond{0x10, 0x10, 0x10};
+    QList<QColor> ansi = ansiParDefaut();
+    std::array<QRgb, 256> palette{};
+
+    std::optional<std::pair<PositionTerminal, PositionTerminal>> selection;
+
+    const Prive &lu()
+    {
+        if (aCopier) {
+            std::lock_guard garde(m->verrou);
+            copier(*m);
+            aCopier = false;
+        }
+        return *this;
+    }
+
+    // Under the model's lock. Only the scroll-back lines pushed since the last copy are copied,
+    // and the link and glyph tables only grow, so only their new entries are.
+    void copier(Moteur &e)
+    {
+        lignes = e.lignes;
+        colonnes = e.colonnes;
+        cases.resize(static_cast<size_t>(lignes) * colonnes);
+        for (int r = 0; r < lignes; ++r)
+            std::copy_n(e.tampon->rangees[static_cast<size_t>(r)], colonnes,
+                        cases.data() + static_cast<qsizetype>(r) * colonnes);
+        inverseGlobal = e.inverseGlobal;
+        curseur = e.curseur;
+        titre = e.titre;
+        souris = e.souris;
+        alterne = e.alterne;
+
+        if (historique.size() < e.historique.size())
+            historique.resize(e.historique.size());
+        const qint64 debut = e.finHistorique - e.nbHistorique;
+        for (qint64 n = std::max(debut, std::min(finHistorique, e.finMinimale)); n < e.finHistorique; ++n) {
+            const auto place = static_cast<size_t>(n % historiqueMax);
+            historique[place].assign(e.historique[place].begin(), e.historique[place].end());
+        }
+        finHistorique = e.finHistorique;
+        nbHistorique = e.nbHistorique;
+        e.finMinimale = e.finHistorique;
+
+        grappes.insert(grappes.end(), e.grappes.begin() + static_cast<qsizetype>(grappes.size()), e.grappes.end());
+        for (qsizetype i = liens.size(); i < e.liens.size(); ++i)
+            liens.push_back(e.liens[i]);
+    }
+
+    // On the screen's thread: what the model produced is sent on and the next read copies it.
+    void traiter(EcranTerminal *q, Evenements ev)
+    {
+        if (ev.vide())
+            return;
+        aCopier = true;
+        for (const QString &t : std::as_const(ev.titres))
+            emit q->titreChange(t);
+        for (int i = 0; i < ev.sonneries; ++i)
+            emit q->sonnerie();
+        if (!ev.sortie.isEmpty())
+            emit q->aEnvoyer(ev.sortie);
+        if (ev.sale)
+            emit q->change();
+    }
+
+    // Keys, pastes and mouse reports go through libvterm, which knows the modes the child
+    // asked for; what it writes goes out after any answer the parse left waiting.
+    template<typename F>
+    void versLEnfant(EcranTerminal *q, F &&f)
+    {
+        QByteArray sortie;
+        {
+            std::lock_guard garde(m->verrou);
+            f(*m);
+            sortie = std::exchange(m->evenements.sortie, {});
+        }
+        if (!sortie.isEmpty())
+            emit q->aEnvoyer(sortie);
+    }
+
+    const Case *rangee(int r) const { return cases.data() + static_cast<qsizetype>(r) * colonnes; }
+    // `ligne` from -nbHistorique (the oldest) to -1.
+    const std::vector<Case> &ligneHistorique(int ligne) const
+    {
+        return historique[static_cast<size_t>((finHistorique + ligne) % historiqueMax)];
+    }
+
+    QRgb rgb(const VTermColor &c) const
+    {
+        if (VTERM_COLOR_IS_INDEXED(&c))
+            return palette[c.indexed.idx];
+        return qRgb(c.rgb.red, c.rgb.green, c.rgb.blue);
+    }
+
+    // The cell as it is drawn; `suivante` is the cell to its right, if any, which tells a wide
+    // glyph from a narrow one.
+    CelluleTerminal convertir(const Case &v, const Case *suivante, bool inverseEnPlus) const
+    {
+        CelluleTerminal c;
+        c.lien = static_cast<int>(v.lien);
+        if (v.car == Case::moitieDroite) {
+            c.largeur = 0;
+            return c;
+        }
+        if (v.car != 0 && v.car < 128) {
+            // Most cells hold one ASCII character: a shared text, not an allocation each.
+            static const std::array<QString, 128> ascii = [] {
+                std::array<QString, 128> t;
+                for (char16_t i = 0; i < 128; ++i)
+                    t[i] = QString(QChar(i));
+                return t;
+            }();
+            c.texte = ascii[v.car];
+        } else if (v.car & Case::grappe) {
+            const std::u32string &g = grappes[v.car & ~Case::grappe];
+            c.texte = QString::fromUcs4(g.data(), static_cast<qsizetype>(g.size()));
+        } else if (v.car != 0) {
+            c.texte = QString::fromUcs4(&v.car, 1);
+        }
+        c.largeur = suivante && suivante->car == Case::moitieDroite ? 2 : 1;
+        c.gras = v.attrs & Case::gras;
+        c.italique = v.attrs & Case::italique;
+        c.souligne = v.attrs & Case::souligne;
+        c.inverse = ((v.attrs & Case::inverse) != 0) != inverseEnPlus;
+        c.barre = v.attrs & Case::barre;
+        c.encreDefaut = VTERM_COLOR_IS_DEFAULT_FG(&v.encre);
+        c.fondDefaut = VTERM_COLOR_IS_DEFAULT_BG(&v.fond);
+        c.encre = rgb(v.encre);
+        c.fond = rgb(v.fond);
+        return c;
+    }
+
+};
+
+EcranTerminal::Moteur::Moteur(EcranTerminal *ecran, int nbColonnes, int nbLignes)
+    : q(ecran), lignes(std::max(1, nbLignes)), colonnes(std::max(1, nbColonnes))
+{
+    allouer(principal, lignes, colonnes, Case{});
+    allouer(secondaire, lignes, colonnes, Case{});
+    vt = vterm_new(lignes, colonnes);
+    vterm_set_utf8(vt, 1);
+    vterm_output_set_callback(vt, &Moteur::sortie, this);
+    etat = vterm_obtain_state(vt);
+    // libvterm's state does the parsing; the cells are kept here, in the form they are read.
+    static const VTermStateCallbacks rappels{
+        .putglyph = &Moteur::glyphe,
+        .movecursor = &Moteur::curseurBouge,
+        .scrollrect = &Moteur::defiler,
+        .moverect = nullptr,
+        .erase = &Moteur::effacerRappel,
+        .initpen = nullptr,
+        .setpenattr = &Moteur::attribut,
+        .settermprop = &Moteur::propriete,
+        .bell = &Moteur::cloche,
+        .resize = &Moteur::retailler,
+        .setlineinfo = nullptr,
+    };
+    static const VTermParserCallbacks rappelsInconnus{nullptr,      nullptr, nullptr, nullptr,
+                                                      &Moteur::osc, nullptr, nullptr};
+    vterm_state_set_callbacks(etat, &rappels, this);
+    vterm_state_set_unrecognised_fallbacks(etat, &rappelsInconnus, this);
+    vterm_state_reset(etat, 1);
+    evenements = {};
+}
 
 EcranTerminal::EcranTerminal(int colonnes, int lignes, QObject *parent)
     : QObject(parent), d(std::make_unique<Prive>())
 {
-    d->q = this;
-    d->colonnes = std::max(1, colonnes);
-    d->lignes = std::max(1, lignes);
-    Prive::allouer(d->principal, d->lignes, d->colonnes, Case{});
-    Prive::allouer(d->secondaire, d->lignes, d->colonnes, Case{});
-    d->vt = vterm_new(d->lignes, d->colonnes);
-    vterm_set_utf8(d->vt, 1);
-    vterm_output_set_callback(d->vt, &Prive::sortie, d.get());
-    d->etat = vterm_obtain_state(d->vt);
-    // libvterm's state does the parsing; the cells are kept here, in the form they are read.
-    static const VTermStateCallbacks rappels{
-        .putglyph = &Prive::glyphe,
-        .movecursor = &Prive::curseurBouge,
-        .scrollrect = &Prive::defiler,
-        .moverect = nullptr,
-        .erase = &Prive::effacerRappel,
-        .initpen = nullptr,
-        .setpenattr = &Prive::attribut,
-        .settermprop = &Prive::propriete,
-        .bell = &Prive::cloche,
-        .resize = &Prive::retailler,
-        .setlineinfo = nullptr,
-    };
-    static const VTermParserCallbacks rappelsInconnus{nullptr,     nullptr, nullptr, nullptr,
-                                                      &Prive::osc, nullptr, nullptr};
-    vterm_state_set_callbacks(d->etat, &rappels, d.get());
-    vterm_state_set_unrecognised_fallbacks(d->etat, &rappelsInconnus, d.get());
-    vterm_state_reset(d->etat, 1);
-    d->sale = false;
-    d->appliquerCouleurs();
+    d->m = std::make_shared<Moteur>(this, colonnes, lignes);
+    std::lock_guard garde(d->m->verrou);
+    d->palette = d->m->appliquerCouleurs(d->encre, d->fond, d->ansi);
 }
 
 EcranTerminal::~EcranTerminal()
 {
-    vterm_free(d->vt);
+    // A thread still parsing keeps the model; it no longer calls on this object.
+    std::lock_guard garde(d->m->verrou);
+    d->m->q = nullptr;
 }
 
 void EcranTerminal::alimenter(const QByteArray &octets)
 {
     if (octets.isEmpty())
         return;
-    vterm_input_write(d->vt, octets.constData(), static_cast<size_t>(octets.size()));
-    if (d->sale) {
-        d->sale = false;
-        emit change();
+    Evenements ev;
+    {
+        std::lock_guard garde(d->m->verrou);
+        vterm_input_write(d->m->vt, octets.constData(), static_cast<size_t>(octets.size()));
+        ev = std::exchange(d->m->evenements, {});
     }
+    d->traiter(this, std::move(ev));
+}
+
+std::function<void(const char *, qsizetype)> EcranTerminal::alimentationDepuisUnFil()
+{
+    return [m = d->m](const char *octets, qsizetype n) {
+        if (n <= 0)
+            return;
+        std::lock_guard garde(m->verrou);
+        vterm_input_write(m->vt, octets, static_cast<size_t>(n));
+        m->notifier();
+    };
+}
+
+void EcranTerminal::traiterNotification()
+{
+    // Under a flood this thread hears of the parse a few times a frame rather than for every
+    // piece: each notice costs both threads a wake-up. Meanwhile the parse posts no other.
+    if (d->dernierAvis.isValid()) {
+        const qint64 reste = intervalleAvisNs - d->dernierAvis.nsecsElapsed();
+        if (reste > 0) {
+            if (!std::exchange(d->avisDiffere, true))
+                QTimer::singleShot(static_cast<int>((reste + 999'999) / 1'000'000), Qt::PreciseTimer, this, [this] {
+                    d->avisDiffere = false;
+                    traiterNotification();
+                });
+            return;
+        }
+    }
+    d->dernierAvis.start();
+    Evenements ev;
+    {
+        std::lock_guard garde(d->m->verrou);
+        d->m->notificationPrevue = false;
+        ev = std::exchange(d->m->evenements, {});
+    }
+    d->traiter(this, std::move(ev));
+}
+
+void EcranTerminal::rattraper()
+{
+    Evenements ev;
+    {
+        std::lock_guard garde(d->m->verrou);
+        ev = std::exchange(d->m->evenements, {});
+    }
+    d->traiter(this, std::move(ev));
 }
 
 void EcranTerminal::redimensionner(int colonnes, int lignes)
 {
     colonnes = std::max(1, colonnes);
     lignes = std::max(1, lignes);
-    if (colonnes == d->colonnes && lignes == d->lignes)
-        return;
-    vterm_set_size(d->vt, lignes, colonnes);
-    d->sale = false;
-    emit change();
+    Evenements ev;
+    {
+        std::lock_guard garde(d->m->verrou);
+        if (colonnes == d->m->colonnes && lignes == d->m->lignes)
+            return;
+        vterm_set_size(d->m->vt, lignes, colonnes);
+        ev = std::exchange(d->m->evenements, {});
+    }
+    ev.sale = true;
+    d->traiter(this, std::move(ev));
 }
 
 GrilleTerminal EcranTerminal::grille() const
 {
-    return {d->colonnes, d->lignes};
+    const Prive &v = d->lu();
+    return {v.colonnes, v.lignes};
 }
 int EcranTerminal::lignesHistorique() const
 {
-    return static_cast<int>(d->nbHistorique);
+    return static_cast<int>(d->lu().nbHistorique);
 }
 
 CelluleTerminal EcranTerminal::cellule(int ligne, int colonne) const
 {
+    const Prive &v = d->lu();
     if (colonne < 0)
         return {};
     if (ligne < 0) {
-        const qsizetype i = d->nbHistorique + ligne;
-        if (i < 0)
+        if (v.nbHistorique + ligne < 0)
             return {};
-        const std::vector<Case> &l = d->ligneHistorique(i);
+        const std::vector<Case> &l = v.ligneHistorique(ligne);
         const auto n = static_cast<int>(l.size());
         if (colonne >= n)
             return {};
-        return d->convertir(l[static_cast<size_t>(colonne)], colonne + 1 < n ? &l[static_cast<size_t>(colonne) + 1] : nullptr,
-                            false);
+        return v.convertir(l[static_cast<size_t>(colonne)], colonne + 1 < n ? &l[static_cast<size_t>(colonne) + 1] : nullptr,
+                           false);
     }
-    if (ligne >= d->lignes || colonne >= d->colonnes)
+    if (ligne >= v.lignes || colonne >= v.colonnes)
         return {};
-    const Case *cases = d->rangee(ligne);
-    return d->convertir(cases[colonne], colonne + 1 < d->colonnes ? &cases[colonne + 1] : nullptr, d->inverseGlobal);
+    const Case *cases = v.rangee(ligne);
+    return v.convertir(cases[colonne], colonne + 1 < v.colonnes ? &cases[colonne + 1] : nullptr, v.inverseGlobal);
 }
 
 QString EcranTerminal::texteLigne(int ligne) const
 {
-    int n = d->colonnes;
-    if (ligne < 0) {
-        const qsizetype i = d->nbHistorique + ligne;
-        n = i < 0 ? 0 : static_cast<int>(d->ligneHistorique(i).size());
-    }
+    const Prive &v = d->lu();
+    int n = v.colonnes;
+    if (ligne < 0)
+        n = v.nbHistorique + ligne < 0 ? 0 : static_cast<int>(v.ligneHistorique(ligne).size());
     QString texte;
     for (int c = 0; c < n; ++c) {
         const CelluleTerminal cel = cellule(ligne, c);
@@ -602,35 +818,37 @@ QString EcranTerminal::texteLigne(int ligne) const
 
 QString EcranTerminal::tampon() const
 {
+    const int n = d->lu().lignes;
     QStringList lignes;
-    lignes.reserve(d->lignes);
-    for (int r = 0; r < d->lignes; ++r)
+    lignes.reserve(n);
+    for (int r = 0; r < n; ++r)
         lignes.push_back(texteLigne(r));
     return lignes.join(u'\n');
 }
 
 CurseurTerminal EcranTerminal::curseur() const
 {
-    return d->curseur;
+    return d->lu().curseur;
 }
 QString EcranTerminal::titre() const
 {
-    return d->titre;
+    return d->lu().titre;
 }
 
 QString EcranTerminal::lien(int ligne, int colonne) const
 {
     const int i = cellule(ligne, colonne).lien;
-    return i > 0 && i < d->liens.size() ? d->liens[i] : QString();
+    const QStringList &liens = d->lu().liens;
+    return i > 0 && i < liens.size() ? liens[i] : QString();
 }
 
 bool EcranTerminal::sourisSuivie() const
 {
-    return d->souris != VTERM_PROP_MOUSE_NONE;
+    return d->lu().souris != VTERM_PROP_MOUSE_NONE;
 }
 bool EcranTerminal::ecranAlterne() const
 {
-    return d->alterne;
+    return d->lu().alterne;
 }
 
 void EcranTerminal::definirCouleurs(const QColor &encre, const QColor &fond, const QList<QColor> &ansi)
@@ -639,8 +857,14 @@ void EcranTerminal::definirCouleurs(const QColor &encre, const QColor &fond, con
     d->fond = fond;
     if (ansi.size() == 16)
         d->ansi = ansi;
-    d->appliquerCouleurs();
-    emit change();
+    Evenements ev;
+    {
+        std::lock_guard garde(d->m->verrou);
+        d->palette = d->m->appliquerCouleurs(d->encre, d->fond, d->ansi);
+        ev = std::exchange(d->m->evenements, {});
+    }
+    ev.sale = true;
+    d->traiter(this, std::move(ev));
 }
 
 QColor EcranTerminal::encreParDefaut() const
@@ -717,9 +941,11 @@ bool EcranTerminal::clavier(int toucheQt, Qt::KeyboardModifiers modificateurs, c
         break;
     }
     if (touche != VTERM_KEY_NONE) {
-        vterm_keyboard_key(d->vt, touche,
-                           toucheQt == Qt::Key_Backtab ? static_cast<VTermModifier>(mod | VTERM_MOD_SHIFT)
-                                                       : m);
+        d->versLEnfant(this, [&](Moteur &e) {
+            vterm_keyboard_key(e.vt, touche,
+                               toucheQt == Qt::Key_Backtab ? static_cast<VTermModifier>(mod | VTERM_MOD_SHIFT)
+                                                           : m);
+        });
         return true;
     }
     // Ctrl with a letter or one of the classic control keys: libvterm wants the key
@@ -728,23 +954,27 @@ bool EcranTerminal::clavier(int toucheQt, Qt::KeyboardModifiers modificateurs, c
         const char32_t c = toucheQt >= Qt::Key_A && toucheQt <= Qt::Key_Z
                                ? static_cast<char32_t>(u'a' + (toucheQt - Qt::Key_A))
                                : static_cast<char32_t>(toucheQt);
-        vterm_keyboard_unichar(d->vt, c, static_cast<VTermModifier>(mod & ~VTERM_MOD_SHIFT));
+        d->versLEnfant(this, [&](Moteur &e) {
+            vterm_keyboard_unichar(e.vt, c, static_cast<VTermModifier>(mod & ~VTERM_MOD_SHIFT));
+        });
         return true;
     }
     if (toucheQt == Qt::Key_Space && (mod & VTERM_MOD_CTRL)) {
-        emit aEnvoyer(QByteArray(1, '\0'));
+        d->versLEnfant(this, [](Moteur &e) { e.evenements.sortie.append('\0'); });
         return true;
     }
     if (texte.isEmpty())
         return false;
     // Shift is already in the text; Alt adds the escape prefix.
     const auto sansShift = static_cast<VTermModifier>(mod & VTERM_MOD_ALT);
-    for (char32_t c : texte.toUcs4()) {
-        if (c < 0x20 || c == 0x7f)
-            emit aEnvoyer(QByteArray(1, static_cast<char>(c)));
-        else
-            vterm_keyboard_unichar(d->vt, c, sansShift);
-    }
+    d->versLEnfant(this, [&](Moteur &e) {
+        for (char32_t c : texte.toUcs4()) {
+            if (c < 0x20 || c == 0x7f)
+                e.evenements.sortie.append(static_cast<char>(c));
+            else
+                vterm_keyboard_unichar(e.vt, c, sansShift);
+        }
+    });
     return true;
 }
 
@@ -755,18 +985,23 @@ void EcranTerminal::coller(const QString &texte)
     QString t = texte;
     t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     t.replace(u'\n', u'\r');
-    vterm_keyboard_start_paste(d->vt);
-    emit aEnvoyer(t.toUtf8());
-    vterm_keyboard_end_paste(d->vt);
+    const QByteArray octets = t.toUtf8();
+    d->versLEnfant(this, [&](Moteur &e) {
+        vterm_keyboard_start_paste(e.vt);
+        e.evenements.sortie += octets;
+        vterm_keyboard_end_paste(e.vt);
+    });
 }
 
 void EcranTerminal::souris(int ligne, int colonne, int bouton, bool appuye,
                            Qt::KeyboardModifiers modificateurs)
 {
     const VTermModifier mod = modificateursVterm(modificateurs);
-    vterm_mouse_move(d->vt, ligne, colonne, mod);
-    if (bouton > 0)
-        vterm_mouse_button(d->vt, bouton, appuye, mod);
+    d->versLEnfant(this, [&](Moteur &e) {
+        vterm_mouse_move(e.vt, ligne, colonne, mod);
+        if (bouton > 0)
+            vterm_mouse_button(e.vt, bouton, appuye, mod);
+    });
 }
 
 void EcranTerminal::selectionner(PositionTerminal debut, PositionTerminal fin)

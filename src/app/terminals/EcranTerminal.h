@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // One character cell as it is drawn. Default colours are flagged rather than resolved,
@@ -45,6 +46,10 @@ struct PositionTerminal {
 // The screen of one terminal: libvterm parses what the child writes; this keeps the
 // cells, the scroll-back, the cursor, the selection and the OSC 8 links, and turns keys
 // into the bytes the child expects. It needs no window.
+//
+// The parse may run on another thread (the pty's own): it then works on a model of its
+// own under a lock, and this object's thread reads a copy of it, taken at the first read
+// after each change notice, so a sequence of reads on this thread sees one state.
 class EcranTerminal : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +60,14 @@ public:
 
     void alimenter(const QByteArray &octets);
     void redimensionner(int colonnes, int lignes);
+
+    // What another thread calls with each piece of the child's output: parsed on that
+    // thread; change() and the other signals follow on this object's own thread. It may be
+    // called after this object is gone (it then parses into nothing visible).
+    std::function<void(const char *, qsizetype)> alimentationDepuisUnFil();
+    // Whatever that thread has parsed is readable now and its signals are sent, without
+    // waiting for its notice (the child's end comes after its last words).
+    void rattraper();
 
     GrilleTerminal grille() const;
     int lignesHistorique() const;
@@ -92,6 +105,8 @@ signals:
     void sonnerie();
 
 private:
+    struct Moteur;
     struct Prive;
+    void traiterNotification();
     std::unique_ptr<Prive> d;
 };

@@ -70,33 +70,45 @@ std::vector<char *> tableauC(const QList<QByteArray> &octets)
 } // namespace
 
 // The thread that drains the pty into a bounded buffer. It stops on the pty's end (EOF or
-// EIO), or when woken through its eventfd.
+// EIO), or when woken through its eventfd. An owner that parses off its own thread has a
+// second thread here that takes the pieces from the buffer and hands them to it, so reading
+// and parsing overlap and the child never waits on the parse.
 struct ProcessusPty::Lecteur {
     std::mutex verrou;
-    std::condition_variable place;
+    std::condition_variable place;   // the reader waits for room
+    std::condition_variable arrivee; // the parsing thread waits for pieces
     std::deque<QByteArray> morceaux; // read in this order, not yet handed over
     qsizetype taille = 0;
-    bool fin = false;
-    bool arret = false;
+    bool fin = false;            // nothing more will be added
+    bool lectureArretee = false; // the reader is asked to stop
+    bool arret = false;          // the parsing thread is asked to stop
+    bool enCours = false;        // the parsing thread holds a piece
+    bool finSignalee = false;    // the parsing thread told the owner all was taken
     // One hand-over at most is queued on the owner's thread: each queued one runs a slice,
     // so a second chain would double the time that thread is held between its other events.
     std::atomic<bool> livraisonPrevue{false};
     int reveil = -1;
+    std::function<void(const char *, qsizetype)> surLeFil;
     std::thread fil;
+    std::thread analyse;
 
-    Lecteur(int maitre, ProcessusPty *proprietaire) : reveil(::eventfd(0, EFD_CLOEXEC))
+    Lecteur(int maitre, ProcessusPty *proprietaire, std::function<void(const char *, qsizetype)> lecteur)
+        : reveil(::eventfd(0, EFD_CLOEXEC)), surLeFil(std::move(lecteur))
     {
         fil = std::thread([this, maitre, proprietaire] { lire(maitre, proprietaire); });
+        if (surLeFil)
+            analyse = std::thread([this, proprietaire] { analyser(proprietaire); });
     }
     ~Lecteur() { arreter(); }
 
-    void arreter()
+    // The reader stops; what it has read stays to be taken.
+    void arreterLecture()
     {
         if (!fil.joinable())
             return;
         {
             std::lock_guard garde(verrou);
-            arret = true;
+            lectureArretee = true;
         }
         place.notify_all();
         if (reveil >= 0) {
@@ -104,6 +116,19 @@ struct ProcessusPty::Lecteur {
             (void)!::write(reveil, &un, sizeof un);
         }
         fil.join();
+    }
+
+    void arreter()
+    {
+        arreterLecture();
+        if (analyse.joinable()) {
+            {
+                std::lock_guard garde(verrou);
+                arret = true;
+            }
+            arrivee.notify_all();
+            analyse.join();
+        }
         if (reveil >= 0)
             ::close(reveil);
         reveil = -1;
@@ -114,36 +139,94 @@ struct ProcessusPty::Lecteur {
         std::vector<char> octets(morceau);
         pollfd attente[2] = {{maitre, POLLIN, 0}, {reveil, POLLIN, 0}};
         for (;;) {
-            if (::poll(attente, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            if (attente[1].revents)
-                return;
+            // Read first, wait only when there is nothing: a flooding child costs one call a
+            // piece, and a stop request is seen at the next piece kept.
             const ssize_t n = ::read(maitre, octets.data(), octets.size());
-            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (::poll(attente, 2, -1) < 0 && errno != EINTR)
+                    break;
+                if (attente[1].revents)
+                    return;
+                continue;
+            }
             std::unique_lock garde(verrou);
             if (n <= 0) {
                 // Every holder of the slave side is gone: the child is ending.
                 fin = true;
                 garde.unlock();
-                prevoirLivraison(proprietaire);
+                signalerArrivee(proprietaire);
                 return;
             }
             // Once full, the reader waits for half of it to be taken: waking it for every
             // piece taken would cost both threads a switch per few kilobytes.
             if (taille >= plafondTampon)
-                place.wait(garde, [this] { return taille <= plafondTampon / 2 || arret; });
-            if (arret)
-                return;
+                place.wait(garde, [this] { return taille <= plafondTampon / 2 || lectureArretee; });
+            // Kept even when told to stop: the child's end may be what stops it, and these
+            // bytes come before its last words.
             const bool etaitVide = morceaux.empty();
             ajouter(QByteArray(octets.data(), n));
+            const bool stop = lectureArretee;
             garde.unlock();
             if (etaitVide)
-                prevoirLivraison(proprietaire);
+                signalerArrivee(proprietaire);
+            if (stop)
+                return;
         }
+    }
+
+    void signalerArrivee(ProcessusPty *proprietaire)
+    {
+        if (surLeFil)
+            arrivee.notify_one();
+        else
+            prevoirLivraison(proprietaire);
+    }
+
+    // The parsing thread: every piece in order to the owner's parser; once all is taken after
+    // the end, the owner hears of it on its thread.
+    void analyser(ProcessusPty *proprietaire)
+    {
+        std::unique_lock garde(verrou);
+        for (;;) {
+            enCours = false;
+            if (morceaux.empty() && fin && !finSignalee) {
+                finSignalee = true;
+                garde.unlock();
+                prevoirLivraison(proprietaire);
+                garde.lock();
+            }
+            arrivee.wait(garde, [this] { return arret || !morceaux.empty() || (fin && !finSignalee); });
+            if (arret)
+                return;
+            if (morceaux.empty())
+                continue;
+            const QByteArray piece = prendreSousVerrou();
+            enCours = true;
+            garde.unlock();
+            surLeFil(piece.constData(), piece.size());
+            garde.lock();
+        }
+    }
+
+    // The owner adds the child's last words (the reader has stopped): nothing comes after.
+    void terminerFlux(std::vector<QByteArray> derniers)
+    {
+        {
+            std::lock_guard garde(verrou);
+            for (QByteArray &d : derniers)
+                ajouter(std::move(d));
+            fin = true;
+            finSignalee = false;
+        }
+        arrivee.notify_one();
+    }
+
+    bool toutAnalyse()
+    {
+        std::lock_guard garde(verrou);
+        return fin && morceaux.empty() && !enCours;
     }
 
     void prevoirLivraison(ProcessusPty *proprietaire)
@@ -164,20 +247,25 @@ struct ProcessusPty::Lecteur {
         return morceaux.empty();
     }
 
+    QByteArray prendreSousVerrou()
+    {
+        QByteArray pris = std::move(morceaux.front());
+        morceaux.pop_front();
+        const bool auDessus = taille > plafondTampon / 2;
+        taille -= pris.size();
+        if (auDessus && taille <= plafondTampon / 2)
+            place.notify_all();
+        return pris;
+    }
+
     // The next piece read, or nothing; `finie` tells whether the pty ended and all of it
     // has been taken.
     QByteArray prendre(bool *finie = nullptr)
     {
         std::lock_guard garde(verrou);
         QByteArray pris;
-        if (!morceaux.empty()) {
-            pris = std::move(morceaux.front());
-            morceaux.pop_front();
-            const bool auDessus = taille > plafondTampon / 2;
-            taille -= pris.size();
-            if (auDessus && taille <= plafondTampon / 2)
-                place.notify_all();
-        }
+        if (!morceaux.empty())
+            pris = prendreSousVerrou();
         if (finie)
             *finie = fin && morceaux.empty();
         return pris;
@@ -195,6 +283,12 @@ ProcessusPty::~ProcessusPty()
             confierAuRecolteur(static_cast<pid_t>(m_pid));
     }
     fermerMaitre();
+}
+
+void ProcessusPty::lireSurLeFil(std::function<void(const char *, qsizetype)> lecteur)
+{
+    if (m_pid <= 0)
+        m_lectureSurLeFil = std::move(lecteur);
 }
 
 std::expected<void, QString> ProcessusPty::demarrer(const Lancement &l)
@@ -245,7 +339,7 @@ std::expected<void, QString> ProcessusPty::demarrer(const Lancement &l)
     ::fcntl(m_maitre, F_SETFL, ::fcntl(m_maitre, F_GETFL) | O_NONBLOCK);
     ::fcntl(m_maitre, F_SETFD, FD_CLOEXEC);
 
-    m_lecteur = std::make_unique<Lecteur>(m_maitre, this);
+    m_lecteur = std::make_unique<Lecteur>(m_maitre, this, m_lectureSurLeFil);
     m_ecriture = new QSocketNotifier(m_maitre, QSocketNotifier::Write, this);
     m_ecriture->setEnabled(false);
     connect(m_ecriture, &QSocketNotifier::activated, this, &ProcessusPty::vider);
@@ -264,6 +358,24 @@ void ProcessusPty::livrer()
         return;
     // From here on, bytes read into an empty buffer call for a new hand-over.
     m_lecteur->livraisonPrevue = false;
+    if (m_lectureSurLeFil) {
+        // The parsing thread has taken all there was: after the reaping, that is the end.
+        if (m_finEnAttente) {
+            if (!m_lecteur->toutAnalyse())
+                return; // it calls again once done
+            const Fin fin = *m_finEnAttente;
+            m_finEnAttente.reset();
+            m_lecteur.reset();
+            emit fini(fin);
+            return;
+        }
+        if (!m_recolte && m_lecteur->toutAnalyse()) {
+            if (m_sonde)
+                m_sonde->start(sondeRapideMs);
+            recolter();
+        }
+        return;
+    }
     QElapsedTimer tranche;
     tranche.start();
     for (;;) {
@@ -393,20 +505,28 @@ void ProcessusPty::recolter()
     // The last words of the child, read or still in the pty, are handed over before the
     // end, in slices like the rest.
     if (m_lecteur) {
-        m_lecteur->arreter();
+        m_lecteur->arreterLecture();
+        std::vector<QByteArray> derniers;
         if (m_maitre >= 0) {
             std::vector<char> tampon(morceau);
             for (qsizetype lus = 0; lus < derniersMotsMax;) {
                 const ssize_t n = ::read(m_maitre, tampon.data(), tampon.size());
                 if (n > 0) {
                     lus += n;
-                    m_lecteur->ajouter(QByteArray(tampon.data(), n));
+                    derniers.emplace_back(tampon.data(), n);
                     continue;
                 }
                 if (n < 0 && errno == EINTR)
                     continue;
                 break;
             }
+        }
+        if (m_lectureSurLeFil) {
+            m_lecteur->terminerFlux(std::move(derniers));
+        } else {
+            std::lock_guard garde(m_lecteur->verrou);
+            for (QByteArray &d : derniers)
+                m_lecteur->ajouter(std::move(d));
         }
     }
     fermerMaitre();
@@ -422,7 +542,7 @@ void ProcessusPty::fermerMaitre()
 {
     // The reader stops before the descriptor it polls is closed; what it read stays.
     if (m_lecteur)
-        m_lecteur->arreter();
+        m_lecteur->arreterLecture();
     delete m_ecriture;
     m_ecriture = nullptr;
     if (m_maitre >= 0)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,8 +16,9 @@ class QTimer;
 // One child process on a pseudo-terminal. A reader thread of its own drains the pty as fast
 // as the child writes, so the child never waits on a consumer that parses; the bytes are
 // handed over on the owner's thread in slices of a few milliseconds, so a flooding child
-// never holds that thread. Writes are queued and never block; the end of the child is learnt
-// from its own waitpid status, so an exit code and a death by signal differ.
+// never holds that thread, or to a parser on a thread of their own (lireSurLeFil). Writes are
+// queued and never block; the end of the child is learnt from its own waitpid status, so an
+// exit code and a death by signal differ.
 class ProcessusPty : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,12 @@ public:
 
     explicit ProcessusPty(QObject *parent = nullptr);
     ~ProcessusPty() override;
+
+    // Before demarrer(): every piece read goes to `lecteur`, in order, on a parsing thread
+    // this object runs beside its reader, and donnees() is not emitted. fini() comes
+    // once `lecteur` has had the last words; after it, or once this object is gone, that
+    // thread is joined and calls it no more.
+    void lireSurLeFil(std::function<void(const char *, qsizetype)> lecteur);
 
     // Fails (with a reason) when the program cannot be executed or the pty cannot be had.
     std::expected<void, QString> demarrer(const Lancement &lancement);
@@ -65,6 +73,7 @@ private:
     void fermerMaitre();
 
     std::unique_ptr<Lecteur> m_lecteur;
+    std::function<void(const char *, qsizetype)> m_lectureSurLeFil;
     std::optional<Fin> m_finEnAttente; // the child is reaped; its last bytes go first
     int m_maitre = -1;
     qint64 m_pid = 0;

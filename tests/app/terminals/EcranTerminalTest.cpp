@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -63,6 +68,109 @@ TEST(EcranTerminal, LinesScrolledOffTheTopGoToTheScrollBack)
     ecran.redimensionner(10, 5);
     EXPECT_EQ(ecran.lignesHistorique(), 0) << "growing taller brings the scroll-back back";
     EXPECT_EQ(ecran.texteLigne(0), QStringLiteral("l1"));
+
+    // Back on screen, changed, then pushed again: read as they are now.
+    ecran.alimenter("\x1b[1;1HX1\x1b[2;1HX2\x1b[5;1H\r\n\r\n");
+    EXPECT_EQ(ecran.lignesHistorique(), 2);
+    EXPECT_EQ(ecran.texteLigne(-2), QStringLiteral("X1"));
+    EXPECT_EQ(ecran.texteLigne(-1), QStringLiteral("X2"));
+
+    // Past its size the scroll-back drops its oldest lines, read between pushes or not.
+    const auto pousser = [&](int de, int a) {
+        QByteArray flot;
+        for (int i = de; i < a; ++i)
+            flot += "n" + QByteArray::number(i) + "\r\n";
+        ecran.alimenter(flot);
+    };
+    pousser(0, 3000);
+    EXPECT_EQ(ecran.texteLigne(-1), QStringLiteral("n2995"));
+    pousser(3000, 6000);
+    EXPECT_EQ(ecran.lignesHistorique(), EcranTerminal::historiqueMax);
+    EXPECT_EQ(ecran.texteLigne(-1), QStringLiteral("n5995"));
+    EXPECT_EQ(ecran.texteLigne(-EcranTerminal::historiqueMax), QStringLiteral("n996"));
+}
+
+// The child's output parsed on another thread, as the pty's does: what this thread
+// reads in one go is one state of the screen, never half of one write and half of the next.
+TEST(EcranTerminal, ParsedOnAnotherThreadEachReadingIsOneState)
+{
+    constexpr int colonnes = 40, lignes = 12, images = 800;
+    EcranTerminal ecran(colonnes, lignes);
+    const auto alimenter = ecran.alimentationDepuisUnFil();
+    std::atomic<bool> fini = false;
+    std::thread fil([&] {
+        for (int i = 0; i < images; ++i) {
+            QByteArray image = "\x1b[H";
+            for (int r = 0; r < lignes; ++r)
+                image += QByteArray(colonnes, static_cast<char>('A' + i % 26)) + (r + 1 < lignes ? "\r\n" : "");
+            alimenter(image.constData(), image.size());
+        }
+        fini = true;
+    });
+    int lectures = 0;
+    QString melange;
+    QObject::connect(&ecran, &EcranTerminal::change, [&] {
+        ++lectures;
+        const QString t = QString(ecran.tampon()).remove(u'\n');
+        if (t.count(t.front()) != colonnes * lignes)
+            melange = t;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(fini, 20000);
+    fil.join();
+    ecran.rattraper();
+    EXPECT_GT(lectures, 0);
+    EXPECT_EQ(melange, QString());
+    EXPECT_EQ(ecran.texteLigne(lignes - 1), QString(colonnes, QChar(u'A' + (images - 1) % 26)));
+}
+
+// Lines scrolled off by another thread, read here while this thread resizes the screen:
+// oldest first, every line above the cursor follows the one before it.
+TEST(EcranTerminal, ScrollBackReadWhileAnotherThreadScrollsStaysInOrder)
+{
+    constexpr int total = 3 * EcranTerminal::historiqueMax;
+    EcranTerminal ecran(12, 6);
+    const auto alimenter = ecran.alimentationDepuisUnFil();
+    std::atomic<bool> fini = false;
+    std::thread fil([&] {
+        QByteArray flot;
+        for (int i = 1; i <= total; ++i)
+            flot += QByteArray::number(i) + "\r\n";
+        quint32 pas = 7;
+        for (qsizetype i = 0; i < flot.size();) {
+            pas = pas * 1103515245u + 12345u;
+            const qsizetype n = std::min<qsizetype>(1 + (pas >> 16) % 300, flot.size() - i);
+            alimenter(flot.constData() + i, n);
+            i += n;
+        }
+        fini = true;
+    });
+    QString ecart;
+    int derniere = 0;
+    const auto verifier = [&] {
+        const int curseur = ecran.curseur().ligne;
+        int precedente = 0;
+        for (int l = -ecran.lignesHistorique(); l < curseur; ++l) {
+            const int n = ecran.texteLigne(l).toInt();
+            if (precedente > 0 && n != precedente + 1 && ecart.isEmpty())
+                ecart = QStringLiteral("%1 after %2").arg(n).arg(precedente);
+            precedente = n;
+        }
+        derniere = precedente;
+    };
+    QObject::connect(&ecran, &EcranTerminal::change, verifier);
+    QTimer retailles;
+    int tour = 0;
+    QObject::connect(&retailles, &QTimer::timeout, [&] { ecran.redimensionner(12, 3 + ++tour % 20); });
+    retailles.start(2);
+    QTRY_VERIFY_WITH_TIMEOUT(fini, 30000);
+    retailles.stop();
+    fil.join();
+    ecran.rattraper();
+    verifier();
+    EXPECT_EQ(ecart, QString());
+    EXPECT_EQ(derniere, total);
+    // A last resize may have taken lines back onto the screen, above the cursor.
+    EXPECT_GE(ecran.lignesHistorique() + ecran.curseur().ligne, EcranTerminal::historiqueMax);
 }
 
 TEST(EcranTerminal, OscEightLinksStayOnTheirCellsAndGoWhenOverwritten)

@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <mutex>
+#include <thread>
+
 namespace {
 
 ProcessusPty::Lancement sh(const QString &script)
@@ -136,4 +139,66 @@ TEST(ProcessusPty, OutputBeyondTheBufferArrivesWholeAfterAStall)
         attendu += QByteArray::number(i) + '\n';
     ASSERT_GT(attendu.size(), 8 * 1024 * 1024);
     EXPECT_TRUE(e.sortie == attendu) << e.sortie.size() << " bytes instead of " << attendu.size();
+}
+
+// An owner that parses off its own thread gets every byte there, in order, the last ones
+// before the end is reported, and nothing through donnees().
+TEST(ProcessusPty, AParserOnAThreadOfItsOwnGetsEveryByteInOrderBeforeTheEnd)
+{
+    ProcessusPty pty;
+    Enregistreur e(pty);
+    std::mutex verrou;
+    QByteArray recu;
+    int horsDuFilPrincipal = 0;
+    const auto principal = std::this_thread::get_id();
+    pty.lireSurLeFil([&](const char *octets, qsizetype n) {
+        std::lock_guard garde(verrou);
+        recu.append(octets, n);
+        horsDuFilPrincipal += std::this_thread::get_id() != principal;
+    });
+    QByteArray finRecue;
+    QObject::connect(&pty, &ProcessusPty::fini, [&] {
+        std::lock_guard garde(verrou);
+        finRecue = recu;
+    });
+    ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("stty -onlcr; seq 1 300000"))));
+    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 60000);
+    QByteArray attendu;
+    for (int i = 1; i <= 300000; ++i)
+        attendu += QByteArray::number(i) + '\n';
+    EXPECT_TRUE(finRecue == attendu) << finRecue.size() << " bytes instead of " << attendu.size();
+    EXPECT_GT(horsDuFilPrincipal, 0);
+    EXPECT_TRUE(e.sortie.isEmpty());
+}
+
+// The child ends while its reader waits on a full buffer with a piece in hand, behind a
+// consumer that stalls past the reaping: that piece still comes, before the last words.
+TEST(ProcessusPty, AChildEndingWhileItsReaderWaitsLosesNothing)
+{
+    for (const bool surLeFil : {false, true}) {
+        ProcessusPty pty;
+        Enregistreur e(pty);
+        std::mutex verrou;
+        QByteArray recu;
+        bool bloque = false;
+        const auto prendre = [&](const char *octets, qsizetype n) {
+            if (!std::exchange(bloque, true))
+                QThread::msleep(1500);
+            std::lock_guard garde(verrou);
+            recu.append(octets, n);
+        };
+        if (surLeFil)
+            pty.lireSurLeFil(prendre);
+        else
+            QObject::connect(&pty, &ProcessusPty::donnees, [&](const QByteArray &b) { prendre(b.constData(), b.size()); });
+        // More than the buffer, then, once the reader waits on it, a last piece.
+        constexpr qsizetype taille = 4 * 1024 * 1024 + 12288;
+        ASSERT_TRUE(pty.demarrer(
+            sh(QStringLiteral("head -c %1 /dev/zero | tr '\\0' x; sleep 0.2; printf fin").arg(taille))));
+        QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 20000);
+        std::lock_guard garde(verrou);
+        EXPECT_TRUE(recu == QByteArray(taille, 'x') + "fin")
+            << recu.size() << " bytes, ending in " << recu.right(8).toStdString() << " ("
+            << (surLeFil ? "parsing thread" : "owner's thread") << ")";
+    }
 }
