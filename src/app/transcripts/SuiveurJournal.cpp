@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -26,13 +25,14 @@ QThreadPool &lecteurs()
     return *pool;
 }
 
-// Lines of a tool whose reader keeps no state are parsed on several threads at once: a long
-// transcript then takes a fraction of the time one thread would.
+// Lines of a tool whose reader keeps no state are parsed by the reading thread and one more at
+// once: a long transcript takes about half the time. More threads took the GUI thread's turn on
+// a busy machine.
 QThreadPool &analyseurs()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+        p->setMaxThreadCount(1);
         return p;
     }();
     return *pool;
@@ -123,6 +123,7 @@ void SuiveurJournal::demarrer()
 void SuiveurJournal::arreter()
 {
     m_demarre = false;
+    m_rebattre = false;
     m_prochain.reset();
 }
 
