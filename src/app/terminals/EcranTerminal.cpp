@@ -20,8 +20,9 @@
 
 namespace {
 
-// The least time between two notices of the parsing thread taken here: a quarter frame.
-constexpr qint64 intervalleAvisNs = 4'000'000;
+// The least time between two notices of the parsing thread taken here: an echo waits a
+// millisecond at most.
+constexpr qint64 intervalleAvisNs = 1'000'000;
 
 VTermModifier modificateursVterm(Qt::KeyboardModifiers modificateurs)
 {
@@ -718,8 +719,8 @@ std::function<void(const char *, qsizetype)> EcranTerminal::alimentationDepuisUn
 
 void EcranTerminal::traiterNotification()
 {
-    // Under a flood this thread hears of the parse a few times a frame rather than for every
-    // piece: each notice costs both threads a wake-up. Meanwhile the parse posts no other.
+    // Under a flood this thread hears of the parse once a millisecond at most rather than for
+    // every piece: each notice costs both threads a wake-up. Meanwhile the parse posts no other.
     if (d->dernierAvis.isValid()) {
         const qint64 reste = intervalleAvisNs - d->dernierAvis.nsecsElapsed();
         if (reste > 0) {
