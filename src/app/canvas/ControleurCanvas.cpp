@@ -99,6 +99,7 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(&app->approbations(), &FileApprobations::attentesChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(app, &AppState::capacitesVisibleChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(app, &AppState::pendingFormChanged, this, &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
                            &ControleurCanvas::fenetresAgentsChanged)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {

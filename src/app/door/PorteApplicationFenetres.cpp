@@ -3,6 +3,8 @@
 #include "app/door/PorteApplication.h"
 
 #include "app/door/CaptureCalcul.h"
+#include "missions/MissionActions.h"
+#include "missions/MissionStore.h"
 #include "app/door/EtiquettesCalcul.h"
 #include "canvas/KindNoeud.h"
 #include "hosts/HotesStore.h"
@@ -242,7 +244,14 @@ bool PorteApplication::fermerNoeud(const QString &id)
         m_etat.posteTerminaux().fermerTerminal(id, false);
         return true;
     }
-    // Crew windows, documents, the browser, chat and headless cards, missions and file
+    if (kind == KindNoeud::mission) {
+        const QString missionId = id.mid(QStringLiteral("mission.").size());
+        if (!m_etat.missionStore().mission(missionId))
+            return false;
+        fermerMission(m_etat, missionId);
+        return true;
+    }
+    // Crew windows, documents, the browser, chat and headless cards and file
     // previews close through their own subsystems, which are not in the cockpit yet; the
     // other kinds never close this way.
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "intents/ContratPlan.h"
 #include "intents/IntentADE.h"
 
 #include <QList>
@@ -153,6 +154,15 @@ std::optional<ReferencesDictees> referencesDictees(const QString &brut, const QS
 QStringList enumerationDictee(const QString &brut);
 Resultat adeJobs(const QString &texte);
 Resultat adeMissions(const QString &texte, const QString &brut);
+bool estOrdreNu(const QString &texte, const QStringList &verbes);
+std::optional<JobPlanning> planningJob(const QString &texte);
+std::optional<QString> titreJob(const QString &texte);
+QString nomJob(const QString &texte);
+// false: a disabling phrase; true: an enabling one; nothing: neither.
+std::optional<bool> basculeVerbe(const QString &texte);
+std::optional<QString> demandeDeMission(const QString &brut);
+// A spoken change to the plan that waits for the go-ahead: add a step, remove one by rank or name.
+std::optional<AmendementPlan> amendementPlan(const QString &requete);
 std::optional<std::pair<QString, QString>> refusMotive(const QString &brut);
 std::optional<RegleApprobation> regleApprobation(const QString &brut);
 Resultat adeMemoire(const QString &texte, const QString &brut);

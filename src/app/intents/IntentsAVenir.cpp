@@ -37,16 +37,7 @@ QStringList enumerationDictee(const QString &)
     return {};
 }
 
-// Recurring jobs and missions by voice.
-Resultat adeJobs(const QString &)
-{
-    return std::nullopt;
-}
 
-Resultat adeMissions(const QString &, const QString &)
-{
-    return std::nullopt;
-}
 
 // A refusal with its reason: the approvals.
 std::optional<std::pair<QString, QString>> refusMotive(const QString &)

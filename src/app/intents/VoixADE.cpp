@@ -11,7 +11,15 @@
 #include "intents/TireurIntentions.h"
 #include "kit/voice/CorrectionVecue.h"
 #include "kit/texte/Pliage.h"
+#include "intents/MissionsVoix.h"
+#include "intents/PlanPropose.h"
+#include "missions/ApprobationsEtat.h"
+#include "missions/MissionActions.h"
+#include "missions/MissionCalcul.h"
+#include "missions/MissionRunner.h"
 #include "missions/MissionStore.h"
+#include "missions/RepriseFenetree.h"
+#include "missions/TemplateTravail.h"
 #include "orchestrator/Agents.h"
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/ResumesCrew.h"
@@ -52,17 +60,17 @@ template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
 
 // The cases whose operations belong to subsystems that are not in the cockpit yet.
 template <class T>
-concept AVenir = UnDe<T, I::LancerMission, I::LancerTemplate, I::AnnulerTache, I::ApprobationLot,
-                      I::RefuserAvecRaison, I::CreerSkill, I::BasculerSkill,
+concept AVenir = UnDe<T,
+                      I::CreerSkill, I::BasculerSkill,
                       I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob, I::AllerScene,
                       I::NouvelleSceneDistante, I::NouvelleSceneLocale, I::SauverRecette, I::OuvrirRecette,
                       I::SupprimerRecette, I::OuvrirTerminalDansDossier,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
-                      I::AnnulerRelais, I::MontrerTacheEnFenetre, I::ChoisirTheme, I::ChoisirAmbiance,
-                      I::OuvrirFichiers, I::DireFichiers, I::OuvrirFichierNomme, I::ContinuerMission,
-                      I::SuspendreMission, I::ReprendreMission, I::ArreterMission, I::EtatMission, I::MesIssues,
-                      I::EtatCrew, I::QuiBloque, I::ApprobationsEnAttente, I::ApprisCetteNuit, I::QuotasRestants,
+                      I::AnnulerRelais, I::ChoisirTheme, I::ChoisirAmbiance,
+                      I::OuvrirFichiers, I::DireFichiers, I::OuvrirFichierNomme,
+                      I::MesIssues,
+                      I::ApprisCetteNuit, I::QuotasRestants,
                       I::CerveauCourant, I::RaconterVeille, I::ListerRecettes, I::AllerDormir,
                       I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
                       I::MontrerRelais, I::QuitterAmbiance, I::EpinglerMusiqueAmbiance, I::EpinglerFichier>;
@@ -435,6 +443,124 @@ struct VoixADE::Executeur {
         if (std::holds_alternative<ResultatsEnvoi::Refuse>(r))
             return;
         dire(Lf(QStringLiteral("C'est parti chez %@."), s->nom));
+    }
+
+    // ---- Missions, tasks and approvals.
+    void operator()(const I::LancerMission &c)
+    {
+        QPointer<AppState> etat(&app);
+        const QString texte = c.texte;
+        app.orchestrator().enqueue(AgentKind::Chef, QStringLiteral("→ Chef"), [etat, texte]() -> QCoro::Task<void> {
+            if (!etat)
+                co_return;
+            Agents agents(*etat);
+            RouteDecision decision;
+            decision.agent = AgentKind::Chef;
+            decision.intent = QStringLiteral("mission");
+            co_await agents.runMission(texte, decision, true);
+        });
+    }
+    void operator()(const I::LancerTemplate &c)
+    {
+        const Intents::NomTemplate nom = Intents::extraireNomTemplate(c.texte);
+        const std::optional<TemplateTravail> modele = TemplateTravail::trouver(nom.nom);
+        if (!modele)
+            return dire(Lf(QStringLiteral("Template inconnu : %@."), nom.nom));
+        QPointer<AppState> etat(&app);
+        VoixADE *voix = &v;
+        app.orchestrator().enqueue(AgentKind::Chef, QStringLiteral("→ Chef"),
+                                   [etat, voix, modele = *modele, demande = nom.demande]() -> QCoro::Task<void> {
+                                       if (!etat)
+                                           co_return;
+                                       const Mission m = modele.instantier(demande);
+                                       proposerPlan(*etat, m);
+                                       voix->dire(Lf(QStringLiteral("Template %@ : %lld étapes en chaîne. Je pars ?"),
+                                                     modele.nom, qint64(m.taches.size())));
+                                   });
+    }
+    void operator()(const I::AnnulerTache &c) { MissionsVoix::annulerTacheNommee(app, c.nom); }
+    void operator()(const I::RefuserAvecRaison &c) { MissionsVoix::refuserAvecRaison(app, c.motif, c.raison); }
+    void operator()(const I::ApprobationLot &c)
+    {
+        if (app.approbations().attentes().isEmpty())
+            return dire(L(QStringLiteral("Rien n'attend votre feu vert.")));
+        trancherLotApprobations(app, c.regle);
+    }
+    void operator()(const I::ApprobationsEnAttente &)
+    {
+        const std::optional<QString> revue = AnnonceADE::revueApprobations(app.approbations().attentes());
+        if (!revue)
+            return dire(L(QStringLiteral("Rien n'attend votre feu vert.")));
+        if (f.basculerVoliere)
+            f.basculerVoliere(true);
+        app.addHistory(QStringLiteral("✻"), *revue);
+        dire(*revue);
+        app.revueSujet = QStringLiteral("approbations");
+        app.revueProposeeA = app.horloge().maintenant();
+    }
+    void operator()(const I::MontrerTacheEnFenetre &c)
+    {
+        const std::optional<TacheCrew> t = tacheAMontrer(app, c.nom);
+        if (!t)
+            return dire(L(QStringLiteral("Aucune étape n'a de session à montrer pour l'instant.")));
+        montrerTacheEnFenetre(app, t->id);
+    }
+    void operator()(const I::ContinuerMission &) { reprendre(); }
+    void operator()(const I::ReprendreMission &) { reprendre(); }
+    void reprendre()
+    {
+        const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
+        if (!m)
+            return dire(L(QStringLiteral("Aucune mission en cours.")));
+        if (m->attenteValidation)
+            return validerPlanPropose(app, m->id);
+        app.addHistory(QStringLiteral("⟳"), Lf(QStringLiteral("Reprise de la mission : %@"), m->titre));
+        reprendreMission(app, m->id);
+    }
+    void operator()(const I::SuspendreMission &)
+    {
+        const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
+        if (!m)
+            return dire(L(QStringLiteral("Aucune mission en cours.")));
+        QStringList actives;
+        for (const TacheCrew &t : m->taches)
+            if (t.etat == EtatTache::Active)
+                actives << t.id;
+        if (actives.isEmpty())
+            return dire(L(QStringLiteral("Rien n'est en train de tourner.")));
+        for (const QString &id : std::as_const(actives))
+            app.missionRunner().suspendre(id, m->id, {});
+        dire(Lf(QStringLiteral("Mission suspendue : %@."), m->titre));
+    }
+    void operator()(const I::ArreterMission &)
+    {
+        const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
+        if (!m)
+            return dire(L(QStringLiteral("Aucune mission en cours.")));
+        if (m->attenteValidation)
+            return rejeterPlanPropose(app, m->id);
+        annulerMission(app, m->id);
+        dire(Lf(QStringLiteral("Mission arrêtée : %@."), m->titre));
+    }
+    void operator()(const I::EtatMission &)
+    {
+        const std::optional<Mission> m = MissionsVoix::missionARegarder(app);
+        if (!m)
+            return dire(L(QStringLiteral("Aucune mission en cours.")));
+        app.addHistory(QStringLiteral("•"), MissionCalcul::resume(*m));
+        dire(m->attenteValidation ? ContratPlan::resumeVocal(*m, 3) : MissionCalcul::resume(*m));
+    }
+    void operator()(const I::EtatCrew &)
+    {
+        const QString ligne = MissionsVoix::ligneEtatCrew(app);
+        dire(ligne);
+        app.addHistory(QStringLiteral("•"), ligne);
+    }
+    void operator()(const I::QuiBloque &)
+    {
+        const QString ligne = MissionsVoix::ligneBlocages(app);
+        app.addHistory(QStringLiteral("•"), ligne);
+        dire(ligne);
     }
 
     // ---- The journal.

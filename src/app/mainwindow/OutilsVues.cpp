@@ -4,6 +4,7 @@
 #include "canvas/CacheFonds.h"
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
+#include "missions/ModeleMissions.h"
 #include "settings/ComptesCLIPanneau.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
@@ -13,6 +14,7 @@
 #include "canvas/PileAttente.h"
 #include "cards/DessinsCartes.h"
 #include "cards/EnvironnementCarte.h"
+#include "cards/ModeleClarification.h"
 #include "cards/PaletteVue.h"
 #include "cards/VuesCartes.h"
 #include "kit/theme/SymbolesSysteme.h"
@@ -205,6 +207,7 @@ void enregistrer()
     qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");
+    qmlRegisterType<ModeleClarification>("Wexmoor.Cartes", 1, 0, "ModeleClarification");
     qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
@@ -228,6 +231,7 @@ void enregistrer()
     qmlRegisterType<ModeleFenetreAgent>("Wexmoor.Fenetres", 1, 0, "ModeleFenetreAgent");
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
+    qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
 }
 

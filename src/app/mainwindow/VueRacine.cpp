@@ -22,6 +22,13 @@
 #include "voice/TTSRepli.h"
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
+#include "door/PorteApplication.h"
+#include "intents/PiloteVoixHarlune.h"
+#include "kit/voice/MondeVoix.h"
+#include "orchestrator/Orchestrator.h"
+#include "shell/SourcesMenu.h"
+#include "shell/Traduction.h"
+#include "voicecost/NoteAnnonceRealtime.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -129,11 +136,98 @@ void VueRacine::setup(QQuickWindow *fenetre)
                  .taper = [](const QString &t) { return FrappeDictee::taper(t); }});
         };
         v->onDictationEnded = [] { TourDictee::partage().reinitialiser(); };
+        installerRealtime(*v);
         if (v->handsFreeEnabled() && !ContexteLancement::demoMode())
             v->startWakeListening();
     }
     if (!m_app.headless && !m_app.demoSeed)
         installerAnnonces();
+}
+
+void VueRacine::installerRealtime(VoiceEngine &v)
+{
+    QPointer<AppState> app(&m_app);
+    QPointer<VoiceEngine> voix(&v);
+    v.onRealtimeCommand = [app](const QString &texte) {
+        if (app)
+            app->submit(texte, true);
+    };
+    v.onRealtimeConfirm = [app](bool oui) {
+        if (app)
+            app->routeRealtimeVerdict(oui);
+    };
+    v.onRealtimeIntent = [app](const IntentionHarlune &intention) -> std::optional<QString> {
+        if (!app)
+            return std::nullopt;
+        Orchestrator &o = app->orchestrator();
+        if (!o.porte || !o.voix)
+            return std::nullopt;
+        return PiloteVoixHarlune(*app, *o.porte, *o.voix, true).executer(intention);
+    };
+    v.mondePourRealtime = [app] { return app ? app->mondeVoix() : MondeVoix{}; };
+    v.onRealtimeError = [app](const QString &message) {
+        if (app)
+            app->noteRealtimeError(message);
+    };
+    v.onRealtimeSummary = [app](const QString &ligne) {
+        if (app)
+            app->addHistory(QStringLiteral("•"), ligne);
+    };
+    v.onVoixBudget = [app](const QString &message) {
+        if (!app)
+            return;
+        app->showToast(message);
+        app->addHistory(QStringLiteral("✕"), message);
+    };
+    v.feuVertEnAttente = [app] {
+        return app && (app->cascadeEchap().applique(CascadeEchap::Etape::outilEnAttente) ||
+                       app->cascadeEchap().applique(CascadeEchap::Etape::actionPageEnAttente));
+    };
+    v.onConversationEtat = [app](bool ouverte) {
+        if (app)
+            app->addHistory(QStringLiteral("•"),
+                            ouverte ? L(QStringLiteral("Conversation ouverte.")) : L(QStringLiteral("Conversation raccrochée.")));
+    };
+    // Escape hangs the conversation up, then closes a short session.
+    m_app.cascadeEchap().installer(
+        CascadeEchap::Etape::conversation, [voix] { return voix && voix->enConversation(); },
+        [voix] {
+            if (voix)
+                voix->stopRealtime();
+        });
+    m_app.cascadeEchap().installer(
+        CascadeEchap::Etape::sessionRealtime, [voix] { return voix && voix->realtimeActive(); },
+        [voix] {
+            if (voix)
+                voix->stopRealtime();
+        });
+    BusWx::observer(QString(NomsWx::wxToggleRealtime), this, [voix](const QVariant &) {
+        if (voix)
+            voix->setRealtimeMode(!voix->realtimeMode());
+    });
+    BusWx::observer(QString(NomsWx::wxRealtimeIndisponible), this, [voix](const QVariant &) {
+        if (voix && voix->realtimeMode())
+            voix->setRealtimeMode(false);
+    });
+    BusWx::observer(QString(NomsWx::wxBasculerConversation), this, [voix](const QVariant &) {
+        if (voix)
+            voix->basculerConversation();
+    });
+    SourcesMenuParDefaut::conversationOuverte = [voix] { return voix && voix->enConversation(); };
+    // The terminal tick's notes reach the open conversation.
+    m_app.posteTerminaux().crochets.annoncerAuHarlune = [app, voix](const QString &note) {
+        if (app && voix)
+            annoncerAuHarlune(*app, *voix, note);
+    };
+}
+
+void VueRacine::annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note)
+{
+    if (app.headless || app.demoSeed || app.veilleuse() || !ReglageAnnoncesTaches::actif())
+        return;
+    if (!voix.conversationLongue() || !voix.enConversation())
+        return;
+    voix.annoncer(note);
 }
 
 void VueRacine::installerAnnonces()
@@ -155,10 +249,19 @@ void VueRacine::installerAnnonces()
         app->showToast(ligne);
         app->addHistory(QStringLiteral("✓"), ligne);
     };
-    // No realtime conversation here: the news is spoken by the announcements' own speaker,
-    // which the engine's reply settings do not silence; the night watch does.
-    b.surAnnonce = [app](const QList<EvenementAnnonce> &evenements) {
-        if (!app || app->veilleuse() || !ReglageAnnoncesTaches::actif())
+    // Into the open conversation, said by the model; otherwise by the announcements' own
+    // speaker, which the engine's reply settings do not silence; the night watch does.
+    QPointer<VoiceEngine> voix(this->voix());
+    b.surAnnonce = [app, voix](const QList<EvenementAnnonce> &evenements) {
+        if (!app || evenements.isEmpty())
+            return;
+        if (voix && voix->enConversation() && voix->conversationLongue()) {
+            const QString note = NoteAnnonceRealtime::note(evenements);
+            if (!note.isEmpty())
+                annoncerAuHarlune(*app, *voix, note);
+            return;
+        }
+        if (app->veilleuse() || !ReglageAnnoncesTaches::actif())
             return;
         TTSRepli::partage().dire(PhrasesRepli::phrase(evenements));
     };
@@ -185,9 +288,23 @@ void VueRacine::teardown()
         v->onMicCourtesy = {};
         v->onSegmentFinal = {};
         v->onDictationEnded = {};
+        v->terminerConversation(L(QStringLiteral("fenêtre fermée")));
         v->stopHandsFree();
         v->cancel();
+        v->onRealtimeCommand = {};
+        v->onRealtimeConfirm = {};
+        v->onRealtimeIntent = {};
+        v->mondePourRealtime = {};
+        v->onRealtimeError = {};
+        v->onRealtimeSummary = {};
+        v->onVoixBudget = {};
+        v->feuVertEnAttente = {};
+        v->onConversationEtat = {};
+        SourcesMenuParDefaut::conversationOuverte = {};
+        m_app.posteTerminaux().crochets.annoncerAuHarlune = [](const QString &) {};
         m_app.cascadeEchap().installer(CascadeEchap::Etape::ecoute, {}, {});
+        m_app.cascadeEchap().installer(CascadeEchap::Etape::conversation, {}, {});
+        m_app.cascadeEchap().installer(CascadeEchap::Etape::sessionRealtime, {}, {});
     }
     if (m_porte.arreter)
         m_porte.arreter();

@@ -61,8 +61,12 @@ public:
     FXVocalBus *fxVocal() const;
     ObservateurAnnonces *annonces() const { return m_annonces.get(); }
 
+    // A note for the open conversation, unless the cockpit keeps quiet.
+    static void annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note);
+
 private:
     void installerAnnonces();
+    void installerRealtime(VoiceEngine &v);
 
     AppState &m_app;
     Porte m_porte;

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -73,16 +74,19 @@ void MCPManager::reload(SurEvenement onEvent)
     }
 
     // The key check may wait for the keychain, so it runs off the GUI thread; only the newest
-    // reload goes on from it.
+    // reload goes on from it. The answer goes through the application, which outlives the pool's
+    // tasks: a manager destroyed meanwhile (the cockpit quitting) is then simply gone, never
+    // posted to.
     const qint64 generation = ++m_generation;
+    QPointer<MCPManager> moi(this);
     QtConcurrent::run([gardees] {
         QList<QStringList> l;
         for (const MCPServerConfig &e : gardees)
             l.append(e.missingKeys());
         return l;
-    }).then(this, [this, gardees, generation, onEvent](const QList<QStringList> &manquantes) {
-        if (generation == m_generation)
-            poursuivre(gardees, manquantes, onEvent);
+    }).then(QCoreApplication::instance(), [moi, gardees, generation, onEvent](const QList<QStringList> &manquantes) {
+        if (moi && generation == moi->m_generation)
+            moi->poursuivre(gardees, manquantes, onEvent);
     });
 }
 

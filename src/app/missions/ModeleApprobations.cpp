@@ -1,5 +1,7 @@
 #include "missions/ModeleApprobations.h"
 
+#include "missions/RegleApprobation.h"
+
 #include "missions/ApprobationsEtat.h"
 #include "missions/FileApprobations.h"
 #include "state/AppState.h"
@@ -47,6 +49,16 @@ void ModeleApprobations::decider(const QString &id, bool approuver)
 {
     if (m_app)
         trancherApprobation(*m_app, id, approuver ? DecisionApprobation::Approuver : DecisionApprobation::Refuser, {});
+}
+
+void ModeleApprobations::lot(bool approuver)
+{
+    if (!m_app)
+        return;
+    RegleApprobation regle = RegleApprobation::rien();
+    if (approuver)
+        regle.portee.cas = RegleApprobation::Portee::Tout{};
+    trancherLotApprobations(*m_app, regle);
 }
 
 int ModeleApprobations::rowCount(const QModelIndex &parent) const

@@ -23,6 +23,8 @@ public:
     static QString symbole(int categorie);
     // One verdict, through the cockpit's decision with no reason given.
     Q_INVOKABLE void decider(const QString &id, bool approuver);
+    // Every held action at once: all approved, or all refused.
+    Q_INVOKABLE void lot(bool approuver);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -457,12 +457,42 @@ void ActionEngine::demanderQuelleIssue(const QString &query, Reprise reprise)
         if (etat)
             etat->setStatus(V, statusAfter(*etat));
     };
+    const std::optional<ClarifyForm> form = issuePickerForm(query, suivi().linearIssues);
     app.orchestrator().setPendingClarification(std::move(q));
     app.setStatus(V, AgentStatus::Listening);
     app.log(V, QStringLiteral("✻"), question);
+    if (form)
+        app.orchestrator().setPendingForm(form);
     app.say(question);
     app.showToast(question);
-    app.addHistory(QStringLiteral("✻"), question + L(QStringLiteral(" — réponds au micro ou dans la barre.")));
+    app.addHistory(QStringLiteral("✻"), question
+                                            + (form ? L(QStringLiteral(" — réponds au micro, dans la barre ou sur la carte."))
+                                                    : L(QStringLiteral(" — réponds au micro ou dans la barre."))));
+}
+
+int ActionEngine::bestIssueGuess(const QString &query, const QList<LinearIssueSummary> &issues)
+{
+    const QList<qint64> nombres = Resolve::numberCandidates(query);
+    for (qsizetype i = 0; i < issues.size(); ++i)
+        for (qint64 n : nombres)
+            if (issues[i].identifier.endsWith(u'-' + QString::number(n)))
+                return int(i);
+    return 0;
+}
+
+std::optional<ClarifyForm> ActionEngine::issuePickerForm(const QString &query, const QList<LinearIssueSummary> &issues)
+{
+    if (issues.isEmpty())
+        return std::nullopt;
+    ClarifyForm::Field::Picker picker;
+    for (const LinearIssueSummary &i : issues)
+        picker.options.append({i.identifier, i.identifier + QStringLiteral(" — ") + i.title + QStringLiteral(" [")
+                                                 + i.stateName + u']'});
+    picker.selected = bestIssueGuess(query, issues);
+    return ClarifyForm{QStringLiteral("Quelle issue ?"),
+                       {ClarifyForm::Field{QStringLiteral("issue"), QStringLiteral("Issue"), picker, true}},
+                       QStringLiteral("Valider"),
+                       QStringLiteral("{issue}")};
 }
 
 std::optional<QString> ActionEngine::assigneeQuery(const QString &query, const RouteDecision &decision)

@@ -3,6 +3,7 @@
 #include "shell/AgentKind.h"
 #include "shell/RouteDecision.h"
 
+#include "aviary/ClarifyForm.h"
 #include "integrations/Integrations.h"
 
 #include <QPointer>
@@ -55,6 +56,11 @@ public:
     QCoro::Task<std::optional<IssueResolue>> resolveLinearIssue(QString query);
     static std::optional<Integrations::LinearIssueSummary> issueByTitle(const QString &query,
                                                                         const QList<Integrations::LinearIssueSummary> &issues);
+    // The listed issue the request's number points at, else the first; and the form that asks
+    // which issue, that one preset (nothing without issues).
+    static int bestIssueGuess(const QString &query, const QList<Integrations::LinearIssueSummary> &issues);
+    static std::optional<ClarifyForm> issuePickerForm(const QString &query,
+                                                      const QList<Integrations::LinearIssueSummary> &issues);
     static QString commentBody(const QString &query, const RouteDecision &decision);
     static std::optional<QString> assigneeQuery(const QString &query, const RouteDecision &decision);
 

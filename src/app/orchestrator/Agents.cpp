@@ -23,8 +23,10 @@ QCoro::Task<void> Agents::run(AgentKind kind, QString query, RouteDecision decis
 {
     switch (kind) {
     case AgentKind::Chef:
+        co_await runMission(query, decision, true);
+        break;
     case AgentKind::Codeur:
-        // Missions and the forge are not in the cockpit yet.
+        // The forge is not in the cockpit yet.
         co_await pasEncore(kind);
         break;
     case AgentKind::Chercheur:

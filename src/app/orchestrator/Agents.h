@@ -22,6 +22,8 @@ public:
     QCoro::Task<void> runVerificateur(QString query, RouteDecision decision);
     QCoro::Task<void> runChercheur(QString query);
     QCoro::Task<void> runScribe(QString query);
+    // The chief's work: the request split into a mission, proposed for the go-ahead or launched.
+    QCoro::Task<void> runMission(QString query, RouteDecision decision, bool proposer);
 
     // "retiens que …" and its kin: the fact to keep, accents and case as said.
     static std::optional<QString> faitARetenir(const QString &texte);

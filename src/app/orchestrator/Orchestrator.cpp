@@ -1,5 +1,10 @@
 #include "orchestrator/Orchestrator.h"
 
+#include "intents/PlanPropose.h"
+#include "missions/ApprobationsEtat.h"
+#include "missions/FileApprobations.h"
+#include "missions/RegleApprobation.h"
+
 #include "brains/BrainConfig.h"
 #include "brains/BrainRouter.h"
 #include "brains/JSONExtract.h"
@@ -54,6 +59,11 @@ int nombreDeMots(const QString &t)
 QString replie(const QString &t)
 {
     return Pliage::plier(t).simplified();
+}
+
+QCoro::Task<void> reprendre(std::function<QCoro::Task<void>(QString)> resume, QString reponse)
+{
+    co_await resume(reponse);
 }
 
 } // namespace
@@ -180,13 +190,44 @@ void Orchestrator::setPendingClarification(std::optional<PendingClarification> q
     const std::optional<AgentKind> apres = m_clarification ? m_clarification->agent : std::nullopt;
     if (avant && avant != apres && app.agentFeed().panel(*avant).status == AgentStatus::Listening)
         app.setStatus(*avant, AgentStatus::Idle);
+    if (!m_clarification)
+        setPendingForm(std::nullopt);
+}
+
+void Orchestrator::setPendingForm(std::optional<ClarifyForm> form)
+{
+    if (form == m_form)
+        return;
+    m_form = std::move(form);
+    emit app.pendingFormChanged();
+}
+
+void Orchestrator::submitClarifyForm(const QString &reponse)
+{
+    if (!m_clarification)
+        return;
+    const PendingClarification question = *m_clarification;
+    setPendingClarification(std::nullopt);
+    app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Précision (formulaire) : « %@ »"), reponse));
+    if (!question.resume)
+        return;
+    // The work that asked goes on once the card's click has returned.
+    const auto vivant = m_vivant;
+    QMetaObject::invokeMethod(
+        &app,
+        [vivant, resume = question.resume, reponse] {
+            if (*vivant)
+                (void)reprendre(resume, reponse);
+        },
+        Qt::QueuedConnection);
 }
 
 void Orchestrator::cancelClarification()
 {
-    if (!m_clarification)
+    if (!m_clarification && !m_form)
         return;
     setPendingClarification(std::nullopt);
+    setPendingForm(std::nullopt);
     app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Clarification abandonnée")));
     app.say(L(QStringLiteral("Clarification abandonnée.")));
     abandonDeferredChain(QStringLiteral("clarification abandonnée"));
@@ -276,6 +317,24 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         }
     }
 
+    // The yes or the no to the review offer just spoken.
+    if (consommerReponseRevue(app, texte))
+        co_return;
+
+    // A spoken rule settles the held approvals, unless it is an answer to the proposed plan.
+    if (!app.approbations().attentes().isEmpty()) {
+        if (const auto regle = RegleApprobation::analyser(texte)) {
+            const QString plie = Intents::plier(texte);
+            const bool pourLePlan = missionEnAttenteValidation(app)
+                                    && (estMotValidationPlan(plie) || estMotAnnulationPlan(plie)
+                                        || Intents::amendementPlan(texte));
+            if (!pourLePlan) {
+                trancherLotApprobations(app, *regle);
+                co_return;
+            }
+        }
+    }
+
     // The question waiting for an answer.
     if (m_clarification && m_clarification->openEnded
         && m_clarification->askedAt.secsTo(app.horloge().maintenant()) > 180) {
@@ -304,6 +363,23 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
     if (app.hud().toastUndoLabel() && annuler.contains(normal)) {
         app.performToastUndo();
         co_return;
+    }
+
+    // The plan that waits for the go-ahead takes a yes, a no or an amendment.
+    if (const std::optional<Mission> plan = missionEnAttenteValidation(app)) {
+        const QString plie = Intents::plier(texte);
+        if (estMotValidationPlan(plie)) {
+            validerPlanPropose(app, plan->id);
+            co_return;
+        }
+        if (estMotAnnulationPlan(plie)) {
+            rejeterPlanPropose(app, plan->id);
+            co_return;
+        }
+        if (const auto amendement = Intents::amendementPlan(texte)) {
+            amenderPlan(app, plan->id, *amendement);
+            co_return;
+        }
     }
 
     // Compound orders, then the command grammar.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aviary/ClarifyForm.h"
 #include "mcp/MCPTool.h"
 #include "shell/AgentKind.h"
 #include "shell/RouteDecision.h"
@@ -74,7 +75,13 @@ public:
 
     // ---- The question waiting for an answer, and the rest of a chained request.
     const std::optional<PendingClarification> &pendingClarification() const { return m_clarification; }
+    // Ending the question also takes its form away.
     void setPendingClarification(std::optional<PendingClarification> question);
+    // The form shown with the question, on the waiting stack's card.
+    const std::optional<ClarifyForm> &pendingForm() const { return m_form; }
+    void setPendingForm(std::optional<ClarifyForm> form);
+    // The form card's answer: ends the question and hands the answer to its work, later.
+    void submitClarifyForm(const QString &reponse);
     void cancelClarification();
     void abandonDeferredChain(const QString &raison);
     std::optional<QString> deferredFollowup;
@@ -125,6 +132,7 @@ private:
     AppState &app;
     bool dansUnePhrase = false;
     std::optional<PendingClarification> m_clarification;
+    std::optional<ClarifyForm> m_form;
     std::map<AgentKind, std::shared_ptr<File>> m_files;
     std::unique_ptr<SuiviLinear> m_linear;
     std::unique_ptr<ResumesCrew> m_resumes;

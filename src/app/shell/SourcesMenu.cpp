@@ -6,6 +6,15 @@
 #include "terminals/SessionsLocales.h"
 
 #include "kit/theme/ThemesNommes.h"
+#include "kit/voice/RealtimeProvider.h"
+#include "kit/voice/TonVoix.h"
+#include "platform/UserDefaults.h"
+#include "settings/TonsDossier.h"
+#include "voicecost/CoutVoixDuJour.h"
+#include "voicecost/RealtimeConfig.h"
+
+#include <QTimeZone>
+#include "shell/ContexteLancement.h"
 #include "shell/Traduction.h"
 
 #include <QProcessEnvironment>
@@ -27,10 +36,63 @@ QSet<QString> SourcesMenuParDefaut::clesPresentes() const
     for (const QString &nom : env.keys())
         if (!env.value(nom).isEmpty())
             cles.insert(nom);
+    // The realtime keys live in the workspace key file, never in the environment.
+    cles.unite(RealtimeConfig::clesPresentes());
     return cles;
 }
 
-QString SourcesMenuParDefaut::titreRegistres() const { return L(QStringLiteral("Registre")); }
+namespace {
+SourcesMenu::Fournisseur fournisseurDe(const RealtimeProvider &p) { return {p.id, p.titre, p.cleEnv, p.editeur}; }
+} // namespace
+
+std::optional<SourcesMenu::Fournisseur> SourcesMenuParDefaut::fournisseurActif(const QSet<QString> &cles) const
+{
+    const auto p = RealtimeProvider::actif(cles, RealtimeConfig::choix());
+    return p ? std::optional(fournisseurDe(*p)) : std::nullopt;
+}
+
+QList<SourcesMenu::OffreFournisseur> SourcesMenuParDefaut::offre(const QSet<QString> &cles) const
+{
+    QList<OffreFournisseur> liste;
+    for (const OffreRealtime &o : RealtimeProvider::offre(cles))
+        liste.append({fournisseurDe(o.provider), o.disponible});
+    return liste;
+}
+
+QString SourcesMenuParDefaut::sousTitreRealtime(const std::optional<Fournisseur> &actif) const
+{
+    return RealtimeReglage::sousTitre(actif ? RealtimeProvider::parId(actif->id) : std::nullopt);
+}
+
+QString SourcesMenuParDefaut::titreRegistres() const { return TonReglage::titreSousMenu(); }
+
+QList<SourcesMenu::Registre> SourcesMenuParDefaut::registres() const
+{
+    const TonsDossier dossier = TonsDossier::standard();
+    QList<Registre> liste;
+    for (const TonVoix &t : TonVoix::offre(ContexteLancement::demoMode())) {
+        const QString bloc = dossier.bloc(t.id);
+        const TonVoix applique = bloc.isEmpty() ? t : t.avecBloc(bloc);
+        liste.append({t.id, t.titre, t.detail, applique.muet(), !t.bloc.trimmed().isEmpty()});
+    }
+    return liste;
+}
+
+QString SourcesMenuParDefaut::registreActif() const
+{
+    return TonReglage::actif(*UserDefaults::ouvrir(), TonsDossier::standard()).id;
+}
+
+QString SourcesMenuParDefaut::preparerRegistre(const QString &id) const
+{
+    const auto ton = TonVoix::parId(id);
+    return ton ? TonsDossier::standard().preparer(*ton) : QString();
+}
+
+std::optional<QString> SourcesMenuParDefaut::ligneCoutVoixDuJour() const
+{
+    return CoutVoixDuJour::courant().ligne(QDateTime::currentDateTime(), QTimeZone::systemTimeZone());
+}
 
 SourcesMenu::AnnoncesTaches SourcesMenuParDefaut::annoncesTaches() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -75,23 +77,26 @@ public:
     virtual bool tmuxPresent() const = 0;
 };
 
-// The kit's named themes; the brains of the router's catalogue; no provider or register known
-// yet; keys from the environment; tmux on PATH.
+// The kit's named themes; the brains of the router's catalogue; the realtime providers, tones
+// and day's cost of the voice; keys from the environment and the key file; tmux on PATH.
 class SourcesMenuParDefaut : public SourcesMenu
 {
 public:
     QList<Theme> themes() const override;
     QList<Cerveau> cerveaux() const override;
     QSet<QString> clesPresentes() const override;
-    std::optional<Fournisseur> fournisseurActif(const QSet<QString> &) const override { return std::nullopt; }
-    QList<OffreFournisseur> offre(const QSet<QString> &) const override { return {}; }
-    QString sousTitreRealtime(const std::optional<Fournisseur> &) const override { return {}; }
+    std::optional<Fournisseur> fournisseurActif(const QSet<QString> &cles) const override;
+    QList<OffreFournisseur> offre(const QSet<QString> &cles) const override;
+    QString sousTitreRealtime(const std::optional<Fournisseur> &actif) const override;
     QString titreRegistres() const override;
-    QList<Registre> registres() const override { return {}; }
-    QString registreActif() const override { return {}; }
-    QString preparerRegistre(const QString &) const override { return {}; }
+    QList<Registre> registres() const override;
+    QString registreActif() const override;
+    QString preparerRegistre(const QString &id) const override;
     AnnoncesTaches annoncesTaches() const override;
-    bool enConversation() const override { return false; }
-    std::optional<QString> ligneCoutVoixDuJour() const override { return std::nullopt; }
+    bool enConversation() const override { return conversationOuverte && conversationOuverte(); }
+    std::optional<QString> ligneCoutVoixDuJour() const override;
     bool tmuxPresent() const override;
+
+    // Whether the cockpit's voice conversation is open; the root view sets it.
+    static inline std::function<bool()> conversationOuverte;
 };

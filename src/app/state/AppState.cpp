@@ -1,5 +1,8 @@
 #include "state/AppState.h"
 
+#include "missions/MissionRunner.h"
+#include "missions/OrchestrateurBoucle.h"
+
 #include "hosts/PosteBecquee.h"
 
 #include "brains/AmeFichiers.h"
@@ -122,8 +125,23 @@ AppState::AppState(Options options) : headless(options.headless)
     hotes_ = std::make_unique<HotesStore>();
     choregraphe_ = std::make_unique<Choregraphe>(*this);
     choregraphe_->sources.cartesHeadless = [this] { return cartesHeadless_->ids(); };
+    choregraphe_->sources.missions = [this] {
+        QStringList ids;
+        for (const Mission &m : missionStore_->missions())
+            ids << m.id;
+        return ids;
+    };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
     choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
+    // Read without making the orchestrator: no form waits before it exists.
+    choregraphe_->sources.pendingForm = [this]() -> std::optional<QList<bool>> {
+        if (!orchestrator_ || !orchestrator_->pendingForm())
+            return std::nullopt;
+        QList<bool> multiLignes;
+        for (const ClarifyForm::Field &f : orchestrator_->pendingForm()->fields)
+            multiLignes.append(f.multiline());
+        return multiLignes;
+    };
     // An agent window opens with its log's own title at once, before any live summary.
     choregraphe_->sources.rafraichirResumeDeterministe = [this](AgentKind kind) {
         orchestrator().resumes().rafraichirResumeDeterministe(kind);
@@ -213,6 +231,8 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    missionRunner_.reset();
+    orchestrateurBoucle_.reset();
     orchestrator_.reset();
     // A turn still running withdraws its approval on the way out: the queue and the layout
     // must still be there.
@@ -440,6 +460,25 @@ QString AppState::scenePourVue() const
     if (const auto *travail = std::get_if<Scenes::AgentWork>(&scene_))
         return toRaw(travail->kind);
     return QStringLiteral("overview");
+}
+
+MissionRunner &AppState::missionRunner()
+{
+    if (!missionRunner_)
+        missionRunner_ = std::make_unique<MissionRunner>(*this);
+    return *missionRunner_;
+}
+
+void AppState::installerMissionRunner(std::unique_ptr<MissionRunner> runner)
+{
+    missionRunner_ = std::move(runner);
+}
+
+OrchestrateurBoucle &AppState::orchestrateurBoucle()
+{
+    if (!orchestrateurBoucle_)
+        orchestrateurBoucle_ = std::make_unique<OrchestrateurBoucle>(*this);
+    return *orchestrateurBoucle_;
 }
 
 Orchestrator &AppState::orchestrator()

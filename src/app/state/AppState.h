@@ -8,6 +8,7 @@
 #include "state/Horloge.h"
 #include "state/SortieParole.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -42,6 +43,8 @@ class MCPManager;
 class Memoire;
 class MemoireCrew;
 class MissionStore;
+class MissionRunner;
+class OrchestrateurBoucle;
 class PosteTerminaux;
 class PulseStore;
 class ServicesTerminauxEtat;
@@ -176,6 +179,14 @@ public:
     MemoireCrew &memoireCrew() const { return *memoireCrew_; }
     // Where every request ends: the pipeline, routing and the crew roles' queues; made at first use.
     Orchestrator &orchestrator();
+    // The orchestrator when it has been made, without making it.
+    Orchestrator *orchestratorSiPresent() const { return orchestrator_.get(); }
+    // The one mission runner and the one goal loop, each made at first use.
+    MissionRunner &missionRunner();
+    bool aUnMissionRunner() const { return missionRunner_ != nullptr; }
+    // Tests put a runner of theirs (with its own executor) before first use.
+    void installerMissionRunner(std::unique_ptr<MissionRunner> runner);
+    OrchestrateurBoucle &orchestrateurBoucle();
     void refreshBrainStatuses();
     void setBrainChoice(const QString &choix);
     void refreshIntegrations();
@@ -264,6 +275,14 @@ public:
     qint64 tourJeton = 0;
     QString derniereDemande;
     bool replyOriginVoice = false;
+    // The terminal opened for each headless session handed over to a window; not saved.
+    QHash<QString, QString> fenetresMontrer;
+    // The spoken review of held approvals was offered and the queue has not emptied since.
+    bool revueApprobationsProposee = false;
+    // The spoken review offer still open: its subject ("approbations" or "lecons") and when it
+    // was spoken; a yes or a no soon after is its answer.
+    std::optional<QString> revueSujet;
+    std::optional<QDateTime> revueProposeeA;
     qint64 battements = 0; // bumped by every panel log line: a sign of activity
     const bool headless;
     bool demoSeed = false;
@@ -278,6 +297,8 @@ signals:
     void languageStampChanged();
     void veilleuseChanged();
     void capacitesVisibleChanged();
+    // The clarification form on show came or went (the orchestrator holds it).
+    void pendingFormChanged();
     void sceneChanged();
     void notesChanged();
     void etiquettesChanged();
@@ -348,6 +369,8 @@ private:
     std::unique_ptr<MoteurPreAdressage> preAdressage_;
     // Last: its queued works go before the stores they use.
     std::unique_ptr<Orchestrator> orchestrator_;
+    std::unique_ptr<OrchestrateurBoucle> orchestrateurBoucle_;
+    std::unique_ptr<MissionRunner> missionRunner_;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;

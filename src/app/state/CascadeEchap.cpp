@@ -21,6 +21,12 @@ std::optional<CascadeEchap::Etape> CascadeEchap::derouler(const std::function<vo
     return std::nullopt;
 }
 
+bool CascadeEchap::applique(Etape etape) const
+{
+    const Pas &p = pas[size_t(etape)];
+    return p.condition && p.condition();
+}
+
 bool CascadeEchap::arreteLaParole(Etape etape)
 {
     return etape >= Etape::conversation;

@@ -37,6 +37,8 @@ public:
     // Tries the steps in order; the first that applies does `avant` (e.g. stop speech, when
     // the step asks for it), then its action, and is returned. Nothing: no step applied.
     std::optional<Etape> derouler(const std::function<void(Etape)> &avant = {}) const;
+    // Whether the step applies now, without acting.
+    bool applique(Etape etape) const;
 
     // Steps after which all speech stops too.
     static bool arreteLaParole(Etape etape);

@@ -24,24 +24,6 @@ std::optional<FournisseurTTSRepli> FournisseurTTSRepli::actif(const QSet<QString
     return std::nullopt;
 }
 
-namespace RealtimeConfig {
-
-QSet<QString> clesPresentes()
-{
-    const EnvFile env = EnvFile::load();
-    QStringList noms = RealtimeProvider::clesDistinctes();
-    if (!noms.contains("XAI_API_KEY"))
-        noms << "XAI_API_KEY";
-    QSet<QString> presentes;
-    for (const QString &n : noms) {
-        const auto v = Secrets::resolve(n, env);
-        if (v && !v->trimmed().isEmpty())
-            presentes.insert(n);
-    }
-    return presentes;
-}
-
-} // namespace RealtimeConfig
 
 namespace RequeteTTSRepli {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voicecost/RealtimeConfig.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QNetworkRequest>
@@ -31,11 +33,6 @@ struct FournisseurTTSRepli {
     // The entry whose key is present, if any.
     static std::optional<FournisseurTTSRepli> actif(const QSet<QString> &clesPresentes);
 };
-
-namespace RealtimeConfig {
-// The names of the voice providers' keys that hold a non-blank value.
-QSet<QString> clesPresentes();
-} // namespace RealtimeConfig
 
 namespace RequeteTTSRepli {
 // The voice override of the key file, trimmed, else the provider's default voice.

@@ -14,6 +14,9 @@
 #include "voice/MicCourtesy.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voice/WakeSpotter.h"
+#include "voice/AudioSorties.h"
+#include "voice/EtatRealtime.h"
+#include "settings/TonsDossier.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -75,7 +78,23 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
     if (!deps_.horloge)
         deps_.horloge = Horloge::systeme();
     if (!deps_.cleRealtime)
-        deps_.cleRealtime = [] { return false; };
+        deps_.cleRealtime = [] { return RealtimeConfig::apiKey().has_value(); };
+    if (!deps_.releve)
+        deps_.releve = [](const TonVoix &ton) { return RealtimeConfig::releve(ton); };
+    if (!deps_.ton)
+        deps_.ton = [] { return TonReglage::actif(*UserDefaults::ouvrir(), TonsDossier::standard()); };
+    if (!deps_.environnement)
+        deps_.environnement = [] { return QProcessEnvironment::systemEnvironment(); };
+    if (!deps_.casquePrive)
+        deps_.casquePrive = [] { return AudioSorties::casquePrive(); };
+    if (!deps_.clientRealtime)
+        deps_.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &contrat,
+                                  const RealtimeClientHandlers &h, std::optional<unsigned> cap,
+                                  std::optional<ProfilEcouteVoix> profil, std::optional<QString> effort) {
+            return std::make_unique<RealtimeClient>(r.provider, r.model, r.apiKey, r.voice, contrat, h, cap, profil,
+                                                    effort);
+        };
+    rt_ = std::make_unique<Realtime>();
     if (!deps_.sousTests)
         deps_.sousTests = [] { return ContexteLancement::runningUnderTests(); };
     if (!deps_.fournisseurTTS)
@@ -111,6 +130,11 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
 
 VoiceEngine::~VoiceEngine()
 {
+    // No handler of the client may reach a gone engine.
+    if (rt_->client)
+        rt_->client->close();
+    rt_->superviseur.reset();
+    rt_->veille.reset();
     handsFreeMonitor_.reset();
     micCourtesy_.reset();
     wakeSpotter_.reset();
@@ -309,8 +333,7 @@ bool VoiceEngine::presser(GesteVoix geste)
     case CheminVoix::Genre::captureCommande:
     case CheminVoix::Genre::captureDictee:
         if (enConversation_ && geste == GesteVoix::commande) {
-            if (basculerConversation)
-                basculerConversation();
+            basculerConversation();
             return true;
         }
         if (isRecording_) {
@@ -328,8 +351,7 @@ bool VoiceEngine::presser(GesteVoix geste)
         setStatusMessage(r.message);
         return false;
     case CheminVoix::Genre::conversation:
-        if (basculerConversation)
-            basculerConversation();
+        basculerConversation();
         return true;
     }
     return false;
@@ -346,8 +368,7 @@ void VoiceEngine::terminer(GesteVoix geste)
         pressionCommandeDebut_.reset();
         if (TapFusion::estTap(modeControle(), geste, tenu) && cleDisponible()) {
             cancel();
-            if (basculerConversation)
-                basculerConversation();
+            basculerConversation();
             return;
         }
     }
@@ -373,8 +394,7 @@ std::optional<QString> VoiceEngine::demarrer(GesteVoix geste)
         }
         break;
     case CheminVoix::Genre::conversation:
-        if (basculerConversation)
-            basculerConversation();
+        basculerConversation();
         break;
     case CheminVoix::Genre::refus:
         setStatusMessage(r.message);
@@ -386,8 +406,7 @@ std::optional<QString> VoiceEngine::demarrer(GesteVoix geste)
 void VoiceEngine::toggle()
 {
     if (enConversation_ || route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation) {
-        if (basculerConversation)
-            basculerConversation();
+        basculerConversation();
         return;
     }
     if (isRecording_)
@@ -449,8 +468,10 @@ void VoiceEngine::beginSession()
     if (wakeSpotter_ && wakeSpotter_->listening())
         wakeSpotter_->stop();
     appliquerMicroChoisi();
-    if (route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation)
-        return; // the short realtime session is not on this machine yet
+    if (route(gesteEnVigueur()).genre == CheminVoix::Genre::conversation) {
+        beginRealtimeSession(false);
+        return;
+    }
     if (engine_ != STTEngine::apple) {
         CaptureModele &c = capture(engine_);
         if (etatModele(engine_).genre == WhisperState::Genre::ready && c.backend) {
@@ -578,6 +599,8 @@ void VoiceEngine::stop()
 {
     if (!isRecording_)
         return;
+    if (rt_->usingRealtime)
+        return stopRealtimeCommand();
     if (parakeetCap_.using_)
         return stopModelCommand(STTEngine::parakeet);
     if (whisperCap_.using_)
@@ -622,6 +645,13 @@ void VoiceEngine::cancel()
     if (!isRecording_)
         return;
     ++sessionID_;
+    if (rt_->usingRealtime) {
+        if (rt_->longue)
+            terminerConversation(L("annulé"));
+        else
+            closeRealtimeSession(L("annulé"));
+        return;
+    }
     arreterCaptureSysteme();
     setIsRecording(false);
     setAudioLevel(0);

@@ -6,9 +6,12 @@
 #include "voice/ParoleHTTP.h"
 #include "voice/RoutageVoix.h"
 #include "voice/VoiceDevices.h"
+#include "voicecost/RealtimeConfig.h"
+#include "kit/voice/RealtimeClient.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +23,17 @@
 
 class Horloge;
 class Echeance;
+class RealtimeClient;
+class JournalVoixRealtime;
+struct ContratVoix;
+struct IntentionHarlune;
+struct MetriquesVoix;
+struct MondeVoix;
+struct ProfilEcouteVoix;
+struct PrixRealtime;
+struct TonVoix;
 class QNetworkAccessManager;
+using RealtimeClientHandlers = RealtimeClient::Handlers;
 class WakeSpotter;
 class WakeSpotterBackend;
 class MicCourtesyWatch;
@@ -77,6 +90,21 @@ public:
         std::function<std::optional<bool>()> microPrisParAutrui;
         // The on-device model recognisers; none when absent.
         std::function<std::unique_ptr<RecogniseurModele>(STTEngine)> modelePour;
+        // --- The realtime road; each has the cockpit's own default.
+        // The session's provider, key, model and voice for a tone.
+        std::function<std::optional<RealtimeConfig::Releve>(const TonVoix &)> releve;
+        // The tone of a session (the chosen one, with the user's register).
+        std::function<TonVoix()> ton;
+        // The process environment the budget, prices and watchdog are read from.
+        std::function<QProcessEnvironment()> environnement;
+        // The default output is private (headphones).
+        std::function<bool()> casquePrive;
+        // The realtime client of one session.
+        std::function<std::unique_ptr<RealtimeClient>(const RealtimeConfig::Releve &, const ContratVoix &,
+                                                      const RealtimeClientHandlers &, std::optional<unsigned> cap,
+                                                      std::optional<ProfilEcouteVoix> profil,
+                                                      std::optional<QString> effort)>
+            clientRealtime;
     };
 
     explicit VoiceEngine(Dependances deps, QObject *parent = nullptr);
@@ -137,8 +165,6 @@ public:
     std::function<void()> onDictationEnded;
     std::function<void(const QString &)> onWakeError;
     std::function<void(bool)> onMicCourtesy;
-    // The long realtime conversation opens or hangs up; nothing until that road exists.
-    std::function<void()> basculerConversation;
     // Told each time an on-device model starts being prepared.
     std::function<void(STTEngine)> preparerModele;
     // The Whisper variant a new Whisper recogniser loads.
@@ -165,10 +191,44 @@ public:
     void stopAllSpeech() override;
     void speechDidFinish();
 
-    // Realtime conversation: not on this machine yet.
-    bool realtimeActive() const override { return false; }
-    bool appelRealtimeEnAttente() const override { return false; }
-    void consumeRealtimeReply(const QString &) override {}
+    // --- The realtime road: a push-to-talk turn or the long conversation with a provider.
+    bool realtimeActive() const override;
+    bool appelRealtimeEnAttente() const override;
+    void consumeRealtimeReply(const QString &texte) override;
+    // False when nothing opened (no key, the budget, no microphone).
+    bool beginRealtimeSession(bool longue);
+    void stopRealtimeCommand();
+    void realtimeResponseDone();
+    void handleRealtimeError(const QString &message);
+    void closeRealtimeSession(const QString &reason);
+    void stopRealtime();
+    void demarrerConversation();
+    void terminerConversation(const QString &raison, const std::optional<QString> &dire = std::nullopt);
+    // Opens the long conversation, or hangs it up.
+    void basculerConversation();
+    void pomperAnnonces();
+    // Queues a note for the open conversation and pumps it.
+    void annoncer(const QString &note);
+    bool conversationLongue() const;
+    bool usingRealtime() const;
+    const MetriquesVoix &metriquesVoix() const;
+    bool voixBudgetDepasse() const;
+    double voixSecondesEcoulees() const;
+    void armerBudgetVoixSiDepasse();
+    void inscrireVoixUsage(double secondes);
+    // The watch of the long conversation, run every 5 seconds; public for the tests' clock.
+    void veilleConversation();
+
+    // Callbacks of the realtime road, installed by the root view.
+    std::function<void(const QString &)> onRealtimeCommand;
+    std::function<void(bool)> onRealtimeConfirm;
+    std::function<std::optional<QString>(const IntentionHarlune &)> onRealtimeIntent;
+    std::function<void(const QString &)> onRealtimeError;
+    std::function<void(const QString &)> onRealtimeSummary;
+    std::function<void(const QString &)> onVoixBudget;
+    std::function<MondeVoix()> mondePourRealtime;
+    std::function<bool()> feuVertEnAttente;
+    std::function<void(bool)> onConversationEtat;
 
     // Hands-free mode: the wake word opens a capture that ends by itself.
     void startWakeListening();
@@ -240,6 +300,30 @@ private:
     void ecrireReglage(const QString &cle, const QVariant &valeur);
     // Milliseconds: durations are compared exactly (a 350 ms hold is not a tap).
     qint64 maintenantMs() const;
+    // The realtime road's private steps (VoiceEngineRealtime.cpp).
+    struct Realtime;
+    std::unique_ptr<Realtime> rt_;
+    RealtimeClientHandlers handlersRealtime(int generation);
+    template <typename F> void surLeFilPrincipal(int generation, F &&action);
+    bool installerTapRealtime(bool longue);
+    void observerRouteCapture();
+    void routeCaptureAChange();
+    void realtimeAudio(const QByteArray &pcm);
+    void realtimePret();
+    void conversationSocketTombe(const std::optional<QString> &message);
+    void lancerSuperviseurReconnexion();
+    void tentativeReconnexion();
+    void demarrerVeilleConversation();
+    void surveillerReponseFigee();
+    void rafraichirProfilEcoute();
+    void rafraichirLeMonde();
+    void appliquerInactivite();
+    void viderHistoriqueServeur();
+    void trameRealtime(const QString &trame);
+    void executerAppelRealtime(const QString &nom, const QString &args, const QString &callID);
+    void refermerLesAppelsAbandonnes();
+    void realtimeSummary(const QString &texte);
+    DialecteRealtime dialecteCourant() const;
 
     Dependances deps_;
     std::unique_ptr<ReconnaisseurSysteme> recognizer_;

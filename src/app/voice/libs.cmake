@@ -27,3 +27,6 @@ find_library(XTST_LIB Xtst REQUIRED)
 find_library(XI_LIB Xi REQUIRED)
 find_library(X11_LIB X11 REQUIRED)
 target_link_libraries(wexmoor-core PUBLIC ${XDO_LIB} ${XTST_LIB} ${XI_LIB} ${X11_LIB})
+
+# The realtime voice session talks to its provider over a WebSocket.
+target_link_libraries(wexmoor-core PUBLIC harlunekit-websocket)

@@ -20,6 +20,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"hammer.fill", 0xe869},                        // build
     {"binoculars.fill", 0xe2db},                    // travel_explore
     {"checkmark.seal.fill", 0xef76},                // verified
+    {"point.3.connected.trianglepath.dotted", 0xe97a}, // account_tree
+    {"pause.fill", 0xe034},                         // pause
+    {"square.and.pencil", 0xe3c9},                  // edit
     {"text.book.closed.fill", 0xea19},              // menu_book
     {"stop.fill", 0xe047},                          // stop
     {"exclamationmark.triangle.fill", 0xe002},      // warning

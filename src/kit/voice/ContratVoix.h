@@ -37,4 +37,10 @@ struct ContratVoix {
     // The stable prefix, then the board at the end.
     static QString instructionsConversation(const MondeVoix &monde, const TonVoix &ton, bool micOuvert);
     static ContratVoix harluneConversation(const MondeVoix &monde, const TonVoix &ton, bool micOuvert);
+
+    // --- The contract of a push-to-talk turn.
+    // "handle_command" and "confirm".
+    static const QList<OutilVoix> &outilsHarlune();
+    // The second-generation contract when `v2`, else a faithful relay with the two tools.
+    static ContratVoix harluneDuJour(bool v2, const MondeVoix &monde, const TonVoix &ton);
 };

@@ -246,5 +246,6 @@ bool RealtimeFrame::verdict(const QString &args)
         return valeur.toBool();
     if (valeur.isDouble() && (valeur.toDouble() == 0.0 || valeur.toDouble() == 1.0))
         return valeur.toDouble() == 1.0;
-    return args.contains(QStringLiteral("true"));
+    // Anything else approves nothing: a note that merely mentions "true" is no go-ahead.
+    return false;
 }

@@ -82,8 +82,8 @@ struct RealtimeFrame
     // A JSON boolean; a number (zero is false); a string yes/no word in French or English,
     // after trimming and lower-casing; the default for anything else.
     static bool booleen(const QString &cle, const QString &args, bool defaut);
-    // The "verdict" of "confirm": a JSON boolean (or the number 0 or 1); failing that,
-    // whether the raw text contains "true".
+    // The "verdict" of "confirm": a JSON boolean (or the number 0 or 1); anything else is a
+    // refusal.
     static bool verdict(const QString &args);
 
     // The same readers over arguments already parsed, for callers that read several

@@ -144,7 +144,7 @@ TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
     porte->voix().fenetres.basculerVoliere = nullptr;
-    for (const IntentADE &intent : {IntentADE(I::LancerMission{"migrer l'auth"}), IntentADE(I::AllerScene{"atelier"}),
+    for (const IntentADE &intent : {IntentADE(I::MesIssues{}), IntentADE(I::AllerScene{"atelier"}),
                                     IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
         const auto lignes = etat->history().size();

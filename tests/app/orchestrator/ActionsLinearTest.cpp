@@ -8,12 +8,14 @@
 #include "door/PorteApplication.h"
 #include "integrations/EnvFile.h"
 #include "integrations/Integrations.h"
+#include "integrations/SuiviLinear.h"
 #include "platform/OuvreurFichiers.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
 #include "state/EntreeDemandes.h"
 #include "support/Attente.h"
 #include "support/ServeurOpenAIFactice.h"
+#include "support/ImpressionQt.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -151,20 +153,65 @@ TEST_F(ActionsLinearTest, ARefusedKeyEndsTheVerifierInError)
     EXPECT_TRUE(requetesOu("issueUpdate").isEmpty());
 }
 
+// A number two teams share asks which issue, with a form that lists the issues and presets
+// the first that carries the number; the answer, typed or picked on the card, is carried out.
 TEST_F(ActionsLinearTest, AnAmbiguousNumberAsksWhichIssueAndTheAnswerIsCarriedOut)
 {
     demarrer();
-    etat->submit("Blitz, passe le 57 en cours", false);
-    ASSERT_TRUE(fini());
-    EXPECT_TRUE(journal().contains("• Plusieurs issues possibles : ABC-57, KTR-57")) << journal().join('\n').toStdString();
-    ASSERT_TRUE(etat->orchestrator().pendingClarification());
-    EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Done);
+    for (const bool parLaCarte : {false, true}) {
+        SCOPED_TRACE(parLaCarte ? "on the card" : "typed");
+        etat->submit("Blitz, passe le 57 en cours", false);
+        ASSERT_TRUE(fini());
+        EXPECT_TRUE(journal().contains("• Plusieurs issues possibles : ABC-57, KTR-57")) << journal().join('\n').toStdString();
+        ASSERT_TRUE(etat->orchestrator().pendingClarification());
+        EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Done);
+        EXPECT_TRUE(historique().contains("✻ Quelle issue ? Réponds avec son numéro (ex. « KTR-56 ») — réponds au micro, "
+                                          "dans la barre ou sur la carte."));
+        const auto form = etat->orchestrator().pendingForm();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(*form, ActionEngine::issuePickerForm("le 57", etat->orchestrator().linear().linearIssues));
+        const auto &picker = std::get<ClarifyForm::Field::Picker>(form->fields.first().kind);
+        EXPECT_EQ(picker.options.size(), 4);
+        EXPECT_EQ(picker.selected, 2);
+        EXPECT_EQ(picker.options[3].value, "KTR-57");
+        EXPECT_EQ(picker.options[3].display, "KTR-57 — Doublon [?]");
 
-    etat->submit("KTR-57", false);
-    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains("✓ Linear KTR-57 → En cours"); }, 15000))
-        << historique().join('\n').toStdString() << journal().join('\n').toStdString();
-    EXPECT_EQ(requetesOu("issueUpdate").first().json()["variables"].toObject()["id"].toString(), "id-57b");
-    ASSERT_TRUE(wxtest::attendre([&] { return !etat->entree().tourConversation(); }, 15000));
+        const qsizetype avant = requetesOu("issueUpdate").size();
+        if (parLaCarte)
+            etat->orchestrator().submitClarifyForm("KTR-57");
+        else
+            etat->submit("KTR-57", false);
+        EXPECT_FALSE(etat->orchestrator().pendingForm());
+        ASSERT_TRUE(wxtest::attendre([&] { return requetesOu("issueUpdate").size() == avant + 1; }, 15000))
+            << historique().join('\n').toStdString() << journal().join('\n').toStdString();
+        EXPECT_EQ(requetesOu("issueUpdate").last().json()["variables"].toObject()["id"].toString(), "id-57b");
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return etat->agentFeed().panel(AgentKind::Verificateur).status == AgentStatus::Done && !etat->entree().tourConversation();
+        }, 15000));
+        EXPECT_TRUE(historique().contains("✓ Linear KTR-57 → En cours"));
+    }
+}
+
+// The picker lists every issue with its state and presets the first that carries a number of
+// the request; no issues, no form.
+TEST(ActionEngine, TheIssuePickerPresetsTheNumberedIssue)
+{
+    const QList<Integrations::LinearIssueSummary> issues{
+        {"i1", "KTR-5", "Cinq", "À faire", "", "", "", 0}, {"i2", "KTR-56", "Cache", "En cours", "", "", "", 0}};
+    EXPECT_EQ(ActionEngine::bestIssueGuess("passe le 56 en revue", issues), 1);
+    EXPECT_EQ(ActionEngine::bestIssueGuess("passe la 6 en revue", issues), 0) << "-56 does not end with -6";
+    EXPECT_EQ(ActionEngine::bestIssueGuess("passe-la en revue", issues), 0);
+    const auto form = ActionEngine::issuePickerForm("et la 56 ?", issues);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title, "Quelle issue ?");
+    EXPECT_EQ(form->submitLabel, "Valider");
+    EXPECT_EQ(form->answerTemplate, "{issue}");
+    ASSERT_EQ(form->fields.size(), 1);
+    EXPECT_TRUE(form->fields.first().required);
+    const auto &picker = std::get<ClarifyForm::Field::Picker>(form->fields.first().kind);
+    EXPECT_EQ(picker.options.first().display, "KTR-5 — Cinq [À faire]");
+    EXPECT_EQ(picker.selected, 1);
+    EXPECT_EQ(ActionEngine::issuePickerForm("56", {}), std::nullopt);
 }
 
 TEST_F(ActionsLinearTest, ANotionPageIsCreatedWithItsVersionAndOpened)

@@ -80,6 +80,10 @@ protected:
         if (prompt.contains("Operator request: \"dis bonjour avec echo\""))
             return ServeurOpenAIFactice::json(
                 R"({"agent":"verificateur","intent":"écho","params":{"tool":"everything.echo","toolArgs":{"message":"bonjour"}}})");
+        if (prompt.contains("Operator request: \"quel est le port dev\""))
+            return ServeurOpenAIFactice::json(R"({"agent":"chercheur","intent":"retrouver le port dev"})");
+        if (prompt.contains("Question: quel est le port dev"))
+            return ServeurOpenAIFactice::json("Le port dev est 5173.");
         if (prompt.contains("Question: explique la politique de retry"))
             return ServeurOpenAIFactice::json("Trois essais espacés, puis abandon.");
         return ServeurOpenAIFactice::json(R"({"titre":"Tests du module","resume":"Lance les tests."})");
@@ -173,4 +177,23 @@ TEST_F(OrchestrateurBoutEnBout, WithoutAnyBrainTheRuleBasedRouterDecidesAtOnce)
     ASSERT_TRUE(attendreLigne("• Aucun cerveau disponible — routage heuristique.")) << historique().join('\n').toStdString();
     EXPECT_TRUE(attendreLigne("⟳ Routé vers l'agent Recherche (recherche)"));
     EXPECT_TRUE(requetesOu("Operator request:").isEmpty());
+}
+
+// A note kept through the door reaches the researcher: its prompt, as the model receives it,
+// carries the note inside the memory slot.
+TEST_F(OrchestrateurBoutEnBout, TheResearcherReadsANoteKeptWithRetiens)
+{
+    ASSERT_TRUE(QDir(maison + "/.local/share/Wexmoor/memoire.db").removeRecursively());
+    ecrireEnv(true);
+    demarrer();
+    EXPECT_EQ(ctl({"retiens", "le port dev est 5173"}), "Retenu.");
+    ctl({"commande", "quel est le port dev"});
+    ASSERT_TRUE(attendreLigne("✓ Recherche livrée")) << historique().join('\n').toStdString();
+    const auto recherche = requetesOu("Question: quel est le port dev");
+    ASSERT_EQ(recherche.size(), 1);
+    const QString prompt = recherche.first().json()["messages"].toArray().last()["content"].toString();
+    const qsizetype debut = prompt.indexOf("<MEMORY>"), fin = prompt.indexOf("</MEMORY>"),
+                    note = prompt.indexOf("le port dev est 5173");
+    EXPECT_TRUE(debut >= 0 && debut < note && note < fin) << prompt.toStdString();
+    EXPECT_LT(fin, prompt.indexOf("Question: quel est le port dev"));
 }

@@ -308,4 +308,50 @@ TEST_F(OrchestrateurTest, AClosedQuestionTakesAShortAnswerAndDropsForALongReques
     EXPECT_EQ(h.indexOf("✕ Suite abandonnée : « lance les tests » (rien n'a été exécuté)") + 1, h.indexOf("✕ Clarification abandonnée"));
 }
 
+// A form answers its question once the card's submit has returned; the question's end takes
+// the form with it, and a form left alone is still abandoned by a cancel.
+TEST_F(OrchestrateurTest, AFormAnswersItsQuestionAfterTheSubmitReturns)
+{
+    demarrer(false);
+    Orchestrator &o = etat->orchestrator();
+    QStringList reponses;
+    PendingClarification q;
+    q.prompt = "Quelle issue ?";
+    q.askedAt = horloge->maintenant();
+    q.resume = [&](QString r) -> QCoro::Task<void> {
+        reponses << r;
+        co_return;
+    };
+    const ClarifyForm form{"Quelle issue ?",
+                           {{"issue", "Issue", ClarifyForm::Field::Picker{{{"KTR-57", "KTR-57 — Doublon [À faire]"}}, 0}, true}},
+                           "Valider",
+                           "{issue}"};
+    QSignalSpy changements(etat.get(), &AppState::pendingFormChanged);
+
+    o.submitClarifyForm("KTR-57");
+    EXPECT_TRUE(etat->history().isEmpty()) << "no question, nothing to answer";
+
+    o.setPendingClarification(q);
+    o.setPendingForm(form);
+    o.submitClarifyForm("KTR-57");
+    EXPECT_FALSE(o.pendingClarification());
+    EXPECT_FALSE(o.pendingForm());
+    EXPECT_EQ(changements.count(), 2);
+    EXPECT_EQ(historique().first(), "• Précision (formulaire) : « KTR-57 »");
+    EXPECT_TRUE(reponses.isEmpty());
+    ASSERT_TRUE(wxtest::attendre([&] { return !reponses.isEmpty(); }));
+    EXPECT_EQ(reponses, QStringList{"KTR-57"});
+
+    o.setPendingClarification(q);
+    o.setPendingForm(form);
+    o.setPendingClarification(std::nullopt);
+    EXPECT_FALSE(o.pendingForm());
+
+    o.setPendingForm(form);
+    o.cancelClarification();
+    EXPECT_FALSE(o.pendingForm());
+    EXPECT_EQ(historique().first(), "✕ Clarification abandonnée");
+    EXPECT_EQ(reponses.size(), 1);
+}
+
 } // namespace

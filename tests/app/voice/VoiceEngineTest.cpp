@@ -8,6 +8,7 @@
 #include "support/ServeurOpenAIFactice.h"
 #include "support/CleEnv.h"
 #include "platform/UserDefaults.h"
+#include "kit/voice/TransportRealtime.h"
 #include "shell/AppLanguage.h"
 
 #include <QFile>
@@ -19,6 +20,14 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// A realtime transport that connects nowhere and answers nothing.
+struct TransportMuet final : TransportRealtime {
+    void demarrer(RappelsTransportRealtime) override {}
+    void envoyer(const QString &) override {}
+    void fermer() override {}
+};
+
 
 // A recogniser the test drives: it records what it was given and sends what the test says.
 struct ReconnaisseurScripte final : ReconnaisseurSysteme {
@@ -215,6 +224,24 @@ public:
             d.sousTests = [] { return false; };
             d.lecteurPour = [this](int) { return std::make_unique<LecteurFactice>(lecteur); };
             d.fournisseurTTS = [this] { return fournisseur; };
+            // The realtime road opens on a transport that answers nothing.
+            d.releve = [this](const TonVoix &) -> std::optional<RealtimeConfig::Releve> {
+                if (!cle)
+                    return std::nullopt;
+                return RealtimeConfig::Releve{RealtimeProvider::openai(), "k", "m", "v"};
+            };
+            d.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &c, const RealtimeClient::Handlers &h,
+                                  std::optional<unsigned> cap, std::optional<ProfilEcouteVoix> p,
+                                  std::optional<QString> e) {
+                return std::make_unique<RealtimeClient>(std::make_shared<TransportMuet>(), r.provider, r.voice, c, h, cap,
+                                                        p, e, r.model);
+            };
+            d.environnement = [] {
+                QProcessEnvironment env;
+                env.insert("WX_VOIX_USAGE", "/nonexistent-wx/voix-usage.jsonl");
+                return env;
+            };
+            d.casquePrive = [] { return false; };
             if (avecModeles)
                 d.modelePour = [this](VoiceEngine::STTEngine) { return std::make_unique<ModeleScripte>(modele); };
             engine = std::make_unique<VoiceEngine>(std::move(d));
@@ -223,7 +250,10 @@ public:
             engine->onSegmentFinal = [this](const QString &t) { segments << t; };
             engine->onDictationEnded = [this] { ++dicteesFinies; };
             engine->onBargeIn = [this](Interruption::Source s) { interruptions << s; };
-            engine->basculerConversation = [this] { ++bascules; };
+            engine->onConversationEtat = [this](bool ouverte) {
+                if (ouverte)
+                    ++bascules;
+            };
             engine->preparerModele = [this](VoiceEngine::STTEngine e) { modelesPrepares << e; };
         }
         return *engine;
@@ -431,7 +461,8 @@ TEST_F(VoiceEngineTest, FusionTapOpensTheConversationOnlyWithAKey)
         e.terminer(GesteVoix::commande);
         EXPECT_EQ(bascules, c.conversation ? 1 : 0) << c.tenu.count();
         EXPECT_EQ(finals, c.conversation ? QStringList{} : QStringList{"statut"}) << c.tenu.count();
-        EXPECT_FALSE(e.isRecording());
+        // The conversation's microphone stays open.
+        EXPECT_EQ(e.isRecording(), c.conversation) << c.tenu.count();
     }
 }
 
@@ -443,6 +474,8 @@ TEST_F(VoiceEngineTest, ConversationalAndLocalModesRouteTheKeys)
     EXPECT_TRUE(e.presser(GesteVoix::commande));
     e.terminer(GesteVoix::commande);
     EXPECT_EQ(bascules, 1);
+    EXPECT_TRUE(e.enConversation());
+    e.basculerConversation();
     EXPECT_FALSE(e.isRecording());
 
     e.setRealtimeMode(false);

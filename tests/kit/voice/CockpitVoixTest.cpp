@@ -78,7 +78,9 @@ TEST(IntentionHarlune, DecodesToolCalls)
         {"etat", R"({"n'importe":1})", {I::Etat{}}},
         {"handle_command", R"({"texte":"seulement texte"})", {I::Repli{""}}},
         {"handle_command", R"({"text":"fais ça"})", {I::Repli{"fais ça"}}},
-        {"confirm", "verdict=true", {I::Verdict{true}}},
+        {"confirm", R"({"verdict":true})", {I::Verdict{true}}},
+        // Only a JSON boolean approves: text that merely says "true" is a refusal.
+        {"confirm", "verdict=true", {I::Verdict{false}}},
         {"confirm", R"({"verdict":false})", {I::Verdict{false}}},
     };
     for (const Cas &c : cas) {

@@ -95,7 +95,7 @@ TEST(RealtimeFrame, BooleenIsLenientAndFallsBackToTheDefault)
     EXPECT_FALSE(RealtimeFrame::booleen(QStringLiteral("v"), QStringLiteral("[true]"), false));
 }
 
-TEST(RealtimeFrame, VerdictFallsBackToTheWordTrue)
+TEST(RealtimeFrame, VerdictIsAJsonBooleanElseARefusal)
 {
     const struct {
         const char *args;
@@ -106,10 +106,12 @@ TEST(RealtimeFrame, VerdictFallsBackToTheWordTrue)
         {R"({"verdict": false, "note": "true"})", false},
         {R"({"verdict": 1})", true},
         {R"({"verdict": 0})", false},
-        {R"({"verdict": "true"})", true},
+        {R"({"verdict": "true"})", false},
+        {R"({"verdict":null,"note":"not true"})", false},
+        {R"({"verdict": 2})", false},
         {R"({"verdict": "TRUE"})", false},
         {R"({"verdict": "oui"})", false},
-        {"c'est true", true},
+        {"c'est true", false},
         {"", false},
     };
     for (const auto &c : cas)

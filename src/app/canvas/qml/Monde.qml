@@ -5,6 +5,8 @@ import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/terminals"
 import "qrc:/wexmoor/windows"
 import "qrc:/wexmoor/headless"
+import "qrc:/wexmoor/missions"
+import Wexmoor.Missions
 import "qrc:/wexmoor/transcripts"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
@@ -133,6 +135,33 @@ Item {
                 onFocusDemande: carte.vue.focus()
             }
             Entree { cible: carte; depart: 0.92 }
+        }
+    }
+
+    // 11b. The crew missions, each its card of waves, tasks and criteria.
+    ModeleMissions { id: missions; app: monde.app }
+    Repeater {
+        model: missions
+        delegate: DraggableCard {
+            id: carteMission
+            required property string identifiant
+            required property string noeud
+            required property var carteVue
+            app: monde.app
+            noeudId: noeud
+            MissionCard {
+                env: carteMission.env
+                vue: carteMission.carteVue
+                missionId: carteMission.identifiant
+                modele: missions
+                taille: carteMission.vue.taille
+                agrandie: carteMission.vue.agrandie
+                epinglee: carteMission.vue.epinglee
+                onAgrandir: carteMission.vue.agrandir()
+                onEpingler: carteMission.vue.basculerEpingle()
+                onFocusDemande: carteMission.vue.focus()
+            }
+            Entree { cible: carteMission; depart: 0.92 }
         }
     }
 

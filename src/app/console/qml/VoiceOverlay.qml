@@ -46,7 +46,8 @@ Item {
             width: implicitWidth
             height: implicitHeight
             attentes: barre.attentes
-            cartes: ({ "card.approbations": carteApprobations, "card.capacites": carteCapacites })
+            cartes: ({ "card.approbations": carteApprobations, "card.capacites": carteCapacites,
+                       "card.clarify": carteClarification })
         }
 
         // The toast line: a toast with an undo, or one that the busy bar cannot hold.
@@ -346,6 +347,16 @@ Item {
         ApprobationsCard {
             modele: approbations
             taille: Qt.size(380, Math.min(46 * Math.max(1, approbations.nombre) + 96, 420))
+        }
+    }
+    ModeleClarification { id: clarification; app: barre.app }
+    Component {
+        id: carteClarification
+        ClarifyCard {
+            modele: clarification
+            taille: Qt.size(360, 260)
+            onSubmit: reponse => clarification.soumettre(reponse)
+            onCancel: clarification.annuler()
         }
     }
     Component {

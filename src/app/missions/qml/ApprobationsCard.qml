@@ -7,6 +7,8 @@ import "qrc:/wexmoor/cards"
 CardChrome {
     id: carte
     required property var modele // ModeleApprobations
+    // The bar that decides the whole list at once; the waiting stack shows it.
+    property bool avecLot: true
     property size taille: Qt.size(380, 200)
     readonly property int nombre: modele ? modele.nombre : 0
 
@@ -98,7 +100,7 @@ CardChrome {
             Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
             Flickable {
                 width: parent.width
-                height: parent.height - entete.height - 1
+                height: parent.height - entete.height - 1 - (barreLot.visible ? barreLot.height : 0)
                 contentWidth: width
                 contentHeight: liste.implicitHeight + 16
                 boundsBehavior: Flickable.StopAtBounds
@@ -181,6 +183,36 @@ CardChrome {
                                 }
                             }
                         }
+                    }
+                }
+            }
+            // The batch bar: both verdicts on every held action.
+            Rectangle {
+                id: barreLot
+                objectName: "barreLot"
+                visible: carte.avecLot && carte.nombre > 0
+                width: parent.width
+                height: rangeeLot.implicitHeight + 16
+                color: Qt.rgba(PaletteCartes.stroke.r, PaletteCartes.stroke.g, PaletteCartes.stroke.b, 0.25)
+                Item {
+                    id: rangeeLot
+                    x: 12; y: 8
+                    width: parent.width - 24
+                    implicitHeight: toutRefuser.implicitHeight
+                    BoutonCapsule {
+                        id: toutRefuser
+                        objectName: "toutRefuser"
+                        texte: OutilsCartes.texte("Tout refuser")
+                        couleur: PaletteCartes.danger
+                        onActive: carte.modele.lot(false)
+                    }
+                    BoutonCapsule {
+                        objectName: "toutApprouver"
+                        anchors.right: parent.right
+                        texte: OutilsCartes.texte("Tout approuver")
+                        couleur: PaletteCartes.ok
+                        infobulle: OutilsCartes.texte("À la voix : « approuve tout sauf … » fonctionne aussi.")
+                        onActive: carte.modele.lot(true)
                     }
                 }
             }

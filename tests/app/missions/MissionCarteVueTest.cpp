@@ -1,0 +1,183 @@
+// The mission cards on the real root view's canvas, off screen.
+#include "app/state/EtatDeTest.h"
+
+#include "ExecuteurFactice.h"
+#include "FluxQt.h"
+#include "intents/PlanPropose.h"
+#include "mainwindow/OutilsVues.h"
+#include "mainwindow/VueRacine.h"
+#include "missions/FileApprobations.h"
+#include "missions/MissionRunner.h"
+#include "missions/MissionStore.h"
+#include "missions/TemplateTravail.h"
+#include "shell/AppDelegate.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wxtest::ExecuteurFactice;
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+// Every item of that name under `item`, in tree order.
+void tous(QQuickItem *item, const QString &nom, QList<QQuickItem *> &trouves)
+{
+    if (!item)
+        return;
+    if (item->objectName() == nom)
+        trouves << item;
+    for (QQuickItem *enfant : item->childItems())
+        tous(enfant, nom, trouves);
+}
+
+class VuesMissions : public wxtest::EtatDeTest {
+protected:
+    void TearDown() override
+    {
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        EtatDeTest::TearDown();
+    }
+
+    QQuickWindow *ouvrir()
+    {
+        AppState &app = construire();
+        auto e = std::make_unique<ExecuteurFactice>();
+        executeur = e.get();
+        app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::move(e)));
+        app.missionRunner().surCloture = nullptr;
+        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
+        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        delegue = std::make_unique<AppDelegate>();
+        delegue->applicationDidFinishLaunching();
+        QQuickWindow *w = delegue->window();
+        if (!w)
+            return nullptr;
+        w->setGeometry(0, 0, 1440, 900);
+        wxtest::attendre([&] {
+            return w->size() == QSize(1440, 900) && wxtest::trouver(w->contentItem(), QStringLiteral("monde"));
+        });
+        app.setAccueilVisible(false);
+        return w;
+    }
+    QQuickItem *carteDe(const QString &id) const
+    {
+        QQuickItem *noeud = wxtest::trouver(delegue->window()->contentItem(), QStringLiteral("carte.mission.") + id);
+        return noeud ? wxtest::trouver(noeud, QStringLiteral("carteMission")) : nullptr;
+    }
+    static QString texte(QQuickItem *dans, const QString &nom)
+    {
+        QQuickItem *t = wxtest::trouver(dans, nom);
+        return t ? t->property("text").toString() : QStringLiteral("<absent>");
+    }
+    static QStringList vagues(QQuickItem *carte)
+    {
+        QList<QQuickItem *> trouves;
+        tous(carte, QStringLiteral("vague"), trouves);
+        QStringList l;
+        for (QQuickItem *t : std::as_const(trouves))
+            l << t->property("text").toString();
+        return l;
+    }
+    // The card's picture for a person to look at: in $WX_CAPTURES, else the build's artefacts.
+    void photographier(QQuickWindow *w, const QString &nom)
+    {
+        QString dossier = qEnvironmentVariable("WX_CAPTURES");
+        if (dossier.isEmpty())
+            dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(dossier);
+        EXPECT_TRUE(w->grabWindow().save(dossier + u'/' + nom + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<VueRacine> vue;
+    std::unique_ptr<AppDelegate> delegue;
+    ExecuteurFactice *executeur = nullptr;
+};
+
+Mission plan()
+{
+    TacheCrew a = TacheCrew::nouvelle(u8("Lire le code du compte"), "a");
+    a.agent = AgentKind::Chercheur;
+    TacheCrew b = TacheCrew::nouvelle(u8("Écrire la page"), "b");
+    TacheCrew c = TacheCrew::nouvelle(u8("Vérifier la page"), "c");
+    c.agent = AgentKind::Verificateur;
+    c.dependsOn = {"a", "b"};
+    return Mission::nouvelle(u8("Page de profil"), u8("Ajouter la page de profil"), {a, b, c},
+                             {CritereFin{"k1", u8("La page s'affiche")}, CritereFin{"k2", u8("Les tests passent")}});
+}
+
+TEST_F(VuesMissions, AProposedPlanAsksJeParsAndGoesOnPars)
+{
+    wxtest::EnFrancais fr;
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    executeur->bloquer = true;
+    const Mission m = plan();
+    proposerPlan(*etat, m);
+    QQuickItem *carte = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (carte = carteDe(m.id)); }));
+    ASSERT_TRUE(wxtest::attendre([&] { return vagues(carte).size() == 3; }));
+    EXPECT_EQ(vagues(carte), (QStringList{"V1", "V1", "V2"}));
+    EXPECT_EQ(texte(carte, "compteurDod"), "0/2");
+    EXPECT_TRUE(wxtest::trouver(carte, "jePars")->isVisible());
+    EXPECT_EQ(texte(carte, "jePars"), u8("Je pars ?"));
+    EXPECT_FALSE(wxtest::trouver(carte, "toutArreter")->isVisible());
+    photographier(w, QStringLiteral("mission-proposee"));
+
+    wxtest::cliquer(*w, wxtest::trouver(carte, "pars"));
+    ASSERT_TRUE(wxtest::attendre([&] { return executeur->enCours.size() == 2; }));
+    EXPECT_FALSE(etat->missionStore().mission(m.id)->attenteValidation);
+    executeur->bloquer = false;
+    executeur->toutLiberer();
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->missionRunner().enVol().isEmpty(); }));
+}
+
+TEST_F(VuesMissions, StopEverythingCancelsTheRunningTasksAndWithdrawsWhatTheyHold)
+{
+    wxtest::EnFrancais fr;
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    Mission m = plan();
+    etat->missionStore().ajouter(m);
+    etat->missionRunner().lancer(m.id);
+    ASSERT_TRUE(wxtest::attendre([&] { return executeur->enCours.size() == 2; }));
+    // One of them holds an approval.
+    ActionEnAttente a;
+    a.id = "tenue";
+    a.missionId = m.id;
+    a.tacheId = "b";
+    a.titre = "Commande shell";
+    a.bloqueLaTache = false;
+    etat->approbations().empiler(a, [](bool) -> QCoro::Task<> { co_return; });
+    QQuickItem *carte = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (carte = carteDe(m.id)) && wxtest::trouver(carte, "toutArreter")
+                                                                      && wxtest::trouver(carte, "toutArreter")->isVisible(); }));
+    photographier(w, QStringLiteral("mission-en-cours"));
+
+    wxtest::cliquer(*w, wxtest::trouver(carte, "toutArreter"));
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->missionStore().tache("a")->etat == EtatTache::Annulee; }));
+    for (const char *id : {"a", "b"}) {
+        EXPECT_EQ(etat->missionStore().tache(id)->etat, EtatTache::Annulee) << id;
+        EXPECT_EQ(etat->missionStore().tache(id)->raison, u8("annulée par l'humain")) << id;
+        EXPECT_TRUE(executeur->interrompues.contains(id)) << id;
+    }
+    EXPECT_TRUE(etat->approbations().attentes().isEmpty());
+    executeur->bloquer = false;
+    executeur->toutLiberer();
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->missionRunner().enVol().isEmpty(); }));
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "missions/VueCarteMission.h"
+
+#include "FluxQt.h"
+#include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+TacheCrew tache(const char *id, EtatTache etat, QStringList apres = {}, AgentKind role = AgentKind::Codeur)
+{
+    TacheCrew t = TacheCrew::nouvelle(QStringLiteral("T") + u8(id), u8(id));
+    t.etat = etat;
+    t.dependsOn = apres;
+    t.agent = role;
+    return t;
+}
+
+using Pied = VueCarteMission::Pied;
+const VueCarteMission::Rappels tous{true, true, true, true, true};
+
+TEST(VueCarteMission, WavesRowsAndCriteria)
+{
+    wxtest::EnFrancais fr;
+    Mission m = Mission::nouvelle("", "d",
+                                  {tache("a", EtatTache::Terminee), tache("b", EtatTache::Active, {}, AgentKind::Chercheur),
+                                   tache("c", EtatTache::EnAttente, {"a", "b"}, AgentKind::Verificateur)},
+                                  {CritereFin{"k1", "Un", true}, CritereFin{"k2", "Deux", false}});
+    m.taches[1].outilCourant = "Bash ls";
+    m.taches[1].raison = "cachée tant qu'elle tourne";
+    m.taches[1].coutUSD = 0.004;
+    m.taches[1].sessionHeadless = "s";
+    const VueCarteMission v = VueCarteMission::de(m, tous);
+    EXPECT_EQ(v.titre, u8("Mission"));
+    EXPECT_EQ(v.detail, u8("en cours"));
+    EXPECT_EQ(v.attention, Attention::Travaille);
+    EXPECT_TRUE(v.actif);
+    EXPECT_EQ(v.capsules, (QStringList{"warnCourant", "stroke"}));
+    ASSERT_EQ(v.lignes.size(), 3);
+    EXPECT_EQ(v.lignes[0].vague, "V1");
+    EXPECT_EQ(v.lignes[2].vague, "V2");
+    EXPECT_TRUE(v.lignes[0].estompe);
+    EXPECT_EQ(v.lignes[1].outil, "Bash ls");
+    EXPECT_FALSE(v.lignes[1].raison) << "a reason hides while the task runs";
+    EXPECT_EQ(v.lignes[1].cout, u8("< 0,01 $"));
+    EXPECT_TRUE(v.lignes[1].oeil);
+    EXPECT_TRUE(v.lignes[1].pause);
+    EXPECT_FALSE(v.lignes[0].oeil);
+    EXPECT_EQ(v.lignes[1].couleur, "ok");
+    EXPECT_EQ(v.lignes[2].symbole, "checkmark.seal.fill");
+    EXPECT_EQ(v.lignes[1].accessible, u8("Tb — active"));
+    EXPECT_EQ(v.compteur, "1/2");
+
+    // A cycle leaves no waves: one capsule, every row V1.
+    Mission cycle = Mission::nouvelle("C", "d", {tache("a", EtatTache::EnAttente, {"b"}), tache("b", EtatTache::EnAttente, {"a"})});
+    const VueCarteMission vc = VueCarteMission::de(cycle, tous);
+    EXPECT_EQ(vc.capsules, QStringList{"stroke"});
+    EXPECT_EQ(vc.lignes[1].vague, "V1");
+    // Every wave settled: the last stays current, the others are past.
+    Mission fini = Mission::nouvelle("F", "d", {tache("a", EtatTache::Terminee), tache("b", EtatTache::Terminee, {"a"})});
+    EXPECT_EQ(VueCarteMission::de(fini, tous).capsules, (QStringList{"ok", "warnCourant"}));
+}
+
+TEST(VueCarteMission, TheFooterFollowsWhereTheMissionStands)
+{
+    const VueCarteMission::Rappels aucun{};
+    struct Cas {
+        const char *nom;
+        bool attente, reprenable, termine;
+        VueCarteMission::Rappels rappels;
+        Pied pied;
+        bool reprendre, abandonner, partir, toutArreter;
+    };
+    const QList<Cas> cas{
+        {"proposed, resumable too", true, true, false, tous, Pied::validation, false, true, true, false},
+        {"proposed, no callbacks", true, false, false, aucun, Pied::validation, false, false, false, false},
+        {"resumable", false, true, false, tous, Pied::reprise, true, false, false, true},
+        {"resumable, no callbacks", false, true, false, aucun, Pied::reprise, false, false, false, false},
+        {"running", false, false, false, tous, Pied::reprise, false, false, false, true},
+        {"finished", false, false, true, tous, Pied::reprise, false, false, false, false},
+        {"nothing to offer", false, false, false, aucun, Pied::aucun, false, false, false, false},
+    };
+    for (const Cas &c : cas) {
+        Mission m = Mission::nouvelle("M", "d", {tache("a", c.termine ? EtatTache::Terminee : EtatTache::EnAttente)});
+        m.attenteValidation = c.attente;
+        m.taches[0].reprenable = c.reprenable;
+        const VueCarteMission v = VueCarteMission::de(m, c.rappels);
+        EXPECT_EQ(v.pied, c.pied) << c.nom;
+        EXPECT_EQ(v.reprendre, c.reprendre) << c.nom;
+        EXPECT_EQ(v.abandonner, c.abandonner) << c.nom;
+        EXPECT_EQ(v.partir, c.partir) << c.nom;
+        EXPECT_EQ(v.toutArreter, c.toutArreter) << c.nom;
+    }
+    // No task: one stroke capsule and the stop button alone.
+    const VueCarteMission vide = VueCarteMission::de(Mission::nouvelle("V", "d", {}), tous);
+    EXPECT_EQ(vide.capsules, QStringList{"stroke"});
+    EXPECT_TRUE(vide.toutArreter);
+    EXPECT_TRUE(vide.criteres.isEmpty());
+}
+
+} // namespace
