@@ -18,6 +18,8 @@ serveur=
 nettoyer() {
     TMUX_TMPDIR="$prises" tmux kill-server 2>/dev/null || true
     [ -n "$serveur" ] && kill "$serveur" 2>/dev/null || true
+    # The cockpit's speech daemon, started under this home, goes with it.
+    pkill -f -- "--socket-path $maison/" 2>/dev/null || true
     rm -rf "$maison" "$prises"
 }
 trap nettoyer EXIT

@@ -87,23 +87,26 @@ int main(int argc, char **argv)
     conversation.viser(chantier, std::nullopt);
     conversation.demarrer();
     // How much of the replay the GUI thread spends folding events in.
-    double pliage = 0;
+    double pliage = 0, plusLongPliage = 0;
     const auto plier = conversation.suiveur().surEvenements;
     conversation.suiveur().surEvenements = [&](const EvenementsJournal &e) {
         QElapsedTimer t;
         t.start();
         plier(e);
-        pliage += t.nsecsElapsed() / 1e6;
+        const double ms = t.nsecsElapsed() / 1e6;
+        pliage += ms;
+        plusLongPliage = std::max(plusLongPliage, ms);
     };
-    while (conversation.suiveur().decalage() < quint64(QFileInfo(transcript).size()) ||
-           conversation.suiveur().lectureEnCours())
+    // The file no longer changes: its size is taken once, not at every turn of the loop.
+    const auto fin = quint64(QFileInfo(transcript).size());
+    while (conversation.suiveur().decalage() < fin || conversation.suiveur().lectureEnCours())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double rejeu = chrono.nsecsElapsed() / 1e6;
     battement.stop();
     std::printf("transcript %.0f MiB, %lld lines, %lld blocks: replay %.1f ms, QJsonDocument loop %.1f ms, ratio %.2f, "
-                "longest GUI gap %.1f ms (folding on the GUI thread %.1f ms)\n",
+                "longest GUI gap %.1f ms (folding on the GUI thread %.1f ms, the longest share %.1f ms)\n",
                 double(QFileInfo(transcript).size()) / 1048576, lignes, qint64(conversation.blocs().size()), rejeu,
-                reference, rejeu / reference, pire, pliage);
+                reference, rejeu / reference, pire, pliage, plusLongPliage);
     (void)blocsAttendus;
     (void)objets;
     return 0;

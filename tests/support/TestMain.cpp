@@ -38,5 +38,6 @@ int main(int argc, char **argv)
     // No speech daemon started on demand by this process or its children outlives it.
     if (home.isValid())
         wxtest::arreterSpeechdSous(home.path());
+    wxtest::arreterSpeechdOrphelins();
     return resultat;
 }

@@ -101,6 +101,30 @@ void arreterSpeechdSous(const QString &dossier)
         ::kill(p, SIGKILL);
 }
 
+void arreterSpeechdOrphelins()
+{
+    const QString temp = QDir::cleanPath(QDir::tempPath()) + u'/';
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool nombre = false;
+        const int n = pid.toInt(&nombre);
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!nombre || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = f.readAll().split('\0');
+        if (args.value(0) != "/usr/bin/speech-dispatcher")
+            continue;
+        const qsizetype i = args.indexOf("--socket-path");
+        const QString socket = QString::fromLocal8Bit(args.value(i + 1));
+        if (i < 0 || !socket.startsWith(temp))
+            continue;
+        // The test home is the first folder under the temporary one.
+        const QString home = temp + socket.mid(temp.size()).section(u'/', 0, 0);
+        if (home.section(u'/', -1).startsWith(QLatin1String("wx-")) && !QFileInfo::exists(home))
+            ::kill(n, SIGKILL);
+    }
+}
+
 void ecrireFichier(const QString &chemin, const QByteArray &octets)
 {
     QDir().mkpath(QFileInfo(chemin).absolutePath());

@@ -19,6 +19,9 @@ QString home();
 // speech-dispatcher, started on demand by a voice under `dossier` (a test's home), outlives its
 // client; this ends the daemons whose socket lies there, and nothing else.
 void arreterSpeechdSous(const QString &dossier);
+// Ends the speech daemons started under a test home of the temporary folder that is gone: their
+// test has ended without them.
+void arreterSpeechdOrphelins();
 
 // A file with these bytes, its folders created; a failure fails the running test.
 void ecrireFichier(const QString &chemin, const QByteArray &octets);

@@ -9,6 +9,8 @@ framing faults that Qt talking to Qt would hide show up.
 The first line on standard output is {"evenement": "port", "port": N}. Then one JSON line per
 fact: the handshake ("poignee": path, query, headers), every message received ("recu": its
 text, or "binaire" in Base64), and the end of each connection ("fin": close code and reason).
+Received messages and played steps carry "t", the CLOCK_MONOTONIC nanoseconds at which they
+arrived or began to leave (time.monotonic_ns reads that clock on Linux).
 
 The scenario is a JSON array of steps, played in order on each connection; more steps may be
 given on standard input, one JSON object per line, and join the current connection's script:
@@ -29,6 +31,7 @@ import http
 import json
 import os
 import sys
+import time
 
 import websockets
 
@@ -69,7 +72,7 @@ class Fournisseur:
                     if isinstance(message, bytes):
                         dire(evenement="recu", binaire=base64.b64encode(message).decode())
                         continue
-                    dire(evenement="recu", texte=message)
+                    dire(evenement="recu", texte=message, t=time.monotonic_ns())
                     try:
                         type_ = json.loads(message).get("type")
                     except (ValueError, AttributeError):
@@ -87,6 +90,7 @@ class Fournisseur:
     async def jouer(self, ws, recus):
         while True:
             etape = await self.etapes.get()
+            debut = time.monotonic_ns()
             if "attendre" in etape:
                 while await recus.get() != etape["attendre"]:
                     pass
@@ -102,7 +106,7 @@ class Fournisseur:
                 await ws.close(code=etape["fermer"], reason=etape.get("raison", ""))
             elif "couper" in etape:
                 ws.transport.abort()
-            dire(evenement="etape", etape=etape)
+            dire(evenement="etape", etape=etape, t=debut)
 
 
 async def principal():

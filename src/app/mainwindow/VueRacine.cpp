@@ -230,6 +230,23 @@ void VueRacine::annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QStrin
     voix.annoncer(note);
 }
 
+void VueRacine::annoncerLotRealtime(AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,
+                                    const std::function<void(const QList<EvenementAnnonce> &)> &surAnnonceSansRealtime)
+{
+    if (lot.isEmpty())
+        return;
+    if (voix && voix->enConversation() && voix->conversationLongue()) {
+        const QString note = NoteAnnonceRealtime::note(lot);
+        if (!note.isEmpty())
+            annoncerAuHarlune(app, *voix, note);
+        return;
+    }
+    // No conversation, or only a push-to-talk turn: the news is spoken by the announcements'
+    // own speaker, which the engine's reply settings do not silence; the night watch does.
+    if (surAnnonceSansRealtime)
+        surAnnonceSansRealtime(lot);
+}
+
 void VueRacine::installerAnnonces()
 {
     QPointer<AppState> app(&m_app);
@@ -253,17 +270,13 @@ void VueRacine::installerAnnonces()
     // speaker, which the engine's reply settings do not silence; the night watch does.
     QPointer<VoiceEngine> voix(this->voix());
     b.surAnnonce = [app, voix](const QList<EvenementAnnonce> &evenements) {
-        if (!app || evenements.isEmpty())
+        if (!app)
             return;
-        if (voix && voix->enConversation() && voix->conversationLongue()) {
-            const QString note = NoteAnnonceRealtime::note(evenements);
-            if (!note.isEmpty())
-                annoncerAuHarlune(*app, *voix, note);
-            return;
-        }
-        if (app->veilleuse() || !ReglageAnnoncesTaches::actif())
-            return;
-        TTSRepli::partage().dire(PhrasesRepli::phrase(evenements));
+        annoncerLotRealtime(*app, voix, evenements, [app](const QList<EvenementAnnonce> &lot) {
+            if (app->veilleuse() || !ReglageAnnoncesTaches::actif())
+                return;
+            TTSRepli::partage().dire(PhrasesRepli::phrase(lot));
+        });
     };
     m_annonces = std::make_unique<ObservateurAnnonces>(std::move(b));
     m_annonces->suivi().rapide = LivreurTuning::fastTest();

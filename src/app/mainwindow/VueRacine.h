@@ -10,6 +10,7 @@ class AppState;
 class FXVocalBus;
 class ObservateurAnnonces;
 class VoiceEngine;
+struct EvenementAnnonce;
 class MoniteursRacine;
 class QQuickWindow;
 
@@ -63,6 +64,10 @@ public:
 
     // A note for the open conversation, unless the cockpit keeps quiet.
     static void annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note);
+    // Released task news: one note into the long conversation when it is open, else the
+    // observer's other speaker.
+    static void annoncerLotRealtime(AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,
+                                    const std::function<void(const QList<EvenementAnnonce> &)> &surAnnonceSansRealtime);
 
 private:
     void installerAnnonces();

@@ -11,6 +11,7 @@
 #include "intents/Intents.h"
 #include "intents/VoixADE.h"
 #include "kit/texte/Pliage.h"
+#include "missions/ApprobationsEtat.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -150,6 +151,17 @@ QCoro::Task<bool> ActionEngine::agirSurLesServices(QString query, RouteDecision 
         co_return true;
     if (const auto service = serviceCible(decision.target)) {
         if (configures.contains(*service)) {
+            if (*service != IntegrationService::github && modeApprobation(app) == ModeApprobation::differe) {
+                QPointer<AppState> etat(&app);
+                retenir(Lf(QStringLiteral("%@ — %@"), nomAffiche(*service), query.left(60)), toRaw(*service), query,
+                        [etat, service = *service, query, decision]() -> QCoro::Task<void> {
+                            if (!etat)
+                                co_return;
+                            ActionEngine moteur(*etat);
+                            co_await moteur.runIntegration(service, query, decision);
+                        });
+                co_return true;
+            }
             co_await runIntegration(*service, query, decision);
             if (!garde)
                 co_return true;
@@ -162,6 +174,17 @@ QCoro::Task<bool> ActionEngine::agirSurLesServices(QString query, RouteDecision 
     }
     const bool chiffre = std::any_of(query.cbegin(), query.cend(), [](QChar c) { return c.isDigit(); });
     if (stateType(lower) && chiffre && configures.contains(IntegrationService::linear)) {
+        if (modeApprobation(app) == ModeApprobation::differe) {
+            QPointer<AppState> etat(&app);
+            retenir(Lf(QStringLiteral("Linear — %@"), query.left(60)), QStringLiteral("linear.update_state"), query,
+                    [etat, query, decision]() -> QCoro::Task<void> {
+                        if (!etat)
+                            co_return;
+                        ActionEngine moteur(*etat);
+                        co_await moteur.changerEtatEtRafraichir(query, decision);
+                    });
+            co_return true;
+        }
         const auto e = co_await changeIssueState(query, decision);
         if (!garde)
             co_return true;
@@ -175,6 +198,26 @@ QCoro::Task<bool> ActionEngine::agirSurLesServices(QString query, RouteDecision 
         co_return true;
     }
     co_return false;
+}
+
+void ActionEngine::retenir(const QString &titre, const QString &outil, const QString &query,
+                           std::function<QCoro::Task<void>()> geste)
+{
+    if (app.veilleuse())
+        app.log(V, QStringLiteral("•"), Lf(QStringLiteral("Geste retenu (veilleuse) : %@ — à confirmer au réveil"), outil));
+    differerGeste(app, V, ApprobationCategorie::McpEcriture, titre, std::nullopt, query, outil, std::move(geste));
+    app.setStatus(V, AgentStatus::Idle);
+}
+
+QCoro::Task<void> ActionEngine::changerEtatEtRafraichir(QString query, RouteDecision decision)
+{
+    const auto e = co_await changeIssueState(query, decision);
+    if (!garde)
+        co_return;
+    if (!e)
+        app.log(V, QStringLiteral("✕"), QStringLiteral("Linear : ") + e.error());
+    else
+        co_await suivi().refreshLinearIssues();
 }
 
 SuiviLinear &ActionEngine::suivi() const

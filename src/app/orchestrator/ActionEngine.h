@@ -43,6 +43,9 @@ public:
     // The service's home page; false for an unknown target.
     bool openTarget(const QString &cible, const QSet<Integrations::IntegrationService> &configures);
 
+    // A state change run as a held gesture: the change, then the list refreshed or the failure logged.
+    QCoro::Task<void> changerEtatEtRafraichir(QString query, RouteDecision decision);
+
     // The actions on one issue: an error is the failure's sentence; a question asked or a
     // refusal already logged is no error.
     QCoro::Task<std::expected<void, QString>> changeIssueState(QString query, RouteDecision decision);
@@ -68,6 +71,9 @@ private:
     // The web, Linear, Notion and GitHub steps; false when none applies.
     QCoro::Task<bool> agirSurLesServices(QString query, RouteDecision decision, QString lower);
     using Reprise = std::function<QCoro::Task<std::expected<void, QString>>(QString reponse)>;
+    // Holds the action in the approvals queue until the user decides; the verifier goes idle.
+    void retenir(const QString &titre, const QString &outil, const QString &query,
+                 std::function<QCoro::Task<void>()> geste);
     void demanderQuelleIssue(const QString &query, const RouteDecision &decision);
     void demanderQuelleIssue(const QString &query, Reprise reprise);
     void ouvrirPage(const QString &adresse);

@@ -7,6 +7,9 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -20,6 +23,59 @@ QThreadPool &lecteurs()
         return p;
     }();
     return *pool;
+}
+
+// Lines of a tool whose reader keeps no state are parsed by the reading thread and one more at
+// once: a long transcript takes about half the time. More threads took the GUI thread's turn on
+// a busy machine.
+QThreadPool &analyseurs()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+using Lire = std::function<EvenementsJournal(const QByteArray &)>;
+
+// The events of the lines between `debut` and `fin` (just past a line feed), in order.
+EvenementsJournal analyser(const QByteArray &octets, qsizetype debut, qsizetype fin, const Lire &lire)
+{
+    EvenementsJournal evenements;
+    for (qsizetype bout; debut < fin && (bout = octets.indexOf('\n', debut)) >= 0; debut = bout + 1)
+        if (bout > debut)
+            // A view of the line, not a copy: the buffer stays untouched during the call.
+            evenements += lire(QByteArray::fromRawData(octets.constData() + debut, bout - debut));
+    return evenements;
+}
+
+// The same, cut in pieces at line feeds when the reader may run on several threads at once;
+// the pieces' events are put back in file order.
+EvenementsJournal analyserEnParallele(const QByteArray &octets, qsizetype fin, const Lire &lire, bool sansEtat)
+{
+    constexpr qsizetype pieceMin = 128 * 1024;
+    const int pieces = sansEtat ? int(std::min<qsizetype>(analyseurs().maxThreadCount() + 1, fin / pieceMin)) : 1;
+    if (pieces < 2)
+        return analyser(octets, 0, fin, lire);
+    QList<QFuture<EvenementsJournal>> autres;
+    qsizetype debut = 0;
+    for (int i = 1; i < pieces; ++i) {
+        const qsizetype coupe = octets.indexOf('\n', std::max(debut, fin * i / pieces)) + 1;
+        if (coupe <= debut || coupe >= fin)
+            break;
+        autres.push_back(QtConcurrent::run(&analyseurs(), [&octets, debut, coupe, &lire] {
+            return analyser(octets, debut, coupe, lire);
+        }));
+        debut = coupe;
+    }
+    const EvenementsJournal dernier = analyser(octets, debut, fin, lire);
+    EvenementsJournal evenements;
+    for (QFuture<EvenementsJournal> &f : autres)
+        evenements += f.result();
+    evenements += dernier;
+    return evenements;
 }
 
 QThreadPool &chercheurs()
@@ -67,6 +123,7 @@ void SuiveurJournal::demarrer()
 void SuiveurJournal::arreter()
 {
     m_demarre = false;
+    m_rebattre = false;
     m_prochain.reset();
 }
 
@@ -149,8 +206,8 @@ void SuiveurJournal::lire(const QString &fichier)
     lecture->lire = m_lire;
     lecture->source = &m_source;
     lecteurs().start([lecture, vivant = m_vivant, moi = QPointer<SuiveurJournal>(this)] {
-        // At most two shares wait on the GUI thread: reading goes on while it folds the last one.
-        auto places = std::make_shared<QSemaphore>(2);
+        // A few handovers wait on the GUI thread at most: reading goes on while it folds.
+        auto places = std::make_shared<QSemaphore>(4);
         const auto remettre = [&](const std::shared_ptr<Lecture> &lot) {
             while (!places->tryAcquire(1, 50))
                 if (!vivant->load())
@@ -191,25 +248,33 @@ void SuiveurJournal::lire(const QString &fichier)
             lecture->encore = f.pos() < fin && !octets.isEmpty();
             lecture->decalage += quint64(octets.size());
             lecture->retenue += octets;
-            qsizetype debut = 0;
-            for (qsizetype bout; (bout = lecture->retenue.indexOf('\n', debut)) >= 0; debut = bout + 1)
-                if (bout > debut && lecture->lire)
-                    // A view of the line, not a copy: the buffer stays untouched during the call.
-                    lecture->evenements += lecture->lire(
-                        QByteArray::fromRawData(lecture->retenue.constData() + debut, bout - debut));
-            lecture->retenue.remove(0, debut);
-            auto lot = std::make_shared<Lecture>();
-            lot->chemin = lecture->chemin;
-            lot->decalage = lecture->decalage;
-            lot->inode = lecture->inode;
-            lot->retenue = lecture->retenue;
-            lot->lire = lecture->lire;
-            lot->nouveau = lecture->nouveau;
-            lot->encore = lecture->encore;
-            lot->evenements = std::exchange(lecture->evenements, {});
-            if (!remettre(lot) || !lot->encore)
+            const qsizetype complet = lecture->retenue.lastIndexOf('\n') + 1;
+            if (complet > 0 && lecture->lire)
+                lecture->evenements += analyserEnParallele(lecture->retenue, complet, lecture->lire,
+                                                           !lecture->source->nouveauLecteur);
+            lecture->retenue.remove(0, complet);
+            // Handed over in slices, each quick to fold: the GUI thread turns between them. Only
+            // the last slice says whether more follows.
+            const EvenementsJournal evenements = std::exchange(lecture->evenements, {});
+            for (qsizetype debut = 0;; debut += trancheMax) {
+                auto lot = std::make_shared<Lecture>();
+                lot->chemin = lecture->chemin;
+                lot->decalage = lecture->decalage;
+                lot->inode = lecture->inode;
+                lot->retenue = lecture->retenue;
+                lot->lire = lecture->lire;
+                lot->nouveau = lecture->nouveau;
+                const bool derniere = debut + trancheMax >= evenements.size();
+                lot->encore = lecture->encore || !derniere;
+                lot->evenements = evenements.mid(debut, trancheMax);
+                if (!remettre(lot))
+                    return;
+                lecture->nouveau = false;
+                if (derniere)
+                    break;
+            }
+            if (!lecture->encore)
                 return;
-            lecture->nouveau = false;
         }
     });
 }

@@ -22,7 +22,9 @@ class SuiveurJournal : public QObject {
 public:
     static constexpr std::chrono::milliseconds periode{400};
     // The most one read takes in; the rest follows at once, in the next read.
-    static constexpr qint64 partMax = 64 * 1024;
+    static constexpr qint64 partMax = 1024 * 1024;
+    // The most events handed to the GUI thread at once.
+    static constexpr qsizetype trancheMax = 1000;
 
     SuiveurJournal(const SourceJournal &source, QString base, Horloge &horloge, QObject *parent = nullptr);
     ~SuiveurJournal() override;

@@ -6,6 +6,7 @@
 #include "intents/PlanPropose.h"
 #include "mainwindow/OutilsVues.h"
 #include "mainwindow/VueRacine.h"
+#include "missions/ApprobationsEtat.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionRunner.h"
 #include "missions/MissionStore.h"
@@ -83,6 +84,15 @@ protected:
         QQuickItem *t = wxtest::trouver(dans, nom);
         return t ? t->property("text").toString() : QStringLiteral("<absent>");
     }
+    // A footer button's press, as its tap gives it: the canvas's corner map may stand over the
+    // card's corner in a small window.
+    static void presser(QQuickItem *carte, const char *bouton)
+    {
+        QQuickItem *b = wxtest::trouver(carte, QString::fromLatin1(bouton));
+        ASSERT_NE(b, nullptr) << bouton;
+        ASSERT_TRUE(b->isVisible()) << bouton;
+        QMetaObject::invokeMethod(b, "active");
+    }
     static QStringList vagues(QQuickItem *carte)
     {
         QList<QQuickItem *> trouves;
@@ -95,6 +105,16 @@ protected:
     // The card's picture for a person to look at: in $WX_CAPTURES, else the build's artefacts.
     void photographier(QQuickWindow *w, const QString &nom)
     {
+        // Once the card has come in and stands inside the window.
+        wxtest::attendre([&] {
+            QQuickItem *c = wxtest::trouver(w->contentItem(), QStringLiteral("carteMission"));
+            if (!c)
+                return false;
+            const QRectF r = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
+            return r.intersects(QRectF(0, 0, w->width(), w->height())) && c->parentItem()
+                   && c->parentItem()->parentItem() && c->parentItem()->parentItem()->opacity() == 1;
+        }, 3000);
+        QTest::qWait(400);
         QString dossier = qEnvironmentVariable("WX_CAPTURES");
         if (dossier.isEmpty())
             dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
@@ -137,7 +157,7 @@ TEST_F(VuesMissions, AProposedPlanAsksJeParsAndGoesOnPars)
     EXPECT_FALSE(wxtest::trouver(carte, "toutArreter")->isVisible());
     photographier(w, QStringLiteral("mission-proposee"));
 
-    wxtest::cliquer(*w, wxtest::trouver(carte, "pars"));
+    presser(carte, "pars");
     ASSERT_TRUE(wxtest::attendre([&] { return executeur->enCours.size() == 2; }));
     EXPECT_FALSE(etat->missionStore().mission(m.id)->attenteValidation);
     executeur->bloquer = false;
@@ -154,20 +174,30 @@ TEST_F(VuesMissions, StopEverythingCancelsTheRunningTasksAndWithdrawsWhatTheyHol
     etat->missionStore().ajouter(m);
     etat->missionRunner().lancer(m.id);
     ASSERT_TRUE(wxtest::attendre([&] { return executeur->enCours.size() == 2; }));
-    // One of them holds an approval.
+    // One of them holds an approval: the waiting stack lists it.
     ActionEnAttente a;
     a.id = "tenue";
     a.missionId = m.id;
     a.tacheId = "b";
     a.titre = "Commande shell";
+    a.cible = "git push origin main";
     a.bloqueLaTache = false;
-    etat->approbations().empiler(a, [](bool) -> QCoro::Task<> { co_return; });
+    differerApprobation(*etat, a, [](bool) -> QCoro::Task<> { co_return; });
+    QQuickItem *approbations = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return (approbations = wxtest::trouver(w->contentItem(), QStringLiteral("carteApprobations")));
+    }));
+    EXPECT_EQ(texte(approbations, "nombreApprobations"), "1");
+    QQuickItem *rangee = wxtest::trouver(approbations, QStringLiteral("approbation.tenue"));
+    ASSERT_NE(rangee, nullptr);
+    EXPECT_EQ(rangee->property("ligne").toString(), u8("Commande shell — git push origin main"));
+    EXPECT_TRUE(wxtest::trouver(approbations, "barreLot")->isVisible());
     QQuickItem *carte = nullptr;
     ASSERT_TRUE(wxtest::attendre([&] { return (carte = carteDe(m.id)) && wxtest::trouver(carte, "toutArreter")
                                                                       && wxtest::trouver(carte, "toutArreter")->isVisible(); }));
     photographier(w, QStringLiteral("mission-en-cours"));
 
-    wxtest::cliquer(*w, wxtest::trouver(carte, "toutArreter"));
+    presser(carte, "toutArreter");
     ASSERT_TRUE(wxtest::attendre([&] { return etat->missionStore().tache("a")->etat == EtatTache::Annulee; }));
     for (const char *id : {"a", "b"}) {
         EXPECT_EQ(etat->missionStore().tache(id)->etat, EtatTache::Annulee) << id;

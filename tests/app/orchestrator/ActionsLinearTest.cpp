@@ -9,6 +9,8 @@
 #include "integrations/EnvFile.h"
 #include "integrations/Integrations.h"
 #include "integrations/SuiviLinear.h"
+#include "missions/ApprobationsEtat.h"
+#include "missions/MissionStore.h"
 #include "platform/OuvreurFichiers.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
@@ -76,8 +78,11 @@ protected:
                 {"id":"s-todo","name":"À faire","type":"unstarted"},
                 {"id":"s-doing","name":"En cours","type":"started"},
                 {"id":"s-done","name":"Terminé","type":"completed"}]}}]}}})");
+        if (q.startsWith("{ teams(first: 50) { nodes { id key name"))
+            return ServeurOpenAIFactice::statut(200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","name":"Kestrel"}]}}})");
         if (q.startsWith("mutation"))
-            return ServeurOpenAIFactice::statut(200, R"({"data":{"issueUpdate":{"success":true},"commentCreate":{"success":true}}})");
+            return ServeurOpenAIFactice::statut(200, R"({"data":{"issueUpdate":{"success":true},"commentCreate":{"success":true},
+                "issueCreate":{"success":true,"issue":{"id":"id-99","identifier":"KTR-99","url":"https://linear.app/k/99"}}}})");
         return ServeurOpenAIFactice::statut(200, R"({"data":{}})");
     }
 
@@ -190,6 +195,49 @@ TEST_F(ActionsLinearTest, AnAmbiguousNumberAsksWhichIssueAndTheAnswerIsCarriedOu
         }, 15000));
         EXPECT_TRUE(historique().contains("✓ Linear KTR-57 → En cours"));
     }
+}
+
+// While approvals are deferred (night watch), a write to Linear waits in the approvals queue and
+// nothing reaches the tracker; once approved it runs on the verifier's queue. A state change
+// with no service named is held the same way.
+TEST_F(ActionsLinearTest, DeferredApprovalsHoldLinearWritesUntilApproved)
+{
+    demarrer();
+    etat->setVeilleuse(true);
+    etat->submit("Blitz, crée une issue linear corriger le cache du build", false);
+    ASSERT_TRUE(fini());
+    EXPECT_EQ(journal().last(), "• Geste retenu (veilleuse) : linear — à confirmer au réveil") << journal().join('\n').toStdString();
+    EXPECT_EQ(etat->agentFeed().panel(AgentKind::Verificateur).status, AgentStatus::Idle);
+    ASSERT_EQ(etat->approbations().attentes().size(), 1);
+    const ActionEnAttente creation = etat->approbations().attentes().first();
+    EXPECT_EQ(creation.agent, AgentKind::Verificateur);
+    EXPECT_EQ(creation.categorie, ApprobationCategorie::McpEcriture);
+    EXPECT_EQ(creation.titre, "Linear — crée une issue linear corriger le cache du build");
+    EXPECT_EQ(creation.outil, "linear");
+    EXPECT_EQ(creation.detail, "crée une issue linear corriger le cache du build");
+    EXPECT_TRUE(creation.bloqueLaTache);
+    EXPECT_TRUE(requetesOu("issueCreate").isEmpty());
+
+    trancherApprobation(*etat, creation.id, DecisionApprobation::Approuver, {});
+    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains("✓ Linear KTR-99 — crée une issue linear corriger le cache du build"); },
+                                 15000))
+        << historique().join('\n').toStdString() << journal().join('\n').toStdString();
+    EXPECT_EQ(requetesOu("issueCreate").size(), 1);
+
+    // No service named: the state vocabulary and a number make it a tracker write all the same.
+    RouteDecision sansCible;
+    sansCible.agent = AgentKind::Verificateur;
+    ActionEngine moteur(*etat);
+    (void)moteur.run("passe KTR-56 en cours", sansCible);
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->approbations().attentes().size() == 1; }, 15000));
+    const ActionEnAttente etatIssue = etat->approbations().attentes().first();
+    EXPECT_EQ(etatIssue.titre, "Linear — passe KTR-56 en cours");
+    EXPECT_EQ(etatIssue.outil, "linear.update_state");
+    EXPECT_TRUE(requetesOu("issueUpdate").isEmpty());
+    trancherApprobation(*etat, etatIssue.id, DecisionApprobation::Approuver, {});
+    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains("✓ Linear KTR-56 → En cours"); }, 15000))
+        << journal().join('\n').toStdString();
+    EXPECT_EQ(requetesOu("issueUpdate").size(), 1);
 }
 
 // The picker lists every issue with its state and presets the first that carries a number of

@@ -237,6 +237,24 @@ TEST_F(ConversationJournalTest, SendingThroughTheTerminal)
     EXPECT_EQ(c.saisie(), "encore");
 }
 
+// A long transcript is parsed in pieces on several threads and handed over in slices: every
+// record still arrives once, in file order.
+TEST_F(ConversationJournalTest, ALongTranscriptKeepsItsOrder)
+{
+    ConversationJournal &c = ouvrir();
+    CibleJournal::noter(transcript, repertoire, "term.1");
+    QByteArray lignes;
+    constexpr int n = 30000;
+    for (int i = 0; i < n; ++i)
+        lignes += ligne(QStringLiteral(R"({"type":"user","message":{"content":"message numéro %1 du long fil"}})").arg(i));
+    ASSERT_GT(lignes.size(), 2 * SuiveurJournal::partMax) << "several reads, each cut in pieces";
+    ajouter(lignes);
+    battre(c);
+    ASSERT_EQ(c.blocs().size(), n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(c.blocs().at(i), B::Bloc(B::Moi{i + 1, QStringLiteral("message numéro %1 du long fil").arg(i)})) << i;
+}
+
 // The finders scan folders: they run off the GUI thread, a tick that comes meanwhile runs once
 // the finder has answered, and an answer for a target since left is dropped.
 TEST_F(ConversationJournalTest, TheTranscriptIsFoundOffTheGuiThread)

@@ -1,0 +1,251 @@
+// The built cockpit under Xvfb at 1440 × 900 in French, with the fake agent as `claude`: its
+// chat face read from the transcript the test writes as claude would, the approval panel of a
+// prompt drawn on its screen, and the opt-in journal and ACP windows. Each state is photographed
+// into build/artefacts.
+
+#include "transcripts/CibleJournal.h"
+
+#include "support/Attente.h"
+#include "support/ServeurX.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+QByteArray ligne(const QString &json) { return json.toUtf8() + '\n'; }
+
+// What claude writes for one turn: the user, its thinking, an edit, then its answer.
+QByteArray tour()
+{
+    return ligne(R"({"type":"user","message":{"content":"lance les tests"}})") +
+           ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"Je regarde les tests."}]}})") +
+           ligne(R"({"type":"assistant","message":{"usage":{"input_tokens":12000},"content":[{"type":"tool_use","id":"e1","name":"Edit","input":{"file_path":"/w/main_app.py"}}]}})") +
+           ligne(R"({"type":"assistant","message":{"content":[{"type":"text","text":"C'est corrigé :\n```py\ndef f(x):\n    return x + 1\n```\nLes **tests** passent."}]}})");
+}
+
+// The chat button of the one card that fills the canvas. The header band ends with its light
+// grey marks: the chat button, then (past the amber status badge, when there is one) enlarge,
+// pin and close. None until all four are drawn.
+QPoint boutonChat(const QImage &image)
+{
+    const auto gris = [](QRgb p) {
+        return qGray(p) > 80 && std::abs(qRed(p) - qBlue(p)) < 40 && std::abs(qRed(p) - qGreen(p)) < 40;
+    };
+    QList<std::pair<int, int>> marques; // first and last column
+    for (int x = image.width() - 300; x < image.width() - 20; ++x) {
+        bool marque = false;
+        for (int y = 62; y < 86 && !marque; ++y)
+            marque = gris(image.pixel(x, y));
+        if (marque && (marques.isEmpty() || x > marques.last().second + 3))
+            marques.push_back({x, x});
+        else if (marque)
+            marques.last().second = x;
+    }
+    if (marques.size() != 4)
+        return {};
+    return {(marques.first().first + marques.first().second) / 2, 74};
+}
+
+// Pixels of a colour family inside a rectangle.
+int compter(const QImage &image, const QRect &zone, const std::function<bool(QColor)> &famille)
+{
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom() && y < image.height(); ++y)
+        for (int x = zone.left(); x <= zone.right() && x < image.width(); ++x)
+            n += famille(QColor(image.pixel(x, y))) ? 1 : 0;
+    return n;
+}
+bool vert(QColor c) { return c.green() > 180 && c.red() < 100 && c.blue() < 100; }
+bool vertClaude(QColor c) { return c.green() > 120 && c.green() > c.red() + 60 && c.green() > c.blue() + 30; }
+bool violet(QColor c) { return c.blue() > 170 && c.red() > 90 && c.green() < 120; }
+bool ambre(QColor c) { return c.red() > 180 && c.green() > 110 && c.green() < 210 && c.blue() < 100; }
+
+class ConversationsBoutEnBout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
+        if (xvfb.isEmpty() || xdotool.isEmpty() || tmux.isEmpty())
+            GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
+        ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && journal.isValid());
+        const QString bin = maison.filePath(QStringLiteral(".local/bin"));
+        QDir().mkpath(bin);
+        ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), bin + "/claude"));
+        QFile::setPermissions(bin + "/claude", QFile::permissions(bin + "/claude") | QFileDevice::ExeOwner);
+        const QString execution = maison.filePath(QStringLiteral("execution"));
+        QDir().mkpath(execution);
+        QFile::setPermissions(execution, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert("HOME", maison.path());
+        env.insert("XDG_RUNTIME_DIR", execution);
+        env.insert("LANGUAGE", "fr");
+        env.insert("LANG", "C.UTF-8");
+        env.insert("PATH", bin + u':' + env.value("PATH"));
+        env.insert("TMUX_TMPDIR", serveurs.path());
+        env.insert("FAUX_AGENT_JOURNAL", journal.path());
+        env.insert("WX_SUPPORT_DIR", etat.path());
+        artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+    }
+    void TearDown() override
+    {
+        if (cockpit.state() != QProcess::NotRunning) {
+            cockpit.terminate();
+            EXPECT_TRUE(cockpit.waitForFinished(20000));
+        }
+        if (!tmux.isEmpty())
+            lancer(tmux, {QStringLiteral("kill-server")});
+        wxtest::arreterSpeechdSous(maison.path());
+        if (serveur.state() != QProcess::NotRunning) {
+            serveur.terminate();
+            serveur.waitForFinished(20000);
+        }
+    }
+
+    void demarrer()
+    {
+        affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"));
+        ASSERT_FALSE(affichage.isEmpty());
+        env.insert("DISPLAY", affichage);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        cockpit.setProcessEnvironment(env);
+        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
+        ASSERT_TRUE(cockpit.waitForStarted());
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return QFile::exists(maison.filePath(".local/share/Harlune/porte-commande.json")); }, 30000));
+        harlunectl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
+    }
+    QString lancer(const QString &programme, const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(programme, arguments);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString harlunectl(const QStringList &arguments)
+    {
+        return lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments).trimmed();
+    }
+    QImage photo(const QString &nom)
+    {
+        const QString fichier = artefacts + u'/' + nom;
+        QProcess capture;
+        capture.setProcessEnvironment(env);
+        capture.start(wxtest::builtProgram(QStringLiteral("capture-ecran")), {fichier});
+        if (!capture.waitForFinished(20000) || capture.exitCode() != 0)
+            return {};
+        return QImage(fichier).convertToFormat(QImage::Format_RGB32);
+    }
+    // Opens one claude terminal; gives its tmux session and the transcript its record names.
+    std::pair<QString, QString> ouvrirClaude()
+    {
+        lancer(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Harlune", "windowfocus", "--sync", "key", "ctrl+t"});
+        QString session, transcript;
+        wxtest::attendre(
+            [&] {
+                session = lancer(tmux, {"ls", "-F", "#S"}).trimmed();
+                const auto l = CibleJournal::lu(CibleJournal::contenu(etat.path(), "term.1"));
+                transcript = l ? l->chemin : QString();
+                return !session.isEmpty() && !transcript.isEmpty();
+            },
+            20000);
+        return {session, transcript};
+    }
+
+    QString xvfb, xdotool, tmux, affichage, artefacts;
+    QTemporaryDir maison{QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX")};
+    QTemporaryDir serveurs{QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX")};
+    QTemporaryDir etat, journal;
+    QProcessEnvironment env;
+    QProcess serveur, cockpit;
+};
+
+TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
+{
+    demarrer();
+    const auto [session, transcript] = ouvrirClaude();
+    ASSERT_FALSE(transcript.isEmpty());
+    QDir().mkpath(QFileInfo(transcript).path());
+    wxtest::ecrireFichier(transcript, tour());
+    ASSERT_TRUE(wxtest::attendre([&] { return harlunectl({"etat"}).contains("au repos"); }, 20000));
+    QImage terminal;
+    QPoint chat;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const QPoint avant = chat;
+            chat = boutonChat(terminal = photo("conversation-terminal.png"));
+            return !chat.isNull() && chat == avant;
+        },
+        15000));
+    // The terminal face: tmux's green status line along the card's bottom.
+    const QRect basDeCarte(20, 770, 1380, 24), panneau(20, 640, 1180, 120);
+    EXPECT_GT(compter(terminal, basDeCarte, vert), 2000);
+    lancer(xdotool, {"mousemove", QString::number(chat.x()), QString::number(chat.y()), "click", "1"});
+    QImage face;
+    EXPECT_TRUE(wxtest::attendre([&] { return compter(face = photo("conversation-face.png"), basDeCarte, vert) < 50; }, 10000))
+        << "the chat face replaces the terminal";
+    EXPECT_EQ(compter(face, panneau, ambre), 0) << "no approval panel yet";
+
+    // A prompt drawn on the agent's screen: the panel comes up over the field, in amber.
+    lancer(tmux, {"send-keys", "-t", session, "demande", "Enter"});
+    // Photographed once it has stopped growing.
+    int avant = -1;
+    EXPECT_TRUE(wxtest::attendre(
+        [&] {
+            const int n = compter(photo("conversation-approbation.png"), panneau, ambre);
+            return n > 200 && std::exchange(avant, n) == n;
+        },
+        10000));
+}
+
+// The opt-in windows on the canvas: claude's journal, following the newest transcript, and the
+// conversation with an agent over the Agent Client Protocol (the stand-in of the tests).
+TEST_F(ConversationsBoutEnBout, TheOptInWindows)
+{
+    wxtest::ecrireFichier(maison.filePath(".config/Wexmoor/Wexmoor.json"), R"({"spike.claude": true, "spike.acp": true})");
+    const QString projet = maison.filePath("projet");
+    QDir().mkpath(projet);
+    env.insert("SPIKE_ACP_BIN", wxtest::fixture("transcripts/faux-acp.py"));
+    env.insert("SPIKE_ACP_CWD", projet);
+    env.insert("FAUX_ACP_JOURNAL", maison.filePath("acp.jsonl"));
+    // Where claude writes it under the cockpit's home, not this process's.
+    wxtest::ecrireFichier(maison.filePath(".claude/projects/" + CibleJournal::dossierProjet(projet) +
+                                          "/0f8fad5b-d9cb-469f-a165-70867728950e.jsonl"),
+                          tour());
+    demarrer();
+    // The ACP window starts its agent the first time it shows: the opening reaches the stand-in.
+    EXPECT_TRUE(wxtest::attendre([&] { return wxtest::lireFichier(maison.filePath("acp.jsonl")).contains("session/new"); }, 20000));
+    // The windows' marks at the top left of the one in front: claude's journal in green.
+    const QRect marque(55, 205, 30, 25);
+    QImage avant;
+    EXPECT_TRUE(wxtest::attendre([&] { return compter(avant = photo("fenetres-optionnelles.png"), marque, vertClaude) > 30; }, 10000));
+    EXPECT_EQ(compter(avant, marque, violet), 0);
+    // With no stored place both windows stand at the default point, the journal over the ACP
+    // window: its header dragged aside shows the other.
+    lancer(xdotool, {"mousemove", "400", "216", "mousedown", "1"});
+    for (int x = 450; x <= 1100; x += 50)
+        lancer(xdotool, {"mousemove", QString::number(x), "216"});
+    lancer(xdotool, {"mouseup", "1"});
+    EXPECT_TRUE(wxtest::attendre([&] { return compter(photo("fenetres-optionnelles-ecartees.png"), marque, violet) > 30; }, 10000))
+        << "the ACP window's mark, in the orchestrator's violet";
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The built cockpit on an X server and a PulseAudio server of the test's own, talking with the
+// stand-in realtime provider: the voice key opens the conversation, the microphone streams,
+// the answer is heard on the speaker, the key hangs up and the cost is written.
+
+#include "support/Attente.h"
+#include "support/FournisseurRealtimeFactice.h"
+#include "support/PulsePrive.h"
+#include "support/ServeurX.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QList<QJsonObject> lignes(const QString &chemin)
+{
+    QFile f(chemin);
+    QList<QJsonObject> l;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &b : f.readAll().split('\n'))
+            if (!b.trimmed().isEmpty())
+                l << QJsonDocument::fromJson(b).object();
+    return l;
+}
+
+// 100 ms of a 440 Hz tone, 24 kHz 16-bit mono, Base64.
+QString tonalite(int morceau)
+{
+    QByteArray pcm;
+    for (int i = 0; i < 2400; ++i) {
+        const double t = double(morceau * 2400 + i) / 24000.0;
+        const auto s = qint16(std::lround(0.3 * 32767.0 * std::sin(2 * M_PI * 440.0 * t)));
+        pcm.append(char(s & 0xff));
+        pcm.append(char((s >> 8) & 0xff));
+    }
+    return QString::fromLatin1(pcm.toBase64());
+}
+
+QJsonObject envoyer(const QJsonObject &e) { return {{"envoyer", e}}; }
+
+} // namespace
+
+class ConversationRealtimeReel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb = QStandardPaths::findExecutable("Xvfb");
+        xdotool = QStandardPaths::findExecutable("xdotool");
+        if (xvfb.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
+        ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+        ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && sons.isValid());
+    }
+    void TearDown() override
+    {
+        if (cockpit.state() != QProcess::NotRunning) {
+            cockpit.terminate();
+            cockpit.waitForFinished(20000);
+        }
+        if (serveurX.state() != QProcess::NotRunning) {
+            serveurX.terminate();
+            serveurX.waitForFinished(10000);
+        }
+        wxtest::arreterSpeechdSous(maison.path());
+    }
+
+    // The key file points the cockpit at the stand-in; realtime mode is on; the cockpit starts.
+    void lancer(const QJsonArray &scenario)
+    {
+        ASSERT_TRUE(fournisseur.demarrer(scenario));
+        QDir().mkpath(maison.filePath("brelvo"));
+        QFile envFichier(maison.filePath("brelvo/.env"));
+        ASSERT_TRUE(envFichier.open(QIODevice::WriteOnly));
+        envFichier.write(("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
+                          QString::number(fournisseur.port()) + "\n")
+                             .toUtf8());
+        envFichier.close();
+        QDir().mkpath(maison.filePath(".config/Wexmoor"));
+        QFile reglages(maison.filePath(".config/Wexmoor/Wexmoor.json"));
+        ASSERT_TRUE(reglages.open(QIODevice::WriteOnly));
+        reglages.write(R"({"realtimeMode": true})");
+        reglages.close();
+
+        env = pulse.environnement();
+        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE",
+                                "OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_BUDGET", "WX_VOIX_USAGE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert("HOME", maison.path());
+        env.insert("TMUX_TMPDIR", serveurs.path());
+        env.insert("WX_SUPPORT_DIR", etat.path());
+        const QString affichage = wxtest::demarrerXvfb(serveurX, xvfb, "1440x900x24");
+        ASSERT_FALSE(affichage.isEmpty());
+        env.insert("DISPLAY", affichage);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        cockpit.setProcessEnvironment(env);
+        cockpit.setStandardErrorFile(etat.filePath("cockpit.err"));
+        cockpit.start(wxtest::builtProgram("wexmoor"), {});
+        ASSERT_TRUE(cockpit.waitForStarted());
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return QFile::exists(maison.filePath(".local/share/Harlune/porte-commande.json")); }, 30000));
+        QTest::qWait(1500);
+    }
+    void xdo(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(xdotool, args);
+        p.waitForFinished(10000);
+    }
+
+    QString xvfb, xdotool;
+    wxtest::PulsePrive pulse;
+    QTemporaryDir maison{QDir::tempPath() + "/wx-maison-XXXXXX"};
+    QTemporaryDir serveurs{QDir::tempPath() + "/wx-tmux-XXXXXX"}, etat, sons;
+    const QString cle = QStringLiteral("sk-test-reel-7d3f0b29aa");
+    wxtest::FournisseurRealtimeFactice fournisseur;
+    QProcessEnvironment env;
+    QProcess serveurX, cockpit;
+};
+
+TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHangingUpCountsItsCost)
+{
+    const QString ordre = wxtest::phraseWav(sons.path(), "ordre", "fr+klatt", "ouvre un agent claude");
+    ASSERT_FALSE(ordre.isEmpty());
+
+    QJsonArray scenario{envoyer({{"type", "session.created"}, {"session", QJsonObject{{"id", "s"}}}}),
+                        QJsonObject{{"attendre", "session.update"}},
+                        envoyer({{"type", "session.updated"}, {"session", QJsonObject{{"id", "s"}}}}),
+                        QJsonObject{{"attendre", "input_audio_buffer.append"}}};
+    for (int i = 0; i < 15; ++i)
+        scenario << envoyer({{"type", "response.output_audio.delta"}, {"delta", tonalite(i)}});
+    scenario << envoyer(QJsonDocument::fromJson(R"({"type":"response.done","response":{"usage":{
+        "input_tokens":1200,"output_tokens":400,
+        "input_token_details":{"text_tokens":200,"audio_tokens":1000},
+        "output_token_details":{"text_tokens":100,"audio_tokens":300}}}})")
+                                   .object());
+    lancer(scenario);
+    if (HasFatalFailure())
+        return;
+
+    // The key opens the conversation: its settings reach the provider.
+    ASSERT_TRUE(pulse.ecouterHautParleur());
+    xdo({"key", "Alt_R"});
+    ASSERT_TRUE(wxtest::attendre([&] { return !fournisseur.poignee().isEmpty(); }, 15000));
+    ASSERT_TRUE(wxtest::attendre([&] { return fournisseur.typesRecus().contains("session.update"); }, 15000));
+    const QJsonObject session = fournisseur.recus().at(fournisseur.typesRecus().indexOf("session.update")).value("session").toObject();
+    EXPECT_EQ(session.value("tools").toArray().size(), 10);
+    EXPECT_TRUE(session.value("instructions").toString().startsWith("Tu"));
+    EXPECT_EQ(fournisseur.poignee().value("entetes").toObject().value("Authorization").toString(), "Bearer " + cle);
+
+    // The order plays into the microphone and streams out as 24 kHz appends.
+    ASSERT_TRUE(pulse.direDansMicro(ordre));
+    ASSERT_TRUE(wxtest::attendre([&] { return fournisseur.typesRecus().count("input_audio_buffer.append") > 10; }, 10000));
+    // The answer, a 440 Hz tone, is heard on the speaker.
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            for (const QJsonObject &l : lignes(etat.filePath("voix-realtime.jsonl")))
+                if (l.value("evt") == "usage")
+                    return true;
+            return false;
+        },
+        15000));
+    QTest::qWait(2000);
+    const std::vector<qint16> entendu = pulse.arreterEcoute();
+    // The loudest half-second: its level and its pitch.
+    const size_t fenetre = 8000;
+    size_t meilleur = 0;
+    double energieMax = 0;
+    for (size_t debut = 0; debut + fenetre <= entendu.size(); debut += 1600) {
+        double e = 0;
+        for (size_t i = debut; i < debut + fenetre; ++i)
+            e += double(entendu[i]) * double(entendu[i]);
+        if (e > energieMax) {
+            energieMax = e;
+            meilleur = debut;
+        }
+    }
+    const double rms = std::sqrt(energieMax / double(fenetre)) / 32768.0;
+    EXPECT_GT(rms, 0.02);
+    int passages = 0;
+    for (size_t i = meilleur + 1; i < meilleur + fenetre && i < entendu.size(); ++i)
+        passages += (entendu[i - 1] < 0) != (entendu[i] < 0);
+    const double frequence = passages / 2.0 / (double(fenetre) / 16000.0);
+    EXPECT_NEAR(frequence, 440.0, 44.0);
+
+    // The key hangs up: a going-away close, the metrics, the ledger, one conversation today.
+    xdo({"key", "Alt_R"});
+    ASSERT_TRUE(wxtest::attendre([&] { return fournisseur.fin().has_value(); }, 10000));
+    EXPECT_EQ(fournisseur.fin()->value("code").toInt(), 1001);
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const auto l = lignes(etat.filePath("voix-realtime.jsonl"));
+            return !l.isEmpty() && l.last().value("evt") == "fin";
+        },
+        10000));
+    const auto journal = lignes(etat.filePath("voix-realtime.jsonl"));
+    EXPECT_EQ(journal.at(journal.size() - 2).value("evt").toString(), "metriques");
+    EXPECT_TRUE(journal.last().value("cout").toString().startsWith("Conversation — "));
+    EXPECT_TRUE(journal.last().value("cout").toString().contains("1 tours"));
+    const auto registre = lignes(etat.filePath("voix-usage.jsonl"));
+    ASSERT_EQ(registre.size(), 1);
+    // At the "openai" prices: 200 text and 1,000 audio tokens in, 100 text and 300 audio out.
+    const double attendu = 200 / 1e6 * 0.6 + 1000 / 1e6 * 10.0 + 100 / 1e6 * 2.4 + 300 / 1e6 * 20.0;
+    EXPECT_NEAR(registre[0].value("usd").toDouble(), attendu, 1e-6);
+
+    cockpit.terminate();
+    EXPECT_TRUE(cockpit.waitForFinished(20000));
+    EXPECT_EQ(cockpit.exitCode(), 0);
+    QFile reglagesLus(maison.filePath(".config/Wexmoor/Wexmoor.json"));
+    ASSERT_TRUE(reglagesLus.open(QIODevice::ReadOnly));
+    const QJsonObject lus = QJsonDocument::fromJson(reglagesLus.readAll()).object();
+    EXPECT_EQ(QJsonDocument::fromJson(lus.value("cumulVoixDuJour").toString().toUtf8()).object().value("sessions").toInt(), 1);
+    // The key is nowhere but in the key file.
+    for (const QString &racine : {maison.path(), etat.path()}) {
+        QDirIterator it(racine, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString chemin = it.next();
+            if (chemin.endsWith("brelvo/.env"))
+                continue;
+            QFile f(chemin);
+            if (f.open(QIODevice::ReadOnly)) {
+                EXPECT_FALSE(f.readAll().contains(cle.toUtf8())) << chemin.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ConversationRealtimeReel, ALedgerAtTheCapRefusesTheConversationBeforeAnyConnection)
+{
+    QFile registre(etat.filePath("voix-usage.jsonl"));
+    ASSERT_TRUE(registre.open(QIODevice::WriteOnly));
+    registre.write(R"({"fournisseur":"openai","usd":5})" "\n");
+    registre.close();
+    lancer({envoyer({{"type", "session.created"}, {"session", QJsonObject{{"id", "s"}}}})});
+    if (HasFatalFailure())
+        return;
+    xdo({"key", "Alt_R"});
+    const QString refus = QStringLiteral("Budget voix atteint pour OpenAI Realtime 2.1 mini — 5.00 $ dépensés sur 5.00 $. "
+                                         "Session refusée (WX_VOIX_BUDGET pour changer).");
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            for (const QJsonObject &l : lignes(etat.filePath("voix-realtime.jsonl")))
+                if (l.value("evt") == "erreur" && l.value("message") == refus)
+                    return true;
+            return false;
+        },
+        15000));
+    cockpit.terminate();
+    EXPECT_TRUE(cockpit.waitForFinished(20000));
+    EXPECT_TRUE(fournisseur.poignee().isEmpty());
+    // The refusal is in the history, marked as a failure; no conversation stayed open.
+    QFile session(etat.filePath("session.json"));
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(session.readAll());
+    EXPECT_TRUE(texte.contains(refus));
+    EXPECT_TRUE(texte.contains("✕"));
+    EXPECT_EQ(lignes(etat.filePath("voix-usage.jsonl")).size(), 1);
+}
