@@ -116,6 +116,7 @@ void SuiveurJournal::demarrer()
     if (m_demarre)
         return;
     m_demarre = true;
+    m_arrete = false;
     battre();
     armer();
 }
@@ -124,6 +125,7 @@ void SuiveurJournal::arreter()
 {
     m_demarre = false;
     m_rebattre = false;
+    m_arrete = true;
     m_prochain.reset();
 }
 
@@ -169,12 +171,12 @@ void SuiveurJournal::battre()
         m_rebattre = true;
         return;
     }
-    if (!m_source.trouver)
+    if (!m_source.trouver || m_arrete)
         return;
     m_enCours = true;
     chercher([this](const std::optional<QString> &fichier, bool aJour) {
         // Pointed elsewhere meanwhile: the answer belongs to the old target.
-        if (!fichier || !aJour)
+        if (!fichier || !aJour || m_arrete)
             return terminer();
         lire(*fichier);
     });
@@ -286,8 +288,8 @@ void SuiveurJournal::recevoir(const std::shared_ptr<Lecture> &lecture)
         if (!lecture->encore)
             terminer();
     });
-    // Pointed elsewhere meanwhile: this read belongs to the old file.
-    if (lecture->chemin != m_courant)
+    // Pointed elsewhere meanwhile, the read belongs to the old file; stopped, nothing more.
+    if (lecture->chemin != m_courant || m_arrete)
         return;
     m_decalage = lecture->decalage;
     m_inode = lecture->inode;

@@ -69,6 +69,8 @@ private:
     bool m_demarre = false;
     bool m_enCours = false;
     bool m_rebattre = false;
+    // Stopped (its terminal closed): a find or a read under way delivers nothing more.
+    bool m_arrete = false;
     std::optional<QString> m_courant;
     quint64 m_decalage = 0;
     std::optional<quint64> m_inode;
