@@ -15,6 +15,7 @@
 #include "voice/VoiceEngine.h"
 
 #include "support/FournisseurRealtimeFactice.h"
+#include "support/MicroFactice.h"
 #include "support/PulsePrive.h"
 
 #include <QCoreApplication>
@@ -116,25 +117,6 @@ QList<double> ecarts(const QList<qint64> &de, const QList<qint64> &a)
     return ms;
 }
 
-// A microphone driven by the bench.
-class MicroBanc final : public MicroVoix {
-public:
-    bool existe() const override { return true; }
-    int canaux() const override { return 1; }
-    int hz() const override { return 16000; }
-    bool enMarche() const override { return marche; }
-    std::optional<QString> demarrer() override
-    {
-        marche = true;
-        return std::nullopt;
-    }
-    void arreter() override { marche = false; }
-    void poserTap(std::function<void(const std::vector<float> &)> t) override { tap = std::move(t); }
-    bool choisirEntree(const QString &) override { return true; }
-    bool marche = false;
-    std::function<void(const std::vector<float> &)> tap;
-};
-
 // The real player, stamped once the samples are written to it.
 class LecteurStampe final : public LecteurPCM {
 public:
@@ -182,8 +164,8 @@ int main(int argc, char **argv)
     // --- The cockpit.
     QList<qint64> tapes, joues;
     VoiceEngine::Dependances d;
-    auto micro = std::make_unique<MicroBanc>();
-    MicroBanc *m = micro.get();
+    auto micro = std::make_unique<wxtest::MicroFactice>();
+    wxtest::MicroFactice *m = micro.get();
     d.micro = std::move(micro);
     d.sousTests = [] { return true; };
     d.releve = [&](const TonVoix &) -> std::optional<RealtimeConfig::Releve> {

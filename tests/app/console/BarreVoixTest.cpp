@@ -9,6 +9,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/HorlogeSimulee.h"
+#include "support/MicroFactice.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -22,23 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class MicroFactice final : public MicroVoix {
-public:
-    bool existe() const override { return true; }
-    int canaux() const override { return 1; }
-    int hz() const override { return 16000; }
-    bool enMarche() const override { return marche; }
-    std::optional<QString> demarrer() override
-    {
-        marche = true;
-        return std::nullopt;
-    }
-    void arreter() override { marche = false; }
-    void poserTap(std::function<void(const std::vector<float> &)>) override {}
-    bool choisirEntree(const QString &) override { return true; }
-    bool marche = false;
-};
 
 class RecoFactice final : public ReconnaisseurSysteme {
 public:
@@ -62,7 +46,7 @@ protected:
     {
         Langue::setOverride(AppLanguage::Fr);
         VoiceEngine::Dependances d;
-        d.micro = std::make_unique<MicroFactice>();
+        d.micro = std::make_unique<wxtest::MicroFactice>();
         d.reconnaisseurPour = [this](const QString &) {
             auto r = std::make_unique<RecoFactice>();
             reco = r.get();

@@ -14,6 +14,7 @@
 #include "support/EnFrancais.h"
 #include "support/FournisseurRealtimeFactice.h"
 #include "support/HorlogeSimulee.h"
+#include "support/MicroFactice.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,27 +28,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using wxtest::attendre;
-
-// A microphone that is always there and hands over what the test feeds it.
-class MicroTest final : public MicroVoix {
-public:
-    bool existe() const override { return present; }
-    int canaux() const override { return 1; }
-    int hz() const override { return 16000; }
-    bool enMarche() const override { return marche; }
-    std::optional<QString> demarrer() override
-    {
-        marche = true;
-        return std::nullopt;
-    }
-    void arreter() override { marche = false; }
-    void poserTap(std::function<void(const std::vector<float> &)> t) override { tap = std::move(t); }
-    bool choisirEntree(const QString &) override { return true; }
-
-    bool present = true;
-    bool marche = false;
-    std::function<void(const std::vector<float> &)> tap;
-};
 
 QJsonObject json(const char *texte) { return QJsonDocument::fromJson(texte).object(); }
 QJsonObject envoyer(const char *evenement) { return {{"envoyer", json(evenement)}}; }
@@ -103,7 +83,7 @@ protected:
         horloge = h.get();
         d.horloge = std::move(h);
         JournalVoixRealtime::setHorloge([this] { return horloge->maintenant(); });
-        auto m = std::make_unique<MicroTest>();
+        auto m = std::make_unique<wxtest::MicroFactice>();
         micro = m.get();
         d.micro = std::move(m);
         d.sousTests = [] { return true; };
@@ -192,7 +172,7 @@ protected:
     MondeVoix monde;
     wxtest::FournisseurRealtimeFactice fournisseur;
     wxtest::HorlogeSimulee *horloge = nullptr;
-    MicroTest *micro = nullptr;
+    wxtest::MicroFactice *micro = nullptr;
     std::unique_ptr<VoiceEngine> engine;
     QStringList commandes, erreurs, resumes, budgets;
     QList<bool> verdicts, etats;
