@@ -735,7 +735,9 @@ void VoiceEngine::majBordVocal()
     FXVocalBus::EtatBord e = FXVocalBus::EtatBord::repos;
     if (enTrainDeParler_)
         e = FXVocalBus::EtatBord::parole;
-    else if (isRecording_ || conversationActive_)
+    else if (rt_->longue) {
+        // The open microphone of a conversation is not a capture: the edge rests, news gets in.
+    } else if (isRecording_ || conversationActive_)
         e = FXVocalBus::EtatBord::ecoute;
     fxVocal->setEtatBord(e);
     if (e == FXVocalBus::EtatBord::repos && fxVocal->ciblePartielle())

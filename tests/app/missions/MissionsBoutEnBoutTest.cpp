@@ -360,3 +360,42 @@ TEST_F(MissionsBoutEnBout, ARunningTaskHandedOverToAWindowIsNotResumedHeadlessWh
 }
 
 } // namespace
+
+// Stopping a mission while two headless runs wait (the card's « Tout arrêter » and the spoken
+// order do the same): both runs get SIGINT and both tasks end cancelled by the user.
+TEST_F(MissionsBoutEnBout, StoppingTheMissionInterruptsBothRunningTasks)
+{
+    titreForge = u8("Écrire la page en silence");
+    titreLongueVue = u8("Lire le code du compte en silence");
+    demarrer();
+    ctl({"commande", u8("lance une mission : Ajouter la page de profil")});
+    ASSERT_TRUE(wxtest::attendre([&] { return missions().size() == 1; }, 30000)) << historique();
+    ctl({"commande", "pars"});
+    ASSERT_TRUE(wxtest::attendre([&] {
+        int n = 0;
+        for (const QJsonObject &o : faux())
+            n += o.value("consigne").toString().contains("silence");
+        return n == 2;
+    }, 30000)) << historique();
+    ASSERT_TRUE(etatDe(u8("Lire"), "active") && etatDe(u8("Écrire"), "active"));
+
+    ctl({"commande", u8("arrête la mission")});
+    ASSERT_TRUE(ligne(u8("✕ Mission annulée : Page de profil"))) << historique();
+    for (const char *titre : {"Lire", "Écrire"}) {
+        ASSERT_TRUE(etatDe(u8(titre), "annulee")) << titre << historique();
+        EXPECT_EQ(tache(u8(titre)).value("raison").toString(), u8("annulée par l'humain")) << titre;
+    }
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QStringList interrompues;
+        for (const QJsonObject &o : faux())
+            if (o.value("signal") == "SIGINT")
+                interrompues << o.value("instruction").toString();
+        return interrompues.size() == 2 && interrompues.filter(titreForge).size() == 1
+               && interrompues.filter(titreLongueVue).size() == 1;
+    }, 20000)) << "both runs get SIGINT";
+    QTest::qWait(1000);
+    EXPECT_EQ(tache(u8("Vérifier")).value("etat").toString(), "annulee");
+    for (const QJsonObject &o : faux())
+        EXPECT_FALSE(o.value("consigne").toString().contains("pousse")) << "nothing starts after the stop";
+    EXPECT_TRUE(historique().filter(u8("Mission terminée")).isEmpty()) << historique();
+}

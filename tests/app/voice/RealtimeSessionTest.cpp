@@ -294,6 +294,29 @@ TEST_F(RealtimeSessionTest, TheAnswerPlaysOnTheConversationChannelAndSilencedSpe
     EXPECT_EQ(lecteursFaits.size(), 1);
 }
 
+// The edge tells the announcements when the user is busy: the conversation's open microphone
+// must not hold them for as long as it lasts.
+TEST_F(RealtimeSessionTest, TheEdgeRestsWhileTheConversationListensAndShowsTheModelSpeaking)
+{
+    QJsonArray s = ouverture();
+    s << attendreType("input_audio_buffer.append") << audio(4800);
+    ASSERT_TRUE(demarrer(s));
+    FXVocalBus bus;
+    VoiceEngine &e = moteur();
+    e.fxVocal = &bus;
+    e.demarrerConversation();
+    ASSERT_TRUE(e.isRecording());
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::repos);
+    micro->tapNatif(std::vector<float>(1024, 0.1f), 48000);
+    ASSERT_TRUE(attendre([&] { return bus.etatBord() == FXVocalBus::EtatBord::parole; }));
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
+    ASSERT_TRUE(attendre([&] { return bus.etatBord() == FXVocalBus::EtatBord::repos; }));
+    e.terminerConversation("raccroché", {});
+    // A push-to-talk turn is a capture: the edge listens.
+    ASSERT_TRUE(e.beginRealtimeSession(false));
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::ecoute);
+}
+
 TEST_F(RealtimeSessionTest, ANewOpeningReplacesTheSessionInFlight)
 {
     ASSERT_TRUE(demarrer(ouverture()));
