@@ -180,7 +180,7 @@ int main(int argc, char **argv)
         return env;
     };
     d.casquePrive = [] { return true; }; // the microphone stays open while the answer plays
-    d.lecteurPour = [&](int) { return std::make_unique<LecteurStampe>(joues); };
+    d.lecteurPour = [&](int, SonsEvenements::Canal) { return std::make_unique<LecteurStampe>(joues); };
     VoiceEngine engine(std::move(d));
     engine.demarrerConversation();
     if (!attendre([&] { return !envoyes(fournisseur, 1).isEmpty() || fournisseur.etapesJouees() >= 3; })) {
@@ -191,7 +191,7 @@ int main(int argc, char **argv)
     const std::vector<float> tampon(1024, 0.1f);
     for (int i = 0; i < n; ++i) {
         tapes << monotone();
-        m->tap(tampon);
+        m->tapNatif(tampon, 16000);
         pause(20);
     }
     attendre([&] { return recus(fournisseur, "input_audio_buffer.append", 1).size() >= n; });

@@ -1,6 +1,7 @@
 // A 64 MiB claude transcript replayed into a journal conversation, beside a plain loop that
-// reads the same file and parses each line with QJsonDocument, in one run. Prints both times,
-// their ratio, and the longest the GUI thread went without turning its event loop meanwhile.
+// reads the same file and parses each line with QJsonDocument, in one run. Prints both times
+// (wall and CPU), their ratios, and the longest an event posted to the GUI thread waited there
+// meanwhile.
 #include "state/Horloge.h"
 #include "transcripts/CibleJournal.h"
 #include "transcripts/ConversationJournal.h"
@@ -11,10 +12,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 
 namespace {
 
@@ -31,6 +37,57 @@ QByteArray bloc(int i)
            R"(.py","old_string":"a = 1","new_string":"a = 2"}}]}})" "\n"
            R"({"type":"assistant","message":{"content":[{"type":"text","text":"C'est corrigé :\n```py\ndef f(x):\n    return x + 1\n```\nLes tests passent."}]}})" "\n";
 }
+
+// The CPU time of the whole process, every thread.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// How long the GUI thread keeps waiting an event posted to it, the way it keeps waiting a
+// frame or a key: a watcher posts one probe at a time, every millisecond, and notes how late
+// each one ran. A timer on the GUI thread itself would keep it spinning, stealing a core from
+// the work measured.
+class Sonde {
+public:
+    Sonde()
+        : m_fil([this] {
+              while (!m_fin.load()) {
+                  if (!m_enVol.exchange(true)) {
+                      const auto poste = std::chrono::steady_clock::now();
+                      QMetaObject::invokeMethod(
+                          QCoreApplication::instance(),
+                          [this, poste] {
+                              const double ms = std::chrono::duration<double, std::milli>(
+                                                    std::chrono::steady_clock::now() - poste)
+                                                    .count();
+                              m_pire.store(std::max(m_pire.load(), ms));
+                              m_enVol.store(false);
+                          },
+                          Qt::QueuedConnection);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~Sonde() { arreter(); }
+    void arreter()
+    {
+        m_fin.store(true);
+        if (m_fil.joinable())
+            m_fil.join();
+    }
+    double pire() const { return m_pire.load(); }
+
+private:
+    std::atomic<bool> m_fin = false;
+    std::atomic<bool> m_enVol = false;
+    std::atomic<double> m_pire = 0;
+    std::thread m_fil;
+};
 
 } // namespace
 
@@ -49,7 +106,7 @@ int main(int argc, char **argv)
         QFile f(transcript);
         if (!f.open(QIODevice::WriteOnly))
             return 2;
-        for (int i = 0; f.size() < taille; ++i) {
+        for (int i = 0; f.pos() < taille; ++i) {
             f.write(bloc(i));
             lignes += 4;
         }
@@ -58,6 +115,7 @@ int main(int argc, char **argv)
     // The reference: read, cut, parse.
     QElapsedTimer chrono;
     chrono.start();
+    double cpu = cpuMs();
     qint64 objets = 0;
     {
         QFile f(transcript);
@@ -68,26 +126,26 @@ int main(int argc, char **argv)
                 ++objets;
     }
     const double reference = chrono.nsecsElapsed() / 1e6;
+    const double referenceCpu = cpuMs() - cpu;
 
-    // The replay: the follower reads off the GUI thread; the GUI thread's longest gap is timed.
+    // The replay: the follower reads off the GUI thread; the GUI thread's longest wait is timed.
     const std::unique_ptr<Horloge> horloge = Horloge::systeme();
     ConversationJournal conversation(SourceJournal::claude(), etat.path(), *horloge);
-    QElapsedTimer ecart;
-    double pire = 0;
-    QTimer battement;
-    battement.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&battement, &QTimer::timeout, [&] {
-        pire = std::max(pire, ecart.nsecsElapsed() / 1e6);
-        ecart.restart();
-    });
-    const qint64 blocsAttendus = lignes; // user, reasoning (+tool), answer: 3 blocks per 4 lines
-    chrono.restart();
-    ecart.start();
-    battement.start(1);
-    conversation.viser(chantier, std::nullopt);
-    conversation.demarrer();
     // How much of the replay the GUI thread spends folding events in.
     double pliage = 0, plusLongPliage = 0;
+    chrono.restart();
+    cpu = cpuMs();
+    Sonde sonde;
+    conversation.viser(chantier, std::nullopt);
+    conversation.demarrer();
+    // The GUI thread sleeps in its event loop between shares, as in the cockpit; the replay is
+    // over once the whole file is read and folded.
+    QEventLoop boucle;
+    const auto fin = quint64(QFileInfo(transcript).size());
+    const auto verifier = [&] {
+        if (conversation.suiveur().decalage() >= fin && !conversation.suiveur().lectureEnCours())
+            boucle.quit();
+    };
     const auto plier = conversation.suiveur().surEvenements;
     conversation.suiveur().surEvenements = [&](const EvenementsJournal &e) {
         QElapsedTimer t;
@@ -96,18 +154,22 @@ int main(int argc, char **argv)
         const double ms = t.nsecsElapsed() / 1e6;
         pliage += ms;
         plusLongPliage = std::max(plusLongPliage, ms);
+        // Once the share has landed.
+        QMetaObject::invokeMethod(&boucle, verifier, Qt::QueuedConnection);
     };
-    // The file no longer changes: its size is taken once, not at every turn of the loop.
-    const auto fin = quint64(QFileInfo(transcript).size());
-    while (conversation.suiveur().decalage() < fin || conversation.suiveur().lectureEnCours())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // A last read that brings no event.
+    QTimer filet;
+    QObject::connect(&filet, &QTimer::timeout, &boucle, verifier);
+    filet.start(10);
+    boucle.exec();
     const double rejeu = chrono.nsecsElapsed() / 1e6;
-    battement.stop();
-    std::printf("transcript %.0f MiB, %lld lines, %lld blocks: replay %.1f ms, QJsonDocument loop %.1f ms, ratio %.2f, "
-                "longest GUI gap %.1f ms (folding on the GUI thread %.1f ms, the longest share %.1f ms)\n",
+    const double rejeuCpu = cpuMs() - cpu;
+    sonde.arreter();
+    std::printf("transcript %.0f MiB, %lld lines, %lld blocks: replay %.1f ms (CPU %.1f ms), QJsonDocument loop %.1f ms "
+                "(CPU %.1f ms), ratio %.2f (CPU %.2f), longest GUI gap %.1f ms (folding on the GUI thread %.1f ms, "
+                "the longest share %.1f ms)\n",
                 double(QFileInfo(transcript).size()) / 1048576, lignes, qint64(conversation.blocs().size()), rejeu,
-                reference, rejeu / reference, pire, pliage, plusLongPliage);
-    (void)blocsAttendus;
-    (void)objets;
-    return 0;
+                rejeuCpu, reference, referenceCpu, rejeu / reference, rejeuCpu / referenceCpu, sonde.pire(), pliage,
+                plusLongPliage);
+    return objets == lignes ? 0 : 1;
 }

@@ -5,8 +5,9 @@
 // - one wake-word window (1.6 s) spotted, against its goal;
 // - a 2 s French order transcribed by the on-device model road (the model prepared as the
 //   cockpit prepares it, the transcription on its thread) beside the library's own Node binding
-//   on the same WAV and the same model, the small generated CTC model (no real model can be
-//   fetched from here). Skipped, and said, when the library or node is missing.
+//   and the library called directly, round after round, on the same WAV and the same model, the
+//   small generated CTC model (no real model can be fetched from here). Skipped, and said, when
+//   the library or node is missing.
 // Usage: voix_bench <sources> <build>; prints one line per measure.
 
 #include "platform/audio/MotAppelPocketsphinx.h"
@@ -106,49 +107,83 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
         std::printf("route du modèle : préparation échouée (%s)\n", pret && *pret ? qPrintable(**pret) : "délai");
         return false;
     }
-    constexpr int tours = 15;
-    QList<double> nous;
-    QString texte;
-    for (int tour = 0; tour < tours; ++tour) {
-        std::optional<RecogniseurModele::Resultat> r;
-        QElapsedTimer t;
-        t.start();
-        route.transcrire(ordre, {}, "fr", [&](RecogniseurModele::Resultat x) { r = x; });
-        attendre([&] { return r.has_value(); }, 60000);
-        nous << double(t.nsecsElapsed()) / 1e9;
-        texte = r ? r->texte : QString();
-    }
-
-    // The library call alone, on this thread, as the binding makes it: what the road adds is
-    // its hop to the transcription thread and back.
+    // The library call alone, on this thread, as the binding makes it: what the road adds beside
+    // it is the hop to the transcription thread and back.
     QString erreur;
     const auto direct = SherpaOnnx::Reconnaisseur::creer(SherpaOnnx::ouvrir(bibliotheque).bibliotheque, "nemo_ctc",
                                                          {dossier + "/model.onnx", dossier + "/tokens.txt"}, "fr", &erreur);
-    QList<double> seul;
-    for (int tour = 0; direct && tour < tours; ++tour) {
-        QElapsedTimer t;
-        t.start();
-        direct->transcrire(ordre, {});
-        seul << double(t.nsecsElapsed()) / 1e9;
-    }
-
-    QProcess node;
-    node.start("node", {sources + "/bench/voix/sherpa-node.js", modules, dossier + "/model.onnx", dossier + "/tokens.txt", wav,
-                        QString::number(tours)});
-    node.waitForFinished(120000);
-    const QJsonObject sortie = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
-    QList<double> eux;
-    for (const QJsonValue &v : sortie.value("secondes").toArray())
-        eux << v.toDouble();
-    if (eux.isEmpty()) {
-        std::printf("route du modèle : la liaison Node n'a rien rendu (%s)\n", node.readAllStandardError().constData());
+    if (!direct) {
+        std::printf("route du modèle : appel direct impossible (%s)\n", qPrintable(erreur));
         return false;
     }
+
+    // The binding answers one round per line; its rounds alternate with ours, each round in
+    // another order, so that the machine's changing load falls on the three alike.
+    QProcess node;
+    node.start("node", {sources + "/bench/voix/sherpa-node.js", modules, dossier + "/model.onnx", dossier + "/tokens.txt", wav});
+    const auto tourNode = [&node]() -> std::optional<QJsonObject> {
+        if (node.state() != QProcess::Running)
+            return std::nullopt;
+        node.write("\n");
+        while (!node.canReadLine())
+            if (!node.waitForReadyRead(60000))
+                return std::nullopt;
+        return QJsonDocument::fromJson(node.readLine()).object();
+    };
+
+    constexpr int tours = 101;
+    QList<double> nous, seul, eux;
+    QString texte, texteNode;
+    for (int tour = 0; tour < tours; ++tour) {
+        for (int etape = 0; etape < 3; ++etape) {
+            switch ((tour + etape) % 3) {
+            case 0: {
+                // Waited for as the GUI waits: asleep in its event loop until the answer is posted.
+                std::optional<RecogniseurModele::Resultat> r;
+                QEventLoop boucle;
+                std::vector<float> copie = ordre;
+                QElapsedTimer t;
+                t.start();
+                route.transcrire(std::move(copie), {}, "fr", [&](RecogniseurModele::Resultat x) {
+                    r = x;
+                    boucle.quit();
+                });
+                if (!r)
+                    boucle.exec();
+                nous << double(t.nsecsElapsed()) / 1e9;
+                texte = r->texte;
+                break;
+            }
+            case 1: {
+                QElapsedTimer t;
+                t.start();
+                direct->transcrire(ordre, {});
+                seul << double(t.nsecsElapsed()) / 1e9;
+                break;
+            }
+            default:
+                if (const auto o = tourNode()) {
+                    eux << o->value("secondes").toDouble();
+                    texteNode = o->value("texte").toString();
+                }
+            }
+        }
+    }
+    node.closeWriteChannel();
+    node.waitForFinished(10000);
+    if (eux.size() != tours) {
+        std::printf("route du modèle : la liaison Node n'a pas répondu (%s)\n", node.readAllStandardError().constData());
+        return false;
+    }
+    // What the hop costs, round by round: the road less the direct call made just before or after.
+    QList<double> ecarts;
+    for (int i = 0; i < tours; ++i)
+        ecarts << nous.at(i) - seul.at(i);
     const double a = mediane(nous), b = mediane(eux), ratio = a / b;
-    std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; appel direct de la bibliothèque %.4f s ; "
+    std::printf("route du modèle, ordre %.2f s : %.4f s (%.3f× la durée, « %s ») ; appel direct de la bibliothèque %.4f s (écart médian %.0f µs) ; "
                 "liaison Node sherpa-onnx-node %.4f s (« %s ») ; rapport %.2f, objectif ≤ 1,2 : %s\n",
-                duree, a, a / duree, qPrintable(texte), seul.isEmpty() ? 0.0 : mediane(seul), b,
-                qPrintable(sortie.value("texte").toString()), ratio, ratio <= 1.2 ? "atteint" : "MANQUÉ");
+                duree, a, a / duree, qPrintable(texte), mediane(seul), mediane(ecarts) * 1e6, b,
+                qPrintable(texteNode), ratio, ratio <= 1.2 ? "atteint" : "MANQUÉ");
     return ratio <= 1.2;
 }
 

@@ -1,9 +1,10 @@
 // The same transcription through the library's own Node binding: one offline recogniser on the
-// given CTC model, then `tours` rounds of a fresh stream fed the whole WAV, decoded, read.
-// Usage: node sherpa-node.js <node_modules> <model.onnx> <tokens.txt> <wav> <tours>
-// Prints {"secondes": [...], "texte": "..."} on one line.
+// given CTC model, then one round per line read on stdin (a fresh stream fed the whole WAV,
+// decoded, read), so that the caller can take its own rounds in between under the same load.
+// Usage: node sherpa-node.js <node_modules> <model.onnx> <tokens.txt> <wav>
+// Answers each line with {"secondes": s, "texte": "..."} on one line.
 'use strict';
-const [modules, modele, jetons, wav, tours] = process.argv.slice(2);
+const [modules, modele, jetons, wav] = process.argv.slice(2);
 const sherpa = require(require('path').join(modules, 'sherpa-onnx-node'));
 
 const reconnaisseur = new sherpa.OfflineRecognizer({
@@ -13,14 +14,15 @@ const reconnaisseur = new sherpa.OfflineRecognizer({
   maxActivePaths: 4,
 });
 const onde = sherpa.readWave(wav);
-const secondes = [];
-let texte = '';
-for (let i = 0; i < Number(tours); ++i) {
+
+function tour() {
   const debut = process.hrtime.bigint();
   const flux = reconnaisseur.createStream();
   flux.acceptWaveform({sampleRate: onde.sampleRate, samples: onde.samples});
   reconnaisseur.decode(flux);
-  texte = reconnaisseur.getResult(flux).text;
-  secondes.push(Number(process.hrtime.bigint() - debut) / 1e9);
+  const texte = reconnaisseur.getResult(flux).text;
+  const secondes = Number(process.hrtime.bigint() - debut) / 1e9;
+  process.stdout.write(JSON.stringify({secondes, texte}) + '\n');
 }
-console.log(JSON.stringify({secondes, texte}));
+
+require('readline').createInterface({input: process.stdin}).on('line', tour);

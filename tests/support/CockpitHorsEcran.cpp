@@ -1,12 +1,16 @@
 #include "support/CockpitHorsEcran.h"
 
 #include "support/Attente.h"
+#include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 namespace wxtest {
 
@@ -19,8 +23,10 @@ void CockpitHorsEcran::SetUp()
     maison = racine.path() + QStringLiteral("/atelier");
     journal = racine.path() + QStringLiteral("/journal");
     tmuxDir = racine.path() + QStringLiteral("/tmux");
-    for (const QString &d : {maison + QStringLiteral("/.local/bin"), journal, tmuxDir})
+    execution = racine.path() + QStringLiteral("/execution");
+    for (const QString &d : {maison + QStringLiteral("/.local/bin"), journal, tmuxDir, execution})
         ASSERT_TRUE(QDir().mkpath(d));
+    QFile::setPermissions(execution, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     env = QProcessEnvironment::systemEnvironment();
     for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE",
@@ -28,6 +34,8 @@ void CockpitHorsEcran::SetUp()
                             "HARLUNE_NODE_ID", "FAUX_AGENT_SOURD", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         env.remove(QString::fromLatin1(nom));
     env.insert(QStringLiteral("HOME"), maison);
+    // The speech daemon's socket lies there: found and ended with the test.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution);
     // A French user: the cockpit answers in the system's language.
     env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
     env.insert(QStringLiteral("TMUX_TMPDIR"), tmuxDir);
@@ -42,11 +50,71 @@ void CockpitHorsEcran::SetUp()
 void CockpitHorsEcran::TearDown()
 {
     if (cockpit.state() != QProcess::NotRunning) {
-        cockpit.terminate();
-        attendre([&] { return cockpit.state() == QProcess::NotRunning; }, 20000);
+        EXPECT_TRUE(arreter());
     }
     tmux({QStringLiteral("kill-server")});
-    arreterSpeechdSous(maison);
+    arreterSpeechdSous(racine.path());
+    if (serveurX.state() != QProcess::NotRunning) {
+        serveurX.terminate();
+        serveurX.waitForFinished(20000);
+    }
+    if (HasFailure()) {
+        const QByteArray e = lireFichier(erreurs());
+        std::fprintf(stderr, "--- the cockpit's standard error (end) ---\n%s\n", e.right(6000).constData());
+    }
+}
+
+bool CockpitHorsEcran::arreter()
+{
+    cockpit.terminate();
+    return attendre([&] { return cockpit.state() == QProcess::NotRunning; }, 20000);
+}
+
+void CockpitHorsEcran::surEcranX(const QString &taille, bool fichierEcran)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb.isEmpty() || xdotool.isEmpty())
+        GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
+    QString dossier;
+    if (fichierEcran) {
+        dossier = racine.path() + QStringLiteral("/ecran");
+        ASSERT_TRUE(QDir().mkpath(dossier));
+        ecranXwd = dossier + QStringLiteral("/Xvfb_screen0");
+    }
+    affichage = demarrerXvfb(serveurX, xvfb, taille, dossier);
+    ASSERT_FALSE(affichage.isEmpty());
+    env.insert(QStringLiteral("DISPLAY"), affichage);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+}
+
+void CockpitHorsEcran::enregistrerLaVoix()
+{
+    if (!QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_generic")))
+        GTEST_SKIP() << "speech-dispatcher is installed by scripts/install-deps";
+    dit_ = racine.path() + QStringLiteral("/dit.txt");
+    const QString config = maison + QStringLiteral("/.config/speech-dispatcher");
+    ecrireFichier(config + QStringLiteral("/speechd.conf"),
+                  "AddModule \"enregistreur\" \"sd_generic\" \"enregistreur.conf\"\n"
+                  "DefaultModule enregistreur\n"
+                  "LanguageDefaultModule \"fr\" \"enregistreur\"\n"
+                  "LanguageDefaultModule \"en\" \"enregistreur\"\n"
+                  // The module opens a sound output it never uses.
+                  "AudioOutputMethod \"alsa\"\n"
+                  "AudioALSADevice \"null\"\n");
+    ecrireFichier(config + QStringLiteral("/modules/enregistreur.conf"),
+                  "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + dit_.toUtf8() + "\"\n"
+                  "GenericLanguage \"fr\" \"fr\" \"utf-8\"\n"
+                  "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
+                  "AddVoice \"fr\" \"MALE1\" \"fr\"\n"
+                  "AddVoice \"en\" \"MALE1\" \"en\"\n");
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+}
+
+QStringList CockpitHorsEcran::ditsParLaVoix() const
+{
+    return QString::fromUtf8(lireFichier(dit_)).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void CockpitHorsEcran::installerAgents(std::initializer_list<const char *> outils, const QString &fixture)
@@ -61,13 +129,16 @@ void CockpitHorsEcran::installerAgents(std::initializer_list<const char *> outil
 
 void CockpitHorsEcran::demarrer()
 {
+    const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
+    // A run before this one may have left its door's address and its window.
+    QFile::remove(endpoint);
+    fenetre_.clear();
     cockpit.setProcessEnvironment(env);
     cockpit.setWorkingDirectory(maison);
     // Into a file, not a pipe: nobody reads a pipe while harlunectl is awaited.
     cockpit.setStandardErrorFile(erreurs());
     cockpit.start(builtProgram(QStringLiteral("wexmoor")), {});
     ASSERT_TRUE(cockpit.waitForStarted());
-    const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
     ASSERT_TRUE(attendre([&] { return QFile::exists(endpoint); }, 30000));
 }
 
@@ -82,13 +153,105 @@ CockpitHorsEcran::Sortie CockpitHorsEcran::appel(const QStringList &arguments, i
             QString::fromUtf8(p.readAllStandardOutput()).trimmed()};
 }
 
-QString CockpitHorsEcran::tmux(const QStringList &arguments)
+QString CockpitHorsEcran::tmux(const QStringList &arguments) { return lancer(QStringLiteral("tmux"), arguments, 5000); }
+
+bool CockpitHorsEcran::crochet(const QJsonObject &reglages, const QString &evenement)
+{
+    const QString commande = reglages.value(QStringLiteral("hooks"))
+                                 .toObject()
+                                 .value(evenement)
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QStringLiteral("hooks"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QStringLiteral("command"))
+                                 .toString();
+    if (commande.isEmpty())
+        return false;
+    QProcess sh;
+    sh.setProcessEnvironment(env);
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commande});
+    return sh.waitForFinished(10000) && sh.exitCode() == 0;
+}
+
+QString CockpitHorsEcran::lancer(const QString &programme, const QStringList &arguments, int ms)
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("tmux"), arguments);
-    p.waitForFinished(5000);
+    p.start(programme, arguments);
+    p.waitForFinished(ms);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void CockpitHorsEcran::xdo(const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(xdotool, arguments);
+    ASSERT_TRUE(p.waitForFinished(20000)) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << arguments.join(u' ').toStdString() << ": " << p.readAllStandardError().constData();
+}
+
+QString CockpitHorsEcran::fenetre()
+{
+    // The cockpit also makes short-lived helper windows under its name: one that goes away
+    // while xdotool looks at it ends the search with an X error (and whatever followed the
+    // search on its command line never runs). So the search alone, again until it names one.
+    if (fenetre_.isEmpty()) {
+        EXPECT_TRUE(attendre(
+            [&] {
+                QProcess p;
+                p.setProcessEnvironment(env);
+                p.start(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  QStringLiteral("^Harlune$")});
+                if (!p.waitForFinished(20000) || p.exitCode() != 0)
+                    return false;
+                fenetre_ = QString::fromLatin1(p.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+                return !fenetre_.isEmpty();
+            },
+            30000))
+            << "no window of the cockpit's on " << affichage.toStdString();
+    }
+    return fenetre_;
+}
+
+void CockpitHorsEcran::touches(const QStringList &suite)
+{
+    xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre()} + suite);
+}
+
+void CockpitHorsEcran::cliquer(QPoint p)
+{
+    xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+         QStringLiteral("1")});
+}
+
+QString CockpitHorsEcran::artefacts()
+{
+    const QString dossier = buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(dossier);
+    return dossier;
+}
+
+QImage CockpitHorsEcran::photo(const QString &nom)
+{
+    const QString fichier = artefacts() + u'/' + nom;
+    QProcess capture;
+    capture.setProcessEnvironment(env);
+    capture.start(builtProgram(QStringLiteral("capture-ecran")), {fichier});
+    if (!capture.waitForFinished(20000) || capture.exitCode() != 0)
+        return {};
+    return QImage(fichier).convertToFormat(QImage::Format_RGB32);
+}
+
+QJsonValue CockpitHorsEcran::reglage(const QString &cle) const
+{
+    return QJsonDocument::fromJson(lireFichier(maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json")))
+        .object()
+        .value(cle);
 }
 
 QByteArray CockpitHorsEcran::octetsLus(const QString &session) const
@@ -109,7 +272,7 @@ bool CockpitHorsEcran::aDemarre(const QString &session) const
 
 QStringList CockpitHorsEcran::historique() const
 {
-    QFile f(maison + QStringLiteral("/.local/share/Wexmoor/session.json"));
+    QFile f(support() + QStringLiteral("/session.json"));
     QStringList l;
     if (!f.open(QIODevice::ReadOnly))
         return l;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,7 +17,9 @@
 namespace wxtest {
 
 // The real cockpit, started off screen in a throw-away home, driven through harlunectl; its
-// agents' tmux server and its speech daemon are the test's own and go with it.
+// agents' tmux server, its runtime folder and its speech daemon are the test's own and go with
+// it. `surEcranX` puts it on an X server of the test's own instead, for keys, clicks and
+// screenshots.
 class CockpitHorsEcran : public ::testing::Test {
 protected:
     struct Sortie {
@@ -31,12 +36,44 @@ protected:
     // where the cockpit looks for the tools.
     void installerAgents(std::initializer_list<const char *> outils,
                          const QString &fixture = QStringLiteral("terminals/faux-agent.py"));
+    // Starts the cockpit and waits for its door; a second call after `arreter` starts it again.
     void demarrer();
+    // Ends the cockpit as the user quits it; false when it did not go.
+    bool arreter();
+
+    // Before `demarrer`: an Xvfb screen of `taille` ("1440x900x24") for the cockpit. With
+    // `fichierEcran`, Xvfb also keeps that screen as an XWD file at `ecranXwd`. Skips the test
+    // when Xvfb or xdotool is missing.
+    void surEcranX(const QString &taille = QStringLiteral("1440x900x24"), bool fichierEcran = false);
+    // Before `demarrer`: the speech daemon the cockpit starts writes every line it is given to a
+    // file instead of speaking (`ditsParLaVoix`). The interface stays French through LANGUAGE:
+    // with a locale the machine lacks, the speech client never starts its daemon. Skips the test
+    // when speech-dispatcher is missing.
+    void enregistrerLaVoix();
+    QStringList ditsParLaVoix() const;
 
     // harlunectl in the home; the event loop runs meanwhile, so stand-ins of this process answer.
     Sortie appel(const QStringList &arguments, int ms = 90000);
     QString ctl(const QStringList &arguments) { return appel(arguments).texte; }
     QString tmux(const QStringList &arguments);
+    QStringList sessionsTmux() { return tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})
+                                     .split(u'\n', Qt::SkipEmptyParts); }
+    // The command the cockpit set in claude's settings for one hook event, run as claude runs
+    // it; false when there is none or it failed.
+    bool crochet(const QJsonObject &reglages, const QString &evenement);
+    // Any program in the cockpit's environment; its standard output.
+    QString lancer(const QString &programme, const QStringList &arguments, int ms = 20000);
+
+    // xdotool on the cockpit's X server; a failure fails the test.
+    void xdo(const QStringList &arguments);
+    // The X window id of the cockpit's main window, once it shows.
+    QString fenetre();
+    // The cockpit's window is focused, then the xdotool commands of `suite` run.
+    void touches(const QStringList &suite);
+    void cliquer(QPoint p);
+    // The X screen, also saved as build/artefacts/<nom>; null when it could not be taken.
+    QImage photo(const QString &nom);
+    static QString artefacts();
 
     // Every byte the fake agent of that session read, in order, and whether it started.
     QByteArray octetsLus(const QString &session) const;
@@ -44,11 +81,18 @@ protected:
     // The cockpit's history as its session file keeps it, newest first: "<glyph> <text>".
     QStringList historique() const;
     QString erreurs() const { return racine.path() + QStringLiteral("/cockpit.err"); }
+    // The cockpit's state folder (session file, journals) and one of its settings.
+    QString support() const { return maison + QStringLiteral("/.local/share/Wexmoor"); }
+    QJsonValue reglage(const QString &cle) const;
 
     QTemporaryDir racine;
-    QString maison, journal, tmuxDir;
+    QString maison, journal, tmuxDir, execution;
+    QString xdotool, affichage, ecranXwd;
     QProcessEnvironment env;
-    QProcess cockpit;
+    QProcess cockpit, serveurX;
+
+private:
+    QString dit_, fenetre_;
 };
 
 } // namespace wxtest

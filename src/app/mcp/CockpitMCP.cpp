@@ -5,6 +5,7 @@
 #include "mcp/ToolResultsModel.h"
 #include "brains/BrainRouter.h"
 #include "canvas/Choregraphe.h"
+#include "missions/ApprobationsEtat.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
@@ -74,6 +75,10 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
         }
         return suivant && suivant(oui);
     };
+    // At night, or while several crew tasks run, a guarded call joins the approvals queue
+    // instead of waiting on its own card.
+    differerOutil = [&app](const PendingToolCall &call) { ::differerOutil(app, call); };
+    modeApprobationFile = [&app] { return modeApprobation(app) == ModeApprobation::differe; };
     // The brains' cascade writes the repairs and the summaries.
     QPointer<AppState> etat(&app);
     cerveau.disponible = [etat] {

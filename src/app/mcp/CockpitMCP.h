@@ -70,9 +70,9 @@ public:
         std::optional<QString> context;
     };
 
-    // Hooks into what comes later: the approvals queue (and whether it takes green lights
-    // now), the orchestrator's chained requests, the bench, the night log and the Slack
-    // hand-off (true when it takes the request over).
+    // Hooks: the approvals queue (and whether it takes green lights now), the orchestrator's
+    // chained requests, the bench, the night log and the Slack hand-off (true when it takes
+    // the request over). The queue is plugged in at construction; the others come later.
     std::function<void(const PendingToolCall &)> differerOutil;
     std::function<bool()> modeApprobationFile;
     std::function<void()> advanceChainIfClear;

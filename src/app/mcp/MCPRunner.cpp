@@ -59,7 +59,8 @@ QCoro::Task<> executer(QPointer<AppState> app, MCPTool tool, QString argsJSON, s
                                               std::nullopt, app->horloge().maintenant()});
             app->addHistory(QStringLiteral("☾"), Lf(QStringLiteral("Geste retenu (veilleuse) : %@ — à confirmer au réveil"), q));
         } else {
-            // Nothing keeps the gesture for the morning yet: say so rather than promise it.
+            // A cockpit without the approvals queue keeps nothing for the morning: say so
+            // rather than promise it.
             app->addHistory(QStringLiteral("☾"),
                             Lf(QStringLiteral("Geste retenu (veilleuse) : %@ — rien n'est parti, à redemander au réveil"), q));
         }

@@ -55,3 +55,8 @@ int id(const Bloc &bloc);
 QString genre(const Bloc &bloc);
 
 } // namespace BlocACP
+
+// Its members hold no pointer into themselves: a long conversation's list grows by moving its
+// memory, not by moving each block over one at a time (a pause of several frames past 200,000
+// blocks).
+Q_DECLARE_TYPEINFO(BlocACP::Bloc, Q_RELOCATABLE_TYPE);

@@ -86,8 +86,16 @@ QHash<int, QByteArray> ModeleBlocs::roleNames() const
             {MorceauxRole, "morceaux"}, {ResumeRole, "resume"},   {RequeteRole, "requete"}};
 }
 
+const BlocACP::Bloc *ModeleBlocs::dernier() const
+{
+    if (!m_lotEnCours.isEmpty())
+        return &m_lotEnCours.last();
+    return m_blocs.isEmpty() ? nullptr : &m_blocs.last();
+}
+
 void ModeleBlocs::vider()
 {
+    m_lotEnCours.clear();
     if (m_blocs.isEmpty())
         return;
     beginResetModel();
@@ -97,12 +105,33 @@ void ModeleBlocs::vider()
 
 void ModeleBlocs::ajouter(const BlocACP::Bloc &bloc)
 {
+    if (m_lot) {
+        m_lotEnCours.push_back(bloc);
+        return;
+    }
     beginInsertRows({}, int(m_blocs.size()), int(m_blocs.size()));
     m_blocs.push_back(bloc);
     endInsertRows();
 }
 
-void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc) { remplacer(m_blocs.size() - 1, bloc); }
+void ModeleBlocs::remplacerDernier(const BlocACP::Bloc &bloc)
+{
+    if (!m_lotEnCours.isEmpty())
+        m_lotEnCours.last() = bloc;
+    else
+        remplacer(m_blocs.size() - 1, bloc);
+}
+
+void ModeleBlocs::fermerLot()
+{
+    m_lot = false;
+    if (m_lotEnCours.isEmpty())
+        return;
+    beginInsertRows({}, int(m_blocs.size()), int(m_blocs.size() + m_lotEnCours.size() - 1));
+    m_blocs.append(std::move(m_lotEnCours));
+    m_lotEnCours.clear();
+    endInsertRows();
+}
 
 void ModeleBlocs::remplacer(qsizetype rang, const BlocACP::Bloc &bloc)
 {
@@ -325,12 +354,14 @@ void ConversationJournal::demarrer()
         moi->setEtat(QStringLiteral("à l'écoute"));
         emit moi->suiviChanged();
     };
+    // A handover's new blocks reach the views as one insertion.
     m_suiveur->surEvenements = [moi = QPointer(this)](const EvenementsJournal &evenements) {
-        for (const auto &e : evenements) {
-            if (!moi)
-                return;
+        if (!moi)
+            return;
+        moi->m_blocs.ouvrirLot();
+        for (const auto &e : evenements)
             moi->absorber(e);
-        }
+        moi->m_blocs.fermerLot();
     };
     m_suiveur->demarrer();
     sonder();
@@ -341,9 +372,8 @@ void ConversationJournal::arreter() { m_suiveur->arreter(); }
 void ConversationJournal::absorber(const EvenementRollout::Evenement &evenement)
 {
     using namespace EvenementRollout;
-    const QList<BlocACP::Bloc> &blocs = m_blocs.blocs();
-    const BlocACP::Raisonnement *dernier =
-        blocs.isEmpty() ? nullptr : std::get_if<BlocACP::Raisonnement>(&blocs.last());
+    const BlocACP::Bloc *bloc = m_blocs.dernier();
+    const BlocACP::Raisonnement *dernier = bloc ? std::get_if<BlocACP::Raisonnement>(bloc) : nullptr;
     const bool cible = aUneCible();
     std::visit(
         [&](const auto &e) {

@@ -40,17 +40,25 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<BlocACP::Bloc> &blocs() const { return m_blocs; }
+    // The last block, one added in an open batch included; none when empty.
+    const BlocACP::Bloc *dernier() const;
     void vider();
     void ajouter(const BlocACP::Bloc &bloc);
     // A block replaced by its grown or decided form (same id).
     void remplacerDernier(const BlocACP::Bloc &bloc);
     void remplacer(qsizetype rang, const BlocACP::Bloc &bloc);
+    // Blocks added from `ouvrirLot` to `fermerLot` reach the views as one insertion, with
+    // their last form.
+    void ouvrirLot() { m_lot = true; }
+    void fermerLot();
 
 signals:
     void couleurCodeChanged();
 
 private:
     QList<BlocACP::Bloc> m_blocs;
+    QList<BlocACP::Bloc> m_lotEnCours;
+    bool m_lot = false;
     QString m_couleurCode = QStringLiteral("#e0913a");
 };
 

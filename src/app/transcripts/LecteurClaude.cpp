@@ -15,7 +15,7 @@ namespace {
 
 using namespace EvenementRollout;
 
-qint64 entier(const QJsonObject &o, const QString &cle)
+qint64 entier(const QJsonObject &o, QLatin1StringView cle)
 {
     const QJsonValue v = o.value(cle);
     if (!v.isDouble())
@@ -26,9 +26,9 @@ qint64 entier(const QJsonObject &o, const QString &cle)
 
 std::optional<Evenement> occupation(const QJsonObject &usage)
 {
-    const qint64 somme = entier(usage, QStringLiteral("input_tokens")) +
-                         entier(usage, QStringLiteral("cache_read_input_tokens")) +
-                         entier(usage, QStringLiteral("cache_creation_input_tokens"));
+    const qint64 somme = entier(usage, QLatin1StringView("input_tokens")) +
+                         entier(usage, QLatin1StringView("cache_read_input_tokens")) +
+                         entier(usage, QLatin1StringView("cache_creation_input_tokens"));
     if (somme <= 0)
         return std::nullopt;
     return Usage{somme, 0};
@@ -36,41 +36,41 @@ std::optional<Evenement> occupation(const QJsonObject &usage)
 
 std::optional<Evenement> lireBloc(const QJsonObject &bloc)
 {
-    const QJsonValue type = bloc.value(QStringLiteral("type"));
+    const QJsonValue type = bloc.value(QLatin1StringView("type"));
     if (!type.isString())
         return Inconnu{QStringLiteral("bloc")};
     const QString t = type.toString();
     if (t == u"text") {
-        const QString texte = bloc.value(QStringLiteral("text")).toString();
+        const QString texte = bloc.value(QLatin1StringView("text")).toString();
         if (texte.isEmpty())
             return std::nullopt;
         return Prose{texte};
     }
     if (t == u"thinking") {
-        const QString texte = bloc.value(QStringLiteral("thinking")).toString();
+        const QString texte = bloc.value(QLatin1StringView("thinking")).toString();
         if (texte.isEmpty())
             return Inconnu{QStringLiteral("thinking(vide)")};
         return Pensee{texte};
     }
     if (t == u"tool_use") {
-        const QJsonValue nomV = bloc.value(QStringLiteral("name"));
+        const QJsonValue nomV = bloc.value(QLatin1StringView("name"));
         const QString nom = nomV.isString() ? nomV.toString() : QStringLiteral("?");
-        const QJsonObject entree = bloc.value(QStringLiteral("input")).toObject();
-        const QJsonValue chemin = entree.value(QStringLiteral("file_path"));
-        return Outil{bloc.value(QStringLiteral("id")).toString(), genrePour(nom), titrePour(nom, entree),
+        const QJsonObject entree = bloc.value(QLatin1StringView("input")).toObject();
+        const QJsonValue chemin = entree.value(QLatin1StringView("file_path"));
+        return Outil{bloc.value(QLatin1StringView("id")).toString(), genrePour(nom), titrePour(nom, entree),
                      QStringLiteral("completed"),
                      chemin.isString() ? std::optional(chemin.toString()) : std::nullopt};
     }
     return Inconnu{t};
 }
 
-QString texteDe(const QJsonObject &entree, const QString &cle)
+QString texteDe(const QJsonObject &entree, QLatin1StringView cle)
 {
     const QJsonValue v = entree.value(cle);
     return v.isString() ? v.toString() : QString();
 }
 
-QString premierOuSecond(const QJsonObject &entree, const QString &premier, const QString &second)
+QString premierOuSecond(const QJsonObject &entree, QLatin1StringView premier, QLatin1StringView second)
 {
     return texteDe(entree, entree.contains(premier) ? premier : second);
 }
@@ -84,32 +84,32 @@ EvenementsJournal lire(const QByteArray &ligne)
     if (erreur.error != QJsonParseError::NoError || !doc.isObject())
         return {};
     const QJsonObject o = doc.object();
-    const QJsonValue type = o.value(QStringLiteral("type"));
+    const QJsonValue type = o.value(QLatin1StringView("type"));
     if (!type.isString())
         return {};
-    if (o.value(QStringLiteral("isSidechain")) == QJsonValue(true))
+    if (o.value(QLatin1StringView("isSidechain")) == QJsonValue(true))
         return {};
-    const QJsonValue message = o.value(QStringLiteral("message"));
+    const QJsonValue message = o.value(QLatin1StringView("message"));
     if (message.isObject()) {
         const QJsonObject m = message.toObject();
         if (type.toString() == u"user") {
-            const QJsonValue contenu = m.value(QStringLiteral("content"));
+            const QJsonValue contenu = m.value(QLatin1StringView("content"));
             return contenu.isString() ? EvenementsJournal{Moi{contenu.toString()}} : EvenementsJournal{};
         }
         if (type.toString() == u"assistant") {
             EvenementsJournal evenements;
-            if (const QJsonValue usage = m.value(QStringLiteral("usage")); usage.isObject())
+            if (const QJsonValue usage = m.value(QLatin1StringView("usage")); usage.isObject())
                 if (auto e = occupation(usage.toObject()))
                     evenements.push_back(*e);
-            const QJsonValue contenu = m.value(QStringLiteral("content"));
-            if (contenu.isArray() && !contenu.toArray().isEmpty() && contenu.toArray().first().isObject())
-                if (auto e = lireBloc(contenu.toArray().first().toObject()))
+            const QJsonArray contenu = m.value(QLatin1StringView("content")).toArray();
+            if (!contenu.isEmpty() && contenu.first().isObject())
+                if (auto e = lireBloc(contenu.first().toObject()))
                     evenements.push_back(*e);
             return evenements;
         }
         return {};
     }
-    const QString cwd = o.value(QStringLiteral("cwd")).toString();
+    const QString cwd = o.value(QLatin1StringView("cwd")).toString();
     return cwd.isEmpty() ? EvenementsJournal{} : EvenementsJournal{Chantier{cwd}};
 }
 
@@ -140,29 +140,31 @@ QString titrePour(const QString &nom, const QJsonObject &entree)
     }
     QString a;
     if (nom == u"Bash")
-        a = texteDe(entree, QStringLiteral("command"));
+        a = texteDe(entree, QLatin1StringView("command"));
     else if (nom == u"Grep" || nom == u"Glob")
-        a = texteDe(entree, QStringLiteral("pattern"));
+        a = texteDe(entree, QLatin1StringView("pattern"));
     else if (nom == u"WebFetch" || nom == u"WebSearch")
-        a = premierOuSecond(entree, QStringLiteral("url"), QStringLiteral("query"));
+        a = premierOuSecond(entree, QLatin1StringView("url"), QLatin1StringView("query"));
     else if (nom == u"Skill")
-        a = texteDe(entree, QStringLiteral("skill"));
+        a = texteDe(entree, QLatin1StringView("skill"));
     else if (nom == u"Agent" || nom == u"TaskCreate" || nom == u"TaskUpdate")
-        a = premierOuSecond(entree, QStringLiteral("description"), QStringLiteral("prompt"));
+        a = premierOuSecond(entree, QLatin1StringView("description"), QLatin1StringView("prompt"));
     else if (nom == u"ToolSearch")
-        a = texteDe(entree, QStringLiteral("query"));
+        a = texteDe(entree, QLatin1StringView("query"));
     else if (nom == u"AskUserQuestion")
         a = L(QStringLiteral("une question posée"));
     else if (nom == u"SendMessage")
-        a = texteDe(entree, QStringLiteral("to"));
-    else
-        a = QFileInfo(texteDe(entree, QStringLiteral("file_path"))).fileName();
-    QString ligne = a;
-    for (const QString &l : a.split(u'\n'))
-        if (!l.isEmpty()) {
-            ligne = l;
-            break;
-        }
+        a = texteDe(entree, QLatin1StringView("to"));
+    else {
+        // The file's name: what follows the last slash.
+        a = texteDe(entree, QLatin1StringView("file_path"));
+        a = a.mid(a.lastIndexOf(u'/') + 1);
+    }
+    // The first line that holds something (none: the text as it is).
+    qsizetype debut = 0, fin;
+    while ((fin = a.indexOf(u'\n', debut)) == debut)
+        debut = fin + 1;
+    const QString ligne = debut == a.size() ? a : a.mid(debut, fin < 0 ? -1 : fin - debut);
     if (ligne.isEmpty())
         return nom;
     if (ligne.size() > 72)

@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <deque>
 
 #include <sys/stat.h>
 
@@ -25,20 +26,24 @@ QThreadPool &lecteurs()
     return *pool;
 }
 
-// Lines of a tool whose reader keeps no state are parsed by the reading thread and one more at
-// once: a long transcript takes about half the time. More threads took the GUI thread's turn on
-// a busy machine.
+// Lines of a tool whose reader keeps no state are parsed in pieces on these threads while the
+// reading thread goes on reading and hands the events over in file order.
 QThreadPool &analyseurs()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
+        p->setMaxThreadCount(2);
         return p;
     }();
     return *pool;
 }
 
 using Lire = std::function<EvenementsJournal(const QByteArray &)>;
+
+// The bytes one parsing task takes (cut at the next line feed), and the most pieces parsed or
+// waiting to be handed over at once.
+constexpr qsizetype pieceMax = 256 * 1024;
+constexpr qsizetype enVolMax = 6;
 
 // The events of the lines between `debut` and `fin` (just past a line feed), in order.
 EvenementsJournal analyser(const QByteArray &octets, qsizetype debut, qsizetype fin, const Lire &lire)
@@ -48,33 +53,6 @@ EvenementsJournal analyser(const QByteArray &octets, qsizetype debut, qsizetype 
         if (bout > debut)
             // A view of the line, not a copy: the buffer stays untouched during the call.
             evenements += lire(QByteArray::fromRawData(octets.constData() + debut, bout - debut));
-    return evenements;
-}
-
-// The same, cut in pieces at line feeds when the reader may run on several threads at once;
-// the pieces' events are put back in file order.
-EvenementsJournal analyserEnParallele(const QByteArray &octets, qsizetype fin, const Lire &lire, bool sansEtat)
-{
-    constexpr qsizetype pieceMin = 128 * 1024;
-    const int pieces = sansEtat ? int(std::min<qsizetype>(analyseurs().maxThreadCount() + 1, fin / pieceMin)) : 1;
-    if (pieces < 2)
-        return analyser(octets, 0, fin, lire);
-    QList<QFuture<EvenementsJournal>> autres;
-    qsizetype debut = 0;
-    for (int i = 1; i < pieces; ++i) {
-        const qsizetype coupe = octets.indexOf('\n', std::max(debut, fin * i / pieces)) + 1;
-        if (coupe <= debut || coupe >= fin)
-            break;
-        autres.push_back(QtConcurrent::run(&analyseurs(), [&octets, debut, coupe, &lire] {
-            return analyser(octets, debut, coupe, lire);
-        }));
-        debut = coupe;
-    }
-    const EvenementsJournal dernier = analyser(octets, debut, fin, lire);
-    EvenementsJournal evenements;
-    for (QFuture<EvenementsJournal> &f : autres)
-        evenements += f.result();
-    evenements += dernier;
     return evenements;
 }
 
@@ -208,8 +186,9 @@ void SuiveurJournal::lire(const QString &fichier)
     lecture->lire = m_lire;
     lecture->source = &m_source;
     lecteurs().start([lecture, vivant = m_vivant, moi = QPointer<SuiveurJournal>(this)] {
-        // A few handovers wait on the GUI thread at most: reading goes on while it folds.
-        auto places = std::make_shared<QSemaphore>(4);
+        // Two handovers wait on the GUI thread at most: reading goes on while it folds, and what
+        // waits there stays short to fold before anything posted after it.
+        auto places = std::make_shared<QSemaphore>(2);
         const auto remettre = [&](const std::shared_ptr<Lecture> &lot) {
             while (!places->tryAcquire(1, 50))
                 if (!vivant->load())
@@ -243,39 +222,80 @@ void SuiveurJournal::lire(const QString &fichier)
             return;
         }
         // A long file is handed over in shares, each short to fold on the GUI thread; what is
-        // appended meanwhile waits for the next tick.
+        // appended meanwhile waits for the next tick. Lines are parsed a piece at a time, several
+        // pieces at once when the reader keeps no state, while the next bytes are read; the
+        // pieces' events are handed over in file order.
+        struct Piece {
+            QFuture<EvenementsJournal> enCours;
+            EvenementsJournal pret;
+            quint64 decalage = 0; // the file read up to there
+            QByteArray retenue;   // and the line begun there
+            bool encore = true;   // more follows this piece's events
+        };
+        std::deque<Piece> pieces;
+        const bool sansEtat = !lecture->source->nouveauLecteur;
+        // Each handover says what was read up to its piece; only the very last says nothing more
+        // follows.
+        const auto livrer = [&] {
+            Piece piece = std::move(pieces.front());
+            pieces.pop_front();
+            const EvenementsJournal evenements = piece.enCours.isValid() ? piece.enCours.result() : std::move(piece.pret);
+            for (qsizetype debut = 0;; debut += trancheMax) {
+                const bool derniere = debut + trancheMax >= evenements.size();
+                const bool encore = piece.encore || !derniere;
+                // Nothing to fold and nothing to tell: no handover.
+                if (debut < evenements.size() || !encore || lecture->nouveau) {
+                    auto lot = std::make_shared<Lecture>();
+                    lot->chemin = lecture->chemin;
+                    lot->decalage = piece.decalage;
+                    lot->inode = lecture->inode;
+                    lot->retenue = piece.retenue;
+                    lot->lire = lecture->lire;
+                    lot->nouveau = std::exchange(lecture->nouveau, false);
+                    lot->encore = encore;
+                    lot->evenements = evenements.mid(debut, trancheMax);
+                    if (!remettre(lot))
+                        return false;
+                }
+                if (derniere)
+                    return true;
+            }
+        };
         const qint64 fin = qint64(etat.st_size);
         for (;;) {
             const QByteArray octets = f.read(std::max<qint64>(0, std::min(partMax, fin - f.pos())));
-            lecture->encore = f.pos() < fin && !octets.isEmpty();
+            const bool encore = f.pos() < fin && !octets.isEmpty();
             lecture->decalage += quint64(octets.size());
-            lecture->retenue += octets;
-            const qsizetype complet = lecture->retenue.lastIndexOf('\n') + 1;
-            if (complet > 0 && lecture->lire)
-                lecture->evenements += analyserEnParallele(lecture->retenue, complet, lecture->lire,
-                                                           !lecture->source->nouveauLecteur);
-            lecture->retenue.remove(0, complet);
-            // Handed over in slices, each quick to fold: the GUI thread turns between them. Only
-            // the last slice says whether more follows.
-            const EvenementsJournal evenements = std::exchange(lecture->evenements, {});
-            for (qsizetype debut = 0;; debut += trancheMax) {
-                auto lot = std::make_shared<Lecture>();
-                lot->chemin = lecture->chemin;
-                lot->decalage = lecture->decalage;
-                lot->inode = lecture->inode;
-                lot->retenue = lecture->retenue;
-                lot->lire = lecture->lire;
-                lot->nouveau = lecture->nouveau;
-                const bool derniere = debut + trancheMax >= evenements.size();
-                lot->encore = lecture->encore || !derniere;
-                lot->evenements = evenements.mid(debut, trancheMax);
-                if (!remettre(lot))
+            // The bytes of this read with the line the previous one began, shared by the pieces.
+            const QByteArray tampon = lecture->retenue.isEmpty() ? octets : lecture->retenue + octets;
+            const qsizetype complet = tampon.lastIndexOf('\n') + 1;
+            lecture->retenue = tampon.mid(complet);
+            const auto ajouter = [&](qsizetype debut, qsizetype coupe, bool enParallele) {
+                Piece piece;
+                piece.decalage = lecture->decalage;
+                piece.retenue = lecture->retenue;
+                if (enParallele)
+                    piece.enCours = QtConcurrent::run(&analyseurs(), [tampon, debut, coupe, lire = lecture->lire] {
+                        return analyser(tampon, debut, coupe, lire);
+                    });
+                else if (lecture->lire)
+                    piece.pret = analyser(tampon, debut, coupe, lecture->lire);
+                pieces.push_back(std::move(piece));
+            };
+            if (complet > 0 && lecture->lire && sansEtat)
+                for (qsizetype debut = 0; debut < complet;) {
+                    const qsizetype coupe =
+                        debut + pieceMax >= complet ? complet : tampon.indexOf('\n', debut + pieceMax) + 1;
+                    ajouter(debut, coupe, true);
+                    debut = coupe;
+                }
+            else
+                ajouter(0, complet, false);
+            pieces.back().encore = encore;
+            while (!pieces.empty() && (!encore || qsizetype(pieces.size()) > enVolMax))
+                if (!livrer())
                     return;
-                lecture->nouveau = false;
-                if (derniere)
-                    break;
-            }
-            if (!lecture->encore)
+            if (!encore)
                 return;
         }
     });

@@ -3,6 +3,10 @@
 #include "kit/voice/TexteVoix.h"
 #include "platform/audio/SondeSortiePulse.h"
 
+#include <QThreadPool>
+
+#include <atomic>
+
 bool AudioSorties::nomDeCasque(const QString &nom)
 {
     const QString n = TexteVoix::normaliser(nom);
@@ -29,3 +33,36 @@ bool AudioSorties::estPrivee(const std::optional<SortieParDefaut> &sortie)
 }
 
 bool AudioSorties::casquePrive() { return estPrivee(sortieParDefaut()); }
+
+struct AudioSorties::VeilleCasque::Etat {
+    std::atomic<bool> reponse{false};
+    std::atomic<bool> enCours{false};
+};
+
+AudioSorties::VeilleCasque::VeilleCasque(std::function<bool()> question)
+    : question_(std::move(question))
+    , etat_(std::make_shared<Etat>())
+    , fil_(std::make_unique<QThreadPool>())
+{
+    fil_->setMaxThreadCount(1);
+    demander();
+}
+
+AudioSorties::VeilleCasque::~VeilleCasque() { fil_->waitForDone(); }
+
+bool AudioSorties::VeilleCasque::casquePrive()
+{
+    const bool derniere = etat_->reponse.load();
+    demander();
+    return derniere;
+}
+
+void AudioSorties::VeilleCasque::demander()
+{
+    if (etat_->enCours.exchange(true))
+        return;
+    fil_->start([etat = etat_, question = question_] {
+        etat->reponse.store(question());
+        etat->enCours.store(false);
+    });
+}

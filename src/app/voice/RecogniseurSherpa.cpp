@@ -47,6 +47,9 @@ QString hotwords(const QList<Terme> &termes)
 RecogniseurSherpa::RecogniseurSherpa(Options options, QObject *parent) : QObject(parent), options_(std::move(options))
 {
     fil_.setMaxThreadCount(1);
+    // Orders come minutes apart: a thread started afresh for each one costs the order several
+    // milliseconds on a busy machine, a sleeping one costs nothing.
+    fil_.setExpiryTimeout(-1);
     if (!options_.reseau) {
         reseauPropre_ = std::make_unique<QNetworkAccessManager>();
         options_.reseau = reseauPropre_.get();

@@ -41,8 +41,12 @@ public:
     // Starts the device (no-op when it runs); the error's description on failure.
     virtual std::optional<QString> demarrer() = 0;
     virtual void arreter() = 0;
-    // The buffers of the capture, as 16 kHz mono samples; an empty function removes the tap.
+    // One tap at a time: posing either kind removes the other; an empty function removes it.
+    // The buffers of the capture, as 16 kHz mono samples.
     virtual void poserTap(std::function<void(const std::vector<float> &)> tampon) = 0;
+    // The buffers in the device's own format: channel 0 as floats, 1024 frames each, with the
+    // rate they were taken at.
+    virtual void poserTapNatif(std::function<void(const std::vector<float> &canal0, int hz)> tampon) = 0;
     // Sets the input device while stopped; false when the device refuses.
     virtual bool choisirEntree(const QString &uid) = 0;
 };

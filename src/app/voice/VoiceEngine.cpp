@@ -85,8 +85,11 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
         deps_.ton = [] { return TonReglage::actif(*UserDefaults::ouvrir(), TonsDossier::standard()); };
     if (!deps_.environnement)
         deps_.environnement = [] { return QProcessEnvironment::systemEnvironment(); };
-    if (!deps_.casquePrive)
-        deps_.casquePrive = [] { return AudioSorties::casquePrive(); };
+    if (!deps_.casquePrive) {
+        // Asked every five seconds in a conversation: never on this thread.
+        auto veille = std::make_shared<AudioSorties::VeilleCasque>();
+        deps_.casquePrive = [veille] { return veille->casquePrive(); };
+    }
     if (!deps_.clientRealtime)
         deps_.clientRealtime = [](const RealtimeConfig::Releve &r, const ContratVoix &contrat,
                                   const RealtimeClientHandlers &h, std::optional<unsigned> cap,
@@ -732,7 +735,9 @@ void VoiceEngine::majBordVocal()
     FXVocalBus::EtatBord e = FXVocalBus::EtatBord::repos;
     if (enTrainDeParler_)
         e = FXVocalBus::EtatBord::parole;
-    else if (isRecording_ || conversationActive_)
+    else if (rt_->longue) {
+        // The open microphone of a conversation is not a capture: the edge rests, news gets in.
+    } else if (isRecording_ || conversationActive_)
         e = FXVocalBus::EtatBord::ecoute;
     fxVocal->setEtatBord(e);
     if (e == FXVocalBus::EtatBord::repos && fxVocal->ciblePartielle())
@@ -792,7 +797,7 @@ void VoiceEngine::speakGrok(const QString &ligne)
     const QByteArray corps = RequeteTTSRepli::corps(ligne, Langue::shortLanguageCode(),
                                                     RequeteTTSRepli::voix(env.values, *fournisseur), *fournisseur);
     if (!grokPlayer_ && deps_.lecteurPour)
-        grokPlayer_ = deps_.lecteurPour(fournisseur->frequence);
+        grokPlayer_ = deps_.lecteurPour(fournisseur->frequence, SonsEvenements::Canal::reponses);
     if (!grokPlayer_ || grokPlayer_->demarrer())
         return speakSystem(ligne);
     const int g = ++grokGeneration_;
@@ -830,6 +835,8 @@ void VoiceEngine::stopAllSpeech()
     grokTask_.reset();
     if (grokPlayer_)
         grokPlayer_->arreter();
+    if (rt_->player)
+        rt_->player->arreter();
 }
 
 void VoiceEngine::speechDidFinish()

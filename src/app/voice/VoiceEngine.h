@@ -40,6 +40,9 @@ class MicCourtesyWatch;
 namespace MicCourtesy {
 enum class Event;
 }
+namespace SonsEvenements {
+enum class Canal;
+}
 
 // The cockpit's one voice engine: microphone captures, recognisers and speech output. Lives on
 // the GUI thread; tells the application what happened through the callbacks below.
@@ -78,8 +81,8 @@ public:
         std::function<bool()> cleRealtime;
         // Speech stays silent inside a test runner unless told otherwise.
         std::function<bool()> sousTests;
-        // Players of the HTTP voice, at the service's rate.
-        std::function<std::unique_ptr<LecteurPCM>(int frequence)> lecteurPour;
+        // Players of the HTTP voice and of the conversation, at a rate on a volume channel.
+        std::function<std::unique_ptr<LecteurPCM>(int frequence, SonsEvenements::Canal canal)> lecteurPour;
         // The HTTP voice service whose key is present; the catalogue's by default.
         std::function<std::optional<FournisseurTTSRepli>()> fournisseurTTS;
         QNetworkAccessManager *reseau = nullptr;

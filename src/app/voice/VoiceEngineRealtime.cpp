@@ -210,7 +210,7 @@ bool VoiceEngine::beginRealtimeSession(bool longue)
         r.longue = false;
     }
     if (deps_.lecteurPour) {
-        r.player = deps_.lecteurPour(int(RealtimeAudio::sampleRate));
+        r.player = deps_.lecteurPour(int(RealtimeAudio::sampleRate), SonsEvenements::Canal::conversation);
         if (r.player)
             (void)r.player->demarrer(); // without sound the session still works
     }
@@ -262,9 +262,8 @@ bool VoiceEngine::installerTapRealtime(bool longue)
     deps_.micro->poserTap({});
     const std::shared_ptr<FenetreHautParleur> fenetre =
         longue && rt_->profil.coupeLeMicroPendantQuOnParle ? rt_->fenetre : nullptr;
-    // The microphone delivers 16 kHz mono; the wire wants 24 kHz.
-    const double hz = 16000.0;
-    deps_.micro->poserTap([this, fenetre, hz](const std::vector<float> &tampon) {
+    // Channel 0 at the device's own rate, resampled once to the wire's 24 kHz.
+    deps_.micro->poserTapNatif([this, fenetre](const std::vector<float> &tampon, int hz) {
         if (fenetre && fenetre->parleEncore()) {
             setAudioLevel(0);
             return;
@@ -276,7 +275,7 @@ bool VoiceEngine::installerTapRealtime(bool longue)
             somme += double(s) * double(s);
         setAudioLevel(std::min(std::sqrt(somme / double(tampon.size())) * 12.0, 1.0));
         const QByteArray pcm =
-            RealtimeAudio::floatsToPCM16(RealtimeAudio::resampleLinear(tampon, hz, RealtimeAudio::sampleRate));
+            RealtimeAudio::floatsToPCM16(RealtimeAudio::resampleLinear(tampon, double(hz), RealtimeAudio::sampleRate));
         if (!pcm.isEmpty() && rt_->client)
             rt_->client->appendAudio(QString::fromLatin1(pcm.toBase64()));
     });
@@ -364,6 +363,9 @@ void VoiceEngine::realtimeResponseDone()
     r.dernierProgres = maintenant;
     r.reponseServeurEnVol = false;
     const bool aRendre = std::exchange(r.paroleARendre, false);
+    // Silenced speech stopped the player with the rest of that answer; the next one is heard.
+    if (r.player && !r.player->enMarche())
+        (void)r.player->demarrer();
     if (r.longue) {
         r.reponseActive = false;
         r.derniereActivite = maintenant;

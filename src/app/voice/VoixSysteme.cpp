@@ -195,8 +195,8 @@ std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()
     deps.synthese = std::make_unique<VoixSysteme>();
     deps.micro = std::make_unique<MicroQt>();
     deps.reconnaisseurPour = [](const QString &locale) { return reconnaisseurSystemePour(locale); };
-    deps.lecteurPour = [](int frequence) -> std::unique_ptr<LecteurPCM> {
-        return std::make_unique<PCMStreamPlayer>(frequence, SonsEvenements::Canal::reponses);
+    deps.lecteurPour = [](int frequence, SonsEvenements::Canal canal) -> std::unique_ptr<LecteurPCM> {
+        return std::make_unique<PCMStreamPlayer>(frequence, canal);
     };
     deps.motAppel = [] { return std::make_unique<MotAppelPocketsphinx>(); };
     deps.microMotAppel = [] { return std::make_unique<MicroQt>(); };

@@ -15,10 +15,10 @@ Conversion16k::Conversion16k(const QAudioFormat &format)
 {
 }
 
-float Conversion16k::echantillon(const unsigned char *trame, int canal) const
+float echantillonFloat(const QAudioFormat &format, const unsigned char *trame, int canal)
 {
-    const unsigned char *p = trame + canal * format_.bytesPerSample();
-    switch (format_.sampleFormat()) {
+    const unsigned char *p = trame + canal * format.bytesPerSample();
+    switch (format.sampleFormat()) {
     case QAudioFormat::UInt8:
         return (float(*p) - 128.0f) / 128.0f;
     case QAudioFormat::Int16: {
@@ -41,6 +41,22 @@ float Conversion16k::echantillon(const unsigned char *trame, int canal) const
     }
 }
 
+std::vector<float> Canal0::lire(const char *octets, qsizetype n)
+{
+    std::vector<float> sortie;
+    const int tailleTrame = format_.bytesPerFrame();
+    if (tailleTrame <= 0 || format_.channelCount() <= 0)
+        return sortie;
+    reste_.append(octets, n);
+    const qsizetype trames = reste_.size() / tailleTrame;
+    sortie.reserve(size_t(trames));
+    const auto *b = reinterpret_cast<const unsigned char *>(reste_.constData());
+    for (qsizetype t = 0; t < trames; ++t)
+        sortie.push_back(echantillonFloat(format_, b + t * tailleTrame, 0));
+    reste_.remove(0, trames * tailleTrame);
+    return sortie;
+}
+
 std::vector<float> Conversion16k::convertir(const char *octets, qsizetype n)
 {
     std::vector<float> sortie;
@@ -57,7 +73,7 @@ std::vector<float> Conversion16k::convertir(const char *octets, qsizetype n)
     for (qsizetype t = 0; t < trames; ++t) {
         float somme = 0;
         for (int c = 0; c < canaux; ++c)
-            somme += echantillon(b + t * tailleTrame, c);
+            somme += echantillonFloat(format_, b + t * tailleTrame, c);
         mono[size_t(t)] = somme / float(canaux);
     }
     reste_.remove(0, trames * tailleTrame);
@@ -145,10 +161,14 @@ std::optional<QString> MicroQt::demarrer()
     const QAudioDevice d = appareil();
     if (d.isNull())
         return QStringLiteral("no audio input");
-    const QAudioFormat format = formatPour(d);
+    // The native tap wants what the device gives; the 16 kHz tap converts from anything.
+    const QAudioFormat format = tapNatif_ ? d.preferredFormat() : formatPour(d);
     source_ = std::make_unique<QAudioSource>(d, format);
+    format_ = format;
     conversion_ = std::make_unique<Conversion16k>(format);
+    canal0_ = std::make_unique<Canal0>(format);
     accumule_.clear();
+    accumuleNatif_.clear();
     flux_ = source_->start();
     if (!flux_ || source_->error() != QAudio::NoError) {
         const QString erreur = QStringLiteral("audio input error %1").arg(int(source_->error()));
@@ -168,13 +188,30 @@ void MicroQt::arreter()
     source_.reset();
     flux_ = nullptr;
     conversion_.reset();
+    canal0_.reset();
     accumule_.clear();
+    accumuleNatif_.clear();
 }
 
 void MicroQt::poserTap(std::function<void(const std::vector<float> &)> tampon)
 {
+    tapNatif_ = {};
+    accumuleNatif_.clear();
     tap_ = std::move(tampon);
     accumule_.clear();
+}
+
+void MicroQt::poserTapNatif(std::function<void(const std::vector<float> &, int)> tampon)
+{
+    tap_ = {};
+    accumule_.clear();
+    tapNatif_ = std::move(tampon);
+    accumuleNatif_.clear();
+    // A warm capture opened at 16 kHz reopens in the device's own format.
+    if (tapNatif_ && source_ && !(format_ == appareil().preferredFormat())) {
+        arreter();
+        (void)demarrer();
+    }
 }
 
 // The device is chosen while stopped; one that is not plugged in leaves the system's input.
@@ -189,7 +226,13 @@ void MicroQt::lire()
     if (!flux_ || !conversion_)
         return;
     const QByteArray octets = flux_->readAll();
-    if (octets.isEmpty() || !tap_)
+    if (octets.isEmpty())
+        return;
+    if (tapNatif_) {
+        lireNatif(octets);
+        return;
+    }
+    if (!tap_)
         return;
     const std::vector<float> nouveaux = conversion_->convertir(octets.constData(), octets.size());
     accumule_.insert(accumule_.end(), nouveaux.begin(), nouveaux.end());
@@ -205,5 +248,24 @@ void MicroQt::lire()
             break;
         const auto tap = tap_;
         tap(tampon);
+    }
+}
+
+void MicroQt::lireNatif(const QByteArray &octets)
+{
+    const std::vector<float> nouveaux = canal0_->lire(octets.constData(), octets.size());
+    accumuleNatif_.insert(accumuleNatif_.end(), nouveaux.begin(), nouveaux.end());
+    std::vector<std::vector<float>> prets;
+    size_t debut = 0;
+    for (; accumuleNatif_.size() - debut >= size_t(tailleTampon); debut += tailleTampon)
+        prets.emplace_back(accumuleNatif_.begin() + qsizetype(debut),
+                           accumuleNatif_.begin() + qsizetype(debut + tailleTampon));
+    accumuleNatif_.erase(accumuleNatif_.begin(), accumuleNatif_.begin() + qsizetype(debut));
+    const int hz = format_.sampleRate();
+    for (const std::vector<float> &tampon : prets) {
+        if (!tapNatif_)
+            break;
+        const auto tap = tapNatif_;
+        tap(tampon, hz);
     }
 }

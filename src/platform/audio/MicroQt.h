@@ -12,6 +12,21 @@
 class QAudioSource;
 class QIODevice;
 
+// One sample of a frame in any integer or float format, as a float in [-1, 1].
+float echantillonFloat(const QAudioFormat &format, const unsigned char *trame, int canal);
+
+// Channel 0 of any capture format as floats; a frame split between two reads is kept for the
+// next one.
+class Canal0 {
+public:
+    explicit Canal0(const QAudioFormat &format) : format_(format) {}
+    std::vector<float> lire(const char *octets, qsizetype n);
+
+private:
+    QAudioFormat format_;
+    QByteArray reste_;
+};
+
 // Any capture format to 16 kHz mono floats: channels averaged, rate converted by linear
 // interpolation that carries its position from one chunk to the next.
 class Conversion16k {
@@ -20,8 +35,6 @@ public:
     std::vector<float> convertir(const char *octets, qsizetype n);
 
 private:
-    float echantillon(const unsigned char *trame, int canal) const;
-
     QAudioFormat format_;
     QByteArray reste_;        // bytes of an incomplete frame
     double position_ = 0;     // next output instant, in input frames from `precedent_`
@@ -30,7 +43,8 @@ private:
 };
 
 // The microphone on QtMultimedia: the chosen or the system's input, delivered to the tap as
-// 16 kHz mono buffers of 1024 samples.
+// 16 kHz mono buffers of 1024 samples, or to the native tap as channel 0 of the device's own
+// format (the device is then opened in that format).
 class MicroQt final : public QObject, public MicroVoix
 {
     Q_OBJECT
@@ -47,12 +61,14 @@ public:
     std::optional<QString> demarrer() override;
     void arreter() override;
     void poserTap(std::function<void(const std::vector<float> &)> tampon) override;
+    void poserTapNatif(std::function<void(const std::vector<float> &, int)> tampon) override;
     bool choisirEntree(const QString &uid) override;
 
 private:
     QAudioDevice appareil() const;
     QAudioFormat formatPour(const QAudioDevice &appareil) const;
     void lire();
+    void lireNatif(const QByteArray &octets);
 
     QByteArray uid_;
     std::unique_ptr<QAudioSource> source_;
@@ -60,4 +76,8 @@ private:
     std::unique_ptr<Conversion16k> conversion_;
     std::vector<float> accumule_;
     std::function<void(const std::vector<float> &)> tap_;
+    QAudioFormat format_;
+    std::unique_ptr<Canal0> canal0_;
+    std::vector<float> accumuleNatif_;
+    std::function<void(const std::vector<float> &, int)> tapNatif_;
 };

@@ -1,9 +1,6 @@
 #include "cards/Palette.h"
-#include "kit/door/PorteControle.h"
-#include "platform/UserDefaults.h"
 #include "support/Attente.h"
-#include "support/ServeurX.h"
-#include "support/ServeurTmux.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,9 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "support/ImpressionQt.h"
 
@@ -26,103 +20,29 @@ namespace {
 
 // The real cockpit on an X server of its own, driven with xdotool and looked at through
 // screenshots of the display.
-class PaletteBoutEnBout : public ::testing::Test {
+class PaletteBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xvfb.isEmpty() || xdotool.isEmpty())
-            GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
-        ASSERT_TRUE(etat.isValid() && maison.isValid() && outils.isValid());
-        UserDefaults::ouvrir()->remove(QStringLiteral("appeaux.recents"));
-        UserDefaults::ouvrir()->remove(QStringLiteral("zenMode"));
-        QFile::remove(PorteControle::cheminEndpoint());
-
-        // A fake claude where the tool is looked for; it notes its start and stays.
-        QDir(maison.path()).mkpath(QStringLiteral(".local/bin"));
-        journal = maison.filePath(QStringLiteral("agent.log"));
-        ecrireScript(maison.filePath(QStringLiteral(".local/bin/claude")),
-                     "#!/bin/sh\necho demarre \"$@\" >> '" + journal.toUtf8() + "'\nexec sleep 600\n");
-        // Every tmux of the cockpit reaches the test's own server.
-        ecrireScript(outils.filePath(QStringLiteral("tmux")),
-                     "#!/bin/sh\nexec /usr/bin/tmux -L " + tmux.socket.toUtf8() + " \"$@\"\n");
+        CockpitHorsEcran::SetUp();
+        installerAgents({"claude"});
         // A session left by a previous run.
-        tmux.tmux({QStringLiteral("new"), QStringLiteral("-d"), QStringLiteral("-s"), QStringLiteral("harlune-claude")});
-
-        const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"));
-        ASSERT_FALSE(affichage.isEmpty());
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), affichage);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
-        env.insert(QStringLiteral("HOME"), maison.path());
-        env.insert(QStringLiteral("PATH"), outils.path() + u':' + env.value(QStringLiteral("PATH")));
+        tmux({QStringLiteral("new"), QStringLiteral("-d"), QStringLiteral("-s"), QStringLiteral("harlune-claude")});
         // The interface in French: the phrases remembered are the French ones.
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-    }
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            cockpit.waitForFinished(20000);
-        }
-        if (serveur.state() != QProcess::NotRunning) {
-            serveur.terminate();
-            serveur.waitForFinished(20000);
-        }
-        UserDefaults::ouvrir()->remove(QStringLiteral("appeaux.recents"));
-        UserDefaults::ouvrir()->remove(QStringLiteral("zenMode"));
-    }
-
-    static void ecrireScript(const QString &chemin, const QByteArray &texte)
-    {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texte);
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        surEcranX();
     }
 
     void lancer()
     {
-        QFile::remove(PorteControle::cheminEndpoint());
-        cockpit.setProcessEnvironment(env);
-        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        ASSERT_TRUE(wxtest::attendre([] { return PorteControle::lireEndpoint().has_value(); }, 30000));
-        xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-             QStringLiteral("Harlune"), QStringLiteral("windowactivate"), QStringLiteral("--sync")});
-    }
-    void arreter()
-    {
-        cockpit.terminate();
-        ASSERT_TRUE(cockpit.waitForFinished(20000));
+        demarrer();
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre()});
     }
 
-    void xdo(const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(xdotool, arguments);
-        ASSERT_TRUE(p.waitForFinished(20000));
-    }
     void touche(const QString &nom) { xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), nom}); }
     void taper(const QString &texte) { xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), texte}); }
 
-    QImage ecran(const QString &nom)
-    {
-        const QString dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
-        QDir().mkpath(dossier);
-        const QString fichier = dossier + QStringLiteral("/palette-") + nom + QStringLiteral(".png");
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(wxtest::builtProgram(QStringLiteral("capture-ecran")), {fichier});
-        p.waitForFinished(20000);
-        return QImage(fichier).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage ecran(const QString &nom) { return photo(QStringLiteral("palette-") + nom + QStringLiteral(".png")); }
     // Polls the screen until the condition holds on a screenshot; the last one is kept.
     bool jusqua(const QString &nom, const std::function<bool(const QImage &)> &condition, int ms = 15000)
     {
@@ -162,16 +82,6 @@ protected:
     {
         return bandesDeTexte(img, img.width() / 2 - 330, img.width() / 2 + 330, img.height() * 62 / 100, img.height() - 8);
     }
-    QStringList sessionsTmux() const
-    {
-        return tmux.tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    QString xvfb, xdotool, journal;
-    QTemporaryDir etat, maison, outils;
-    wxtest::ServeurTmux tmux;
-    QProcess serveur, cockpit;
-    QProcessEnvironment env;
     QImage derniere;
 };
 
@@ -226,21 +136,18 @@ TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
     }));
     touche(QStringLiteral("Return"));
     ASSERT_TRUE(wxtest::attendre([&] { return sessionsTmux().size() == 2; }, 20000)) << sessionsTmux().join(u',').toStdString();
-    ASSERT_TRUE(wxtest::attendre([&] {
-        QFile f(journal);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("demarre");
-    }, 20000));
-    EXPECT_EQ(UserDefaults::ouvrir()->value(QStringLiteral("appeaux.recents")).toStringList().value(0),
+    // The agent started.
+    ASSERT_TRUE(wxtest::attendre([&] { return !QDir(journal).entryList({QStringLiteral("*.jsonl")}, QDir::Files).isEmpty(); },
+                                 20000));
+    EXPECT_TRUE(wxtest::attendre([&] { return reglage(QStringLiteral("appeaux.recents")).isArray(); }, 10000));
+    EXPECT_EQ(reglage(QStringLiteral("appeaux.recents")).toArray().at(0).toString(),
               QStringLiteral("Ouvrir un agent Claude Code"));
     QString nouvelle;
     for (const QString &s : sessionsTmux())
         if (s != QStringLiteral("harlune-claude"))
             nouvelle = s;
-    QProcess ctl;
-    ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat"), QStringLiteral("--json")});
-    ASSERT_TRUE(ctl.waitForFinished(20000));
-    const QByteArray sortie = ctl.readAllStandardOutput();
-    EXPECT_TRUE(sortie.contains(nouvelle.toUtf8())) << sortie.constData();
+    const QString sortie = ctl({QStringLiteral("etat"), QStringLiteral("--json")});
+    EXPECT_TRUE(sortie.contains(nouvelle)) << sortie.toStdString();
     ecran("terminal-ouvert");
 
     // "/aide" opens the guide over a veil; Ctrl+/ closes it. The new terminal may hold the
@@ -297,8 +204,8 @@ TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
         return std::abs(c.red() - 246) <= 3 && std::abs(c.green() - 246) <= 3 && std::abs(c.blue() - 243) <= 3;
     };
     ASSERT_TRUE(jusqua("zen", zen, 5000));
-    EXPECT_EQ(UserDefaults::ouvrir()->value(QStringLiteral("zenMode")).toBool(), true);
-    arreter();
+    EXPECT_TRUE(wxtest::attendre([&] { return reglage(QStringLiteral("zenMode")).toBool(); }, 10000));
+    ASSERT_TRUE(arreter());
     lancer();
     touche(QStringLiteral("Escape"));
     EXPECT_TRUE(jusqua("zen-relance", zen, 15000));

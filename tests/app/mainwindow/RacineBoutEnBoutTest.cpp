@@ -1,4 +1,5 @@
 #include "support/Attente.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
@@ -113,99 +114,46 @@ QList<int> colonnesDePoints(const QImage &image, QRect bande)
     return colonnes;
 }
 
-// The real cockpit on an X server of its own, with a session of three notes and a tmux session
-// left by a previous run: the world waits behind the welcome, then shows the notes and the
-// survivors; the keyboard zoom changes their faces, ⌘T opens one terminal, the wheel pans.
-TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
+// The real cockpit on an X server of its own, which keeps its screen in a file the tests read.
+class RacineBoutEnBout : public wxtest::CockpitHorsEcran {
+protected:
+    QImage ecran() const { return ecranX(ecranXwd); }
+};
+
+// A session of three notes and a tmux session left by a previous run: the world waits behind
+// the welcome, then shows the notes and the survivors; the keyboard zoom changes their faces,
+// ⌘T opens one terminal, the wheel pans.
+TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    const QString tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
-    if (xvfb.isEmpty() || xdotool.isEmpty() || tmux.isEmpty())
-        GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
-
-    QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX"));
-    const auto sansSpeechd = qScopeGuard([&] { wxtest::arreterSpeechdSous(maison.path()); });
-    QTemporaryDir serveurs(QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX"));
-    QTemporaryDir etat, ecran, journal;
-    ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && ecran.isValid() && journal.isValid());
-
+    surEcranX(QStringLiteral("1440x900x24"), true);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     // Three notes in the session; the fake agent as the one installed tool.
     QJsonArray notes;
     for (const char *texte : {"premiere note", "deuxieme note", "troisieme note"})
         notes.append(QJsonObject{{"id", QString::fromLatin1(texte).section(u' ', 0, 0)},
                                  {"text", QString::fromLatin1(texte)},
                                  {"createdAt", 788000000.0}});
-    const QString session = etat.filePath(QStringLiteral("session.json"));
-    {
-        QFile f(session);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(QJsonObject{{"history", QJsonArray{}}, {"notes", notes}}).toJson());
-    }
-    const QString bin = maison.filePath(QStringLiteral(".local/bin"));
-    QDir().mkpath(bin);
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), bin + QStringLiteral("/claude")));
-    QFile::setPermissions(bin + QStringLiteral("/claude"),
-                          QFile::permissions(bin + QStringLiteral("/claude")) | QFileDevice::ExeOwner);
+    wxtest::ecrireFichier(support() + QStringLiteral("/session.json"),
+                          QJsonDocument(QJsonObject{{"history", QJsonArray{}}, {"notes", notes}}).toJson());
+    installerAgents({"claude"});
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
-        env.remove(QString::fromLatin1(nom));
-    env.insert(QStringLiteral("HOME"), maison.path());
-    env.insert(QStringLiteral("TMUX_TMPDIR"), serveurs.path());
-    env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal.path());
-    env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
-
-    const auto lancer = [&](const QString &programme, const QStringList &arguments, int ms = 20000) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(programme, arguments);
-        p.waitForFinished(ms);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    const auto sessionsTmux = [&] {
-        return lancer(tmux, {QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    };
     // A tmux session a previous run left behind.
-    lancer(tmux, {QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"),
-                  QStringLiteral("harlune-claude"), QStringLiteral("sleep 600")});
+    tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"), QStringLiteral("harlune-claude"),
+          QStringLiteral("sleep 600")});
     ASSERT_EQ(sessionsTmux(), QStringList{QStringLiteral("harlune-claude")});
-    struct FinTmux {
-        std::function<void()> f;
-        ~FinTmux() { f(); }
-    } finTmux{[&] { lancer(tmux, {QStringLiteral("kill-server")}); }};
 
-    QProcess serveur;
-    const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"), ecran.path());
-    ASSERT_FALSE(affichage.isEmpty());
-    env.insert(QStringLiteral("DISPLAY"), affichage);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    const QString fb = ecran.filePath(QStringLiteral("Xvfb_screen0"));
-
-    QProcess cockpit;
-    cockpit.setProcessEnvironment(env);
-    cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-    ASSERT_TRUE(cockpit.waitForStarted());
-    const QString endpoint = maison.filePath(QStringLiteral(".local/share/Harlune/porte-commande.json"));
-    ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
-    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
-    QDir().mkpath(artefacts);
-    const auto touches = [&](const QStringList &suite) {
-        lancer(xdotool, QStringList{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("Harlune"), QStringLiteral("windowfocus"),
-                                    QStringLiteral("--sync")} +
-                            suite);
-    };
+    demarrer();
+    if (HasFatalFailure())
+        return;
     // The screen once it has stopped changing (animations settled).
     const auto stable = [&] {
-        QImage avant = ecranX(fb);
+        QImage avant = ecran();
         QImage apres;
         wxtest::attendre(
             [&] {
                 QTest::qWait(300);
-                apres = ecranX(fb);
+                apres = ecran();
                 const bool pareil = apres == avant;
                 avant = apres;
                 return pareil;
@@ -218,21 +166,21 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     // window has drawn its first frame).
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            const QImage i = ecranX(fb);
+            const QImage i = ecran();
             return !i.isNull() && fondNuit(i.pixelColor(2, i.height() - 2));
         },
         30000));
     QImage image = stable();
     ASSERT_FALSE(image.isNull());
-    image.save(artefacts + QStringLiteral("/bout-en-bout-accueil.png"));
+    image.save(artefacts() + QStringLiteral("/bout-en-bout-accueil.png"));
     // The welcome's name, on the left, has warm edges of its own: look right of it, where the
     // notes' header bands would show.
     EXPECT_EQ(jaunes(image, 600), 0);
     EXPECT_TRUE(fondNuit(image.pixelColor(2, image.height() - 2)));
 
-    lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("commande"), QStringLiteral("bonjour")});
+    ctl({QStringLiteral("commande"), QStringLiteral("bonjour")});
     image = stable();
-    image.save(artefacts + QStringLiteral("/bout-en-bout-monde.png"));
+    image.save(artefacts() + QStringLiteral("/bout-en-bout-monde.png"));
     const int jaunesA1 = jaunes(image);
     EXPECT_GT(jaunesA1, 30) << "the notes' glyphs and header bands";
     EXPECT_GT(pervenches(image), 10) << "the survivors card";
@@ -252,7 +200,7 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
             moins << QStringLiteral("ctrl+minus");
         touches(moins);
         image = stable();
-        image.save(artefacts + QStringLiteral("/bout-en-bout-palier-%1.png").arg(parPalier.size() + 1));
+        image.save(artefacts() + QStringLiteral("/bout-en-bout-palier-%1.png").arg(parPalier.size() + 1));
         parPalier << jaunes(image);
     }
     EXPECT_NE(parPalier[0], parPalier[1]);
@@ -260,8 +208,8 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
 
     // The wheel pans the world: the screen moves.
     const QImage avantRoue = stable();
-    lancer(xdotool, {QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("450"), QStringLiteral("click"),
-                     QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("5")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("450"), QStringLiteral("click"),
+         QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("5")});
     EXPECT_NE(stable(), avantRoue);
 
     // ⌘T opens exactly one terminal, in a tmux session of its own beside the survivor.
@@ -272,17 +220,14 @@ TEST(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     EXPECT_EQ(sessionsTmux().size(), 2);
 
     // It quits cleanly with a terminal open.
-    cockpit.terminate();
-    EXPECT_TRUE(cockpit.waitForFinished(20000));
+    ASSERT_TRUE(arreter());
     EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cockpit.exitCode(), 0);
-    serveur.terminate();
-    serveur.waitForFinished(20000);
 }
 
 // The wallpaper of the real cockpit: a still picture is drawn 80 points larger than the
 // canvas and shifted back by 40, so its outer band never shows; a video wallpaper plays.
-TEST(RacineBoutEnBout, TheWallpaperShowsShiftedAndTheVideoMoves)
+TEST_F(RacineBoutEnBout, TheWallpaperShowsShiftedAndTheVideoMoves)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())

@@ -1,6 +1,9 @@
 #include "app/mcp/CockpitDeTest.h"
 
+#include "mcp/MCPHumanize.h"
 #include "mcp/MCPRunner.h"
+#include "missions/ApprobationsEtat.h"
+#include "missions/MissionStore.h"
 #include "mcp/ToolResultsModel.h"
 #include "scenes/LayoutStore.h"
 #include "shell/BusWx.h"
@@ -98,28 +101,81 @@ TEST_F(CockpitMCPTest, EscapeOrANoDropsTheHeldCallAndNothingIsSent)
     EXPECT_EQ(demande, QStringLiteral("vas-y"));
 }
 
-TEST_F(CockpitMCPTest, AReadToolRunsAtOnceAndTheNightWatchHoldsTheOthers)
+TEST_F(CockpitMCPTest, AReadToolRunsAtOnceAndTheNightWatchHoldsTheOthersForTheMorning)
 {
-    AppState &app = demarrer({serveurFactice("factice", "lignes")});
+    const QString journal = dossier.filePath(QStringLiteral("journal"));
+    AppState &app = demarrer({serveurFactice("factice", "lignes", journal)});
     ASSERT_TRUE(connecte(app, "factice"));
     app.setVeilleuse(true);
     ASSERT_TRUE(fini(MCPRunner(app).run("read_notes", R"({"path":"n.md"})", "lis n", std::nullopt)));
     ASSERT_TRUE(attendre([&] { return app.mcpCockpit().toolResults().rowCount() == 1; }));
     EXPECT_FALSE(app.mcpCockpit().pendingTool());
 
+    // An approved write reaching the runner at night is kept back as an approval for the morning.
     const MCPTool efface = *app.mcp().tool("delete_note");
     ASSERT_TRUE(fini(MCPRunner(app).execute(efface, R"({"path":"a"})", QStringLiteral("efface a"), std::nullopt)));
     EXPECT_TRUE(journalVerificateur(app).contains(
         QStringLiteral("✕ La veilleuse ne laisse rien partir — factice.delete_note [feu vert requis] non exécuté")));
     EXPECT_TRUE(historique(app).contains(
-        QStringLiteral("☾ Geste retenu (veilleuse) : factice.delete_note — rien n'est parti, à redemander au réveil")));
+        QStringLiteral("☾ Geste retenu (veilleuse) : factice.delete_note — à confirmer au réveil")));
     EXPECT_EQ(app.mcpCockpit().toolResults().rowCount(), 1);
     EXPECT_EQ(statutVerificateur(app), AgentStatus::Idle);
 
-    // A guarded call prepared at night waits as the held call until morning.
-    ASSERT_TRUE(fini(MCPRunner(app).run("delete_note", R"({"path":"a"})", "efface a", std::nullopt)));
-    EXPECT_TRUE(app.mcpCockpit().pendingTool());
-    EXPECT_TRUE(historique(app).contains(QStringLiteral("☾ Feu vert préparé (en attente jusqu'au réveil) : factice.delete_note")));
+    // A guarded call prepared at night gets no card of its own: it joins the approvals too.
+    ASSERT_TRUE(fini(MCPRunner(app).run("delete_note", R"({"path":"b"})", "efface b", std::nullopt)));
+    EXPECT_FALSE(app.mcpCockpit().pendingTool());
+    EXPECT_TRUE(historique(app).filter(QStringLiteral("Feu vert demandé")).isEmpty());
+    const QList<ActionEnAttente> tenues = app.approbations().attentes();
+    ASSERT_EQ(tenues.size(), 2);
+    for (const ActionEnAttente &a : tenues) {
+        EXPECT_EQ(a.categorie, ApprobationCategorie::McpEcriture);
+        EXPECT_EQ(a.agent, AgentKind::Verificateur);
+        EXPECT_EQ(a.outil, QStringLiteral("factice.delete_note"));
+        EXPECT_FALSE(a.missionId) << "no crew task waits on it";
+    }
+    EXPECT_EQ(tenues[1].detail, QStringLiteral(R"({"path":"b"})"));
+    for (const QByteArray &l : lignesJournal(journal))
+        EXPECT_FALSE(l.contains("delete_note") && l.contains("tools/call")) << "nothing left during the night";
+
+    // Approved in the morning, both calls go out.
+    app.setVeilleuse(false);
+    trancherLotApprobations(app, RegleApprobation{{RegleApprobation::Portee::Tout{}}, {}});
+    const auto appels = [&] {
+        int n = 0;
+        for (const QByteArray &l : lignesJournal(journal))
+            n += l.contains("delete_note") && l.contains("tools/call");
+        return n;
+    };
+    ASSERT_TRUE(attendre([&] { return appels() == 2; })) << appels();
+    ASSERT_TRUE(attendre([&] { return statutVerificateur(app) == AgentStatus::Done; }));
+    EXPECT_TRUE(app.approbations().attentes().isEmpty());
+}
+
+// By day, while two crew tasks run, a guarded call is held with the crew's other actions
+// rather than on a card of its own.
+TEST_F(CockpitMCPTest, WhileSeveralCrewTasksRunAGuardedCallIsHeldInTheApprovals)
+{
+    const QString journal = dossier.filePath(QStringLiteral("journal"));
+    AppState &app = demarrer({serveurFactice("factice", "lignes", journal)});
+    ASSERT_TRUE(connecte(app, "factice"));
+    TacheCrew a = TacheCrew::nouvelle(QStringLiteral("Lire"), "a");
+    TacheCrew b = TacheCrew::nouvelle(QStringLiteral("Écrire"), "b");
+    a.etat = b.etat = EtatTache::Active;
+    app.missionStore().ajouter(Mission::nouvelle(QStringLiteral("M"), QStringLiteral("M"), {a, b}, {}));
+    const qsizetype dites = parole->dites.size();
+    ASSERT_TRUE(fini(MCPRunner(app).run("echo", R"({"message":"bonjour"})", "dis bonjour", QStringLiteral("saluer"))));
+    EXPECT_FALSE(app.mcpCockpit().pendingTool());
+    EXPECT_TRUE(historique(app).filter(QStringLiteral("Feu vert demandé")).isEmpty());
+    EXPECT_TRUE(parole->dites.mid(dites).filter(QStringLiteral("Feu vert requis")).isEmpty());
+    ASSERT_EQ(app.approbations().attentes().size(), 1);
+    const ActionEnAttente tenue = app.approbations().attentes().first();
+    EXPECT_EQ(tenue.titre, MCPHumanize::title(QStringLiteral("factice.echo"), QStringLiteral("saluer")));
+    EXPECT_TRUE(historique(app).contains(QStringLiteral("✻ À approuver : ") + tenue.ligne()));
+
+    trancherApprobation(app, tenue.id, DecisionApprobation::Approuver, QString());
+    ASSERT_TRUE(attendre([&] { return app.mcpCockpit().toolResults().rowCount() == 1; }));
+    EXPECT_EQ(app.mcpCockpit().toolResults().cartes().first().text, QStringLiteral("Echo: bonjour"));
+    EXPECT_EQ(app.missionStore().tache("a")->etat, EtatTache::Active) << "no task waited on it";
 }
 
 TEST_F(CockpitMCPTest, FailuresEndWithAStatusAndTheCockpitCarriesOn)

@@ -2,17 +2,25 @@
 // commande`: the scripted chat-completions stand-in is the only brain and answers the
 // decomposition and the goal pass, and ~/.local/bin/claude is the fake of the headless runs.
 #include "FluxQt.h"
+#include "mainwindow/OutilsVues.h"
 
 #include "support/Attente.h"
 #include "support/CockpitHorsEcran.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +31,83 @@ using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
+
+// The approvals card holding the verifier's « git push origin main », drawn in this process by
+// the cockpit's own view at the size the waiting stack gives one action: what the cockpit's
+// screenshot must show. `regarde` is the part worth comparing: inside the chrome's glow, without
+// the attention point's halo.
+struct CarteAttendue {
+    QImage image;
+    QRect regarde;
+};
+CarteAttendue carteApprobationsAttendue()
+{
+    wxtest::EnFrancais fr;
+    TypesQml::enregistrer();
+    QQmlEngine moteur;
+    TypesQml::equiper(moteur);
+    QQmlComponent composant(&moteur);
+    composant.setData(QStringLiteral(R"(import QtQuick
+import "qrc:/wexmoor/missions"
+ApprobationsCard {
+    taille: Qt.size(380, 142)
+    modele: ListModel {
+        property int nombre: count
+        function decider(id, oui) {}
+        function lot(oui) {}
+        ListElement {
+            identifiant: "a"; titre: "Commande shell"; cible: "git push origin main"
+            symbole: "bolt.fill"; agent: "verificateur"; ligne: "Commande shell — git push origin main"
+        }
+    }
+})").toUtf8(), QUrl(QStringLiteral("qrc:/wexmoor/missions/reference.qml")));
+    std::unique_ptr<QObject> objet(composant.create());
+    auto *carte = qobject_cast<QQuickItem *>(objet.get());
+    EXPECT_NE(carte, nullptr) << composant.errorString().toStdString();
+    if (!carte)
+        return {};
+    QQuickWindow fenetre;
+    fenetre.setColor(Qt::black);
+    fenetre.resize(420, 182);
+    carte->setParentItem(fenetre.contentItem());
+    carte->setPosition(QPointF(20, 20));
+    fenetre.show();
+    QQuickItem *point = nullptr;
+    wxtest::attendre([&] {
+        point = wxtest::trouver(carte, QStringLiteral("pointAttention"));
+        return point && wxtest::trouver(carte, QStringLiteral("approbation.a")) && fenetre.isExposed();
+    }, 5000);
+    QTest::qWait(300);
+    CarteAttendue attendue;
+    attendue.image = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32).copy(20, 20, 380, 142);
+    attendue.regarde = QRect(6, 6, 380 - 12, 142 - 12);
+    if (point)
+        attendue.regarde.setRight(int(point->mapToItem(carte, QPointF(0, 0)).x()) - 8);
+    return attendue;
+}
+
+// Where `motif` stands in `image`, every pixel within a small tolerance (the two renderings
+// differ by a few levels at most); its brightest pixels are compared first, so that a wrong
+// place is given up at once.
+std::optional<QPoint> chercher(const QImage &image, const QImage &motif)
+{
+    QList<QPoint> ordre;
+    for (int y = 0; y < motif.height(); ++y)
+        for (int x = 0; x < motif.width(); ++x)
+            ordre << QPoint(x, y);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](QPoint a, QPoint b) {
+        return qGray(motif.pixel(a)) > qGray(motif.pixel(b));
+    });
+    const auto proche = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 24;
+    };
+    for (int y = 0; y + motif.height() <= image.height(); ++y)
+        for (int x = 0; x + motif.width() <= image.width(); ++x)
+            if (std::all_of(ordre.cbegin(), ordre.cend(),
+                            [&](QPoint p) { return proche(image.pixel(x + p.x(), y + p.y()), motif.pixel(p)); }))
+                return QPoint(x, y);
+    return std::nullopt;
+}
 
 class MissionsBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
@@ -97,6 +182,22 @@ protected:
         return wxtest::attendre([&] { return tache(titre)[QStringLiteral("etat")].toString() == QLatin1String(etat); }, ms);
     }
 
+    // The cockpit's window as the door photographs it, also kept for a person to look at (in
+    // $WX_CAPTURES, else the build's artefacts).
+    QImage photo(const QString &nom)
+    {
+        const QString fichier = maison + QStringLiteral("/captures/") + nom + QStringLiteral(".png");
+        const Sortie s = appel({"capture", "--chemin", fichier});
+        EXPECT_EQ(s.code, 0) << s.texte;
+        QString dossier = qEnvironmentVariable("WX_CAPTURES");
+        if (dossier.isEmpty())
+            dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(dossier);
+        QFile::remove(dossier + u'/' + nom + QStringLiteral(".png"));
+        QFile::copy(fichier, dossier + u'/' + nom + QStringLiteral(".png"));
+        return QImage(fichier).convertToFormat(QImage::Format_RGB32);
+    }
+
     ServeurOpenAIFactice serveur;
     QString fauxJournal;
     QString titreForge = u8("Écrire la page rendez-vous");
@@ -139,10 +240,20 @@ TEST_F(MissionsBoutEnBout, AProposedPlanRunsInWavesWaitsForApprovalAndIsClosedBy
     }
     EXPECT_EQ(rdv, 2);
     EXPECT_GE(debutBlitz, 0);
+    // The screen shows the held push on the approvals card: its title and target, the count 1
+    // and the batch bar, as the card draws them.
+    const CarteAttendue attendue = carteApprobationsAttendue();
+    ASSERT_FALSE(attendue.image.isNull());
+    const QImage ecran = photo(QStringLiteral("mission-approbation"));
+    ASSERT_FALSE(ecran.isNull());
+    EXPECT_TRUE(chercher(ecran, attendue.image.copy(attendue.regarde)))
+        << "the approvals card as expected is not on screen; see mission-approbation.png";
 
     ctl({"commande", "approuve tout"});
     ASSERT_TRUE(ligne(u8("✓ 1 action(s) approuvée(s)."))) << historique();
     ASSERT_TRUE(ligne(u8("✓ Mission terminée : Page de profil"), 60000)) << historique();
+    EXPECT_FALSE(chercher(photo(QStringLiteral("mission-terminee")), attendue.image.copy(attendue.regarde)))
+        << "the decided push leaves the card";
     ASSERT_FALSE(objectifs.isEmpty());
     for (const char *bloc : {"Tâche : Lire le code du compte rendez-vous (agent Longue-Vue)",
                              "Tâche : Écrire la page rendez-vous (agent Forge)",
@@ -249,3 +360,42 @@ TEST_F(MissionsBoutEnBout, ARunningTaskHandedOverToAWindowIsNotResumedHeadlessWh
 }
 
 } // namespace
+
+// Stopping a mission while two headless runs wait (the card's « Tout arrêter » and the spoken
+// order do the same): both runs get SIGINT and both tasks end cancelled by the user.
+TEST_F(MissionsBoutEnBout, StoppingTheMissionInterruptsBothRunningTasks)
+{
+    titreForge = u8("Écrire la page en silence");
+    titreLongueVue = u8("Lire le code du compte en silence");
+    demarrer();
+    ctl({"commande", u8("lance une mission : Ajouter la page de profil")});
+    ASSERT_TRUE(wxtest::attendre([&] { return missions().size() == 1; }, 30000)) << historique();
+    ctl({"commande", "pars"});
+    ASSERT_TRUE(wxtest::attendre([&] {
+        int n = 0;
+        for (const QJsonObject &o : faux())
+            n += o.value("consigne").toString().contains("silence");
+        return n == 2;
+    }, 30000)) << historique();
+    ASSERT_TRUE(etatDe(u8("Lire"), "active") && etatDe(u8("Écrire"), "active"));
+
+    ctl({"commande", u8("arrête la mission")});
+    ASSERT_TRUE(ligne(u8("✕ Mission annulée : Page de profil"))) << historique();
+    for (const char *titre : {"Lire", "Écrire"}) {
+        ASSERT_TRUE(etatDe(u8(titre), "annulee")) << titre << historique();
+        EXPECT_EQ(tache(u8(titre)).value("raison").toString(), u8("annulée par l'humain")) << titre;
+    }
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QStringList interrompues;
+        for (const QJsonObject &o : faux())
+            if (o.value("signal") == "SIGINT")
+                interrompues << o.value("instruction").toString();
+        return interrompues.size() == 2 && interrompues.filter(titreForge).size() == 1
+               && interrompues.filter(titreLongueVue).size() == 1;
+    }, 20000)) << "both runs get SIGINT";
+    QTest::qWait(1000);
+    EXPECT_EQ(tache(u8("Vérifier")).value("etat").toString(), "annulee");
+    for (const QJsonObject &o : faux())
+        EXPECT_FALSE(o.value("consigne").toString().contains("pousse")) << "nothing starts after the stop";
+    EXPECT_TRUE(historique().filter(u8("Mission terminée")).isEmpty()) << historique();
+}

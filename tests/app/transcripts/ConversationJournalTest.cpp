@@ -255,6 +255,45 @@ TEST_F(ConversationJournalTest, ALongTranscriptKeepsItsOrder)
         ASSERT_EQ(c.blocs().at(i), B::Bloc(B::Moi{i + 1, QStringLiteral("message numéro %1 du long fil").arg(i)})) << i;
 }
 
+// What one read brings reaches the views as one insertion of its new blocks in their last form;
+// a block already shown that grows is announced as changed, not inserted again.
+TEST_F(ConversationJournalTest, AReadReachesTheViewsAsOneInsertion)
+{
+    ConversationJournal &c = ouvrir();
+    CibleJournal::noter(transcript, repertoire, "term.1");
+    QAbstractItemModel &modele = *c.modeleBlocs();
+    QList<std::pair<int, int>> insertions;
+    QList<int> changees;
+    QObject::connect(&modele, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int premiere, int derniere) {
+        insertions.push_back({premiere, derniere});
+        EXPECT_EQ(modele.rowCount(), derniere + 1) << "rows in place when announced";
+    });
+    QObject::connect(&modele, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex &haut, const QModelIndex &bas) {
+                         EXPECT_EQ(haut, bas);
+                         changees.push_back(haut.row());
+                     });
+    ajouter(ligne(R"({"type":"user","message":{"content":"un"}})") +
+            ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"A"}]}})") +
+            ligne(R"({"type":"assistant","message":{"content":[{"type":"tool_use","id":"t1","name":"Bash","input":{"command":"ls"}}]}})") +
+            ligne(R"({"type":"user","message":{"content":"deux"}})") +
+            ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"B"}]}})"));
+    battre(c);
+    EXPECT_EQ(insertions, (QList<std::pair<int, int>>{{0, 3}}));
+    EXPECT_TRUE(changees.isEmpty());
+    const OutilACP ls{"t1", "execute", "ls", "completed", std::nullopt};
+    EXPECT_EQ(modele.index(1, 0).data(ModeleBlocs::OutilsRole).toList().size(), 1) << "the tool folded in before the insertion";
+
+    insertions.clear();
+    ajouter(ligne(R"({"type":"assistant","message":{"content":[{"type":"thinking","thinking":"C"}]}})") +
+            ligne(R"({"type":"assistant","message":{"content":[{"type":"text","text":"fini"}]}})"));
+    battre(c);
+    EXPECT_EQ(changees, QList<int>{3}) << "the reasoning shown grows in place";
+    EXPECT_EQ(insertions, (QList<std::pair<int, int>>{{4, 4}}));
+    EXPECT_EQ(c.blocs(), (QList<B::Bloc>{B::Moi{1, "un"}, B::Raisonnement{2, "A", {ls}}, B::Moi{3, "deux"},
+                                         B::Raisonnement{4, "B\n\nC", {}}, B::Prose{5, "fini"}}));
+}
+
 // The finders scan folders: they run off the GUI thread, a tick that comes meanwhile runs once
 // the finder has answered, and an answer for a target since left is dropped.
 TEST_F(ConversationJournalTest, TheTranscriptIsFoundOffTheGuiThread)

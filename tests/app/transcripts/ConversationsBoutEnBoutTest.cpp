@@ -6,15 +6,12 @@
 #include "transcripts/CibleJournal.h"
 
 #include "support/Attente.h"
-#include "support/ServeurX.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,120 +69,48 @@ bool vertClaude(QColor c) { return c.green() > 120 && c.green() > c.red() + 60 &
 bool violet(QColor c) { return c.blue() > 170 && c.red() > 90 && c.green() < 120; }
 bool ambre(QColor c) { return c.red() > 180 && c.green() > 110 && c.green() < 210 && c.blue() < 100; }
 
-class ConversationsBoutEnBout : public ::testing::Test {
+class ConversationsBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
-        if (xvfb.isEmpty() || xdotool.isEmpty() || tmux.isEmpty())
-            GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
-        ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && journal.isValid());
-        const QString bin = maison.filePath(QStringLiteral(".local/bin"));
-        QDir().mkpath(bin);
-        ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), bin + "/claude"));
-        QFile::setPermissions(bin + "/claude", QFile::permissions(bin + "/claude") | QFileDevice::ExeOwner);
-        const QString execution = maison.filePath(QStringLiteral("execution"));
-        QDir().mkpath(execution);
-        QFile::setPermissions(execution, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env = QProcessEnvironment::systemEnvironment();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert("HOME", maison.path());
-        env.insert("XDG_RUNTIME_DIR", execution);
-        env.insert("LANGUAGE", "fr");
-        env.insert("LANG", "C.UTF-8");
-        env.insert("PATH", bin + u':' + env.value("PATH"));
-        env.insert("TMUX_TMPDIR", serveurs.path());
-        env.insert("FAUX_AGENT_JOURNAL", journal.path());
-        env.insert("WX_SUPPORT_DIR", etat.path());
-        artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
-        QDir().mkpath(artefacts);
-    }
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            EXPECT_TRUE(cockpit.waitForFinished(20000));
-        }
-        if (!tmux.isEmpty())
-            lancer(tmux, {QStringLiteral("kill-server")});
-        wxtest::arreterSpeechdSous(maison.path());
-        if (serveur.state() != QProcess::NotRunning) {
-            serveur.terminate();
-            serveur.waitForFinished(20000);
-        }
+        CockpitHorsEcran::SetUp();
+        installerAgents({"claude"});
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        surEcranX();
     }
 
-    void demarrer()
+    // Past the welcome.
+    void ouvrir()
     {
-        affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"));
-        ASSERT_FALSE(affichage.isEmpty());
-        env.insert("DISPLAY", affichage);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        cockpit.setProcessEnvironment(env);
-        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        ASSERT_TRUE(wxtest::attendre(
-            [&] { return QFile::exists(maison.filePath(".local/share/Harlune/porte-commande.json")); }, 30000));
-        harlunectl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
-    }
-    QString lancer(const QString &programme, const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(programme, arguments);
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QString harlunectl(const QStringList &arguments)
-    {
-        return lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments).trimmed();
-    }
-    QImage photo(const QString &nom)
-    {
-        const QString fichier = artefacts + u'/' + nom;
-        QProcess capture;
-        capture.setProcessEnvironment(env);
-        capture.start(wxtest::builtProgram(QStringLiteral("capture-ecran")), {fichier});
-        if (!capture.waitForFinished(20000) || capture.exitCode() != 0)
-            return {};
-        return QImage(fichier).convertToFormat(QImage::Format_RGB32);
+        demarrer();
+        ctl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
     }
     // Opens one claude terminal; gives its tmux session and the transcript its record names.
     std::pair<QString, QString> ouvrirClaude()
     {
-        lancer(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Harlune", "windowfocus", "--sync", "key", "ctrl+t"});
+        touches({"key", "ctrl+t"});
         QString session, transcript;
         wxtest::attendre(
             [&] {
-                session = lancer(tmux, {"ls", "-F", "#S"}).trimmed();
-                const auto l = CibleJournal::lu(CibleJournal::contenu(etat.path(), "term.1"));
+                session = tmux({"ls", "-F", "#S"}).trimmed();
+                const auto l = CibleJournal::lu(CibleJournal::contenu(support(), "term.1"));
                 transcript = l ? l->chemin : QString();
                 return !session.isEmpty() && !transcript.isEmpty();
             },
             20000);
         return {session, transcript};
     }
-
-    QString xvfb, xdotool, tmux, affichage, artefacts;
-    QTemporaryDir maison{QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX")};
-    QTemporaryDir serveurs{QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX")};
-    QTemporaryDir etat, journal;
-    QProcessEnvironment env;
-    QProcess serveur, cockpit;
 };
 
 TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
 {
-    demarrer();
+    ouvrir();
     const auto [session, transcript] = ouvrirClaude();
     ASSERT_FALSE(transcript.isEmpty());
     QDir().mkpath(QFileInfo(transcript).path());
     wxtest::ecrireFichier(transcript, tour());
-    ASSERT_TRUE(wxtest::attendre([&] { return harlunectl({"etat"}).contains("au repos"); }, 20000));
+    ASSERT_TRUE(wxtest::attendre([&] { return ctl({"etat"}).contains("au repos"); }, 20000));
     QImage terminal;
     QPoint chat;
     ASSERT_TRUE(wxtest::attendre(
@@ -198,14 +123,14 @@ TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
     // The terminal face: tmux's green status line along the card's bottom.
     const QRect basDeCarte(20, 770, 1380, 24), panneau(20, 640, 1180, 120);
     EXPECT_GT(compter(terminal, basDeCarte, vert), 2000);
-    lancer(xdotool, {"mousemove", QString::number(chat.x()), QString::number(chat.y()), "click", "1"});
+    cliquer(chat);
     QImage face;
     EXPECT_TRUE(wxtest::attendre([&] { return compter(face = photo("conversation-face.png"), basDeCarte, vert) < 50; }, 10000))
         << "the chat face replaces the terminal";
     EXPECT_EQ(compter(face, panneau, ambre), 0) << "no approval panel yet";
 
     // A prompt drawn on the agent's screen: the panel comes up over the field, in amber.
-    lancer(tmux, {"send-keys", "-t", session, "demande", "Enter"});
+    tmux({"send-keys", "-t", session, "demande", "Enter"});
     // Photographed once it has stopped growing.
     int avant = -1;
     EXPECT_TRUE(wxtest::attendre(
@@ -220,19 +145,19 @@ TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
 // conversation with an agent over the Agent Client Protocol (the stand-in of the tests).
 TEST_F(ConversationsBoutEnBout, TheOptInWindows)
 {
-    wxtest::ecrireFichier(maison.filePath(".config/Wexmoor/Wexmoor.json"), R"({"spike.claude": true, "spike.acp": true})");
-    const QString projet = maison.filePath("projet");
+    wxtest::ecrireFichier(maison + "/.config/Wexmoor/Wexmoor.json", R"({"spike.claude": true, "spike.acp": true})");
+    const QString projet = maison + "/projet";
     QDir().mkpath(projet);
     env.insert("SPIKE_ACP_BIN", wxtest::fixture("transcripts/faux-acp.py"));
     env.insert("SPIKE_ACP_CWD", projet);
-    env.insert("FAUX_ACP_JOURNAL", maison.filePath("acp.jsonl"));
+    env.insert("FAUX_ACP_JOURNAL", maison + "/acp.jsonl");
     // Where claude writes it under the cockpit's home, not this process's.
-    wxtest::ecrireFichier(maison.filePath(".claude/projects/" + CibleJournal::dossierProjet(projet) +
-                                          "/0f8fad5b-d9cb-469f-a165-70867728950e.jsonl"),
+    wxtest::ecrireFichier(maison + "/.claude/projects/" + CibleJournal::dossierProjet(projet) +
+                              "/0f8fad5b-d9cb-469f-a165-70867728950e.jsonl",
                           tour());
-    demarrer();
+    ouvrir();
     // The ACP window starts its agent the first time it shows: the opening reaches the stand-in.
-    EXPECT_TRUE(wxtest::attendre([&] { return wxtest::lireFichier(maison.filePath("acp.jsonl")).contains("session/new"); }, 20000));
+    EXPECT_TRUE(wxtest::attendre([&] { return wxtest::lireFichier(maison + "/acp.jsonl").contains("session/new"); }, 20000));
     // The windows' marks at the top left of the one in front: claude's journal in green.
     const QRect marque(55, 205, 30, 25);
     QImage avant;
@@ -240,10 +165,10 @@ TEST_F(ConversationsBoutEnBout, TheOptInWindows)
     EXPECT_EQ(compter(avant, marque, violet), 0);
     // With no stored place both windows stand at the default point, the journal over the ACP
     // window: its header dragged aside shows the other.
-    lancer(xdotool, {"mousemove", "400", "216", "mousedown", "1"});
+    xdo({"mousemove", "400", "216", "mousedown", "1"});
     for (int x = 450; x <= 1100; x += 50)
-        lancer(xdotool, {"mousemove", QString::number(x), "216"});
-    lancer(xdotool, {"mouseup", "1"});
+        xdo({"mousemove", QString::number(x), "216"});
+    xdo({"mouseup", "1"});
     EXPECT_TRUE(wxtest::attendre([&] { return compter(photo("fenetres-optionnelles-ecartees.png"), marque, violet) > 30; }, 10000))
         << "the ACP window's mark, in the orchestrator's violet";
 }

@@ -1,6 +1,11 @@
 #include "platform/audio/SondeSortiePulse.h"
 #include "voice/AudioSorties.h"
 
+#include "support/Attente.h"
+
+#include <atomic>
+#include <future>
+
 #include <gtest/gtest.h>
 
 TEST(AudioSorties, TellsPrivateOutputsFromLoudspeakers)
@@ -22,4 +27,27 @@ TEST(AudioSorties, TellsPrivateOutputsFromLoudspeakers)
     };
     for (const auto &c : cas)
         EXPECT_EQ(AudioSorties::estPrivee(c.sortie), c.privee) << (c.sortie ? c.sortie->description.toStdString() : "none");
+}
+
+TEST(AudioSorties, TheHeadsetQuestionNeverHoldsTheCaller)
+{
+    std::promise<void> serveurRepond;
+    const std::shared_future<void> reponse = serveurRepond.get_future().share();
+    std::atomic<int> questions{0};
+    std::atomic<bool> casque{true};
+    AudioSorties::VeilleCasque veille([&] {
+        ++questions;
+        reponse.wait(); // a hung sound server
+        return casque.load();
+    });
+    ASSERT_TRUE(wxtest::attendre([&] { return questions == 1; }));
+    // While the server hangs the caller gets loudspeakers at once, and one question is enough.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(veille.casquePrive());
+    EXPECT_EQ(questions, 1);
+    serveurRepond.set_value();
+    EXPECT_TRUE(wxtest::attendre([&] { return veille.casquePrive(); }));
+    // Headphones unplugged: the next answers follow.
+    casque = false;
+    EXPECT_TRUE(wxtest::attendre([&] { return !veille.casquePrive(); }));
 }

@@ -39,6 +39,7 @@ struct MicroScripte final : MicroVoix {
         bool enMarche = false;
         std::optional<QString> echec;
         std::function<void(const std::vector<float> &)> tap;
+        std::function<void(const std::vector<float> &, int)> tapNatif;
     };
     explicit MicroScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool existe() const override { return etat->existe; }
@@ -53,7 +54,16 @@ struct MicroScripte final : MicroVoix {
         return std::nullopt;
     }
     void arreter() override { etat->enMarche = false; }
-    void poserTap(std::function<void(const std::vector<float> &)> t) override { etat->tap = std::move(t); }
+    void poserTap(std::function<void(const std::vector<float> &)> t) override
+    {
+        etat->tapNatif = {};
+        etat->tap = std::move(t);
+    }
+    void poserTapNatif(std::function<void(const std::vector<float> &, int)> t) override
+    {
+        etat->tap = {};
+        etat->tapNatif = std::move(t);
+    }
     bool choisirEntree(const QString &) override { return true; }
     std::shared_ptr<Etat> etat;
 };

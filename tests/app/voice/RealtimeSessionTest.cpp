@@ -5,6 +5,7 @@
 #include "kit/voice/RealtimeProvider.h"
 #include "kit/voice/TonVoix.h"
 #include "platform/UserDefaults.h"
+#include "settings/SonsEvenements.h"
 #include "voice/VoiceEngine.h"
 #include "voicecost/JournalVoixRealtime.h"
 #include "voicecost/MetriquesVoix.h"
@@ -54,6 +55,24 @@ QJsonArray ouverture()
             envoyer(R"({"type":"session.updated","session":{"id":"s"}})")};
 }
 
+// A player that keeps what it was given.
+struct LecteurNote final : LecteurPCM {
+    struct Etat {
+        bool enMarche = false;
+        QList<size_t> tampons;
+    };
+    explicit LecteurNote(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    std::optional<QString> demarrer() override
+    {
+        etat->enMarche = true;
+        return std::nullopt;
+    }
+    bool enMarche() const override { return etat->enMarche; }
+    void planifier(const std::vector<float> &e) override { etat->tampons << e.size(); }
+    void arreter() override { etat->enMarche = false; }
+    std::shared_ptr<Etat> etat;
+};
+
 class RealtimeSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,6 +117,10 @@ protected:
         d.ton = [] { return TonVoix::sobre(); };
         d.environnement = [this] { return env; };
         d.casquePrive = [this] { return casque; };
+        d.lecteurPour = [this](int hz, SonsEvenements::Canal canal) {
+            lecteursFaits << std::pair{hz, canal};
+            return std::make_unique<LecteurNote>(lecteur);
+        };
         engine = std::make_unique<VoiceEngine>(std::move(d));
         engine->setRealtimeMode(true);
         engine->onRealtimeCommand = [this](const QString &t) { commandes << t; };
@@ -173,6 +196,8 @@ protected:
     wxtest::FournisseurRealtimeFactice fournisseur;
     wxtest::HorlogeSimulee *horloge = nullptr;
     wxtest::MicroFactice *micro = nullptr;
+    std::shared_ptr<LecteurNote::Etat> lecteur = std::make_shared<LecteurNote::Etat>();
+    QList<std::pair<int, SonsEvenements::Canal>> lecteursFaits;
     std::unique_ptr<VoiceEngine> engine;
     QStringList commandes, erreurs, resumes, budgets;
     QList<bool> verdicts, etats;
@@ -189,8 +214,7 @@ TEST_F(RealtimeSessionTest, AShortTurnClosesWhenItsAnswerHasPlayedAndSaysWhatItC
     VoiceEngine &e = moteur();
     ASSERT_TRUE(e.beginRealtimeSession(false));
     EXPECT_TRUE(e.isRecording());
-    // The microphone's 16 kHz buffers leave as 24 kHz PCM.
-    micro->tap(std::vector<float>(1024, 0.25f));
+    micro->tapNatif(std::vector<float>(1024, 0.25f), 16000);
     ASSERT_TRUE(attendre([&] { return e.enTrainDeParler(); }));
     horloge->avancer(500ms);
     e.stopRealtimeCommand();
@@ -205,10 +229,7 @@ TEST_F(RealtimeSessionTest, AShortTurnClosesWhenItsAnswerHasPlayedAndSaysWhatItC
     ASSERT_FALSE(resumes.isEmpty());
     EXPECT_TRUE(resumes.last().startsWith("Realtime — 3.0 s · ~")) << resumes.last().toStdString();
 
-    const auto appends = recusDeType("input_audio_buffer.append");
-    ASSERT_EQ(appends.size(), 1);
-    EXPECT_EQ(QByteArray::fromBase64(appends[0].value("audio").toString().toLatin1()),
-              RealtimeAudio::floatsToPCM16(RealtimeAudio::resampleLinear(std::vector<float>(1024, 0.25f), 16000, 24000)));
+    ASSERT_EQ(recusDeType("input_audio_buffer.append").size(), 1);
     const auto fin = journal("fin");
     ASSERT_EQ(fin.size(), 1);
     EXPECT_EQ(fin[0].value("raison").toString(), "réponse terminée");
@@ -220,6 +241,80 @@ TEST_F(RealtimeSessionTest, AShortTurnClosesWhenItsAnswerHasPlayedAndSaysWhatItC
     ASSERT_TRUE(j.open(QIODevice::ReadOnly));
     EXPECT_FALSE(j.readAll().contains(cle.toUtf8()));
     EXPECT_TRUE(fournisseur.poignee().value("entetes").toObject().value("Authorization").toString().endsWith(cle));
+}
+
+TEST_F(RealtimeSessionTest, TheTapSendsChannelZeroResampledOnceFromTheDeviceRate)
+{
+    ASSERT_TRUE(demarrer(ouverture()));
+    VoiceEngine &e = moteur();
+    micro->frequence = 48000;
+    ASSERT_TRUE(e.beginRealtimeSession(false));
+    ASSERT_TRUE(micro->tapNatif);
+    EXPECT_FALSE(micro->tap);
+    // 1024 frames at the device's rate, 24 kHz on the wire.
+    const struct {
+        int hz;
+        int echantillons;
+    } cas[] = {{48000, 512}, {44100, 557}, {24000, 1024}, {16000, 1536}};
+    for (const auto &c : cas)
+        micro->tapNatif(std::vector<float>(1024, 0.25f), c.hz);
+    ASSERT_TRUE(attendre([&] { return recusDeType("input_audio_buffer.append").size() == qsizetype(std::size(cas)); }));
+    const auto appends = recusDeType("input_audio_buffer.append");
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        const QByteArray pcm = QByteArray::fromBase64(appends[qsizetype(i)].value("audio").toString().toLatin1());
+        EXPECT_EQ(pcm, RealtimeAudio::floatsToPCM16(std::vector<float>(size_t(cas[i].echantillons), 0.25f))) << cas[i].hz;
+    }
+    EXPECT_DOUBLE_EQ(e.audioLevel(), 1.0); // 0.25 × 12, capped
+}
+
+TEST_F(RealtimeSessionTest, TheAnswerPlaysOnTheConversationChannelAndSilencedSpeechCutsOnlyThatAnswer)
+{
+    QJsonArray s = ouverture();
+    s << audio(9600);
+    ASSERT_TRUE(demarrer(s));
+    VoiceEngine &e = moteur();
+    e.demarrerConversation();
+    ASSERT_TRUE(attendre([&] { return lecteur->tampons.size() == 1; }));
+    EXPECT_EQ(lecteursFaits, (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::conversation}}));
+    EXPECT_EQ(lecteur->tampons[0], 4800u);
+    // A barge-in silences the voice: the rest of that answer is not heard.
+    e.stopAllSpeech();
+    EXPECT_FALSE(lecteur->enMarche);
+    fournisseur.ajouter(audio(9600));
+    ASSERT_TRUE(attendre([&] { return e.enTrainDeParler(); }));
+    EXPECT_EQ(lecteur->tampons.size(), 1);
+    // The next answer is.
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
+    ASSERT_TRUE(attendre([&] { return !e.enTrainDeParler(); }));
+    EXPECT_TRUE(lecteur->enMarche);
+    fournisseur.ajouter(audio(4800));
+    ASSERT_TRUE(attendre([&] { return lecteur->tampons.size() == 2; }));
+    EXPECT_EQ(lecteur->tampons[1], 2400u);
+    e.terminerConversation("raccroché", {});
+    EXPECT_EQ(lecteursFaits.size(), 1);
+}
+
+// The edge tells the announcements when the user is busy: the conversation's open microphone
+// must not hold them for as long as it lasts.
+TEST_F(RealtimeSessionTest, TheEdgeRestsWhileTheConversationListensAndShowsTheModelSpeaking)
+{
+    QJsonArray s = ouverture();
+    s << attendreType("input_audio_buffer.append") << audio(4800);
+    ASSERT_TRUE(demarrer(s));
+    FXVocalBus bus;
+    VoiceEngine &e = moteur();
+    e.fxVocal = &bus;
+    e.demarrerConversation();
+    ASSERT_TRUE(e.isRecording());
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::repos);
+    micro->tapNatif(std::vector<float>(1024, 0.1f), 48000);
+    ASSERT_TRUE(attendre([&] { return bus.etatBord() == FXVocalBus::EtatBord::parole; }));
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
+    ASSERT_TRUE(attendre([&] { return bus.etatBord() == FXVocalBus::EtatBord::repos; }));
+    e.terminerConversation("raccroché", {});
+    // A push-to-talk turn is a capture: the edge listens.
+    ASSERT_TRUE(e.beginRealtimeSession(false));
+    EXPECT_EQ(bus.etatBord(), FXVocalBus::EtatBord::ecoute);
 }
 
 TEST_F(RealtimeSessionTest, ANewOpeningReplacesTheSessionInFlight)

@@ -61,6 +61,7 @@ struct MicroFactice final : MicroVoix {
         bool enMarche = false;
         std::optional<QString> echec;
         std::function<void(const std::vector<float> &)> tap;
+        std::function<void(const std::vector<float> &, int)> tapNatif;
         QStringList choisis;
     };
     explicit MicroFactice(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
@@ -76,7 +77,16 @@ struct MicroFactice final : MicroVoix {
         return std::nullopt;
     }
     void arreter() override { etat->enMarche = false; }
-    void poserTap(std::function<void(const std::vector<float> &)> t) override { etat->tap = std::move(t); }
+    void poserTap(std::function<void(const std::vector<float> &)> t) override
+    {
+        etat->tapNatif = {};
+        etat->tap = std::move(t);
+    }
+    void poserTapNatif(std::function<void(const std::vector<float> &, int)> t) override
+    {
+        etat->tap = {};
+        etat->tapNatif = std::move(t);
+    }
     bool choisirEntree(const QString &uid) override
     {
         etat->choisis << uid;
@@ -222,7 +232,10 @@ public:
             d.synthese = std::make_unique<SyntheseFactice>(voix);
             d.cleRealtime = [this] { return cle; };
             d.sousTests = [] { return false; };
-            d.lecteurPour = [this](int) { return std::make_unique<LecteurFactice>(lecteur); };
+            d.lecteurPour = [this](int hz, SonsEvenements::Canal canal) {
+                lecteursFaits << std::pair{hz, canal};
+                return std::make_unique<LecteurFactice>(lecteur);
+            };
             d.fournisseurTTS = [this] { return fournisseur; };
             // The realtime road opens on a transport that answers nothing.
             d.releve = [this](const TonVoix &) -> std::optional<RealtimeConfig::Releve> {
@@ -271,6 +284,7 @@ public:
     std::shared_ptr<MicroFactice::Etat> micro = std::make_shared<MicroFactice::Etat>();
     std::shared_ptr<SyntheseFactice::Etat> voix = std::make_shared<SyntheseFactice::Etat>();
     std::shared_ptr<LecteurFactice::Etat> lecteur = std::make_shared<LecteurFactice::Etat>();
+    QList<std::pair<int, SonsEvenements::Canal>> lecteursFaits;
     std::optional<FournisseurTTSRepli> fournisseur;
     bool avecReconnaisseur = true;
     bool avecModeles = false;
@@ -716,6 +730,7 @@ TEST_F(VoixHTTPTest, StreamsTheServiceAudioInChunksAndEndsOnce)
     moteur().speak(" Bonjour ");
     ASSERT_TRUE(wxtest::attendre([&] { return !moteur().enTrainDeParler(); }));
     EXPECT_EQ(lecteur->tampons, (QList<size_t>{2400, 2400, 200}));
+    EXPECT_EQ(lecteursFaits, (QList<std::pair<int, SonsEvenements::Canal>>{{24000, SonsEvenements::Canal::reponses}}));
     EXPECT_EQ(fins, 1);
     EXPECT_TRUE(voix->dites.isEmpty());
     ASSERT_EQ(serveur.requetes().size(), 1);

@@ -93,3 +93,35 @@ TEST(Conversion16k, RatesAreConvertedAcrossReads)
         EXPECT_LT(ecartMax, hz == 8000 ? 0.05 : 0.01) << hz;
     }
 }
+
+// The realtime tap takes channel 0 alone, at the device's rate, whatever the sample format;
+// a frame split between reads stays whole.
+TEST(Canal0, TakesTheFirstChannelOfAnyFormatAcrossReads)
+{
+    struct Cas {
+        const char *nom;
+        QAudioFormat format;
+        QByteArray entree;
+        std::vector<float> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"int16 stereo", format(48000, 2, QAudioFormat::Int16), octets<qint16>({16384, -32768, -16384, 32767}),
+         {0.5f, -0.5f}},
+        {"float three channels", format(44100, 3, QAudioFormat::Float),
+         octets<float>({0.25f, 1.0f, 1.0f, -0.75f, 0.0f, 0.0f}), {0.25f, -0.75f}},
+        {"uint8 mono", format(8000, 1, QAudioFormat::UInt8), QByteArray::fromHex("8000c0"), {0.0f, -1.0f, 0.5f}},
+        {"int32 stereo", format(96000, 2, QAudioFormat::Int32), octets<qint32>({1 << 30, 0}), {0.5f}},
+    };
+    for (const Cas &c : cas) {
+        Canal0 canal(c.format);
+        std::vector<float> sortie;
+        // Three bytes at a time cut through samples and frames alike.
+        for (qsizetype debut = 0; debut < c.entree.size(); debut += 3) {
+            const auto morceau = canal.lire(c.entree.constData() + debut, std::min<qsizetype>(3, c.entree.size() - debut));
+            sortie.insert(sortie.end(), morceau.begin(), morceau.end());
+        }
+        ASSERT_EQ(sortie.size(), c.attendu.size()) << c.nom;
+        for (size_t i = 0; i < sortie.size(); ++i)
+            EXPECT_NEAR(sortie[i], c.attendu[i], 1e-6) << c.nom << " #" << i;
+    }
+}

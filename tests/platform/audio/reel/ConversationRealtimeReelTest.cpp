@@ -3,9 +3,9 @@
 // the answer is heard on the speaker, the key hangs up and the cost is written.
 
 #include "support/Attente.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/FournisseurRealtimeFactice.h"
 #include "support/PulsePrive.h"
-#include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -15,8 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,82 +52,40 @@ QJsonObject envoyer(const QJsonObject &e) { return {{"envoyer", e}}; }
 
 } // namespace
 
-class ConversationRealtimeReel : public ::testing::Test {
+class ConversationRealtimeReel : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        xvfb = QStandardPaths::findExecutable("Xvfb");
-        xdotool = QStandardPaths::findExecutable("xdotool");
-        if (xvfb.isEmpty() || xdotool.isEmpty())
-            GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
+        CockpitHorsEcran::SetUp();
         ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
-        ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && sons.isValid());
-    }
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            cockpit.waitForFinished(20000);
-        }
-        if (serveurX.state() != QProcess::NotRunning) {
-            serveurX.terminate();
-            serveurX.waitForFinished(10000);
-        }
-        wxtest::arreterSpeechdSous(maison.path());
+        ASSERT_TRUE(sons.isValid());
+        const QProcessEnvironment son = pulse.environnement();
+        for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
+            env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
+        for (const char *nom : {"OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_BUDGET", "WX_VOIX_USAGE"})
+            env.remove(QString::fromLatin1(nom));
+        surEcranX();
     }
 
     // The key file points the cockpit at the stand-in; realtime mode is on; the cockpit starts.
     void lancer(const QJsonArray &scenario)
     {
         ASSERT_TRUE(fournisseur.demarrer(scenario));
-        QDir().mkpath(maison.filePath("brelvo"));
-        QFile envFichier(maison.filePath("brelvo/.env"));
-        ASSERT_TRUE(envFichier.open(QIODevice::WriteOnly));
-        envFichier.write(("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
-                          QString::number(fournisseur.port()) + "\n")
-                             .toUtf8());
-        envFichier.close();
-        QDir().mkpath(maison.filePath(".config/Wexmoor"));
-        QFile reglages(maison.filePath(".config/Wexmoor/Wexmoor.json"));
-        ASSERT_TRUE(reglages.open(QIODevice::WriteOnly));
-        reglages.write(R"({"realtimeMode": true})");
-        reglages.close();
-
-        env = pulse.environnement();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE",
-                                "OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_BUDGET", "WX_VOIX_USAGE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert("HOME", maison.path());
-        env.insert("TMUX_TMPDIR", serveurs.path());
-        env.insert("WX_SUPPORT_DIR", etat.path());
-        const QString affichage = wxtest::demarrerXvfb(serveurX, xvfb, "1440x900x24");
-        ASSERT_FALSE(affichage.isEmpty());
-        env.insert("DISPLAY", affichage);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        cockpit.setProcessEnvironment(env);
-        cockpit.setStandardErrorFile(etat.filePath("cockpit.err"));
-        cockpit.start(wxtest::builtProgram("wexmoor"), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        ASSERT_TRUE(wxtest::attendre(
-            [&] { return QFile::exists(maison.filePath(".local/share/Harlune/porte-commande.json")); }, 30000));
-        QTest::qWait(1500);
-    }
-    void xdo(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(xdotool, args);
-        p.waitForFinished(10000);
+        wxtest::ecrireFichier(maison + "/brelvo/.env", ("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
+                                                        QString::number(fournisseur.port()) + "\n")
+                                                           .toUtf8());
+        wxtest::ecrireFichier(maison + "/.config/Wexmoor/Wexmoor.json", R"({"realtimeMode": true})");
+        demarrer();
+        if (HasFatalFailure())
+            return;
+        // The keys are watched from the moment the window shows.
+        ASSERT_FALSE(fenetre().isEmpty());
     }
 
-    QString xvfb, xdotool;
     wxtest::PulsePrive pulse;
-    QTemporaryDir maison{QDir::tempPath() + "/wx-maison-XXXXXX"};
-    QTemporaryDir serveurs{QDir::tempPath() + "/wx-tmux-XXXXXX"}, etat, sons;
+    QTemporaryDir sons;
     const QString cle = QStringLiteral("sk-test-reel-7d3f0b29aa");
     wxtest::FournisseurRealtimeFactice fournisseur;
-    QProcessEnvironment env;
-    QProcess serveurX, cockpit;
 };
 
 TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHangingUpCountsItsCost)
@@ -168,7 +124,7 @@ TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHa
     // The answer, a 440 Hz tone, is heard on the speaker.
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            for (const QJsonObject &l : lignes(etat.filePath("voix-realtime.jsonl")))
+            for (const QJsonObject &l : lignes(support() + "/voix-realtime.jsonl"))
                 if (l.value("evt") == "usage")
                     return true;
             return false;
@@ -203,30 +159,30 @@ TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHa
     EXPECT_EQ(fournisseur.fin()->value("code").toInt(), 1001);
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            const auto l = lignes(etat.filePath("voix-realtime.jsonl"));
+            const auto l = lignes(support() + "/voix-realtime.jsonl");
             return !l.isEmpty() && l.last().value("evt") == "fin";
         },
         10000));
-    const auto journal = lignes(etat.filePath("voix-realtime.jsonl"));
+    const auto journal = lignes(support() + "/voix-realtime.jsonl");
     EXPECT_EQ(journal.at(journal.size() - 2).value("evt").toString(), "metriques");
     EXPECT_TRUE(journal.last().value("cout").toString().startsWith("Conversation — "));
     EXPECT_TRUE(journal.last().value("cout").toString().contains("1 tours"));
-    const auto registre = lignes(etat.filePath("voix-usage.jsonl"));
+    const auto registre = lignes(support() + "/voix-usage.jsonl");
     ASSERT_EQ(registre.size(), 1);
     // At the "openai" prices: 200 text and 1,000 audio tokens in, 100 text and 300 audio out.
     const double attendu = 200 / 1e6 * 0.6 + 1000 / 1e6 * 10.0 + 100 / 1e6 * 2.4 + 300 / 1e6 * 20.0;
     EXPECT_NEAR(registre[0].value("usd").toDouble(), attendu, 1e-6);
 
-    cockpit.terminate();
-    EXPECT_TRUE(cockpit.waitForFinished(20000));
+    ASSERT_TRUE(arreter());
     EXPECT_EQ(cockpit.exitCode(), 0);
-    QFile reglagesLus(maison.filePath(".config/Wexmoor/Wexmoor.json"));
+    QFile reglagesLus(maison + "/.config/Wexmoor/Wexmoor.json");
     ASSERT_TRUE(reglagesLus.open(QIODevice::ReadOnly));
     const QJsonObject lus = QJsonDocument::fromJson(reglagesLus.readAll()).object();
     EXPECT_EQ(QJsonDocument::fromJson(lus.value("cumulVoixDuJour").toString().toUtf8()).object().value("sessions").toInt(), 1);
-    // The key is nowhere but in the key file.
-    for (const QString &racine : {maison.path(), etat.path()}) {
-        QDirIterator it(racine, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    // The key is nowhere but in the key file: not in the home, the state folder or the cockpit's
+    // standard error, all under the test's root.
+    {
+        QDirIterator it(racine.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString chemin = it.next();
             if (chemin.endsWith("brelvo/.env"))
@@ -241,10 +197,7 @@ TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHa
 
 TEST_F(ConversationRealtimeReel, ALedgerAtTheCapRefusesTheConversationBeforeAnyConnection)
 {
-    QFile registre(etat.filePath("voix-usage.jsonl"));
-    ASSERT_TRUE(registre.open(QIODevice::WriteOnly));
-    registre.write(R"({"fournisseur":"openai","usd":5})" "\n");
-    registre.close();
+    wxtest::ecrireFichier(support() + "/voix-usage.jsonl", R"({"fournisseur":"openai","usd":5})" "\n");
     lancer({envoyer({{"type", "session.created"}, {"session", QJsonObject{{"id", "s"}}}})});
     if (HasFatalFailure())
         return;
@@ -253,20 +206,19 @@ TEST_F(ConversationRealtimeReel, ALedgerAtTheCapRefusesTheConversationBeforeAnyC
                                          "Session refusée (WX_VOIX_BUDGET pour changer).");
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            for (const QJsonObject &l : lignes(etat.filePath("voix-realtime.jsonl")))
+            for (const QJsonObject &l : lignes(support() + "/voix-realtime.jsonl"))
                 if (l.value("evt") == "erreur" && l.value("message") == refus)
                     return true;
             return false;
         },
         15000));
-    cockpit.terminate();
-    EXPECT_TRUE(cockpit.waitForFinished(20000));
+    ASSERT_TRUE(arreter());
     EXPECT_TRUE(fournisseur.poignee().isEmpty());
     // The refusal is in the history, marked as a failure; no conversation stayed open.
-    QFile session(etat.filePath("session.json"));
+    QFile session(support() + "/session.json");
     ASSERT_TRUE(session.open(QIODevice::ReadOnly));
     const QString texte = QString::fromUtf8(session.readAll());
     EXPECT_TRUE(texte.contains(refus));
     EXPECT_TRUE(texte.contains("✕"));
-    EXPECT_EQ(lignes(etat.filePath("voix-usage.jsonl")).size(), 1);
+    EXPECT_EQ(lignes(support() + "/voix-usage.jsonl").size(), 1);
 }

@@ -58,8 +58,8 @@ TEST(VoixHTTPReel, TheServiceAudioIsHeardAndAStopSilencesIt)
 
     VoiceEngine::Dependances d;
     d.sousTests = [] { return false; };
-    d.lecteurPour = [](int frequence) -> std::unique_ptr<LecteurPCM> {
-        return std::make_unique<PCMStreamPlayer>(frequence, SonsEvenements::Canal::reponses);
+    d.lecteurPour = [](int frequence, SonsEvenements::Canal canal) -> std::unique_ptr<LecteurPCM> {
+        return std::make_unique<PCMStreamPlayer>(frequence, canal);
     };
     d.fournisseurTTS = [&serveur]() -> std::optional<FournisseurTTSRepli> {
         FournisseurTTSRepli f = FournisseurTTSRepli::grok();

@@ -1,0 +1,453 @@
+// The built cockpit in a conversation with the stand-in realtime provider, with the fake agents
+// in a tmux of the test's own: the model's tools open an agent, ask the board and go down the
+// request road; an agent that finishes is announced into the conversation; a dropped socket
+// reconnects; a spend past the budget hangs up. An X server of the test's own carries the
+// voice key, a PulseAudio server of its own the microphone and the speaker.
+
+#include "kit/voice/ContratVoix.h"
+#include "kit/voice/TonVoix.h"
+#include "voicecost/PrixRealtime.h"
+
+#include "support/Attente.h"
+#include "support/CockpitHorsEcran.h"
+#include "support/FournisseurRealtimeFactice.h"
+#include "support/PulsePrive.h"
+#include "support/ServeurX.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QList<QJsonObject> lignes(const QString &chemin)
+{
+    QFile f(chemin);
+    QList<QJsonObject> l;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &b : f.readAll().split('\n'))
+            if (!b.trimmed().isEmpty())
+                l << QJsonDocument::fromJson(b).object();
+    return l;
+}
+
+QJsonObject envoyer(const QJsonObject &e) { return {{"envoyer", e}}; }
+QJsonObject envoyer(const char *json) { return envoyer(QJsonDocument::fromJson(json).object()); }
+QJsonObject attendreType(const char *type) { return {{"attendre", type}}; }
+
+QJsonObject appelOutil(const char *nom, const char *id, const QJsonObject &args)
+{
+    return envoyer(QJsonObject{
+        {"type", "response.output_item.done"},
+        {"item", QJsonObject{{"type", "function_call"}, {"name", nom}, {"call_id", id},
+                             {"arguments", QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact))}}}});
+}
+
+// Start and end of what is louder than silence, in samples.
+std::pair<size_t, size_t> etendueParole(const std::vector<float> &s, float seuil)
+{
+    size_t debut = s.size(), fin = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::abs(s[i]) > seuil) {
+            debut = std::min(debut, i);
+            fin = i;
+        }
+    return {debut, fin};
+}
+
+class ConversationAgentsReel : public wxtest::CockpitHorsEcran {
+protected:
+    void SetUp() override
+    {
+        CockpitHorsEcran::SetUp();
+        xvfb = QStandardPaths::findExecutable("Xvfb");
+        xdotool = QStandardPaths::findExecutable("xdotool");
+        if (xvfb.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
+        ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+        installerAgents({"claude"});
+    }
+    void TearDown() override
+    {
+        CockpitHorsEcran::TearDown();
+        if (serveurX.state() != QProcess::NotRunning) {
+            serveurX.terminate();
+            serveurX.waitForFinished(10000);
+        }
+    }
+
+    // The key file points at the stand-in, realtime mode is on, the cockpit starts on the X and
+    // sound servers of the test, and the voice key opens the conversation.
+    void ouvrir(const QJsonArray &scenario)
+    {
+        ASSERT_TRUE(fournisseur.demarrer(scenario));
+        wxtest::ecrireFichier(maison + "/brelvo/.env", ("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
+                                                        QString::number(fournisseur.port()) + "\n")
+                                                           .toUtf8());
+        wxtest::ecrireFichier(maison + "/.config/Wexmoor/Wexmoor.json", R"({"realtimeMode": true})");
+        const QProcessEnvironment son = pulse.environnement();
+        for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
+            env.insert(nom, son.value(nom));
+        for (const char *nom : {"OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_USAGE"})
+            env.remove(nom);
+        env.insert("WX_VOIX_BUDGET", "0.01");
+        const QString affichage = wxtest::demarrerXvfb(serveurX, xvfb, "1440x900x24");
+        ASSERT_FALSE(affichage.isEmpty());
+        env.insert("DISPLAY", affichage);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        demarrer();
+        if (HasFatalFailure())
+            return;
+        // The window takes the keyboard once it is painted.
+        ASSERT_TRUE(wxtest::attendre([&] { return xdo({"search", "--onlyvisible", "--name", "Harlune"}) == 0; }, 20000));
+        QTest::qWait(1000);
+        xdo({"key", "Alt_R"});
+        ASSERT_TRUE(wxtest::attendre([&] { return connexions() >= 1 && !recusDeType("session.update").isEmpty(); }, 20000));
+    }
+    int xdo(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(xdotool, args);
+        p.waitForFinished(10000);
+        return p.exitCode();
+    }
+
+    int connexions()
+    {
+        int n = 0;
+        for (const QJsonObject &f : fournisseur.faits())
+            n += f.value("evenement") == "poignee";
+        return n;
+    }
+    QList<QJsonObject> recusDeType(const QString &type)
+    {
+        QList<QJsonObject> l;
+        for (const QJsonObject &o : fournisseur.recus())
+            if (o.value("type") == type)
+                l << o;
+        return l;
+    }
+    QStringList sortiesVers(const QString &callID)
+    {
+        QStringList l;
+        for (const QJsonObject &o : recusDeType("conversation.item.create")) {
+            const QJsonObject item = o.value("item").toObject();
+            if (item.value("type") == "function_call_output" && item.value("call_id") == callID)
+                l << item.value("output").toString();
+        }
+        return l;
+    }
+    QList<QJsonObject> journalVoix(const QString &evt = {})
+    {
+        QList<QJsonObject> l;
+        for (const QJsonObject &o : lignes(maison + "/.local/share/Wexmoor/voix-realtime.jsonl"))
+            if (evt.isEmpty() || o.value("evt") == evt)
+                l << o;
+        return l;
+    }
+    QString registre() const { return maison + "/.local/share/Wexmoor/voix-usage.jsonl"; }
+    // The outputs to a call received after the n-th handshake.
+    QStringList sortiesApres(int poignees, const QString &callID)
+    {
+        QStringList l;
+        int vues = 0;
+        for (const QJsonObject &f : fournisseur.faits()) {
+            vues += f.value("evenement") == "poignee";
+            if (vues < poignees || f.value("evenement") != "recu")
+                continue;
+            const QJsonObject item = QJsonDocument::fromJson(f.value("texte").toString().toUtf8()).object().value("item").toObject();
+            if (item.value("type") == "function_call_output" && item.value("call_id") == callID)
+                l << item.value("output").toString();
+        }
+        return l;
+    }
+    // One of the only agent's status hooks, as the cockpit wrote it into the settings it started the
+    // agent with, run as claude runs it.
+    bool crochet(const QString &evenement)
+    {
+        const QJsonArray argv =
+            QJsonDocument::fromJson(wxtest::lireFichier(journal + u'/' + QDir(journal).entryList({"*.jsonl"}).value(0))
+                                        .split('\n')
+                                        .first())
+                .object()
+                .value("argv")
+                .toArray();
+        QString fichier;
+        for (qsizetype i = 0; i + 1 < argv.size(); ++i)
+            if (argv.at(i).toString() == "--settings")
+                fichier = argv.at(i + 1).toString();
+        const QString commande = QJsonDocument::fromJson(wxtest::lireFichier(fichier))
+                                     .object()
+                                     .value("hooks")
+                                     .toObject()
+                                     .value(evenement)
+                                     .toArray()
+                                     .at(0)
+                                     .toObject()
+                                     .value("hooks")
+                                     .toArray()
+                                     .at(0)
+                                     .toObject()
+                                     .value("command")
+                                     .toString();
+        if (commande.isEmpty())
+            return false;
+        QProcess sh;
+        sh.setProcessEnvironment(env);
+        sh.start("/bin/sh", {"-c", commande});
+        return sh.waitForFinished(10000) && sh.exitCode() == 0;
+    }
+    // The types the stand-in received, in order, from the `depuis`-th on.
+    QStringList typesDepuis(qsizetype depuis)
+    {
+        const QStringList t = fournisseur.typesRecus();
+        return t.mid(depuis);
+    }
+
+    QString xvfb, xdotool;
+    wxtest::PulsePrive pulse;
+    wxtest::FournisseurRealtimeFactice fournisseur;
+    QProcess serveurX;
+    const QString cle = QStringLiteral("sk-test-agents-51c9e7a0d2");
+};
+
+QJsonArray ouverture()
+{
+    return {envoyer(R"({"type":"session.created","session":{"id":"s"}})"), attendreType("session.update"),
+            envoyer(R"({"type":"session.updated","session":{"id":"s"}})")};
+}
+
+TEST_F(ConversationAgentsReel, TheModelsToolsReachTheAgentsTheBoardAndTheRequestRoad)
+{
+    ouvrir(ouverture());
+    if (HasFatalFailure())
+        return;
+    const QJsonObject reglages = recusDeType("session.update").first().value("session").toObject();
+    EXPECT_EQ(reglages.value("tools").toArray().size(), 10);
+    // The open microphone's instructions in the default tone.
+    EXPECT_TRUE(reglages.value("instructions").toString().startsWith(ContratVoix::prefixeStableHarlune(TonVoix::sobre(), true)));
+
+    // "Open a claude": the fake claude starts in tmux; the pilot's sentence is the output, and
+    // the model is asked to go on once the response that carried the call is over.
+    fournisseur.ajouter(appelOutil("ouvrir_agent", "c1", {{"cli", "claude"}}));
+    ASSERT_TRUE(wxtest::attendre([&] { return !sortiesVers("c1").isEmpty(); }, 20000)) << fournisseur.typesRecus().join(' ').toStdString();
+    EXPECT_TRUE(recusDeType("response.create").isEmpty());
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
+    ASSERT_TRUE(wxtest::attendre([&] { return recusDeType("response.create").size() == 1; }, 10000));
+    QString nom;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const QJsonArray agents = appel({"etat", "--json"}).data().value("agents").toArray();
+            nom = agents.isEmpty() ? QString() : agents.first().toObject().value("nom").toString();
+            return !nom.isEmpty() && !tmux({"ls", "-F", "#S"}).trimmed().isEmpty();
+        },
+        20000));
+    EXPECT_TRUE(sortiesVers("c1").first().contains(nom)) << sortiesVers("c1").first().toStdString();
+    // The new terminal joins the board the model is told about.
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            for (const QJsonObject &m : recusDeType("session.update"))
+                if (m.value("session").toObject().value("instructions").toString().contains(nom))
+                    return true;
+            return false;
+        },
+        15000));
+
+    // The board's report at once.
+    fournisseur.ajouter(appelOutil("etat", "c2", {}));
+    ASSERT_TRUE(wxtest::attendre([&] { return !sortiesVers("c2").isEmpty(); }, 10000));
+    EXPECT_TRUE(sortiesVers("c2").first().contains(nom)) << sortiesVers("c2").first().toStdString();
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
+    ASSERT_TRUE(wxtest::attendre([&] { return recusDeType("response.create").size() == 2; }, 10000));
+
+    // A command goes down the request road; the cockpit's spoken reply comes back as the output.
+    fournisseur.ajouter(appelOutil("handle_command", "c3", {{"text", "approuve tout"}}));
+    ASSERT_TRUE(wxtest::attendre([&] { return !sortiesVers("c3").isEmpty(); }, 14000));
+    EXPECT_EQ(sortiesVers("c3"), QStringList{"Rien n'attend votre feu vert."});
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
+    ASSERT_TRUE(wxtest::attendre([&] { return recusDeType("response.create").size() == 3; }, 10000));
+
+    // The screen with the conversation open and the agent on the canvas.
+    const QString artefacts = wxtest::buildDir() + "/artefacts";
+    QDir().mkpath(artefacts);
+    QProcess capture;
+    capture.setProcessEnvironment(env);
+    capture.start(wxtest::builtProgram("capture-ecran"), {artefacts + "/conversation-agents.png"});
+    capture.waitForFinished(20000);
+    EXPECT_FALSE(QImage(artefacts + "/conversation-agents.png").isNull());
+
+    // The agent works, then finishes while the model is speaking: the note waits for the end of
+    // that answer, then goes in the system role and the model is asked to say it.
+    const QString agent = tmux({"ls", "-F", "#S"}).trimmed().section(u'\n', 0, 0);
+    ASSERT_TRUE(crochet("UserPromptSubmit"));
+    tmux({"send-keys", "-t", agent, "travaille", "Enter"});
+    ASSERT_TRUE(wxtest::attendre([&] { return ctl({"etat"}).contains("travaille"); }, 15000)) << ctl({"etat"}).toStdString();
+    // The announcements sample the agents every 2 s: long enough for two samples to see it.
+    QTest::qWait(4500);
+    fournisseur.ajouter(envoyer(QJsonObject{{"type", "response.output_audio.delta"},
+                                            {"delta", QString::fromLatin1(QByteArray(4800, '\0').toBase64())}}));
+    ASSERT_TRUE(crochet("Stop"));
+    tmux({"send-keys", "-t", agent, "fini", "Enter"});
+    ASSERT_TRUE(wxtest::attendre([&] { return ctl({"etat"}).contains("au repos"); }, 20000)) << ctl({"etat"}).toStdString();
+    const auto notes = [&] {
+        QStringList l;
+        for (const QJsonObject &o : recusDeType("conversation.item.create")) {
+            const QJsonObject item = o.value("item").toObject();
+            if (item.value("type") == "message" && item.value("role") == "system")
+                l << QJsonDocument(item.value("content").toArray()).toJson(QJsonDocument::Compact);
+        }
+        return l;
+    };
+    // Settled and quiet before it is said; the answer in progress holds it meanwhile.
+    QTest::qWait(7000);
+    EXPECT_TRUE(notes().isEmpty()) << notes().join(" | ").toStdString();
+    const qsizetype avant = fournisseur.typesRecus().size();
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
+    ASSERT_TRUE(wxtest::attendre([&] { return notes().size() == 1; }, 15000))
+        << typesDepuis(avant).filter(QRegularExpression("^(?!input_audio)")).join(' ').toStdString() << "\n"
+        << QJsonDocument(QJsonArray::fromStringList(historique())).toJson().toStdString()
+        << wxtest::lireFichier(erreurs()).right(3000).toStdString();
+    EXPECT_TRUE(notes().first().contains(nom)) << notes().first().toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return typesDepuis(avant).contains("response.create"); }, 5000));
+    EXPECT_LT(typesDepuis(avant).indexOf("conversation.item.create"), typesDepuis(avant).indexOf("response.create"));
+    const auto annonces = journalVoix("annonce");
+    ASSERT_EQ(annonces.size(), 1);
+    EXPECT_EQ(annonces.first().value("role").toString(), "system");
+    EXPECT_TRUE(historique().contains("• Conversation ouverte.")) << historique().join(" | ").toStdString();
+}
+
+TEST_F(ConversationAgentsReel, TheOrderStreamsWholeADroppedSocketComesBackAndTheBudgetHangsUp)
+{
+    const QString ordre = wxtest::phraseWav(racine.path(), "ordre", "fr+klatt", "ouvre un agent claude dans Sources");
+    ASSERT_FALSE(ordre.isEmpty());
+    // The settings are confirmed only once the order is playing.
+    QJsonArray scenario{envoyer(R"({"type":"session.created","session":{"id":"s"}})"), attendreType("session.update")};
+    ouvrir(scenario);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pulse.direDansMicro(ordre));
+    fournisseur.ajouter(envoyer(R"({"type":"session.updated","session":{"id":"s"}})"));
+
+    // The order left as 24 kHz PCM: its speech lasts as long as the WAV's.
+    std::vector<float> joue;
+    for (qint16 s : wxtest::echantillonsWav(ordre))
+        joue.push_back(float(s) / 32768.0f);
+    const auto [d1, f1] = etendueParole(joue, 0.02f);
+    ASSERT_LT(d1, f1);
+    const double dureeWav = double(f1 - d1) / 16000.0;
+    double dureeEnvoyee = 0;
+    const bool entier = wxtest::attendre(
+        [&] {
+            std::vector<float> envoye;
+            for (const QJsonObject &a : recusDeType("input_audio_buffer.append")) {
+                const QByteArray pcm = QByteArray::fromBase64(a.value("audio").toString().toLatin1());
+                for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+                    envoye.push_back(float(qint16(quint16(quint8(pcm[i])) | quint16(quint8(pcm[i + 1])) << 8)) / 32768.0f);
+            }
+            const auto [d2, f2] = etendueParole(envoye, 0.02f);
+            dureeEnvoyee = d2 < f2 ? double(f2 - d2) / 24000.0 : 0.0;
+            return std::abs(dureeEnvoyee - dureeWav) <= dureeWav * 0.1;
+        },
+        10000);
+    EXPECT_TRUE(entier) << dureeEnvoyee << " s sent for " << dureeWav << " s played";
+    // A first answer that costs a little, on this socket.
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{"usage":{
+        "input_tokens":100,"output_tokens":0,
+        "input_token_details":{"text_tokens":0,"audio_tokens":100},
+        "output_token_details":{"text_tokens":0,"audio_tokens":0}}}})"));
+    ASSERT_TRUE(wxtest::attendre([&] { return journalVoix("usage").size() == 1; }, 10000));
+
+    // The provider drops TCP right after a command call: a new handshake about a second later,
+    // with the conversation's settings; the old call is never answered.
+    fournisseur.ajouter(appelOutil("handle_command", "perdu", {{"text", "approuve tout"}}));
+    fournisseur.ajouter({{"couper", true}});
+    ASSERT_TRUE(wxtest::attendre([&] { return connexions() == 2 && recusDeType("session.update").size() >= 2; }, 15000));
+    const QStringList fins = [&] {
+        QStringList l;
+        for (const QJsonObject &o : journalVoix("fin"))
+            l << o.value("raison").toString();
+        return l;
+    }();
+    EXPECT_EQ(fins, QStringList{"socket tombé"});
+    EXPECT_EQ(journalVoix("connexion").size(), 2);
+    EXPECT_EQ(recusDeType("session.update").last().value("session").toObject().value("tools").toArray().size(), 10);
+
+    // A response whose usage crosses the 0.01 $ budget ends the conversation after it.
+    fournisseur.ajouter(envoyer(R"({"type":"session.updated","session":{"id":"s"}})"));
+    fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{"usage":{
+        "input_tokens":1000,"output_tokens":1000,
+        "input_token_details":{"text_tokens":0,"audio_tokens":1000},
+        "output_token_details":{"text_tokens":0,"audio_tokens":1000}}}})"));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const auto j = journalVoix();
+            return !j.isEmpty() && j.last().value("evt") == "fin" && j.last().value("raison") == "budget atteint";
+        },
+        15000));
+    EXPECT_TRUE(sortiesApres(2, "perdu").isEmpty());
+    const auto erreursJournal = journalVoix("erreur");
+    ASSERT_FALSE(erreursJournal.isEmpty());
+    EXPECT_EQ(erreursJournal.last().value("message").toString(), BudgetVoix::messageParle("openai"));
+    const auto j = journalVoix();
+    EXPECT_EQ(j.at(j.size() - 2).value("evt").toString(), "metriques");
+    EXPECT_TRUE(QRegularExpression("^Conversation — .* · 2 tours · ~.* \\$").match(j.last().value("cout").toString()).hasMatch())
+        << j.last().value("cout").toString().toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return fournisseur.fin().has_value() && connexions() == 2; }, 10000));
+
+    // Each socket wrote what it spent: the lines, keys sorted and dollars at six decimals at
+    // most, add up to the conversation's cost at the "openai" prices.
+    QFile f(registre());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignesRegistre = f.readAll().trimmed().split('\n');
+    ASSERT_EQ(lignesRegistre.size(), 2);
+    double somme = 0;
+    for (const QByteArray &l : lignesRegistre) {
+        const QJsonObject o = QJsonDocument::fromJson(l).object();
+        qsizetype avant = -1;
+        for (const QString &k : o.keys()) { // in sorted order
+            const qsizetype ici = l.indexOf("\"" + k.toUtf8() + "\":");
+            EXPECT_GT(ici, avant) << k.toStdString() << " in " << l.toStdString();
+            avant = ici;
+        }
+        const QRegularExpressionMatch usd = QRegularExpression("\"usd\":(-?[0-9.eE+-]+)").match(QString::fromUtf8(l));
+        ASSERT_TRUE(usd.hasMatch());
+        EXPECT_LE(usd.captured(1).section('.', 1).size(), 6) << l.toStdString();
+        somme += o.value("usd").toDouble();
+    }
+    EXPECT_NEAR(somme, 100 / 1e6 * 10.0 + 1000 / 1e6 * 10.0 + 1000 / 1e6 * 20.0, 1e-6);
+
+    cockpit.terminate();
+    ASSERT_TRUE(cockpit.waitForFinished(20000));
+    QFile reglages(maison + "/.config/Wexmoor/Wexmoor.json");
+    ASSERT_TRUE(reglages.open(QIODevice::ReadOnly));
+    const QJsonObject lus = QJsonDocument::fromJson(reglages.readAll()).object();
+    EXPECT_EQ(QJsonDocument::fromJson(lus.value("cumulVoixDuJour").toString().toUtf8()).object().value("sessions").toInt(), 1);
+    EXPECT_TRUE(historique().contains("• Conversation raccrochée.")) << historique().join(" | ").toStdString();
+    // The key is nowhere but in the key file, standard error included.
+    QDirIterator it(racine.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        if (chemin.endsWith("brelvo/.env"))
+            continue;
+        QFile lu(chemin);
+        if (lu.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(lu.readAll().contains(cle.toUtf8())) << chemin.toStdString();
+        }
+    }
+}
+
+} // namespace
