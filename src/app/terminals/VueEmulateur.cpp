@@ -330,6 +330,11 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     while (racine->childCount() < n) {
         QSGImageNode *bande = fenetre->createImageNode();
         bande->setOwnsTexture(true);
+        // A band joins a tree already on screen with a texture: the software renderer reads the
+        // texture of a node the moment it is added, and a view grown taller crashed it.
+        QImage vide(1, 1, QImage::Format_RGB32);
+        vide.fill(Qt::black);
+        bande->setTexture(fenetre->createTextureFromImage(vide, QQuickWindow::TextureIsOpaque));
         racine->appendChildNode(bande);
     }
     m_bandes.resize(n);
