@@ -155,6 +155,28 @@ CockpitHorsEcran::Sortie CockpitHorsEcran::appel(const QStringList &arguments, i
 
 QString CockpitHorsEcran::tmux(const QStringList &arguments) { return lancer(QStringLiteral("tmux"), arguments, 5000); }
 
+bool CockpitHorsEcran::crochet(const QJsonObject &reglages, const QString &evenement)
+{
+    const QString commande = reglages.value(QStringLiteral("hooks"))
+                                 .toObject()
+                                 .value(evenement)
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QStringLiteral("hooks"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QStringLiteral("command"))
+                                 .toString();
+    if (commande.isEmpty())
+        return false;
+    QProcess sh;
+    sh.setProcessEnvironment(env);
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commande});
+    return sh.waitForFinished(10000) && sh.exitCode() == 0;
+}
+
 QString CockpitHorsEcran::lancer(const QString &programme, const QStringList &arguments, int ms)
 {
     QProcess p;

@@ -58,6 +58,9 @@ protected:
     QString tmux(const QStringList &arguments);
     QStringList sessionsTmux() { return tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})
                                      .split(u'\n', Qt::SkipEmptyParts); }
+    // The command the cockpit set in claude's settings for one hook event, run as claude runs
+    // it; false when there is none or it failed.
+    bool crochet(const QJsonObject &reglages, const QString &evenement);
     // Any program in the cockpit's environment; its standard output.
     QString lancer(const QString &programme, const QStringList &arguments, int ms = 20000);
 

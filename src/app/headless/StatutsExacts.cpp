@@ -15,7 +15,10 @@ std::optional<StatutExact> StatutsExacts::statut(const QString &base, const QStr
             return it->statut;
         return std::nullopt;
     }
+    const bool autre = it == m_cache.constEnd() || it->statut != lecture->statut;
     m_cache.insert(session, {.statut = lecture->statut, .lu = now});
+    if (autre)
+        emit change(session);
     return lecture->statut;
 }
 

@@ -4,14 +4,17 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 // The one reader of the hook status files that every watcher of a session shares (the
 // terminal tick, the door, announcements…): within 0.4 s of a disk read they all get the
-// same answer without touching the disk. Main thread only.
-class StatutsExacts {
+// same answer without touching the disk. A reading that finds another status than the one
+// held says so, so that what shows a session's state follows its hooks. Main thread only.
+class StatutsExacts : public QObject {
+    Q_OBJECT
 public:
     static constexpr qint64 reutilisationMs = 400;
 
@@ -29,6 +32,9 @@ public:
     void oublier(const QString &session);
 
     const QHash<QString, Entree> &cache() const { return m_cache; }
+
+signals:
+    void change(const QString &session);
 
 private:
     QHash<QString, Entree> m_cache;

@@ -1,6 +1,7 @@
 #include "windows/CarteTerminalVue.h"
 
 #include "canvas/Choregraphe.h"
+#include "headless/StatutsExacts.h"
 #include "hosts/PosteBecquee.h"
 #include "cards/Palette.h"
 #include "kit/theme/FormeMarque.h"
@@ -149,7 +150,16 @@ void CarteTerminalVue::brancher()
                            if (ids.contains(m_id))
                                m_v.animation = AnimationsCarte::toRaw(animation);
                        })
-            << connect(m_app.get(), &AppState::languageStampChanged, this, tout);
+            << connect(m_app.get(), &AppState::languageStampChanged, this, tout)
+            // The hooks' status changes no field of the session; queued, since it is told in
+            // the middle of a reading, this card's own included.
+            << connect(
+                   &m_app->statutsExacts(), &StatutsExacts::change, this,
+                   [this](const QString &session) {
+                       if (session == m_id)
+                           recalculer();
+                   },
+                   Qt::QueuedConnection);
     recalculer();
 }
 

@@ -52,6 +52,28 @@ TEST_F(StatutsExactsTest, KeepsTheLastStatusWhenTheFileSaysNothing)
     EXPECT_EQ(lire(60'100), std::nullopt);
 }
 
+// Those who show a state hear of a reading that finds another status, and only then.
+TEST_F(StatutsExactsTest, TellsOfAnotherStatus)
+{
+    QStringList dits;
+    QObject::connect(&statuts, &StatutsExacts::change, [&](const QString &session) { dits << session; });
+    EXPECT_EQ(lire(0), std::nullopt);
+    EXPECT_TRUE(dits.isEmpty()) << "no status yet";
+    poser(StatutExact::travaille);
+    EXPECT_EQ(lire(0), StatutExact::travaille);
+    EXPECT_EQ(dits, QStringList{"term.1"});
+    EXPECT_EQ(lire(500), StatutExact::travaille);
+    EXPECT_EQ(dits.size(), 1) << "the same status read again";
+    poser(StatutExact::fini);
+    EXPECT_EQ(lire(600), StatutExact::travaille);
+    EXPECT_EQ(dits.size(), 1) << "a reading reused";
+    EXPECT_EQ(lire(1000), StatutExact::fini);
+    EXPECT_EQ(dits.size(), 2);
+    ASSERT_TRUE(QFile::remove(HooksStatut::chemin(dossier.path(), "term.1", HooksStatut::suffixeStatut)));
+    EXPECT_EQ(lire(2000), StatutExact::fini);
+    EXPECT_EQ(dits.size(), 2) << "the file said nothing";
+}
+
 TEST_F(StatutsExactsTest, ForgettingMakesTheNextReadTakeTheFile)
 {
     poser(StatutExact::travaille);

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,18 +31,6 @@ protected:
         ctl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
     }
 
-    // The status hook the cockpit set for one of claude's events, run as claude runs it.
-    bool crochet(const QJsonObject &reglages, const QString &evenement)
-    {
-        const QString commande = reglages.value("hooks").toObject().value(evenement).toArray().at(0).toObject()
-                                     .value("hooks").toArray().at(0).toObject().value("command").toString();
-        if (commande.isEmpty())
-            return false;
-        QProcess sh;
-        sh.setProcessEnvironment(env);
-        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commande});
-        return sh.waitForFinished(10000) && sh.exitCode() == 0;
-    }
     // The lines the system voice said about an agent finishing.
     QStringList finsDites() const { return ditsParLaVoix().filter(QStringLiteral(" a fini")); }
 };

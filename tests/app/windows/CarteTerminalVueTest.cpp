@@ -135,6 +135,35 @@ TEST_F(CarteTerminalTest, TheStateIsTheOneOfTheCurrentTime)
     EXPECT_FALSE(carte.comete());
 }
 
+// The hooks' status changes no field of the session: once any watcher (the tick, the door)
+// has read the new one, the card shows it too.
+TEST_F(CarteTerminalTest, TheStateFollowsTheHooks)
+{
+    modifier([&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Vivant{};
+        s.derniereActivite = horloge->maintenant().addSecs(-60);
+    });
+    ASSERT_EQ(carte.etat(), "idle");
+    struct Cas {
+        StatutExact statut;
+        const char *etat;
+    };
+    const Cas cas[] = {
+        {StatutExact::travaille, "travaille"},
+        {StatutExact::besoinDeVous, "besoinDeVous"},
+        {StatutExact::fini, "idle"},
+        {StatutExact::travaille, "travaille"},
+        {StatutExact::demarre, "idle"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.etat);
+        horloge->avancer(std::chrono::seconds(1));
+        ASSERT_TRUE(HooksStatut::poserStatut(c.statut, etat->dossierEtat(), "term.1", horloge->maintenant()));
+        EXPECT_EQ(FenetreEtats::toRaw(etat->terminaux().etatTerminal("term.1", horloge->maintenant())), c.etat);
+        EXPECT_TRUE(wxtest::attendre([&] { return carte.etat() == c.etat; }, 2000)) << carte.etat().toStdString();
+    }
+}
+
 TEST_F(CarteTerminalTest, TheTransferBadgeNamesWhereTheFileGoes)
 {
     EXPECT_TRUE(carte.becquee().isEmpty());
