@@ -151,6 +151,14 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     comparer("scrolled back three lines");
     vue.defiler(-3);
     comparer("back to the live screen");
+    // Grown by a band's height: the new band joins the tree already on screen.
+    const QSize haute(taille.width(), taille.height() + int(std::ceil(VueEmulateur::rangeesParBande * cell.height())));
+    fenetre.resize(haute);
+    vue.setSize(haute);
+    ecran.alimenter("\x1b[1;1HPLUS HAUT");
+    const QImage vu = fenetre.grabWindow();
+    ASSERT_EQ(vu.size(), haute);
+    EXPECT_EQ(vu.pixelColor(2, haute.height() - 3), fond) << "the new band is drawn: the view's background";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "cards/Palette.h"
 #include "support/Attente.h"
-#include "support/ServeurX.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,29 +36,21 @@ QString luParLAgent(const QString &journal)
     return lu;
 }
 
-// The screen of the X server, photographed by the capture program of the tests.
-QImage ecran(const QProcessEnvironment &env, const QString &fichier)
-{
-    QProcess capture;
-    capture.setProcessEnvironment(env);
-    capture.start(wxtest::builtProgram(QStringLiteral("capture-ecran")), {fichier});
-    if (!capture.waitForFinished(20000) || capture.exitCode() != 0)
-        return {};
-    return QImage(fichier).convertToFormat(QImage::Format_RGB32);
-}
-
-// The focused card's gaze border: the claude tint (the accent) at 0.9 over the night.
-QRect cadreDuLiseret(const QImage &image)
+// A pixel of the focused card's gaze border: the claude tint (the accent) at 0.9 over the night.
+bool duLiseret(QRgb p)
 {
     const QColor a = Palette::couleur(Palette::Couleur::orchestrator);
-    const auto proche = [&](QRgb p) {
-        return std::abs(qRed(p) - a.red() * 0.9) + std::abs(qGreen(p) - a.green() * 0.9) +
-                   std::abs(qBlue(p) - a.blue() * 0.9) < 45;
-    };
+    return std::abs(qRed(p) - a.red() * 0.9) + std::abs(qGreen(p) - a.green() * 0.9) +
+               std::abs(qBlue(p) - a.blue() * 0.9) < 45;
+}
+
+// The focused card's gaze border.
+QRect cadreDuLiseret(const QImage &image)
+{
     QRect cadre;
     for (int y = 40; y < image.height() - 110; ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (proche(image.pixel(x, y)))
+            if (duLiseret(image.pixel(x, y)))
                 cadre |= QRect(x, y, 1, 1);
     return cadre;
 }
@@ -67,15 +59,10 @@ QRect cadreDuLiseret(const QImage &image)
 // (the tool's glyph in every header) do not stretch it.
 QRect cadreDuRegard(const QImage &image)
 {
-    const QColor a = Palette::couleur(Palette::Couleur::orchestrator);
-    const auto proche = [&](QRgb p) {
-        return std::abs(qRed(p) - a.red() * 0.9) + std::abs(qGreen(p) - a.green() * 0.9) +
-                   std::abs(qBlue(p) - a.blue() * 0.9) < 45;
-    };
     QList<int> lignes(image.height()), colonnes(image.width());
     for (int y = 40; y < image.height() - 90; ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (proche(image.pixel(x, y))) {
+            if (duLiseret(image.pixel(x, y))) {
                 ++lignes[y];
                 ++colonnes[x];
             }
@@ -150,104 +137,23 @@ QByteArray pngRouge()
 // The real cockpit under Xvfb at 1440 × 900 in French, with the fake agent as `claude` and a
 // tmux server of its own; keys and clicks go through xdotool, the screen through the capture
 // program of the tests.
-class CarteTerminalBoutEnBout : public ::testing::Test {
+class CarteTerminalBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
     void SetUp() override
     {
-        xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        tmux = QStandardPaths::findExecutable(QStringLiteral("tmux"));
-        if (xvfb.isEmpty() || xdotool.isEmpty() || tmux.isEmpty())
-            GTEST_SKIP() << "Xvfb, xdotool and tmux are installed by scripts/install-deps";
-        ASSERT_TRUE(maison.isValid() && serveurs.isValid() && etat.isValid() && journal.isValid() &&
-                    images.isValid() && execution.isValid());
-        const QString bin = maison.filePath(QStringLiteral(".local/bin"));
-        QDir().mkpath(bin);
-        ASSERT_TRUE(
-            QFile::copy(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")), bin + QStringLiteral("/claude")));
-        QFile::setPermissions(bin + QStringLiteral("/claude"),
-                              QFile::permissions(bin + QStringLiteral("/claude")) | QFileDevice::ExeOwner);
-        QFile::setPermissions(execution.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner);
-
-        env = QProcessEnvironment::systemEnvironment();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX",
-                                "TMUX_PANE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert(QStringLiteral("HOME"), maison.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution.path());
+        CockpitHorsEcran::SetUp();
+        installerAgents({"claude"});
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
-        env.insert(QStringLiteral("TMUX_TMPDIR"), serveurs.path());
-        env.insert(QStringLiteral("FAUX_AGENT_JOURNAL"), journal.path());
-        env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
-
-        affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"));
-        ASSERT_FALSE(affichage.isEmpty());
-        env.insert(QStringLiteral("DISPLAY"), affichage);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
-        cockpit.setProcessEnvironment(env);
-        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        const QString endpoint = maison.filePath(QStringLiteral(".local/share/Harlune/porte-commande.json"));
-        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(endpoint); }, 30000));
+        surEcranX();
+        if (IsSkipped())
+            return;
+        demarrer();
         // Past the welcome.
-        harlunectl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
-        artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
-        QDir().mkpath(artefacts);
-    }
-    void TearDown() override
-    {
-        if (cockpit.state() != QProcess::NotRunning) {
-            cockpit.terminate();
-            EXPECT_TRUE(cockpit.waitForFinished(20000));
-        }
-        if (!tmux.isEmpty())
-            lancer(tmux, {QStringLiteral("kill-server")});
-        // The cockpit's speech daemon, started on demand under this home, goes with it.
-        wxtest::arreterSpeechdSous(maison.path());
-        if (serveur.state() != QProcess::NotRunning) {
-            serveur.terminate();
-            serveur.waitForFinished(20000);
-        }
+        ctl({QStringLiteral("commande"), QStringLiteral("remets les fenêtres")});
     }
 
-    QString lancer(const QString &programme, const QStringList &arguments)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(programme, arguments);
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QString harlunectl(const QStringList &arguments)
-    {
-        return lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments).trimmed();
-    }
-    // Keys to the cockpit's window, focused first.
-    void touches(const QStringList &suite)
-    {
-        lancer(xdotool, QStringList{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("Harlune"), QStringLiteral("windowfocus"),
-                                    QStringLiteral("--sync")} +
-                            suite);
-    }
-    void cliquer(QPoint p)
-    {
-        lancer(xdotool, {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                         QStringLiteral("click"), QStringLiteral("1")});
-    }
-    int sessions()
-    {
-        return lancer(tmux, {QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).count(u'\n');
-    }
-    QImage photo(const QString &nom = QStringLiteral("ecran.png"))
-    {
-        return ecran(env, images.filePath(nom));
-    }
+    int sessions() { return int(sessionsTmux().size()); }
+    QImage ecran() { return photo(QStringLiteral("cartes-ecran.png")); }
     // Opens one terminal by Ctrl+T, then more by Ctrl+Shift+T (the terminal holds the
     // keyboard); gives the first one's journal.
     QString ouvrirTerminaux(int n)
@@ -258,8 +164,8 @@ protected:
         QString premier;
         wxtest::attendre(
             [&] {
-                const QStringList f = QDir(journal.path()).entryList({QStringLiteral("*.jsonl")}, QDir::Files);
-                premier = f.isEmpty() ? QString() : journal.filePath(f.first());
+                const QStringList f = QDir(journal).entryList({QStringLiteral("*.jsonl")}, QDir::Files);
+                premier = f.isEmpty() ? QString() : journal + u'/' + f.first();
                 return !premier.isEmpty();
             },
             20000);
@@ -270,13 +176,6 @@ protected:
         }
         return premier;
     }
-
-    QString xvfb, xdotool, tmux, affichage, artefacts;
-    QTemporaryDir maison{QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX")};
-    QTemporaryDir serveurs{QDir::tempPath() + QStringLiteral("/wx-tmux-XXXXXX")};
-    QTemporaryDir etat, journal, images, execution;
-    QProcessEnvironment env;
-    QProcess serveur, cockpit;
 };
 
 // The real cockpit under Xvfb: Ctrl+T opens a terminal whose card shows its header (mark and
@@ -285,18 +184,17 @@ protected:
 // empty "ranger" goes back to the automatic plan.
 TEST_F(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem)
 {
-    const QString fichier = images.filePath(QStringLiteral("ecran.png"));
     touches({QStringLiteral("key"), QStringLiteral("ctrl+t")});
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            return lancer(tmux, {QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).count(u'\n') == 1;
+            return sessions() == 1;
         },
         20000));
     QString journalAgent;
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            const QStringList f = QDir(journal.path()).entryList({QStringLiteral("*.jsonl")}, QDir::Files);
-            journalAgent = f.isEmpty() ? QString() : journal.filePath(f.first());
+            const QStringList f = QDir(journal).entryList({QStringLiteral("*.jsonl")}, QDir::Files);
+            journalAgent = f.isEmpty() ? QString() : journal + u'/' + f.first();
             return !journalAgent.isEmpty();
         },
         20000));
@@ -307,14 +205,14 @@ TEST_F(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem
     QImage image;
     QRect cadre;
     const auto carteMontree = [&] {
-        image = ecran(env, fichier);
+        image = ecran();
         cadre = image.isNull() ? QRect() : cadreDuLiseret(image);
         return cadre.width() > 300 && cadre.height() > 200 &&
                clairs(image, QRect(cadre.left() + 30, cadre.top() + 6, 200, 22)) > 20 &&
                clairs(image, QRect(cadre.left() + 2, cadre.top() + 34, 240, 40)) > 20;
     };
     const bool montree = wxtest::attendre(carteMontree, 20000);
-    image.save(artefacts + QStringLiteral("/carte-terminal.png"));
+    image.save(artefacts() + QStringLiteral("/carte-terminal.png"));
     ASSERT_TRUE(montree) << "border " << cadre.width() << "x" << cadre.height();
 
     // The card took the keyboard as it came: typing reaches the agent.
@@ -328,17 +226,16 @@ TEST_F(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem
         ASSERT_TRUE(wxtest::attendre([&] { return sessions() == n; }, 20000)) << n;
     }
     QTest::qWait(1500);
-    ecran(env, artefacts + QStringLiteral("/cartes-plan-auto.png"));
+    photo(QStringLiteral("cartes-plan-auto.png"));
 
-    const QString ctl = wxtest::builtProgram(QStringLiteral("harlunectl"));
-    EXPECT_EQ(lancer(ctl, {QStringLiteral("ranger"), QStringLiteral("--plan"), QStringLiteral("colonnes")}).trimmed(),
+    EXPECT_EQ(ctl({QStringLiteral("ranger"), QStringLiteral("--plan"), QStringLiteral("colonnes")}),
               QStringLiteral("Rangé — en colonnes."));
     QTest::qWait(1500);
-    ecran(env, artefacts + QStringLiteral("/cartes-colonnes.png"));
+    photo(QStringLiteral("cartes-colonnes.png"));
     // The active scene keeps the plan chosen, no longer automatic.
     const auto planDeLaScene = [&] {
         const QJsonObject session =
-            QJsonDocument::fromJson(lire(etat.filePath(QStringLiteral("session.json")))).object();
+            QJsonDocument::fromJson(lire(support() + QStringLiteral("/session.json"))).object();
         for (const QJsonValue &v : session.value(QStringLiteral("scenes")).toArray())
             if (v[QStringLiteral("id")] == session.value(QStringLiteral("sceneActive")))
                 return v[QStringLiteral("plan")].toString() + u' ' +
@@ -349,16 +246,15 @@ TEST_F(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem
         << planDeLaScene().toStdString();
 
     // A click into the middle card gives its terminal the keyboard: typing reaches that agent only.
-    const QString milieu = journal.filePath(QStringLiteral("term.2.jsonl"));
-    ASSERT_TRUE(QFile::exists(milieu)) << QDir(journal.path()).entryList().join(u' ').toStdString();
-    lancer(xdotool, {QStringLiteral("mousemove"), QStringLiteral("720"), QStringLiteral("450"), QStringLiteral("click"),
-                     QStringLiteral("1")});
+    const QString milieu = journal + QStringLiteral("/term.2.jsonl");
+    ASSERT_TRUE(QFile::exists(milieu)) << QDir(journal).entryList().join(u' ').toStdString();
+    cliquer(QPoint(720, 450));
     touches({QStringLiteral("type"), QStringLiteral("salut")});
     EXPECT_TRUE(wxtest::attendre([&] { return luParLAgent(milieu).contains(QStringLiteral("salut")); }, 10000))
         << luParLAgent(milieu).toStdString();
     EXPECT_FALSE(luParLAgent(journalAgent).contains(QStringLiteral("salut")));
 
-    EXPECT_EQ(lancer(ctl, {QStringLiteral("ranger")}).trimmed(), QStringLiteral("Rangement automatique."));
+    EXPECT_EQ(ctl({QStringLiteral("ranger")}), QStringLiteral("Rangement automatique."));
 }
 
 } // namespace
@@ -387,7 +283,7 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     const auto attendreEcran = [&](const std::function<bool()> &voulu) {
         return wxtest::attendre(
             [&] {
-                image = photo();
+                image = ecran();
                 cadre = image.isNull() ? QRect() : cadreDuRegard(image);
                 droite = image.isNull() ? -1 : bordDroitDesEntetes(image);
                 return voulu();
@@ -396,7 +292,7 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     };
     QRect rangee;
     const auto decrire = [&] {
-        image.save(artefacts + QStringLiteral("/cartes-dernier-ecran.png"));
+        image.save(artefacts() + QStringLiteral("/cartes-dernier-ecran.png"));
         return "laid out at " + std::to_string(rangee.left()) + "," + std::to_string(rangee.top()) + " " +
                std::to_string(rangee.width()) + "x" + std::to_string(rangee.height()) + "; frame " + std::to_string(cadre.left()) + "," + std::to_string(cadre.top()) + " " +
                std::to_string(cadre.width()) + "x" + std::to_string(cadre.height()) + ", headers up to " +
@@ -422,9 +318,9 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     const auto enPlace = [&] { return cadre.width() > 500 && cadre.width() < 800 && cadre.top() > 300 && droite > 1380; };
     // The comet's glow reaches past a card's edge while its agent works: the right edge is
     // taken once every agent is at rest.
-    EXPECT_TRUE(wxtest::attendre([&] { return !harlunectl({QStringLiteral("etat")}).contains(QStringLiteral("travaille")); },
+    EXPECT_TRUE(wxtest::attendre([&] { return !ctl({QStringLiteral("etat")}).contains(QStringLiteral("travaille")); },
                                  20000))
-        << harlunectl({QStringLiteral("etat")}).toStdString();
+        << ctl({QStringLiteral("etat")}).toStdString();
     ASSERT_TRUE(attendreStable(enPlace)) << decrire();
     rangee = cadre;
     const int bordPlein = droite;
@@ -434,7 +330,7 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")});
     EXPECT_TRUE(attendreEcran([&] { return cadre.width() > 1000 && cadre.height() > 600 && droite <= cadre.right(); }))
         << decrire();
-    image.save(artefacts + QStringLiteral("/cartes-stage.png"));
+    image.save(artefacts() + QStringLiteral("/cartes-stage.png"));
     EXPECT_EQ(sessions(), 3) << "the others still run";
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")});
     // Back among the others (the first layout and this one may share the height a little
@@ -445,7 +341,7 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     // The aviary takes 292 points on the right: the windows are laid out again in what is left.
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")});
     EXPECT_TRUE(attendreStable([&] { return std::abs(bordPlein - 292 - droite) <= 4; })) << decrire();
-    image.save(artefacts + QStringLiteral("/cartes-voliere.png"));
+    image.save(artefacts() + QStringLiteral("/cartes-voliere.png"));
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")});
     EXPECT_TRUE(attendreStable([&] { return enPlace() && proche(cadre, rangee); })) << decrire();
 
@@ -453,23 +349,23 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     const auto agrandir = [&] { return QPoint(cadre.right() - 70, cadre.top() + 14); };
     cliquer(agrandir());
     EXPECT_TRUE(attendreStable([&] { return cadre.width() > 1350 && cadre.height() > 650; })) << decrire();
-    image.save(artefacts + QStringLiteral("/carte-agrandie.png"));
+    image.save(artefacts() + QStringLiteral("/carte-agrandie.png"));
     cliquer(agrandir());
     EXPECT_TRUE(attendreStable([&] { return enPlace() && proche(cadre, rangee); })) << decrire();
 
     // The call sign, renamed in place: the header and the door's report both show it.
-    const QString avant = harlunectl({QStringLiteral("etat")});
+    const QString avant = ctl({QStringLiteral("etat")});
     const QRect bandeNom(rangee.left() + 36, rangee.top() + 4, 140, 22);
     const QImage nomAvant = image.copy(bandeNom);
     const QPoint nom(rangee.left() + 60, rangee.top() + 14);
     cliquer(nom);
     touches({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("Orion")});
     touches({QStringLiteral("key"), QStringLiteral("Return")});
-    EXPECT_TRUE(wxtest::attendre([&] { return harlunectl({QStringLiteral("etat")}).contains(QStringLiteral("Orion")); },
+    EXPECT_TRUE(wxtest::attendre([&] { return ctl({QStringLiteral("etat")}).contains(QStringLiteral("Orion")); },
                                  10000))
         << avant.toStdString();
     EXPECT_TRUE(attendreEcran([&] { return image.copy(bandeNom) != nomAvant; }));
-    const QString renomme = harlunectl({QStringLiteral("etat")});
+    const QString renomme = ctl({QStringLiteral("etat")});
     // Another card's name, the first of the report ("Scène … — Merlin au repos, …").
     const QString autre = renomme.section(QStringLiteral(" — "), 1).section(u' ', 0, 0);
     ASSERT_FALSE(autre.isEmpty());
@@ -490,11 +386,11 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
         touches({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), c.saisie});
         touches({QStringLiteral("key"), QString::fromLatin1(c.touche)});
         touches({QStringLiteral("key"), QStringLiteral("Escape")});
-        EXPECT_EQ(harlunectl({QStringLiteral("etat")}), renomme);
+        EXPECT_EQ(ctl({QStringLiteral("etat")}), renomme);
     }
     QString toutLu;
-    for (const QString &f : QDir(journal.path()).entryList({QStringLiteral("*.jsonl")}, QDir::Files))
-        toutLu += luParLAgent(journal.filePath(f));
+    for (const QString &f : QDir(journal).entryList({QStringLiteral("*.jsonl")}, QDir::Files))
+        toutLu += luParLAgent(journal + u'/' + f);
     for (const QString &tape : {QStringLiteral("Orion"), QStringLiteral("Zephyr"), QStringLiteral("Abcdefgh")})
         EXPECT_FALSE(toutLu.contains(tape)) << "the name field kept " << tape.toStdString();
 
@@ -502,7 +398,7 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     // it turns back (a line of full blocks, bright on the screen).
     const QRect corps(rangee.left() + 2, rangee.top() + 34, rangee.width() - 4, 80);
     const int devant = clairs(image, corps);
-    EXPECT_EQ(harlunectl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
+    EXPECT_EQ(ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
               QStringLiteral("Lancé — je te préviens sur le canvas."));
     QImage dos;
     EXPECT_TRUE(attendreEcran([&] {
@@ -510,23 +406,23 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
         dos = image.copy(corps);
         return dos == avant && std::abs(clairs(image, corps) - devant) > 100;
     })) << "the back shows: " << devant << " light pixels in front";
-    image.save(artefacts + QStringLiteral("/carte-verso.png"));
-    const QString journal3 = journal.filePath(QStringLiteral("term.3.jsonl"));
+    image.save(artefacts() + QStringLiteral("/carte-verso.png"));
+    const QString journal3 = journal + QStringLiteral("/term.3.jsonl");
     const qsizetype lu = lire(journal3).size();
-    lancer(tmux, {QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("harlune-claude-3"),
+    tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("harlune-claude-3"),
                   QStringLiteral("-l"), QString(40, QChar(0x2588))});
     ASSERT_TRUE(wxtest::attendre([&] { return lire(journal3).size() > lu; }, 10000));
-    EXPECT_EQ(harlunectl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
+    EXPECT_EQ(ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
               QStringLiteral("Lancé — je te préviens sur le canvas."));
     EXPECT_TRUE(attendreEcran([&] { return clairs(image, corps) > devant + 2000; }))
         << clairs(image, corps) << " against " << devant;
-    image.save(artefacts + QStringLiteral("/carte-retournee-revenue.png"));
+    image.save(artefacts() + QStringLiteral("/carte-retournee-revenue.png"));
 
     // The header's close ends that terminal; the two others share the zone.
     cliquer(QPoint(rangee.right() - 23, rangee.top() + 14));
     EXPECT_TRUE(wxtest::attendre([&] { return sessions() == 2; }, 10000));
     EXPECT_TRUE(attendreEcran([&] { return bordDroitDesEntetes(image, 200) < 0 && droite > 1380; })) << decrire();
-    image.save(artefacts + QStringLiteral("/cartes-apres-fermeture.png"));
+    image.save(artefacts() + QStringLiteral("/cartes-apres-fermeture.png"));
 
     // The keyboard back to the canvas, Tab focuses a card and gives it to its terminal:
     // typing reaches that one agent.
@@ -534,7 +430,7 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     touches({QStringLiteral("key"), QStringLiteral("Tab")});
     touches({QStringLiteral("type"), QStringLiteral("tabulation")});
     const auto recu = [&](const char *id) {
-        return luParLAgent(journal.filePath(QString::fromLatin1(id) + QStringLiteral(".jsonl")))
+        return luParLAgent(journal + u'/' + QString::fromLatin1(id) + QStringLiteral(".jsonl"))
             .contains(QStringLiteral("tabulation"));
     };
     EXPECT_TRUE(wxtest::attendre([&] { return recu("term.1") || recu("term.2"); }, 10000));
@@ -551,7 +447,7 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
         GTEST_SKIP() << "xclip is installed by scripts/install-deps";
     const QString journalAgent = ouvrirTerminaux(1);
     ASSERT_FALSE(journalAgent.isEmpty());
-    ASSERT_TRUE(wxtest::attendre([&] { return luParLAgent(journalAgent).isEmpty() && cadreDuLiseret(photo()).width() > 300; },
+    ASSERT_TRUE(wxtest::attendre([&] { return luParLAgent(journalAgent).isEmpty() && cadreDuLiseret(ecran()).width() > 300; },
                                  20000));
 
     const auto presser = [&](QProcess &p, const QStringList &arguments) {
@@ -564,7 +460,7 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
         return lancer(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                               QStringLiteral("-t"), QStringLiteral("TARGETS")});
     };
-    const QString png = images.filePath(QStringLiteral("rouge.png"));
+    const QString png = racine.path() + QStringLiteral("/rouge.png");
     {
         QFile f(png);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -575,7 +471,7 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
     ASSERT_TRUE(wxtest::attendre([&] { return cibles().contains(QStringLiteral("image/png")); }, 10000));
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+v")});
 
-    const QString dossier = execution.filePath(QStringLiteral("wexmoor-becquee"));
+    const QString dossier = execution + QStringLiteral("/wexmoor-becquee");
     QString colle;
     // A fresh claude whose hooks have said nothing takes typed text once its screen has been
     // still for 12 s, which a paste right after the launch may have to wait for.
@@ -594,8 +490,8 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
                                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
               QFileDevice::Permissions{});
     QImage ecranColle;
-    EXPECT_TRUE(wxtest::attendre([&] { return rouges(ecranColle = photo()) > 2000; }, 10000)) << "the preview shows";
-    ecranColle.save(artefacts + QStringLiteral("/collage-apercu.png"));
+    EXPECT_TRUE(wxtest::attendre([&] { return rouges(ecranColle = ecran()) > 2000; }, 10000)) << "the preview shows";
+    ecranColle.save(artefacts() + QStringLiteral("/collage-apercu.png"));
     image.kill();
     image.waitForFinished();
 
@@ -611,6 +507,74 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
     EXPECT_EQ(QDir(dossier).entryList({QStringLiteral("collage-*")}, QDir::Files).size(), 1);
     texte.kill();
     texte.waitForFinished();
+}
+
+// The badges of the header's right end (the chat button, then the state badge, before enlarge,
+// pin and close) of the one card that fills the canvas, counted by colour.
+struct Badges {
+    int ambre = 0;  // « TRAVAILLE »
+    int accent = 0; // « BESOIN DE VOUS », in the claude tint
+};
+
+Badges badges(const QImage &image)
+{
+    const QColor a = Palette::couleur(Palette::Couleur::orchestrator);
+    Badges b;
+    for (int y = 64; y < 84 && y < image.height(); ++y)
+        for (int x = image.width() - 340; x < image.width() - 40; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            b.ambre += c.red() > 180 && c.green() > 110 && c.green() < 210 && c.blue() < 100;
+            b.accent += std::abs(c.red() - a.red()) + std::abs(c.green() - a.green()) + std::abs(c.blue() - a.blue()) < 60;
+        }
+    return b;
+}
+
+// The state a terminal card's header shows is the one the door reports, at every step of a
+// claude session's life: fresh, at rest once its screen has been still, and as its status hooks
+// say it works, needs the user and has finished. The session is opened through the door; its
+// hooks are the commands the cockpit wrote into its settings file, run as claude runs them.
+TEST_F(CarteTerminalBoutEnBout, TheHeaderShowsTheStateTheDoorReports)
+{
+    ASSERT_EQ(ctl({QStringLiteral("commande"), QStringLiteral("ouvre claude")}),
+              QStringLiteral("Lancé — je te préviens sur le canvas."));
+    const QString reglagesFichier = support() + QStringLiteral("/statuts/term.1.hooks.json");
+    ASSERT_TRUE(wxtest::attendre([&] { return aDemarre(QStringLiteral("term.1")) && QFile::exists(reglagesFichier); }, 20000));
+    const QJsonObject reglages = QJsonDocument::fromJson(wxtest::lireFichier(reglagesFichier)).object();
+
+    struct Cas {
+        const char *quoi;
+        const char *crochet; // the hook event run first, none for the first step
+        QString etat;        // what the door says of the agent
+        bool ambre, accent;  // the badge the header shows
+    };
+    const Cas cas[] = {
+        // Fresh, it counts as working until its screen has been still for 3 s, which no
+        // change of the session marks: the card must notice the time passing by itself.
+        {"at rest once still", nullptr, QStringLiteral("au repos"), false, false},
+        {"a prompt submitted", "UserPromptSubmit", QStringLiteral("travaille"), true, false},
+        {"a notification", "Notification", QStringLiteral("attend une réponse"), false, true},
+        {"stopped", "Stop", QStringLiteral("au repos"), false, false},
+    };
+    int n = 0;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        if (c.crochet) {
+            ASSERT_TRUE(crochet(reglages, QString::fromLatin1(c.crochet)));
+        }
+        ASSERT_TRUE(wxtest::attendre([&] { return ctl({QStringLiteral("etat")}).contains(c.etat); }, 20000))
+            << ctl({QStringLiteral("etat")}).toStdString();
+        Badges vu;
+        const QString nom = QStringLiteral("etat-carte-%1.png").arg(++n);
+        EXPECT_TRUE(wxtest::attendre(
+            [&] {
+                vu = badges(photo(nom));
+                return (vu.ambre > 30) == c.ambre && (vu.accent > 30) == c.accent;
+            },
+            10000))
+            << "amber " << vu.ambre << ", accent " << vu.accent << "; the door: " << ctl({QStringLiteral("etat")}).toStdString();
+        // The door still says the same: the card did not merely catch it in passing.
+        EXPECT_TRUE(ctl({QStringLiteral("etat")}).contains(c.etat));
+    }
 }
 
 } // namespace

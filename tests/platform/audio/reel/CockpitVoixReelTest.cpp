@@ -6,10 +6,11 @@
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,32 @@ protected:
         return false;
     }
 
+    // The console's prompt line while the voice key is held: the listening status, then the
+    // words heard so far, in the recording red.
+    QImage ligneEcoute()
+    {
+        const QImage i = photo(QStringLiteral("voix-reelle-ecoute.png"));
+        return i.isNull() ? i : i.copy(270, 851, 600, 20);
+    }
+    static int clairs(const QImage &i)
+    {
+        int n = 0;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                n += qGray(i.pixel(x, y)) > 100;
+        return n;
+    }
+    static int rouges(const QImage &i)
+    {
+        int n = 0;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x) {
+                const QColor c = i.pixelColor(x, y);
+                n += c.red() > 170 && c.red() > c.green() + 70 && c.red() > c.blue() + 70;
+            }
+        return n;
+    }
+
     wxtest::PulsePrive pulse;
     QTemporaryDir sons;
 };
@@ -59,13 +86,27 @@ TEST_F(CockpitVoixReel, AHeldVoiceKeyAndASpokenOrderSubmitOneRequest)
     demarrer();
     if (HasFatalFailure())
         return;
-    // The keys are watched from the moment the window shows.
-    ASSERT_FALSE(fenetre().isEmpty());
+    // The welcome closed, the console's prompt line shows what the voice hears.
+    touches({"key", "Escape"});
+    ASSERT_TRUE(wxtest::attendre([&] { return clairs(ligneEcoute()) > 20; }, 15000)) << "the console's prompt";
 
     xdo({"keydown", "Alt_R"});
     ASSERT_TRUE(wxtest::attendre([&] { return journalDit("session"); }, 10000));
+    int ecoute = 0;
+    ASSERT_TRUE(wxtest::attendre([&] { return (ecoute = rouges(ligneEcoute())) > 20; }, 10000)) << "the listening status";
     ASSERT_TRUE(pulse.direDansMicro(ordre));
-    QTest::qWait(1500);
+    // The key is let go once the words heard have replaced the listening status and stopped
+    // changing: a loaded recogniser lags behind the sound.
+    int avant = -1, pareilles = 0, mots = 0;
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            mots = rouges(ligneEcoute());
+            pareilles = mots == avant ? pareilles + 1 : 0;
+            avant = mots;
+            return mots > 20 && mots != ecoute && pareilles >= 2;
+        },
+        20000))
+        << "the words heard: " << mots << " red pixels, " << ecoute << " while listening";
     xdo({"keyup", "Alt_R"});
 
     ASSERT_TRUE(wxtest::attendre([&] { return journalDit("fin"); }, 10000));
