@@ -197,6 +197,54 @@ void AnneauOmbre::setCoins(double v)
     update();
 }
 
+void AnneauOmbre::setForme(const QRectF &v)
+{
+    if (v == m_forme)
+        return;
+    m_forme = v;
+    emit changeOmbre();
+    update();
+}
+
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon)
+{
+    QList<Piece> resultat = pieces(taille, bord, cote);
+    if (forme.isEmpty())
+        return resultat;
+    // The shape's fill surely lies over its cross: its rectangle less the corners' squares.
+    const QRectF plein = forme.adjusted(1, 1, -1, -1);
+    const double r = std::max(0.0, rayon);
+    const QRectF croix[2] = {plein.adjusted(r, 0, -r, 0), plein.adjusted(0, r, 0, -r)};
+    for (const QRectF &cache : croix) {
+        if (cache.width() <= 0 || cache.height() <= 0)
+            continue;
+        QList<Piece> restes;
+        for (const Piece &p : std::as_const(resultat)) {
+            const QRectF commun = p.cible.intersected(cache);
+            if (commun.width() <= 0 || commun.height() <= 0) {
+                restes.push_back(p);
+                continue;
+            }
+            // A part of the piece: the same stretch, so its source is the matching part.
+            const auto part = [&](QRectF c) {
+                if (c.width() <= 0 || c.height() <= 0)
+                    return;
+                const QRectF &t = p.cible, &s = p.source;
+                const auto u = [&](double x) { return s.left() + (x - t.left()) * s.width() / t.width(); };
+                const auto v = [&](double y) { return s.top() + (y - t.top()) * s.height() / t.height(); };
+                restes.push_back({c, QRectF(QPointF(u(c.left()), v(c.top())), QPointF(u(c.right()), v(c.bottom())))});
+            };
+            const QRectF &t = p.cible;
+            part(QRectF(QPointF(t.left(), t.top()), QPointF(t.right(), commun.top())));
+            part(QRectF(QPointF(t.left(), commun.bottom()), QPointF(t.right(), t.bottom())));
+            part(QRectF(QPointF(t.left(), commun.top()), QPointF(commun.left(), commun.bottom())));
+            part(QRectF(QPointF(commun.right(), commun.top()), QPointF(t.right(), commun.bottom())));
+        }
+        resultat = std::move(restes);
+    }
+    return resultat;
+}
+
 QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote)
 {
     const double w = taille.width(), h = taille.height();
@@ -258,7 +306,8 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     }
     // The colour as the nine-patch image's address carries it: eight bits a channel.
     const QImage image = imageOmbre(m_flou, QColor::fromRgba(m_couleur.rgba()), m_coins);
-    const QList<Piece> morceaux = pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width());
+    const QList<Piece> morceaux =
+        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins);
     if (morceaux.isEmpty()) {
         delete ancien;
         return nullptr;

@@ -50,12 +50,15 @@ private:
 
 // A shadow's nine-patch without its middle, for a card whose own fill hides what lies under it
 // (the middle would be blended under every such card for nothing). Same picture and same
-// stretch as the nine-patch image drawn whole; the views use it on a GPU only.
+// stretch as the nine-patch image drawn whole; the views use it on a GPU only. `forme` is
+// where the card itself stands (in this item's coordinates) with the radius of its corners:
+// the ring's cells are not drawn where the card's fill lies over them either.
 class AnneauOmbre : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
     Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
     Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
+    Q_PROPERTY(QRectF forme READ forme WRITE setForme NOTIFY changeOmbre)
 public:
     explicit AnneauOmbre(QQuickItem *parent = nullptr);
 
@@ -65,6 +68,8 @@ public:
     void setFlou(double v);
     double coins() const { return m_coins; }
     void setCoins(double v);
+    QRectF forme() const { return m_forme; }
+    void setForme(const QRectF &v);
 
     // The eight outer cells of a nine-patch of `cote` pixels with `bord` on each side, laid
     // over `taille`: where each is drawn and which pixels of the picture it shows. Corners stay
@@ -75,6 +80,10 @@ public:
         QRectF source;
     };
     static QList<Piece> pieces(QSizeF taille, int bord, int cote);
+    // The same pieces less what a rounded shape at `forme` covers (its straight-edged cross,
+    // one pixel in from its edges, whose anti-aliased rim lets the shadow through): each piece
+    // cut there keeps, for every point it still covers, the pixel the whole piece showed.
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon);
 
 signals:
     void changeOmbre();
@@ -86,6 +95,7 @@ private:
     QColor m_couleur = Qt::black;
     double m_flou = 12;
     double m_coins = 14;
+    QRectF m_forme;
 };
 
 // Shadows and glows as nine-patch images, made once per kind and stretched by the views, so

@@ -95,4 +95,80 @@ TEST(AnneauOmbre, ThePiecesAreTheNinePatchWithoutItsMiddle)
     EXPECT_TRUE(AnneauOmbre::pieces({300, 200}, 0, 1).isEmpty()) << "no border, nothing to draw";
 }
 
+// The ring cut where the card itself lies over it: nothing drawn over the card's cross (its
+// rectangle less the corners' squares, one pixel in), the rest of the ring drawn once, and
+// every point still drawn showing the pixel of the picture the uncut ring showed there.
+TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
+{
+    struct Cas {
+        QSizeF taille;
+        int bord;
+        int cote;
+        QRectF forme;
+        double rayon;
+    };
+    // A card's shadow (spread 24, corners 14, 6 points down), a short card, an odd shape, a
+    // shape with square corners, one too small for its corners.
+    const Cas cas[] = {
+        {{308, 198}, 38, 77, {24, 18, 260, 150}, 14},
+        {{348.5, 248}, 38, 77, {24, 18, 300.5, 200}, 14},
+        {{308, 80}, 38, 77, {24, 18, 260, 32}, 14},
+        {{100, 100}, 20, 41, {10, 10, 80, 80}, 0},
+        {{60, 60}, 20, 41, {12, 12, 36, 36}, 14},
+    };
+    for (const Cas &k : cas) {
+        const QList<AnneauOmbre::Piece> entieres = AnneauOmbre::pieces(k.taille, k.bord, k.cote);
+        const QList<AnneauOmbre::Piece> coupees = AnneauOmbre::pieces(k.taille, k.bord, k.cote, k.forme, k.rayon);
+        const QRectF plein = k.forme.adjusted(1, 1, -1, -1);
+        const QRectF croix[2] = {plein.adjusted(k.rayon, 0, -k.rayon, 0), plein.adjusted(0, k.rayon, 0, -k.rayon)};
+        const auto sous = [&](QPointF p) {
+            return std::any_of(std::begin(croix), std::end(croix), [&](const QRectF &c) {
+                return c.width() > 0 && c.height() > 0 && c.contains(p);
+            });
+        };
+        const auto source = [](const AnneauOmbre::Piece &m, QPointF p) {
+            const QRectF &c = m.cible, &s = m.source;
+            return QPointF(s.left() + (p.x() - c.left()) * s.width() / c.width(),
+                           s.top() + (p.y() - c.top()) * s.height() / c.height());
+        };
+        // Sample the ring at every half point (pixel centres at scale 1 and 2).
+        int dessines = 0, caches = 0;
+        for (double y = 0.25; y < k.taille.height(); y += 0.5)
+            for (double x = 0.25; x < k.taille.width(); x += 0.5) {
+                const QPointF p(x, y);
+                const auto dans = [&p](const AnneauOmbre::Piece &m) { return m.cible.contains(p); };
+                const auto entiere = std::find_if(entieres.begin(), entieres.end(), dans);
+                const qsizetype fois = std::count_if(coupees.begin(), coupees.end(), dans);
+                if (entiere == entieres.end()) {
+                    EXPECT_EQ(fois, 0) << x << "," << y << ": drawn in the middle";
+                    continue;
+                }
+                if (sous(p)) {
+                    ++caches;
+                    EXPECT_EQ(fois, 0) << x << "," << y << ": drawn under the card";
+                    continue;
+                }
+                ++dessines;
+                ASSERT_EQ(fois, 1) << k.taille.width() << "x" << k.taille.height() << " at " << x << "," << y;
+                const auto coupee = std::find_if(coupees.begin(), coupees.end(), dans);
+                const QPointF a = source(*entiere, p), b = source(*coupee, p);
+                EXPECT_NEAR(a.x(), b.x(), 1e-6) << x << "," << y;
+                EXPECT_NEAR(a.y(), b.y(), 1e-6) << x << "," << y;
+            }
+        EXPECT_GT(dessines, 0);
+        if (k.forme.width() > 2 * k.rayon + 2 && k.forme.height() > 2 * k.rayon + 2) {
+            EXPECT_GT(caches, 0) << "the card covers part of the ring";
+        }
+    }
+    // A card's shadow: about a third of the ring lies under the card.
+    const auto aire = [](const QList<AnneauOmbre::Piece> &l) {
+        double a = 0;
+        for (const AnneauOmbre::Piece &m : l)
+            a += m.cible.width() * m.cible.height();
+        return a;
+    };
+    EXPECT_LT(aire(AnneauOmbre::pieces({308, 198}, 38, 77, {24, 18, 260, 150}, 14)),
+              0.8 * aire(AnneauOmbre::pieces({308, 198}, 38, 77)));
+}
+
 } // namespace

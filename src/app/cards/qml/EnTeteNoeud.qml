@@ -44,13 +44,10 @@ Item {
     onSignetChanged: if (env) env.signaler(entete, signet)
     Component.onCompleted: if (env) env.signaler(entete, signet)
 
-    Rectangle {
-        anchors.fill: parent
-        color: PaletteCartes.cardFill
-    }
     HeaderBand {
         objectName: "bandeEntete"
         anchors.fill: parent
+        fond: PaletteCartes.cardFill
         accent: entete.accent
         intensite: entete.actif ? 0.18 : 0.09
     }

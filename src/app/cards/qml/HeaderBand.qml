@@ -2,20 +2,37 @@ import QtQuick
 import Wexmoor.Cartes
 
 // The band behind a node's header: the accent fading down to nothing, or, under the epic
-// theme outside zen mode, a gilt band that ignores the accent.
+// theme outside zen mode, a gilt band that ignores the accent. `fond` is what the header lays
+// under the band; an opaque one is mixed into the band's own gradient, which then draws as
+// one opaque layer (the same colours as the accent blended over it, without a blended pass
+// over the header on every frame of a zoom).
 Item {
     id: bande
     property color accent: PaletteCartes.orchestrator
     property real intensite: 0.09
+    property color fond: "transparent"
     property real zenT: PaletteCartes.zenT
     readonly property bool epopee: PaletteCartes.epopee
+    readonly property bool fondOpaque: fond.a >= 1
 
+    Rectangle {
+        anchors.fill: parent
+        visible: bande.fond.a > 0 && !(bande.fondOpaque && !bande.epopee)
+        color: bande.fond
+    }
     Rectangle {
         anchors.fill: parent
         visible: !bande.epopee
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(bande.accent.r, bande.accent.g, bande.accent.b, bande.intensite) }
-            GradientStop { position: 1; color: Qt.rgba(bande.accent.r, bande.accent.g, bande.accent.b, 0) }
+            GradientStop {
+                position: 0
+                color: bande.fondOpaque ? Qt.tint(bande.fond, Qt.rgba(bande.accent.r, bande.accent.g, bande.accent.b, bande.intensite))
+                                        : Qt.rgba(bande.accent.r, bande.accent.g, bande.accent.b, bande.intensite)
+            }
+            GradientStop {
+                position: 1
+                color: bande.fondOpaque ? bande.fond : Qt.rgba(bande.accent.r, bande.accent.g, bande.accent.b, 0)
+            }
         }
     }
     Rectangle {

@@ -3,7 +3,7 @@ import Wexmoor.Cartes
 
 // A shadow or glow behind a rounded shape: a nine-patch image made once per kind and
 // stretched, never an offscreen pass. `sansCentre` when the shape's own fill hides the middle:
-// on a GPU only the ring around it is drawn then.
+// on a GPU only the part of the ring outside the shape is drawn then.
 BorderImage {
     id: ombre
     property bool sansCentre: false
@@ -32,5 +32,8 @@ BorderImage {
         couleur: ombre.couleur
         flou: ombre.flou
         coins: ombre.coins
+        // The shape itself, which covers the ring's inner edge too.
+        forme: ombre.parent ? Qt.rect(ombre.etendue, ombre.etendue - ombre.decalageY, ombre.parent.width, ombre.parent.height)
+                            : Qt.rect(0, 0, 0, 0)
     }
 }
