@@ -54,6 +54,8 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
         attendre(200);
     }
     attendre(2000);
+    // A profiler can be attached from here.
+    std::printf("measuring %d live terminal(s) for 6 s\n", total);
     banc::ChronoImages chrono(fenetre);
     attendre(6000);
     return chrono.arreter();

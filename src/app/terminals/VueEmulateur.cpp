@@ -20,6 +20,7 @@
 #include "shell/ChronoPerf.h"
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcTerminaux, "wx.terminaux", QtWarningMsg)
 
@@ -56,7 +57,7 @@ VueEmulateur::VueEmulateur(EcranTerminal *ecran, QQuickItem *parent)
     setImplicitSize(640, 400);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     definirPolice(mono);
-    connect(ecran, &EcranTerminal::change, this, [this] { update(); });
+    connect(ecran, &EcranTerminal::change, this, [this] { rafraichir(); });
     chercheurChemin = &BecqueeRetour::cheminSousLaColonne;
     // Web addresses go to the system's default handler unless the owner says otherwise.
     ouvrirLien = [](const QString &lien) { OuvreurFichiers::ouvrir(lien); };
@@ -103,6 +104,13 @@ void VueEmulateur::definirPolice(const QFont &police)
 void VueEmulateur::toutRepeindre()
 {
     ++m_generation;
+    rafraichir();
+}
+
+void VueEmulateur::rafraichir()
+{
+    ++m_version;
+    polish();
     update();
 }
 
@@ -135,7 +143,7 @@ void VueEmulateur::escamoter(bool cacher)
         if (m_escamotage)
             m_escamotage->stop();
         setVisible(true);
-        update();
+        rafraichir();
         return;
     }
     if (!m_escamotage) {
@@ -240,9 +248,69 @@ VueEmulateur::RangeeDessinee VueEmulateur::rangeeDessinee(int rangee) const
     return d;
 }
 
+int VueEmulateur::nombreBandes() const
+{
+    return std::max(1, int(std::ceil(height() / (m_cellule.height() * rangeesParBande))));
+}
+
+VueEmulateur::BandeDessinee VueEmulateur::bandeDessinee(int bande, int total, QRgb encreDefaut) const
+{
+    const int premiere = bande * rangeesParBande, derniere = premiere + rangeesParBande;
+    const qreal haut = premiere * m_cellule.height();
+    const qreal bas = bande == total - 1 ? height() : std::min(height(), derniere * m_cellule.height());
+    BandeDessinee etat;
+    etat.cadre = QRectF(0, haut, width(), bas - haut);
+    etat.generation = m_generation;
+    etat.encreDefaut = encreDefaut;
+    etat.rangees.reserve(rangeesParBande);
+    for (int r = premiere; r < derniere; ++r)
+        etat.rangees.push_back(rangeeDessinee(r));
+    return etat;
+}
+
+void VueEmulateur::peindreBande(QImage &tampon, const BandeDessinee &etat, int bande, qreal dpr)
+{
+    const QSize taille(std::max(1, int(std::ceil(etat.cadre.width() * dpr))),
+                       std::max(1, int(std::ceil(etat.cadre.height() * dpr))));
+    if (tampon.size() != taille)
+        tampon = QImage(taille, QImage::Format_RGB32);
+    tampon.setDevicePixelRatio(dpr);
+    QPainter p(&tampon);
+    p.translate(0, -etat.cadre.top());
+    const int premiere = bande * rangeesParBande;
+    peindreRangees(&p, premiere, premiere + rangeesParBande, etat.cadre.top(), etat.cadre.bottom());
+}
+
+void VueEmulateur::updatePolish()
+{
+    m_preparees.clear();
+    QQuickWindow *fenetre = window();
+    if (!fenetre || !isVisible() || width() <= 0 || height() <= 0)
+        return;
+    const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
+    const int n = nombreBandes();
+    m_tampons.resize(n);
+    m_preparees.reserve(n);
+    for (int b = 0; b < n; ++b) {
+        BandePreparee bande{bandeDessinee(b, n, encreDefaut), {}};
+        // The bands the window shows are only read here: the render thread writes them while
+        // this thread waits for the synchronisation.
+        if (b >= m_bandes.size() || !(bande.etat == m_bandes[b])) {
+            peindreBande(m_tampons[b], bande.etat, b, dpr);
+            bande.image = m_tampons[b];
+        }
+        m_preparees.push_back(std::move(bande));
+    }
+    m_versionPreparee = m_version;
+    m_dprPrepare = dpr;
+}
+
 QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
 {
     QQuickWindow *fenetre = window();
+    // What the polish painted holds if nothing changed since.
+    QList<BandePreparee> preparees = std::exchange(m_preparees, {});
     if (!fenetre || width() <= 0 || height() <= 0) {
         delete ancien;
         m_bandes.clear();
@@ -253,8 +321,7 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         racine = new QSGNode;
         m_bandes.clear();
     }
-    const qreal hauteurBande = m_cellule.height() * rangeesParBande;
-    const int n = std::max(1, int(std::ceil(height() / hauteurBande)));
+    const int n = nombreBandes();
     while (racine->childCount() > n) {
         QSGNode *dernier = racine->lastChild();
         racine->removeChildNode(dernier);
@@ -268,30 +335,22 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     m_bandes.resize(n);
 
     const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    if (m_versionPreparee != m_version || m_dprPrepare != dpr || preparees.size() != n)
+        preparees.clear();
     const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
     bool peint = false;
     QSGNode *enfant = racine->firstChild();
     for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
         auto *noeud = static_cast<QSGImageNode *>(enfant);
-        const int premiere = b * rangeesParBande, derniere = premiere + rangeesParBande;
-        const qreal haut = premiere * m_cellule.height();
-        const qreal bas = b == n - 1 ? height() : std::min(height(), derniere * m_cellule.height());
-        BandeDessinee etat;
-        etat.cadre = QRectF(0, haut, width(), bas - haut);
-        etat.generation = m_generation;
-        etat.encreDefaut = encreDefaut;
-        etat.rangees.reserve(rangeesParBande);
-        for (int r = premiere; r < derniere; ++r)
-            etat.rangees.push_back(rangeeDessinee(r));
+        BandeDessinee etat = preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat);
         if (noeud->texture() && etat == m_bandes[b])
             continue;
-        QImage image(std::max(1, int(std::ceil(etat.cadre.width() * dpr))),
-                     std::max(1, int(std::ceil(etat.cadre.height() * dpr))), QImage::Format_RGB32);
-        image.setDevicePixelRatio(dpr);
-        {
-            QPainter p(&image);
-            p.translate(0, -haut);
-            peindreRangees(&p, premiere, derniere, haut, bas);
+        QImage image = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
+        if (image.isNull()) {
+            // Not painted ahead: a new node, or a change the polish did not see.
+            m_tampons.resize(n);
+            peindreBande(m_tampons[b], etat, b, dpr);
+            image = m_tampons[b];
         }
         // The node drops the band's former texture.
         noeud->setTexture(fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque));
@@ -458,8 +517,10 @@ void VueEmulateur::recalculerGrille()
 void VueEmulateur::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
 {
     QQuickItem::geometryChange(nouvelle, ancienne);
-    if (nouvelle.size() != ancienne.size())
+    if (nouvelle.size() != ancienne.size()) {
         recalculerGrille();
+        rafraichir();
+    }
 }
 
 void VueEmulateur::collerPressePapiers()
@@ -625,11 +686,11 @@ void VueEmulateur::wheelEvent(QWheelEvent *e)
 void VueEmulateur::focusInEvent(QFocusEvent *e)
 {
     QQuickItem::focusInEvent(e);
-    update();
+    rafraichir();
 }
 
 void VueEmulateur::focusOutEvent(QFocusEvent *e)
 {
     QQuickItem::focusOutEvent(e);
-    update();
+    rafraichir();
 }

@@ -19,7 +19,9 @@ class QTimer;
 // Draws one terminal screen and turns keys and the mouse into what the child expects.
 // It never owns the screen or the process: the surface does.
 // The screen reaches the window as bands of a few rows, each its own opaque texture: a band
-// is painted and uploaded again only when what it shows has changed.
+// is painted and uploaded again only when what it shows has changed. Bands are painted on the
+// GUI thread while the items are polished, so the render thread only uploads them and draws
+// the previous frame meanwhile.
 class VueEmulateur : public QQuickItem {
     Q_OBJECT
 public:
@@ -82,6 +84,7 @@ signals:
     void grilleVoulue(int colonnes, int lignes);
 
 protected:
+    void updatePolish() override;
     QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -109,7 +112,19 @@ private:
         QRgb encreDefaut = 0;
         bool operator==(const BandeDessinee &) const = default;
     };
+    // A band painted ahead of the scene graph's synchronisation; no image when the window
+    // shows it already.
+    struct BandePreparee {
+        BandeDessinee etat;
+        QImage image;
+    };
     RangeeDessinee rangeeDessinee(int rangee) const;
+    int nombreBandes() const;
+    BandeDessinee bandeDessinee(int bande, int total, QRgb encreDefaut) const;
+    // Paints a band into `tampon` (reused when it has the right size).
+    void peindreBande(QImage &tampon, const BandeDessinee &etat, int bande, qreal dpr);
+    // What the view shows has changed: paint again before the next frame.
+    void rafraichir();
     // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
     // down to `bas` for the last band.
     void peindreRangees(QPainter *p, int premiere, int derniere, qreal haut, qreal bas);
@@ -143,4 +158,10 @@ private:
     // synchronises (the GUI thread waits then).
     QList<BandeDessinee> m_bandes;
     quint64 m_generation = 1;
+    // Counts the changes that reach the window, so a sync can tell that its polish is current.
+    quint64 m_version = 1;
+    QList<BandePreparee> m_preparees;
+    quint64 m_versionPreparee = 0;
+    qreal m_dprPrepare = 0;
+    QList<QImage> m_tampons;
 };

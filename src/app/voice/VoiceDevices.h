@@ -45,8 +45,13 @@ public:
     // The buffers of the capture, as 16 kHz mono samples.
     virtual void poserTap(std::function<void(const std::vector<float> &)> tampon) = 0;
     // The buffers in the device's own format: channel 0 as floats, 1024 frames each, with the
-    // rate they were taken at.
-    virtual void poserTapNatif(std::function<void(const std::vector<float> &canal0, int hz)> tampon) = 0;
+    // rate they were taken at. A microphone that only gives 16 kHz mono gives that.
+    virtual void poserTapNatif(std::function<void(const std::vector<float> &canal0, int hz)> tampon)
+    {
+        if (!tampon)
+            return poserTap({});
+        poserTap([tampon = std::move(tampon)](const std::vector<float> &e) { tampon(e, 16000); });
+    }
     // Sets the input device while stopped; false when the device refuses.
     virtual bool choisirEntree(const QString &uid) = 0;
 };

@@ -144,7 +144,8 @@ QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     QQuickWindow *w = window();
     const QSizeF taille = size();
     const QList<Point> points = ligne(taille, m_rayon);
-    if (!w || points.size() < 2) {
+    // Six points a cut, numbered in 16 bits.
+    if (!w || points.size() < 2 || points.size() * 6 > 65535) {
         delete ancien;
         return nullptr;
     }
@@ -159,42 +160,39 @@ QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     auto *noeud = static_cast<QSGGeometryNode *>(ancien);
     if (!noeud) {
         noeud = new QSGGeometryNode;
-        noeud->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0));
+        // Indexed: each cut's six points are shared by the pieces on both sides of it.
+        noeud->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
+                                           QSGGeometry::UnsignedShortType));
         noeud->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
         noeud->setFlag(QSGNode::OwnsGeometry);
         noeud->setMaterial(new QSGVertexColorMaterial);
         noeud->setFlag(QSGNode::OwnsMaterial);
     }
     // Across the line, outside to inside: the glow fading out, the stroke, the glow fading in.
-    struct Coupe {
-        QPointF p[6];
-        QColor c[6];
-    };
-    QList<Coupe> coupes;
-    coupes.reserve(points.size());
+    // The stroke's edges are points of their own: its colour stops there, the glow starts.
     const double demi = largeurTrait / 2;
+    const double d[6] = {demi + largeurHalo, demi, demi, -demi, -demi, -demi - largeurHalo};
+    QSGGeometry *g = noeud->geometry();
+    const int coupes = int(points.size());
+    g->allocate(coupes * 6, (coupes - 1) * 3 * 6);
+    auto *v = g->vertexDataAsColoredPoint2D();
     for (const Point &pt : points) {
         const QColor trait = couleur(position(pt.p, centre, m_phase), m_accent);
         QColor halo = m_accent;
         halo.setAlphaF(float(opaciteHalo * trait.alphaF()));
         QColor rien = m_accent;
         rien.setAlphaF(0);
-        const double d[6] = {demi + largeurHalo, demi, demi, -demi, -demi, -demi - largeurHalo};
-        Coupe c;
+        const QColor c[6] = {rien, halo, trait, trait, halo, rien};
         for (int i = 0; i < 6; ++i)
-            c.p[i] = pt.p + pt.normale * d[i];
-        c.c[0] = rien, c.c[1] = halo, c.c[2] = trait, c.c[3] = trait, c.c[4] = halo, c.c[5] = rien;
-        coupes.push_back(c);
+            poser(v, pt.p + pt.normale * d[i], c[i]);
     }
-    QSGGeometry *g = noeud->geometry();
-    g->allocate(int(coupes.size() - 1) * 3 * 6);
-    auto *v = g->vertexDataAsColoredPoint2D();
-    for (qsizetype i = 0; i + 1 < coupes.size(); ++i) {
-        const Coupe &a = coupes[i], &b = coupes[i + 1];
+    quint16 *k = g->indexDataAsUShort();
+    for (int i = 0; i + 1 < coupes; ++i) {
+        const int a = i * 6, b = a + 6;
         for (const int haut : {0, 2, 4}) {
             const int bas = haut + 1;
-            poser(v, a.p[haut], a.c[haut]), poser(v, a.p[bas], a.c[bas]), poser(v, b.p[bas], b.c[bas]);
-            poser(v, a.p[haut], a.c[haut]), poser(v, b.p[bas], b.c[bas]), poser(v, b.p[haut], b.c[haut]);
+            *k++ = quint16(a + haut), *k++ = quint16(a + bas), *k++ = quint16(b + bas);
+            *k++ = quint16(a + haut), *k++ = quint16(b + bas), *k++ = quint16(b + haut);
         }
     }
     noeud->markDirty(QSGNode::DirtyGeometry);

@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -96,11 +98,31 @@ TEST_F(VuesFenetres, TheMinimapShowsTheWindowsThenFadesAndAClickFocusesOne)
     wxtest::cliquer(*w, fenetre);
     EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("note.B"));
 
+    // Anywhere else on the card a press is not the minimap's: it reaches what lies under the
+    // corner, here a probe just below the minimap's layer.
+    QQuickItem *loader = mini->parentItem();
+    QQmlComponent composant(qmlEngine(mini));
+    composant.setData("import QtQuick\nMouseArea { property int clics: 0; onClicked: clics++ }", {});
+    std::unique_ptr<QQuickItem> sonde(qobject_cast<QQuickItem *>(composant.create()));
+    ASSERT_NE(sonde, nullptr) << composant.errorString().toStdString();
+    sonde->setParentItem(loader->parentItem());
+    sonde->setZ(loader->z() - 0.5);
+    const QPointF coin = sonde->parentItem()->mapFromScene(mini->mapToScene(QPointF(0, 0)));
+    sonde->setPosition(coin);
+    sonde->setSize(QSizeF(mini->width(), mini->height()));
+    const QPoint horsFenetre = mini->mapToScene(QPointF(2, 2)).toPoint();
+    QTest::mouseClick(w, Qt::LeftButton, {}, horsFenetre);
+    EXPECT_EQ(sonde->property("clics").toInt(), 1);
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("note.B"));
+    QTest::mouseMove(w, QPoint(700, 400));
+
     // Four seconds after the last change it fades; the pointer on its place brings it back.
     horloge->avancer(5s);
     ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 0; }));
     QTest::mouseMove(w, centre(mini));
     ASSERT_TRUE(wxtest::attendre([&] { return carte->opacity() == 1; }));
+    QTest::mouseClick(w, Qt::LeftButton, {}, horsFenetre);
+    EXPECT_EQ(sonde->property("clics").toInt(), 2);
 }
 
 TEST_F(VuesFenetres, FilesDroppedOnATerminalCardReachItsAgentInDropOrder)

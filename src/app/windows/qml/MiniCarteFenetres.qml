@@ -94,26 +94,32 @@ Item {
         }
     }
 
-    // The hover area stays while the card is faded out, so the corner brings it back; a click
-    // reaches a window only while the card shows.
+    // The hover area stays while the card is faded out, so the corner brings it back. Only a
+    // press on a shown window's rectangle is the minimap's: any other press goes to what lies
+    // under the corner (a card's buttons must stay reachable there).
     MouseArea {
         objectName: "miniCarteSurvol"
         anchors.fill: parent
         hoverEnabled: true
         onContainsMouseChanged: modele.survol = containsMouse
-        onClicked: mouse => {
+        function fenetreSous(x, y) {
             if (!modele.montree)
-                return
-            const p = mapToItem(zone, mouse.x, mouse.y)
+                return null
+            const p = mapToItem(zone, x, y)
             const liste = modele.fenetres
             // The topmost rectangle under the pointer: the last drawn.
             for (let i = liste.length - 1; i >= 0; --i) {
                 const r = liste[i]
-                if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height) {
-                    modele.cliquer(r.id)
-                    return
-                }
+                if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height)
+                    return r
             }
+            return null
+        }
+        onPressed: mouse => { mouse.accepted = fenetreSous(mouse.x, mouse.y) !== null }
+        onClicked: mouse => {
+            const r = fenetreSous(mouse.x, mouse.y)
+            if (r !== null)
+                modele.cliquer(r.id)
         }
     }
 }

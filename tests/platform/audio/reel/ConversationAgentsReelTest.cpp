@@ -1,8 +1,8 @@
 // The built cockpit in a conversation with the stand-in realtime provider, with the fake agents
 // in a tmux of the test's own: the model's tools open an agent, ask the board and go down the
 // request road; an agent that finishes is announced into the conversation; a dropped socket
-// reconnects; a spend past the budget hangs up. An X server of the test's own carries the
-// voice key, a PulseAudio server of its own the microphone and the speaker.
+// reconnects; a spend past the budget hangs up. The voice key goes through the fixture's X
+// server, the microphone and the speaker through a PulseAudio server of the test's own.
 
 #include "kit/voice/ContratVoix.h"
 #include "kit/voice/TonVoix.h"
@@ -12,7 +12,6 @@
 #include "support/CockpitHorsEcran.h"
 #include "support/FournisseurRealtimeFactice.h"
 #include "support/PulsePrive.h"
-#include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -24,7 +23,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -73,24 +71,24 @@ protected:
     void SetUp() override
     {
         CockpitHorsEcran::SetUp();
-        xvfb = QStandardPaths::findExecutable("Xvfb");
-        xdotool = QStandardPaths::findExecutable("xdotool");
-        if (xvfb.isEmpty() || xdotool.isEmpty())
-            GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
         ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+        const QProcessEnvironment son = pulse.environnement();
+        for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
+            env.insert(nom, son.value(nom));
+        for (const char *nom : {"OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_USAGE"})
+            env.remove(nom);
+        env.insert("WX_VOIX_BUDGET", "0.01");
+        surEcranX();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        enregistrerLaVoix();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         installerAgents({"claude"});
     }
-    void TearDown() override
-    {
-        CockpitHorsEcran::TearDown();
-        if (serveurX.state() != QProcess::NotRunning) {
-            serveurX.terminate();
-            serveurX.waitForFinished(10000);
-        }
-    }
 
-    // The key file points at the stand-in, realtime mode is on, the cockpit starts on the X and
-    // sound servers of the test, and the voice key opens the conversation.
+    // The key file points at the stand-in, realtime mode is on, the cockpit starts and the voice
+    // key opens the conversation.
     void ouvrir(const QJsonArray &scenario)
     {
         ASSERT_TRUE(fournisseur.demarrer(scenario));
@@ -98,32 +96,13 @@ protected:
                                                         QString::number(fournisseur.port()) + "\n")
                                                            .toUtf8());
         wxtest::ecrireFichier(maison + "/.config/Wexmoor/Wexmoor.json", R"({"realtimeMode": true})");
-        const QProcessEnvironment son = pulse.environnement();
-        for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-            env.insert(nom, son.value(nom));
-        for (const char *nom : {"OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_USAGE"})
-            env.remove(nom);
-        env.insert("WX_VOIX_BUDGET", "0.01");
-        const QString affichage = wxtest::demarrerXvfb(serveurX, xvfb, "1440x900x24");
-        ASSERT_FALSE(affichage.isEmpty());
-        env.insert("DISPLAY", affichage);
-        env.insert("QT_QPA_PLATFORM", "xcb");
         demarrer();
         if (HasFatalFailure())
             return;
-        // The window takes the keyboard once it is painted.
-        ASSERT_TRUE(wxtest::attendre([&] { return xdo({"search", "--onlyvisible", "--name", "Harlune"}) == 0; }, 20000));
-        QTest::qWait(1000);
+        // The keys are watched from the moment the window shows.
+        ASSERT_FALSE(fenetre().isEmpty());
         xdo({"key", "Alt_R"});
         ASSERT_TRUE(wxtest::attendre([&] { return connexions() >= 1 && !recusDeType("session.update").isEmpty(); }, 20000));
-    }
-    int xdo(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(xdotool, args);
-        p.waitForFinished(10000);
-        return p.exitCode();
     }
 
     int connexions()
@@ -154,12 +133,12 @@ protected:
     QList<QJsonObject> journalVoix(const QString &evt = {})
     {
         QList<QJsonObject> l;
-        for (const QJsonObject &o : lignes(maison + "/.local/share/Wexmoor/voix-realtime.jsonl"))
+        for (const QJsonObject &o : lignes(support() + "/voix-realtime.jsonl"))
             if (evt.isEmpty() || o.value("evt") == evt)
                 l << o;
         return l;
     }
-    QString registre() const { return maison + "/.local/share/Wexmoor/voix-usage.jsonl"; }
+    QString registre() const { return support() + "/voix-usage.jsonl"; }
     // The outputs to a call received after the n-th handshake.
     QStringList sortiesApres(int poignees, const QString &callID)
     {
@@ -218,10 +197,8 @@ protected:
         return t.mid(depuis);
     }
 
-    QString xvfb, xdotool;
     wxtest::PulsePrive pulse;
     wxtest::FournisseurRealtimeFactice fournisseur;
-    QProcess serveurX;
     const QString cle = QStringLiteral("sk-test-agents-51c9e7a0d2");
 };
 
@@ -282,13 +259,7 @@ TEST_F(ConversationAgentsReel, TheModelsToolsReachTheAgentsTheBoardAndTheRequest
     ASSERT_TRUE(wxtest::attendre([&] { return recusDeType("response.create").size() == 3; }, 10000));
 
     // The screen with the conversation open and the agent on the canvas.
-    const QString artefacts = wxtest::buildDir() + "/artefacts";
-    QDir().mkpath(artefacts);
-    QProcess capture;
-    capture.setProcessEnvironment(env);
-    capture.start(wxtest::builtProgram("capture-ecran"), {artefacts + "/conversation-agents.png"});
-    capture.waitForFinished(20000);
-    EXPECT_FALSE(QImage(artefacts + "/conversation-agents.png").isNull());
+    EXPECT_FALSE(photo("conversation-agents.png").isNull());
 
     // The agent works, then finishes while the model is speaking: the note waits for the end of
     // that answer, then goes in the system role and the model is asked to say it.
@@ -430,12 +401,12 @@ TEST_F(ConversationAgentsReel, TheOrderStreamsWholeADroppedSocketComesBackAndThe
     }
     EXPECT_NEAR(somme, 100 / 1e6 * 10.0 + 1000 / 1e6 * 10.0 + 1000 / 1e6 * 20.0, 1e-6);
 
-    cockpit.terminate();
-    ASSERT_TRUE(cockpit.waitForFinished(20000));
-    QFile reglages(maison + "/.config/Wexmoor/Wexmoor.json");
-    ASSERT_TRUE(reglages.open(QIODevice::ReadOnly));
-    const QJsonObject lus = QJsonDocument::fromJson(reglages.readAll()).object();
-    EXPECT_EQ(QJsonDocument::fromJson(lus.value("cumulVoixDuJour").toString().toUtf8()).object().value("sessions").toInt(), 1);
+    // The budget's sentence is said by the ordinary voice, the conversation being gone.
+    ASSERT_TRUE(wxtest::attendre([&] { return ditsParLaVoix().contains(BudgetVoix::messageParle("openai")); }, 15000))
+        << ditsParLaVoix().join(" | ").toStdString();
+
+    ASSERT_TRUE(arreter());
+    EXPECT_EQ(QJsonDocument::fromJson(reglage("cumulVoixDuJour").toString().toUtf8()).object().value("sessions").toInt(), 1);
     EXPECT_TRUE(historique().contains("• Conversation raccrochée.")) << historique().join(" | ").toStdString();
     // The key is nowhere but in the key file, standard error included.
     QDirIterator it(racine.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
