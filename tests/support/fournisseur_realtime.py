@@ -9,8 +9,8 @@ framing faults that Qt talking to Qt would hide show up.
 The first line on standard output is {"evenement": "port", "port": N}. Then one JSON line per
 fact: the handshake ("poignee": path, query, headers), every message received ("recu": its
 text, or "binaire" in Base64), and the end of each connection ("fin": close code and reason).
-Received messages and played steps carry "t", the CLOCK_MONOTONIC nanoseconds at which they
-arrived or began to leave (time.monotonic_ns reads that clock on Linux).
+Handshakes, received messages and played steps carry "t", the CLOCK_MONOTONIC nanoseconds at
+which they arrived or began to leave (time.monotonic_ns reads that clock on Linux).
 
 The scenario is a JSON array of steps, played in order on each connection; more steps may be
 given on standard input, one JSON object per line, and join the current connection's script:
@@ -51,7 +51,7 @@ class Fournisseur:
     async def poignee(self, chemin, entetes):
         route, _, requete = chemin.partition("?")
         dire(evenement="poignee", chemin=route, requete=requete,
-             entetes={nom: valeur for nom, valeur in entetes.raw_items()})
+             entetes={nom: valeur for nom, valeur in entetes.raw_items()}, t=time.monotonic_ns())
         if self.premiere("refuser"):
             statut = http.HTTPStatus(self.scenario[0]["refuser"])
             return statut, [("Content-Type", "application/json")], b'{"error":{"code":"invalid_api_key"}}'

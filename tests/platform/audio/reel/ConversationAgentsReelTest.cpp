@@ -355,6 +355,20 @@ TEST_F(ConversationAgentsReel, TheOrderStreamsWholeADroppedSocketComesBackAndThe
     }();
     EXPECT_EQ(fins, QStringList{"socket tombé"});
     EXPECT_EQ(journalVoix("connexion").size(), 2);
+    // About a second: the stand-in stamps both the drop and the new handshake on one clock;
+    // the bounds are loose enough for a loaded machine, but a reconnection at once, or one
+    // several seconds late, falls outside them.
+    qint64 coupe = -1, retour = -1;
+    for (const QJsonObject &f : fournisseur.faits()) {
+        if (f.value("evenement") == "etape" && f.value("etape").toObject().contains("couper"))
+            coupe = qint64(f.value("t").toDouble());
+        else if (f.value("evenement") == "poignee" && coupe >= 0 && retour < 0)
+            retour = qint64(f.value("t").toDouble());
+    }
+    ASSERT_GE(coupe, 0);
+    ASSERT_GE(retour, 0);
+    EXPECT_GE(retour - coupe, 500'000'000) << (retour - coupe) / 1e6 << " ms";
+    EXPECT_LT(retour - coupe, 4'000'000'000) << (retour - coupe) / 1e6 << " ms";
     EXPECT_EQ(recusDeType("session.update").last().value("session").toObject().value("tools").toArray().size(), 10);
 
     // A response whose usage crosses the 0.01 $ budget ends the conversation after it.
