@@ -4,13 +4,19 @@
 //     the provider;
 // (b) an answer chunk sent by the provider → its samples written into the speaker's player.
 // Both ends are stamped on CLOCK_MONOTONIC (the stand-in reads it with time.monotonic_ns).
-// The sound goes to a PulseAudio server of the bench's own. Prints p50 and p95 of each, the
-// floor, and the cockpit minus the floor.
-// Usage: realtime_bench
+// The engine is the cockpit's: it is the state's voice, the root view is loaded in its window
+// with the realtime callbacks installed, and the scene shows the open conversation while the
+// frames move, on the same thread as the tap. The sound goes to a PulseAudio server of the
+// bench's own. Prints p50 and p95 of each, the floor, and the cockpit minus the floor.
+// Usage: realtime_bench (bench/realtime.sh gives it an X server of its own when it can)
 
 #include "kit/temps/Horloge.h"
 #include "kit/voice/RealtimeProvider.h"
 #include "kit/voice/TonVoix.h"
+#include "mainwindow/VueRacine.h"
+#include "shell/LogLine.h"
+#include "shell/AppDelegate.h"
+#include "state/AppState.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voice/VoiceEngine.h"
 
@@ -20,15 +26,20 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QWebSocket>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -141,13 +152,40 @@ void ligne(const char *quoi, const QList<double> &cockpit, const QList<double> &
                 quantile(plancher, 0.5), quantile(plancher, 0.95), quantile(cockpit, 0.95) - quantile(plancher, 0.95));
 }
 
+qint64 elementsVisibles(const QQuickItem *item)
+{
+    qint64 n = item->isVisible() ? 1 : 0;
+    for (const QQuickItem *enfant : item->childItems())
+        n += elementsVisibles(enfant);
+    return n;
+}
+
+// The machine's 1, 5 and 15-minute load, for reading the figures.
+std::string chargeMoyenne()
+{
+    double l[3] = {};
+    if (getloadavg(l, 3) != 3)
+        return "?";
+    char t[64];
+    std::snprintf(t, sizeof t, "%.2f %.2f %.2f", l[0], l[1], l[2]);
+    return t;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir etat;
-    qputenv("WX_SUPPORT_DIR", etat.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of the bench's own: the cockpit's settings and state never touch the user's.
+    QTemporaryDir etat(QDir::tempPath() + QStringLiteral("/wx-bench-realtime-XXXXXX"));
+    const QByteArray maison = etat.path().toUtf8();
+    qputenv("HOME", maison);
+    qputenv("XDG_DATA_HOME", maison + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", maison + "/.config");
+    qputenv("XDG_CACHE_HOME", maison + "/.cache");
+    qputenv("XDG_STATE_HOME", maison + "/.local/state");
+    qputenv("WX_SUPPORT_DIR", etat.filePath("support").toUtf8());
     QGuiApplication app(argc, argv);
     wxtest::PulsePrive son;
     if (!son.demarrer()) {
@@ -161,7 +199,7 @@ int main(int argc, char **argv)
     }
     constexpr int n = 150;
 
-    // --- The cockpit.
+    // --- The cockpit: its state, with this engine as its voice, and the root view on screen.
     QList<qint64> tapes, joues;
     VoiceEngine::Dependances d;
     auto micro = std::make_unique<wxtest::MicroFactice>();
@@ -181,10 +219,41 @@ int main(int argc, char **argv)
     };
     d.casquePrive = [] { return true; }; // the microphone stays open while the answer plays
     d.lecteurPour = [&](int, SonsEvenements::Canal) { return std::make_unique<LecteurStampe>(joues); };
-    VoiceEngine engine(std::move(d));
+    auto moteur = std::make_unique<VoiceEngine>(std::move(d));
+    VoiceEngine &engine = *moteur;
+    AppState cockpit(AppState::Options{.headless = true,
+                                       .parole = std::move(moteur),
+                                       .dossierEtat = [dossier = etat.filePath("support")] { return dossier; }});
+    cockpit.setAccueilVisible(false);
+    VueRacine vue(cockpit, {});
+    AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                 {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&cockpit)},
+                                  {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(&vue)}});
+    AppDelegate delegue;
+    delegue.applicationDidFinishLaunching();
+    QQuickWindow *fenetre = delegue.window();
+    if (!fenetre || !attendre([&] { return vue.installee() && fenetre->isExposed(); })) {
+        std::fprintf(stderr, "the root view did not show\n");
+        return 1;
+    }
+    fenetre->setGeometry(0, 0, 1440, 900);
+    pause(1500);
+    std::printf("scene: root view loaded (%lld visible items), platform %s, load average %s\n",
+                elementsVisibles(fenetre->contentItem()),
+                qPrintable(QGuiApplication::platformName()), chargeMoyenne().c_str());
+
     engine.demarrerConversation();
     if (!attendre([&] { return !envoyes(fournisseur, 1).isEmpty() || fournisseur.etapesJouees() >= 3; })) {
         std::fprintf(stderr, "the session did not open\n");
+        return 1;
+    }
+    // The root view's callbacks are the ones answering: the opening reached the history.
+    if (!attendre([&] {
+            return std::ranges::any_of(cockpit.history(), [](const HistoryEntry &h) {
+                return h.glyph == QStringLiteral("•") && h.text.startsWith(QStringLiteral("Conversation"));
+            });
+        })) {
+        std::fprintf(stderr, "the root view's realtime callbacks are not installed\n");
         return 1;
     }
     pause(200);
@@ -243,5 +312,7 @@ int main(int argc, char **argv)
 
     ligne("(a) tap -> append received", aCockpit, aNu);
     ligne("(b) delta sent -> written to the player", bCockpit, bNu);
+    std::printf("load average at the end: %s\n", chargeMoyenne().c_str());
+    vue.teardown();
     return 0;
 }

@@ -268,17 +268,17 @@ VueEmulateur::BandeDessinee VueEmulateur::bandeDessinee(int bande, int total, QR
     return etat;
 }
 
-void VueEmulateur::peindreBande(QImage &tampon, const BandeDessinee &etat, int bande, qreal dpr)
+QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dpr)
 {
-    const QSize taille(std::max(1, int(std::ceil(etat.cadre.width() * dpr))),
-                       std::max(1, int(std::ceil(etat.cadre.height() * dpr))));
-    if (tampon.size() != taille)
-        tampon = QImage(taille, QImage::Format_RGB32);
-    tampon.setDevicePixelRatio(dpr);
-    QPainter p(&tampon);
+    // A new image each time: the texture made from the last one may not have uploaded it yet.
+    QImage image(std::max(1, int(std::ceil(etat.cadre.width() * dpr))),
+                 std::max(1, int(std::ceil(etat.cadre.height() * dpr))), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    QPainter p(&image);
     p.translate(0, -etat.cadre.top());
     const int premiere = bande * rangeesParBande;
     peindreRangees(&p, premiere, premiere + rangeesParBande, etat.cadre.top(), etat.cadre.bottom());
+    return image;
 }
 
 void VueEmulateur::updatePolish()
@@ -290,15 +290,13 @@ void VueEmulateur::updatePolish()
     const qreal dpr = fenetre->effectiveDevicePixelRatio();
     const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
     const int n = nombreBandes();
-    m_tampons.resize(n);
     m_preparees.reserve(n);
     for (int b = 0; b < n; ++b) {
         BandePreparee bande{bandeDessinee(b, n, encreDefaut), {}};
         // The bands the window shows are only read here: the render thread writes them while
         // this thread waits for the synchronisation.
         if (b >= m_bandes.size() || !(bande.etat == m_bandes[b])) {
-            peindreBande(m_tampons[b], bande.etat, b, dpr);
-            bande.image = m_tampons[b];
+            bande.image = peindreBande(bande.etat, b, dpr);
         }
         m_preparees.push_back(std::move(bande));
     }
@@ -353,9 +351,7 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         QImage image = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
         if (image.isNull()) {
             // Not painted ahead: a new node, or a change the polish did not see.
-            m_tampons.resize(n);
-            peindreBande(m_tampons[b], etat, b, dpr);
-            image = m_tampons[b];
+            image = peindreBande(etat, b, dpr);
         }
         // The node drops the band's former texture.
         noeud->setTexture(fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque));

@@ -121,8 +121,7 @@ private:
     RangeeDessinee rangeeDessinee(int rangee) const;
     int nombreBandes() const;
     BandeDessinee bandeDessinee(int bande, int total, QRgb encreDefaut) const;
-    // Paints a band into `tampon` (reused when it has the right size).
-    void peindreBande(QImage &tampon, const BandeDessinee &etat, int bande, qreal dpr);
+    QImage peindreBande(const BandeDessinee &etat, int bande, qreal dpr);
     // What the view shows has changed: paint again before the next frame.
     void rafraichir();
     // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
@@ -163,5 +162,4 @@ private:
     QList<BandePreparee> m_preparees;
     quint64 m_versionPreparee = 0;
     qreal m_dprPrepare = 0;
-    QList<QImage> m_tampons;
 };
