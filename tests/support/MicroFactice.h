@@ -2,7 +2,10 @@
 
 #include "voice/VoiceDevices.h"
 
+#include <QStringList>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +42,49 @@ public:
     int frequence = 16000;
     std::function<void(const std::vector<float> &)> tap;
     std::function<void(const std::vector<float> &, int)> tapNatif;
+};
+
+// The same for a microphone the engine owns: the test keeps its state, can make it fail to
+// start or vanish, and sees which inputs were chosen.
+struct MicroScripte final : MicroVoix {
+    struct Etat {
+        bool existe = true;
+        int canaux = 1;
+        bool enMarche = false;
+        std::optional<QString> echec;
+        std::function<void(const std::vector<float> &)> tap;
+        std::function<void(const std::vector<float> &, int)> tapNatif;
+        QStringList choisis;
+    };
+    explicit MicroScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
+    bool existe() const override { return etat->existe; }
+    int canaux() const override { return etat->existe ? etat->canaux : 0; }
+    int hz() const override { return 16000; }
+    bool enMarche() const override { return etat->enMarche; }
+    std::optional<QString> demarrer() override
+    {
+        if (etat->echec)
+            return etat->echec;
+        etat->enMarche = true;
+        return std::nullopt;
+    }
+    void arreter() override { etat->enMarche = false; }
+    void poserTap(std::function<void(const std::vector<float> &)> t) override
+    {
+        etat->tapNatif = {};
+        etat->tap = std::move(t);
+    }
+    void poserTapNatif(std::function<void(const std::vector<float> &, int)> t) override
+    {
+        etat->tap = {};
+        etat->tapNatif = std::move(t);
+    }
+    bool choisirEntree(const QString &uid) override
+    {
+        etat->choisis << uid;
+        return true;
+    }
+    std::shared_ptr<Etat> etat;
 };
 
 } // namespace wxtest

@@ -7,6 +7,7 @@
 #include "support/Attente.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/CleEnv.h"
+#include "support/MicroFactice.h"
 #include "platform/UserDefaults.h"
 #include "kit/voice/TransportRealtime.h"
 #include "shell/AppLanguage.h"
@@ -51,47 +52,6 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
     void ajouter(const std::vector<float> &e) override { etat->echantillons += e.size(); }
     void finirAudio() override { ++etat->fins; }
     void annuler() override { ++etat->annulations; }
-    std::shared_ptr<Etat> etat;
-};
-
-struct MicroFactice final : MicroVoix {
-    struct Etat {
-        bool existe = true;
-        int canaux = 1;
-        bool enMarche = false;
-        std::optional<QString> echec;
-        std::function<void(const std::vector<float> &)> tap;
-        std::function<void(const std::vector<float> &, int)> tapNatif;
-        QStringList choisis;
-    };
-    explicit MicroFactice(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
-    bool existe() const override { return etat->existe; }
-    int canaux() const override { return etat->canaux; }
-    int hz() const override { return 16000; }
-    bool enMarche() const override { return etat->enMarche; }
-    std::optional<QString> demarrer() override
-    {
-        if (etat->echec)
-            return etat->echec;
-        etat->enMarche = true;
-        return std::nullopt;
-    }
-    void arreter() override { etat->enMarche = false; }
-    void poserTap(std::function<void(const std::vector<float> &)> t) override
-    {
-        etat->tapNatif = {};
-        etat->tap = std::move(t);
-    }
-    void poserTapNatif(std::function<void(const std::vector<float> &, int)> t) override
-    {
-        etat->tap = {};
-        etat->tapNatif = std::move(t);
-    }
-    bool choisirEntree(const QString &uid) override
-    {
-        etat->choisis << uid;
-        return true;
-    }
     std::shared_ptr<Etat> etat;
 };
 
@@ -228,7 +188,7 @@ public:
                     return nullptr;
                 return std::make_unique<ReconnaisseurScripte>(reco);
             };
-            d.micro = std::make_unique<MicroFactice>(micro);
+            d.micro = std::make_unique<wxtest::MicroScripte>(micro);
             d.synthese = std::make_unique<SyntheseFactice>(voix);
             d.cleRealtime = [this] { return cle; };
             d.sousTests = [] { return false; };
@@ -281,7 +241,7 @@ public:
 
     wxtest::EnFrancais enFrancais;
     std::shared_ptr<ReconnaisseurScripte::Etat> reco = std::make_shared<ReconnaisseurScripte::Etat>();
-    std::shared_ptr<MicroFactice::Etat> micro = std::make_shared<MicroFactice::Etat>();
+    std::shared_ptr<wxtest::MicroScripte::Etat> micro = std::make_shared<wxtest::MicroScripte::Etat>();
     std::shared_ptr<SyntheseFactice::Etat> voix = std::make_shared<SyntheseFactice::Etat>();
     std::shared_ptr<LecteurFactice::Etat> lecteur = std::make_shared<LecteurFactice::Etat>();
     QList<std::pair<int, SonsEvenements::Canal>> lecteursFaits;
@@ -621,7 +581,7 @@ TEST_F(VoiceEngineTest, StartFailuresSayWhy)
     for (const Cas &c : cas) {
         engine.reset();
         reco = std::make_shared<ReconnaisseurScripte::Etat>();
-        micro = std::make_shared<MicroFactice::Etat>();
+        micro = std::make_shared<wxtest::MicroScripte::Etat>();
         dicteesFinies = 0;
         c.prepare(*this);
         VoiceEngine &e = moteur();
