@@ -125,7 +125,22 @@ TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
     EXPECT_GT(compter(terminal, basDeCarte, vert), 2000);
     cliquer(chat);
     QImage face;
-    EXPECT_TRUE(wxtest::attendre([&] { return compter(face = photo("conversation-face.png"), basDeCarte, vert) < 50; }, 10000))
+    EXPECT_TRUE(wxtest::attendre(
+        [&] {
+            face = photo("conversation-face.png");
+            if (compter(face, basDeCarte, vert) < 50)
+                return true;
+            // The terminal face still whole with its button elsewhere: the header moved under the
+            // pointer (the status badge came or went after the button was found). Click it where
+            // it is now.
+            const QPoint ici = boutonChat(face);
+            if (compter(face, basDeCarte, vert) > 2000 && !ici.isNull() && std::abs(ici.x() - chat.x()) > 4) {
+                chat = ici;
+                cliquer(chat);
+            }
+            return false;
+        },
+        15000))
         << "the chat face replaces the terminal";
     EXPECT_EQ(compter(face, panneau, ambre), 0) << "no approval panel yet";
 
