@@ -2,8 +2,7 @@
 // held with xdotool while an English order plays into the microphone.
 
 #include "support/Attente.h"
-#include "support/CockpitHorsEcran.h"
-#include "support/PulsePrive.h"
+#include "CockpitSonore.h"
 #include "support/TestSupport.h"
 
 #include <QColor>
@@ -16,15 +15,13 @@
 
 namespace {
 
-class CockpitVoixReel : public wxtest::CockpitHorsEcran {
+class CockpitVoixReel : public wxtest::CockpitSonore {
 protected:
     void SetUp() override
     {
-        CockpitHorsEcran::SetUp();
-        ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
-        const QProcessEnvironment son = pulse.environnement();
-        for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-            env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
+        CockpitSonore::SetUp();
+        if (HasFatalFailure())
+            return;
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         surEcranX();
@@ -72,7 +69,6 @@ protected:
         return n;
     }
 
-    wxtest::PulsePrive pulse;
     QTemporaryDir sons;
 };
 

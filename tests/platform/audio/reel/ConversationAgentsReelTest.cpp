@@ -9,9 +9,7 @@
 #include "voicecost/PrixRealtime.h"
 
 #include "support/Attente.h"
-#include "support/CockpitHorsEcran.h"
-#include "support/FournisseurRealtimeFactice.h"
-#include "support/PulsePrive.h"
+#include "CockpitSonore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -66,17 +64,13 @@ std::pair<size_t, size_t> etendueParole(const std::vector<float> &s, float seuil
     return {debut, fin};
 }
 
-class ConversationAgentsReel : public wxtest::CockpitHorsEcran {
+class ConversationAgentsReel : public wxtest::CockpitRealtime {
 protected:
     void SetUp() override
     {
-        CockpitHorsEcran::SetUp();
-        ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
-        const QProcessEnvironment son = pulse.environnement();
-        for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-            env.insert(nom, son.value(nom));
-        for (const char *nom : {"OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_USAGE"})
-            env.remove(nom);
+        CockpitRealtime::SetUp();
+        if (HasFatalFailure())
+            return;
         env.insert("WX_VOIX_BUDGET", "0.01");
         surEcranX();
         if (IsSkipped() || HasFatalFailure())
@@ -87,20 +81,12 @@ protected:
         installerAgents({"claude"});
     }
 
-    // The key file points at the stand-in, realtime mode is on, the cockpit starts and the voice
-    // key opens the conversation.
+    // The cockpit starts on the stand-in and the voice key opens the conversation.
     void ouvrir(const QJsonArray &scenario)
     {
-        ASSERT_TRUE(fournisseur.demarrer(scenario));
-        wxtest::ecrireFichier(maison + "/brelvo/.env", ("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
-                                                        QString::number(fournisseur.port()) + "\n")
-                                                           .toUtf8());
-        wxtest::ecrireFichier(maison + "/.config/Wexmoor/Wexmoor.json", R"({"realtimeMode": true})");
-        demarrer();
+        lancer(scenario);
         if (HasFatalFailure())
             return;
-        // The keys are watched from the moment the window shows.
-        ASSERT_FALSE(fenetre().isEmpty());
         xdo({"key", "Alt_R"});
         ASSERT_TRUE(wxtest::attendre([&] { return connexions() >= 1 && !recusDeType("session.update").isEmpty(); }, 20000));
     }
@@ -197,9 +183,6 @@ protected:
         return t.mid(depuis);
     }
 
-    wxtest::PulsePrive pulse;
-    wxtest::FournisseurRealtimeFactice fournisseur;
-    const QString cle = QStringLiteral("sk-test-agents-51c9e7a0d2");
 };
 
 QJsonArray ouverture()

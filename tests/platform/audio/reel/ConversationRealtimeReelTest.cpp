@@ -3,9 +3,7 @@
 // the answer is heard on the speaker, the key hangs up and the cost is written.
 
 #include "support/Attente.h"
-#include "support/CockpitHorsEcran.h"
-#include "support/FournisseurRealtimeFactice.h"
-#include "support/PulsePrive.h"
+#include "CockpitSonore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -52,40 +50,18 @@ QJsonObject envoyer(const QJsonObject &e) { return {{"envoyer", e}}; }
 
 } // namespace
 
-class ConversationRealtimeReel : public wxtest::CockpitHorsEcran {
+class ConversationRealtimeReel : public wxtest::CockpitRealtime {
 protected:
     void SetUp() override
     {
-        CockpitHorsEcran::SetUp();
-        ASSERT_TRUE(pulse.demarrer()) << pulse.erreur().toStdString();
+        CockpitRealtime::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(sons.isValid());
-        const QProcessEnvironment son = pulse.environnement();
-        for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-            env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
-        for (const char *nom : {"OPENAI_API_KEY", "OPENAI_REALTIME_BASE_URL", "WX_VOIX_BUDGET", "WX_VOIX_USAGE"})
-            env.remove(QString::fromLatin1(nom));
         surEcranX();
     }
 
-    // The key file points the cockpit at the stand-in; realtime mode is on; the cockpit starts.
-    void lancer(const QJsonArray &scenario)
-    {
-        ASSERT_TRUE(fournisseur.demarrer(scenario));
-        wxtest::ecrireFichier(maison + "/brelvo/.env", ("OPENAI_API_KEY=" + cle + "\nOPENAI_REALTIME_BASE_URL=ws://127.0.0.1:" +
-                                                        QString::number(fournisseur.port()) + "\n")
-                                                           .toUtf8());
-        wxtest::ecrireFichier(maison + "/.config/Wexmoor/Wexmoor.json", R"({"realtimeMode": true})");
-        demarrer();
-        if (HasFatalFailure())
-            return;
-        // The keys are watched from the moment the window shows.
-        ASSERT_FALSE(fenetre().isEmpty());
-    }
-
-    wxtest::PulsePrive pulse;
     QTemporaryDir sons;
-    const QString cle = QStringLiteral("sk-test-reel-7d3f0b29aa");
-    wxtest::FournisseurRealtimeFactice fournisseur;
 };
 
 TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHangingUpCountsItsCost)
