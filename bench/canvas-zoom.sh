@@ -4,17 +4,10 @@
 # p95 ≤ 33 ms, worst ≤ 50 ms. On an X server of its own when Xvfb is there, else off screen.
 # Usage: bench/canvas-zoom.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/ecran.sh"
 
 build=${1:-build}
 bench="$build/bench/canvas_zoom_bench"
 [ -x "$bench" ] || { echo "canvas_zoom_bench introuvable sous $build/bench" >&2; exit 2; }
 
-if command -v Xvfb >/dev/null; then
-    exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
-    read -r numero <&3
-    serveur=$!
-    trap 'kill "$serveur" 2>/dev/null || true' EXIT
-    DISPLAY=":$numero" QT_QPA_PLATFORM=xcb "$bench"
-else
-    QT_QPA_PLATFORM=offscreen "$bench"
-fi
+sur_ecran "$bench"

@@ -6,6 +6,7 @@
 # only agent tool is the producer, and a tmux server of its own.
 # Usage: bench/terminaux-images.sh <build-dir>
 set -euo pipefail
+. "$(dirname "$0")/commun/ecran.sh"
 
 build=$(cd "${1:-build}" && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -14,10 +15,8 @@ bench="$build/bench/terminaux_images_bench"
 
 maison=$(mktemp -d "${TMPDIR:-/tmp}/wx-banc-maison-XXXXXX")
 prises=$(mktemp -d "${TMPDIR:-/tmp}/wx-banc-tmux-XXXXXX")
-serveur=
 nettoyer() {
     TMUX_TMPDIR="$prises" tmux kill-server 2>/dev/null || true
-    [ -n "$serveur" ] && kill "$serveur" 2>/dev/null || true
     # The cockpit's speech daemon, started under this home, goes with it.
     pkill -f -- "--socket-path $maison/" 2>/dev/null || true
     rm -rf "$maison" "$prises"
@@ -33,11 +32,4 @@ printf 'BRAIN_WARM=0\nHARLUNE_LLM_BASE=http://127.0.0.1:9\n' > "$maison/brelvo/.
 export HOME="$maison" TMUX_TMPDIR="$prises" WX_LIVREUR_FAST=1
 unset TMUX TMUX_PANE XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
 
-if command -v Xvfb >/dev/null; then
-    exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
-    read -r numero <&3
-    serveur=$!
-    DISPLAY=":$numero" QT_QPA_PLATFORM=xcb "$bench"
-else
-    QT_QPA_PLATFORM=offscreen "$bench"
-fi
+sur_ecran "$bench"
