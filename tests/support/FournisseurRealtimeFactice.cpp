@@ -98,6 +98,27 @@ QList<QJsonObject> FournisseurRealtimeFactice::recus()
     return objets;
 }
 
+QList<QJsonObject> FournisseurRealtimeFactice::recusDeType(const QString &type)
+{
+    QList<QJsonObject> l;
+    for (const QJsonObject &o : recus())
+        if (o.value(QStringLiteral("type")).toString() == type)
+            l << o;
+    return l;
+}
+
+QStringList FournisseurRealtimeFactice::sortiesVers(const QString &callID)
+{
+    QStringList l;
+    for (const QJsonObject &o : recusDeType(QStringLiteral("conversation.item.create"))) {
+        const QJsonObject item = o.value(QStringLiteral("item")).toObject();
+        if (item.value(QStringLiteral("type")).toString() == u"function_call_output" &&
+            item.value(QStringLiteral("call_id")).toString() == callID)
+            l << item.value(QStringLiteral("output")).toString();
+    }
+    return l;
+}
+
 QStringList FournisseurRealtimeFactice::typesRecus()
 {
     QStringList types;

@@ -36,6 +36,9 @@ public:
     // Text messages received, parsed; and their "type" alone.
     QList<QJsonObject> recus();
     QStringList typesRecus();
+    QList<QJsonObject> recusDeType(const QString &type);
+    // The outputs sent back for one function call, in order.
+    QStringList sortiesVers(const QString &callID);
     // Raw texts received (binary messages excluded).
     QStringList textesRecus();
     // Steps played so far, and whether a connection has ended.

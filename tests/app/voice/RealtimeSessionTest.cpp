@@ -145,24 +145,6 @@ protected:
         });
     }
 
-    QList<QJsonObject> recusDeType(const QString &type)
-    {
-        QList<QJsonObject> l;
-        for (const QJsonObject &o : fournisseur.recus())
-            if (o.value("type") == type)
-                l << o;
-        return l;
-    }
-    QStringList sortiesVers(const QString &callID)
-    {
-        QStringList l;
-        for (const QJsonObject &o : recusDeType("conversation.item.create")) {
-            const QJsonObject item = o.value("item").toObject();
-            if (item.value("type") == "function_call_output" && item.value("call_id") == callID)
-                l << item.value("output").toString();
-        }
-        return l;
-    }
     QList<QJsonObject> journal(const QString &evt = {})
     {
         QList<QJsonObject> l;
@@ -229,7 +211,7 @@ TEST_F(RealtimeSessionTest, AShortTurnClosesWhenItsAnswerHasPlayedAndSaysWhatItC
     ASSERT_FALSE(resumes.isEmpty());
     EXPECT_TRUE(resumes.last().startsWith("Realtime — 3.0 s · ~")) << resumes.last().toStdString();
 
-    ASSERT_EQ(recusDeType("input_audio_buffer.append").size(), 1);
+    ASSERT_EQ(fournisseur.recusDeType("input_audio_buffer.append").size(), 1);
     const auto fin = journal("fin");
     ASSERT_EQ(fin.size(), 1);
     EXPECT_EQ(fin[0].value("raison").toString(), "réponse terminée");
@@ -258,8 +240,8 @@ TEST_F(RealtimeSessionTest, TheTapSendsChannelZeroResampledOnceFromTheDeviceRate
     } cas[] = {{48000, 512}, {44100, 557}, {24000, 1024}, {16000, 1536}};
     for (const auto &c : cas)
         micro->tapNatif(std::vector<float>(1024, 0.25f), c.hz);
-    ASSERT_TRUE(attendre([&] { return recusDeType("input_audio_buffer.append").size() == qsizetype(std::size(cas)); }));
-    const auto appends = recusDeType("input_audio_buffer.append");
+    ASSERT_TRUE(attendre([&] { return fournisseur.recusDeType("input_audio_buffer.append").size() == qsizetype(std::size(cas)); }));
+    const auto appends = fournisseur.recusDeType("input_audio_buffer.append");
     for (size_t i = 0; i < std::size(cas); ++i) {
         const QByteArray pcm = QByteArray::fromBase64(appends[qsizetype(i)].value("audio").toString().toLatin1());
         EXPECT_EQ(pcm, RealtimeAudio::floatsToPCM16(std::vector<float>(size_t(cas[i].echantillons), 0.25f))) << cas[i].hz;
@@ -353,9 +335,9 @@ TEST_F(RealtimeSessionTest, CallsOfOneResponseRunInTurnAndTheModelIsAskedOnce)
     e.consumeRealtimeReply("  Claude est ouvert.\n");
     EXPECT_EQ(commandes, (QStringList{"ouvre claude", "puis codex"}));
     e.consumeRealtimeReply("");
-    ASSERT_TRUE(attendre([&] { return recusDeType("response.create").size() == 1; }));
-    EXPECT_EQ(sortiesVers("c1"), QStringList{"Claude est ouvert."});
-    EXPECT_EQ(sortiesVers("c2"), QStringList{"OK"});
+    ASSERT_TRUE(attendre([&] { return fournisseur.recusDeType("response.create").size() == 1; }));
+    EXPECT_EQ(fournisseur.sortiesVers("c1"), QStringList{"Claude est ouvert."});
+    EXPECT_EQ(fournisseur.sortiesVers("c2"), QStringList{"OK"});
     // The request came after the second output.
     const QStringList types = fournisseur.typesRecus();
     EXPECT_EQ(types.last(), "response.create");
@@ -377,8 +359,8 @@ TEST_F(RealtimeSessionTest, UnansweredCallsGetTheDeferredReplyOrTheAbandonOnClos
     horloge->avancer(14'999ms);
     EXPECT_TRUE(e.appelRealtimeEnAttente());
     horloge->avancer(1ms);
-    ASSERT_TRUE(attendre([&] { return !sortiesVers("c1").isEmpty(); }));
-    EXPECT_EQ(sortiesVers("c1"), QStringList{"Lancé — je te préviens sur le canvas."});
+    ASSERT_TRUE(attendre([&] { return !fournisseur.sortiesVers("c1").isEmpty(); }));
+    EXPECT_EQ(fournisseur.sortiesVers("c1"), QStringList{"Lancé — je te préviens sur le canvas."});
     EXPECT_TRUE(resumes.contains("Réponse différée — la voix a rendu la main avant l'agent."));
 
     // One call running and two queued at the close: each is told not to wait.
@@ -392,7 +374,7 @@ TEST_F(RealtimeSessionTest, UnansweredCallsGetTheDeferredReplyOrTheAbandonOnClos
     e.closeRealtimeSession("fermé");
     ASSERT_TRUE(attendre([&] { return fournisseur.fin().has_value(); }));
     for (const char *id : {"c2", "c3", "c4"})
-        EXPECT_EQ(sortiesVers(id), QStringList{"interrompu — n'attends pas ce résultat, réponds à ce qui vient d'être dit."})
+        EXPECT_EQ(fournisseur.sortiesVers(id), QStringList{"interrompu — n'attends pas ce résultat, réponds à ce qui vient d'être dit."})
             << id;
     EXPECT_EQ(fournisseur.fin()->value("code").toInt(), 1001);
     EXPECT_TRUE(verdicts.isEmpty());
@@ -411,8 +393,8 @@ TEST_F(RealtimeSessionTest, IntentsOfTheSecondContractAnswerAtOnceAndVerdictsMus
         return std::nullopt;
     };
     ASSERT_TRUE(e.beginRealtimeSession(false));
-    ASSERT_TRUE(attendre([&] { return !sortiesVers("c1").isEmpty(); }));
-    EXPECT_EQ(sortiesVers("c1"), QStringList{"Deux agents travaillent."});
+    ASSERT_TRUE(attendre([&] { return !fournisseur.sortiesVers("c1").isEmpty(); }));
+    EXPECT_EQ(fournisseur.sortiesVers("c1"), QStringList{"Deux agents travaillent."});
     ASSERT_TRUE(attendre([&] { return verdicts.size() == 1; }));
     EXPECT_EQ(verdicts, QList<bool>{false});
 }
@@ -428,7 +410,7 @@ TEST_F(RealtimeSessionTest, TheConversationOpensWithItsSettingsAndHangsUpOnASlee
     EXPECT_TRUE(e.enConversation());
     EXPECT_EQ(etats, QList<bool>{true});
     ASSERT_TRUE(pret());
-    const auto maj = recusDeType("session.update");
+    const auto maj = fournisseur.recusDeType("session.update");
     ASSERT_FALSE(maj.isEmpty());
     const QJsonObject session = maj[0].value("session").toObject();
     EXPECT_TRUE(session.value("instructions").toString().startsWith(ContratVoix::prefixeStableHarlune(TonVoix::sobre(), true)));
@@ -453,20 +435,20 @@ TEST_F(RealtimeSessionTest, NotesWaitForTheFloorAndCannotApproveAnything)
     // The model is answering: the note waits for the end of the response.
     e.annoncer("(Événement : Merlin a fini — tests.)");
     fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
-    ASSERT_TRUE(attendre([&] { return !recusDeType("response.create").isEmpty(); }));
+    ASSERT_TRUE(attendre([&] { return !fournisseur.recusDeType("response.create").isEmpty(); }));
     const QStringList types = fournisseur.typesRecus();
     const qsizetype note = types.lastIndexOf("conversation.item.create");
     ASSERT_GE(note, 0);
     EXPECT_EQ(types.indexOf("response.create"), note + 1);
-    const QJsonObject item = recusDeType("conversation.item.create").last().value("item").toObject();
+    const QJsonObject item = fournisseur.recusDeType("conversation.item.create").last().value("item").toObject();
     EXPECT_EQ(item.value("role").toString(), "system");
     EXPECT_TRUE(item.value("content").toArray()[0].toObject().value("text").toString().contains("Merlin"));
     EXPECT_EQ(journal("annonce").size(), 1);
 
     // In the note's response a go-ahead is refused; once the operator speaks it goes through.
     fournisseur.ajouter(appel("confirm", "c1", R"({"verdict":true})"));
-    ASSERT_TRUE(attendre([&] { return !sortiesVers("c1").isEmpty(); }));
-    EXPECT_TRUE(sortiesVers("c1")[0].startsWith("Refusé"));
+    ASSERT_TRUE(attendre([&] { return !fournisseur.sortiesVers("c1").isEmpty(); }));
+    EXPECT_TRUE(fournisseur.sortiesVers("c1")[0].startsWith("Refusé"));
     EXPECT_TRUE(verdicts.isEmpty());
     fournisseur.ajouter(envoyer(R"({"type":"input_audio_buffer.speech_started","audio_start_ms":10})"));
     fournisseur.ajouter(appel("confirm", "c2", R"({"verdict":true})"));
@@ -480,19 +462,19 @@ TEST_F(RealtimeSessionTest, TheWatchCancelsAFrozenReplyFollowsTheHeadsetAndTheBo
     VoiceEngine &e = moteur();
     e.demarrerConversation();
     e.annoncer("(Événement : Milan a fini.)"); // said once the session is ready: a response is then expected
-    ASSERT_TRUE(attendre([&] { return recusDeType("response.create").size() == 1; }));
+    ASSERT_TRUE(attendre([&] { return fournisseur.recusDeType("response.create").size() == 1; }));
     // The default output becomes a headset; a new agent joins the board.
     casque = true;
     monde.sceneActive = "Atelier";
     monde.agentsEnScene = {{"Merlin", "travaille"}};
     horloge->avancer(5s);
-    ASSERT_TRUE(attendre([&] { return recusDeType("session.update").size() == 3; }));
-    const auto maj = recusDeType("session.update");
+    ASSERT_TRUE(attendre([&] { return fournisseur.recusDeType("session.update").size() == 3; }));
+    const auto maj = fournisseur.recusDeType("session.update");
     EXPECT_TRUE(maj[1].value("session").toObject().contains("audio"));
     EXPECT_TRUE(maj[2].value("session").toObject().value("instructions").toString().contains("Merlin"));
     EXPECT_TRUE(resumes.contains("Voix — écoute casque."));
     horloge->avancer(15s);
-    ASSERT_TRUE(attendre([&] { return !recusDeType("response.cancel").isEmpty(); }));
+    ASSERT_TRUE(attendre([&] { return !fournisseur.recusDeType("response.cancel").isEmpty(); }));
     const auto erreurs = journal("erreur");
     ASSERT_FALSE(erreurs.isEmpty());
     EXPECT_EQ(erreurs.last().value("message").toString(), "watchdog: réponse figée 20s — reprise");
@@ -509,12 +491,12 @@ TEST_F(RealtimeSessionTest, IdleConversationForgetsItsHistoryThenHangsUp)
     e.onRealtimeIntent = [](const IntentionHarlune &) { return std::optional<QString>("Rien de neuf."); };
     e.demarrerConversation();
     // The call comes after the items: once it is answered, both items are known.
-    ASSERT_TRUE(attendre([&] { return !sortiesVers("c1").isEmpty(); }));
+    ASSERT_TRUE(attendre([&] { return !fournisseur.sortiesVers("c1").isEmpty(); }));
     horloge->avancer(299s);
-    EXPECT_TRUE(recusDeType("conversation.item.delete").isEmpty());
+    EXPECT_TRUE(fournisseur.recusDeType("conversation.item.delete").isEmpty());
     horloge->avancer(1s);
-    ASSERT_TRUE(attendre([&] { return recusDeType("conversation.item.delete").size() == 2; }));
-    const auto supprimes = recusDeType("conversation.item.delete");
+    ASSERT_TRUE(attendre([&] { return fournisseur.recusDeType("conversation.item.delete").size() == 2; }));
+    const auto supprimes = fournisseur.recusDeType("conversation.item.delete");
     EXPECT_EQ(supprimes[0].value("item_id").toString(), "item_1");
     EXPECT_EQ(supprimes[1].value("item_id").toString(), "item_2");
     EXPECT_TRUE(resumes.contains("Voix — historique de conversation vidé (2 éléments)."));
@@ -540,10 +522,10 @@ TEST_F(RealtimeSessionTest, ADroppedSocketReconnectsAndNeverAnswersTheOldCall)
     horloge->avancer(1ms);
     ASSERT_TRUE(pret(2));
     e.consumeRealtimeReply("Tests lancés."); // too late: the call died with its socket
-    const auto maj = recusDeType("session.update");
+    const auto maj = fournisseur.recusDeType("session.update");
     ASSERT_EQ(maj.size(), 2);
     EXPECT_TRUE(maj[1].value("session").toObject().contains("audio"));
-    EXPECT_TRUE(sortiesVers("c9").isEmpty());
+    EXPECT_TRUE(fournisseur.sortiesVers("c9").isEmpty());
     EXPECT_EQ(journal("fin").last().value("raison").toString(), "socket tombé");
     EXPECT_EQ(journal("connexion").size(), 2);
 

@@ -5,9 +5,24 @@
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace wxtest {
+
+// The objects of a JSON-lines file the cockpit wrote (journal, ledger); none when it is absent.
+inline QList<QJsonObject> lignesJSON(const QString &chemin)
+{
+    QFile f(chemin);
+    QList<QJsonObject> l;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &b : f.readAll().split('\n'))
+            if (!b.trimmed().isEmpty())
+                l << QJsonDocument::fromJson(b).object();
+    return l;
+}
 
 // The real cockpit with a PulseAudio server of the test's own: what it plays and records stays
 // there.

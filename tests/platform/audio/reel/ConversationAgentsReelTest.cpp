@@ -29,16 +29,6 @@
 
 namespace {
 
-QList<QJsonObject> lignes(const QString &chemin)
-{
-    QFile f(chemin);
-    QList<QJsonObject> l;
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray &b : f.readAll().split('\n'))
-            if (!b.trimmed().isEmpty())
-                l << QJsonDocument::fromJson(b).object();
-    return l;
-}
 
 QJsonObject envoyer(const QJsonObject &e) { return {{"envoyer", e}}; }
 QJsonObject envoyer(const char *json) { return envoyer(QJsonDocument::fromJson(json).object()); }
@@ -88,7 +78,7 @@ protected:
         if (HasFatalFailure())
             return;
         xdo({"key", "Alt_R"});
-        ASSERT_TRUE(wxtest::attendre([&] { return connexions() >= 1 && !recusDeType("session.update").isEmpty(); }, 20000));
+        ASSERT_TRUE(wxtest::attendre([&] { return connexions() >= 1 && !fournisseur.recusDeType("session.update").isEmpty(); }, 20000));
     }
 
     int connexions()
@@ -98,28 +88,10 @@ protected:
             n += f.value("evenement") == "poignee";
         return n;
     }
-    QList<QJsonObject> recusDeType(const QString &type)
-    {
-        QList<QJsonObject> l;
-        for (const QJsonObject &o : fournisseur.recus())
-            if (o.value("type") == type)
-                l << o;
-        return l;
-    }
-    QStringList sortiesVers(const QString &callID)
-    {
-        QStringList l;
-        for (const QJsonObject &o : recusDeType("conversation.item.create")) {
-            const QJsonObject item = o.value("item").toObject();
-            if (item.value("type") == "function_call_output" && item.value("call_id") == callID)
-                l << item.value("output").toString();
-        }
-        return l;
-    }
     QList<QJsonObject> journalVoix(const QString &evt = {})
     {
         QList<QJsonObject> l;
-        for (const QJsonObject &o : lignes(support() + "/voix-realtime.jsonl"))
+        for (const QJsonObject &o : wxtest::lignesJSON(support() + "/voix-realtime.jsonl"))
             if (evt.isEmpty() || o.value("evt") == evt)
                 l << o;
         return l;
@@ -196,7 +168,7 @@ TEST_F(ConversationAgentsReel, TheModelsToolsReachTheAgentsTheBoardAndTheRequest
     ouvrir(ouverture());
     if (HasFatalFailure())
         return;
-    const QJsonObject reglages = recusDeType("session.update").first().value("session").toObject();
+    const QJsonObject reglages = fournisseur.recusDeType("session.update").first().value("session").toObject();
     EXPECT_EQ(reglages.value("tools").toArray().size(), 10);
     // The open microphone's instructions in the default tone.
     EXPECT_TRUE(reglages.value("instructions").toString().startsWith(ContratVoix::prefixeStableHarlune(TonVoix::sobre(), true)));
@@ -204,10 +176,10 @@ TEST_F(ConversationAgentsReel, TheModelsToolsReachTheAgentsTheBoardAndTheRequest
     // "Open a claude": the fake claude starts in tmux; the pilot's sentence is the output, and
     // the model is asked to go on once the response that carried the call is over.
     fournisseur.ajouter(appelOutil("ouvrir_agent", "c1", {{"cli", "claude"}}));
-    ASSERT_TRUE(wxtest::attendre([&] { return !sortiesVers("c1").isEmpty(); }, 20000)) << fournisseur.typesRecus().join(' ').toStdString();
-    EXPECT_TRUE(recusDeType("response.create").isEmpty());
+    ASSERT_TRUE(wxtest::attendre([&] { return !fournisseur.sortiesVers("c1").isEmpty(); }, 20000)) << fournisseur.typesRecus().join(' ').toStdString();
+    EXPECT_TRUE(fournisseur.recusDeType("response.create").isEmpty());
     fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
-    ASSERT_TRUE(wxtest::attendre([&] { return recusDeType("response.create").size() == 1; }, 10000));
+    ASSERT_TRUE(wxtest::attendre([&] { return fournisseur.recusDeType("response.create").size() == 1; }, 10000));
     QString nom;
     ASSERT_TRUE(wxtest::attendre(
         [&] {
@@ -216,11 +188,11 @@ TEST_F(ConversationAgentsReel, TheModelsToolsReachTheAgentsTheBoardAndTheRequest
             return !nom.isEmpty() && !tmux({"ls", "-F", "#S"}).trimmed().isEmpty();
         },
         20000));
-    EXPECT_TRUE(sortiesVers("c1").first().contains(nom)) << sortiesVers("c1").first().toStdString();
+    EXPECT_TRUE(fournisseur.sortiesVers("c1").first().contains(nom)) << fournisseur.sortiesVers("c1").first().toStdString();
     // The new terminal joins the board the model is told about.
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            for (const QJsonObject &m : recusDeType("session.update"))
+            for (const QJsonObject &m : fournisseur.recusDeType("session.update"))
                 if (m.value("session").toObject().value("instructions").toString().contains(nom))
                     return true;
             return false;
@@ -229,17 +201,17 @@ TEST_F(ConversationAgentsReel, TheModelsToolsReachTheAgentsTheBoardAndTheRequest
 
     // The board's report at once.
     fournisseur.ajouter(appelOutil("etat", "c2", {}));
-    ASSERT_TRUE(wxtest::attendre([&] { return !sortiesVers("c2").isEmpty(); }, 10000));
-    EXPECT_TRUE(sortiesVers("c2").first().contains(nom)) << sortiesVers("c2").first().toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return !fournisseur.sortiesVers("c2").isEmpty(); }, 10000));
+    EXPECT_TRUE(fournisseur.sortiesVers("c2").first().contains(nom)) << fournisseur.sortiesVers("c2").first().toStdString();
     fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
-    ASSERT_TRUE(wxtest::attendre([&] { return recusDeType("response.create").size() == 2; }, 10000));
+    ASSERT_TRUE(wxtest::attendre([&] { return fournisseur.recusDeType("response.create").size() == 2; }, 10000));
 
     // A command goes down the request road; the cockpit's spoken reply comes back as the output.
     fournisseur.ajouter(appelOutil("handle_command", "c3", {{"text", "approuve tout"}}));
-    ASSERT_TRUE(wxtest::attendre([&] { return !sortiesVers("c3").isEmpty(); }, 14000));
-    EXPECT_EQ(sortiesVers("c3"), QStringList{"Rien n'attend votre feu vert."});
+    ASSERT_TRUE(wxtest::attendre([&] { return !fournisseur.sortiesVers("c3").isEmpty(); }, 14000));
+    EXPECT_EQ(fournisseur.sortiesVers("c3"), QStringList{"Rien n'attend votre feu vert."});
     fournisseur.ajouter(envoyer(R"({"type":"response.done","response":{}})"));
-    ASSERT_TRUE(wxtest::attendre([&] { return recusDeType("response.create").size() == 3; }, 10000));
+    ASSERT_TRUE(wxtest::attendre([&] { return fournisseur.recusDeType("response.create").size() == 3; }, 10000));
 
     // The screen with the conversation open and the agent on the canvas.
     EXPECT_FALSE(photo("conversation-agents.png").isNull());
@@ -259,7 +231,7 @@ TEST_F(ConversationAgentsReel, TheModelsToolsReachTheAgentsTheBoardAndTheRequest
     ASSERT_TRUE(wxtest::attendre([&] { return ctl({"etat"}).contains("au repos"); }, 20000)) << ctl({"etat"}).toStdString();
     const auto notes = [&] {
         QStringList l;
-        for (const QJsonObject &o : recusDeType("conversation.item.create")) {
+        for (const QJsonObject &o : fournisseur.recusDeType("conversation.item.create")) {
             const QJsonObject item = o.value("item").toObject();
             if (item.value("type") == "message" && item.value("role") == "system")
                 l << QJsonDocument(item.value("content").toArray()).toJson(QJsonDocument::Compact);
@@ -307,7 +279,7 @@ TEST_F(ConversationAgentsReel, TheOrderStreamsWholeADroppedSocketComesBackAndThe
     const bool entier = wxtest::attendre(
         [&] {
             std::vector<float> envoye;
-            for (const QJsonObject &a : recusDeType("input_audio_buffer.append")) {
+            for (const QJsonObject &a : fournisseur.recusDeType("input_audio_buffer.append")) {
                 const QByteArray pcm = QByteArray::fromBase64(a.value("audio").toString().toLatin1());
                 for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
                     envoye.push_back(float(qint16(quint16(quint8(pcm[i])) | quint16(quint8(pcm[i + 1])) << 8)) / 32768.0f);
@@ -329,7 +301,7 @@ TEST_F(ConversationAgentsReel, TheOrderStreamsWholeADroppedSocketComesBackAndThe
     // with the conversation's settings; the old call is never answered.
     fournisseur.ajouter(appelOutil("handle_command", "perdu", {{"text", "approuve tout"}}));
     fournisseur.ajouter({{"couper", true}});
-    ASSERT_TRUE(wxtest::attendre([&] { return connexions() == 2 && recusDeType("session.update").size() >= 2; }, 15000));
+    ASSERT_TRUE(wxtest::attendre([&] { return connexions() == 2 && fournisseur.recusDeType("session.update").size() >= 2; }, 15000));
     const QStringList fins = [&] {
         QStringList l;
         for (const QJsonObject &o : journalVoix("fin"))
@@ -352,7 +324,7 @@ TEST_F(ConversationAgentsReel, TheOrderStreamsWholeADroppedSocketComesBackAndThe
     ASSERT_GE(retour, 0);
     EXPECT_GE(retour - coupe, 500'000'000) << (retour - coupe) / 1e6 << " ms";
     EXPECT_LT(retour - coupe, 4'000'000'000) << (retour - coupe) / 1e6 << " ms";
-    EXPECT_EQ(recusDeType("session.update").last().value("session").toObject().value("tools").toArray().size(), 10);
+    EXPECT_EQ(fournisseur.recusDeType("session.update").last().value("session").toObject().value("tools").toArray().size(), 10);
 
     // A response whose usage crosses the 0.01 $ budget ends the conversation after it.
     fournisseur.ajouter(envoyer(R"({"type":"session.updated","session":{"id":"s"}})"));

@@ -22,16 +22,6 @@
 
 namespace {
 
-QList<QJsonObject> lignes(const QString &chemin)
-{
-    QFile f(chemin);
-    QList<QJsonObject> l;
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray &b : f.readAll().split('\n'))
-            if (!b.trimmed().isEmpty())
-                l << QJsonDocument::fromJson(b).object();
-    return l;
-}
 
 // 100 ms of a 440 Hz tone, 24 kHz 16-bit mono, Base64.
 QString tonalite(int morceau)
@@ -100,7 +90,7 @@ TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHa
     // The answer, a 440 Hz tone, is heard on the speaker.
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            for (const QJsonObject &l : lignes(support() + "/voix-realtime.jsonl"))
+            for (const QJsonObject &l : wxtest::lignesJSON(support() + "/voix-realtime.jsonl"))
                 if (l.value("evt") == "usage")
                     return true;
             return false;
@@ -135,15 +125,15 @@ TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHa
     EXPECT_EQ(fournisseur.fin()->value("code").toInt(), 1001);
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            const auto l = lignes(support() + "/voix-realtime.jsonl");
+            const auto l = wxtest::lignesJSON(support() + "/voix-realtime.jsonl");
             return !l.isEmpty() && l.last().value("evt") == "fin";
         },
         10000));
-    const auto journal = lignes(support() + "/voix-realtime.jsonl");
+    const auto journal = wxtest::lignesJSON(support() + "/voix-realtime.jsonl");
     EXPECT_EQ(journal.at(journal.size() - 2).value("evt").toString(), "metriques");
     EXPECT_TRUE(journal.last().value("cout").toString().startsWith("Conversation — "));
     EXPECT_TRUE(journal.last().value("cout").toString().contains("1 tours"));
-    const auto registre = lignes(support() + "/voix-usage.jsonl");
+    const auto registre = wxtest::lignesJSON(support() + "/voix-usage.jsonl");
     ASSERT_EQ(registre.size(), 1);
     // At the "openai" prices: 200 text and 1,000 audio tokens in, 100 text and 300 audio out.
     const double attendu = 200 / 1e6 * 0.6 + 1000 / 1e6 * 10.0 + 100 / 1e6 * 2.4 + 300 / 1e6 * 20.0;
@@ -182,7 +172,7 @@ TEST_F(ConversationRealtimeReel, ALedgerAtTheCapRefusesTheConversationBeforeAnyC
                                          "Session refusée (WX_VOIX_BUDGET pour changer).");
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            for (const QJsonObject &l : lignes(support() + "/voix-realtime.jsonl"))
+            for (const QJsonObject &l : wxtest::lignesJSON(support() + "/voix-realtime.jsonl"))
                 if (l.value("evt") == "erreur" && l.value("message") == refus)
                     return true;
             return false;
@@ -196,5 +186,5 @@ TEST_F(ConversationRealtimeReel, ALedgerAtTheCapRefusesTheConversationBeforeAnyC
     const QString texte = QString::fromUtf8(session.readAll());
     EXPECT_TRUE(texte.contains(refus));
     EXPECT_TRUE(texte.contains("✕"));
-    EXPECT_EQ(lignes(support() + "/voix-usage.jsonl").size(), 1);
+    EXPECT_EQ(wxtest::lignesJSON(support() + "/voix-usage.jsonl").size(), 1);
 }
