@@ -130,6 +130,7 @@ TEST_F(LecteurClaudeTest, NewestTranscriptOfAFolder)
         QFile f(chemin);
         f.open(QIODevice::WriteOnly);
         f.write("{}\n");
+        f.flush(); // else the close writes the buffer after the date and the clock decides
         f.setFileTime(QDateTime::fromSecsSinceEpoch(secondes), QFileDevice::FileModificationTime);
     };
     ecrire(projet + "/ancien.jsonl", 1000);

@@ -84,6 +84,7 @@ TEST(LecteurRollout, SessionsClaimTheirRollouts)
         QFile f(jour + nom);
         f.open(QIODevice::WriteOnly);
         f.write(tete + "\n");
+        f.flush(); // else the close writes the buffer after the date and the clock decides
         f.setFileTime(QDateTime::fromSecsSinceEpoch(secondes), QFileDevice::FileModificationTime);
         return jour + nom;
     };
