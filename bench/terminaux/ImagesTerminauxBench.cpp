@@ -49,13 +49,20 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
     while (!tousAnimes(app)) {
         if (limite.hasExpired()) {
             std::fprintf(stderr, "the %d terminals did not all start within two minutes\n", total);
+            // Which ones, and what they show: a start that never came is told from a slow one.
+            for (const SessionTerminal &s : app.terminaux().sessions()) {
+                const auto surface = app.terminaux().surface(s.sessionId);
+                const QString vu = surface ? surface->tampon().simplified().right(160) : QStringLiteral("(no surface)");
+                std::fprintf(stderr, "  %s: %s\n", qPrintable(s.nom), qPrintable(vu));
+            }
             return std::nullopt;
         }
         attendre(200);
     }
+    const qint64 demarrage = 120'000 - limite.remainingTime();
     attendre(2000);
     // A profiler can be attached from here.
-    std::printf("measuring %d live terminal(s) for 6 s\n", total);
+    std::printf("measuring %d live terminal(s) for 6 s (started in %.1f s)\n", total, double(demarrage) / 1000);
     banc::ChronoImages chrono(fenetre);
     attendre(6000);
     return chrono.arreter();

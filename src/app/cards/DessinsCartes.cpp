@@ -206,9 +206,19 @@ void AnneauOmbre::setForme(const QRectF &v)
     update();
 }
 
-QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon)
+void AnneauOmbre::setCentre(bool v)
 {
-    QList<Piece> resultat = pieces(taille, bord, cote);
+    if (v == m_centre)
+        return;
+    m_centre = v;
+    emit changeOmbre();
+    update();
+}
+
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon,
+                                              bool centre)
+{
+    QList<Piece> resultat = pieces(taille, bord, cote, centre);
     if (forme.isEmpty())
         return resultat;
     // The shape's fill surely lies over its cross: its rectangle less the corners' squares.
@@ -245,7 +255,7 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote,
     return resultat;
 }
 
-QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote)
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, bool centre)
 {
     const double w = taille.width(), h = taille.height();
     if (w <= 0 || h <= 0 || bord <= 0 || cote <= 2 * bord)
@@ -256,7 +266,7 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote)
     QList<Piece> resultat;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1)
+            if (i == 1 && j == 1 && !centre)
                 continue;
             const QRectF cible(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
             if (cible.width() <= 0 || cible.height() <= 0)
@@ -307,7 +317,7 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     // The colour as the nine-patch image's address carries it: eight bits a channel.
     const QImage image = imageOmbre(m_flou, QColor::fromRgba(m_couleur.rgba()), m_coins);
     const QList<Piece> morceaux =
-        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins);
+        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins, m_centre);
     if (morceaux.isEmpty()) {
         delete ancien;
         return nullptr;

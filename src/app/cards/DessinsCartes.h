@@ -52,13 +52,16 @@ private:
 // (the middle would be blended under every such card for nothing). Same picture and same
 // stretch as the nine-patch image drawn whole; the views use it on a GPU only. `forme` is
 // where the card itself stands (in this item's coordinates) with the radius of its corners:
-// the ring's cells are not drawn where the card's fill lies over them either.
+// the ring's cells are not drawn where the card's fill lies over them either. A card that does
+// not fill its own middle draws it too (`centre`), less the part that its opaque content
+// hides (`forme`), when it has one.
 class AnneauOmbre : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
     Q_PROPERTY(double flou READ flou WRITE setFlou NOTIFY changeOmbre)
     Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
     Q_PROPERTY(QRectF forme READ forme WRITE setForme NOTIFY changeOmbre)
+    Q_PROPERTY(bool centre READ centre WRITE setCentre NOTIFY changeOmbre)
 public:
     explicit AnneauOmbre(QQuickItem *parent = nullptr);
 
@@ -70,20 +73,24 @@ public:
     void setCoins(double v);
     QRectF forme() const { return m_forme; }
     void setForme(const QRectF &v);
+    // The middle cell is drawn too (a shape that does not fill its own middle), less `forme`.
+    bool centre() const { return m_centre; }
+    void setCentre(bool v);
 
-    // The eight outer cells of a nine-patch of `cote` pixels with `bord` on each side, laid
-    // over `taille`: where each is drawn and which pixels of the picture it shows. Corners stay
-    // unscaled, sides stretch the picture's middle row or column, borders shrink evenly when
-    // the size cannot hold two of them.
+    // The eight outer cells of a nine-patch of `cote` pixels with `bord` on each side (all nine
+    // with `centre`), laid over `taille`: where each is drawn and which pixels of the picture it
+    // shows. Corners stay unscaled, sides stretch the picture's middle row or column, borders
+    // shrink evenly when the size cannot hold two of them.
     struct Piece {
         QRectF cible;
         QRectF source;
     };
-    static QList<Piece> pieces(QSizeF taille, int bord, int cote);
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote, bool centre = false);
     // The same pieces less what a rounded shape at `forme` covers (its straight-edged cross,
     // one pixel in from its edges, whose anti-aliased rim lets the shadow through): each piece
     // cut there keeps, for every point it still covers, the pixel the whole piece showed.
-    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon);
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon,
+                               bool centre = false);
 
 signals:
     void changeOmbre();
@@ -96,6 +103,7 @@ private:
     double m_flou = 12;
     double m_coins = 14;
     QRectF m_forme;
+    bool m_centre = false;
 };
 
 // Shadows and glows as nine-patch images, made once per kind and stretched by the views, so

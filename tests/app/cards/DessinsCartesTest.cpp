@@ -97,7 +97,9 @@ TEST(AnneauOmbre, ThePiecesAreTheNinePatchWithoutItsMiddle)
 
 // The ring cut where the card itself lies over it: nothing drawn over the card's cross (its
 // rectangle less the corners' squares, one pixel in), the rest of the ring drawn once, and
-// every point still drawn showing the pixel of the picture the uncut ring showed there.
+// every point still drawn showing the pixel of the picture the uncut ring showed there. With
+// its middle (a card that does not fill itself, cut under the part its content hides), the
+// same holds of the whole nine-patch: the middle is drawn above and around that part.
 TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
 {
     struct Cas {
@@ -106,19 +108,26 @@ TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
         int cote;
         QRectF forme;
         double rayon;
+        bool centre = false;
     };
     // A card's shadow (spread 24, corners 14, 6 points down), a short card, an odd shape, a
-    // shape with square corners, one too small for its corners.
+    // shape with square corners, one too small for its corners; then with the middle: a card's
+    // shadow cut under its body below a 37-point header, the same body on a fractional card,
+    // and no part hidden at all.
     const Cas cas[] = {
         {{308, 198}, 38, 77, {24, 18, 260, 150}, 14},
         {{348.5, 248}, 38, 77, {24, 18, 300.5, 200}, 14},
         {{308, 80}, 38, 77, {24, 18, 260, 32}, 14},
         {{100, 100}, 20, 41, {10, 10, 80, 80}, 0},
         {{60, 60}, 20, 41, {12, 12, 36, 36}, 14},
+        {{308, 198}, 38, 77, {24, 55, 260, 113}, 14, true},
+        {{348.5, 248.5}, 38, 77, {24, 55, 300.5, 163.5}, 14, true},
+        {{308, 198}, 38, 77, {}, 14, true},
     };
     for (const Cas &k : cas) {
-        const QList<AnneauOmbre::Piece> entieres = AnneauOmbre::pieces(k.taille, k.bord, k.cote);
-        const QList<AnneauOmbre::Piece> coupees = AnneauOmbre::pieces(k.taille, k.bord, k.cote, k.forme, k.rayon);
+        const QList<AnneauOmbre::Piece> entieres = AnneauOmbre::pieces(k.taille, k.bord, k.cote, k.centre);
+        const QList<AnneauOmbre::Piece> coupees =
+            AnneauOmbre::pieces(k.taille, k.bord, k.cote, k.forme, k.rayon, k.centre);
         const QRectF plein = k.forme.adjusted(1, 1, -1, -1);
         const QRectF croix[2] = {plein.adjusted(k.rayon, 0, -k.rayon, 0), plein.adjusted(0, k.rayon, 0, -k.rayon)};
         const auto sous = [&](QPointF p) {
@@ -158,6 +167,14 @@ TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
         EXPECT_GT(dessines, 0);
         if (k.forme.width() > 2 * k.rayon + 2 && k.forme.height() > 2 * k.rayon + 2) {
             EXPECT_GT(caches, 0) << "the card covers part of the ring";
+        }
+        if (k.centre) {
+            // The middle shows above the hidden part, where a header and its rule lie.
+            const QPointF auMilieu(k.taille.width() / 2, k.forme.isEmpty() ? k.taille.height() / 2 : k.forme.top() - 2);
+            EXPECT_EQ(std::count_if(coupees.begin(), coupees.end(), [&](const AnneauOmbre::Piece &m) {
+                          return m.cible.contains(auMilieu);
+                      }),
+                      1);
         }
     }
     // A card's shadow: about a third of the ring lies under the card.

@@ -11,6 +11,7 @@
 #include "headless/HooksStatut.h"
 #include "transcripts/CibleJournal.h"
 #include "transcripts/ConversationJournal.h"
+#include "terminals/AdaptateurEmulateur.h"
 #include "terminals/PosteTerminaux.h"
 #include "transcripts/SuiveurJournal.h"
 #include "windows/CarteTerminalVue.h"
@@ -392,6 +393,49 @@ TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)
     EXPECT_TRUE(montre(element("versoTerminal")));
     EXPECT_NE(element("nomAffiche"), nullptr) << "the front stays mounted";
     EXPECT_FALSE(montre(element("nomAffiche")));
+}
+
+// The card's shadow is left out under the live terminal only while that terminal hides it:
+// shown, at rest, the card at full opacity; from the body's top down, never under the header
+// and its rule.
+TEST_F(CarteDessinee, TheShadowIsLeftOutOnlyUnderAShowingTerminal)
+{
+    QQuickItem *carte = vue.rootObject();
+    const auto couvre = [&] { return carte->property("corpsCouvre").toBool(); };
+    EXPECT_FALSE(couvre()) << "the end panel stands in";
+    monter();
+    EXPECT_FALSE(couvre()) << "a surface without a view of its own";
+    // An emulator's view paints every pixel of the body.
+    etat->terminaux().monterSurface("term.1", std::make_shared<AdaptateurEmulateur>());
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    ASSERT_TRUE(wxtest::attendre(couvre)) << "a live terminal hides what lies under it";
+    QQuickItem *corps = element("corpsTerminal");
+    ASSERT_NE(corps, nullptr);
+    EXPECT_DOUBLE_EQ(carte->property("hautCorps").toDouble(), corps->mapToItem(carte, QPointF(0, 0)).y());
+
+    // Turned over: not while it turns, nor on its back; again once at rest in front.
+    QQuickItem *faces = element("facesTerminal");
+    etat->terminaux().retournerTerminal("term.1");
+    ASSERT_TRUE(wxtest::attendre([&] { return !faces->property("auRepos").toBool() || faces->property("angle") == 180; }));
+    EXPECT_FALSE(couvre());
+    ASSERT_TRUE(wxtest::attendre([&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
+    EXPECT_FALSE(couvre());
+    etat->terminaux().retournerTerminal("term.1");
+    ASSERT_TRUE(wxtest::attendre(couvre));
+
+    // Seen through: the card or one of its parents not fully opaque.
+    for (QQuickItem *item : {carte, vue.contentItem()}) {
+        item->setOpacity(0.5);
+        EXPECT_FALSE(couvre()) << item->objectName().toStdString();
+        item->setOpacity(1);
+        EXPECT_TRUE(couvre());
+    }
+
+    // The conversation in front.
+    modifier([](SessionTerminal &s) { s.chat = true; });
+    EXPECT_FALSE(couvre());
+    modifier([](SessionTerminal &s) { s.chat = false; });
+    ASSERT_TRUE(wxtest::attendre(couvre));
 }
 
 TEST_F(CarteDessinee, AWorkingAgentRunsTheCometAndAFocusedCardWearsItsBorder)

@@ -23,6 +23,20 @@ Item {
     readonly property bool gele: env ? env.gelDuRegard : false
 
     objectName: "fenetreTerminal"
+
+    // The live terminal paints every pixel of the body: while it shows, at rest and at full
+    // opacity, the card's shadow is not drawn under it. The front face gives the body's top.
+    property real hautCorps: 0
+    readonly property real opaciteVue: {
+        let o = 1
+        for (let p = carte; p; p = p.parent)
+            o *= p.opacity
+        return o
+    }
+    readonly property bool corpsCouvre: hautCorps > 0 && opaciteVue === 1 && faces.auRepos
+        && Math.abs(faces.angle % 360) < 0.01 && faces.partConversation === 0 && !modele.flipped
+        && !modele.chat && modele.corps === "terminal" && !!modele.surface
+        && !(carte.env && carte.env.surfaceEscamotee)
     CarteTerminalVue { id: modele; app: carte.app; sessionId: carte.sessionId }
 
     Accessible.role: Accessible.Grouping
@@ -34,6 +48,9 @@ Item {
         cornerRadius: 14
         translucide: true
         sansCadre: true
+        avecCache: true
+        cache: carte.corpsCouvre ? Qt.rect(0, carte.hautCorps, carte.width, carte.height - carte.hautCorps)
+                                 : Qt.rect(0, 0, 0, 0)
 
         FacesCarteTerminal {
             id: faces
@@ -101,6 +118,12 @@ Item {
             onFocusDemande: modele.focus()
             nom: Component { NomTerminal { modele: carte.modele } }
             extra: Component { ControlesTerminal { modele: carte.modele } }
+        }
+        Binding {
+            target: carte
+            property: "hautCorps"
+            value: entete.height + 1
+            when: !colonne.chat
         }
         Rectangle {
             width: colonne.width

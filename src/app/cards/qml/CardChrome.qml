@@ -13,6 +13,10 @@ Item {
     property real cornerRadius: 14
     property bool translucide: false
     property bool sansCadre: false
+    // A translucent card whose content may hide part of it: that part (empty while nothing
+    // does), where its shadow need not be drawn.
+    property bool avecCache: false
+    property rect cache: Qt.rect(0, 0, 0, 0)
     property real zenT: PaletteCartes.zenT
     default property alias contenu: zone.data
     readonly property bool zen: PaletteCartes.zen
@@ -23,6 +27,8 @@ Item {
         // Under its own fill (opaque, or nearly: 5 % of a shadow's middle through it is less
         // than a level of colour) a card hides the shadow's middle.
         sansCentre: !chrome.translucide
+        avecCache: chrome.translucide && chrome.avecCache
+        cache: chrome.cache
         couleur: chrome.zen ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(0, 0, 0, 0.45)
         flou: 12
         coins: chrome.cornerRadius
