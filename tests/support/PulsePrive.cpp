@@ -115,8 +115,20 @@ bool PulsePrive::direDansMicro(const QString &wav)
     return p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+namespace {
+
+std::vector<qint16> echantillons(const QByteArray &octets)
+{
+    std::vector<qint16> s(size_t(octets.size() / 2));
+    std::memcpy(s.data(), octets.constData(), s.size() * 2);
+    return s;
+}
+
+} // namespace
+
 bool PulsePrive::ecouterHautParleur()
 {
+    entendu_.clear();
     ecoute_.setProcessEnvironment(environnement());
     ecoute_.start(QStringLiteral("parec"),
                   {QStringLiteral("-d"), QStringLiteral("hautparleur.monitor"), QStringLiteral("--raw"),
@@ -129,10 +141,14 @@ std::vector<qint16> PulsePrive::arreterEcoute()
 {
     ecoute_.terminate();
     ecoute_.waitForFinished(3000);
-    const QByteArray octets = ecoute_.readAllStandardOutput();
-    std::vector<qint16> s(size_t(octets.size() / 2));
-    std::memcpy(s.data(), octets.constData(), s.size() * 2);
-    return s;
+    entendu_ += ecoute_.readAllStandardOutput();
+    return echantillons(entendu_);
+}
+
+std::vector<qint16> PulsePrive::entenduJusquIci()
+{
+    entendu_ += ecoute_.readAllStandardOutput();
+    return echantillons(entendu_);
 }
 
 QString phraseWav(const QString &dossier, const QString &nom, const QString &voix, const QString &texte)

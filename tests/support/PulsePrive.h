@@ -32,11 +32,14 @@ public:
     // Records what the speaker plays, as 16 kHz mono 16-bit samples, until `arreterEcoute`.
     bool ecouterHautParleur();
     std::vector<qint16> arreterEcoute();
+    // What it has recorded so far, recording on: a test awaits the sound it expects with it.
+    std::vector<qint16> entenduJusquIci();
 
 private:
     QTemporaryDir dossier_;
     QProcess serveur_;
     QProcess ecoute_;
+    QByteArray entendu_;
     QString erreur_;
 };
 

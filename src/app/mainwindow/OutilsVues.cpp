@@ -12,6 +12,7 @@
 #include "canvas/NoeudVue.h"
 #include "canvas/PalierCanvas.h"
 #include "canvas/PileAttente.h"
+#include "canvas/VideoLogicielle.h"
 #include "cards/DessinsCartes.h"
 #include "cards/EnvironnementCarte.h"
 #include "cards/ModeleClarification.h"
@@ -219,6 +220,7 @@ void enregistrer()
     qmlRegisterType<ControleurCanvas>("Wexmoor.Canvas", 1, 0, "ControleurCanvas");
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");
+    qmlRegisterType<VideoLogicielle>("Wexmoor.Canvas", 1, 0, "VideoLogicielle");
     qmlRegisterType<ActionsFenetres>("Wexmoor.Fenetres", 1, 0, "ActionsFenetres");
     qmlRegisterType<CarteTerminalVue>("Wexmoor.Fenetres", 1, 0, "CarteTerminalVue");
     qmlRegisterType<TraceComete>("Wexmoor.Fenetres", 1, 0, "TraceComete");

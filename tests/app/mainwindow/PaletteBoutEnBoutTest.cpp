@@ -203,7 +203,7 @@ TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
         const QColor c(i.pixel(i.width() - 440, 40));
         return std::abs(c.red() - 246) <= 3 && std::abs(c.green() - 246) <= 3 && std::abs(c.blue() - 243) <= 3;
     };
-    ASSERT_TRUE(jusqua("zen", zen, 5000));
+    ASSERT_TRUE(jusqua("zen", zen));
     EXPECT_TRUE(wxtest::attendre([&] { return reglage(QStringLiteral("zenMode")).toBool(); }, 10000));
     ASSERT_TRUE(arreter());
     lancer();

@@ -1,6 +1,5 @@
 #include "support/Attente.h"
 #include "support/CockpitHorsEcran.h"
-#include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -11,14 +10,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
+#include <ostream>
 
 namespace {
 
@@ -225,18 +222,38 @@ TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     EXPECT_EQ(cockpit.exitCode(), 0);
 }
 
-// The wallpaper of the real cockpit: a still picture is drawn 80 points larger than the
-// canvas and shifted back by 40, so its outer band never shows; a video wallpaper plays.
-TEST_F(RacineBoutEnBout, TheWallpaperShowsShiftedAndTheVideoMoves)
+// The real cockpit with a wallpaper, on an X server of the test's own.
+class FondBoutEnBout : public RacineBoutEnBout {
+protected:
+    void demarrerAvecFond(const QString &fond)
+    {
+        surEcranX(QStringLiteral("1440x900x24"), true);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        wxtest::ecrireFichier(maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json"),
+                              QJsonDocument(QJsonObject{{"wallpaperPath", fond}}).toJson());
+        demarrer();
+    }
+
+    // Escape, as the user closes the welcome. The door takes no photo while the welcome shows:
+    // once it does, the welcome is gone.
+    void fermerAccueil()
+    {
+        touches({QStringLiteral("key"), QStringLiteral("Escape")});
+        const QString photo = racine.filePath(QStringLiteral("monde.png"));
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return appel({QStringLiteral("capture"), QStringLiteral("--chemin"), photo}).code == 0; }, 20000))
+            << "the welcome closes";
+    }
+};
+
+// A still picture is drawn 80 points larger than the canvas and shifted back by 40, so its
+// outer band never shows, and it holds still.
+TEST_F(FondBoutEnBout, AStillPictureShowsShiftedAndHoldsStill)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is installed by scripts/install-deps";
-    QTemporaryDir fixtures;
-    ASSERT_TRUE(fixtures.isValid());
     // Blue, framed by a red band 40 points wide: a picture drawn unshifted or at the canvas's
     // own size shows red along its edges.
-    const QString encadre = fixtures.filePath(QStringLiteral("encadre.png"));
+    const QString encadre = racine.filePath(QStringLiteral("encadre.png"));
     {
         QImage i(1520, 980, QImage::Format_RGB32);
         i.fill(QColor(0xc0, 0x20, 0x20));
@@ -245,104 +262,117 @@ TEST_F(RacineBoutEnBout, TheWallpaperShowsShiftedAndTheVideoMoves)
                 i.setPixelColor(x, y, QColor(0x20, 0x60, 0xc0));
         ASSERT_TRUE(i.save(encadre));
     }
-    const QString clip = fixtures.filePath(QStringLiteral("clip.mp4"));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mp4")), clip));
-    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")), fixtures.filePath(QStringLiteral("clip.jpg"))));
-
-    // One cockpit with the given wallpaper on an X server of its own, the welcome closed; `regarder`
-    // sees every screen from its first frame until the welcome is gone.
-    const auto avecFond = [&](const QString &fond, const std::function<void(const QImage &)> &regarder,
-                              const std::function<void(const std::function<QImage()> &)> &verifier) {
-        QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/wx-maison-XXXXXX"));
-        const auto sansSpeechd = qScopeGuard([&] { wxtest::arreterSpeechdSous(maison.path()); });
-        QTemporaryDir etat, ecran;
-        ASSERT_TRUE(maison.isValid() && etat.isValid() && ecran.isValid());
-        const QString config = maison.filePath(QStringLiteral(".config/Wexmoor"));
-        QDir().mkpath(config);
-        {
-            QFile f(config + QStringLiteral("/Wexmoor.json"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QJsonDocument(QJsonObject{{"wallpaperPath", fond}}).toJson());
-        }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *nom : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMUX", "TMUX_PANE"})
-            env.remove(QString::fromLatin1(nom));
-        env.insert(QStringLiteral("HOME"), maison.path());
-        env.insert(QStringLiteral("TMUX_TMPDIR"), maison.path());
-        env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat.path());
-
-        QProcess serveur;
-        const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("1440x900x24"), ecran.path());
-        ASSERT_FALSE(affichage.isEmpty());
-        env.insert(QStringLiteral("DISPLAY"), affichage);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        const QString fb = ecran.filePath(QStringLiteral("Xvfb_screen0"));
-
-        QProcess cockpit;
-        cockpit.setProcessEnvironment(env);
-        cockpit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        cockpit.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});
-        ASSERT_TRUE(cockpit.waitForStarted());
-        const QString endpoint = maison.filePath(QStringLiteral(".local/share/Harlune/porte-commande.json"));
-        ASSERT_TRUE(wxtest::attendre(
-            [&] {
-                regarder(ecranX(fb));
-                return QFile::exists(endpoint);
-            },
-            30000));
-        QProcess ctl;
-        ctl.setProcessEnvironment(env);
-        ctl.start(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("commande"), QStringLiteral("bonjour")});
-        while (!ctl.waitForFinished(20))
-            regarder(ecranX(fb));
-        verifier([&] { return ecranX(fb); });
-
-        cockpit.terminate();
-        EXPECT_TRUE(cockpit.waitForFinished(20000));
-        EXPECT_EQ(cockpit.exitCode(), 0);
-        serveur.terminate();
-        serveur.waitForFinished(20000);
-    };
-    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
-    QDir().mkpath(artefacts);
+    demarrerAvecFond(encadre);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    fermerAccueil();
+    if (HasFatalFailure())
+        return;
     // The wallpaper's hue at the middle of the left and right edges (the vignette darkens it).
     const auto bleu = [](const QColor &c) { return c.blue() > c.red() + 20 && c.blue() > c.green(); };
     const auto rouge = [](const QColor &c) { return c.red() > c.blue() + 20; };
+    QImage image;
+    const auto garder = qScopeGuard([&] { image.save(artefacts() + QStringLiteral("/bout-en-bout-fond.png")); });
+    ASSERT_TRUE(wxtest::attendre([&] {
+        image = ecran();
+        return !image.isNull() && bleu(image.pixelColor(image.width() / 2, 300));
+    }, 20000)) << "the wallpaper shows";
+    QTest::qWait(500);
+    image = ecran();
+    for (const QPoint p : {QPoint(2, 450), QPoint(1437, 450), QPoint(720, 45)}) {
+        const QColor c = image.pixelColor(p);
+        EXPECT_TRUE(bleu(c) && !rouge(c)) << p.x() << ',' << p.y() << ' ' << c.name().toStdString();
+    }
+    QTest::qWait(1000);
+    EXPECT_EQ(ecran().copy(0, 40, 600, 600), image.copy(0, 40, 600, 600));
+    // It quits cleanly.
+    ASSERT_TRUE(arreter());
+    EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cockpit.exitCode(), 0);
+}
 
-    avecFond(encadre, [](const QImage &) {}, [&](const std::function<QImage()> &ecran) {
-        QImage image;
-        const auto garder = qScopeGuard([&] { image.save(artefacts + QStringLiteral("/bout-en-bout-fond.png")); });
-        ASSERT_TRUE(wxtest::attendre([&] {
-            image = ecran();
-            return !image.isNull() && bleu(image.pixelColor(image.width() / 2, 300));
-        }, 20000)) << "the wallpaper shows";
+// Where the video's ball stands: the middle of its light grey pixels between the menu bar and
+// the console bar, and how many there are.
+struct Balle {
+    QPointF centre;
+    int pixels = 0;
+};
+
+Balle balle(const QImage &image)
+{
+    Balle b;
+    double sx = 0, sy = 0;
+    for (int y = 40; y < std::min(image.height(), 780); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int bas = std::min({c.red(), c.green(), c.blue()});
+            if (bas > 100 && std::max({c.red(), c.green(), c.blue()}) - bas < 24) {
+                sx += x;
+                sy += y;
+                ++b.pixels;
+            }
+        }
+    if (b.pixels)
+        b.centre = QPointF(sx / b.pixels, sy / b.pixels);
+    return b;
+}
+
+// A video wallpaper plays and loops, on each media backend Qt offers here and with either
+// renderer: the clip lasts two seconds, the shots cover three.
+struct Lecture {
+    const char *media;
+    bool logiciel; // the software renderer, else OpenGL (Mesa's, on the X server)
+};
+
+void PrintTo(const Lecture &l, std::ostream *os) { *os << l.media << (l.logiciel ? " software" : " opengl"); }
+
+class VideoBoutEnBout : public FondBoutEnBout, public ::testing::WithParamInterface<Lecture> {};
+
+TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
+{
+    const QString clip = racine.filePath(QStringLiteral("fond/clip.mov"));
+    QDir().mkpath(racine.filePath(QStringLiteral("fond")));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.mov")), clip));
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("canvas/clip.jpg")),
+                            racine.filePath(QStringLiteral("fond/clip.jpg"))));
+    env.insert(QStringLiteral("QT_MEDIA_BACKEND"), QString::fromLatin1(GetParam().media));
+    if (!GetParam().logiciel)
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    demarrerAvecFond(clip);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    fermerAccueil();
+    if (HasFatalFailure())
+        return;
+    const QString nom = QStringLiteral("/bout-en-bout-video-%1-%2-%3.png")
+                            .arg(QString::fromLatin1(GetParam().media),
+                                 GetParam().logiciel ? QStringLiteral("logiciel") : QStringLiteral("opengl"));
+    QImage image;
+    const auto garder = qScopeGuard([&] {
+        if (HasFailure())
+            image.save(artefacts() + nom.arg(QStringLiteral("echec")));
+    });
+    ASSERT_TRUE(wxtest::attendre([&] { return balle(image = ecran()).pixels > 2000; }, 20000))
+        << "the video shows over its poster";
+    QList<Balle> balles{balle(image)};
+    image.save(artefacts() + nom.arg(1));
+    for (int i = 2; i <= 7; ++i) {
         QTest::qWait(500);
         image = ecran();
-        for (const QPoint p : {QPoint(2, 450), QPoint(1437, 450), QPoint(720, 45)}) {
-            const QColor c = image.pixelColor(p);
-            EXPECT_TRUE(bleu(c) && !rouge(c)) << p.x() << ',' << p.y() << ' ' << c.name().toStdString();
-        }
-        // A still picture: the screen holds still over a second.
-        QTest::qWait(1000);
-        EXPECT_EQ(ecran().copy(0, 40, 600, 600), image.copy(0, 40, 600, 600));
-    });
-
-    // The poster is a flat orange; the video's ball bounces on black. Once the welcome is gone
-    // the wallpaper shows: the poster until the first frame, then frames that move.
-    const auto orange = [](const QColor &c) { return c.red() > c.green() + 30 && c.green() > c.blue() + 30; };
-    avecFond(clip, [](const QImage &) {}, [&](const std::function<QImage()> &ecran) {
-        QImage avant;
-        ASSERT_TRUE(wxtest::attendre([&] {
-            avant = ecran();
-            return !avant.isNull() && !orange(avant.pixelColor(2, avant.height() / 2)) &&
-                   !fondNuit(avant.pixelColor(2, avant.height() / 2));
-        }, 20000)) << "the video plays over its poster";
-        QTest::qWait(1000);
-        const QImage apres = ecran();
-        avant.save(artefacts + QStringLiteral("/bout-en-bout-video-1.png"));
-        apres.save(artefacts + QStringLiteral("/bout-en-bout-video-2.png"));
-        EXPECT_NE(apres.copy(0, 40, 600, 600), avant.copy(0, 40, 600, 600)) << "the video moves";
-    });
+        image.save(artefacts() + nom.arg(i));
+        balles << balle(image);
+        const QPointF pas = balles.last().centre - balles[i - 2].centre;
+        EXPECT_GT(balles.last().pixels, 2000) << "shot " << i;
+        EXPECT_GT(pas.manhattanLength(), 4) << "the ball moves between shots " << i - 1 << " and " << i;
+    }
+    // It quits cleanly while the video plays: nothing is left to feed what is gone.
+    ASSERT_TRUE(arreter());
+    EXPECT_EQ(cockpit.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cockpit.exitCode(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lecteurs, VideoBoutEnBout,
+                         ::testing::Values(Lecture{"gstreamer", true}, Lecture{"gstreamer", false},
+                                           Lecture{"ffmpeg", true}, Lecture{"ffmpeg", false}));
 
 } // namespace

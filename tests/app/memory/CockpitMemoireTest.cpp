@@ -146,11 +146,18 @@ TEST_F(CockpitMemoire, RemembersAndRecallsAcrossRestartsAndScenes)
     Cockpit cockpit(etat.path());
     cockpit.demarrer();
 
+    const QDate avant = QDateTime::currentDateTimeUtc().date();
     const Sortie retenu = ctl({"retiens", "le port dev est 5173"});
     EXPECT_EQ(retenu.code, 0);
     EXPECT_EQ(retenu.texte, "Retenu.");
-    const QString jour = QDateTime::currentDateTimeUtc().date().toString("yyyy-MM-dd");
-    const QString nom = jour + "-le-port-dev-est-5173.md";
+    // Named after the UTC day it was written: the day before or after midnight, when the test
+    // runs across it.
+    const QStringList notes = QDir(projet.filePath(".harlune/memoire")).entryList({"*-le-port-dev-est-5173.md"});
+    ASSERT_EQ(notes.size(), 1) << notes.join(' ').toStdString();
+    const QString nom = notes.first();
+    EXPECT_TRUE(nom.startsWith(avant.toString("yyyy-MM-dd")) ||
+                nom.startsWith(QDateTime::currentDateTimeUtc().date().toString("yyyy-MM-dd")))
+        << nom.toStdString();
     const QString note = QString::fromUtf8(wxtest::lireFichier(projet.filePath(".harlune/memoire/" + nom)));
     EXPECT_TRUE(
         QRegularExpression("^---\nportee: canvas\nscene: " + sceneA +

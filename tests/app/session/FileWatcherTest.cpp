@@ -1,5 +1,7 @@
 #include "session/FileWatcher.h"
 
+#include "support/Attente.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -64,7 +66,7 @@ TEST_F(FileWatcherTest, BurstOfWritesGivesOneCall)
     auto w = surveiller(chemin);
     for (int i = 0; i < 10; ++i)
         ecrire(chemin, "b");
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 1, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 1; })) << appels;
     laisserPasser();
     EXPECT_EQ(appels, 1);
 }
@@ -74,11 +76,11 @@ TEST_F(FileWatcherTest, FileReplacedByRenameIsStillFollowed)
     ecrire(chemin, "a");
     auto w = surveiller(chemin);
     remplacer(chemin, "nouveau");
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 1, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(w->arme(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 1; })) << appels;
+    ASSERT_TRUE(wxtest::attendre([&] { return w->arme(); }));
     laisserPasser();
     ecrire(chemin, "encore");
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 2, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 2; })) << appels;
 }
 
 TEST_F(FileWatcherTest, DeletedThenRecreatedFileIsFollowedAgain)
@@ -86,14 +88,14 @@ TEST_F(FileWatcherTest, DeletedThenRecreatedFileIsFollowedAgain)
     ecrire(chemin, "a");
     auto w = surveiller(chemin);
     QFile::remove(chemin);
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 1, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 1; })) << appels;
     laisserPasser();
     EXPECT_FALSE(w->arme()); // waiting for the path, trying again
     ecrire(chemin, "revenu");
-    QTRY_VERIFY_WITH_TIMEOUT(w->arme(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return w->arme(); }));
     const int avant = appels;
     ecrire(chemin, "modifié");
-    QTRY_COMPARE_WITH_TIMEOUT(appels, avant + 1, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == avant + 1; })) << appels;
 }
 
 TEST_F(FileWatcherTest, PathThatDoesNotExistYetIsWaitedFor)
@@ -102,22 +104,22 @@ TEST_F(FileWatcherTest, PathThatDoesNotExistYetIsWaitedFor)
     laisserPasser(100);
     EXPECT_EQ(appels, 0);
     ecrire(chemin, "a");
-    QTRY_VERIFY_WITH_TIMEOUT(w->arme(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return w->arme(); }));
     ecrire(chemin, "b");
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 1, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 1; })) << appels;
 }
 
 TEST_F(FileWatcherTest, FolderEntriesComingAndGoingAreReported)
 {
     auto w = surveiller(racine.path());
     ecrire(chemin, "a");
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 1, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 1; })) << appels;
     laisserPasser();
     QFile::rename(chemin, racine.path() + QStringLiteral("/autre.md"));
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 2, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 2; })) << appels;
     laisserPasser();
     QFile::remove(racine.path() + QStringLiteral("/autre.md"));
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 3, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 3; })) << appels;
 }
 
 TEST_F(FileWatcherTest, StopCancelsThePendingCallAndStartArmsAgain)
@@ -134,7 +136,7 @@ TEST_F(FileWatcherTest, StopCancelsThePendingCallAndStartArmsAgain)
     w->start();
     w->start(); // twice: still one watch, one call per burst
     ecrire(chemin, "c");
-    QTRY_COMPARE_WITH_TIMEOUT(appels, 1, 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return appels == 1; })) << appels;
     laisserPasser();
     EXPECT_EQ(appels, 1);
 }

@@ -6,6 +6,8 @@
 #include "shell/NomsWx.h"
 #include "state/HudStore.h"
 
+#include "support/Attente.h"
+
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,12 +54,12 @@ TEST_F(Reactions, AnimationsPauseWhileTheMainWindowCannotBeSeen)
     fenetre.setTitle(QStringLiteral("Harlune"));
     fenetre.resize(200, 100);
     fenetre.show();
-    QTRY_VERIFY_WITH_TIMEOUT(fenetre.isExposed(), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.animationsPaused(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return fenetre.isExposed(); }, 2000));
+    ASSERT_TRUE(wxtest::attendre([&] { return !app.animationsPaused(); }, 2000));
     fenetre.hide();
-    QTRY_VERIFY_WITH_TIMEOUT(app.animationsPaused(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return app.animationsPaused(); }, 2000));
     fenetre.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!app.animationsPaused(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return !app.animationsPaused(); }, 2000));
 }
 
 } // namespace

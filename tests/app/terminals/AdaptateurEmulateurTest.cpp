@@ -11,6 +11,7 @@
 #include "terminals/VueEmulateur.h"
 #include "terminals/VueTerminal.h"
 
+#include "support/Attente.h"
 #include "support/ServeurTmux.h"
 #include "support/TestSupport.h"
 
@@ -111,10 +112,10 @@ TEST(AdaptateurEmulateur, ExitCodeAndSignalEndTheLifeAsTheyShould)
         EXPECT_EQ(j.etats[0], EtatTerminal(EtatsTerminal::Vivant{}));
         ASSERT_TRUE(surface.pid());
         if (c.tuer) {
-            QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QLatin1String("pret")), 5000);
+            ASSERT_TRUE(wxtest::attendre([&] { return surface.tampon().contains(QLatin1String("pret")); }, 5000));
             surface.terminer(true);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+        ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
         EXPECT_EQ(j.etats[1], c.attendu) << c.script.toStdString();
         EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), c.libelle);
     }
@@ -127,9 +128,9 @@ TEST(AdaptateurEmulateur, WritesReachTheChildUnchangedAndEmptyWritesNothing)
     surface.demarrer(shell(QStringLiteral("stty -echo; read a; echo \"<$a>\"; read b; exit 0")), j.rappel());
     surface.ecrire(QString());
     surface.ecrire(QStringLiteral("un é\n"));
-    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("<un é>")), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return surface.tampon().contains(QStringLiteral("<un é>")); }, 5000));
     surface.ecrire(QStringLiteral("\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
     surface.ecrire(QStringLiteral("après la fin\n")); // goes nowhere, reports nothing
     EXPECT_EQ(j.etats.size(), 2);
 }
@@ -204,7 +205,7 @@ TEST(AdaptateurEmulateur, HidingWaitsAndAShowInBetweenCancelsIt)
     EXPECT_TRUE(vue->isVisible());
     vue->escamoter(true);
     EXPECT_TRUE(vue->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!vue->isVisible(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return !vue->isVisible(); }, 2000));
 }
 
 // A real shell inside a real tmux, in a window: typing, colours, resizing, the end.
@@ -241,15 +242,15 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     c.env.insert(QStringLiteral("PS1"), QStringLiteral("prêt$ "));
     Journal j;
     surface.demarrer(c, j.rappel());
-    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("prêt$")), 10000);
+    ASSERT_TRUE(wxtest::attendre([&] { return surface.tampon().contains(QStringLiteral("prêt$")); }, 10000));
     const GrilleTerminal g = surface.grille();
     EXPECT_EQ(g.cols, static_cast<int>(720 / surface.vue()->tailleCellule().width()));
 
     surface.prendreLeClavier();
-    QTRY_VERIFY_WITH_TIMEOUT(surface.vue()->hasActiveFocus(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return surface.vue()->hasActiveFocus(); }, 2000));
     taper(fenetre, QStringLiteral("clear; printf '\\033[31mROUGE\\033[0m \\033[42mVERT\\033[0m\\n'"));
     QTest::keyClick(&fenetre, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(rangeeOu(*surface.ecran(), QStringLiteral("ROUGE VERT")).has_value(), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return rangeeOu(*surface.ecran(), QStringLiteral("ROUGE VERT")).has_value(); }, 5000));
 
     // Drawn in the theme's colours.
     const int rangee = *rangeeOu(*surface.ecran(), QStringLiteral("ROUGE VERT"));
@@ -281,7 +282,7 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     ASSERT_LT(colonnes, g.cols);
     taper(fenetre, QStringLiteral("clear; echo cols=$(tput cols); printf 'x%.0s' $(seq 1 60); echo"));
     QTest::keyClick(&fenetre, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("cols=%1").arg(colonnes)), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return surface.tampon().contains(QStringLiteral("cols=%1").arg(colonnes)); }, 5000));
     for (const QString &ligne : surface.tampon().split(u'\n'))
         EXPECT_LE(ligne.size(), colonnes);
 
@@ -289,7 +290,7 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     // session goes with it.
     taper(fenetre, QStringLiteral("exit 3"));
     QTest::keyClick(&fenetre, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
     EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
     EXPECT_EQ(serveur.tmux({QStringLiteral("ls")}), QString());
 }
@@ -326,7 +327,7 @@ TEST(FocusTerminal, OnlyATerminalOrSomethingInsideItHoldsTheKeyboard)
     auto *dedans = new QQuickItem(surface.vue());
     fenetre.show();
     fenetre.requestActivate();
-    QTRY_VERIFY(QGuiApplication::focusWindow() == &fenetre);
+    ASSERT_TRUE(wxtest::attendre([&] { return QGuiApplication::focusWindow() == &fenetre; }));
     champ->forceActiveFocus();
     EXPECT_FALSE(FocusTerminal::tientLeClavier());
     surface.vue()->forceActiveFocus();
@@ -442,11 +443,11 @@ TEST(AdaptateurEmulateur, PlainShellInAWindowReportsItsExitCode)
     c.env.insert(QStringLiteral("PS1"), QStringLiteral("ici$ "));
     Journal j;
     surface.demarrer(c, j.rappel());
-    QTRY_VERIFY_WITH_TIMEOUT(surface.tampon().contains(QStringLiteral("ici$")), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return surface.tampon().contains(QStringLiteral("ici$")); }, 5000));
     surface.prendreLeClavier();
-    QTRY_VERIFY_WITH_TIMEOUT(surface.vue()->hasActiveFocus(), 2000);
+    ASSERT_TRUE(wxtest::attendre([&] { return surface.vue()->hasActiveFocus(); }, 2000));
     taper(fenetre, QStringLiteral("exit 3"));
     QTest::keyClick(&fenetre, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(j.etats.size(), 2, 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
     EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
 }

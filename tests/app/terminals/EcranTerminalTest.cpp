@@ -1,5 +1,7 @@
 #include "terminals/EcranTerminal.h"
 
+#include "support/Attente.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -115,7 +117,7 @@ TEST(EcranTerminal, ParsedOnAnotherThreadEachReadingIsOneState)
         if (t.count(t.front()) != colonnes * lignes)
             melange = t;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(fini, 20000);
+    EXPECT_TRUE(wxtest::attendre([&] { return fini.load(); }, 20000)); // the thread is joined either way
     fil.join();
     ecran.rattraper();
     EXPECT_GT(lectures, 0);
@@ -162,7 +164,7 @@ TEST(EcranTerminal, ScrollBackReadWhileAnotherThreadScrollsStaysInOrder)
     int tour = 0;
     QObject::connect(&retailles, &QTimer::timeout, [&] { ecran.redimensionner(12, 3 + ++tour % 20); });
     retailles.start(2);
-    QTRY_VERIFY_WITH_TIMEOUT(fini, 30000);
+    EXPECT_TRUE(wxtest::attendre([&] { return fini.load(); }, 30000)); // the thread is joined either way
     retailles.stop();
     fil.join();
     ecran.rattraper();

@@ -146,14 +146,17 @@ TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
 
     // A prompt drawn on the agent's screen: the panel comes up over the field, in amber.
     tmux({"send-keys", "-t", session, "demande", "Enter"});
-    // Photographed once it has stopped growing.
+    ASSERT_TRUE(wxtest::attendre([&] { return tmux({"capture-pane", "-p", "-t", session}).contains("Enter to select"); }, 15000))
+        << tmux({"capture-pane", "-p", "-t", session}).toStdString();
+    // Photographed once it has stopped growing. Each look is a screenshot of the software-drawn
+    // screen: a loaded machine takes seconds over a few of them.
     int avant = -1;
     EXPECT_TRUE(wxtest::attendre(
         [&] {
             const int n = compter(photo("conversation-approbation.png"), panneau, ambre);
             return n > 200 && std::exchange(avant, n) == n;
         },
-        10000));
+        30000));
 }
 
 // The opt-in windows on the canvas: claude's journal, following the newest transcript, and the

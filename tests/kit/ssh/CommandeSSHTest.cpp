@@ -1,5 +1,6 @@
 #include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/PreConfianceDistante.h"
+#include "support/Attente.h"
 #include "support/ServeurSSH.h"
 #include "support/SurServeurSSH.h"
 
@@ -190,9 +191,9 @@ TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
     {
         SousTerminal terminal(avecArguments);
         ASSERT_GT(terminal.pid, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(serveur.home() + "/claude-args"), true, 15000);
+        ASSERT_TRUE(wxtest::attendre([&] { return QFile::exists(serveur.home() + "/claude-args"); }, 15000));
         int code = -1;
-        QTRY_COMPARE_WITH_TIMEOUT((serveur.tmux({"has-session", "-t", session}, &code), code), 0, 5000);
+        ASSERT_TRUE(wxtest::attendre([&] { return (serveur.tmux({"has-session", "-t", session}, &code), code) == 0; }, 5000));
         EXPECT_EQ(serveur.tmux({"show", "-t", session, "-v", "mouse"}).trimmed(), QByteArray("on"));
         EXPECT_EQ(lire(serveur.home() + "/claude-args"), QByteArray("args:--model;args:it's;args:$HOME;"));
     }
@@ -200,8 +201,9 @@ TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
     {
         SousTerminal terminal(liste);
         ASSERT_GT(terminal.pid, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(serveur.tmux({"list-clients", "-F", "#{session_name}"}).trimmed(),
-                                  session.toUtf8(), 15000);
+        ASSERT_TRUE(wxtest::attendre(
+            [&] { return serveur.tmux({"list-clients", "-F", "#{session_name}"}).trimmed() == session.toUtf8(); }, 15000))
+            << serveur.tmux({"list-clients", "-F", "#{session_name}"}).toStdString();
         EXPECT_EQ(serveur.tmux({"list-sessions", "-F", "#{session_name}"}).trimmed(), session.toUtf8());
     }
 }

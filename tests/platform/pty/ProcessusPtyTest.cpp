@@ -1,5 +1,7 @@
 #include "platform/pty/ProcessusPty.h"
 
+#include "support/Attente.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -41,7 +43,7 @@ TEST(ProcessusPty, ExitCodeSizeFolderAndEnvironmentReachTheChild)
     Enregistreur e(pty);
     ASSERT_TRUE(
         pty.demarrer(sh(QStringLiteral("stty size; pwd; echo \"[$TERM]\"; echo \"[$HOME]\"; exit 3"))));
-    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 5000));
     EXPECT_EQ(e.fin->code, std::optional<int>(3));
     EXPECT_TRUE(e.sortie.contains("30 100"));
     EXPECT_TRUE(e.sortie.contains("/tmp"));
@@ -54,10 +56,10 @@ TEST(ProcessusPty, DeathBySignalHasNoExitCode)
     ProcessusPty pty;
     Enregistreur e(pty);
     ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("echo pret; exec sleep 30"))));
-    QTRY_VERIFY_WITH_TIMEOUT(e.sortie.contains("pret"), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.sortie.contains("pret"); }, 5000));
     pty.tuer();
     EXPECT_FALSE(e.fin.has_value()) << "the end is reported after tuer() returns";
-    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 5000));
     EXPECT_FALSE(e.fin->code.has_value());
     EXPECT_EQ(e.fin->signal, SIGKILL);
 }
@@ -69,10 +71,10 @@ TEST(ProcessusPty, TypingAndResizingReachTheChild)
     ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("trap 'stty size' WINCH; read l; echo \"lu:$l\"; read l2"))));
     pty.ecrire("bonjour\n");
     // The trap is set before the echo: a resize seen after it is always caught.
-    QTRY_VERIFY_WITH_TIMEOUT(e.sortie.contains("lu:bonjour"), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.sortie.contains("lu:bonjour"); }, 5000));
     pty.redimensionner(120, 40);
     pty.ecrire("\n");
-    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 5000));
     EXPECT_TRUE(e.sortie.contains("40 120"));
 }
 
@@ -81,9 +83,9 @@ TEST(ProcessusPty, TerminerEndsAChildThatIgnoresTerm)
     ProcessusPty pty;
     Enregistreur e(pty);
     ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("trap '' TERM HUP; echo pret; while :; do sleep 1; done"))));
-    QTRY_VERIFY_WITH_TIMEOUT(e.sortie.contains("pret"), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.sortie.contains("pret"); }, 5000));
     pty.terminer(200);
-    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 5000));
     EXPECT_FALSE(e.fin->code.has_value());
     EXPECT_EQ(e.fin->signal, SIGKILL);
 }
@@ -110,15 +112,17 @@ TEST(ProcessusPty, AFloodingChildLeavesTheEventLoopRunning)
         QThread::usleep(2000);
     });
     ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("exec yes"))));
-    QTRY_VERIFY_WITH_TIMEOUT(recu > 0, 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return recu > 0; }, 5000));
     QElapsedTimer horloge;
     horloge.start();
     qint64 ticA = -1;
     QTimer::singleShot(10, [&] { ticA = horloge.elapsed(); });
-    QTRY_VERIFY_WITH_TIMEOUT(ticA >= 0, 5000);
+    ASSERT_TRUE(wxtest::attendre([&] { return ticA >= 0; }, 5000));
     EXPECT_LT(ticA, 1000) << "a timer waited behind the reads";
     pty.tuer();
-    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 5000);
+    // The end comes after every piece read, each a few dozen bytes of `yes` behind the slow
+    // consumer: seconds of work, more on a loaded machine.
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 60000));
 }
 
 // More than the reader keeps ahead, behind a consumer that stalls at first: the reader waits
@@ -133,7 +137,7 @@ TEST(ProcessusPty, OutputBeyondTheBufferArrivesWholeAfterAStall)
             QThread::msleep(400);
     });
     ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("stty -onlcr; seq 1 1500000"))));
-    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 60000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 60000));
     QByteArray attendu;
     for (int i = 1; i <= 1500000; ++i)
         attendu += QByteArray::number(i) + '\n';
@@ -162,7 +166,7 @@ TEST(ProcessusPty, AParserOnAThreadOfItsOwnGetsEveryByteInOrderBeforeTheEnd)
         finRecue = recu;
     });
     ASSERT_TRUE(pty.demarrer(sh(QStringLiteral("stty -onlcr; seq 1 300000"))));
-    QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 60000);
+    ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 60000));
     QByteArray attendu;
     for (int i = 1; i <= 300000; ++i)
         attendu += QByteArray::number(i) + '\n';
@@ -195,7 +199,7 @@ TEST(ProcessusPty, AChildEndingWhileItsReaderWaitsLosesNothing)
         constexpr qsizetype taille = 4 * 1024 * 1024 + 12288;
         ASSERT_TRUE(pty.demarrer(
             sh(QStringLiteral("head -c %1 /dev/zero | tr '\\0' x; sleep 0.2; printf fin").arg(taille))));
-        QTRY_VERIFY_WITH_TIMEOUT(e.fin.has_value(), 20000);
+        ASSERT_TRUE(wxtest::attendre([&] { return e.fin.has_value(); }, 20000));
         std::lock_guard garde(verrou);
         EXPECT_TRUE(recu == QByteArray(taille, 'x') + "fin")
             << recu.size() << " bytes, ending in " << recu.right(8).toStdString() << " ("

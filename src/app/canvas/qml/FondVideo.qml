@@ -1,5 +1,6 @@
 import QtQuick
 import QtMultimedia
+import Wexmoor.Canvas
 
 // The video wallpaper: a muted, looping player over its poster (the same path as a jpg),
 // under a veil of the background colour. Held still when `gele`.
@@ -11,7 +12,27 @@ Item {
     property bool gele: false
     property color voile: "black"
     clip: true
+    // The software renderer cannot draw a VideoOutput: there the frames come as pictures.
+    readonly property bool logiciel: GraphicsInfo.api === GraphicsInfo.Software
+    // Set once every binding holds: FFmpeg's backend, told to play before it has somewhere to
+    // send its frames, runs its clock at a millisecond a second and shows nothing.
+    property bool pret: false
 
+    // First, so that it goes first: a video output destroyed while the player still feeds it
+    // takes the player's last frame into freed memory (the heap then fails at exit).
+    MediaPlayer {
+        id: lecteur
+        source: fond.url
+        videoOutput: fond.logiciel ? images.sink : sortie
+        loops: MediaPlayer.Infinite
+        audioOutput: AudioOutput { muted: true }
+        onSourceChanged: fond.suivre()
+        // Some media backends (FFmpeg's) ignore `loops` and stop at the end: start again.
+        onMediaStatusChanged: {
+            if (mediaStatus === MediaPlayer.EndOfMedia)
+                Qt.callLater(fond.reprendre)
+        }
+    }
     Image {
         objectName: "afficheFond"
         anchors.fill: parent
@@ -24,13 +45,13 @@ Item {
         objectName: "videoFond"
         anchors.fill: parent
         fillMode: VideoOutput.PreserveAspectCrop
+        visible: !fond.logiciel
     }
-    MediaPlayer {
-        id: lecteur
-        source: fond.url
-        videoOutput: sortie
-        loops: MediaPlayer.Infinite
-        audioOutput: AudioOutput { muted: true }
+    VideoLogicielle {
+        id: images
+        objectName: "videoFondLogicielle"
+        anchors.fill: parent
+        visible: fond.logiciel
     }
     Rectangle {
         anchors.fill: parent
@@ -38,13 +59,25 @@ Item {
         opacity: fond.dim
     }
     function suivre() {
+        if (!fond.pret || lecteur.source.toString() === "")
+            return
         if (fond.gele)
             lecteur.pause()
         else
             lecteur.play()
     }
+    // On a later turn: restarting from within the status change leaves that backend at its end.
+    // A file with no length has nothing to loop.
+    function reprendre() {
+        if (fond.gele || lecteur.mediaStatus !== MediaPlayer.EndOfMedia || lecteur.duration <= 0)
+            return
+        lecteur.setPosition(0)
+        lecteur.play()
+    }
     onGeleChanged: suivre()
-    onUrlChanged: suivre()
-    Component.onCompleted: suivre()
+    Component.onCompleted: {
+        pret = true
+        suivre()
+    }
     Component.onDestruction: lecteur.stop()
 }

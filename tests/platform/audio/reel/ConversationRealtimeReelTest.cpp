@@ -96,7 +96,16 @@ TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHa
             return false;
         },
         15000));
-    QTest::qWait(2000);
+    // Most of the 1.5 s tone heard, however late it starts on this machine.
+    EXPECT_TRUE(wxtest::attendre(
+        [&] {
+            const std::vector<qint16> s = pulse.entenduJusquIci();
+            int fenetres = 0;
+            for (size_t i = 0; i + 1600 <= s.size(); i += 1600)
+                fenetres += wxtest::niveau({s.begin() + qsizetype(i), s.begin() + qsizetype(i + 1600)}) > 0.02;
+            return fenetres >= 10;
+        },
+        15000));
     const std::vector<qint16> entendu = pulse.arreterEcoute();
     // The loudest half-second: its level and its pitch.
     const size_t fenetre = 8000;

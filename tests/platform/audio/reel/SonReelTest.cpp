@@ -82,8 +82,9 @@ TEST_F(SonReel, ThePlayerIsHeardAndStopSilencesAtOnce)
     const auto son = sinus(24000, 6.0, 0.5);
     for (size_t debut = 0; debut < son.size(); debut += 2400)
         lecteur.planifier({son.begin() + qsizetype(debut), son.begin() + qsizetype(std::min(son.size(), debut + 2400))});
-    // The null sink of the test server takes about a second before the first sound.
-    laisserPasser(2500);
+    // Stopped a second into the sound: the null sink of the test server takes a while before
+    // the first one, longer on a loaded machine.
+    ASSERT_TRUE(wxtest::attendre([&] { return dureeSonore(pulse.entenduJusquIci()) >= 1.0; }, 15000));
     lecteur.arreter();
     EXPECT_FALSE(lecteur.enMarche());
     // Long enough to hear the rest of the six seconds queued, had it been kept.

@@ -73,7 +73,8 @@ TEST(VoixHTTPReel, TheServiceAudioIsHeardAndAStopSilencesIt)
     QTest::qWait(300);
     e.speak("Bonjour");
     ASSERT_TRUE(wxtest::attendre([&] { return !serveur.requetes().isEmpty(); }, 5000));
-    QTest::qWait(2500);
+    // Stopped a second into the sound, however long it takes to start on this machine.
+    ASSERT_TRUE(wxtest::attendre([&] { return dureeSonore(pulse.entenduJusquIci()) >= 1.0; }, 15000));
     e.stopAllSpeech();
     EXPECT_FALSE(e.enTrainDeParler());
     // Long enough to hear the rest of the six seconds, had it been kept.
