@@ -22,12 +22,17 @@ constexpr Arret arrets[] = {{0, false, 0},   {0.55, false, 0.12}, {0.82, false, 
 constexpr double pasMax = 12;
 constexpr int piecesParCoin = 6;
 
-void poser(QSGGeometry::ColoredPoint2D *&v, QPointF p, const QColor &c)
+// Premultiplied, as the vertex colour material expects.
+std::array<int, 4> premultiplie(const QColor &c)
 {
-    // Premultiplied, as the vertex colour material expects.
     const double a = c.alphaF();
-    v++->set(float(p.x()), float(p.y()), uchar(std::lround(c.red() * a)), uchar(std::lround(c.green() * a)),
-             uchar(std::lround(c.blue() * a)), uchar(std::lround(a * 255)));
+    return {int(std::lround(c.red() * a)), int(std::lround(c.green() * a)), int(std::lround(c.blue() * a)),
+            int(std::lround(a * 255))};
+}
+
+void poser(QSGGeometry::ColoredPoint2D *&v, QPointF p, const std::array<int, 4> &c)
+{
+    v++->set(float(p.x()), float(p.y()), uchar(c[0]), uchar(c[1]), uchar(c[2]), uchar(c[3]));
 }
 
 } // namespace
@@ -139,17 +144,73 @@ QList<TraceComete::Point> TraceComete::ligne(QSizeF taille, double rayonCoins)
     return points;
 }
 
+std::array<std::array<int, 4>, 6> TraceComete::teintes(const QColor &trait, const QColor &accent)
+{
+    QColor halo = accent;
+    halo.setAlphaF(float(opaciteHalo * trait.alphaF()));
+    QColor rien = accent;
+    rien.setAlphaF(0);
+    const auto h = premultiplie(halo), t = premultiplie(trait), r = premultiplie(rien);
+    return {r, h, t, t, h, r};
+}
+
+QList<TraceComete::Coupe> TraceComete::coupes(QSizeF taille, double rayon, double phase, const QColor &accent)
+{
+    const QList<Point> points = ligne(taille, rayon);
+    const QPointF centre(taille.width() / 2, taille.height() / 2);
+    QList<Coupe> toutes;
+    toutes.reserve(points.size());
+    for (const Point &pt : points)
+        toutes.push_back({pt, teintes(couleur(position(pt.p, centre, phase), accent), accent)});
+    if (toutes.size() < 3)
+        return toutes;
+    // Cut `k` can stand in for those between it and `i`: all on one straight edge, colours
+    // close enough at both ends that splitting each piece in two triangles stays within half a
+    // level, and each skipped cut within half a level of what the longer piece gives there.
+    const auto remplace = [&](qsizetype i, qsizetype k) {
+        const Coupe &a = toutes[i], &b = toutes[k];
+        if (a.point.normale != b.point.normale)
+            return false;
+        for (int c = 0; c < 6; ++c)
+            for (int canal = 0; canal < 4; ++canal)
+                if (std::abs(a.teintes[c][canal] - b.teintes[c][canal]) > 2)
+                    return false;
+        const double longueur = std::hypot(b.point.p.x() - a.point.p.x(), b.point.p.y() - a.point.p.y());
+        for (qsizetype m = i + 1; m < k; ++m) {
+            const Coupe &x = toutes[m];
+            if (x.point.normale != a.point.normale)
+                return false;
+            const double t = std::hypot(x.point.p.x() - a.point.p.x(), x.point.p.y() - a.point.p.y()) / longueur;
+            for (int c = 0; c < 6; ++c)
+                for (int canal = 0; canal < 4; ++canal) {
+                    const double lineaire = a.teintes[c][canal] + (b.teintes[c][canal] - a.teintes[c][canal]) * t;
+                    if (std::abs(lineaire - x.teintes[c][canal]) > 0.5)
+                        return false;
+                }
+        }
+        return true;
+    };
+    QList<Coupe> gardees{toutes.first()};
+    for (qsizetype i = 0; i + 1 < toutes.size();) {
+        qsizetype j = i + 1;
+        while (j + 1 < toutes.size() && remplace(i, j + 1))
+            ++j;
+        gardees.push_back(toutes[j]);
+        i = j;
+    }
+    return gardees;
+}
+
 QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
 {
     QQuickWindow *w = window();
     const QSizeF taille = size();
-    const QList<Point> points = ligne(taille, m_rayon);
+    const QList<Coupe> points = coupes(taille, m_rayon, m_phase, m_accent);
     // Six points a cut, numbered in 16 bits.
     if (!w || points.size() < 2 || points.size() * 6 > 65535) {
         delete ancien;
         return nullptr;
     }
-    const QPointF centre(taille.width() / 2, taille.height() / 2);
 
     // The software renderer draws no custom geometry (the view paints a canvas there).
     if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
@@ -176,15 +237,10 @@ QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     const int coupes = int(points.size());
     g->allocate(coupes * 6, (coupes - 1) * 3 * 6);
     auto *v = g->vertexDataAsColoredPoint2D();
-    for (const Point &pt : points) {
-        const QColor trait = couleur(position(pt.p, centre, m_phase), m_accent);
-        QColor halo = m_accent;
-        halo.setAlphaF(float(opaciteHalo * trait.alphaF()));
-        QColor rien = m_accent;
-        rien.setAlphaF(0);
-        const QColor c[6] = {rien, halo, trait, trait, halo, rien};
+    for (const Coupe &coupe : points) {
+        const Point &pt = coupe.point;
         for (int i = 0; i < 6; ++i)
-            poser(v, pt.p + pt.normale * d[i], c[i]);
+            poser(v, pt.p + pt.normale * d[i], coupe.teintes[i]);
     }
     quint16 *k = g->indexDataAsUShort();
     for (int i = 0; i + 1 < coupes; ++i) {

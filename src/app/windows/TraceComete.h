@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QSizeF>
 
+#include <array>
+
 // The working comet's light round a tile's border: a 2-point stroke coloured by a conic
 // gradient that turns with `phase` (0 to 1, one lap), over a soft glow of the accent on both
 // sides. On a GPU it is a mesh whose vertex colours follow the gradient, so a new phase only
@@ -43,6 +45,18 @@ public:
         QPointF normale;
     };
     static QList<Point> ligne(QSizeF taille, double rayon);
+
+    // One cut across the line: its point and normal, and the six colours from the outer glow's
+    // edge to the inner one's, premultiplied, eight bits a channel, as the mesh draws them.
+    struct Coupe {
+        Point point;
+        std::array<std::array<int, 4>, 6> teintes;
+    };
+    static std::array<std::array<int, 4>, 6> teintes(const QColor &trait, const QColor &accent);
+    // The cuts the mesh is drawn with: those of the line, less the ones inside a straight run
+    // whose colours the pieces on both sides already give within half a level (the faint tail
+    // and the dark gap): fewer triangles to set up every frame, the same picture.
+    static QList<Coupe> coupes(QSizeF taille, double rayon, double phase, const QColor &accent);
 
 signals:
     void changeTrace();

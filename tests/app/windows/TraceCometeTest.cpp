@@ -89,4 +89,54 @@ TEST(TraceComete, TheLineRunsOnePointInsideTheTile)
     EXPECT_TRUE(TraceComete::ligne({1, 1}, 14).isEmpty()) << "no room for a stroke";
 }
 
+// The mesh leaves out only the cuts of a straight run that the longer piece gives anyway:
+// at every cut of the line, the drawn colours are its own within half a level, the corners
+// and the bright head keep every cut, and the faint tail and the gap need far fewer.
+TEST(TraceComete, TheMeshLeavesOutOnlyCutsItsNeighboursAlreadyGive)
+{
+    struct Cas {
+        QSizeF taille;
+        double phase;
+        QColor accent;
+    };
+    const Cas cas[] = {{{340, 200}, 0, QColor(0xd9, 0x77, 0x57)},
+                       {{340, 200}, 0.3, QColor(0x5e, 0xa8, 0xd8)},
+                       {{1380, 720}, 0.77, QColor(0xd9, 0x77, 0x57)},
+                       {{120, 400}, 0.5, Qt::white}};
+    for (const Cas &k : cas) {
+        const QList<TraceComete::Point> ligne = TraceComete::ligne(k.taille, 14);
+        const QList<TraceComete::Coupe> coupes = TraceComete::coupes(k.taille, 14, k.phase, k.accent);
+        const QPointF centre(k.taille.width() / 2, k.taille.height() / 2);
+        ASSERT_GE(coupes.size(), 2);
+        EXPECT_EQ(coupes.first().point.p, ligne.first().p);
+        EXPECT_EQ(coupes.last().point.p, ligne.last().p);
+        qsizetype g = 0; // the kept cut at or before the line's cut i
+        for (qsizetype i = 0; i < ligne.size(); ++i) {
+            const auto propres = TraceComete::teintes(
+                TraceComete::couleur(TraceComete::position(ligne[i].p, centre, k.phase), k.accent), k.accent);
+            if (g + 1 < coupes.size() && coupes[g + 1].point.p == ligne[i].p && i > 0)
+                ++g;
+            if (coupes[g].point.p == ligne[i].p) {
+                EXPECT_EQ(coupes[g].teintes, propres) << i;
+                continue;
+            }
+            // Left out: inside one straight run, drawn from the kept cuts on both sides.
+            ASSERT_LT(g + 1, coupes.size());
+            const TraceComete::Coupe &a = coupes[g], &b = coupes[g + 1];
+            EXPECT_EQ(ligne[i].normale, a.point.normale) << i << ": a corner's cut left out";
+            EXPECT_EQ(ligne[i].normale, b.point.normale) << i;
+            const double t = std::hypot(ligne[i].p.x() - a.point.p.x(), ligne[i].p.y() - a.point.p.y())
+                             / std::hypot(b.point.p.x() - a.point.p.x(), b.point.p.y() - a.point.p.y());
+            for (int c = 0; c < 6; ++c)
+                for (int canal = 0; canal < 4; ++canal) {
+                    EXPECT_NEAR(a.teintes[c][canal] + (b.teintes[c][canal] - a.teintes[c][canal]) * t,
+                                propres[c][canal], 0.5)
+                        << i << " colour " << c << " channel " << canal;
+                    EXPECT_LE(std::abs(b.teintes[c][canal] - a.teintes[c][canal]), 2) << i;
+                }
+        }
+        EXPECT_LT(double(coupes.size()), 0.8 * double(ligne.size())) << k.taille.width() << "x" << k.taille.height();
+    }
+}
+
 } // namespace
