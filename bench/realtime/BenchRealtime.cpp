@@ -23,6 +23,7 @@
 #include "support/FournisseurRealtimeFactice.h"
 #include "support/MicroFactice.h"
 #include "support/PulsePrive.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -179,12 +180,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A home of the bench's own: the cockpit's settings and state never touch the user's.
     QTemporaryDir etat(QDir::tempPath() + QStringLiteral("/wx-bench-realtime-XXXXXX"));
-    const QByteArray maison = etat.path().toUtf8();
-    qputenv("HOME", maison);
-    qputenv("XDG_DATA_HOME", maison + "/.local/share");
-    qputenv("XDG_CONFIG_HOME", maison + "/.config");
-    qputenv("XDG_CACHE_HOME", maison + "/.cache");
-    qputenv("XDG_STATE_HOME", maison + "/.local/state");
+    wxtest::habiter(etat.path().toUtf8());
     qputenv("WX_SUPPORT_DIR", etat.filePath("support").toUtf8());
     QGuiApplication app(argc, argv);
     wxtest::PulsePrive son;

@@ -19,12 +19,7 @@ int main(int argc, char **argv)
     // A private home and XDG tree for this process: tests never see or touch the user's files.
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/wx-test-home-XXXXXX"));
     if (home.isValid()) {
-        const QByteArray root = home.path().toUtf8();
-        qputenv("HOME", root);
-        qputenv("XDG_DATA_HOME", root + "/.local/share");
-        qputenv("XDG_CONFIG_HOME", root + "/.config");
-        qputenv("XDG_CACHE_HOME", root + "/.cache");
-        qputenv("XDG_STATE_HOME", root + "/.local/state");
+        wxtest::habiter(home.path().toUtf8());
         qunsetenv("HARLUNE_CONTROL_URL");
         qunsetenv("HARLUNE_CONTROL_TOKEN");
         qunsetenv("HARLUNE_NODE_ID");

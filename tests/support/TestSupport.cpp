@@ -47,6 +47,15 @@ QString builtProgram(const QString &name)
 
 QString home() { return qEnvironmentVariable("HOME"); }
 
+void habiter(const QByteArray &racine)
+{
+    qputenv("HOME", racine);
+    qputenv("XDG_DATA_HOME", racine + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", racine + "/.config");
+    qputenv("XDG_CACHE_HOME", racine + "/.cache");
+    qputenv("XDG_STATE_HOME", racine + "/.local/state");
+}
+
 namespace {
 
 // The speech daemon serving `dossier` and its output modules, zombies left out.

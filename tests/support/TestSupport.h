@@ -15,6 +15,8 @@ QString builtProgram(const QString &name); // wexmoor, harlunectl or harlune-mcp
 
 // The throw-away home folder of this test process.
 QString home();
+// Makes `racine` this process's HOME and the root of its XDG data, config, cache and state.
+void habiter(const QByteArray &racine);
 
 // speech-dispatcher, started on demand by a voice under `dossier` (a test's home), outlives its
 // client; this ends the daemons whose socket lies there, and nothing else.

@@ -2,9 +2,11 @@
 
 #include "support/CockpitHorsEcran.h"
 #include "support/FournisseurRealtimeFactice.h"
+#include "support/ImpressionQt.h"
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +24,23 @@ inline QList<QJsonObject> lignesJSON(const QString &chemin)
             if (!b.trimmed().isEmpty())
                 l << QJsonDocument::fromJson(b).object();
     return l;
+}
+
+// The files under `racine` (hidden ones included) that hold the key, but the key file itself:
+// the cockpit may write it nowhere else, its standard error included.
+inline QStringList fichiersAvecLaCle(const QString &racine, const QString &cle)
+{
+    QStringList trouves;
+    QDirIterator it(racine, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        if (chemin.endsWith(QStringLiteral("brelvo/.env")))
+            continue;
+        QFile f(chemin);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(cle.toUtf8()))
+            trouves << chemin;
+    }
+    return trouves;
 }
 
 // The real cockpit with a PulseAudio server of the test's own: what it plays and records stays

@@ -13,7 +13,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -378,16 +377,7 @@ TEST_F(ConversationAgentsReel, TheOrderStreamsWholeADroppedSocketComesBackAndThe
     EXPECT_EQ(QJsonDocument::fromJson(reglage("cumulVoixDuJour").toString().toUtf8()).object().value("sessions").toInt(), 1);
     EXPECT_TRUE(historique().contains("• Conversation raccrochée.")) << historique().join(" | ").toStdString();
     // The key is nowhere but in the key file, standard error included.
-    QDirIterator it(racine.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString chemin = it.next();
-        if (chemin.endsWith("brelvo/.env"))
-            continue;
-        QFile lu(chemin);
-        if (lu.open(QIODevice::ReadOnly)) {
-            EXPECT_FALSE(lu.readAll().contains(cle.toUtf8())) << chemin.toStdString();
-        }
-    }
+    EXPECT_EQ(wxtest::fichiersAvecLaCle(racine.path(), cle), QStringList());
 }
 
 } // namespace

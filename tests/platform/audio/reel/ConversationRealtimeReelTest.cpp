@@ -7,7 +7,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,18 +155,7 @@ TEST_F(ConversationRealtimeReel, TheKeyOpensTheConversationTheAnswerIsHeardAndHa
     EXPECT_EQ(QJsonDocument::fromJson(lus.value("cumulVoixDuJour").toString().toUtf8()).object().value("sessions").toInt(), 1);
     // The key is nowhere but in the key file: not in the home, the state folder or the cockpit's
     // standard error, all under the test's root.
-    {
-        QDirIterator it(racine.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString chemin = it.next();
-            if (chemin.endsWith("brelvo/.env"))
-                continue;
-            QFile f(chemin);
-            if (f.open(QIODevice::ReadOnly)) {
-                EXPECT_FALSE(f.readAll().contains(cle.toUtf8())) << chemin.toStdString();
-            }
-        }
-    }
+    EXPECT_EQ(wxtest::fichiersAvecLaCle(racine.path(), cle), QStringList());
 }
 
 TEST_F(ConversationRealtimeReel, ALedgerAtTheCapRefusesTheConversationBeforeAnyConnection)
