@@ -85,8 +85,14 @@ QList<QRectF> BordDegrade::anneau(QSizeF taille, double rayon)
     const double cote = 2, coin = std::ceil(std::max(rayon, 0.0)) + 2;
     if (w <= 2 * cote || h <= 2 * coin)
         return {QRectF(0, 0, w, h)};
-    return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), QRectF(0, coin, cote, h - 2 * coin),
-            QRectF(w - cote, coin, cote, h - 2 * coin)};
+    const QRectF gauche(0, coin, cote, h - 2 * coin), droite(w - cote, coin, cote, h - 2 * coin);
+    if (w <= 2 * coin)
+        return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), gauche, droite};
+    // Between the corners the top and bottom strokes are straight: one point deep, like the sides.
+    return {QRectF(0, 0, coin, coin),         QRectF(w - coin, 0, coin, coin),
+            QRectF(0, h - coin, coin, coin),  QRectF(w - coin, h - coin, coin, coin),
+            QRectF(coin, 0, w - 2 * coin, cote), QRectF(coin, h - cote, w - 2 * coin, cote),
+            gauche,                            droite};
 }
 
 namespace {
@@ -255,6 +261,52 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote,
     return resultat;
 }
 
+QList<AnneauOmbre::Piece> AnneauOmbre::sansBordVide(const QList<Piece> &pieces, int cote, int vide)
+{
+    // Up to the middle of the rim's innermost pixel: the filter reads only the rim there.
+    const double m = vide - 0.5;
+    if (vide <= 0 || 2 * m >= cote)
+        return pieces;
+    const QRectF garde(m, m, cote - 2 * m, cote - 2 * m);
+    QList<Piece> resultat;
+    for (const Piece &p : pieces) {
+        const QRectF s = p.source.intersected(garde);
+        if (s.width() <= 0 || s.height() <= 0)
+            continue;
+        if (s == p.source) {
+            resultat.push_back(p);
+            continue;
+        }
+        const QRectF &c = p.cible, &o = p.source;
+        const auto x = [&](double u) { return c.left() + (u - o.left()) * c.width() / o.width(); };
+        const auto y = [&](double v) { return c.top() + (v - o.top()) * c.height() / o.height(); };
+        resultat.push_back({QRectF(QPointF(x(s.left()), y(s.top())), QPointF(x(s.right()), y(s.bottom()))), s});
+    }
+    return resultat;
+}
+
+int AnneauOmbre::bordVide(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    const auto ligneVide = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        return true;
+    };
+    const auto colonneVide = [&](int x) {
+        for (int y = 0; y < h; ++y)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        return true;
+    };
+    int n = 0;
+    while (2 * (n + 1) <= std::min(w, h) && ligneVide(n) && ligneVide(h - 1 - n) && colonneVide(n) &&
+           colonneVide(w - 1 - n))
+        ++n;
+    return n;
+}
+
 QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, bool centre)
 {
     const double w = taille.width(), h = taille.height();
@@ -306,18 +358,28 @@ struct NoeudOmbre : QSGGeometryNode {
 
 } // namespace
 
+void AnneauOmbre::itemChange(ItemChange change, const ItemChangeData &valeur)
+{
+    QQuickItem::itemChange(change, valeur);
+    if (change == ItemVisibleHasChanged && valeur.boolValue)
+        update();
+}
+
 QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
 {
     QQuickWindow *fenetre = window();
-    if (!fenetre || m_couleur.alpha() == 0 ||
+    // A hidden ring (the shadow drawn whole instead) makes no picture: a new kind of shadow
+    // costs tens of milliseconds to blur.
+    if (!fenetre || !isVisible() || m_couleur.alpha() == 0 ||
         fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
         delete ancien;
         return nullptr;
     }
     // The colour as the nine-patch image's address carries it: eight bits a channel.
     const QImage image = imageOmbre(m_flou, QColor::fromRgba(m_couleur.rgba()), m_coins);
-    const QList<Piece> morceaux =
-        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins, m_centre);
+    const QList<Piece> morceaux = sansBordVide(
+        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins, m_centre),
+        image.width(), bordVide(image));
     if (morceaux.isEmpty()) {
         delete ancien;
         return nullptr;
@@ -430,7 +492,7 @@ QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &
         return vide;
     }
     QColor couleur = QColor::fromString(u'#' + parts[1]); // #AARRGGBB
-    const QImage img = image(parts[0].toDouble(), couleur, parts[2].toDouble());
+    const QImage img = imageOmbre(parts[0].toDouble(), couleur, parts[2].toDouble());
     if (taille)
         *taille = img.size();
     return img;
