@@ -112,9 +112,10 @@ struct NoeudAnneau : QSGGeometryNode {
     QString cle;
 };
 
-// Cards of one size and look wear the same border: one picture and one texture per window
-// for all of them, kept while a node uses it (nodes live and die on the render thread).
-std::shared_ptr<QSGTexture> textureBordPartagee(const QString &cle, const std::function<QSGTexture *()> &creer)
+// Cards of one size and look wear the same border and the same shadow: one picture and one
+// texture per window for all of them, kept while a node uses it (nodes live and die on the
+// render thread).
+std::shared_ptr<QSGTexture> texturePartagee(const QString &cle, const std::function<QSGTexture *()> &creer)
 {
     static QMutex verrou;
     static QHash<QString, std::weak_ptr<QSGTexture>> textures;
@@ -179,7 +180,7 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
                             .arg(b.alpha())
                             .arg(m_debut, 0, 'g', 17);
     if (!noeud->texture || noeud->cle != cle) {
-        noeud->texture = textureBordPartagee(cle, [&] {
+        noeud->texture = texturePartagee(QStringLiteral("bord/") + cle, [&] {
             QSGTexture *t = fenetre->createTextureFromImage(peindre());
             t->setFiltering(QSGTexture::Linear);
             return t;
@@ -386,7 +387,7 @@ struct NoeudOmbre : QSGGeometryNode {
     }
     QSGGeometry geometrie;
     QSGTextureMaterial materiau;
-    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<QSGTexture> texture;
     QString cle;
 };
 
@@ -423,8 +424,11 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         noeud = new NoeudOmbre;
     const QString cle = QString::number(m_flou) + u'/' + m_couleur.name(QColor::HexArgb) + u'/' + QString::number(m_coins);
     if (!noeud->texture || noeud->cle != cle) {
-        noeud->texture.reset(fenetre->createTextureFromImage(image));
-        noeud->texture->setFiltering(QSGTexture::Linear);
+        noeud->texture = texturePartagee(QStringLiteral("ombre/%1/").arg(quintptr(fenetre)) + cle, [&] {
+            QSGTexture *t = fenetre->createTextureFromImage(image);
+            t->setFiltering(QSGTexture::Linear);
+            return t;
+        });
         noeud->materiau.setTexture(noeud->texture.get());
         noeud->materiau.setFiltering(QSGTexture::Linear);
         noeud->cle = cle;
