@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <functional>
 #include <memory>
 
 #include <cmath>
@@ -97,7 +98,7 @@ QList<QRectF> BordDegrade::anneau(QSizeF taille, double rayon)
 
 namespace {
 
-// The ring's node on a GPU: textured pieces of the painted border, the texture its own.
+// The ring's node on a GPU: textured pieces of the painted border.
 struct NoeudAnneau : QSGGeometryNode {
     NoeudAnneau() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
     {
@@ -107,8 +108,26 @@ struct NoeudAnneau : QSGGeometryNode {
     }
     QSGGeometry geometrie;
     QSGTextureMaterial materiau;
-    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<QSGTexture> texture;
+    QString cle;
 };
+
+// Cards of one size and look wear the same border and the same shadow: one picture and one
+// texture per window for all of them, kept while a node uses it (nodes live and die on the
+// render thread).
+std::shared_ptr<QSGTexture> texturePartagee(const QString &cle, const std::function<QSGTexture *()> &creer)
+{
+    static QMutex verrou;
+    static QHash<QString, std::weak_ptr<QSGTexture>> textures;
+    QMutexLocker garde(&verrou);
+    if (auto t = textures.value(cle).lock())
+        return t;
+    for (auto it = textures.begin(); it != textures.end();)
+        it = it->expired() ? textures.erase(it) : std::next(it);
+    std::shared_ptr<QSGTexture> t(creer());
+    textures.insert(cle, t);
+    return t;
+}
 
 } // namespace
 
@@ -120,28 +139,27 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         delete ancien;
         return nullptr;
     }
-    // The software renderer draws no custom geometry: there the picture covers the item.
-    const bool logiciel = fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-    QImage image;
-    if (m_aRepeindre || !ancien) {
-        const qreal dpr = fenetre->effectiveDevicePixelRatio();
-        image = QImage(QSize(std::max(1, int(std::lround(taille.width() * dpr))),
-                             std::max(1, int(std::lround(taille.height() * dpr)))),
-                       QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    const auto peindre = [&] {
+        QImage image(QSize(std::max(1, int(std::lround(taille.width() * dpr))),
+                           std::max(1, int(std::lround(taille.height() * dpr)))),
+                     QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.scale(image.width() / taille.width(), image.height() / taille.height());
         paint(&p);
-        m_aRepeindre = false;
-    }
-    if (logiciel) {
+        return image;
+    };
+    // The software renderer draws no custom geometry: there the picture covers the item.
+    if (fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
         auto *noeud = static_cast<QSGImageNode *>(ancien);
         if (!noeud) {
             noeud = fenetre->createImageNode();
             noeud->setOwnsTexture(true);
         }
-        if (!image.isNull())
-            noeud->setTexture(fenetre->createTextureFromImage(image));
+        if (m_aRepeindre || !ancien)
+            noeud->setTexture(fenetre->createTextureFromImage(peindre()));
+        m_aRepeindre = false;
         noeud->setRect(QRectF(QPointF(0, 0), taille));
         noeud->setFiltering(QSGTexture::Linear);
         return noeud;
@@ -149,13 +167,30 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     auto *noeud = static_cast<NoeudAnneau *>(ancien);
     if (!noeud)
         noeud = new NoeudAnneau;
-    if (!image.isNull()) {
-        noeud->texture.reset(fenetre->createTextureFromImage(image));
-        noeud->texture->setFiltering(QSGTexture::Linear);
+    const QRgba64 b = m_base.rgba64();
+    const QString cle = QStringLiteral("%1/%2x%3@%4/%5/%6.%7.%8.%9/%10")
+                            .arg(quintptr(fenetre))
+                            .arg(taille.width(), 0, 'g', 17)
+                            .arg(taille.height(), 0, 'g', 17)
+                            .arg(dpr, 0, 'g', 17)
+                            .arg(m_rayon, 0, 'g', 17)
+                            .arg(b.red())
+                            .arg(b.green())
+                            .arg(b.blue())
+                            .arg(b.alpha())
+                            .arg(m_debut, 0, 'g', 17);
+    if (!noeud->texture || noeud->cle != cle) {
+        noeud->texture = texturePartagee(QStringLiteral("bord/") + cle, [&] {
+            QSGTexture *t = fenetre->createTextureFromImage(peindre());
+            t->setFiltering(QSGTexture::Linear);
+            return t;
+        });
+        noeud->cle = cle;
         noeud->materiau.setTexture(noeud->texture.get());
         noeud->materiau.setFiltering(QSGTexture::Linear);
         noeud->markDirty(QSGNode::DirtyMaterial);
     }
+    m_aRepeindre = false;
     // Each piece samples the picture where the whole item would have.
     const QList<QRectF> pieces = anneau(taille, m_rayon);
     noeud->geometrie.allocate(int(pieces.size()) * 6);
@@ -352,7 +387,7 @@ struct NoeudOmbre : QSGGeometryNode {
     }
     QSGGeometry geometrie;
     QSGTextureMaterial materiau;
-    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<QSGTexture> texture;
     QString cle;
 };
 
@@ -389,8 +424,11 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         noeud = new NoeudOmbre;
     const QString cle = QString::number(m_flou) + u'/' + m_couleur.name(QColor::HexArgb) + u'/' + QString::number(m_coins);
     if (!noeud->texture || noeud->cle != cle) {
-        noeud->texture.reset(fenetre->createTextureFromImage(image));
-        noeud->texture->setFiltering(QSGTexture::Linear);
+        noeud->texture = texturePartagee(QStringLiteral("ombre/%1/").arg(quintptr(fenetre)) + cle, [&] {
+            QSGTexture *t = fenetre->createTextureFromImage(image);
+            t->setFiltering(QSGTexture::Linear);
+            return t;
+        });
         noeud->materiau.setTexture(noeud->texture.get());
         noeud->materiau.setFiltering(QSGTexture::Linear);
         noeud->cle = cle;
