@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <functional>
 #include <memory>
 
 #include <cmath>
@@ -85,13 +86,19 @@ QList<QRectF> BordDegrade::anneau(QSizeF taille, double rayon)
     const double cote = 2, coin = std::ceil(std::max(rayon, 0.0)) + 2;
     if (w <= 2 * cote || h <= 2 * coin)
         return {QRectF(0, 0, w, h)};
-    return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), QRectF(0, coin, cote, h - 2 * coin),
-            QRectF(w - cote, coin, cote, h - 2 * coin)};
+    const QRectF gauche(0, coin, cote, h - 2 * coin), droite(w - cote, coin, cote, h - 2 * coin);
+    if (w <= 2 * coin)
+        return {QRectF(0, 0, w, coin), QRectF(0, h - coin, w, coin), gauche, droite};
+    // Between the corners the top and bottom strokes are straight: one point deep, like the sides.
+    return {QRectF(0, 0, coin, coin),         QRectF(w - coin, 0, coin, coin),
+            QRectF(0, h - coin, coin, coin),  QRectF(w - coin, h - coin, coin, coin),
+            QRectF(coin, 0, w - 2 * coin, cote), QRectF(coin, h - cote, w - 2 * coin, cote),
+            gauche,                            droite};
 }
 
 namespace {
 
-// The ring's node on a GPU: textured pieces of the painted border, the texture its own.
+// The ring's node on a GPU: textured pieces of the painted border.
 struct NoeudAnneau : QSGGeometryNode {
     NoeudAnneau() : geometrie(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
     {
@@ -101,8 +108,26 @@ struct NoeudAnneau : QSGGeometryNode {
     }
     QSGGeometry geometrie;
     QSGTextureMaterial materiau;
-    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<QSGTexture> texture;
+    QString cle;
 };
+
+// Cards of one size and look wear the same border and the same shadow: one picture and one
+// texture per window for all of them, kept while a node uses it (nodes live and die on the
+// render thread).
+std::shared_ptr<QSGTexture> texturePartagee(const QString &cle, const std::function<QSGTexture *()> &creer)
+{
+    static QMutex verrou;
+    static QHash<QString, std::weak_ptr<QSGTexture>> textures;
+    QMutexLocker garde(&verrou);
+    if (auto t = textures.value(cle).lock())
+        return t;
+    for (auto it = textures.begin(); it != textures.end();)
+        it = it->expired() ? textures.erase(it) : std::next(it);
+    std::shared_ptr<QSGTexture> t(creer());
+    textures.insert(cle, t);
+    return t;
+}
 
 } // namespace
 
@@ -114,28 +139,27 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         delete ancien;
         return nullptr;
     }
-    // The software renderer draws no custom geometry: there the picture covers the item.
-    const bool logiciel = fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-    QImage image;
-    if (m_aRepeindre || !ancien) {
-        const qreal dpr = fenetre->effectiveDevicePixelRatio();
-        image = QImage(QSize(std::max(1, int(std::lround(taille.width() * dpr))),
-                             std::max(1, int(std::lround(taille.height() * dpr)))),
-                       QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    const auto peindre = [&] {
+        QImage image(QSize(std::max(1, int(std::lround(taille.width() * dpr))),
+                           std::max(1, int(std::lround(taille.height() * dpr)))),
+                     QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.scale(image.width() / taille.width(), image.height() / taille.height());
         paint(&p);
-        m_aRepeindre = false;
-    }
-    if (logiciel) {
+        return image;
+    };
+    // The software renderer draws no custom geometry: there the picture covers the item.
+    if (fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
         auto *noeud = static_cast<QSGImageNode *>(ancien);
         if (!noeud) {
             noeud = fenetre->createImageNode();
             noeud->setOwnsTexture(true);
         }
-        if (!image.isNull())
-            noeud->setTexture(fenetre->createTextureFromImage(image));
+        if (m_aRepeindre || !ancien)
+            noeud->setTexture(fenetre->createTextureFromImage(peindre()));
+        m_aRepeindre = false;
         noeud->setRect(QRectF(QPointF(0, 0), taille));
         noeud->setFiltering(QSGTexture::Linear);
         return noeud;
@@ -143,13 +167,30 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     auto *noeud = static_cast<NoeudAnneau *>(ancien);
     if (!noeud)
         noeud = new NoeudAnneau;
-    if (!image.isNull()) {
-        noeud->texture.reset(fenetre->createTextureFromImage(image));
-        noeud->texture->setFiltering(QSGTexture::Linear);
+    const QRgba64 b = m_base.rgba64();
+    const QString cle = QStringLiteral("%1/%2x%3@%4/%5/%6.%7.%8.%9/%10")
+                            .arg(quintptr(fenetre))
+                            .arg(taille.width(), 0, 'g', 17)
+                            .arg(taille.height(), 0, 'g', 17)
+                            .arg(dpr, 0, 'g', 17)
+                            .arg(m_rayon, 0, 'g', 17)
+                            .arg(b.red())
+                            .arg(b.green())
+                            .arg(b.blue())
+                            .arg(b.alpha())
+                            .arg(m_debut, 0, 'g', 17);
+    if (!noeud->texture || noeud->cle != cle) {
+        noeud->texture = texturePartagee(QStringLiteral("bord/") + cle, [&] {
+            QSGTexture *t = fenetre->createTextureFromImage(peindre());
+            t->setFiltering(QSGTexture::Linear);
+            return t;
+        });
+        noeud->cle = cle;
         noeud->materiau.setTexture(noeud->texture.get());
         noeud->materiau.setFiltering(QSGTexture::Linear);
         noeud->markDirty(QSGNode::DirtyMaterial);
     }
+    m_aRepeindre = false;
     // Each piece samples the picture where the whole item would have.
     const QList<QRectF> pieces = anneau(taille, m_rayon);
     noeud->geometrie.allocate(int(pieces.size()) * 6);
@@ -255,6 +296,52 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote,
     return resultat;
 }
 
+QList<AnneauOmbre::Piece> AnneauOmbre::sansBordVide(const QList<Piece> &pieces, int cote, int vide)
+{
+    // Up to the middle of the rim's innermost pixel: the filter reads only the rim there.
+    const double m = vide - 0.5;
+    if (vide <= 0 || 2 * m >= cote)
+        return pieces;
+    const QRectF garde(m, m, cote - 2 * m, cote - 2 * m);
+    QList<Piece> resultat;
+    for (const Piece &p : pieces) {
+        const QRectF s = p.source.intersected(garde);
+        if (s.width() <= 0 || s.height() <= 0)
+            continue;
+        if (s == p.source) {
+            resultat.push_back(p);
+            continue;
+        }
+        const QRectF &c = p.cible, &o = p.source;
+        const auto x = [&](double u) { return c.left() + (u - o.left()) * c.width() / o.width(); };
+        const auto y = [&](double v) { return c.top() + (v - o.top()) * c.height() / o.height(); };
+        resultat.push_back({QRectF(QPointF(x(s.left()), y(s.top())), QPointF(x(s.right()), y(s.bottom()))), s});
+    }
+    return resultat;
+}
+
+int AnneauOmbre::bordVide(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    const auto ligneVide = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        return true;
+    };
+    const auto colonneVide = [&](int x) {
+        for (int y = 0; y < h; ++y)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+        return true;
+    };
+    int n = 0;
+    while (2 * (n + 1) <= std::min(w, h) && ligneVide(n) && ligneVide(h - 1 - n) && colonneVide(n) &&
+           colonneVide(w - 1 - n))
+        ++n;
+    return n;
+}
+
 QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, bool centre)
 {
     const double w = taille.width(), h = taille.height();
@@ -300,24 +387,34 @@ struct NoeudOmbre : QSGGeometryNode {
     }
     QSGGeometry geometrie;
     QSGTextureMaterial materiau;
-    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<QSGTexture> texture;
     QString cle;
 };
 
 } // namespace
 
+void AnneauOmbre::itemChange(ItemChange change, const ItemChangeData &valeur)
+{
+    QQuickItem::itemChange(change, valeur);
+    if (change == ItemVisibleHasChanged && valeur.boolValue)
+        update();
+}
+
 QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
 {
     QQuickWindow *fenetre = window();
-    if (!fenetre || m_couleur.alpha() == 0 ||
+    // A hidden ring (the shadow drawn whole instead) makes no picture: a new kind of shadow
+    // costs tens of milliseconds to blur.
+    if (!fenetre || !isVisible() || m_couleur.alpha() == 0 ||
         fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
         delete ancien;
         return nullptr;
     }
     // The colour as the nine-patch image's address carries it: eight bits a channel.
     const QImage image = imageOmbre(m_flou, QColor::fromRgba(m_couleur.rgba()), m_coins);
-    const QList<Piece> morceaux =
-        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins, m_centre);
+    const QList<Piece> morceaux = sansBordVide(
+        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins, m_centre),
+        image.width(), bordVide(image));
     if (morceaux.isEmpty()) {
         delete ancien;
         return nullptr;
@@ -327,8 +424,11 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         noeud = new NoeudOmbre;
     const QString cle = QString::number(m_flou) + u'/' + m_couleur.name(QColor::HexArgb) + u'/' + QString::number(m_coins);
     if (!noeud->texture || noeud->cle != cle) {
-        noeud->texture.reset(fenetre->createTextureFromImage(image));
-        noeud->texture->setFiltering(QSGTexture::Linear);
+        noeud->texture = texturePartagee(QStringLiteral("ombre/%1/").arg(quintptr(fenetre)) + cle, [&] {
+            QSGTexture *t = fenetre->createTextureFromImage(image);
+            t->setFiltering(QSGTexture::Linear);
+            return t;
+        });
         noeud->materiau.setTexture(noeud->texture.get());
         noeud->materiau.setFiltering(QSGTexture::Linear);
         noeud->cle = cle;
@@ -430,7 +530,7 @@ QImage Fournisseur::requestImage(const QString &id, QSize *taille, const QSize &
         return vide;
     }
     QColor couleur = QColor::fromString(u'#' + parts[1]); // #AARRGGBB
-    const QImage img = image(parts[0].toDouble(), couleur, parts[2].toDouble());
+    const QImage img = imageOmbre(parts[0].toDouble(), couleur, parts[2].toDouble());
     if (taille)
         *taille = img.size();
     return img;

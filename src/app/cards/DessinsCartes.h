@@ -21,8 +21,9 @@ public:
     explicit BordDegrade(QQuickItem *parent = nullptr);
     void paint(QPainter *p);
 
-    // The parts of the item the stroke can touch: bands along the four sides, as deep as the
-    // corners along the top and bottom. The whole item when the bands would meet.
+    // The parts of the item the stroke can touch: the four corners' squares and thin bands
+    // along the sides between them. Bands as deep as the corners along the top and bottom when
+    // the corners would meet across the item, the whole item when the sides would.
     static QList<QRectF> anneau(QSizeF taille, double rayon);
 
     QColor base() const { return m_base; }
@@ -91,12 +92,19 @@ public:
     // cut there keeps, for every point it still covers, the pixel the whole piece showed.
     static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon,
                                bool centre = false);
+    // The pieces less what lies over the picture's transparent rim, `vide` pixels deep on each
+    // side: a point left out would have sampled only transparent pixels there (the linear
+    // filter reaches half a pixel), so it drew nothing.
+    static QList<Piece> sansBordVide(const QList<Piece> &pieces, int cote, int vide);
+    // How many of a picture's outer rows and columns are wholly transparent, all round.
+    static int bordVide(const QImage &image);
 
 signals:
     void changeOmbre();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override;
+    void itemChange(ItemChange change, const ItemChangeData &valeur) override;
 
 private:
     QColor m_couleur = Qt::black;

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,6 +189,79 @@ TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
     };
     EXPECT_LT(aire(AnneauOmbre::pieces({308, 198}, 38, 77, {24, 18, 260, 150}, 14)),
               0.8 * aire(AnneauOmbre::pieces({308, 198}, 38, 77)));
+}
+
+// The shadow's transparent rim left out: a point still drawn shows the pixel it showed before,
+// and a point left out would have read only transparent pixels of the picture, where the
+// linear filter looks (the two nearest pixel centres each way), at any zoom. Real pictures:
+// a card's shadow, the zen one (fainter, so a wider clear rim), a glow, and one too faint to
+// show at all; whole and shrunk nine-patches, with and without the card cut out.
+TEST(AnneauOmbre, OnlyTheShadowsTransparentRimIsLeftOut)
+{
+    struct Cas {
+        double flou;
+        QColor couleur;
+        double coins;
+        QSizeF taille;
+        QRectF forme;
+        bool centre = false;
+    };
+    const Cas cas[] = {
+        {12, QColor(0, 0, 0, 115), 14, {368, 268}, {24, 18, 320, 220}},
+        {12, QColor(0, 0, 0, 15), 14, {368, 268}, {24, 20, 320, 220}},
+        {20, QColor(255, 204, 0, 89), 14, {400.5, 300}, {}},
+        {12, QColor(0, 0, 0, 115), 14, {60, 50}, {}, true},
+        {12, QColor(0, 0, 0, 1), 14, {368, 268}, {24, 18, 320, 220}},
+    };
+    for (const Cas &k : cas) {
+        const QImage image = OmbresCartes::image(k.flou, k.couleur, k.coins);
+        const int bord = OmbresCartes::bordure(k.flou, k.coins), cote = image.width();
+        const int vide = AnneauOmbre::bordVide(image);
+        const QList<AnneauOmbre::Piece> entieres = AnneauOmbre::pieces(k.taille, bord, cote, k.forme, k.coins, k.centre);
+        const QList<AnneauOmbre::Piece> gardees = AnneauOmbre::sansBordVide(entieres, cote, vide);
+        const auto source = [](const AnneauOmbre::Piece &m, QPointF p) {
+            const QRectF &c = m.cible, &s = m.source;
+            return QPointF(s.left() + (p.x() - c.left()) * s.width() / c.width(),
+                           s.top() + (p.y() - c.top()) * s.height() / c.height());
+        };
+        // Every pixel the filter may read around a point of the picture is transparent.
+        const auto transparent = [&](QPointF u) {
+            const int x0 = int(std::floor(u.x() - 0.5)), y0 = int(std::floor(u.y() - 0.5));
+            for (int y = y0; y <= y0 + 1; ++y)
+                for (int x = x0; x <= x0 + 1; ++x)
+                    if (qAlpha(image.pixel(std::clamp(x, 0, cote - 1), std::clamp(y, 0, cote - 1))) != 0)
+                        return false;
+            return true;
+        };
+        int laisses = 0;
+        for (double y = 0.125; y < k.taille.height(); y += 0.25)
+            for (double x = 0.125; x < k.taille.width(); x += 0.25) {
+                const QPointF p(x, y);
+                const auto dans = [&p](const AnneauOmbre::Piece &m) { return m.cible.contains(p); };
+                const auto entiere = std::find_if(entieres.begin(), entieres.end(), dans);
+                const qsizetype fois = std::count_if(gardees.begin(), gardees.end(), dans);
+                if (entiere == entieres.end()) {
+                    EXPECT_EQ(fois, 0) << x << "," << y << ": drawn where the shadow was not";
+                    continue;
+                }
+                const QPointF u = source(*entiere, p);
+                if (fois == 0) {
+                    ++laisses;
+                    ASSERT_TRUE(transparent(u)) << k.flou << "/" << k.couleur.alpha() << " " << k.taille.width()
+                                                << "x" << k.taille.height() << ": " << x << "," << y
+                                                << " left out but shows the shadow";
+                    continue;
+                }
+                ASSERT_EQ(fois, 1) << x << "," << y;
+                const QPointF v = source(*std::find_if(gardees.begin(), gardees.end(), dans), p);
+                EXPECT_NEAR(u.x(), v.x(), 1e-6) << x << "," << y;
+                EXPECT_NEAR(u.y(), v.y(), 1e-6) << x << "," << y;
+            }
+        if (k.couleur.alpha() > 1) {
+            EXPECT_GT(vide, 0) << "a blurred shadow fades to nothing before the picture's edge";
+            EXPECT_GT(laisses, 0);
+        }
+    }
 }
 
 } // namespace

@@ -513,11 +513,30 @@ TEST_F(CarteDessinee, TheChatFaceShowsTheTranscriptAndRepliesReachTheTerminal)
     // Closed, its conversation reads no more.
     ConversationJournal *conversation = ConversationJournal::existante(*etat, "term.1");
     ASSERT_NE(conversation, nullptr);
+    // Which blocks, should a late one slip in: this has failed rarely under load.
+    const auto decrire = [&] {
+        QStringList lignes;
+        for (const BlocACP::Bloc &b : conversation->blocs())
+            lignes << BlocACP::genre(b) + u':' +
+                          std::visit(
+                              [](const auto &v) -> QString {
+                                  using T = std::decay_t<decltype(v)>;
+                                  if constexpr (std::is_same_v<T, BlocACP::Raisonnement>)
+                                      return v.pensee;
+                                  else if constexpr (std::is_same_v<T, BlocACP::Permission>)
+                                      return v.titre;
+                                  else
+                                      return v.texte;
+                              },
+                              b);
+        return lignes.join(QStringLiteral(" | ")).toStdString();
+    };
+    ASSERT_EQ(conversation->blocs().size(), 3) << decrire();
     etat->posteTerminaux().fermerTerminal("term.1", false);
     ecrire(R"({"type":"user","message":{"content":"relance"}})" "\n");
     horloge->avancer(SuiveurJournal::periode * 3);
     QTest::qWait(50);
-    EXPECT_EQ(conversation->blocs().size(), 3);
+    EXPECT_EQ(conversation->blocs().size(), 3) << decrire();
 }
 
 } // namespace
