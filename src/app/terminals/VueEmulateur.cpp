@@ -281,15 +281,16 @@ QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dp
     return image;
 }
 
-bool VueEmulateur::toutChange(const QList<BandeDessinee> &etats) const
+bool VueEmulateur::plupartChangent(const QList<BandeDessinee> &etats) const
 {
-    // A band the window does not show yet counts as changed.
+    // A band the window does not show yet counts as changed. A still row or two (a status
+    // line) does not keep a redrawn screen in pieces.
     if (etats.size() < 2)
         return false;
+    qsizetype changees = 0;
     for (qsizetype b = 0; b < etats.size(); ++b)
-        if (b < m_bandes.size() && etats[b] == m_bandes[b])
-            return false;
-    return true;
+        changees += b >= m_bandes.size() || !(etats[b] == m_bandes[b]);
+    return 2 * changees >= etats.size();
 }
 
 QImage VueEmulateur::peindreTout(qreal dpr)
@@ -318,7 +319,7 @@ void VueEmulateur::updatePolish()
         etats.push_back(bandeDessinee(b, n, encreDefaut));
     // The bands the window shows are only read here: the render thread writes them while
     // this thread waits for the synchronisation.
-    const bool entiere = toutChange(etats);
+    const bool entiere = plupartChangent(etats);
     if (entiere)
         m_prepareeEntiere = peindreTout(dpr);
     m_preparees.reserve(n);
@@ -362,9 +363,9 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     etats.reserve(n);
     for (int b = 0; b < n; ++b)
         etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat));
-    // When every band changed (a full-screen redraw), the view goes up as one texture drawn by
+    // When most bands changed (a full-screen redraw), the view goes up as one texture drawn by
     // one node rather than a texture and a draw per band.
-    const bool entiere = toutChange(etats);
+    const bool entiere = plupartChangent(etats);
     const bool quitteEntiere = m_dUnBloc && !entiere;
     const int noeuds = entiere ? 1 : n;
 

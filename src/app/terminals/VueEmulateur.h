@@ -19,7 +19,7 @@ class QTimer;
 // Draws one terminal screen and turns keys and the mouse into what the child expects.
 // It never owns the screen or the process: the surface does.
 // The screen reaches the window as bands of a few rows, each its own opaque texture: a band
-// is painted and uploaded again only when what it shows has changed. When every band has
+// is painted and uploaded again only when what it shows has changed. When most bands have
 // changed (a full-screen redraw), the whole view goes up as one texture and one draw instead. Bands are painted on the
 // GUI thread while the items are polished, so the render thread only uploads them and draws
 // the previous frame meanwhile.
@@ -127,8 +127,9 @@ private:
     BandeDessinee bandeDessinee(int bande, int total, QRgb encreDefaut) const;
     QImage peindreBande(const BandeDessinee &etat, int bande, qreal dpr);
     QImage peindreTout(qreal dpr);
-    // Every band shows something new against what the window shows: the view goes up whole.
-    bool toutChange(const QList<BandeDessinee> &etats) const;
+    // At least half the bands show something new against what the window shows: the view
+    // goes up whole.
+    bool plupartChangent(const QList<BandeDessinee> &etats) const;
     // What the view shows has changed: paint again before the next frame.
     void rafraichir();
     // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
@@ -166,7 +167,7 @@ private:
     quint64 m_generation = 1;
     // Counts the changes that reach the window, so a sync can tell that its polish is current.
     quint64 m_version = 1;
-    // The window shows the whole view as one texture (after a change to every band).
+    // The window shows the whole view as one texture (after a change to most bands).
     bool m_dUnBloc = false;
     QList<BandePreparee> m_preparees;
     QImage m_prepareeEntiere;

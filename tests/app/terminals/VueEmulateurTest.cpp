@@ -144,13 +144,18 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     };
     comparer("first frame");
     EXPECT_TRUE(vue.dUnBloc()) << "nothing was shown: the whole view goes up in one piece";
-    // Row 9 rewritten, in the second band; the cursor leaves the last band for it.
-    ecran.alimenter("\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m");
+    // Rows rewritten with the cursor put back where it was (ESC 7 / ESC 8), so only their
+    // bands change. Row 9, in the second band:
+    ecran.alimenter("\x1b" "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b" "8");
     comparer("one row changed, leaving the single piece");
-    EXPECT_FALSE(vue.dUnBloc()) << "one changed row goes up as its band";
-    ecran.alimenter("\x1b[2;5H\x1b[7mXX\x1b[0m");
+    EXPECT_FALSE(vue.dUnBloc()) << "one band of three goes up alone";
+    ecran.alimenter("\x1b" "7\x1b[2;5H\x1b[7mXX\x1b[0m\x1b" "8");
     comparer("a row of the first band changed");
     EXPECT_FALSE(vue.dUnBloc());
+    // Two bands of three, the last one (the cursor's) still: most of the screen.
+    ecran.alimenter("\x1b" "7\x1b[3;1H\x1b[2KTROIS\x1b[8;1H\x1b[2KHUIT\x1b" "8");
+    comparer("two bands of three changed");
+    EXPECT_TRUE(vue.dUnBloc()) << "most bands changed: one piece";
     // A full-screen redraw, as a TUI does: every band changed.
     QByteArray plein = "\x1b[H\x1b[2J";
     for (int r = 0; r < 14; ++r)
@@ -161,7 +166,7 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     ecran.alimenter("\x1b[14;1H\x1b[2Kbas");
     comparer("then one row of the last band");
     EXPECT_FALSE(vue.dUnBloc());
-    ecran.alimenter("\x1b[2;1H\x1b[2Kdeux");
+    ecran.alimenter("\x1b" "7\x1b[2;1H\x1b[2Kdeux\x1b" "8");
     comparer("then a row of the first band");
     vue.defiler(3);
     comparer("scrolled back three lines");
