@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,15 +30,21 @@ void attendre(int ms)
     attente.exec();
 }
 
-// Every open terminal shows the producer's frames (its prompt is gone).
-bool tousAnimes(const AppState &app)
+// Every open terminal has shown the producer's frames (its prompt is gone). A terminal counts
+// once seen: a narrow one's scrolling pattern is not on its screen at every instant.
+bool tousAnimes(const AppState &app, QSet<QString> &vus)
 {
+    bool tous = true;
     for (const SessionTerminal &s : app.terminaux().sessions()) {
+        if (vus.contains(s.sessionId))
+            continue;
         const auto surface = app.terminaux().surface(s.sessionId);
-        if (!surface || !surface->tampon().contains(QLatin1StringView("abcdefghij")))
-            return false;
+        if (surface && surface->tampon().contains(QLatin1StringView("abcdefghij")))
+            vus.insert(s.sessionId);
+        else
+            tous = false;
     }
-    return true;
+    return tous;
 }
 
 std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app, int total)
@@ -46,11 +53,14 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
         RaccourcisCanvas::nouveauTerminalAuClavier(app);
     // Starts are let through a few at a time: give them time, then let the layout settle.
     QDeadlineTimer limite(120'000);
-    while (!tousAnimes(app)) {
+    QSet<QString> vus;
+    while (!tousAnimes(app, vus)) {
         if (limite.hasExpired()) {
             std::fprintf(stderr, "the %d terminals did not all start within two minutes\n", total);
             // Which ones, and what they show: a start that never came is told from a slow one.
             for (const SessionTerminal &s : app.terminaux().sessions()) {
+                if (vus.contains(s.sessionId))
+                    continue;
                 const auto surface = app.terminaux().surface(s.sessionId);
                 const QString vu = surface ? surface->tampon().simplified().right(160) : QStringLiteral("(no surface)");
                 std::fprintf(stderr, "  %s: %s\n", qPrintable(s.nom), qPrintable(vu));

@@ -281,23 +281,53 @@ QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dp
     return image;
 }
 
+bool VueEmulateur::plupartChangent(const QList<BandeDessinee> &etats) const
+{
+    // A band the window does not show yet counts as changed. A still row or two (a status
+    // line) does not keep a redrawn screen in pieces.
+    if (etats.size() < 2)
+        return false;
+    qsizetype changees = 0;
+    for (qsizetype b = 0; b < etats.size(); ++b)
+        changees += b >= m_bandes.size() || !(etats[b] == m_bandes[b]);
+    return 2 * changees >= etats.size();
+}
+
+QImage VueEmulateur::peindreTout(qreal dpr)
+{
+    QImage image(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    QPainter p(&image);
+    peindreRangees(&p, 0, m_ecran ? m_ecran->grille().rows : 0, 0, height());
+    return image;
+}
+
 void VueEmulateur::updatePolish()
 {
     m_preparees.clear();
+    m_prepareeEntiere = QImage();
     QQuickWindow *fenetre = window();
     if (!fenetre || !isVisible() || width() <= 0 || height() <= 0)
         return;
     const qreal dpr = fenetre->effectiveDevicePixelRatio();
     const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
     const int n = nombreBandes();
+    QList<BandeDessinee> etats;
+    etats.reserve(n);
+    for (int b = 0; b < n; ++b)
+        etats.push_back(bandeDessinee(b, n, encreDefaut));
+    // The bands the window shows are only read here: the render thread writes them while
+    // this thread waits for the synchronisation.
+    const bool entiere = plupartChangent(etats);
+    if (entiere)
+        m_prepareeEntiere = peindreTout(dpr);
     m_preparees.reserve(n);
     for (int b = 0; b < n; ++b) {
-        BandePreparee bande{bandeDessinee(b, n, encreDefaut), {}};
-        // The bands the window shows are only read here: the render thread writes them while
-        // this thread waits for the synchronisation.
-        if (b >= m_bandes.size() || !(bande.etat == m_bandes[b])) {
+        BandePreparee bande{std::move(etats[b]), {}};
+        // Leaving the single texture, every band needs one of its own.
+        if (!entiere && (m_dUnBloc || b >= m_bandes.size() || !(bande.etat == m_bandes[b])))
             bande.image = peindreBande(bande.etat, b, dpr);
-        }
         m_preparees.push_back(std::move(bande));
     }
     m_versionPreparee = m_version;
@@ -309,23 +339,42 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     QQuickWindow *fenetre = window();
     // What the polish painted holds if nothing changed since.
     QList<BandePreparee> preparees = std::exchange(m_preparees, {});
+    QImage prepareeEntiere = std::exchange(m_prepareeEntiere, {});
     if (!fenetre || width() <= 0 || height() <= 0) {
         delete ancien;
         m_bandes.clear();
+        m_dUnBloc = false;
         return nullptr;
     }
     QSGNode *racine = ancien;
     if (!racine) {
         racine = new QSGNode;
         m_bandes.clear();
+        m_dUnBloc = false;
     }
     const int n = nombreBandes();
-    while (racine->childCount() > n) {
+    const qreal dpr = fenetre->effectiveDevicePixelRatio();
+    if (m_versionPreparee != m_version || m_dprPrepare != dpr || preparees.size() != n) {
+        preparees.clear();
+        prepareeEntiere = QImage();
+    }
+    const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
+    QList<BandeDessinee> etats;
+    etats.reserve(n);
+    for (int b = 0; b < n; ++b)
+        etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat));
+    // When most bands changed (a full-screen redraw), the view goes up as one texture drawn by
+    // one node rather than a texture and a draw per band.
+    const bool entiere = plupartChangent(etats);
+    const bool quitteEntiere = m_dUnBloc && !entiere;
+    const int noeuds = entiere ? 1 : n;
+
+    while (racine->childCount() > noeuds) {
         QSGNode *dernier = racine->lastChild();
         racine->removeChildNode(dernier);
         delete dernier;
     }
-    while (racine->childCount() < n) {
+    while (racine->childCount() < noeuds) {
         QSGImageNode *bande = fenetre->createImageNode();
         bande->setOwnsTexture(true);
         // A band joins a tree already on screen with a texture: the software renderer reads the
@@ -335,32 +384,40 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         bande->setTexture(fenetre->createTextureFromImage(vide, QQuickWindow::TextureIsOpaque));
         racine->appendChildNode(bande);
     }
-    m_bandes.resize(n);
-
-    const qreal dpr = fenetre->effectiveDevicePixelRatio();
-    if (m_versionPreparee != m_version || m_dprPrepare != dpr || preparees.size() != n)
-        preparees.clear();
-    const QRgb encreDefaut = m_ecran ? m_ecran->encreParDefaut().rgb() : 0;
-    bool peint = false;
-    QSGNode *enfant = racine->firstChild();
-    for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
+    const auto poser = [&](QSGNode *enfant, const QImage &image, const QRectF &cadre) {
         auto *noeud = static_cast<QSGImageNode *>(enfant);
-        BandeDessinee etat = preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat);
-        if (noeud->texture() && etat == m_bandes[b])
-            continue;
-        QImage image = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
-        if (image.isNull()) {
-            // Not painted ahead: a new node, or a change the polish did not see.
-            image = peindreBande(etat, b, dpr);
-        }
-        // The node drops the band's former texture.
+        // The node drops its former texture.
         noeud->setTexture(fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque));
-        noeud->setRect(etat.cadre);
+        noeud->setRect(cadre);
         noeud->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
         noeud->markDirty(QSGNode::DirtyMaterial | QSGNode::DirtyGeometry);
-        m_bandes[b] = std::move(etat);
+    };
+    m_bandes.resize(n);
+
+    bool peint = false;
+    if (entiere) {
+        poser(racine->firstChild(), prepareeEntiere.isNull() ? peindreTout(dpr) : prepareeEntiere,
+              QRectF(0, 0, width(), height()));
+        for (int b = 0; b < n; ++b)
+            m_bandes[b] = std::move(etats[b]);
         peint = true;
+    } else {
+        QSGNode *enfant = racine->firstChild();
+        for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
+            auto *noeud = static_cast<QSGImageNode *>(enfant);
+            if (!quitteEntiere && noeud->texture() && etats[b] == m_bandes[b])
+                continue;
+            QImage image = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
+            if (image.isNull()) {
+                // Not painted ahead: a new node, or a change the polish did not see.
+                image = peindreBande(etats[b], b, dpr);
+            }
+            poser(noeud, image, etats[b].cadre);
+            m_bandes[b] = std::move(etats[b]);
+            peint = true;
+        }
     }
+    m_dUnBloc = entiere;
     if (peint) {
         if (m_t0Echo != 0) {
             ChronoPerf::ecrire(QStringLiteral("tui.echo.dessin"), msDepuis(m_t0Echo));

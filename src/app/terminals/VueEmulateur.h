@@ -19,7 +19,8 @@ class QTimer;
 // Draws one terminal screen and turns keys and the mouse into what the child expects.
 // It never owns the screen or the process: the surface does.
 // The screen reaches the window as bands of a few rows, each its own opaque texture: a band
-// is painted and uploaded again only when what it shows has changed. Bands are painted on the
+// is painted and uploaded again only when what it shows has changed. When most bands have
+// changed (a full-screen redraw), the whole view goes up as one texture and one draw instead. Bands are painted on the
 // GUI thread while the items are polished, so the render thread only uploads them and draws
 // the previous frame meanwhile.
 class VueEmulateur : public QQuickItem {
@@ -77,6 +78,9 @@ public:
     void activerLien(const QString &lien);
     void collerPressePapiers();
 
+    // The window shows the view as one texture rather than band by band (read between frames).
+    bool dUnBloc() const { return m_dUnBloc; }
+
     // Latency trace (WX_PERF=1): the child's output is about to reach the screen model.
     void noterSortieRecue();
 
@@ -122,6 +126,10 @@ private:
     int nombreBandes() const;
     BandeDessinee bandeDessinee(int bande, int total, QRgb encreDefaut) const;
     QImage peindreBande(const BandeDessinee &etat, int bande, qreal dpr);
+    QImage peindreTout(qreal dpr);
+    // At least half the bands show something new against what the window shows: the view
+    // goes up whole.
+    bool plupartChangent(const QList<BandeDessinee> &etats) const;
     // What the view shows has changed: paint again before the next frame.
     void rafraichir();
     // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
@@ -159,7 +167,10 @@ private:
     quint64 m_generation = 1;
     // Counts the changes that reach the window, so a sync can tell that its polish is current.
     quint64 m_version = 1;
+    // The window shows the whole view as one texture (after a change to most bands).
+    bool m_dUnBloc = false;
     QList<BandePreparee> m_preparees;
+    QImage m_prepareeEntiere;
     quint64 m_versionPreparee = 0;
     qreal m_dprPrepare = 0;
 };

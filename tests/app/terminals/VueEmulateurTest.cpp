@@ -101,9 +101,10 @@ std::pair<int, int> ecarts(const QImage &a, const QImage &b, QColor fond)
     return {differents, encre};
 }
 
-// The window gets the screen in bands of rows that are painted again only when they change:
-// after a change to one row, a cursor that moved to another band, or a scroll, the window
-// still shows what painting the whole view at once gives (no stale or shifted band).
+// The window gets the screen in bands of rows that are painted again only when they change,
+// or in one piece when every band changed: after a change to one row, a cursor that moved to
+// another band, a full redraw or a scroll, and on each switch between the two, the window
+// still shows what painting the whole view at once gives (no stale, blank or shifted band).
 TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
 {
     EcranTerminal ecran(30, 14);
@@ -142,11 +143,31 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
         }
     };
     comparer("first frame");
-    // Row 9 rewritten, in the second band; the cursor leaves the last band for it.
-    ecran.alimenter("\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m");
-    comparer("one row changed");
-    ecran.alimenter("\x1b[2;5H\x1b[7mXX\x1b[0m");
+    EXPECT_TRUE(vue.dUnBloc()) << "nothing was shown: the whole view goes up in one piece";
+    // Rows rewritten with the cursor put back where it was (ESC 7 / ESC 8), so only their
+    // bands change. Row 9, in the second band:
+    ecran.alimenter("\x1b" "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b" "8");
+    comparer("one row changed, leaving the single piece");
+    EXPECT_FALSE(vue.dUnBloc()) << "one band of three goes up alone";
+    ecran.alimenter("\x1b" "7\x1b[2;5H\x1b[7mXX\x1b[0m\x1b" "8");
     comparer("a row of the first band changed");
+    EXPECT_FALSE(vue.dUnBloc());
+    // Two bands of three, the last one (the cursor's) still: most of the screen.
+    ecran.alimenter("\x1b" "7\x1b[3;1H\x1b[2KTROIS\x1b[8;1H\x1b[2KHUIT\x1b" "8");
+    comparer("two bands of three changed");
+    EXPECT_TRUE(vue.dUnBloc()) << "most bands changed: one piece";
+    // A full-screen redraw, as a TUI does: every band changed.
+    QByteArray plein = "\x1b[H\x1b[2J";
+    for (int r = 0; r < 14; ++r)
+        plein += QStringLiteral("\x1b[%1;1H\x1b[3%2mplein %1 plein plein").arg(r + 1).arg(1 + r % 6).toUtf8();
+    ecran.alimenter(plein + "\x1b[0m");
+    comparer("every row redrawn");
+    EXPECT_TRUE(vue.dUnBloc()) << "a full redraw goes up in one piece";
+    ecran.alimenter("\x1b[14;1H\x1b[2Kbas");
+    comparer("then one row of the last band");
+    EXPECT_FALSE(vue.dUnBloc());
+    ecran.alimenter("\x1b" "7\x1b[2;1H\x1b[2Kdeux\x1b" "8");
+    comparer("then a row of the first band");
     vue.defiler(3);
     comparer("scrolled back three lines");
     vue.defiler(-3);
