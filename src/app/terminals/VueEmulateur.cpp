@@ -20,6 +20,7 @@
 #include "shell/ChronoPerf.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcTerminaux, "wx.terminaux", QtWarningMsg)
@@ -281,6 +282,11 @@ QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dp
     return image;
 }
 
+bool VueEmulateur::logiciel(const QQuickWindow *fenetre)
+{
+    return fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+}
+
 bool VueEmulateur::plupartChangent(const QList<BandeDessinee> &etats) const
 {
     // A band the window does not show yet counts as changed. A still row or two (a status
@@ -293,13 +299,28 @@ bool VueEmulateur::plupartChangent(const QList<BandeDessinee> &etats) const
     return 2 * changees >= etats.size();
 }
 
-QImage VueEmulateur::peindreTout(qreal dpr)
+QImage VueEmulateur::peindreTout(const QList<BandeDessinee> &etats, qreal dpr)
 {
-    QImage image(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))),
-                 QImage::Format_RGB32);
+    // The bands one under the other, each between copies of its own first and last rows of
+    // pixels: drawn between two pixels, a band blends with its own edge as its own texture
+    // would, never with its neighbour's, so the picture is the same in one piece or in bands.
+    QList<QImage> bandes;
+    int hauteur = 0;
+    for (int b = 0; b < etats.size(); ++b) {
+        bandes.push_back(peindreBande(etats[b], b, dpr));
+        hauteur += bandes.back().height() + 2;
+    }
+    QImage image(bandes.isEmpty() ? 1 : bandes.first().width(), std::max(1, hauteur), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
-    QPainter p(&image);
-    peindreRangees(&p, 0, m_ecran ? m_ecran->grille().rows : 0, 0, height());
+    int y = 0;
+    for (const QImage &bande : bandes) {
+        const auto octets = size_t(bande.bytesPerLine());
+        std::memcpy(image.scanLine(y), bande.constScanLine(0), octets);
+        for (int r = 0; r < bande.height(); ++r)
+            std::memcpy(image.scanLine(y + 1 + r), bande.constScanLine(r), octets);
+        std::memcpy(image.scanLine(y + 1 + bande.height()), bande.constScanLine(bande.height() - 1), octets);
+        y += bande.height() + 2;
+    }
     return image;
 }
 
@@ -321,7 +342,7 @@ void VueEmulateur::updatePolish()
     // this thread waits for the synchronisation.
     const bool entiere = plupartChangent(etats);
     if (entiere)
-        m_prepareeEntiere = peindreTout(dpr);
+        m_prepareeEntiere = peindreTout(etats, dpr);
     m_preparees.reserve(n);
     for (int b = 0; b < n; ++b) {
         BandePreparee bande{std::move(etats[b]), {}};
@@ -363,11 +384,11 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     etats.reserve(n);
     for (int b = 0; b < n; ++b)
         etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat));
-    // When most bands changed (a full-screen redraw), the view goes up as one texture drawn by
-    // one node rather than a texture and a draw per band.
+    // When most bands changed (a full-screen redraw), the view goes up as one texture that
+    // every band's node draws from, in one batch, rather than a texture and a draw per band.
     const bool entiere = plupartChangent(etats);
     const bool quitteEntiere = m_dUnBloc && !entiere;
-    const int noeuds = entiere ? 1 : n;
+    const int noeuds = n;
 
     while (racine->childCount() > noeuds) {
         QSGNode *dernier = racine->lastChild();
@@ -384,10 +405,18 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         bande->setTexture(fenetre->createTextureFromImage(vide, QQuickWindow::TextureIsOpaque));
         racine->appendChildNode(bande);
     }
-    const auto poser = [&](QSGNode *enfant, const QImage &image, const QRectF &cadre) {
+    // Textures the nodes drop go once every node has its new one: a node's change is compared
+    // with the other nodes of its batch, which may still draw from the former shared texture.
+    QList<QSGTexture *> aJeter;
+    const auto poser = [&](QSGNode *enfant, QSGTexture *texture, bool proprietaire, const QRectF &source,
+                           const QRectF &cadre) {
         auto *noeud = static_cast<QSGImageNode *>(enfant);
-        // The node drops its former texture.
-        noeud->setTexture(fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque));
+        if (noeud->ownsTexture() && noeud->texture() && noeud->texture() != texture)
+            aJeter.push_back(noeud->texture());
+        noeud->setOwnsTexture(false);
+        noeud->setTexture(texture);
+        noeud->setOwnsTexture(proprietaire);
+        noeud->setSourceRect(source.isEmpty() ? QRectF(QPointF(0, 0), texture->textureSize()) : source);
         noeud->setRect(cadre);
         noeud->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
         noeud->markDirty(QSGNode::DirtyMaterial | QSGNode::DirtyGeometry);
@@ -396,10 +425,24 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
 
     bool peint = false;
     if (entiere) {
-        poser(racine->firstChild(), prepareeEntiere.isNull() ? peindreTout(dpr) : prepareeEntiere,
-              QRectF(0, 0, width(), height()));
-        for (int b = 0; b < n; ++b)
+        // One texture for every band's node, owned by the first: the nodes draw as one batch.
+        // The software renderer, which draws node by node, gets each band's part on its own.
+        const QImage image = prepareeEntiere.isNull() ? peindreTout(etats, dpr) : prepareeEntiere;
+        const bool partagee = !logiciel(fenetre);
+        QSGTexture *texture = partagee ? fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque) : nullptr;
+        QSGNode *enfant = racine->firstChild();
+        int y = 0;
+        for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
+            const int h = std::max(1, int(std::ceil(etats[b].cadre.height() * dpr)));
+            const QRect source(0, y + 1, image.width(), h);
+            if (partagee)
+                poser(enfant, texture, b == 0, source, etats[b].cadre);
+            else
+                poser(enfant, fenetre->createTextureFromImage(image.copy(source), QQuickWindow::TextureIsOpaque), true,
+                      QRectF(), etats[b].cadre);
+            y += h + 2;
             m_bandes[b] = std::move(etats[b]);
+        }
         peint = true;
     } else {
         QSGNode *enfant = racine->firstChild();
@@ -412,11 +455,13 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
                 // Not painted ahead: a new node, or a change the polish did not see.
                 image = peindreBande(etats[b], b, dpr);
             }
-            poser(noeud, image, etats[b].cadre);
+            poser(noeud, fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque), true,
+                  QRectF(QPointF(0, 0), image.size()), etats[b].cadre);
             m_bandes[b] = std::move(etats[b]);
             peint = true;
         }
     }
+    qDeleteAll(aJeter);
     m_dUnBloc = entiere;
     if (peint) {
         if (m_t0Echo != 0) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QQuickWindow;
 class QTimer;
 
 // Draws one terminal screen and turns keys and the mouse into what the child expects.
@@ -126,7 +127,10 @@ private:
     int nombreBandes() const;
     BandeDessinee bandeDessinee(int bande, int total, QRgb encreDefaut) const;
     QImage peindreBande(const BandeDessinee &etat, int bande, qreal dpr);
-    QImage peindreTout(qreal dpr);
+    // The whole view for one texture: its bands stacked, each lined with copies of its own
+    // edge rows.
+    QImage peindreTout(const QList<BandeDessinee> &etats, qreal dpr);
+    static bool logiciel(const QQuickWindow *fenetre);
     // At least half the bands show something new against what the window shows: the view
     // goes up whole.
     bool plupartChangent(const QList<BandeDessinee> &etats) const;

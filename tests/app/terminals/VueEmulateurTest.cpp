@@ -182,4 +182,47 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     EXPECT_EQ(vu.pixelColor(2, haute.height() - 3), fond) << "the new band is drawn: the view's background";
 }
 
+// Drawn between two pixels, a view in one piece blends each band with its own edge rows as
+// its own texture does: going from one piece to bands leaves the unchanged rows as they were.
+TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
+{
+    EcranTerminal ecran(30, 14);
+    // Every row on a background of its own, so that a band's edge shows what it blends with.
+    QByteArray lignes;
+    for (int r = 0; r < 14; ++r)
+        lignes += QStringLiteral("\x1b[%1;1H\x1b[48;5;%2m%3").arg(r + 1).arg(17 + 13 * r).arg(QString(30, u'#')).toUtf8();
+    ecran.alimenter(lignes + "\x1b[0m\x1b[1;1H");
+    VueEmulateur vue(&ecran);
+    const QSizeF cell = vue.tailleCellule();
+    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())));
+    QQuickWindow fenetre;
+    fenetre.resize(taille.width(), taille.height() + 2);
+    vue.setParentItem(fenetre.contentItem());
+    vue.setSize(taille);
+    vue.setY(0.5);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    const QImage entiere = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(vue.dUnBloc());
+    // Row 9, inside the second band, with the cursor put back.
+    ecran.alimenter("\x1b" "7\x1b[9;3H\x1b[48;5;196mXX\x1b[0m\x1b" "8");
+    const QImage bandes = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(vue.dUnBloc());
+    int ecartMax = 0;
+    for (int y = 0; y < entiere.height(); ++y) {
+        if (y >= int(8 * cell.height()) - 1 && y <= int(9 * cell.height()) + 2)
+            continue; // the changed row
+        for (int x = 0; x < entiere.width(); ++x) {
+            const QRgb a = entiere.pixel(x, y), b = bandes.pixel(x, y);
+            ecartMax = std::max({ecartMax, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                 std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(ecartMax, 1) << "unchanged rows, in one piece then in bands";
+    if (ecartMax > 1) {
+        entiere.save(QStringLiteral("/tmp/vue-emulateur-entiere.png"));
+        bandes.save(QStringLiteral("/tmp/vue-emulateur-bandes.png"));
+    }
+}
+
 } // namespace
