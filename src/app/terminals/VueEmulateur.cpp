@@ -388,14 +388,13 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     // every band's node draws from, in one batch, rather than a texture and a draw per band.
     const bool entiere = plupartChangent(etats);
     const bool quitteEntiere = m_dUnBloc && !entiere;
-    const int noeuds = n;
 
-    while (racine->childCount() > noeuds) {
+    while (racine->childCount() > n) {
         QSGNode *dernier = racine->lastChild();
         racine->removeChildNode(dernier);
         delete dernier;
     }
-    while (racine->childCount() < noeuds) {
+    while (racine->childCount() < n) {
         QSGImageNode *bande = fenetre->createImageNode();
         bande->setOwnsTexture(true);
         // A band joins a tree already on screen with a texture: the software renderer reads the

@@ -21,9 +21,9 @@ class QTimer;
 // It never owns the screen or the process: the surface does.
 // The screen reaches the window as bands of a few rows, each its own opaque texture: a band
 // is painted and uploaded again only when what it shows has changed. When most bands have
-// changed (a full-screen redraw), the whole view goes up as one texture and one draw instead. Bands are painted on the
-// GUI thread while the items are polished, so the render thread only uploads them and draws
-// the previous frame meanwhile.
+// changed (a full-screen redraw), the whole view goes up as one texture that every band draws
+// from, in one batch. Bands are painted on the GUI thread while the items are polished, so the
+// render thread only uploads them and draws the previous frame meanwhile.
 class VueEmulateur : public QQuickItem {
     Q_OBJECT
 public:

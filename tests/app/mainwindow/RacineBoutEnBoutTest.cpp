@@ -225,6 +225,7 @@ TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
 // The real cockpit with a wallpaper, on an X server of the test's own.
 class FondBoutEnBout : public RacineBoutEnBout {
 protected:
+    // Started with the wallpaper, past its welcome as a user gets there.
     void demarrerAvecFond(const QString &fond)
     {
         surEcranX(QStringLiteral("1440x900x24"), true);
@@ -233,6 +234,9 @@ protected:
         wxtest::ecrireFichier(maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json"),
                               QJsonDocument(QJsonObject{{"wallpaperPath", fond}}).toJson());
         demarrer();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fermerAccueil();
     }
 
     // Escape, as the user closes the welcome. The door takes no photo while the welcome shows:
@@ -264,9 +268,6 @@ TEST_F(FondBoutEnBout, AStillPictureShowsShiftedAndHoldsStill)
     }
     demarrerAvecFond(encadre);
     if (IsSkipped() || HasFatalFailure())
-        return;
-    fermerAccueil();
-    if (HasFatalFailure())
         return;
     // The wallpaper's hue at the middle of the left and right edges (the vignette darkens it).
     const auto bleu = [](const QColor &c) { return c.blue() > c.red() + 20 && c.blue() > c.green(); };
@@ -340,9 +341,6 @@ TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
         env.remove(QStringLiteral("QT_QUICK_BACKEND"));
     demarrerAvecFond(clip);
     if (IsSkipped() || HasFatalFailure())
-        return;
-    fermerAccueil();
-    if (HasFatalFailure())
         return;
     const QString nom = QStringLiteral("/bout-en-bout-video-%1-%2-%3.png")
                             .arg(QString::fromLatin1(GetParam().media),
