@@ -256,43 +256,100 @@ void AnneauOmbre::setCentre(bool v)
     update();
 }
 
+QVariantList AnneauOmbre::formesCarrees() const
+{
+    QVariantList l;
+    for (const QRectF &r : m_formesCarrees)
+        l.push_back(r);
+    return l;
+}
+
+void AnneauOmbre::setFormesCarrees(const QVariantList &v)
+{
+    QList<QRectF> formes;
+    for (const QVariant &r : v)
+        if (const QRectF f = r.toRectF(); !f.isEmpty())
+            formes.push_back(f);
+    if (formes == m_formesCarrees)
+        return;
+    m_formesCarrees = std::move(formes);
+    emit changeOmbre();
+    update();
+}
+
 QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon,
                                               bool centre)
 {
+    return pieces(taille, bord, cote, QList<Decoupe>{{forme, rayon}}, centre);
+}
+
+QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote, const QList<Decoupe> &formes,
+                                              bool centre)
+{
     QList<Piece> resultat = pieces(taille, bord, cote, centre);
-    if (forme.isEmpty())
-        return resultat;
-    // The shape's fill surely lies over its cross: its rectangle less the corners' squares.
-    const QRectF plein = forme.adjusted(1, 1, -1, -1);
-    const double r = std::max(0.0, rayon);
-    const QRectF croix[2] = {plein.adjusted(r, 0, -r, 0), plein.adjusted(0, r, 0, -r)};
-    for (const QRectF &cache : croix) {
-        if (cache.width() <= 0 || cache.height() <= 0)
+    for (const Decoupe &d : formes) {
+        if (d.forme.isEmpty())
             continue;
-        QList<Piece> restes;
-        for (const Piece &p : std::as_const(resultat)) {
-            const QRectF commun = p.cible.intersected(cache);
-            if (commun.width() <= 0 || commun.height() <= 0) {
-                restes.push_back(p);
+        // The shape's fill surely lies over its cross: its rectangle less the corners' squares.
+        const QRectF plein = d.forme.adjusted(1, 1, -1, -1);
+        const double r = std::max(0.0, d.rayon);
+        const QRectF croix[2] = {plein.adjusted(r, 0, -r, 0), plein.adjusted(0, r, 0, -r)};
+        for (const QRectF &cache : croix) {
+            if (cache.width() <= 0 || cache.height() <= 0)
                 continue;
+            QList<Piece> restes;
+            for (const Piece &p : std::as_const(resultat)) {
+                const QRectF commun = p.cible.intersected(cache);
+                if (commun.width() <= 0 || commun.height() <= 0) {
+                    restes.push_back(p);
+                    continue;
+                }
+                // A part of the piece: the same stretch, so its source is the matching part.
+                const auto part = [&](QRectF c) {
+                    if (c.width() <= 0 || c.height() <= 0)
+                        return;
+                    const QRectF &t = p.cible, &s = p.source;
+                    const auto u = [&](double x) { return s.left() + (x - t.left()) * s.width() / t.width(); };
+                    const auto v = [&](double y) { return s.top() + (y - t.top()) * s.height() / t.height(); };
+                    restes.push_back(
+                        {c, QRectF(QPointF(u(c.left()), v(c.top())), QPointF(u(c.right()), v(c.bottom())))});
+                };
+                const QRectF &t = p.cible;
+                part(QRectF(QPointF(t.left(), t.top()), QPointF(t.right(), commun.top())));
+                part(QRectF(QPointF(t.left(), commun.bottom()), QPointF(t.right(), t.bottom())));
+                part(QRectF(QPointF(t.left(), commun.top()), QPointF(commun.left(), commun.bottom())));
+                part(QRectF(QPointF(commun.right(), commun.top()), QPointF(t.right(), commun.bottom())));
             }
-            // A part of the piece: the same stretch, so its source is the matching part.
-            const auto part = [&](QRectF c) {
-                if (c.width() <= 0 || c.height() <= 0)
-                    return;
-                const QRectF &t = p.cible, &s = p.source;
-                const auto u = [&](double x) { return s.left() + (x - t.left()) * s.width() / t.width(); };
-                const auto v = [&](double y) { return s.top() + (y - t.top()) * s.height() / t.height(); };
-                restes.push_back({c, QRectF(QPointF(u(c.left()), v(c.top())), QPointF(u(c.right()), v(c.bottom())))});
-            };
-            const QRectF &t = p.cible;
-            part(QRectF(QPointF(t.left(), t.top()), QPointF(t.right(), commun.top())));
-            part(QRectF(QPointF(t.left(), commun.bottom()), QPointF(t.right(), t.bottom())));
-            part(QRectF(QPointF(t.left(), commun.top()), QPointF(commun.left(), commun.bottom())));
-            part(QRectF(QPointF(commun.right(), commun.top()), QPointF(t.right(), commun.bottom())));
+            resultat = std::move(restes);
         }
-        resultat = std::move(restes);
     }
+    return resultat;
+}
+
+QList<QList<AnneauOmbre::Piece>> AnneauOmbre::groupes(const QList<Piece> &pieces, const QRectF &dedans)
+{
+    if (dedans.isEmpty())
+        return pieces.isEmpty() ? QList<QList<Piece>>{} : QList<QList<Piece>>{pieces};
+    // The cuts leave a pixel of the ring under the shape's edges.
+    constexpr double marge = 1.5;
+    QList<Piece> cotes[4];
+    QList<QList<Piece>> resultat;
+    for (const Piece &p : pieces) {
+        const QRectF &c = p.cible;
+        if (c.bottom() <= dedans.top() + marge)
+            cotes[0].push_back(p);
+        else if (c.top() >= dedans.bottom() - marge)
+            cotes[1].push_back(p);
+        else if (c.right() <= dedans.left() + marge)
+            cotes[2].push_back(p);
+        else if (c.left() >= dedans.right() - marge)
+            cotes[3].push_back(p);
+        else
+            resultat.push_back({p});
+    }
+    for (QList<Piece> &g : cotes)
+        if (!g.isEmpty())
+            resultat.push_back(std::move(g));
     return resultat;
 }
 
@@ -412,41 +469,67 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     }
     // The colour as the nine-patch image's address carries it: eight bits a channel.
     const QImage image = imageOmbre(m_flou, QColor::fromRgba(m_couleur.rgba()), m_coins);
-    const QList<Piece> morceaux = sansBordVide(
-        pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), m_forme, m_coins, m_centre),
-        image.width(), bordVide(image));
-    if (morceaux.isEmpty()) {
+    QList<Decoupe> formes{{m_forme, m_coins}};
+    QRectF carre;
+    for (const QRectF &f : m_formesCarrees) {
+        formes.push_back({f, 0});
+        carre = carre.united(f);
+    }
+    const QList<QList<Piece>> parNoeud = groupes(
+        sansBordVide(pieces(size(), OmbresCartes::bordure(m_flou, m_coins), image.width(), formes, m_centre),
+                     image.width(), bordVide(image)),
+        carre);
+    if (parNoeud.isEmpty()) {
         delete ancien;
         return nullptr;
     }
-    auto *noeud = static_cast<NoeudOmbre *>(ancien);
-    if (!noeud)
-        noeud = new NoeudOmbre;
+    // One node per group under a plain parent; every node shows the window's one texture of
+    // this kind of shadow, so they all draw in one batch.
+    QSGNode *racine = ancien ? ancien : new QSGNode;
+    while (racine->childCount() > parNoeud.size()) {
+        QSGNode *enTrop = racine->lastChild();
+        racine->removeChildNode(enTrop);
+        delete enTrop;
+    }
+    while (racine->childCount() < parNoeud.size()) {
+        auto *n = new NoeudOmbre;
+        n->setFlag(QSGNode::OwnedByParent, true);
+        racine->appendChildNode(n);
+    }
     const QString cle = QString::number(m_flou) + u'/' + m_couleur.name(QColor::HexArgb) + u'/' + QString::number(m_coins);
-    if (!noeud->texture || noeud->cle != cle) {
-        noeud->texture = texturePartagee(QStringLiteral("ombre/%1/").arg(quintptr(fenetre)) + cle, [&] {
-            QSGTexture *t = fenetre->createTextureFromImage(image);
-            t->setFiltering(QSGTexture::Linear);
-            return t;
-        });
-        noeud->materiau.setTexture(noeud->texture.get());
-        noeud->materiau.setFiltering(QSGTexture::Linear);
-        noeud->cle = cle;
-        noeud->markDirty(QSGNode::DirtyMaterial);
-    }
-    noeud->geometrie.allocate(int(morceaux.size()) * 6);
-    auto *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
+    std::shared_ptr<QSGTexture> texture;
     const double tw = image.width(), th = image.height();
-    const auto poser = [&](double x, double y, double u, double w) { v++->set(float(x), float(y), float(u / tw), float(w / th)); };
-    for (const Piece &m : morceaux) {
-        const QRectF &c = m.cible, &s = m.source;
-        poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.top(), s.right(), s.top());
-        poser(c.right(), c.bottom(), s.right(), s.bottom());
-        poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.bottom(), s.right(), s.bottom());
-        poser(c.left(), c.bottom(), s.left(), s.bottom());
+    auto *noeud = static_cast<NoeudOmbre *>(racine->firstChild());
+    for (const QList<Piece> &morceaux : parNoeud) {
+        if (!noeud->texture || noeud->cle != cle) {
+            if (!texture)
+                texture = texturePartagee(QStringLiteral("ombre/%1/").arg(quintptr(fenetre)) + cle, [&] {
+                    QSGTexture *t = fenetre->createTextureFromImage(image);
+                    t->setFiltering(QSGTexture::Linear);
+                    return t;
+                });
+            noeud->texture = texture;
+            noeud->materiau.setTexture(noeud->texture.get());
+            noeud->materiau.setFiltering(QSGTexture::Linear);
+            noeud->cle = cle;
+            noeud->markDirty(QSGNode::DirtyMaterial);
+        }
+        noeud->geometrie.allocate(int(morceaux.size()) * 6);
+        auto *v = noeud->geometrie.vertexDataAsTexturedPoint2D();
+        const auto poser = [&](double x, double y, double u, double w) {
+            v++->set(float(x), float(y), float(u / tw), float(w / th));
+        };
+        for (const Piece &m : morceaux) {
+            const QRectF &c = m.cible, &s = m.source;
+            poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.top(), s.right(), s.top());
+            poser(c.right(), c.bottom(), s.right(), s.bottom());
+            poser(c.left(), c.top(), s.left(), s.top()), poser(c.right(), c.bottom(), s.right(), s.bottom());
+            poser(c.left(), c.bottom(), s.left(), s.bottom());
+        }
+        noeud->markDirty(QSGNode::DirtyGeometry);
+        noeud = static_cast<NoeudOmbre *>(noeud->nextSibling());
     }
-    noeud->markDirty(QSGNode::DirtyGeometry);
-    return noeud;
+    return racine;
 }
 
 namespace OmbresCartes {

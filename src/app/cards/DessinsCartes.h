@@ -55,7 +55,9 @@ private:
 // where the card itself stands (in this item's coordinates) with the radius of its corners:
 // the ring's cells are not drawn where the card's fill lies over them either. A card that does
 // not fill its own middle draws it too (`centre`), less the part that its opaque content
-// hides (`forme`), when it has one.
+// hides (`forme`), when it has one. Square-cornered opaque content (`formesCarrees`) is cut out
+// too, and the ring around it then drawn in several nodes, none reaching over that content: what
+// the card draws over it can then merge with the same draws of the cards around.
 class AnneauOmbre : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changeOmbre)
@@ -63,6 +65,7 @@ class AnneauOmbre : public QQuickItem {
     Q_PROPERTY(double coins READ coins WRITE setCoins NOTIFY changeOmbre)
     Q_PROPERTY(QRectF forme READ forme WRITE setForme NOTIFY changeOmbre)
     Q_PROPERTY(bool centre READ centre WRITE setCentre NOTIFY changeOmbre)
+    Q_PROPERTY(QVariantList formesCarrees READ formesCarrees WRITE setFormesCarrees NOTIFY changeOmbre)
 public:
     explicit AnneauOmbre(QQuickItem *parent = nullptr);
 
@@ -77,6 +80,8 @@ public:
     // The middle cell is drawn too (a shape that does not fill its own middle), less `forme`.
     bool centre() const { return m_centre; }
     void setCentre(bool v);
+    QVariantList formesCarrees() const;
+    void setFormesCarrees(const QVariantList &v);
 
     // The eight outer cells of a nine-patch of `cote` pixels with `bord` on each side (all nine
     // with `centre`), laid over `taille`: where each is drawn and which pixels of the picture it
@@ -92,6 +97,17 @@ public:
     // cut there keeps, for every point it still covers, the pixel the whole piece showed.
     static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QRectF &forme, double rayon,
                                bool centre = false);
+    // A shape cut out of the ring: where it stands and the radius of its corners.
+    struct Decoupe {
+        QRectF forme;
+        double rayon = 0;
+    };
+    static QList<Piece> pieces(QSizeF taille, int bord, int cote, const QList<Decoupe> &formes, bool centre = false);
+    // The pieces in groups, one node each: those wholly above, below, left or right of `dedans`
+    // (give or take the pixel the cuts leave) in four groups, every other piece on its own, so
+    // that no group's bounds reach over `dedans` further than one of its pieces does. An empty
+    // `dedans`: one group.
+    static QList<QList<Piece>> groupes(const QList<Piece> &pieces, const QRectF &dedans);
     // The pieces less what lies over the picture's transparent rim, `vide` pixels deep on each
     // side: a point left out would have sampled only transparent pixels there (the linear
     // filter reaches half a pixel), so it drew nothing.
@@ -111,6 +127,7 @@ private:
     double m_flou = 12;
     double m_coins = 14;
     QRectF m_forme;
+    QList<QRectF> m_formesCarrees;
     bool m_centre = false;
 };
 

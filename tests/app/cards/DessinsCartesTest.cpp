@@ -264,4 +264,83 @@ TEST(AnneauOmbre, OnlyTheShadowsTransparentRimIsLeftOut)
     }
 }
 
+// A card whose opaque header and body hide its shadow (its rule between them lets it through):
+// both are cut out with square corners, one pixel in, and what stays is drawn once, each point
+// with the pixel the whole ring showed there. The ring then goes in groups, one node each: every
+// piece in one group, and a group of several pieces stays off the card's inside, so that what
+// the card draws over itself is not kept from merging with its neighbours' draws.
+TEST(AnneauOmbre, AroundOpaqueContentTheRingGoesInGroupsThatStayOffIt)
+{
+    struct Cas {
+        QSizeF taille;
+        QList<AnneauOmbre::Decoupe> formes;
+    };
+    // A card at (24, 18) of 260 x 150 in its ring: a 37-point header, a one-point rule, the body;
+    // the same on a fractional card; one square cut with a rounded one (an opaque card's fill).
+    const Cas cas[] = {
+        {{308, 198}, {{{24, 18, 260, 37}, 0}, {{24, 56, 260, 112}, 0}}},
+        {{348.5, 248.5}, {{{24, 18, 300.5, 37.5}, 0}, {{24, 56.5, 300.5, 162}, 0}}},
+        {{308, 198}, {{{24, 18, 260, 150}, 14}, {{24, 18, 260, 37}, 0}}},
+    };
+    for (const Cas &k : cas) {
+        SCOPED_TRACE(k.taille.width());
+        const QList<AnneauOmbre::Piece> entieres = AnneauOmbre::pieces(k.taille, 38, 77, true);
+        const QList<AnneauOmbre::Piece> coupees = AnneauOmbre::pieces(k.taille, 38, 77, k.formes, true);
+        const auto sous = [&](QPointF p) {
+            return std::any_of(k.formes.begin(), k.formes.end(), [&](const AnneauOmbre::Decoupe &d) {
+                const QRectF plein = d.forme.adjusted(1, 1, -1, -1);
+                return plein.adjusted(d.rayon, 0, -d.rayon, 0).contains(p) ||
+                       plein.adjusted(0, d.rayon, 0, -d.rayon).contains(p);
+            });
+        };
+        const auto source = [](const AnneauOmbre::Piece &m, QPointF p) {
+            const QRectF &c = m.cible, &s = m.source;
+            return QPointF(s.left() + (p.x() - c.left()) * s.width() / c.width(),
+                           s.top() + (p.y() - c.top()) * s.height() / c.height());
+        };
+        for (double y = 0.25; y < k.taille.height(); y += 0.5)
+            for (double x = 0.25; x < k.taille.width(); x += 0.5) {
+                const QPointF p(x, y);
+                const auto dans = [&p](const AnneauOmbre::Piece &m) { return m.cible.contains(p); };
+                const qsizetype fois = std::count_if(coupees.begin(), coupees.end(), dans);
+                if (sous(p)) {
+                    EXPECT_EQ(fois, 0) << x << "," << y << ": drawn under the opaque content";
+                    continue;
+                }
+                ASSERT_EQ(fois, 1) << x << "," << y;
+                const QPointF a = source(*std::find_if(entieres.begin(), entieres.end(), dans), p);
+                const QPointF b = source(*std::find_if(coupees.begin(), coupees.end(), dans), p);
+                EXPECT_NEAR(a.x(), b.x(), 1e-6) << x << "," << y;
+                EXPECT_NEAR(a.y(), b.y(), 1e-6) << x << "," << y;
+            }
+        // The rule's row, between header and body, still shows the shadow.
+        if (k.formes[1].forme.top() > k.formes[0].forme.bottom()) {
+            const QPointF regle(k.taille.width() / 2, k.formes[0].forme.bottom() + 0.25);
+            EXPECT_EQ(std::count_if(coupees.begin(), coupees.end(), [&](const auto &m) { return m.cible.contains(regle); }),
+                      1);
+        }
+
+        QRectF dedans;
+        for (const AnneauOmbre::Decoupe &d : k.formes)
+            dedans = dedans.united(d.forme);
+        const QList<QList<AnneauOmbre::Piece>> groupes = AnneauOmbre::groupes(coupees, dedans);
+        qsizetype total = 0;
+        for (const QList<AnneauOmbre::Piece> &g : groupes) {
+            total += g.size();
+            if (g.size() < 2)
+                continue;
+            QRectF bornes;
+            for (const AnneauOmbre::Piece &m : g)
+                bornes = bornes.united(m.cible);
+            EXPECT_FALSE(bornes.intersects(dedans.adjusted(2, 2, -2, -2)))
+                << "a group of " << g.size() << " reaches over the card: " << bornes.x() << "," << bornes.y() << " "
+                << bornes.width() << "x" << bornes.height();
+        }
+        EXPECT_EQ(total, coupees.size()) << "every piece in one group";
+        EXPECT_LT(groupes.size(), coupees.size()) << "the sides go together";
+    }
+    EXPECT_EQ(AnneauOmbre::groupes(AnneauOmbre::pieces({308, 198}, 38, 77), {}).size(), 1)
+        << "nothing cut out: one node";
+}
+
 } // namespace

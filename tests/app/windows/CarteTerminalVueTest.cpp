@@ -15,10 +15,12 @@
 #include "terminals/PosteTerminaux.h"
 #include "transcripts/SuiveurJournal.h"
 #include "windows/CarteTerminalVue.h"
+#include "windows/FenetreLayout.h"
 #include "windows/FenetresStore.h"
 
 #include "support/ImpressionQt.h"
 
+#include <QJSValue>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -412,6 +414,24 @@ TEST_F(CarteDessinee, TheShadowIsLeftOutOnlyUnderAShowingTerminal)
     QQuickItem *corps = element("corpsTerminal");
     ASSERT_NE(corps, nullptr);
     EXPECT_DOUBLE_EQ(carte->property("hautCorps").toDouble(), corps->mapToItem(carte, QPointF(0, 0)).y());
+    // The opaque header band hides it too, the rule between them does not. Nothing reaches
+    // past the card then: its faces go unclipped.
+    QQuickItem *ombre = element("ombreCarte");
+    QQuickItem *facesAuRepos = element("facesTerminal");
+    ASSERT_NE(ombre, nullptr);
+    const auto caches = [&] {
+        QList<QRectF> l;
+        for (const QVariant &r : ombre->property("caches").value<QJSValue>().toVariant().toList())
+            l << r.toRectF();
+        return l;
+    };
+    const double haut = corps->mapToItem(carte, QPointF(0, 0)).y();
+    EXPECT_EQ(caches(), (QList<QRectF>{QRectF(0, 0, 700, haut - 1), QRectF(0, haut, 700, 450 - haut)}));
+    EXPECT_FALSE(facesAuRepos->clip());
+    carte->setOpacity(0.5);
+    EXPECT_TRUE(caches().isEmpty());
+    EXPECT_TRUE(facesAuRepos->clip()) << "the faces are clipped whenever the terminal does not cover the card";
+    carte->setOpacity(1);
 
     // Turned over: not while it turns, nor on its back; again once at rest in front.
     QQuickItem *faces = element("facesTerminal");
@@ -436,6 +456,36 @@ TEST_F(CarteDessinee, TheShadowIsLeftOutOnlyUnderAShowingTerminal)
     EXPECT_FALSE(couvre());
     modifier([](SessionTerminal &s) { s.chat = false; });
     ASSERT_TRUE(wxtest::attendre(couvre));
+}
+
+// On a narrow card the header's detail gives way first: the state and the window buttons stay
+// on the card, the detail is elided, or not drawn at all once squeezed to nothing; on a wide
+// card it shows whole.
+TEST_F(CarteDessinee, OnANarrowCardTheDetailGivesWayAndTheControlsStayOnIt)
+{
+    QQuickItem *carte = vue.rootObject();
+    modifier([&](SessionTerminal &s) {
+        s.titre = "Refonte complète du parseur de requêtes";
+        s.vie = EtatsTerminal::Vivant{};
+        s.derniereActivite = horloge->maintenant();
+    });
+    QQuickItem *detail = element("detailEntete");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(wxtest::attendre([&] { return !detail->property("truncated").toBool(); }));
+    EXPECT_TRUE(montre(detail)) << "whole on a wide card";
+    // Down to the narrowest card the layouts make.
+    for (const double largeur : {340.0, FenetreLayout::plancherLargeur}) {
+        SCOPED_TRACE(largeur);
+        carte->setWidth(largeur);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            QQuickItem *fermer = element("bouton.fermer");
+            return fermer && fermer->mapToItem(carte, QPointF(fermer->width(), 0)).x() <= largeur;
+        })) << "the close button runs off the card";
+        EXPECT_TRUE(montre(element("bouton.agrandir")));
+        EXPECT_LE(detail->mapToItem(carte, QPointF(detail->width(), 0)).x(),
+                  element("bouton.agrandir")->mapToItem(carte, QPointF(0, 0)).x());
+        EXPECT_TRUE(detail->property("truncated").toBool() || !montre(detail));
+    }
 }
 
 TEST_F(CarteDessinee, AWorkingAgentRunsTheCometAndAFocusedCardWearsItsBorder)

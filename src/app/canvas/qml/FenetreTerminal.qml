@@ -49,14 +49,19 @@ Item {
         translucide: true
         sansCadre: true
         avecCache: true
-        cache: carte.corpsCouvre ? Qt.rect(0, carte.hautCorps, carte.width, carte.height - carte.hautCorps)
-                                 : Qt.rect(0, 0, 0, 0)
+        // The header's band, when opaque, hides it too; its rule lets it through.
+        caches: !carte.corpsCouvre ? []
+                : PaletteCartes.cardFill.a < 1 ? [Qt.rect(0, carte.hautCorps, carte.width, carte.height - carte.hautCorps)]
+                : [Qt.rect(0, 0, carte.width, carte.hautCorps - 1),
+                   Qt.rect(0, carte.hautCorps, carte.width, carte.height - carte.hautCorps)]
 
         FacesCarteTerminal {
             id: faces
             objectName: "facesTerminal"
             anchors.fill: parent
-            clip: true
+            // At rest in front with its live terminal, nothing reaches past the card; unclipped,
+            // the headers of all the cards draw together.
+            clip: !carte.corpsCouvre
             retournee: modele.flipped
             conversation: modele.chat
             animation: OutilsCartes.mouvementReduit() ? "" : modele.animation

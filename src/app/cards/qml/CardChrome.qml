@@ -13,10 +13,10 @@ Item {
     property real cornerRadius: 14
     property bool translucide: false
     property bool sansCadre: false
-    // A translucent card whose content may hide part of it: that part (empty while nothing
-    // does), where its shadow need not be drawn.
+    // A translucent card whose opaque content may hide parts of it: those parts (square-cornered
+    // rectangles, none while nothing does), where its shadow need not be drawn.
     property bool avecCache: false
-    property rect cache: Qt.rect(0, 0, 0, 0)
+    property var caches: []
     property real zenT: PaletteCartes.zenT
     default property alias contenu: zone.data
     readonly property bool zen: PaletteCartes.zen
@@ -24,11 +24,12 @@ Item {
     width: largeur
 
     Ombre {
+        objectName: "ombreCarte"
         // Under its own fill (opaque, or nearly: 5 % of a shadow's middle through it is less
         // than a level of colour) a card hides the shadow's middle.
         sansCentre: !chrome.translucide
         avecCache: chrome.translucide && chrome.avecCache
-        cache: chrome.cache
+        caches: chrome.caches
         couleur: chrome.zen ? Qt.rgba(0, 0, 0, 0.06) : Qt.rgba(0, 0, 0, 0.45)
         flou: 12
         coins: chrome.cornerRadius

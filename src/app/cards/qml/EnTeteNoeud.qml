@@ -86,20 +86,26 @@ Item {
         }
         Text {
             visible: entete.detail !== ""
+            opacity: texteDetail.opacity
             text: "·"
             color: PaletteCartes.textFaint
             Layout.alignment: Qt.AlignVCenter
         }
         Text {
+            id: texteDetail
             objectName: "detailEntete"
             visible: entete.detail !== ""
+            // Squeezed to nothing, a text is no longer elided: it is not drawn then.
+            opacity: width >= font.pixelSize ? 1 : 0
             text: entete.detail
             color: PaletteCartes.textMuted
             font.pixelSize: 11
             maximumLineCount: 1
             elide: Text.ElideRight
             Layout.alignment: Qt.AlignVCenter
-            Layout.fillWidth: false
+            // The first to give way on a narrow card, so that the controls stay on it.
+            Layout.fillWidth: true
+            Layout.maximumWidth: Math.ceil(implicitWidth)
         }
         Item {
             Layout.fillWidth: true

@@ -4,14 +4,14 @@ import Wexmoor.Cartes
 // A shadow or glow behind a rounded shape: a nine-patch image made once per kind and
 // stretched, never an offscreen pass. `sansCentre` when the shape's own fill hides the middle:
 // on a GPU only the part of the ring outside the shape is drawn then. A shape without a fill
-// of its own whose content may hide part of it (`avecCache`) says which part, in its own
-// coordinates (`cache`, empty while nothing hides): on a GPU the whole shadow is drawn but
-// there.
+// of its own whose content may hide part of it (`avecCache`) says which parts, square-cornered
+// rectangles in its own coordinates (`caches`, none while nothing hides): on a GPU the whole
+// shadow is drawn but there.
 BorderImage {
     id: ombre
     property bool sansCentre: false
     property bool avecCache: false
-    property rect cache: Qt.rect(0, 0, 0, 0)
+    property var caches: []
     readonly property bool anneau: (sansCentre || avecCache) && GraphicsInfo.api !== GraphicsInfo.Software
     property color couleur: "black"
     property real flou: 12
@@ -38,11 +38,11 @@ BorderImage {
         flou: ombre.flou
         coins: ombre.coins
         centre: !ombre.sansCentre
-        // The shape itself, which covers the ring's inner edge too; or the part of it that hides.
-        forme: !ombre.parent ? Qt.rect(0, 0, 0, 0)
-               : ombre.sansCentre ? Qt.rect(ombre.etendue, ombre.etendue - ombre.decalageY, ombre.parent.width, ombre.parent.height)
-               : ombre.cache.width > 0 && ombre.cache.height > 0
-                 ? Qt.rect(ombre.cache.x + ombre.etendue, ombre.cache.y + ombre.etendue - ombre.decalageY, ombre.cache.width, ombre.cache.height)
+        // The shape itself, which covers the ring's inner edge too; or the parts of it that hide.
+        forme: ombre.parent && ombre.sansCentre
+               ? Qt.rect(ombre.etendue, ombre.etendue - ombre.decalageY, ombre.parent.width, ombre.parent.height)
                : Qt.rect(0, 0, 0, 0)
+        formesCarrees: !ombre.avecCache ? []
+                       : ombre.caches.map(c => Qt.rect(c.x + ombre.etendue, c.y + ombre.etendue - ombre.decalageY, c.width, c.height))
     }
 }
