@@ -105,6 +105,8 @@ int main(int argc, char **argv)
     banc::ligne("empty canvas", vide);
     banc::ligne("50 note cards", rangees);
     banc::ligne("50 cards on one spot", pile);
+    if (banc::sansImage({vide, rangees, pile}))
+        return 2;
     const bool atteint = rangees.mediane <= 16.7 && rangees.p95 <= 33 && rangees.pire <= 50;
     std::printf("goal for the 50 cards (median ≤ 16.7 ms, p95 ≤ 33 ms, worst ≤ 50 ms): %s\n",
                 atteint ? "met" : "NOT met");

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,6 +32,18 @@ struct Mesure {
     double cpuParImage = 0;
     int images = 0;
 };
+
+// A window that drew nothing while measured (a view that failed to load, say) has no frame
+// times: its zeros must not read as a goal met.
+inline bool sansImage(std::initializer_list<Mesure> mesures)
+{
+    for (const Mesure &m : mesures)
+        if (m.images == 0) {
+            std::fprintf(stderr, "no frame was drawn while measuring: the window did not render\n");
+            return true;
+        }
+    return false;
+}
 
 inline double cpuMs()
 {

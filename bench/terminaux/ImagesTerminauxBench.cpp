@@ -111,6 +111,8 @@ int main(int argc, char **argv)
 
     banc::ligne("1 live terminal", *un);
     banc::ligne("16 live terminals", *seize);
+    if (banc::sansImage({*un, *seize}))
+        return 2;
     const double rapport = seize->mediane / std::max(un->mediane, 1e-9);
     const bool atteint = rapport <= 2 && seize->p95 <= 16;
     std::printf("16 / 1 median: %.2f×; goal (≤ 2× and p95 ≤ 16 ms with 16): %s\n", rapport, atteint ? "met" : "NOT met");
