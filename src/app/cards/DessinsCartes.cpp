@@ -423,11 +423,17 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote,
 namespace {
 
 // One picture per kind of shadow, made on whichever thread draws first.
+// A kind of shadow, as its picture and its texture are known by: eight bits a channel.
+QString cleOmbre(double flou, const QColor &couleur, double coins)
+{
+    return QString::number(flou) + u'/' + couleur.name(QColor::HexArgb) + u'/' + QString::number(coins);
+}
+
 QImage imageOmbre(double flou, const QColor &couleur, double coins)
 {
     static QMutex verrou;
     static QHash<QString, QImage> images;
-    const QString cle = QString::number(flou) + u'/' + couleur.name(QColor::HexArgb) + u'/' + QString::number(coins);
+    const QString cle = cleOmbre(flou, couleur, coins);
     QMutexLocker garde(&verrou);
     auto it = images.find(cle);
     if (it == images.end())
@@ -496,7 +502,7 @@ QSGNode *AnneauOmbre::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         n->setFlag(QSGNode::OwnedByParent, true);
         racine->appendChildNode(n);
     }
-    const QString cle = QString::number(m_flou) + u'/' + m_couleur.name(QColor::HexArgb) + u'/' + QString::number(m_coins);
+    const QString cle = cleOmbre(m_flou, m_couleur, m_coins);
     std::shared_ptr<QSGTexture> texture;
     const double tw = image.width(), th = image.height();
     auto *noeud = static_cast<NoeudOmbre *>(racine->firstChild());

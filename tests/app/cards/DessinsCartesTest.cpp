@@ -10,6 +10,14 @@
 
 namespace {
 
+// Where in the picture a piece draws a point from: the same stretch all over the piece.
+QPointF source(const AnneauOmbre::Piece &m, QPointF p)
+{
+    const QRectF &c = m.cible, &s = m.source;
+    return QPointF(s.left() + (p.x() - c.left()) * s.width() / c.width(),
+                   s.top() + (p.y() - c.top()) * s.height() / c.height());
+}
+
 // The window draws a card's border only over its ring: every pixel the border paints must lie
 // in one piece of it (a corner's arc or a side left out would vanish), and no two pieces may
 // overlap (the overlap would be blended twice).
@@ -138,11 +146,6 @@ TEST(AnneauOmbre, TheRingIsCutWhereTheCardCoversIt)
                 return c.width() > 0 && c.height() > 0 && c.contains(p);
             });
         };
-        const auto source = [](const AnneauOmbre::Piece &m, QPointF p) {
-            const QRectF &c = m.cible, &s = m.source;
-            return QPointF(s.left() + (p.x() - c.left()) * s.width() / c.width(),
-                           s.top() + (p.y() - c.top()) * s.height() / c.height());
-        };
         // Sample the ring at every half point (pixel centres at scale 1 and 2).
         int dessines = 0, caches = 0;
         for (double y = 0.25; y < k.taille.height(); y += 0.5)
@@ -219,11 +222,6 @@ TEST(AnneauOmbre, OnlyTheShadowsTransparentRimIsLeftOut)
         const int vide = AnneauOmbre::bordVide(image);
         const QList<AnneauOmbre::Piece> entieres = AnneauOmbre::pieces(k.taille, bord, cote, k.forme, k.coins, k.centre);
         const QList<AnneauOmbre::Piece> gardees = AnneauOmbre::sansBordVide(entieres, cote, vide);
-        const auto source = [](const AnneauOmbre::Piece &m, QPointF p) {
-            const QRectF &c = m.cible, &s = m.source;
-            return QPointF(s.left() + (p.x() - c.left()) * s.width() / c.width(),
-                           s.top() + (p.y() - c.top()) * s.height() / c.height());
-        };
         // Every pixel the filter may read around a point of the picture is transparent.
         const auto transparent = [&](QPointF u) {
             const int x0 = int(std::floor(u.x() - 0.5)), y0 = int(std::floor(u.y() - 0.5));
@@ -292,11 +290,6 @@ TEST(AnneauOmbre, AroundOpaqueContentTheRingGoesInGroupsThatStayOffIt)
                 return plein.adjusted(d.rayon, 0, -d.rayon, 0).contains(p) ||
                        plein.adjusted(0, d.rayon, 0, -d.rayon).contains(p);
             });
-        };
-        const auto source = [](const AnneauOmbre::Piece &m, QPointF p) {
-            const QRectF &c = m.cible, &s = m.source;
-            return QPointF(s.left() + (p.x() - c.left()) * s.width() / c.width(),
-                           s.top() + (p.y() - c.top()) * s.height() / c.height());
         };
         for (double y = 0.25; y < k.taille.height(); y += 0.5)
             for (double x = 0.25; x < k.taille.width(); x += 0.5) {

@@ -417,7 +417,7 @@ TEST_F(CarteDessinee, TheShadowIsLeftOutOnlyUnderAShowingTerminal)
     // The opaque header band hides it too, the rule between them does not. Nothing reaches
     // past the card then: its faces go unclipped.
     QQuickItem *ombre = element("ombreCarte");
-    QQuickItem *facesAuRepos = element("facesTerminal");
+    QQuickItem *faces = element("facesTerminal");
     ASSERT_NE(ombre, nullptr);
     const auto caches = [&] {
         QList<QRectF> l;
@@ -427,14 +427,13 @@ TEST_F(CarteDessinee, TheShadowIsLeftOutOnlyUnderAShowingTerminal)
     };
     const double haut = corps->mapToItem(carte, QPointF(0, 0)).y();
     EXPECT_EQ(caches(), (QList<QRectF>{QRectF(0, 0, 700, haut - 1), QRectF(0, haut, 700, 450 - haut)}));
-    EXPECT_FALSE(facesAuRepos->clip());
+    EXPECT_FALSE(faces->clip());
     carte->setOpacity(0.5);
     EXPECT_TRUE(caches().isEmpty());
-    EXPECT_TRUE(facesAuRepos->clip()) << "the faces are clipped whenever the terminal does not cover the card";
+    EXPECT_TRUE(faces->clip()) << "the faces are clipped whenever the terminal does not cover the card";
     carte->setOpacity(1);
 
     // Turned over: not while it turns, nor on its back; again once at rest in front.
-    QQuickItem *faces = element("facesTerminal");
     etat->terminaux().retournerTerminal("term.1");
     ASSERT_TRUE(wxtest::attendre([&] { return !faces->property("auRepos").toBool() || faces->property("angle") == 180; }));
     EXPECT_FALSE(couvre());
