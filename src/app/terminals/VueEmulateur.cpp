@@ -299,6 +299,19 @@ bool VueEmulateur::plupartChangent(const QList<BandeDessinee> &etats) const
     return 2 * changees >= etats.size();
 }
 
+bool VueEmulateur::resteEntiere(const QList<BandeDessinee> &etats) const
+{
+    if (plupartChangent(etats))
+        return true;
+    if (!m_dUnBloc || etats.size() != m_bandes.size())
+        return false;
+    // A screen redrawn again and again (a TUI, a progress display) reaches the view in pieces
+    // at times: it stays in one piece until the redraws stop, rather than going to bands and
+    // back, every band painted and sent up again each way.
+    const std::uint64_t maintenant = horloge ? horloge() : ChronoPerf::maintenant();
+    return maintenant - m_toutChange < std::uint64_t(tenueEntiereMs) * 1'000'000;
+}
+
 QImage VueEmulateur::peindreTout(const QList<BandeDessinee> &etats, qreal dpr)
 {
     // The bands one under the other, each between copies of its own first and last rows of
@@ -340,7 +353,7 @@ void VueEmulateur::updatePolish()
         etats.push_back(bandeDessinee(b, n, encreDefaut));
     // The bands the window shows are only read here: the render thread writes them while
     // this thread waits for the synchronisation.
-    const bool entiere = plupartChangent(etats);
+    const bool entiere = resteEntiere(etats);
     if (entiere)
         m_prepareeEntiere = peindreTout(etats, dpr);
     m_preparees.reserve(n);
@@ -386,7 +399,9 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat));
     // When most bands changed (a full-screen redraw), the view goes up as one texture that
     // every band's node draws from, in one batch, rather than a texture and a draw per band.
-    const bool entiere = plupartChangent(etats);
+    if (plupartChangent(etats))
+        m_toutChange = horloge ? horloge() : ChronoPerf::maintenant();
+    const bool entiere = resteEntiere(etats);
     const bool quitteEntiere = m_dUnBloc && !entiere;
 
     while (racine->childCount() > n) {

@@ -22,8 +22,9 @@ class QTimer;
 // The screen reaches the window as bands of a few rows, each its own opaque texture: a band
 // is painted and uploaded again only when what it shows has changed. When most bands have
 // changed (a full-screen redraw), the whole view goes up as one texture that every band draws
-// from, in one batch. Bands are painted on the GUI thread while the items are polished, so the
-// render thread only uploads them and draws the previous frame meanwhile.
+// from, in one batch, and stays so while such redraws keep coming. Bands are painted on the
+// GUI thread while the items are polished, so the render thread only uploads them and draws
+// the previous frame meanwhile.
 class VueEmulateur : public QQuickItem {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ public:
     };
 
     static constexpr int rangeesParBande = 6;
+    static constexpr int tenueEntiereMs = 250;
 
     explicit VueEmulateur(EcranTerminal *ecran, QQuickItem *parent = nullptr);
 
@@ -74,6 +76,8 @@ public:
     std::function<std::optional<QString>(const QString &, int)> chercheurChemin;
     // Opens a link that is not a file (a web address); the system opener by default.
     std::function<void(const QString &)> ouvrirLien;
+    // Monotonic nanoseconds: how long a redrawn view stays in one piece.
+    std::function<std::uint64_t()> horloge;
 
     // Activating an OSC 8 link: files go to the path handler, the rest is opened.
     void activerLien(const QString &lien);
@@ -134,6 +138,8 @@ private:
     // At least half the bands show something new against what the window shows: the view
     // goes up whole.
     bool plupartChangent(const QList<BandeDessinee> &etats) const;
+    // The view goes up whole: most bands changed, or it is whole and was redrawn lately.
+    bool resteEntiere(const QList<BandeDessinee> &etats) const;
     // What the view shows has changed: paint again before the next frame.
     void rafraichir();
     // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
@@ -173,6 +179,7 @@ private:
     quint64 m_version = 1;
     // The window shows the whole view as one texture (after a change to most bands).
     bool m_dUnBloc = false;
+    std::uint64_t m_toutChange = 0; // when most bands last changed (monotonic ns)
     QList<BandePreparee> m_preparees;
     QImage m_prepareeEntiere;
     quint64 m_versionPreparee = 0;

@@ -102,9 +102,10 @@ std::pair<int, int> ecarts(const QImage &a, const QImage &b, QColor fond)
 }
 
 // The window gets the screen in bands of rows that are painted again only when they change,
-// or in one piece when every band changed: after a change to one row, a cursor that moved to
-// another band, a full redraw or a scroll, and on each switch between the two, the window
-// still shows what painting the whole view at once gives (no stale, blank or shifted band).
+// or in one piece when most bands changed, and still in one piece for a short while after
+// (a redraw that arrives in pieces): after a change to one row, a cursor that moved to another
+// band, a full redraw or a scroll, and on each switch between the two, the window still shows
+// what painting the whole view at once gives (no stale, blank or shifted band).
 TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
 {
     EcranTerminal ecran(30, 14);
@@ -112,6 +113,9 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
         ecran.alimenter(QStringLiteral("ligne %1 \x1b[3%2mcouleur\x1b[0m fin\r\n").arg(i).arg(1 + i % 6).toUtf8());
     ecran.alimenter("derniere");
     VueEmulateur vue(&ecran);
+    std::uint64_t t = 1'000'000'000;
+    vue.horloge = [&] { return t; };
+    const auto apresTenue = [&] { t += std::uint64_t(VueEmulateur::tenueEntiereMs + 1) * 1'000'000; };
     const QColor fond(0x10, 0x10, 0x18);
     vue.definirFond(fond);
     const QSizeF cell = vue.tailleCellule();
@@ -144,6 +148,7 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     };
     comparer("first frame");
     EXPECT_TRUE(vue.dUnBloc()) << "nothing was shown: the whole view goes up in one piece";
+    apresTenue();
     // Rows rewritten with the cursor put back where it was (ESC 7 / ESC 8), so only their
     // bands change. Row 9, in the second band:
     ecran.alimenter("\x1b" "7\x1b[9;1H\x1b[2K\x1b[1;32mNEUF NEUF NEUF NEUF NEUF\x1b[0m\x1b" "8");
@@ -163,6 +168,11 @@ TEST(VueEmulateur, TheWindowShowsTheWholeScreenAfterEachChange)
     ecran.alimenter(plein + "\x1b[0m");
     comparer("every row redrawn");
     EXPECT_TRUE(vue.dUnBloc()) << "a full redraw goes up in one piece";
+    // Right after it, a redraw that reaches the view in pieces keeps it in one.
+    ecran.alimenter("\x1b" "7\x1b[5;1H\x1b[2Kcinq\x1b" "8");
+    comparer("one row changed just after the full redraw");
+    EXPECT_TRUE(vue.dUnBloc()) << "redraws still coming: one piece";
+    apresTenue();
     ecran.alimenter("\x1b[14;1H\x1b[2Kbas");
     comparer("then one row of the last band");
     EXPECT_FALSE(vue.dUnBloc());
@@ -193,6 +203,8 @@ TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
         lignes += QStringLiteral("\x1b[%1;1H\x1b[48;5;%2m%3").arg(r + 1).arg(17 + 13 * r).arg(QString(30, u'#')).toUtf8();
     ecran.alimenter(lignes + "\x1b[0m\x1b[1;1H");
     VueEmulateur vue(&ecran);
+    std::uint64_t t = 1'000'000'000;
+    vue.horloge = [&] { return t; };
     const QSizeF cell = vue.tailleCellule();
     const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(14 * cell.height())));
     QQuickWindow fenetre;
@@ -204,6 +216,7 @@ TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
     const QImage entiere = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
     ASSERT_TRUE(vue.dUnBloc());
+    t += std::uint64_t(VueEmulateur::tenueEntiereMs + 1) * 1'000'000;
     // Row 9, inside the second band, with the cursor put back.
     ecran.alimenter("\x1b" "7\x1b[9;3H\x1b[48;5;196mXX\x1b[0m\x1b" "8");
     const QImage bandes = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
