@@ -422,13 +422,13 @@ QList<AnneauOmbre::Piece> AnneauOmbre::pieces(QSizeF taille, int bord, int cote,
 
 namespace {
 
-// One picture per kind of shadow, made on whichever thread draws first.
 // A kind of shadow, as its picture and its texture are known by: eight bits a channel.
 QString cleOmbre(double flou, const QColor &couleur, double coins)
 {
     return QString::number(flou) + u'/' + couleur.name(QColor::HexArgb) + u'/' + QString::number(coins);
 }
 
+// One picture per kind of shadow, made on whichever thread draws first.
 QImage imageOmbre(double flou, const QColor &couleur, double coins)
 {
     static QMutex verrou;

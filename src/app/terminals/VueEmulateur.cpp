@@ -299,17 +299,18 @@ bool VueEmulateur::plupartChangent(const QList<BandeDessinee> &etats) const
     return 2 * changees >= etats.size();
 }
 
-bool VueEmulateur::resteEntiere(const QList<BandeDessinee> &etats) const
+std::uint64_t VueEmulateur::maintenant() const
 {
-    if (plupartChangent(etats))
-        return true;
-    if (!m_dUnBloc || etats.size() != m_bandes.size())
-        return false;
+    return horloge ? horloge() : ChronoPerf::maintenant();
+}
+
+bool VueEmulateur::tenueEnCours(const QList<BandeDessinee> &etats) const
+{
     // A screen redrawn again and again (a TUI, a progress display) reaches the view in pieces
     // at times: it stays in one piece until the redraws stop, rather than going to bands and
     // back, every band painted and sent up again each way.
-    const std::uint64_t maintenant = horloge ? horloge() : ChronoPerf::maintenant();
-    return maintenant - m_toutChange < std::uint64_t(tenueEntiereMs) * 1'000'000;
+    return m_dUnBloc && etats.size() == m_bandes.size()
+           && maintenant() - m_toutChange < std::uint64_t(tenueEntiereMs) * 1'000'000;
 }
 
 QImage VueEmulateur::peindreTout(const QList<BandeDessinee> &etats, qreal dpr)
@@ -353,7 +354,7 @@ void VueEmulateur::updatePolish()
         etats.push_back(bandeDessinee(b, n, encreDefaut));
     // The bands the window shows are only read here: the render thread writes them while
     // this thread waits for the synchronisation.
-    const bool entiere = resteEntiere(etats);
+    const bool entiere = plupartChangent(etats) || tenueEnCours(etats);
     if (entiere)
         m_prepareeEntiere = peindreTout(etats, dpr);
     m_preparees.reserve(n);
@@ -399,9 +400,10 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         etats.push_back(preparees.isEmpty() ? bandeDessinee(b, n, encreDefaut) : std::move(preparees[b].etat));
     // When most bands changed (a full-screen redraw), the view goes up as one texture that
     // every band's node draws from, in one batch, rather than a texture and a draw per band.
-    if (plupartChangent(etats))
-        m_toutChange = horloge ? horloge() : ChronoPerf::maintenant();
-    const bool entiere = resteEntiere(etats);
+    const bool plupart = plupartChangent(etats);
+    if (plupart)
+        m_toutChange = maintenant();
+    const bool entiere = plupart || tenueEnCours(etats);
     const bool quitteEntiere = m_dUnBloc && !entiere;
 
     while (racine->childCount() > n) {

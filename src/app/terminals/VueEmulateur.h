@@ -138,8 +138,9 @@ private:
     // At least half the bands show something new against what the window shows: the view
     // goes up whole.
     bool plupartChangent(const QList<BandeDessinee> &etats) const;
-    // The view goes up whole: most bands changed, or it is whole and was redrawn lately.
-    bool resteEntiere(const QList<BandeDessinee> &etats) const;
+    // The view is whole and most of its bands changed lately: it stays whole.
+    bool tenueEnCours(const QList<BandeDessinee> &etats) const;
+    std::uint64_t maintenant() const;
     // What the view shows has changed: paint again before the next frame.
     void rafraichir();
     // Paints the view's rows from `premiere` to `derniere` (excluded) and what lies under them,
