@@ -1,142 +1,151 @@
-#include "windows/TraceComete.h"
+#include "support/ServeurX.h"
+#include "support/TestSupport.h"
 
-#include <QRectF>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
-// The light's place on the border: clockwise on screen from the start angle, which turns
-// with the phase.
-TEST(TraceComete, APointsPlaceTurnsClockwiseWithThePhase)
-{
-    const QPointF c(100, 50);
-    struct Cas {
-        QPointF point;
-        double phase;
-        double attendu;
-    };
-    const Cas cas[] = {
-        {{200, 50}, 0, 0},       // right of the centre: the start
-        {{100, 150}, 0, 0.25},   // below: a quarter lap clockwise
-        {{0, 50}, 0, 0.5},       //
-        {{100, -50}, 0, 0.75},   // above
-        {{100, 150}, 0.25, 0},   // the start has turned a quarter lap
-        {{200, 50}, 0.25, 0.75}, //
-        {{200, 50}, 1.25, 0.75}, // whole laps change nothing
-    };
-    for (const Cas &k : cas)
-        EXPECT_NEAR(TraceComete::position(k.point, c, k.phase), k.attendu, 1e-9)
-            << k.point.x() << "," << k.point.y() << " at " << k.phase;
-}
+// What the comet is meant to look like, worked out here apart from the shader: a stroke
+// 2 points wide whose middle runs 1 point inside the tile, coloured by a conic gradient that
+// starts at the phase's angle and goes clockwise on screen, over a glow of the accent that
+// fades out 7 points on each side of the stroke. Premultiplied, 0 to 1.
+using Teinte = std::array<double, 4>;
 
-TEST(TraceComete, TheColourRisesToAWhiteTipThenVanishes)
+Teinte couleurDuTrait(double position, const QColor &accent)
 {
-    const QColor accent(40, 160, 200);
-    struct Cas {
+    struct Arret {
         double position;
-        QColor attendu;
+        Teinte couleur;
     };
-    const auto avec = [](QColor c, double a) {
-        c.setAlphaF(float(a));
-        return c;
-    };
-    const Cas cas[] = {
-        {0, avec(accent, 0)},           {0.55, avec(accent, 0.12)},         {0.82, avec(accent, 0.95)},
-        {0.86, avec(Qt::white, 0.95)},  {0.92, avec(accent, 0)},            {0.99, avec(accent, 0)},
-        {0.685, avec(accent, 0.535)}, // half way from the tail's start to the head
-    };
-    for (const Cas &k : cas) {
-        const QColor c = TraceComete::couleur(k.position, accent);
-        EXPECT_NEAR(c.alphaF(), k.attendu.alphaF(), 0.005) << k.position;
-        if (k.attendu.alphaF() > 0) {
-            EXPECT_NEAR(c.redF(), k.attendu.redF(), 0.005) << k.position;
-            EXPECT_NEAR(c.blueF(), k.attendu.blueF(), 0.005) << k.position;
-        }
+    const double r = accent.redF(), g = accent.greenF(), b = accent.blueF();
+    const Arret arrets[] = {{0, {0, 0, 0, 0}},
+                            {0.55, {r * 0.12, g * 0.12, b * 0.12, 0.12}},
+                            {0.82, {r * 0.95, g * 0.95, b * 0.95, 0.95}},
+                            {0.86, {0.95, 0.95, 0.95, 0.95}}, // the white tip
+                            {0.92, {0, 0, 0, 0}},
+                            {1, {0, 0, 0, 0}}};
+    for (size_t i = 1; i < std::size(arrets); ++i) {
+        if (position > arrets[i].position)
+            continue;
+        const Arret &a = arrets[i - 1], &z = arrets[i];
+        const double k = (position - a.position) / (z.position - a.position);
+        Teinte t;
+        for (int c = 0; c < 4; ++c)
+            t[c] = a.couleur[c] + (z.couleur[c] - a.couleur[c]) * k;
+        return t;
     }
-    // Between the bright head and the white tip the colour whitens, at the same opacity.
-    const QColor entre = TraceComete::couleur(0.84, accent);
-    EXPECT_NEAR(entre.alphaF(), 0.95, 0.005);
-    EXPECT_GT(entre.redF(), accent.redF());
-    EXPECT_LT(entre.redF(), 1);
+    return {0, 0, 0, 0};
 }
 
-// The stroke's middle runs 1 point inside the tile all round, closed, with the corners
-// rounded to the tile's radius (never more than half its side) and normals pointing out.
-TEST(TraceComete, TheLineRunsOnePointInsideTheTile)
+Teinte attendu(QPointF point, QSizeF taille, double rayonTuile, double phase, const QColor &accent)
 {
+    const QRectF ligne = QRectF(QPointF(0, 0), taille).adjusted(1, 1, -1, -1);
+    const double rayon = std::max(0.0, std::min({rayonTuile, taille.width() / 2, taille.height() / 2}) - 1);
+    // The nearest point of the middle line: on a corner's arc, or straight across an edge.
+    const QPointF centre = ligne.center();
+    const QRectF coins = ligne.adjusted(rayon, rayon, -rayon, -rayon);
+    const QPointF q(std::clamp(point.x(), coins.left(), coins.right()), std::clamp(point.y(), coins.top(), coins.bottom()));
+    QPointF proche;
+    double ecart;
+    const bool dansUnCoin = (point.x() < coins.left() || point.x() > coins.right())
+                            && (point.y() < coins.top() || point.y() > coins.bottom());
+    if (dansUnCoin) {
+        const QPointF v = point - q;
+        const double l = std::hypot(v.x(), v.y());
+        proche = q + v / l * rayon;
+        ecart = std::abs(l - rayon);
+    } else {
+        const double dx = std::abs(point.x() - centre.x()) - ligne.width() / 2;
+        const double dy = std::abs(point.y() - centre.y()) - ligne.height() / 2;
+        proche = dy >= dx ? QPointF(point.x(), point.y() < centre.y() ? ligne.top() : ligne.bottom())
+                          : QPointF(point.x() < centre.x() ? ligne.left() : ligne.right(), point.y());
+        ecart = std::abs(std::max(dx, dy));
+    }
+    const double tour = std::atan2(proche.y() - centre.y(), proche.x() - centre.x()) / (2 * M_PI) - phase;
+    const Teinte trait = couleurDuTrait(tour - std::floor(tour), accent);
+    if (ecart <= 1)
+        return trait;
+    if (ecart >= 8)
+        return {0, 0, 0, 0};
+    const double halo = 0.45 * 0.3 * trait[3] * (1 - (ecart - 1) / 7);
+    return {accent.redF() * halo, accent.greenF() * halo, accent.blueF() * halo, halo};
+}
+
+// The comet as the GPU draws it (OpenGL, through Mesa on an X server of the test's own), over
+// black: each pixel within two levels of the picture above, the glow past the tile's edge and
+// inside its corners included, at the item's opacity.
+TEST(TraceComete, TheGpuDrawsTheStrokeAndGlowRoundTheBorder)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb absent";
+    QProcess serveur;
+    const QString affichage = wxtest::demarrerXvfb(serveur, xvfb, QStringLiteral("800x600x24"));
+    ASSERT_FALSE(affichage.isEmpty());
+    QTemporaryDir dossier;
+
     struct Cas {
         QSizeF taille;
         double rayon;
-    };
-    for (const Cas &k : {Cas{{400, 300}, 14}, Cas{{30, 20}, 14}, Cas{{200, 100}, 0}}) {
-        const QList<TraceComete::Point> points = TraceComete::ligne(k.taille, k.rayon);
-        ASSERT_GT(points.size(), 8);
-        EXPECT_EQ(points.first().p, points.last().p) << "closed";
-        const QRectF milieu = QRectF(QPointF(0, 0), k.taille).adjusted(1, 1, -1, -1);
-        for (const TraceComete::Point &pt : points) {
-            EXPECT_TRUE(milieu.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(pt.p)) << pt.p.x() << "," << pt.p.y();
-            EXPECT_NEAR(std::hypot(pt.normale.x(), pt.normale.y()), 1, 1e-9);
-            const QPointF depuisLeCentre = pt.p - milieu.center();
-            EXPECT_GT(QPointF::dotProduct(pt.normale, depuisLeCentre), 0) << "outward at " << pt.p.x() << "," << pt.p.y();
-        }
-        // No piece longer than a few points, so the gradient's narrow head keeps its shape.
-        for (qsizetype i = 0; i + 1 < points.size(); ++i)
-            EXPECT_LE(std::hypot(points[i + 1].p.x() - points[i].p.x(), points[i + 1].p.y() - points[i].p.y()), 12.01);
-    }
-    EXPECT_TRUE(TraceComete::ligne({1, 1}, 14).isEmpty()) << "no room for a stroke";
-}
-
-// The mesh leaves out only the cuts of a straight run that the longer piece gives anyway:
-// at every cut of the line, the drawn colours are its own within half a level, the corners
-// and the bright head keep every cut, and the faint tail and the gap need far fewer.
-TEST(TraceComete, TheMeshLeavesOutOnlyCutsItsNeighboursAlreadyGive)
-{
-    struct Cas {
-        QSizeF taille;
         double phase;
         QColor accent;
+        double opacite;
     };
-    const Cas cas[] = {{{340, 200}, 0, QColor(0xd9, 0x77, 0x57)},
-                       {{340, 200}, 0.3, QColor(0x5e, 0xa8, 0xd8)},
-                       {{1380, 720}, 0.77, QColor(0xd9, 0x77, 0x57)},
-                       {{120, 400}, 0.5, Qt::white}};
+    const Cas cas[] = {
+        {{340, 200}, 14, 0, QColor(0xd9, 0x77, 0x57), 1},
+        {{340, 200}, 14, 0.3, QColor(0x5e, 0xa8, 0xd8), 1},
+        {{120, 400}, 14, 0.77, Qt::white, 1},
+        {{60, 40}, 30, 0.5, QColor(0x5e, 0xa8, 0xd8), 1}, // the radius held to half the side
+        {{200, 120}, 0, 0.6, QColor(0xd9, 0x77, 0x57), 1}, // square corners
+        {{340, 200}, 14, 0.1, QColor(0xd9, 0x77, 0x57), 0.5},
+    };
+    constexpr int marge = 20; // where the helper puts the tile in its window
     for (const Cas &k : cas) {
-        const QList<TraceComete::Point> ligne = TraceComete::ligne(k.taille, 14);
-        const QList<TraceComete::Coupe> coupes = TraceComete::coupes(k.taille, 14, k.phase, k.accent);
-        const QPointF centre(k.taille.width() / 2, k.taille.height() / 2);
-        ASSERT_GE(coupes.size(), 2);
-        EXPECT_EQ(coupes.first().point.p, ligne.first().p);
-        EXPECT_EQ(coupes.last().point.p, ligne.last().p);
-        qsizetype g = 0; // the kept cut at or before the line's cut i
-        for (qsizetype i = 0; i < ligne.size(); ++i) {
-            const auto propres = TraceComete::teintes(
-                TraceComete::couleur(TraceComete::position(ligne[i].p, centre, k.phase), k.accent), k.accent);
-            if (g + 1 < coupes.size() && coupes[g + 1].point.p == ligne[i].p && i > 0)
-                ++g;
-            if (coupes[g].point.p == ligne[i].p) {
-                EXPECT_EQ(coupes[g].teintes, propres) << i;
-                continue;
-            }
-            // Left out: inside one straight run, drawn from the kept cuts on both sides.
-            ASSERT_LT(g + 1, coupes.size());
-            const TraceComete::Coupe &a = coupes[g], &b = coupes[g + 1];
-            EXPECT_EQ(ligne[i].normale, a.point.normale) << i << ": a corner's cut left out";
-            EXPECT_EQ(ligne[i].normale, b.point.normale) << i;
-            const double t = std::hypot(ligne[i].p.x() - a.point.p.x(), ligne[i].p.y() - a.point.p.y())
-                             / std::hypot(b.point.p.x() - a.point.p.x(), b.point.p.y() - a.point.p.y());
-            for (int c = 0; c < 6; ++c)
-                for (int canal = 0; canal < 4; ++canal) {
-                    EXPECT_NEAR(a.teintes[c][canal] + (b.teintes[c][canal] - a.teintes[c][canal]) * t,
-                                propres[c][canal], 0.5)
-                        << i << " colour " << c << " channel " << canal;
-                    EXPECT_LE(std::abs(b.teintes[c][canal] - a.teintes[c][canal]), 2) << i;
+        SCOPED_TRACE(testing::Message() << k.taille.width() << "x" << k.taille.height() << " radius " << k.rayon
+                                        << " phase " << k.phase << " opacity " << k.opacite);
+        const QString fichier = dossier.filePath(QStringLiteral("comete.png"));
+        QProcess rendu;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), affichage);
+        rendu.setProcessEnvironment(env);
+        rendu.start(wxtest::builtProgram(QStringLiteral("rendu-comete")),
+                    {fichier, QString::number(k.taille.width()), QString::number(k.taille.height()),
+                     QString::number(k.rayon), QString::number(k.phase), k.accent.name(), QString::number(k.opacite)});
+        ASSERT_TRUE(rendu.waitForFinished(30000));
+        ASSERT_EQ(rendu.exitCode(), 0) << rendu.readAllStandardError().toStdString();
+        ASSERT_EQ(rendu.readAllStandardOutput().trimmed(), "opengl");
+        const QImage image = QImage(fichier).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(int(k.taille.width()) + 2 * marge, int(k.taille.height()) + 2 * marge));
+
+        int ecarts = 0, allumes = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QPointF p(x + 0.5 - marge, y + 0.5 - marge);
+                const Teinte t = attendu(p, k.taille, k.rayon, k.phase, k.accent);
+                const QRgb vu = image.pixel(x, y);
+                const int canaux[3] = {qRed(vu), qGreen(vu), qBlue(vu)};
+                for (int c = 0; c < 3; ++c) {
+                    const double voulu = t[c] * k.opacite * 255;
+                    if (std::abs(canaux[c] - voulu) > 2 && ++ecarts <= 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": " << canaux[c]
+                                      << " instead of " << voulu;
                 }
-        }
-        EXPECT_LT(double(coupes.size()), 0.8 * double(ligne.size())) << k.taille.width() << "x" << k.taille.height();
+                allumes += qRed(vu) + qGreen(vu) + qBlue(vu) > 0;
+            }
+        EXPECT_EQ(ecarts, 0);
+        EXPECT_GT(allumes, 300) << "hardly anything drawn";
     }
+    serveur.kill();
+    serveur.waitForFinished();
 }
 
 } // namespace

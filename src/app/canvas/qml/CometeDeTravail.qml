@@ -28,7 +28,7 @@ Item {
         border.color: Qt.rgba(comete.accent.r, comete.accent.g, comete.accent.b, 0.55)
     }
 
-    // The software renderer draws no mesh: there the light stays a painted canvas.
+    // The software renderer runs no shader: there the light stays a painted canvas.
     readonly property bool logiciel: GraphicsInfo.api === GraphicsInfo.Software
     TraceComete {
         id: trace
