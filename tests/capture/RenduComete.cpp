@@ -1,9 +1,11 @@
 // Draws one working comet through the GPU scene graph (OpenGL on the X display in $DISPLAY)
 // over black, and saves it as a PNG: the comet's test compares those pixels with the picture
-// it expects. Prints the graphics API it drew with.
+// it expects. The light is drawn half a lap away first, then turned to the phase asked for, as
+// the cockpit's clock turns it. Prints the graphics API it drew with.
 // Usage: rendu-comete <file.png> <width> <height> <radius> <phase> <#accent> <opacity>
 #include "windows/TraceComete.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
@@ -30,10 +32,18 @@ int main(int argc, char **argv)
     trace.setPosition({marge, marge});
     trace.setSize({largeur, hauteur});
     trace.setRayon(QString::fromLocal8Bit(argv[4]).toDouble());
-    trace.setPhase(QString::fromLocal8Bit(argv[5]).toDouble());
+    const double phase = QString::fromLocal8Bit(argv[5]).toDouble();
+    trace.setPhase(phase + 0.5);
     trace.setAccent(QColor(QString::fromLocal8Bit(argv[6])));
     trace.setOpacity(QString::fromLocal8Bit(argv[7]).toDouble());
     fenetre.show();
+    // Exposed, the window draws through its own render loop, which updates only what changed.
+    QDeadlineTimer limite(10000);
+    while (!fenetre.isExposed() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!fenetre.isExposed() || fenetre.grabWindow().isNull())
+        return 1;
+    trace.setPhase(phase);
     const QImage image = fenetre.grabWindow();
     const auto api = fenetre.rendererInterface()->graphicsApi();
     std::printf("%s\n", api == QSGRendererInterface::OpenGL ? "opengl" : "other");
