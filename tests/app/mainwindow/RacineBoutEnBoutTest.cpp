@@ -352,6 +352,16 @@ TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
     });
     ASSERT_TRUE(wxtest::attendre([&] { return balle(image = ecran()).pixels > 2000; }, 20000))
         << "the video shows over its poster";
+    // Playing: the ball leaves its first place (on a loaded machine the player may have to load
+    // the file again first, a stream its sink gave up on).
+    const Balle premiere = balle(image);
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            const Balle b = balle(image = ecran());
+            return b.pixels > 2000 && (b.centre - premiere.centre).manhattanLength() > 4;
+        },
+        20000))
+        << "the video plays";
     QList<Balle> balles{balle(image)};
     image.save(artefacts() + nom.arg(1));
     for (int i = 2; i <= 7; ++i) {

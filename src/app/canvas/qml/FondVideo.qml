@@ -22,11 +22,22 @@ Item {
     // takes the player's last frame into freed memory (the heap then fails at exit).
     MediaPlayer {
         id: lecteur
-        source: fond.url
+        source: fond.recharge ? "" : fond.url
         videoOutput: fond.logiciel ? images.sink : sortie
         loops: MediaPlayer.Infinite
         audioOutput: AudioOutput { muted: true }
         onSourceChanged: fond.suivre()
+        // GStreamer's video sink in this Qt gives up on the stream when a frame waits more than
+        // 300 ms for the GUI thread (a busy start, the software renderer drawing on that thread):
+        // the player stops on a stream error and the wallpaper freezes. Load the file again, a
+        // few times in a row at most, so that a file that cannot play is not retried forever.
+        onErrorOccurred: {
+            if (fond.reprises < 3) {
+                ++fond.reprises
+                relance.restart()
+            }
+        }
+        onPositionChanged: if (position > 0) fond.reprises = 0
         // Some media backends (FFmpeg's) ignore `loops` and stop at the end: start again.
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.EndOfMedia)
@@ -57,6 +68,18 @@ Item {
         anchors.fill: parent
         color: fond.voile
         opacity: fond.dim
+    }
+    property int reprises: 0
+    // Emptied for an instant to load the file afresh: after a stream error the player does not
+    // play again from where it stopped.
+    property bool recharge: false
+    Timer {
+        id: relance
+        interval: 500
+        onTriggered: {
+            fond.recharge = true
+            fond.recharge = false
+        }
     }
     function suivre() {
         if (!fond.pret || lecteur.source.toString() === "")
