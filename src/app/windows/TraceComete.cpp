@@ -122,6 +122,11 @@ QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         noeud->setFlag(QSGNode::OwnsGeometry);
         noeud->setMaterial(new MateriauComete);
         noeud->setFlag(QSGNode::OwnsMaterial);
+        // Two triangles for each of the four quads; only the vertices change afterwards.
+        quint16 *k = noeud->geometry()->indexDataAsUShort();
+        for (quint16 i = 0; i < 16; i += 4)
+            for (const quint16 j : {0, 1, 2, 0, 2, 3})
+                *k++ = quint16(i + j);
     }
     // The line's corner radius, as the stroke's middle runs 1 point inside the tile.
     const double rayon = std::clamp(std::min({m_rayon, l / 2, h / 2}) - 1, 0.0, std::min(l, h) / 2 - 1);
@@ -141,10 +146,6 @@ QSGNode *TraceComete::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         for (const QPointF &c : {b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft()})
             *v++ = {float(c.x()), float(c.y()), float(c.x()), float(c.y()), float(l / 2), float(h / 2), float(rayon),
                     float(m_phase), a.redF(), a.greenF(), a.blueF(), 1.f};
-    quint16 *k = g->indexDataAsUShort();
-    for (quint16 i = 0; i < 16; i += 4)
-        for (const quint16 j : {0, 1, 2, 0, 2, 3})
-            *k++ = quint16(i + j);
     noeud->markDirty(QSGNode::DirtyGeometry);
     return noeud;
 }

@@ -17,6 +17,11 @@ Item {
     // Set once every binding holds: FFmpeg's backend, told to play before it has somewhere to
     // send its frames, runs its clock at a millisecond a second and shows nothing.
     property bool pret: false
+    // Reloads in a row after a player error, and the switch that empties the source for an
+    // instant to load the file afresh: after a stream error the player does not play again from
+    // where it stopped.
+    property int reprises: 0
+    property bool recharge: false
 
     // First, so that it goes first: a video output destroyed while the player still feeds it
     // takes the player's last frame into freed memory (the heap then fails at exit).
@@ -69,10 +74,6 @@ Item {
         color: fond.voile
         opacity: fond.dim
     }
-    property int reprises: 0
-    // Emptied for an instant to load the file afresh: after a stream error the player does not
-    // play again from where it stopped.
-    property bool recharge: false
     Timer {
         id: relance
         interval: 500
