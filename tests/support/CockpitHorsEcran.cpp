@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -14,10 +15,10 @@
 
 namespace wxtest {
 
-QJsonObject CockpitHorsEcran::Sortie::json() const { return QJsonDocument::fromJson(texte.toUtf8()).object(); }
-QJsonObject CockpitHorsEcran::Sortie::data() const { return json().value(QStringLiteral("data")).toObject(); }
+QJsonObject CockpitReel::Sortie::json() const { return QJsonDocument::fromJson(texte.toUtf8()).object(); }
+QJsonObject CockpitReel::Sortie::data() const { return json().value(QStringLiteral("data")).toObject(); }
 
-void CockpitHorsEcran::SetUp()
+void CockpitReel::preparer()
 {
     ASSERT_TRUE(racine.isValid());
     maison = racine.path() + QStringLiteral("/atelier");
@@ -47,7 +48,7 @@ void CockpitHorsEcran::SetUp()
     env.insert(QStringLiteral("HARLUNECTL_BIN"), builtProgram(QStringLiteral("harlunectl")));
 }
 
-void CockpitHorsEcran::TearDown()
+void CockpitReel::fermer()
 {
     if (cockpit.state() != QProcess::NotRunning) {
         EXPECT_TRUE(arreter());
@@ -58,19 +59,19 @@ void CockpitHorsEcran::TearDown()
         serveurX.terminate();
         serveurX.waitForFinished(20000);
     }
-    if (HasFailure()) {
+    if (::testing::Test::HasFailure()) {
         const QByteArray e = lireFichier(erreurs());
         std::fprintf(stderr, "--- the cockpit's standard error (end) ---\n%s\n", e.right(6000).constData());
     }
 }
 
-bool CockpitHorsEcran::arreter()
+bool CockpitReel::arreter()
 {
     cockpit.terminate();
     return attendre([&] { return cockpit.state() == QProcess::NotRunning; }, 20000);
 }
 
-void CockpitHorsEcran::surEcranX(const QString &taille, bool fichierEcran)
+void CockpitReel::surEcranX(const QString &taille, bool fichierEcran)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
@@ -88,7 +89,7 @@ void CockpitHorsEcran::surEcranX(const QString &taille, bool fichierEcran)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 }
 
-void CockpitHorsEcran::enregistrerLaVoix()
+void CockpitReel::enregistrerLaVoix()
 {
     if (!QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_generic")))
         GTEST_SKIP() << "speech-dispatcher is installed by scripts/install-deps";
@@ -112,12 +113,12 @@ void CockpitHorsEcran::enregistrerLaVoix()
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
 }
 
-QStringList CockpitHorsEcran::ditsParLaVoix() const
+QStringList CockpitReel::ditsParLaVoix() const
 {
     return QString::fromUtf8(lireFichier(dit_)).split(u'\n', Qt::SkipEmptyParts);
 }
 
-void CockpitHorsEcran::installerAgents(std::initializer_list<const char *> outils, const QString &fixture)
+void CockpitReel::installerAgents(std::initializer_list<const char *> outils, const QString &fixture)
 {
     for (const char *outil : outils) {
         const QString chemin = maison + QStringLiteral("/.local/bin/") + QLatin1StringView(outil);
@@ -127,7 +128,7 @@ void CockpitHorsEcran::installerAgents(std::initializer_list<const char *> outil
     }
 }
 
-void CockpitHorsEcran::demarrer()
+void CockpitReel::demarrer()
 {
     const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
     // A run before this one may have left its door's address and its window.
@@ -142,7 +143,7 @@ void CockpitHorsEcran::demarrer()
     ASSERT_TRUE(attendre([&] { return QFile::exists(endpoint); }, 30000));
 }
 
-CockpitHorsEcran::Sortie CockpitHorsEcran::appel(const QStringList &arguments, int ms)
+CockpitReel::Sortie CockpitReel::appel(const QStringList &arguments, int ms)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -153,9 +154,9 @@ CockpitHorsEcran::Sortie CockpitHorsEcran::appel(const QStringList &arguments, i
             QString::fromUtf8(p.readAllStandardOutput()).trimmed()};
 }
 
-QString CockpitHorsEcran::tmux(const QStringList &arguments) { return lancer(QStringLiteral("tmux"), arguments, 5000); }
+QString CockpitReel::tmux(const QStringList &arguments) { return lancer(QStringLiteral("tmux"), arguments, 5000); }
 
-bool CockpitHorsEcran::crochet(const QJsonObject &reglages, const QString &evenement)
+bool CockpitReel::crochet(const QJsonObject &reglages, const QString &evenement)
 {
     const QString commande = reglages.value(QStringLiteral("hooks"))
                                  .toObject()
@@ -177,7 +178,7 @@ bool CockpitHorsEcran::crochet(const QJsonObject &reglages, const QString &evene
     return sh.waitForFinished(10000) && sh.exitCode() == 0;
 }
 
-QString CockpitHorsEcran::lancer(const QString &programme, const QStringList &arguments, int ms)
+QString CockpitReel::lancer(const QString &programme, const QStringList &arguments, int ms)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -186,7 +187,7 @@ QString CockpitHorsEcran::lancer(const QString &programme, const QStringList &ar
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-void CockpitHorsEcran::xdo(const QStringList &arguments)
+void CockpitReel::xdo(const QStringList &arguments)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -195,7 +196,7 @@ void CockpitHorsEcran::xdo(const QStringList &arguments)
     EXPECT_EQ(p.exitCode(), 0) << arguments.join(u' ').toStdString() << ": " << p.readAllStandardError().constData();
 }
 
-QString CockpitHorsEcran::fenetre()
+QString CockpitReel::fenetre()
 {
     // The cockpit also makes short-lived helper windows under its name: one that goes away
     // while xdotool looks at it ends the search with an X error (and whatever followed the
@@ -218,27 +219,28 @@ QString CockpitHorsEcran::fenetre()
     return fenetre_;
 }
 
-void CockpitHorsEcran::touches(const QStringList &suite)
+void CockpitReel::touches(const QStringList &suite)
 {
     xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre()} + suite);
 }
 
-void CockpitHorsEcran::cliquer(QPoint p)
+void CockpitReel::cliquer(QPoint p)
 {
     xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
          QStringLiteral("1")});
 }
 
-QString CockpitHorsEcran::artefacts()
+QString CockpitReel::artefacts()
 {
     const QString dossier = buildDir() + QStringLiteral("/artefacts");
     QDir().mkpath(dossier);
     return dossier;
 }
 
-QImage CockpitHorsEcran::photo(const QString &nom)
+QImage CockpitReel::photo(const QString &nom)
 {
     const QString fichier = artefacts() + u'/' + nom;
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
     QProcess capture;
     capture.setProcessEnvironment(env);
     capture.start(builtProgram(QStringLiteral("capture-ecran")), {fichier});
@@ -247,14 +249,14 @@ QImage CockpitHorsEcran::photo(const QString &nom)
     return QImage(fichier).convertToFormat(QImage::Format_RGB32);
 }
 
-QJsonValue CockpitHorsEcran::reglage(const QString &cle) const
+QJsonValue CockpitReel::reglage(const QString &cle) const
 {
     return QJsonDocument::fromJson(lireFichier(maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json")))
         .object()
         .value(cle);
 }
 
-QByteArray CockpitHorsEcran::octetsLus(const QString &session) const
+QByteArray CockpitReel::octetsLus(const QString &session) const
 {
     QByteArray tout;
     QFile f(journal + u'/' + session + QStringLiteral(".jsonl"));
@@ -265,12 +267,12 @@ QByteArray CockpitHorsEcran::octetsLus(const QString &session) const
     return tout;
 }
 
-bool CockpitHorsEcran::aDemarre(const QString &session) const
+bool CockpitReel::aDemarre(const QString &session) const
 {
     return QFile::exists(journal + u'/' + session + QStringLiteral(".jsonl"));
 }
 
-QStringList CockpitHorsEcran::historique() const
+QStringList CockpitReel::historique() const
 {
     QFile f(support() + QStringLiteral("/session.json"));
     QStringList l;

@@ -17,11 +17,11 @@
 namespace wxtest {
 
 // The real cockpit, started off screen in a throw-away home, driven through harlunectl; its
-// agents' tmux server, its runtime folder and its speech daemon are the test's own and go with
-// it. `surEcranX` puts it on an X server of the test's own instead, for keys, clicks and
-// screenshots.
-class CockpitHorsEcran : public ::testing::Test {
-protected:
+// agents' tmux server, its runtime folder and its speech daemon are its own and go with it.
+// `surEcranX` puts it on an X server of its own instead, for keys, clicks and screenshots.
+// A test fixture holds one (CockpitHorsEcran, one per case), a journey suite one per file.
+class CockpitReel {
+public:
     struct Sortie {
         int code = -1;
         QString texte;
@@ -29,8 +29,10 @@ protected:
         QJsonObject data() const;
     };
 
-    void SetUp() override;
-    void TearDown() override;
+    // The home, the journals and the environment; `fermer` ends everything that was started
+    // and, after a failure, prints the end of the cockpit's standard error.
+    void preparer();
+    void fermer();
 
     // The fake agent (tests/fixtures/terminals/faux-agent.py, or `fixture`) under each tool's name,
     // where the cockpit looks for the tools.
@@ -93,6 +95,13 @@ protected:
 
 private:
     QString dit_, fenetre_;
+};
+
+// One real cockpit per test case.
+class CockpitHorsEcran : public ::testing::Test, public CockpitReel {
+protected:
+    void SetUp() override { preparer(); }
+    void TearDown() override { fermer(); }
 };
 
 } // namespace wxtest

@@ -1,0 +1,158 @@
+#include "journeys/Parcours.h"
+
+#include "support/Attente.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace wxtest {
+
+std::unique_ptr<CockpitReel> Parcours::s_cockpit;
+
+namespace {
+
+QString nomDuCas()
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name()) : QString();
+}
+
+} // namespace
+
+void Parcours::ouvrirCockpit(std::initializer_list<const char *> outils,
+                             const std::function<void(CockpitReel &)> &avant)
+{
+    s_cockpit = std::make_unique<CockpitReel>();
+    CockpitReel &k = *s_cockpit;
+    k.preparer();
+    k.surEcranX(QStringLiteral("1440x900x24"));
+    if (k.affichage.isEmpty())
+        return;
+    if (outils.size())
+        k.installerAgents(outils);
+    if (avant)
+        avant(k);
+    k.demarrer();
+    k.fenetre();
+}
+
+void Parcours::TearDownTestSuite()
+{
+    if (s_cockpit)
+        s_cockpit->fermer();
+    s_cockpit.reset();
+}
+
+void Parcours::SetUp()
+{
+    if (!s_cockpit || s_cockpit->affichage.isEmpty())
+        GTEST_SKIP() << "no X server for the journeys (Xvfb and xdotool come with scripts/install-deps)";
+    ASSERT_TRUE(pret()) << "the cockpit is not running (it stopped in an earlier case of this journey)";
+}
+
+void Parcours::TearDown()
+{
+    if (!s_cockpit || s_cockpit->affichage.isEmpty())
+        return;
+    const QString nom = nomDuCas();
+    if (HasFailure()) {
+        photo(nom + QStringLiteral("-echec"));
+        std::fprintf(stderr,
+                     "\n=== journey %s failed at the step: %s\n=== what the user saw: %s/%s-echec.png\n",
+                     qPrintable(nom), qPrintable(etape_), qPrintable(dossierArtefacts()), qPrintable(nom));
+    } else if (pret()) {
+        photo(nom);
+    }
+}
+
+void Parcours::etape(const QString &quoi)
+{
+    etape_ = quoi;
+    std::fprintf(stderr, "[journey %s] %s\n", qPrintable(nomDuCas()), qPrintable(quoi));
+}
+
+void Parcours::touches(const QString &suite)
+{
+    c().touches(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} +
+                suite.split(u' ', Qt::SkipEmptyParts));
+}
+
+void Parcours::taper(const QString &texte)
+{
+    c().touches({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texte});
+}
+
+void Parcours::cliquer(int x, int y) { c().cliquer({x, y}); }
+
+void Parcours::commander(const QString &texte)
+{
+    // The console's field, in the bar at the bottom of the window.
+    cliquer(560, 860);
+    taper(texte);
+    touches(QStringLiteral("Return"));
+}
+
+void Parcours::passerAccueil()
+{
+    touches(QStringLiteral("Escape"));
+}
+
+QJsonObject Parcours::etat()
+{
+    return c().appel({QStringLiteral("etat"), QStringLiteral("--json")}, 20000).data();
+}
+
+QList<QPair<QString, QString>> Parcours::agents()
+{
+    QList<QPair<QString, QString>> liste;
+    for (const QJsonValue &t : etat().value(QStringLiteral("agents")).toArray()) {
+        const QJsonObject o = t.toObject();
+        liste.append({o.value(QStringLiteral("nom")).toString(), o.value(QStringLiteral("tmux")).toString()});
+    }
+    return liste;
+}
+
+QString Parcours::tmuxDe(const QString &nom)
+{
+    for (const auto &[n, t] : agents())
+        if (n.compare(nom, Qt::CaseInsensitive) == 0)
+            return t;
+    return {};
+}
+
+QString Parcours::ecranDe(const QString &nom)
+{
+    const QString session = tmuxDe(nom);
+    if (session.isEmpty())
+        return {};
+    return c().tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-J"), QStringLiteral("-t"),
+                     session});
+}
+
+bool Parcours::attendreQue(const std::function<bool()> &condition, const QString &quoi, int ms)
+{
+    if (attendre(condition, ms))
+        return true;
+    ADD_FAILURE() << "after " << ms / 1000.0 << " s, still not: " << quoi.toStdString();
+    return false;
+}
+
+QString Parcours::dossierArtefacts()
+{
+    const QString dossier = buildDir() + QStringLiteral("/artefacts/journeys");
+    QDir().mkpath(dossier);
+    return dossier;
+}
+
+QImage Parcours::photo(const QString &nom)
+{
+    return c().photo(QStringLiteral("journeys/") + nom + QStringLiteral(".png"));
+}
+
+} // namespace wxtest

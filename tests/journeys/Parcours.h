@@ -1,0 +1,67 @@
+#pragma once
+
+#include "support/CockpitHorsEcran.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+// A journey: the real cockpit under Xvfb at 1440 × 900, driven as a user drives it. One cockpit
+// serves every case of a journey file (CTest runs a file's cases in one process, in order), so a
+// case goes on from where the one before left the cockpit. Every case ends on a screenshot in
+// build/artefacts/journeys/; a case that fails also says at which step it was and where the
+// screenshot of that moment is.
+namespace wxtest {
+
+class Parcours : public ::testing::Test {
+protected:
+    // Called by each journey file's SetUpTestSuite: a home, a screen, the fake agents under
+    // `outils` (tests/fixtures/terminals/faux-agent.py), then `avant` (more set-up before the
+    // start), then the cockpit and its window.
+    static void ouvrirCockpit(std::initializer_list<const char *> outils,
+                              const std::function<void(CockpitReel &)> &avant = {});
+    static void TearDownTestSuite();
+    static CockpitReel &c() { return *s_cockpit; }
+    static bool pret() { return s_cockpit && s_cockpit->cockpit.state() == QProcess::Running; }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // What the user is doing now: printed as the journey goes, and again with a failure.
+    void etape(const QString &quoi);
+
+    // Keys and typed text go to the cockpit's window (xdotool names: "ctrl+t", "Return").
+    void touches(const QString &suite);
+    void taper(const QString &texte);
+    // Types `texte` in the console (Ctrl+K… the console's field) and presses Return.
+    void commander(const QString &texte);
+    void cliquer(int x, int y);
+    // The welcome screen a new user first sees goes away as a key dismisses it.
+    void passerAccueil();
+
+    // The door's view of the cockpit (`harlunectl etat --json`'s data).
+    QJsonObject etat();
+    // The terminals the door lists: call sign → tmux session, in the door's order.
+    QList<QPair<QString, QString>> agents();
+    QString tmuxDe(const QString &nom);
+    // What a tmux pane shows (its visible screen, joined lines).
+    QString ecranDe(const QString &nom);
+    // Waits until `condition` holds; false (and a message naming `quoi`) when it never did.
+    bool attendreQue(const std::function<bool()> &condition, const QString &quoi, int ms = 20000);
+
+    // The screen now, kept under build/artefacts/journeys/<nom>.png.
+    QImage photo(const QString &nom);
+    static QString dossierArtefacts();
+
+private:
+    static std::unique_ptr<CockpitReel> s_cockpit;
+    QString etape_;
+};
+
+} // namespace wxtest
