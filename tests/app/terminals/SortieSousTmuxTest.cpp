@@ -192,3 +192,23 @@ TEST(SortieSousTmux, TheSessionHasNoStatusLineAndOtherSessionsKeepTheirs)
     t.surface.ecrire(QStringLiteral("\n"));
     EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
 }
+
+// tmux asks the terminal for bracketed paste while the program in its pane has asked for it:
+// the surface knows it, so a delivery wraps a text only for such a program.
+TEST(SortieSousTmux, TheTerminalKnowsWhetherThePaneAskedForBracketedPaste)
+{
+    wxtest::ServeurTmux serveur;
+    TerminalTmux t(serveur, QStringLiteral("harlune-collage"),
+                   sh(QStringLiteral("echo avant; read x; printf '\\033[?2004h'; echo pendant; read x; "
+                                     "printf '\\033[?2004l'; echo apres; read x")));
+    ASSERT_TRUE(t.voit(QStringLiteral("avant")));
+    EXPECT_FALSE(t.surface.collageEncadre());
+    t.surface.ecrire(QStringLiteral("\n"));
+    ASSERT_TRUE(t.voit(QStringLiteral("pendant")));
+    EXPECT_TRUE(wxtest::attendre([&] { return t.surface.collageEncadre(); }));
+    t.surface.ecrire(QStringLiteral("\n"));
+    ASSERT_TRUE(t.voit(QStringLiteral("apres")));
+    EXPECT_TRUE(wxtest::attendre([&] { return !t.surface.collageEncadre(); }));
+    t.surface.ecrire(QStringLiteral("\n"));
+    EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
+}
