@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -141,6 +142,38 @@ bool Parcours::attendreQue(const std::function<bool()> &condition, const QString
         return true;
     ADD_FAILURE() << "after " << ms / 1000.0 << " s, still not: " << quoi.toStdString();
     return false;
+}
+
+bool Parcours::attendreDessin(const QImage &avant, const QRect &zone, const QString &quoi, int ms)
+{
+    return attendreQue(
+        [&] {
+            const QImage maintenant = photo(QStringLiteral("attente"));
+            return !maintenant.isNull() && !avant.isNull() && maintenant.copy(zone) != avant.copy(zone);
+        },
+        quoi, ms);
+}
+
+QString Parcours::sessionDe(const QString &nom)
+{
+    const QString session = tmuxDe(nom);
+    if (session.isEmpty())
+        return {};
+    // The fake agent's first journal line holds its environment: its pane and its session id.
+    const QString panneau = c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"),
+                                      QStringLiteral("-t"), session, QStringLiteral("#{pane_id}")})
+                                .trimmed();
+    const QDir dossier(c().journal);
+    for (const QString &fichier : dossier.entryList({QStringLiteral("*.jsonl")}, QDir::Files)) {
+        QFile f(dossier.filePath(fichier));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject env =
+            QJsonDocument::fromJson(f.readLine()).object().value(QStringLiteral("env")).toObject();
+        if (!panneau.isEmpty() && env.value(QStringLiteral("TMUX_PANE")).toString() == panneau)
+            return env.value(QStringLiteral("HARLUNE_NODE_ID")).toString();
+    }
+    return {};
 }
 
 QString Parcours::dossierArtefacts()

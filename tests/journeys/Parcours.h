@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,13 @@ protected:
     QString ecranDe(const QString &nom);
     // Waits until `condition` holds; false (and a message naming `quoi`) when it never did.
     bool attendreQue(const std::function<bool()> &condition, const QString &quoi, int ms = 20000);
+
+    // Waits until the screen inside `zone` differs from `avant`, a photo taken before the
+    // gesture that draws there (a menu opening); false (and a message naming `quoi`) when it never did.
+    bool attendreDessin(const QImage &avant, const QRect &zone, const QString &quoi, int ms = 20000);
+    // The cockpit's session id of the agent with that call sign (the name of its fake agent's
+    // journal, see CockpitReel::octetsLus); empty when none.
+    QString sessionDe(const QString &nom);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png.
     QImage photo(const QString &nom);

@@ -438,8 +438,10 @@ struct VoixADE::Executeur {
         const auto s = app.terminaux().terminalNomme(c.nom);
         if (!s)
             return dire(Lf(QStringLiteral("Je ne trouve aucune session nommée %@."), c.nom));
+        // An order is a prompt: pasted as it is, then submitted. Only file paths are inserted.
         const ResultatEnvoi r = app.posteTerminaux().livrerAuTerminal(
-            s->sessionId, c.texte, NaturesLivraison::Insertion{}, true, app.horloge().maintenant());
+            s->sessionId, c.texte, NaturesLivraison::Collage{.avecRetour = true}, true,
+            app.horloge().maintenant());
         if (std::holds_alternative<ResultatsEnvoi::Refuse>(r))
             return;
         dire(Lf(QStringLiteral("C'est parti chez %@."), s->nom));

@@ -149,6 +149,12 @@ QString AdaptateurEmulateur::tampon() const
     return g.cols >= 1 && g.rows >= 1 ? m_ecran->tampon() : QString();
 }
 
+bool AdaptateurEmulateur::collageEncadre() const
+{
+    // Under tmux this is the client's screen: tmux asks for the mode while its pane's program has.
+    return m_ecran->collageEncadre();
+}
+
 void AdaptateurEmulateur::prendreLeClavier()
 {
     // The view may only just have been put in its window: try again a little later, unless the

@@ -979,6 +979,19 @@ bool EcranTerminal::clavier(int toucheQt, Qt::KeyboardModifiers modificateurs, c
     return true;
 }
 
+bool EcranTerminal::collageEncadre() const
+{
+    // libvterm keeps the mode to itself: it shows in whether a paste would open with its
+    // marker. The marker is taken back at once; nothing reaches the child.
+    std::lock_guard garde(d->m->verrou);
+    Moteur &e = *d->m;
+    const qsizetype avant = e.evenements.sortie.size();
+    vterm_keyboard_start_paste(e.vt);
+    const bool encadre = e.evenements.sortie.size() > avant;
+    e.evenements.sortie.truncate(avant);
+    return encadre;
+}
+
 void EcranTerminal::coller(const QString &texte)
 {
     if (texte.isEmpty())

@@ -78,6 +78,7 @@ public:
     QString titre() const;
     QString lien(int ligne, int colonne) const;
     bool sourisSuivie() const; // the child asked for mouse reports
+    bool collageEncadre() const; // the child asked for bracketed paste (mode 2004), as of now
     bool ecranAlterne() const;
 
     // The theme: default ink and background and the 16 ANSI colours (other counts

@@ -192,7 +192,10 @@ void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, c
     TerminauxStore &store = m_app.terminaux();
     const bool collage = estCollage(job.nature);
     // The Return is never part of the paste: it follows once the paste shows.
-    const QString caracteres = collage ? SaisieTerminal::collage(job.texte, false) : Becquee::insertion(job.texte);
+    QString caracteres = collage ? SaisieTerminal::collage(job.texte, false) : Becquee::insertion(job.texte);
+    // A program that never asked for bracketed paste would show the markers: it gets the text alone.
+    if (!surface.collageEncadre())
+        caracteres = SaisieTerminal::sansMarqueurs(caracteres);
     const QString ecran = surface.tampon();
     const auto tmux = store.session(sessionId) ? store.session(sessionId)->tmux : std::nullopt;
     if (collage)

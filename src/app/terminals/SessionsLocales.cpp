@@ -96,10 +96,13 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
                                 const QStringList &arguments, const QString &fichierEnv)
 {
-    return SessionsLocales::arguments(
-        nom, QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"), scriptSortie(), QStringLiteral("wexmoor"), tmux, fichierEnv, binaire} +
-            arguments);
+    const QStringList programme{QStringLiteral("-c"), scriptSortie(), QStringLiteral("wexmoor"), tmux,
+                                fichierEnv,           binaire};
+    // The card is the whole window: no status line of tmux's own in it. Set on this session
+    // only, so the user's own tmux sessions keep theirs.
+    const QStringList sansStatut{QStringLiteral(";"),      QStringLiteral("set"), QStringLiteral("-t"), nom,
+                                 QStringLiteral("status"), QStringLiteral("off")};
+    return SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) + sansStatut;
 }
 
 } // namespace SessionsLocales

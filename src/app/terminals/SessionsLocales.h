@@ -36,7 +36,8 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
 // program keeps the terminal's foreground, so tmux still names the pane after it. The
 // tmux at `tmux` is the one that sh asks; it reaches the same server through $TMUX.
 // `fichierEnv`, when not empty, is a file of `fichierEnvironnement`'s form: the program
-// runs with exactly that environment, and the file is removed once read.
+// runs with exactly that environment, and the file is removed once read. The session has no
+// status line: the card shows the program alone.
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
                                 const QStringList &arguments, const QString &fichierEnv = {});
 

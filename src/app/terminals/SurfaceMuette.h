@@ -19,6 +19,7 @@ public:
     void afficherApercu(const QByteArray &, std::optional<int>) override {}
     GrilleTerminal grille() const override { return grilleMuette; }
     QString tampon() const override { return {}; }
+    bool collageEncadre() const override { return false; }
     void prendreLeClavier() override {}
     void surPriseDeClavier(std::function<void()>) override {}
     void surCollageImage(std::function<bool()>) override {}

@@ -23,6 +23,9 @@ public:
     virtual void afficherApercu(const QByteArray &png, std::optional<int> colonnes) = 0;
     virtual GrilleTerminal grille() const = 0;
     virtual QString tampon() const = 0;
+    // Whether the program in the terminal asked for bracketed paste: only then may a text
+    // travel between the paste markers, which any other program shows as typed keys.
+    virtual bool collageEncadre() const = 0;
     virtual void prendreLeClavier() = 0;
     virtual void surPriseDeClavier(std::function<void()> action) = 0;
     virtual void surCollageImage(std::function<bool()> action) = 0;

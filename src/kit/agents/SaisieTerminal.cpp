@@ -26,4 +26,13 @@ QString collage(const QString &texte, bool avecRetour)
     return sortie;
 }
 
+QString sansMarqueurs(const QString &saisie)
+{
+    // A cleaned text holds no escape: the only markers are the ones put around it.
+    QString t = saisie;
+    t.remove(debutCollage);
+    t.remove(finCollage);
+    return t;
+}
+
 } // namespace SaisieTerminal

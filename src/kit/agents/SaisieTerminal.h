@@ -17,4 +17,8 @@ QString nettoyer(const QString &texte);
 // nothing is left to paste (and then no Return either).
 QString collage(const QString &texte, bool avecRetour);
 
+// What was made to be typed, for a program that never asked for bracketed paste: the paste
+// markers go, the text between them stays and reaches the program as typed keys.
+QString sansMarqueurs(const QString &saisie);
+
 } // namespace SaisieTerminal

@@ -42,8 +42,10 @@ QString guillemeter(const QString &texte)
 
 QStringList reglagesSession(const QString &tmux)
 {
-    return {QStringLiteral("';'"), QStringLiteral("set"),   QStringLiteral("-t"),
-            guillemeter(tmux),     QStringLiteral("mouse"), QStringLiteral("on")};
+    // No status line either: the card shows the agent alone.
+    return {QStringLiteral("';'"),   QStringLiteral("set"), QStringLiteral("-t"),     guillemeter(tmux),
+            QStringLiteral("mouse"), QStringLiteral("on"),  QStringLiteral("';'"),    QStringLiteral("set"),
+            QStringLiteral("-t"),    guillemeter(tmux),     QStringLiteral("status"), QStringLiteral("off")};
 }
 
 QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra)

@@ -23,10 +23,12 @@ using Arguments = std::expected<QStringList, QString>;
 // One word for a POSIX shell: every text is single-quoted, each inner quote becoming '\''.
 QString guillemeter(const QString &texte);
 
-// Words that, appended to a tmux command, turn the session's mouse mode on.
+// Words that, appended to a tmux command, turn the session's mouse mode on and its status
+// line off.
 QStringList reglagesSession(const QString &tmux);
 
 // tmux new -A -s <session> <tool> <launch args> <extra> ; set -t <session> mouse on
+//   ; set -t <session> status off
 QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra = {});
 
 // Session names: "harlune-<id>", then "-<rank>" above rank 1.

@@ -1,8 +1,10 @@
 #include "intents/VoixADE.h"
 
 #include "../state/EtatDeTest.h"
+#include "../terminals/SurfaceScriptee.h"
 
 #include "door/PorteApplication.h"
+#include "kit/agents/SaisieTerminal.h"
 #include "platform/UserDefaults.h"
 #include "settings/RosterNoms.h"
 #include "state/EntreeDemandes.h"
@@ -327,6 +329,31 @@ TEST_F(VoixADETest, ANewRequestInterruptsTheSpokenAnswer)
     etat->say("Une longue réponse qui se dit encore.");
     etat->submit("ouvre la fenêtre du chef", false);
     EXPECT_TRUE(historique().contains("• nouvelle demande — réponse abandonnée"));
+}
+
+// « Merlin, lance les tests »: the order reaches Merlin's prompt as the text itself, pasted,
+// then submitted once its echo shows; only file paths are inserted quoted.
+TEST_F(VoixADETest, AnOrderForANamedAgentIsPastedAndSubmitted)
+{
+    SessionTerminal merlin = wxtest::session("term.1", "Merlin");
+    merlin.vie = EtatsTerminal::Vivant{};
+    merlin.preteA = horloge->maintenant();
+    etat->terminaux().setSessions({merlin, wxtest::session("term.2", "Milan")});
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    surface->ecran = "> ";
+    surface->surEcrit = [s = surface.get()](const QString &t) {
+        s->ecran += QString(t).remove(SaisieTerminal::debutCollage).remove(SaisieTerminal::finCollage);
+    };
+    etat->terminaux().monterSurface("term.1", surface);
+    parole->dites.clear();
+    etat->submit("Merlin, lance les tests", false);
+    EXPECT_EQ(surface->ecrits,
+              QStringList{SaisieTerminal::debutCollage + "lance les tests" + SaisieTerminal::finCollage});
+    EXPECT_EQ(parole->dites.value(0), "C'est parti chez Merlin.");
+    horloge->avancer(std::chrono::seconds(2));
+    etat->posteTerminaux().pomperLivraisons(horloge->maintenant());
+    EXPECT_EQ(surface->ecrits.value(1), "\r");
+    EXPECT_EQ(etat->terminaux().livraisons.value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
 }
 
 TEST_F(VoixADETest, ClosingATerminalByNameAndItsRefusals)

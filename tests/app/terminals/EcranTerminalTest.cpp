@@ -238,10 +238,31 @@ TEST(EcranTerminal, KeysBecomeTheBytesTheChildExpects)
 TEST(EcranTerminal, PasteIsBracketedOnlyWhenTheChildAskedForIt)
 {
     EcranTerminal ecran(10, 2);
+    EXPECT_FALSE(ecran.collageEncadre());
     EXPECT_EQ(envoye(ecran, [&] { ecran.coller(QStringLiteral("a\nb")); }), QByteArray("a\rb"));
     ecran.alimenter("\x1b[?2004h");
+    EXPECT_EQ(envoye(ecran, [&] { EXPECT_TRUE(ecran.collageEncadre()); }), QByteArray())
+        << "asking sends nothing";
     EXPECT_EQ(envoye(ecran, [&] { ecran.coller(QStringLiteral("a\r\nb")); }),
               QByteArray("\x1b[200~a\rb\x1b[201~"));
+    ecran.alimenter("\x1b[?2004l");
+    EXPECT_FALSE(ecran.collageEncadre());
+}
+
+// Asking for the mode while an answer of the parsing thread still waits to go out leaves that
+// answer whole.
+TEST(EcranTerminal, AskingForThePasteModeKeepsAWaitingAnswer)
+{
+    EcranTerminal ecran(10, 2);
+    QByteArray octets;
+    QObject::connect(&ecran, &EcranTerminal::aEnvoyer, [&](const QByteArray &b) { octets += b; });
+    ecran.alimenter("\x1b[?2004h");
+    // A device-attributes query, parsed as the pty's thread parses it: its answer is sent later.
+    ecran.alimentationDepuisUnFil()("\x1b[c", 3);
+    EXPECT_TRUE(ecran.collageEncadre());
+    ASSERT_TRUE(wxtest::attendre([&] { return !octets.isEmpty(); }));
+    EXPECT_TRUE(octets.startsWith("\x1b[?") && octets.endsWith("c")) << octets.toStdString();
+    EXPECT_FALSE(octets.contains("200~")) << octets.toStdString();
 }
 
 TEST(EcranTerminal, SelectionSpansLinesInEitherDirection)

@@ -112,6 +112,38 @@ TEST_F(Livraison, TheReturnFollowsTheEchoAndAPlaceholderCountsAsOne)
     EXPECT_EQ(deux->ecrits.size(), 1) << "no Return without avecRetour";
 }
 
+// A program that never asked for bracketed paste gets the text alone, as typed keys: a paste
+// and its Return, a path with its quotes and its space.
+TEST_F(Livraison, AProgramWithoutBracketedPasteGetsTheTextWithoutMarkers)
+{
+    const struct {
+        QString texte;
+        NatureLivraison nature;
+        QStringList ecrits;
+    } cas[] = {
+        {QStringLiteral("  quelle heure est-il ?\x1b "),
+         NaturesLivraison::Collage{true},
+         {QStringLiteral("quelle heure est-il ?"), QStringLiteral("\r")}},
+        {QStringLiteral("relis le patch"),
+         NaturesLivraison::Collage{false},
+         {QStringLiteral("relis le patch")}},
+        {QStringLiteral("/tmp/plan v2.md"),
+         NaturesLivraison::Insertion{},
+         {QStringLiteral("'/tmp/plan v2.md' ")}},
+    };
+    un->encadre = false;
+    un->surEcrit = [this](const QString &t) { un->ecran += t; };
+    int ms = 0;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        un->ecrits.clear();
+        livrer(QStringLiteral("term.1"), c.texte, c.nature);
+        a(ms += 2000);
+        EXPECT_EQ(un->ecrits, c.ecrits);
+        EXPECT_EQ(jobs().last().etat, EtatLivraison(EtatsLivraison::Livree{}));
+    }
+}
+
 TEST_F(Livraison, AScreenThatNeverMovesGetsThreeWritesThenTheClipboard)
 {
     QList<ResultatEnvoi> rappels;

@@ -166,3 +166,49 @@ TEST(SortieSousTmux, ArgumentsEndingInASemicolonReachTheProgramUnchanged)
     t.surface.ecrire(QStringLiteral("\n"));
     EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
 }
+
+// The cockpit's session draws no status line of tmux's own in its card; another session of the
+// same server, the user's own, keeps the server's setting.
+TEST(SortieSousTmux, TheSessionHasNoStatusLineAndOtherSessionsKeepTheirs)
+{
+    wxtest::ServeurTmux serveur;
+    // Short enough for the whole name to show in a status line.
+    const QString session = QStringLiteral("barre");
+    TerminalTmux t(serveur, session, sh(QStringLiteral("echo pret; read x")));
+    ASSERT_TRUE(t.voit(QStringLiteral("pret")));
+    serveur.tmux(
+        {QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"), QStringLiteral("mien")});
+    const auto statut = [&](const QString &s) {
+        return serveur
+            .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), s,
+                   QStringLiteral("#{status}")})
+            .trimmed();
+    };
+    EXPECT_EQ(statut(session), QStringLiteral("off"));
+    EXPECT_EQ(statut(QStringLiteral("mien")), QStringLiteral("on"));
+    // The last row of the terminal is the program's, not a bar naming the session.
+    EXPECT_FALSE(t.surface.tampon().section(u'\n', -1).contains(QStringLiteral("[barre]")))
+        << t.surface.tampon().toStdString();
+    t.surface.ecrire(QStringLiteral("\n"));
+    EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
+}
+
+// tmux asks the terminal for bracketed paste while the program in its pane has asked for it:
+// the surface knows it, so a delivery wraps a text only for such a program.
+TEST(SortieSousTmux, TheTerminalKnowsWhetherThePaneAskedForBracketedPaste)
+{
+    wxtest::ServeurTmux serveur;
+    TerminalTmux t(serveur, QStringLiteral("harlune-collage"),
+                   sh(QStringLiteral("echo avant; read x; printf '\\033[?2004h'; echo pendant; read x; "
+                                     "printf '\\033[?2004l'; echo apres; read x")));
+    ASSERT_TRUE(t.voit(QStringLiteral("avant")));
+    EXPECT_FALSE(t.surface.collageEncadre());
+    t.surface.ecrire(QStringLiteral("\n"));
+    ASSERT_TRUE(t.voit(QStringLiteral("pendant")));
+    EXPECT_TRUE(wxtest::attendre([&] { return t.surface.collageEncadre(); }));
+    t.surface.ecrire(QStringLiteral("\n"));
+    ASSERT_TRUE(t.voit(QStringLiteral("apres")));
+    EXPECT_TRUE(wxtest::attendre([&] { return !t.surface.collageEncadre(); }));
+    t.surface.ecrire(QStringLiteral("\n"));
+    EXPECT_EQ(t.fin(), CycleTerminal::libelle(EtatsTerminal::Termine{0}));
+}

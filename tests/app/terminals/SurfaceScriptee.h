@@ -13,6 +13,7 @@ namespace wxtest {
 class SurfaceScriptee final : public SurfaceTerminal {
 public:
     QString ecran;
+    bool encadre = true; // the program asked for bracketed paste, as the agent tools do
     GrilleTerminal grilleScriptee{80, 24};
     QStringList ecrits;
     std::optional<ConfigTerminal> lance;
@@ -48,6 +49,7 @@ public:
     }
     GrilleTerminal grille() const override { return grilleScriptee; }
     QString tampon() const override { return ecran; }
+    bool collageEncadre() const override { return encadre; }
     void prendreLeClavier() override { ++clavier; }
     void surPriseDeClavier(std::function<void()> action) override { quandClic = std::move(action); }
     void surCollageImage(std::function<bool()> action) override { collage = std::move(action); }

@@ -69,6 +69,26 @@ TEST(SaisieTerminal, PasteWrapsCleanedTextAndPutsReturnOutside)
             << c.entree << " retour=" << c.avecRetour;
 }
 
+// For a program that never asked for bracketed paste, only the markers put around a text go.
+TEST(SaisieTerminal, WithoutMarkersTheTextStaysAsTyped)
+{
+    const struct {
+        QString saisie;
+        QString attendu;
+    } cas[] = {
+        {SaisieTerminal::collage(u8("quelle heure est-il ?"), false), u8("quelle heure est-il ?")},
+        {SaisieTerminal::collage(u8("relis\nle patch"), true), u8("relis\nle patch\r")},
+        // The escape of a marker inside the text was cleaned away: what is left of it stays.
+        {SaisieTerminal::collage(u8("\x1b[201~fin"), false), u8("[201~fin")},
+        // A path as it is inserted: its quotes and its trailing space stay.
+        {SaisieTerminal::debutCollage + u8("'/tmp/plan v2.md'") + SaisieTerminal::finCollage + u' ',
+         u8("'/tmp/plan v2.md' ")},
+        {QString(), QString()},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(SaisieTerminal::sansMarqueurs(c.saisie), c.attendu) << c.saisie.toStdString();
+}
+
 // The paste is written to a real tmux pane whose program records, in raw mode, every byte
 // it receives: what arrives must be exactly what we produced, in order.
 TEST(SaisieTerminal, PasteReachesAProgramInATmuxPaneByteForByte)

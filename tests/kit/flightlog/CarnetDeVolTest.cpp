@@ -232,7 +232,7 @@ TEST(CarnetDeVol, LaunchLineText)
     EXPECT_TRUE(ligne.endsWith(
         QStringLiteral(" }; tmux new -A -s 'l'\\''agent' 'claude' '--model' 'opus' '--resume' "
                        "'abc' '--settings' \"$HOME/.harlune/vol/lagent.hooks.json\" ';' set -t "
-                       "'l'\\''agent' mouse on")));
+                       "'l'\\''agent' mouse on ';' set -t 'l'\\''agent' status off")));
 }
 
 // The launch line run by a real shell, with stand-ins for tmux and claude on the host.
@@ -265,7 +265,8 @@ TEST(CarnetDeVol, LaunchLineStartsClaudeWithHooksThatFillTheJournal)
               QJsonArray({QStringLiteral("--resume"), QStringLiteral("id 1"), QStringLiteral("--settings"),
                           reglages}));
     const auto appelsTmux = lireFichier(hote.racine + QStringLiteral("/tmux.log")).split('\n');
-    EXPECT_TRUE(appelsTmux.at(1).endsWith(R"(";", "set", "-t", "harlune-claude", "mouse", "on"])"));
+    EXPECT_TRUE(appelsTmux.at(1).endsWith(
+        R"(";", "set", "-t", "harlune-claude", "mouse", "on", ";", "set", "-t", "harlune-claude", "status", "off"])"));
 
     // Each hooked event became one line; PostToolUse is not hooked.
     const QString journal = hote.racine + QStringLiteral("/.harlune/vol/harlune-claude.jsonl");

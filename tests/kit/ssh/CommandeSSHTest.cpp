@@ -114,14 +114,15 @@ TEST(CommandeSSH, FreeRankCountsOnlyThisHostAndTool)
 
 TEST(CommandeSSH, RemoteCommandQuotesEveryWord)
 {
-    EXPECT_EQ(
-        commandeDistante(AgentCLI::claude(), "harlune-claude"),
-        QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on"));
+    EXPECT_EQ(commandeDistante(AgentCLI::claude(), "harlune-claude"),
+              QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on "
+                             "';' set -t 'harlune-claude' status off"));
     AgentCLI arme = AgentCLI::codex();
     arme.arguments = {"--model", "o'3"};
-    EXPECT_EQ(commandeDistante(arme, "harlune-codex-2", {"x y"}),
-              QStringLiteral("tmux new -A -s 'harlune-codex-2' 'codex' '--model' 'o'\\''3' 'x y' "
-                             "';' set -t 'harlune-codex-2' mouse on"));
+    EXPECT_EQ(
+        commandeDistante(arme, "harlune-codex-2", {"x y"}),
+        QStringLiteral("tmux new -A -s 'harlune-codex-2' 'codex' '--model' 'o'\\''3' 'x y' "
+                       "';' set -t 'harlune-codex-2' mouse on ';' set -t 'harlune-codex-2' status off"));
 }
 
 TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
@@ -195,6 +196,7 @@ TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
         int code = -1;
         ASSERT_TRUE(wxtest::attendre([&] { return (serveur.tmux({"has-session", "-t", session}, &code), code) == 0; }, 5000));
         EXPECT_EQ(serveur.tmux({"show", "-t", session, "-v", "mouse"}).trimmed(), QByteArray("on"));
+        EXPECT_EQ(serveur.tmux({"show", "-t", session, "-v", "status"}).trimmed(), QByteArray("off"));
         EXPECT_EQ(lire(serveur.home() + "/claude-args"), QByteArray("args:--model;args:it's;args:$HOME;"));
     }
     // Opening again attaches to the living session instead of starting a second one.
