@@ -13,6 +13,8 @@
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
 #include "kit/temps/Horloge.h"
+#include "kit/agents/CacheDisponibiliteCLI.h"
+#include "kit/agents/RechercheOutil.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -44,6 +46,9 @@ int main(int argc, char **argv)
     verrouTenu = Demarrage::prendreVerrou(dossierEtat, liens);
 
     QGuiApplication app(argc, argv);
+    // Tools the login shell's PATH holds count once it has answered; until then the fixed
+    // places and our own PATH do.
+    RechercheOutil::demarrerCheminConnexion([] { CacheDisponibiliteCLI::partage().oublier(); });
     QGuiApplication::setOrganizationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Harlune"));
