@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include <pwd.h>
 #include <signal.h>
@@ -114,13 +114,16 @@ void demarrerCheminConnexion(std::function<void()> quandConnu)
 {
     if (demarre.exchange(true))
         return;
-    std::thread([quandConnu = std::move(quandConnu)] {
+    // A QThread, not a bare thread: the process's pipes want an event dispatcher.
+    QThread *fil = QThread::create([quandConnu = std::move(quandConnu)] {
         const std::optional<QStringList> dossiers = lireCheminConnexion(shellConnexion(), limiteConnexion);
         if (dossiers)
             poserDossiersConnexion(*dossiers);
         if (quandConnu)
             quandConnu();
-    }).detach();
+    });
+    QObject::connect(fil, &QThread::finished, fil, &QObject::deleteLater);
+    fil->start();
 }
 
 QStringList dossiersConnexion()

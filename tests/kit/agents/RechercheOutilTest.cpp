@@ -3,9 +3,12 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <signal.h>
 
@@ -84,4 +87,28 @@ TEST(RechercheOutil, TheRealShellsReadTheUsersProfile)
         EXPECT_EQ(dossiers->value(0), d.filePath(QStringLiteral("bin"))) << s;
     }
     qputenv("HOME", homeAvant);
+}
+
+TEST(RechercheOutil, TheLoginShellIsAskedOnceOffTheCallersThread)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString s = shell(d, QStringLiteral("connexion"), "PATH=/opt/connexion/bin:/usr/bin; export PATH");
+    const QByteArray shellAvant = qgetenv("SHELL");
+    qputenv("SHELL", QFile::encodeName(s));
+    RechercheOutil::poserDossiersConnexion({});
+    std::atomic_int appels{0};
+    std::atomic<void *> fil{nullptr};
+    RechercheOutil::demarrerCheminConnexion([&] {
+        fil = QThread::currentThread();
+        ++appels;
+    });
+    RechercheOutil::demarrerCheminConnexion([&] { ++appels; });
+    EXPECT_TRUE(wxtest::attendre([&] { return appels > 0; }, 10000));
+    EXPECT_EQ(appels, 1);
+    EXPECT_NE(fil.load(), static_cast<void *>(QThread::currentThread()));
+    EXPECT_EQ(RechercheOutil::dossiersConnexion(),
+              (QStringList{QStringLiteral("/opt/connexion/bin"), QStringLiteral("/usr/bin")}));
+    RechercheOutil::poserDossiersConnexion({});
+    qputenv("SHELL", shellAvant);
 }
