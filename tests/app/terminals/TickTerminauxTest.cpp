@@ -174,6 +174,32 @@ TEST_F(TickTerminaux, WithoutAModelTheSummaryComesFromTheScreenAfterEnoughChange
     EXPECT_TRUE(poste().suivisTerminaux().isEmpty()) << "summaries switched off leave the follow-up alone";
 }
 
+// The summary given at opening says the agent is starting; it moves on once the agent is ready,
+// even when its screen changed only once, and without asking the brain that is there.
+TEST_F(TickTerminaux, OnceReadyTheSummaryNoLongerSaysTheAgentIsStarting)
+{
+    etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) {
+        s.titre = QStringLiteral("atelier");
+        s.resume = QStringLiteral("Claude Code démarre dans atelier.");
+    });
+    surface->ecran = QStringLiteral("Faux agent pret\n> \n");
+    tick();
+    ASSERT_FALSE(session().preteA.has_value());
+    EXPECT_EQ(session().resume, QStringLiteral("Claude Code démarre dans atelier."));
+    for (int i = 0; i < 10 && !session().preteA; ++i)
+        tick();
+    ASSERT_TRUE(session().preteA.has_value()) << "a quiet screen makes it ready";
+    EXPECT_EQ(session().changements, 1);
+    EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
+    EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
+    EXPECT_FALSE(poste().suivisTerminaux().value(QStringLiteral("term.1")).enVol) << "no model was asked";
+
+    // After that, a refresh waits for its changes again.
+    surface->ecran += QStringLiteral("Reçu : bonjour\n> \n");
+    tick();
+    EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
+}
+
 // With a brain's key in ~/brelvo/.env the summary is asked of the router, every 8 changes
 // and 30 s at most; an answer it cannot read leaves the screen's own summary.
 TEST_F(TickTerminaux, WithABrainTheSummaryComesFromItsAnswer)
