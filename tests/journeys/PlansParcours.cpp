@@ -184,7 +184,7 @@ class Plans : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite() { ouvrirCockpit({"claude"}); }
 
-    // Opens agents through the door until `n` are on the canvas, each with its prompt shown.
+    // Opens agents through the door until `n` are on the canvas.
     void ouvrirJusqua(int n)
     {
         while (int(agents().size()) < n) {
@@ -393,9 +393,7 @@ TEST_F(Plans, EachPlanPlacesTheCardsWhereItsRuleSays)
         etape(QStringLiteral("%1 agents, %2").arg(cas.n).arg(cas.route));
         if (cas.choisir)
             cas.choisir();
-        QList<QRectF> places;
-        for (const QRectF &p : placesAttendues(cas.plan, cas.n))
-            places.append(p);
+        const QList<QRectF> places = placesAttendues(cas.plan, cas.n);
         // The scene's strip, held at its floor, reaches 3.4 points below the visible part: when
         // the newest card is in it, the birth's gaze may lift the canvas by as much.
         QList<Camera> cams{Camera{}};
@@ -450,6 +448,15 @@ TEST_F(Plans, ZoomAndPanMoveTheCardsAndTheMinimapFollows)
     attendrePlaces(places, QStringLiteral("after Ctrl+="), {cam});
     verifierMiniCarte(places, cam, QStringLiteral("after Ctrl+="));
     photo(QStringLiteral("Plans-zoom-clavier"));
+
+    etape(QStringLiteral("Ctrl+- zooms back out by as much"));
+    touches(QStringLiteral("ctrl+minus"));
+    {
+        const QPointF a(720, 32 + (874 - 116) / 2.0);
+        cam = Camera{a - (a - cam.decalage) / 1.15, 1};
+    }
+    attendrePlaces(places, QStringLiteral("after Ctrl+-"), {cam});
+    verifierMiniCarte(places, cam, QStringLiteral("after Ctrl+-"));
 
     etape(QStringLiteral("Ctrl and the wheel away from the user zoom in by 1.2 about the pointer"));
     const QPoint pointeur = vide(cam);
