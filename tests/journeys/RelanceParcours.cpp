@@ -185,9 +185,9 @@ TEST_F(Relance, AFifthAgentOpensAtOnceAndTheOthersAnswer)
 {
     ASSERT_EQ(agents().size(), 4);
     etape(QStringLiteral("a fifth agent opened through the door"));
-    const QString cinquieme = ouvrirParLaPorte(s_avant.keys());
+    const QString cinquieme = ouvrirParLaPorte(carte().keys());
     ASSERT_FALSE(cinquieme.isEmpty());
-    EXPECT_FALSE(s_avant.contains(cinquieme));
+    EXPECT_FALSE(s_avant.values().contains(tmuxDe(cinquieme))) << "a session of its own";
 
     const QString rebranche = s_avant.lastKey();
     etape(QStringLiteral("« %1, %2 » typed in the console").arg(rebranche, question));
