@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 namespace wx {
 const char *versionCoeur();
@@ -54,6 +55,12 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Harlune"));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(wx::versionCoeur()));
     QGuiApplication::setDesktopFileName(QStringLiteral("wexmoor"));
+    // Connected first, so the window goes the moment the quit begins; whatever still has to
+    // end (terminals, voices, the warm child) does so behind it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
+        for (QWindow *fenetre : QGuiApplication::topLevelWindows())
+            fenetre->hide();
+    });
 
     // The one state of the cockpit: restores the session and saves it on quit and SIGTERM.
     // Built before the instance channel opens, so a running cockpit always has it.

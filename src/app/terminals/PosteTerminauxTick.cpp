@@ -91,6 +91,8 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
                     // The first change after a resize is the terminal repainting itself.
                     if (s.repeinteJusqua && maintenant < *s.repeinteJusqua) {
                         s.repeinteJusqua.reset();
+                        if (s.rebranchee && !s.derniereActivite && !m_ecranRetrouve.contains(id))
+                            m_ecranRetrouve.insert(id, maintenant);
                     } else {
                         s.derniereActivite = maintenant;
                         ++s.changements;

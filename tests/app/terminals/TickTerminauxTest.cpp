@@ -149,6 +149,24 @@ TEST_F(TickTerminaux, TheFirstChangeAfterAResizeIsARepaintNotActivity)
     EXPECT_EQ(etat->terminaux().session(QStringLiteral("term.2"))->changements, 0);
 }
 
+// A reattached agent at rest shows the screen it was left with and never moves it: its quiet
+// time runs from that first repaint, so it becomes ready and takes orders like any other.
+TEST_F(TickTerminaux, AReattachedAgentAtRestIsReadyOnceTheScreenItWasLeftWithStaysStill)
+{
+    etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) {
+        s.rebranchee = true;
+        s.grille.reset();
+    });
+    surface->ecran = repos;
+    tick();
+    EXPECT_FALSE(session().derniereActivite.has_value()) << "the repaint is not activity";
+    tick(2000);
+    EXPECT_FALSE(session().preteA.has_value()) << "still for 2 s only";
+    tick(1000);
+    EXPECT_EQ(session().preteA, horloge->maintenant()) << "still for 3 s since its screen was found";
+    EXPECT_EQ(poste().verdictPret(session(), horloge->maintenant()), VerdictPret::pret);
+}
+
 TEST_F(TickTerminaux, WithoutAModelTheSummaryComesFromTheScreenAfterEnoughChanges)
 {
     // Under tests the included brain always counts as available: no brain at all is said here.
