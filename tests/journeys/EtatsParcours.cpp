@@ -14,16 +14,6 @@ class Etats : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite() { ouvrirCockpit({"claude", "codex"}); }
 
-    // The door's word for the activity of that agent ("travaille", "besoin", "idle"); empty when
-    // the door does not list it.
-    QString activite(const QString &nom)
-    {
-        for (const QJsonValue &a : etat().value(QStringLiteral("agents")).toArray())
-            if (a.toObject().value(QStringLiteral("nom")).toString() == nom)
-                return a.toObject().value(QStringLiteral("activite")).toString();
-        return {};
-    }
-
     // Opens an agent of that tool through the door; its call sign once its prompt shows.
     QString ouvrir(const QString &cli)
     {
@@ -122,7 +112,7 @@ TEST_F(Etats, ANewAgentIsIdleAtItsPromptAndItsSummaryMovesOn)
 
     for (const QString &nom : {s_claude, s_codex}) {
         etape(nom + QStringLiteral(" sits at its prompt: the door says idle"));
-        ASSERT_TRUE(attendreQue([&] { return activite(nom) == QStringLiteral("idle"); },
+        ASSERT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); },
                                 nom + QStringLiteral(" idle at its prompt")));
         etape(nom + QStringLiteral("'s summary moves on from « démarre dans »"));
         QString resume;
@@ -148,12 +138,12 @@ TEST_F(Etats, AWorkingLineMakesItWorkingAndItIsIdleAgainOnceItFinishes)
     for (const QString &nom : {s_claude, s_codex}) {
         etape(nom + QStringLiteral(" is told « travaille »: its working line shows"));
         dire(nom, QStringLiteral("travaille"));
-        EXPECT_TRUE(attendreQue([&] { return activite(nom) == QStringLiteral("travaille"); },
+        EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("travaille"); },
                                 nom + QStringLiteral(" working")));
         photo(QStringLiteral("Etats-travaille-") + nom);
         etape(nom + QStringLiteral(" is told « fini »: it finishes and sits at its prompt again"));
         dire(nom, QStringLiteral("fini"));
-        EXPECT_TRUE(attendreQue([&] { return activite(nom) == QStringLiteral("idle"); },
+        EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); },
                                 nom + QStringLiteral(" idle again after its work")));
     }
 

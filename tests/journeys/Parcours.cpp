@@ -109,6 +109,14 @@ QJsonObject Parcours::etat()
     return c().appel({QStringLiteral("etat"), QStringLiteral("--json")}, 20000).data();
 }
 
+QString Parcours::activiteDe(const QString &nom)
+{
+    for (const QJsonValue &a : etat().value(QStringLiteral("agents")).toArray())
+        if (a.toObject().value(QStringLiteral("nom")).toString() == nom)
+            return a.toObject().value(QStringLiteral("activite")).toString();
+    return {};
+}
+
 QList<QPair<QString, QString>> Parcours::agents()
 {
     QList<QPair<QString, QString>> liste;

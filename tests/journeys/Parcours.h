@@ -51,6 +51,9 @@ protected:
     // The terminals the door lists: call sign → tmux session, in the door's order.
     QList<QPair<QString, QString>> agents();
     QString tmuxDe(const QString &nom);
+    // The door's word for what that agent is doing ("travaille", "besoin", "idle"); empty when
+    // the door does not list it.
+    QString activiteDe(const QString &nom);
     // What a tmux pane shows (its visible screen, joined lines).
     QString ecranDe(const QString &nom);
     // Waits until `condition` holds; false (and a message naming `quoi`) when it never did.

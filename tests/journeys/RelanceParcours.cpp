@@ -116,6 +116,11 @@ TEST_F(Relance, QuittingWithFourAgentsTheWindowGoesAtOnce)
         ASSERT_TRUE(attendreQue([&] { return ecranDe(noms[0]).contains(ligne == u"fini" ? QStringLiteral("Baked")
                                                                                          : QStringLiteral("Working")); },
                                 QStringLiteral("%1's pane answering « %2 »").arg(noms[0], ligne)));
+        // The cockpit reads screens on its tick: it must have seen the work before it ends.
+        if (ligne == u"travaille") {
+            ASSERT_TRUE(attendreQue([&] { return activiteDe(noms[0]) == QStringLiteral("travaille"); },
+                                    QStringLiteral("the door telling %1 at work").arg(noms[0])));
+        }
     }
     ASSERT_TRUE(attendreQue(
         [&] {
