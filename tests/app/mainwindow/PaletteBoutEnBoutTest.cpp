@@ -150,6 +150,11 @@ TEST_F(PaletteBoutEnBout, WelcomePaletteGuideAndZenOnTheRealCockpit)
     EXPECT_TRUE(sortie.contains(nouvelle)) << sortie.toStdString();
     ecran("terminal-ouvert");
 
+    // The survivors' card stands above the windows, over the guide's list to come: set aside
+    // with its « Plus tard ».
+    cliquer(QPoint(513, 345));
+    ASSERT_TRUE(jusqua("survivants-de-cote", [&](const QImage &i) { return bandesDeTexte(i, 260, 540, 360, 520) == 0; }));
+
     // "/aide" opens the guide over a veil; Ctrl+/ closes it. The new terminal may hold the
     // keyboard: Ctrl+Shift+Escape gives it back to the cockpit (elsewhere it cancels nothing).
     touche(QStringLiteral("ctrl+shift+Escape"));
