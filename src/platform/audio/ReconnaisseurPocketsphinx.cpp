@@ -206,6 +206,11 @@ struct ReconnaisseurPocketsphinx::Travail {
                 ngram_model_free(propre);
             if (seul)
                 ngram_model_free(seul);
+            // A second decoder without a search of its own would hear nothing.
+            if (decodeurOrdres && !ps_get_lm(decodeurOrdres, kRecherche)) {
+                ps_free(decodeurOrdres);
+                decodeurOrdres = nullptr;
+            }
             return;
         }
         // Words are added to the dictionaries only once no search holds the generic model,

@@ -43,8 +43,9 @@ public:
             [](const QStringList &m) { return VocabulairePocketsphinx::prononcerAvecEspeak(m); };
         // The orders' share of each word's probability in the mix; the generic model has the rest.
         double poidsOrdres = 0.5;
-        // What the orders-alone model leaves to word sequences it never saw.
-        double decompteSeul = 0.5;
+        // What the orders-alone model leaves to word sequences it never saw: little, so that it
+        // keeps to the orders' own phrases.
+        double decompteSeul = 0.05;
         // Between what the mix heard and what the orders' model alone heard, with the names
         // expected: the text to report. None: the mix's. Called on the GUI thread.
         std::function<QString(const QString &libre, const QString &ordres, const QStringList &noms)> choisir;
