@@ -68,6 +68,8 @@ protected:
 
 TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
 {
+    // What the cockpit made of the words, printed with any failure below.
+    const auto temoin = [&] { return c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString(); };
     ASSERT_TRUE(s_sonPret) << s_pulse->erreur().toStdString();
     QTemporaryDir sons;
     const QString ordre = wxtest::phraseWav(sons.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
@@ -98,7 +100,8 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
             precedent = mots;
             return mots > 20 && mots != ecoute && pareilles >= 2;
         },
-        QStringLiteral("the words heard, shown in the console's line")));
+        QStringLiteral("the words heard, shown in the console's line")))
+        << temoin();
     etape(QStringLiteral("the push-to-talk key let go"));
     c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
 
@@ -113,7 +116,7 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
             return ecranDe(nom).contains(QStringLiteral("Faux agent pret"));
         },
         QStringLiteral("a new agent in the door's list, its prompt in its pane"), 30000))
-        << "history: " << c().historique().mid(0, 5).join(QStringLiteral(" | ")).toStdString();
+        << "history: " << temoin();
     EXPECT_EQ(agents().size(), 1);
     // Its card is drawn on the canvas.
     EXPECT_TRUE(attendreDessin(avant, QRect(40, 80, 1360, 700), QStringLiteral("the new agent's card on the canvas")));
