@@ -48,17 +48,21 @@ QString choisir(const QString &libre, const QString &ordres, const QStringList &
     const QString voulue = ordres.isEmpty() ? QString() : intention(ordres, noms);
     if (voulue.isEmpty() || intention(libre, noms) == voulue)
         return libre;
-    if (detruit(voulue)) {
-        const QStringList a = VocabulairePocketsphinx::mots(libre), b = VocabulairePocketsphinx::mots(ordres);
-        if (a.isEmpty() || a.first() != b.first())
-            return libre;
-    }
+    const QStringList a = VocabulairePocketsphinx::mots(libre), b = VocabulairePocketsphinx::mots(ordres);
+    // The orders' model hears an order in anything: half its words must be the mix's too.
+    const QSet<QString> entendus(a.cbegin(), a.cend());
+    const auto communs = std::count_if(b.cbegin(), b.cend(), [&](const QString &m) { return entendus.contains(m); });
+    if (2 * communs < b.size())
+        return libre;
+    if (detruit(voulue) && a.first() != b.first())
+        return libre;
     return ordres;
 }
 
-QString ponctuer(const QString &texte, const QStringList &noms)
+QString ponctuer(const QString &texte, const QString &temoin, const QStringList &noms)
 {
     const QStringList mots = texte.split(u' ', Qt::SkipEmptyParts);
+    const QStringList autres = VocabulairePocketsphinx::mots(temoin);
     for (const QString &nom : noms) {
         const QStringList mesMots = VocabulairePocketsphinx::mots(nom);
         if (mesMots.isEmpty() || mots.size() <= mesMots.size())
@@ -68,6 +72,9 @@ QString ponctuer(const QString &texte, const QStringList &noms)
             tete = VocabulairePocketsphinx::motDico(mots[i]) == mesMots[i];
         if (!tete)
             continue;
+        // A call sign heard by one decoder only is more likely a misheard word.
+        if (!temoin.isEmpty() && autres.mid(0, mesMots.size()) != mesMots)
+            return texte;
         const QString ponctue = mots.mid(0, mesMots.size()).join(u' ') + QStringLiteral(", ") +
                                 mots.mid(mesMots.size()).join(u' ');
         if (intention(texte, noms).isEmpty() && intention(ponctue, noms).startsWith(u"terminal:envoyer:"))
@@ -126,7 +133,8 @@ ReconnaisseurPocketsphinx::Vocabulaire pourReconnaisseur()
     v.ordres = ordres();
     v.noms = [] { return RosterNoms::effectif(); };
     v.choisir = [](const QString &libre, const QString &ordres, const QStringList &noms) {
-        return ponctuer(choisir(libre, ordres, noms), noms);
+        const QString choisi = choisir(libre, ordres, noms);
+        return ponctuer(choisi, choisi == libre ? ordres : libre, noms);
     };
     return v;
 }

@@ -72,11 +72,13 @@ TEST(VocabulaireCockpit, TheOrdersTextIsTakenOnlyWhereTheMixMissedTheOrder)
     const struct {
         const char *libre, *ordres, *choisi;
     } cas[] = {
-        {"oh ca", "open a claude", "open a claude"},
+        {"open a survey eagle", "open a terminal", "open a terminal"},
+        {"oh ca", "open a claude", "oh ca"},
+        {"that's me ce to about six terminal but", "lance music up codex terminal", "that's me ce to about six terminal but"},
         {"open claude", "open a claude", "open claude"},
         {"milan what time is it", "milan what time is the", "milan what time is it"},
         {"oh do", "", "oh do"},
-        {"so it's a dog on stage", "put aiglon on stage", "put aiglon on stage"},
+        {"so to aiglon on stage", "put aiglon on stage", "put aiglon on stage"},
         {"close the survival of sars and", "close the terminal of harfang", "close the terminal of harfang"},
         {"the clean close these leaks", "close the terminal of harfang", "the clean close these leaks"},
         {"dogs are already have read one", "stop everything", "dogs are already have read one"},
@@ -90,19 +92,21 @@ TEST(VocabulaireCockpit, ACallSignAtTheHeadAddressesItsAgent)
 {
     const QStringList noms{"Merlin", "Crécerelle", "Zorglub"};
     const struct {
-        const char *texte, *ponctue;
+        const char *texte, *temoin, *ponctue;
     } cas[] = {
-        {"merlin run the tests", "merlin, run the tests"},
-        {"crecerelle what time is it", "crecerelle, what time is it"},
-        {"merlin", "merlin"},
-        {"maximize merlin", "maximize merlin"},
-        {"merlin's terminal", "merlin's terminal"},
-        {"merlinette run the tests", "merlinette run the tests"},
-        {"zorglub open claude", "zorglub, open claude"},
-        {"open claude", "open claude"},
+        {"merlin run the tests", "merlin run the truth", "merlin, run the tests"},
+        {"merlin run the tests", "", "merlin, run the tests"},
+        {"crecerelle what time is it", "crecerelle what time is it", "crecerelle, what time is it"},
+        {"merlin run the tests", "you learn on the tests", "merlin run the tests"},
+        {"merlin", "merlin", "merlin"},
+        {"maximize merlin", "maximize merlin", "maximize merlin"},
+        {"merlin's terminal", "merlin's terminal", "merlin's terminal"},
+        {"merlinette run the tests", "merlinette run the tests", "merlinette run the tests"},
+        {"zorglub open claude", "zorglub open claude", "zorglub, open claude"},
+        {"open claude", "open claude", "open claude"},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(VocabulaireCockpit::ponctuer(c.texte, noms), QString::fromUtf8(c.ponctue)) << c.texte;
+        EXPECT_EQ(VocabulaireCockpit::ponctuer(c.texte, c.temoin, noms), QString::fromUtf8(c.ponctue)) << c.texte;
 }
 
 // espeak-ng's American voice saying the cockpit's own orders, call signs the dictionary lacks
