@@ -4,6 +4,7 @@
 // the share whose intent comes out as the order's own, with the cockpit's vocabulary beside
 // pocketsphinx's generic model on the same WAVs in the same run. Then the time from the last
 // buffer to the final text, fed at the microphone's pace, as a fraction of the order's length.
+// And ten sentences that are no orders, said alike: how many the grammar reads as an order.
 // Usage: ordres_bench <sources>; prints its figures and updates its row of bench/README.md.
 
 #include "intents/TableIntents.h"
@@ -12,11 +13,11 @@
 #include "voice/VocabulaireCockpit.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -71,6 +72,20 @@ const QStringList kOrdres{
 // espeak-ng's Klatt voices. Its default formant voices ("en-us", "en-us+f3") are heard by
 // pocketsphinx's acoustic model as other words even with the orders' model alone ("open a
 // terminal" as "open up to"): what they measure is the synthesiser, not the vocabulary.
+// Speech that is no order: what the orders' model alone hears in it must not become one.
+const QStringList kPasDOrdre{
+    "what is the weather like today",
+    "please explain how this function works",
+    "I think we should refactor the parser first",
+    "good morning everyone",
+    "can you read me the last error message",
+    "the build failed again last night",
+    "let me think about it for a moment",
+    "where did I put my glasses",
+    "this looks good to me",
+    "thank you very much",
+};
+
 const QStringList kVoix{"en-us+klatt", "en-us+klatt2"};
 const QList<int> kVitesses{130, 175};
 
@@ -144,43 +159,50 @@ QString machine()
                 modele = QString::fromUtf8(l.mid(l.indexOf(':') + 1)).trimmed();
                 break;
             }
-    return QStringLiteral("%1, %2 cœurs, %3").arg(modele).arg(QThread::idealThreadCount()).arg(QSysInfo::prettyProductName());
+    double charge = 0;
+    QFile l("/proc/loadavg");
+    if (l.open(QIODevice::ReadOnly))
+        charge = l.readAll().split(' ').value(0).toDouble();
+    return QStringLiteral("%1 cores (%2), load about %3, %4")
+        .arg(QThread::idealThreadCount())
+        .arg(modele)
+        .arg(qRound(charge))
+        .arg(QDate::currentDate().toString(Qt::ISODate));
 }
 
-// The row of this bench in the one table of bench/README.md; the other rows are left as they are.
+// The row of this bench in the one table of bench/README.md, in its place among the others,
+// which are left as they are.
 void mettreAJourTableau(const QString &sources, const QString &chiffre, const QString &surQuoi)
 {
     const QString chemin = sources + "/bench/README.md";
     const QString cle = QStringLiteral("| `ordres-anglais.sh` |");
-    const QString ligne = QStringLiteral("%1 reconnaissance de 40 ordres anglais de la grammaire (espeak-ng, 2 voix × 2 vitesses, "
-                                         "160 WAV) jusqu'à l'intention, par la route du push to talk | modèle générique de "
-                                         "pocketsphinx sur les mêmes WAV | ≥ 90 % des intentions justes ; fin ≤ 0,3× la durée | "
-                                         "%2 | %3 |")
+    const QString ligne = QStringLiteral("%1 40 English orders of the grammar (espeak-ng, 2 Klatt voices × 2 speeds, 160 WAVs made "
+                                         "by the bench) heard to their intent through the push-to-talk road; then 10 sentences "
+                                         "that are no orders | pocketsphinx's generic model on the same WAVs | ≥ 90 % of intents "
+                                         "right; last chunk to final ≤ 0.3× the order's length | %2 | %3 |")
                               .arg(cle, chiffre, surQuoi);
     QStringList lignes;
     QFile f(chemin);
     if (f.open(QIODevice::ReadOnly))
         lignes = QString::fromUtf8(f.readAll()).split(u'\n');
     f.close();
-    const auto it = std::find_if(lignes.begin(), lignes.end(), [&](const QString &l) { return l.startsWith(cle); });
-    if (it != lignes.end()) {
-        *it = ligne;
+    const auto entete = std::find_if(lignes.begin(), lignes.end(), [](const QString &l) { return l.startsWith("| bench |"); });
+    if (entete == lignes.end()) {
+        if (!lignes.isEmpty() && lignes.last().isEmpty())
+            lignes.removeLast();
+        if (!lignes.isEmpty())
+            lignes << QString();
+        lignes << "| bench | what it measures | peer | goal | latest figure | machine |" << "|---|---|---|---|---|---|"
+               << ligne << QString();
     } else {
-        const auto entete = std::find_if(lignes.begin(), lignes.end(), [](const QString &l) { return l.startsWith("| banc |"); });
-        if (entete == lignes.end()) {
-            if (!lignes.isEmpty() && lignes.last().isEmpty())
-                lignes.removeLast();
-            if (!lignes.isEmpty())
-                lignes << QString();
-            lignes << "| banc | ce qu'il mesure | pair | objectif | dernier chiffre | machine |"
-                   << "|---|---|---|---|---|---|" << ligne << QString();
-        } else {
-            // After the header, its rule and the rows already there.
-            auto fin = entete + 2;
-            while (fin != lignes.end() && fin->startsWith(u'|'))
-                ++fin;
-            lignes.insert(fin, ligne);
-        }
+        // Rows are kept in the order of their scripts' names.
+        auto it = entete + 2;
+        while (it != lignes.end() && it->startsWith(u'|') && !it->startsWith(cle) && *it < cle)
+            ++it;
+        if (it != lignes.end() && it->startsWith(cle))
+            *it = ligne;
+        else
+            lignes.insert(it, ligne);
     }
     QSaveFile sortie(chemin);
     if (sortie.open(QIODevice::WriteOnly)) {
@@ -255,6 +277,28 @@ int main(int argc, char **argv)
             std::printf("  manqué (%s, %d) : « %s » entendu « %s » (générique « %s »)\n", qPrintable(w.voix), w.vitesse,
                         qPrintable(w.ordre), qPrintable(a), qPrintable(b));
     }
+    // The same voices and speeds saying what is no order.
+    int ordresInventes = 0, ordresInventesGenerique = 0, pasDOrdre = 0;
+    for (const QString &phrase : kPasDOrdre) {
+        for (const QString &voix : kVoix) {
+            for (int vitesse : kVitesses) {
+                const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("phrase.wav");
+                QProcess::execute("espeak-ng", {"-v", voix, "-s", QString::number(vitesse), "-w", brut, phrase});
+                QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.3", "0.6"});
+                const std::vector<float> pcm = lireWav(wav);
+                ++pasDOrdre;
+                const QString a = entendre(cockpit, pcm, false), b = entendre(generique, pcm, false);
+                const QString lu = TableIntents::lire(a, listes());
+                if (!lu.isEmpty()) {
+                    ++ordresInventes;
+                    std::printf("  ordre inventé (%s, %d) : « %s » entendu « %s » → %s\n", qPrintable(voix), vitesse,
+                                qPrintable(phrase), qPrintable(a), qPrintable(lu));
+                }
+                ordresInventesGenerique += TableIntents::lire(b, listes()).isEmpty() ? 0 : 1;
+            }
+        }
+    }
+
     const double partCockpit = 100.0 * justesCockpit / double(wavs.size());
     const double partGenerique = 100.0 * justesGenerique / double(wavs.size());
 
@@ -273,13 +317,21 @@ int main(int argc, char **argv)
     const bool atteint = partCockpit >= 90.0 && fin <= 0.3;
     std::printf("ordres anglais (%lld WAV, %d ordres sur 40 tels quels dans le vocabulaire) : intention juste %.1f %% avec le "
                 "vocabulaire du cockpit, %.1f %% avec le modèle générique ; décodage %.3f× la durée (générique %.3f×) ; "
-                "fin après le dernier morceau %.4f× la durée (générique %.4f×) ; objectif ≥ 90 %% et ≤ 0,3× : %s\n",
+                "fin après le dernier morceau %.4f× la durée (générique %.4f×) ; objectif ≥ 90 %% et ≤ 0,3× : %s\n"
+                "phrases qui ne sont pas des ordres (%d WAV) : lues comme un ordre %d avec le vocabulaire du cockpit, %d avec le "
+                "modèle générique\n",
                 qlonglong(wavs.size()), tels, partCockpit, partGenerique, secondesCockpit / secondesAudio,
-                secondesGenerique / secondesAudio, fin, mediane(finsGenerique), atteint ? "atteint" : "MANQUÉ");
+                secondesGenerique / secondesAudio, fin, mediane(finsGenerique), atteint ? "atteint" : "MANQUÉ", pasDOrdre,
+                ordresInventes, ordresInventesGenerique);
     mettreAJourTableau(sources,
-                       QStringLiteral("%1 % (générique %2 %) ; fin %3× la durée")
+                       QStringLiteral("%1 % of intents right (generic model %2 %); last chunk to final %3× the "
+                                      "order's length; %4 of %5 sentences that are no orders read as an order (generic %6): %7")
                            .arg(QString::number(partCockpit, 'f', 1), QString::number(partGenerique, 'f', 1),
-                                QString::number(fin, 'f', 4)),
+                                QString::number(fin, 'f', 4))
+                           .arg(ordresInventes)
+                           .arg(pasDOrdre)
+                           .arg(ordresInventesGenerique)
+                           .arg(atteint ? QStringLiteral("met") : QStringLiteral("missed")),
                        machine());
     return atteint ? 0 : 1;
 }
