@@ -66,7 +66,7 @@ double mediane(QList<double> v)
 // The model road beside the Node binding; true when its goal is met or it cannot be measured.
 bool routeDuModele(const QString &sources, const QString &build, const QString &travail)
 {
-    const QString bibliotheque = build + "/src/app/libsherpa-onnx-c-api.so";
+    const QString bibliotheque = build + "/bin/libsherpa-onnx-c-api.so";
     const QString modules = build + "/sherpa-onnx/node_modules";
     if (!QFile::exists(bibliotheque) || !QFile::exists(modules + "/sherpa-onnx-node/package.json")) {
         std::printf("route du modèle : sherpa-onnx absent (scripts/install-deps), non mesurée\n");
@@ -97,7 +97,7 @@ bool routeDuModele(const QString &sources, const QString &build, const QString &
     o.manifeste = manifeste;
     o.base = QUrl("http://127.0.0.1:9/");
     o.dossier = dossier;
-    o.verificateur = build + "/src/app/wexmoor-verif-modele";
+    o.verificateur = build + "/bin/wexmoor-verif-modele";
     o.bibliotheque = bibliotheque;
     o.reseau = &reseau;
     RecogniseurSherpa route(o);

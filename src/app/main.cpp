@@ -13,10 +13,13 @@
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
 #include "kit/temps/Horloge.h"
+#include "kit/agents/CacheDisponibiliteCLI.h"
+#include "kit/agents/RechercheOutil.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 namespace wx {
 const char *versionCoeur();
@@ -44,11 +47,20 @@ int main(int argc, char **argv)
     verrouTenu = Demarrage::prendreVerrou(dossierEtat, liens);
 
     QGuiApplication app(argc, argv);
+    // Tools the login shell's PATH holds count once it has answered; until then the fixed
+    // places and our own PATH do.
+    RechercheOutil::demarrerCheminConnexion([] { CacheDisponibiliteCLI::partage().oublier(); });
     QGuiApplication::setOrganizationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Harlune"));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(wx::versionCoeur()));
     QGuiApplication::setDesktopFileName(QStringLiteral("wexmoor"));
+    // Connected first, so the window goes the moment the quit begins; whatever still has to
+    // end (terminals, voices, the warm child) does so behind it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
+        for (QWindow *fenetre : QGuiApplication::topLevelWindows())
+            fenetre->hide();
+    });
 
     // The one state of the cockpit: restores the session and saves it on quit and SIGTERM.
     // Built before the instance channel opens, so a running cockpit always has it.

@@ -64,6 +64,69 @@ void usage(const char *texte)
     erreur(QString::fromUtf8(texte).chopped(1));
 }
 
+// Required parameters that `charge` reads from their option only, never from a positional.
+const QMap<QString, QStringList> &optionsSeules()
+{
+    static const QMap<QString, QStringList> table{
+        {QStringLiteral("souffler"), {QStringLiteral("agent")}},
+        {QStringLiteral("pondre_agent"), {QStringLiteral("cli"), QStringLiteral("prompt")}},
+    };
+    return table;
+}
+
+// Up to the first full stop that ends a sentence: one followed by a space or by nothing, so
+// that an address such as exemple.fr stays whole.
+QString premierePhrase(const QString &description)
+{
+    const QString texte = description.trimmed();
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        if (texte[i] == u'.' && (i + 1 == texte.size() || texte[i + 1].isSpace()))
+            return texte.left(i);
+    return texte;
+}
+
+const OutilVoix *ligneDe(const QString &verbe)
+{
+    const QString canon = CommandeControle::canonique(verbe);
+    for (const OutilVoix &outil : CommandeControle::outilsPorte())
+        if (outil.nom == canon)
+            return &outil;
+    return nullptr;
+}
+
+// A dashed name the verb does not know is refused, rather than silently dropped: a mistyped
+// "--delai" would otherwise leave `attendre` waiting its full minute. False once the usage
+// error is written.
+bool optionsConnues(const QString &verbe, const ArgsCLI &args)
+{
+    const OutilVoix *outil = ligneDe(verbe);
+    if (!outil)
+        return true; // the door refuses a word that is no verb
+    QSet<QString> admis = drapeauxGlobaux;
+    QStringList montres;
+    for (const auto &p : outil->parametres) {
+        QString tiret = p.nom;
+        tiret.replace(u'_', u'-');
+        admis << p.nom << tiret;
+        montres << QStringLiteral("--") + tiret;
+    }
+    if (outil->nom == u"dicter")
+        montres << QStringLiteral("--sans-envoyer");
+    montres << QStringLiteral("--json");
+    QStringList inconnues;
+    for (const QString &nom : args.options.keys() + args.drapeaux.values())
+        if (!admis.contains(nom) && !inconnues.contains(QStringLiteral("--") + nom))
+            inconnues << QStringLiteral("--") + nom;
+    if (inconnues.isEmpty())
+        return true;
+    inconnues.sort();
+    erreur((inconnues.size() == 1 ? QStringLiteral("Option inconnue pour ") : QStringLiteral("Options inconnues pour ")) +
+           outil->nom + QStringLiteral(" : ") + inconnues.join(QStringLiteral(", ")) + QStringLiteral(".\n") +
+           QStringLiteral("Options de ") + outil->nom + QStringLiteral(" : ") + montres.join(QStringLiteral(", ")) +
+           u'.');
+    return false;
+}
+
 void imprimerAide()
 {
     QString texte = QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n\n"
@@ -74,19 +137,18 @@ void imprimerAide()
                                    "VERBES (alias anglais acceptés) :\n");
     for (const auto &outil : CommandeControle::outilsPorte()) {
         QString gauche = QStringLiteral("  ") + outil.nom + u' ';
+        const QStringList seules = optionsSeules().value(outil.nom);
         QStringList requis;
         for (const auto &p : outil.parametres) {
-            if (p.requis)
+            if (p.requis && !seules.contains(p.nom))
                 requis << u'<' + p.nom + u'>';
         }
+        // Those the command line takes only as options come after the positionals.
+        for (const QString &nom : seules)
+            requis << QStringLiteral("--") + nom + QStringLiteral(" <") + nom + u'>';
         gauche += requis.join(u' ');
         gauche = gauche.size() >= 34 ? gauche + u' ' : gauche.leftJustified(34, u' ');
-        // First sentence: the first non-empty run without a full stop.
-        QString phrase = outil.description;
-        const QStringList morceaux = outil.description.split(u'.', Qt::SkipEmptyParts);
-        if (!morceaux.isEmpty())
-            phrase = morceaux.front();
-        texte += gauche + phrase + QStringLiteral(".\n");
+        texte += gauche + premierePhrase(outil.description) + QStringLiteral(".\n");
     }
     texte += QStringLiteral(
         "\nHORS TABLE (ne POSTent rien) :\n"
@@ -451,6 +513,8 @@ int main(int argc, char **argv)
     }
     if (verbe == u"ouvrir")
         ouvrirRoute(reste);
+    if (!optionsConnues(verbe, args))
+        return 2;
 
     const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant();
     if (!endpoint) {

@@ -1,6 +1,9 @@
 #include "platform/UserDefaults.h"
 
+#include "kit/fichiers/FichierPrive.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
 #include <QJsonDocument>
@@ -48,8 +51,16 @@ QSettings::Format format()
 
 std::unique_ptr<QSettings> ouvrir()
 {
-    return std::make_unique<QSettings>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
-                                       QStringLiteral("Wexmoor"));
+    auto reglages = std::make_unique<QSettings>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
+                                                QStringLiteral("Wexmoor"));
+    // The settings hold names, folders and phrases the user chose. Qt's writer keeps the
+    // permissions of the file it replaces, so an owner-only file stays one.
+    static std::once_flag prive;
+    std::call_once(prive, [&reglages] {
+        FichierPrive::assurerDossier(QFileInfo(reglages->fileName()).absolutePath());
+        FichierPrive::preparer(reglages->fileName());
+    });
+    return reglages;
 }
 
 QVariant valeur(const QString &cle)

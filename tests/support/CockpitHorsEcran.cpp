@@ -128,6 +128,19 @@ void CockpitReel::installerAgents(std::initializer_list<const char *> outils, co
     }
 }
 
+void CockpitReel::installerAgentsSurPath(const QString &dossier, std::initializer_list<const char *> outils,
+                                         const QString &fixture)
+{
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    for (const char *outil : outils) {
+        const QString chemin = dossier + u'/' + QLatin1StringView(outil);
+        QFile::remove(chemin);
+        ASSERT_TRUE(QFile::copy(wxtest::fixture(fixture), chemin));
+        QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
+    }
+    env.insert(QStringLiteral("PATH"), dossier + u':' + env.value(QStringLiteral("PATH")));
+}
+
 void CockpitReel::demarrer()
 {
     const QString endpoint = maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");

@@ -38,6 +38,10 @@ public:
     // where the cockpit looks for the tools.
     void installerAgents(std::initializer_list<const char *> outils,
                          const QString &fixture = QStringLiteral("terminals/faux-agent.py"));
+    // The same fake agent in `dossier`, which then comes first on the cockpit's PATH: a tool
+    // installed by npm or in ~/bin, at none of the places the catalogue lists.
+    void installerAgentsSurPath(const QString &dossier, std::initializer_list<const char *> outils,
+                                const QString &fixture = QStringLiteral("terminals/faux-agent.py"));
     // Starts the cockpit and waits for its door; a second call after `arreter` starts it again.
     void demarrer();
     // Ends the cockpit as the user quits it; false when it did not go.

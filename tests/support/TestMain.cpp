@@ -30,9 +30,10 @@ int main(int argc, char **argv)
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int resultat = RUN_ALL_TESTS();
-    // No speech daemon started on demand by this process or its children outlives it.
+    // No speech daemon started on demand by this process or its children outlives it. Each
+    // cockpit's own daemons were ended, late ones included, when the cockpit was.
     if (home.isValid())
-        wxtest::arreterSpeechdSous(home.path());
+        wxtest::arreterSpeechdSous(home.path(), false);
     wxtest::arreterSpeechdOrphelins();
     return resultat;
 }

@@ -87,7 +87,7 @@ QList<pid_t> speechdSous(const QByteArray &dossier)
 
 } // namespace
 
-void arreterSpeechdSous(const QString &dossier)
+void arreterSpeechdSous(const QString &dossier, bool retardataires)
 {
     if (dossier.isEmpty())
         return;
@@ -100,6 +100,8 @@ void arreterSpeechdSous(const QString &dossier)
     QList<pid_t> avertis;
     for (int vides = 0; vides < 2 && t.elapsed() < 3000;) {
         const QList<pid_t> vivants = speechdSous(racine);
+        if (vivants.isEmpty() && avertis.isEmpty() && !retardataires)
+            return;
         vides = vivants.isEmpty() ? vides + 1 : 0;
         for (pid_t p : vivants)
             if (!avertis.contains(p) && ::kill(p, SIGTERM) == 0)

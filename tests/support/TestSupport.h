@@ -19,8 +19,11 @@ QString home();
 void habiter(const QByteArray &racine);
 
 // speech-dispatcher, started on demand by a voice under `dossier` (a test's home), outlives its
-// client; this ends the daemons whose socket lies there, and nothing else.
-void arreterSpeechdSous(const QString &dossier);
+// client; this ends the daemons whose socket lies there, and nothing else. A daemon spawned by
+// a cockpit as it went may show up a moment later, so by default this looks until two looks in a
+// row find none; `retardataires` false stops at a first empty look, for a process whose every
+// cockpit was already ended this way (its own voices spawn their daemon before they return).
+void arreterSpeechdSous(const QString &dossier, bool retardataires = true);
 // Ends the speech daemons started under a test home of the temporary folder that is gone: their
 // test has ended without them.
 void arreterSpeechdOrphelins();

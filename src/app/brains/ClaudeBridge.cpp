@@ -314,8 +314,14 @@ QCoro::Task<Resultat> completeStreaming(QString prompt, double timeout, std::opt
                                         std::optional<QString> customerLanguage, std::function<void(const QString &)> onText)
 {
     auto accumulateur = std::make_shared<StreamAccumulator>(std::move(onText));
-    const auto run = co_await lancer(arguments(true, task, model, customerLanguage), prompt, timeout,
-                                     [accumulateur](const QByteArray &morceau) { accumulateur->ingest(morceau); });
+    // Named, not a temporary of the co_await expression: g++ 12 destroys such a temporary twice,
+    // which drops one reference too many from the accumulator.
+    std::function<void(const QByteArray &)> surSortie = [accumulateur](const QByteArray &morceau) {
+        accumulateur->ingest(morceau);
+    };
+    QStringList args = arguments(true, task, model, customerLanguage);
+    auto tache = lancer(std::move(args), prompt, timeout, std::move(surSortie));
+    const auto run = co_await std::move(tache);
     if (!run)
         co_return std::unexpected(run.error());
     const QString final = accumulateur->finish();

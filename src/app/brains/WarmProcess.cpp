@@ -1,5 +1,7 @@
 #include "brains/WarmProcess.h"
 
+#include <QDeadlineTimer>
+
 #include "brains/CLIRunner.h"
 #include "brains/ClaudeBridge.h"
 #include "brains/HTTPCerveau.h"
@@ -83,6 +85,7 @@ struct WarmProcess::Etat {
     QString pendingText;
     bool dead = false;
     qint64 turnSeq = 0;
+    std::optional<QDeadlineTimer> finDemandee; // the group got SIGTERM; SIGKILL once this expires
 
     bool enMarche() const { return process && process->state() != QProcess::NotRunning; }
 
@@ -264,17 +267,26 @@ QCoro::Task<ResultatTour> WarmProcess::send(QString message, double timeout)
     co_return co_await AttenteTour{attendu};
 }
 
+void WarmProcess::annoncerFin()
+{
+    if (!etat->enMarche() || etat->finDemandee)
+        return;
+    auGroupe(etat->pid, SIGTERM);
+    etat->process->closeWriteChannel();
+    etat->finDemandee = QDeadlineTimer(CLIRunner::grace);
+}
+
 void WarmProcess::fermer()
 {
+    annoncerFin();
     std::unique_ptr<QProcess> p = std::move(etat->process);
     etat->dead = true;
     auto attendu = std::exchange(etat->pending, nullptr);
     if (p) {
         QObject::disconnect(p.get(), nullptr, nullptr, nullptr);
         if (p->state() != QProcess::NotRunning) {
-            auGroupe(etat->pid, SIGTERM);
-            p->closeWriteChannel();
-            if (!p->waitForFinished(int(CLIRunner::grace.count()))) {
+            const QDeadlineTimer limite = etat->finDemandee.value_or(QDeadlineTimer(CLIRunner::grace));
+            if (!p->waitForFinished(int(std::max<qint64>(0, limite.remainingTime())))) {
                 auGroupe(etat->pid, SIGKILL);
                 p->waitForFinished(1000);
             }

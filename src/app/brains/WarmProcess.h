@@ -35,6 +35,9 @@ public:
     virtual void terminate() = 0;
     // Ends the session now, without the event loop: the application is going away.
     virtual void fermer() { terminate(); }
+    // The application is about to go: the child is asked to end now, so that it ends while
+    // the quit's other waits run; `fermer` then waits only for what is left of the grace.
+    virtual void annoncerFin() {}
 };
 
 // The claude tool kept running in stream-JSON mode: each turn is one input line, answered by
@@ -57,6 +60,7 @@ public:
     void terminate() override;
     // The child and whatever it started get the grace to end, then are killed; its folder goes.
     void fermer() override;
+    void annoncerFin() override;
 
     struct Etat;
 

@@ -33,6 +33,8 @@ WarmRouter &WarmRouter::shared()
         // while the application object still exists: past that point no event loop would
         // ever see them go, and the folder would stay behind.
         qAddPostRoutine([] { WarmRouter::shared().fermer(); });
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { WarmRouter::shared().annoncerFin(); });
         return r;
     }();
     return *routeur;
@@ -71,6 +73,13 @@ void WarmRouter::fermer()
     moteur->fermer();
     // The engine itself stays: a turn suspended on it may still hold it.
     (void)moteur.release();
+}
+
+void WarmRouter::annoncerFin()
+{
+    QMutexLocker verrou(&lock);
+    if (engine)
+        engine->annoncerFin();
 }
 
 WarmRouterEngine *WarmRouter::moteur()

@@ -39,6 +39,8 @@ public:
     void setOnEvent(SurEvenement rappel);
     // Ends the warm child and drops the engine for good; later calls find the router off.
     void fermer();
+    // The quit has begun: the warm child is asked to end now, in parallel with the rest.
+    void annoncerFin();
 
     // The routing sentence, a blank line and the orchestrator's instructions.
     static QString systemPrompt();

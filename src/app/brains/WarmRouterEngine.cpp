@@ -13,6 +13,12 @@ WarmRouterEngine::~WarmRouterEngine()
     *vivant = false;
 }
 
+void WarmRouterEngine::annoncerFin()
+{
+    if (session)
+        session->annoncerFin();
+}
+
 void WarmRouterEngine::fermer()
 {
     if (session)

@@ -28,6 +28,8 @@ public:
     QCoro::Task<void> prewarm();
     // Ends the session at once, for an application going away.
     void fermer();
+    // Asks the session's child to end, without waiting (the application is about to quit).
+    void annoncerFin();
 
     int threshold() const { return m_threshold; }
     bool hasSession() const { return session != nullptr; }

@@ -125,10 +125,11 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
     const QStringList ids = fenetres.idsOrdonnes();
     const QDateTime maintenant = m_app.horloge().maintenant();
 
-    // A lone fresh birth, last in order and already placed, keeps its place.
+    // A lone fresh birth, last in order and already placed, keeps its place; not in a pass the
+    // user asked for by choosing the layout (a plan, the tidy, a scene), which must deliver it.
     std::optional<QString> nouveauNe;
     const auto fraiches = naissancesFraiches(naissances, maintenant, fraicheurMs);
-    if (fraiches.size() == 1 && !ids.isEmpty() && ids.last() == fraiches.begin().key() &&
+    if (!full && fraiches.size() == 1 && !ids.isEmpty() && ids.last() == fraiches.begin().key() &&
         positions.contains(ids.last()))
         nouveauNe = ids.last();
 

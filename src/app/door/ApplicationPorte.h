@@ -98,6 +98,13 @@ public:
     // Carries out an intent with no voice addressing and gives the sentence to speak
     // (empty when the pilot says nothing). Nothing while the voice pilot is not wired.
     virtual std::optional<QString> piloter(const IntentionHarlune &) { return std::nullopt; }
+    // Why `ouvrir_agent` cannot open that tool (empty: the default one) on `hote` (empty: where
+    // the current scene runs), as the sentence to say: it is not installed here. Nothing when
+    // it can, or when that is not known before trying.
+    virtual std::optional<QString> outilIntrouvable(const QString & /*cli*/, const QString & /*hote*/)
+    {
+        return std::nullopt;
+    }
     // Submits a typed request, not marked as spoken. False while not wired.
     virtual bool soumettre(const QString &) { return false; }
     // The world as the door's answers tell it: without the known hosts, which none of them

@@ -72,6 +72,9 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
                 return pilote({I::Dicter{v.agent, v.texte, v.valider}});
             },
             [&](const C::OuvrirAgent &v) -> std::optional<ReponsePorte> {
+                // A tool that is not there is a refusal, not a sentence that reads like success.
+                if (const auto absent = app.outilIntrouvable(v.cli, v.hote))
+                    return ReponsePorte::echec(*absent);
                 return pilote({I::OuvrirAgent{v.cli, v.dossier, v.hote}});
             },
             [&](const C::OuvrirWeb &v) -> std::optional<ReponsePorte> {

@@ -84,6 +84,7 @@ public:
 
     // ---- Windows, labels, notes, capture (PorteFenetres.cpp).
     std::optional<QString> piloter(const IntentionHarlune &intention) override;
+    std::optional<QString> outilIntrouvable(const QString &cli, const QString &hote) override;
     std::optional<FenetrePorte> fenetreNommee(const QString &nom, const QString &raison) override;
     bool fenetreMasquee(const QString &id) override;
     bool fenetresCablees() override { return true; }
@@ -109,6 +110,8 @@ public:
     QString ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &cli, const QString &hote, bool parle);
     // The agent tool a spoken name designates.
     static std::optional<AgentCLI> cliNomme(const QString &nom);
+    // On this machine: why the tool asked for (none: the first installed) cannot open.
+    static std::optional<QString> absentIci(const std::optional<AgentCLI> &demande);
 
     // The orders typed, spoken or sent with `commande`: read by the grammar and carried out.
     VoixADE &voix() { return *m_voix; }

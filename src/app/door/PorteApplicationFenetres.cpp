@@ -156,6 +156,26 @@ std::optional<AgentCLI> PorteApplication::cliNomme(const QString &nom)
     return std::nullopt;
 }
 
+std::optional<QString> PorteApplication::absentIci(const std::optional<AgentCLI> &demande)
+{
+    if (demande)
+        return demande->disponible()
+                   ? std::nullopt
+                   : std::optional(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), demande->titre));
+    for (const AgentCLI &c : AgentCLI::tous())
+        if (c.disponible())
+            return std::nullopt;
+    return L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine."));
+}
+
+std::optional<QString> PorteApplication::outilIntrouvable(const QString &cli, const QString &hote)
+{
+    // On a host the tool is probed there, and may be installed on the way.
+    if (!hote.trimmed().isEmpty() || m_etat.geo().hoteDeSceneCourante(m_etat.hotes().hotes()))
+        return std::nullopt;
+    return absentIci(cliNomme(cli));
+}
+
 std::optional<QString> PorteApplication::piloter(const IntentionHarlune &intention)
 {
     return PiloteVoixHarlune(m_etat, *this, voix(), false).executer(intention);
@@ -185,22 +205,17 @@ QString PorteApplication::ouvrirTerminalALaVoix(const std::optional<AgentCLI> &d
         return dire(Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."), cli.titre,
                        m_etat.geo().sceneCourante().hote.value_or(hote->nom), s->nom));
     }
-    std::optional<AgentCLI> cli = demande;
-    if (!cli) {
-        for (const AgentCLI &c : AgentCLI::tous())
-            if (c.disponible()) {
-                cli = c;
-                break;
-            }
-        if (!cli)
-            return dire(montrer(L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine."))));
-    } else if (!cli->disponible()) {
-        const QString phrase = montrer(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre));
+    if (const auto absent = absentIci(demande)) {
+        const QString phrase = montrer(*absent);
         // The same offer as the settings' install row: asked first, run in a visible terminal.
-        if (parle)
-            poste.installerCLILocal(*cli);
+        if (parle && demande)
+            poste.installerCLILocal(*demande);
         return dire(phrase);
     }
+    std::optional<AgentCLI> cli = demande;
+    for (const AgentCLI &c : AgentCLI::tous())
+        if (!cli && c.disponible())
+            cli = c;
     const auto id = poste.ouvrirTerminal(*cli, {.reason = QStringLiteral("voix-terminal")});
     const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
     if (!s)

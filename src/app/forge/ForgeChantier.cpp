@@ -1,5 +1,6 @@
 #include "forge/ForgeChantier.h"
 
+#include "kit/fichiers/FichierPrive.h"
 #include "kit/texte/Pliage.h"
 
 #include <QDateTime>
@@ -40,7 +41,7 @@ void append(const ForgeJournalEntry &entree, const QString &fichier)
         return;
     }
     QSaveFile neuf(fichier);
-    if (neuf.open(QIODevice::WriteOnly)) {
+    if (neuf.open(QIODevice::WriteOnly) && neuf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         neuf.write(octets);
         neuf.commit();
     }
@@ -58,12 +59,16 @@ std::expected<ForgeChantier, QString> ForgeChantier::creer(const QString &base, 
 {
     const QString racine = QDir(base).filePath(QStringLiteral("forge/") + texteId(id));
     QDir dossier(racine);
-    if (!dossier.mkpath(QStringLiteral("entrants")) || !dossier.mkpath(QStringLiteral("sortants")))
+    // The user's files and what the work made of them: for the user alone.
+    if (!FichierPrive::assurerDossier(QDir(base).filePath(QStringLiteral("forge"))) ||
+        !FichierPrive::assurerDossier(racine) ||
+        !FichierPrive::assurerDossier(dossier.filePath(QStringLiteral("entrants"))) ||
+        !FichierPrive::assurerDossier(dossier.filePath(QStringLiteral("sortants"))))
         return std::unexpected(racine);
     const QString journal = dossier.filePath(QStringLiteral("journal.jsonl"));
     if (!QFile::exists(journal)) {
         QFile f(journal);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!FichierPrive::ouvrir(f, QIODevice::WriteOnly))
             return std::unexpected(journal);
     }
     if (mission)

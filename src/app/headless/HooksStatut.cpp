@@ -3,6 +3,7 @@
 #include "transcripts/CibleJournal.h"
 
 #include "kit/door/PorteControle.h"
+#include "kit/fichiers/FichierPrive.h"
 #include "kit/ssh/CommandeSSH.h"
 
 #include <QDir>
@@ -18,16 +19,18 @@ namespace HooksStatut {
 
 namespace {
 
+// What the agents do and read is the owner's alone: the hooks only append to these files,
+// which keep the permissions they were created with.
 bool creerDossier(const QString &base)
 {
-    return QDir().mkpath(dossier(base));
+    return FichierPrive::assurerDossier(dossier(base));
 }
 
 // Creates the file empty, or empties it.
 bool vider(const QString &fichier)
 {
     QFile f(fichier);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return FichierPrive::ouvrir(f, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 // Replaced in one step, owner-only from the first byte.
@@ -169,7 +172,7 @@ bool poserStatut(StatutExact statut, const QString &base, const QString &session
     // One unbuffered write in append mode: the hooks append to the same file at any time,
     // and whole lines never interleave.
     QFile f(chemin(base, session, suffixeStatut));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (!FichierPrive::ouvrir(f, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     return f.write(donnees) == donnees.size();
 }
@@ -203,6 +206,8 @@ QStringList poser(const AgentCLI &cli, const QString &session, const QString &ba
     const QString cible = chemin(base, session, suffixeCible);
     if (!QFile::exists(cible))
         vider(cible);
+    else
+        FichierPrive::resserrer(cible);
 
     // The status hooks first, then the tool journal and the transcript identity, each fed
     // the hook's JSON input.

@@ -1,5 +1,7 @@
 #include "hosts/HotesStore.h"
 
+#include "kit/door/PorteControle.h"
+#include "kit/fichiers/FichierPrive.h"
 #include "kit/ssh/HotesSSH.h"
 
 #include <QDir>
@@ -36,13 +38,12 @@ std::optional<HoteSSH> HotesStore::hote(const QString &nom) const
 void HotesStore::charger(const QString &home)
 {
     const QString chemin = HotesSSH::fichier(home);
-    if (!QFileInfo::exists(chemin)) {
-        QDir().mkpath(QFileInfo(chemin).absolutePath());
-        QSaveFile modele(chemin);
-        const QByteArray octets = HotesSSH::exemple().toUtf8();
-        if (modele.open(QIODevice::WriteOnly) && modele.write(octets) == octets.size())
-            modele.commit();
-    }
+    // The user's hosts, their addresses and accounts: for the user alone.
+    FichierPrive::assurerDossier(QFileInfo(chemin).absolutePath());
+    if (!QFileInfo::exists(chemin))
+        PorteControle::ecrireFichierPrive(chemin, HotesSSH::exemple().toUtf8());
+    else
+        FichierPrive::resserrer(chemin);
     QList<HoteSSH> declares;
     if (QFile f(chemin); f.open(QIODevice::ReadOnly))
         declares = HotesSSH::lireJSON(f.readAll());

@@ -79,6 +79,11 @@ Resultat adeNomEnTete(const QString &brut, const QStringList &sessions);
 Resultat adeEnvoiNomme(const QString &texte, const QString &brut, const QStringList &sessions);
 std::optional<QString> hermesAdresse(const QString &texte, const QString &brut);
 QString corpsApresMots(const QString &brut, const QSet<QString> &mots);
+// Who an order names around its target word (`cibles`, folded: "terminal", "fenetre"): what
+// follows the last one ("le terminal de Harfang", "the terminal of Harfang"), else what stands
+// between the verb (`verbes`, folded) and it ("Harfang's terminal", "the Harfang terminal"), as
+// written. None when only articles stand there ("ferme ce terminal") or no target word occurs.
+std::optional<QString> nomDesigne(const QString &brut, const QSet<QString> &cibles, const QSet<QString> &verbes);
 QString nettoyerLiant(const QString &texte);
 std::optional<int> rangDicte(const QString &texte);
 QString peler(const QString &fragment);
@@ -101,6 +106,8 @@ Resultat adePlansSuite(const QString &texte);
 bool stageNomme(const QString &texte);
 QString nettoyerCibleFenetre(const QString &texte);
 std::optional<PlanFenetres> planNomme(const QString &texte);
+Resultat adeVedetteNommee(const QString &texte, const QStringList &sessions);
+std::optional<QString> cibleVedetteOuverte(const QString &nom, const QStringList &noms);
 
 // ---- Ambiance, theme and music.
 Resultat adeAmbiance(const QString &texte, const QString &brut);
@@ -168,6 +175,5 @@ std::optional<RegleApprobation> regleApprobation(const QString &brut);
 Resultat adeMemoire(const QString &texte, const QString &brut);
 Resultat adeQuotas(const QString &texte);
 bool adeEstVeille(const QString &texte);
-Resultat adeVedetteNommee(const QString &texte, const QStringList &sessions);
 
 } // namespace Intents

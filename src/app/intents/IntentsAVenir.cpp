@@ -45,7 +45,7 @@ std::optional<std::pair<QString, QString>> refusMotive(const QString &)
     return std::nullopt;
 }
 
-// Memory, skills, brains, the night watch's report and the named spotlight.
+// Memory, skills, brains and the night watch's report.
 Resultat adeMemoire(const QString &, const QString &)
 {
     return std::nullopt;
@@ -59,11 +59,6 @@ Resultat adeQuotas(const QString &)
 bool adeEstVeille(const QString &)
 {
     return false;
-}
-
-Resultat adeVedetteNommee(const QString &, const QStringList &)
-{
-    return std::nullopt;
 }
 
 } // namespace Intents

@@ -250,6 +250,74 @@ QString corpsApresMots(const QString &brut, const QSet<QString> &marqueurs)
     return {};
 }
 
+namespace {
+
+// Words that stand between a verb and the thing it acts on without naming anyone.
+const QSet<QString> &motsSansNom()
+{
+    static const QSet<QString> s{
+        "le",    "la",    "les",  "l",     "ce",    "cet",   "cette", "ces",  "mon",   "ma",    "mes",
+        "ton",   "ta",    "tes",  "son",   "sa",    "ses",   "notre", "votre", "nos",  "vos",   "un",
+        "une",   "du",    "de",   "des",   "d",     "tous",  "toutes", "tout", "the",  "this",  "that",
+        "these", "those", "my",   "your",  "his",   "her",   "its",   "our",  "their", "a",     "an",
+        "all",   "every", "s",    "agent", "agents",
+    };
+    return s;
+}
+
+// "Harfang's" and "Harfangs'" name Harfang; "d'Harfang" and "l'agent" lose their elision.
+QString sansPossessifNiElision(QString mot)
+{
+    for (QStringView fin : {u"'s", u"’s", u"'", u"’"}) {
+        if (mot.endsWith(fin, Qt::CaseInsensitive)) {
+            mot.chop(fin.size());
+            break;
+        }
+    }
+    for (QStringView debut : {u"l'", u"l’", u"d'", u"d’"}) {
+        if (mot.startsWith(debut, Qt::CaseInsensitive)) {
+            mot = mot.mid(debut.size());
+            break;
+        }
+    }
+    return mot;
+}
+
+} // namespace
+
+std::optional<QString> nomDesigne(const QString &brut, const QSet<QString> &cibles, const QSet<QString> &verbes)
+{
+    const QStringList lesMots = ParoleReelle::motsDe(brut);
+    qsizetype cible = lesMots.size() - 1;
+    while (cible >= 0 && !cibles.contains(rogner(plier(lesMots[cible]), u" :.,;!?")))
+        --cible;
+    if (cible < 0)
+        return std::nullopt;
+
+    const QString apres =
+        sansPossessifNiElision(rogner(nettoyerLiant(corpsApresMots(brut, cibles)), u" ,;:.!?«»\""));
+    if (!apres.isEmpty())
+        return apres;
+
+    qsizetype debut = cible;
+    while (debut > 0) {
+        const QStringList plie = mots(plier(lesMots[debut - 1]));
+        if (!plie.isEmpty() && verbes.contains(plie.first()))
+            break;
+        --debut;
+    }
+    QStringList nom;
+    for (qsizetype i = debut; i < cible; ++i) {
+        const QString mot = sansPossessifNiElision(rogner(lesMots[i], u" ,;:.!?«»\""));
+        const QString plie = plier(mot);
+        if (!plie.isEmpty() && !motsSansNom().contains(plie))
+            nom.append(mot);
+    }
+    if (nom.isEmpty())
+        return std::nullopt;
+    return nom.join(u' ');
+}
+
 QString nettoyerLiant(const QString &texte)
 {
     const QString t = texte.trimmed();

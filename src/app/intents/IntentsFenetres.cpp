@@ -1,6 +1,7 @@
 #include "intents/Intents.h"
 
 #include "intents/OutilsGrammaire.h"
+#include "kit/agents/NommageTerminal.h"
 
 namespace Intents {
 
@@ -56,6 +57,22 @@ std::optional<QString> sansFin(const QString &texte, std::initializer_list<QStri
     return std::nullopt;
 }
 
+// "Harfang's terminal" folds to "harfang s terminal", "the Harfang terminal" to "harfang
+// terminal": the window's name is its owner's.
+QString sansPossessif(const QString &nom)
+{
+    QString n = nom.trimmed();
+    for (QStringView mot : {u" terminal", u" window", u" fenetre", u" session", u" tuile"}) {
+        if (n.endsWith(mot)) {
+            n.chop(mot.size());
+            break;
+        }
+    }
+    if (n.endsWith(u" s"))
+        n.chop(2);
+    return n.trimmed();
+}
+
 } // namespace
 
 Resultat adeFenetres(const QString &texte, const QString &brut)
@@ -98,7 +115,19 @@ Resultat adeFenetres(const QString &texte, const QString &brut)
             continue;
         if (ditTout(texte))
             return IntentADE::FermerTout{exception(texte)};
-        return IntentADE::FermerFenetre{agentNomme(texte)};
+        if (const auto kind = agentNomme(texte))
+            return IntentADE::FermerFenetre{kind};
+        // A window named after someone who is no crew role is that agent's card ("close
+        // Harfang's window"): closing it is closing that terminal, never every window. Reducing
+        // or hiding it is no order to close it.
+        static const QSet<QString> verbes{"ferme",  "fermer", "referme", "reduis", "reduire",
+                                          "range",  "close",  "minimize", "hide"};
+        if (const auto nom = nomDesigne(brut, {"fenetre", "fenetres", "window", "windows"}, verbes)) {
+            if (verbe == u"ferme" || verbe == u"fermer" || verbe == u"referme" || verbe == u"close")
+                return IntentADE::FermerTerminal{*nom};
+            return std::nullopt;
+        }
+        return IntentADE::FermerFenetre{std::nullopt};
     }
     if (const auto kind = agentNomme(texte))
         return IntentADE::OuvrirFenetre{*kind};
@@ -131,7 +160,7 @@ Resultat adeAgrandissement(const QString &texte)
                               u"terminal du ", u"terminal d ", u"terminal", u"session de ", u"session d ",
                               u"session", u"window of ", u"window", u"tuile"});
     nom = nettoyerLiant(nom);
-    nom = couperPremier(nom, {u"la ", u"le ", u"les ", u"l ", u"the "}).trimmed();
+    nom = sansPossessif(couperPremier(nom, {u"la ", u"le ", u"les ", u"l ", u"the "}));
     if (!nom.isEmpty() && nombreMots(nom) < 4)
         return IntentADE::AgrandirFenetre{nom};
     return IntentADE::AgrandirFenetre{std::nullopt};
@@ -234,7 +263,58 @@ QString nettoyerCibleFenetre(const QString &texte)
     t = couperPremier(t, {u"fenetre de ", u"fenetre du ", u"fenetre d ", u"fenetre", u"terminal de ",
                           u"terminal du ", u"terminal d ", u"terminal", u"session de ", u"session d ",
                           u"session", u"tuile de ", u"tuile"});
-    return nettoyerLiant(t).trimmed();
+    return sansPossessif(nettoyerLiant(t));
+}
+
+Resultat adeVedetteNommee(const QString &texte, const QStringList &sessions)
+{
+    if (sessions.isEmpty())
+        return std::nullopt;
+    const auto prefixe = premierPrefixe(
+        texte, {u"montre moi ", u"montres moi ", u"montrez moi ", u"montre nous ", u"montre ", u"montres ",
+                u"montrez ", u"affiche moi ", u"affiches moi ", u"affichez moi ", u"affiche ", u"affiches ",
+                u"affichez ", u"focus sur ", u"focus on ", u"focus ", u"show me ", u"show "});
+    if (!prefixe)
+        return std::nullopt;
+    const QString cible = nettoyerCibleFenetre(prefixe->reste);
+    if (cible.isEmpty() || creuxVedette().contains(cible) || nombreMots(cible) > 3)
+        return std::nullopt;
+    if (const auto nom = cibleVedetteOuverte(cible, sessions))
+        return IntentADE::MettreEnVedette{*nom};
+    return std::nullopt;
+}
+
+std::optional<QString> cibleVedetteOuverte(const QString &nom, const QStringList &noms)
+{
+    const QString n = NommageTerminal::replier(nom).toLower();
+    if (n.isEmpty())
+        return std::nullopt;
+    QList<std::pair<QString, QString>> plies;
+    for (const QString &candidat : noms)
+        plies.append({NommageTerminal::replier(candidat).toLower(), candidat});
+    for (const auto &[plie, candidat] : plies) {
+        if (plie == n)
+            return candidat;
+    }
+    if (n.size() <= 2)
+        return std::nullopt;
+    // A unique beginning, else a unique inside: two candidates name nobody.
+    for (const auto &garde : {+[](const QString &p, const QString &m) { return p.startsWith(m); },
+                              +[](const QString &p, const QString &m) { return p.contains(m); }}) {
+        std::optional<QString> trouve;
+        int combien = 0;
+        for (const auto &[plie, candidat] : plies) {
+            if (garde(plie, n)) {
+                trouve = candidat;
+                ++combien;
+            }
+        }
+        if (combien == 1)
+            return trouve;
+        if (combien > 1)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<PlanFenetres> planNomme(const QString &texte)

@@ -24,8 +24,43 @@ QString sansArticle(const QString &texte, std::initializer_list<QStringView> art
     return texte;
 }
 
+QSet<QString> versEnsemble(const QStringList &liste)
+{
+    return QSet<QString>(liste.begin(), liste.end());
+}
+
+// "ferme Harfang", "close Harfang": a close verb and nothing but a call sign the order may
+// address (articles and the word agent aside). The name as the roster or the session writes it.
+std::optional<QString> agentAFermer(const QString &t, const QStringList &sessions)
+{
+    for (QStringView verbe : {u"ferme", u"fermer", u"referme", u"close"}) {
+        QString reste;
+        if (commencePar(t, verbe)) {
+            reste = t.mid(verbe.size() + 1);
+        } else if (const qsizetype ou = t.indexOf(QLatin1Char(' ') + verbe.toString() + QLatin1Char(' ')); ou >= 0) {
+            reste = t.mid(ou + verbe.size() + 2);
+        } else {
+            continue;
+        }
+        static const QSet<QString> avantLeNom{"le", "la", "l", "the", "agent"};
+        QStringList restants = mots(reste);
+        while (!restants.isEmpty() && avantLeNom.contains(restants.first()))
+            restants.removeFirst();
+        const QString nom = restants.join(u' ');
+        if (nom.isEmpty() || agentNomme(nom))
+            return std::nullopt;
+        for (const QString &candidat : nomsAdressables(sessions)) {
+            if (plier(candidat) == nom)
+                return candidat;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // The terminal verbs: tool and opening verb, a terminal word, or the word agent with a tool.
-Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringList &hotes)
+Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringList &sessions,
+                       const QStringList &hotes)
 {
     QString t = texte;
     if (const qsizetype deuxPoints = brut.indexOf(u':'); deuxPoints >= 0) {
@@ -43,6 +78,10 @@ Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringL
                                     [&](const QString &v) { return estOuCommencePar(t, v); });
     const bool fermer = std::any_of(verbesFermerTerminal().begin(), verbesFermerTerminal().end(),
                                     [&](const QString &v) { return commencePar(t, v) || entoure(t, v); });
+    if (fermer && !terminal) {
+        if (const auto nom = agentAFermer(t, sessions))
+            return IntentADE::FermerTerminal{*nom};
+    }
     if (!((cli && ouvrir) || terminal || (agent && cli)))
         return std::nullopt;
     if (fermer) {
@@ -50,9 +89,15 @@ Resultat ordreTerminal(const QString &texte, const QString &brut, const QStringL
         // by its call sign: it is never read as an opening, and the later parsers may take it.
         if (!terminal)
             return std::nullopt;
-        const QString nom = nettoyerLiant(corpsApresMots(brut, motsTerminal)).trimmed();
-        return IntentADE::FermerTerminal{nom.isEmpty() ? std::nullopt : std::optional<QString>(nom)};
+        // The name may stand after the terminal word or before it ("Harfang's terminal"): an
+        // order that names someone never falls back on the focused terminal.
+        static const QSet<QString> verbes = versEnsemble(verbesFermerTerminal());
+        return IntentADE::FermerTerminal{nomDesigne(brut, motsTerminal, verbes)};
     }
+    // Without an opening verb, a terminal named in an order to enlarge, stage or feature it is
+    // an existing one ("agrandis le terminal de Harfang"): that order is not an opening.
+    if (!ouvrir && (adeAgrandissement(texte) || adePlans(texte) || adeVedetteNommee(texte, sessions)))
+        return std::nullopt;
     if (const auto hote = hoteDicte(brut, hotes))
         return IntentADE::OuvrirTerminalSurHote{cli, *hote};
     if (const auto dossier = dossierDicte(brut))
@@ -81,7 +126,7 @@ Resultat adeTerminaux(const QString &texte, const QString &brut, const QStringLi
         return IntentADE::EnvoyerReferences{refs->envois, refs->cocher};
     if (auto r = adeEnvoiNomme(texte, brut, sessions))
         return r;
-    return ordreTerminal(texte, brut, hotes);
+    return ordreTerminal(texte, brut, sessions, hotes);
 }
 
 std::optional<AgentCLI> cliNomme(const QString &texte)

@@ -146,6 +146,13 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
     return MoniteurClavier::traiter(m_app, t, contexte);
 }
 
+QPointF MoniteursRacine::dansLeContenu(QPointF pointFenetre) const
+{
+    // The window's content begins under its menu bar; the camera's offset is measured there.
+    auto *contenu = m_fenetre ? m_fenetre->property("contentItem").value<QQuickItem *>() : nullptr;
+    return contenu ? contenu->mapFromScene(pointFenetre) : pointFenetre;
+}
+
 bool MoniteursRacine::defilement(QObject *objet, QEvent *e)
 {
     if (!objet->isWindowType() || objet != m_fenetre)
@@ -157,7 +164,7 @@ bool MoniteursRacine::defilement(QObject *objet, QEvent *e)
             return false;
         // Web pages zoom themselves: they join here with the in-app browser.
         MoniteurDefilement::mettreAJourCamera(
-            m_app, Geste{Geste::Nature::pincement, {}, g->value(), false, g->position()});
+            m_app, Geste{Geste::Nature::pincement, {}, g->value(), false, dansLeContenu(g->position())});
         return true;
     }
     auto *w = static_cast<QWheelEvent *>(e);
@@ -165,6 +172,7 @@ bool MoniteursRacine::defilement(QObject *objet, QEvent *e)
     if (MoniteurDefilement::pourUnElement(elementSous(m_fenetre, w->position()), delta))
         return false;
     const bool commande = w->modifiers().testFlag(Qt::ControlModifier);
-    MoniteurDefilement::mettreAJourCamera(m_app, Geste{Geste::Nature::defilement, delta, 0, commande, w->position()});
+    MoniteurDefilement::mettreAJourCamera(
+        m_app, Geste{Geste::Nature::defilement, delta, 0, commande, dansLeContenu(w->position())});
     return true;
 }

@@ -44,6 +44,8 @@ protected:
 private:
     bool clavier(QObject *objet, QEvent *evenement);
     bool defilement(QObject *objet, QEvent *evenement);
+    // A point of the window in the coordinates of its content, the canvas's.
+    QPointF dansLeContenu(QPointF pointFenetre) const;
 
     AppState &m_app;
     QPointer<QQuickWindow> m_fenetre;

@@ -16,6 +16,9 @@
 #include "state/CascadeEchap.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+#include "windows/OperationsFenetres.h"
+#include "windows/StageFenetres.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +78,15 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.toutVoir = [&app] { CadrageCanvas::toutVoir(app); };
     operations.recadrerCanvas = [&app] { CadrageCanvas::recadrerCanvas(app); };
     operations.basculerZen = [&app] { app.apparence().setZen(!app.apparence().zenMode()); };
+    operations.choisirPlan = [&app](PlanFenetres plan) { OperationsFenetres::appliquerPlan(app, plan); };
+    operations.planAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
+    operations.ouvrirSelecteurPlan = [&app] { OperationsFenetres::basculerSelecteurPlan(app, true); };
+    operations.basculerStage = [&app] {
+        if (app.fenetres().stageActif())
+            StageFenetres::sortirDuStage(app);
+        else if (!StageFenetres::entrerSurLeStage(app))
+            app.showToast(L(QStringLiteral("Aucune fenêtre à mettre sur le stage")));
+    };
     operations.submit = [&app](const QString &texte) { app.submit(texte, false); };
 
     // The Escape cascade folds a shown list, measured on the whole catalogue.
@@ -219,7 +231,8 @@ bool SurfaceStore::montreSurToutLeCatalogue()
 
 bool SurfaceStore::aUneRangee(const AppeauAction &action)
 {
-    if (std::holds_alternative<OuvrirTerminal>(action) || std::holds_alternative<OuvrirHeadless>(action))
+    if (std::holds_alternative<OuvrirTerminal>(action) || std::holds_alternative<OuvrirHeadless>(action) ||
+        std::holds_alternative<ChoisirPlan>(action))
         return true;
     const auto *s = std::get_if<Simple>(&action);
     if (!s)
@@ -231,6 +244,9 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::toutVoir:
     case Simple::recadrerCanvas:
     case Simple::basculerZen:
+    case Simple::planAuto:
+    case Simple::ouvrirSelecteurPlan:
+    case Simple::basculerStage:
         return true;
     default:
         return false;
@@ -266,6 +282,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
             operations.ouvrirHeadless(h->outil);
         return;
     }
+    if (const auto *p = std::get_if<ChoisirPlan>(&appeau.action)) {
+        if (operations.choisirPlan)
+            operations.choisirPlan(p->plan);
+        return;
+    }
     const auto *s = std::get_if<Simple>(&appeau.action);
     if (!s)
         return;
@@ -289,6 +310,18 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::basculerZen:
         if (operations.basculerZen)
             operations.basculerZen();
+        break;
+    case Simple::planAuto:
+        if (operations.planAuto)
+            operations.planAuto();
+        break;
+    case Simple::ouvrirSelecteurPlan:
+        if (operations.ouvrirSelecteurPlan)
+            operations.ouvrirSelecteurPlan();
+        break;
+    case Simple::basculerStage:
+        if (operations.basculerStage)
+            operations.basculerStage();
         break;
     default:
         break;

@@ -42,6 +42,10 @@ public:
         std::function<void()> toutVoir;
         std::function<void()> recadrerCanvas;
         std::function<void()> basculerZen;
+        std::function<void(PlanFenetres)> choisirPlan;
+        std::function<void()> planAuto;
+        std::function<void()> ouvrirSelecteurPlan;
+        std::function<void()> basculerStage;
         std::function<void(const QString &texte)> submit;
     };
 

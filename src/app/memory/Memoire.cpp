@@ -3,6 +3,8 @@
 #include "memory/MarkdownKnowledge.h"
 #include "memory/MemoireSql.h"
 
+#include "kit/fichiers/FichierPrive.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -98,8 +100,14 @@ std::expected<std::shared_ptr<Memoire>, MemoireError> Memoire::ouvrir(const QStr
 {
     std::shared_ptr<Memoire> m(new Memoire);
     const bool memoire = chemin == u":memory:";
-    if (!memoire)
-        QDir().mkpath(QFileInfo(chemin).absolutePath());
+    if (!memoire) {
+        // The crew's facts, lessons and notes: the engine gives its journal and shared-memory
+        // files the database's own permissions, so the database is made owner-only first.
+        FichierPrive::assurerDossier(QFileInfo(chemin).absolutePath());
+        FichierPrive::preparer(chemin);
+        for (const char *suffixe : {"-wal", "-shm", "-journal"})
+            FichierPrive::resserrer(chemin + QLatin1StringView(suffixe));
+    }
     const int code = sqlite3_open_v2(QFile::encodeName(chemin).constData(), &m->db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK)

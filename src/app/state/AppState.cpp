@@ -549,7 +549,7 @@ void AppState::confirmerDansLaBarre(const QString &texte, const std::optional<QS
 {
     if (veilleuse_)
         return;
-    const qint64 seq = ++hud_->toastSeq;
+    ++hud_->toastSeq;
     const bool annulable = bool(inverse);
     hud_->toastUndo = std::move(inverse);
     hud_->setToastUndoLabel(annulable ? std::optional(L(QStringLiteral("annuler"))) : std::nullopt);
@@ -558,13 +558,26 @@ void AppState::confirmerDansLaBarre(const QString &texte, const std::optional<QS
     fxVocal_->setConfirmation(FXVocalBus::Confirmation{texte, cible, annulable});
     if (!texte.isEmpty())
         emit hud_->annonce(texte);
-    finConfirmation = horloge_->apres(std::chrono::milliseconds(std::llround(duree * 1000.0)), [this, seq] {
-        if (hud_->toastSeq != seq)
-            return;
+    // No sequence test here: a newer confirmation replaces this handle and an undo drops it, so a
+    // timer still alive belongs to the confirmation on screen. The ordinary toasts that move the
+    // sequence meanwhile must not keep it there for good.
+    finConfirmation = horloge_->apres(std::chrono::milliseconds(std::llround(duree * 1000.0)), [this] {
         hud_->toastUndo = nullptr;
         hud_->setToastUndoLabel(std::nullopt);
         fxVocal_->setConfirmation(std::nullopt);
     });
+}
+
+void AppState::oublierConfirmationDe(const QString &cible)
+{
+    const auto &c = fxVocal_->confirmation();
+    if (!c || c->cible != cible)
+        return;
+    ++hud_->toastSeq;
+    finConfirmation.reset();
+    hud_->toastUndo = nullptr;
+    hud_->setToastUndoLabel(std::nullopt);
+    fxVocal_->setConfirmation(std::nullopt);
 }
 
 bool AppState::performToastUndo()

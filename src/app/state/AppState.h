@@ -219,6 +219,8 @@ public:
     void confirmerDansLaBarre(const QString &texte, const std::optional<QString> &cible,
                               std::function<void()> inverse, double duree);
     Q_INVOKABLE bool performToastUndo();
+    // The node `cible` is gone: a confirmation about it, and its undo, go with it.
+    void oublierConfirmationDe(const QString &cible);
 
     // A window's name as spoken back: a terminal's call sign, a chat card's name, a crew
     // role's name, a document's title, else the generic label.

@@ -1,5 +1,7 @@
 #include "terminals/EnvTerminal.h"
 
+#include "kit/agents/RechercheOutil.h"
+
 #include <QProcessEnvironment>
 
 #include <clocale>
@@ -65,7 +67,9 @@ QMap<QString, QString> curer(const QMap<QString, QString> &base, const QString &
         env.insert(QStringLiteral("LANG"), langueParDefaut());
 
     QStringList chemin = env.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts);
-    for (const QString &dossier : dossiersParDefaut(home))
+    // The login shell's folders last: a tool found there may need a neighbour (node for an
+    // npm install) that a desktop session's PATH lacks.
+    for (const QString &dossier : dossiersParDefaut(home) + RechercheOutil::dossiersConnexion())
         if (!chemin.contains(dossier))
             chemin.push_back(dossier);
     env.insert(QStringLiteral("PATH"), chemin.join(u':'));

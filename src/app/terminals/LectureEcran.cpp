@@ -48,19 +48,27 @@ QString bas(const QString &ecran, int lignes)
     return Pliage::plier(texte.toLower());
 }
 
+QString tourCourant(const QString &basNormalise)
+{
+    QStringList lignes = basNormalise.split(u'\n');
+    for (qsizetype i = lignes.size() - 1; i >= 0; --i) {
+        const QString l = lignes[i].trimmed();
+        if ((l.startsWith(QStringLiteral("❯ ")) || l.startsWith(QLatin1String("> "))) && l.size() > 2)
+            return lignes.mid(i + 1).join(u'\n');
+    }
+    return basNormalise;
+}
+
+bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs)
+{
+    return contientUn(tourCourant(basNormalise), marqueurs);
+}
+
 bool finDeTour(const QString &basNormalise, const QStringList &motifs)
 {
     if (motifs.isEmpty())
         return false;
-    QStringList lignes = basNormalise.split(u'\n');
-    for (qsizetype i = lignes.size() - 1; i >= 0; --i) {
-        const QString l = lignes[i].trimmed();
-        if ((l.startsWith(QStringLiteral("❯ ")) || l.startsWith(QLatin1String("> "))) && l.size() > 2) {
-            lignes = lignes.mid(i + 1);
-            break;
-        }
-    }
-    const QString cherche = lignes.join(u'\n');
+    const QString cherche = tourCourant(basNormalise);
     for (const QString &motif : motifs)
         if (const auto rx = compile(motif); rx && rx->match(cherche).hasMatch())
             return true;
@@ -71,7 +79,7 @@ EtatEcran classer(const QString &ecran, const QString &cli, int lignesBasses)
 {
     const ManifesteDetection &m = ManifestesDetection::pour(cli);
     const QString b = bas(ecran, lignesBasses);
-    if (contientUn(b, m.marqueursTravail))
+    if (travailEnCours(b, m.marqueursTravail))
         return EtatEcran::travaille;
     if (contientUn(b, m.marqueursQuestion))
         return EtatEcran::feuVert;

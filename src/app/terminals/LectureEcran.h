@@ -11,6 +11,14 @@ namespace LectureEcran {
 // The bottom text every marker is searched in.
 QString bas(const QString &ecran, int lignes);
 
+// The part of a bottom text after the last prompt the user sent (all of it when none shows):
+// what the agent has shown of the turn under way.
+QString tourCourant(const QString &basNormalise);
+
+// Whether a work marker shows in the turn under way: a working line that a later prompt
+// pushed up belongs to a turn that is over.
+bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs);
+
 // Whether an end-of-turn pattern shows after the last prompt the user sent.
 bool finDeTour(const QString &basNormalise, const QStringList &motifs);
 

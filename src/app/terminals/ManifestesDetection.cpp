@@ -22,6 +22,13 @@ const QStringList &questionsHistoriques()
     return q;
 }
 
+const QString &inviteVide()
+{
+    // A prompt marker alone on its line, bare or inside the input box's borders.
+    static const QString m = QStringLiteral("(?m)^[│ ]*[>❯›▌][│ ]*$");
+    return m;
+}
+
 const ManifesteDetection &claude()
 {
     static const ManifesteDetection m{
@@ -33,7 +40,7 @@ const ManifesteDetection &claude()
                                          QStringLiteral("is this a project you created or one you trust")},
         .marqueursTravail = {QStringLiteral("esc to interrupt"),
                              QStringLiteral("press up to edit queued messages")},
-        .motifsRepos = {QStringLiteral("✻ [a-zé]+ for [0-9]")},
+        .motifsRepos = {QStringLiteral("✻ [a-zé]+ for [0-9]"), inviteVide()},
         .verifie = true};
     return m;
 }
@@ -48,7 +55,8 @@ const ManifesteDetection &codex()
                               QStringLiteral("do you trust the contents of this directory"),
                               QStringLiteral("press enter to continue"), QStringLiteral("› 1. yes")},
         .marqueursTravail = {QStringLiteral("esc to interrupt")},
-        .motifsRepos = {},
+        // Its composer, empty, shows this placeholder.
+        .motifsRepos = {QStringLiteral("(?m)^[▌›] ask codex to do anything$"), inviteVide()},
         .verifie = true};
     return m;
 }
@@ -58,7 +66,7 @@ const ManifesteDetection &generique()
     static const ManifesteDetection m{.cli = QString(),
                                       .marqueursQuestion = questionsHistoriques(),
                                       .marqueursTravail = {QStringLiteral("esc to interrupt")},
-                                      .motifsRepos = {},
+                                      .motifsRepos = {inviteVide()},
                                       .verifie = false};
     return m;
 }

@@ -18,6 +18,8 @@ namespace ManifestesDetection {
 
 const QStringList &travailUniversel();
 const QStringList &questionsHistoriques();
+// The end-of-turn pattern every manifest shares: the agent waits at its empty prompt.
+const QString &inviteVide();
 const ManifesteDetection &claude();
 const ManifesteDetection &codex();
 const ManifesteDetection &generique();

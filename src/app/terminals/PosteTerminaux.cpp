@@ -9,6 +9,7 @@
 #include "terminals/DialogueFeuVert.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/SessionsLocales.h"
+#include "terminals/SondeTmux.h"
 #include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -25,6 +26,14 @@ PosteTerminaux::PosteTerminaux(AppState &app) : m_app(app), m_appFaible(&app)
     m_survivants->surRebrancher = [this](const Survivant &s) { rebrancherSurvivant(s); };
     m_survivants->surConfirmerFin = [this](const Survivant &s) { terminerSurvivant(s); };
     installerCrochetsParDefaut();
+    // A local tmux session keeps the new call sign too, so that it comes back under it.
+    connect(&app.terminaux(), &TerminauxStore::terminalRenomme, this, [this](const QString &id, const QString &nom) {
+        const auto s = m_app.terminaux().session(id);
+        if (!s || !s->tmux || s->hote)
+            return;
+        if (const auto tmux = binaireTmuxLocal())
+            SondeTmux::executer(*tmux, SessionsLocales::argumentsIndicatif(*s->tmux, nom), {});
+    });
 }
 
 PosteTerminaux::~PosteTerminaux()

@@ -52,6 +52,8 @@ public:
         std::optional<InstalleurCLI> installeur{}; // with a host: install, then start
         bool forcerLocal = false;
         QString reason{};
+        // The call sign the terminal went by before a restart, kept when no one else has it.
+        std::optional<QString> indicatif{};
     };
 
     // How live summaries are produced on this tick.
@@ -201,6 +203,9 @@ private:
     StoreSurvivants *m_survivants = nullptr;
     QHash<QString, QList<std::function<void(const ResultatEnvoi &)>>> m_attentesLivraison;
     QHash<QString, quint64> m_clefsTampons;
+    // When a reattached session's screen was first drawn (the repaint of the screen it was left
+    // with): until the screen moves again, its quiet time counts from there.
+    QHash<QString, QDateTime> m_ecranRetrouve;
     QHash<QString, ResumesVivants::Suivi> m_suivis;
     QHash<QString, QString> m_fichiersEnv;
     QHash<QString, std::shared_ptr<Echeance>> m_departs; // launches due 0.35 s after their turn

@@ -62,6 +62,8 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
 
     m_suivis.remove(id);
     m_clefsTampons.remove(id);
+    m_app.oublierConfirmationDe(id);
+    m_ecranRetrouve.remove(id);
 
     oublierLivraisons(id);
     crochets.oublierAttentes(id);

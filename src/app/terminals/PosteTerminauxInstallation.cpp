@@ -137,7 +137,9 @@ void PosteTerminaux::rebrancherSurvivant(const Survivant &s)
         return;
     }
     m_survivants->retirer(s.nom);
-    ouvrirTerminal(*cli, {.tmuxImpose = s.nom, .reason = QStringLiteral("survivant-rebrancher")});
+    ouvrirTerminal(*cli, {.tmuxImpose = s.nom,
+                          .reason = QStringLiteral("survivant-rebrancher"),
+                          .indicatif = s.indicatif.isEmpty() ? std::nullopt : std::optional(s.indicatif)});
 }
 
 void PosteTerminaux::terminerSurvivant(const Survivant &s)

@@ -284,8 +284,12 @@ VerdictPret PosteTerminaux::verdictPret(const SessionTerminal &session, const QD
         return VerdictPret::question;
     if (session.preteA)
         return VerdictPret::pret;
-    const qint64 calmeMs =
-        session.derniereActivite ? std::max<qint64>(0, session.derniereActivite->msecsTo(maintenant)) : 0;
+    // A reattached agent at rest never moves its screen: its quiet time runs from the moment
+    // its screen was found again, else it would never count as ready.
+    std::optional<QDateTime> calmeDepuis = session.derniereActivite;
+    if (!calmeDepuis && session.rebranchee && m_ecranRetrouve.contains(session.sessionId))
+        calmeDepuis = m_ecranRetrouve.value(session.sessionId);
+    const qint64 calmeMs = calmeDepuis ? std::max<qint64>(0, calmeDepuis->msecsTo(maintenant)) : 0;
     if (session.cli.id == AgentCLI::claude().id && !session.rebranchee) {
         if (m_app.statutsExacts().statut(m_app.dossierEtat(), session.sessionId, maintenant))
             return VerdictPret::pret;

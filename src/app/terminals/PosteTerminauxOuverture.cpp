@@ -167,6 +167,11 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
 
     const QString id = store.nouvelIdSession();
 
+    const QStringList existants = store.noms() + crochets.nomsCartesChat();
+    const std::optional<QString> garde =
+        o.indicatif ? NommageTerminal::valider(*o.indicatif, existants) : std::nullopt;
+    const QString nom = garde ? *garde : NommageTerminal::nom(cli, existants, RosterNoms::effectif());
+
     auto naissance = std::make_shared<Naissance>();
     const QStringList hooks = argumentsHooksStatut(m_app, cli, id, cwd, !o.tmuxImpose, tmuxDistant ? tmuxDistant : tmuxLocal,
                                                    [naissance] { naissance->repondre(); });
@@ -209,16 +214,13 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
             m_fichiersEnv.insert(id, fichier);
             const auto [binaire, arguments] = RenduTUI::sousTmux(config->binaire, config->arguments);
             config->arguments =
-                SessionsLocales::argumentsAvecSortie(*cheminTmux, *tmuxLocal, binaire, arguments, fichier);
+                SessionsLocales::argumentsAvecSortie(*cheminTmux, *tmuxLocal, binaire, arguments, fichier, nom);
             config->binaire = *cheminTmux;
             config->env = SessionsLocales::environnementClient(config->env);
         } else {
             tmuxLocal.reset();
         }
     }
-
-    QStringList existants = store.noms() + crochets.nomsCartesChat();
-    const QString nom = NommageTerminal::nom(cli, existants, RosterNoms::effectif());
 
     QList<double> rangsFenetres, rangsDocs, rangsTerminaux;
     for (const auto &f : m_app.fenetres().fenetres())
@@ -275,14 +277,20 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     auto lancement = std::make_shared<Lancement>(
         Lancement{id, cli, hote, o.config.has_value(), *config, dossierDistant, cwd, naissance});
     if (!o.config) {
-        m_gouverneur.demander(id, m_app.horloge().maintenant(), [this, lancement] {
+        const auto partir = [this, lancement] {
             // The card shows first; the child starts a moment later.
             std::shared_ptr<Echeance> depart(m_app.horloge().apres(350ms, [this, lancement] {
                 m_departs.remove(lancement->id);
                 lancer(lancement);
             }));
             m_departs.insert(lancement->id, depart);
-        });
+        };
+        // Joining a session whose agent already runs starts nothing: it takes no start slot,
+        // and it never waits behind the agents that are starting.
+        if (o.tmuxImpose)
+            partir();
+        else
+            m_gouverneur.demander(id, m_app.horloge().maintenant(), partir);
     } else {
         store.modifier(id, [&](SessionTerminal &s) { s.preteA = m_app.horloge().maintenant(); });
         lancer(lancement);

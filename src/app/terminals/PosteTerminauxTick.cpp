@@ -91,6 +91,8 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
                     // The first change after a resize is the terminal repainting itself.
                     if (s.repeinteJusqua && maintenant < *s.repeinteJusqua) {
                         s.repeinteJusqua.reset();
+                        if (s.rebranchee && !s.derniereActivite && !m_ecranRetrouve.contains(id))
+                            m_ecranRetrouve.insert(id, maintenant);
                     } else {
                         s.derniereActivite = maintenant;
                         ++s.changements;
@@ -103,7 +105,8 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
                 nouvelleQuestion = attend && !s.attendReponse;
                 s.attendReponse = attend;
             }
-            if (!s.preteA && verdictPret(s, maintenant) == VerdictPret::pret)
+            const bool vientDEtrePret = !s.preteA && verdictPret(s, maintenant) == VerdictPret::pret;
+            if (vientDEtrePret)
                 s.preteA = maintenant;
             store.modifier(id, [&](SessionTerminal &x) { x = s; });
 
@@ -140,6 +143,13 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
             if (!resumes)
                 continue;
             ResumesVivants::Suivi suivi = m_suivis.value(id);
+            // The summary given at opening says the agent is starting: once it is ready, the
+            // screen's own pair replaces it at once, without a model, until a refresh is due.
+            if (vientDEtrePret && !suivi.enVol && !suivi.derniereMaj) {
+                const ResumesVivants::TitreResume repli = ResumesVivants::repliTampon(
+                    ActiviteTerminal::extraitLisible(texte, lignesExtrait), nomDeDossier(apres.cwd));
+                appliquerResumeTerminal(id, repli.titre, repli.resume, SourceResume::deterministe);
+            }
             if (suivi.enVol || apres.changements - suivi.evenementsVus < rythme.seuil ||
                 (suivi.derniereMaj && suivi.derniereMaj->msecsTo(maintenant) < qint64(rythme.intervalle * 1000)))
                 continue;

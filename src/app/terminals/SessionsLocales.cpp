@@ -93,8 +93,14 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
     return resultat;
 }
 
+QStringList argumentsIndicatif(const QString &nom, const QString &indicatif)
+{
+    return {QStringLiteral("set"), QStringLiteral("-t"), nom, QLatin1String(optionIndicatif),
+            echapperPointVirgule(indicatif)};
+}
+
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
-                                const QStringList &arguments, const QString &fichierEnv)
+                                const QStringList &arguments, const QString &fichierEnv, const QString &indicatif)
 {
     const QStringList programme{QStringLiteral("-c"), scriptSortie(), QStringLiteral("wexmoor"), tmux,
                                 fichierEnv,           binaire};
@@ -102,7 +108,10 @@ QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const Q
     // only, so the user's own tmux sessions keep theirs.
     const QStringList sansStatut{QStringLiteral(";"),      QStringLiteral("set"), QStringLiteral("-t"), nom,
                                  QStringLiteral("status"), QStringLiteral("off")};
-    return SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) + sansStatut;
+    QStringList resultat = SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) + sansStatut;
+    if (!indicatif.isEmpty())
+        resultat += QStringList{QStringLiteral(";")} + argumentsIndicatif(nom, indicatif);
+    return resultat;
 }
 
 } // namespace SessionsLocales

@@ -37,9 +37,17 @@ QStringList arguments(const QString &nom, const QString &binaire, const QStringL
 // tmux at `tmux` is the one that sh asks; it reaches the same server through $TMUX.
 // `fichierEnv`, when not empty, is a file of `fichierEnvironnement`'s form: the program
 // runs with exactly that environment, and the file is removed once read. The session has no
-// status line: the card shows the program alone.
+// status line: the card shows the program alone. `indicatif`, when not empty, is the call sign
+// the session keeps for the next run (see `argumentsIndicatif`).
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
-                                const QStringList &arguments, const QString &fichierEnv = {});
+                                const QStringList &arguments, const QString &fichierEnv = {},
+                                const QString &indicatif = {});
+
+// The session's own record of the call sign its terminal goes by: a tmux user option, so that
+// it lives and dies with the session and comes back with it after a restart.
+inline constexpr auto optionIndicatif = "@harlune-indicatif";
+// tmux arguments that set that record on the session `nom`.
+QStringList argumentsIndicatif(const QString &nom, const QString &indicatif);
 
 // The text of such a file: the program starts with `env` alone (no COLORTERM, no TERM of
 // the outer terminal), plus the TERM, TMUX and TMUX_PANE that tmux gives its pane.

@@ -1,5 +1,7 @@
 #include "terminals/SondeTmux.h"
 
+#include "terminals/SessionsLocales.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringDecoder>
@@ -101,6 +103,40 @@ void lister(const QString &binaire, std::function<void(const QStringList &)> ens
         versLeFilPrincipal([ensuite = std::move(ensuite), noms] {
             if (ensuite)
                 ensuite(noms);
+        });
+    });
+}
+
+QStringList nomsListes(const QString &sortie)
+{
+    QStringList noms;
+    for (const QString &l : lignes(sortie))
+        noms.push_back(l.section(u'\t', 0, 0).trimmed());
+    return noms;
+}
+
+QMap<QString, QString> indicatifsListes(const QString &sortie)
+{
+    QMap<QString, QString> indicatifs;
+    for (const QString &l : lignes(sortie)) {
+        const QString nom = l.section(u'\t', 0, 0).trimmed();
+        const QString indicatif = l.section(u'\t', 1).trimmed();
+        if (!nom.isEmpty() && !indicatif.isEmpty())
+            indicatifs.insert(nom, indicatif);
+    }
+    return indicatifs;
+}
+
+void listerAvecIndicatifs(const QString &binaire,
+                          std::function<void(const QStringList &, const QMap<QString, QString> &)> ensuite)
+{
+    file().start([binaire, ensuite = std::move(ensuite)]() mutable {
+        const QString sortie =
+            courir(binaire, {QStringLiteral("ls"), QStringLiteral("-F"),
+                             QStringLiteral("#S\t#{") + QLatin1String(SessionsLocales::optionIndicatif) + u'}'});
+        versLeFilPrincipal([ensuite = std::move(ensuite), noms = nomsListes(sortie), indicatifs = indicatifsListes(sortie)] {
+            if (ensuite)
+                ensuite(noms, indicatifs);
         });
     });
 }

@@ -27,6 +27,12 @@ void demander(const QString &binaire, const QStringList &arguments, std::functio
 
 // The living session names (trimmed; blank ones kept as empty texts).
 void lister(const QString &binaire, std::function<void(const QStringList &)> ensuite);
+// The same, with the call sign each session kept (name → call sign, only where there is one).
+void listerAvecIndicatifs(const QString &binaire,
+                          std::function<void(const QStringList &, const QMap<QString, QString> &)> ensuite);
+// That listing's lines ("name<TAB>call sign") read back.
+QStringList nomsListes(const QString &sortie);
+QMap<QString, QString> indicatifsListes(const QString &sortie);
 // Session name → folder of its first pane, and the living names when asked.
 void sonderPourRebranchement(const QString &binaire, bool listerVivants,
                              std::function<void(const QMap<QString, QString> &,

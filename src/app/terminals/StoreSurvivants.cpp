@@ -68,12 +68,16 @@ void StoreSurvivants::sonder(const QStringList &ouverts, const std::optional<QSt
         return;
     QPointer<StoreSurvivants> moi(this);
     RegistreTmuxLocal *registre = &m_registre;
-    SondeTmux::lister(*binaire, [moi, registre, ouverts](const QStringList &vivants) {
+    SondeTmux::listerAvecIndicatifs(*binaire, [moi, registre, ouverts](const QStringList &vivants,
+                                                                       const QMap<QString, QString> &indicatifs) {
         // The registry outlives the store only through it: seed while the store is there.
         if (!moi)
             return;
         registre->semer(vivants);
-        moi->setSurvivants(Survivants::decider(vivants, ouverts));
+        QList<Survivant> survivants = Survivants::decider(vivants, ouverts);
+        for (Survivant &s : survivants)
+            s.indicatif = indicatifs.value(s.nom);
+        moi->setSurvivants(survivants);
     });
 }
 

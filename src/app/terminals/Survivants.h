@@ -16,6 +16,7 @@ struct Survivant {
     QString nom; // the tmux session name, also its identity
     QString cli; // tool id read from the name, known to the catalogue or not
     int rang = 1;
+    QString indicatif{}; // the call sign its terminal went by, when the session kept it
     bool operator==(const Survivant &) const = default;
 };
 

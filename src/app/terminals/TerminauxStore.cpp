@@ -166,6 +166,7 @@ bool TerminauxStore::renommerTerminal(const QString &id, const QString &proposit
     if (*valide == ancien)
         return true;
     modifier(id, [&](SessionTerminal &s) { s.nom = *valide; });
+    emit terminalRenomme(id, *valide);
     if (m_services) {
         m_services->rafraichirVocabulaireVocal();
         m_services->ajouterHistorique(QStringLiteral("•"),

@@ -86,6 +86,8 @@ public:
 
 signals:
     void sessionsChanged();
+    // A terminal took another call sign.
+    void terminalRenomme(const QString &id, const QString &nom);
     void dernierDossierChanged();
     void dernierRegardeChanged();
     void surfacesMonteesChanged();

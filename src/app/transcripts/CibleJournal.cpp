@@ -1,6 +1,7 @@
 #include "transcripts/CibleJournal.h"
 
 #include "headless/HooksStatut.h"
+#include "kit/fichiers/FichierPrive.h"
 #include "kit/sessions/SessionsExterieures.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ void noter(const QString &chemin, const QString &base, const QString &session)
     const QByteArray ligne = "{\"transcript_path\":\"" + chemin.toUtf8() + "\"}\n";
     QFile sortie(f);
     // The hooks append to the same file: add to its end, never rewrite it.
-    if (sortie.exists() ? sortie.open(QIODevice::Append) : sortie.open(QIODevice::WriteOnly))
+    if (FichierPrive::ouvrir(sortie, sortie.exists() ? QIODevice::Append : QIODevice::WriteOnly))
         sortie.write(ligne);
 }
 

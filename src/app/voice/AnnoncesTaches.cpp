@@ -97,7 +97,8 @@ EvenementAnnonce EvenementAnnonce::depuis(const ContexteAgent &c, Genre genre, E
 
 namespace DetecteurAnnonces {
 
-std::pair<PhaseAnnonce, ExactitudeAnnonce> phase(const std::optional<StatutExact> &statut, FenetreEtat ecran)
+std::pair<PhaseAnnonce, ExactitudeAnnonce> phase(const std::optional<StatutExact> &statut, FenetreEtat ecran,
+                                                 bool demarreEncore)
 {
     if (statut) {
         switch (*statut) {
@@ -111,6 +112,8 @@ std::pair<PhaseAnnonce, ExactitudeAnnonce> phase(const std::optional<StatutExact
             return {PhaseAnnonce::repos, ExactitudeAnnonce::exacte};
         }
     }
+    if (demarreEncore)
+        return {PhaseAnnonce::demarre, ExactitudeAnnonce::heuristique};
     switch (ecran) {
     case FenetreEtat::travaille:
         return {PhaseAnnonce::travaille, ExactitudeAnnonce::heuristique};
@@ -195,6 +198,8 @@ void SuiviAnnonces::avancer(const ContexteAgent &c, PhaseAnnonce phase, Exactitu
 void SuiviAnnonces::garderSeulement(const QSet<QString> &cles)
 {
     etats.removeIf([&](const auto &it) { return !cles.contains(it.key()); });
+    // News about an agent closed in the meantime would name an agent that is no longer there.
+    porte.attente.removeIf([&](const EvenementAnnonce &e) { return !cles.contains(e.source.cle()); });
 }
 
 bool SuiviAnnonces::tousAuRepos() const

@@ -61,8 +61,11 @@ struct EtatAnnonces {
 };
 
 namespace DetecteurAnnonces {
-// The agent's own status report wins over what its screen suggests.
-std::pair<PhaseAnnonce, ExactitudeAnnonce> phase(const std::optional<StatutExact> &statut, FenetreEtat ecran);
+// The agent's own status report wins over what its screen suggests. An agent still starting
+// (never ready yet, nothing recognisable on its screen) is starting, whatever the screen's
+// activity says: the drawing of its first screen is not work that will later "finish".
+std::pair<PhaseAnnonce, ExactitudeAnnonce> phase(const std::optional<StatutExact> &statut, FenetreEtat ecran,
+                                                 bool demarreEncore = false);
 } // namespace DetecteurAnnonces
 
 // Holds news while the cockpit listens or speaks, and lets it go in one batch once settled.
@@ -83,8 +86,8 @@ public:
 
     void avancer(const ContexteAgent &c, PhaseAnnonce phase, ExactitudeAnnonce exactitude, double calme,
                  const QDateTime &maintenant);
-    // Agents that no longer exist are forgotten: a terminal closed while working would
-    // otherwise keep "every agent at rest" false for ever.
+    // Agents that no longer exist are forgotten, with their news still waiting: a terminal
+    // closed while working would otherwise keep "every agent at rest" false for ever.
     void garderSeulement(const QSet<QString> &cles);
     bool tousAuRepos() const;
 };

@@ -91,8 +91,10 @@ QList<AgentObserve> ObservateurAnnonces::agentsDe(AppState &app, const QDateTime
         a.contexte.titre = s.titre;
         a.contexte.resume = s.resume;
         const auto statut = app.statutsExacts().statut(base, s.sessionId, maintenant);
+        const bool demarreEncore =
+            CycleTerminal::estVivant(s.vie) && !s.preteA && s.etatEcran == EtatEcran::inconnu;
         const auto [phase, exactitude] =
-            DetecteurAnnonces::phase(statut, app.terminaux().etatTerminal(s.sessionId, maintenant));
+            DetecteurAnnonces::phase(statut, app.terminaux().etatTerminal(s.sessionId, maintenant), demarreEncore);
         a.phase = phase;
         a.exactitude = exactitude;
         a.calme = s.derniereActivite ? std::max(0.0, double(s.derniereActivite->msecsTo(maintenant)) / 1000.0)

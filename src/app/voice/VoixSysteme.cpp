@@ -110,6 +110,9 @@ VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString 
     porteur_ = new PorteurVoix;
     porteur_->moveToThread(fil_);
     connect(porteur_, &PorteurVoix::etat, this, &VoixSysteme::surEtat);
+    // The speech object goes with its thread, on that thread: no posted event is needed, and
+    // none would be delivered once the application is being torn down.
+    connect(fil_, &QThread::finished, porteur_, [p = porteur_] { delete p; }, Qt::DirectConnection);
     fil_->start();
     // Queued first, so every later request finds the speech object made.
     QMetaObject::invokeMethod(porteur_, [p = porteur_, moteur] {
@@ -126,14 +129,14 @@ VoixSysteme::~VoixSysteme()
     if (!fil_)
         return;
     disconnect(porteur_, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(porteur_, [p = porteur_, f = fil_] {
-        p->deleteLater(); // the thread deletes it on its way out
-        f->quit();
-    });
+    // Asked straight, not through the thread's queue: the voice that the application owns is
+    // destroyed with it, when a queued request would never run and the wait would hold the quit
+    // for its whole length.
+    fil_->quit();
     // Connecting takes seconds right after start, and a process ending with that thread inside
-    // the speech client can crash: wait for it. But a speech-dispatcher that never answers
-    // (seen: a hung daemon) would hold the quit for ever; past this, the thread is left behind.
-    if (fil_->wait(QDeadlineTimer(8000)))
+    // the speech client can crash: wait for it, briefly. A speech-dispatcher that never answers
+    // (seen: a hung daemon) must not hold the quit; past this, the thread is left behind.
+    if (fil_->wait(QDeadlineTimer(attenteFinMs)))
         delete fil_;
     else
         connect(fil_, &QThread::finished, fil_, &QObject::deleteLater);

@@ -55,6 +55,8 @@ public:
     // Time allowed for a line before it is taken as ended: well above what espeak-ng needs at
     // its default rate.
     static int gardePourTexte(const QString &texte);
+    // Longest wait for the speech thread when the voice goes (at quit, among other waits).
+    static constexpr int attenteFinMs = 1500;
 
     explicit VoixSysteme(const QString &moteur = QStringLiteral("speechd"),
                          std::function<int(const QString &)> garde = &VoixSysteme::gardePourTexte);

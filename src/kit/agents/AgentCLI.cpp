@@ -1,6 +1,7 @@
 #include "kit/agents/AgentCLI.h"
 
 #include "kit/agents/CacheDisponibiliteCLI.h"
+#include "kit/agents/RechercheOutil.h"
 #include "kit/texte/Pliage.h"
 
 #include <QDir>
@@ -229,7 +230,9 @@ std::optional<QString> AgentCLI::binaire() const
         if (executable(chemin))
             return chemin;
     }
-    return std::nullopt;
+    if (auto chemin = RechercheOutil::dansDossiers(id, RechercheOutil::dossiersPath()))
+        return chemin;
+    return RechercheOutil::dansDossiers(id, RechercheOutil::dossiersConnexion());
 }
 
 bool AgentCLI::disponibleSansCache() const

@@ -54,7 +54,8 @@ struct AgentCLI {
     // and underscores as spaces, sentence punctuation gone, single spaces.
     static QString plier(const QString &texte);
 
-    // The first candidate path the current user may execute; the search path is never used.
+    // The first candidate path the current user may execute; failing that, the tool's `id`
+    // on this process's PATH, then on the login shell's (RechercheOutil).
     std::optional<QString> binaire() const;
     bool disponibleSansCache() const;
     // The same answer through the shared five-second cache.

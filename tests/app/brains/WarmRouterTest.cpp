@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -151,6 +152,23 @@ TEST_F(WarmRouterTest, OneProcessServesManyTurnsEachRecordedAsWarm)
     EXPECT_EQ(tour(QStringLiteral("Et alors ?")), Reponse(std::unexpected(WarmError::emptyOutput)));
     EXPECT_EQ(description(WarmError::emptyOutput), QStringLiteral("Routeur chaud : sortie vide."));
     EXPECT_EQ(ledger.lignes().size(), 4);
+}
+
+// Quitting asks the warm child to end as soon as the quit begins, so that its end overlaps the
+// quit's other waits instead of starting after them.
+TEST_F(WarmRouterTest, TheWarmChildIsAskedToEndAsTheQuitBegins)
+{
+    r().prewarm();
+    ASSERT_TRUE(wxtest::attendre([] { return demarrages().size() == 1; }));
+    const qint64 pid = demarrages().first().value("pid").toInteger();
+    ASSERT_FALSE(fini(pid));
+
+    r().annoncerFin();
+    EXPECT_TRUE(wxtest::attendre([&] { return fini(pid); })) << "the child still runs after the quit began";
+    QElapsedTimer fermeture;
+    fermeture.start();
+    r().fermer();
+    EXPECT_LT(fermeture.elapsed(), 500) << "closing waited for a child that had already ended";
 }
 
 TEST_F(WarmRouterTest, ItIsRecycledAfterItsThresholdAndSaysSoOnTheFirstAndFifthTime)

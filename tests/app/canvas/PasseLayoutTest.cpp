@@ -165,6 +165,24 @@ TEST_F(PasseLayout, ALoneFreshBirthKeepsItsPlaceButTwoHaveNoNewborn)
     attendre("term.3", {363.5, 607}, {699, 374});
 }
 
+// A plan the user chooses right after an opening lays every window out, the newborn too: the
+// cockpit says the windows are in a grid, so they are.
+TEST_F(PasseLayout, AChosenPlanPlacesAFreshBirthToo)
+{
+    preparer();
+    ouvrir(terminaux(2));
+    choreo().choreograph("test");
+    ouvrir({"term.3"});
+    geo().setPosition("term.3", {1000, 600});
+    geo().setSize("term.3", {500, 300});
+    choreo().noterNaissance("term.3");
+    horloge->avancer(100ms);
+    choreo().choreograph("plan-auto", true, true);
+    const auto cases = FenetreLayout::rangerGrille({"term.1", "term.2", "term.3"}, zone1440, zone1440);
+    for (const auto &c : cases)
+        attendre(c.id, c.centre, c.taille);
+}
+
 TEST_F(PasseLayout, TheMaximisedWindowTakesTheFullFrame)
 {
     preparer();

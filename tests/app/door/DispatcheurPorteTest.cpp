@@ -76,7 +76,14 @@ public:
         return texte == u"en carrés" ? std::optional(PlanPorte::grille) : std::nullopt;
     }
     void showToast(const QString &texte) override { toasts.append(texte); }
+    std::optional<QString> outilIntrouvable(const QString &cli, const QString &hote) override
+    {
+        demandesOutil.append(cli + u'@' + hote);
+        return absent;
+    }
 
+    std::optional<QString> absent;
+    QStringList demandesOutil;
     std::optional<QString> reponsePilote = QStringLiteral("Fait.");
     std::optional<MondeVoix> monde;
     QList<SessionPorte> ouvertes;
@@ -153,6 +160,21 @@ TEST(DispatcheurPorte, HandsThePilotsVerbsToThePilot)
     }
     app.reponsePilote = QString();
     EXPECT_EQ(executer(dispatcheur, "focus"), ReponsePorte::succes(QString()));
+}
+
+TEST(DispatcheurPorte, OpeningAToolThatIsNotThereIsARefusal)
+{
+    ApplicationFactice app;
+    DispatcheurPorte dispatcheur(app);
+    app.absent = QStringLiteral("Codex n'est pas installé sur cette machine.");
+    EXPECT_EQ(executer(dispatcheur, "ouvrir_agent", R"({"cli":"codex","hote":"prod"})"),
+              ReponsePorte::echec("Codex n'est pas installé sur cette machine."));
+    EXPECT_TRUE(app.intentions.isEmpty());
+    EXPECT_EQ(app.demandesOutil, QStringList{"codex@prod"});
+    app.absent.reset();
+    EXPECT_EQ(executer(dispatcheur, "ouvrir_agent", R"({"cli":"codex"})"), ReponsePorte::succes("Fait."));
+    const QList<I> pilotees{{I::OuvrirAgent{"codex", "", ""}}};
+    EXPECT_EQ(app.intentions, pilotees);
 }
 
 TEST(DispatcheurPorte, SubmitsACommandWithoutWaitingForIt)

@@ -472,6 +472,10 @@ TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), {}, {}}}),
               u8("Claude Code n'est pas installé sur cette machine."));
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("projet"), {}}}), std::nullopt);
+    // The door's refusal says the same; on a host the tool is looked for there.
+    EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), {}),
+              u8("Claude Code n'est pas installé sur cette machine."));
+    EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), QStringLiteral("nulle-part")), std::nullopt);
     // Focus features the named window in the preview plan.
     EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Merlin")}}), u8("Merlin passe en focus."));
     EXPECT_EQ(porte->piloter({I::Focus{QStringLiteral("Personne")}}), u8("Je ne trouve aucune fenêtre nommée Personne."));

@@ -355,6 +355,11 @@ TEST_F(StatutsSurDisque, OnlyClaudeGetsHookSettings)
                                         "\",\"transcript_path\":\"/t x\"}\n");
     }
 
+    // What claude does and reads is the user's alone.
+    for (const QString &f : QDir(HooksStatut::dossier(base())).entryList(QDir::Files))
+        EXPECT_EQ(QFileInfo(HooksStatut::dossier(base()) + u'/' + f).permissions() & 0x0077, 0) << f.toStdString();
+    EXPECT_EQ(QFileInfo(HooksStatut::dossier(base())).permissions() & 0x0077, 0);
+
     // A fresh session gets an empty identity record.
     HooksStatut::poser(AgentCLI::claude(), "term.2", base(), std::nullopt);
     EXPECT_EQ(contenu(fichier("term.2", HooksStatut::suffixeCible)), "");

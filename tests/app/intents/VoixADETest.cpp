@@ -369,6 +369,49 @@ TEST_F(VoixADETest, ClosingATerminalByNameAndItsRefusals)
     EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
 }
 
+// A typed close order closes the agent it names, whoever holds the focus; one that names an
+// agent nobody knows closes nothing and says so; only an order that names nobody takes the
+// focused one.
+TEST_F(VoixADETest, ACloseOrderClosesTheAgentItNamesNeverTheFocusedOne)
+{
+    const QStringList tous{"Orion", "Véga", "Lyre"};
+    struct Cas {
+        QString ordre;
+        QStringList restent;
+        QString dit;
+    };
+    const QList<Cas> cas{
+        {"close Lyre's terminal", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"close the terminal of Lyre", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"close the Lyre terminal", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"ferme le terminal de Lyre", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"ferme le terminal d'Lyre", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"ferme Lyre", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"close Lyre", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"ferme la fenêtre de Lyre", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"close Lyre's window", {"Orion", "Véga"}, "Terminal Lyre fermé."},
+        {"close Zorglub's terminal", tous, "Je ne trouve aucune session nommée Zorglub."},
+        {"ferme le terminal de Zorglub", tous, "Je ne trouve aucune session nommée Zorglub."},
+        {"close the window of Zorglub", tous, "Je ne trouve aucune session nommée Zorglub."},
+        {"minimize Lyre's window", tous, ""},
+        {"close this terminal", {"Véga", "Lyre"}, "Terminal Orion fermé."},
+        {"ferme ce terminal", {"Véga", "Lyre"}, "Terminal Orion fermé."},
+    };
+    for (const Cas &c : cas) {
+        etat->terminaux().setSessions(wxtest::terminauxDeTest());
+        etat->fenetres().setFocusId(QStringLiteral("term.1"));
+        parole->dites.clear();
+        etat->submit(c.ordre, false);
+        QStringList restent;
+        for (const SessionTerminal &t : etat->terminaux().sessions())
+            restent << t.nom;
+        EXPECT_EQ(restent, c.restent) << c.ordre.toStdString();
+        if (!c.dit.isEmpty()) {
+            EXPECT_EQ(parole->dites.value(0), c.dit) << c.ordre.toStdString();
+        }
+    }
+}
+
 } // namespace
 
 namespace {

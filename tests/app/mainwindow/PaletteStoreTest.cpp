@@ -6,6 +6,7 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/CascadeEchap.h"
+#include "windows/FenetresStore.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ protected:
         s->operations.toutVoir = [this] { faits.append("toutVoir"); };
         s->operations.recadrerCanvas = [this] { faits.append("recadrer"); };
         s->operations.basculerZen = [this] { faits.append("zen"); };
+        s->operations.choisirPlan = [this](PlanFenetres p) { faits.append("plan " + toRaw(p)); };
+        s->operations.planAuto = [this] { faits.append("planAuto"); };
+        s->operations.ouvrirSelecteurPlan = [this] { faits.append("selecteur"); };
+        s->operations.basculerStage = [this] { faits.append("stage"); };
         s->operations.submit = [this](const QString &t) { faits.append("submit " + t); };
     }
     void TearDown() override
@@ -49,6 +54,20 @@ protected:
     QSet<QString> installes{"claude"};
     QStringList faits;
     SurfaceStore *s = nullptr;
+};
+
+class EtatDePalette : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        UserDefaults::ouvrir()->remove(QStringLiteral("appeaux.recents"));
+    }
+    void TearDown() override
+    {
+        UserDefaults::ouvrir()->remove(QStringLiteral("appeaux.recents"));
+        EtatDeTest::TearDown();
+    }
 };
 
 TEST_F(Palette, CatalogueAndFilterAreBuiltOnlyWhenTheirInputsChange)
@@ -90,7 +109,10 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     EXPECT_TRUE(entree("Ouvrir un terminal"));
     EXPECT_TRUE(entree("Ouvrir un agent Claude Code"));
     EXPECT_TRUE(entree("Ouvrir un agent Claude Code — headless"));
-    EXPECT_FALSE(entree("Plan · Grille"));
+    EXPECT_TRUE(entree("Plan · Grille"));
+    EXPECT_TRUE(entree("Stage — un nœud plein cadre"));
+    // It needs the browser, which this cockpit has not.
+    EXPECT_FALSE(entree("Aperçu + agents"));
     EXPECT_EQ(SurfaceFusion::rangees(s->catalogueSurface()).last().phrase, QStringLiteral("Mode Zen"));
 }
 
@@ -101,9 +123,9 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, three view entries.
+    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 3;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -122,6 +144,11 @@ TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
         QString fait;
     };
     const QList<Cas> cas{
+        {"Plan · Colonnes", "plan colonnes"},
+        {"Plan · Scène", "plan scene"},
+        {"Plan · Auto", "planAuto"},
+        {"Organise — le sélecteur de plan", "selecteur"},
+        {"Stage — un nœud plein cadre", "stage"},
         {"Ouvrir un terminal", "shell appeaux-shell"},
         {"Ouvrir un agent Claude Code", "terminal claude appeaux"},
         {"Ouvrir un agent Claude Code — headless", "headless claude"},
@@ -159,6 +186,30 @@ TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
     EXPECT_EQ(recents().first(), QStringLiteral("pars"));
 }
 
+// The view family's plan rows, run on a real state: the window store takes the plan.
+TEST_F(EtatDePalette, PlanRowsChooseThePlanAndOpenTheSelector)
+{
+    AppState &app = construire();
+    SurfaceStore &palette = SurfaceStore::de(app);
+    const auto lancer = [&](const QString &phrase) {
+        for (const auto &a : SurfaceFusion::rangees(palette.catalogueSurface()))
+            if (a.phrase == phrase)
+                return palette.launchAppeau(a), true;
+        return false;
+    };
+    ASSERT_TRUE(lancer("Plan · Colonnes"));
+    EXPECT_EQ(app.fenetres().plan(), PlanFenetres::Colonnes);
+    EXPECT_FALSE(app.fenetres().planAuto());
+    ASSERT_TRUE(lancer("Plan · Auto"));
+    EXPECT_TRUE(app.fenetres().planAuto());
+    EXPECT_EQ(app.fenetres().plan(), PlanFenetres::Colonnes);
+    ASSERT_TRUE(lancer("Organise — le sélecteur de plan"));
+    EXPECT_TRUE(app.fenetres().selecteurPlanVisible());
+    // No window to put on the stage: nothing is staged.
+    ASSERT_TRUE(lancer("Stage — un nœud plein cadre"));
+    EXPECT_FALSE(app.fenetres().stageActif());
+}
+
 TEST_F(Palette, WhatCanISayListsTheGuideAndKeepsTheFieldFocused)
 {
     const int focus = s->demandeFocus();
@@ -168,7 +219,12 @@ TEST_F(Palette, WhatCanISayListsTheGuideAndKeepsTheFieldFocused)
     EXPECT_TRUE(s->etat().texte.isEmpty());
     EXPECT_EQ(s->demandeFocus(), focus + 1);
     EXPECT_TRUE(recents().isEmpty());
-    EXPECT_EQ(s->plafonneSurface().familles.last().name, QStringLiteral("Les missions")); // capped at 20 rows
+    // The guide's families follow the catalogue, past the 20 rows shown at once.
+    QStringList familles;
+    for (const auto &c : Appeaux::correspondances(QString(), s->cacheCatalogue().index, true))
+        familles.append(c.famille->name);
+    EXPECT_TRUE(familles.contains(QStringLiteral("Les missions"))) << familles.join(", ").toStdString();
+    EXPECT_GT(s->plafonneSurface().masquees, 0);
 }
 
 TEST_F(Palette, TheFieldKeys)

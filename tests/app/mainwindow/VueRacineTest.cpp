@@ -25,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -276,6 +277,39 @@ TEST_F(Racine, ZenModeHidesTheCrewCardsUntilRevealed)
     EXPECT_TRUE(montrees(true, true)) << "leaving zen mode shows the crew again";
 }
 
+
+// Ctrl and the wheel zoom about the canvas point under the pointer, the canvas lying under the
+// window's menu bar; the plain wheel pans by the scroll.
+TEST_F(Racine, CtrlAndTheWheelZoomAboutThePointUnderThePointer)
+{
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    AppState &app = *etat;
+    QQuickItem *canvas = element(QStringLiteral("canvasView"));
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_GT(canvas->mapToScene(QPointF(0, 0)).y(), 0) << "the menu bar is above the canvas";
+    app.geo().setCamera(QPointF(30, -20), 1, std::nullopt);
+
+    const QPointF pointeur(700, 500);
+    const auto tourner = [&](QPoint angle, Qt::KeyboardModifiers modificateurs) {
+        QWheelEvent e(pointeur, w->mapToGlobal(pointeur), QPoint(), angle, Qt::NoButton, modificateurs,
+                      Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(w, &e);
+    };
+    const QPointF vue = canvas->mapFromScene(pointeur);
+    const QPointF monde = vue - QPointF(30, -20);
+    tourner(QPoint(0, 120), Qt::ControlModifier);
+    const double s = app.geo().canvasScale();
+    EXPECT_NEAR(s, 1.2, 1e-9);
+    const QPointF sous = (vue - app.geo().canvasOffset()) / s;
+    EXPECT_NEAR(sous.x(), monde.x(), 1e-6);
+    EXPECT_NEAR(sous.y(), monde.y(), 1e-6);
+
+    const QPointF avant = app.geo().canvasOffset();
+    tourner(QPoint(0, -120), Qt::NoModifier);
+    EXPECT_EQ(app.geo().canvasScale(), s);
+    EXPECT_EQ(app.geo().canvasOffset(), avant + QPointF(0, -40));
+}
 
 TEST_F(Racine, PaletteRowsRiseLastFirstAndSinkBack) { verifierRangeesPalette(false); }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +67,36 @@ TEST(Memoire, CreatesTheFileInWalModeWithItsTwoTables)
     auto autre = ouvrir(chemin);
     EXPECT_EQ(ids(chercher(*autre, "port")), QStringList{"a"});
     EXPECT_TRUE(Memoire::defaultURL().endsWith("/.local/share/Wexmoor/memoire.db"));
+}
+
+// The crew's facts, lessons and notes are the user's alone, journal and shared memory included,
+// also in a folder and a database an earlier version left open to others.
+TEST(Memoire, TheDatabaseAndItsCompanionFilesAreOwnerOnly)
+{
+    const auto droits = [](const QString &chemin) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const mode_t avant = ::umask(022);
+    for (const bool ancienne : {false, true}) {
+        QTemporaryDir d;
+        const QString dossier = d.filePath("Wexmoor");
+        const QString chemin = dossier + "/memoire.db";
+        if (ancienne) {
+            auto m = ouvrir(chemin);
+            ASSERT_TRUE(m && m->upsert(entree("a", "le port dev est 5173")));
+            m.reset();
+            for (const QString &f : {dossier, chemin})
+                ::chmod(QFile::encodeName(f).constData(), f == dossier ? 0755 : 0644);
+        }
+        auto m = ouvrir(chemin);
+        ASSERT_TRUE(m);
+        ASSERT_EQ(m->upsert(entree("b", "la démo est jeudi")), true);
+        EXPECT_EQ(droits(dossier), 0700) << ancienne;
+        for (const char *f : {"", "-wal", "-shm"})
+            EXPECT_EQ(droits(chemin + QString::fromLatin1(f)), 0600) << ancienne << " memoire.db" << f;
+    }
+    ::umask(avant);
 }
 
 TEST(Memoire, RefusesAFileThatIsNotADatabaseAndLeavesItAlone)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -137,6 +138,10 @@ TEST(ForgeChantier, AWorkSiteAndItsJournalLines)
     QFile g(neuf);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(g.readAll(), QByteArray("{\"detail\":\"d\",\"ts\":\"t\",\"type\":\"x\"}\n"));
+    // The user's files and what the work made of them are the user's alone.
+    for (const QString &chemin : {QDir(base.path()).filePath("forge"), c->racine, c->racine + "/entrants",
+                                  c->racine + "/sortants", journal, neuf})
+        EXPECT_EQ(QFileInfo(chemin).permissions() & 0x0077, 0) << chemin.toStdString();
     // A base that cannot hold folders fails.
     QFile bloque(base.filePath("fichier"));
     ASSERT_TRUE(bloque.open(QIODevice::WriteOnly));

@@ -332,6 +332,9 @@ TEST_F(MissionsBoutEnBout, ARunningTaskHandedOverToAWindowIsNotResumedHeadlessWh
         return false;
     }, 30000)) << historique();
     ASSERT_TRUE(etatDe(u8("Écrire"), "active"));
+    // The live task is the first running one: the reading task, quick as it is, must be over
+    // before the order, or the window would open on it.
+    ASSERT_TRUE(etatDe(u8("Lire"), "terminee")) << historique();
 
     ctl({"commande", "montre la tache en direct"});
     const QString sid = QStringLiteral("5e55104a-0000-4000-8000-000000000001");

@@ -7,6 +7,7 @@
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
 #include "state/HudStore.h"
+#include "voice/FXVocalBus.h"
 
 #include <QSignalSpy>
 
@@ -106,6 +107,43 @@ TEST_F(VerbesRapport, ToastNeverReplacesAnUndoToastButIsStillAnnounced)
     EXPECT_EQ(app.hud().toastSeq, seq);
     ASSERT_EQ(annonces.count(), 1);
     EXPECT_EQ(annonces.first().first().toString(), QStringLiteral("Rangé"));
+}
+
+// A confirmation keeps its own few seconds, whatever toasts come meanwhile, and goes when the
+// node it names is gone.
+TEST_F(VerbesRapport, AConfirmationGoesAfterItsTimeOrWithItsSubject)
+{
+    AppState &app = construire();
+    const auto enBarre = [&] { return app.fxVocal().confirmation().has_value(); };
+    for (const bool annulable : {false, true}) {
+        SCOPED_TRACE(annulable);
+        app.confirmerDansLaBarre(QStringLiteral("Merlin ouvert"), QStringLiteral("term.1"),
+                                 annulable ? std::function<void()>([] {}) : nullptr, 5);
+        horloge->avancer(1s);
+        app.showToast(QStringLiteral("Merlin — dernières lignes : Faux agent pret"));
+        horloge->avancer(3900ms);
+        EXPECT_TRUE(enBarre());
+        horloge->avancer(100ms);
+        EXPECT_FALSE(enBarre()) << "a toast in between does not keep it on screen";
+        EXPECT_FALSE(app.performToastUndo());
+        horloge->avancer(1s);
+    }
+
+    app.confirmerDansLaBarre(QStringLiteral("Merlin ouvert"), QStringLiteral("term.1"), [] {}, 5);
+    app.oublierConfirmationDe(QStringLiteral("term.2"));
+    EXPECT_TRUE(enBarre()) << "another node's end leaves it";
+    app.oublierConfirmationDe(QStringLiteral("term.1"));
+    EXPECT_FALSE(enBarre());
+    EXPECT_FALSE(app.hud().toastUndoLabel());
+    EXPECT_FALSE(app.performToastUndo()) << "its undo went with it";
+    // A newer confirmation is not cleared by the older one's timer.
+    app.confirmerDansLaBarre(QStringLiteral("Merlin ouvert"), QStringLiteral("term.1"), nullptr, 5);
+    horloge->avancer(2s);
+    app.confirmerDansLaBarre(QStringLiteral("Milan ouvert"), QStringLiteral("term.2"), nullptr, 5);
+    horloge->avancer(4s);
+    EXPECT_TRUE(enBarre());
+    horloge->avancer(1s);
+    EXPECT_FALSE(enBarre());
 }
 
 TEST_F(VerbesRapport, EmptyToastShowsEmptyTextWithoutAnnouncementAndClears)

@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -280,9 +281,23 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     surface.vue()->setSize(fenetre.size());
     const int colonnes = surface.grille().cols;
     ASSERT_LT(colonnes, g.cols);
+    // tmux gives its pane the new size a moment after its client read it, and keys typed at
+    // once could run the command below at the old width: wait until the pane's own terminal,
+    // the one the shell asks, has it.
+    const QString pty = serveur.tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                                      QStringLiteral("harlune-test"), QStringLiteral("#{pane_tty}")})
+                            .trimmed();
+    ASSERT_FALSE(pty.isEmpty());
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QProcess stty;
+        stty.start(QStringLiteral("stty"), {QStringLiteral("-F"), pty, QStringLiteral("size")});
+        stty.waitForFinished(2000);
+        return QString::fromUtf8(stty.readAllStandardOutput()).trimmed().endsWith(u' ' + QString::number(colonnes));
+    }, 5000)) << "the pane never took the new width";
     taper(fenetre, QStringLiteral("clear; echo cols=$(tput cols); printf 'x%.0s' $(seq 1 60); echo"));
     QTest::keyClick(&fenetre, Qt::Key_Return);
-    ASSERT_TRUE(wxtest::attendre([&] { return surface.tampon().contains(QStringLiteral("cols=%1").arg(colonnes)); }, 5000));
+    ASSERT_TRUE(wxtest::attendre([&] { return surface.tampon().contains(QStringLiteral("cols=%1").arg(colonnes)); }, 5000))
+        << surface.tampon().toStdString();
     for (const QString &ligne : surface.tampon().split(u'\n'))
         EXPECT_LE(ligne.size(), colonnes);
 

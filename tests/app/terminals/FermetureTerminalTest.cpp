@@ -8,6 +8,7 @@
 #include "support/TerminauxDeTest.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "voice/FXVocalBus.h"
 #include "windows/FenetresStore.h"
 
 namespace {
@@ -60,6 +61,17 @@ TEST_F(FermetureTerminal, TheClosedTerminalLeavesNoTraceOnTheCanvasAndTheOtherKe
 }
 
 // Ctrl at closing inverts the tidy-on-close setting for that one close.
+// The line that confirmed an order about the closed terminal goes with it; one about another stays.
+TEST_F(FermetureTerminal, TheConfirmationAboutTheClosedTerminalGoesWithIt)
+{
+    AppState &app = *etat;
+    app.confirmerDansLaBarre(QStringLiteral("Milan ouvert"), QStringLiteral("term.2"), nullptr, 5);
+    app.posteTerminaux().fermerTerminal(QStringLiteral("term.1"));
+    EXPECT_TRUE(app.fxVocal().confirmation().has_value());
+    app.posteTerminaux().fermerTerminal(QStringLiteral("term.2"));
+    EXPECT_FALSE(app.fxVocal().confirmation().has_value());
+}
+
 TEST_F(FermetureTerminal, ATidyIsRequestedWhenTheSettingAndCtrlDisagree)
 {
     struct Cas {

@@ -40,13 +40,24 @@ TEST(LectureEcran, ClassifiesCapturedAgentScreens)
         {"claude-saisie.txt", "claude", EtatEcran::inconnu, false, false},
         {"codex-question.txt", "codex", EtatEcran::feuVert, false, true},
         {"codex-travail.txt", "codex", EtatEcran::travaille, true, false},
-        {"codex-repos.txt", "codex", EtatEcran::inconnu, false, false},
+        // Its composer waits, empty, under its last answer.
+        {"codex-repos.txt", "codex", EtatEcran::repos, false, false},
         {"gemini-yn.txt", "gemini", EtatEcran::feuVert, false, true},
         {"gemini-yn.txt", "grok", EtatEcran::feuVert, false, true},
         {"melange-travail-question.txt", "claude", EtatEcran::travaille, true, false},
         {"melange-travail-question.txt", "aider", EtatEcran::travaille, true, false},
         {"accents.txt", "gemini", EtatEcran::feuVert, false, true},
         {"shell-tmux.txt", "shell", EtatEcran::inconnu, false, false},
+        // Any tool that sits at its empty prompt is at rest, hooks or no hooks.
+        {"faux-pret.txt", "claude", EtatEcran::repos, false, false},
+        {"faux-pret.txt", "codex", EtatEcran::repos, false, false},
+        {"faux-pret.txt", "aider", EtatEcran::repos, false, false},
+        {"faux-travail.txt", "claude", EtatEcran::travaille, true, false},
+        {"faux-travail.txt", "codex", EtatEcran::travaille, true, false},
+        // The working line is still on screen, above the prompt sent since: that work is over.
+        {"faux-fini.txt", "claude", EtatEcran::repos, false, false},
+        {"faux-fini.txt", "codex", EtatEcran::repos, false, false},
+        {"faux-fini.txt", "gemini", EtatEcran::repos, false, false},
     };
     for (const Cas &c : cas) {
         const QString texte = ecran(QString::fromUtf8(c.fichier));
@@ -60,9 +71,33 @@ TEST(LectureEcran, ClassifiesCapturedAgentScreens)
 
 TEST(LectureEcran, ClaudesEndOfTurnNeedsTheClaudeManifest)
 {
-    // The same finished screen under a tool without end-of-turn patterns is never at rest.
-    EXPECT_EQ(LectureEcran::classer(ecran("claude-repos.txt"), "codex", 14), EtatEcran::inconnu);
-    EXPECT_EQ(LectureEcran::classer(ecran("claude-repos.txt"), " Claude\n", 14), EtatEcran::repos);
+    // Claude's end-of-turn line, without its empty prompt below: at rest only for claude.
+    const QString fin = QStringLiteral("> renomme la variable\n✻ Brewed for 38s\n");
+    EXPECT_EQ(LectureEcran::classer(fin, "codex", 14), EtatEcran::inconnu);
+    EXPECT_EQ(LectureEcran::classer(fin, " Claude\n", 14), EtatEcran::repos);
+}
+
+TEST(LectureEcran, AnEmptyPromptIsOneMarkerAloneOnItsLine)
+{
+    struct Cas {
+        const char *ecran;
+        EtatEcran etat;
+    };
+    const Cas cas[] = {
+        {"Prêt\n>", EtatEcran::repos},
+        {"Prêt\n❯ \n  ? for shortcuts", EtatEcran::repos},
+        {"Prêt\n│ ›                │\n╰────╯", EtatEcran::repos},
+        // Text at the prompt: the user is typing, or sent it and nothing came back yet.
+        {"Prêt\n> lance les tests", EtatEcran::inconnu},
+        {"Prêt\n>> x", EtatEcran::inconnu},
+        {"a > b", EtatEcran::inconnu},
+        // An empty prompt above the prompt sent since says nothing of this turn.
+        {"Prêt\n>\n> lance les tests\nrunning 14 tests", EtatEcran::inconnu},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.ecran);
+        EXPECT_EQ(LectureEcran::classer(QString::fromUtf8(c.ecran), "aider", 14), c.etat);
+    }
 }
 
 TEST(LectureEcran, OnlyTheBottomLinesCount)

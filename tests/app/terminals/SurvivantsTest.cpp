@@ -1,3 +1,4 @@
+#include "terminals/SondeTmux.h"
 #include "terminals/StoreSurvivants.h"
 #include "terminals/Survivants.h"
 
@@ -33,6 +34,18 @@ TEST(Survivants, AFreshNameAvoidsEverySessionStillRunning)
     EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude", "harlune-claude-2"}), "harlune-claude-3");
     EXPECT_EQ(Survivants::nomNeuf(claude, {}, {"harlune-claude-2"}), "harlune-claude");
     EXPECT_EQ(Survivants::nomNeuf(claude, {"local:harlune-claude", "banc:harlune-claude-2"}, {}), "harlune-claude-2");
+}
+
+// The listing of the sessions with the call sign each kept: only a session that kept one
+// brings it back, blanks around either part dropped.
+TEST(Survivants, TheListingGivesBackTheCallSignEachSessionKept)
+{
+    const QString sortie = QStringLiteral("harlune-claude\tMerlin\nharlune-claude-2\t\nnotes\n"
+                                          " harlune-codex \t Zéphyr ; \n\n");
+    EXPECT_EQ(SondeTmux::nomsListes(sortie),
+              (QStringList{"harlune-claude", "harlune-claude-2", "notes", "harlune-codex"}));
+    EXPECT_EQ(SondeTmux::indicatifsListes(sortie),
+              (QMap<QString, QString>{{"harlune-claude", "Merlin"}, {"harlune-codex", "Zéphyr ;"}}));
 }
 
 TEST(NomTmux, DecodesTheToolAndRank)

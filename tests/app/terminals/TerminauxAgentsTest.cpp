@@ -296,6 +296,55 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
     EXPECT_EQ(surfaces[3]->lance->binaire.section(u'/', -1), QStringLiteral("tmux"));
 }
 
+// Reattaching joins an agent that already runs: it is not a start. However many sessions come
+// back, none waits for a slot nor takes one from the agents opened afterwards, and each keeps
+// the call sign it went by, unless another terminal has taken it meanwhile.
+TEST_F(TerminauxAgents, ReattachedSessionsTakeNoStartSlotAndKeepTheirCallSigns)
+{
+    demarrer();
+    QList<std::shared_ptr<wxtest::SurfaceScriptee>> surfaces;
+    store().fabrique = [&] {
+        surfaces.push_back(std::make_shared<wxtest::SurfaceScriptee>());
+        surfaces.last()->ecran = QStringLiteral("> ");
+        return surfaces.last();
+    };
+    const QString deja = ouvrirClaude(); // Merlin, still starting
+    const QList<Survivant> survivants{
+        {QStringLiteral("harlune-claude-2"), QStringLiteral("claude"), 2, QStringLiteral("Aiglon")},
+        {QStringLiteral("harlune-claude-3"), QStringLiteral("claude"), 3, QStringLiteral("Harfang")},
+        {QStringLiteral("harlune-claude-4"), QStringLiteral("claude"), 4, QStringLiteral("Tiercelet")},
+        {QStringLiteral("harlune-claude-5"), QStringLiteral("claude"), 5, QStringLiteral("merlin")},
+        {QStringLiteral("harlune-claude-6"), QStringLiteral("claude"), 6, QString()},
+    };
+    for (const Survivant &s : survivants)
+        poste().rebrancherSurvivant(s);
+    const QString cinquieme = ouvrirClaude();
+    passer(400);
+
+    QStringList noms;
+    for (const SessionTerminal &s : store().sessions())
+        noms.push_back(s.nom);
+    // The one whose call sign an open terminal holds (whatever its case) and the one that kept
+    // none get the next free names, as a new terminal would.
+    EXPECT_EQ(noms, (QStringList{"Merlin", "Aiglon", "Harfang", "Tiercelet", "Milan", "Gerfaut", "Lanier"}));
+    ASSERT_EQ(surfaces.size(), 7);
+    for (qsizetype i = 0; i < surfaces.size(); ++i)
+        EXPECT_TRUE(surfaces[i]->lance.has_value()) << "terminal " << i << " never started";
+    QStringList comptes;
+    for (const DemarrageEnCours &d : poste().gouverneur().actifs())
+        comptes.push_back(d.session);
+    EXPECT_EQ(comptes, (QStringList{deja, cinquieme})) << "only the two real starts are counted";
+    EXPECT_TRUE(poste().gouverneur().enFile().isEmpty());
+    // The session keeps the call sign it is given for the run after this one.
+    const auto aiglon = store().terminalNomme(QStringLiteral("Aiglon"));
+    ASSERT_TRUE(aiglon.has_value());
+    const auto surface = std::dynamic_pointer_cast<wxtest::SurfaceScriptee>(store().surface(aiglon->sessionId));
+    ASSERT_TRUE(surface && surface->lance);
+    const QStringList arguments = surface->lance->arguments;
+    EXPECT_TRUE(arguments.join(u' ').endsWith(QStringLiteral("; set -t harlune-claude-2 @harlune-indicatif Aiglon")))
+        << arguments.join(u' ').toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -312,6 +361,10 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
                              horloge->maintenant());
     ASSERT_TRUE(jusqua([&] { return ecran(second).contains(QStringLiteral("12 tests passed")); }));
 
+    // A call sign changed on the card is the one the session comes back under.
+    ASSERT_TRUE(store().renommerTerminal(second, QStringLiteral("Zéphyr ;")));
+    SondeTmux::attendreFile();
+
     store().arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(150));
     const QString vivants = tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")});
     EXPECT_EQ(vivants, QStringLiteral("harlune-claude\nharlune-claude-2\n")) << "the agents keep running";
@@ -323,6 +376,10 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     ouvrirPorte();
     StoreSurvivants &survivants = poste().survivants();
     ASSERT_TRUE(wxtest::attendre([&] { return survivants.nombre() == 2; }));
+    EXPECT_EQ(survivants.survivants(),
+              (QList<Survivant>{{QStringLiteral("harlune-claude"), QStringLiteral("claude"), 1, QStringLiteral("Merlin")},
+                                {QStringLiteral("harlune-claude-2"), QStringLiteral("claude"), 2,
+                                 QStringLiteral("Zéphyr ;")}}));
 
     QQuickView vue;
     vue.setInitialProperties({{"store", QVariant::fromValue<QObject *>(&survivants)}});
@@ -348,6 +405,7 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     const QString rebranchee = store().sessions().first().sessionId;
     EXPECT_TRUE(session(rebranchee).rebranchee);
     EXPECT_EQ(session(rebranchee).tmux, QStringLiteral("harlune-claude-2"));
+    EXPECT_EQ(session(rebranchee).nom, QStringLiteral("Zéphyr ;"));
     passer(400);
     ASSERT_TRUE(jusqua([&] { return ecran(rebranchee).contains(QStringLiteral("12 tests passed")); }));
     EXPECT_EQ(survivants.nombre(), 1);

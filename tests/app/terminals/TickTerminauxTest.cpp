@@ -149,6 +149,24 @@ TEST_F(TickTerminaux, TheFirstChangeAfterAResizeIsARepaintNotActivity)
     EXPECT_EQ(etat->terminaux().session(QStringLiteral("term.2"))->changements, 0);
 }
 
+// A reattached agent at rest shows the screen it was left with and never moves it: its quiet
+// time runs from that first repaint, so it becomes ready and takes orders like any other.
+TEST_F(TickTerminaux, AReattachedAgentAtRestIsReadyOnceTheScreenItWasLeftWithStaysStill)
+{
+    etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) {
+        s.rebranchee = true;
+        s.grille.reset();
+    });
+    surface->ecran = repos;
+    tick();
+    EXPECT_FALSE(session().derniereActivite.has_value()) << "the repaint is not activity";
+    tick(2000);
+    EXPECT_FALSE(session().preteA.has_value()) << "still for 2 s only";
+    tick(1000);
+    EXPECT_EQ(session().preteA, horloge->maintenant()) << "still for 3 s since its screen was found";
+    EXPECT_EQ(poste().verdictPret(session(), horloge->maintenant()), VerdictPret::pret);
+}
+
 TEST_F(TickTerminaux, WithoutAModelTheSummaryComesFromTheScreenAfterEnoughChanges)
 {
     // Under tests the included brain always counts as available: no brain at all is said here.
@@ -172,6 +190,32 @@ TEST_F(TickTerminaux, WithoutAModelTheSummaryComesFromTheScreenAfterEnoughChange
         tick();
     }
     EXPECT_TRUE(poste().suivisTerminaux().isEmpty()) << "summaries switched off leave the follow-up alone";
+}
+
+// The summary given at opening says the agent is starting; it moves on once the agent is ready,
+// even when its screen changed only once, and without asking the brain that is there.
+TEST_F(TickTerminaux, OnceReadyTheSummaryNoLongerSaysTheAgentIsStarting)
+{
+    etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) {
+        s.titre = QStringLiteral("atelier");
+        s.resume = QStringLiteral("Claude Code démarre dans atelier.");
+    });
+    surface->ecran = QStringLiteral("Faux agent pret\n> \n");
+    tick();
+    ASSERT_FALSE(session().preteA.has_value());
+    EXPECT_EQ(session().resume, QStringLiteral("Claude Code démarre dans atelier."));
+    for (int i = 0; i < 10 && !session().preteA; ++i)
+        tick();
+    ASSERT_TRUE(session().preteA.has_value()) << "a quiet screen makes it ready";
+    EXPECT_EQ(session().changements, 1);
+    EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
+    EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
+    EXPECT_FALSE(poste().suivisTerminaux().value(QStringLiteral("term.1")).enVol) << "no model was asked";
+
+    // After that, a refresh waits for its changes again.
+    surface->ecran += QStringLiteral("Reçu : bonjour\n> \n");
+    tick();
+    EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
 }
 
 // With a brain's key in ~/brelvo/.env the summary is asked of the router, every 8 changes

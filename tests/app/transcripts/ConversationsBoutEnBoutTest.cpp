@@ -108,6 +108,9 @@ TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
     ouvrir();
     const auto [session, transcript] = ouvrirClaude();
     ASSERT_FALSE(transcript.isEmpty());
+    // The cockpit's sessions draw no tmux status line; this one gets tmux's green line back, so
+    // that the terminal face is known by the green band along the card's bottom.
+    tmux({"set", "-t", session, "status", "on"});
     QDir().mkpath(QFileInfo(transcript).path());
     wxtest::ecrireFichier(transcript, tour());
     ASSERT_TRUE(wxtest::attendre([&] { return ctl({"etat"}).contains("au repos"); }, 20000));
@@ -120,7 +123,7 @@ TEST_F(ConversationsBoutEnBout, TheChatFaceAndItsApprovalPanel)
             return !chat.isNull() && chat == avant;
         },
         15000));
-    // The terminal face: tmux's green status line along the card's bottom.
+    // The terminal face: the green status line turned on above, along the card's bottom.
     const QRect basDeCarte(20, 770, 1380, 24), panneau(20, 640, 1180, 120);
     EXPECT_GT(compter(terminal, basDeCarte, vert), 2000);
     cliquer(chat);

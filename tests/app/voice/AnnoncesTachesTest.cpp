@@ -88,6 +88,19 @@ TEST(DetecteurAnnonces, ExactStatusWinsOverTheScreen)
     EXPECT_EQ(DetecteurAnnonces::phase(std::nullopt, FenetreEtat::idle), std::pair(P::repos, X::heuristique));
 }
 
+// An agent still drawing its first screen is starting, not working; its own status still wins.
+TEST(DetecteurAnnonces, AnAgentStillStartingIsNotWorking)
+{
+    using P = PhaseAnnonce;
+    using X = ExactitudeAnnonce;
+    EXPECT_EQ(DetecteurAnnonces::phase(std::nullopt, FenetreEtat::travaille, true),
+              std::pair(P::demarre, X::heuristique));
+    EXPECT_EQ(DetecteurAnnonces::phase(std::nullopt, FenetreEtat::travaille, false),
+              std::pair(P::travaille, X::heuristique));
+    EXPECT_EQ(DetecteurAnnonces::phase(StatutExact::travaille, FenetreEtat::idle, true),
+              std::pair(P::travaille, X::exacte));
+}
+
 // Two-second ticks, as the terminal tick runs them.
 TEST(SuiviAnnonces, AnnouncesAFinishOnceAfterQuietAndTheGate)
 {

@@ -143,7 +143,7 @@ TEST_F(TelechargementModeleTest, WithoutTheLibraryTheModelFailsClearlyAndNothing
     o.manifeste = manifeste();
     o.base = QUrl(serveur.racine());
     o.dossier = dossier.path() + "/essai";
-    o.verificateur = wxtest::buildDir() + "/src/app/wexmoor-verif-modele";
+    o.verificateur = wxtest::buildDir() + "/bin/wexmoor-verif-modele";
     o.bibliotheque = dossier.path() + "/absente/libsherpa-onnx-c-api.so";
     o.reseau = &reseau;
     RecogniseurSherpa r(o);
@@ -168,7 +168,7 @@ class ModeleSherpaTest : public TelechargementModeleTest {
 protected:
     void SetUp() override
     {
-        bibliotheque = wxtest::buildDir() + "/src/app/libsherpa-onnx-c-api.so";
+        bibliotheque = wxtest::buildDir() + "/bin/libsherpa-onnx-c-api.so";
         if (!QFile::exists(bibliotheque))
             GTEST_SKIP() << "sherpa-onnx is installed by scripts/install-deps";
         QProcess p;
@@ -191,7 +191,7 @@ protected:
         o.manifeste = m;
         o.base = QUrl(serveur.racine());
         o.dossier = dossier.path() + "/" + sous;
-        o.verificateur = wxtest::buildDir() + "/src/app/wexmoor-verif-modele";
+        o.verificateur = wxtest::buildDir() + "/bin/wexmoor-verif-modele";
         o.bibliotheque = bibliotheque;
         o.reseau = &reseau;
         return std::make_unique<RecogniseurSherpa>(o);

@@ -115,3 +115,35 @@ TEST(ObservateurAnnonces, AClosedTerminalDoesNotHoldTheNightCall)
     EXPECT_EQ(b.appels.size(), 1);
     EXPECT_EQ(b.lignes.size(), 1);
 }
+
+// A finish held while the cockpit speaks goes unsaid when its agent is closed meanwhile.
+TEST(ObservateurAnnonces, NewsOfAClosedAgentGoesWithIt)
+{
+    wxtest::EnFrancais fr;
+    Banc b;
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::travaille), Banc::terminal("Bob", PhaseAnnonce::travaille)};
+    b.tic();
+    b.occupe = true;
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 5), Banc::terminal("Bob", PhaseAnnonce::repos, 5)};
+    b.tic(2);
+    b.agents = {Banc::terminal("Bob", PhaseAnnonce::repos, 9)}; // Ada's terminal was closed
+    b.tic();
+    b.occupe = false;
+    b.tic(2);
+    EXPECT_EQ(b.lignes, QStringList{QStringLiteral("Bob a fini.")});
+}
+
+// A new agent that shows a blur of activity while it starts, then sits at rest, is never said
+// to have finished.
+TEST(ObservateurAnnonces, ANewAgentIsNotSaidToHaveFinished)
+{
+    wxtest::EnFrancais fr;
+    Banc b;
+    AgentObserve a = Banc::terminal("Ada", PhaseAnnonce::travaille);
+    a.phase = DetecteurAnnonces::phase(std::nullopt, FenetreEtat::travaille, true).first;
+    b.agents = {a};
+    b.tic(2);
+    b.agents = {Banc::terminal("Ada", PhaseAnnonce::repos, 30)};
+    b.tic(5);
+    EXPECT_TRUE(b.lignes.isEmpty()) << b.lignes.join(" | ").toStdString();
+}

@@ -1,4 +1,5 @@
 #include "kit/agents/AgentCLI.h"
+#include "kit/agents/RechercheOutil.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -184,7 +185,7 @@ TEST(AgentCLI, FindsTheToolNamedInAPhrase)
     }
 }
 
-TEST(AgentCLI, LocatesOnlyListedExecutableFiles)
+TEST(AgentCLI, LocatesOnlyExecutableFiles)
 {
     const QString accueil = wxtest::home();
     QTemporaryDir ailleurs;
@@ -194,13 +195,6 @@ TEST(AgentCLI, LocatesOnlyListedExecutableFiles)
 
     EXPECT_EQ(cli.binaire(), std::nullopt);
     EXPECT_FALSE(cli.disponibleSansCache());
-
-    // On the search path only: still not found.
-    poserFichier(ailleurs.filePath(u8("chemin/aider")), true);
-    const QByteArray pathAvant = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(ailleurs.filePath(u8("chemin"))) + ':' + pathAvant);
-    EXPECT_EQ(cli.binaire(), std::nullopt);
-    qputenv("PATH", pathAvant);
 
     // A directory and a file without the execute right are skipped.
     QDir().mkpath(accueil + u8("/.wx-a/aider"));
@@ -216,4 +210,58 @@ TEST(AgentCLI, LocatesOnlyListedExecutableFiles)
     // The earlier candidate wins once it is executable.
     poserFichier(ailleurs.filePath(u8("b/aider")), true);
     EXPECT_EQ(cli.binaire(), ailleurs.filePath(u8("b/aider")));
+}
+
+// A tool installed by npm or in ~/bin is only on a search path: the fixed places come first,
+// then this process's PATH, then the login shell's.
+TEST(AgentCLI, LooksInFixedPlacesThenOnPathThenOnTheLoginShellsPath)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    AgentCLI cli = AgentCLI::claude();
+    cli.id = u8("wx-outil-essai"); // no such program anywhere on this machine
+    cli.cheminsBinaires = {d.filePath(u8("fixe/wx-outil-essai"))};
+    const QString fixe = d.filePath(u8("fixe/wx-outil-essai"));
+    const QString path1 = d.filePath(u8("path1/wx-outil-essai"));
+    const QString path2 = d.filePath(u8("path2/wx-outil-essai"));
+    const QString login = d.filePath(u8("login/wx-outil-essai"));
+
+    struct Cas {
+        const char *quoi;
+        QStringList executables;
+        QStringList nonExecutables;
+        QString attendu; // empty: not found
+    };
+    const Cas cas[] = {
+        {"nowhere", {}, {}, {}},
+        {"on PATH only", {path2}, {}, path2},
+        {"PATH in its order", {path1, path2}, {}, path1},
+        {"a file without the execute right is passed over", {path2}, {path1}, path2},
+        {"on the login shell's PATH only", {login}, {}, login},
+        {"PATH before the login shell's", {path2, login}, {}, path2},
+        {"the fixed place before any PATH", {fixe, path1, login}, {}, fixe},
+    };
+
+    const QByteArray pathAvant = qgetenv("PATH");
+    // An empty entry (the current folder) and a relative one never count.
+    qputenv("PATH", "::login:" + QFile::encodeName(d.filePath(u8("path1")) + u8(":") + d.filePath(u8("path2"))) +
+                        ':' + pathAvant);
+    RechercheOutil::poserDossiersConnexion({u8("path1"), d.filePath(u8("login"))});
+    const QString ici = QDir::currentPath();
+    QDir::setCurrent(d.path());
+    for (const Cas &c : cas) {
+        for (const QString &f : {fixe, path1, path2, login})
+            QFile::remove(f);
+        for (const QString &f : c.executables)
+            poserFichier(f, true);
+        for (const QString &f : c.nonExecutables)
+            poserFichier(f, false);
+        poserFichier(d.filePath(u8("wx-outil-essai")), true); // in the current folder
+        const auto trouve = cli.binaire();
+        EXPECT_EQ(trouve.value_or(QString()), c.attendu) << c.quoi;
+        EXPECT_EQ(cli.disponibleSansCache(), !c.attendu.isEmpty()) << c.quoi;
+    }
+    QDir::setCurrent(ici);
+    qputenv("PATH", pathAvant);
+    RechercheOutil::poserDossiersConnexion({});
 }

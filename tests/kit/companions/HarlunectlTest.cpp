@@ -67,13 +67,58 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
     EXPECT_TRUE(lignes[1].startsWith(QStringLiteral("  focus <cible>")));
     for (const QString &ligne : lignes) {
         EXPECT_TRUE(ligne.endsWith(u'.')) << ligne.toStdString();
-        EXPECT_FALSE(ligne.chopped(1).contains(u'.')) << ligne.toStdString();
-        if (ligne.startsWith(QStringLiteral("  envoyer_touches")))
-            EXPECT_TRUE(
-                ligne.startsWith(QStringLiteral("  envoyer_touches <agent> <touches> Envoie des TOUCHES")));
-        else
-            EXPECT_TRUE(ligne[33] == u' ' && ligne[34] != u' ') << ligne.toStdString();
+        // One sentence: no full stop before its end but inside a word (an address).
+        EXPECT_FALSE(ligne.chopped(1).contains(QStringLiteral(". "))) << ligne.toStdString();
+        if (ligne.startsWith(QStringLiteral("  envoyer_touches")) || ligne.startsWith(QStringLiteral("  souffler")) ||
+            ligne.startsWith(QStringLiteral("  pondre_agent")))
+            continue;
+        EXPECT_TRUE(ligne[33] == u' ' && ligne[34] != u' ') << ligne.toStdString();
     }
+    // Lines a user copies: the whole first sentence, and the options a verb needs as options.
+    for (const QString &attendue : {
+             QStringLiteral("  ouvrir_web <cible>").leftJustified(34) +
+                 QStringLiteral("Ouvre une page WEB dans la carte navigateur : une adresse (« va sur exemple.fr ») ou "
+                                "une recherche."),
+             QStringLiteral("  envoyer_touches <agent> <touches> Envoie des TOUCHES dans le terminal d'un agent — ce "
+                            "qu'un texte ne sait pas faire : répondre à un menu (« 1 entree »), sortir d'un dialogue "
+                            "(« esc »), interrompre un travail en cours (« ctrl+c »), naviguer dans une liste (« bas "
+                            "bas entree »)."),
+         })
+        EXPECT_TRUE(lignes.contains(attendue)) << attendue.toStdString();
+    bool souffler = false, pondre = false;
+    for (const QString &ligne : lignes) {
+        souffler |= ligne.startsWith(QStringLiteral("  souffler <texte> --agent <agent> "));
+        pondre |= ligne.startsWith(QStringLiteral("  pondre_agent --cli <cli> --prompt <prompt> Pond un agent"));
+    }
+    EXPECT_TRUE(souffler && pondre) << texte.toStdString();
+}
+
+TEST(Harlunectl, AnOptionTheVerbDoesNotKnowIsRefusedWithItsOptions)
+{
+    struct Cas {
+        QStringList arguments;
+        const char *message;
+    };
+    const Cas cas[] = {
+        {liste({"attendre", "Merlin", "--delai", "5"}),
+         "Option inconnue pour attendre : --delai.\n"
+         "Options de attendre : --agent, --jusqu-a, --motif, --timeout-s, --json.\n"},
+        {liste({"wait", "Merlin", "--timeout-s", "5", "--jusqua"}),
+         "Option inconnue pour attendre : --jusqua.\n"
+         "Options de attendre : --agent, --jusqu-a, --motif, --timeout-s, --json.\n"},
+        {liste({"dicter", "salut", "--agnet", "Milan", "--vite"}),
+         "Options inconnues pour dicter : --agnet, --vite.\n"
+         "Options de dicter : --texte, --agent, --valider, --sans-envoyer, --json.\n"},
+        {liste({"taches", "--tout"}), "Option inconnue pour taches : --tout.\nOptions de taches : --json.\n"},
+    };
+    Banc banc;
+    for (const Cas &c : cas) {
+        const Sortie sortie = banc.lancer(c.arguments);
+        EXPECT_EQ(sortie.code, 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(sortie.err), QString::fromUtf8(c.message));
+        EXPECT_TRUE(sortie.out.isEmpty());
+    }
+    EXPECT_EQ(banc.porte.connexions(), 0);
 }
 
 TEST(Harlunectl, BuildsTheRequestOfEachVerb)
@@ -85,7 +130,7 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
     };
     const Cas cas[] = {
         {liste({"state", "ignoré"}), R"({"action":"state"})"},
-        {liste({"taches", "a", "--b", "c"}), R"({"action":"taches"})"},
+        {liste({"taches", "a", "b"}), R"({"action":"taches"})"},
         {liste({"pipe_done", "--note", "ok"}), R"({"action":"fini","note":"ok"})"},
         {liste({"focus", "Merlin", "Milan", "Harfang"}), R"({"action":"focus","cible":"Merlin"})"},
         {liste({"scene", "Sources"}), R"({"action":"scene","nom":"Sources"})"},

@@ -214,8 +214,11 @@ Item {
         }
     }
 
-    // 13. The tmux sessions a previous run left behind.
+    // 13. The tmux sessions a previous run left behind. The card stands among the windows,
+    // above the one in focus: each session reattached opens a terminal that takes the focus,
+    // and it must not hide the sessions still on offer.
     Loader {
+        z: 43
         active: monde.controleur.survivants !== null
         sourceComponent: CoucheSurvivants {
             app: monde.app

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Times a cold `make test` of the tree it runs in, as a newcomer's two-core machine would run it:
+# a fresh clone of HEAD, no ccache, every job pinned to two cores. Prints the build's and the
+# tests' times, where the build's time goes (by target: compiles, precompiled headers, links),
+# and whether the goal of 45 minutes in all is met.
+# Usage: bench/construction.sh [build-dir, unused] — CONSTRUCTION_COEURS picks the cores ("0,1").
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+coeurs=${CONSTRUCTION_COEURS:-0,1}
+jobs=$(( $(tr ',' '\n' <<<"$coeurs" | wc -l) ))
+goal_minutes=45
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git clone -q --no-hardlinks "$source_dir" "$work/tree"
+cd "$work/tree"
+
+export CCACHE_DISABLE=1
+t0=$(date +%s)
+taskset -c "$coeurs" make build JOBS="$jobs" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
+t1=$(date +%s)
+set +e
+(cd build && taskset -c "$coeurs" ctest -j "$jobs" --output-on-failure) >"$work/test.log" 2>&1
+tests_rc=$?
+set -e
+t2=$(date +%s)
+
+python3 - "$work/tree/build/.ninja_log" <<'PY'
+import collections, sys
+parts = collections.Counter()
+for line in open(sys.argv[1]):
+    if line.startswith('#'):
+        continue
+    debut, fin, _, sortie, _ = line.rstrip('\n').split('\t')
+    duree = (int(fin) - int(debut)) / 1000
+    morceaux = sortie.split('/')
+    cible = next((m[:-4] for m in morceaux if m.endswith('.dir')), None)
+    if sortie.endswith('.gch'):
+        parts[(cible or '?') + ' (precompiled header)'] += duree
+    elif sortie.endswith('.o') and cible:
+        parts[cible + ' (compiles)'] += duree
+    else:
+        parts[morceaux[-1] + ' (link or generate)'] += duree
+total = sum(parts.values())
+print(f"where the build goes ({total / 60:.1f} job-minutes in all):")
+for nom, s in parts.most_common(12):
+    print(f"  {s / 60:6.1f} min  {nom}")
+PY
+
+build_min=$(( (t1 - t0) / 60 )); build_s=$(( (t1 - t0) % 60 ))
+test_min=$(( (t2 - t1) / 60 )); test_s=$(( (t2 - t1) % 60 ))
+all=$(( t2 - t0 ))
+echo "cold build on cores $coeurs (JOBS=$jobs, no ccache): ${build_min} min ${build_s} s"
+echo "tests: ${test_min} min ${test_s} s ($(grep -E 'tests passed|tests failed' "$work/test.log" | tail -1))"
+echo "make test in all: $(( all / 60 )) min $(( all % 60 )) s — goal ≤ ${goal_minutes} min: $([ "$all" -le $(( goal_minutes * 60 )) ] && echo met || echo missed)"
+[ "$tests_rc" -eq 0 ] || { grep -A3 'tests FAILED' "$work/test.log" | head -20; exit 1; }

@@ -1,0 +1,199 @@
+#include "journeys/Parcours.h"
+
+#include "support/Attente.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+
+// A user with four agents quits with Ctrl+Q and starts the cockpit again: the window goes at
+// once, the agents' sessions are offered back, each comes back under its call sign, and an
+// agent opened afterwards starts at once.
+namespace {
+
+const QString question = QStringLiteral("quelle heure est-il ?");
+const QString prompt = QStringLiteral("Faux agent pret");
+
+class Relance : public wxtest::Parcours {
+protected:
+    // Every spoken line is kept: the announcement of a finished agent is what makes the quit
+    // wait for the speech thread of the announcements.
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) { k.enregistrerLaVoix(); });
+    }
+
+    // The door's agents: call sign → tmux session.
+    QMap<QString, QString> carte()
+    {
+        QMap<QString, QString> m;
+        for (const auto &[nom, tmux] : agents())
+            m.insert(nom, tmux);
+        return m;
+    }
+
+    // The call sign of the agent that joined the door's list after `connus`, once its prompt shows.
+    QString nouvelAgent(const QStringList &connus)
+    {
+        QString nom;
+        const bool vu = attendreQue(
+            [&] {
+                for (const auto &[n, tmux] : agents())
+                    if (!connus.contains(n)) {
+                        nom = n;
+                        return ecranDe(n).contains(prompt);
+                    }
+                return false;
+            },
+            QStringLiteral("a new agent with its prompt in its pane"));
+        return vu ? nom : QString();
+    }
+
+    QString ouvrirParLaPorte(const QStringList &connus)
+    {
+        const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
+        EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+        return nouvelAgent(connus);
+    }
+
+    // The console's field has the keyboard: its frame is drawn in the accent colour.
+    bool consoleAuClavier()
+    {
+        const QImage ecran = photo(QStringLiteral("Relance-attente"));
+        if (ecran.isNull())
+            return false;
+        const QColor bord = ecran.pixelColor(241, 860);
+        return bord.blue() > 110 && bord.green() > 100 && bord.red() < 90;
+    }
+
+    // Clicks the console until it holds the keyboard: the first click on the window may only
+    // give the window the focus back, and the terminal that had it takes it again.
+    bool donnerLeClavierALaConsole()
+    {
+        return attendreQue(
+            [&] {
+                c().touches({QStringLiteral("mousemove"), QStringLiteral("560"), QStringLiteral("860"),
+                             QStringLiteral("click"), QStringLiteral("1")});
+                return wxtest::attendre([&] { return consoleAuClavier(); }, 1500);
+            },
+            QStringLiteral("the console's field holding the keyboard"));
+    }
+
+    // The first row's « Rebrancher » button of the survivors' card, where the card first shows.
+    bool boutonRebrancher()
+    {
+        const QImage ecran = photo(QStringLiteral("Relance-attente"));
+        if (ecran.isNull())
+            return false;
+        const QColor capsule = ecran.pixelColor(455, 391);
+        return capsule.blue() > capsule.red() + 16 && capsule.blue() < 0x70;
+    }
+
+    static inline QMap<QString, QString> s_avant; // call sign → tmux session, before the quit
+    static inline qint64 s_quitterMs = -1;
+};
+
+TEST_F(Relance, QuittingWithFourAgentsTheWindowGoesAtOnce)
+{
+    passerAccueil();
+    etape(QStringLiteral("five agents opened through the door, the second one closed"));
+    QStringList noms;
+    for (int i = 0; i < 5; ++i) {
+        const QString nom = ouvrirParLaPorte(noms);
+        ASSERT_FALSE(nom.isEmpty());
+        noms.append(nom);
+    }
+    // The four left do not carry the first four call signs of the pool, so a restart that
+    // handed out names afresh would show.
+    const auto ferme = c().appel({QStringLiteral("fermer"), noms[1]});
+    ASSERT_EQ(ferme.code, 0) << ferme.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return agents().size() == 4; }, QStringLiteral("four agents left")));
+    s_avant = carte();
+
+    etape(QStringLiteral("%1 works, then finishes, and the cockpit says so aloud").arg(noms[0]));
+    for (const QString &ligne : {QStringLiteral("travaille"), QStringLiteral("fini")}) {
+        const auto dit = c().appel({QStringLiteral("dicter"), ligne, QStringLiteral("--agent"), noms[0]});
+        ASSERT_EQ(dit.code, 0) << dit.texte.toStdString();
+        ASSERT_TRUE(attendreQue([&] { return ecranDe(noms[0]).contains(ligne == u"fini" ? QStringLiteral("Baked")
+                                                                                         : QStringLiteral("Working")); },
+                                QStringLiteral("%1's pane answering « %2 »").arg(noms[0], ligne)));
+    }
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            for (const QString &l : c().ditsParLaVoix())
+                if (l.contains(noms[0]) && l.contains(QStringLiteral("fini")))
+                    return true;
+            return false;
+        },
+        QStringLiteral("« %1 a fini » said aloud").arg(noms[0])));
+
+    etape(QStringLiteral("Ctrl+Q, the console holding the keyboard"));
+    ASSERT_TRUE(donnerLeClavierALaConsole());
+    photo(QStringLiteral("Relance-avant-quitter"));
+    QElapsedTimer chrono;
+    chrono.start();
+    touches(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(wxtest::attendre([&] { return c().cockpit.state() == QProcess::NotRunning; }, 30000))
+        << "the cockpit still runs 30 s after Ctrl+Q";
+    s_quitterMs = chrono.elapsed();
+    EXPECT_LT(s_quitterMs, 2000) << "the cockpit took " << s_quitterMs << " ms to go";
+    EXPECT_EQ(c().cockpit.exitStatus(), QProcess::NormalExit);
+
+    etape(QStringLiteral("the agents' tmux sessions live on"));
+    QStringList sessions = c().sessionsTmux();
+    sessions.sort();
+    QStringList attendues = s_avant.values();
+    attendues.sort();
+    EXPECT_EQ(sessions, attendues);
+
+    etape(QStringLiteral("the cockpit started again, with the usual start-up timings"));
+    // The short timings of the first run would release a start slot held for nothing within
+    // seconds, and hide a slot that is never given back.
+    c().env.remove(QStringLiteral("WX_LIVREUR_FAST"));
+    c().demarrer();
+    c().fenetre();
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QImage ecran = photo(QStringLiteral("Relance-attente"));
+            return !ecran.isNull() && ecran.pixelColor(700, 12) != QColor(Qt::black);
+        },
+        QStringLiteral("the window drawn again")));
+}
+
+TEST_F(Relance, TheSurvivorsComeBackUnderTheirCallSigns)
+{
+    ASSERT_EQ(s_avant.size(), 4) << "the first case did not leave four agents";
+    etape(QStringLiteral("the welcome dismissed, the card of the sessions found"));
+    passerAccueil();
+    ASSERT_TRUE(attendreQue([&] { return boutonRebrancher(); }, QStringLiteral("the card « Sessions retrouvées »")));
+    photo(QStringLiteral("Relance-sessions-retrouvees"));
+
+    for (int i = 1; i <= 4; ++i) {
+        etape(QStringLiteral("« Rebrancher » on the card's first row, %1 of 4").arg(i));
+        ASSERT_TRUE(attendreQue([&] { return boutonRebrancher(); }, QStringLiteral("a « Rebrancher » button")));
+        cliquer(485, 391);
+        ASSERT_TRUE(attendreQue([&] { return agents().size() == i; },
+                                QStringLiteral("%1 agent(s) back on the canvas").arg(i)));
+    }
+    etape(QStringLiteral("each agent came back under its call sign, in its own session"));
+    EXPECT_EQ(carte(), s_avant);
+    for (const QString &nom : s_avant.keys())
+        EXPECT_TRUE(attendreQue([&] { return ecranDe(nom).contains(prompt); },
+                                QStringLiteral("%1's pane as it was left").arg(nom)));
+}
+
+TEST_F(Relance, AFifthAgentOpensAtOnceAndTheOthersAnswer)
+{
+    ASSERT_EQ(agents().size(), 4);
+    etape(QStringLiteral("a fifth agent opened through the door"));
+    const QString cinquieme = ouvrirParLaPorte(carte().keys());
+    ASSERT_FALSE(cinquieme.isEmpty());
+    EXPECT_FALSE(s_avant.values().contains(tmuxDe(cinquieme))) << "a session of its own";
+
+    const QString rebranche = s_avant.lastKey();
+    etape(QStringLiteral("« %1, %2 » typed in the console").arg(rebranche, question));
+    commander(rebranche + QStringLiteral(", ") + question);
+    EXPECT_TRUE(attendreQue([&] { return ecranDe(rebranche).contains(QStringLiteral("Reçu : ") + question); },
+                            QStringLiteral("%1's pane showing its answer").arg(rebranche)));
+}
+
+} // namespace
