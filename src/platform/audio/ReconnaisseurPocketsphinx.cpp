@@ -66,7 +66,9 @@ struct ReconnaisseurPocketsphinx::Travail {
     std::mutex verrou;
     std::condition_variable signal;
     std::deque<Ordre> ordres;
-    bool quitter = false;
+    // Also read, without the lock, between the steps of loading: a cockpit quit while the
+    // models load does not wait for all of them.
+    std::atomic<bool> quitter{false};
     std::atomic<int> chargement{0}; // 0 loading, 1 loaded, -1 failed
     std::mutex verrouCharge;
     std::condition_variable charge;
@@ -120,14 +122,14 @@ struct ReconnaisseurPocketsphinx::Travail {
                                  "-logfn", "/dev/null", nullptr);
             if (config)
                 decodeur = ps_init(config);
-            if (decodeur)
+            if (decodeur && !quitter)
                 generique = ngram_model_read(config, lm.constData(), NGRAM_AUTO, logmath_retain(ps_get_logmath(decodeur)));
             if (decodeur && (!generique || !poserRecherche(decodeur, ngram_model_retain(generique)))) {
                 ps_free(decodeur);
                 decodeur = nullptr;
             }
             // Built before the first capture, which would otherwise wait for it.
-            if (decodeur && vocabulaire && ordresInitiaux)
+            if (decodeur && vocabulaire && ordresInitiaux && !quitter)
                 construireOrdres(*ordresInitiaux);
         }
         {
@@ -175,6 +177,8 @@ struct ReconnaisseurPocketsphinx::Travail {
             std::lock_guard l(verrouSans);
             sansPrononciation = dits.sansPrononciation;
         }
+        if (quitter)
+            return;
         // A word nothing can say would only be skipped by the search: it leaves the phrases.
         const QSet<QString> muets(dits.sansPrononciation.cbegin(), dits.sansPrononciation.cend());
         QList<QStringList> dicibles;
@@ -195,13 +199,13 @@ struct ReconnaisseurPocketsphinx::Travail {
         fichierSeul.write(VocabulairePocketsphinx::arpa(dicibles, vocabulaire->decompteSeul).toUtf8());
         fichierSeul.flush();
         const QByteArray chemin = fichier.fileName().toLocal8Bit(), cheminSeul = fichierSeul.fileName().toLocal8Bit();
-        if (!decodeurOrdres)
+        if (!decodeurOrdres && !quitter)
             decodeurOrdres = ps_init(config);
         ngram_model_t *propre = ngram_model_read(config, chemin.constData(), NGRAM_ARPA, logmath_retain(ps_get_logmath(decodeur)));
         ngram_model_t *seul = decodeurOrdres ? ngram_model_read(config, cheminSeul.constData(), NGRAM_ARPA,
                                                                 logmath_retain(ps_get_logmath(decodeurOrdres)))
                                              : nullptr;
-        if (!propre || !seul) {
+        if (!propre || !seul || quitter) {
             if (propre)
                 ngram_model_free(propre);
             if (seul)

@@ -6,6 +6,7 @@
 #include "support/Attente.h"
 #include "support/PulsePrive.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -155,4 +156,16 @@ TEST(VocabulaireCockpit, AWordNoOneCanSayIsLeftOutAndTheRestIsHeard)
     const QString wav = wxtest::phraseWav(dossier.path(), "claude", "en-us+klatt", "open claude");
     const QString entendu = entendre(r, wav);
     EXPECT_EQ(TableIntents::lire(entendu, {}), "terminal:ouvrir:claude") << entendu.toStdString();
+}
+
+// Loading both decoders and the orders' model takes seconds: a cockpit quit meanwhile does not
+// wait for them (its quit is bounded at 2 s as a whole).
+TEST(VocabulaireCockpit, ARecogniserStillLoadingGoesAtOnce)
+{
+    QElapsedTimer chrono;
+    chrono.start();
+    {
+        ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), vocabulaire());
+    }
+    EXPECT_LT(chrono.elapsed(), 2000);
 }
