@@ -4,6 +4,7 @@
 #include "voice/VoiceEngine.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voice/RecogniseurSherpa.h"
+#include "voice/VocabulaireCockpit.h"
 #include "platform/audio/MicroQt.h"
 #include "platform/audio/MotAppelPocketsphinx.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
@@ -197,7 +198,9 @@ std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()
     VoiceEngine::Dependances deps;
     deps.synthese = std::make_unique<VoixSysteme>();
     deps.micro = std::make_unique<MicroQt>();
-    deps.reconnaisseurPour = [](const QString &locale) { return reconnaisseurSystemePour(locale); };
+    deps.reconnaisseurPour = [](const QString &locale) {
+        return reconnaisseurSystemePour(locale, VocabulaireCockpit::pourReconnaisseur());
+    };
     deps.lecteurPour = [](int frequence, SonsEvenements::Canal canal) -> std::unique_ptr<LecteurPCM> {
         return std::make_unique<PCMStreamPlayer>(frequence, canal);
     };

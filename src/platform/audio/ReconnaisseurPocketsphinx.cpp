@@ -3,12 +3,16 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTemporaryFile>
 
 #include <pocketsphinx.h>
+#include <sphinxbase/ckd_alloc.h>
+#include <sphinxbase/ngram_model.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <variant>
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr int kPartielTous = 4800; // 300 ms at 16 kHz
+constexpr const char *kRecherche = "cockpit";
 
 QString joindre(const QString &a, const QString &b)
 {
@@ -42,31 +47,46 @@ bool ReconnaisseurPocketsphinx::Modele::present() const
 
 // Everything the decoding thread owns. Orders are queued by the GUI thread; results go back
 // to the recogniser through queued calls, tagged with the generation they belong to.
+//
+// With the cockpit's orders there are two decoders fed the same audio: one with the generic
+// model mixed with the orders' (free speech stays heard), one with the orders' model alone
+// (synthetic or accented speech is heard as the order it is, where the mix drifts to common
+// words). The owner chooses between their texts.
 struct ReconnaisseurPocketsphinx::Travail {
-    struct Demarrer { int generation; };
+    struct Demarrer { int generation; std::optional<VocabulairePocketsphinx::Ordres> ordres; };
     struct Audio { int generation; std::vector<qint16> echantillons; };
     struct Finir { int generation; };
     struct Annuler {};
-    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler>;
+    struct Repere { std::shared_ptr<std::promise<void>> atteint; };
+    using Ordre = std::variant<Demarrer, Audio, Finir, Annuler, Repere>;
 
     Modele modele;
+    std::optional<Vocabulaire> vocabulaire;
     QPointer<ReconnaisseurPocketsphinx> proprietaire;
     std::mutex verrou;
     std::condition_variable signal;
     std::deque<Ordre> ordres;
-    bool quitter = false;
+    // Also read, without the lock, between the steps of loading: a cockpit quit while the
+    // models load does not wait for all of them.
+    std::atomic<bool> quitter{false};
     std::atomic<int> chargement{0}; // 0 loading, 1 loaded, -1 failed
     std::mutex verrouCharge;
     std::condition_variable charge;
     std::thread fil;
+    mutable std::mutex verrouSans;
+    QStringList sansPrononciation;
 
     // Owned by the thread.
     cmd_ln_t *config = nullptr;
-    ps_decoder_t *decodeur = nullptr;
+    ps_decoder_t *decodeur = nullptr;       // generic, or generic mixed with the orders
+    ps_decoder_t *decodeurOrdres = nullptr; // the orders alone, once built
+    ngram_model_t *generique = nullptr;
+    std::optional<VocabulairePocketsphinx::Ordres> ordresConstruits;
+    std::optional<VocabulairePocketsphinx::Ordres> ordresInitiaux;
     int generation = -1;
     bool enCours = false;
     bool parlait = false;
-    QString cumul;
+    QString cumul, cumulOrdres;
     QString dernier;
     int depuisPartiel = 0;
 
@@ -79,15 +99,15 @@ struct ReconnaisseurPocketsphinx::Travail {
         signal.notify_one();
     }
 
-    void rendre(int g, const QString &texte, bool final, const QString &erreur = {})
+    void rendre(int g, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur = {})
     {
         // The owner joins this thread before it goes, so it is alive while this posts.
         QPointer<ReconnaisseurPocketsphinx> p = proprietaire;
         if (!p)
             return;
-        QMetaObject::invokeMethod(p.data(), [p, g, texte, final, erreur] {
+        QMetaObject::invokeMethod(p.data(), [p, g, texte, texteOrdres, final, erreur] {
             if (p)
-                p->recu(g, texte, final, erreur);
+                p->recu(g, texte, texteOrdres, final, erreur);
         }, Qt::QueuedConnection);
     }
 
@@ -97,10 +117,20 @@ struct ReconnaisseurPocketsphinx::Travail {
         const QByteArray lm = modele.langage.toLocal8Bit();
         const QByteArray dict = modele.dictionnaire.toLocal8Bit();
         if (modele.present()) {
-            config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
-                                 "-dict", dict.constData(), "-logfn", "/dev/null", nullptr);
+            // No model named here: the search is posed below, generic alone or mixed.
+            config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", dict.constData(),
+                                 "-logfn", "/dev/null", nullptr);
             if (config)
                 decodeur = ps_init(config);
+            if (decodeur && !quitter)
+                generique = ngram_model_read(config, lm.constData(), NGRAM_AUTO, logmath_retain(ps_get_logmath(decodeur)));
+            if (decodeur && (!generique || !poserRecherche(decodeur, ngram_model_retain(generique)))) {
+                ps_free(decodeur);
+                decodeur = nullptr;
+            }
+            // Built before the first capture, which would otherwise wait for it.
+            if (decodeur && vocabulaire && ordresInitiaux && !quitter)
+                construireOrdres(*ordresInitiaux);
         }
         {
             std::lock_guard l(verrouCharge);
@@ -109,22 +139,137 @@ struct ReconnaisseurPocketsphinx::Travail {
         charge.notify_all();
     }
 
+    // Makes `lm` (whose reference is handed over) the decoder's search.
+    static bool poserRecherche(ps_decoder_t *d, ngram_model_t *lm)
+    {
+        if (!lm)
+            return false;
+        const bool pose = ps_set_lm(d, kRecherche, lm) == 0 && ps_set_search(d, kRecherche) == 0;
+        // Whether the search took a reference of its own or ours: counted, so that ours goes
+        // only when another one holds the model.
+        if (ngram_model_free(ngram_model_retain(lm)) > 1)
+            ngram_model_free(lm);
+        return pose;
+    }
+
+    bool connu(const QString &mot)
+    {
+        char *phones = ps_lookup_word(decodeur, mot.toUtf8().constData());
+        if (!phones)
+            return false;
+        ckd_free(phones);
+        return true;
+    }
+
+    // The orders' model, mixed into the generic one and alone. On any failure the searches in
+    // place stay.
+    void construireOrdres(const VocabulairePocketsphinx::Ordres &lesOrdres)
+    {
+        ordresConstruits = lesOrdres;
+        const QList<QStringList> phrases =
+            VocabulairePocketsphinx::phrases(lesOrdres, [this](const QString &m) { return connu(m); });
+        QStringList tous;
+        for (const QStringList &p : phrases)
+            tous << p;
+        const auto dits = VocabulairePocketsphinx::completer(tous, [this](const QString &m) { return connu(m); },
+                                                           vocabulaire->prononcer);
+        {
+            std::lock_guard l(verrouSans);
+            sansPrononciation = dits.sansPrononciation;
+        }
+        if (quitter)
+            return;
+        // A word nothing can say would only be skipped by the search: it leaves the phrases.
+        const QSet<QString> muets(dits.sansPrononciation.cbegin(), dits.sansPrononciation.cend());
+        QList<QStringList> dicibles;
+        for (const QStringList &p : phrases) {
+            QStringList garde;
+            for (const QString &m : p)
+                if (!muets.contains(m))
+                    garde << m;
+            if (!garde.isEmpty())
+                dicibles << garde;
+        }
+        // The mix keeps room for unseen word sequences; the orders alone keep to the phrases.
+        QTemporaryFile fichier, fichierSeul;
+        if (dicibles.isEmpty() || !fichier.open() || !fichierSeul.open())
+            return;
+        fichier.write(VocabulairePocketsphinx::arpa(dicibles).toUtf8());
+        fichier.flush();
+        fichierSeul.write(VocabulairePocketsphinx::arpa(dicibles, vocabulaire->decompteSeul).toUtf8());
+        fichierSeul.flush();
+        const QByteArray chemin = fichier.fileName().toLocal8Bit(), cheminSeul = fichierSeul.fileName().toLocal8Bit();
+        if (!decodeurOrdres && !quitter)
+            decodeurOrdres = ps_init(config);
+        ngram_model_t *propre = ngram_model_read(config, chemin.constData(), NGRAM_ARPA, logmath_retain(ps_get_logmath(decodeur)));
+        ngram_model_t *seul = decodeurOrdres ? ngram_model_read(config, cheminSeul.constData(), NGRAM_ARPA,
+                                                                logmath_retain(ps_get_logmath(decodeurOrdres)))
+                                             : nullptr;
+        if (!propre || !seul || quitter) {
+            if (propre)
+                ngram_model_free(propre);
+            if (seul)
+                ngram_model_free(seul);
+            // A second decoder without a search of its own would hear nothing.
+            if (decodeurOrdres && !ps_get_lm(decodeurOrdres, kRecherche)) {
+                ps_free(decodeurOrdres);
+                decodeurOrdres = nullptr;
+            }
+            return;
+        }
+        // Words are added to the dictionaries only once no search holds the generic model,
+        // which would take each of them as a word of its own.
+        ps_unset_search(decodeur, kRecherche);
+        ps_unset_search(decodeurOrdres, kRecherche);
+        for (const auto &[mot, phones] : dits.ajouts) {
+            ps_add_word(decodeur, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
+            ps_add_word(decodeurOrdres, mot.toUtf8().constData(), phones.toUtf8().constData(), FALSE);
+        }
+        ngram_model_t *modeles[2] = {ngram_model_retain(generique), propre};
+        char nomGenerique[] = "generique", nomOrdres[] = "ordres";
+        char *noms[2] = {nomGenerique, nomOrdres};
+        const float32 poids[2] = {float32(1.0 - vocabulaire->poidsOrdres), float32(vocabulaire->poidsOrdres)};
+        ngram_model_t *melange = ngram_model_set_init(config, modeles, noms, poids, 2);
+        if (!melange) {
+            ngram_model_free(propre);
+            ngram_model_free(generique);
+        }
+        if (!poserRecherche(decodeur, melange))
+            poserRecherche(decodeur, ngram_model_retain(generique));
+        if (!poserRecherche(decodeurOrdres, seul)) {
+            ps_free(decodeurOrdres);
+            decodeurOrdres = nullptr;
+        }
+    }
+
+    static QString hypothese(ps_decoder_t *d)
+    {
+        if (!d)
+            return {};
+        qint32 score = 0;
+        const char *hyp = ps_get_hyp(d, &score);
+        return QString::fromUtf8(hyp ? hyp : "").trimmed();
+    }
+
     void fermerEnonce(bool garder)
     {
         if (!enCours)
             return;
         ps_end_utt(decodeur);
+        if (decodeurOrdres)
+            ps_end_utt(decodeurOrdres);
         enCours = false;
         if (garder) {
-            qint32 score = 0;
-            const char *hyp = ps_get_hyp(decodeur, &score);
-            cumul = joindre(cumul, QString::fromUtf8(hyp ? hyp : "").trimmed());
+            cumul = joindre(cumul, hypothese(decodeur));
+            cumulOrdres = joindre(cumulOrdres, hypothese(decodeurOrdres));
         }
     }
 
     void ouvrirEnonce()
     {
         ps_start_utt(decodeur);
+        if (decodeurOrdres)
+            ps_start_utt(decodeurOrdres);
         enCours = true;
         parlait = false;
         depuisPartiel = 0;
@@ -136,11 +281,14 @@ struct ReconnaisseurPocketsphinx::Travail {
             fermerEnonce(false);
             generation = d->generation;
             cumul.clear();
+            cumulOrdres.clear();
             dernier.clear();
             if (!decodeur) {
-                rendre(generation, {}, false, QStringLiteral("pocketsphinx model failed to load"));
+                rendre(generation, {}, {}, false, QStringLiteral("pocketsphinx model failed to load"));
                 return;
             }
+            if (vocabulaire && d->ordres && d->ordres != ordresConstruits)
+                construireOrdres(*d->ordres);
             ouvrirEnonce();
         } else if (auto *a = std::get_if<Audio>(&o)) {
             if (a->generation != generation || !decodeur)
@@ -148,34 +296,38 @@ struct ReconnaisseurPocketsphinx::Travail {
             if (!enCours)
                 ouvrirEnonce();
             ps_process_raw(decodeur, a->echantillons.data(), a->echantillons.size(), FALSE, FALSE);
+            if (decodeurOrdres)
+                ps_process_raw(decodeurOrdres, a->echantillons.data(), a->echantillons.size(), FALSE, FALSE);
             depuisPartiel += int(a->echantillons.size());
+            // The first decoder's ear for speech cuts the utterances of both.
             const bool parle = ps_get_in_speech(decodeur) != 0;
             if (parlait && !parle) {
                 // A pause: the utterance is over, its words are kept.
                 fermerEnonce(true);
-                if (!cumul.isEmpty()) {
-                    dernier = cumul;
-                    rendre(generation, cumul, true);
+                if (!cumul.isEmpty() || !cumulOrdres.isEmpty()) {
+                    dernier = cumul + u'\n' + cumulOrdres;
+                    rendre(generation, cumul, cumulOrdres, true);
                 }
                 return;
             }
             parlait = parle;
             if (depuisPartiel >= kPartielTous) {
                 depuisPartiel = 0;
-                qint32 score = 0;
-                const char *hyp = ps_get_hyp(decodeur, &score);
-                const QString texte = joindre(cumul, QString::fromUtf8(hyp ? hyp : "").trimmed());
-                if (texte != dernier) {
-                    dernier = texte;
-                    rendre(generation, texte, false);
+                const QString texte = joindre(cumul, hypothese(decodeur));
+                const QString texteOrdres = decodeurOrdres ? joindre(cumulOrdres, hypothese(decodeurOrdres)) : QString();
+                if (texte + u'\n' + texteOrdres != dernier && !(texte.isEmpty() && texteOrdres.isEmpty())) {
+                    dernier = texte + u'\n' + texteOrdres;
+                    rendre(generation, texte, texteOrdres, false);
                 }
             }
         } else if (auto *f = std::get_if<Finir>(&o)) {
             if (f->generation != generation || !decodeur)
                 return;
             fermerEnonce(true);
-            rendre(generation, cumul, true);
+            rendre(generation, cumul, cumulOrdres, true);
             generation = -1;
+        } else if (auto *r = std::get_if<Repere>(&o)) {
+            r->atteint->set_value();
         } else {
             fermerEnonce(false);
             generation = -1;
@@ -197,11 +349,15 @@ struct ReconnaisseurPocketsphinx::Travail {
             }
             traiter(o);
         }
-        if (decodeur) {
+        for (ps_decoder_t *d : {decodeur, decodeurOrdres}) {
+            if (!d)
+                continue;
             if (enCours)
-                ps_end_utt(decodeur);
-            ps_free(decodeur);
+                ps_end_utt(d);
+            ps_free(d);
         }
+        if (generique)
+            ngram_model_free(generique);
         if (config)
             cmd_ln_free_r(config);
     }
@@ -211,6 +367,16 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele)
     : travail_(std::make_shared<Travail>())
 {
     travail_->modele = std::move(modele);
+    travail_->proprietaire = this;
+    travail_->fil = std::thread([t = travail_] { t->boucle(); });
+}
+
+ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire vocabulaire)
+    : travail_(std::make_shared<Travail>())
+{
+    travail_->modele = std::move(modele);
+    travail_->vocabulaire = std::move(vocabulaire);
+    travail_->ordresInitiaux = ordresAvecNoms({});
     travail_->proprietaire = this;
     travail_->fil = std::thread([t = travail_] { t->boucle(); });
 }
@@ -237,11 +403,39 @@ bool ReconnaisseurPocketsphinx::attendreChargement()
     return travail_->chargement.load() > 0;
 }
 
-// The hints have no place in a fixed language model; they are not used.
-void ReconnaisseurPocketsphinx::demarrer(const QStringList &, Rappels rappels)
+void ReconnaisseurPocketsphinx::attendreTraitement()
+{
+    auto repere = std::make_shared<std::promise<void>>();
+    auto atteint = repere->get_future();
+    travail_->poster(Travail::Repere{std::move(repere)});
+    atteint.wait();
+}
+
+QStringList ReconnaisseurPocketsphinx::motsSansPrononciation() const
+{
+    std::lock_guard l(travail_->verrouSans);
+    return travail_->sansPrononciation;
+}
+
+// The hints are names the user is likely to say: they join the call signs.
+void ReconnaisseurPocketsphinx::demarrer(const QStringList &indices, Rappels rappels)
 {
     rappels_ = std::move(rappels);
-    travail_->poster(Travail::Demarrer{++generation_});
+    auto ordres = ordresAvecNoms(indices);
+    noms_ = ordres ? ordres->noms : QStringList{};
+    travail_->poster(Travail::Demarrer{++generation_, std::move(ordres)});
+}
+
+std::optional<VocabulairePocketsphinx::Ordres> ReconnaisseurPocketsphinx::ordresAvecNoms(const QStringList &indices) const
+{
+    if (!travail_->vocabulaire)
+        return std::nullopt;
+    VocabulairePocketsphinx::Ordres ordres = travail_->vocabulaire->ordres;
+    QStringList noms = travail_->vocabulaire->noms ? travail_->vocabulaire->noms() : QStringList{};
+    noms << ordres.noms << indices;
+    noms.removeDuplicates();
+    ordres.noms = noms;
+    return ordres;
 }
 
 void ReconnaisseurPocketsphinx::ajouter(const std::vector<float> &echantillons)
@@ -264,7 +458,8 @@ void ReconnaisseurPocketsphinx::annuler()
     travail_->poster(Travail::Annuler{});
 }
 
-void ReconnaisseurPocketsphinx::recu(int generation, const QString &texte, bool final, const QString &erreur)
+void ReconnaisseurPocketsphinx::recu(int generation, const QString &texte, const QString &texteOrdres, bool final,
+                                     const QString &erreur)
 {
     if (generation != generation_)
         return;
@@ -275,8 +470,21 @@ void ReconnaisseurPocketsphinx::recu(int generation, const QString &texte, bool 
             r.erreur(erreur);
         return;
     }
+    const auto &v = travail_->vocabulaire;
+    const QString choisi = v && v->choisir ? v->choisir(texte, texteOrdres, noms_) : texte;
     if (r.resultat)
-        r.resultat(texte, final);
+        r.resultat(choisi, final);
+}
+
+std::unique_ptr<ReconnaisseurSysteme> reconnaisseurSystemePour(const QString &locale,
+                                                              ReconnaisseurPocketsphinx::Vocabulaire vocabulaire)
+{
+    if (locale != QLatin1String("en-US"))
+        return nullptr;
+    auto modele = ReconnaisseurPocketsphinx::Modele::anglaisUS();
+    if (!modele.present())
+        return nullptr;
+    return std::make_unique<ReconnaisseurPocketsphinx>(std::move(modele), std::move(vocabulaire));
 }
 
 std::unique_ptr<ReconnaisseurSysteme> reconnaisseurSystemePour(const QString &locale)

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "platform/audio/VocabulairePocketsphinx.h"
 #include "voice/VoiceDevices.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The English system recogniser: pocketsphinx with its US English model, decoding on a thread
 // of its own (the model loads there too, before the first capture). Partial results come about
 // every 300 ms of audio; each pause in the speech closes an utterance, whose text is reported as
 // final and kept, so that a later partial carries every word heard since `demarrer`.
+//
+// Given the cockpit's orders, it also decodes with their small language model, alone and mixed
+// into the generic one: the text that names an order is taken when the mix missed it, so that
+// "open claude" is heard as an order while free speech is still heard. The names to expect are
+// read again at each start (with the hints of that start), and the models are rebuilt when they
+// changed.
 class ReconnaisseurPocketsphinx final : public QObject, public ReconnaisseurSysteme
 {
     Q_OBJECT
@@ -24,7 +33,27 @@ public:
         bool present() const;
     };
 
+    struct Vocabulaire {
+        VocabulairePocketsphinx::Ordres ordres;
+        // The call signs in force, read on the GUI thread at each start.
+        std::function<QStringList()> noms;
+        // Word → espeak-ng mnemonics for the words the dictionary lacks; runs on the decoding
+        // thread.
+        std::function<QHash<QString, QString>(const QStringList &)> prononcer =
+            [](const QStringList &m) { return VocabulairePocketsphinx::prononcerAvecEspeak(m); };
+        // The orders' share of each word's probability in the mix; the generic model has the rest.
+        double poidsOrdres = 0.5;
+        // What the orders-alone model leaves to word sequences it never saw: little, so that it
+        // keeps to the orders' own phrases.
+        double decompteSeul = 0.05;
+        // Between what the mix heard and what the orders' model alone heard, with the names
+        // expected: the text to report. None: the mix's. Called on the GUI thread.
+        std::function<QString(const QString &libre, const QString &ordres, const QStringList &noms)> choisir;
+    };
+
+    // The generic model alone.
     explicit ReconnaisseurPocketsphinx(Modele modele);
+    ReconnaisseurPocketsphinx(Modele modele, Vocabulaire vocabulaire);
     ~ReconnaisseurPocketsphinx() override;
 
     // False once the model failed to load.
@@ -36,16 +65,28 @@ public:
 
     // Blocks until the model is loaded or failed; for callers that must know before going on.
     bool attendreChargement();
+    // Blocks until the decoding thread has handled everything given so far; its results are
+    // then posted, and come with the next turn of the event loop.
+    void attendreTraitement();
+    // The words of the last model built that no pronunciation could be found for (they are left
+    // out); read once a recognition has started and answered.
+    QStringList motsSansPrononciation() const;
 
     struct Travail;
 
 private:
-    void recu(int generation, const QString &texte, bool final, const QString &erreur);
+    // The orders with the names in force and the hints of this start.
+    std::optional<VocabulairePocketsphinx::Ordres> ordresAvecNoms(const QStringList &indices) const;
+    void recu(int generation, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur);
 
     std::shared_ptr<Travail> travail_;
     Rappels rappels_;
     int generation_ = 0;
+    QStringList noms_; // the names expected by the recognition in progress
 };
 
-// The system recogniser of a locale: English only here, nothing for the others.
+// The system recogniser of a locale: English only here, nothing for the others. With orders,
+// it expects them.
 std::unique_ptr<ReconnaisseurSysteme> reconnaisseurSystemePour(const QString &locale);
+std::unique_ptr<ReconnaisseurSysteme> reconnaisseurSystemePour(const QString &locale,
+                                                              ReconnaisseurPocketsphinx::Vocabulaire vocabulaire);

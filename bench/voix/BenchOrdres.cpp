@@ -1,0 +1,337 @@
+// Forty English orders of the grammar, said by espeak-ng in two voices at two speeds (160 WAVs
+// made here; 39 of the orders are phrases of the vocabulary word for word), heard by the English recogniser as push to talk hears them (one recogniser for
+// the whole run, fed in the microphone's 1024-sample buffers) and read by the command grammar:
+// the share whose intent comes out as the order's own, with the cockpit's vocabulary beside
+// pocketsphinx's generic model on the same WAVs in the same run. Then the time from the last
+// buffer to the final text, fed at the microphone's pace, as a fraction of the order's length.
+// And ten sentences that are no orders, said alike: how many the grammar reads as an order.
+// Usage: ordres_bench <sources>; prints its figures and updates its row of bench/README.md.
+
+#include "intents/TableIntents.h"
+#include "kit/agents/NommageTerminal.h"
+#include "platform/audio/ReconnaisseurPocketsphinx.h"
+#include "voice/VocabulaireCockpit.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QStringList kOrdres{
+    "open claude",
+    "open a terminal",
+    "open a new terminal",
+    "start codex",
+    "spawn an agent gemini",
+    "open a claude terminal",
+    "open claude in the folder api",
+    "close the terminal",
+    "close the terminal of Harfang",
+    "close Gerfaut's terminal",
+    "Merlin, run the tests",
+    "Milan, what time is it",
+    "Aiglon, check the logs",
+    "send to Milan run the tests",
+    "tell hermes to restart the gateway",
+    "show the task live",
+    "close all windows",
+    "what is forge doing",
+    "where is blitz",
+    "flip all",
+    "maximize the window of Merlin",
+    "restore the windows",
+    "leave stage",
+    "put Harfang on stage",
+    "side by side",
+    "as a grid",
+    "switch to focus mode",
+    "turn the music up",
+    "mute the music",
+    "resume the music",
+    "how did it go",
+    "summarize Milan",
+    "list the recipes",
+    "read the document",
+    "tell the chef to plan the sprint",
+    "what happened",
+    "show my tickets",
+    "pending approvals",
+    "stop everything",
+    "go to bed",
+};
+
+// espeak-ng's Klatt voices. Its default formant voices ("en-us", "en-us+f3") are heard by
+// pocketsphinx's acoustic model as other words even with the orders' model alone ("open a
+// terminal" as "open up to"): what they measure is the synthesiser, not the vocabulary.
+// Speech that is no order: what the orders' model alone hears in it must not become one.
+const QStringList kPasDOrdre{
+    "what is the weather like today",
+    "please explain how this function works",
+    "I think we should refactor the parser first",
+    "good morning everyone",
+    "can you read me the last error message",
+    "the build failed again last night",
+    "let me think about it for a moment",
+    "where did I put my glasses",
+    "this looks good to me",
+    "thank you very much",
+};
+
+const QStringList kVoix{"en-us+klatt", "en-us+klatt2"};
+const QList<int> kVitesses{130, 175};
+
+struct Wav {
+    QString ordre;
+    QString voix;
+    int vitesse = 0;
+    std::vector<float> echantillons;
+};
+
+std::vector<float> lireWav(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray o = f.readAll();
+    const qsizetype i = o.indexOf("data");
+    std::vector<float> s;
+    for (qsizetype k = i + 8; i >= 0 && k + 1 < o.size(); k += 2)
+        s.push_back(float(qint16(quint8(o[k]) | (quint8(o[k + 1]) << 8))) / 32768.0f);
+    return s;
+}
+
+TableIntents::Listes listes()
+{
+    TableIntents::Listes l;
+    l.sessions = NommageTerminal::pool();
+    return l;
+}
+
+// One order heard; `rythme` paces the buffers as the microphone does. The seconds from the last
+// buffer to the final text go into `delai`.
+QString entendre(ReconnaisseurPocketsphinx &r, const std::vector<float> &pcm, bool rythme, double *delai = nullptr)
+{
+    QString final;
+    r.demarrer({}, {[&](const QString &t, bool f) {
+                        if (f)
+                            final = t;
+                    },
+                    [](const QString &) {}});
+    for (size_t i = 0; i < pcm.size(); i += 1024) {
+        r.ajouter(std::vector<float>(pcm.begin() + qsizetype(i), pcm.begin() + qsizetype(std::min(pcm.size(), i + 1024))));
+        if (rythme) {
+            QThread::usleep(64000);
+            QCoreApplication::processEvents();
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    r.finirAudio();
+    r.attendreTraitement();
+    if (delai)
+        *delai = double(t.nsecsElapsed()) / 1e9;
+    QCoreApplication::processEvents();
+    return final;
+}
+
+double mediane(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+QString machine()
+{
+    QFile f("/proc/cpuinfo");
+    QString modele;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : f.readAll().split('\n'))
+            if (l.startsWith("model name")) {
+                modele = QString::fromUtf8(l.mid(l.indexOf(':') + 1)).trimmed();
+                break;
+            }
+    double charge = 0;
+    QFile l("/proc/loadavg");
+    if (l.open(QIODevice::ReadOnly))
+        charge = l.readAll().split(' ').value(0).toDouble();
+    return QStringLiteral("%1 cores (%2), load about %3, %4")
+        .arg(QThread::idealThreadCount())
+        .arg(modele)
+        .arg(qRound(charge))
+        .arg(QDate::currentDate().toString(Qt::ISODate));
+}
+
+// The row of this bench in the one table of bench/README.md, in its place among the others,
+// which are left as they are.
+void mettreAJourTableau(const QString &sources, const QString &chiffre, const QString &surQuoi)
+{
+    const QString chemin = sources + "/bench/README.md";
+    const QString cle = QStringLiteral("| `ordres-anglais.sh` |");
+    const QString ligne = QStringLiteral("%1 40 English orders of the grammar (espeak-ng, 2 Klatt voices × 2 speeds, 160 WAVs made "
+                                         "by the bench) heard to their intent through the push-to-talk road; then 10 sentences "
+                                         "that are no orders | pocketsphinx's generic model on the same WAVs | ≥ 90 % of intents "
+                                         "right; last chunk to final ≤ 0.3× the order's length | %2 | %3 |")
+                              .arg(cle, chiffre, surQuoi);
+    QStringList lignes;
+    QFile f(chemin);
+    if (f.open(QIODevice::ReadOnly))
+        lignes = QString::fromUtf8(f.readAll()).split(u'\n');
+    f.close();
+    const auto entete = std::find_if(lignes.begin(), lignes.end(), [](const QString &l) { return l.startsWith("| bench |"); });
+    if (entete == lignes.end()) {
+        if (!lignes.isEmpty() && lignes.last().isEmpty())
+            lignes.removeLast();
+        if (!lignes.isEmpty())
+            lignes << QString();
+        lignes << "| bench | what it measures | peer | goal | latest figure | machine |" << "|---|---|---|---|---|---|"
+               << ligne << QString();
+    } else {
+        // Rows are kept in the order of their scripts' names.
+        auto it = entete + 2;
+        while (it != lignes.end() && it->startsWith(u'|') && !it->startsWith(cle) && *it < cle)
+            ++it;
+        if (it != lignes.end() && it->startsWith(cle))
+            *it = ligne;
+        else
+            lignes.insert(it, ligne);
+    }
+    QSaveFile sortie(chemin);
+    if (sortie.open(QIODevice::WriteOnly)) {
+        sortie.write(lignes.join(u'\n').toUtf8());
+        sortie.commit();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString sources = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QTemporaryDir dossier;
+    QList<Wav> wavs;
+    for (const QString &ordre : kOrdres) {
+        for (const QString &voix : kVoix) {
+            for (int vitesse : kVitesses) {
+                const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("ordre.wav");
+                QProcess::execute("espeak-ng", {"-v", voix, "-s", QString::number(vitesse), "-w", brut, ordre});
+                QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.3", "0.6"});
+                wavs.push_back({ordre, voix, vitesse, lireWav(wav)});
+                if (wavs.back().echantillons.empty()) {
+                    std::fprintf(stderr, "espeak-ng et sox sont requis\n");
+                    return 2;
+                }
+            }
+        }
+    }
+
+    // The cockpit's vocabulary with the default call signs, whatever this machine's settings hold.
+    auto vocabulaire = VocabulaireCockpit::pourReconnaisseur();
+    vocabulaire.noms = [] { return NommageTerminal::pool(); };
+    ReconnaisseurPocketsphinx cockpit(ReconnaisseurPocketsphinx::Modele::anglaisUS(), vocabulaire);
+    ReconnaisseurPocketsphinx generique(ReconnaisseurPocketsphinx::Modele::anglaisUS());
+    if (!cockpit.attendreChargement() || !generique.attendreChargement()) {
+        std::fprintf(stderr, "pocketsphinx-en-us est requis\n");
+        return 2;
+    }
+    // How many orders the vocabulary holds word for word: the rest are heard through the mix.
+    QSet<QString> corpus;
+    for (const QStringList &p : VocabulairePocketsphinx::phrases(
+             [&] {
+                 auto o = vocabulaire.ordres;
+                 o.noms = NommageTerminal::pool();
+                 return o;
+             }(),
+             [](const QString &) { return true; }))
+        corpus.insert(p.join(u' '));
+    int tels = 0;
+    for (const QString &o : kOrdres)
+        tels += corpus.contains(VocabulairePocketsphinx::mots(o).join(u' ')) ? 1 : 0;
+
+    int justesCockpit = 0, justesGenerique = 0;
+    QElapsedTimer chrono;
+    double secondesAudio = 0, secondesCockpit = 0, secondesGenerique = 0;
+    for (const Wav &w : wavs) {
+        const QString attendu = TableIntents::lire(w.ordre, listes());
+        secondesAudio += double(w.echantillons.size()) / 16000.0;
+        chrono.start();
+        const QString a = entendre(cockpit, w.echantillons, false);
+        secondesCockpit += double(chrono.nsecsElapsed()) / 1e9;
+        chrono.start();
+        const QString b = entendre(generique, w.echantillons, false);
+        secondesGenerique += double(chrono.nsecsElapsed()) / 1e9;
+        const bool okA = !attendu.isEmpty() && TableIntents::lire(a, listes()) == attendu;
+        const bool okB = !attendu.isEmpty() && TableIntents::lire(b, listes()) == attendu;
+        justesCockpit += okA ? 1 : 0;
+        justesGenerique += okB ? 1 : 0;
+        if (!okA)
+            std::printf("  manqué (%s, %d) : « %s » entendu « %s » (générique « %s »)\n", qPrintable(w.voix), w.vitesse,
+                        qPrintable(w.ordre), qPrintable(a), qPrintable(b));
+    }
+    // The same voices and speeds saying what is no order.
+    int ordresInventes = 0, ordresInventesGenerique = 0, pasDOrdre = 0;
+    for (const QString &phrase : kPasDOrdre) {
+        for (const QString &voix : kVoix) {
+            for (int vitesse : kVitesses) {
+                const QString brut = dossier.filePath("brut.wav"), wav = dossier.filePath("phrase.wav");
+                QProcess::execute("espeak-ng", {"-v", voix, "-s", QString::number(vitesse), "-w", brut, phrase});
+                QProcess::execute("sox", {brut, "-r", "16000", "-c", "1", "-b", "16", wav, "pad", "0.3", "0.6"});
+                const std::vector<float> pcm = lireWav(wav);
+                ++pasDOrdre;
+                const QString a = entendre(cockpit, pcm, false), b = entendre(generique, pcm, false);
+                const QString lu = TableIntents::lire(a, listes());
+                if (!lu.isEmpty()) {
+                    ++ordresInventes;
+                    std::printf("  ordre inventé (%s, %d) : « %s » entendu « %s » → %s\n", qPrintable(voix), vitesse,
+                                qPrintable(phrase), qPrintable(a), qPrintable(lu));
+                }
+                ordresInventesGenerique += TableIntents::lire(b, listes()).isEmpty() ? 0 : 1;
+            }
+        }
+    }
+
+    const double partCockpit = 100.0 * justesCockpit / double(wavs.size());
+    const double partGenerique = 100.0 * justesGenerique / double(wavs.size());
+
+    // At the microphone's pace: one WAV of each voice and speed for ten orders.
+    QList<double> finsCockpit, finsGenerique;
+    for (qsizetype i = 0; i < wavs.size(); i += 16) {
+        const Wav &w = wavs[i + (i / 16) % 4];
+        const double duree = double(w.echantillons.size()) / 16000.0;
+        double d = 0;
+        entendre(cockpit, w.echantillons, true, &d);
+        finsCockpit << d / duree;
+        entendre(generique, w.echantillons, true, &d);
+        finsGenerique << d / duree;
+    }
+    const double fin = mediane(finsCockpit);
+    const bool atteint = partCockpit >= 90.0 && fin <= 0.3;
+    std::printf("ordres anglais (%lld WAV, %d ordres sur 40 tels quels dans le vocabulaire) : intention juste %.1f %% avec le "
+                "vocabulaire du cockpit, %.1f %% avec le modèle générique ; décodage %.3f× la durée (générique %.3f×) ; "
+                "fin après le dernier morceau %.4f× la durée (générique %.4f×) ; objectif ≥ 90 %% et ≤ 0,3× : %s\n"
+                "phrases qui ne sont pas des ordres (%d WAV) : lues comme un ordre %d avec le vocabulaire du cockpit, %d avec le "
+                "modèle générique\n",
+                qlonglong(wavs.size()), tels, partCockpit, partGenerique, secondesCockpit / secondesAudio,
+                secondesGenerique / secondesAudio, fin, mediane(finsGenerique), atteint ? "atteint" : "MANQUÉ", pasDOrdre,
+                ordresInventes, ordresInventesGenerique);
+    mettreAJourTableau(sources,
+                       QStringLiteral("%1 % of intents right (generic model %2 %); last chunk to final %3× the "
+                                      "order's length; %4 of %5 sentences that are no orders read as an order (generic %6): %7")
+                           .arg(QString::number(partCockpit, 'f', 1), QString::number(partGenerique, 'f', 1),
+                                QString::number(fin, 'f', 4))
+                           .arg(ordresInventes)
+                           .arg(pasDOrdre)
+                           .arg(ordresInventesGenerique)
+                           .arg(atteint ? QStringLiteral("met") : QStringLiteral("missed")),
+                       machine());
+    return atteint ? 0 : 1;
+}

@@ -1,0 +1,125 @@
+#include "journeys/Parcours.h"
+
+#include "support/PulsePrive.h"
+#include "support/TestSupport.h"
+
+#include <QColor>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A user with an English cockpit holds the push-to-talk key and says an order into the
+// microphone (espeak-ng played into a PulseAudio null sink whose monitor is the default input):
+// the order is heard as the order it is and its effect shows on screen.
+namespace {
+
+class PousserParler : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pulse = std::make_unique<wxtest::PulsePrive>();
+        s_sonPret = s_pulse->demarrer();
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            const QProcessEnvironment son = s_pulse->environnement();
+            for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
+                k.env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
+            // English: the push-to-talk road then goes through the English recogniser.
+            k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
+            k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_pulse.reset();
+    }
+
+    // The voice journal's events, in order.
+    QStringList evenementsVoix()
+    {
+        QStringList evts;
+        for (const QByteArray &l : wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).split('\n'))
+            if (!l.trimmed().isEmpty())
+                evts << QJsonDocument::fromJson(l).object().value(QStringLiteral("evt")).toString();
+        return evts;
+    }
+
+    // The console's prompt line: while the key is held, the listening status, then the words
+    // heard so far, in the recording red.
+    int rougesDeLaLigne()
+    {
+        const QImage i = c().photo(QStringLiteral("journeys/PousserParler-ligne.png"));
+        if (i.isNull())
+            return 0;
+        const QImage ligne = i.copy(270, 851, 600, 20);
+        int n = 0;
+        for (int y = 0; y < ligne.height(); ++y)
+            for (int x = 0; x < ligne.width(); ++x) {
+                const QColor p = ligne.pixelColor(x, y);
+                n += p.red() > 170 && p.red() > p.green() + 70 && p.red() > p.blue() + 70;
+            }
+        return n;
+    }
+
+    static inline std::unique_ptr<wxtest::PulsePrive> s_pulse;
+    static inline bool s_sonPret = false;
+};
+
+TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
+{
+    // What the cockpit made of the words, printed with any failure below.
+    const auto temoin = [&] { return c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString(); };
+    ASSERT_TRUE(s_sonPret) << s_pulse->erreur().toStdString();
+    QTemporaryDir sons;
+    const QString ordre = wxtest::phraseWav(sons.path(), QStringLiteral("ordre"), QStringLiteral("en-us+klatt"),
+                                            QStringLiteral("open claude"));
+    ASSERT_FALSE(ordre.isEmpty()) << "espeak-ng and sox make the spoken order";
+    passerAccueil();
+    ASSERT_TRUE(agents().isEmpty());
+    const QImage avant = photo(QStringLiteral("PousserParler-avant"));
+
+    etape(QStringLiteral("the push-to-talk key (right Alt) held down"));
+    const int sessions = int(evenementsVoix().count(QStringLiteral("session")));
+    c().xdo({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
+    int ecoute = 0;
+    ASSERT_TRUE(attendreQue([&] { return evenementsVoix().count(QStringLiteral("session")) > sessions; },
+                            QStringLiteral("the voice journal's new capture")));
+    ASSERT_TRUE(attendreQue([&] { return (ecoute = rougesDeLaLigne()) > 20; },
+                            QStringLiteral("the listening status in the console's line")));
+
+    etape(QStringLiteral("« open claude » said into the microphone"));
+    ASSERT_TRUE(s_pulse->direDansMicro(ordre));
+    // The key is let go once the words heard have replaced the listening status and stopped
+    // changing: the recogniser runs a little behind the sound.
+    int precedent = -1, pareilles = 0;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const int mots = rougesDeLaLigne();
+            pareilles = mots == precedent ? pareilles + 1 : 0;
+            precedent = mots;
+            return mots > 20 && mots != ecoute && pareilles >= 2;
+        },
+        QStringLiteral("the words heard, shown in the console's line")))
+        << temoin();
+    etape(QStringLiteral("the push-to-talk key let go"));
+    c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
+
+    etape(QStringLiteral("a claude opened by the spoken order"));
+    QString nom;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const auto liste = agents();
+            if (liste.isEmpty())
+                return false;
+            nom = liste.first().first;
+            return ecranDe(nom).contains(QStringLiteral("Faux agent pret"));
+        },
+        QStringLiteral("a new agent in the door's list, its prompt in its pane"), 30000))
+        << "history: " << temoin();
+    EXPECT_EQ(agents().size(), 1);
+    // Its card is drawn on the canvas.
+    EXPECT_TRUE(attendreDessin(avant, QRect(40, 80, 1360, 700), QStringLiteral("the new agent's card on the canvas")));
+}
+
+} // namespace
