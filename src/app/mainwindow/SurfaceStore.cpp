@@ -463,6 +463,9 @@ namespace ToucheAffichee {
 QString texte(const QString &touche)
 {
     QString t = touche;
+    // While a terminal holds the keyboard, ⌘ is Ctrl+Shift and so ⌘⇧K would be ⌘K, the palette:
+    // the Stage has a key of its own here.
+    t.replace(QStringLiteral("⌘⇧K"), QStringLiteral("⌘⇧S"));
     t.replace(QStringLiteral("⌘"), QStringLiteral("Ctrl+"));
     t.replace(QStringLiteral("⌥"), QStringLiteral("Alt+"));
     t.replace(QStringLiteral("⇧"), QStringLiteral("Shift+"));

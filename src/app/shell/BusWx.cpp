@@ -22,3 +22,14 @@ void BusWx::poster(const QString &nom, const QVariant &charge)
     }
     QMetaObject::invokeMethod(this, [this, nom, charge] { emit notification(nom, charge); }, Qt::QueuedConnection);
 }
+
+bool BusWx::observe(const QString &nom) { return instance().m_observateurs.value(nom) > 0; }
+
+void BusWx::suivre(const QString &nom, const QObject *contexte)
+{
+    ++m_observateurs[nom];
+    connect(contexte, &QObject::destroyed, this, [this, nom] {
+        if (--m_observateurs[nom] <= 0)
+            m_observateurs.remove(nom);
+    });
+}

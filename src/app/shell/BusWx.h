@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,7 @@ public:
     template<typename F>
     static QMetaObject::Connection observer(const QString &nom, const QObject *contexte, F reaction)
     {
+        instance().suivre(nom, contexte);
         return connect(&instance(), &BusWx::notification, contexte,
                        [nom, reaction](const QString &n, const QVariant &charge) {
                            if (n == nom)
@@ -28,9 +30,16 @@ public:
                        });
     }
 
+    // Whether something observes `nom` now: a menu item whose post nobody would carry out
+    // is drawn disabled rather than doing nothing.
+    static bool observe(const QString &nom);
+
 signals:
     void notification(const QString &nom, const QVariant &charge);
 
 private:
     BusWx() = default;
+    void suivre(const QString &nom, const QObject *contexte);
+
+    QHash<QString, int> m_observateurs;
 };

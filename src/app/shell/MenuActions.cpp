@@ -100,7 +100,28 @@ QVariantList MenuActions::barreVariant() const
     return l;
 }
 
+namespace {
+
+// An item whose notification nobody observes would do nothing: it is drawn disabled.
+void inactiverSansEffet(QList<ItemMenu> &items)
+{
+    for (ItemMenu &i : items) {
+        inactiverSansEffet(i.items);
+        if (const auto p = MenuActions::poste(i.action, i.objet); p && !BusWx::observe(p->nom))
+            i.actif = false;
+    }
+}
+
+} // namespace
+
 QList<ItemMenu> MenuActions::contenu(const QString &id)
+{
+    QList<ItemMenu> items = contenuBrut(id);
+    inactiverSansEffet(items);
+    return items;
+}
+
+QList<ItemMenu> MenuActions::contenuBrut(const QString &id)
 {
     if (id == QStringLiteral("application"))
         return menuApplication();
@@ -195,7 +216,7 @@ QList<ItemMenu> MenuActions::menuCanvas() const
     return {
         action(L(QStringLiteral("Ranger")), QStringLiteral("rangerLaGrille"), QStringLiteral("Ctrl+L")),
         action(L(QStringLiteral("Volière")), QStringLiteral("toggleVoliere"), QStringLiteral("Ctrl+Shift+L")),
-        action(L(QStringLiteral("Stage")), QStringLiteral("basculerStage"), QStringLiteral("Ctrl+Shift+K")),
+        action(L(QStringLiteral("Stage")), QStringLiteral("basculerStage"), QStringLiteral("Ctrl+Shift+S")),
         ItemMenu::separateur(),
         action(L(QStringLiteral("Tout voir")), QStringLiteral("toutVoir"), QStringLiteral("Ctrl+0")),
         action(L(QStringLiteral("Zoom avant")), QStringLiteral("zoomAvant"), QStringLiteral("Ctrl+=")),
@@ -369,11 +390,8 @@ QVariantList MenuActions::raccourcis() const
     return l;
 }
 
-void MenuActions::declencher(const QString &verbe, const QVariant &objet)
+std::optional<MenuActions::Poste> MenuActions::poste(const QString &verbe, const QVariant &objet)
 {
-    const QString texte = objet.typeId() == QMetaType::QString ? objet.toString() : QString();
-    const bool aTexte = objet.typeId() == QMetaType::QString;
-
     static const QHash<QString, QLatin1StringView> simples{
         {QStringLiteral("toggleAppeaux"), NomsWx::wxToggleAppeaux},
         {QStringLiteral("toggleHandsFree"), NomsWx::wxToggleHandsFree},
@@ -392,36 +410,46 @@ void MenuActions::declencher(const QString &verbe, const QVariant &objet)
         {QStringLiteral("toggleFocus"), NomsWx::wxToggleFocus},
         {QStringLiteral("voixRealtime"), NomsWx::wxToggleRealtime},
         {QStringLiteral("voixConversation"), NomsWx::wxBasculerConversation},
+        {QStringLiteral("openReglages"), NomsWx::wxOuvrirReglages},
     };
-    if (const auto it = simples.constFind(verbe); it != simples.cend()) {
-        poster(*it);
+    if (const auto it = simples.constFind(verbe); it != simples.cend())
+        return Poste{*it, {}};
+
+    const bool aTexte = objet.typeId() == QMetaType::QString;
+    const QString texte = aTexte ? objet.toString() : QString();
+    static const QHash<QString, Poste> avecObjet{
+        {QStringLiteral("openVeilleuseReglages"), {NomsWx::wxOuvrirReglages, QStringLiteral("veilleuse")}},
+        {QStringLiteral("openConnections"), {NomsWx::wxOuvrirReglages, QStringLiteral("voix")}},
+        {QStringLiteral("voixReglages"), {NomsWx::wxOuvrirReglages, QStringLiteral("voix")}},
+        {QStringLiteral("themeNuit"), {NomsWx::wxSetTheme, QStringLiteral("nuit")}},
+        {QStringLiteral("themeRPG"), {NomsWx::wxSetTheme, QStringLiteral("rpg")}},
+        {QStringLiteral("brainAuto"), {NomsWx::wxSetBrain, QStringLiteral("auto")}},
+        {QStringLiteral("voixSystem"), {NomsWx::wxSetTTS, QStringLiteral("system")}},
+        {QStringLiteral("voixGrok"), {NomsWx::wxSetTTS, QStringLiteral("grok")}},
+    };
+    if (const auto it = avecObjet.constFind(verbe); it != avecObjet.cend())
+        return *it;
+    if (verbe == QStringLiteral("themeNomme") && aTexte)
+        return Poste{NomsWx::wxSetTheme, QStringLiteral("nomme:") + texte};
+    if (verbe == QStringLiteral("brainChoose") && aTexte)
+        return Poste{NomsWx::wxSetBrain, texte};
+    return std::nullopt;
+}
+
+void MenuActions::declencher(const QString &verbe, const QVariant &objet)
+{
+    const QString texte = objet.typeId() == QMetaType::QString ? objet.toString() : QString();
+    const bool aTexte = objet.typeId() == QMetaType::QString;
+
+    if (const auto p = poste(verbe, objet)) {
+        poster(p->nom, p->charge);
         return;
     }
 
-    if (verbe == QStringLiteral("openReglages"))
-        poster(NomsWx::wxOuvrirReglages);
-    else if (verbe == QStringLiteral("openVeilleuseReglages"))
-        poster(NomsWx::wxOuvrirReglages, QStringLiteral("veilleuse"));
-    else if (verbe == QStringLiteral("openConnections") || verbe == QStringLiteral("voixReglages"))
-        poster(NomsWx::wxOuvrirReglages, QStringLiteral("voix"));
-    else if (verbe == QStringLiteral("openEnv"))
+    if (verbe == QStringLiteral("openEnv"))
         ouvrirEnv();
     else if (verbe == QStringLiteral("openMcpJson"))
         OuvreurFichiers::ouvrir(dossierTravail() + QStringLiteral("/mcp.json"));
-    else if (verbe == QStringLiteral("themeNuit"))
-        poster(NomsWx::wxSetTheme, QStringLiteral("nuit"));
-    else if (verbe == QStringLiteral("themeRPG"))
-        poster(NomsWx::wxSetTheme, QStringLiteral("rpg"));
-    else if (verbe == QStringLiteral("themeNomme") && aTexte)
-        poster(NomsWx::wxSetTheme, QStringLiteral("nomme:") + texte);
-    else if (verbe == QStringLiteral("brainAuto"))
-        poster(NomsWx::wxSetBrain, QStringLiteral("auto"));
-    else if (verbe == QStringLiteral("brainChoose") && aTexte)
-        poster(NomsWx::wxSetBrain, texte);
-    else if (verbe == QStringLiteral("voixSystem"))
-        poster(NomsWx::wxSetTTS, QStringLiteral("system"));
-    else if (verbe == QStringLiteral("voixGrok"))
-        poster(NomsWx::wxSetTTS, QStringLiteral("grok"));
     else if (verbe == QStringLiteral("voixRealtimeProvider") && aTexte)
         ecrireReglage(QStringLiteral("realtimeProvider"), texte);
     else if (verbe == QStringLiteral("voixTon") && aTexte) {
@@ -440,6 +468,37 @@ void MenuActions::declencher(const QString &verbe, const QVariant &objet)
             Langue::setCurrent(*l);
     } else if (verbe == QStringLiteral("toggleSessionsReprenables"))
         ecrireReglage(QLatin1String(SessionsLocales::cleReglage), !SessionsLocales::activees());
+}
+
+bool MenuActions::estCommandeEdition(const QString &commande)
+{
+    static const QStringList commandes{QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"),
+                                       QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("selectAll")};
+    return commandes.contains(commande);
+}
+
+bool MenuActions::commandeEditionPossible(QObject *cible, const QString &commande)
+{
+    if (!cible || !estCommandeEdition(commande))
+        return false;
+    const QMetaObject *meta = cible->metaObject();
+    if (meta->indexOfMethod(QMetaObject::normalizedSignature((commande + QStringLiteral("()")).toLatin1())) < 0)
+        return false;
+    // The text items' own readings of what the command would do now.
+    const auto vrai = [cible](const char *propriete) { return cible->property(propriete).toBool(); };
+    const bool selection = !cible->property("selectedText").toString().isEmpty();
+    const bool lectureSeule = vrai("readOnly");
+    if (commande == QStringLiteral("undo"))
+        return vrai("canUndo");
+    if (commande == QStringLiteral("redo"))
+        return vrai("canRedo");
+    if (commande == QStringLiteral("cut"))
+        return selection && !lectureSeule;
+    if (commande == QStringLiteral("copy"))
+        return selection;
+    if (commande == QStringLiteral("paste"))
+        return vrai("canPaste") && !lectureSeule;
+    return !cible->property("text").toString().isEmpty();
 }
 
 void MenuActions::ouvrirEnv() const

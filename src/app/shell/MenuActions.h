@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 // The menu bar's content and verbs. Titles are looked up when a menu is built, so a built menu
 // keeps its language until the bar is rebuilt (on "wx.appLanguageChanged"). Most verbs post an
@@ -30,6 +31,18 @@ public:
     // Carries out a verb; `objet` is the item's represented object.
     void declencher(const QString &action, const QVariant &objet = {});
 
+    // The notification a verb posts, with its object; none for the verbs carried out here.
+    struct Poste {
+        QLatin1StringView nom;
+        QVariant charge;
+    };
+    static std::optional<Poste> poste(const QString &action, const QVariant &objet);
+
+    // The edit commands the Edit menu sends to what holds the keyboard ("undo", "copy"…), and
+    // whether `cible` can carry one out now (a text field with a selection to copy).
+    Q_INVOKABLE static bool estCommandeEdition(const QString &commande);
+    Q_INVOKABLE static bool commandeEditionPossible(QObject *cible, const QString &commande);
+
     // Every item with a key, for the window's shortcuts: {action, objet, sequences}.
     Q_INVOKABLE QVariantList raccourcis() const;
     Q_INVOKABLE QVariantList contenuVariant(const QString &id);
@@ -47,6 +60,7 @@ signals:
     void barreChanged();
 
 private:
+    QList<ItemMenu> contenuBrut(const QString &id);
     QList<ItemMenu> menuApplication();
     QList<ItemMenu> menuEdition() const;
     QList<ItemMenu> menuCanvas() const;

@@ -99,11 +99,9 @@ protected:
     }
 };
 
-} // namespace
-
-quint64 gestesUtilisateur()
+CompteurGestes *compteur()
 {
-    static CompteurGestes *compteur = [] {
+    static CompteurGestes *unique = [] {
         auto *c = new CompteurGestes;
         if (auto *app = QCoreApplication::instance()) {
             c->setParent(app);
@@ -111,7 +109,13 @@ quint64 gestesUtilisateur()
         }
         return c;
     }();
-    return compteur->n;
+    return unique;
 }
+
+} // namespace
+
+quint64 gestesUtilisateur() { return compteur()->n; }
+
+void clavierDonneAilleurs() { ++compteur()->n; }
 
 } // namespace FocusTerminal

@@ -42,4 +42,7 @@ bool tientLeClavier();
 // Key presses and mouse clicks the user gave the cockpit's windows so far. A terminal taking the
 // keyboard on its own, later than the gesture that asked for it, yields once this has moved on.
 quint64 gestesUtilisateur();
+// The keyboard goes to something the user just chose over the terminal (a card's name field):
+// counted as a gesture, so a hand-off the same click asked for yields.
+void clavierDonneAilleurs();
 } // namespace FocusTerminal

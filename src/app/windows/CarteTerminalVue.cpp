@@ -1,5 +1,7 @@
 #include "windows/CarteTerminalVue.h"
 
+#include "terminals/VueTerminal.h"
+
 #include "canvas/Choregraphe.h"
 #include "headless/StatutsExacts.h"
 #include "hosts/PosteBecquee.h"
@@ -385,6 +387,10 @@ bool CarteTerminalVue::envoyer(const QString &texte)
 
 void CarteTerminalVue::cliquerNom()
 {
+    // The click focuses the card, but the keyboard is the name field's: the terminal's hand-off
+    // that the focus asks for stands down.
+    focus();
+    FocusTerminal::clavierDonneAilleurs();
     m_nom.cliquer(m_v.nom);
     emit editionChanged();
 }

@@ -10,6 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -39,7 +43,18 @@ public:
 
 class Menus : public ::testing::Test {
 protected:
-    void SetUp() override { Langue::setOverride(AppLanguage::Fr); }
+    // The cockpit carries out every notification the menus post, unless a case takes it away.
+    void SetUp() override
+    {
+        Langue::setOverride(AppLanguage::Fr);
+        for (const char *nom : {"wx.ouvrirReglages", "wx.setTheme", "wx.setBrain", "wx.setTTS", "wx.toggleRealtime",
+                                "wx.basculerConversation", "wx.toggleAppeaux", "wx.toggleHandsFree",
+                                "wx.toggleVoliere", "wx.rangerLaGrille", "wx.basculerStage", "wx.toutVoir",
+                                "wx.zoomAvant", "wx.zoomArriere", "wx.basculerAimant", "wx.galerieScenes",
+                                "wx.sceneSuivante", "wx.nouveauTerminal", "wx.dupliquer", "wx.fermerNoeud",
+                                "wx.toggleFocus"})
+            BusWx::observer(QString::fromLatin1(nom), cockpit.get(), [](const QVariant &) {});
+    }
     void TearDown() override
     {
         Langue::setOverride(std::nullopt);
@@ -66,6 +81,7 @@ protected:
         return nullptr;
     }
 
+    std::unique_ptr<QObject> cockpit = std::make_unique<QObject>();
     std::shared_ptr<SourcesFactices> sources = std::make_shared<SourcesFactices>();
     MenuActions menus{sources};
     QSignalSpy postes{&BusWx::instance(), &BusWx::notification};
@@ -392,4 +408,128 @@ TEST(SourcesMenuParDefaut, FindsTmuxWhereTheTerminalsWould)
     const bool present = SourcesMenuParDefaut().tmuxPresent();
     qputenv("PATH", avant);
     EXPECT_TRUE(present) << "tmux is a test dependency, installed in a standard folder";
+}
+
+namespace {
+
+// Every item of a menu and of its submenus, depth first.
+void aplatir(const QList<ItemMenu> &items, QList<ItemMenu> &tous)
+{
+    for (const ItemMenu &i : items) {
+        tous << i;
+        aplatir(i.items, tous);
+    }
+}
+
+QList<ItemMenu> tousLesItems(MenuActions &menus)
+{
+    QList<ItemMenu> tous;
+    for (const QString &id :
+         {QStringLiteral("application"), QStringLiteral("edition"), QStringLiteral("connexions"),
+          QStringLiteral("canvas"), QStringLiteral("fenetre"), QStringLiteral("Thème"), QStringLiteral("Cerveau"),
+          QStringLiteral("Voix"), QStringLiteral("Langue")})
+        aplatir(menus.contenu(id), tous);
+    return tous;
+}
+
+} // namespace
+
+TEST_F(Menus, anItemWhoseNotificationNobodyCarriesOutIsDisabled)
+{
+    sources->cles = {QStringLiteral("XAI_API_KEY"), QStringLiteral("OPENAI_API_KEY")};
+    sources->lesThemes = {{QStringLiteral("aube"), QStringLiteral("Aube"), false}};
+    sources->lesCerveaux = {{QStringLiteral("claude"), true}};
+    cockpit.reset();
+
+    // Whatever an enabled item posts has an observer: nothing enabled is lost on the bus.
+    int postants = 0;
+    for (const ItemMenu &i : tousLesItems(menus)) {
+        const auto p = MenuActions::poste(i.action, i.objet);
+        if (!p)
+            continue;
+        ++postants;
+        if (!BusWx::observe(p->nom)) {
+            EXPECT_FALSE(i.actif) << i.titre.toStdString() << " posts " << p->nom.data() << ", observed by nobody";
+        }
+    }
+    EXPECT_GT(postants, 20);
+
+    // The settings window's items come alive with an observer of its notification, and go
+    // when it goes.
+    const QStringList reglages{QStringLiteral("Réglages…"), QStringLiteral("Veilleuse…"),
+                               QStringLiteral("Configurer les connexions…"), QStringLiteral("Réglages de la voix…")};
+    const auto etats = [&] {
+        QStringList actifs;
+        for (const ItemMenu &i : tousLesItems(menus))
+            if (reglages.contains(i.titre) && i.actif)
+                actifs << i.titre;
+        return actifs;
+    };
+    EXPECT_TRUE(etats().isEmpty()) << etats().join(u',').toStdString();
+    int ouvertures = 0;
+    {
+        QObject fenetreReglages;
+        BusWx::observer(QStringLiteral("wx.ouvrirReglages"), &fenetreReglages, [&](const QVariant &) { ++ouvertures; });
+        EXPECT_EQ(etats().size(), reglages.size()) << etats().join(u',').toStdString();
+        menus.declencher(QStringLiteral("openReglages"));
+        EXPECT_EQ(ouvertures, 1);
+    }
+    EXPECT_TRUE(etats().isEmpty()) << etats().join(u',').toStdString();
+
+    // Items carried out here, without a notification, stay enabled.
+    const auto items = menus.contenu(QStringLiteral("application"));
+    EXPECT_TRUE(trouver(items, QStringLiteral("À propos de Harlune"))->actif);
+    EXPECT_TRUE(trouver(items, QStringLiteral("Sessions reprenables (tmux)"))->actif);
+    EXPECT_TRUE(trouver(menus.contenu(QStringLiteral("connexions")), QStringLiteral("Ouvrir .env…"))->actif);
+}
+
+TEST_F(Menus, theStageKeyIsOneNoOtherShortcutTakes)
+{
+    QString stage;
+    QStringList autres;
+    for (const QVariant &r : menus.raccourcis()) {
+        const QVariantMap m = r.toMap();
+        const QStringList s = m.value(QStringLiteral("sequences")).toStringList();
+        (m.value(QStringLiteral("action")) == QStringLiteral("basculerStage") ? stage : autres.emplace_back()) = s.first();
+    }
+    ASSERT_FALSE(stage.isEmpty());
+    EXPECT_FALSE(autres.contains(stage));
+    // While a terminal holds the keyboard, Ctrl+Shift+K is the palette's Ctrl+K.
+    EXPECT_NE(stage, QStringLiteral("Ctrl+Shift+K"));
+    EXPECT_TRUE(stage.startsWith(QStringLiteral("Ctrl+Shift+"))) << "a terminal would keep " << stage.toStdString();
+}
+
+TEST_F(Menus, editCommandsAreLiveOnlyWhereTheFocusedFieldCanCarryThemOut)
+{
+    QQmlEngine moteur;
+    QQmlComponent composant(&moteur);
+    composant.setData("import QtQuick\nTextInput {}", {});
+    std::unique_ptr<QObject> champ(composant.create());
+    ASSERT_TRUE(champ) << composant.errorString().toStdString();
+    const auto possibles = [&](QObject *cible) {
+        QStringList l;
+        for (const QString &c : {QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"),
+                                 QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("selectAll")})
+            if (MenuActions::commandeEditionPossible(cible, c))
+                l << c;
+        return l.join(u' ');
+    };
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(possibles(champ.get()), QString());
+
+    QMetaObject::invokeMethod(champ.get(), "insert", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("bonjour")));
+    EXPECT_EQ(possibles(champ.get()), QStringLiteral("undo selectAll"));
+    QMetaObject::invokeMethod(champ.get(), "selectAll");
+    EXPECT_EQ(possibles(champ.get()), QStringLiteral("undo cut copy selectAll"));
+    QMetaObject::invokeMethod(champ.get(), "copy");
+    EXPECT_EQ(possibles(champ.get()), QStringLiteral("undo cut copy paste selectAll"));
+    champ->setProperty("readOnly", true);
+    QMetaObject::invokeMethod(champ.get(), "selectAll");
+    EXPECT_EQ(possibles(champ.get()), QStringLiteral("copy selectAll"));
+
+    // Nothing, or an object that has no such command, takes none.
+    QObject rien;
+    EXPECT_EQ(possibles(nullptr), QString());
+    EXPECT_EQ(possibles(&rien), QString());
+    EXPECT_FALSE(MenuActions::commandeEditionPossible(champ.get(), QStringLiteral("deleteLater")));
 }

@@ -84,6 +84,7 @@ TEST(ValidationTouche, RefusesReservedAndTakenKeysAndWarnsWithoutCtrl)
         {{3, 0}, GesteVoix::dictee, {G::interdite, "Déjà pris : F — le coup d'œil sur les résumés (maintenu)."}},
         {{18, cmd}, GesteVoix::dictee, {G::interdite, "Déjà pris : Ctrl+1 — aller au nœud 1."}},
         {{25, cmd}, GesteVoix::dictee, {G::interdite, "Déjà pris : Ctrl+9 — aller au nœud 9."}},
+        {{1, cmd | ToucheGeste::shift}, GesteVoix::dictee, {G::interdite, "Déjà pris : Ctrl+⇧+S — le Stage."}},
         {{37, cmd | capsLock}, GesteVoix::dictee, {G::valide, {}}},
         {ToucheGeste::parDefaut(GesteVoix::commande), GesteVoix::dictee,
          {G::interdite, "Cette touche sert déjà à « Commande vocale »."}},
@@ -95,7 +96,7 @@ TEST(ValidationTouche, RefusesReservedAndTakenKeysAndWarnsWithoutCtrl)
     for (const Cas &c : cas)
         EXPECT_EQ(ValidationTouche::valider(c.candidat, c.pour, actuelles), c.attendu)
             << c.candidat.encode().toStdString();
-    EXPECT_EQ(ValidationTouche::reserves().size(), 38);
+    EXPECT_EQ(ValidationTouche::reserves().size(), 39);
 }
 
 TEST(ToucheVoix, FindsTheGestureOfAKeyFromStoredBindings)

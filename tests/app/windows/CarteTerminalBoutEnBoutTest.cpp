@@ -267,7 +267,7 @@ bool proche(const QRect &a, const QRect &b)
            std::abs(a.right() - b.right()) <= 4 && std::abs(a.bottom() - b.bottom()) <= 4;
 }
 
-// Keyboard and pointer on three cards: Ctrl+Shift+K stages the focused card and leaves the
+// Keyboard and pointer on three cards: Ctrl+Shift+S stages the focused card and leaves the
 // stage, Ctrl+Shift+L makes room for the aviary, the header's maximise fills the zone and
 // restores it, the call sign is renamed in place (and left alone when the edit is given up or
 // refused), a card turned over keeps receiving its agent's output, and the header's close
@@ -325,14 +325,14 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     rangee = cadre;
     const int bordPlein = droite;
 
-    // Ctrl+Shift+K belongs to the canvas: the terminal gives the keyboard back first.
+    // The Stage's key, Ctrl+Shift+S, with the terminal's keyboard given back first.
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+Escape")});
-    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")});
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+s")});
     EXPECT_TRUE(attendreEcran([&] { return cadre.width() > 1000 && cadre.height() > 600 && droite <= cadre.right(); }))
         << decrire();
     image.save(artefacts() + QStringLiteral("/cartes-stage.png"));
     EXPECT_EQ(sessions(), 3) << "the others still run";
-    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")});
+    touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+s")});
     // Back among the others (the first layout and this one may share the height a little
     // differently between the rows).
     EXPECT_TRUE(attendreStable(enPlace)) << decrire();

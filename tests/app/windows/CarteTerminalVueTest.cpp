@@ -8,6 +8,7 @@
 #include "support/ElementsQuick.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
+#include "terminals/VueTerminal.h"
 #include "headless/HooksStatut.h"
 #include "transcripts/CibleJournal.h"
 #include "transcripts/ConversationJournal.h"
@@ -265,6 +266,20 @@ TEST_F(CarteTerminalTest, TheNameIsRenamedInPlaceOrLeftAlone)
         EXPECT_FALSE(carte.edite());
         EXPECT_EQ(carte.nom(), c.nomApres);
     }
+}
+
+// A click on the call sign of a card not focused focuses it, and the terminal's hand-off that
+// the focus asks for yields to the name field that the same click opens.
+TEST_F(CarteTerminalTest, AClickOnTheNameFocusesTheCardAndLeavesTheKeyboardToTheField)
+{
+    auto surface = monter();
+    etat->fenetres().setFocusId(QStringLiteral("term.2"));
+    const quint64 gestes = FocusTerminal::gestesUtilisateur();
+    carte.cliquerNom();
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("term.1"));
+    EXPECT_TRUE(carte.edite());
+    EXPECT_TRUE(carte.champActif());
+    EXPECT_GT(FocusTerminal::gestesUtilisateur(), gestes) << "a pending hand-off to the terminal would take the keyboard";
 }
 
 // An approval prompt drawn on the agent's screen, answered from the card with the keys its

@@ -53,35 +53,68 @@ ApplicationWindow {
             else fenetre.showMaximized()
             return
         }
-        // Edit commands go to whatever holds the keyboard, when it knows them.
-        const cible = fenetre.activeFocusItem
-        if (cible && typeof cible[nom] === "function")
-            cible[nom]()
+        // Edit commands go to what held the keyboard when the menu opened: the open menu holds it now.
+        if (menus.commandeEditionPossible(cibleEdition, nom))
+            cibleEdition[nom]()
+    }
+
+    // What held the keyboard as the last menu opened: the target of the Edit commands.
+    property Item cibleEdition: null
+
+    // A closed menu leaves the keyboard on the bar, and a bar holding it shuts the next menu
+    // clicked as it opens: the keyboard goes back where it was.
+    function rendreLeClavier() {
+        for (let i = 0; i < barre.count; ++i)
+            if (barre.menuAt(i).visible)
+                return
+        if (barre.activeFocus)
+            (fenetre.cibleEdition || fenetre.contentItem).forceActiveFocus()
+        // Closed by Escape under the pointer, a menu leaves its title lit and the bar believing
+        // it open: the next click would shut the menu it opens. The title's own trigger settles it.
+        for (let i = 0; i < barre.count; ++i)
+            if (barre.itemAt(i).highlighted)
+                barre.itemAt(i).triggered()
+    }
+
+    function dansLaBarre(item) {
+        for (let i = item; i; i = i.parent)
+            if (i === barre)
+                return true
+        return false
     }
 
     function vider(menu) {
-        while (menu.count > 0)
-            menu.takeItem(0).destroy()
-        for (const objet of menu.crees)
-            objet.destroy()
-        menu.crees = []
+        while (menu.count > 0) {
+            // A submenu's entry is the menu's own item: it goes with its submenu.
+            if (menu.itemAt(0).subMenu) {
+                const sous = menu.takeMenu(0)
+                vider(sous)
+                sous.destroy()
+            } else {
+                menu.removeItem(menu.itemAt(0))
+            }
+        }
     }
 
+    // Every item has a parent: one without is the garbage collector's, and a menu whose items
+    // it took shows empty.
     function remplir(menu, items) {
         vider(menu)
         for (const it of items) {
             if (it.genre === "separateur") {
-                menu.addItem(cSeparateur.createObject(null))
+                menu.addItem(cSeparateur.createObject(fenetre.contentItem))
             } else if (it.genre === "sousmenu") {
-                const sous = cMenu.createObject(null, { title: it.titre, interne: it.sousMenu })
+                const sous = cMenu.createObject(menu, { title: it.titre, interne: it.sousMenu })
                 if (it.sousMenu === "")
                     remplir(sous, it.items)
-                menu.crees.push(sous)
                 menu.addMenu(sous)
             } else {
-                menu.addItem(cItem.createObject(null, {
+                const edition = it.action.startsWith("cadre:") && menus.estCommandeEdition(it.action.substring(6))
+                menu.addItem(cItem.createObject(fenetre.contentItem, {
                     text: it.titre, verbe: it.action, objet: it.objet, infobulle: it.infobulle, touche: it.touche,
-                    enabled: it.actif && it.genre === "action", checkable: it.cochable, checked: it.coche
+                    enabled: it.actif && it.genre === "action"
+                             && (!edition || menus.commandeEditionPossible(cibleEdition, it.action.substring(6))),
+                    checkable: it.cochable, checked: it.coche
                 }))
             }
         }
@@ -139,7 +172,6 @@ ApplicationWindow {
         id: cMenu
         Menu {
             property string interne
-            property var crees: []
             onAboutToShow: if (interne !== "") fenetre.remplir(this, menus.contenuVariant(interne))
         }
     }
@@ -151,10 +183,14 @@ ApplicationWindow {
             model: menus.barre
             delegate: Menu {
                 required property var modelData
-                property var crees: []
                 objectName: "menu." + modelData.id
                 title: modelData.titre
-                onAboutToShow: fenetre.remplir(this, menus.contenuVariant(modelData.id))
+                onClosed: Qt.callLater(fenetre.rendreLeClavier)
+                onAboutToShow: {
+                    if (!fenetre.dansLaBarre(fenetre.activeFocusItem))
+                        fenetre.cibleEdition = fenetre.activeFocusItem
+                    fenetre.remplir(this, menus.contenuVariant(modelData.id))
+                }
             }
             onObjectAdded: (index, objet) => barre.insertMenu(index, objet)
             onObjectRemoved: (index, objet) => barre.removeMenu(objet)
