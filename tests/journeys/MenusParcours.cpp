@@ -107,14 +107,15 @@ protected:
     }
 
     // From a lit row that holds a submenu into that submenu's row level with it; the new left
-    // edge and top of the menu the pointer is in.
-    bool entrer(int &gauche, int &haut, int y, const QString &quoi)
+    // edge and top of the menu the pointer is in. `avant` is the screen before the row was
+    // pointed at: the submenu may already be open once the row lights.
+    bool entrer(int &gauche, int &haut, int y, const QString &quoi, const QImage &avant)
     {
         const QImage ecran = photo(QStringLiteral("Menus-sous"));
         int droite = gauche + 45;
         while (droite < ecran.width() - 1 && bleu(ecran, droite, y - 10))
             ++droite;
-        if (!attendreDessin(ecran, QRect(droite + 4, y - 12, 120, 24), quoi + QStringLiteral("'s submenu open")))
+        if (!attendreDessin(avant, QRect(droite + 4, y - 12, 120, 24), quoi + QStringLiteral("'s submenu open")))
             return false;
         gauche = droite;
         haut = y - hautRangee / 2;
@@ -180,8 +181,9 @@ protected:
         int gauche = m.gauche, haut = hautBarre;
         for (qsizetype i = 0; i < chemin.size(); ++i) {
             const int y = chemin[i].y(haut);
+            const QImage avant = photo(QStringLiteral("Menus-avant-sous"));
             // The submenu opens beside the lit row, its first row level with it.
-            if (!survoler(gauche + 45, y, quoi) || (i + 1 < chemin.size() && !entrer(gauche, haut, y, quoi))) {
+            if (!survoler(gauche + 45, y, quoi) || (i + 1 < chemin.size() && !entrer(gauche, haut, y, quoi, avant))) {
                 fermerMenus();
                 return false;
             }
@@ -198,7 +200,8 @@ protected:
         int gauche = m.gauche, haut = hautBarre;
         for (qsizetype i = 0; i + 1 < chemin.size(); ++i) {
             const int y = chemin[i].y(haut);
-            if (!survoler(gauche + 45, y, quoi) || !entrer(gauche, haut, y, quoi)) {
+            const QImage avant = photo(QStringLiteral("Menus-avant-sous"));
+            if (!survoler(gauche + 45, y, quoi) || !entrer(gauche, haut, y, quoi, avant)) {
                 fermerMenus();
                 return;
             }

@@ -257,7 +257,7 @@ QImage CockpitReel::photo(const QString &nom)
     QProcess capture;
     capture.setProcessEnvironment(env);
     capture.start(builtProgram(QStringLiteral("capture-ecran")), {fichier});
-    if (!capture.waitForFinished(20000) || capture.exitCode() != 0)
+    if (!capture.waitForFinished(20000) || capture.exitStatus() != QProcess::NormalExit || capture.exitCode() != 0)
         return {};
     return QImage(fichier).convertToFormat(QImage::Format_RGB32);
 }
