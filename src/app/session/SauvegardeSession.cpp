@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 SauvegardeSession::SauvegardeSession(Horloge &horloge, Dossier dossier, Instantane instantane)
     : horloge(horloge), dossier(std::move(dossier)), instantane(std::move(instantane))
 {
@@ -25,7 +27,14 @@ QString SauvegardeSession::fichier() const
 
 void SauvegardeSession::scheduleSave()
 {
-    saveTask = horloge.apres(delai, [this] {
+    const QDateTime maintenant = horloge.maintenant();
+    if (!saveTask)
+        premiereDemande = maintenant;
+    // The debounce alone starves under changes that never pause: cap the wait from the first request.
+    const QDateTime echeance =
+        std::min(maintenant.addMSecs(delai.count()), premiereDemande.addMSecs(attenteMax.count()));
+    const std::chrono::milliseconds reste{std::max<qint64>(0, maintenant.msecsTo(echeance))};
+    saveTask = horloge.apres(reste, [this] {
         saveTask.reset();
         persistSession();
     });

@@ -2,6 +2,7 @@
 
 #include "session/SessionData.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QThreadPool>
 
@@ -13,7 +14,8 @@
 class Echeance;
 class Horloge;
 
-// Keeps "session.json" in step with the state: a save one second after the last request,
+// Keeps "session.json" in step with the state: a save one second after the last request, but
+// never later than one second after the first request it covers, so steady changes still land;
 // the snapshot taken on the GUI thread and written by one serial worker; a synchronous save
 // at termination that lands after any write still queued; the one restore at start-up.
 // Every failure is silent: the previous file stays.
@@ -25,6 +27,7 @@ public:
     using Dossier = std::function<QString()>;
 
     static constexpr std::chrono::milliseconds delai{1000};
+    static constexpr std::chrono::milliseconds attenteMax{1000};
 
     SauvegardeSession(Horloge &horloge, Dossier dossier, Instantane instantane);
     ~SauvegardeSession();
@@ -56,6 +59,7 @@ private:
     Dossier dossier;
     Instantane instantane;
     std::unique_ptr<Echeance> saveTask;
+    QDateTime premiereDemande;     // the oldest request the pending save covers
     QThreadPool sessionWriteQueue; // one thread: writes run one at a time, in order
     bool garderAvantEcriture = false;
 };

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -76,21 +79,72 @@ protected:
     int instantanes = 0;
 };
 
-TEST_F(SauvegardeSessionTest, ABurstOfRequestsGivesOneWriteOneSecondAfterTheLast)
+// When the saves happen for a given pattern of requests (milliseconds from the start).
+TEST_F(SauvegardeSessionTest, SavesWaitOneSecondButNeverMoreThanOneSecondAfterTheFirstRequest)
 {
-    auto s = sauvegarde();
-    for (int i = 0; i < 10; ++i) {
-        s->scheduleSave();
-        horloge.avancer(100ms);
+    struct Cas {
+        const char *nom;
+        std::vector<int> demandes;
+        std::vector<int> sauvegardes;
+    };
+    const Cas cas[] = {
+        {"uneSeule", {0}, {1000}},
+        {"rafaleDansLaSeconde", {0, 100, 200, 300, 400, 500, 600, 700, 800, 900}, {1000}},
+        {"rafaleQuiDeborde", {0, 600, 1200}, {1000, 2200}},
+        {"apresUnePause", {0, 1500}, {1000, 2500}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        wxtest::HorlogeSimulee h;
+        const QDateTime depart = h.maintenant();
+        std::vector<int> vues;
+        SauvegardeSession s(
+            h, [this] { return dossier(); },
+            [&]() -> std::optional<SessionData> {
+                vues.push_back(int(depart.msecsTo(h.maintenant())));
+                return etat;
+            });
+        for (int t : c.demandes) {
+            h.avancer(std::chrono::milliseconds(t - depart.msecsTo(h.maintenant())));
+            s.scheduleSave();
+        }
+        h.avancer(5s);
+        EXPECT_EQ(vues, c.sauvegardes);
+        s.attendreEcritures();
     }
-    horloge.avancer(899ms);
-    EXPECT_EQ(instantanes, 0);
-    horloge.avancer(1ms);
-    EXPECT_EQ(instantanes, 1);
-    s->attendreEcritures();
     EXPECT_EQ(SessionData::lire(contenu(fichier())), etat);
+}
+
+// Changes that never pause for a second (a note every half second) still reach the file,
+// each within a second of being made.
+TEST_F(SauvegardeSessionTest, ChangesThatNeverPauseAreEachWrittenWithinASecond)
+{
+    const QDateTime depart = horloge.maintenant();
+    int derniere = -1;                        // the newest change made so far
+    std::vector<int> faiteA;                  // when change i was made
+    std::vector<std::pair<int, int>> ecrites; // (when, newest change covered) per save
+    auto s = std::make_unique<SauvegardeSession>(
+        horloge, [this] { return dossier(); },
+        [&]() -> std::optional<SessionData> {
+            ecrites.emplace_back(int(depart.msecsTo(horloge.maintenant())), derniere);
+            return avecLigne(QString::number(derniere));
+        });
+    for (int i = 0; i < 40; ++i) {
+        derniere = i;
+        faiteA.push_back(int(depart.msecsTo(horloge.maintenant())));
+        s->scheduleSave();
+        horloge.avancer(500ms);
+    }
     horloge.avancer(5s);
-    EXPECT_EQ(instantanes, 1);
+    for (int i = 0; i < int(faiteA.size()); ++i) {
+        SCOPED_TRACE(i);
+        const auto couvre =
+            std::find_if(ecrites.begin(), ecrites.end(), [&](const auto &e) { return e.second >= i; });
+        ASSERT_NE(couvre, ecrites.end());
+        EXPECT_LE(couvre->first - faiteA[i], 1000);
+    }
+    s->attendreEcritures();
+    EXPECT_EQ(SessionData::lire(contenu(fichier())), avecLigne(QStringLiteral("39")));
 }
 
 TEST_F(SauvegardeSessionTest, FileIsOwnerOnlyCompactAndReplacesAWiderOne)
