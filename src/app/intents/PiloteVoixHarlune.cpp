@@ -214,8 +214,9 @@ QString PiloteVoixHarlune::dicter(const QString &dit, const QString &brut, bool 
         return session->nom + QStringLiteral(" pose une question dans sa fenêtre — répondez-lui d'abord.");
     const ResultatEnvoi r2 = app.posteTerminaux().livrerAuTerminal(
         session->sessionId, texte, NaturesLivraison::Collage{valider}, false, app.horloge().maintenant());
-    if (std::holds_alternative<ResultatsEnvoi::Refuse>(r2))
-        return QStringLiteral("Rien n'est parti chez ") + session->nom + u'.';
+    // The reason goes with it: without it the user cannot tell what to change.
+    if (const auto *refus = std::get_if<ResultatsEnvoi::Refuse>(&r2))
+        return QStringLiteral("Rien n'est parti chez ") + session->nom + QStringLiteral(" — ") + refus->raison + u'.';
     return ComptesRendusHarlune::dicte(session->nom, valider);
 }
 

@@ -31,6 +31,14 @@ QString extrait(const QString &texte)
     return Graphemes::debut(texte, LivreurTuning::longueurExtrait);
 }
 
+// A program that never asked for bracketed paste takes each line break as typed Return and runs
+// that line at once: a text of several lines may reach it only when it is to be submitted anyway.
+bool lignesPartiraientSeules(const JobLivraison &job, const SurfaceTerminal &surface)
+{
+    const auto *c = std::get_if<NaturesLivraison::Collage>(&job.nature);
+    return c && !c->avecRetour && !surface.collageEncadre() && SaisieTerminal::nettoyer(job.texte).contains(u'\n');
+}
+
 qint64 secondesEnMs(double s)
 {
     return qint64(std::llround(s * 1000));
@@ -139,6 +147,18 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
     const bool pasEncore = job.reprendreA && maintenant < *job.reprendreA;
     const qint64 ageMs = job.enfileA.msecsTo(maintenant);
     const bool tropVieux = ageMs >= secondesEnMs(tuning.delaiMax);
+    // Whether a text fits the program is known only once it is about to be typed: an agent
+    // still starting may not have asked for bracketed paste yet.
+    const auto ecrireOuParquer = [&] {
+        if (!lignesPartiraientSeules(job, *surface)) {
+            ecrire(job, *surface, sessionId, maintenant, parle);
+            return;
+        }
+        const QString raison = L(QStringLiteral("son programme enverrait chaque ligne dès son retour à la ligne : un "
+                                                "texte de plusieurs lignes ne lui est tapé que pour être envoyé"));
+        majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
+        parquer(job, session, raison, parle);
+    };
 
     if (enAttenteEcho && echo) {
         if (job.retourDu)
@@ -158,7 +178,7 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
     }
     if (std::holds_alternative<EtatsLivraison::EnFile>(job.etat)) {
         if (verdict == VerdictPret::pret) {
-            ecrire(job, *surface, sessionId, maintenant, parle);
+            ecrireOuParquer();
         } else if (tropVieux) {
             const QString raison = verdict == VerdictPret::question
                                        ? L(QStringLiteral("il attend toujours une réponse à l'écran"))
@@ -182,7 +202,7 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
         parquer(job, session, raison, parle);
     } else {
-        ecrire(job, *surface, sessionId, maintenant, parle);
+        ecrireOuParquer();
     }
 }
 

@@ -187,6 +187,10 @@ TEST_F(VerbesRapport, SpeechGoesToTheRealtimeCallOrTheEngineOrNowhere)
         {"realtimeWithoutCall", true, false, false, false, false, true, true},
         {"answersOffEvenWithCallWaiting", true, true, false, true, false, false, false},
     };
+    // The setting lives in the process's defaults: left off, it would silence later tests.
+    struct Remettre {
+        ~Remettre() { UserDefaults::ouvrir()->remove(QStringLiteral("voix.direLesReponses")); }
+    } remettre;
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         UserDefaults::ouvrir()->setValue(QStringLiteral("voix.direLesReponses"), !c.reglageCoupe);

@@ -144,6 +144,85 @@ TEST_F(Livraison, AProgramWithoutBracketedPasteGetsTheTextWithoutMarkers)
     }
 }
 
+// A program without bracketed paste runs each line at its line break: a text of several lines
+// reaches it only when it is to be submitted anyway; otherwise nothing is typed and the caller
+// hears why, the text kept on the clipboard.
+TEST_F(Livraison, SeveralLinesReachAProgramWithoutBracketedPasteOnlyToBeSubmitted)
+{
+    const QString une = QStringLiteral("relis le patch");
+    const QString deuxLignes = QStringLiteral("relis le patch\nlance les tests");
+    const QString raison = QStringLiteral("son programme enverrait chaque ligne dès son retour à la ligne : un texte "
+                                          "de plusieurs lignes ne lui est tapé que pour être envoyé");
+    const struct {
+        bool encadre;
+        QString texte;
+        bool valider;
+        QStringList ecrits;
+    } cas[] = {
+        {true, une, false, {debut + une + fin}},
+        {true, une, true, {debut + une + fin, QStringLiteral("\r")}},
+        {true, deuxLignes, false, {debut + deuxLignes + fin}},
+        {true, deuxLignes, true, {debut + deuxLignes + fin, QStringLiteral("\r")}},
+        {false, une, false, {une}},
+        {false, une, true, {une, QStringLiteral("\r")}},
+        {false, deuxLignes, false, {}},
+        {false, deuxLignes, true, {deuxLignes, QStringLiteral("\r")}},
+    };
+    un->surEcrit = [this](const QString &t) { un->ecran += QString(t).remove(debut).remove(fin); };
+    int ms = 0;
+    for (const auto &c : cas) {
+        SCOPED_TRACE(QStringLiteral("encadré %1, « %2 », valider %3").arg(c.encadre).arg(c.texte).arg(c.valider).toStdString());
+        un->encadre = c.encadre;
+        un->ecrits.clear();
+        presse.clear();
+        const ResultatEnvoi r = livrer(QStringLiteral("term.1"), c.texte, NaturesLivraison::Collage{c.valider});
+        a(ms += 2000);
+        EXPECT_EQ(un->ecrits, c.ecrits);
+        if (c.ecrits.isEmpty()) {
+            EXPECT_EQ(r, ResultatEnvoi(ResultatsEnvoi::Refuse{raison}));
+            EXPECT_EQ(jobs().last().etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
+            EXPECT_EQ(presse, QStringList{c.texte});
+        } else {
+            EXPECT_EQ(r, ResultatEnvoi(ResultatsEnvoi::Livre{}));
+            EXPECT_EQ(jobs().last().etat, EtatLivraison(EtatsLivraison::Livree{}));
+            EXPECT_TRUE(presse.isEmpty());
+        }
+    }
+}
+
+// The program's mode counts when the text is typed, not when it is queued: an agent still
+// starting has not asked for bracketed paste yet.
+TEST_F(Livraison, AQueuedTextIsJudgedByTheModeOfTheProgramItIsTypedInto)
+{
+    const QString texte = QStringLiteral("relis le patch\nlance les tests");
+    deux->encadre = false;
+    QList<ResultatEnvoi> rappels;
+    const ResultatEnvoi r = livrer(QStringLiteral("term.2"), texte, NaturesLivraison::Collage{false});
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(r));
+    poste().surLivraison(jobs().value(0).id, [&](const ResultatEnvoi &x) { rappels.push_back(x); });
+    const auto pret = [&] {
+        etat->terminaux().modifier(QStringLiteral("term.2"), [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
+    };
+    deux->encadre = true;
+    pret();
+    a(4000);
+    EXPECT_EQ(deux->ecrits, QStringList{debut + texte + fin});
+    EXPECT_TRUE(rappels.isEmpty());
+
+    // Queued the same way, but the program never asks: nothing is typed and the caller is told.
+    deux->ecrits.clear();
+    etat->terminaux().modifier(QStringLiteral("term.2"), [](SessionTerminal &s) { s.preteA.reset(); });
+    deux->encadre = false;
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(
+        livrer(QStringLiteral("term.2"), texte, NaturesLivraison::Collage{false})));
+    poste().surLivraison(jobs().value(1).id, [&](const ResultatEnvoi &x) { rappels.push_back(x); });
+    pret();
+    a(8000);
+    EXPECT_TRUE(deux->ecrits.isEmpty());
+    ASSERT_EQ(rappels.size(), 1);
+    EXPECT_TRUE(std::holds_alternative<ResultatsEnvoi::Refuse>(rappels[0]));
+}
+
 TEST_F(Livraison, AScreenThatNeverMovesGetsThreeWritesThenTheClipboard)
 {
     QList<ResultatEnvoi> rappels;
