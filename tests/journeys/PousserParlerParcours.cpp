@@ -1,12 +1,9 @@
 #include "journeys/Parcours.h"
 
+#include "support/LigneEcoute.h"
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
-#include <QColor>
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -50,26 +47,12 @@ protected:
 
     // The console's prompt line: while the key is held, the listening status, then the words
     // heard so far, in the recording red.
-    int rougesDeLaLigne() { return ligneRouge().first; }
-    // The red pixels of that line and the width they span, from the first to the last.
-    std::pair<int, int> ligneRouge()
+    wxtest::RougeDeLigne ligneRouge()
     {
         const QImage i = c().photo(QStringLiteral("journeys/PousserParler-ligne.png"));
-        if (i.isNull())
-            return {0, 0};
-        const QImage ligne = i.copy(270, 851, 600, 20);
-        int n = 0, gauche = ligne.width(), droite = -1;
-        for (int y = 0; y < ligne.height(); ++y)
-            for (int x = 0; x < ligne.width(); ++x) {
-                const QColor p = ligne.pixelColor(x, y);
-                if (p.red() > 170 && p.red() > p.green() + 70 && p.red() > p.blue() + 70) {
-                    ++n;
-                    gauche = std::min(gauche, x);
-                    droite = std::max(droite, x);
-                }
-            }
-        return {n, droite < 0 ? 0 : droite - gauche + 1};
+        return i.isNull() ? wxtest::RougeDeLigne{} : wxtest::rougeDeLigne(i.copy(270, 851, 600, 20));
     }
+    int rougesDeLaLigne() { return ligneRouge().pixels; }
 
     static inline std::unique_ptr<wxtest::PulsePrive> s_pulse;
     static inline bool s_sonPret = false;
@@ -99,14 +82,8 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
 
     etape(QStringLiteral("« open claude » said into the microphone"));
     ASSERT_TRUE(s_pulse->direDansMicro(ordre));
-    // The key is let go once the whole order shows in place of the listening status, as a user
-    // lets go on seeing the words: the recogniser runs behind the sound, more so on a busy
-    // machine, and what shows at the release is what is heard. The words' width tells "open"
-    // from "open claude", in the line's font.
-    QFont police = QGuiApplication::font();
-    police.setPixelSize(13);
-    police.setWeight(QFont::Medium);
-    const int largeur = QFontMetrics(police).horizontalAdvance(QStringLiteral("open claude"));
+    // The key is let go once the whole order shows in place of the listening status.
+    const int largeur = wxtest::largeurDansLaLigne(QStringLiteral("open claude"));
     int precedent = -1, pareilles = 0;
     ASSERT_TRUE(attendreQue(
         [&] {

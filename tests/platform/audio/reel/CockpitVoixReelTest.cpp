@@ -3,6 +3,7 @@
 
 #include "support/Attente.h"
 #include "CockpitSonore.h"
+#include "support/LigneEcoute.h"
 #include "support/TestSupport.h"
 
 #include <QColor>
@@ -58,16 +59,7 @@ protected:
                 n += qGray(i.pixel(x, y)) > 100;
         return n;
     }
-    static int rouges(const QImage &i)
-    {
-        int n = 0;
-        for (int y = 0; y < i.height(); ++y)
-            for (int x = 0; x < i.width(); ++x) {
-                const QColor c = i.pixelColor(x, y);
-                n += c.red() > 170 && c.red() > c.green() + 70 && c.red() > c.blue() + 70;
-            }
-        return n;
-    }
+    static int rouges(const QImage &i) { return wxtest::rougeDeLigne(i).pixels; }
 
     QTemporaryDir sons;
 };
@@ -91,15 +83,16 @@ TEST_F(CockpitVoixReel, AHeldVoiceKeyAndASpokenOrderSubmitOneRequest)
     int ecoute = 0;
     ASSERT_TRUE(wxtest::attendre([&] { return (ecoute = rouges(ligneEcoute())) > 20; }, 10000)) << "the listening status";
     ASSERT_TRUE(pulse.direDansMicro(ordre));
-    // The key is let go once the words heard have replaced the listening status and stopped
-    // changing: a loaded recogniser lags behind the sound.
+    // The key is let go once the whole order shows in place of the listening status.
+    const int largeur = wxtest::largeurDansLaLigne(QStringLiteral("open a terminal"));
     int avant = -1, pareilles = 0, mots = 0;
     ASSERT_TRUE(wxtest::attendre(
         [&] {
-            mots = rouges(ligneEcoute());
+            const wxtest::RougeDeLigne r = wxtest::rougeDeLigne(ligneEcoute());
+            mots = r.pixels;
             pareilles = mots == avant ? pareilles + 1 : 0;
             avant = mots;
-            return mots > 20 && mots != ecoute && pareilles >= 2;
+            return mots > 20 && mots != ecoute && r.etendue >= largeur * 85 / 100 && pareilles >= 2;
         },
         20000))
         << "the words heard: " << mots << " red pixels, " << ecoute << " while listening";
