@@ -29,7 +29,8 @@ int CompteurTermes::pour(const QString &t)
             ++n;
     }
     const auto debut = std::lower_bound(m_tries.cbegin(), m_tries.cend(), t);
-    const auto fin = std::partition_point(debut, m_tries.cend(), [&](const QString &w) { return w.startsWith(t); });
+    const auto fin =
+        std::partition_point(debut, m_tries.cend(), [&](const QString &w) { return w.startsWith(t); });
     n += int(fin - debut) - (egal ? 1 : 0);
     m_memo.insert(t, n);
     return n;

@@ -259,14 +259,15 @@ TEST(RechercheLexicale, CountsAHugeWordWithoutGoingOverItsLengthSquared)
     for (const qsizetype longueur : {qsizetype(120000), qsizetype(480000)}) {
         const QString mot(longueur, u'a');
         const QStringList requetes[] = {
-            {"serveur", "aaaa", "aaaaaaaa", "aab"},
-            {mot},
-            {QString(longueur / 2, u'a'), "aaa", "aaaaa"},
-            {QString(longueur + 1, u'a')},
-            {QString(longueur - 1, u'a') + u'b'},
+            {"serveur", "aaaa", "aaaaaaaa", "aab"},        // a plain query: two prefixes
+            {mot},                                         // the word itself
+            {QString(longueur / 2, u'a'), "aaa", "aaaaa"}, // a long prefix beside short terms
+            {QString(longueur + 1, u'a')},                 // a longer word that begins with it
+            {QString(longueur - 1, u'a') + u'b'},          // as long, one letter apart
         };
         for (const QStringList &termes : requetes) {
-            SCOPED_TRACE(QStringLiteral("%1 caractères, %2 termes").arg(longueur).arg(termes.size()).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 caractères, %2 termes").arg(longueur).arg(termes.size()).toStdString());
             int attendu = 0;
             qsizetype longueurRequete = 0;
             for (const QString &t : termes) {
