@@ -1,4 +1,5 @@
 // The readers of the memory: the hybrid search and its rankings.
+#include "memory/CompteurTermes.h"
 #include "memory/KnowledgeSelect.h"
 #include "memory/Memoire.h"
 #include "memory/MemoireSql.h"
@@ -24,41 +25,6 @@ bool termeSimple(const QString &terme)
             return false;
     return true;
 }
-
-// Σ over the terms of matchCount(term, tokens), computed token by token: how many distinct
-// terms match a token depends on the token's prefixes and one range of the sorted terms,
-// not on how many terms there are.
-class CompteurTermes {
-public:
-    explicit CompteurTermes(const QStringList &termes) : m_tries(termes), m_ensemble(termes.cbegin(), termes.cend())
-    {
-        std::sort(m_tries.begin(), m_tries.end());
-    }
-
-    // The number of terms matching token t: t itself; the terms of four characters or more
-    // that t begins with; the terms that begin with t (longer than t, so four or more).
-    int pour(const QString &t)
-    {
-        const auto deja = m_memo.constFind(t);
-        if (deja != m_memo.cend())
-            return *deja;
-        const bool egal = m_ensemble.contains(t);
-        int n = egal ? 1 : 0;
-        for (qsizetype longueur = 4; longueur < t.size(); ++longueur)
-            if (m_ensemble.contains(t.left(longueur)))
-                ++n;
-        const auto debut = std::lower_bound(m_tries.cbegin(), m_tries.cend(), t);
-        const auto fin = std::partition_point(debut, m_tries.cend(), [&](const QString &w) { return w.startsWith(t); });
-        n += int(fin - debut) - (egal ? 1 : 0);
-        m_memo.insert(t, n);
-        return n;
-    }
-
-private:
-    QStringList m_tries;
-    QSet<QString> m_ensemble;
-    QHash<QString, int> m_memo;
-};
 
 // The key of the row under `st` (source, id), read straight from SQLite's bytes: a ranking
 // makes one per matching row, so an ASCII key (the usual one) costs one allocation.

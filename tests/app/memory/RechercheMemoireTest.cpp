@@ -1,3 +1,4 @@
+#include "memory/CompteurTermes.h"
 #include "memory/KnowledgeSelect.h"
 #include "memory/Memoire.h"
 
@@ -249,4 +250,62 @@ TEST(RechercheLexicale, MatchesThePlainSumOverTheTerms)
         ordre << a.second;
     ASSERT_GT(ordre.size(), 10);
     EXPECT_EQ(*m->lexicalRanked(termes), ordre);
+}
+
+// One huge word costs the count its own length and the query's, never their product: the
+// same answers as the plain sum, with the prefixes looked up bounded by the query's length.
+TEST(RechercheLexicale, CountsAHugeWordWithoutGoingOverItsLengthSquared)
+{
+    for (const qsizetype longueur : {qsizetype(120000), qsizetype(480000)}) {
+        const QString mot(longueur, u'a');
+        const QStringList requetes[] = {
+            {"serveur", "aaaa", "aaaaaaaa", "aab"},        // a plain query: two prefixes
+            {mot},                                         // the word itself
+            {QString(longueur / 2, u'a'), "aaa", "aaaaa"}, // a long prefix beside short terms
+            {QString(longueur + 1, u'a')},                 // a longer word that begins with it
+            {QString(longueur - 1, u'a') + u'b'},          // as long, one letter apart
+        };
+        for (const QStringList &termes : requetes) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 caractères, %2 termes").arg(longueur).arg(termes.size()).toStdString());
+            int attendu = 0;
+            qsizetype longueurRequete = 0;
+            for (const QString &t : termes) {
+                attendu += KnowledgeSelect::matchCount(t, {mot});
+                longueurRequete += t.size();
+            }
+            CompteurTermes compteur(termes);
+            EXPECT_EQ(compteur.pour(mot), attendu);
+            EXPECT_LE(compteur.caracteresCompares(), longueurRequete);
+        }
+    }
+}
+
+// A note of one 120,000- or 480,000-character word is found by its prefix like any other,
+// and given back whole.
+TEST(RechercheMemoireMotsGeants, FindsHugeWordsAndKeepsThemWhole)
+{
+    auto m = *Memoire::ouvrir(":memory:");
+    for (const qsizetype longueur : {qsizetype(120000), qsizetype(480000)})
+        ASSERT_EQ(m->upsert(note(QString::number(longueur), QString(longueur, u'a'))), true);
+    ASSERT_EQ(m->upsert(note("court.md", "serveur aaaa lent")), true);
+
+    const auto hits = m->search("serveur aaaa", 5, maintenant, std::nullopt);
+    ASSERT_TRUE(hits.has_value());
+    QMap<QString, qsizetype> tailles;
+    for (const MemoireHit &h : *hits)
+        tailles.insert(h.sourceId, h.artefact.size());
+    EXPECT_EQ(tailles, (QMap<QString, qsizetype>{{"court.md", 17}, {"120000", 120000}}))
+        << "at most two notes, the short one matching both terms first";
+    EXPECT_EQ(m->lexicalRanked({"aaaa"})->size(), 3);
+
+    // A query that is itself a huge word finds the huge notes: the index keeps only the
+    // first 32,768 bytes of a term, which the two words share.
+    const auto geant = m->search(QString(480000, u'a'), 5, maintenant, std::nullopt);
+    ASSERT_TRUE(geant.has_value());
+    QStringList trouves;
+    for (const MemoireHit &h : *geant)
+        trouves << h.sourceId;
+    trouves.sort();
+    EXPECT_EQ(trouves, (QStringList{"120000", "480000"}));
 }
