@@ -15,14 +15,8 @@ TEST_F(Console, ClicksOnTheFieldAlwaysTakeTheKeyboardFromATerminal)
     etape(QStringLiteral("an agent opened through the door, its prompt in its pane"));
     const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
     ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-    QString nom;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const auto liste = agents();
-            nom = liste.isEmpty() ? QString() : liste.first().first;
-            return !nom.isEmpty() && ecranDe(nom).contains(QStringLiteral("Faux agent pret"));
-        },
-        QStringLiteral("the agent's prompt in its pane")));
+    const QString nom = premierAgentPret(QStringLiteral("the agent's prompt in its pane"));
+    ASSERT_FALSE(nom.isEmpty());
 
     // Each round: the terminal takes the keyboard, then the field is clicked once, twice or
     // three times in a row (a double click selects a word, a triple one the line).

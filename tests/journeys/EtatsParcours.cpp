@@ -25,22 +25,6 @@ protected:
         return nouvelAgent(connus);
     }
 
-    QString nouvelAgent(const QStringList &connus)
-    {
-        QString nom;
-        attendreQue(
-            [&] {
-                for (const auto &[n, t] : agents())
-                    if (!connus.contains(n)) {
-                        nom = n;
-                        return ecranDe(n).contains(QStringLiteral("Faux agent pret"));
-                    }
-                return false;
-            },
-            QStringLiteral("a new agent with its prompt in its pane"));
-        return nom;
-    }
-
     // The user types a line into the agent's card.
     void dire(const QString &nom, const QString &ligne)
     {

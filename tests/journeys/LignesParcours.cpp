@@ -19,22 +19,6 @@ protected:
         });
     }
 
-    // The call sign of the first agent in the door's list, once its prompt shows.
-    QString agentPret()
-    {
-        QString nom;
-        attendreQue(
-            [&] {
-                const auto liste = agents();
-                if (liste.isEmpty())
-                    return false;
-                nom = liste.first().first;
-                return ecranDe(nom).contains(QStringLiteral("Faux agent pret"));
-            },
-            QStringLiteral("the codex agent with its prompt in its pane"));
-        return nom;
-    }
-
     static inline QString s_agent;
 };
 
@@ -44,7 +28,7 @@ TEST_F(Lignes, TwoLinesLeftUnsentAreNotTypedAndTheAnswerSaysWhy)
     etape(QStringLiteral("a codex agent, which never asks for bracketed paste, opened through the door"));
     const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("codex")});
     ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
-    s_agent = agentPret();
+    s_agent = premierAgentPret(QStringLiteral("the codex agent with its prompt in its pane"));
     ASSERT_FALSE(s_agent.isEmpty());
     // A first order, answered: the cockpit has found the agent ready, so what follows is typed
     // (or refused) at once rather than kept for later.

@@ -96,15 +96,8 @@ TEST_F(OutilsEtFichiers, AToolOnlyOnPathIsListedInThePaletteAndOpens)
     photo(QStringLiteral("OutilsEtFichiers-palette-claude"));
     etape(QStringLiteral("its row chosen: Tab, Return"));
     touches(QStringLiteral("Tab Return"));
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const auto liste = agents();
-            if (liste.isEmpty())
-                return false;
-            s_claude = liste.first().first;
-            return ecranDe(s_claude).contains(QStringLiteral("Faux agent pret"));
-        },
-        QStringLiteral("a claude agent opened from the palette, its prompt in its pane")));
+    s_claude = premierAgentPret(QStringLiteral("a claude agent opened from the palette, its prompt in its pane"));
+    ASSERT_FALSE(s_claude.isEmpty());
     EXPECT_TRUE(tmuxDe(s_claude).startsWith(QStringLiteral("harlune-claude"))) << tmuxDe(s_claude).toStdString();
 
     etape(QStringLiteral("the program that runs is the one on PATH"));

@@ -109,6 +109,35 @@ QJsonObject Parcours::etat()
     return c().appel({QStringLiteral("etat"), QStringLiteral("--json")}, 20000).data();
 }
 
+QString Parcours::premierAgentPret(const QString &quoi, int ms)
+{
+    QString nom;
+    const bool vu = attendreQue(
+        [&] {
+            const auto liste = agents();
+            nom = liste.isEmpty() ? QString() : liste.first().first;
+            return !nom.isEmpty() && ecranDe(nom).contains(QStringLiteral("Faux agent pret"));
+        },
+        quoi, ms);
+    return vu ? nom : QString();
+}
+
+QString Parcours::nouvelAgent(const QStringList &connus)
+{
+    QString nom;
+    const bool vu = attendreQue(
+        [&] {
+            for (const auto &[n, tmux] : agents())
+                if (!connus.contains(n)) {
+                    nom = n;
+                    return ecranDe(n).contains(QStringLiteral("Faux agent pret"));
+                }
+            return false;
+        },
+        QStringLiteral("a new agent with its prompt in its pane"));
+    return vu ? nom : QString();
+}
+
 QString Parcours::activiteDe(const QString &nom)
 {
     for (const QJsonValue &a : etat().value(QStringLiteral("agents")).toArray())

@@ -51,6 +51,12 @@ protected:
     // The terminals the door lists: call sign → tmux session, in the door's order.
     QList<QPair<QString, QString>> agents();
     QString tmuxDe(const QString &nom);
+    // The call sign of the first agent the door lists, once its prompt shows in its pane;
+    // empty (and a message naming `quoi`) when it never did.
+    QString premierAgentPret(const QString &quoi, int ms = 20000);
+    // The call sign of the agent that joined the door's list after `connus`, once its prompt
+    // shows; empty (and a message) when none did.
+    QString nouvelAgent(const QStringList &connus);
     // The door's word for what that agent is doing ("travaille", "besoin", "idle"); empty when
     // the door does not list it.
     QString activiteDe(const QString &nom);

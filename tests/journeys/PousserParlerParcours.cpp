@@ -98,17 +98,8 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
     c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
 
     etape(QStringLiteral("a claude opened by the spoken order"));
-    QString nom;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const auto liste = agents();
-            if (liste.isEmpty())
-                return false;
-            nom = liste.first().first;
-            return ecranDe(nom).contains(QStringLiteral("Faux agent pret"));
-        },
-        QStringLiteral("a new agent in the door's list, its prompt in its pane"), 30000))
-        << "history: " << temoin();
+    const QString nom = premierAgentPret(QStringLiteral("a new agent in the door's list, its prompt in its pane"), 30000);
+    ASSERT_FALSE(nom.isEmpty()) << "history: " << temoin();
     EXPECT_EQ(agents().size(), 1);
     // Its card is drawn on the canvas.
     EXPECT_TRUE(attendreDessin(avant, QRect(40, 80, 1360, 700), QStringLiteral("the new agent's card on the canvas")));

@@ -19,16 +19,8 @@ TEST_F(PremierPas, TheWelcomeGoesAndAnAgentOpensInItsCard)
     const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
     ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
     etape(QStringLiteral("its prompt shows in its tmux pane"));
-    QString nom;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const auto liste = agents();
-            if (liste.isEmpty())
-                return false;
-            nom = liste.first().first;
-            return ecranDe(nom).contains(QStringLiteral("Faux agent pret"));
-        },
-        QStringLiteral("the agent's prompt in its pane")));
+    const QString nom = premierAgentPret(QStringLiteral("the agent's prompt in its pane"));
+    ASSERT_FALSE(nom.isEmpty());
 }
 
 } // namespace

@@ -21,23 +21,6 @@ protected:
         });
     }
 
-    // The call sign of the agent that joined the door's list after `connus`, once its prompt shows.
-    QString nouvelAgent(const QStringList &connus)
-    {
-        QString nom;
-        const bool vu = attendreQue(
-            [&] {
-                for (const auto &[n, tmux] : agents())
-                    if (!connus.contains(n)) {
-                        nom = n;
-                        return ecranDe(n).contains(QStringLiteral("Faux agent pret"));
-                    }
-                return false;
-            },
-            QStringLiteral("a new agent with its prompt in its pane"));
-        return vu ? nom : QString();
-    }
-
     // Says « <nom>, quelle heure est-il ? » in the console and waits for that agent's answer.
     void questionner(const QString &nom)
     {

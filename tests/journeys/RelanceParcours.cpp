@@ -31,23 +31,6 @@ protected:
         return m;
     }
 
-    // The call sign of the agent that joined the door's list after `connus`, once its prompt shows.
-    QString nouvelAgent(const QStringList &connus)
-    {
-        QString nom;
-        const bool vu = attendreQue(
-            [&] {
-                for (const auto &[n, tmux] : agents())
-                    if (!connus.contains(n)) {
-                        nom = n;
-                        return ecranDe(n).contains(prompt);
-                    }
-                return false;
-            },
-            QStringLiteral("a new agent with its prompt in its pane"));
-        return vu ? nom : QString();
-    }
-
     QString ouvrirParLaPorte(const QStringList &connus)
     {
         const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
