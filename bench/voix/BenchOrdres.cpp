@@ -7,6 +7,7 @@
 // And ten sentences that are no orders, said alike: how many the grammar reads as an order.
 // Usage: ordres_bench <sources>; prints its figures and updates its row of bench/README.md.
 
+#include "../commun/LireWav.h"
 #include "intents/TableIntents.h"
 #include "kit/agents/NommageTerminal.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
@@ -95,19 +96,6 @@ struct Wav {
     int vitesse = 0;
     std::vector<float> echantillons;
 };
-
-std::vector<float> lireWav(const QString &chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray o = f.readAll();
-    const qsizetype i = o.indexOf("data");
-    std::vector<float> s;
-    for (qsizetype k = i + 8; i >= 0 && k + 1 < o.size(); k += 2)
-        s.push_back(float(qint16(quint8(o[k]) | (quint8(o[k + 1]) << 8))) / 32768.0f);
-    return s;
-}
 
 TableIntents::Listes listes()
 {

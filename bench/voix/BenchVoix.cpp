@@ -10,6 +10,7 @@
 //   the library or node is missing.
 // Usage: voix_bench <sources> <build>; prints one line per measure.
 
+#include "../commun/LireWav.h"
 #include "platform/audio/MotAppelPocketsphinx.h"
 #include "platform/audio/SherpaOnnx.h"
 #include "voice/RecogniseurSherpa.h"
@@ -34,19 +35,6 @@
 #include <cstdio>
 
 namespace {
-
-std::vector<float> lireWav(const QString &chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray o = f.readAll();
-    const qsizetype i = o.indexOf("data");
-    std::vector<float> s;
-    for (qsizetype k = i + 8; k + 1 < o.size(); k += 2)
-        s.push_back(float(qint16(quint8(o[k]) | (quint8(o[k + 1]) << 8))) / 32768.0f);
-    return s;
-}
 
 bool attendre(const std::function<bool()> &fini, int ms)
 {
