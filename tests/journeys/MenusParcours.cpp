@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <utility>
 
 // Every item of the menu bar, one by one, as a user tries them: it acts, or it is drawn
 // disabled and clicking it changes nothing. And a card's call sign renamed with one click,
@@ -364,14 +365,23 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
 
     etape(QStringLiteral("Que puis-je dire ?: the palette"));
     {
+        // The palette's rows rise above the console, below the middle of the screen.
+        const QRect rangees(300, 600, 500, 180);
         const QImage avant = photo(QStringLiteral("Menus-avant-palette"));
         ASSERT_TRUE(choisir(harlune, {{7, 1}}, QStringLiteral("Que puis-je dire ?")));
-        ASSERT_TRUE(attendreDessin(avant, zoneMilieu, QStringLiteral("the palette open")));
-        const QImage palette = photo(QStringLiteral("Menus-palette"));
+        ASSERT_TRUE(attendreDessin(avant, rangees, QStringLiteral("the palette open")));
+        // Its rows once they have risen: two looks in a row alike.
+        QImage palette, precedente;
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                precedente = std::exchange(palette, photo(QStringLiteral("Menus-palette")).copy(rangees));
+                return palette == precedente && palette != avant.copy(rangees);
+            },
+            QStringLiteral("the palette's rows still")));
         ASSERT_TRUE(attendreQue(
             [&] {
                 touches(QStringLiteral("Escape"));
-                return photo(QStringLiteral("Menus-palette-fermee")).copy(zoneMilieu) != palette.copy(zoneMilieu);
+                return photo(QStringLiteral("Menus-palette-fermee")).copy(rangees) != palette;
             },
             QStringLiteral("the palette closed")));
     }
