@@ -23,6 +23,19 @@ protected:
         EXPECT_NEAR(t.width(), taille.width(), 0.01);
         EXPECT_NEAR(t.height(), taille.height(), 0.01);
     }
+
+    // Two windows laid out, then a third born 100 ms ago at (1000, 600), 500 × 300.
+    void naissanceFraiche()
+    {
+        preparer();
+        ouvrir(terminaux(2));
+        choreo().choreograph("test");
+        ouvrir({"term.3"});
+        geo().setPosition("term.3", {1000, 600});
+        geo().setSize("term.3", {500, 300});
+        choreo().noterNaissance("term.3");
+        horloge->avancer(100ms);
+    }
 };
 
 // The window zone of a 1440 × 900 canvas: 14 from the left, 32 from the top, 14 from the right
@@ -138,14 +151,7 @@ TEST_F(PasseLayout, APinnedWindowKeepsItsPlaceAndIsAnObstacle)
 
 TEST_F(PasseLayout, ALoneFreshBirthKeepsItsPlaceButTwoHaveNoNewborn)
 {
-    preparer();
-    ouvrir(terminaux(2));
-    choreo().choreograph("test");
-    ouvrir({"term.3"});
-    geo().setPosition("term.3", {1000, 600});
-    geo().setSize("term.3", {500, 300});
-    choreo().noterNaissance("term.3");
-    horloge->avancer(100ms);
+    naissanceFraiche();
     choreo().choreograph("test");
     attendre("term.3", {1000, 600}, {500, 300});
     for (const char *id : {"term.1", "term.2"})
@@ -169,14 +175,7 @@ TEST_F(PasseLayout, ALoneFreshBirthKeepsItsPlaceButTwoHaveNoNewborn)
 // cockpit says the windows are in a grid, so they are.
 TEST_F(PasseLayout, AChosenPlanPlacesAFreshBirthToo)
 {
-    preparer();
-    ouvrir(terminaux(2));
-    choreo().choreograph("test");
-    ouvrir({"term.3"});
-    geo().setPosition("term.3", {1000, 600});
-    geo().setSize("term.3", {500, 300});
-    choreo().noterNaissance("term.3");
-    horloge->avancer(100ms);
+    naissanceFraiche();
     choreo().choreograph("plan-auto", true, true);
     const auto cases = FenetreLayout::rangerGrille({"term.1", "term.2", "term.3"}, zone1440, zone1440);
     for (const auto &c : cases)

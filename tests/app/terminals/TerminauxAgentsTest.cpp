@@ -45,6 +45,19 @@ QByteArray toutesLesLignesDeCommande()
 
 class TerminauxAgents : public PosteReel {
 protected:
+    // Every terminal opened from now on is a scripted surface showing an empty prompt, kept here
+    // in opening order.
+    QList<std::shared_ptr<wxtest::SurfaceScriptee>> &surfacesAuPrompt()
+    {
+        store().fabrique = [this] {
+            m_surfaces.push_back(std::make_shared<wxtest::SurfaceScriptee>());
+            m_surfaces.last()->ecran = QStringLiteral("> ");
+            return m_surfaces.last();
+        };
+        return m_surfaces;
+    }
+    QList<std::shared_ptr<wxtest::SurfaceScriptee>> m_surfaces;
+
     // The door up, then claude opened as the operator would; its start waits 0.35 s.
     void ouvrirPorte()
     {
@@ -263,12 +276,7 @@ namespace {
 TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
 {
     demarrer();
-    QList<std::shared_ptr<wxtest::SurfaceScriptee>> surfaces;
-    store().fabrique = [&] {
-        surfaces.push_back(std::make_shared<wxtest::SurfaceScriptee>());
-        surfaces.last()->ecran = QStringLiteral("> ");
-        return surfaces.last();
-    };
+    auto &surfaces = surfacesAuPrompt();
     QStringList ids;
     for (int i = 0; i < 4; ++i)
         ids.push_back(ouvrirClaude());
@@ -302,12 +310,7 @@ TEST_F(TerminauxAgents, AFourthAgentStartsOnceOneOfTheFirstThreeIsReady)
 TEST_F(TerminauxAgents, ReattachedSessionsTakeNoStartSlotAndKeepTheirCallSigns)
 {
     demarrer();
-    QList<std::shared_ptr<wxtest::SurfaceScriptee>> surfaces;
-    store().fabrique = [&] {
-        surfaces.push_back(std::make_shared<wxtest::SurfaceScriptee>());
-        surfaces.last()->ecran = QStringLiteral("> ");
-        return surfaces.last();
-    };
+    auto &surfaces = surfacesAuPrompt();
     const QString deja = ouvrirClaude(); // Merlin, still starting
     const QList<Survivant> survivants{
         {QStringLiteral("harlune-claude-2"), QStringLiteral("claude"), 2, QStringLiteral("Aiglon")},
