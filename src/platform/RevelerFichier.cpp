@@ -2,7 +2,6 @@
 
 #include "platform/OuvreurFichiers.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -13,9 +12,13 @@ namespace RevelerFichier {
 
 void reveler(const QString &chemin)
 {
+    reveler(chemin, QDBusConnection::sessionBus());
+}
+
+void reveler(const QString &chemin, const QDBusConnection &bus)
+{
     const QFileInfo info(chemin);
     const QString dossier = info.absolutePath();
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!info.exists() || !bus.isConnected()) {
         OuvreurFichiers::ouvrir(dossier);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QString>
 
 // Shows a file selected in the user's file manager: the freedesktop FileManager1 service on
@@ -7,5 +8,7 @@
 namespace RevelerFichier {
 
 void reveler(const QString &chemin);
+// The same, asking the file manager on `bus`.
+void reveler(const QString &chemin, const QDBusConnection &bus);
 
 } // namespace RevelerFichier
