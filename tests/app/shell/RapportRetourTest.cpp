@@ -4,6 +4,7 @@
 #include "shell/ModeleRetour.h"
 
 #include "support/EnFrancais.h"
+#include "support/TestSupport.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -249,6 +250,43 @@ TEST_F(RapportRetourTest, aJournalExcerptKeepsTheNewestEventsThatFit)
     for (const auto &[quoi, contenu, cap, attendu] : cas)
         EXPECT_EQ(RapportRetour::queue(journal(contenu), cap), attendu) << quoi;
     EXPECT_EQ(RapportRetour::queue(dossier.filePath(QStringLiteral("absent.jsonl")), 100), "(vide)");
+}
+
+TEST_F(RapportRetourTest, theReportReadsTheVoiceSettingsAndTheStateFolderJournals)
+{
+    const QList<std::pair<QString, QVariant>> reglages = {
+        {"realtimeMode", true},
+        {"fusionVoix", "oui"},
+        {"sttEngine", "whisper"},
+        {"ttsBackend", 5},
+        {"microEntreeUID", "bluez_input.42"},
+    };
+    for (const auto &[cle, valeur] : reglages)
+        UserDefaults::ouvrir()->setValue(cle, valeur);
+    qputenv("WX_SUPPORT_DIR", dossier.path().toUtf8());
+    wxtest::ecrireFichier(dossier.filePath("voix-locale.jsonl"), "{\"evt\":\"fin\",\"texte\":\"dicté\"}\n");
+    const QDateTime avant = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    const RapportRetour::Releve r = RapportRetour::relever(" Ça coupe. ", nullptr);
+
+    qunsetenv("WX_SUPPORT_DIR");
+    for (const auto &[cle, valeur] : reglages)
+        UserDefaults::ouvrir()->remove(cle);
+    EXPECT_TRUE(r.realtimeMode);
+    EXPECT_FALSE(r.fusionVoix) << "a setting that is not a Boolean reads as false";
+    EXPECT_EQ(r.sttEngine, QStringLiteral("whisper"));
+    EXPECT_EQ(r.ttsBackend, std::nullopt) << "a setting that is not a text reads as unset";
+    EXPECT_EQ(r.microUID, "bluez_input.42");
+    EXPECT_EQ(r.description, " Ça coupe. ");
+    EXPECT_EQ(r.voix, std::nullopt);
+    EXPECT_EQ(r.reconnaissance, RapportRetour::nonDemandee);
+    EXPECT_EQ(r.journalLocal, "{\"evt\":\"fin\"}");
+    EXPECT_EQ(r.journalRealtime, "(vide)");
+    EXPECT_EQ(r.langue, "fr");
+    EXPECT_GE(r.date, avant);
+    EXPECT_EQ(r.date.timeSpec(), Qt::UTC);
+    EXPECT_GT(r.memoireOctets, 0);
+    EXPECT_FALSE(r.systeme.isEmpty());
 }
 
 TEST_F(RapportRetourTest, theMailCarriesTheSubjectAndTheTrimmedDescriptionNeverTheReport)
