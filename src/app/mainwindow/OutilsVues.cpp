@@ -20,6 +20,7 @@
 #include "cards/VuesCartes.h"
 #include "kit/theme/SymbolesSysteme.h"
 #include "platform/MouvementReduit.h"
+#include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
 #include "terminals/VueTerminal.h"
 #include "windows/ActionsFenetres.h"
@@ -235,6 +236,7 @@ void enregistrer()
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
+    qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
 }
 
 void equiper(QQmlEngine &moteur)

@@ -21,3 +21,7 @@ if(WX_CATALOGUES)
     PREFIX "/wexmoor/i18n"
     FILES ${WX_CATALOGUES})
 endif()
+
+# The problem report shows its journal in the file manager over the session bus.
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+target_link_libraries(wexmoor-core PUBLIC Qt6::DBus)

@@ -6,6 +6,7 @@
 #include "shell/AppLanguage.h"
 #include "shell/BusWx.h"
 #include "shell/ContexteLancement.h"
+#include "shell/RapportRetour.h"
 #include "shell/Traduction.h"
 #include "integrations/EnvFile.h"
 #include "integrations/Secrets.h"
@@ -317,6 +318,12 @@ bool VoiceEngine::recogniserUtilisable() const
     return recognizer_ && recognizer_->disponible();
 }
 
+bool VoiceEngine::reconnaissanceChargee() const
+{
+    return whisperState_.genre == WhisperState::Genre::ready || parakeetState_.genre == WhisperState::Genre::ready
+        || recogniserUtilisable();
+}
+
 void VoiceEngine::finDicteeRatee()
 {
     if (mode_ != Mode::dictation)
@@ -436,10 +443,8 @@ void VoiceEngine::start()
 {
     if (isRecording_)
         return;
-    const bool modelePret = whisperState_.genre == WhisperState::Genre::ready
-        || parakeetState_.genre == WhisperState::Genre::ready;
     if (route(gesteEnVigueur()).genre != CheminVoix::Genre::conversation) {
-        if (!modelePret && !recogniserUtilisable()) {
+        if (!reconnaissanceChargee()) {
             setStatusMessage(L("Reconnaissance vocale indisponible"));
             setAvailable(false);
             finDicteeRatee();
@@ -451,8 +456,9 @@ void VoiceEngine::start()
 
     // No permission prompt on this system: the microphone is granted when an input exists.
     const bool accorde = deps_.micro && deps_.micro->existe();
-    JournalVoixLocale::permissions(recogniserUtilisable() || modelePret ? "authorized" : "denied",
-                                   accorde ? "authorized" : "denied");
+    using RapportRetour::autorisee, RapportRetour::refusee;
+    JournalVoixLocale::permissions(RapportRetour::nomAutorisation(reconnaissanceChargee() ? autorisee : refusee),
+                                   RapportRetour::nomAutorisation(accorde ? autorisee : refusee));
     if (!accorde) {
         setStatusMessage(L("Micro ou reconnaissance vocale refusé"));
         setAvailable(false);

@@ -129,6 +129,8 @@ public:
     bool conversationActive() const { return conversationActive_; }
     const WhisperState &whisperState() const { return whisperState_; }
     const WhisperState &parakeetState() const { return parakeetState_; }
+    // A recogniser is ready to listen: an on-device model loaded, or the system's.
+    bool reconnaissanceChargee() const;
     bool enTrainDeParler() const { return enTrainDeParler_; }
     int sessionID() const { return sessionID_; }
     int grokGeneration() const { return grokGeneration_; }

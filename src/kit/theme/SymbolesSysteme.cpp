@@ -40,6 +40,8 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"magnifyingglass", 0xe8b6},                    // search
     {"xmark.circle.fill", 0xe5c9},                  // cancel
     {"doc.on.doc", 0xe14d},                         // content_copy
+    {"exclamationmark.bubble", 0xe87f},             // feedback
+    {"envelope", 0xe158},                           // mail
     {"text.cursor", 0xe262},                        // text_fields
     {"play.fill", 0xe037},                          // play_arrow
     {"command", 0xeae7},                            // keyboard_command_key

@@ -66,6 +66,15 @@ Item {
                 }
             }
             Loader {
+                anchors { left: parent.left; bottom: parent.bottom; leftMargin: 18; bottomMargin: 64 }
+                z: 28
+                active: !racine.app.accueilVisible
+                sourceComponent: BoutonRetour {
+                    app: racine.app
+                    voix: racine.vueRacine.voix
+                }
+            }
+            Loader {
                 anchors { right: parent.right; bottom: parent.bottom; rightMargin: 18; bottomMargin: 74 }
                 z: 29
                 active: !racine.app.accueilVisible
