@@ -3,10 +3,14 @@
 #include "support/ServeurX.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -35,13 +39,146 @@ struct Ecran {
     bool avait;
 };
 
+using R = FrappeDictee::ResultatFrappe;
+
+// An X server of our own for one case; skips the case when Xvfb is missing.
+struct ServeurXvfb {
+    explicit ServeurXvfb(const QStringList &options = {})
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (!xvfb.isEmpty())
+            affichage = wxtest::demarrerXvfb(serveur, xvfb, "640x480x24", {}, options);
+    }
+    ~ServeurXvfb()
+    {
+        serveur.terminate();
+        serveur.waitForFinished();
+    }
+    QProcess serveur;
+    QString affichage;
+};
+
 } // namespace
+
+TEST(FrappeDictee, PacketsHoldAtMostTheirSizeInUtf16UnitsAndNeverSplitACharacter)
+{
+    const QString pouce = QString::fromUtf8("\xF0\x9F\x91\x8D");                         // 2 units
+    const QString famille = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                              "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6"); // 11 units
+    const QString eAigu = QStringLiteral("e\u0301");                                        // 2 units, one character
+    struct Cas {
+        const char *quoi;
+        QString texte;
+        int taille;
+        QStringList attendus;
+    };
+    const Cas cas[] = {
+        {"empty", {}, 16, {}},
+        {"twenty letters", "abcdefghijklmnopqrst", 16, {"abcdefghijklmnop", "qrst"}},
+        {"size four", "abcdefgh", 4, {"abcd", "efgh"}},
+        {"an emoji past the limit moves whole", QString(15, u'a') + pouce, 16, {QString(15, u'a'), pouce}},
+        {"an emoji that fits", QString(14, u'a') + pouce, 16, {QString(14, u'a') + pouce}},
+        {"a character longer than the limit", famille + famille, 8, {famille, famille}},
+        {"a combining accent stays with its letter", "abc" + eAigu, 4, {"abc", eAigu}},
+        {"accented letters are one unit", QStringLiteral("Été — ça"), 3, {QStringLiteral("Été"), QStringLiteral(" — "), QStringLiteral("ça")}},
+    };
+    for (const Cas &c : cas) {
+        const QStringList p = FrappeDictee::paquets(c.texte, c.taille);
+        EXPECT_EQ(p, c.attendus) << c.quoi;
+        EXPECT_EQ(p.join(QString()), c.texte) << c.quoi;
+    }
+    // Sixteen units when no size is given.
+    EXPECT_EQ(FrappeDictee::paquets(QString(33, u'x')), (QStringList{QString(16, u'x'), QString(16, u'x'), "x"}));
+}
+
+TEST(FrappeDictee, AnEmptyTextIsTypedWithoutTouchingTheClipboard)
+{
+    QGuiApplication::clipboard()->setText("avant");
+    const Ecran aucun({});
+    EXPECT_EQ(FrappeDictee::taper({}), R::frappee);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
+}
+
+// The words reach a real terminal program byte for byte, accents, dash and emoji included.
+TEST(FrappeDictee, TypesUnicodeIntoATerminalByteForByte)
+{
+    const QString xterm = QStandardPaths::findExecutable("xterm");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xterm.isEmpty() || xdotool.isEmpty())
+        GTEST_SKIP() << "xterm or xdotool absent";
+    const ServeurXvfb x;
+    if (x.affichage.isEmpty())
+        GTEST_SKIP() << "Xvfb absent";
+    const Ecran ecran(x.affichage.toLatin1());
+    QTemporaryDir dossier;
+    const QString sortie = dossier.filePath("out");
+
+    QProcess terminal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    terminal.setProcessEnvironment(env);
+    terminal.setWorkingDirectory(dossier.path());
+    terminal.start(xterm, {"-u8", "-geometry", "80x24+0+0", "-e", "sh", "-c", "cat > out"});
+    ASSERT_TRUE(terminal.waitForStarted());
+    // Its window shows and takes the keyboard.
+    QProcess focus;
+    focus.start(xdotool, {"search", "--sync", "--onlyvisible", "--class", "xterm", "windowfocus", "--sync"});
+    ASSERT_TRUE(focus.waitForFinished(20000) && focus.exitCode() == 0) << focus.readAllStandardError().toStdString();
+
+    const QString texte = QStringLiteral("Été — ça marche 👍");
+    EXPECT_EQ(FrappeDictee::taper(texte), R::frappee);
+    // The line ends and the input closes, so that cat writes it all and leaves.
+    QProcess fin;
+    fin.start(xdotool, {"key", "--delay", "50", "ctrl+d", "ctrl+d"});
+    ASSERT_TRUE(fin.waitForFinished(20000));
+    ASSERT_TRUE(terminal.waitForFinished(20000)) << "cat never saw the end of its input";
+    QFile f(sortie);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), texte.toUtf8());
+}
+
+// A display without XTEST cannot be typed into: the clipboard takes the text.
+TEST(FrappeDictee, WithoutXtestTheTextGoesToTheClipboard)
+{
+    const ServeurXvfb x({"-extension", "XTEST"});
+    if (x.affichage.isEmpty())
+        GTEST_SKIP() << "Xvfb absent";
+    const Ecran ecran(x.affichage.toLatin1());
+    ASSERT_TRUE(wxtest::attendre([] {
+        Display *d = XOpenDisplay(nullptr);
+        if (d)
+            XCloseDisplay(d);
+        return d != nullptr;
+    }, 10000));
+    EXPECT_FALSE(FrappeDictee::confiance());
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(FrappeDictee::taper(QStringLiteral("Été — ça marche 👍")), R::copiee);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Été — ça marche 👍"));
+
+    // Off the GUI thread, in the order given; the answer comes back on the GUI thread, and
+    // not at all for a caller that has gone.
+    QList<std::pair<R, bool>> recus;
+    QObject garde;
+    auto parti = std::make_unique<QObject>();
+    bool partiRappele = false;
+    FrappeDictee::taperEnFond(QStringLiteral("un"), parti.get(), [&](R) { partiRappele = true; });
+    parti.reset();
+    FrappeDictee::taperEnFond(QStringLiteral("deux"), &garde, [&](R r) {
+        recus.append({r, QThread::currentThread() == qApp->thread()});
+        recus.last().second = recus.last().second && QGuiApplication::clipboard()->text() == "deux";
+    });
+    FrappeDictee::taperEnFond({}, &garde, [&](R r) { recus.append({r, true}); });
+    ASSERT_TRUE(wxtest::attendre([&] { return recus.size() == 2; }, 10000));
+    EXPECT_EQ(recus.at(0), std::pair(R::copiee, true));
+    EXPECT_EQ(recus.at(1), std::pair(R::frappee, true));
+    EXPECT_FALSE(partiRappele);
+}
 
 TEST(FrappeDictee, WithoutADisplayTheTextGoesToTheClipboard)
 {
     const Ecran aucun({});
     EXPECT_FALSE(FrappeDictee::confiance());
-    EXPECT_EQ(FrappeDictee::taper("ouvre un terminal"), FrappeDictee::Resultat::copie);
+    EXPECT_EQ(FrappeDictee::taper("ouvre un terminal"), FrappeDictee::ResultatFrappe::copiee);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ouvre un terminal");
 }
 
@@ -73,7 +210,7 @@ TEST(FrappeDictee, TypesIntoTheFocusedWindowOfAnX11Display)
     XSetInputFocus(d, w, RevertToParent, CurrentTime);
     XSync(d, False);
 
-    EXPECT_EQ(FrappeDictee::taper("ouvre un terminal"), FrappeDictee::Resultat::tape);
+    EXPECT_EQ(FrappeDictee::taper("ouvre un terminal"), FrappeDictee::ResultatFrappe::frappee);
     QByteArray recu;
     QElapsedTimer t;
     t.start();
