@@ -18,11 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
 
 #include <algorithm>
+
+// One line per check of a scene's folder, with what came of it.
+Q_LOGGING_CATEGORY(lcReprise, "wx.reprise", QtInfoMsg)
 
 namespace RepriseDuDossier {
 
@@ -154,26 +158,31 @@ bool idConversationSur(const QString &id)
 
 namespace {
 
+void noter(const QString &cwd, const QString &issue)
+{
+    qCInfo(lcReprise).noquote() << QStringLiteral("Reprise dans %1 : %2").arg(cwd, issue);
+}
+
 void apresLeScan(AppState &app, const QString &scene, const QString &cwd, const QDateTime &maintenant,
                  QList<SessionExterieure> trouvees)
 {
-    if (app.geo().sceneActive() != scene)
-        return;
-    if (app.geo().dossierDeSceneCourante() != cwd)
-        return;
+    if (app.geo().sceneActive() != scene || app.geo().dossierDeSceneCourante() != cwd)
+        return noter(cwd, QStringLiteral("la scène a changé pendant la recherche."));
     if (claudeDuPlateauSurLeDossierDeScene(app))
-        return;
+        return noter(cwd, QStringLiteral("claude y travaille déjà."));
     // A transcript whose id is not a conversation id cannot be resumed (and would reach
     // claude's command line as an option).
     trouvees.removeIf([](const SessionExterieure &s) { return !idConversationSur(s.sessionId); });
     const QList<SessionExterieure> retenues =
         TriExterieures::retenir(std::move(trouvees), maintenant, TriExterieures::fraicheur, TriExterieures::cap);
     if (retenues.isEmpty())
-        return;
+        return noter(cwd, QStringLiteral("aucune conversation récente."));
     // Only the newest: an older one is never tried instead.
-    if (MemoireReprises::partage().dejaRejointe(scene, retenues.first().sessionId))
-        return;
-    (void)adopterSessionExterieure(app, retenues.first());
+    const QString id = retenues.first().sessionId;
+    if (MemoireReprises::partage().dejaRejointe(scene, id))
+        return noter(cwd, QStringLiteral("%1 déjà rejointe.").arg(id));
+    noter(cwd, adopterSessionExterieure(app, retenues.first()) ? QStringLiteral("%1 rejointe.").arg(id)
+                                                                : QStringLiteral("%1 n'a pas pu s'ouvrir.").arg(id));
 }
 
 } // namespace
@@ -186,7 +195,7 @@ void reprendreLaSessionDuDossier(AppState &app, const QString &home, const QDate
     if (!cwd)
         return;
     if (claudeDuPlateauSurLeDossierDeScene(app))
-        return;
+        return noter(*cwd, QStringLiteral("claude y travaille déjà."));
     const QString scene = app.geo().sceneActive();
     MemoireReprises &memoire = MemoireReprises::partage();
     if (memoire.enVol.contains(scene))
