@@ -10,15 +10,15 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 extern "C" {
 #include <xdo.h>
 }
@@ -78,7 +78,9 @@ std::optional<QHash<KeySym, Touche>> toucherLesSymboles(Display *d, const QSet<K
     KeySym *carte = XGetKeyboardMapping(d, KeyCode(min), max - min + 1, &par);
     if (!carte)
         return std::nullopt;
-    const auto a = [&](int code, int niveau) { return niveau < par ? carte[(code - min) * par + niveau] : NoSymbol; };
+    const auto a = [&](int code, int niveau) {
+        return niveau < par ? carte[(code - min) * par + niveau] : NoSymbol;
+    };
     Liaisons &nos = liaisons();
     const QByteArray affichage(DisplayString(d));
     const QList<KeyCode> anciennes = nos.affichage == affichage ? nos.codes : QList<KeyCode>{};
@@ -160,7 +162,8 @@ bool frapper(const QString &texte)
     if (!touches)
         return false;
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-    if (!shift && std::any_of(touches->cbegin(), touches->cend(), [](const Touche &t) { return t.majuscule; }))
+    if (!shift &&
+        std::any_of(touches->cbegin(), touches->cend(), [](const Touche &t) { return t.majuscule; }))
         return false;
     relacherLesModificateurs(d);
     for (const QString &paquet : paquets(texte)) {
@@ -201,7 +204,8 @@ ResultatFrappe copier(const QString &texte)
     if (QThread::currentThread() == app->thread())
         return copierSurLeFil(texte);
     ResultatFrappe r = ResultatFrappe::ratee;
-    QMetaObject::invokeMethod(app, [&] { r = copierSurLeFil(texte); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&] { r = copierSurLeFil(texte); }, Qt::BlockingQueuedConnection);
     return r;
 }
 

@@ -89,7 +89,8 @@ QList<Journal> journaux(const QString &dossier)
         const QDateTime date = f.lastModified();
         if (!date.isValid())
             continue;
-        liste.append({.chemin = f.absoluteFilePath(), .modifieLe = date, .taille = std::max<qint64>(f.size(), 0)});
+        liste.append(
+            {.chemin = f.absoluteFilePath(), .modifieLe = date, .taille = std::max<qint64>(f.size(), 0)});
     }
     return liste;
 }
@@ -173,16 +174,17 @@ void apresLeScan(AppState &app, const QString &scene, const QString &cwd, const 
     // A transcript whose id is not a conversation id cannot be resumed (and would reach
     // claude's command line as an option).
     trouvees.removeIf([](const SessionExterieure &s) { return !idConversationSur(s.sessionId); });
-    const QList<SessionExterieure> retenues =
-        TriExterieures::retenir(std::move(trouvees), maintenant, TriExterieures::fraicheur, TriExterieures::cap);
+    const QList<SessionExterieure> retenues = TriExterieures::retenir(
+        std::move(trouvees), maintenant, TriExterieures::fraicheur, TriExterieures::cap);
     if (retenues.isEmpty())
         return noter(cwd, QStringLiteral("aucune conversation récente."));
     // Only the newest: an older one is never tried instead.
     const QString id = retenues.first().sessionId;
     if (MemoireReprises::partage().dejaRejointe(scene, id))
         return noter(cwd, QStringLiteral("%1 déjà rejointe.").arg(id));
-    noter(cwd, adopterSessionExterieure(app, retenues.first()) ? QStringLiteral("%1 rejointe.").arg(id)
-                                                                : QStringLiteral("%1 n'a pas pu s'ouvrir.").arg(id));
+    noter(cwd, adopterSessionExterieure(app, retenues.first())
+                   ? QStringLiteral("%1 rejointe.").arg(id)
+                   : QStringLiteral("%1 n'a pas pu s'ouvrir.").arg(id));
 }
 
 } // namespace
@@ -203,7 +205,8 @@ void reprendreLaSessionDuDossier(AppState &app, const QString &home, const QDate
     memoire.enVol.insert(scene);
     QPointer<AppState> garde(&app);
     ScanSessionsExterieures::scannerEnFond(
-        *cwd, home, maintenant, &app, [garde, scene, cwd = *cwd, maintenant](QList<SessionExterieure> trouvees) {
+        *cwd, home, maintenant, &app,
+        [garde, scene, cwd = *cwd, maintenant](QList<SessionExterieure> trouvees) {
             MemoireReprises::partage().enVol.remove(scene);
             if (garde)
                 apresLeScan(*garde, scene, cwd, maintenant, std::move(trouvees));
@@ -233,7 +236,8 @@ std::optional<QString> adopterSessionExterieure(AppState &app, const SessionExte
     const std::optional<QString> binaire = claude.binaire();
     if (!binaire)
         return std::nullopt;
-    QMap<QString, QString> env = EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), *dossier);
+    QMap<QString, QString> env =
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), *dossier);
     const QMap<QString, QString> compte = Comptes::envSupplement(claude.id, *UserDefaults::ouvrir());
     for (auto it = compte.cbegin(); it != compte.cend(); ++it)
         env.insert(it.key(), it.value());
@@ -241,12 +245,12 @@ std::optional<QString> adopterSessionExterieure(AppState &app, const SessionExte
     // The conversation is resumed as the terminal resumes any claude conversation: "--resume <id>"
     // last, in place of the fresh identity a new claude terminal is given (claude refuses both).
     const std::optional<QString> id = app.posteTerminaux().ouvrirTerminal(
-        AgentCLI::claude(), {.reprendreFil = session.sessionId,
-                             .config = ConfigTerminal{.binaire = *binaire,
-                                                      .arguments = RenduTUI::arguments(claude),
-                                                      .cwd = *dossier,
-                                                      .env = env},
-                             .reason = QStringLiteral("exterieure-reprise")});
+        AgentCLI::claude(),
+        {.reprendreFil = session.sessionId,
+         .config =
+             ConfigTerminal{
+                 .binaire = *binaire, .arguments = RenduTUI::arguments(claude), .cwd = *dossier, .env = env},
+         .reason = QStringLiteral("exterieure-reprise")});
     if (!id)
         return std::nullopt;
     MemoireReprises::partage().noter(app.geo().sceneActive(), session.sessionId);

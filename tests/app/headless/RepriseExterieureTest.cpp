@@ -103,7 +103,8 @@ TEST_F(ScanExterieures, ReadsTheTranscriptsOfTheLastFortyEightHoursNewestFirst)
     EXPECT_EQ(ids(ScanSessionsExterieures::scanner(projet.path(), home.path(), maintenant)),
               (QStringList{uuid(3), uuid(6), uuid(1)}));
     // No transcript folder at all: nothing, quietly.
-    EXPECT_TRUE(ScanSessionsExterieures::scanner(home.path() + "/ailleurs", home.path(), maintenant).isEmpty());
+    EXPECT_TRUE(
+        ScanSessionsExterieures::scanner(home.path() + "/ailleurs", home.path(), maintenant).isEmpty());
 }
 
 TEST_F(ScanExterieures, OnlyTheTwentyNewestTranscriptsAreRead)
@@ -143,8 +144,8 @@ TEST_F(ScanExterieures, AFileLongerThanTheTailLosesItsCutFirstLine)
         EXPECT_EQ(q->first.size(), 65536) << c.taille;
         const auto trouvees = ScanSessionsExterieures::scanner(projet.path(), home.path(), maintenant);
         ASSERT_EQ(trouvees.size(), 1);
-        EXPECT_TRUE(trouvees.first().extrait().startsWith(c.extrait)) << c.taille << " "
-                                                                      << trouvees.first().extrait().toStdString();
+        EXPECT_TRUE(trouvees.first().extrait().startsWith(c.extrait))
+            << c.taille << " " << trouvees.first().extrait().toStdString();
     }
     EXPECT_FALSE(ScanSessionsExterieures::queue(home.path() + "/absent.jsonl", 10));
 }
@@ -185,7 +186,8 @@ protected:
         UserDefaults::ouvrir()->remove("reprendreSessionDuDossier");
         PosteReel::TearDown();
     }
-    void poserScene(const QString &id, const std::optional<QString> &dossier, const std::optional<QString> &hote = {})
+    void poserScene(const QString &id, const std::optional<QString> &dossier,
+                    const std::optional<QString> &hote = {})
     {
         QList<SceneWorkspace> scenes = etat->geo().scenes();
         scenes.removeIf([&](const SceneWorkspace &s) { return s.id == id; });
@@ -200,7 +202,10 @@ protected:
     }
     void verifier() { reprendreLaSessionDuDossier(*etat, maison.path(), maintenant); }
     // The scan has answered (the scene left the scans under way).
-    bool fini() { return wxtest::attendre([] { return MemoireReprises::partage().enVol.isEmpty(); }); }
+    bool fini()
+    {
+        return wxtest::attendre([] { return MemoireReprises::partage().enVol.isEmpty(); });
+    }
     // The history lines of adopted conversations.
     QStringList rejointes()
     {
@@ -260,12 +265,14 @@ TEST_F(RepriseDuDossierTest, NothingIsAdoptedWhereTheCheckMustNotRun)
         {"demo mode", [this] { etat->demoSeed = true; }},
         {"remote scene", [this] { poserScene("scene-a", "/srv/projet", QStringLiteral("atelier")); }},
         {"scene without a folder", [this] { poserScene("scene-a", std::nullopt); }},
-        {"no fresh transcript", [this] {
+        {"no fresh transcript",
+         [this] {
              for (const QString &f : QDir(transcripts->dossier).entryList(QDir::Files))
                  QFile::remove(transcripts->dossier + u'/' + f);
              transcripts->ecrire(uuid(3) + ".jsonl", ligne(uuid(3), "vieille"), 200000);
          }},
-        {"only hostile ids", [this] {
+        {"only hostile ids",
+         [this] {
              QFile::remove(transcripts->dossier + u'/' + uuid(1) + ".jsonl");
              QFile::remove(transcripts->dossier + u'/' + uuid(2) + ".jsonl");
              transcripts->ecrire("aaaa.jsonl", ligne({}, "sans id"), 20);
