@@ -52,11 +52,12 @@ struct Touche {
     bool majuscule = false; // the symbol is on the key's Shift level
 };
 
-// The spare keys this process bound on the display for the previous text. They stay bound
-// while that text may still be read, and are given back when the next text is typed.
+// The spare keys this process bound on the display, least recently used first. A text's keys
+// may still be being read while the next text goes out, so they stay bound; they are bound
+// again to other symbols only once the display has no empty key left.
 struct Liaisons {
     QByteArray affichage;
-    QList<KeyCode> codes;
+    QList<std::pair<KeyCode, KeySym>> codes;
 };
 
 std::mutex verrouLiaisons;
@@ -67,9 +68,9 @@ Liaisons &liaisons()
 }
 
 // Each symbol of the text on a key of the display's map, Shift level or not. A symbol the map
-// lacks is bound, before any key of the text goes out, to a key that has none, on both levels:
-// a key bound and unbound around each press (libxdo's way) is read by the receiver after it
-// changed, and its characters are lost. Nothing when the display has no spare key left.
+// lacks is bound, before any key of the text goes out, to a spare key, on both levels: a key
+// bound and unbound around each press (libxdo's way) is read by the receiver after it changed,
+// and its characters are lost. Nothing when the display has too few spare keys for the text.
 std::optional<QHash<KeySym, Touche>> toucherLesSymboles(Display *d, const QSet<KeySym> &symboles)
 {
     const std::lock_guard garde(verrouLiaisons);
@@ -83,7 +84,8 @@ std::optional<QHash<KeySym, Touche>> toucherLesSymboles(Display *d, const QSet<K
     };
     Liaisons &nos = liaisons();
     const QByteArray affichage(DisplayString(d));
-    const QList<KeyCode> anciennes = nos.affichage == affichage ? nos.codes : QList<KeyCode>{};
+    if (nos.affichage != affichage)
+        nos = Liaisons{affichage, {}};
 
     QHash<KeySym, Touche> touches;
     QList<KeySym> manquants;
@@ -93,41 +95,40 @@ std::optional<QHash<KeySym, Touche>> toucherLesSymboles(Display *d, const QSet<K
             for (int niveau = 0; niveau < 2 && !trouvee; ++niveau)
                 if (a(code, niveau) == s)
                     trouvee = Touche{KeyCode(code), niveau == 1};
-        if (trouvee)
-            touches.insert(s, *trouvee);
-        else
+        if (!trouvee) {
             manquants.append(s);
+            continue;
+        }
+        touches.insert(s, *trouvee);
+        if (nos.codes.removeOne(std::pair(trouvee->code, s)))
+            nos.codes.append({trouvee->code, s});
     }
-    // Our keys of the previous text that this one does not use are free again.
-    QList<KeyCode> gardees;
-    for (const KeyCode code : anciennes)
-        if (std::any_of(touches.cbegin(), touches.cend(), [&](const Touche &t) { return t.code == code; }))
-            gardees.append(code);
+    // A key counts as ours while it still holds the symbol we gave it, on both levels (another
+    // program may have bound it since, or the server be a new one).
+    nos.codes.removeIf([&](const std::pair<KeyCode, KeySym> &l) {
+        return l.first < min || l.first > max || a(l.first, 0) != l.second || a(l.first, 1) != l.second;
+    });
+    // Empty keys first, then ours that this text does not use, the least recently used first.
     QList<KeyCode> libres;
-    for (int code = min; code <= max; ++code) {
-        const bool vide = std::all_of(carte + (code - min) * par, carte + (code - min + 1) * par,
-                                      [](KeySym s) { return s == NoSymbol; });
-        if (vide || (anciennes.contains(KeyCode(code)) && !gardees.contains(KeyCode(code))))
+    for (int code = min; code <= max; ++code)
+        if (std::all_of(carte + (code - min) * par, carte + (code - min + 1) * par,
+                        [](KeySym s) { return s == NoSymbol; }))
             libres.append(KeyCode(code));
-    }
     XFree(carte);
+    for (const auto &[code, symbole] : std::as_const(nos.codes))
+        if (!touches.contains(symbole))
+            libres.append(code);
     if (manquants.size() > libres.size())
         return std::nullopt;
-    QList<KeyCode> liees = gardees;
     for (const KeySym s : std::as_const(manquants)) {
         const KeyCode code = libres.takeFirst();
         KeySym niveaux[2] = {s, s};
         XChangeKeyboardMapping(d, code, 2, niveaux, 1);
         touches.insert(s, Touche{code, false});
-        liees.append(code);
+        nos.codes.removeIf([&](const std::pair<KeyCode, KeySym> &l) { return l.first == code; });
+        nos.codes.append({code, s});
     }
-    for (const KeyCode code : std::as_const(libres))
-        if (anciennes.contains(code)) {
-            KeySym rien = NoSymbol;
-            XChangeKeyboardMapping(d, code, 1, &rien, 1);
-        }
     XSync(d, False);
-    nos = Liaisons{affichage, liees};
     return touches;
 }
 

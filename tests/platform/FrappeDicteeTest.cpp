@@ -12,10 +12,13 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -125,8 +128,11 @@ TEST(FrappeDictee, TypesUnicodeIntoATerminalByteForByte)
     focus.start(xdotool, {"search", "--sync", "--onlyvisible", "--class", "xterm", "windowfocus", "--sync"});
     ASSERT_TRUE(focus.waitForFinished(20000) && focus.exitCode() == 0) << focus.readAllStandardError().toStdString();
 
-    const QString texte = QStringLiteral("Été — ça marche 👍");
-    EXPECT_EQ(FrappeDictee::taper(texte), R::frappee);
+    // Two texts one right after the other, as two dictated segments go: the keys of the first
+    // are still being read while the second goes out.
+    const QString texte = QStringLiteral("Été — ça marche 👍") + QStringLiteral(" Œuvre № 5 ½ ÷ Ça");
+    EXPECT_EQ(FrappeDictee::taper(QStringLiteral("Été — ça marche 👍")), R::frappee);
+    EXPECT_EQ(FrappeDictee::taper(QStringLiteral(" Œuvre № 5 ½ ÷ Ça")), R::frappee);
     // The line ends and the input closes, so that cat writes it all and leaves.
     QProcess fin;
     fin.start(xdotool, {"key", "--delay", "50", "ctrl+d", "ctrl+d"});
@@ -135,6 +141,90 @@ TEST(FrappeDictee, TypesUnicodeIntoATerminalByteForByte)
     QFile f(sortie);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), texte.toUtf8());
+}
+
+// A keyboard with few spare keys: the symbols of a text that the keyboard lacks take the spare
+// keys, those of earlier texts are bound again once none is empty, and a text that needs more
+// of them than there are goes to the clipboard.
+TEST(FrappeDictee, SymbolsTheKeyboardLacksTakeItsSpareKeysAndBeyondThemTheClipboard)
+{
+    const ServeurXvfb x;
+    if (x.affichage.isEmpty())
+        GTEST_SKIP() << "Xvfb absent";
+    const Ecran ecran(x.affichage.toLatin1());
+    Display *d = nullptr;
+    wxtest::attendre([&] { return (d = XOpenDisplay(nullptr)) != nullptr; }, 10000);
+    ASSERT_NE(d, nullptr);
+
+    // Every empty key but two gets a symbol of its own.
+    int min = 0, max = 0, par = 0;
+    XDisplayKeycodes(d, &min, &max);
+    KeySym *carte = XGetKeyboardMapping(d, KeyCode(min), max - min + 1, &par);
+    int vides = 0;
+    for (int code = max; code >= min; --code) {
+        if (!std::all_of(carte + (code - min) * par, carte + (code - min + 1) * par, [](KeySym k) { return k == NoSymbol; }))
+            continue;
+        if (++vides <= 2)
+            continue;
+        KeySym occupe = 0x100e000 + code; // a private-use character per key
+        XChangeKeyboardMapping(d, code, 1, &occupe, 1);
+    }
+    XFree(carte);
+    ASSERT_GT(vides, 2);
+    XSync(d, False);
+
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
+    XSelectInput(d, w, KeyPressMask | StructureNotifyMask);
+    XMapWindow(d, w);
+    for (XEvent e;;) {
+        XNextEvent(d, &e);
+        if (e.type == MapNotify)
+            break;
+    }
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XSync(d, False);
+
+    // The symbols the window reads, modifiers left out, once `n` of them came.
+    const auto lire = [&](int n) {
+        QList<KeySym> lus;
+        QElapsedTimer t;
+        t.start();
+        while (lus.size() < n && t.elapsed() < 5000) {
+            XSync(d, False);
+            if (XPending(d) == 0)
+                continue;
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MappingNotify)
+                XRefreshKeyboardMapping(&e.xmapping);
+            if (e.type != KeyPress)
+                continue;
+            KeySym k = NoSymbol;
+            char tampon[16];
+            XLookupString(&e.xkey, tampon, sizeof tampon, &k, nullptr);
+            if (!IsModifierKey(k))
+                lus << k;
+        }
+        return lus;
+    };
+    struct Cas {
+        QString texte;
+        R resultat;
+        QList<KeySym> lus;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("Té—"), R::frappee, {XK_T, XK_eacute, 0x1002014}},
+        {QStringLiteral("ç€"), R::frappee, {XK_ccedilla, 0x10020ac}}, // both keys of the first text again
+        {QStringLiteral("çñ"), R::frappee, {XK_ccedilla, XK_ntilde}},  // ç's key kept, €'s bound again
+        {QStringLiteral("øßñ"), R::copiee, {}},                         // two symbols lacking, one key
+    };
+    for (const Cas &c : cas) {
+        EXPECT_EQ(FrappeDictee::taper(c.texte), c.resultat) << c.texte.toStdString();
+        EXPECT_EQ(lire(int(c.lus.size())), c.lus) << c.texte.toStdString();
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("øßñ"));
+    XDestroyWindow(d, w);
+    XCloseDisplay(d);
 }
 
 // A display without XTEST cannot be typed into: the clipboard takes the text.
