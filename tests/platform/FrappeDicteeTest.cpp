@@ -44,6 +44,22 @@ struct Ecran {
 
 using R = FrappeDictee::ResultatFrappe;
 
+// A window of our own, shown, with the keyboard: it reads the keys as the focused application would.
+Window fenetreAuClavier(Display *d)
+{
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
+    XSelectInput(d, w, KeyPressMask | StructureNotifyMask);
+    XMapWindow(d, w);
+    for (XEvent e;;) {
+        XNextEvent(d, &e);
+        if (e.type == MapNotify)
+            break;
+    }
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return w;
+}
+
 // An X server of our own for one case; skips the case when Xvfb is missing.
 struct ServeurXvfb {
     explicit ServeurXvfb(const QStringList &options = {})
@@ -173,16 +189,7 @@ TEST(FrappeDictee, SymbolsTheKeyboardLacksTakeItsSpareKeysAndBeyondThemTheClipbo
     ASSERT_GT(vides, 2);
     XSync(d, False);
 
-    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
-    XSelectInput(d, w, KeyPressMask | StructureNotifyMask);
-    XMapWindow(d, w);
-    for (XEvent e;;) {
-        XNextEvent(d, &e);
-        if (e.type == MapNotify)
-            break;
-    }
-    XSetInputFocus(d, w, RevertToParent, CurrentTime);
-    XSync(d, False);
+    const Window w = fenetreAuClavier(d);
 
     // The symbols the window reads, modifiers left out, once `n` of them came.
     const auto lire = [&](int n) {
@@ -289,16 +296,7 @@ TEST(FrappeDictee, TypesIntoTheFocusedWindowOfAnX11Display)
     Display *d = nullptr;
     wxtest::attendre([&] { return (d = XOpenDisplay(nullptr)) != nullptr; }, 10000);
     ASSERT_NE(d, nullptr) << affichage.toStdString();
-    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
-    XSelectInput(d, w, KeyPressMask | StructureNotifyMask);
-    XMapWindow(d, w);
-    for (XEvent e;;) {
-        XNextEvent(d, &e);
-        if (e.type == MapNotify)
-            break;
-    }
-    XSetInputFocus(d, w, RevertToParent, CurrentTime);
-    XSync(d, False);
+    const Window w = fenetreAuClavier(d);
 
     EXPECT_EQ(FrappeDictee::taper("ouvre un terminal"), FrappeDictee::ResultatFrappe::frappee);
     QByteArray recu;
