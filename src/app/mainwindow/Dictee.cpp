@@ -6,6 +6,8 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
+#include <QPointer>
+
 namespace ReglageDicteeFocus {
 
 bool actif()
@@ -61,18 +63,17 @@ void frapperAuFocus(AppState &app, const QString &segment, const Contexte &conte
 {
     TourDictee &tour = TourDictee::partage();
     const QString texte = tour.dejaFrappe ? QLatin1Char(' ') + segment : segment;
-    switch (contexte.taper(texte)) {
-    case FrappeDictee::Resultat::tape:
-        tour.dejaFrappe = true;
-        return;
-    case FrappeDictee::Resultat::copie:
-        app.showToast(L(QStringLiteral("Dictée copiée : impossible de l'écrire dans le champ au focus.")));
-        break;
-    case FrappeDictee::Resultat::echec:
-        app.showToast(L(QStringLiteral("Dictée écrite dans la barre : la frappe a échoué.")));
-        break;
-    }
-    dicterDansLaSurface(app, segment);
+    // Counted as typed while it types: a segment dictated meanwhile still gets its space.
+    tour.dejaFrappe = true;
+    contexte.taper(texte, [garde = QPointer<AppState>(&app), segment](FrappeDictee::ResultatFrappe r) {
+        if (!garde || r == FrappeDictee::ResultatFrappe::frappee)
+            return;
+        TourDictee::partage().dejaFrappe = false;
+        garde->showToast(r == FrappeDictee::ResultatFrappe::copiee
+                             ? L(QStringLiteral("Dictée copiée : impossible de l'écrire dans le champ au focus."))
+                             : L(QStringLiteral("Dictée écrite dans la barre : la frappe a échoué.")));
+        dicterDansLaSurface(*garde, segment);
+    });
 }
 
 } // namespace

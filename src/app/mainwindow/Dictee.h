@@ -38,7 +38,8 @@ struct Contexte {
     std::function<bool()> confiance;          // typing into other applications is possible
     std::function<bool()> applicationActive;  // the cockpit is the application in front
     std::function<bool()> saisieAuFocus;      // one of its text inputs (a terminal too) has the focus
-    std::function<FrappeDictee::Resultat(const QString &)> taper;
+    // Types off the GUI thread; the outcome comes back on it.
+    std::function<void(const QString &, std::function<void(FrappeDictee::ResultatFrappe)>)> taper;
 };
 
 void acheminerDictee(AppState &app, const QString &segment, const Contexte &contexte);

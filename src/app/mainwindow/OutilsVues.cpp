@@ -16,6 +16,7 @@
 #include "cards/DessinsCartes.h"
 #include "cards/EnvironnementCarte.h"
 #include "cards/ModeleClarification.h"
+#include "cards/MarqueCLI.h"
 #include "cards/PaletteVue.h"
 #include "cards/VuesCartes.h"
 #include "kit/theme/SymbolesSysteme.h"
@@ -214,6 +215,7 @@ void enregistrer()
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
     qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
+    qmlRegisterType<MarqueCLI>("Wexmoor.Cartes", 1, 0, "MarqueCLI");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });
     qmlRegisterSingletonInstance("Wexmoor.Canvas", 1, 0, "CacheFonds", &CacheFonds::partage());

@@ -133,7 +133,9 @@ void VueRacine::setup(QQuickWindow *fenetre)
                 {.confiance = [] { return FrappeDictee::confiance(); },
                  .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
                  .saisieAuFocus = [f] { return MoniteursRacine::isTextInputFocused(f); },
-                 .taper = [](const QString &t) { return FrappeDictee::taper(t); }});
+                 .taper = [app](const QString &t, std::function<void(FrappeDictee::ResultatFrappe)> ensuite) {
+                     FrappeDictee::taperEnFond(t, app, std::move(ensuite));
+                 }});
         };
         v->onDictationEnded = [] { TourDictee::partage().reinitialiser(); };
         installerRealtime(*v);

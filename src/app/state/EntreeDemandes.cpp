@@ -1,8 +1,10 @@
 #include "state/EntreeDemandes.h"
 
+#include "headless/RepriseExterieure.h"
 #include "memory/MemoireCrew.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/Horloge.h"
 #include "voice/Interruption.h"
 
 #include <QPointer>
@@ -12,6 +14,9 @@
 EntreeDemandes::EntreeDemandes(AppState &app) : app(app)
 {
     installerEtapeAccueil(EtapeAccueil::masquer, [&app] { app.setAccueilVisible(false); });
+    installerEtapeAccueil(EtapeAccueil::reprendreSession, [&app] {
+        reprendreLaSessionDuDossier(app, MemoireReprises::partage().maison, app.horloge().maintenant());
+    });
     // The saved remote-agent chats stay in chatsARessusciter until their cards can reopen.
     installerEtapeAccueil(EtapeAccueil::reindexerFiches, [&app] { app.memoireCrew().reindexerLesFichesDuDossier(); });
 }

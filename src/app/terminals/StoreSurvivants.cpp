@@ -1,42 +1,11 @@
 #include "terminals/StoreSurvivants.h"
 
 #include "kit/agents/AgentCLI.h"
-#include "kit/theme/FormeMarque.h"
 #include "kit/theme/MarqueEditeur.h"
 #include "shell/Traduction.h"
 #include "terminals/SondeTmux.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
 #include <QPointer>
-
-namespace {
-
-// The vendor's mark in the card's dim ink, at twice the 13-point side for sharp edges.
-QString marque(const QString &cli)
-{
-    const auto m = MarqueEditeur::pour(cli);
-    if (!m)
-        return {};
-    constexpr int cote = 26;
-    QImage image(cote, cote, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath chemin = FormeMarque::chemin(*m, QRectF(0, 0, cote, cote));
-    if (chemin.isEmpty())
-        return {};
-    p.fillPath(chemin, QColor(0xa0, 0xa0, 0xac));
-    p.end();
-    QByteArray png;
-    QBuffer tampon(&png);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-}
-
-} // namespace
 
 StoreSurvivants::StoreSurvivants(RegistreTmuxLocal &registre, QObject *parent)
     : QObject(parent), m_registre(registre)
@@ -141,7 +110,7 @@ QVariantList StoreSurvivants::lignes() const
             {QStringLiteral("nom"), s.nom},
             {QStringLiteral("titre"), titre},
             {QStringLiteral("connu"), cli.has_value()},
-            {QStringLiteral("marque"), cli ? marque(s.cli) : QString()},
+            {QStringLiteral("marque"), cli && MarqueEditeur::pour(s.cli) ? s.cli : QString()},
             {QStringLiteral("etiquetteRebrancher"), Lf(QStringLiteral("Rebrancher %@"), s.nom)},
             {QStringLiteral("etiquetteTerminer"), Lf(QStringLiteral("Terminer %@"), s.nom)},
             {QStringLiteral("etiquetteTerminerVraiment"), Lf(QStringLiteral("Terminer vraiment %@"), s.nom)},

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Wexmoor.Cartes
 
 // "Sessions retrouvées": the tmux sessions of a previous run still alive here, each to
 // reattach or to end (after a confirmation), or all put off until the next launch.
@@ -94,7 +95,7 @@ Rectangle {
                     width: 16
                     height: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    Image { anchors.centerIn: parent; width: 13; height: 13; source: ligne.modelData.marque; visible: source != "" }
+                    MarqueCLI { anchors.centerIn: parent; width: 13; height: 13; cote: 13; cli: ligne.modelData.marque; monochrome: "#a0a0ac"; visible: ligne.modelData.marque !== "" }
                     Text { anchors.centerIn: parent; text: "›_"; color: "#a0a0ac"; font.pixelSize: 11; font.family: "monospace"; visible: ligne.modelData.marque === "" }
                 }
                 Column {

@@ -6,7 +6,6 @@
 #include "headless/StatutsExacts.h"
 #include "hosts/PosteBecquee.h"
 #include "cards/Palette.h"
-#include "kit/theme/FormeMarque.h"
 #include "kit/theme/MarqueEditeur.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -21,9 +20,6 @@
 #include "windows/SignesEtat.h"
 #include "windows/StageFenetres.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
 #include <QQmlEngine>
 
 namespace {
@@ -46,29 +42,6 @@ QVariantMap versCarte(const ApprobationTUI::Demande &d)
             {QStringLiteral("titre"), L(QStringLiteral("Une décision vous attend"))},
             {QStringLiteral("choix"), choix},
             {QStringLiteral("actions"), actions}};
-}
-
-// The publisher's mark in white, drawn at twice the header glyph's side for sharp edges.
-QString marqueEnImage(const QString &cli)
-{
-    const auto m = MarqueEditeur::pour(cli);
-    if (!m)
-        return {};
-    constexpr int cote = 40;
-    const QPainterPath chemin = FormeMarque::chemin(*m, QRectF(0, 0, cote, cote));
-    if (chemin.isEmpty())
-        return {};
-    QImage image(cote, cote, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(chemin, Qt::white);
-    p.end();
-    QByteArray png;
-    QBuffer tampon(&png);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 // The transfer badge: where the file goes or comes from, or why it failed.
@@ -190,12 +163,7 @@ void CarteTerminalVue::recalculer()
         v.presente = true;
         v.nom = s->nom;
         v.symbole = s->cli.symbole;
-        if (s->cli.id != m_cliMarque || m_v.marque.isEmpty()) {
-            m_cliMarque = s->cli.id;
-            v.marque = marqueEnImage(s->cli.id);
-        } else {
-            v.marque = m_v.marque;
-        }
+        v.marque = MarqueEditeur::pour(s->cli.id) ? s->cli.id : QString();
         v.teinte = CarteTerminal::teinte(s->cli.teinte);
         v.infobulle = s->enTete();
         v.detail = CarteTerminal::detail(*s);

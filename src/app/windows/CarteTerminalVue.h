@@ -31,7 +31,7 @@ class CarteTerminalVue : public QObject {
     Q_PROPERTY(bool presente READ presente NOTIFY change)
     Q_PROPERTY(QString nom READ nom NOTIFY change)
     Q_PROPERTY(QString symbole READ symbole NOTIFY change)
-    // The publisher's mark as a PNG data URL, "" for a tool without one.
+    // The tool whose mark MarqueCLI draws, "" for a tool without one.
     Q_PROPERTY(QString marque READ marque NOTIFY change)
     Q_PROPERTY(QColor teinte READ teinte NOTIFY change)
     Q_PROPERTY(QString infobulle READ infobulle NOTIFY change)
@@ -170,7 +170,6 @@ private:
     // The last prompt answered from this card: hidden while the screen shows it unchanged.
     std::optional<ApprobationTUI::Demande> m_repondu;
     std::vector<std::unique_ptr<Echeance>> m_entrees;
-    QString m_cliMarque;
     NomEditable m_nom;
     // The state is read at the current time: when recent activity stops counting as work,
     // the card reads it again, as the door's report would.

@@ -9,7 +9,7 @@
 
 namespace {
 
-using R = FrappeDictee::Resultat;
+using R = FrappeDictee::ResultatFrappe;
 
 class DicteeTest : public wxtest::EtatDeTest {
 protected:
@@ -36,15 +36,21 @@ protected:
         return {.confiance = [this] { return confiance; },
                 .applicationActive = [this] { return active; },
                 .saisieAuFocus = [this] { return saisie; },
-                .taper = [this](const QString &t) {
+                .taper = [this](const QString &t, std::function<void(R)> ensuite) {
                     tapes << t;
-                    return resultat;
+                    if (differe)
+                        enAttente << [ensuite, r = resultat] { ensuite(r); };
+                    else
+                        ensuite(resultat);
                 }};
     }
 
     AppState *app = nullptr;
     bool confiance = true, active = false, saisie = false;
-    R resultat = R::tape;
+    R resultat = R::frappee;
+    // The typing thread's answer held back until the test lets it through.
+    bool differe = false;
+    QList<std::function<void()>> enAttente;
     QStringList tapes, toasts;
 };
 
@@ -123,8 +129,8 @@ TEST_F(DicteeTest, TypingThatFailsFallsBackToTheBarWithItsToastEachTime)
         const char *toast;
     };
     const Cas cas[] = {
-        {R::copie, "Dictée copiée : impossible de l'écrire dans le champ au focus."},
-        {R::echec, "Dictée écrite dans la barre : la frappe a échoué."},
+        {R::copiee, "Dictée copiée : impossible de l'écrire dans le champ au focus."},
+        {R::ratee, "Dictée écrite dans la barre : la frappe a échoué."},
     };
     for (const Cas &c : cas) {
         resultat = c.resultat;
@@ -137,4 +143,21 @@ TEST_F(DicteeTest, TypingThatFailsFallsBackToTheBarWithItsToastEachTime)
         // Nothing was typed: the second segment has no leading space either.
         EXPECT_EQ(tapes.last(), "toi");
     }
+}
+
+// The typing goes on off the GUI thread: a segment dictated before the previous one is typed
+// still gets its space, and a failure known late still lands in the bar with its toast.
+TEST_F(DicteeTest, SegmentsDictatedWhileTheFirstIsTypedKeepTheirSpacesAndTheirFallback)
+{
+    differe = true;
+    dicter("bonjour");
+    dicter("le monde");
+    EXPECT_EQ(tapes, (QStringList{"bonjour", " le monde"}));
+    resultat = R::copiee;
+    dicter("encore");
+    EXPECT_EQ(barre(), QString()) << "nothing known yet";
+    for (const auto &repondre : std::as_const(enAttente))
+        repondre();
+    EXPECT_EQ(toasts, QStringList{"Dictée copiée : impossible de l'écrire dans le champ au focus."});
+    EXPECT_EQ(barre(), "encore");
 }

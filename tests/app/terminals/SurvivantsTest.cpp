@@ -134,7 +134,7 @@ TEST(StoreSurvivants, ProbesOnceAndFollowsTheCardsActions)
     const QVariantList lignes = store.lignes();
     EXPECT_EQ(lignes[0].toMap()["titre"], QStringLiteral("Claude Code"));
     EXPECT_EQ(lignes[1].toMap()["titre"], QStringLiteral("Claude Code 3"));
-    EXPECT_TRUE(lignes[0].toMap()["marque"].toString().startsWith(QStringLiteral("data:image/png;base64,")));
+    EXPECT_EQ(lignes[0].toMap()["marque"], QStringLiteral("claude")) << "the tool whose mark the row draws";
 
     store.demanderFin(QStringLiteral("harlune-claude"));
     store.demanderFin(QStringLiteral("harlune-claude-3"));

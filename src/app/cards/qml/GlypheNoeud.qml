@@ -1,12 +1,12 @@
 import QtQuick
 import Wexmoor.Cartes
 
-// A node's glyph tile: its symbol, or the publisher's mark when it has one, in white on a
-// gradient of its accent.
+// A node's glyph tile on a gradient of its accent: its symbol in white, or the publisher's
+// mark when it has one, in the brand's colour.
 Item {
     id: tuile
     property string symbole
-    // An image of the mark (a data URL), "" for none.
+    // The tool whose mark is drawn, "" for none.
     property string marque
     property color accent: PaletteCartes.orchestrator
     property real cote: 20
@@ -23,14 +23,15 @@ Item {
             GradientStop { position: 1; color: Qt.rgba(tuile.accent.r, tuile.accent.g, tuile.accent.b, 0.4) }
         }
     }
-    Image {
+    MarqueCLI {
         objectName: "marqueGlyphe"
         visible: tuile.marque !== ""
         anchors.centerIn: parent
-        width: Math.round(tuile.cote * 0.62)
-        height: width
-        source: tuile.marque
-        smooth: true
+        cli: tuile.marque
+        cote: Math.round(tuile.cote * 0.62)
+        width: cote
+        height: cote
+        monochrome: "white"
     }
     Text {
         visible: tuile.marque === ""
