@@ -92,6 +92,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"arrow.down.circle", 0xf090},                  // download
     {"circle", 0xe836},                             // radio_button_unchecked
     {"chevron.right", 0xe5cc},                      // chevron_right
+    {"minus", 0xe15b},                              // remove
+    {"plus", 0xe145},                               // add
+    {"square.3.layers.3d.top.filled", 0xe53b},      // layers
     {"arrow.up.circle.fill", 0xf182},               // arrow_circle_up
     {"text.book.closed", 0xea19},                   // menu_book
     {"bubble.left.and.text.bubble.right", 0xe0bf},  // forum

@@ -72,6 +72,12 @@ Item {
                 sourceComponent: MiniCarteFenetres { app: racine.app }
             }
             Loader {
+                anchors { left: parent.left; bottom: parent.bottom; leftMargin: 18; bottomMargin: 18 }
+                z: 29
+                active: !racine.app.accueilVisible
+                sourceComponent: ZoomCanvas { app: racine.app }
+            }
+            Loader {
                 anchors.fill: parent
                 z: 40
                 active: racine.app.accueilVisible

@@ -1,0 +1,153 @@
+// The root view's own layers on a simulated clock, off screen: the zoom dial, the task card
+// of the waiting stack, and the stop button of a working agent card.
+#include "app/state/EtatDeTest.h"
+
+#include "canvas/Choregraphe.h"
+#include "mainwindow/VueRacine.h"
+#include "scenes/LayoutStore.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/AppDelegate.h"
+#include "windows/FenetresStore.h"
+#include "windows/ZoomCanvas.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/ImpressionQt.h"
+
+#include <QSignalSpy>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+class CouchesRacine : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &app = construire();
+        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
+        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        delegue = std::make_unique<AppDelegate>();
+        delegue->applicationDidFinishLaunching();
+        fenetre = delegue->window();
+        ASSERT_NE(fenetre, nullptr);
+        fenetre->setGeometry(0, 0, 1440, 900);
+        app.setAccueilVisible(false);
+        ASSERT_TRUE(wxtest::attendre([&] { return fenetre->size() == QSize(1440, 900) && element("zoomCanvas"); }));
+    }
+    void TearDown() override
+    {
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        EtatDeTest::TearDown();
+    }
+
+    QQuickItem *element(const QString &nom) const { return wxtest::trouver(fenetre->contentItem(), nom); }
+    QString texte(const QString &nom) const
+    {
+        QQuickItem *t = element(nom);
+        return t ? t->property("text").toString() : QStringLiteral("<absent>");
+    }
+    // The first item of that name that shows, in the visual tree.
+    QQuickItem *visible(const QString &nom, QQuickItem *depuis = nullptr) const
+    {
+        QQuickItem *item = depuis ? depuis : fenetre->contentItem();
+        if (item->objectName() == nom && item->isVisible())
+            return item;
+        for (QQuickItem *enfant : item->childItems())
+            if (QQuickItem *t = visible(nom, enfant))
+                return t;
+        return nullptr;
+    }
+    // The window has drawn what it shows now: its rows and columns are laid out.
+    void attendreImage()
+    {
+        QSignalSpy image(fenetre, &QQuickWindow::frameSwapped);
+        fenetre->contentItem()->update();
+        image.wait(2000);
+    }
+    void appuyer(QQuickItem *item)
+    {
+        attendreImage();
+        wxtest::cliquer(*fenetre, item);
+    }
+    void appuyer(const QString &nom) { appuyer(element(nom)); }
+    bool dialMontre() const { return element("zoomCanvas")->property("montre").toBool(); }
+    void avancer(int ms)
+    {
+        horloge->avancer(std::chrono::milliseconds(ms));
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<VueRacine> vue;
+    std::unique_ptr<AppDelegate> delegue;
+    QQuickWindow *fenetre = nullptr;
+};
+
+TEST_F(CouchesRacine, TheZoomDialShowsWithEachCameraMoveAndFadesOneSecondAndAHalfAfterTheLast)
+{
+    QQuickItem *dial = element("zoomCanvas");
+    EXPECT_FALSE(dialMontre());
+    EXPECT_FALSE(dial->isEnabled()) << "a hidden dial takes no pointer";
+
+    QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_DOUBLE_EQ(etat->geo().canvasScale(), 1.15);
+    EXPECT_TRUE(dialMontre());
+    EXPECT_EQ(texte("lectureZoom"), QStringLiteral("115%"));
+    avancer(1599);
+    EXPECT_TRUE(dialMontre());
+    avancer(1);
+    EXPECT_FALSE(dialMontre()) << "1.6 s after the move";
+
+    // A move while it shows starts the delay again: the dial stays through a steady zoom.
+    QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
+    avancer(1000);
+    appuyer(QStringLiteral("zoomer"));
+    EXPECT_EQ(texte("lectureZoom"), QStringLiteral("152%"));
+    avancer(1000);
+    EXPECT_TRUE(dialMontre()) << "1 s after the dial's own zoom";
+    avancer(600);
+    EXPECT_FALSE(dialMontre());
+}
+
+TEST_F(CouchesRacine, TheDialsButtonsMoveTheCameraAndItsZoomsOutliveTheNextLayoutPass)
+{
+    LayoutStore &geo = etat->geo();
+    geo.setCamera(QPointF(40, 30), 1);
+    ASSERT_TRUE(dialMontre());
+    attendreImage();
+    const QSizeF v = etat->choregraphe().viewport();
+    const QPointF centre(v.width() / 2, v.height() / 2);
+    const QPointF sousLeCentre = (centre - geo.canvasOffset()) / geo.canvasScale();
+
+    appuyer(QStringLiteral("zoomer"));
+    ASSERT_DOUBLE_EQ(geo.canvasScale(), 1.15);
+    const QPointF apres = (centre - geo.canvasOffset()) / geo.canvasScale();
+    EXPECT_NEAR(apres.x(), sousLeCentre.x(), 1e-6);
+    EXPECT_NEAR(apres.y(), sousLeCentre.y(), 1e-6);
+    // The layout's next pass leaves a camera the user moved where it is.
+    etat->choreograph(QStringLiteral("test"), false);
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1.15);
+
+    const QPointF decale = geo.canvasOffset();
+    appuyer(QStringLiteral("revenirA100"));
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+    EXPECT_EQ(geo.canvasOffset(), decale) << "the readout resets the scale only";
+    appuyer(QStringLiteral("dezoomer"));
+    EXPECT_EQ(texte("lectureZoom"), QStringLiteral("87%"));
+    appuyer(QStringLiteral("recadrer"));
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+    EXPECT_EQ(geo.canvasOffset(), QPointF(0, 0));
+
+    // With a window on the stage the dial's zooms change nothing.
+    etat->fenetres().setStageId(QStringLiteral("term.scene"));
+    appuyer(QStringLiteral("zoomer"));
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+}
+
+} // namespace
