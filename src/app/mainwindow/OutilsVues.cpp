@@ -31,6 +31,7 @@
 #include "windows/ModeleFlux.h"
 #include "windows/ModeleSelecteurPlan.h"
 #include "windows/ModeleMiniCarte.h"
+#include "cards/NoeudTaches.h"
 #include "windows/ZoomCanvas.h"
 
 #include <QDateTime>
@@ -236,6 +237,7 @@ void enregistrer()
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
+    qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
 }
 

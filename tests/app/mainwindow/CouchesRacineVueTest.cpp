@@ -3,23 +3,36 @@
 #include "app/state/EtatDeTest.h"
 
 #include "canvas/Choregraphe.h"
+#include "door/LedgerPorte.h"
+#include "door/PorteApplication.h"
+#include "headless/CarteHeadless.h"
 #include "mainwindow/VueRacine.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
+#include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/ZoomCanvas.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
+#include "cards/PaletteVue.h"
+
+#include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 namespace {
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
 
 class CouchesRacine : public wxtest::EtatDeTest {
 protected:
@@ -148,6 +161,58 @@ TEST_F(CouchesRacine, TheDialsButtonsMoveTheCameraAndItsZoomsOutliveTheNextLayou
     etat->fenetres().setStageId(QStringLiteral("term.scene"));
     appuyer(QStringLiteral("zoomer"));
     EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+}
+
+TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTheNextTask)
+{
+    QTemporaryDir chantier;
+    const QString bin = QDir::homePath() + QStringLiteral("/.local/bin");
+    QDir().mkpath(bin);
+    const QString claude = bin + QStringLiteral("/claude");
+    QFile::remove(claude);
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("headless/faux-claude.py")), claude));
+    QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+    const auto retirer = qScopeGuard([&] { QFile::remove(claude); });
+    etat->terminaux().setDernierDossier(chantier.path());
+    PorteApplication porte(*etat);
+    const auto pondre = [&](const QString &nom, const QString &verify) {
+        const ReponsePorte r = porte.pondreAgentPorte(
+            {.cli = QStringLiteral("claude"), .prompt = QStringLiteral("fais le menage"), .verify = verify, .nom = nom, .nombre = 1});
+        ASSERT_TRUE(r.ok) << qPrintable(r.spoken_text.value_or(QString()));
+    };
+    const auto ligne = [&](int i) -> QQuickItem * {
+        const auto &taches = etat->ledgerPorte().taches();
+        return i < taches.size() ? element(QStringLiteral("tache.") + taches[i].id) : nullptr;
+    };
+    const auto dans = [&](QQuickItem *item, const char *nom) {
+        QQuickItem *t = item ? wxtest::trouver(item, QString::fromLatin1(nom)) : nullptr;
+        return t && t->isVisible() ? t->property("text").toString() : QString();
+    };
+
+    EXPECT_EQ(element("carteTaches"), nullptr) << "no card before the first task";
+    pondre(QStringLiteral("Menage"), QStringLiteral("true"));
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(0); }));
+    EXPECT_EQ(texte("compteTaches"), u8("1 tâche"));
+    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->isVisible(); }, 20000))
+        << "the verification's seal once `true` has answered";
+    EXPECT_EQ(dans(ligne(0), "etatTache"), u8("finie"));
+    EXPECT_EQ(wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+              PaletteVue::instance().ok().name());
+
+    // A failed verification draws the cross seal; closing its headless card turns its row to "inconnu".
+    wxtest::cliquer(*fenetre, element("fermerTaches"));
+    EXPECT_TRUE(etat->ledgerPorte().noeudMasque());
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") == nullptr; })) << "closed, the card goes";
+    pondre(QStringLiteral("Echec"), QStringLiteral("false"));
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(1); })) << "the next task brings it back";
+    EXPECT_EQ(texte("compteTaches"), u8("2 tâches"));
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->ledgerPorte().taches()[1].verifePassee.has_value(); }, 20000));
+    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->isVisible(); }));
+    EXPECT_EQ(wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+              PaletteVue::instance().danger().name());
+    etat->cartesHeadless().fermer(etat->ledgerPorte().taches()[0].id);
+    EXPECT_TRUE(wxtest::attendre([&] { return dans(ligne(0), "etatTache") == u8("inconnu"); }));
+    EXPECT_EQ(dans(ligne(1), "etatTache"), u8("finie"));
 }
 
 } // namespace
