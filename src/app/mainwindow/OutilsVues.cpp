@@ -32,6 +32,7 @@
 #include "windows/ModeleSelecteurPlan.h"
 #include "windows/ModeleMiniCarte.h"
 #include "cards/NoeudTaches.h"
+#include "canvas/RevealBord.h"
 #include "windows/ZoomCanvas.h"
 
 #include <QDateTime>
@@ -238,6 +239,7 @@ void enregistrer()
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
+    qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
 }
 
