@@ -5,6 +5,7 @@
 #include "transcripts/ConversationJournal.h"
 #include "transcripts/SourceJournal.h"
 #include "missions/FileApprobations.h"
+#include "orchestrator/Orchestrator.h"
 
 #include "canvas/Choregraphe.h"
 #include "canvas/FondsCanvas.h"
@@ -253,6 +254,12 @@ void ControleurCanvas::tapVide()
     // The drawings' text edition and selection join here with the drawing layer.
     if (m_app)
         StageFenetres::defocaliserFenetres(*m_app);
+}
+
+void ControleurCanvas::arreterAgent(const QString &kind)
+{
+    if (const auto role = agentKindFromRaw(kind); m_app && role)
+        m_app->orchestrator().stopAgent(*role);
 }
 
 void ControleurCanvas::fermerNote(const QString &noteId)

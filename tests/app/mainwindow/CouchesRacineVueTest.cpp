@@ -7,6 +7,7 @@
 #include "door/PorteApplication.h"
 #include "headless/CarteHeadless.h"
 #include "mainwindow/VueRacine.h"
+#include "orchestrator/Orchestrator.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
@@ -29,6 +30,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -161,6 +164,23 @@ TEST_F(CouchesRacine, TheDialsButtonsMoveTheCameraAndItsZoomsOutliveTheNextLayou
     etat->fenetres().setStageId(QStringLiteral("term.scene"));
     appuyer(QStringLiteral("zoomer"));
     EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+}
+
+TEST_F(CouchesRacine, AWorkingAgentCardsStopButtonStopsTheRole)
+{
+    QObject jamais;
+    etat->orchestrator().enqueue(AgentKind::Codeur, QStringLiteral("travail"), [&]() -> QCoro::Task<void> {
+        etat->setStatus(AgentKind::Codeur, AgentStatus::Working);
+        co_await qCoro(&jamais, &QObject::objectNameChanged);
+    });
+    QQuickItem *bouton = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        bouton = visible(QStringLiteral("arreterAgent"));
+        return bouton && bouton->width() > 0;
+    })) << "the working card shows its stop button";
+    appuyer(bouton);
+    EXPECT_EQ(etat->orchestrator().enFile(AgentKind::Codeur), 0);
+    EXPECT_TRUE(wxtest::attendre([&] { return !bouton->isVisible(); })) << "an idle card has no stop button";
 }
 
 TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTheNextTask)
