@@ -72,8 +72,8 @@ Item {
                 sourceComponent: MiniCarteFenetres { app: racine.app }
             }
             Loader {
-                anchors { left: parent.left; bottom: parent.bottom; leftMargin: 18; bottomMargin: 18 }
-                z: 29
+                anchors { left: parent.left; bottom: parent.bottom; leftMargin: 18; bottomMargin: 21 }
+                z: 28
                 active: !racine.app.accueilVisible
                 sourceComponent: ZoomCanvas { app: racine.app }
             }
