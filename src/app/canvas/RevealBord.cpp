@@ -8,7 +8,6 @@
 
 #include <QRectF>
 #include <QSet>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +76,7 @@ QList<Rappel> rappels(const AppState &app)
 
 } // namespace RevealBord
 
-ModeleRappelsBord::ModeleRappelsBord(QObject *parent) : QObject(parent) {}
+ModeleRappelsBord::ModeleRappelsBord(QObject *parent) : QAbstractListModel(parent) {}
 
 QObject *ModeleRappelsBord::appObjet() const { return m_app; }
 
@@ -98,22 +97,10 @@ void ModeleRappelsBord::setApp(QObject *objet)
                 << connect(&geo, &LayoutStore::sizesChanged, this, refaire)
                 << connect(&app->fenetres(), &FenetresStore::ordreChanged, this, refaire)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this, refaire)
-                << connect(&app->choregraphe(), &Choregraphe::viewportMisAJour, this, refaire)
-                << connect(&app->choregraphe(), &Choregraphe::passe, this, refaire);
+                << connect(&app->choregraphe(), &Choregraphe::viewportMisAJour, this, refaire);
     }
     recalculer();
     emit appChanged();
-}
-
-QVariantList ModeleRappelsBord::rappelsPourVue() const
-{
-    QVariantList liste;
-    for (const RevealBord::Rappel &r : m_rappels)
-        liste.append(QVariantMap{{QStringLiteral("id"), r.id},
-                                 {QStringLiteral("bord"), RevealBord::toRaw(r.bord)},
-                                 {QStringLiteral("x"), r.ancre.x()},
-                                 {QStringLiteral("y"), r.ancre.y()}});
-    return liste;
 }
 
 void ModeleRappelsBord::amener(const QString &id)
@@ -122,11 +109,61 @@ void ModeleRappelsBord::amener(const QString &id)
         CadrageCanvas::amenerAuRegard(*m_app, id);
 }
 
+// Rows of nodes back in view go, rows of nodes still out move, and new ones join at the end.
 void ModeleRappelsBord::recalculer()
 {
-    QList<RevealBord::Rappel> liste = m_app ? RevealBord::rappels(*m_app) : QList<RevealBord::Rappel>();
-    if (liste == m_rappels)
-        return;
-    m_rappels = std::move(liste);
-    emit rappelsChanged();
+    const QList<RevealBord::Rappel> liste = m_app ? RevealBord::rappels(*m_app) : QList<RevealBord::Rappel>();
+    QHash<QString, RevealBord::Rappel> parId;
+    for (const RevealBord::Rappel &r : liste)
+        parId.insert(r.id, r);
+    for (int i = int(m_rappels.size()) - 1; i >= 0; --i) {
+        if (parId.contains(m_rappels[i].id))
+            continue;
+        beginRemoveRows({}, i, i);
+        m_rappels.removeAt(i);
+        endRemoveRows();
+    }
+    for (int i = 0; i < m_rappels.size(); ++i) {
+        const RevealBord::Rappel r = parId.take(m_rappels[i].id);
+        if (r == m_rappels[i])
+            continue;
+        m_rappels[i] = r;
+        emit dataChanged(index(i), index(i));
+    }
+    for (const RevealBord::Rappel &r : liste) {
+        if (!parId.contains(r.id))
+            continue;
+        beginInsertRows({}, int(m_rappels.size()), int(m_rappels.size()));
+        m_rappels.append(r);
+        endInsertRows();
+    }
+}
+
+int ModeleRappelsBord::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rappels.size());
+}
+
+QVariant ModeleRappelsBord::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rappels.size())
+        return {};
+    const RevealBord::Rappel &r = m_rappels.at(index.row());
+    switch (role) {
+    case IdRole:
+        return r.id;
+    case BordRole:
+        return RevealBord::toRaw(r.bord);
+    case XRole:
+        return r.ancre.x();
+    case YRole:
+        return r.ancre.y();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ModeleRappelsBord::roleNames() const
+{
+    return {{IdRole, "identifiant"}, {BordRole, "bord"}, {XRole, "ax"}, {YRole, "ay"}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -8,7 +9,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 
@@ -47,24 +47,28 @@ QList<Rappel> rappels(const AppState &app);
 
 } // namespace RevealBord
 
-// What the edge layer draws: {id, bord, x, y} per reminder, and the tap that brings one in.
-class ModeleRappelsBord : public QObject {
+// What the edge layer draws, a row per reminder: a node's row stays while it is off screen, so
+// its marker glides along the edge instead of being drawn anew. The tap brings one in.
+class ModeleRappelsBord : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QObject *app READ appObjet WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(QVariantList rappels READ rappelsPourVue NOTIFY rappelsChanged)
 public:
+    enum Role { IdRole = Qt::UserRole + 1, BordRole, XRole, YRole };
+
     explicit ModeleRappelsBord(QObject *parent = nullptr);
 
     QObject *appObjet() const;
     void setApp(QObject *app);
-    QVariantList rappelsPourVue() const;
 
     Q_INVOKABLE void amener(const QString &id);
     Q_INVOKABLE void recalculer();
 
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
 signals:
     void appChanged();
-    void rappelsChanged();
 
 private:
     QPointer<AppState> m_app;

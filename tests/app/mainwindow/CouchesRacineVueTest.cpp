@@ -3,6 +3,7 @@
 #include "app/state/EtatDeTest.h"
 
 #include "canvas/Choregraphe.h"
+#include "canvas/RaccourcisCanvas.h"
 #include "door/LedgerPorte.h"
 #include "door/PorteApplication.h"
 #include "headless/CarteHeadless.h"
@@ -11,6 +12,7 @@
 #include "scenes/LayoutStore.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
+#include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/ZoomCanvas.h"
@@ -48,12 +50,17 @@ protected:
                                      {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
                                       {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
         delegue = std::make_unique<AppDelegate>();
+        QSignalSpy cadrage(delegue.get(), &AppDelegate::cadrageTardifFait);
         delegue->applicationDidFinishLaunching();
         fenetre = delegue->window();
         ASSERT_NE(fenetre, nullptr);
+        // The window's late fitting to the screen comes first: it re-lays the canvas.
+        ASSERT_TRUE(wxtest::attendre([&] { return cadrage.count() == 1; }));
         fenetre->setGeometry(0, 0, 1440, 900);
         app.setAccueilVisible(false);
-        ASSERT_TRUE(wxtest::attendre([&] { return fenetre->size() == QSize(1440, 900) && element("zoomCanvas"); }));
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return fenetre->size() == QSize(1440, 900) && app.choregraphe().viewport().width() == 1440 && element("zoomCanvas");
+        }));
     }
     void TearDown() override
     {
@@ -164,6 +171,29 @@ TEST_F(CouchesRacine, TheDialsButtonsMoveTheCameraAndItsZoomsOutliveTheNextLayou
     etat->fenetres().setStageId(QStringLiteral("term.scene"));
     appuyer(QStringLiteral("zoomer"));
     EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+}
+
+TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
+{
+    const QString id = QStringLiteral("term.loin");
+    etat->fenetres().setRangs({{id, 1}});
+    etat->choreograph(QStringLiteral("test"), false);
+    LayoutStore &geo = etat->geo();
+    ASSERT_TRUE(geo.position(id));
+    EXPECT_EQ(visible(QStringLiteral("rappel.") + id), nullptr) << "in view, no chevron";
+    // The user scrolls far to the right of it.
+    RaccourcisCanvas::cameraMueeALaMain(*etat);
+    geo.setCamera(QPointF(-6000, 0), 1);
+    QQuickItem *rappel = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (rappel = visible(QStringLiteral("rappel.") + id)) != nullptr; }))
+        << "a chevron for the node off to the left";
+    attendreImage();
+    ASSERT_EQ(visible(QStringLiteral("rappel.") + id), rappel) << "one marker per node while it stays off screen";
+    EXPECT_EQ(rappel->mapToScene(QPointF(13, 13)).x(), 26) << "on the left edge";
+    appuyer(rappel);
+    EXPECT_EQ(etat->hud().focusedCardId(), std::optional(id));
+    EXPECT_TRUE(wxtest::attendre([&] { return visible(QStringLiteral("rappel.") + id) == nullptr; }))
+        << "the node brought into view, its chevron gone";
 }
 
 TEST_F(CouchesRacine, AWorkingAgentCardsStopButtonStopsTheRole)

@@ -13,22 +13,25 @@ Item {
     ModeleRappelsBord { id: modele; app: couche.app }
 
     Repeater {
-        model: modele.rappels
+        model: modele
         delegate: Item {
             id: rappel
-            required property var modelData
-            objectName: "rappel." + modelData.id
+            required property string identifiant
+            required property string bord
+            required property real ax
+            required property real ay
+            objectName: "rappel." + identifiant
             width: 26
             height: 26
-            x: modelData.x - 13
-            y: modelData.y - 13
+            x: ax - 13
+            y: ay - 13
             opacity: 0
             Component.onCompleted: opacity = 1
             Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
             Behavior on y { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
             Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.id
+            Accessible.name: identifiant
             Rectangle {
                 anchors.fill: parent
                 radius: 13
@@ -38,14 +41,14 @@ Item {
             }
             Symbole {
                 anchors.centerIn: parent
-                nom: "chevron." + ({ haut: "up", bas: "down", gauche: "left", droite: "right" })[rappel.modelData.bord]
+                nom: "chevron." + ({ haut: "up", bas: "down", gauche: "left", droite: "right" })[rappel.bord]
                 taille: 11
                 font.bold: true
                 color: PaletteCartes.textPrimary
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: modele.amener(rappel.modelData.id)
+                onClicked: modele.amener(rappel.identifiant)
             }
         }
     }
