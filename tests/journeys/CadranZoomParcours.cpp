@@ -9,15 +9,7 @@ protected:
     static void SetUpTestSuite() { ouvrirCockpit({}); }
 
     // The dial's readout and plus sign, light on the dark canvas: nothing else is drawn there.
-    bool cadranAffiche()
-    {
-        const QImage ecran = photo(QStringLiteral("attente"));
-        int clairs = 0;
-        for (int y = 852; y < 882; ++y)
-            for (int x = 68; x < 120; ++x)
-                clairs += !ecran.isNull() && qGray(ecran.pixel(x, y)) > 100;
-        return clairs > 10;
-    }
+    bool cadranAffiche() { return clairs(photo(QStringLiteral("attente")), QRect(68, 852, 52, 30)) > 10; }
 };
 
 TEST_F(CadranZoom, CtrlEqualsShowsTheDialThatFadesAfterTheCameraStops)

@@ -44,15 +44,7 @@ protected:
 
     // Whether the card shows: the light text of its last row's tool and state, at its foot
     // below the headless card's window, where only the canvas and a shadow are otherwise.
-    bool carteAffichee()
-    {
-        const QImage ecran = photo(QStringLiteral("attente"));
-        int clairs = 0;
-        for (int y = piedCarte.top(); y <= piedCarte.bottom(); ++y)
-            for (int x = piedCarte.left(); x <= piedCarte.right(); ++x)
-                clairs += !ecran.isNull() && qGray(ecran.pixel(x, y)) > 100;
-        return clairs > 10;
-    }
+    bool carteAffichee() { return clairs(photo(QStringLiteral("attente")), piedCarte) > 10; }
 
     // Pixels of the verification's green seal at the right end of the task's row.
     int vertsDuSceau()

@@ -8,43 +8,14 @@ class RappelsBord : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite() { ouvrirCockpit({"claude"}); }
 
-    // Waits until `zone` looks the same on two photos in a row.
-    bool attendreImmobile(const QRect &zone, const QString &quoi)
-    {
-        QImage avant = photo(QStringLiteral("attente"));
-        return attendreQue(
-            [&] {
-                const QImage maintenant = photo(QStringLiteral("attente"));
-                const bool pareil = !avant.isNull() && !maintenant.isNull() && maintenant.copy(zone) == avant.copy(zone);
-                avant = maintenant;
-                return pareil;
-            },
-            quoi);
-    }
-
     // The canvas starts under the window's menu bar: a marker on its top edge centres 26 points
     // below it, above the middle of the terminal that fills the window's width.
     static inline const QPoint chevron{720, 52};
 
-    // Pixels of the terminal card's left edge, lit against the dark canvas, along its height.
-    int bordDuTerminal(const QImage &ecran)
-    {
-        int lit = 0;
-        for (int y = 200; y < 700; ++y)
-            for (int x = 12; x <= 18; ++x)
-                lit += !ecran.isNull() && qGray(ecran.pixel(x, y)) > 50;
-        return lit;
-    }
-
-    // Light pixels of a chevron's glyph in a marker of 26 points centred at `centre`.
-    int clairsAutour(const QImage &ecran, QPoint centre)
-    {
-        int clairs = 0;
-        for (int y = centre.y() - 8; y <= centre.y() + 8; ++y)
-            for (int x = centre.x() - 8; x <= centre.x() + 8; ++x)
-                clairs += !ecran.isNull() && qGray(ecran.pixel(x, y)) > 150;
-        return clairs;
-    }
+    // The terminal card's left edge, lit against the dark canvas, along its height.
+    static inline const QRect bordDuTerminal{12, 200, 7, 500};
+    // A chevron's glyph in its marker.
+    static QRect autour(QPoint centre) { return QRect(centre - QPoint(8, 8), QSize(17, 17)); }
 };
 
 TEST_F(RappelsBord, AChevronPointsAtAnOffScreenTerminalAndBringsItBack)
@@ -64,16 +35,16 @@ TEST_F(RappelsBord, AChevronPointsAtAnOffScreenTerminalAndBringsItBack)
     ASSERT_TRUE(attendreDessin(avant, QRect(0, 40, 1440, 700), QStringLiteral("the canvas scrolled")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 700), QStringLiteral("the canvas at rest after the wheel")));
     photo(QStringLiteral("RappelsBord-chevron"));
-    ASSERT_EQ(bordDuTerminal(photo(QStringLiteral("attente"))), 0) << "the terminal is off screen";
-    EXPECT_GT(clairsAutour(photo(QStringLiteral("attente")), chevron), 6) << "a chevron on the top edge, above it";
+    ASSERT_EQ(clairs(photo(QStringLiteral("attente")), bordDuTerminal, 50), 0) << "the terminal is off screen";
+    EXPECT_GT(clairs(photo(QStringLiteral("attente")), autour(chevron), 150), 6) << "a chevron on the top edge, above it";
 
     etape(QStringLiteral("a click on the chevron brings the terminal back into view"));
     cliquer(chevron.x(), chevron.y());
-    ASSERT_TRUE(attendreQue([&] { return bordDuTerminal(photo(QStringLiteral("attente"))) > 200; },
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), bordDuTerminal, 50) > 200; },
                             QStringLiteral("the terminal's left edge back on screen")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 700), QStringLiteral("the canvas at rest after the click")));
     photo(QStringLiteral("RappelsBord-revenu"));
-    EXPECT_LE(clairsAutour(photo(QStringLiteral("attente")), chevron), 2) << "no chevron once the terminal shows";
+    EXPECT_LE(clairs(photo(QStringLiteral("attente")), autour(chevron), 150), 2) << "no chevron once the terminal shows";
 }
 
 } // namespace
