@@ -34,9 +34,10 @@ TEST_F(RappelsBord, AChevronPointsAtAnOffScreenTerminalAndBringsItBack)
              QStringLiteral("5")});
     ASSERT_TRUE(attendreDessin(avant, QRect(0, 40, 1440, 700), QStringLiteral("the canvas scrolled")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 700), QStringLiteral("the canvas at rest after the wheel")));
-    photo(QStringLiteral("RappelsBord-chevron"));
     ASSERT_EQ(clairs(photo(QStringLiteral("attente")), bordDuTerminal, 50), 0) << "the terminal is off screen";
-    EXPECT_GT(clairs(photo(QStringLiteral("attente")), autour(chevron), 150), 6) << "a chevron on the top edge, above it";
+    EXPECT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), autour(chevron), 150) > 6; },
+                            QStringLiteral("a chevron on the top edge, above the terminal")));
+    photo(QStringLiteral("RappelsBord-chevron"));
 
     etape(QStringLiteral("a click on the chevron brings the terminal back into view"));
     cliquer(chevron.x(), chevron.y());
