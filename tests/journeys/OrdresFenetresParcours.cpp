@@ -74,21 +74,6 @@ protected:
         EXPECT_EQ(presents(), attendus) << apres.toStdString();
     }
 
-    // Waits until `zone` of the screen looks the same on two photos in a row: the cards have
-    // reached the places the last order gave them.
-    bool attendreImmobile(const QRect &zone, const QString &quoi)
-    {
-        QImage avant = photo(QStringLiteral("attente"));
-        return attendreQue(
-            [&] {
-                const QImage maintenant = photo(QStringLiteral("attente"));
-                const bool pareil = !avant.isNull() && !maintenant.isNull() && maintenant.copy(zone) == avant.copy(zone);
-                avant = maintenant;
-                return pareil;
-            },
-            quoi);
-    }
-
     // Opens one claude per name through the door, each waited for until its prompt shows.
     void ouvrir(const QStringList &noms)
     {

@@ -191,6 +191,30 @@ bool Parcours::attendreDessin(const QImage &avant, const QRect &zone, const QStr
         quoi, ms);
 }
 
+int Parcours::clairs(const QImage &ecran, const QRect &zone, int gris)
+{
+    int n = 0;
+    if (ecran.isNull())
+        return n;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            n += qGray(ecran.pixel(x, y)) > gris;
+    return n;
+}
+
+bool Parcours::attendreImmobile(const QRect &zone, const QString &quoi, int ms)
+{
+    QImage avant = photo(QStringLiteral("attente"));
+    return attendreQue(
+        [&] {
+            const QImage maintenant = photo(QStringLiteral("attente"));
+            const bool pareil = !avant.isNull() && !maintenant.isNull() && maintenant.copy(zone) == avant.copy(zone);
+            avant = maintenant;
+            return pareil;
+        },
+        quoi, ms);
+}
+
 QString Parcours::sessionDe(const QString &nom)
 {
     const QString session = tmuxDe(nom);

@@ -68,6 +68,12 @@ protected:
     // Waits until the screen inside `zone` differs from `avant`, a photo taken before the
     // gesture that draws there (a menu opening); false (and a message naming `quoi`) when it never did.
     bool attendreDessin(const QImage &avant, const QRect &zone, const QString &quoi, int ms = 20000);
+    // How many pixels of `zone` are lighter than the grey level `gris`: text or a glyph drawn
+    // on the dark canvas.
+    static int clairs(const QImage &ecran, const QRect &zone, int gris = 100);
+    // Waits until `zone` of the screen looks the same on two photos in a row: what moved there
+    // has come to rest. False (and a message naming `quoi`) when it never did.
+    bool attendreImmobile(const QRect &zone, const QString &quoi, int ms = 20000);
     // The cockpit's session id of the agent with that call sign (the name of its fake agent's
     // journal, see CockpitReel::octetsLus); empty when none.
     QString sessionDe(const QString &nom);

@@ -5,11 +5,13 @@
 #include "transcripts/ConversationJournal.h"
 #include "transcripts/SourceJournal.h"
 #include "missions/FileApprobations.h"
+#include "orchestrator/Orchestrator.h"
 
 #include "canvas/Choregraphe.h"
 #include "canvas/FondsCanvas.h"
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
+#include "door/LedgerPorte.h"
 #include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -100,6 +102,9 @@ void ControleurCanvas::setApp(AppState *app)
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(app, &AppState::capacitesVisibleChanged, this, &ControleurCanvas::rafraichirAttentes)
                 << connect(app, &AppState::pendingFormChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->ledgerPorte(), &LedgerPorte::tachesChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->ledgerPorte(), &LedgerPorte::noeudMasqueChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
                            &ControleurCanvas::fenetresAgentsChanged)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {
@@ -249,6 +254,12 @@ void ControleurCanvas::tapVide()
     // The drawings' text edition and selection join here with the drawing layer.
     if (m_app)
         StageFenetres::defocaliserFenetres(*m_app);
+}
+
+void ControleurCanvas::arreterAgent(const QString &kind)
+{
+    if (const auto role = agentKindFromRaw(kind); m_app && role)
+        m_app->orchestrator().stopAgent(*role);
 }
 
 void ControleurCanvas::fermerNote(const QString &noteId)

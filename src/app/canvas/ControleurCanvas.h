@@ -112,6 +112,8 @@ public:
     Q_INVOKABLE void tapVide();
     // The note card's close button.
     Q_INVOKABLE void fermerNote(const QString &noteId);
+    // An agent card's stop button: the role's running and queued works go.
+    Q_INVOKABLE void arreterAgent(const QString &kind);
     // A tap on the stage's backdrop.
     Q_INVOKABLE void sortirDuStage();
     Q_INVOKABLE void viewport(QSizeF taille);

@@ -66,12 +66,17 @@ void zoomerAuClavier(AppState &app, double f)
     const double t = s > 0 && f > 0 ? std::min(std::max(f * s, ReglagePalier::echelleMin()), ReglagePalier::echelleMax) : s;
     if (t == s)
         return;
-    Choregraphe &choreo = app.choregraphe();
-    choreo.gesteCameraJusqua = app.horloge().maintenant().addMSecs(500);
-    choreo.cameraPanneeParLHumain = true;
+    cameraMueeALaMain(app);
     const QPointF a = CadrageCanvas::zoneVisible(app).center();
     const QPointF o = geo.canvasOffset();
     geo.setCamera(a - (a - o) * (t / s), t, AnimationLayout::ressort(0.28, 0.88));
+}
+
+void cameraMueeALaMain(AppState &app)
+{
+    Choregraphe &choreo = app.choregraphe();
+    choreo.gesteCameraJusqua = app.horloge().maintenant().addMSecs(500);
+    choreo.cameraPanneeParLHumain = true;
 }
 
 void allerAuNoeudDeRang(AppState &app, int n)

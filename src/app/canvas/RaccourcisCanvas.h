@@ -18,6 +18,8 @@ inline constexpr double facteurZoom = 1.15;
 void nouveauTerminalAuClavier(AppState &app);
 void dupliquerAuClavier(AppState &app);
 void zoomerAuClavier(AppState &app, double facteur);
+// The camera was moved by the user: the next layout passes leave it where it is.
+void cameraMueeALaMain(AppState &app);
 void allerAuNoeudDeRang(AppState &app, int n);
 void fermerNoeudAuRegard(AppState &app);
 

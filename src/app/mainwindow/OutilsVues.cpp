@@ -33,6 +33,9 @@
 #include "windows/ModeleFlux.h"
 #include "windows/ModeleSelecteurPlan.h"
 #include "windows/ModeleMiniCarte.h"
+#include "cards/NoeudTaches.h"
+#include "canvas/RevealBord.h"
+#include "windows/ZoomCanvas.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -239,6 +242,9 @@ void enregistrer()
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
+    qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
+    qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
+    qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
 }
 
 void equiper(QQmlEngine &moteur)

@@ -94,6 +94,13 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"arrow.down.circle", 0xf090},                  // download
     {"circle", 0xe836},                             // radio_button_unchecked
     {"chevron.right", 0xe5cc},                      // chevron_right
+    {"chevron.left", 0xe5cb},                       // chevron_left
+    {"chevron.up", 0xe5ce},                         // expand_less
+    {"chevron.down", 0xe5cf},                       // expand_more
+    {"minus", 0xe15b},                              // remove
+    {"plus", 0xe145},                               // add
+    {"square.3.layers.3d.top.filled", 0xe53b},      // layers
+    {"xmark.seal.fill", 0xf012},                    // gpp_bad
     {"arrow.up.circle.fill", 0xf182},               // arrow_circle_up
     {"text.book.closed", 0xea19},                   // menu_book
     {"bubble.left.and.text.bubble.right", 0xe0bf},  // forum

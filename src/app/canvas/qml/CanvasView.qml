@@ -164,6 +164,13 @@ Item {
         }
     }
 
+    // 6. The edge reminders, in viewport coordinates, while the welcome is not shown.
+    Loader {
+        anchors.fill: parent
+        active: !canvas.app.accueilVisible
+        sourceComponent: CoucheRappelsBord { app: canvas.app }
+    }
+
     onWidthChanged: controleur.viewport(Qt.size(width, height))
     onHeightChanged: controleur.viewport(Qt.size(width, height))
     Component.onCompleted: {

@@ -79,6 +79,8 @@ Item {
                         onAgrandir: carte.vue.agrandir()
                         onEpingler: carte.vue.basculerEpingle()
                         onFocusDemande: carte.vue.focus()
+                        avecStop: true
+                        onStop: monde.controleur.arreterAgent(agent.kind)
                     }
                     Entree { cible: carte; depart: 0.92; retard: agent.index * 45 }
                 }

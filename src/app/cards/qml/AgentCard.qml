@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 
 // The card of one crew role: its header with the status, its live log when the card is tall
@@ -15,6 +16,9 @@ CardChrome {
     property bool actif: false
     property bool agrandie: false
     property bool epinglee: false
+    // The stop button is drawn only for a card given the stop action.
+    property bool avecStop: false
+    signal stop()
     signal agrandir()
     signal epingler()
     signal focusDemande()
@@ -52,6 +56,32 @@ CardChrome {
                 onFocusDemande: carte.focusDemande()
                 extra: Row {
                     spacing: 6
+                    Rectangle {
+                        id: arret
+                        objectName: "arreterAgent"
+                        visible: carte.avecStop && carte.status === "working"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: glypheArret.implicitWidth + 10
+                        height: width
+                        radius: width / 2
+                        color: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.75)
+                        Symbole {
+                            id: glypheArret
+                            anchors.centerIn: parent
+                            nom: "stop.fill"; taille: 9; font.bold: true; color: "white"
+                        }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: OutilsCartes.textef("Arrêter %@", [carte.role.nom])
+                        ToolTip.visible: zoneArret.containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: OutilsCartes.textef("Arrêter %@", [carte.role.nom])
+                        MouseArea {
+                            id: zoneArret
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: carte.stop()
+                        }
+                    }
                     // The attention point comes with the missions' attention levels.
                     StatusPill {
                         visible: carte.status !== "idle"

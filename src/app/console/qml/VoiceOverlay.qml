@@ -47,7 +47,8 @@ Item {
             height: implicitHeight
             attentes: barre.attentes
             cartes: ({ "card.approbations": carteApprobations, "card.capacites": carteCapacites,
-                       "card.clarify": carteClarification })
+                       "card.clarify": carteClarification,
+                       "noeud-taches": carteTaches })
         }
 
         // The toast line: a toast with an undo, or one that the busy bar cannot hold.
@@ -357,6 +358,14 @@ Item {
             taille: Qt.size(360, 260)
             onSubmit: reponse => clarification.soumettre(reponse)
             onCancel: clarification.annuler()
+        }
+    }
+    ModeleTaches { id: taches; app: barre.app }
+    Component {
+        id: carteTaches
+        CarteTachesVue {
+            modele: taches
+            taille: Qt.size(360, Math.min(54 + 38 * Math.max(1, taches.nombre), 300))
         }
     }
     Component {

@@ -81,6 +81,12 @@ Item {
                 sourceComponent: MiniCarteFenetres { app: racine.app }
             }
             Loader {
+                anchors { left: parent.left; bottom: parent.bottom; leftMargin: 18; bottomMargin: 21 }
+                z: 28
+                active: !racine.app.accueilVisible
+                sourceComponent: ZoomCanvas { app: racine.app }
+            }
+            Loader {
                 anchors.fill: parent
                 z: 40
                 active: racine.app.accueilVisible

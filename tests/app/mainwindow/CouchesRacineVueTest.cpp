@@ -1,0 +1,268 @@
+// The root view's own layers on a simulated clock, off screen: the zoom dial, the task card
+// of the waiting stack, and the stop button of a working agent card.
+#include "app/state/EtatDeTest.h"
+
+#include "canvas/Choregraphe.h"
+#include "canvas/RaccourcisCanvas.h"
+#include "door/LedgerPorte.h"
+#include "door/PorteApplication.h"
+#include "headless/CarteHeadless.h"
+#include "mainwindow/VueRacine.h"
+#include "orchestrator/Orchestrator.h"
+#include "scenes/LayoutStore.h"
+#include "shell/AgentFeedStore.h"
+#include "shell/AppDelegate.h"
+#include "state/HudStore.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+#include "windows/ZoomCanvas.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
+
+#include "cards/PaletteVue.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+class CouchesRacine : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        AppState &app = construire();
+        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
+        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
+                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        delegue = std::make_unique<AppDelegate>();
+        QSignalSpy cadrage(delegue.get(), &AppDelegate::cadrageTardifFait);
+        delegue->applicationDidFinishLaunching();
+        fenetre = delegue->window();
+        ASSERT_NE(fenetre, nullptr);
+        // The window's late fitting to the screen comes first: it re-lays the canvas.
+        ASSERT_TRUE(wxtest::attendre([&] { return cadrage.count() == 1; }));
+        fenetre->setGeometry(0, 0, 1440, 900);
+        app.setAccueilVisible(false);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            return fenetre->size() == QSize(1440, 900) && app.choregraphe().viewport().width() == 1440 && element("zoomCanvas");
+        }));
+    }
+    void TearDown() override
+    {
+        delegue.reset();
+        vue.reset();
+        AppDelegate::installerRacine({}, {});
+        EtatDeTest::TearDown();
+    }
+
+    QQuickItem *element(const QString &nom) const { return wxtest::trouver(fenetre->contentItem(), nom); }
+    QString texte(const QString &nom) const
+    {
+        QQuickItem *t = element(nom);
+        return t ? t->property("text").toString() : QStringLiteral("<absent>");
+    }
+    // The first item of that name that shows, in the visual tree.
+    QQuickItem *visible(const QString &nom, QQuickItem *depuis = nullptr) const
+    {
+        QQuickItem *item = depuis ? depuis : fenetre->contentItem();
+        if (item->objectName() == nom && item->isVisible())
+            return item;
+        for (QQuickItem *enfant : item->childItems())
+            if (QQuickItem *t = visible(nom, enfant))
+                return t;
+        return nullptr;
+    }
+    // The window has drawn what it shows now: its rows and columns are laid out.
+    void attendreImage()
+    {
+        QSignalSpy image(fenetre, &QQuickWindow::frameSwapped);
+        fenetre->contentItem()->update();
+        image.wait(2000);
+    }
+    void appuyer(QQuickItem *item)
+    {
+        attendreImage();
+        wxtest::cliquer(*fenetre, item);
+    }
+    void appuyer(const QString &nom) { appuyer(element(nom)); }
+    bool dialMontre() const { return element("zoomCanvas")->property("montre").toBool(); }
+    void avancer(int ms)
+    {
+        horloge->avancer(std::chrono::milliseconds(ms));
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<VueRacine> vue;
+    std::unique_ptr<AppDelegate> delegue;
+    QQuickWindow *fenetre = nullptr;
+};
+
+TEST_F(CouchesRacine, TheZoomDialShowsWithEachCameraMoveAndFadesOneSecondAndAHalfAfterTheLast)
+{
+    QQuickItem *dial = element("zoomCanvas");
+    EXPECT_FALSE(dialMontre());
+    EXPECT_FALSE(dial->isEnabled()) << "a hidden dial takes no pointer";
+
+    QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_DOUBLE_EQ(etat->geo().canvasScale(), 1.15);
+    EXPECT_TRUE(dialMontre());
+    EXPECT_EQ(texte("lectureZoom"), QStringLiteral("115%"));
+    avancer(1599);
+    EXPECT_TRUE(dialMontre());
+    avancer(1);
+    EXPECT_FALSE(dialMontre()) << "1.6 s after the move";
+
+    // A move while it shows starts the delay again: the dial stays through a steady zoom.
+    QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
+    avancer(1000);
+    appuyer(QStringLiteral("zoomer"));
+    EXPECT_EQ(texte("lectureZoom"), QStringLiteral("152%"));
+    avancer(1000);
+    EXPECT_TRUE(dialMontre()) << "1 s after the dial's own zoom";
+    avancer(600);
+    EXPECT_FALSE(dialMontre());
+}
+
+TEST_F(CouchesRacine, TheDialsButtonsMoveTheCameraAndItsZoomsOutliveTheNextLayoutPass)
+{
+    LayoutStore &geo = etat->geo();
+    geo.setCamera(QPointF(40, 30), 1);
+    ASSERT_TRUE(dialMontre());
+    attendreImage();
+    const QSizeF v = etat->choregraphe().viewport();
+    const QPointF centre(v.width() / 2, v.height() / 2);
+    const QPointF sousLeCentre = (centre - geo.canvasOffset()) / geo.canvasScale();
+
+    appuyer(QStringLiteral("zoomer"));
+    ASSERT_DOUBLE_EQ(geo.canvasScale(), 1.15);
+    const QPointF apres = (centre - geo.canvasOffset()) / geo.canvasScale();
+    EXPECT_NEAR(apres.x(), sousLeCentre.x(), 1e-6);
+    EXPECT_NEAR(apres.y(), sousLeCentre.y(), 1e-6);
+    // The layout's next pass leaves a camera the user moved where it is.
+    etat->choreograph(QStringLiteral("test"), false);
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1.15);
+
+    const QPointF decale = geo.canvasOffset();
+    appuyer(QStringLiteral("revenirA100"));
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+    EXPECT_EQ(geo.canvasOffset(), decale) << "the readout resets the scale only";
+    appuyer(QStringLiteral("dezoomer"));
+    EXPECT_EQ(texte("lectureZoom"), QStringLiteral("87%"));
+    appuyer(QStringLiteral("recadrer"));
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+    EXPECT_EQ(geo.canvasOffset(), QPointF(0, 0));
+
+    // With a window on the stage the dial's zooms change nothing.
+    etat->fenetres().setStageId(QStringLiteral("term.scene"));
+    appuyer(QStringLiteral("zoomer"));
+    EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+}
+
+TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)
+{
+    const QString id = QStringLiteral("term.loin");
+    etat->fenetres().setRangs({{id, 1}});
+    etat->choreograph(QStringLiteral("test"), false);
+    LayoutStore &geo = etat->geo();
+    ASSERT_TRUE(geo.position(id));
+    EXPECT_EQ(visible(QStringLiteral("rappel.") + id), nullptr) << "in view, no chevron";
+    // The user scrolls far to the right of it.
+    RaccourcisCanvas::cameraMueeALaMain(*etat);
+    geo.setCamera(QPointF(-6000, 0), 1);
+    QQuickItem *rappel = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (rappel = visible(QStringLiteral("rappel.") + id)) != nullptr; }))
+        << "a chevron for the node off to the left";
+    attendreImage();
+    ASSERT_EQ(visible(QStringLiteral("rappel.") + id), rappel) << "one marker per node while it stays off screen";
+    EXPECT_EQ(rappel->mapToScene(QPointF(13, 13)).x(), 26) << "on the left edge";
+    appuyer(rappel);
+    EXPECT_EQ(etat->hud().focusedCardId(), std::optional(id));
+    EXPECT_TRUE(wxtest::attendre([&] { return visible(QStringLiteral("rappel.") + id) == nullptr; }))
+        << "the node brought into view, its chevron gone";
+}
+
+TEST_F(CouchesRacine, AWorkingAgentCardsStopButtonStopsTheRole)
+{
+    QObject jamais;
+    etat->orchestrator().enqueue(AgentKind::Codeur, QStringLiteral("travail"), [&]() -> QCoro::Task<void> {
+        etat->setStatus(AgentKind::Codeur, AgentStatus::Working);
+        co_await qCoro(&jamais, &QObject::objectNameChanged);
+    });
+    QQuickItem *bouton = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        bouton = visible(QStringLiteral("arreterAgent"));
+        return bouton && bouton->width() > 0;
+    })) << "the working card shows its stop button";
+    appuyer(bouton);
+    EXPECT_EQ(etat->orchestrator().enFile(AgentKind::Codeur), 0);
+    EXPECT_TRUE(wxtest::attendre([&] { return !bouton->isVisible(); })) << "an idle card has no stop button";
+}
+
+TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTheNextTask)
+{
+    QTemporaryDir chantier;
+    const QString bin = QDir::homePath() + QStringLiteral("/.local/bin");
+    QDir().mkpath(bin);
+    const QString claude = bin + QStringLiteral("/claude");
+    QFile::remove(claude);
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("headless/faux-claude.py")), claude));
+    QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+    const auto retirer = qScopeGuard([&] { QFile::remove(claude); });
+    etat->terminaux().setDernierDossier(chantier.path());
+    PorteApplication porte(*etat);
+    const auto pondre = [&](const QString &nom, const QString &verify) {
+        const ReponsePorte r = porte.pondreAgentPorte(
+            {.cli = QStringLiteral("claude"), .prompt = QStringLiteral("fais le menage"), .verify = verify, .nom = nom, .nombre = 1});
+        ASSERT_TRUE(r.ok) << qPrintable(r.spoken_text.value_or(QString()));
+    };
+    const auto ligne = [&](int i) -> QQuickItem * {
+        const auto &taches = etat->ledgerPorte().taches();
+        return i < taches.size() ? element(QStringLiteral("tache.") + taches[i].id) : nullptr;
+    };
+    const auto dans = [&](QQuickItem *item, const char *nom) {
+        QQuickItem *t = item ? wxtest::trouver(item, QString::fromLatin1(nom)) : nullptr;
+        return t && t->isVisible() ? t->property("text").toString() : QString();
+    };
+
+    EXPECT_EQ(element("carteTaches"), nullptr) << "no card before the first task";
+    pondre(QStringLiteral("Menage"), QStringLiteral("true"));
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(0); }));
+    EXPECT_EQ(texte("compteTaches"), u8("1 tâche"));
+    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->isVisible(); }, 20000))
+        << "the verification's seal once `true` has answered";
+    EXPECT_EQ(dans(ligne(0), "etatTache"), u8("finie"));
+    EXPECT_EQ(wxtest::trouver(ligne(0), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+              PaletteVue::instance().ok().name());
+
+    // A failed verification draws the cross seal; closing its headless card turns its row to "inconnu".
+    wxtest::cliquer(*fenetre, element("fermerTaches"));
+    EXPECT_TRUE(etat->ledgerPorte().noeudMasque());
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") == nullptr; })) << "closed, the card goes";
+    pondre(QStringLiteral("Echec"), QStringLiteral("false"));
+    ASSERT_TRUE(wxtest::attendre([&] { return element("carteTaches") && ligne(1); })) << "the next task brings it back";
+    EXPECT_EQ(texte("compteTaches"), u8("2 tâches"));
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->ledgerPorte().taches()[1].verifePassee.has_value(); }, 20000));
+    ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->isVisible(); }));
+    EXPECT_EQ(wxtest::trouver(ligne(1), QStringLiteral("sceauTache"))->property("color").value<QColor>().name(),
+              PaletteVue::instance().danger().name());
+    etat->cartesHeadless().fermer(etat->ledgerPorte().taches()[0].id);
+    EXPECT_TRUE(wxtest::attendre([&] { return dans(ligne(0), "etatTache") == u8("inconnu"); }));
+    EXPECT_EQ(dans(ligne(1), "etatTache"), u8("finie"));
+}
+
+} // namespace
