@@ -470,9 +470,10 @@ std::vector<std::unique_ptr<Goutteur>> occuper(PorteCommande &porte, int n)
 } // namespace
 
 // Past its number of connections still sending, once they have been there a while, the
-// door answers a newcomer that sends nothing 503 at once and closes, rather than letting idle
-// clients fill the descriptor table; a freed place serves again.
-TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
+// door makes room for a newcomer by turning the oldest client without its token away (503 at
+// once, then closed) rather than letting idle clients fill the descriptor table: a companion
+// that connects before it writes its request is served, however many strangers hold.
+TEST(PorteCommandeSeule, AFullDoorTurnsTheOldestStrangerAwayForANewcomer)
 {
     using namespace std::chrono_literals;
     ExecuteurFactice executeur;
@@ -481,17 +482,44 @@ TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
     auto tenants = occuper(porte, 3);
     ASSERT_EQ(porte.connexionsOuvertes(), 3);
 
-    Goutteur refuse(porte.port(), QByteArray(), QByteArray(), 10ms);
-    ASSERT_TRUE(attendre([&] { return refuse.ferme(); }));
-    EXPECT_EQ(statut(refuse.recu()), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_EQ(objetJSON(refuse.recu()), (QJsonObject{{"ok", false}, {"error", "porte saturée"}}));
+    QTcpSocket nouveau;
+    nouveau.connectToHost(QHostAddress::LocalHost, porte.port());
+    ASSERT_TRUE(attendre([&] { return tenants.front()->ferme(); }));
+    EXPECT_EQ(statut(tenants.front()->recu()), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(objetJSON(tenants.front()->recu()), (QJsonObject{{"ok", false}, {"error", "porte saturée"}}));
     EXPECT_EQ(porte.connexionsOuvertes(), 3);
+    EXPECT_FALSE(tenants[1]->ferme() || tenants[2]->ferme());
 
-    tenants.pop_back();
-    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 2; }));
-    EXPECT_EQ(statut(echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")})),
-              "HTTP/1.1 200 OK");
+    // Only now does the newcomer write its request.
+    QByteArray recu;
+    QObject::connect(&nouveau, &QTcpSocket::readyRead, [&] { recu += nouveau.readAll(); });
+    nouveau.write(requete(porte.token().toUtf8(), R"({"action":"etat"})"));
+    ASSERT_TRUE(attendre([&] { return nouveau.state() == QAbstractSocket::UnconnectedState; }));
+    recu += nouveau.readAll();
+    EXPECT_EQ(statut(recu), "HTTP/1.1 200 OK");
     EXPECT_EQ(executeur.recus.size(), 1);
+}
+
+// A client that has shown the token and is still sending its body keeps its place, however
+// long it has held it: the stranger behind it is the one that leaves.
+TEST(PorteCommandeSeule, AClientPastTheTokenKeepsItsPlaceInAFullDoor)
+{
+    using namespace std::chrono_literals;
+    ExecuteurFactice executeur;
+    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 2, .patience = 0ms});
+    porte.demarrer();
+    const QByteArray entete =
+        "POST /action HTTP/1.1\r\nAuthorization: Bearer " + porte.token().toUtf8() + "\r\nContent-Length: 17\r\n\r\n";
+    Goutteur muni(porte.port(), entete, QByteArray(), 10ms);
+    // Its header read: the door knows it has the token.
+    ASSERT_TRUE(attendre([&] { return porte.octetsRetenus() == entete.size(); }));
+    Goutteur etranger(porte.port(), "POST /action HTTP/1.1\r\n", QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 2; }));
+
+    Goutteur nouveau(porte.port(), QByteArray(), QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return etranger.ferme(); }));
+    EXPECT_EQ(statut(etranger.recu()), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_FALSE(attendre([&] { return muni.ferme() || nouveau.ferme(); }, 300));
 }
 
 // A door full of connections that have just arrived is in a burst: a newcomer waits in
