@@ -74,11 +74,13 @@ struct Connexion {
     Phase phase = Phase::lecture;
     LecteurRequete lecteur;
     bool enteteVerifiee = false;
+    bool sursis = false; // let in past the door's bound for a moment
     bool surplus = false; // bytes came after the request, or the reply is early
     qint64 compte = 0; // bytes of this connection counted in its door's total
     QByteArray sortie;
     qsizetype envoye = 0;
     Horloge::time_point echeance = Horloge::time_point::max();
+    Horloge::time_point finLecture = Horloge::time_point::max(); // the whole request's deadline
     uint32_t evenements = 0;
 };
 
@@ -155,6 +157,7 @@ struct GuichetInterne {
     std::shared_ptr<Compteurs> compteurs;
     int connexions = 0;
     int enLecture = 0; // still sending their request: what a client without the token can hold
+    int enSursis = 0;  // of those, let in past the bound for a moment
     qint64 octets = 0;
     bool ouvert = true;
     bool ecoute = true; // the listener is watched
@@ -351,12 +354,12 @@ private:
         for (int i = 0; i < acceptesParTour; ++i) {
             GuichetInterne &g = m_guichets.at(guichet);
             // Only connections still sending their request count: a request handed over is
-            // being served. When they fill the door during a burst, newcomers wait in the
-            // kernel's queue; when idle ones fill it, a newcomer takes the place of the oldest
-            // client still without its token, so a companion that connects before it writes
-            // is served. It is turned away only when every one holding a place is past the token.
+            // being served. A newcomer to a full door is not judged by its first read (a
+            // companion connects, then writes): it takes the place of the oldest client still
+            // without its token, or waits a moment past the bound. When those moments are all
+            // taken too, newcomers wait in the kernel's queue.
             const bool plein = g.enLecture >= g.limites.connexionsMax;
-            if (plein && enRafale(g)) {
+            if (plein && g.enSursis >= g.limites.connexionsMax) {
                 surveillerEcoute(guichet, g, false);
                 m_reprise = std::min(m_reprise, Horloge::now() + std::chrono::milliseconds(10));
                 return;
@@ -396,8 +399,8 @@ private:
             if (fd < 0)
                 return;
             const quint64 id = accueillir(guichet, fd);
-            if (plein && id && !fairePlace(m_guichets.at(guichet), id))
-                refuserSiEnLecture(id);
+            if (plein && id)
+                fairePlace(m_guichets.at(guichet), id);
         }
     }
 
@@ -430,17 +433,45 @@ private:
     }
 
     // The newcomer `id` has joined a full door: unless it was served at once, the oldest
-    // client still without its token leaves in its place. False when there is none.
-    bool fairePlace(GuichetInterne &g, quint64 id)
+    // client still without its token leaves in its place; when none has waited long enough
+    // to be sent away, the newcomer has a moment to finish its request.
+    void fairePlace(GuichetInterne &g, quint64 id)
     {
-        const Connexion *c = m_connexions.find(id);
+        Connexion *c = m_connexions.find(id);
         if (!c || c->phase != Phase::lecture)
-            return true;
-        const quint64 etranger = plusAncienEtranger(g, id);
-        if (!etranger)
-            return false;
-        refuserSiEnLecture(etranger);
-        return true;
+            return;
+        if (const quint64 etranger = plusAncienEtranger(g, id)) {
+            refuserSiEnLecture(etranger);
+            return;
+        }
+        c->sursis = true;
+        ++g.enSursis;
+        c->echeance = std::min(c->finLecture, Horloge::now() + g.limites.sursis);
+        m_echeances.push({c->echeance, id});
+    }
+
+    // Its moment is over and its request still not whole: it stays if places have come free
+    // meanwhile or someone may leave in its place.
+    void finirSursis(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        c.sursis = false;
+        --g.enSursis;
+        if (c.echeance == c.finLecture) {
+            fermer(id); // its whole time is up, as for anyone
+            return;
+        }
+        if (g.enLecture > g.limites.connexionsMax) {
+            const quint64 etranger = plusAncienEtranger(g, id);
+            if (!etranger) {
+                refuserSiEnLecture(id);
+                return;
+            }
+            refuserSiEnLecture(etranger);
+        }
+        c.echeance = c.finLecture;
+        m_echeances.push({c.echeance, id});
     }
 
     // The connection that has waited longest, past the door's patience, without showing the
@@ -474,18 +505,6 @@ private:
                 fermer(id);
     }
 
-    // All the connections still sending arrived within the door's patience.
-    bool enRafale(GuichetInterne &g)
-    {
-        while (!g.arrivees.empty()) {
-            const Connexion *c = m_connexions.find(g.arrivees.front().first);
-            if (c && c->phase == Phase::lecture)
-                return Horloge::now() - g.arrivees.front().second < g.limites.patience;
-            g.arrivees.pop_front();
-        }
-        return false;
-    }
-
     // The connection's id, or 0 when it could not be watched.
     quint64 accueillir(quint64 guichet, int fd)
     {
@@ -508,7 +527,7 @@ private:
         g.arrivees.emplace_back(id, Horloge::now());
         g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
         // One deadline from accept for the whole request, however slowly it trickles.
-        c.echeance = Horloge::now() + g.limites.lecture;
+        c.echeance = c.finLecture = Horloge::now() + g.limites.lecture;
         m_echeances.push({c.echeance, id});
         // The request usually came with the connection: no need to wait for the next wake-up.
         lire(id);
@@ -657,6 +676,8 @@ private:
     {
         if (c.phase == Phase::lecture) {
             --g.enLecture;
+            if (std::exchange(c.sursis, false))
+                --g.enSursis;
             reprendreEcoute();
         }
     }
@@ -814,7 +835,11 @@ private:
             const Echeance e = m_echeances.top();
             m_echeances.pop();
             const Connexion *c = m_connexions.find(e.connexion);
-            if (c && c->echeance == e.quand)
+            if (!c || c->echeance != e.quand)
+                continue;
+            if (c->sursis && c->phase == Phase::lecture)
+                finirSursis(e.connexion);
+            else
                 fermer(e.connexion);
         }
     }

@@ -522,22 +522,39 @@ TEST(PorteCommandeSeule, AClientPastTheTokenKeepsItsPlaceInAFullDoor)
     EXPECT_FALSE(attendre([&] { return muni.ferme() || nouveau.ferme(); }, 300));
 }
 
-// A door full of connections that have just arrived is in a burst: a newcomer waits in
-// the kernel's queue instead of being turned away, and is served.
-TEST(PorteCommandeSeule, ABurstWaitsRatherThanBeingTurnedAway)
+// A door full of connections that have just arrived (a burst, or strangers replaced as fast
+// as they go) has nobody it may send away: a newcomer is let in beside them for a moment, so
+// its request, once whole, is served at once; one that stays silent is turned away when its
+// moment ends, and the others keep their places.
+TEST(PorteCommandeSeule, ANewcomerToADoorFullOfNewArrivalsIsServedOrSentAwaySoon)
 {
     using namespace std::chrono_literals;
     ExecuteurFactice executeur;
-    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 60s});
+    const LimitesPorte limites{.connexionsMax = 3, .patience = 60s, .sursis = 300ms};
+    PorteCommande porte(&executeur, limites);
     porte.demarrer();
     auto tenants = occuper(porte, 3);
     ASSERT_EQ(porte.connexionsOuvertes(), 3);
+
     Goutteur patient(porte.port(), requete(porte.token().toUtf8(), R"({"action":"etat"})"), QByteArray(), 10ms);
-    // Still queued while the three hold their places; served as soon as one leaves.
-    EXPECT_FALSE(attendre([&] { return patient.ferme(); }, 300));
-    tenants.pop_back();
-    ASSERT_TRUE(attendre([&] { return patient.ferme(); }));
+    ASSERT_TRUE(attendre([&] { return patient.ferme(); }, 2000));
     EXPECT_EQ(statut(patient.recu()), "HTTP/1.1 200 OK");
+    EXPECT_EQ(executeur.recus.size(), 1);
+
+    Goutteur muet(porte.port(), QByteArray(), QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return muet.ferme(); }));
+    EXPECT_EQ(statut(muet.recu()), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_GE(muet.duree(), limites.sursis);
+    EXPECT_LT(muet.duree(), limites.lecture);
+    for (const auto &t : tenants)
+        EXPECT_FALSE(t->ferme());
+    EXPECT_EQ(porte.connexionsOuvertes(), 3);
+
+    // A place freed during its moment is its own.
+    Goutteur tardif(porte.port(), QByteArray(), QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 4; }));
+    tenants.pop_back();
+    EXPECT_FALSE(attendre([&] { return tardif.ferme(); }, int(2 * limites.sursis.count())));
 }
 
 // What clients hold unanswered is bounded for the whole door: past the bound a client is
