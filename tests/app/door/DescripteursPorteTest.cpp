@@ -1,5 +1,7 @@
 // The real cockpit's door against local clients without the token that try to take its
 // descriptors: the cockpit must live, and honest companions must be served.
+#include "ClientPorte.h"
+
 #include "support/Attente.h"
 #include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
@@ -29,24 +31,7 @@ using namespace std::chrono_literals;
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-// A blocking loopback connection, given up after `delai` when the door's queue is full.
-int connecter(quint16 port, std::chrono::milliseconds delai = 200ms)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    timeval tv{.tv_sec = 0, .tv_usec = suseconds_t(std::chrono::microseconds(delai).count())};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_port = htons(port);
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+using clientporte::connecter;
 
 // Many descriptors for the attackers: this process's soft limit is raised to its hard one.
 // How many it may hold, with room left for the test's own files and children.
@@ -75,7 +60,7 @@ public:
             m_fils.emplace_back([this, port, tenues, requete] {
                 std::deque<int> ouvertes;
                 while (!m_arret) {
-                    const int fd = connecter(port);
+                    const int fd = connecter(port, 200ms);
                     if (fd < 0)
                         continue;
                     if (::send(fd, requete.constData(), size_t(requete.size()), MSG_NOSIGNAL) == requete.size())
