@@ -3,7 +3,9 @@
 #   (a) 200 clients offering 1,000 `etat` requests per second in all, open loop, 10 s;
 #   (b) 200 closed-loop clients for 5 s against the door, then against banc-repondeur, a
 #       minimal single-threaded responder of the same exchange with the same backlog;
-#   (c) 1,000 clients at once.
+#   (c) 1,000 clients at once;
+#   (d) (a) again while 512 idle clients without the token are held (each one the door lets
+#       go is replaced at once).
 # (a) is also run against the responder, to tell the door's stalls from the machine's.
 # Usage: bench/porte-charge.sh <build-dir>
 set -euo pipefail
@@ -17,9 +19,11 @@ done
 work=$(mktemp -d)
 cockpit_pid=""
 repondeur_pid=""
+tenants_pid=""
 cleanup() {
     [ -n "$cockpit_pid" ] && kill "$cockpit_pid" 2>/dev/null && wait "$cockpit_pid" 2>/dev/null || true
     [ -n "$repondeur_pid" ] && kill "$repondeur_pid" 2>/dev/null || true
+    [ -n "$tenants_pid" ] && kill "$tenants_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,6 +66,31 @@ reference=$("$bin/banc-charge" ferme "$port_reference" - 200 5)
 ref1=$(ticks "$repondeur_pid" "$repondeur_pid")
 c=$("$bin/banc-charge" rafale "$port" "$jeton" 1000)
 
+# 512 strangers that begin a request and say no more; one line once they all hold.
+python3 - "$port" 512 >"$work/tenants" <<'PY' &
+import resource, select, socket, sys, time
+port, n = int(sys.argv[1]), int(sys.argv[2])
+resource.setrlimit(resource.RLIMIT_NOFILE, (resource.getrlimit(resource.RLIMIT_NOFILE)[1],) * 2)
+def tenant():
+    s = socket.create_connection(("127.0.0.1", port))
+    s.sendall(b"POST /action HTTP/1.1\r\n")
+    return s
+tenants = [tenant() for _ in range(n)]
+print("prets", flush=True)
+while True:
+    prets = select.select(tenants, [], [], 1.0)[0]
+    for s in prets:
+        tenants.remove(s)
+        s.close()
+        tenants.append(tenant())
+PY
+tenants_pid=$!
+for _ in $(seq 200); do [ -s "$work/tenants" ] && break; sleep 0.05; done
+[ -s "$work/tenants" ] || { echo "les 512 clients sans jeton ne tiennent pas" >&2; exit 2; }
+d=$("$bin/banc-charge" ouvert "$port" "$jeton" 200 1000 10)
+kill "$tenants_pid" 2>/dev/null || true
+tenants_pid=""
+
 rapport=$(python3 -c "print(f'{$(valeur rps "$porte")/$(valeur rps "$reference"):.2f}')")
 echo "(a) latence sous charge, 200 clients, 1 000 etat/s, 10 s : $a"
 echo "    but : 0 erreur, p99 ≤ 20 ms — $(verdict "$(valeur erreurs "$a") == 0 and $(valeur p99 "$a") <= 20")"
@@ -76,3 +105,5 @@ echo "    CPU par requête : fil de la porte $(us_par_requete "$fil0" "$fil1" "$
      "répondeur $(us_par_requete "$ref0" "$ref1" "$n_reference") µs"
 echo "(c) 1 000 clients d'un coup : $c"
 echo "    but : 0 erreur, p99 ≤ 300 ms — $(verdict "$(valeur erreurs "$c") == 0 and $(valeur p99 "$c") <= 300")"
+echo "(d) comme (a), 512 clients sans jeton tenus : $d"
+echo "    but : 0 refus, p99 ≤ 20 ms — $(verdict "$(valeur erreurs "$d") == 0 and $(valeur p99 "$d") <= 20")"

@@ -1,3 +1,4 @@
+#include "door/BudgetPorte.h"
 #include "door/PorteApplication.h"
 #include "mainwindow/VueRacine.h"
 #include "platform/CanalInstance.h"
@@ -35,6 +36,8 @@ std::shared_ptr<void> verrouTenu;
 
 int lancer(int argc, char **argv)
 {
+    // Before any thread or pipe: the door's share of descriptors is judged against this limit.
+    leverLimiteDescripteurs();
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (const auto langue = Demarrage::langueForcee(env, ContexteLancement::demoMode()))
         Langue::setOverride(langue);

@@ -1,5 +1,6 @@
 #include "app/door/BouclePorte.h"
 
+#include "app/door/BudgetPorte.h"
 #include "app/door/LecteurRequete.h"
 #include "kit/door/ReponsePorte.h"
 #include "kit/json/EcrivainJSON.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -72,11 +74,13 @@ struct Connexion {
     Phase phase = Phase::lecture;
     LecteurRequete lecteur;
     bool enteteVerifiee = false;
+    bool sursis = false; // let in past the door's bound for a moment
     bool surplus = false; // bytes came after the request, or the reply is early
     qint64 compte = 0; // bytes of this connection counted in its door's total
     QByteArray sortie;
     qsizetype envoye = 0;
     Horloge::time_point echeance = Horloge::time_point::max();
+    Horloge::time_point finLecture = Horloge::time_point::max(); // the whole request's deadline
     uint32_t evenements = 0;
 };
 
@@ -153,6 +157,7 @@ struct GuichetInterne {
     std::shared_ptr<Compteurs> compteurs;
     int connexions = 0;
     int enLecture = 0; // still sending their request: what a client without the token can hold
+    int enSursis = 0;  // of those, let in past the bound for a moment
     qint64 octets = 0;
     bool ouvert = true;
     bool ecoute = true; // the listener is watched
@@ -243,6 +248,7 @@ public:
     // Door-thread side of `ouvrir`: runs as a command.
     void ajouterGuichet(quint64 id, GuichetInterne guichet)
     {
+        m_budget = BudgetPorte::duProcessus();
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.u64 = id | bitEcoute;
@@ -348,16 +354,17 @@ private:
         for (int i = 0; i < acceptesParTour; ++i) {
             GuichetInterne &g = m_guichets.at(guichet);
             // Only connections still sending their request count: a request handed over is
-            // being served. When they fill the door during a burst, newcomers wait in the
-            // kernel's queue; when idle ones fill it, a newcomer whose request has come whole
-            // is still served, and one that would stay waiting is turned away at once.
+            // being served. A newcomer to a full door is not judged by its first read (a
+            // companion connects, then writes): it takes the place of the oldest client still
+            // without its token, or waits a moment past the bound. When those moments are all
+            // taken too, newcomers wait in the kernel's queue.
             const bool plein = g.enLecture >= g.limites.connexionsMax;
-            if (plein && enRafale(g)) {
+            if (plein && g.enSursis >= g.limites.connexionsMax) {
                 surveillerEcoute(guichet, g, false);
                 m_reprise = std::min(m_reprise, Horloge::now() + std::chrono::milliseconds(10));
                 return;
             }
-            const int fd = ::accept4(g.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            int fd = ::accept4(g.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
                 switch (errno) {
                 case EINTR:
@@ -374,6 +381,9 @@ private:
                     continue;
                 case EMFILE:
                 case ENFILE:
+                    // No abort, no spin: what can go goes, and newcomers wait a moment.
+                    m_serre = true;
+                    fermerVidanges();
                     suspendreEcoute();
                     return;
                 case EAGAIN:
@@ -385,22 +395,114 @@ private:
                     return;
                 }
             }
+            fd = placer(g, fd);
+            if (fd < 0)
+                return;
             const quint64 id = accueillir(guichet, fd);
             if (plein && id)
-                refuserSiEnLecture(id);
+                fairePlace(m_guichets.at(guichet), id);
         }
     }
 
-    // All the connections still sending arrived within the door's patience.
-    bool enRafale(GuichetInterne &g)
+    // The descriptor accept gave, against the budget: when the table fills, the draining
+    // connections go; past the door's ceiling, the oldest client without its token makes room
+    // and the newcomer moves down into it, or is turned away while newcomers wait a moment
+    // in the kernel's queue. The descriptor kept, or -1.
+    int placer(GuichetInterne &g, int fd)
+    {
+        const BudgetPorte::Place place = m_budget.place(fd, m_tenus + 1);
+        m_serre = place != BudgetPorte::Place::libre;
+        if (!m_serre)
+            return fd;
+        fermerVidanges();
+        if (place == BudgetPorte::Place::serree)
+            return fd;
+        if (const quint64 etranger = plusAncienEtranger(g, 0))
+            refuserSiEnLecture(etranger);
+        const int bas = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (bas >= 0 && m_budget.place(bas, m_tenus + 1) != BudgetPorte::Place::manquante) {
+            ::close(fd);
+            return bas;
+        }
+        if (bas >= 0)
+            ::close(bas);
+        envoyerRefus(fd);
+        ::close(fd);
+        suspendreEcoute();
+        return -1;
+    }
+
+    // The newcomer `id` has joined a full door: unless it was served at once, the oldest
+    // client still without its token leaves in its place; when none has waited long enough
+    // to be sent away, the newcomer has a moment to finish its request.
+    void fairePlace(GuichetInterne &g, quint64 id)
+    {
+        Connexion *c = m_connexions.find(id);
+        if (!c || c->phase != Phase::lecture)
+            return;
+        if (const quint64 etranger = plusAncienEtranger(g, id)) {
+            refuserSiEnLecture(etranger);
+            return;
+        }
+        c->sursis = true;
+        ++g.enSursis;
+        c->echeance = std::min(c->finLecture, Horloge::now() + g.limites.sursis);
+        m_echeances.push({c->echeance, id});
+    }
+
+    // Its moment is over and its request still not whole: it stays if places have come free
+    // meanwhile or someone may leave in its place.
+    void finirSursis(quint64 id)
+    {
+        Connexion &c = m_connexions.at(id);
+        GuichetInterne &g = m_guichets.at(c.guichet);
+        c.sursis = false;
+        --g.enSursis;
+        if (c.echeance == c.finLecture) {
+            fermer(id); // its whole time is up, as for anyone
+            return;
+        }
+        if (g.enLecture > g.limites.connexionsMax) {
+            const quint64 etranger = plusAncienEtranger(g, id);
+            if (!etranger) {
+                refuserSiEnLecture(id);
+                return;
+            }
+            refuserSiEnLecture(etranger);
+        }
+        c.echeance = c.finLecture;
+        m_echeances.push({c.echeance, id});
+    }
+
+    // The connection that has waited longest, past the door's patience, without showing the
+    // token, other than `sauf`; 0 when none. Clients past the token keep their place.
+    quint64 plusAncienEtranger(GuichetInterne &g, quint64 sauf)
     {
         while (!g.arrivees.empty()) {
             const Connexion *c = m_connexions.find(g.arrivees.front().first);
             if (c && c->phase == Phase::lecture)
-                return Horloge::now() - g.arrivees.front().second < g.limites.patience;
+                break;
             g.arrivees.pop_front();
         }
-        return false;
+        const Horloge::time_point avant = Horloge::now() - g.limites.patience;
+        for (const auto &[id, arrivee] : g.arrivees) {
+            if (arrivee > avant)
+                return 0;
+            const Connexion *c = m_connexions.find(id);
+            if (c && c->phase == Phase::lecture && !c->enteteVerifiee && id != sauf)
+                return id;
+        }
+        return 0;
+    }
+
+    // Their reply is sent; only the client's unread bytes kept them open.
+    void fermerVidanges()
+    {
+        std::deque<quint64> vidanges;
+        vidanges.swap(m_vidanges);
+        for (const quint64 id : vidanges)
+            if (enVidange(id))
+                fermer(id);
     }
 
     // The connection's id, or 0 when it could not be watched.
@@ -417,6 +519,7 @@ private:
             return 0;
         }
         c.evenements = EPOLLIN;
+        ++m_tenus;
         ++g.connexions;
         ++g.enLecture;
         while (!g.arrivees.empty() && !m_connexions.contains(g.arrivees.front().first))
@@ -424,7 +527,7 @@ private:
         g.arrivees.emplace_back(id, Horloge::now());
         g.compteurs->connexions.store(g.connexions, std::memory_order_relaxed);
         // One deadline from accept for the whole request, however slowly it trickles.
-        c.echeance = Horloge::now() + g.limites.lecture;
+        c.echeance = c.finLecture = Horloge::now() + g.limites.lecture;
         m_echeances.push({c.echeance, id});
         // The request usually came with the connection: no need to wait for the next wake-up.
         lire(id);
@@ -437,16 +540,21 @@ private:
         const Connexion *c = m_connexions.find(id);
         if (!c || c->phase != Phase::lecture)
             return;
+        envoyerRefus(c->fd);
+        fermer(id);
+    }
+
+    // « porte saturée » on `fd`, which the caller then closes.
+    void envoyerRefus(int fd)
+    {
         static const QByteArray occupe =
             PorteCommande::reponseHTTP("503 Service Unavailable", corpsErreur(QStringLiteral("porte saturée")));
-        const int fd = c->fd;
         [[maybe_unused]] const auto n = ::send(fd, occupe.constData(), size_t(occupe.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         ::shutdown(fd, SHUT_WR);
         // What the client already sent would turn the close into a reset that may swallow the answer.
         for (int i = 0; i < lecturesVidangeParTour; ++i)
             if (::recv(fd, m_morceau.data(), m_morceau.size(), MSG_DONTWAIT) <= 0)
                 break;
-        fermer(id);
     }
 
     // Out of descriptors: the newcomers wait in the kernel's queue, rather than keep the
@@ -568,6 +676,8 @@ private:
     {
         if (c.phase == Phase::lecture) {
             --g.enLecture;
+            if (std::exchange(c.sursis, false))
+                --g.enSursis;
             reprendreEcoute();
         }
     }
@@ -628,16 +738,26 @@ private:
         // Closing with unread bytes resets the connection, which could destroy the reply
         // before the client reads it. A client that sent nothing after its request (the usual
         // case) is closed at once; otherwise our side ends and what the client still sends is
-        // dropped until it closes (within the sending limit).
-        if (!c.surplus) {
+        // dropped until it closes (within the sending limit), unless the descriptor table
+        // fills: then the descriptor matters more than that reply.
+        if (!c.surplus || m_serre) {
             fermer(id);
             return;
         }
         ::shutdown(c.fd, SHUT_WR);
         c.sortie = QByteArray();
         c.phase = Phase::vidange;
+        while (!m_vidanges.empty() && !enVidange(m_vidanges.front()))
+            m_vidanges.pop_front();
+        m_vidanges.push_back(id);
         surveiller(c, id, EPOLLIN);
         vidanger(id);
+    }
+
+    bool enVidange(quint64 id)
+    {
+        const Connexion *c = m_connexions.find(id);
+        return c && c->phase == Phase::vidange;
     }
 
     void vidanger(quint64 id)
@@ -672,6 +792,7 @@ private:
             return;
         Connexion &c = *trouvee;
         ::close(c.fd);
+        --m_tenus;
         const quint64 guichet = c.guichet;
         if (const auto git = m_guichets.find(guichet); git != m_guichets.end()) {
             GuichetInterne &g = git->second;
@@ -714,7 +835,11 @@ private:
             const Echeance e = m_echeances.top();
             m_echeances.pop();
             const Connexion *c = m_connexions.find(e.connexion);
-            if (c && c->echeance == e.quand)
+            if (!c || c->echeance != e.quand)
+                continue;
+            if (c->sursis && c->phase == Phase::lecture)
+                finirSursis(e.connexion);
+            else
                 fermer(e.connexion);
         }
     }
@@ -817,6 +942,10 @@ private:
     std::priority_queue<Echeance, std::vector<Echeance>, std::greater<>> m_echeances;
     std::vector<quint64> m_lots; // doors with requests to hand over
     Horloge::time_point m_reprise = Horloge::time_point::max(); // listeners suspended until then
+    BudgetPorte m_budget = BudgetPorte::duProcessus();
+    int m_tenus = 0;       // sockets of every door, in every phase
+    bool m_serre = false;  // the descriptor table was filling at the last accept
+    std::deque<quint64> m_vidanges; // draining, oldest first (ended ones dropped as they surface)
 };
 
 void poserReponses(std::vector<Reponse> reponses)

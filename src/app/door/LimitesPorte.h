@@ -15,9 +15,12 @@ struct LimitesPorte {
     qsizetype enteteMax = 65'536;
     int lignesMax = 200;
     int connexionsMax = 512;
-    // When all the connections still sending are younger than this, the door is in a burst:
-    // newcomers wait in the kernel's queue rather than being turned away.
+    // A client still without its token that has held its place this long may be sent away
+    // to make room for a newcomer; younger ones may be a burst of companions.
     std::chrono::milliseconds patience{1000};
+    // When nobody may be sent away, a newcomer is let in past the bound for this long: time
+    // enough for a companion's request, which is then served; as many again may be let in so.
+    std::chrono::milliseconds sursis{250};
     // Enough for every open connection to hold a full header: only a client past the token
     // can add a body to that.
     qint64 octetsMax = 512 * 65'536;

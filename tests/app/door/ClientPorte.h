@@ -50,6 +50,29 @@ inline QByteArray echanger(quint16 port, const QList<QByteArray> &morceaux, int 
     return recu;
 }
 
+// A blocking raw loopback connection, -1 when it fails. With `delai`, connect gives up after
+// it, when the door leaves newcomers in the kernel's queue.
+inline int connecter(quint16 port, std::chrono::milliseconds delai = {})
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (delai.count() > 0) {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(delai).count();
+        timeval tv{.tv_sec = time_t(us / 1'000'000), .tv_usec = suseconds_t(us % 1'000'000)};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    }
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(port);
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 inline QByteArray envoyerPuisFinir(quint16 port, const QByteArray &octets)
 {
     return echanger(port, {octets}, 5000, true);

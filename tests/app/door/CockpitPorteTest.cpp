@@ -90,19 +90,7 @@ Sortie harlunectl(const QStringList &arguments)
             ctl.readAllStandardError()};
 }
 
-int connecter(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_port = htons(port);
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+using clientporte::connecter;
 
 bool toutEnvoyer(int fd, const QByteArray &octets)
 {

@@ -470,9 +470,10 @@ std::vector<std::unique_ptr<Goutteur>> occuper(PorteCommande &porte, int n)
 } // namespace
 
 // Past its number of connections still sending, once they have been there a while, the
-// door answers a newcomer that sends nothing 503 at once and closes, rather than letting idle
-// clients fill the descriptor table; a freed place serves again.
-TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
+// door makes room for a newcomer by turning the oldest client without its token away (503 at
+// once, then closed) rather than letting idle clients fill the descriptor table: a companion
+// that connects before it writes its request is served, however many strangers hold.
+TEST(PorteCommandeSeule, AFullDoorTurnsTheOldestStrangerAwayForANewcomer)
 {
     using namespace std::chrono_literals;
     ExecuteurFactice executeur;
@@ -481,35 +482,79 @@ TEST(PorteCommandeSeule, AFullDoorTurnsNewcomersAwayAtOnceThenServesAgain)
     auto tenants = occuper(porte, 3);
     ASSERT_EQ(porte.connexionsOuvertes(), 3);
 
-    Goutteur refuse(porte.port(), QByteArray(), QByteArray(), 10ms);
-    ASSERT_TRUE(attendre([&] { return refuse.ferme(); }));
-    EXPECT_EQ(statut(refuse.recu()), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_EQ(objetJSON(refuse.recu()), (QJsonObject{{"ok", false}, {"error", "porte saturée"}}));
+    QTcpSocket nouveau;
+    nouveau.connectToHost(QHostAddress::LocalHost, porte.port());
+    ASSERT_TRUE(attendre([&] { return tenants.front()->ferme(); }));
+    EXPECT_EQ(statut(tenants.front()->recu()), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(objetJSON(tenants.front()->recu()), (QJsonObject{{"ok", false}, {"error", "porte saturée"}}));
     EXPECT_EQ(porte.connexionsOuvertes(), 3);
+    EXPECT_FALSE(tenants[1]->ferme() || tenants[2]->ferme());
 
-    tenants.pop_back();
-    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 2; }));
-    EXPECT_EQ(statut(echanger(porte.port(), {requete(porte.token().toUtf8(), R"({"action":"etat"})")})),
-              "HTTP/1.1 200 OK");
+    // Only now does the newcomer write its request.
+    QByteArray recu;
+    QObject::connect(&nouveau, &QTcpSocket::readyRead, [&] { recu += nouveau.readAll(); });
+    nouveau.write(requete(porte.token().toUtf8(), R"({"action":"etat"})"));
+    ASSERT_TRUE(attendre([&] { return nouveau.state() == QAbstractSocket::UnconnectedState; }));
+    recu += nouveau.readAll();
+    EXPECT_EQ(statut(recu), "HTTP/1.1 200 OK");
     EXPECT_EQ(executeur.recus.size(), 1);
 }
 
-// A door full of connections that have just arrived is in a burst: a newcomer waits in
-// the kernel's queue instead of being turned away, and is served.
-TEST(PorteCommandeSeule, ABurstWaitsRatherThanBeingTurnedAway)
+// A client that has shown the token and is still sending its body keeps its place, however
+// long it has held it: the stranger behind it is the one that leaves.
+TEST(PorteCommandeSeule, AClientPastTheTokenKeepsItsPlaceInAFullDoor)
 {
     using namespace std::chrono_literals;
     ExecuteurFactice executeur;
-    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 3, .patience = 60s});
+    PorteCommande porte(&executeur, LimitesPorte{.connexionsMax = 2, .patience = 0ms});
+    porte.demarrer();
+    const QByteArray entete =
+        "POST /action HTTP/1.1\r\nAuthorization: Bearer " + porte.token().toUtf8() + "\r\nContent-Length: 17\r\n\r\n";
+    Goutteur muni(porte.port(), entete, QByteArray(), 10ms);
+    // Its header read: the door knows it has the token.
+    ASSERT_TRUE(attendre([&] { return porte.octetsRetenus() == entete.size(); }));
+    Goutteur etranger(porte.port(), "POST /action HTTP/1.1\r\n", QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 2; }));
+
+    Goutteur nouveau(porte.port(), QByteArray(), QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return etranger.ferme(); }));
+    EXPECT_EQ(statut(etranger.recu()), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_FALSE(attendre([&] { return muni.ferme() || nouveau.ferme(); }, 300));
+}
+
+// A door full of connections that have just arrived (a burst, or strangers replaced as fast
+// as they go) has nobody it may send away: a newcomer is let in beside them for a moment, so
+// its request, once whole, is served at once; one that stays silent is turned away when its
+// moment ends, and the others keep their places.
+TEST(PorteCommandeSeule, ANewcomerToADoorFullOfNewArrivalsIsServedOrSentAwaySoon)
+{
+    using namespace std::chrono_literals;
+    ExecuteurFactice executeur;
+    const LimitesPorte limites{.connexionsMax = 3, .patience = 60s, .sursis = 300ms};
+    PorteCommande porte(&executeur, limites);
     porte.demarrer();
     auto tenants = occuper(porte, 3);
     ASSERT_EQ(porte.connexionsOuvertes(), 3);
+
     Goutteur patient(porte.port(), requete(porte.token().toUtf8(), R"({"action":"etat"})"), QByteArray(), 10ms);
-    // Still queued while the three hold their places; served as soon as one leaves.
-    EXPECT_FALSE(attendre([&] { return patient.ferme(); }, 300));
-    tenants.pop_back();
-    ASSERT_TRUE(attendre([&] { return patient.ferme(); }));
+    ASSERT_TRUE(attendre([&] { return patient.ferme(); }, 2000));
     EXPECT_EQ(statut(patient.recu()), "HTTP/1.1 200 OK");
+    EXPECT_EQ(executeur.recus.size(), 1);
+
+    Goutteur muet(porte.port(), QByteArray(), QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return muet.ferme(); }));
+    EXPECT_EQ(statut(muet.recu()), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_GE(muet.duree(), limites.sursis);
+    EXPECT_LT(muet.duree(), limites.lecture);
+    for (const auto &t : tenants)
+        EXPECT_FALSE(t->ferme());
+    EXPECT_EQ(porte.connexionsOuvertes(), 3);
+
+    // A place freed during its moment is its own.
+    Goutteur tardif(porte.port(), QByteArray(), QByteArray(), 10ms);
+    ASSERT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 4; }));
+    tenants.pop_back();
+    EXPECT_FALSE(attendre([&] { return tardif.ferme(); }, int(2 * limites.sursis.count())));
 }
 
 // What clients hold unanswered is bounded for the whole door: past the bound a client is
