@@ -96,13 +96,32 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
             co_return std::nullopt;
         co_return servi->text;
     };
+    // The result cards on the canvas, and what their sizes depend on.
+    SourcesCanvas &sources = app.choregraphe().sources;
+    sources.toolResults = [this] {
+        QStringList ids;
+        for (const ToolResultCardModel &c : m_resultats->cartes())
+            ids.append(c.id.toString(QUuid::WithoutBraces).toUpper());
+        return ids;
+    };
+    sources.carteOutil = [this](const QString &uuid) -> std::optional<SourcesCanvas::CarteOutil> {
+        const QUuid id = QUuid::fromString(uuid);
+        for (const ToolResultCardModel &c : m_resultats->cartes())
+            if (c.id == id)
+                return SourcesCanvas::CarteOutil{c.summary, c.toolQualified};
+        return std::nullopt;
+    };
     // No server outlives the cockpit: each group is ended, killed after a grace, reaped.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 [this] { m_mcp->arreterTout(std::chrono::milliseconds(1500)); });
 }
 
-CockpitMCP::~CockpitMCP() = default;
+CockpitMCP::~CockpitMCP()
+{
+    app.choregraphe().sources.toolResults = nullptr;
+    app.choregraphe().sources.carteOutil = nullptr;
+}
 
 // ---- Start and statuses ----
 

@@ -1,5 +1,8 @@
 #include "mcp/ToolResultsModel.h"
 
+#include "mcp/MCPHumanize.h"
+#include "shell/AppFormat.h"
+
 int ToolResultsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_cartes.size());
@@ -23,6 +26,12 @@ QVariant ToolResultsModel::data(const QModelIndex &index, int role) const
         return c.summary.value_or(QString());
     case TimeRole:
         return c.time;
+    case TitreRole:
+        return MCPHumanize::title(c.toolQualified, c.title);
+    case HeureRole:
+        return AppFormat::heure(c.time);
+    case LuRole:
+        return c.summary.has_value();
     default:
         return {};
     }
@@ -31,7 +40,8 @@ QVariant ToolResultsModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ToolResultsModel::roleNames() const
 {
     return {{IdRole, "cardId"}, {ToolRole, "toolQualified"}, {TitleRole, "title"},
-            {TextRole, "text"},  {SummaryRole, "summary"},    {TimeRole, "time"}};
+            {TextRole, "text"},  {SummaryRole, "summary"},    {TimeRole, "time"},
+            {TitreRole, "titre"}, {HeureRole, "heure"}, {LuRole, "lu"}};
 }
 
 QList<ToolResultCardModel> ToolResultsModel::ajouter(ToolResultCardModel carte)
@@ -55,7 +65,7 @@ bool ToolResultsModel::setSummary(const QUuid &id, const QString &summary)
         if (m_cartes[i].id != id)
             continue;
         m_cartes[i].summary = summary;
-        emit dataChanged(index(i), index(i), {SummaryRole});
+        emit dataChanged(index(i), index(i), {SummaryRole, LuRole});
         return true;
     }
     return false;

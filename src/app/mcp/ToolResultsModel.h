@@ -8,7 +8,7 @@
 class ToolResultsModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { IdRole = Qt::UserRole + 1, ToolRole, TitleRole, TextRole, SummaryRole, TimeRole };
+    enum Role { IdRole = Qt::UserRole + 1, ToolRole, TitleRole, TextRole, SummaryRole, TimeRole, TitreRole, HeureRole, LuRole };
     static constexpr int maximum = 2;
 
     using QAbstractListModel::QAbstractListModel;
