@@ -1,6 +1,9 @@
 #include "memory/MemoireCrew.h"
 #include "canvas/Choregraphe.h"
 #include "memory/MemoireCardsModel.h"
+#include "orchestrator/ActionEngine.h"
+#include "orchestrator/Agents.h"
+#include "shell/AgentFeedStore.h"
 #include "state/HudStore.h"
 #include "brains/AmeFichiers.h"
 #include "memory/Lecons.h"
@@ -330,4 +333,37 @@ TEST_F(MemoireCrewTest, ACaseIsSentBackOnlyUnderAPlainId)
               QStringLiteral("Ce cas ne peut pas être réinjecté : son identifiant n'est pas un simple nom."));
     crew().reinjecter(MemoireHit{.source = "tache", .sourceId = "42"});
     EXPECT_EQ(etat->derniereDemande, "reprends le cas 42");
+}
+
+// Both crew roads of a memory question end on the card: the verifier's action engine and the
+// scribe, each done once the card is up.
+TEST_F(MemoireCrewTest, AMemoryQuestionToTheVerifierOrTheScribeShowsTheCard)
+{
+    note("n1", "le port dev est 5173");
+    struct Route {
+        const char *quoi;
+        AgentKind role;
+        std::function<QCoro::Task<void>(const QString &)> lancer;
+        const char *ligne; // the role's last panel line
+    };
+    // Both outlive the runs: their coroutines reach the state through them.
+    ActionEngine moteur(*etat);
+    Agents agents(*etat);
+    const Route routes[] = {
+        {"verifier", AgentKind::Verificateur, [&](const QString &q) { return moteur.run(q, RouteDecision{}); }, nullptr},
+        {"scribe", AgentKind::Scribe, [&](const QString &q) { return agents.runScribe(q); }, "Mémoire consultée"},
+    };
+    for (const Route &r : routes) {
+        const int avant = crew().memoireCards().rowCount();
+        QCoro::waitFor(r.lancer("on a déjà eu le port dev ?"));
+        EXPECT_EQ(crew().memoireCards().rowCount(), avant + 1) << r.quoi;
+        const AgentPanel &panneau = etat->agentFeed().panel(r.role);
+        EXPECT_EQ(panneau.status, AgentStatus::Done) << r.quoi;
+        if (r.ligne) {
+            ASSERT_FALSE(panneau.logs.isEmpty()) << r.quoi;
+            EXPECT_EQ(panneau.logs.last().text, QString::fromUtf8(r.ligne)) << r.quoi;
+        }
+        for (const auto &l : panneau.logs)
+            EXPECT_NE(l.glyph, QStringLiteral("✕")) << r.quoi << ": " << l.text.toStdString();
+    }
 }
