@@ -98,18 +98,12 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
     };
     // The result cards on the canvas, and what their sizes depend on.
     SourcesCanvas &sources = app.choregraphe().sources;
-    sources.toolResults = [this] {
-        QStringList ids;
-        for (const ToolResultCardModel &c : m_resultats->cartes())
-            ids.append(c.id.toString(QUuid::WithoutBraces).toUpper());
-        return ids;
-    };
+    sources.toolResults = [this] { return m_resultats->ids(); };
     sources.carteOutil = [this](const QString &uuid) -> std::optional<SourcesCanvas::CarteOutil> {
-        const QUuid id = QUuid::fromString(uuid);
-        for (const ToolResultCardModel &c : m_resultats->cartes())
-            if (c.id == id)
-                return SourcesCanvas::CarteOutil{c.summary, c.toolQualified};
-        return std::nullopt;
+        const auto carte = m_resultats->carte(QUuid::fromString(uuid));
+        if (!carte)
+            return std::nullopt;
+        return SourcesCanvas::CarteOutil{carte->summary, carte->toolQualified};
     };
     // No server outlives the cockpit: each group is ended, killed after a grace, reaped.
     if (QCoreApplication::instance())

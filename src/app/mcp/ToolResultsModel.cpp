@@ -3,11 +3,6 @@
 #include "mcp/MCPHumanize.h"
 #include "shell/AppFormat.h"
 
-int ToolResultsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_cartes.size());
-}
-
 QVariant ToolResultsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_cartes.size())
@@ -44,42 +39,12 @@ QHash<int, QByteArray> ToolResultsModel::roleNames() const
             {TitreRole, "titre"}, {HeureRole, "heure"}, {LuRole, "lu"}};
 }
 
-QList<ToolResultCardModel> ToolResultsModel::ajouter(ToolResultCardModel carte)
-{
-    beginInsertRows({}, 0, 0);
-    m_cartes.prepend(std::move(carte));
-    endInsertRows();
-    QList<ToolResultCardModel> sorties;
-    while (m_cartes.size() > maximum) {
-        const int derniere = int(m_cartes.size()) - 1;
-        beginRemoveRows({}, derniere, derniere);
-        sorties.append(m_cartes.takeLast());
-        endRemoveRows();
-    }
-    return sorties;
-}
-
 bool ToolResultsModel::setSummary(const QUuid &id, const QString &summary)
 {
-    for (int i = 0; i < m_cartes.size(); ++i) {
-        if (m_cartes[i].id != id)
-            continue;
-        m_cartes[i].summary = summary;
-        emit dataChanged(index(i), index(i), {SummaryRole, LuRole});
-        return true;
-    }
-    return false;
-}
-
-bool ToolResultsModel::retirer(const QUuid &id)
-{
-    for (int i = 0; i < m_cartes.size(); ++i) {
-        if (m_cartes[i].id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_cartes.removeAt(i);
-        endRemoveRows();
-        return true;
-    }
-    return false;
+    const int i = rang(id);
+    if (i < 0)
+        return false;
+    m_cartes[i].summary = summary;
+    emit dataChanged(index(i), index(i), {SummaryRole, LuRole});
+    return true;
 }

@@ -28,11 +28,6 @@ QVariantList rangees(const QList<MemoireHit> &hits)
 
 } // namespace
 
-int MemoireCardsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_cartes.size());
-}
-
 QVariant MemoireCardsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_cartes.size())
@@ -57,42 +52,6 @@ QVariant MemoireCardsModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MemoireCardsModel::roleNames() const
 {
     return {{IdRole, "cardId"}, {QueryRole, "query"}, {HeureRole, "heure"}, {HitsRole, "hits"}, {QuiSaitRole, "quiSait"}};
-}
-
-std::optional<MemoireCardModel> MemoireCardsModel::carte(const QUuid &id) const
-{
-    for (const MemoireCardModel &c : m_cartes)
-        if (c.id == id)
-            return c;
-    return std::nullopt;
-}
-
-QList<MemoireCardModel> MemoireCardsModel::ajouter(MemoireCardModel carte)
-{
-    beginInsertRows({}, 0, 0);
-    m_cartes.prepend(std::move(carte));
-    endInsertRows();
-    QList<MemoireCardModel> sorties;
-    while (m_cartes.size() > maximum) {
-        const int derniere = int(m_cartes.size()) - 1;
-        beginRemoveRows({}, derniere, derniere);
-        sorties.append(m_cartes.takeLast());
-        endRemoveRows();
-    }
-    return sorties;
-}
-
-bool MemoireCardsModel::retirer(const QUuid &id)
-{
-    for (int i = 0; i < m_cartes.size(); ++i) {
-        if (m_cartes[i].id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_cartes.removeAt(i);
-        endRemoveRows();
-        return true;
-    }
-    return false;
 }
 
 QString MemoireCardsModel::idNoeud(const QUuid &id)

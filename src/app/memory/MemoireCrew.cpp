@@ -42,12 +42,7 @@ QString espaceDeTravail(bool headless)
 MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
     : m_app(app), m_cartes(std::make_unique<MemoireCardsModel>()), m_atelier(std::make_unique<AtelierMemoire>())
 {
-    m_app.choregraphe().sources.memoireCards = [this] {
-        QStringList ids;
-        for (const MemoireCardModel &c : m_cartes->cartes())
-            ids.append(c.id.toString(QUuid::WithoutBraces).toUpper());
-        return ids;
-    };
+    m_app.choregraphe().sources.memoireCards = [this] { return m_cartes->ids(); };
     const bool donnee = memoire != nullptr;
     if (donnee) {
         m_memoire = std::move(memoire);

@@ -1,6 +1,6 @@
 // The result and memory cards on the real root view: what each shows, and what its controls
 // reach in the cockpit.
-#include "app/state/EtatDeTest.h"
+#include "app/cards/RacineDeTest.h"
 
 #include "mainwindow/VueRacine.h"
 #include "mcp/CockpitMCP.h"
@@ -23,35 +23,8 @@
 
 namespace {
 
-class CartesResultatsVue : public wxtest::EtatDeTest {
+class CartesResultatsVue : public wxtest::RacineDeTest {
 protected:
-    void SetUp() override
-    {
-        EtatDeTest::SetUp();
-        AppState &app = construire();
-        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
-        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
-        delegue = std::make_unique<AppDelegate>();
-        QSignalSpy cadrage(delegue.get(), &AppDelegate::cadrageTardifFait);
-        delegue->applicationDidFinishLaunching();
-        fenetre = delegue->window();
-        ASSERT_NE(fenetre, nullptr);
-        app.setAccueilVisible(false);
-        ASSERT_TRUE(wxtest::attendre([&] { return cadrage.count() == 1; }));
-        fenetre->setGeometry(0, 0, 1440, 900);
-        ASSERT_TRUE(wxtest::attendre([&] { return fenetre->size() == QSize(1440, 900); }));
-    }
-    void TearDown() override
-    {
-        delegue.reset();
-        vue.reset();
-        AppDelegate::installerRacine({}, {});
-        EtatDeTest::TearDown();
-    }
-
-    QQuickItem *element(const QString &nom) const { return wxtest::trouver(fenetre->contentItem(), nom); }
     // The card once the canvas has laid it out inside the window, or null.
     QQuickItem *enPlace(const QString &nom) const
     {
@@ -74,9 +47,6 @@ protected:
                            [&](const HistoryEntry &e) { return e.text == texte; });
     }
 
-    std::unique_ptr<VueRacine> vue;
-    std::unique_ptr<AppDelegate> delegue;
-    QQuickWindow *fenetre = nullptr;
 };
 
 } // namespace
