@@ -96,6 +96,7 @@ CardChrome {
             Item {
                 width: parent.width
                 height: bascule.implicitHeight + (carte.showDetail ? 4 : 12)
+                Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
                 Row {
                     id: bascule
                     objectName: "basculeDetail"
@@ -127,6 +128,8 @@ CardChrome {
         Flickable {
             objectName: "detailResultat"
             visible: carte.showDetail
+            opacity: carte.showDetail ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
             anchors.top: haut.bottom
             anchors.left: parent.left
             anchors.right: parent.right
