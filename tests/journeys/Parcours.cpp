@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wxtest {
@@ -213,6 +214,73 @@ bool Parcours::attendreImmobile(const QRect &zone, const QString &quoi, int ms)
             return pareil;
         },
         quoi, ms);
+}
+
+QList<QRect> Parcours::taches(const QImage &img, const QRect &zone, const std::function<bool(QRgb)> &teinte,
+                              int pixels)
+{
+    // Cells of 6 × 6 pixels holding the colour, joined to their neighbours.
+    constexpr int cote = 6;
+    const QRect z = zone.intersected(img.rect());
+    const int colonnes = z.width() / cote + 1, rangees = z.height() / cote + 1;
+    QList<int> compte(colonnes * rangees, 0);
+    for (int y = z.top(); y <= z.bottom(); ++y)
+        for (int x = z.left(); x <= z.right(); ++x)
+            if (teinte(img.pixel(x, y)))
+                ++compte[((y - z.top()) / cote) * colonnes + (x - z.left()) / cote];
+    QList<bool> vu(compte.size(), false);
+    QList<QRect> resultat;
+    for (int i = 0; i < compte.size(); ++i) {
+        if (vu[i] || compte[i] == 0)
+            continue;
+        QRect boite;
+        int total = 0;
+        QList<int> pile{i};
+        vu[i] = true;
+        while (!pile.isEmpty()) {
+            const int k = pile.takeLast();
+            total += compte[k];
+            const int cx = k % colonnes, cy = k / colonnes;
+            boite |= QRect(z.left() + cx * cote, z.top() + cy * cote, cote, cote);
+            for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx < 0 || ny < 0 || nx >= colonnes || ny >= rangees)
+                    continue;
+                const int n = ny * colonnes + nx;
+                if (!vu[n] && compte[n] > 0) {
+                    vu[n] = true;
+                    pile.append(n);
+                }
+            }
+        }
+        if (total >= pixels)
+            resultat.append(boite);
+    }
+    std::sort(resultat.begin(), resultat.end(),
+              [](const QRect &a, const QRect &b) { return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left()); });
+    return resultat;
+}
+
+QList<QPair<int, int>> Parcours::lignesEncrees(const QImage &img, const QRect &zone)
+{
+    const QRect z = zone.intersected(img.rect());
+    const auto ecart = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    QList<QPair<int, int>> lignes;
+    for (int y = z.top(); y <= z.bottom(); ++y) {
+        const QRgb fond = img.pixel(z.left(), y);
+        bool encre = false;
+        for (int x = z.left(); x <= z.right() && !encre; ++x)
+            encre = ecart(img.pixel(x, y), fond) > 90;
+        if (!encre)
+            continue;
+        if (!lignes.isEmpty() && y - lignes.last().second <= 2)
+            lignes.last().second = y;
+        else
+            lignes.append({y, y});
+    }
+    return lignes;
 }
 
 QString Parcours::sessionDe(const QString &nom)

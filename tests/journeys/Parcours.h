@@ -78,6 +78,14 @@ protected:
     // journal, see CockpitReel::octetsLus); empty when none.
     QString sessionDe(const QString &nom);
 
+    // The patches of the screen inside `zone` whose pixels `teinte` accepts (a node's glyph
+    // tile, say), each at least `pixels` strong, as their bounding boxes, top to bottom.
+    static QList<QRect> taches(const QImage &img, const QRect &zone, const std::function<bool(QRgb)> &teinte,
+                               int pixels = 40);
+    // The lines of text inside `zone`: the runs of rows where some pixel stands out from the
+    // zone's left edge on that row, as (top, bottom), top to bottom.
+    static QList<QPair<int, int>> lignesEncrees(const QImage &img, const QRect &zone);
+
     // The screen now, kept under build/artefacts/journeys/<nom>.png.
     QImage photo(const QString &nom);
     static QString dossierArtefacts();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // A scripted HTTP service on 127.0.0.1 for tests and the bench, with OpenAI chat-completions
 // replies at hand (ReponsesMessages.h has the Anthropic ones): each request
@@ -66,6 +67,17 @@ public:
     {
         m_script.clear();
         m_script.push_back(std::move(r));
+    }
+    // A request for which `retenir` holds gets no answer until `relacher`, which answers every
+    // request held so far as it would have been answered then.
+    std::function<bool(const RequeteOpenAI &)> retenir;
+    int retenues() const { return int(m_retenues.size()); }
+    void relacher()
+    {
+        const auto retenues = std::exchange(m_retenues, {});
+        for (const auto &[socket, requete] : retenues)
+            if (socket)
+                repondreMaintenant(socket, requete);
     }
 
     static ReponseScriptee json(const QString &texte, std::optional<std::pair<int, int>> usage = std::nullopt)
@@ -194,6 +206,15 @@ private:
 
     void repondre(QTcpSocket *socket, const RequeteOpenAI &requete)
     {
+        if (retenir && retenir(requete)) {
+            m_retenues.append({QPointer<QTcpSocket>(socket), requete});
+            return;
+        }
+        repondreMaintenant(socket, requete);
+    }
+
+    void repondreMaintenant(QTcpSocket *socket, const RequeteOpenAI &requete)
+    {
         std::optional<ReponseScriptee> choisie = selon ? selon(requete) : std::nullopt;
         const ReponseScriptee r = choisie ? *choisie : prochaine();
         if (r.silence)
@@ -228,6 +249,7 @@ private:
     std::unique_ptr<QTcpServer> m_serveur;
     std::deque<ReponseScriptee> m_script;
     QList<RequeteOpenAI> m_requetes;
+    QList<QPair<QPointer<QTcpSocket>, RequeteOpenAI>> m_retenues;
 };
 
 } // namespace wxtest

@@ -5,6 +5,7 @@
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
 #include "missions/ModeleMissions.h"
+#include "memory/ModeleCartesMemoire.h"
 #include "settings/ComptesCLIPanneau.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
@@ -240,6 +241,7 @@ void enregistrer()
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
+    qmlRegisterType<ModeleCartesMemoire>("Wexmoor.Memoire", 1, 0, "ModeleCartesMemoire");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");

@@ -96,13 +96,26 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
             co_return std::nullopt;
         co_return servi->text;
     };
+    // The result cards on the canvas, and what their sizes depend on.
+    SourcesCanvas &sources = app.choregraphe().sources;
+    sources.toolResults = [this] { return m_resultats->ids(); };
+    sources.carteOutil = [this](const QString &uuid) -> std::optional<SourcesCanvas::CarteOutil> {
+        const auto carte = m_resultats->carte(QUuid::fromString(uuid));
+        if (!carte)
+            return std::nullopt;
+        return SourcesCanvas::CarteOutil{carte->summary, carte->toolQualified};
+    };
     // No server outlives the cockpit: each group is ended, killed after a grace, reaped.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 [this] { m_mcp->arreterTout(std::chrono::milliseconds(1500)); });
 }
 
-CockpitMCP::~CockpitMCP() = default;
+CockpitMCP::~CockpitMCP()
+{
+    app.choregraphe().sources.toolResults = nullptr;
+    app.choregraphe().sources.carteOutil = nullptr;
+}
 
 // ---- Start and statuses ----
 

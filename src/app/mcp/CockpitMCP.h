@@ -52,6 +52,8 @@ public:
     void addToolResult(ToolResultCardModel carte);
     void setToolResultSummary(const QUuid &id, const QString &summary);
     void removeToolResult(const QUuid &id);
+    // The card's close button, given the card's UUID text.
+    Q_INVOKABLE void fermerResultat(const QString &cardId) { removeToolResult(QUuid::fromString(cardId)); }
 
     // The language model for argument repairs and result summaries: the brains' cascade.
     struct Cerveau {

@@ -1,9 +1,7 @@
 #include "mcp/ToolResultsModel.h"
 
-int ToolResultsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_cartes.size());
-}
+#include "mcp/MCPHumanize.h"
+#include "shell/AppFormat.h"
 
 QVariant ToolResultsModel::data(const QModelIndex &index, int role) const
 {
@@ -23,6 +21,12 @@ QVariant ToolResultsModel::data(const QModelIndex &index, int role) const
         return c.summary.value_or(QString());
     case TimeRole:
         return c.time;
+    case TitreRole:
+        return MCPHumanize::title(c.toolQualified, c.title);
+    case HeureRole:
+        return AppFormat::heure(c.time);
+    case LuRole:
+        return c.summary.has_value();
     default:
         return {};
     }
@@ -31,45 +35,16 @@ QVariant ToolResultsModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ToolResultsModel::roleNames() const
 {
     return {{IdRole, "cardId"}, {ToolRole, "toolQualified"}, {TitleRole, "title"},
-            {TextRole, "text"},  {SummaryRole, "summary"},    {TimeRole, "time"}};
-}
-
-QList<ToolResultCardModel> ToolResultsModel::ajouter(ToolResultCardModel carte)
-{
-    beginInsertRows({}, 0, 0);
-    m_cartes.prepend(std::move(carte));
-    endInsertRows();
-    QList<ToolResultCardModel> sorties;
-    while (m_cartes.size() > maximum) {
-        const int derniere = int(m_cartes.size()) - 1;
-        beginRemoveRows({}, derniere, derniere);
-        sorties.append(m_cartes.takeLast());
-        endRemoveRows();
-    }
-    return sorties;
+            {TextRole, "text"},  {SummaryRole, "summary"},    {TimeRole, "time"},
+            {TitreRole, "titre"}, {HeureRole, "heure"}, {LuRole, "lu"}};
 }
 
 bool ToolResultsModel::setSummary(const QUuid &id, const QString &summary)
 {
-    for (int i = 0; i < m_cartes.size(); ++i) {
-        if (m_cartes[i].id != id)
-            continue;
-        m_cartes[i].summary = summary;
-        emit dataChanged(index(i), index(i), {SummaryRole});
-        return true;
-    }
-    return false;
-}
-
-bool ToolResultsModel::retirer(const QUuid &id)
-{
-    for (int i = 0; i < m_cartes.size(); ++i) {
-        if (m_cartes[i].id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_cartes.removeAt(i);
-        endRemoveRows();
-        return true;
-    }
-    return false;
+    const int i = rang(id);
+    if (i < 0)
+        return false;
+    m_cartes[i].summary = summary;
+    emit dataChanged(index(i), index(i), {SummaryRole, LuRole});
+    return true;
 }

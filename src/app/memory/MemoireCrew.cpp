@@ -6,7 +6,10 @@
 #include "brains/PromptSlots.h"
 #include "brains/QuotaDecision.h"
 #include "brains/RateLimiter.h"
+#include "cards/CarteMemoire.h"
+#include "canvas/Choregraphe.h"
 #include "memory/AtelierMemoire.h"
+#include "memory/MemoireCardsModel.h"
 #include "memory/Knowledge.h"
 #include "memory/Lecons.h"
 #include "memory/Memoire.h"
@@ -37,8 +40,9 @@ QString espaceDeTravail(bool headless)
 } // namespace
 
 MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
-    : m_app(app), m_atelier(std::make_unique<AtelierMemoire>())
+    : m_app(app), m_cartes(std::make_unique<MemoireCardsModel>()), m_atelier(std::make_unique<AtelierMemoire>())
 {
+    m_app.choregraphe().sources.memoireCards = [this] { return m_cartes->ids(); };
     const bool donnee = memoire != nullptr;
     if (donnee) {
         m_memoire = std::move(memoire);
@@ -65,6 +69,7 @@ MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
 MemoireCrew::~MemoireCrew()
 {
     *m_vivant = false;
+    m_app.choregraphe().sources.memoireCards = nullptr;
 }
 
 void MemoireCrew::setLeconsAffichees(QList<Lecon> lecons)
@@ -172,6 +177,11 @@ QCoro::Task<std::optional<Skill>> MemoireCrew::creerSkillDepuisProcedure(QString
 QCoro::Task<void> MemoireCrew::editerFicheMemoire(QString source, QString sourceId, QString artefact)
 {
     const auto vivant = m_vivant;
+    // An empty text would replace the entry with nothing and lock it that way.
+    if (artefact.trimmed().isEmpty()) {
+        m_app.showToast(L(QStringLiteral("Une fiche ne peut pas être corrigée en texte vide.")));
+        co_return;
+    }
     if (m_memoire) {
         const QFuture<bool> verrou = m_atelier->lancer([memoire = m_memoire, source, sourceId, artefact] {
             return memoire->lockHuman(source, sourceId, artefact, std::nullopt).has_value();
@@ -258,6 +268,80 @@ QCoro::Task<bool> MemoireCrew::lockMemoire(QString source, QString sourceId, QSt
     if (stocke)
         m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Mémoire : fiche %@ corrigée et verrouillée"), sourceId));
     co_return stocke;
+}
+
+// ---- Memory cards ----
+
+QCoro::Task<void> MemoireCrew::showMemoireCard(QString query)
+{
+    struct Trouve {
+        QList<MemoireHit> hits;
+        QList<Lecon> lecons;
+    };
+    const auto vivant = m_vivant;
+    const QDateTime maintenant = m_app.horloge().maintenant();
+    // The search and the lessons folder are read by the memory's workers: a large database
+    // must not hold the GUI thread.
+    const QFuture<Trouve> lecture = m_atelier->lancer([memoire = m_memoire, lecons = m_lecons, query, maintenant] {
+        Trouve t;
+        if (memoire)
+            t.hits = memoire->search(query, 5, maintenant, std::nullopt).value_or(QList<MemoireHit>());
+        t.lecons = lecons.toutes();
+        return t;
+    });
+    Trouve t = co_await lecture;
+    if (!*vivant)
+        co_return;
+    setLeconsAffichees(std::move(t.lecons));
+    if (t.hits.isEmpty() && m_leconsAffichees.isEmpty() && m_skills->skills().isEmpty()) {
+        m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Mémoire : aucun cas semblable à « %@ »"), query));
+        m_app.showToast(L(QStringLiteral("Mémoire : rien de semblable")));
+        co_return;
+    }
+    const qint64 nombre = t.hits.size();
+    const auto sorties = m_cartes->ajouter(MemoireCardModel{QUuid::createUuid(), query, std::move(t.hits), maintenant});
+    // A card pushed out leaves its place and size; its pin, if any, stays.
+    for (const MemoireCardModel &sortie : sorties) {
+        m_app.geo().retirerPosition(MemoireCardsModel::idNoeud(sortie.id));
+        m_app.geo().retirerSize(MemoireCardsModel::idNoeud(sortie.id));
+    }
+    m_app.choreograph(QStringLiteral("memoire"), true, false);
+    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Mémoire : %lld cas semblable(s) à « %@ »"), nombre, query));
+}
+
+void MemoireCrew::removeMemoireCard(const QUuid &id)
+{
+    if (!m_cartes->retirer(id))
+        return;
+    m_app.choregraphe().oublierLeNoeud(MemoireCardsModel::idNoeud(id));
+    m_app.choreograph(QStringLiteral("memoire-close"), true, false);
+}
+
+void MemoireCrew::reinjecter(const MemoireHit &hit)
+{
+    if (!CarteMemoire::reinjectable(hit.sourceId)) {
+        m_app.showToast(L(QStringLiteral("Ce cas ne peut pas être réinjecté : son identifiant n'est pas un simple nom.")));
+        return;
+    }
+    m_app.submit(CarteMemoire::demandeReprise(hit.sourceId), false);
+}
+
+QCoro::Task<void> MemoireCrew::marquerPerimee(QString source, QString sourceId)
+{
+    const auto vivant = m_vivant;
+    bool fait = false;
+    if (m_memoire) {
+        const QFuture<bool> ecriture = m_atelier->lancer([memoire = m_memoire, source, sourceId] {
+            return memoire->setStale(source, sourceId, true).has_value();
+        });
+        fait = co_await ecriture;
+        if (!*vivant)
+            co_return;
+    }
+    if (fait)
+        m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Mémoire : fiche %@ marquée périmée"), sourceId));
+    else
+        m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Mémoire : la fiche %@ n'a pas pu être marquée périmée"), sourceId));
 }
 
 void MemoireCrew::reindexerLesFichesDuDossier()

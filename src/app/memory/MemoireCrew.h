@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <QCoroTask>
 
@@ -16,6 +17,8 @@
 
 class AppState;
 class AtelierMemoire;
+class MemoireCardsModel;
+struct MemoireHit;
 class Memoire;
 class MemoirePorte;
 class SkillsStore;
@@ -54,6 +57,17 @@ public:
     // Keeps a fact as a person's, locked against rewrites: corrects the entry, or creates it.
     // Whether it was stored.
     QCoro::Task<bool> lockMemoire(QString source, QString sourceId, QString artefact);
+
+    // The memory cards on the canvas, newest first, at most two.
+    MemoireCardsModel &memoireCards() const { return *m_cartes; }
+    // Looks the text up (on the memory's workers) and shows what it finds on a new card; with
+    // no hit, no lesson and no skill, a toast instead.
+    QCoro::Task<void> showMemoireCard(QString query);
+    void removeMemoireCard(const QUuid &id);
+    // The card's actions on one hit: send the case back to the crew, mark the entry out of date.
+    void reinjecter(const MemoireHit &hit);
+    QCoro::Task<void> marquerPerimee(QString source, QString sourceId);
+
     // Re-indexes the notes of the active scene's folder in the background; returns at once.
     void reindexerLesFichesDuDossier();
 
@@ -71,6 +85,7 @@ private:
     LeconsDossier m_lecons;
     QList<Lecon> m_leconsAffichees;
     std::unique_ptr<SkillsStore> m_skills;
+    std::unique_ptr<MemoireCardsModel> m_cartes;
     std::unique_ptr<MemoirePorte> m_porte;
     std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
     // Last: its workers finish before the rest goes.

@@ -9,8 +9,8 @@
 #include "orchestrator/WebPilot.h"
 #include "platform/OuvreurFichiers.h"
 #include "intents/Intents.h"
-#include "intents/VoixADE.h"
 #include "kit/texte/Pliage.h"
+#include "memory/MemoireCrew.h"
 #include "missions/ApprobationsEtat.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
@@ -112,9 +112,9 @@ QCoro::Task<void> ActionEngine::run(QString query, RouteDecision decision)
         co_return;
     }
     if (Intents::isMemory(lower)) {
-        // The memory card is not in the cockpit yet.
-        app.log(V, QStringLiteral("✕"), VoixADE::phrasePasEncore());
-        app.setStatus(V, AgentStatus::Error);
+        co_await app.memoireCrew().showMemoireCard(query);
+        if (garde)
+            app.setStatus(V, AgentStatus::Done);
         co_return;
     }
     const bool fait = co_await agirSurLesServices(query, decision, lower);

@@ -153,8 +153,11 @@ QCoro::Task<void> Agents::runScribe(QString query)
         etat->say(L(QStringLiteral("C'est retenu.")));
         co_return;
     }
-    // The memory card is not in the cockpit yet.
-    co_await pasEncore(AgentKind::Scribe);
+    co_await etat->memoireCrew().showMemoireCard(query);
+    if (!garde)
+        co_return;
+    etat->log(AgentKind::Scribe, QStringLiteral("✓"), L(QStringLiteral("Mémoire consultée")));
+    etat->setStatus(AgentKind::Scribe, AgentStatus::Done);
 }
 
 std::optional<QString> Agents::faitARetenir(const QString &texte)

@@ -107,6 +107,11 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"moon.stars", 0xea46},                         // nights_stay
     {"checkmark.square.fill", 0xe834},              // check_box
     {"square", 0xe835},                             // check_box_outline_blank
+    {"chevron.down", 0xe5cf},                       // expand_more
+    {"lightbulb", 0xe0f0},                          // lightbulb
+    {"wrench.and.screwdriver", 0xe869},             // build
+    {"clock.badge.xmark", 0xe8b5},                  // schedule
+    {"arrow.uturn.left", 0xe166},                   // undo
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The clarification form on the real root view: the card the waiting stack shows for it, what
 // it says, and what its answer does to the question waiting behind it.
-#include "app/state/EtatDeTest.h"
+#include "app/cards/RacineDeTest.h"
 
 #include "aviary/ClarifyForm.h"
 #include "mainwindow/VueRacine.h"
@@ -20,34 +20,12 @@
 
 namespace {
 
-class CarteClarificationVue : public wxtest::EtatDeTest {
+class CarteClarificationVue : public wxtest::RacineDeTest {
 protected:
     void SetUp() override
     {
-        EtatDeTest::SetUp();
-        AppState &app = construire();
-        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
-        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
-        delegue = std::make_unique<AppDelegate>();
-        QSignalSpy cadrage(delegue.get(), &AppDelegate::cadrageTardifFait);
-        delegue->applicationDidFinishLaunching();
-        fenetre = delegue->window();
-        ASSERT_NE(fenetre, nullptr);
-        app.setAccueilVisible(false);
-        // The window's late fitting to the screen comes first; keys typed into the card's
-        // fields stay there only while the window has the focus.
-        ASSERT_TRUE(wxtest::attendre([&] { return cadrage.count() == 1 && QGuiApplication::focusWindow() == fenetre; }));
-        fenetre->setGeometry(0, 0, 1440, 900);
-        ASSERT_TRUE(wxtest::attendre([&] { return fenetre->size() == QSize(1440, 900) && element("pileAttente"); }));
-    }
-    void TearDown() override
-    {
-        delegue.reset();
-        vue.reset();
-        AppDelegate::installerRacine({}, {});
-        EtatDeTest::TearDown();
+        RacineDeTest::SetUp();
+        ASSERT_TRUE(wxtest::attendre([&] { return element("pileAttente"); }));
     }
 
     // The card once the stack has laid it out inside the window, or null.
@@ -61,7 +39,6 @@ protected:
         });
         return carte;
     }
-    QQuickItem *element(const QString &nom) const { return wxtest::trouver(fenetre->contentItem(), nom); }
     QString texte(const QString &nom) const
     {
         QQuickItem *t = element(nom);
@@ -102,9 +79,6 @@ protected:
             QStringLiteral("envoie « {corps} » sur #{canal}")});
     }
 
-    std::unique_ptr<VueRacine> vue;
-    std::unique_ptr<AppDelegate> delegue;
-    QQuickWindow *fenetre = nullptr;
     QStringList reponses;
 };
 

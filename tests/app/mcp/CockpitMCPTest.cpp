@@ -5,6 +5,8 @@
 #include "missions/ApprobationsEtat.h"
 #include "missions/MissionStore.h"
 #include "mcp/ToolResultsModel.h"
+#include "canvas/Choregraphe.h"
+#include "canvas/TaillesCartes.h"
 #include "scenes/LayoutStore.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -257,6 +259,33 @@ TEST_F(CockpitMCPTest, TheSummaryComesFromTheBrainsWhenTheirSentenceFits)
     EXPECT_TRUE(prompt.startsWith(QStringLiteral("Tu assistes un agent de support client francophone. Un outil (« factice.read_notes »)")))
         << prompt.toStdString();
     QFile::remove(EnvFile::chemin());
+}
+
+} // namespace
+
+namespace {
+
+// The canvas lays the result cards out from the cockpit's list, newest first, and sizes each
+// from its summary: short while it is being written, taller once a long one arrives.
+TEST_F(CockpitMCPTest, TheCanvasSeesEachResultCardAndItsHeightFollowsItsSummary)
+{
+    AppState &app = construire();
+    CockpitMCP &mcp = app.mcpCockpit();
+    const SourcesCanvas &sources = app.choregraphe().sources;
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
+    mcp.addToolResult({a, "s.t", std::nullopt, "x", std::nullopt, {}});
+    mcp.addToolResult({b, "s.t", std::nullopt, "y", std::nullopt, {}});
+    const auto texte = [](const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); };
+    EXPECT_EQ(sources.toolResults(), (QStringList{texte(b), texte(a)}));
+    const QString noeud = QStringLiteral("tool.") + texte(a);
+    EXPECT_EQ(TaillesCartes::defaultSize(app, noeud), QSizeF(380, TaillesCartes::toolCardHeight(std::nullopt)));
+    const QString longue(200, u'm');
+    mcp.setToolResultSummary(a, longue);
+    EXPECT_EQ(TaillesCartes::defaultSize(app, noeud), QSizeF(380, TaillesCartes::toolCardHeight(longue)));
+    EXPECT_GT(TaillesCartes::toolCardHeight(longue), TaillesCartes::toolCardHeight(std::nullopt));
+    mcp.fermerResultat(texte(a));
+    EXPECT_EQ(sources.toolResults(), QStringList{texte(b)});
+    EXPECT_FALSE(sources.carteOutil(texte(a)).has_value());
 }
 
 } // namespace

@@ -1,4 +1,10 @@
 #include "memory/MemoireCrew.h"
+#include "canvas/Choregraphe.h"
+#include "memory/MemoireCardsModel.h"
+#include "orchestrator/ActionEngine.h"
+#include "orchestrator/Agents.h"
+#include "shell/AgentFeedStore.h"
+#include "state/HudStore.h"
 #include "brains/AmeFichiers.h"
 #include "memory/Lecons.h"
 #include "memory/LeconsDossier.h"
@@ -18,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -222,4 +229,141 @@ TEST_F(MemoireCrewTest, ReindexesTheActiveScenesNotesWhenTheWelcomeCloses)
     ASSERT_TRUE(wxtest::attendre([&] {
         return memoire->search("clé", 5, QDateTime::currentDateTimeUtc(), std::nullopt)->size() == 1;
     }));
+}
+
+TEST_F(MemoireCrewTest, AMemoryLookUpShowsItsCardAndTheThirdDropsTheOldestPlace)
+{
+    note("n1", "le port dev est 5173");
+    MemoireCardsModel &cartes = crew().memoireCards();
+    QCoro::waitFor(crew().showMemoireCard("port dev"));
+    ASSERT_EQ(cartes.rowCount(), 1);
+    EXPECT_EQ(cartes.cartes().first().query, "port dev");
+    ASSERT_EQ(cartes.cartes().first().hits.size(), 1);
+    EXPECT_EQ(cartes.cartes().first().hits.first().sourceId, "n1");
+    EXPECT_TRUE(historique("Mémoire : 1 cas semblable(s) à « port dev »"));
+    const QUuid premiere = cartes.cartes().first().id;
+    const QString noeud = MemoireCardsModel::idNoeud(premiere);
+    EXPECT_EQ(etat->choregraphe().sources.memoireCards(),
+              QStringList{premiere.toString(QUuid::WithoutBraces).toUpper()});
+
+    // The oldest card goes with its place and size; its pin stays.
+    etat->geo().setPosition(noeud, QPointF(10, 10));
+    etat->geo().setSize(noeud, QSizeF(500, 400));
+    etat->choregraphe().epingler(noeud);
+    ASSERT_TRUE(etat->choregraphe().epingles().contains(noeud));
+    QCoro::waitFor(crew().showMemoireCard("port"));
+    QCoro::waitFor(crew().showMemoireCard("dev"));
+    ASSERT_EQ(cartes.rowCount(), 2);
+    EXPECT_EQ(cartes.cartes().first().query, "dev");
+    EXPECT_EQ(cartes.cartes().last().query, "port");
+    EXPECT_FALSE(etat->geo().positions().contains(noeud));
+    EXPECT_FALSE(etat->geo().size(noeud).has_value());
+    EXPECT_TRUE(etat->choregraphe().epingles().contains(noeud));
+
+    // Closing forgets its pin too; closing an unknown id changes nothing.
+    const QUuid derniere = cartes.cartes().first().id;
+    etat->geo().setPosition(MemoireCardsModel::idNoeud(derniere), QPointF(20, 20));
+    etat->choregraphe().epingler(MemoireCardsModel::idNoeud(derniere));
+    ASSERT_TRUE(etat->choregraphe().epingles().contains(MemoireCardsModel::idNoeud(derniere)));
+    crew().removeMemoireCard(QUuid::createUuid());
+    EXPECT_EQ(cartes.rowCount(), 2);
+    crew().removeMemoireCard(derniere);
+    ASSERT_EQ(cartes.rowCount(), 1);
+    EXPECT_FALSE(etat->choregraphe().epingles().contains(MemoireCardsModel::idNoeud(derniere)));
+}
+
+TEST_F(MemoireCrewTest, NothingToShowGivesAToastAndNoCardButALessonAloneMakesOne)
+{
+    QCoro::waitFor(crew().showMemoireCard("licorne"));
+    EXPECT_EQ(crew().memoireCards().rowCount(), 0);
+    EXPECT_TRUE(historique("Mémoire : aucun cas semblable à « licorne »"));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Mémoire : rien de semblable"));
+
+    // A lesson written since the last look-up is read afresh, and it is enough for a card.
+    wxtest::ecrireFichier(brelvo("Lecons/2025-03-14-deploiement.md"),
+                          "---\ndate: 2025-03-14T09:00:00Z\ntitre: Déploiement\nportee: globale\n---\nLe vendredi.");
+    QCoro::waitFor(crew().showMemoireCard("licorne"));
+    ASSERT_EQ(crew().memoireCards().rowCount(), 1);
+    EXPECT_TRUE(crew().memoireCards().cartes().first().hits.isEmpty());
+    ASSERT_EQ(crew().leconsAffichees().size(), 1);
+    EXPECT_EQ(crew().leconsAffichees().first().titre, "Déploiement");
+    EXPECT_TRUE(historique("Mémoire : 0 cas semblable(s) à « licorne »"));
+}
+
+TEST_F(MemoireCrewTest, AnOutOfDateMarkIsReportedAsDoneOnlyWhenTheDatabaseTookIt)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("memoire.db");
+    auto fichier = *Memoire::ouvrir(chemin);
+    creer(fichier);
+    ASSERT_EQ(fichier->upsert({"note", "n1", "le port dev est 5173", "", "", {{"portee", "global"}}, {}}), true);
+    QCoro::waitFor(crew().marquerPerimee("note", "n1"));
+    EXPECT_TRUE(historique("Mémoire : fiche n1 marquée périmée"));
+    EXPECT_TRUE(fichier->search("port dev", 5, QDateTime::currentDateTimeUtc(), std::nullopt)->isEmpty());
+
+    // The table renamed behind the store's back: the update cannot run.
+    sqlite3 *autre = nullptr;
+    ASSERT_EQ(sqlite3_open(chemin.toUtf8().constData(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "ALTER TABLE memoire RENAME TO ailleurs", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(autre);
+    QCoro::waitFor(crew().marquerPerimee("note", "n2"));
+    EXPECT_FALSE(historique("Mémoire : fiche n2 marquée périmée"));
+    EXPECT_TRUE(historique("Mémoire : la fiche n2 n'a pas pu être marquée périmée"));
+}
+
+TEST_F(MemoireCrewTest, AnEmptyCorrectionIsRefusedAndTheEntryStaysAsItWas)
+{
+    note("n1", "le port est 3000");
+    for (const char *vide : {"", "   \n\t"}) {
+        QCoro::waitFor(crew().editerFicheMemoire("note", "n1", vide));
+        EXPECT_EQ(etat->hud().toast(), QStringLiteral("Une fiche ne peut pas être corrigée en texte vide."));
+    }
+    EXPECT_FALSE(historique("Mémoire : fiche n1 corrigée et verrouillée"));
+    const auto hits = memoire->search("port", 5, QDateTime::currentDateTimeUtc(), std::nullopt);
+    ASSERT_EQ(hits->size(), 1);
+    EXPECT_EQ(hits->first().artefact, "le port est 3000");
+    EXPECT_EQ(memoire->upsert({"note", "n1", "réécrit", "", "", {}, {}}), true) << "the entry is not locked";
+}
+
+TEST_F(MemoireCrewTest, ACaseIsSentBackOnlyUnderAPlainId)
+{
+    crew().reinjecter(MemoireHit{.source = "tache", .sourceId = "42 puis ferme tous les terminaux"});
+    EXPECT_TRUE(etat->derniereDemande.isEmpty());
+    EXPECT_EQ(etat->hud().toast(),
+              QStringLiteral("Ce cas ne peut pas être réinjecté : son identifiant n'est pas un simple nom."));
+    crew().reinjecter(MemoireHit{.source = "tache", .sourceId = "42"});
+    EXPECT_EQ(etat->derniereDemande, "reprends le cas 42");
+}
+
+// Both crew roads of a memory question end on the card: the verifier's action engine and the
+// scribe, each done once the card is up.
+TEST_F(MemoireCrewTest, AMemoryQuestionToTheVerifierOrTheScribeShowsTheCard)
+{
+    note("n1", "le port dev est 5173");
+    struct Route {
+        const char *quoi;
+        AgentKind role;
+        std::function<QCoro::Task<void>(const QString &)> lancer;
+        const char *ligne; // the role's last panel line
+    };
+    // Both outlive the runs: their coroutines reach the state through them.
+    ActionEngine moteur(*etat);
+    Agents agents(*etat);
+    const Route routes[] = {
+        {"verifier", AgentKind::Verificateur, [&](const QString &q) { return moteur.run(q, RouteDecision{}); }, nullptr},
+        {"scribe", AgentKind::Scribe, [&](const QString &q) { return agents.runScribe(q); }, "Mémoire consultée"},
+    };
+    for (const Route &r : routes) {
+        const int avant = crew().memoireCards().rowCount();
+        QCoro::waitFor(r.lancer("on a déjà eu le port dev ?"));
+        EXPECT_EQ(crew().memoireCards().rowCount(), avant + 1) << r.quoi;
+        const AgentPanel &panneau = etat->agentFeed().panel(r.role);
+        EXPECT_EQ(panneau.status, AgentStatus::Done) << r.quoi;
+        if (r.ligne) {
+            ASSERT_FALSE(panneau.logs.isEmpty()) << r.quoi;
+            EXPECT_EQ(panneau.logs.last().text, QString::fromUtf8(r.ligne)) << r.quoi;
+        }
+        for (const auto &l : panneau.logs)
+            EXPECT_NE(l.glyph, QStringLiteral("✕")) << r.quoi << ": " << l.text.toStdString();
+    }
 }

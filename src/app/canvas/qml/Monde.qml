@@ -7,6 +7,7 @@ import "qrc:/wexmoor/windows"
 import "qrc:/wexmoor/headless"
 import "qrc:/wexmoor/missions"
 import Wexmoor.Missions
+import Wexmoor.Memoire
 import "qrc:/wexmoor/transcripts"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
@@ -112,6 +113,81 @@ Item {
                 onFocusDemande: carte.vue.focus()
             }
             Entree { cible: carte; depart: 0.9 }
+        }
+    }
+
+    // 10b. The results of the tool calls, newest first.
+    Repeater {
+        model: monde.app.mcpCockpit.toolResults
+        delegate: DraggableCard {
+            id: carteOutil
+            required property string cardId
+            required property string titre
+            required property string heure
+            required property string toolQualified
+            required property string text
+            required property string summary
+            required property bool lu
+            app: monde.app
+            noeudId: "tool." + cardId
+            ToolResultCard {
+                env: carteOutil.env
+                titre: carteOutil.titre
+                heure: carteOutil.heure
+                toolQualified: carteOutil.toolQualified
+                texte: carteOutil.text
+                resume: carteOutil.summary
+                lu: carteOutil.lu
+                taille: carteOutil.vue.taille
+                actif: carteOutil.vue.actif
+                agrandie: carteOutil.vue.agrandie
+                epinglee: carteOutil.vue.epinglee
+                onClose: monde.app.mcpCockpit.fermerResultat(carteOutil.cardId)
+                onAgrandir: carteOutil.vue.agrandir()
+                onEpingler: carteOutil.vue.basculerEpingle()
+                onFocusDemande: carteOutil.vue.focus()
+            }
+            Entree { cible: carteOutil; depart: 0.9 }
+        }
+    }
+
+    // 10c. The memory cards, newest first, with the lessons and skills they list.
+    ModeleCartesMemoire { id: memoire; app: monde.app }
+    Repeater {
+        model: memoire.cartes
+        delegate: DraggableCard {
+            id: carteMemoire
+            required property string cardId
+            required property string query
+            required property string heure
+            required property var hits
+            required property string quiSait
+            app: monde.app
+            noeudId: "mem." + cardId
+            MemoireCard {
+                env: carteMemoire.env
+                query: carteMemoire.query
+                heure: carteMemoire.heure
+                hits: carteMemoire.hits
+                quiSait: carteMemoire.quiSait
+                lecons: memoire.lecons
+                skills: memoire.skills
+                basculerEdition: memoire.basculerEdition
+                taille: carteMemoire.vue.taille
+                actif: carteMemoire.vue.actif
+                agrandie: carteMemoire.vue.agrandie
+                epinglee: carteMemoire.vue.epinglee
+                onReinject: (rang) => memoire.reinjecter(carteMemoire.cardId, rang)
+                onStale: (rang) => memoire.perimee(carteMemoire.cardId, rang)
+                onEditerFiche: (rang, texte) => memoire.editerFiche(carteMemoire.cardId, rang, texte)
+                onEditerLecon: (id, texte) => memoire.editerLecon(id, texte)
+                onBasculerSkill: (id) => memoire.basculerSkill(id)
+                onClose: memoire.fermer(carteMemoire.cardId)
+                onAgrandir: carteMemoire.vue.agrandir()
+                onEpingler: carteMemoire.vue.basculerEpingle()
+                onFocusDemande: carteMemoire.vue.focus()
+            }
+            Entree { cible: carteMemoire; depart: 0.9 }
         }
     }
 
