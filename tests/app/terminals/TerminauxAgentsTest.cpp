@@ -14,6 +14,7 @@
 #include "state/HudStore.h"
 #include "terminals/SondeTmux.h"
 #include "windows/FenetresStore.h"
+#include "mainwindow/OutilsVues.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -384,6 +385,7 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
                                 {QStringLiteral("harlune-claude-2"), QStringLiteral("claude"), 2,
                                  QStringLiteral("Zéphyr ;")}}));
 
+    TypesQml::enregistrer();
     QQuickView vue;
     vue.setInitialProperties({{"store", QVariant::fromValue<QObject *>(&survivants)}});
     vue.setColor(QColor("#0d0d10"));
