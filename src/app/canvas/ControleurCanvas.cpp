@@ -10,6 +10,7 @@
 #include "canvas/FondsCanvas.h"
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
+#include "mcp/CockpitMCP.h"
 #include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -100,6 +101,7 @@ void ControleurCanvas::setApp(AppState *app)
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(app, &AppState::capacitesVisibleChanged, this, &ControleurCanvas::rafraichirAttentes)
                 << connect(app, &AppState::pendingFormChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->mcpCockpit(), &CockpitMCP::pendingToolChanged, this, &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
                            &ControleurCanvas::fenetresAgentsChanged)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {
