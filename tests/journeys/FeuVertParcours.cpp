@@ -10,8 +10,6 @@
 #include <QJsonArray>
 #include <QTest>
 
-#include <X11/Xlib.h>
-
 #include <optional>
 
 // A request that calls a guarded tool holds on its amber card until the user gives the green
@@ -20,7 +18,7 @@
 // nothing. The reference server's every request is recorded on its way in, so "nothing sent"
 // is read on the server's side. The hold's clock runs ten times slower than the wall's here
 // (WX_FEU_VERT_RALENTI): a tenth of a second of the card is a second of the journey, margins
-// no loaded machine eats.
+// no loaded machine eats; held that long, the keys repeat, as a user's do.
 namespace {
 
 constexpr int ralenti = 10;
@@ -58,15 +56,6 @@ protected:
                                       + s_cerveau->base().toUtf8() + "\n");
             k.env.insert("WX_FEU_VERT_RALENTI", QString::number(ralenti));
         });
-        // Held for seconds of the wall, a key would repeat, and a repeat's release can pass for
-        // the real one: this screen's keys do not repeat, as some users set theirs. Set once the
-        // cockpit is connected: the server resets its keyboard when its last client leaves.
-        if (!pret())
-            return;
-        Display *ecran = XOpenDisplay(c().affichage.toLocal8Bit().constData());
-        ASSERT_NE(ecran, nullptr);
-        XAutoRepeatOff(ecran);
-        XCloseDisplay(ecran);
     }
     static void TearDownTestSuite()
     {

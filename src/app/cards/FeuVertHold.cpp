@@ -79,6 +79,7 @@ void FeuVertHold::endHold()
 {
     m_enCours = false;
     m_tache.reset();
+    m_finDifferee.reset();
     setProgress(0);
 }
 
@@ -98,9 +99,24 @@ bool FeuVertHold::touche(const ToucheClavier &t, bool terminalTientLeClavier, bo
 {
     if (!concerne(t, terminalTientLeClavier))
         return false;
-    // X11 sends a release before each auto-repeated press: only the real one ends the hold.
-    if (t.type == ToucheClavier::Type::relache && !t.repetition)
+    // X11 sends a release before each auto-repeated press, both at the same server time, and
+    // the toolkit marks the pair as a repeat only when the press was already queued: a
+    // release is the real one once no press came at its time.
+    if (t.type == ToucheClavier::Type::relache && !t.repetition) {
+        if (m_enCours && t.horodatage != 0) {
+            m_relacheA = t.horodatage;
+            m_finDifferee = m_horloge->apres(attenteRepetition, [this] { endHold(); });
+        } else {
+            endHold();
+        }
+    }
+    if (t.type == ToucheClavier::Type::appui && m_finDifferee) {
+        if (t.horodatage == m_relacheA) {
+            m_finDifferee.reset();
+            return prend(t, terminalTientLeClavier, saisieTexte);
+        }
         endHold();
+    }
     if (t.type == ToucheClavier::Type::appui && t.commande && !t.repetition)
         beginHold();
     return prend(t, terminalTientLeClavier, saisieTexte);
@@ -142,7 +158,8 @@ void FeuVertHold::tour()
     if (!m_enCours)
         return;
     setProgress(fraction());
-    if (fraction() >= 1) {
+    // A released key never confirms, even while its release may still turn out a repeat's.
+    if (fraction() >= 1 && !m_finDifferee) {
         const std::function<void()> action = m_onConfirm;
         endHold();
         if (action)

@@ -21,6 +21,8 @@ public:
     static constexpr std::chrono::milliseconds delaiGarde{300};
     static constexpr std::chrono::milliseconds dureeTenue{500};
     static constexpr std::chrono::milliseconds pas{16};
+    // How long a release waits for the press of an auto-repeat at its very time.
+    static constexpr std::chrono::milliseconds attenteRepetition{30};
 
     explicit FeuVertHold(Horloge &horloge, QObject *parent = nullptr);
     ~FeuVertHold() override;
@@ -70,6 +72,9 @@ private:
     std::function<void()> m_onConfirm;
     bool m_enCours = false;
     std::unique_ptr<Echeance> m_tache;
+    // A release that may be an auto-repeat's, and its time.
+    std::unique_ptr<Echeance> m_finDifferee;
+    unsigned long m_relacheA = 0;
     QDateTime m_debut;
     int m_jetons = 0;
 };

@@ -275,6 +275,8 @@ TEST_F(CarteOutilEnAttenteVue, CtrlReturnHeldHalfASecondSendsOnceAndABareReturnN
     horloge->avancer(400ms);
     EXPECT_GT(FeuVertHold::shared().progress(), 0.7);
     ctrlRetour(false);
+    // Once no auto-repeat's press came at the release's time, the release is the real one.
+    horloge->avancer(50ms);
     EXPECT_EQ(FeuVertHold::shared().progress(), 0);
     EXPECT_TRUE(etat->mcpCockpit().pendingTool());
     EXPECT_EQ(donnes(), 0);

@@ -14,13 +14,14 @@ namespace {
 
 using Type = ToucheClavier::Type;
 
-ToucheClavier retour(Type type, bool ctrl, bool repetition = false)
+ToucheClavier retour(Type type, bool ctrl, bool repetition = false, unsigned long horodatage = 0)
 {
     ToucheClavier t;
     t.type = type;
     t.code = ClavierMac::toucheRetour;
     t.commande = ctrl;
     t.repetition = repetition;
+    t.horodatage = horodatage;
     return t;
 }
 
@@ -155,6 +156,40 @@ TEST_F(FeuVertHoldTest, ReleasingCtrlKeepsTheHoldGoing)
     EXPECT_TRUE(appuyer(false, true, true));
     horloge.avancer(420ms);
     EXPECT_EQ(confirmations, 1);
+}
+
+// An auto-repeat X11 failed to mark: its release and press share the server's time. The pair
+// leaves the hold going; a release with no press at its time ends it, and the hold that
+// reaches half a second while such a release is pending does not confirm.
+TEST_F(FeuVertHoldTest, AnAutoRepeatLeftUnmarkedKeepsTheHoldAndARealReleaseStillEndsIt)
+{
+    struct Cas {
+        const char *quoi;
+        std::optional<unsigned long> appuiApres; // the server time of the press after the release
+        int confirmations;
+    };
+    const Cas cas[] = {
+        {"a press at the release's time: a repeat", 4200, 1},
+        {"a press at another time: released, then a new hold", 4201, 0},
+        {"no press: released", std::nullopt, 0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        confirmations = 0;
+        armer();
+        horloge.avancer(300ms);
+        hold.touche(retour(Type::appui, true, false, 4000), false, false);
+        horloge.avancer(490ms);
+        EXPECT_TRUE(hold.touche(retour(Type::relache, true, false, 4200), false, false));
+        if (c.appuiApres) {
+            EXPECT_TRUE(hold.touche(retour(Type::appui, true, false, *c.appuiApres), false, false));
+        }
+        horloge.avancer(20ms);
+        EXPECT_EQ(confirmations, 0) << "no confirmation while the release may be real";
+        horloge.avancer(100ms);
+        EXPECT_EQ(confirmations, c.confirmations);
+        hold.deactivate();
+    }
 }
 
 // The row shown last owns the go-ahead; a row leaving disarms it for every row.
