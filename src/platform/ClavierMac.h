@@ -22,6 +22,7 @@ inline constexpr int toucheMoins = 27;
 inline constexpr int toucheCrochetFermant = 30;
 inline constexpr int toucheO = 31;
 inline constexpr int toucheCrochetOuvrant = 33;
+inline constexpr int toucheRetour = 36;
 inline constexpr int toucheL = 37;
 inline constexpr int toucheK = 40;
 inline constexpr int toucheSlash = 44;

@@ -12,6 +12,7 @@
 #include "canvas/ModeleNotes.h"
 #include "canvas/PileAttente.h"
 #include "door/LedgerPorte.h"
+#include "mcp/CockpitMCP.h"
 #include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
@@ -105,6 +106,7 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(&app->ledgerPorte(), &LedgerPorte::tachesChanged, this, &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->ledgerPorte(), &LedgerPorte::noeudMasqueChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
+                << connect(&app->mcpCockpit(), &CockpitMCP::pendingToolChanged, this, &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
                            &ControleurCanvas::fenetresAgentsChanged)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {

@@ -1,6 +1,7 @@
 #include "mainwindow/MoniteursRacine.h"
 
 #include "canvas/NavigationClavier.h"
+#include "cards/FeuVertHold.h"
 #include "mainwindow/MoniteurClavier.h"
 #include "mainwindow/MoniteurDefilement.h"
 #include "state/AppState.h"
@@ -108,6 +109,8 @@ bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
+        if (feuVert(objet, e))
+            return true;
         return m_clavier && clavier(objet, e);
     case QEvent::Wheel:
     case QEvent::NativeGesture:
@@ -115,6 +118,27 @@ bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)
     default:
         return false;
     }
+}
+
+bool MoniteursRacine::feuVert(QObject *objet, QEvent *e)
+{
+    FeuVertHold &hold = FeuVertHold::shared();
+    if (!hold.arme())
+        return false;
+    const auto *touche = static_cast<QKeyEvent *>(e);
+    const bool terminal = contexte.terminal();
+    const ToucheClavier t = ToucheClavier::depuis(*touche, terminal);
+    if (e->type() == QEvent::ShortcutOverride) {
+        // A Return the hold takes is no shortcut (a default button's): it comes on to the
+        // window as a key press, read below.
+        if ((objet != QGuiApplication::focusObject() && !objet->isWindowType()) || !hold.prend(t, terminal, contexte.texte()))
+            return false;
+        e->accept();
+        return true;
+    }
+    if (!objet->isWindowType())
+        return false;
+    return hold.touche(t, terminal, contexte.texte());
 }
 
 bool MoniteursRacine::clavier(QObject *objet, QEvent *e)

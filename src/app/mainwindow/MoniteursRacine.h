@@ -14,9 +14,9 @@ class ClavierGlobalX11;
 class QQuickItem;
 class QQuickWindow;
 
-// The root view's monitors as one event filter on the application: the card key monitor
-// first, then the keyboard monitor, for the keys; the scroll monitor for the wheel and the
-// pinch over the main window. Each monitor works while it is installed.
+// The root view's monitors as one event filter on the application: the green light's hold
+// first, then the card key monitor and the keyboard monitor, for the keys; the scroll monitor
+// for the wheel and the pinch over the main window. Each monitor works while it is installed.
 class MoniteursRacine : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
+    // The green light's hold comes before every other key monitor.
+    bool feuVert(QObject *objet, QEvent *evenement);
     bool clavier(QObject *objet, QEvent *evenement);
     bool defilement(QObject *objet, QEvent *evenement);
     // A point of the window in the coordinates of its content, the canvas's.

@@ -16,6 +16,7 @@
 #include "canvas/VideoLogicielle.h"
 #include "cards/DessinsCartes.h"
 #include "cards/EnvironnementCarte.h"
+#include "cards/FeuVertHold.h"
 #include "cards/ModeleClarification.h"
 #include "cards/MarqueCLI.h"
 #include "cards/PaletteVue.h"
@@ -215,6 +216,11 @@ void enregistrer()
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");
     qmlRegisterType<ModeleClarification>("Wexmoor.Cartes", 1, 0, "ModeleClarification");
+    // The one hold, in every engine (a test makes several).
+    qmlRegisterSingletonType<FeuVertHold>("Wexmoor.Cartes", 1, 0, "FeuVertHold", [](QQmlEngine *, QJSEngine *) {
+        QQmlEngine::setObjectOwnership(&FeuVertHold::shared(), QQmlEngine::CppOwnership);
+        return &FeuVertHold::shared();
+    });
     qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");

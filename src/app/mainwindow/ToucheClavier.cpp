@@ -17,6 +17,7 @@ ToucheClavier ToucheClavier::depuis(const QKeyEvent &e, bool terminalTientLeClav
     }
     t.code = ClavierMac::code(e.nativeScanCode(), e.key());
     t.repetition = e.isAutoRepeat();
+    t.horodatage = e.timestamp();
     const Qt::KeyboardModifiers m = e.modifiers();
     const bool ctrl = m.testFlag(Qt::ControlModifier);
     const bool shift = m.testFlag(Qt::ShiftModifier);

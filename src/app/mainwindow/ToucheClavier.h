@@ -13,6 +13,8 @@ struct ToucheClavier {
     Type type = Type::appui;
     std::optional<int> code;
     bool repetition = false;
+    // The window system's time of the event, in ms; 0 when it gives none.
+    unsigned long horodatage = 0;
     bool commande = false;
     bool majuscule = false;
     bool autres = false; // Alt, Meta: any other modifier

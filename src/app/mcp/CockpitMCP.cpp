@@ -5,6 +5,7 @@
 #include "mcp/ToolResultsModel.h"
 #include "brains/BrainRouter.h"
 #include "canvas/Choregraphe.h"
+#include "canvas/SourcesCanvas.h"
 #include "missions/ApprobationsEtat.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -78,6 +79,15 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
     // At night, or while several crew tasks run, a guarded call joins the approvals queue
     // instead of waiting on its own card.
     differerOutil = [&app](const PendingToolCall &call) { ::differerOutil(app, call); };
+    // The canvas keeps room for the held call's card and sizes the result cards.
+    app.choregraphe().sources.pendingTool = [this] { return m_pending.has_value(); };
+    app.choregraphe().sources.carteOutil = [this](const QString &uuid) -> std::optional<SourcesCanvas::CarteOutil> {
+        const QUuid id(uuid);
+        for (const ToolResultCardModel &c : m_resultats->cartes())
+            if (c.id == id)
+                return SourcesCanvas::CarteOutil{c.summary, c.toolQualified};
+        return std::nullopt;
+    };
     modeApprobationFile = [&app] { return modeApprobation(app) == ModeApprobation::differe; };
     // The brains' cascade writes the repairs and the summaries.
     QPointer<AppState> etat(&app);
@@ -114,6 +124,7 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
 CockpitMCP::~CockpitMCP()
 {
     app.choregraphe().sources.toolResults = nullptr;
+    app.choregraphe().sources.pendingTool = nullptr;
     app.choregraphe().sources.carteOutil = nullptr;
 }
 
@@ -210,8 +221,9 @@ void CockpitMCP::requestGreenLight(PendingToolCall call)
     const QString cible = MCPHumanize::forEar(MCPHumanize::spokenConfirmation(q, call.resolvedTarget));
     m_pending = std::move(call);
     emit pendingToolChanged();
+    // The layout pass below places the card: the scene changes without one of its own.
     if (!std::holds_alternative<Scenes::Overview>(app.scene()))
-        app.setScene(Scenes::Overview{}, QStringLiteral("mcp-pending"));
+        app.poserScene(Scenes::Overview{});
     app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("Feu vert demandé : %@"), q));
     app.say(Lf(QStringLiteral("Feu vert requis : %@. Dites « vas-y » pour exécuter, « annule » sinon."), cible));
     const QString annonce = Lf(QStringLiteral("Feu vert requis : %@. Vas-y pour exécuter, Annuler sinon."), cible);
@@ -262,12 +274,16 @@ QVariantMap CockpitMCP::pendingPourVue() const
 {
     if (!m_pending)
         return {};
+    // Each value whole: the user approves what they read, never a value cut in its middle.
     QVariantList arguments;
     for (const auto &[cle, valeur] : m_pending->argsPretty())
-        arguments.append(QVariantMap{{QStringLiteral("label"), MCPHumanize::keyLabel(cle)},
-                                     {QStringLiteral("value"), MCPHumanize::shortValue(valeur)}});
-    return {{QStringLiteral("tool"), m_pending->tool.id()},
+        arguments.append(QVariantMap{{QStringLiteral("key"), cle},
+                                     {QStringLiteral("label"), MCPHumanize::keyLabel(cle)},
+                                     {QStringLiteral("value"), valeur}});
+    return {{QStringLiteral("server"), m_pending->tool.server},
+            {QStringLiteral("qualified"), m_pending->tool.id()},
             {QStringLiteral("title"), MCPHumanize::title(m_pending->tool.id(), m_pending->intent)},
+            {QStringLiteral("target"), m_pending->resolvedTarget.value_or(QString())},
             {QStringLiteral("arguments"), arguments}};
 }
 

@@ -45,8 +45,8 @@ public:
     // The held call: at most one; a new request replaces it without a word.
     const std::optional<PendingToolCall> &pendingTool() const { return m_pending; }
     void requestGreenLight(PendingToolCall call);
-    void confirmPendingTool();
-    void cancelPendingTool();
+    Q_INVOKABLE void confirmPendingTool();
+    Q_INVOKABLE void cancelPendingTool();
 
     ToolResultsModel &toolResults() const { return *m_resultats; }
     void addToolResult(ToolResultCardModel carte);

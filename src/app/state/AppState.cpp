@@ -447,6 +447,12 @@ void AppState::setScene(const CanvasScene &scene, const QString &raison)
     choreograph(raison);
 }
 
+void AppState::poserScene(const CanvasScene &scene)
+{
+    scene_ = scene;
+    emit sceneChanged();
+}
+
 void AppState::scheduleSceneDefocus(std::chrono::milliseconds apres)
 {
     sceneDefocusTask = horloge_->apres(apres, [this] {

@@ -241,6 +241,8 @@ public:
     // The canvas scene; any change cancels a pending return to the overview.
     const CanvasScene &scene() const { return scene_; }
     void setScene(const CanvasScene &scene, const QString &raison);
+    // The scene alone, for a caller that asks for its own layout pass right after.
+    void poserScene(const CanvasScene &scene);
     void scheduleSceneDefocus(std::chrono::milliseconds apres);
 
     // Pauses the canvas animations while the main window cannot be seen.

@@ -1,8 +1,10 @@
-// The clarification form on the real root view: the card the waiting stack shows for it, what
-// it says, and what its answer does to the question waiting behind it.
+// The clarification form and the held tool call on the real root view: the cards the waiting
+// stack shows for them, what they say, and what their answers do to what waits behind them.
 #include "app/cards/RacineDeTest.h"
 
 #include "aviary/ClarifyForm.h"
+#include "cards/FeuVertHold.h"
+#include "mcp/CockpitMCP.h"
 #include "mainwindow/VueRacine.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/AgentFeedStore.h"
@@ -18,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class CarteClarificationVue : public wxtest::RacineDeTest {
@@ -29,11 +33,11 @@ protected:
     }
 
     // The card once the stack has laid it out inside the window, or null.
-    QQuickItem *carteEnPlace() const
+    QQuickItem *carteEnPlace(const QString &nom = QStringLiteral("carteClarification")) const
     {
         QQuickItem *carte = nullptr;
         wxtest::attendre([&] {
-            carte = element("carteClarification");
+            carte = element(nom);
             return carte && carte->isVisible() && carte->height() > 100
                    && carte->mapToScene(QPointF(0, carte->height())).y() <= fenetre->height();
         });
@@ -99,17 +103,17 @@ TEST_F(CarteClarificationVue, TheCardFillsTheTemplateAndAnswersTheQuestion)
 
     QQuickItem *valider = wxtest::trouver(carte, "valider");
     ASSERT_NE(valider, nullptr);
-    EXPECT_LT(valider->opacity(), 1.0);
+    EXPECT_FALSE(valider->isEnabled());
     wxtest::cliquer(*fenetre, valider);
     QQuickItem *corps = wxtest::trouver(carte, "champ.corps");
     ASSERT_NE(corps, nullptr);
     corps->forceActiveFocus();
     taper("   ");
-    EXPECT_LT(valider->opacity(), 1.0) << "spaces alone answer nothing";
+    EXPECT_FALSE(valider->isEnabled()) << "spaces alone answer nothing";
     EXPECT_TRUE(etat->orchestrator().pendingClarification());
 
     taper("on livre jeudi ");
-    ASSERT_TRUE(wxtest::attendre([&] { return valider->opacity() == 1.0; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return valider->isEnabled(); }));
     // The menu's choice, as a pick of its third option.
     QMetaObject::invokeMethod(wxtest::trouver(carte, "choix.canal"), "activated", Q_ARG(int, 2));
     wxtest::cliquer(*fenetre, valider);
@@ -152,4 +156,111 @@ TEST_F(CarteClarificationVue, ClosingOrCancellingAbandonsTheQuestion)
         etat->addHistory("•", "tour suivant");
     }
     EXPECT_TRUE(reponses.isEmpty());
+}
+
+namespace {
+
+// The held tool call's card in the same waiting stack, its green-light row on the state's
+// simulated clock.
+class CarteOutilEnAttenteVue : public CarteClarificationVue {
+protected:
+    void SetUp() override
+    {
+        CarteClarificationVue::SetUp();
+        FeuVertHold::shared().utiliserHorloge(horloge);
+    }
+    void TearDown() override
+    {
+        FeuVertHold::shared().utiliserHorloge(nullptr);
+        CarteClarificationVue::TearDown();
+    }
+
+    void tenir(const QString &arguments = QStringLiteral(R"({"message":"bonjour"})"))
+    {
+        etat->mcpCockpit().requestGreenLight(
+            PendingToolCall{QUuid::createUuid(), MCPTool{"factice", "echo", {}, {}, MCPToolPolicy::guarded}, arguments,
+                            QStringLiteral("dis bonjour"), QStringLiteral("dire bonjour"), QStringLiteral("#équipe"),
+                            etat->horloge().maintenant()});
+    }
+    QQuickItem *carteOutil() const { return carteEnPlace(QStringLiteral("carteOutilEnAttente")); }
+    qsizetype donnes() const { return historique().count("✓ Feu vert donné : factice.echo"); }
+    void ctrlRetour(bool appui)
+    {
+        if (appui)
+            QTest::keyPress(fenetre, Qt::Key_Return, Qt::ControlModifier);
+        else
+            QTest::keyRelease(fenetre, Qt::Key_Return, Qt::ControlModifier);
+    }
+};
+
+} // namespace
+
+// What would be called, on what and with what: every value whole, however long, since the
+// user approves what they read.
+TEST_F(CarteOutilEnAttenteVue, TheCardShowsTheCallAndEveryArgumentValueWhole)
+{
+    const QString jeton = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ");
+    tenir(QStringLiteral(R"({"zeta":"%1","alpha":42,"objet":{"b":[1,2]}})").arg(jeton));
+    QQuickItem *carte = carteOutil();
+    ASSERT_NE(carte, nullptr);
+    EXPECT_NE(wxtest::trouver(element("pileAttente"), QStringLiteral("carteOutilEnAttente")), nullptr);
+    EXPECT_EQ(texte("titreOutil"), "Dire bonjour");
+    const QVariantMap call = carte->property("call").toMap();
+    EXPECT_EQ(call.value("server"), "factice");
+    EXPECT_EQ(call.value("qualified"), "factice.echo");
+    EXPECT_EQ(call.value("target"), "#équipe");
+    QStringList valeurs;
+    for (const QVariant &a : call.value("arguments").toList())
+        valeurs << a.toMap().value("key").toString() + "=" + a.toMap().value("value").toString();
+    EXPECT_EQ(valeurs, (QStringList{"alpha=42", R"(objet={"b":[1,2]})", "zeta=" + jeton}));
+}
+
+// A click in the first 0.3 s does nothing; a later one sends the call once and the card goes.
+TEST_F(CarteOutilEnAttenteVue, VasYClickedTooSoonDoesNothingAndLaterSendsOnce)
+{
+    tenir();
+    QQuickItem *carte = carteOutil();
+    ASSERT_NE(carte, nullptr);
+    QQuickItem *vasY = wxtest::trouver(carte, "feuVertConfirmer");
+    QQuickItem *annuler = wxtest::trouver(carte, "feuVertAnnuler");
+    ASSERT_TRUE(vasY && annuler);
+    horloge->avancer(100ms);
+    wxtest::cliquer(*fenetre, vasY);
+    wxtest::cliquer(*fenetre, annuler);
+    EXPECT_TRUE(etat->mcpCockpit().pendingTool()) << "too soon: neither button acts";
+    horloge->avancer(300ms);
+    wxtest::cliquer(*fenetre, vasY);
+    EXPECT_FALSE(etat->mcpCockpit().pendingTool());
+    EXPECT_EQ(donnes(), 1);
+    EXPECT_TRUE(wxtest::attendre([&] { return element("carteOutilEnAttente") == nullptr; }));
+    EXPECT_TRUE(wxtest::attendre([&] { return !FeuVertHold::shared().arme(); })) << "the row left: the hold is disarmed";
+}
+
+// Ctrl+Return held 0.4 s sends nothing, held past half a second once; a bare Return in between
+// reaches nothing while no field has the keyboard.
+TEST_F(CarteOutilEnAttenteVue, CtrlReturnHeldHalfASecondSendsOnceAndABareReturnNothing)
+{
+    tenir();
+    ASSERT_NE(carteOutil(), nullptr);
+    horloge->avancer(350ms);
+    QTest::keyClick(fenetre, Qt::Key_Return);
+    EXPECT_TRUE(etat->mcpCockpit().pendingTool());
+    ctrlRetour(true);
+    horloge->avancer(400ms);
+    EXPECT_GT(FeuVertHold::shared().progress(), 0.7);
+    ctrlRetour(false);
+    // Once no auto-repeat's press came at the release's time, the release is the real one.
+    horloge->avancer(50ms);
+    EXPECT_EQ(FeuVertHold::shared().progress(), 0);
+    EXPECT_TRUE(etat->mcpCockpit().pendingTool());
+    EXPECT_EQ(donnes(), 0);
+
+    ctrlRetour(true);
+    horloge->avancer(600ms);
+    ctrlRetour(false);
+    EXPECT_FALSE(etat->mcpCockpit().pendingTool());
+    EXPECT_EQ(donnes(), 1);
+    EXPECT_TRUE(wxtest::attendre([&] { return element("carteOutilEnAttente") == nullptr; }));
+    // With no row on screen, Return belongs to the application again.
+    EXPECT_TRUE(wxtest::attendre([&] { return !FeuVertHold::shared().arme(); }));
 }

@@ -1,5 +1,8 @@
 #include "app/mcp/CockpitDeTest.h"
 
+#include "canvas/Choregraphe.h"
+#include "canvas/PileAttente.h"
+#include "canvas/TaillesCartes.h"
 #include "mcp/MCPHumanize.h"
 #include "mcp/MCPRunner.h"
 #include "missions/ApprobationsEtat.h"
@@ -230,6 +233,43 @@ TEST_F(CockpitMCPTest, OnlyTheTwoNewestResultCardsStay)
     mcp.removeToolResult(ids[1]);
     EXPECT_EQ(mcp.toolResults().rowCount(), 1);
     EXPECT_FALSE(app.geo().positions().contains(idCarte(ids[1])));
+}
+
+// The canvas hears of the held call (the waiting stack lists it first, the crew's scene gives
+// way to the overview) and of each result card (sized by its summary, a ledger's larger).
+TEST_F(CockpitMCPTest, TheCanvasSeesTheHeldCallAndSizesTheResultCards)
+{
+    AppState &app = construire();
+    CockpitMCP &mcp = app.mcpCockpit();
+    const auto attentes = [&] {
+        QStringList ids;
+        for (const SurfaceAttente &a : PileAttente::attentes(app.choregraphe().sources))
+            ids << a.id;
+        return ids;
+    };
+    app.setCapacitesVisible(true);
+    app.setScene(Scenes::AgentWork{AgentKind::Verificateur}, QStringLiteral("test"));
+    mcp.requestGreenLight(PendingToolCall{QUuid::createUuid(), MCPTool{"factice", "echo", {}, {}, MCPToolPolicy::guarded},
+                                          R"({"message":"bonjour"})", "dis bonjour", std::nullopt, std::nullopt, {}});
+    EXPECT_EQ(attentes(), (QStringList{"card.mcp.pending", "card.capacites"}));
+    EXPECT_EQ(PileAttente::decisions(PileAttente::attentes(app.choregraphe().sources)), 1);
+    EXPECT_TRUE(std::holds_alternative<Scenes::Overview>(app.scene()));
+    mcp.cancelPendingTool();
+    EXPECT_EQ(attentes(), QStringList{"card.capacites"});
+
+    const auto taille = [&](const QUuid &id) {
+        return TaillesCartes::defaultSize(app, QStringLiteral("tool.") + id.toString(QUuid::WithoutBraces).toUpper());
+    };
+    const QUuid resultat = QUuid::createUuid();
+    const QUuid registre = QUuid::createUuid();
+    mcp.addToolResult({resultat, "factice.echo", std::nullopt, "Echo: bonjour", std::nullopt, {}});
+    mcp.addToolResult({registre, "ledgrim.grand_livre", std::nullopt, "{}", std::nullopt, {}});
+    const QSizeF sansResume = taille(resultat);
+    mcp.setToolResultSummary(resultat, QString(200, u'r'));
+    EXPECT_GT(taille(resultat).height(), sansResume.height()) << "the summary's lines make room";
+    EXPECT_EQ(taille(resultat).width(), 380);
+    EXPECT_EQ(taille(registre), QSizeF(620, 460));
+    EXPECT_EQ(taille(QUuid::createUuid()), QSizeF(380, 150)) << "a card no longer held keeps the plain size";
 }
 
 // A language model writes the spoken summary when one answers with a short sentence; a long

@@ -102,51 +102,29 @@ CardChrome {
             }
             Row {
                 spacing: 10
-                Rectangle {
+                PrimaryPillButton {
                     id: valider
                     objectName: "valider"
-                    readonly property bool actif: carte.reponse !== ""
-                    width: rangValider.implicitWidth + 24
-                    height: 28
-                    radius: 14
-                    color: PaletteCartes.orchestrator
-                    opacity: actif ? 1 : 0.4
+                    accent: PaletteCartes.orchestrator
+                    enabled: carte.reponse !== ""
+                    Accessible.name: carte.modele ? carte.modele.libelleValider : ""
+                    onClicked: carte.valider()
                     Row {
-                        id: rangValider
-                        anchors.centerIn: parent
                         spacing: 6
-                        Symbole { nom: "checkmark.circle.fill"; taille: 12; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                        Symbole { nom: "checkmark.circle.fill"; taille: 12; color: valider.encre; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             text: carte.modele ? carte.modele.libelleValider : ""
                             font.pixelSize: 12
                             font.bold: true
-                            color: "white"
+                            color: valider.encre
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: carte.modele ? carte.modele.libelleValider : ""
-                    MouseArea { anchors.fill: parent; enabled: valider.actif; onClicked: carte.valider() }
                 }
-                Rectangle {
+                SecondaryPillButton {
                     objectName: "annuler"
-                    width: texteAnnuler.implicitWidth + 24
-                    height: 28
-                    radius: 14
-                    color: "transparent"
-                    border.width: 1
-                    border.color: PaletteCartes.stroke
-                    Text {
-                        id: texteAnnuler
-                        anchors.centerIn: parent
-                        text: OutilsCartes.texte("Annuler")
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        color: PaletteCartes.textMuted
-                    }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: texteAnnuler.text
-                    MouseArea { anchors.fill: parent; onClicked: carte.cancel() }
+                    title: OutilsCartes.texte("Annuler")
+                    onAction: carte.cancel()
                 }
             }
             Text {

@@ -48,7 +48,8 @@ Item {
             attentes: barre.attentes
             cartes: ({ "card.approbations": carteApprobations, "card.capacites": carteCapacites,
                        "card.clarify": carteClarification,
-                       "noeud-taches": carteTaches })
+                       "noeud-taches": carteTaches,
+                       "card.mcp.pending": carteOutilTenu })
         }
 
         // The toast line: a toast with an undo, or one that the busy bar cannot hold.
@@ -348,6 +349,16 @@ Item {
         ApprobationsCard {
             modele: approbations
             taille: Qt.size(380, Math.min(46 * Math.max(1, approbations.nombre) + 96, 420))
+        }
+    }
+    Component {
+        id: carteOutilTenu
+        PendingToolCard {
+            // Read again as the card is built: a call dropped meanwhile shows nothing.
+            visible: call.qualified !== undefined
+            call: barre.app.mcpCockpit.pendingTool
+            onConfirm: barre.app.mcpCockpit.confirmPendingTool()
+            onCancel: barre.app.mcpCockpit.cancelPendingTool()
         }
     }
     ModeleClarification { id: clarification; app: barre.app }

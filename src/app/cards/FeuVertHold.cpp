@@ -1,0 +1,178 @@
+#include "cards/FeuVertHold.h"
+
+#include "mainwindow/ToucheClavier.h"
+#include "platform/ClavierMac.h"
+
+#include <algorithm>
+
+namespace {
+
+// WX_FEU_VERT_RALENTI=k runs the hold's time k times slower than the wall's: a test that
+// drives the real cockpit by hand then has margins of seconds around its tenths of a second.
+class HorlogeRalentie final : public Horloge {
+public:
+    explicit HorlogeRalentie(double k) : k(k), origine(QDateTime::currentDateTimeUtc()) {}
+    QDateTime maintenant() const override
+    {
+        return origine.addMSecs(qint64(double(origine.msecsTo(QDateTime::currentDateTimeUtc())) / k));
+    }
+    std::unique_ptr<Echeance> apres(std::chrono::milliseconds delai, std::function<void()> action) override
+    {
+        return systeme->apres(std::chrono::milliseconds(qint64(double(delai.count()) * k)), std::move(action));
+    }
+
+private:
+    const double k;
+    const QDateTime origine;
+    const std::unique_ptr<Horloge> systeme = Horloge::systeme();
+};
+
+Horloge &horlogeApplication()
+{
+    static const std::unique_ptr<Horloge> horloge = []() -> std::unique_ptr<Horloge> {
+        bool ok = false;
+        const double k = qEnvironmentVariable("WX_FEU_VERT_RALENTI").toDouble(&ok);
+        if (ok && k >= 1 && k <= 100)
+            return std::make_unique<HorlogeRalentie>(k);
+        return Horloge::systeme();
+    }();
+    return *horloge;
+}
+
+} // namespace
+
+FeuVertHold::FeuVertHold(Horloge &horloge, QObject *parent) : QObject(parent), m_horloge(&horloge) {}
+
+FeuVertHold::~FeuVertHold() = default;
+
+FeuVertHold &FeuVertHold::shared()
+{
+    static FeuVertHold *const instance = new FeuVertHold(horlogeApplication());
+    return *instance;
+}
+
+bool FeuVertHold::apresLaGarde(const std::optional<QDateTime> &appearedAt, const QDateTime &maintenant)
+{
+    return appearedAt && appearedAt->msecsTo(maintenant) >= delaiGarde.count();
+}
+
+void FeuVertHold::utiliserHorloge(Horloge *horloge)
+{
+    endHold();
+    m_horloge = horloge ? horloge : &horlogeApplication();
+}
+
+void FeuVertHold::activate(const QDateTime &appearedAt, std::function<void()> onConfirm)
+{
+    m_appearedAt = appearedAt;
+    m_onConfirm = std::move(onConfirm);
+}
+
+void FeuVertHold::deactivate()
+{
+    endHold();
+    m_onConfirm = nullptr;
+    m_appearedAt.reset();
+}
+
+void FeuVertHold::endHold()
+{
+    m_enCours = false;
+    m_tache.reset();
+    m_finDifferee.reset();
+    setProgress(0);
+}
+
+bool FeuVertHold::concerne(const ToucheClavier &t, bool terminalTientLeClavier) const
+{
+    return t.type != ToucheClavier::Type::modificateurs && t.code == ClavierMac::toucheRetour && !terminalTientLeClavier &&
+           arme();
+}
+
+bool FeuVertHold::prend(const ToucheClavier &t, bool terminalTientLeClavier, bool saisieTexte) const
+{
+    // While a hold runs, every Return is the hold's, Ctrl let go or not.
+    return concerne(t, terminalTientLeClavier) && (t.commande || !saisieTexte || m_enCours);
+}
+
+bool FeuVertHold::touche(const ToucheClavier &t, bool terminalTientLeClavier, bool saisieTexte)
+{
+    if (!concerne(t, terminalTientLeClavier))
+        return false;
+    // X11 sends a release before each auto-repeated press, both at the same server time, and
+    // the toolkit marks the pair as a repeat only when the press was already queued: a
+    // release is the real one once no press came at its time.
+    if (t.type == ToucheClavier::Type::relache && !t.repetition) {
+        if (m_enCours && t.horodatage != 0) {
+            m_relacheA = t.horodatage;
+            m_finDifferee = m_horloge->apres(attenteRepetition, [this] { endHold(); });
+        } else {
+            endHold();
+        }
+    }
+    if (t.type == ToucheClavier::Type::appui && m_finDifferee) {
+        if (t.horodatage == m_relacheA) {
+            m_finDifferee.reset();
+            return prend(t, terminalTientLeClavier, saisieTexte);
+        }
+        endHold();
+    }
+    if (t.type == ToucheClavier::Type::appui && t.commande && !t.repetition)
+        beginHold();
+    return prend(t, terminalTientLeClavier, saisieTexte);
+}
+
+double FeuVertHold::maintenant() const
+{
+    return double(m_horloge->maintenant().toMSecsSinceEpoch());
+}
+
+bool FeuVertHold::garde(double appearedAt) const
+{
+    return apresLaGarde(QDateTime::fromMSecsSinceEpoch(qint64(appearedAt), Qt::UTC), m_horloge->maintenant());
+}
+
+int FeuVertHold::activer(double appearedAt)
+{
+    const int jeton = ++m_jetons;
+    activate(QDateTime::fromMSecsSinceEpoch(qint64(appearedAt), Qt::UTC), [this, jeton] { emit confirme(jeton); });
+    return jeton;
+}
+
+void FeuVertHold::beginHold()
+{
+    if (m_enCours || !apresLaGarde(m_appearedAt, m_horloge->maintenant()))
+        return;
+    m_debut = m_horloge->maintenant();
+    m_enCours = true;
+    tour();
+}
+
+double FeuVertHold::fraction() const
+{
+    return std::clamp(double(m_debut.msecsTo(m_horloge->maintenant())) / double(dureeTenue.count()), 0.0, 1.0);
+}
+
+void FeuVertHold::tour()
+{
+    if (!m_enCours)
+        return;
+    setProgress(fraction());
+    // A released key never confirms, even while its release may still turn out a repeat's.
+    if (fraction() >= 1 && !m_finDifferee) {
+        const std::function<void()> action = m_onConfirm;
+        endHold();
+        if (action)
+            action();
+        return;
+    }
+    m_tache = m_horloge->apres(pas, [this] { tour(); });
+}
+
+void FeuVertHold::setProgress(double p)
+{
+    if (p == m_progress)
+        return;
+    m_progress = p;
+    emit progressChanged();
+}
