@@ -14,22 +14,29 @@ std::optional<bool> &simulation()
     return valeur;
 }
 
+// The desktop's interface settings, opened once: every card asks on creation, and a
+// GSettings object reads the current value (dconf keeps it up to date) without being
+// made anew each time. Nothing when the desktop has no such setting.
+GSettings *reglagesDuBureau()
+{
+    static GSettings *const reglages = []() -> GSettings * {
+        GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+        if (!source)
+            return nullptr;
+        GSettingsSchema *schema = g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE);
+        if (!schema)
+            return nullptr;
+        const bool cle = g_settings_schema_has_key(schema, "enable-animations");
+        g_settings_schema_unref(schema);
+        return cle ? g_settings_new("org.gnome.desktop.interface") : nullptr;
+    }();
+    return reglages;
+}
+
 bool animationsDuBureau()
 {
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    if (!source)
-        return true;
-    GSettingsSchema *schema = g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE);
-    if (!schema)
-        return true;
-    const bool cle = g_settings_schema_has_key(schema, "enable-animations");
-    g_settings_schema_unref(schema);
-    if (!cle)
-        return true;
-    GSettings *reglages = g_settings_new("org.gnome.desktop.interface");
-    const bool animations = g_settings_get_boolean(reglages, "enable-animations");
-    g_object_unref(reglages);
-    return animations;
+    GSettings *reglages = reglagesDuBureau();
+    return !reglages || g_settings_get_boolean(reglages, "enable-animations");
 }
 
 } // namespace

@@ -69,31 +69,48 @@ void ModeleNoeuds::suivre()
     const LayoutStore::Tailles &tailles = m_store->sizes();
     const AnimationLayout animation = m_store->animationPositions();
 
+    // Every card's view hears each signal of this model, so a pass says what changed in one
+    // signal per run of neighbouring rows, never one per row.
+
     // Rows whose node lost its position go, from the end so the indexes stay right.
-    for (qsizetype i = m_lignes.size() - 1; i >= 0; --i) {
-        if (positions.contains(m_lignes[i].id))
+    for (qsizetype fin = m_lignes.size() - 1; fin >= 0; --fin) {
+        if (positions.contains(m_lignes[fin].id))
             continue;
-        beginRemoveRows({}, int(i), int(i));
-        m_lignes.removeAt(i);
+        qsizetype debut = fin;
+        while (debut > 0 && !positions.contains(m_lignes[debut - 1].id))
+            --debut;
+        beginRemoveRows({}, int(debut), int(fin));
+        m_lignes.remove(debut, fin - debut + 1);
         endRemoveRows();
+        fin = debut;
     }
     m_index.clear();
     for (qsizetype i = 0; i < m_lignes.size(); ++i)
         m_index.insert(m_lignes[i].id, i);
 
+    qsizetype debutChange = -1;
+    const auto finirChange = [&](qsizetype fin) {
+        if (debutChange >= 0)
+            emit dataChanged(index(int(debutChange)), index(int(fin - 1)));
+        debutChange = -1;
+    };
     for (qsizetype i = 0; i < m_lignes.size(); ++i) {
         Ligne &l = m_lignes[i];
         const QPointF centre = positions.value(l.id);
         const QSizeF taille = tailles.value(l.id, QSizeF(0, 0));
         const bool deplace = centre != l.centre;
-        if (!deplace && taille == l.taille)
+        if (!deplace && taille == l.taille) {
+            finirChange(i);
             continue;
+        }
         if (deplace)
             l.animation = animation;
         l.centre = centre;
         l.taille = taille;
-        emit dataChanged(index(int(i)), index(int(i)));
+        if (debutChange < 0)
+            debutChange = i;
     }
+    finirChange(m_lignes.size());
 
     QStringList nouveaux;
     for (auto it = positions.cbegin(); it != positions.cend(); ++it)

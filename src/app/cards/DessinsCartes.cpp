@@ -112,6 +112,18 @@ struct NoeudAnneau : QSGGeometryNode {
     QString cle;
 };
 
+// The picture on the software renderer: an image node over a texture it shares.
+struct NoeudImage : QSGNode {
+    explicit NoeudImage(QSGImageNode *noeud) : image(noeud)
+    {
+        image->setOwnsTexture(false);
+        appendChildNode(image);
+    }
+    QSGImageNode *image;
+    std::shared_ptr<QSGTexture> texture;
+    QString cle;
+};
+
 // Cards of one size and look wear the same border and the same shadow: one picture and one
 // texture per window for all of them, kept while a node uses it (nodes live and die on the
 // render thread).
@@ -150,23 +162,6 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         paint(&p);
         return image;
     };
-    // The software renderer draws no custom geometry: there the picture covers the item.
-    if (fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto *noeud = static_cast<QSGImageNode *>(ancien);
-        if (!noeud) {
-            noeud = fenetre->createImageNode();
-            noeud->setOwnsTexture(true);
-        }
-        if (m_aRepeindre || !ancien)
-            noeud->setTexture(fenetre->createTextureFromImage(peindre()));
-        m_aRepeindre = false;
-        noeud->setRect(QRectF(QPointF(0, 0), taille));
-        noeud->setFiltering(QSGTexture::Linear);
-        return noeud;
-    }
-    auto *noeud = static_cast<NoeudAnneau *>(ancien);
-    if (!noeud)
-        noeud = new NoeudAnneau;
     const QRgba64 b = m_base.rgba64();
     const QString cle = QStringLiteral("%1/%2x%3@%4/%5/%6.%7.%8.%9/%10")
                             .arg(quintptr(fenetre))
@@ -179,6 +174,26 @@ QSGNode *BordDegrade::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
                             .arg(b.blue())
                             .arg(b.alpha())
                             .arg(m_debut, 0, 'g', 17);
+    // The software renderer draws no custom geometry: there the picture covers the item. It is
+    // shared all the same: a canvas of a thousand notes holds one picture, not a thousand.
+    if (fenetre->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto *noeud = static_cast<NoeudImage *>(ancien);
+        if (!noeud)
+            noeud = new NoeudImage(fenetre->createImageNode());
+        if (!noeud->texture || noeud->cle != cle) {
+            noeud->texture = texturePartagee(QStringLiteral("bord/") + cle,
+                                             [&] { return fenetre->createTextureFromImage(peindre()); });
+            noeud->cle = cle;
+            noeud->image->setTexture(noeud->texture.get());
+        }
+        m_aRepeindre = false;
+        noeud->image->setRect(QRectF(QPointF(0, 0), taille));
+        noeud->image->setFiltering(QSGTexture::Linear);
+        return noeud;
+    }
+    auto *noeud = static_cast<NoeudAnneau *>(ancien);
+    if (!noeud)
+        noeud = new NoeudAnneau;
     if (!noeud->texture || noeud->cle != cle) {
         noeud->texture = texturePartagee(QStringLiteral("bord/") + cle, [&] {
             QSGTexture *t = fenetre->createTextureFromImage(peindre());

@@ -7,11 +7,14 @@
 
 namespace {
 
-template <typename T, typename Signal> bool changer(T &champ, T valeur, FenetresStore *store, Signal signal)
+// `avant` runs between the change and its signal.
+template <typename T, typename Signal, typename Avant = decltype([] {})>
+bool changer(T &champ, T valeur, FenetresStore *store, Signal signal, Avant avant = {})
 {
     if (champ == valeur)
         return false;
     champ = std::move(valeur);
+    avant();
     emit(store->*signal)();
     return true;
 }
@@ -22,7 +25,7 @@ FenetresStore::FenetresStore(QObject *parent) : QObject(parent) {}
 
 void FenetresStore::setFenetres(QList<FenetreAgent> valeur)
 {
-    if (changer(m_fenetres, std::move(valeur), this, &FenetresStore::fenetresChanged))
+    if (changer(m_fenetres, std::move(valeur), this, &FenetresStore::fenetresChanged, [this] { m_ordre.reset(); }))
         emit ordreChanged();
 }
 
@@ -38,7 +41,7 @@ void FenetresStore::setFocusId(std::optional<QString> valeur)
 
 void FenetresStore::setVedetteId(std::optional<QString> valeur)
 {
-    if (changer(m_vedetteId, std::move(valeur), this, &FenetresStore::vedetteIdChanged))
+    if (changer(m_vedetteId, std::move(valeur), this, &FenetresStore::vedetteIdChanged, [this] { m_ordre.reset(); }))
         emit ordreChanged();
 }
 
@@ -59,13 +62,13 @@ void FenetresStore::setStageId(std::optional<QString> valeur)
 
 void FenetresStore::setRangs(QHash<QString, double> valeur)
 {
-    if (changer(m_rangs, std::move(valeur), this, &FenetresStore::rangsChanged))
+    if (changer(m_rangs, std::move(valeur), this, &FenetresStore::rangsChanged, [this] { m_ordre.reset(); }))
         emit ordreChanged();
 }
 
 void FenetresStore::setMasquees(QSet<QString> valeur)
 {
-    if (changer(m_masquees, std::move(valeur), this, &FenetresStore::masqueesChanged))
+    if (changer(m_masquees, std::move(valeur), this, &FenetresStore::masqueesChanged, [this] { m_ordre.reset(); }))
         emit ordreChanged();
 }
 
@@ -84,8 +87,21 @@ void FenetresStore::setSelecteurPlanVisible(bool valeur)
     changer(m_selecteurPlanVisible, valeur, this, &FenetresStore::selecteurPlanVisibleChanged);
 }
 
-QList<NoeudCanvas> FenetresStore::noeuds() const
+QList<NoeudCanvas> FenetresStore::noeuds() const { return ordre().noeuds; }
+
+QStringList FenetresStore::idsOrdonnes() const { return ordre().ids; }
+
+std::optional<qsizetype> FenetresStore::placeOrdonnee(const QString &id) const
 {
+    const auto &places = ordre().places;
+    const auto it = places.constFind(id);
+    return it == places.cend() ? std::nullopt : std::optional(*it);
+}
+
+const FenetresStore::Ordre &FenetresStore::ordre() const
+{
+    if (m_ordre)
+        return *m_ordre;
     QList<NoeudCanvas> liste;
     liste.reserve(m_fenetres.size() + m_rangs.size());
     const QSizeF tailleFlux = KindsNoeud::tailleSouhaitee(KindNoeud::flux);
@@ -95,15 +111,17 @@ QList<NoeudCanvas> FenetresStore::noeuds() const
         if (const auto kind = KindsNoeud::pour(it.key()))
             liste.append({it.key(), *kind, it.value(), KindsNoeud::tailleSouhaitee(*kind)});
     }
-    return NoeudCanvas::ordonnes(std::move(liste));
-}
-
-QStringList FenetresStore::idsOrdonnes() const
-{
+    Ordre o;
+    o.noeuds = NoeudCanvas::ordonnes(std::move(liste));
     QStringList ids;
-    for (const NoeudCanvas &n : noeuds())
+    ids.reserve(o.noeuds.size());
+    for (const NoeudCanvas &n : std::as_const(o.noeuds))
         ids.append(n.id);
-    return FenetreLayout::ordonner(FenetreLayout::visibles(ids, m_masquees), m_vedetteId);
+    o.ids = FenetreLayout::ordonner(FenetreLayout::visibles(ids, m_masquees), m_vedetteId);
+    o.places.reserve(o.ids.size());
+    for (qsizetype i = 0; i < o.ids.size(); ++i)
+        o.places.insert(o.ids[i], i);
+    return m_ordre.emplace(std::move(o));
 }
 
 double FenetresStore::prochainRang() const

@@ -72,6 +72,8 @@ public:
     QList<NoeudCanvas> noeuds() const;
     // The visible nodes in display order: hidden ones left out, the featured one first.
     QStringList idsOrdonnes() const;
+    // The place of a node in that order; none when it is hidden or unknown.
+    std::optional<qsizetype> placeOrdonnee(const QString &id) const;
     // One past the largest rank of all nodes; 1 with none.
     double prochainRang() const;
     // The plan for n windows: the chosen one, or, while automatic, by their count.
@@ -148,4 +150,14 @@ private:
     bool m_planAuto = true;
     bool m_selecteurPlanVisible = false;
     AnimationLayout m_transition;
+
+    // Every card asks for its place in the order on each change: the order is worked out
+    // once per change of what it derives from, not once per card.
+    struct Ordre {
+        QList<NoeudCanvas> noeuds;
+        QStringList ids;
+        QHash<QString, qsizetype> places;
+    };
+    const Ordre &ordre() const;
+    mutable std::optional<Ordre> m_ordre;
 };

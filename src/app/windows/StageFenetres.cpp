@@ -45,7 +45,7 @@ QRectF zoneStage(const AppState &app)
 std::optional<StageLentille::Place> placeStage(const AppState &app, const QString &id)
 {
     const FenetresStore &f = app.fenetres();
-    if (f.stageId() != id || !f.idsOrdonnes().contains(id))
+    if (f.stageId() != id || !f.placeOrdonnee(id))
         return std::nullopt;
     const QRectF zone = zoneStage(app);
     return StageLentille::Place{
@@ -97,7 +97,7 @@ void basculerAgrandirFenetre(AppState &app, const QString &id)
         app.choreograph(QStringLiteral("fenetre-restaurer"));
         return;
     }
-    f.setAgrandieId(f.idsOrdonnes().contains(id) ? std::optional(id) : std::nullopt);
+    f.setAgrandieId(f.placeOrdonnee(id) ? std::optional(id) : std::nullopt);
     f.setFocusId(id);
     app.choreograph(QStringLiteral("fenetre-agrandir"));
 }
@@ -128,8 +128,8 @@ double zIndexFenetre(const AppState &app, const QString &id)
         return 46;
     if (f.focusId() == id)
         return 42;
-    const qsizetype i = f.idsOrdonnes().indexOf(id);
-    return i >= 0 ? 40 + double(i) / 1000 : 40;
+    const auto i = f.placeOrdonnee(id);
+    return i ? 40 + double(*i) / 1000 : 40;
 }
 
 void focusFenetreLibre(AppState &app, const QString &id)

@@ -45,4 +45,52 @@ TEST(ModeleNoeuds, AMovedNodeRepaintsItsRowOnly)
         << "a newcomer appears in place";
 }
 
+// Every card's view hears every signal of the model: a pass that moves or drops many nodes
+// must say so in one signal per run of neighbouring rows, or a large canvas costs the square.
+TEST(ModeleNoeuds, APassAnnouncesEachRunOfNeighbouringRowsOnce)
+{
+    using Plages = QList<std::pair<int, int>>;
+    const LayoutStore::Positions depart{{"a", {1, 1}}, {"b", {2, 2}}, {"c", {3, 3}}, {"d", {4, 4}}, {"e", {5, 5}}};
+    struct Cas {
+        const char *quoi;
+        LayoutStore::Positions apres;
+        Plages changees, retirees;
+    };
+    const Cas cas[] = {
+        {"nothing moves", depart, {}, {}},
+        {"every node moves",
+         {{"a", {9, 1}}, {"b", {9, 2}}, {"c", {9, 3}}, {"d", {9, 4}}, {"e", {9, 5}}},
+         {{0, 4}},
+         {}},
+        {"two runs move",
+         {{"a", {9, 1}}, {"b", {9, 2}}, {"c", {3, 3}}, {"d", {9, 4}}, {"e", {5, 5}}},
+         {{0, 1}, {3, 3}},
+         {}},
+        {"three neighbours go", {{"a", {1, 1}}, {"e", {5, 5}}}, {}, {{1, 3}}},
+        {"two runs go, the rest moves",
+         {{"b", {9, 2}}, {"d", {9, 4}}},
+         {{0, 1}},
+         {{4, 4}, {2, 2}, {0, 0}}},
+    };
+    for (const Cas &c : cas) {
+        LayoutStore geo;
+        geo.setPositions(depart);
+        ModeleNoeuds modele(&geo);
+        Plages changees, retirees;
+        QObject::connect(&modele, &QAbstractItemModel::dataChanged,
+                         [&](const QModelIndex &de, const QModelIndex &a) { changees.append({de.row(), a.row()}); });
+        QObject::connect(&modele, &QAbstractItemModel::rowsRemoved,
+                         [&](const QModelIndex &, int de, int a) { retirees.append({de, a}); });
+        geo.setPositions(c.apres);
+        EXPECT_EQ(changees, c.changees) << c.quoi;
+        EXPECT_EQ(retirees, c.retirees) << c.quoi;
+        ASSERT_EQ(modele.rowCount(), c.apres.size()) << c.quoi;
+        for (int r = 0; r < modele.rowCount(); ++r) {
+            const QString id = modele.data(modele.index(r), ModeleNoeuds::IdRole).toString();
+            EXPECT_EQ(modele.rangee(id), r) << c.quoi;
+            EXPECT_EQ(modele.centre(r), c.apres.value(id)) << c.quoi << " " << id.toStdString();
+        }
+    }
+}
+
 } // namespace

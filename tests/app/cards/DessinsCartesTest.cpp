@@ -1,10 +1,16 @@
 #include "cards/DessinsCartes.h"
 
+#include "support/Attente.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +78,50 @@ TEST(BordDegrade, TheRingHoldsEveryPaintedPixelOnce)
 // A shadow drawn without its middle: the eight pieces cover the shadow all round, the middle
 // left out, each once, and each shows the nine-patch cell the whole image would show there
 // (corners unscaled, sides stretched from the one middle row or column).
+// Borders of one size and look share one picture: each still shows its own look and size,
+// and a border that changes colour does not repaint the others that shared it.
+TEST(BordDegrade, BordersSharingAPictureEachShowTheirOwnLook)
+{
+    QQuickWindow fenetre;
+    fenetre.setColor(Qt::black);
+    fenetre.resize(400, 300);
+    struct Bord {
+        QRectF ou;
+        QColor base;
+        std::unique_ptr<BordDegrade> item = std::make_unique<BordDegrade>();
+    };
+    Bord bords[] = {{{0, 0, 200, 100}, Qt::white}, {{0, 150, 200, 100}, Qt::white}, {{250, 0, 120, 60}, Qt::red}};
+    for (Bord &b : bords) {
+        b.item->setParentItem(fenetre.contentItem());
+        b.item->setPosition(b.ou.topLeft());
+        b.item->setSize(b.ou.size());
+        b.item->setBase(b.base);
+        b.item->setOpaciteDebut(1);
+    }
+    fenetre.show();
+    QImage image;
+    const auto peint = [&](const std::function<bool()> &pret) {
+        return wxtest::attendre([&] {
+            image = fenetre.grabWindow();
+            return image.width() >= 400 && pret();
+        });
+    };
+    // The middle of each border's top edge, where the stroke lies.
+    const auto haut = [&](const Bord &b) { return image.pixelColor(int(b.ou.center().x()), int(b.ou.top())); };
+    ASSERT_TRUE(peint([&] { return haut(bords[0]).red() > 100; }));
+    if (fenetre.rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+        GTEST_SKIP() << "the tests draw with the software renderer";
+    EXPECT_EQ(image.copy(bords[0].ou.toRect()), image.copy(bords[1].ou.toRect()));
+    for (const Bord &b : bords) {
+        EXPECT_GT(haut(b).red(), 100) << b.ou.x() << "," << b.ou.y();
+        EXPECT_EQ(haut(b).green() > 100, b.base == Qt::white) << b.ou.x() << "," << b.ou.y();
+    }
+
+    bords[1].item->setBase(Qt::red);
+    ASSERT_TRUE(peint([&] { return haut(bords[1]).green() < 50; }));
+    EXPECT_GT(haut(bords[0]).green(), 100) << "the border that shared its picture keeps its colour";
+}
+
 TEST(AnneauOmbre, ThePiecesAreTheNinePatchWithoutItsMiddle)
 {
     struct Cas {

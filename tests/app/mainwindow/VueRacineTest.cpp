@@ -139,9 +139,11 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     ASSERT_TRUE(app.accueilVisible());
     EXPECT_EQ(monde->opacity(), 0) << "hidden behind the welcome";
     EXPECT_FALSE(monde->isEnabled());
+    EXPECT_FALSE(monde->isVisible()) << "out of the scene: no frame draws it, no hover searches it";
     app.setAccueilVisible(false);
     EXPECT_EQ(monde->opacity(), 1);
     EXPECT_TRUE(monde->isEnabled());
+    EXPECT_TRUE(monde->isVisible());
 
     for (const char *id : {"A", "B", "C"}) {
         QQuickItem *carte = element(QStringLiteral("carte.note.") + QLatin1StringView(id));

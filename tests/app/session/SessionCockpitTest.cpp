@@ -1,11 +1,13 @@
 #include "app/state/EtatDeTest.h"
 
 #include "missions/MissionStore.h"
+#include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace std::chrono_literals;
@@ -126,6 +128,31 @@ TEST_F(SessionCockpitTest, LongerSavedHistoryComesBackWholeAndIsTrimmedAtTheNext
     app.addHistory(QStringLiteral("✓"), QStringLiteral("nouvelle"));
     ASSERT_EQ(app.history().size(), AppState::historyMax);
     EXPECT_EQ(app.history().last().text, QStringLiteral("498"));
+}
+
+// A session of a thousand post-its comes back whole: every note, in its order, each one
+// placed on the canvas, and the next save writes them all again.
+TEST_F(SessionCockpitTest, AThousandNotesComeBackWholePlacedAndSavedAgain)
+{
+    construire();
+    SessionData d;
+    QList<NoteItem> notes;
+    for (int i = 0; i < 1000; ++i)
+        notes.append({QStringLiteral("N%1").arg(i), QStringLiteral("post-it n° %1").arg(i),
+                      horloge->maintenant().addSecs(-i)});
+    d.notes = notes;
+    poser(d.versJson());
+
+    AppState &app = redemarrer();
+    ASSERT_EQ(app.notes(), notes);
+    for (const NoteItem &n : notes)
+        EXPECT_TRUE(app.geo().positions().contains(QStringLiteral("note.") + n.id)) << n.id.toStdString();
+
+    app.persistSessionNow();
+    const QJsonArray ecrites = ecrit().value(QStringLiteral("notes")).toArray();
+    ASSERT_EQ(ecrites.size(), notes.size());
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        EXPECT_EQ(NoteItem::depuisJson(ecrites[i].toObject()), notes[i]) << i;
 }
 
 TEST_F(SessionCockpitTest, EmptyObjectClearsWhatTheFileKeeps)

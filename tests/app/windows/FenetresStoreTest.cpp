@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +60,46 @@ TEST(FenetresStore, DisplayOrderLeavesHiddenOutAndPutsTheFeaturedFirst)
     EXPECT_EQ(FenetreLayout::ordonner({"card.focus", "card.browser"}, std::nullopt),
               (QStringList{"card.focus", "card.browser"}));
     EXPECT_EQ(FenetreLayout::visibles({"a", "b"}, {}), (QStringList{"a", "b"}));
+}
+
+// The order is kept between changes; whoever hears a change, by any of its signals, reads the
+// new one, and a node's place agrees with the order.
+TEST(FenetresStore, TheOrderReadWhileAChangeIsAnnouncedIsTheNewOne)
+{
+    struct Cas {
+        const char *quoi;
+        std::function<void(FenetresStore &)> changer;
+        QStringList attendu;
+    };
+    const Cas cas[] = {
+        {"a rank", [](FenetresStore &f) { f.setRangs({{"term.1", 1}, {"term.2", 0.5}}); }, {"term.2", "term.1"}},
+        {"a hidden node", [](FenetresStore &f) { f.setMasquees({"term.1"}); }, {"term.2"}},
+        {"the featured node", [](FenetresStore &f) { f.setVedetteId(QStringLiteral("term.2")); }, {"term.2", "term.1"}},
+        {"a crew window",
+         [](FenetresStore &f) { f.setFenetres({{.kind = AgentKind::Codeur, .rang = 0}}); },
+         {"fen.codeur", "term.1", "term.2"}},
+    };
+    for (const Cas &c : cas) {
+        FenetresStore f;
+        f.setRangs({{"term.1", 1}, {"term.2", 2}});
+        ASSERT_EQ(f.placeOrdonnee("term.2"), 1);
+        QList<QStringList> lus;
+        const auto lire = [&] {
+            lus.append(f.idsOrdonnes());
+            QStringList parPlace(f.idsOrdonnes().size());
+            for (const char *id : {"fen.codeur", "term.1", "term.2"})
+                if (const auto i = f.placeOrdonnee(id))
+                    parPlace[*i] = id;
+            lus.append(parPlace);
+        };
+        for (auto signal : {&FenetresStore::rangsChanged, &FenetresStore::masqueesChanged,
+                            &FenetresStore::vedetteIdChanged, &FenetresStore::fenetresChanged,
+                            &FenetresStore::ordreChanged})
+            QObject::connect(&f, signal, lire);
+        c.changer(f);
+        EXPECT_EQ(lus, (QList<QStringList>(4, c.attendu))) << c.quoi;
+        EXPECT_EQ(f.placeOrdonnee("inconnu"), std::nullopt) << c.quoi;
+    }
 }
 
 TEST(FenetresStore, AutomaticPlanFollowsTheCountAndAPreview)

@@ -96,6 +96,20 @@ TEST_F(SelecteurPlanVue, OffersThePlansForTheWindowsOpenAndMarksTheOneInForce)
     EXPECT_EQ(plans(*modele).size(), 4);
 }
 
+// A closed selector is redrawn on every change of the canvas: it must hold no tile per window.
+TEST_F(SelecteurPlanVue, AClosedSelectorHoldsNoTilesAndAnOpenedOneShowsThemAll)
+{
+    fenetres(40);
+    const QStringList offerts = plans(*modele);
+    for (const QString &p : offerts)
+        EXPECT_EQ(dalles(p), 0) << p.toStdString();
+    etat->fenetres().setSelecteurPlanVisible(true);
+    ASSERT_TRUE(wxtest::attendre([&] { return vue.rootObject()->opacity() == 1; }));
+    for (const QString &p : offerts)
+        EXPECT_EQ(dalles(p), modele->dalles(p, 132, 84).size()) << p.toStdString();
+    EXPECT_EQ(dalles("grille"), 40);
+}
+
 TEST_F(SelecteurPlanVue, AClickAppliesThePlanTheVeilAndEscapeCloseWithoutOne)
 {
     fenetres(2);

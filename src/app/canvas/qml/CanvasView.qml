@@ -154,6 +154,9 @@ Item {
             ]
             opacity: canvas.app.accueilVisible ? 0 : 1
             enabled: !canvas.app.accueilVisible
+            // Out of the scene altogether, so that building a large world behind the welcome
+            // costs no frame and no hover pass over what is built so far.
+            visible: !canvas.app.accueilVisible
         }
 
         // 5. The vignette.

@@ -89,30 +89,36 @@ Item {
         }
     }
 
-    // 10. The notes.
+    // 10. The notes. A session may hold thousands: while the welcome hides the world, their
+    // cards are built in the time the frames leave free, so the cockpit answers from the
+    // start; leaving the welcome completes the ones still pending at once.
     Repeater {
         model: monde.controleur.notes
-        delegate: DraggableCard {
-            id: carte
+        delegate: Loader {
+            id: note
             required property string noteId
             required property string texte
             required property string heure
-            app: monde.app
-            noeudId: "note." + noteId
-            NoteCard {
-                env: carte.env
-                texte: carte.texte
-                heure: carte.heure
-                taille: carte.vue.taille
-                actif: carte.vue.actif
-                agrandie: carte.vue.agrandie
-                epinglee: carte.vue.epinglee
-                onClose: monde.controleur.fermerNote(carte.noteId)
-                onAgrandir: carte.vue.agrandir()
-                onEpingler: carte.vue.basculerEpingle()
-                onFocusDemande: carte.vue.focus()
+            asynchronous: monde.app.accueilVisible
+            sourceComponent: DraggableCard {
+                id: carte
+                app: monde.app
+                noeudId: "note." + note.noteId
+                NoteCard {
+                    env: carte.env
+                    texte: note.texte
+                    heure: note.heure
+                    taille: carte.vue.taille
+                    actif: carte.vue.actif
+                    agrandie: carte.vue.agrandie
+                    epinglee: carte.vue.epinglee
+                    onClose: monde.controleur.fermerNote(note.noteId)
+                    onAgrandir: carte.vue.agrandir()
+                    onEpingler: carte.vue.basculerEpingle()
+                    onFocusDemande: carte.vue.focus()
+                }
+                Entree { cible: carte; depart: 0.9 }
             }
-            Entree { cible: carte; depart: 0.9 }
         }
     }
 

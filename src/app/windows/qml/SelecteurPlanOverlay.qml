@@ -115,7 +115,10 @@ Item {
                                 height: 84
                                 clip: true
                                 Repeater {
-                                    model: modele.fenetres >= 0 ? modele.dalles(vignette.modelData.plan, 132, 84) : []
+                                    // No tiles while nothing shows: a closed selector costs
+                                    // nothing per window.
+                                    model: overlay.visible && modele.fenetres >= 0
+                                           ? modele.dalles(vignette.modelData.plan, 132, 84) : []
                                     Rectangle {
                                         required property var modelData
                                         objectName: "dalle"

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Start-up of the real cockpit (off screen, on throw-away state) with 300, then 3,000 post-its
+# in its session: the time from launch until the door answers `etat`, the resident memory
+# then, and once the cockpit has settled (every card built, its CPU idle for a second).
+# Goal: the door up at 3,000 within 12× the 300's and within 3 s; memory per post-it no
+# larger at 3,000 than at 300 (linear growth).
+# Usage: bench/demarrage-postits.sh <build-dir>
+set -euo pipefail
+
+build=${1:-build}
+bin=$(cd "$build/bin" && pwd)
+for p in wexmoor harlunectl; do
+    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+    for f in "$work"/*/pid; do
+        [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+maintenant() { date +%s.%N; }
+rss_mio() { awk '/^VmRSS/{printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# One launch with n post-its; prints "porte=<s> rss=<MiB> repos=<s> rss_repos=<MiB>".
+lancer() {
+    local n=$1 dossier="$work/$1"
+    mkdir -p "$dossier/home" "$dossier/etat" "$dossier/run" "$dossier/tmux"
+    chmod 700 "$dossier/run"
+    python3 - "$n" "$dossier/etat/session.json" <<'PY'
+import json, sys, uuid
+n = int(sys.argv[1])
+notes = [{"id": str(uuid.UUID(int=i + 1)).upper(), "text": f"Post-it {i} : relire le module {i % 37}",
+          "createdAt": 788000000.0 + i} for i in range(n)]
+json.dump({"history": [], "notes": notes}, open(sys.argv[2], "w"))
+PY
+    (
+        export XDG_DATA_HOME="$dossier/data" XDG_CONFIG_HOME="$dossier/config" XDG_CACHE_HOME="$dossier/cache"
+        export HOME="$dossier/home" WX_SUPPORT_DIR="$dossier/etat" XDG_RUNTIME_DIR="$dossier/run"
+        export TMUX_TMPDIR="$dossier/tmux" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+        local t0 pid t1 rss
+        t0=$(maintenant)
+        "$bin/wexmoor" >"$dossier/sortie" 2>&1 &
+        pid=$!
+        echo "$pid" >"$dossier/pid"
+        until "$bin/harlunectl" etat >/dev/null 2>&1; do
+            kill -0 "$pid" 2>/dev/null || { echo "le cockpit s'est arrêté avant d'ouvrir sa porte" >&2; exit 2; }
+            sleep 0.02
+        done
+        t1=$(maintenant)
+        rss=$(rss_mio "$pid")
+        # Settled: one second without CPU time beyond a tenth of it.
+        local avant apres
+        avant=$(cpu_ticks "$pid")
+        while :; do
+            sleep 1
+            apres=$(cpu_ticks "$pid")
+            [ $((apres - avant)) -le $(($(getconf CLK_TCK) / 10)) ] && break
+            avant=$apres
+        done
+        echo "porte=$(python3 -c "print(f'{$t1 - $t0:.2f}')") rss=$rss" \
+             "repos=$(python3 -c "print(f'{$(maintenant) - $t0 - 1:.1f}')") rss_repos=$(rss_mio "$pid")"
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        rm -f "$dossier/pid"
+    )
+}
+
+# The cockpit with no post-it, for what the post-its themselves cost.
+vide=$(lancer 0)
+petit=$(lancer 300)
+grand=$(lancer 3000)
+
+python3 - "$vide" "$petit" "$grand" <<'PY'
+import re, sys
+def lire(ligne):
+    return {k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", ligne)}
+vide, petit, grand = (lire(l) for l in sys.argv[1:])
+for n, r in ((0, vide), (300, petit), (3000, grand)):
+    print(f"{n:>5} post-its : porte {r['porte']:.2f} s, {r['rss']:.0f} Mio ; "
+          f"au repos après {r['repos']:.1f} s, {r['rss_repos']:.0f} Mio")
+ratio = grand["porte"] / petit["porte"]
+par_note = lambda r, n: (r["rss_repos"] - vide["rss_repos"]) / n
+m300, m3000 = par_note(petit, 300), par_note(grand, 3000)
+print(f"porte 3 000 / 300 = {ratio:.2f}× ; mémoire par post-it au repos {m300 * 1024:.0f} Kio (300), "
+      f"{m3000 * 1024:.0f} Kio (3 000)")
+ok = ratio <= 12 and grand["porte"] <= 3 and m3000 <= m300 * 1.1
+print("but (≤ 12×, porte ≤ 3 s à 3 000, mémoire linéaire) :", "tenu" if ok else "MANQUÉ")
+sys.exit(0 if ok else 1)
+PY
