@@ -2,6 +2,7 @@
 #include "door/PorteApplication.h"
 #include "mainwindow/VueRacine.h"
 #include "platform/CanalInstance.h"
+#include "platform/FilsLaisses.h"
 #include "platform/StateDirectory.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppLanguage.h"
@@ -22,8 +23,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace wx {
 const char *versionCoeur();
@@ -107,16 +106,8 @@ int lancer(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const int code = lancer(argc, argv);
     // Everything of ours is saved and closed by now. A speech thread still inside the speech
     // client would crash on the libraries' exit-time destructors (seen on a loaded machine,
-    // where connecting takes seconds): end without running them.
-    if (VoixSysteme::unFilResteEnVie()) {
-        // Our own streams only: flushing every stream would wait on the speech client's socket
-        // stream, which its reader thread holds locked.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(code);
-    }
-    return code;
+    // where connecting takes seconds).
+    return FilsLaisses::terminer(lancer(argc, argv));
 }

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/FilsLaisses.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -35,5 +37,6 @@ int main(int argc, char **argv)
     if (home.isValid())
         wxtest::arreterSpeechdSous(home.path(), false);
     wxtest::arreterSpeechdOrphelins();
-    return resultat;
+    // A test's system voice may have left its thread inside the speech client, as a cockpit can.
+    return FilsLaisses::terminer(resultat);
 }

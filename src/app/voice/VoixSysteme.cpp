@@ -11,12 +11,12 @@
 #include "platform/audio/SondeMicroPulse.h"
 
 #include "kit/temps/Horloge.h"
+#include "platform/FilsLaisses.h"
 
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QThread>
 
-#include <atomic>
 #include <csignal>
 
 #include <utility>
@@ -66,8 +66,6 @@ int VoixSysteme::gardePourTexte(const QString &texte)
 }
 
 namespace {
-
-std::atomic<int> filsLaisses{0};
 
 // The speech client writes to speech-dispatcher's socket with plain write(): if the daemon
 // goes away (restarted, killed at logout) that write must fail, not kill the cockpit.
@@ -142,18 +140,14 @@ VoixSysteme::~VoixSysteme()
     if (fil_->wait(QDeadlineTimer(attenteFinMs))) {
         delete fil_;
     } else {
-        filsLaisses.fetch_add(1);
+        FilsLaisses::laisser();
         connect(fil_, &QThread::finished, fil_, [f = fil_] {
-            filsLaisses.fetch_sub(1);
+            FilsLaisses::repris();
             f->deleteLater();
         });
     }
 }
 
-bool VoixSysteme::unFilResteEnVie()
-{
-    return filsLaisses.load() > 0;
-}
 
 void VoixSysteme::surEtat(int e)
 {
