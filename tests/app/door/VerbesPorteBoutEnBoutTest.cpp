@@ -4,7 +4,9 @@
 #include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -66,6 +68,13 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(s.texte, u8("Chemin refusé : /etc/plateau.png. Écrivez sous votre dossier personnel."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/plateau.png")));
+    // A link in home that points at no file yet, out of home and of the temporary folder.
+    const QString dehors = QStringLiteral("/dev/shm/wexmoor-fuite-%1.png").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::link(dehors, maison + QStringLiteral("/captures/fuite.png")));
+    s = ctl({QStringLiteral("capture"), QStringLiteral("--chemin"), maison + QStringLiteral("/captures/fuite.png")});
+    EXPECT_EQ(s.texte, u8("Chemin refusé : ") + maison + u8("/captures/fuite.png. Écrivez sous votre dossier personnel."));
+    EXPECT_FALSE(QFile::exists(dehors));
+    QFile::remove(dehors);
 
     // 2. The agent opens in tmux.
     s = ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});

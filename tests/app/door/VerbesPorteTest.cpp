@@ -457,6 +457,12 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
                                      QStringLiteral("capture"))),
               u8("Chemin refusé : /etc/dehors.png. Écrivez sous votre dossier personnel."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/dehors.png")));
+
+    // A link not yet pointing at a file, inside home: the picture lands where it points.
+    ASSERT_TRUE(QFile::link(QStringLiteral("Bureau/vise.png"), QDir::homePath() + QStringLiteral("/raccourci.png")));
+    r = porte->livrerPNG(QByteArray(10, 'p'), {}, QStringLiteral("~/raccourci.png"), false, QStringLiteral("capture"));
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    EXPECT_EQ(QFile(bureau + QStringLiteral("/vise.png")).size(), 10);
 }
 
 TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
