@@ -147,6 +147,14 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
         ASSERT_TRUE(makefile.open(QIODevice::WriteOnly));
         makefile.write("test:\n\ttouch marqueur\n");
     }
+    // A control character in the folder is refused before the folder is looked at, and no
+    // terminal opens for it.
+    const QString piege = projet + QStringLiteral("\x01");
+    ASSERT_TRUE(QDir().mkpath(piege));
+    ASSERT_TRUE(QFile::copy(projet + QStringLiteral("/Makefile"), piege + QStringLiteral("/Makefile")));
+    s = ctl({QStringLiteral("script"), QStringLiteral("test"), QStringLiteral("--dossier"), piege});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, u8("Chemin refusé : « dossier » contient un caractère de contrôle (U+0001)."));
     s = ctl({QStringLiteral("script"), QStringLiteral("test"), QStringLiteral("--dossier"), projet});
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(s.texte, u8("Commande lancée dans un terminal dédié (Harfang)."));
