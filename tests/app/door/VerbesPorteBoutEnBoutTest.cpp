@@ -17,10 +17,29 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
+
+// The CPU time a thread of a process has used so far, in seconds.
+double tempsDuFil(qint64 pid, qint64 fil)
+{
+    QFile f(QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(fil));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray ligne = f.readAll();
+    // After the name in parentheses, the state is the third field; user and system time
+    // the fourteenth and fifteenth.
+    const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+    return double(champs.value(11).toLongLong() + champs.value(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
 
 class VerbesPorteBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
@@ -229,4 +248,45 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(cockpit.exitCode(), 0) << stderrCockpit.toStdString();
     for (const char *plainte : {"double free", "corruption", "free():", "Segmentation", "AddressSanitizer"})
         EXPECT_FALSE(stderrCockpit.contains(QLatin1String(plainte))) << stderrCockpit.toStdString();
+}
+
+// Sixty waits on a pattern that costs much on any screen: the looks run beside the GUI
+// thread, which goes on serving the door and painting.
+TEST_F(VerbesPorteBoutEnBout, CostlyPatternsAreLookedForBesideTheGuiThread)
+{
+    demarrer();
+    ASSERT_EQ(ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code, 0);
+    ASSERT_TRUE(wxtest::attendre([&] { return aDemarre(QStringLiteral("term.1")); }, 20000));
+    ASSERT_EQ(ctl({QStringLiteral("attendre"), QStringLiteral("Merlin"), QStringLiteral("--timeout-s"), QStringLiteral("60")})
+                  .code,
+              0);
+
+    const qint64 pid = cockpit.processId();
+    const double avant = tempsDuFil(pid, pid);
+    QElapsedTimer mur;
+    mur.start();
+    std::vector<std::unique_ptr<QProcess>> attentes;
+    for (int i = 0; i < 60; ++i) {
+        auto &p = attentes.emplace_back(std::make_unique<QProcess>());
+        p->setProcessEnvironment(env);
+        p->start(wxtest::builtProgram(QStringLiteral("harlunectl")),
+                 {QStringLiteral("attendre"), QStringLiteral("Merlin"), QStringLiteral("--motif"),
+                  QStringLiteral("(\\pL|\\pN|\\s){150}z"), QStringLiteral("--timeout-s"), QStringLiteral("8"),
+                  QStringLiteral("--json")});
+    }
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            return std::all_of(attentes.begin(), attentes.end(),
+                               [](const auto &p) { return p->state() == QProcess::NotRunning; });
+        },
+        120000));
+    const double gui = tempsDuFil(pid, pid) - avant;
+    const double duree = double(mur.elapsed()) / 1000;
+    for (const auto &p : attentes) {
+        EXPECT_EQ(p->exitCode(), 0);
+        const QJsonObject reponse = QJsonDocument::fromJson(p->readAllStandardOutput()).object();
+        EXPECT_TRUE(reponse.value(QStringLiteral("ok")).toBool()) << QJsonDocument(reponse).toJson().toStdString();
+    }
+    std::fprintf(stderr, "GUI thread: %.2f s of CPU in %.2f s\n", gui, duree);
+    EXPECT_LT(gui, 0.2 * duree) << gui << " s of CPU in " << duree << " s";
 }
