@@ -464,13 +464,14 @@ void PorteApplication::juger(const RegistreAttentes::Attente &a, ObservationAtte
     const double ecoule = secondesDepuis(a.debutA, maintenant);
     ResultatAttente r{verdict.atteint, verdict.raison, ecoule, AttenteJuge::etatFinal(o, tuning)};
     if (!verdict.conclu) {
-        if (a.condition == ConditionAttente::motif && a.motif && !ecran.isEmpty())
-            m_juge.juger(a.id, a.motif, ecran, [this, id = a.id](JugeMotifs::Issue issue) {
-                if (issue == JugeMotifs::Issue::trouve)
-                    motifVu(id);
-            });
-        if (ecoule < a.timeout)
+        if (ecoule < a.timeout) {
+            if (a.condition == ConditionAttente::motif && a.motif && !ecran.isEmpty())
+                m_juge.juger(a.id, a.motif, ecran, [this, id = a.id](JugeMotifs::Issue issue) {
+                    if (issue == JugeMotifs::Issue::trouve)
+                        motifVu(id);
+                });
             return;
+        }
         r.atteint = false;
         r.raison = RaisonAttente::timeout;
     }

@@ -461,7 +461,10 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/dehors.png")));
 
     // A link not yet pointing at a file, inside home: the picture lands where it points.
-    ASSERT_TRUE(QFile::link(QStringLiteral("Bureau/vise.png"), QDir::homePath() + QStringLiteral("/raccourci.png")));
+    const QString raccourci = QDir::homePath() + QStringLiteral("/raccourci.png");
+    QFile::remove(raccourci);
+    QFile::remove(bureau + QStringLiteral("/vise.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("Bureau/vise.png"), raccourci));
     r = porte->livrerPNG(QByteArray(10, 'p'), {}, QStringLiteral("~/raccourci.png"), false, QStringLiteral("capture"));
     ASSERT_TRUE(r.ok) << texte(r).toStdString();
     EXPECT_EQ(QFile(bureau + QStringLiteral("/vise.png")).size(), 10);
