@@ -26,7 +26,7 @@ void JugeMotifs::compiler(const QString &motif,
 }
 
 bool JugeMotifs::juger(const QString &id, const MotifCompile &motif, const QString &ecran,
-                       std::function<void(Issue)> fini)
+                       std::function<void(Constat)> fini)
 {
     if (m_enCours.contains(id))
         return false;
@@ -36,12 +36,12 @@ bool JugeMotifs::juger(const QString &id, const MotifCompile &motif, const QStri
         QElapsedTimer chrono;
         chrono.start();
         const bool vu = AttenteJuge::trouve(motif, ecran);
-        const Issue issue = chrono.nsecsElapsed() > budgetNs ? Issue::horsBudget : vu ? Issue::trouve : Issue::absent;
+        const Constat constat = chrono.nsecsElapsed() > budgetNs ? Constat::horsBudget : vu ? Constat::trouve : Constat::absent;
         QMetaObject::invokeMethod(
             this,
-            [this, id, issue, fini] {
+            [this, id, constat, fini] {
                 m_enCours.remove(id);
-                fini(issue);
+                fini(constat);
             },
             Qt::QueuedConnection);
     });

@@ -17,7 +17,7 @@
 class JugeMotifs : public QObject {
     Q_OBJECT
 public:
-    enum class Issue { trouve, absent, horsBudget };
+    enum class Constat { trouve, absent, horsBudget };
 
     explicit JugeMotifs(std::chrono::milliseconds budget, QObject *parent = nullptr);
     ~JugeMotifs() override;
@@ -26,7 +26,7 @@ public:
     void compiler(const QString &motif, std::function<void(std::expected<MotifCompile, MotifRefuse>)> fini);
     // Looks for `motif` on `ecran` for the wait `id`; `fini` is then called on this object's
     // thread. False, and nothing started, while that wait's previous look is under way.
-    bool juger(const QString &id, const MotifCompile &motif, const QString &ecran, std::function<void(Issue)> fini);
+    bool juger(const QString &id, const MotifCompile &motif, const QString &ecran, std::function<void(Constat)> fini);
     bool enCours(const QString &id) const { return m_enCours.contains(id); }
 
 private:

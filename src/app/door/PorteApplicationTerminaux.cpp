@@ -466,8 +466,8 @@ void PorteApplication::juger(const RegistreAttentes::Attente &a, ObservationAtte
     if (!verdict.conclu) {
         if (ecoule < a.timeout) {
             if (a.condition == ConditionAttente::motif && a.motif && !ecran.isEmpty())
-                m_juge.juger(a.id, a.motif, ecran, [this, id = a.id](JugeMotifs::Issue issue) {
-                    if (issue == JugeMotifs::Issue::trouve)
+                m_juge.juger(a.id, a.motif, ecran, [this, id = a.id](JugeMotifs::Constat constat) {
+                    if (constat == JugeMotifs::Constat::trouve)
                         motifVu(id);
                 });
             return;

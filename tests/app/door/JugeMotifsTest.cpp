@@ -12,7 +12,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Issue = JugeMotifs::Issue;
+using Constat = JugeMotifs::Constat;
 
 // A pattern whose look costs about a second on this screen: letters, digits and blanks in
 // a row, with a "z" after them only at the very end.
@@ -23,14 +23,14 @@ QString ecranLourd(bool finitParZ)
 }
 
 struct Regard {
-    std::shared_ptr<std::optional<Issue>> issue = std::make_shared<std::optional<Issue>>();
+    std::shared_ptr<std::optional<Constat>> constat = std::make_shared<std::optional<Constat>>();
     bool lance = false;
 };
 
 Regard regarder(JugeMotifs &juge, const QString &id, const QString &motif, const QString &ecran)
 {
     Regard r;
-    r.lance = juge.juger(id, *AttenteJuge::compiler(motif), ecran, [issue = r.issue](Issue i) { *issue = i; });
+    r.lance = juge.juger(id, *AttenteJuge::compiler(motif), ecran, [constat = r.constat](Constat i) { *constat = i; });
     return r;
 }
 
@@ -43,21 +43,21 @@ TEST(JugeMotifs, SaysWhetherTheScreenShowsThePatternWithinItsBudget)
         std::chrono::milliseconds budget;
         QString motif;
         QString ecran;
-        Issue attendue;
+        Constat attendue;
     };
     const Cas cas[] = {
-        {"shown", 10s, QStringLiteral("tests? passed"), QStringLiteral("> make\n12 TESTS PASSED\n> "), Issue::trouve},
-        {"not shown", 10s, QStringLiteral("tests? passed"), QStringLiteral("3 tests failed"), Issue::absent},
-        {"costly, shown, within budget", 60s, couteux, ecranLourd(true), Issue::trouve},
-        {"costly, shown, past budget", 1ms, couteux, ecranLourd(true), Issue::horsBudget},
-        {"costly, not shown, past budget", 1ms, couteux, ecranLourd(false), Issue::horsBudget},
+        {"shown", 10s, QStringLiteral("tests? passed"), QStringLiteral("> make\n12 TESTS PASSED\n> "), Constat::trouve},
+        {"not shown", 10s, QStringLiteral("tests? passed"), QStringLiteral("3 tests failed"), Constat::absent},
+        {"costly, shown, within budget", 60s, couteux, ecranLourd(true), Constat::trouve},
+        {"costly, shown, past budget", 1ms, couteux, ecranLourd(true), Constat::horsBudget},
+        {"costly, not shown, past budget", 1ms, couteux, ecranLourd(false), Constat::horsBudget},
     };
     for (const Cas &c : cas) {
         JugeMotifs juge(c.budget);
         const Regard r = regarder(juge, QStringLiteral("attente.1"), c.motif, c.ecran);
         ASSERT_TRUE(r.lance) << c.nom;
-        ASSERT_TRUE(wxtest::attendre([&] { return r.issue->has_value(); }, 60000)) << c.nom;
-        EXPECT_EQ(**r.issue, c.attendue) << c.nom;
+        ASSERT_TRUE(wxtest::attendre([&] { return r.constat->has_value(); }, 60000)) << c.nom;
+        EXPECT_EQ(**r.constat, c.attendue) << c.nom;
         EXPECT_FALSE(juge.enCours(QStringLiteral("attente.1"))) << c.nom;
     }
 }
@@ -67,7 +67,7 @@ TEST(JugeMotifs, TheGuiThreadRunsOnWhileAPatternIsLookedFor)
     JugeMotifs juge(60s);
     const Regard premier = regarder(juge, QStringLiteral("attente.1"), couteux, ecranLourd(true));
     ASSERT_TRUE(premier.lance);
-    EXPECT_FALSE(premier.issue->has_value()); // the outcome comes through the event loop
+    EXPECT_FALSE(premier.constat->has_value()); // the outcome comes through the event loop
 
     // A wait gets one look at a time; another wait has its own.
     EXPECT_TRUE(juge.enCours(QStringLiteral("attente.1")));
@@ -78,22 +78,22 @@ TEST(JugeMotifs, TheGuiThreadRunsOnWhileAPatternIsLookedFor)
     // The GUI thread's timers fire, and the cheap look comes back, while the costly one runs.
     bool minuterie = false;
     QTimer::singleShot(0, [&] { minuterie = true; });
-    ASSERT_TRUE(wxtest::attendre([&] { return minuterie && autre.issue->has_value(); }, 60000));
-    EXPECT_EQ(**autre.issue, Issue::trouve);
-    EXPECT_FALSE(premier.issue->has_value());
-    ASSERT_TRUE(wxtest::attendre([&] { return premier.issue->has_value(); }, 60000));
-    EXPECT_EQ(**premier.issue, Issue::trouve);
+    ASSERT_TRUE(wxtest::attendre([&] { return minuterie && autre.constat->has_value(); }, 60000));
+    EXPECT_EQ(**autre.constat, Constat::trouve);
+    EXPECT_FALSE(premier.constat->has_value());
+    ASSERT_TRUE(wxtest::attendre([&] { return premier.constat->has_value(); }, 60000));
+    EXPECT_EQ(**premier.constat, Constat::trouve);
     EXPECT_TRUE(regarder(juge, QStringLiteral("attente.1"), QStringLiteral("x"), QStringLiteral("x")).lance);
 }
 
 TEST(JugeMotifs, AJudgeEndedDuringALookCallsNobody)
 {
-    auto issue = std::make_shared<std::optional<Issue>>();
+    auto constat = std::make_shared<std::optional<Constat>>();
     {
         JugeMotifs juge(60s);
         ASSERT_TRUE(juge.juger(QStringLiteral("attente.1"), *AttenteJuge::compiler(couteux), ecranLourd(true),
-                               [issue](Issue i) { *issue = i; }));
+                               [constat](Constat i) { *constat = i; }));
     }
     QCoreApplication::processEvents();
-    EXPECT_FALSE(issue->has_value());
+    EXPECT_FALSE(constat->has_value());
 }
