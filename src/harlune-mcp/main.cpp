@@ -55,7 +55,8 @@ void ecrireLigne(QByteArray ligne)
     }
 }
 
-std::optional<Porte> resoudrePorte()
+// The door the agent's own cockpit gave it, when it gave one.
+std::optional<Porte> porteDeLEnvironnement()
 {
     const QString url = qEnvironmentVariable("HARLUNE_CONTROL_URL");
     if (!url.isEmpty()) {
@@ -71,11 +72,6 @@ std::optional<Porte> resoudrePorte()
         if (u.isValid() && !u.scheme().isEmpty())
             return Porte{u, qEnvironmentVariable("HARLUNE_CONTROL_TOKEN")};
     }
-    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant()) {
-        const QUrl u(EchangePorte::adresse(*endpoint) + QStringLiteral("/action"), QUrl::StrictMode);
-        if (u.isValid())
-            return Porte{u, endpoint->token};
-    }
     return std::nullopt;
 }
 
@@ -89,16 +85,18 @@ QJsonObject texteErreur(const QString &message)
 // A door call, on a worker thread.
 QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments, const EchangePorte::Annulation &annulation)
 {
-    const std::optional<Porte> porte = resoudrePorte();
-    if (!porte)
+    const std::optional<Porte> porte = porteDeLEnvironnement();
+    const QList<EndpointPorte> portes = porte ? QList<EndpointPorte>() : PorteControle::portesVivantes();
+    if (!porte && portes.isEmpty())
         return texteErreur(QStringLiteral(
             "Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?"));
     const QJsonObject corps = PorteMCP::corpsAppel(nom, arguments, qEnvironmentVariable("HARLUNE_NODE_ID"));
+    const QByteArray octets = QJsonDocument(corps).toJson(QJsonDocument::Compact);
     // The same bounds as harlunectl: `attendre` may hold its answer for up to 300 s.
     const bool attendre = corps.value(QStringLiteral("action")).toString() == u"attendre";
-    const EchangePorte::Coffre coffre =
-        EchangePorte::poster(porte->url, porte->jeton, QJsonDocument(corps).toJson(QJsonDocument::Compact),
-                             attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire, &annulation);
+    const auto delai = attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire;
+    const EchangePorte::Coffre coffre = porte ? EchangePorte::poster(porte->url, porte->jeton, octets, delai, &annulation)
+                                              : EchangePorte::posterAuxPortes(portes, octets, delai, &annulation);
     if (coffre.tropGrande)
         return texteErreur(EchangePorte::messageTropGrande());
     if (coffre.reponse) {

@@ -369,16 +369,13 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
     return generique(verbe, args);
 }
 
-EchangePorte::Coffre poster(const QJsonObject &charge, const EndpointPorte &endpoint)
+// To the first running cockpit whose door takes the connection.
+EchangePorte::Coffre poster(const QJsonObject &charge, const QList<EndpointPorte> &portes)
 {
-    const QUrl url(EchangePorte::adresse(endpoint) + QStringLiteral("/action"),
-                   QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return {};
     const bool attendre =
         CommandeControle::canonique(charge.value(QStringLiteral("action")).toString()) == u"attendre";
-    return EchangePorte::poster(url, endpoint.token, QJsonDocument(charge).toJson(QJsonDocument::Compact),
-                                attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire);
+    return EchangePorte::posterAuxPortes(portes, QJsonDocument(charge).toJson(QJsonDocument::Compact),
+                                         attendre ? EchangePorte::delaiAttendre : EchangePorte::delaiOrdinaire);
 }
 
 [[noreturn]] void ouvrirParLeSysteme(const QStringList &arguments)
@@ -433,10 +430,10 @@ std::optional<ReponsePorte> lireReponse(const QByteArray &corps)
     const std::optional<QString> cible = OuvertureRoutee::decision(ouverture, cwd, QDir::homePath());
     if (!cible || (cible->startsWith(u'/') && !QFileInfo::exists(*cible)))
         ouvrirParLeSysteme(ouverture);
-    if (const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant()) {
+    if (const QList<EndpointPorte> portes = PorteControle::portesVivantes(); !portes.isEmpty()) {
         const QJsonObject charge{{QStringLiteral("action"), QStringLiteral("ouvrir_web")},
                                  {QStringLiteral("cible"), *cible}};
-        const EchangePorte::Coffre coffre = poster(charge, *endpoint);
+        const EchangePorte::Coffre coffre = poster(charge, portes);
         if (coffre.reponse) {
             const std::optional<ReponsePorte> reponse = lireReponse(*coffre.reponse);
             if (reponse && reponse->ok) {
@@ -516,8 +513,8 @@ int main(int argc, char **argv)
     if (!optionsConnues(verbe, args))
         return 2;
 
-    const std::optional<EndpointPorte> endpoint = PorteControle::lireEndpointVivant();
-    if (!endpoint) {
+    const QList<EndpointPorte> portes = PorteControle::portesVivantes();
+    if (portes.isEmpty()) {
         erreur(QStringLiteral(
                    "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (") +
                PorteControle::cheminEndpoint() + u')');
@@ -525,8 +522,8 @@ int main(int argc, char **argv)
     }
     if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {
         imprimer(QString::fromUtf8(InjectionPorte::configLigne(
-            cheminBinaireMCP(), EchangePorte::adresse(*endpoint),
-            endpoint->token, QString())));
+            cheminBinaireMCP(), EchangePorte::adresse(portes.front()),
+            portes.front().token, QString())));
         return 0;
     }
 
@@ -534,7 +531,7 @@ int main(int argc, char **argv)
     if (!corps)
         return 2;
 
-    const EchangePorte::Coffre coffre = poster(*corps, *endpoint);
+    const EchangePorte::Coffre coffre = poster(*corps, portes);
     if (coffre.tropGrande) {
         erreur(EchangePorte::messageTropGrande());
         return 2;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ struct AttenteTuning {
     double travailCruS = 30; // quiet time after which a "travaille" status is no longer believed
     static constexpr int lignesQuestion = 14;
     static constexpr int motifMax = 200;
+    // How long one look for a pattern on one screen may take; past it, the screen counts as
+    // not showing the pattern and the wait goes on.
+    static constexpr std::chrono::milliseconds budgetMotif{250};
 
     static AttenteTuning normal() { return {}; }
     static AttenteTuning rapide() { return {.defautS = 1, .plafondS = 3, .seuilCalmeS = 0.2, .travailCruS = 1.5}; }

@@ -3,10 +3,36 @@
 #include "kit/texte/Pliage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
+#include <climits>
+#include <unistd.h>
+
 namespace CaptureCalcul {
+
+namespace {
+
+// As many links as the system itself follows before it calls it a loop.
+constexpr int liensMax = 40;
+
+// Where a link points, a relative target read from the link's real folder, as the system
+// reads it.
+QString cibleDuLien(const QFileInfo &lien)
+{
+    const QByteArray nom = QFile::encodeName(lien.absoluteFilePath());
+    char tampon[PATH_MAX];
+    const ssize_t n = ::readlink(nom.constData(), tampon, sizeof tampon);
+    if (n <= 0)
+        return QString();
+    const QString cible = QFile::decodeName(QByteArray(tampon, n));
+    if (cible.startsWith(u'/'))
+        return cible;
+    return QFileInfo(lien.absolutePath()).canonicalFilePath() + u'/' + cible;
+}
+
+} // namespace
 
 QString replier(const QString &nom)
 {
@@ -42,19 +68,34 @@ QString texteTaille(qint64 octets)
 
 QString standardiser(const QString &chemin)
 {
-    const QString propre = QDir::cleanPath(QDir(QDir::rootPath()).absoluteFilePath(chemin));
-    // The deepest folder that exists decides where the file really lands.
-    QString existant = propre;
-    QString reste;
-    while (!existant.isEmpty() && existant != u"/" && !QFileInfo::exists(existant)) {
-        const qsizetype coupe = existant.lastIndexOf(u'/');
-        reste = existant.mid(coupe) + reste;
-        existant = coupe <= 0 ? QStringLiteral("/") : existant.left(coupe);
+    QString propre = QDir::cleanPath(QDir(QDir::rootPath()).absoluteFilePath(chemin));
+    // Links are followed by hand, as far as a dangling one leads: the picture is written
+    // where the last link points, and a loop leads nowhere.
+    for (int lien = 0; lien < liensMax; ++lien) {
+        // The deepest entry that exists, a dangling link included, decides where the file
+        // really lands.
+        QString existant = propre;
+        QString reste;
+        while (!existant.isEmpty() && existant != u"/" && !QFileInfo(existant).exists() &&
+               !QFileInfo(existant).isSymLink()) {
+            const qsizetype coupe = existant.lastIndexOf(u'/');
+            reste = existant.mid(coupe) + reste;
+            existant = coupe <= 0 ? QStringLiteral("/") : existant.left(coupe);
+        }
+        const QFileInfo info(existant);
+        if (info.isSymLink() && !info.exists()) {
+            const QString cible = cibleDuLien(info);
+            if (cible.isEmpty())
+                return QString();
+            propre = QDir::cleanPath(cible + reste);
+            continue;
+        }
+        const QString reel = info.canonicalFilePath();
+        if (reel.isEmpty())
+            return propre;
+        return QDir::cleanPath(reel + reste);
     }
-    const QString reel = QFileInfo(existant).canonicalFilePath();
-    if (reel.isEmpty())
-        return propre;
-    return QDir::cleanPath(reel + reste);
+    return QString();
 }
 
 bool cheminAcceptable(const QString &destination, const QString &home, const QString &temporaire)

@@ -17,8 +17,8 @@ QString nomFichier(const QString &cible, const QDateTime &a);
 // Whole KiB (at least 1) + " Ko" under 1 MiB, else MiB with one decimal written the French
 // way + " Mo".
 QString texteTaille(qint64 octets);
-// The path with "." and ".." resolved and the symbolic links of its deepest existing
-// folder followed.
+// The path with "." and ".." resolved and its symbolic links followed, dangling ones
+// included; empty when the links loop.
 QString standardiser(const QString &chemin);
 // Whether the destination lies under the home folder or the process's temporary folder,
 // once both sides are standardised.

@@ -52,8 +52,30 @@ bool estPlanAuto(const QString &plan)
 
 } // namespace
 
+std::optional<QString> DispatcheurPorte::cheminIllisible(const CommandeControle &commande)
+{
+    const auto [argument, chemin] = std::visit(
+        Cas{
+            [](const C::OuvrirAgent &v) { return std::pair{QStringLiteral("dossier"), v.dossier}; },
+            [](const C::Script &v) { return std::pair{QStringLiteral("dossier"), v.dossier}; },
+            [](const C::Capture &v) { return std::pair{QStringLiteral("chemin"), v.chemin}; },
+            [](const C::CaptureWeb &v) { return std::pair{QStringLiteral("chemin"), v.chemin}; },
+            [](const auto &) { return std::pair{QString(), QString()}; },
+        },
+        commande.cas);
+    // Line ends and blanks around it are trimmed by the verb, as everywhere else.
+    for (const QChar c : chemin.trimmed()) {
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("Chemin refusé : « %1 » contient un caractère de contrôle (U+%2).")
+                .arg(argument, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    return std::nullopt;
+}
+
 void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repondre)
 {
+    if (const auto refus = cheminIllisible(commande))
+        return repondre(ReponsePorte::echec(*refus));
     ApplicationPorte &app = m_app;
     // The awaited verbs answer through the callback; every other one answers at once.
     std::optional<ReponsePorte> reponse = std::visit(

@@ -22,6 +22,10 @@ public:
     void rappellePorte(const QString &requete, qint64 limite, Repondre repondre);
     ReponsePorte rangerPorte(const QString &plan, const QString &vedette);
 
+    // The refusal of a verb whose path or folder holds a control character: the shell or
+    // the program that gets the path may read it otherwise than the checks did.
+    static std::optional<QString> cheminIllisible(const CommandeControle &commande);
+
     // The plan a word names: the door's own words, then the command grammar's.
     std::optional<PlanPorte> planDeCommande(const QString &plan);
 

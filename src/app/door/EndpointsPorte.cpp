@@ -79,7 +79,7 @@ std::optional<EndpointPorte> plusRecentVivant()
 
 QString dossier()
 {
-    return QDir(PorteControle::dossierSupport()).filePath(QStringLiteral("portes"));
+    return PorteControle::dossierPortes();
 }
 
 QString cheminPropre(qint64 pid)

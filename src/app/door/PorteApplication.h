@@ -5,6 +5,7 @@
 #include "app/door/CommutateurPorte.h"
 #include "app/door/DispatcheurPorte.h"
 #include "app/door/InjecteurPorte.h"
+#include "app/door/JugeMotifs.h"
 
 #include <QHash>
 #include <QObject>
@@ -124,6 +125,12 @@ public:
 private:
     ObservationAttente observer(const QString &session, ConditionAttente condition, const QDateTime &maintenant,
                                 QHash<QString, QString> &tampons);
+    void commencerAttente(const CommandeControle::Attendre &v, ConditionAttente condition, const MotifCompile &motif,
+                          const QDateTime &maintenant, Repondre repondre);
+    // Judges one look at a wait's terminal; a pattern is looked for off the GUI thread, and
+    // a screen that shows it ends the wait once the look comes back.
+    void juger(const RegistreAttentes::Attente &attente, ObservationAttente o, const QDateTime &maintenant);
+    void motifVu(const QString &idAttente);
 
     // A closed terminal's MCP configuration holds the door's token: it goes with the terminal.
     void suivreFermetures();
@@ -136,4 +143,6 @@ private:
     RegistreAttentes m_attentes;
     QMetaObject::Connection m_suivi;
     std::unique_ptr<VoixADE> m_voix;
+    // Last, so that it ends first: no look comes back to a door half gone.
+    JugeMotifs m_juge{AttenteTuning::budgetMotif};
 };

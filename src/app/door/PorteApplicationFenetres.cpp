@@ -431,8 +431,11 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
     if (!CaptureCalcul::cheminAcceptable(chemin, QDir::homePath(), QDir::tempPath()))
         return ReponsePorte::echec(QStringLiteral("Chemin refusé : ") + chemin +
                                    QStringLiteral(". Écrivez sous votre dossier personnel."));
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QSaveFile fichier(chemin);
+    // Written where its links really lead, the place that was checked: left to itself, the
+    // save would follow a dangling link by its own reading of it.
+    const QString reel = CaptureCalcul::standardiser(chemin);
+    QDir().mkpath(QFileInfo(reel).absolutePath());
+    QSaveFile fichier(reel);
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(png) != n || !fichier.commit())
         return ReponsePorte::echec(QStringLiteral("Écriture impossible : ") + chemin + u'.');
     m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ : %@"), quoi, QFileInfo(chemin).fileName()));

@@ -416,59 +416,91 @@ void PorteApplication::attendrePorte(const CommandeControle::Attendre &v, const 
         return repondre(ReponsePorte::echec(QStringLiteral("Condition d'attente inconnue : « ") + v.jusquA +
                                             QStringLiteral(" ». Connues : ") +
                                             ConditionsAttente::rawValues().join(QStringLiteral(", ")) + u'.'));
-    MotifCompile motif;
-    if (*condition == ConditionAttente::motif) {
-        auto compile = AttenteJuge::compiler(v.motif);
-        if (!compile)
-            return repondre(ReponsePorte::echec(compile.error().message));
-        motif = *compile;
-    }
-    const AttenteTuning &tuning = AttenteTuning::courant();
-    const double limite = tuning.limite(v.timeoutS);
+    if (*condition != ConditionAttente::motif)
+        return commencerAttente(v, *condition, nullptr, maintenant, std::move(repondre));
+    // Compiling a pattern may cost as much as looking for it: that too leaves the GUI thread.
+    m_juge.compiler(v.motif, [this, v, maintenant, repondre](std::expected<MotifCompile, MotifRefuse> motif) {
+        if (!motif)
+            return repondre(ReponsePorte::echec(motif.error().message));
+        commencerAttente(v, ConditionAttente::motif, *motif, maintenant, repondre);
+    });
+}
+
+void PorteApplication::commencerAttente(const CommandeControle::Attendre &v, ConditionAttente condition,
+                                        const MotifCompile &motif, const QDateTime &maintenant, Repondre repondre)
+{
+    // Looked up again: the terminal may have closed while the pattern was compiled.
+    const QString nom = v.agent.trimmed();
+    const auto session = m_etat.terminaux().terminalNomme(nom);
+    if (!session)
+        return repondre(agentIntrouvable(nom));
+    const double limite = AttenteTuning::courant().limite(v.timeoutS);
 
     const QString id = session->sessionId;
     const auto statutAuDebut = m_etat.statutsExacts().statut(m_etat.dossierEtat(), id, maintenant);
     QHash<QString, QString> tampons;
-    ObservationAttente o = observer(id, *condition, maintenant, tampons);
+    ObservationAttente o = observer(id, condition, maintenant, tampons);
     o.statutAuDebut = statutAuDebut;
-    const VerdictAttente verdict = AttenteJuge::verdict(*condition, o, motif, tuning);
-    if (verdict.conclu)
-        return repondre(reponseAttente({verdict.atteint, verdict.raison, 0, AttenteJuge::etatFinal(o, tuning)},
-                                       session->nom));
+    RegistreAttentes::Attente attente{
+        .id = QStringLiteral("attente.") + QUuid::createUuid().toString(QUuid::WithoutBraces),
+        .session = id,
+        .condition = condition,
+        .motif = motif,
+        .debutA = maintenant,
+        .timeout = limite,
+        .statutAuDebut = statutAuDebut,
+        .reprendre = [repondre, nom = session->nom](const ResultatAttente &r) { repondre(reponseAttente(r, nom)); }};
+    // Parked first: a wait decided by this very look leaves the registry at once.
+    m_attentes.ajouter(attente);
+    juger(attente, std::move(o), maintenant);
+}
 
-    m_attentes.ajouter({.id = QStringLiteral("attente.") + QUuid::createUuid().toString(QUuid::WithoutBraces),
-                        .session = id,
-                        .condition = *condition,
-                        .motif = motif,
-                        .debutA = maintenant,
-                        .timeout = limite,
-                        .statutAuDebut = statutAuDebut,
-                        .reprendre = [repondre, nom = session->nom](const ResultatAttente &r) {
-                            repondre(reponseAttente(r, nom));
-                        }});
+void PorteApplication::juger(const RegistreAttentes::Attente &a, ObservationAttente o, const QDateTime &maintenant)
+{
+    const AttenteTuning &tuning = AttenteTuning::courant();
+    // The pattern is not looked for here: life, status and time are judged at once.
+    const QString ecran = std::exchange(o.tampon, QString());
+    const VerdictAttente verdict = AttenteJuge::verdict(a.condition, o, a.motif, tuning);
+    const double ecoule = secondesDepuis(a.debutA, maintenant);
+    ResultatAttente r{verdict.atteint, verdict.raison, ecoule, AttenteJuge::etatFinal(o, tuning)};
+    if (!verdict.conclu) {
+        if (ecoule < a.timeout) {
+            if (a.condition == ConditionAttente::motif && a.motif && !ecran.isEmpty())
+                m_juge.juger(a.id, a.motif, ecran, [this, id = a.id](JugeMotifs::Constat constat) {
+                    if (constat == JugeMotifs::Constat::trouve)
+                        motifVu(id);
+                });
+            return;
+        }
+        r.atteint = false;
+        r.raison = RaisonAttente::timeout;
+    }
+    if (const auto retiree = m_attentes.retirer(a.id))
+        retiree->reprendre(r);
+}
+
+void PorteApplication::motifVu(const QString &idAttente)
+{
+    const auto attente = m_attentes.retirer(idAttente);
+    if (!attente)
+        return; // ended meanwhile: time, death or closing came first
+    const QDateTime maintenant = this->maintenant();
+    QHash<QString, QString> tampons;
+    const ObservationAttente o = observer(attente->session, ConditionAttente::idle, maintenant, tampons);
+    attente->reprendre({true, RaisonAttente::motif, secondesDepuis(attente->debutA, maintenant),
+                        AttenteJuge::etatFinal(o, AttenteTuning::courant())});
 }
 
 void PorteApplication::evaluerAttentes(const QDateTime &maintenant)
 {
     if (m_attentes.vide())
         return;
-    const AttenteTuning &tuning = AttenteTuning::courant();
     QHash<QString, QString> tampons;
     const QList<RegistreAttentes::Attente> copie = m_attentes.attentes();
     for (const RegistreAttentes::Attente &a : copie) {
         ObservationAttente o = observer(a.session, a.condition, maintenant, tampons);
         o.statutAuDebut = a.statutAuDebut;
-        const double ecoule = secondesDepuis(a.debutA, maintenant);
-        const VerdictAttente verdict = AttenteJuge::verdict(a.condition, o, a.motif, tuning);
-        ResultatAttente r{verdict.atteint, verdict.raison, ecoule, AttenteJuge::etatFinal(o, tuning)};
-        if (!verdict.conclu) {
-            if (ecoule < a.timeout)
-                continue;
-            r.atteint = false;
-            r.raison = RaisonAttente::timeout;
-        }
-        if (const auto retiree = m_attentes.retirer(a.id))
-            retiree->reprendre(r);
+        juger(a, std::move(o), maintenant);
     }
 }
 

@@ -55,6 +55,53 @@ std::optional<QString> referenceEntiere(const QString &valeur)
     return std::nullopt;
 }
 
+// Every name referenced in an argument, from the left; an unterminated "${" ends the scan.
+QStringList nomsReferences(const QString &arg)
+{
+    QStringList noms;
+    qsizetype depuis = 0;
+    for (;;) {
+        const qsizetype debut = arg.indexOf(ouvrant, depuis);
+        if (debut < 0)
+            break;
+        const qsizetype fin = arg.indexOf(u'}', debut + 2);
+        if (fin < 0)
+            break;
+        noms.append(arg.sliced(debut + 2, fin - debut - 2));
+        depuis = fin + 1;
+    }
+    return noms;
+}
+
+QString developper(QString arg, const Valeurs &valeurs)
+{
+    // A value may hold references of its own, so each pass starts again from the left;
+    // a value that names itself, directly or not, stops after a bounded number of passes.
+    for (int passe = 0; passe < MCPServerConfig::expansionsMax; ++passe) {
+        const qsizetype debut = arg.indexOf(ouvrant);
+        if (debut < 0)
+            break;
+        const qsizetype fin = arg.indexOf(u'}', debut + 2);
+        if (fin < 0)
+            break;
+        arg.replace(debut, fin - debut + 1, valeurs.valeur(arg.sliced(debut + 2, fin - debut - 2)));
+    }
+    return arg;
+}
+
+// The arguments a server fills from its own environment: mcp-remote reads ${NAME} in the
+// value of each --header from its environment. A key given there stays out of the child's
+// command line, which any local user can read in /proc.
+QList<bool> remplisParLeServeur(const QStringList &args)
+{
+    QList<bool> remplis(args.size(), false);
+    if (!args.contains(QStringLiteral("mcp-remote")))
+        return remplis;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        remplis[i] = args[i - 1] == u"--header";
+    return remplis;
+}
+
 QString developperTilde(const QString &commande)
 {
     if (!commande.startsWith(u'~'))
@@ -141,22 +188,11 @@ QString MCPServerConfig::resolvedCommand() const
 QStringList MCPServerConfig::resolvedArgs(const Sources &sources) const
 {
     const Valeurs valeurs(sources);
+    const QList<bool> remplis = remplisParLeServeur(args);
     QStringList resultat;
     resultat.reserve(args.size());
-    for (QString arg : args) {
-        // A value may hold references of its own, so each pass starts again from the left;
-        // a value that names itself, directly or not, stops after a bounded number of passes.
-        for (int passe = 0; passe < expansionsMax; ++passe) {
-            const qsizetype debut = arg.indexOf(ouvrant);
-            if (debut < 0)
-                break;
-            const qsizetype fin = arg.indexOf(u'}', debut + 2);
-            if (fin < 0)
-                break;
-            arg.replace(debut, fin - debut + 1, valeurs.valeur(arg.sliced(debut + 2, fin - debut - 2)));
-        }
-        resultat.append(arg);
-    }
+    for (qsizetype i = 0; i < args.size(); ++i)
+        resultat.append(remplis[i] ? args[i] : developper(args[i], valeurs));
     return resultat;
 }
 
@@ -170,6 +206,15 @@ QMap<QString, QString> MCPServerConfig::resolvedEnv(const Sources &sources) cons
             resultat.insert(nom, base.value(nom));
     resultat.insert(QStringLiteral("PATH"), cheminEnfant());
     resultat.insert(QStringLiteral("HOME"), QDir::homePath());
+    // What the server fills in its own arguments; the entries below, as written, win.
+    const QList<bool> remplis = remplisParLeServeur(args);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (!remplis[i])
+            continue;
+        for (const QString &nom : nomsReferences(args[i]))
+            if (const QString valeur = developper(ouvrant + nom + u'}', valeurs); !valeur.isEmpty())
+                resultat.insert(nom, valeur);
+    }
     for (auto it = env.cbegin(); it != env.cend(); ++it) {
         const auto reference = referenceEntiere(it.value());
         const QString valeur = reference ? valeurs.valeur(*reference) : it.value();
@@ -186,21 +231,10 @@ QStringList MCPServerConfig::missingKeys(const Sources &sources) const
     for (const QString &valeur : env)
         if (const auto nom = referenceEntiere(valeur); nom && !valeurs.present(*nom))
             manquantes.append(*nom);
-    for (const QString &arg : args) {
-        qsizetype depuis = 0;
-        for (;;) {
-            const qsizetype debut = arg.indexOf(ouvrant, depuis);
-            if (debut < 0)
-                break;
-            const qsizetype fin = arg.indexOf(u'}', debut + 2);
-            if (fin < 0)
-                break;
-            const QString nom = arg.sliced(debut + 2, fin - debut - 2);
+    for (const QString &arg : args)
+        for (const QString &nom : nomsReferences(arg))
             if (!valeurs.present(nom))
                 manquantes.append(nom);
-            depuis = fin + 1;
-        }
-    }
     return manquantes;
 }
 

@@ -29,9 +29,10 @@ struct MCPServerConfig {
     // The program to start: a path with "~" expanded, else the first executable of that name
     // in the command folders, else the command as written.
     QString resolvedCommand() const;
-    // The arguments with every ${NAME} replaced by its value (empty when nobody holds it).
+    // The arguments with every ${NAME} replaced by its value (empty when nobody holds it),
+    // but for those the server fills from its environment.
     QStringList resolvedArgs(const Sources &sources = {}) const;
-    // The child's whole environment.
+    // The child's whole environment, with the values of what the server fills itself.
     QMap<QString, QString> resolvedEnv(const Sources &sources = {}) const;
     // The referenced names nobody holds, each as often as it is referenced.
     QStringList missingKeys(const Sources &sources = {}) const;

@@ -257,52 +257,10 @@ Coffre echanger(int fd, const QByteArray &requete, const QDeadlineTimer &echeanc
     }
 }
 
-} // namespace
-
-QString messageTropGrande()
+// The request on a connected socket, which it closes.
+Coffre posterSur(int fd, const QUrl &url, const QString &jeton, const QByteArray &corps,
+                 const QDeadlineTimer &echeance, const Annulation *annulation, qsizetype maximum)
 {
-    return QStringLiteral("La réponse de la porte dépasse 16 Mio : elle n'est pas lue.");
-}
-
-Annulation::Annulation() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-
-Annulation::~Annulation()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-void Annulation::annuler() const
-{
-    const quint64 un = 1;
-    [[maybe_unused]] const auto n = ::write(m_fd, &un, sizeof un);
-}
-
-QString adresse(const EndpointPorte &endpoint)
-{
-    return QStringLiteral("http://%1:%2").arg(endpoint.host).arg(endpoint.port);
-}
-
-std::optional<QString> texte(const QByteArray &corps)
-{
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString lu = decodeur.decode(corps);
-    if (decodeur.hasError())
-        return std::nullopt;
-    return lu;
-}
-
-Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps, std::chrono::milliseconds delai,
-              const Annulation *annulation, qsizetype maximum)
-{
-    if (!url.isValid() || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 ||
-        url.host().isEmpty())
-        return {};
-    const QDeadlineTimer echeance(delai);
-    const int fd = connecter(url, echeance, annulation);
-    if (fd < 0)
-        return {};
-
     QByteArray chemin = url.path(QUrl::FullyEncoded).toUtf8();
     if (chemin.isEmpty())
         chemin = "/";
@@ -324,6 +282,81 @@ Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps, st
     const Coffre coffre = echanger(fd, requete, echeance, annulation, maximum);
     ::close(fd);
     return coffre;
+}
+
+} // namespace
+
+QString messageTropGrande()
+{
+    return QStringLiteral("La réponse de la porte dépasse 16 Mio : elle n'est pas lue.");
+}
+
+Annulation::Annulation() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Annulation::~Annulation()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Annulation::annuler() const
+{
+    const quint64 un = 1;
+    [[maybe_unused]] const auto n = ::write(m_fd, &un, sizeof un);
+}
+
+bool Annulation::annulee() const
+{
+    pollfd attente{m_fd, POLLIN, 0};
+    return ::poll(&attente, 1, 0) > 0;
+}
+
+QString adresse(const EndpointPorte &endpoint)
+{
+    return QStringLiteral("http://%1:%2").arg(endpoint.host).arg(endpoint.port);
+}
+
+QUrl urlAction(const EndpointPorte &endpoint)
+{
+    return QUrl(adresse(endpoint) + QStringLiteral("/action"), QUrl::StrictMode);
+}
+
+std::optional<QString> texte(const QByteArray &corps)
+{
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString lu = decodeur.decode(corps);
+    if (decodeur.hasError())
+        return std::nullopt;
+    return lu;
+}
+
+Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps, std::chrono::milliseconds delai,
+              const Annulation *annulation, qsizetype maximum)
+{
+    if (!url.isValid() || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 ||
+        url.host().isEmpty())
+        return {};
+    const QDeadlineTimer echeance(delai);
+    const int fd = connecter(url, echeance, annulation);
+    if (fd < 0)
+        return {};
+    return posterSur(fd, url, jeton, corps, echeance, annulation, maximum);
+}
+
+Coffre posterAuxPortes(const QList<EndpointPorte> &portes, const QByteArray &corps, std::chrono::milliseconds delai,
+                       const Annulation *annulation)
+{
+    for (const EndpointPorte &porte : portes) {
+        if (annulation && annulation->annulee())
+            break;
+        const QUrl url = urlAction(porte);
+        if (!url.isValid() || url.host().isEmpty())
+            continue;
+        const QDeadlineTimer echeance(delai);
+        if (const int fd = connecter(url, echeance, annulation); fd >= 0)
+            return posterSur(fd, url, porte.token, corps, echeance, annulation, reponseMax);
+    }
+    return {};
 }
 
 } // namespace EchangePorte

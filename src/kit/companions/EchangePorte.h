@@ -3,6 +3,7 @@
 #include "kit/door/EndpointPorte.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -43,6 +44,7 @@ public:
     Annulation &operator=(const Annulation &) = delete;
 
     void annuler() const;
+    bool annulee() const;
     int descripteur() const { return m_fd; } // readable once cancelled
 
 private:
@@ -52,6 +54,9 @@ private:
 // "http://host:port" of the door an endpoint file names, without the "/action" route.
 QString adresse(const EndpointPorte &endpoint);
 
+// The door's "/action" address; invalid when the endpoint's host makes no address.
+QUrl urlAction(const EndpointPorte &endpoint);
+
 // The door's body as text, or nothing when it is not valid UTF-8.
 std::optional<QString> texte(const QByteArray &corps);
 
@@ -60,5 +65,9 @@ std::optional<QString> texte(const QByteArray &corps);
 // with a Content-Length, in chunks, or up to the close.
 Coffre poster(const QUrl &url, const QString &jeton, const QByteArray &corps, std::chrono::milliseconds delai,
               const Annulation *annulation = nullptr, qsizetype maximum = reponseMax);
+// POSTs to each door in turn until one takes the connection: a door that takes none was
+// sent nothing, so the next one may be tried. The box of the last one tried.
+Coffre posterAuxPortes(const QList<EndpointPorte> &portes, const QByteArray &corps, std::chrono::milliseconds delai,
+                       const Annulation *annulation = nullptr);
 
 } // namespace EchangePorte

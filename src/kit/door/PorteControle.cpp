@@ -35,10 +35,35 @@ std::optional<EndpointPorte> lireEndpoint()
 
 std::optional<EndpointPorte> lireEndpointVivant()
 {
-    auto endpoint = lireEndpoint();
-    if (endpoint && !processusVivant(endpoint->pid))
+    const QList<EndpointPorte> portes = portesVivantes();
+    if (portes.isEmpty())
         return std::nullopt;
-    return endpoint;
+    return portes.front();
+}
+
+QString dossierPortes()
+{
+    return QDir(dossierSupport()).filePath(QStringLiteral("portes"));
+}
+
+QList<EndpointPorte> portesVivantes()
+{
+    QList<EndpointPorte> portes;
+    const auto ajouter = [&](const std::optional<EndpointPorte> &endpoint) {
+        if (endpoint && processusVivant(endpoint->pid) && !portes.contains(*endpoint))
+            portes.append(*endpoint);
+    };
+    ajouter(lireEndpoint());
+    // The shared file names the cockpit started last; when that one was killed, it still
+    // names it, and an older cockpit may be running.
+    const QFileInfoList fichiers =
+        QDir(dossierPortes()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &info : fichiers) {
+        QFile fichier(info.filePath());
+        if (fichier.open(QIODevice::ReadOnly))
+            ajouter(EndpointPorte::depuisJSON(fichier.readAll()));
+    }
+    return portes;
 }
 
 bool processusVivant(qint64 pid)

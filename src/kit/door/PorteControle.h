@@ -3,6 +3,7 @@
 #include "kit/door/EndpointPorte.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <expected>
@@ -20,9 +21,16 @@ QString cheminEndpoint();
 // Nothing when the file is missing, unreadable or not a complete endpoint record. A file
 // left by an application that ended badly is returned as if current.
 std::optional<EndpointPorte> lireEndpoint();
-// The same, and nothing when the process it names is not running: its port may belong to
-// anybody now, and the token must not go there. What the companions read.
+// The first of `portesVivantes`: nothing when no cockpit that published a door is running.
+// What the companions read.
 std::optional<EndpointPorte> lireEndpointVivant();
+// Each cockpit also keeps its own endpoint, as "<pid>.json" in this folder beside the
+// endpoint file.
+QString dossierPortes();
+// The doors a companion may try, in order: the endpoint file's, then every other cockpit's
+// own, newest first. Only those whose process is running: the port of one that ended may
+// belong to anybody now, and the token must not go there.
+QList<EndpointPorte> portesVivantes();
 // A process with this id exists (possibly another user's).
 bool processusVivant(qint64 pid);
 

@@ -180,6 +180,22 @@ TEST(CapturePorte, OnlyPathsUnderHomeOrTheOwnTemporaryFolderAreAccepted)
     ASSERT_TRUE(QDir().mkpath(racine.path() + QStringLiteral("/ailleurs")));
     // A link inside home that leads out of it.
     ASSERT_TRUE(QFile::link(racine.path() + QStringLiteral("/ailleurs"), home + QStringLiteral("/fuite")));
+    // Dangling links: the file would be created where they point.
+    const struct {
+        const char *lien;
+        QString cible;
+    } liens[] = {
+        {"/perdu.png", racine.path() + QStringLiteral("/ailleurs/perdu.png")},
+        {"/relatif.png", QStringLiteral("../ailleurs/relatif.png")},
+        {"/dossier-perdu", racine.path() + QStringLiteral("/ailleurs/neuf")},
+        {"/maillon.png", racine.path() + QStringLiteral("/ailleurs/bout.png")},
+        {"/chaine.png", home + QStringLiteral("/maillon.png")},
+        {"/Bureau/vise.png", QStringLiteral("neuf.png")},
+        {"/boucle-a.png", home + QStringLiteral("/boucle-b.png")},
+        {"/boucle-b.png", home + QStringLiteral("/boucle-a.png")},
+    };
+    for (const auto &l : liens)
+        ASSERT_TRUE(QFile::link(l.cible, home + QLatin1StringView(l.lien))) << l.lien;
 
     const struct {
         QString chemin;
@@ -195,6 +211,12 @@ TEST(CapturePorte, OnlyPathsUnderHomeOrTheOwnTemporaryFolderAreAccepted)
         {home + QStringLiteral("/fuite/x.png"), false},
         {home + QStringLiteral("/fuite/neuf/x.png"), false},
         {racine.path() + QStringLiteral("/x.png"), false},
+        {home + QStringLiteral("/perdu.png"), false},
+        {home + QStringLiteral("/relatif.png"), false},
+        {home + QStringLiteral("/dossier-perdu/x.png"), false},
+        {home + QStringLiteral("/chaine.png"), false},
+        {home + QStringLiteral("/Bureau/vise.png"), true},
+        {home + QStringLiteral("/boucle-a.png"), false},
         {QString(), false},
     };
     for (const auto &c : cas)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -225,4 +227,24 @@ TEST(CockpitPorte, AStoppingCockpitHandsTheEndpointBackToTheOtherOne)
 
     ASSERT_TRUE(premier.arreter());
     EXPECT_FALSE(QFile::exists(PorteControle::cheminEndpoint()));
+}
+
+// The newer of two cockpits killed: the endpoint file still names it, and harlunectl finds
+// the older one, still running, through its own endpoint file.
+TEST(CockpitPorte, WithTheNewerCockpitKilledHarlunectlReachesTheOlderOne)
+{
+    QFile::remove(PorteControle::cheminEndpoint());
+    Cockpit premier;
+    ASSERT_TRUE(premier.ouvert());
+    Cockpit second;
+    ASSERT_TRUE(second.ouvert());
+    const qint64 tue = second.pid();
+    second.processus().kill();
+    ASSERT_TRUE(second.processus().waitForFinished(20000));
+    ASSERT_EQ(PorteControle::lireEndpoint()->pid, tue);
+
+    const Sortie etat = harlunectl({QStringLiteral("etat"), QStringLiteral("--json")});
+    EXPECT_EQ(etat.code, 0) << etat.err.constData();
+    EXPECT_TRUE(QJsonDocument::fromJson(etat.out).object().value(QStringLiteral("ok")).toBool()) << etat.out.constData();
+    ASSERT_TRUE(premier.arreter());
 }

@@ -177,6 +177,44 @@ TEST(DispatcheurPorte, OpeningAToolThatIsNotThereIsARefusal)
     EXPECT_EQ(app.intentions, pilotees);
 }
 
+// A shell reads \x01 as "go to the start of the line": the folder that was checked would
+// not be the one the command runs in.
+TEST(DispatcheurPorte, APathWithAControlCharacterIsRefusedBeforeAnything)
+{
+    ApplicationFactice app;
+    DispatcheurPorte dispatcheur(app);
+    struct Cas {
+        const char *action;
+        const char *args;
+        const char *refus;
+    };
+    const Cas cas[] = {
+        {"script", R"({"genre":"test","dossier":"proj\u0001"})",
+         "Chemin refusé : « dossier » contient un caractère de contrôle (U+0001)."},
+        {"ouvrir_agent", R"({"cli":"codex","dossier":"/tmp/a\nb"})",
+         "Chemin refusé : « dossier » contient un caractère de contrôle (U+000A)."},
+        {"capture", R"({"chemin":"~/x\u001b[2J.png"})",
+         "Chemin refusé : « chemin » contient un caractère de contrôle (U+001B)."},
+        {"capture_web", R"({"chemin":"~/web\u007f.png","inline":false})",
+         "Chemin refusé : « chemin » contient un caractère de contrôle (U+007F)."},
+        {"screenshot", R"({"chemin":"~/\u0085.png"})",
+         "Chemin refusé : « chemin » contient un caractère de contrôle (U+0085)."},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(executer(dispatcheur, c.action, c.args), ReponsePorte::echec(QString::fromUtf8(c.refus)));
+    }
+    EXPECT_TRUE(app.intentions.isEmpty());
+    EXPECT_TRUE(app.demandesOutil.isEmpty());
+
+    // Blanks and a line end around the folder are the verb's to trim; other texts are no path.
+    EXPECT_EQ(executer(dispatcheur, "ouvrir_agent", R"({"cli":"codex","dossier":" /tmp\n"})"),
+              ReponsePorte::succes("Fait."));
+    EXPECT_EQ(executer(dispatcheur, "dicter", R"({"agent":"Milan","texte":"a\u0001b"})"), ReponsePorte::succes("Fait."));
+    const QList<I> pilotees{{I::OuvrirAgent{"codex", " /tmp\n", ""}}, {I::Dicter{"Milan", "a\u0001b", true}}};
+    EXPECT_EQ(app.intentions, pilotees);
+}
+
 TEST(DispatcheurPorte, SubmitsACommandWithoutWaitingForIt)
 {
     ApplicationFactice app;

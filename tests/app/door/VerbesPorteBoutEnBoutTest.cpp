@@ -4,7 +4,9 @@
 #include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -15,10 +17,29 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
+
+// The CPU time a thread of a process has used so far, in seconds.
+double tempsDuFil(qint64 pid, qint64 fil)
+{
+    QFile f(QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(fil));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray ligne = f.readAll();
+    // After the name in parentheses, the state is the third field; user and system time
+    // the fourteenth and fifteenth.
+    const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+    return double(champs.value(11).toLongLong() + champs.value(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
 
 class VerbesPorteBoutEnBout : public wxtest::CockpitHorsEcran {
 protected:
@@ -66,6 +87,13 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(s.texte, u8("Chemin refusé : /etc/plateau.png. Écrivez sous votre dossier personnel."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/plateau.png")));
+    // A link in home that points at no file yet, out of home and of the temporary folder.
+    const QString dehors = QStringLiteral("/dev/shm/wexmoor-fuite-%1.png").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::link(dehors, maison + QStringLiteral("/captures/fuite.png")));
+    s = ctl({QStringLiteral("capture"), QStringLiteral("--chemin"), maison + QStringLiteral("/captures/fuite.png")});
+    EXPECT_EQ(s.texte, u8("Chemin refusé : ") + maison + u8("/captures/fuite.png. Écrivez sous votre dossier personnel."));
+    EXPECT_FALSE(QFile::exists(dehors));
+    QFile::remove(dehors);
 
     // 2. The agent opens in tmux.
     s = ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
@@ -138,6 +166,14 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
         ASSERT_TRUE(makefile.open(QIODevice::WriteOnly));
         makefile.write("test:\n\ttouch marqueur\n");
     }
+    // A control character in the folder is refused before the folder is looked at, and no
+    // terminal opens for it.
+    const QString piege = projet + QStringLiteral("\x01");
+    ASSERT_TRUE(QDir().mkpath(piege));
+    ASSERT_TRUE(QFile::copy(projet + QStringLiteral("/Makefile"), piege + QStringLiteral("/Makefile")));
+    s = ctl({QStringLiteral("script"), QStringLiteral("test"), QStringLiteral("--dossier"), piege});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, u8("Chemin refusé : « dossier » contient un caractère de contrôle (U+0001)."));
     s = ctl({QStringLiteral("script"), QStringLiteral("test"), QStringLiteral("--dossier"), projet});
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(s.texte, u8("Commande lancée dans un terminal dédié (Harfang)."));
@@ -212,4 +248,45 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(cockpit.exitCode(), 0) << stderrCockpit.toStdString();
     for (const char *plainte : {"double free", "corruption", "free():", "Segmentation", "AddressSanitizer"})
         EXPECT_FALSE(stderrCockpit.contains(QLatin1String(plainte))) << stderrCockpit.toStdString();
+}
+
+// Sixty waits on a pattern that costs much on any screen: the looks run beside the GUI
+// thread, which goes on serving the door and painting.
+TEST_F(VerbesPorteBoutEnBout, CostlyPatternsAreLookedForBesideTheGuiThread)
+{
+    demarrer();
+    ASSERT_EQ(ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code, 0);
+    ASSERT_TRUE(wxtest::attendre([&] { return aDemarre(QStringLiteral("term.1")); }, 20000));
+    ASSERT_EQ(ctl({QStringLiteral("attendre"), QStringLiteral("Merlin"), QStringLiteral("--timeout-s"), QStringLiteral("60")})
+                  .code,
+              0);
+
+    const qint64 pid = cockpit.processId();
+    const double avant = tempsDuFil(pid, pid);
+    QElapsedTimer mur;
+    mur.start();
+    std::vector<std::unique_ptr<QProcess>> attentes;
+    for (int i = 0; i < 60; ++i) {
+        auto &p = attentes.emplace_back(std::make_unique<QProcess>());
+        p->setProcessEnvironment(env);
+        p->start(wxtest::builtProgram(QStringLiteral("harlunectl")),
+                 {QStringLiteral("attendre"), QStringLiteral("Merlin"), QStringLiteral("--motif"),
+                  QStringLiteral("(\\pL|\\pN|\\s){150}z"), QStringLiteral("--timeout-s"), QStringLiteral("8"),
+                  QStringLiteral("--json")});
+    }
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            return std::all_of(attentes.begin(), attentes.end(),
+                               [](const auto &p) { return p->state() == QProcess::NotRunning; });
+        },
+        120000));
+    const double gui = tempsDuFil(pid, pid) - avant;
+    const double duree = double(mur.elapsed()) / 1000;
+    for (const auto &p : attentes) {
+        EXPECT_EQ(p->exitCode(), 0);
+        const QJsonObject reponse = QJsonDocument::fromJson(p->readAllStandardOutput()).object();
+        EXPECT_TRUE(reponse.value(QStringLiteral("ok")).toBool()) << QJsonDocument(reponse).toJson().toStdString();
+    }
+    std::fprintf(stderr, "GUI thread: %.2f s of CPU in %.2f s\n", gui, duree);
+    EXPECT_LT(gui, 0.2 * duree) << gui << " s of CPU in " << duree << " s";
 }

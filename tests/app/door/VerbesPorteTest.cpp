@@ -7,6 +7,7 @@
 #include "canvas/KindNoeud.h"
 #include "scenes/LayoutStore.h"
 #include "state/HudStore.h"
+#include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
@@ -59,10 +60,11 @@ protected:
     ReponsePorte attendre(const QString &agent, const QString &jusquA = {}, const QString &motif = {},
                           qint64 timeoutS = 0)
     {
-        std::optional<ReponsePorte> r;
-        porte->attendrePorte({agent, jusquA, motif, timeoutS}, horloge->maintenant(), [&](ReponsePorte x) { r = x; });
-        EXPECT_TRUE(r.has_value());
-        return r.value_or(ReponsePorte::pasCable());
+        // A pattern is looked for off the GUI thread: its answer comes through the event loop.
+        auto r = std::make_shared<std::optional<ReponsePorte>>();
+        porte->attendrePorte({agent, jusquA, motif, timeoutS}, horloge->maintenant(), [r](ReponsePorte x) { *r = x; });
+        EXPECT_TRUE(wxtest::attendre([&] { return r->has_value(); }));
+        return r->value_or(ReponsePorte::pasCable());
     }
     void activite(const QString &id, int ilYaMs)
     {
@@ -457,6 +459,15 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
                                      QStringLiteral("capture"))),
               u8("Chemin refusé : /etc/dehors.png. Écrivez sous votre dossier personnel."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/dehors.png")));
+
+    // A link not yet pointing at a file, inside home: the picture lands where it points.
+    const QString raccourci = QDir::homePath() + QStringLiteral("/raccourci.png");
+    QFile::remove(raccourci);
+    QFile::remove(bureau + QStringLiteral("/vise.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("Bureau/vise.png"), raccourci));
+    r = porte->livrerPNG(QByteArray(10, 'p'), {}, QStringLiteral("~/raccourci.png"), false, QStringLiteral("capture"));
+    ASSERT_TRUE(r.ok) << texte(r).toStdString();
+    EXPECT_EQ(QFile(bureau + QStringLiteral("/vise.png")).size(), 10);
 }
 
 TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)

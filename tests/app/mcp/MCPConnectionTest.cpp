@@ -1,6 +1,7 @@
 #include "mcp/MCPConnection.h"
 
 #include "app/mcp/ServeursFactices.h"
+#include "support/CleEnv.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -198,6 +199,28 @@ TEST_F(MCPConnectionTest, AProgramThatCannotStartIsALaunchFailure)
     EXPECT_TRUE(demarre->error().description().startsWith(QStringLiteral("Serveur MCP « absent » : lancement impossible (")));
     EXPECT_EQ(resultat(c->running()), false);
     EXPECT_EQ(c->groupe(), 0);
+}
+
+// The key of an mcp-remote header is in the running child's environment, which only its
+// user reads, and not in its command line, which every local user reads.
+TEST_F(MCPConnectionTest, AHeaderKeyIsNotInTheChildsCommandLine)
+{
+    wxtest::poserEnv({{"JETON_DISTANT", "sk-jamais-dans-argv"}});
+    MCPServerConfig config = serveurFactice(QStringLiteral("distant"), QStringLiteral("lignes"));
+    config.args << QStringLiteral("mcp-remote") << QStringLiteral("--header")
+                << QStringLiteral("Authorization: Bearer ${JETON_DISTANT}");
+    auto c = std::make_shared<MCPConnection>(config, courts());
+    ASSERT_TRUE(resultat(c->start()).value_or(std::unexpected(MCPError::rpc({}))));
+    const auto lire = [&](const char *quoi) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(c->groupe()).arg(QLatin1StringView(quoi)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split('\0') : QList<QByteArray>();
+    };
+    const QList<QByteArray> argv = lire("cmdline");
+    EXPECT_TRUE(argv.contains("Authorization: Bearer ${JETON_DISTANT}")) << argv.join(' ').toStdString();
+    EXPECT_FALSE(argv.join(' ').contains("sk-jamais-dans-argv"));
+    EXPECT_TRUE(lire("environ").contains("JETON_DISTANT=sk-jamais-dans-argv"));
+    fini(c->stop());
+    QFile::remove(QDir::homePath() + QStringLiteral("/brelvo/.env"));
 }
 
 } // namespace

@@ -136,6 +136,56 @@ TEST_F(MCPServerConfigTest, TheChildGetsAShortInheritedEnvironmentAndItsEntries)
     EXPECT_EQ(config.missingKeys(sources), (QStringList{"CLE}-${CLE", "PERSONNE"}));
 }
 
+// Any local user reads a child's arguments in /proc: mcp-remote fills its --header values
+// from its own environment, so a key goes there instead; elsewhere it can only be expanded.
+TEST_F(MCPServerConfigTest, AKeyInAnMcpRemoteHeaderGoesByTheEnvironment)
+{
+    wxtest::poserEnv({{"JETON", "sk-du-fichier"}, {"IMBRIQUE", "x-${JETON}"}, {"ECRIT", "du-fichier"}});
+    const auto sources = env({{"DU_COCKPIT", "c"}});
+    const QString entete = QStringLiteral("Authorization: Bearer ${JETON}");
+    const struct {
+        const char *nom;
+        QStringList args;
+        QMap<QString, QString> entrees;
+        QStringList argsAttendus;
+        QMap<QString, QString> ajouts; // to the child's environment
+    } cas[] = {
+        {"header of mcp-remote",
+         {"-y", "mcp-remote", "https://h/sse?k=${JETON}", "--header", entete},
+         {},
+         {"-y", "mcp-remote", "https://h/sse?k=sk-du-fichier", "--header", entete},
+         {{"JETON", "sk-du-fichier"}}},
+        {"two names, one nested, one held by nobody",
+         {"mcp-remote", "--header", "X: ${IMBRIQUE}${PERSONNE} ${DU_COCKPIT}"},
+         {},
+         {"mcp-remote", "--header", "X: ${IMBRIQUE}${PERSONNE} ${DU_COCKPIT}"},
+         {{"IMBRIQUE", "x-sk-du-fichier"}, {"DU_COCKPIT", "c"}}},
+        {"an entry of the same name wins",
+         {"mcp-remote", "--header", "X: ${ECRIT}"},
+         {{"ECRIT", "de-l-entree"}},
+         {"mcp-remote", "--header", "X: ${ECRIT}"},
+         {{"ECRIT", "de-l-entree"}}},
+        {"no mcp-remote: expanded",
+         {"serveur", "--header", entete},
+         {},
+         {"serveur", "--header", "Authorization: Bearer sk-du-fichier"},
+         {}},
+        {"not after --header: expanded",
+         {"mcp-remote", "--cle", "${JETON}", "${JETON}"},
+         {},
+         {"mcp-remote", "--cle", "sk-du-fichier", "sk-du-fichier"},
+         {}},
+    };
+    const QMap<QString, QString> base = MCPServerConfig{}.resolvedEnv(sources);
+    for (const auto &c : cas) {
+        const MCPServerConfig config{.command = QStringLiteral("npx"), .args = c.args, .env = c.entrees};
+        EXPECT_EQ(config.resolvedArgs(sources), c.argsAttendus) << c.nom;
+        QMap<QString, QString> attendu = base;
+        attendu.insert(c.ajouts);
+        EXPECT_EQ(config.resolvedEnv(sources), attendu) << c.nom;
+    }
+}
+
 TEST_F(MCPServerConfigTest, MissingKeysAreListedAsOftenAsReferenced)
 {
     const auto sources = env({{"VIDE", ""}});

@@ -1,10 +1,16 @@
 #include "kit/companions/Programme.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using wxtest::Bac;
 using wxtest::PorteFactice;
@@ -407,6 +413,93 @@ TEST(Companions, AnEndpointOfADeadCockpitIsNotADoor)
                 R"({"error":"Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?","ok":false})"),
             true));
     EXPECT_EQ(intrus.connexions(), 0);
+}
+
+namespace {
+
+// A pid no process has any more.
+qint64 pidMort()
+{
+    QProcess mort;
+    mort.start(QStringLiteral("true"), {});
+    mort.waitForStarted();
+    const qint64 pid = mort.processId();
+    mort.waitForFinished();
+    return pid;
+}
+
+QByteArray endpointDe(qint64 pid, quint16 port, const QByteArray &jeton)
+{
+    return R"({"host":"127.0.0.1","pid":)" + QByteArray::number(pid) + R"(,"port":)" + QByteArray::number(port) +
+           R"(,"token":")" + jeton + R"("})";
+}
+
+// A cockpit's own endpoint file, written `ageS` seconds ago.
+void porteDeCockpit(const Bac &bac, qint64 pid, quint16 port, const QByteArray &jeton, int ageS)
+{
+    const QString dossier = bac.donnees() + QStringLiteral("/Harlune/portes");
+    QDir().mkpath(dossier);
+    QFile f(dossier + QStringLiteral("/%1.json").arg(pid));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(endpointDe(pid, port, jeton));
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageS), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// The endpoint file names the cockpit started last. When that one was killed, or its door
+// takes no connection, both companions reach the newest other cockpit still running, with
+// that cockpit's own token; a cockpit that is gone never gets a byte.
+TEST(Companions, WithTheEndpointsCockpitGoneTheNewestRunningOneIsReached)
+{
+    const qint64 mort = pidMort();
+    const qint64 autreMort = pidMort();
+    // Three processes that run: this one, its parent and the first.
+    const qint64 moi = QCoreApplication::applicationPid();
+    const qint64 parent = ::getppid();
+    const qint64 premier = 1;
+    const quint16 ferme = wxtest::portFerme();
+    struct Cas {
+        const char *nom;
+        qint64 pidEndpoint;
+        bool endpointSurIntrus; // else on a port nobody listens on
+        qint64 pidRecent;
+        bool recentRepond;
+        qint64 pidAncien;
+        const char *jetonAttendu;
+    };
+    const Cas cas[] = {
+        {"killed, two others running", mort, true, moi, true, premier, "recent"},
+        {"running but its door is shut", moi, false, premier, true, parent, "recent"},
+        {"killed, the newest other shut too", mort, true, moi, false, premier, "ancien"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        PorteFactice intrus, recent, ancien;
+        Bac bac;
+        const quint16 portEndpoint = c.endpointSurIntrus ? intrus.port() : ferme;
+        bac.endpointBrut(endpointDe(c.pidEndpoint, portEndpoint, "jeton-du-dernier"));
+        porteDeCockpit(bac, c.pidEndpoint, portEndpoint, "jeton-du-dernier", 0);
+        porteDeCockpit(bac, c.pidRecent, c.recentRepond ? recent.port() : ferme, "recent", 60);
+        porteDeCockpit(bac, c.pidAncien, ancien.port(), "ancien", 600);
+        porteDeCockpit(bac, autreMort, intrus.port(), "jeton-d-un-mort", 30);
+
+        const Sortie ctl =
+            wxtest::lancer(wxtest::builtProgram(QStringLiteral("harlunectl")), {QStringLiteral("etat")}, bac.env());
+        EXPECT_EQ(ctl.code, 0) << ctl.err.toStdString();
+        const QList<QJsonObject> recu =
+            messages(wxtest::lancer(mcp(), {}, bac.env(), appel(1, QStringLiteral("hrl_etat"))).out);
+        ASSERT_EQ(recu.size(), 1);
+        EXPECT_FALSE(contenu(recu[0]).second) << contenu(recu[0]).first.toStdString();
+
+        PorteFactice &atteinte = QByteArray(c.jetonAttendu) == "recent" ? recent : ancien;
+        ASSERT_EQ(atteinte.requetes().size(), 2);
+        for (const auto &requete : atteinte.requetes())
+            EXPECT_EQ(requete.entetes.value("authorization"), "Bearer " + QByteArray(c.jetonAttendu));
+        EXPECT_EQ(recent.requetes().size() + ancien.requetes().size(), 2);
+        EXPECT_EQ(intrus.connexions(), 0);
+    }
 }
 
 // An id comes back byte for byte, whatever its size or form: read as a number, 2^63 and
