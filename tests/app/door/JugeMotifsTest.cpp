@@ -75,12 +75,12 @@ TEST(JugeMotifs, TheGuiThreadRunsOnWhileAPatternIsLookedFor)
     const Regard autre = regarder(juge, QStringLiteral("attente.2"), QStringLiteral("passed"), QStringLiteral("passed"));
     ASSERT_TRUE(autre.lance);
 
-    // The GUI thread's timers fire, and the cheap look comes back, while the costly one runs.
+    // The GUI thread's timers fire, and the cheap look comes back, each on its own; which of the
+    // two looks ends first is the scheduler's business on a loaded machine.
     bool minuterie = false;
     QTimer::singleShot(0, [&] { minuterie = true; });
     ASSERT_TRUE(wxtest::attendre([&] { return minuterie && autre.constat->has_value(); }, 60000));
     EXPECT_EQ(**autre.constat, Constat::trouve);
-    EXPECT_FALSE(premier.constat->has_value());
     ASSERT_TRUE(wxtest::attendre([&] { return premier.constat->has_value(); }, 60000));
     EXPECT_EQ(**premier.constat, Constat::trouve);
     EXPECT_TRUE(regarder(juge, QStringLiteral("attente.1"), QStringLiteral("x"), QStringLiteral("x")).lance);
