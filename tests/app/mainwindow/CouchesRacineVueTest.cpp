@@ -1,6 +1,6 @@
 // The root view's own layers on a simulated clock, off screen: the zoom dial, the task card
 // of the waiting stack, and the stop button of a working agent card.
-#include "app/state/EtatDeTest.h"
+#include "app/cards/RacineDeTest.h"
 
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
@@ -39,38 +39,14 @@ namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-class CouchesRacine : public wxtest::EtatDeTest {
+class CouchesRacine : public wxtest::RacineDeTest {
 protected:
     void SetUp() override
     {
-        EtatDeTest::SetUp();
-        AppState &app = construire();
-        vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [] {}, .arreter = [] {}});
-        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
-        delegue = std::make_unique<AppDelegate>();
-        QSignalSpy cadrage(delegue.get(), &AppDelegate::cadrageTardifFait);
-        delegue->applicationDidFinishLaunching();
-        fenetre = delegue->window();
-        ASSERT_NE(fenetre, nullptr);
-        // The window's late fitting to the screen comes first: it re-lays the canvas.
-        ASSERT_TRUE(wxtest::attendre([&] { return cadrage.count() == 1; }));
-        fenetre->setGeometry(0, 0, 1440, 900);
-        app.setAccueilVisible(false);
-        ASSERT_TRUE(wxtest::attendre([&] {
-            return fenetre->size() == QSize(1440, 900) && app.choregraphe().viewport().width() == 1440 && element("zoomCanvas");
-        }));
-    }
-    void TearDown() override
-    {
-        delegue.reset();
-        vue.reset();
-        AppDelegate::installerRacine({}, {});
-        EtatDeTest::TearDown();
+        RacineDeTest::SetUp();
+        ASSERT_TRUE(wxtest::attendre([&] { return etat->choregraphe().viewport().width() == 1440 && element("zoomCanvas"); }));
     }
 
-    QQuickItem *element(const QString &nom) const { return wxtest::trouver(fenetre->contentItem(), nom); }
     QString texte(const QString &nom) const
     {
         QQuickItem *t = element(nom);
@@ -106,10 +82,6 @@ protected:
         horloge->avancer(std::chrono::milliseconds(ms));
         QCoreApplication::processEvents();
     }
-
-    std::unique_ptr<VueRacine> vue;
-    std::unique_ptr<AppDelegate> delegue;
-    QQuickWindow *fenetre = nullptr;
 };
 
 TEST_F(CouchesRacine, TheZoomDialShowsWithEachCameraMoveAndFadesOneSecondAndAHalfAfterTheLast)
