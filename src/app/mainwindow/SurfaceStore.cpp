@@ -91,10 +91,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.submit = [&app](const QString &texte) { app.submit(texte, false); };
     operations.allerScene = [&app](const QString &id) { NavigationScenes::de(app).basculerScene(id); };
     operations.ouvrirGalerieScenes = [&app] { NavigationScenes::de(app).montrerGalerie(); };
-    operations.nouvelleSceneDossier = [&app] {
-        if (const auto &f = NavigationScenes::de(app).crochets.nouvelleSceneDossierParPanneau)
-            f();
-    };
+    operations.nouvelleSceneDossier = [&app] { NavigationScenes::de(app).nouvelleSceneDossier(); };
 
     // The Escape cascade folds a shown list, measured on the whole catalogue.
     app.cascadeEchap().installer(

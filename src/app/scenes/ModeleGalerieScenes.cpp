@@ -77,36 +77,18 @@ QString compte(qsizetype scenes)
 
 } // namespace GalerieScenes
 
-ModeleGalerieScenes::ModeleGalerieScenes(QObject *parent) : QObject(parent) {}
-
-QObject *ModeleGalerieScenes::appObjet() const { return m_app.data(); }
-
-void ModeleGalerieScenes::setAppObjet(QObject *app) { setApp(qobject_cast<AppState *>(app)); }
-
-void ModeleGalerieScenes::setApp(AppState *app)
+QList<QMetaObject::Connection> ModeleGalerieScenes::brancher(AppState &app)
 {
-    if (app == m_app)
-        return;
-    for (const auto &c : m_connexions)
-        disconnect(c);
-    m_connexions.clear();
-    m_app = app;
-    if (app) {
-        LayoutStore *geo = &app->geo();
-        m_connexions << connect(geo, &LayoutStore::galerieVisibleChanged, this, &ModeleGalerieScenes::change)
-                     << connect(geo, &LayoutStore::scenesChanged, this, &ModeleGalerieScenes::change)
-                     << connect(geo, &LayoutStore::sceneActiveChanged, this, &ModeleGalerieScenes::change);
-        // The live canvas only matters to the current card while the board is shown.
-        const auto siVisible = [this] {
-            if (visible())
-                emit change();
-        };
-        m_connexions << connect(&app->terminaux(), &TerminauxStore::sessionsChanged, this, siVisible)
-                     << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this, siVisible)
-                     << connect(&app->fenetres(), &FenetresStore::masqueesChanged, this, siVisible)
-                     << connect(&app->fenetres(), &FenetresStore::planChanged, this, siVisible);
-    }
-    emit change();
+    // The live canvas only matters to the current card while the board is shown.
+    const auto siVisible = [this] {
+        if (visible())
+            emit change();
+    };
+    return {connect(&app.geo(), &LayoutStore::galerieVisibleChanged, this, &ModeleGalerieScenes::change),
+            connect(&app.terminaux(), &TerminauxStore::sessionsChanged, this, siVisible),
+            connect(&app.fenetres(), &FenetresStore::fenetresChanged, this, siVisible),
+            connect(&app.fenetres(), &FenetresStore::masqueesChanged, this, siVisible),
+            connect(&app.fenetres(), &FenetresStore::planChanged, this, siVisible)};
 }
 
 bool ModeleGalerieScenes::visible() const { return m_app && m_app->geo().galerieVisible(); }
@@ -185,8 +167,7 @@ void ModeleGalerieScenes::nouvelleScene()
         return;
     NavigationScenes &n = NavigationScenes::de(*m_app);
     n.cacherGalerie();
-    if (n.crochets.nouvelleSceneDossierParPanneau)
-        n.crochets.nouvelleSceneDossierParPanneau();
+    n.nouvelleSceneDossier();
 }
 
 void ModeleGalerieScenes::fermer()

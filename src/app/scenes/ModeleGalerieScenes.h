@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/ModeleScenes.h"
 #include "scenes/SceneWorkspace.h"
 #include "windows/PlanFenetres.h"
 
@@ -49,18 +50,16 @@ QString compte(qsizetype scenes);
 
 // The scene gallery's board: one card per scene with its miniature, the pointer's card, and
 // the actions of the cards and the close button. GUI thread only.
-class ModeleGalerieScenes : public QObject {
+class ModeleGalerieScenes : public ModeleScenes {
     Q_OBJECT
-    Q_PROPERTY(QObject *app READ appObjet WRITE setAppObjet NOTIFY change)
     Q_PROPERTY(bool visible READ visible NOTIFY change)
     Q_PROPERTY(QString compte READ compte NOTIFY change)
     // {id, titre, distant, courante, sousTitre, age, etiquette} per scene, in list order.
     Q_PROPERTY(QVariantList cartes READ cartes NOTIFY change)
     Q_PROPERTY(QString survolee READ survolee NOTIFY survoleeChanged)
 public:
-    explicit ModeleGalerieScenes(QObject *parent = nullptr);
+    using ModeleScenes::ModeleScenes;
 
-    void setApp(AppState *app);
     bool visible() const;
     QString compte() const;
     QVariantList cartes() const;
@@ -76,14 +75,11 @@ public:
     Q_INVOKABLE void fermer();
 
 signals:
-    void change();
     void survoleeChanged();
 
-private:
-    QObject *appObjet() const;
-    void setAppObjet(QObject *app);
+protected:
+    QList<QMetaObject::Connection> brancher(AppState &app) override;
 
-    QPointer<AppState> m_app;
+private:
     QString m_survolee;
-    QList<QMetaObject::Connection> m_connexions;
 };

@@ -57,6 +57,12 @@ void NavigationScenes::entrerDepuisLaGalerie(const QString &sceneId)
         basculerScene(sceneId);
 }
 
+void NavigationScenes::nouvelleSceneDossier()
+{
+    if (crochets.nouvelleSceneDossierParPanneau)
+        crochets.nouvelleSceneDossierParPanneau();
+}
+
 void NavigationScenes::basculerScene(const QString &sceneId)
 {
     if (crochets.basculerScene)

@@ -27,6 +27,8 @@ public:
     // Hides the gallery, then enters the scene unless it is the current one.
     void entrerDepuisLaGalerie(const QString &sceneId);
     void basculerScene(const QString &sceneId);
+    // Asks for a folder and goes to its scene.
+    void nouvelleSceneDossier();
 
 private:
     explicit NavigationScenes(AppState &app);

@@ -48,27 +48,9 @@ std::optional<QString> fermer(const QList<SceneWorkspace> &scenes, const SceneWo
 
 } // namespace SelecteurScene
 
-ModeleSelecteurScene::ModeleSelecteurScene(QObject *parent) : QObject(parent) {}
-
-QObject *ModeleSelecteurScene::appObjet() const { return m_app.data(); }
-
-void ModeleSelecteurScene::setAppObjet(QObject *app) { setApp(qobject_cast<AppState *>(app)); }
-
-void ModeleSelecteurScene::setApp(AppState *app)
+QList<QMetaObject::Connection> ModeleSelecteurScene::brancher(AppState &app)
 {
-    if (app == m_app)
-        return;
-    for (const auto &c : m_connexions)
-        disconnect(c);
-    m_connexions.clear();
-    m_app = app;
-    if (app) {
-        LayoutStore *geo = &app->geo();
-        m_connexions << connect(geo, &LayoutStore::scenesChanged, this, &ModeleSelecteurScene::change)
-                     << connect(geo, &LayoutStore::sceneActiveChanged, this, &ModeleSelecteurScene::change)
-                     << connect(&app->hotes(), &HotesStore::hotesChanged, this, &ModeleSelecteurScene::change);
-    }
-    emit change();
+    return {connect(&app.hotes(), &HotesStore::hotesChanged, this, &ModeleSelecteurScene::change)};
 }
 
 SelecteurScene::Face ModeleSelecteurScene::face() const
@@ -118,10 +100,8 @@ void ModeleSelecteurScene::toutesLesScenes()
 
 void ModeleSelecteurScene::nouvelleScene()
 {
-    if (!m_app)
-        return;
-    if (const auto &f = NavigationScenes::de(*m_app).crochets.nouvelleSceneDossierParPanneau)
-        f();
+    if (m_app)
+        NavigationScenes::de(*m_app).nouvelleSceneDossier();
 }
 
 void ModeleSelecteurScene::nouvelleSurHote(const QString &hote)

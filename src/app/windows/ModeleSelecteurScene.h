@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/ModeleScenes.h"
 #include "scenes/SceneWorkspace.h"
 
 #include <QList>
@@ -39,9 +40,8 @@ std::optional<QString> fermer(const QList<SceneWorkspace> &scenes, const SceneWo
 
 } // namespace SelecteurScene
 
-class ModeleSelecteurScene : public QObject {
+class ModeleSelecteurScene : public ModeleScenes {
     Q_OBJECT
-    Q_PROPERTY(QObject *app READ appObjet WRITE setAppObjet NOTIFY change)
     Q_PROPERTY(QString libelle READ libelle NOTIFY change)
     Q_PROPERTY(bool distant READ distant NOTIFY change)
     Q_PROPERTY(QString etiquette READ etiquette NOTIFY change)
@@ -53,9 +53,8 @@ class ModeleSelecteurScene : public QObject {
     // Empty when there is nothing to close.
     Q_PROPERTY(QString libelleFermer READ libelleFermer NOTIFY change)
 public:
-    explicit ModeleSelecteurScene(QObject *parent = nullptr);
+    using ModeleScenes::ModeleScenes;
 
-    void setApp(AppState *app);
     QString libelle() const { return face().libelle; }
     bool distant() const { return face().distant; }
     QString etiquette() const { return face().etiquette; }
@@ -70,14 +69,9 @@ public:
     Q_INVOKABLE void nouvelleSurHote(const QString &hote);
     Q_INVOKABLE void fermerActive();
 
-signals:
-    void change();
+protected:
+    QList<QMetaObject::Connection> brancher(AppState &app) override;
 
 private:
     SelecteurScene::Face face() const;
-    QObject *appObjet() const;
-    void setAppObjet(QObject *app);
-
-    QPointer<AppState> m_app;
-    QList<QMetaObject::Connection> m_connexions;
 };
