@@ -109,6 +109,20 @@ TEST_F(ParcourirLesScenes, TheSceneMenuAndTheGalleryOfEveryScene)
     photo(QStringLiteral("ParcourirLesScenes-sans-galerie"));
     EXPECT_FALSE(ecranDe(agents().first().first).contains(QStringLiteral("^[")))
         << "Escape went to the gallery, not to the terminal";
+
+    etape(QStringLiteral("a click on the board beside the cards keeps the gallery; a card's click closes it"));
+    touches(QStringLiteral("ctrl+shift+o"));
+    ASSERT_TRUE(attendreQue([&] { return galerieAffichee(); }, QStringLiteral("the gallery back")));
+    cliquer(700, 600);
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the gallery after the click")));
+    EXPECT_TRUE(galerieAffichee()) << "the board's background closes nothing";
+    cliquer(550, 180);
+    ASSERT_TRUE(attendreQue([&] { return !galerieAffichee(); }, QStringLiteral("the gallery gone after alpha's card")));
+
+    QFile erreurs(c().erreurs());
+    ASSERT_TRUE(erreurs.open(QIODevice::ReadOnly));
+    for (const QByteArray &ligne : erreurs.readAll().split('\n'))
+        EXPECT_FALSE(ligne.contains("GalerieScenes.qml") || ligne.contains("SelecteurScene.qml")) << ligne.toStdString();
 }
 
 } // namespace
