@@ -6,6 +6,7 @@
 #include "canvas/PalierCanvas.h"
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/NavigationScenes.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "shell/Traduction.h"
@@ -115,6 +116,30 @@ void fermerNoeudAuRegard(AppState &app)
     }
 }
 
+std::optional<QString> sceneSuivante(const QStringList &ids, const std::optional<QString> &active, int pas)
+{
+    const qsizetype n = ids.size();
+    if (n < 2)
+        return std::nullopt;
+    const qsizetype i = active ? ids.indexOf(*active) : -1;
+    if (i < 0)
+        return ids.first();
+    return ids[((i + pas) % n + n) % n];
+}
+
+void sceneSuivanteAuClavier(AppState &app, int pas)
+{
+    QStringList ids;
+    for (const SceneWorkspace &s : app.geo().scenes())
+        ids.append(s.id);
+    const auto cible = sceneSuivante(ids, app.geo().sceneActive(), pas);
+    if (!cible) {
+        app.showToast(L(QStringLiteral("Une seule scène — rien où circuler")));
+        return;
+    }
+    NavigationScenes::de(app).basculerScene(*cible);
+}
+
 void observerLeMenu(AppState &app)
 {
     const auto tache = [&app](QLatin1StringView nom, std::function<void(AppState &)> effet) {
@@ -128,6 +153,8 @@ void observerLeMenu(AppState &app)
     tache(NomsWx::wxNouveauTerminal, [](AppState &a) { nouveauTerminalAuClavier(a); });
     tache(NomsWx::wxDupliquer, [](AppState &a) { dupliquerAuClavier(a); });
     tache(NomsWx::wxFermerNoeud, [](AppState &a) { fermerNoeudAuRegard(a); });
+    tache(NomsWx::wxGalerieScenes, [](AppState &a) { NavigationScenes::de(a).basculerGalerieAuMenu(); });
+    tache(NomsWx::wxSceneSuivante, [](AppState &a) { sceneSuivanteAuClavier(a, 1); });
 }
 
 } // namespace RaccourcisCanvas

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <optional>
 
 class AppState;
@@ -22,6 +25,10 @@ void zoomerAuClavier(AppState &app, double facteur);
 void cameraMueeALaMain(AppState &app);
 void allerAuNoeudDeRang(AppState &app, int n);
 void fermerNoeudAuRegard(AppState &app);
+// The scene `pas` steps after the active one, wrapping both ways; the first when the active one
+// is not in the list; nothing with fewer than two scenes.
+std::optional<QString> sceneSuivante(const QStringList &ids, const std::optional<QString> &active, int pas);
+void sceneSuivanteAuClavier(AppState &app, int pas);
 
 // The menu reaches the same operations through the app-wide notifications; each runs on a
 // later turn of the event loop, after the menu has returned.

@@ -6,6 +6,7 @@
 #include "mainwindow/SurfaceStore.h"
 #include "missions/MissionStore.h"
 #include "shell/Traduction.h"
+#include "scenes/NavigationScenes.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
@@ -253,7 +254,8 @@ bool GuideStore::aiguillerVersLeGuide(const QString &texte, bool depuisLaVoix)
 bool GuideStore::actionDisponible(const ActionGuide &action)
 {
     return std::holds_alternative<ActionsGuide::RemplirCommande>(action) ||
-           std::holds_alternative<ActionsGuide::LancerCommande>(action);
+           std::holds_alternative<ActionsGuide::LancerCommande>(action) ||
+           std::holds_alternative<ActionsGuide::MontrerScenes>(action);
 }
 
 void GuideStore::executerActionGuide(const ActionGuide &action)
@@ -265,6 +267,8 @@ void GuideStore::executerActionGuide(const ActionGuide &action)
         s.demanderFocus();
     } else if (const auto *l = std::get_if<ActionsGuide::LancerCommande>(&action)) {
         m_app.submit(l->commande, false);
+    } else if (std::holds_alternative<ActionsGuide::MontrerScenes>(action)) {
+        NavigationScenes::de(m_app).montrerGalerie();
     }
 }
 

@@ -34,6 +34,8 @@
 #include "windows/ModeleFenetreAgent.h"
 #include "windows/ModeleFlux.h"
 #include "windows/ModeleSelecteurPlan.h"
+#include "windows/ModeleSelecteurScene.h"
+#include "scenes/ModeleGalerieScenes.h"
 #include "windows/ModeleMiniCarte.h"
 #include "cards/NoeudTaches.h"
 #include "canvas/RevealBord.h"
@@ -243,6 +245,8 @@ void enregistrer()
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
     qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");
     qmlRegisterType<ModeleSelecteurPlan>("Wexmoor.Fenetres", 1, 0, "ModeleSelecteurPlan");
+    qmlRegisterType<ModeleSelecteurScene>("Wexmoor.Fenetres", 1, 0, "ModeleSelecteurScene");
+    qmlRegisterType<ModeleGalerieScenes>("Wexmoor.Fenetres", 1, 0, "ModeleGalerieScenes");
     qmlRegisterType<ModeleFenetreAgent>("Wexmoor.Fenetres", 1, 0, "ModeleFenetreAgent");
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");

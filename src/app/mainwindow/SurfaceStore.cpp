@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/NavigationScenes.h"
 #include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
 #include "shell/ChronoPerf.h"
@@ -88,6 +89,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
             app.showToast(L(QStringLiteral("Aucune fenêtre à mettre sur le stage")));
     };
     operations.submit = [&app](const QString &texte) { app.submit(texte, false); };
+    operations.allerScene = [&app](const QString &id) { NavigationScenes::de(app).basculerScene(id); };
+    operations.ouvrirGalerieScenes = [&app] { NavigationScenes::de(app).montrerGalerie(); };
+    operations.nouvelleSceneDossier = [&app] { NavigationScenes::de(app).nouvelleSceneDossier(); };
 
     // The Escape cascade folds a shown list, measured on the whole catalogue.
     app.cascadeEchap().installer(
@@ -232,7 +236,7 @@ bool SurfaceStore::montreSurToutLeCatalogue()
 bool SurfaceStore::aUneRangee(const AppeauAction &action)
 {
     if (std::holds_alternative<OuvrirTerminal>(action) || std::holds_alternative<OuvrirHeadless>(action) ||
-        std::holds_alternative<ChoisirPlan>(action))
+        std::holds_alternative<ChoisirPlan>(action) || std::holds_alternative<AllerScene>(action))
         return true;
     const auto *s = std::get_if<Simple>(&action);
     if (!s)
@@ -247,6 +251,8 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::planAuto:
     case Simple::ouvrirSelecteurPlan:
     case Simple::basculerStage:
+    case Simple::ouvrirGalerieScenes:
+    case Simple::nouvelleSceneDossier:
         return true;
     default:
         return false;
@@ -287,6 +293,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
             operations.choisirPlan(p->plan);
         return;
     }
+    if (const auto *a = std::get_if<AllerScene>(&appeau.action)) {
+        if (operations.allerScene)
+            operations.allerScene(a->id);
+        return;
+    }
     const auto *s = std::get_if<Simple>(&appeau.action);
     if (!s)
         return;
@@ -322,6 +333,14 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::basculerStage:
         if (operations.basculerStage)
             operations.basculerStage();
+        break;
+    case Simple::ouvrirGalerieScenes:
+        if (operations.ouvrirGalerieScenes)
+            operations.ouvrirGalerieScenes();
+        break;
+    case Simple::nouvelleSceneDossier:
+        if (operations.nouvelleSceneDossier)
+            operations.nouvelleSceneDossier();
         break;
     default:
         break;

@@ -47,6 +47,9 @@ public:
         std::function<void()> ouvrirSelecteurPlan;
         std::function<void()> basculerStage;
         std::function<void(const QString &texte)> submit;
+        std::function<void(const QString &sceneId)> allerScene;
+        std::function<void()> ouvrirGalerieScenes;
+        std::function<void()> nouvelleSceneDossier;
     };
 
     struct CacheCatalogue {

@@ -47,6 +47,7 @@
 #include "shell/Traduction.h"
 #include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
+#include "scenes/NavigationScenes.h"
 #include "state/EntreeDemandes.h"
 #include "state/Horloge.h"
 #include "state/HudStore.h"
@@ -267,6 +268,7 @@ void AppState::installerObservateurs()
             Qt::QueuedConnection);
     });
     RaccourcisCanvas::observerLeMenu(*this);
+    NavigationScenes::de(*this);
     OperationsFenetres::brancher(*this);
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(

@@ -112,6 +112,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"wrench.and.screwdriver", 0xe869},             // build
     {"clock.badge.xmark", 0xe8b5},                  // schedule
     {"arrow.uturn.left", 0xe166},                   // undo
+    {"network", 0xeb2f},                            // lan
+    {"square.grid.2x2", 0xe9b0},                    // grid_view
+    {"folder.badge.plus", 0xe2cc},                  // create_new_folder
+    {"rectangle.3.group", 0xe8f1},                  // view_quilt
 };
 
 } // namespace

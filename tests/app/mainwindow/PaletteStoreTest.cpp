@@ -103,7 +103,7 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     QStringList familles;
     for (const auto &f : s->catalogueSurface())
         familles.append(f.name);
-    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue"}));
+    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Les scènes"}));
     for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
         EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
     EXPECT_TRUE(entree("Ouvrir un terminal"));
@@ -113,7 +113,8 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     EXPECT_TRUE(entree("Stage — un nœud plein cadre"));
     // It needs the browser, which this cockpit has not.
     EXPECT_FALSE(entree("Aperçu + agents"));
-    EXPECT_EQ(SurfaceFusion::rangees(s->catalogueSurface()).last().phrase, QStringLiteral("Mode Zen"));
+    EXPECT_TRUE(entree("Toutes les scènes"));
+    EXPECT_EQ(SurfaceFusion::rangees(s->catalogueSurface()).last().phrase, QStringLiteral("Nouvelle scène…"));
 }
 
 TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
@@ -123,9 +124,10 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries.
+    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, the
+    // gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());

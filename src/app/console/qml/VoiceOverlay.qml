@@ -5,6 +5,7 @@ import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/missions"
+import "qrc:/wexmoor/windows"
 import Wexmoor.Console
 import Wexmoor.Missions
 
@@ -243,6 +244,7 @@ Item {
                             id: champ
                             objectName: "champConsole"
                             width: parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width - outilsDedans.width - 4 * parent.spacing
+                                   - sceneDansLaBarre.width - parent.spacing
                             anchors.verticalCenter: parent.verticalCenter
                             text: barre.surface.texte
                             font.pixelSize: 13
@@ -317,6 +319,13 @@ Item {
                             bare: false
                             compact: true
                             entree: "boutonConsole"
+                        }
+                        Row {
+                            id: sceneDansLaBarre
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 10
+                            Rectangle { width: 1; height: 18; color: PaletteCartes.stroke; anchors.verticalCenter: parent.verticalCenter }
+                            SelecteurScene { app: barre.app; anchors.verticalCenter: parent.verticalCenter }
                         }
                         Row {
                             id: outilsDedans

@@ -102,6 +102,11 @@ Item {
                 z: 49
                 app: racine.app
             }
+            GalerieScenes {
+                anchors.fill: parent
+                z: 50
+                app: racine.app
+            }
             SurfaceGuide {
                 anchors.fill: parent
                 z: 51
