@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/ScenesDistantes.h"
 #include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
 #include "shell/ChronoPerf.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -58,8 +60,10 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     sources.dossier = [&app] { return dernierComposant(app.terminaux().dernierDossier()); };
     sources.sceneActive = [&app] { return app.geo().sceneActive(); };
     sources.hotes = [&app] { return app.hotes().hotes(); };
-    // No host is probed yet: every host counts as reachable until one is.
-    sources.joignable = [](const QString &) { return std::optional<bool>(); };
+    // A host never probed counts as reachable.
+    sources.joignable = [hotes = QPointer<HotesStore>(&app.hotes())](const QString &nom) {
+        return hotes ? hotes->joignable(nom) : std::optional<bool>();
+    };
     sources.scenes = [&app] {
         QList<Appeaux::IdNom> liste;
         for (const auto &s : app.geo().scenes())
@@ -88,6 +92,13 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
             app.showToast(L(QStringLiteral("Aucune fenêtre à mettre sur le stage")));
     };
     operations.submit = [&app](const QString &texte) { app.submit(texte, false); };
+    operations.nouvelleSceneDistante = [&app](const QString &hote) {
+        ScenesDistantes::de(app).nouvelleSceneDistante(hote, std::nullopt);
+    };
+    operations.sonderHotes = [&app] {
+        app.hotes().charger(QDir::homePath());
+        app.hotes().sonder(app.horloge().maintenant());
+    };
 
     // The Escape cascade folds a shown list, measured on the whole catalogue.
     app.cascadeEchap().installer(
@@ -205,6 +216,8 @@ const SurfaceFusion::Plafond &SurfaceStore::plafonneSurface()
 
 void SurfaceStore::ouvrirSurface()
 {
+    if (operations.sonderHotes)
+        operations.sonderHotes();
     EtatSurface e = m_etat;
     e.deplie = true;
     e.surligne.reset();
@@ -233,6 +246,8 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
 {
     if (std::holds_alternative<OuvrirTerminal>(action) || std::holds_alternative<OuvrirHeadless>(action) ||
         std::holds_alternative<ChoisirPlan>(action))
+        return true;
+    if (std::holds_alternative<NouvelleSceneDistante>(action))
         return true;
     const auto *s = std::get_if<Simple>(&action);
     if (!s)
@@ -285,6 +300,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *p = std::get_if<ChoisirPlan>(&appeau.action)) {
         if (operations.choisirPlan)
             operations.choisirPlan(p->plan);
+        return;
+    }
+    if (const auto *d = std::get_if<NouvelleSceneDistante>(&appeau.action)) {
+        if (operations.nouvelleSceneDistante)
+            operations.nouvelleSceneDistante(d->hote.nom);
         return;
     }
     const auto *s = std::get_if<Simple>(&appeau.action);

@@ -47,6 +47,9 @@ public:
         std::function<void()> ouvrirSelecteurPlan;
         std::function<void()> basculerStage;
         std::function<void(const QString &texte)> submit;
+        std::function<void(const QString &hote)> nouvelleSceneDistante;
+        // Reloads the hosts and probes the stale ones, each time the suggestions show.
+        std::function<void()> sonderHotes;
     };
 
     struct CacheCatalogue {
