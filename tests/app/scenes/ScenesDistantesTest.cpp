@@ -7,6 +7,7 @@
 #include "hosts/HotesStore.h"
 #include "intents/VoixADE.h"
 #include "kit/agents/AgentCLI.h"
+#include "kit/ssh/HotesSSH.h"
 #include "mainwindow/SurfaceStore.h"
 #include "scenes/LayoutStore.h"
 #include "state/HudStore.h"
@@ -14,6 +15,7 @@
 #include "support/ServeurSSH.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,30 @@ TEST_F(ScenesDistantesEtat, ThePaletteOffersAHostAndGoesToItsScene)
     const auto i = ScenesDistantes::indexDeScene(etat->geo().scenes(), QStringLiteral("bancal"), std::nullopt);
     ASSERT_TRUE(i);
     EXPECT_EQ(bascules.first(), etat->geo().scenes()[*i].id);
+}
+
+// Shown, the palette reads the hosts file again and probes: a host that does not answer is
+// offered greyed.
+TEST_F(ScenesDistantesEtat, ThePaletteGreysAHostThatDoesNotAnswer)
+{
+    const QString fichier = HotesSSH::fichier(QDir::homePath());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fichier).absolutePath()));
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"hotes": [{"nom": "ferme", "destination": "127.0.0.1", "options": ["-F", "/dev/null", "-p", "1"]}]})");
+    }
+    SurfaceStore &palette = SurfaceStore::de(*etat);
+    palette.ouvrirSurface();
+    QFile::remove(fichier);
+    ASSERT_EQ(etat->hotes().noms(), QStringList{QStringLiteral("ferme")});
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->hotes().joignable(QStringLiteral("ferme")).has_value(); }, 20000));
+    std::optional<bool> actif;
+    for (const AppeauFamille &f : palette.catalogueSurface())
+        for (const Appeau &a : f.items)
+            if (std::holds_alternative<ActionsAppeau::NouvelleSceneDistante>(a.action))
+                actif = a.actif;
+    EXPECT_EQ(actif, false);
 }
 
 // Remote scenes against the throw-away OpenSSH server on 127.0.0.1, as host "banc"; the switch
