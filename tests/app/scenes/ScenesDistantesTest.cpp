@@ -1,7 +1,7 @@
 #include "scenes/ScenesDistantes.h"
 
 #include "../state/EtatDeTest.h"
-#include "../terminals/PosteReel.h"
+#include "../terminals/PosteSurBanc.h"
 
 #include "door/PorteApplication.h"
 #include "hosts/HotesStore.h"
@@ -12,7 +12,6 @@
 #include "scenes/LayoutStore.h"
 #include "state/HudStore.h"
 #include "support/Attente.h"
-#include "support/ServeurSSH.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -261,23 +260,15 @@ TEST_F(ScenesDistantesEtat, ThePaletteGreysAHostThatDoesNotAnswer)
 
 // Remote scenes against the throw-away OpenSSH server on 127.0.0.1, as host "banc"; the switch
 // is played by the test: make the scene active, then reattach it.
-class ScenesDistantesSurBanc : public wxtest::PosteReel {
+class ScenesDistantesSurBanc : public wxtest::PosteSurBanc {
 protected:
     void SetUp() override
     {
-        if (!serveur.pret())
-            GTEST_SKIP() << serveur.erreur().toStdString();
-        PosteReel::SetUp();
-        demarrer();
-        QFile f(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(serveur.installer(QStringLiteral("claude"), f.readAll()));
-        etat->hotes().setHotes({banc()});
+        PosteSurBanc::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(serveur.installer(QStringLiteral("claude"), agent()));
         sd().crochets.basculerScene = [this](const QString &id) { basculer(id); };
-    }
-    HoteSSH banc(const QString &nom = QStringLiteral("banc")) const
-    {
-        return HoteSSH{nom, serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
     }
     ScenesDistantes &sd() { return ScenesDistantes::de(*etat); }
     void basculer(const QString &id)
@@ -310,8 +301,6 @@ protected:
             .trimmed();
     }
     QString toast() const { return etat->hud().toast().value_or(QString()); }
-
-    wxtest::ServeurSSH serveur;
 };
 
 // Created, a terminal in the host's tmux in the scene's folder; closed; back: the same tmux
@@ -357,7 +346,7 @@ TEST_F(ScenesDistantesSurBanc, TheSceneOpensOnItsHostAndItsSessionComesBack)
 // The table writes the host in another case than the scene: the sessions still come back.
 TEST_F(ScenesDistantesSurBanc, AHostWrittenOtherwiseInTheTableStillReattaches)
 {
-    etat->hotes().setHotes({banc(QStringLiteral("Banc"))});
+    etat->hotes().setHotes({hote(QStringLiteral("Banc"))});
     SceneWorkspace s = sceneSur(QStringLiteral("banc"), std::nullopt);
     s.tmuxDistants = {QStringLiteral("harlune-claude")};
     etat->geo().setScenes(etat->geo().scenes() + QList<SceneWorkspace>{s});
