@@ -97,15 +97,22 @@ TEST_F(OuvrirUneSceneSurUnHote, ASceneOnTheHostIsAskedForInAFolderThere)
 TEST_F(OuvrirUneSceneSurUnHote, ThePaletteOffersASceneOnTheHost)
 {
     etape(QStringLiteral("« Nouvelle scène sur » typed: the palette's suggestions"));
-    // The palette's rows rise above the console, below the middle of the screen.
-    const QRect rangees(300, 560, 700, 240);
-    const QImage avant = photo(QStringLiteral("SceneSurHote-avant-palette"));
+    // The one suggestion, the host's row, stands just above the console's field.
+    const QRect rangee(260, 785, 600, 35);
+    ASSERT_LT(clairs(photo(QStringLiteral("SceneSurHote-avant-palette")), rangee), 20) << "nothing drawn there yet";
     cliquer(560, 860);
     taper(QStringLiteral("Nouvelle scène sur"));
-    ASSERT_TRUE(attendreDessin(avant, rangees, QStringLiteral("the suggestions drawn")));
-    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the suggestions at rest")));
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("SceneSurHote-attente")), rangee) > 150; },
+                            QStringLiteral("the host's row among the suggestions")));
+    ASSERT_TRUE(attendreImmobile(rangee, QStringLiteral("the suggestions at rest")));
     photo(QStringLiteral("SceneSurHote-palette"));
-    touches(QStringLiteral("Escape"));
+
+    etape(QStringLiteral("the host's row chosen with the up arrow and Return"));
+    touches(QStringLiteral("Up Return"));
+    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Scène distante créée : banc")); },
+                            QStringLiteral("the scene of the host, without folder, in the history")))
+        << "history: " << c().historique().join(u" / ").toStdString();
+    photo(QStringLiteral("SceneSurHote-apres-palette"));
 }
 
 } // namespace
