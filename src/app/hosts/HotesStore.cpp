@@ -1,13 +1,28 @@
 #include "hosts/HotesStore.h"
 
+#include "brains/CLIRunner.h"
 #include "kit/door/PorteControle.h"
 #include "kit/fichiers/FichierPrive.h"
+#include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/HotesSSH.h"
+#include "kit/ssh/SondeHote.h"
+#include "terminals/EnvTerminal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
+
+#include <QCoroTask>
+
+namespace {
+
+// ssh gives up connecting after this; the whole probe after `delaiSonde`.
+constexpr int delaiConnexion = 3;
+constexpr double delaiSonde = 8;
+
+} // namespace
 
 HotesStore::HotesStore(QObject *parent) : QObject(parent) {}
 
@@ -51,4 +66,53 @@ void HotesStore::charger(const QString &home)
     if (QFile f(HotesSSH::fichierSSHConfig(home)); f.open(QIODevice::ReadOnly))
         config = QString::fromUtf8(f.readAll());
     setHotes(HotesSSH::fusionner(declares, HotesSSH::parserSSHConfig(config)));
+}
+
+std::optional<bool> HotesStore::joignable(const QString &nom) const
+{
+    if (const auto it = m_joignables.constFind(nom); it != m_joignables.cend())
+        return *it;
+    return std::nullopt;
+}
+
+QVariantMap HotesStore::joignablesPourVue() const
+{
+    QVariantMap carte;
+    for (auto it = m_joignables.cbegin(); it != m_joignables.cend(); ++it)
+        carte.insert(it.key(), it.value());
+    return carte;
+}
+
+void HotesStore::sonder(const QDateTime &now)
+{
+    for (const HoteSSH &h : m_hotes) {
+        const auto derniere = m_dernieresSondes.constFind(h.nom);
+        // A clock set back gives a negative age: that host counts as freshly probed.
+        if (derniere != m_dernieresSondes.cend() && !SondeHote::perimee(*derniere, now))
+            continue;
+        if (m_sondesEnVol.contains(h.nom))
+            continue;
+        m_sondesEnVol.insert(h.nom);
+        [](QPointer<HotesStore> moi, HoteSSH hote) -> QCoro::Task<void> {
+            bool repond = false;
+            if (const auto arguments = CommandeSSH::argumentsSonde(hote, delaiConnexion)) {
+                const auto r = co_await CLIRunner::run(CommandeSSH::binaire, *arguments,
+                                                       EnvTerminal::environnementProcessus(), delaiSonde);
+                repond = r && !r->timedOut && !r->parSignal && r->exitCode == 0;
+            }
+            if (moi)
+                moi->noterSonde(hote.nom, repond);
+        }(QPointer(this), h);
+    }
+}
+
+void HotesStore::noterSonde(const QString &nom, bool joignable)
+{
+    m_dernieresSondes.insert(nom, horloge());
+    m_sondesEnVol.remove(nom);
+    const auto avant = this->joignable(nom);
+    m_joignables.insert(nom, joignable);
+    if (avant != joignable)
+        emit joignablesChanged();
+    emit sondeFinie(nom);
 }

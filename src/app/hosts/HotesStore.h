@@ -2,12 +2,16 @@
 
 #include "kit/ssh/HoteSSH.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // The SSH hosts agents may run on, and what the terminals remember of them for this run:
@@ -16,6 +20,8 @@
 class HotesStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList noms READ noms NOTIFY hotesChanged)
+    // Host name → whether it answered its last probe; a host never probed has no entry.
+    Q_PROPERTY(QVariantMap joignables READ joignablesPourVue NOTIFY joignablesChanged)
 public:
     explicit HotesStore(QObject *parent = nullptr);
 
@@ -28,6 +34,16 @@ public:
     // The hosts file (written from the template when missing), then ~/.ssh/config.
     void charger(const QString &home);
 
+    // The verdict of each host's last finished probe, kept for hosts that left the list.
+    const QHash<QString, bool> &joignables() const { return m_joignables; }
+    std::optional<bool> joignable(const QString &nom) const;
+    // Probes over ssh, in the background, every host not probed in the last minute and not
+    // being probed; returns at once.
+    void sonder(const QDateTime &now);
+    bool sondeEnVol(const QString &nom) const { return m_sondesEnVol.contains(nom); }
+    // When a probe finished; tests put their own clock.
+    std::function<QDateTime()> horloge = [] { return QDateTime::currentDateTimeUtc(); };
+
     // Keys "<host or local>:<tmux name>", in opening order; a key may appear twice.
     QStringList tmuxOuverts;
     void marquerTmux(const QString &cle) { tmuxOuverts.append(cle); }
@@ -37,7 +53,15 @@ public:
 
 signals:
     void hotesChanged();
+    void joignablesChanged();
+    void sondeFinie(const QString &nom);
 
 private:
+    QVariantMap joignablesPourVue() const;
+    void noterSonde(const QString &nom, bool joignable);
+
     QList<HoteSSH> m_hotes;
+    QHash<QString, bool> m_joignables;
+    QHash<QString, QDateTime> m_dernieresSondes;
+    QSet<QString> m_sondesEnVol;
 };

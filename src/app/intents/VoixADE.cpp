@@ -25,6 +25,7 @@
 #include "orchestrator/ResumesCrew.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/ScenesDistantes.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -422,6 +423,14 @@ struct VoixADE::Executeur {
     void operator()(const I::OuvrirTerminal &c) { v.porte.ouvrirTerminalALaVoix(c.cli, true); }
     void operator()(const I::OuvrirTerminalSurHote &c) { v.porte.ouvrirTerminalSurHoteALaVoix(c.cli, c.hote, true); }
     void operator()(const I::FermerTerminal &c) { v.fermerTerminalALaVoix(c.nom); }
+    // Scenes on a host. An unknown host is answered by the scene operation itself.
+    void operator()(const I::NouvelleSceneDistante &c)
+    {
+        if (!ScenesDistantes::de(app).nouvelleSceneDistante(c.hote, c.dossier))
+            return;
+        dire(c.dossier ? Lf(QStringLiteral("Scène sur %@, dans %@."), c.hote, *c.dossier)
+                       : Lf(QStringLiteral("Scène sur %@."), c.hote));
+    }
     void operator()(const I::ResumerTerminal &c) { app.posteTerminaux().resumerTerminalALaVoix(c.nom, true); }
     void operator()(const I::ReglerIndicatifs &c)
     {

@@ -6,6 +6,7 @@
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/ScenesDistantes.h"
 #include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
 #include "shell/ChronoPerf.h"
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -59,8 +61,10 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     sources.dossier = [&app] { return dernierComposant(app.terminaux().dernierDossier()); };
     sources.sceneActive = [&app] { return app.geo().sceneActive(); };
     sources.hotes = [&app] { return app.hotes().hotes(); };
-    // No host is probed yet: every host counts as reachable until one is.
-    sources.joignable = [](const QString &) { return std::optional<bool>(); };
+    // A host never probed counts as reachable.
+    sources.joignable = [hotes = QPointer<HotesStore>(&app.hotes())](const QString &nom) {
+        return hotes ? hotes->joignable(nom) : std::optional<bool>();
+    };
     sources.scenes = [&app] {
         QList<Appeaux::IdNom> liste;
         for (const auto &s : app.geo().scenes())
@@ -92,6 +96,13 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.allerScene = [&app](const QString &id) { NavigationScenes::de(app).basculerScene(id); };
     operations.ouvrirGalerieScenes = [&app] { NavigationScenes::de(app).montrerGalerie(); };
     operations.nouvelleSceneDossier = [&app] { NavigationScenes::de(app).nouvelleSceneDossier(); };
+    operations.nouvelleSceneDistante = [&app](const QString &hote) {
+        ScenesDistantes::de(app).nouvelleSceneDistante(hote, std::nullopt);
+    };
+    operations.sonderHotes = [&app] {
+        app.hotes().charger(QDir::homePath());
+        app.hotes().sonder(app.horloge().maintenant());
+    };
 
     // The Escape cascade folds a shown list, measured on the whole catalogue.
     app.cascadeEchap().installer(
@@ -209,6 +220,8 @@ const SurfaceFusion::Plafond &SurfaceStore::plafonneSurface()
 
 void SurfaceStore::ouvrirSurface()
 {
+    if (operations.sonderHotes)
+        operations.sonderHotes();
     EtatSurface e = m_etat;
     e.deplie = true;
     e.surligne.reset();
@@ -237,6 +250,8 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
 {
     if (std::holds_alternative<OuvrirTerminal>(action) || std::holds_alternative<OuvrirHeadless>(action) ||
         std::holds_alternative<ChoisirPlan>(action) || std::holds_alternative<AllerScene>(action))
+        return true;
+    if (std::holds_alternative<NouvelleSceneDistante>(action))
         return true;
     const auto *s = std::get_if<Simple>(&action);
     if (!s)
@@ -296,6 +311,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *a = std::get_if<AllerScene>(&appeau.action)) {
         if (operations.allerScene)
             operations.allerScene(a->id);
+        return;
+    }
+    if (const auto *d = std::get_if<NouvelleSceneDistante>(&appeau.action)) {
+        if (operations.nouvelleSceneDistante)
+            operations.nouvelleSceneDistante(d->hote.nom);
         return;
     }
     const auto *s = std::get_if<Simple>(&appeau.action);

@@ -50,6 +50,9 @@ public:
         std::function<void(const QString &sceneId)> allerScene;
         std::function<void()> ouvrirGalerieScenes;
         std::function<void()> nouvelleSceneDossier;
+        std::function<void(const QString &hote)> nouvelleSceneDistante;
+        // Reloads the hosts and probes the stale ones, each time the suggestions show.
+        std::function<void()> sonderHotes;
     };
 
     struct CacheCatalogue {

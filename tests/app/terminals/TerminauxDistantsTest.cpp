@@ -1,35 +1,16 @@
-#include "PosteReel.h"
+#include "PosteSurBanc.h"
 
 #include "canvas/RaccourcisCanvas.h"
-#include "hosts/HotesStore.h"
 #include "kit/agents/AgentCLI.h"
 #include "state/HudStore.h"
-#include "support/ServeurSSH.h"
 
 #include <QCoroTask>
 
 namespace {
 
 // Agent terminals on an SSH host: the throw-away OpenSSH server on 127.0.0.1 ("banc").
-class TerminauxDistants : public wxtest::PosteReel {
+class TerminauxDistants : public wxtest::PosteSurBanc {
 protected:
-    void SetUp() override
-    {
-        if (!serveur.pret())
-            GTEST_SKIP() << serveur.erreur().toStdString();
-        PosteReel::SetUp();
-        demarrer();
-        etat->hotes().setHotes({hote()});
-    }
-    HoteSSH hote() const
-    {
-        return HoteSSH{QStringLiteral("banc"), serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
-    }
-    QByteArray agent() const
-    {
-        QFile f(wxtest::fixture(QStringLiteral("terminals/faux-agent.py")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // Copies the fake agent from this machine's file: an install without a download.
     InstalleurCLI recetteDEssai() const
     {
@@ -58,8 +39,6 @@ protected:
             co_return oui;
         };
     }
-
-    wxtest::ServeurSSH serveur;
 };
 
 TEST_F(TerminauxDistants, AnAgentOnAHostRunsInItsTmuxAndClosingOnlyDetaches)

@@ -1,0 +1,157 @@
+#include "scenes/ScenesDistantes.h"
+
+#include "hosts/HotesStore.h"
+#include "kit/agents/AgentCLI.h"
+#include "kit/ssh/HotesSSH.h"
+#include "kit/texte/Pliage.h"
+#include "scenes/LayoutStore.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/Survivants.h"
+#include "terminals/TerminauxStore.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <variant>
+
+namespace {
+
+QString plierHote(const QString &nom)
+{
+    return Pliage::plier(nom).trimmed();
+}
+
+std::optional<QString> dossierDemande(const std::optional<QString> &dossier)
+{
+    if (!dossier)
+        return std::nullopt;
+    const QString normal = SceneWorkspace::normaliserDossierDistant(*dossier);
+    if (normal.isEmpty())
+        return std::nullopt;
+    return normal;
+}
+
+} // namespace
+
+ScenesDistantes &ScenesDistantes::de(AppState &app)
+{
+    if (auto *s = app.findChild<ScenesDistantes *>(QString(), Qt::FindDirectChildrenOnly))
+        return *s;
+    return *new ScenesDistantes(app);
+}
+
+ScenesDistantes::ScenesDistantes(AppState &app) : QObject(&app), m_app(app)
+{
+    crochets.capturerSceneCourante = [] {};
+    crochets.basculerScene = [](const QString &) {};
+}
+
+std::optional<qsizetype> ScenesDistantes::indexDeScene(const QList<SceneWorkspace> &scenes, const QString &hote,
+                                                       const std::optional<QString> &dossier)
+{
+    const QString cle = plierHote(hote);
+    const std::optional<QString> voulu = dossierDemande(dossier);
+    for (qsizetype i = 0; i < scenes.size(); ++i) {
+        const SceneWorkspace &s = scenes[i];
+        if (!s.hote || plierHote(*s.hote) != cle)
+            continue;
+        if (dossierDemande(s.dossier) == voulu)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<HoteSSH> ScenesDistantes::hoteDeLaScene(const QList<HoteSSH> &hotes, const QString &nom)
+{
+    const QString cle = HotesSSH::replier(nom);
+    for (const HoteSSH &h : hotes)
+        if (HotesSSH::replier(h.nom) == cle)
+            return h;
+    return std::nullopt;
+}
+
+QString ScenesDistantes::assurerSceneDistante(const QString &hote, const std::optional<QString> &dossier)
+{
+    LayoutStore &geo = m_app.geo();
+    if (const auto i = indexDeScene(geo.scenes(), hote, dossier))
+        return geo.scenes()[*i].id;
+
+    crochets.capturerSceneCourante();
+    SceneWorkspace scene;
+    scene.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    scene.dossier = dossierDemande(dossier);
+    const QString nomDossier = scene.dossier ? SceneWorkspace::nomDeDossierDistant(*scene.dossier) : QString();
+    scene.nom = nomDossier.isEmpty() ? hote : nomDossier;
+    scene.hote = hote;
+    geo.setScenes(geo.scenes() + QList<SceneWorkspace>{scene});
+    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Scène distante créée : %@"), scene.libelle()));
+    return scene.id;
+}
+
+bool ScenesDistantes::nouvelleSceneDistante(const QString &hote, const std::optional<QString> &dossier)
+{
+    HotesStore &hotes = m_app.hotes();
+    const std::optional<QString> nom = HotesSSH::resoudre(hote, hotes.noms());
+    if (!nom || !hotes.hote(*nom)) {
+        m_app.showToast(Lf(QStringLiteral("Aucun hôte « %@ » dans la table."), hote));
+        m_app.say(Lf(QStringLiteral("Je ne connais pas de machine %@."), hote));
+        return false;
+    }
+    const QString id = assurerSceneDistante(*nom, dossier);
+    if (id != m_app.geo().sceneActive()) {
+        crochets.basculerScene(id);
+        return true;
+    }
+    m_app.showToast(Lf(QStringLiteral("Déjà sur %@."), m_app.geo().sceneCourante().libelle()));
+    return true;
+}
+
+void ScenesDistantes::rebrancherSceneDistante(const QString &id)
+{
+    const LayoutStore &geo = m_app.geo();
+    const auto it = std::find_if(geo.scenes().cbegin(), geo.scenes().cend(),
+                                 [&](const SceneWorkspace &s) { return s.id == id; });
+    if (it == geo.scenes().cend() || !it->hote)
+        return;
+    const SceneWorkspace scene = *it;
+    HotesStore &hotes = m_app.hotes();
+    // The verdict goes by what the last probe said; this one is for the next time.
+    hotes.sonder(m_app.horloge().maintenant());
+
+    // The table may write the name in another case or with other accents than the scene: the
+    // record is found the way the verdict counts the host as known.
+    const std::optional<HoteSSH> record = hoteDeLaScene(hotes.hotes(), *scene.hote);
+    QSet<QString> vivants;
+    for (const SessionTerminal &s : m_app.terminaux().sessions())
+        vivants.insert(s.sessionId);
+    const auto verdict = RebranchementScene::decider(scene, hotes.noms(),
+                                                     hotes.joignable(record ? record->nom : *scene.hote), vivants);
+
+    namespace V = RebranchementScene::Verdicts;
+    if (const auto *inconnu = std::get_if<V::HoteInconnu>(&verdict)) {
+        m_app.showToast(Lf(QStringLiteral("%@ n'est plus dans la table des hôtes — la scène reste, vide."), inconnu->hote));
+        m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Scène distante : hôte inconnu — %@"), inconnu->hote));
+        return;
+    }
+    if (const auto *injoignable = std::get_if<V::Injoignable>(&verdict)) {
+        m_app.showToast(
+            Lf(QStringLiteral("%@ ne répond pas — fenêtres non rouvertes. Réessayez plus tard."), injoignable->hote));
+        m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Scène distante : %@ injoignable"), injoignable->hote));
+        return;
+    }
+    const auto *rebrancher = std::get_if<V::Rebrancher>(&verdict);
+    if (!rebrancher || !record)
+        return;
+    for (const QString &tmux : rebrancher->noms) {
+        const auto decode = NomTmux::decoder(tmux);
+        const auto cli = decode ? AgentCLI::parId(decode->cli) : std::nullopt;
+        if (!cli)
+            continue;
+        m_app.posteTerminaux().ouvrirTerminal(
+            *cli, {.hote = record, .tmuxImpose = tmux, .reason = QStringLiteral("scene-distante-rebranche")});
+    }
+    m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Scène distante rebranchée : %lld session(s) sur %@"),
+                                            qint64(rebrancher->noms.size()), record->nom));
+}
