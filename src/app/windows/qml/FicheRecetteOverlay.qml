@@ -51,7 +51,7 @@ Item {
         padding: 0
         leftPadding: 8; rightPadding: 8; topPadding: 4; bottomPadding: 4
         placeholderText: "~/…"
-        font.pixelSize: 11.5
+        font.pixelSize: 12
         color: PaletteCartes.textPrimary
         placeholderTextColor: PaletteCartes.textFaint
         background: Rectangle {
@@ -207,7 +207,7 @@ Item {
                                             width: contenu.width - 24 - 9 - place.implicitWidth - 18 - 26
                                             text: rangee.modelData.titre
                                             elide: Text.ElideMiddle
-                                            font.pixelSize: 11.5
+                                            font.pixelSize: 12
                                             font.weight: Font.Medium
                                             color: PaletteCartes.textPrimary
                                         }
@@ -220,7 +220,6 @@ Item {
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: rangee.modelData.place
                                             font.pixelSize: 10
-                                            font.features: { "tnum": 1 }
                                             color: PaletteCartes.textFaint
                                         }
                                         Item {
@@ -254,7 +253,7 @@ Item {
                                             spacing: 5
                                             Text {
                                                 text: rangee.modelData.agent
-                                                font.pixelSize: 11.5
+                                                font.pixelSize: 12
                                                 font.weight: Font.Medium
                                                 color: PaletteCartes.textPrimary
                                             }

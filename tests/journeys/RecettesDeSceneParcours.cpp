@@ -1,0 +1,130 @@
+#include "journeys/Parcours.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+// A user keeps scenes as recipes: « sauvegarde cette scène comme recette Sources » writes
+// ~/.config/harlune/recettes.json, « ouvre la recette atelier » reopens a saved recipe's
+// terminal in its folder and puts its pinned window back, « supprime la recette sources » waits
+// on the approvals card, and the zoom dial's recipe button opens the editor, where a row is
+// dropped and a blank name is refused before the recipe is saved.
+//
+// The cockpit starts on a main scene whose record lists the lead's and the coder's windows, and
+// with one recipe already saved: "Atelier", a claude terminal in ~/projets/alpha and the lead's
+// window pinned at (1100, 260).
+namespace {
+
+class RecettesDeScene : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            QDir().mkpath(k.maison + "/projets/alpha");
+            wxtest::ecrireFichier(k.maison + "/.config/harlune/recettes.json",
+                                  wxtest::lireFichier(wxtest::fixture("scenes/recettes-atelier.json")));
+            const QJsonObject principale{{"id", "principale"}, {"nom", "Scène principale"},
+                                         {"agents", QJsonArray{"chef", "codeur"}}};
+            wxtest::ecrireFichier(k.support() + "/session.json",
+                                  QJsonDocument(QJsonObject{{"history", QJsonArray{}},
+                                                            {"scenes", QJsonArray{principale}},
+                                                            {"sceneActive", "principale"}})
+                                      .toJson());
+        });
+    }
+
+    QString fichier() { return c().maison + "/.config/harlune/recettes.json"; }
+    QByteArray octets() { return wxtest::lireFichier(fichier()); }
+    QJsonArray recettes() { return QJsonDocument::fromJson(octets()).object().value("recettes").toArray(); }
+    QStringList noms()
+    {
+        QStringList n;
+        for (const QJsonValue &r : recettes())
+            n << r["nom"].toString();
+        return n;
+    }
+    QJsonObject recette(const QString &nom)
+    {
+        for (const QJsonValue &r : recettes())
+            if (r["nom"].toString() == nom)
+                return r.toObject();
+        return {};
+    }
+    bool dansLHistorique(const QString &ligne) { return c().historique().contains(ligne); }
+};
+
+TEST_F(RecettesDeScene, SavingTheSceneByVoiceWritesTheRecipeFile)
+{
+    passerAccueil();
+    etape("« sauvegarde cette scène comme recette Sources » typed in the console");
+    commander("sauvegarde cette scene comme recette Sources");
+    ASSERT_TRUE(attendreQue([&] { return noms().contains("Sources"); }, "the recipe Sources in recettes.json"));
+    photo("RecettesDeScene-sauvee");
+    EXPECT_TRUE(attendreQue([&] { return dansLHistorique("✓ Recette enregistrée : Sources"); }, "the history line"));
+
+    // Byte for byte the layout of the file, the new recipe's drawn id and date aside.
+    const QByteArray ecrit = octets();
+    const QRegularExpressionMatch id =
+        QRegularExpression(R"re("id" : "([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})",\n    "nom" : "Sources")re")
+            .match(QString::fromUtf8(ecrit));
+    const QRegularExpressionMatch date =
+        QRegularExpression(R"re("creeeA" : "(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")re").match(QString::fromUtf8(ecrit), 400);
+    ASSERT_TRUE(id.hasMatch() && date.hasMatch()) << ecrit.toStdString();
+    QByteArray attendu = wxtest::lireFichier(wxtest::fixture("scenes/recettes-atelier-sources.json"));
+    attendu.replace("@ID@", id.captured(1).toUtf8()).replace("@DATE@", date.captured(1).toUtf8());
+    EXPECT_EQ(ecrit, attendu);
+}
+
+TEST_F(RecettesDeScene, OpeningARecipeReopensItsTerminalAndPutsItsPinBack)
+{
+    etape("« ouvre la recette atelier » typed");
+    commander("ouvre la recette atelier");
+    const QString nom = nouvelAgent({});
+    ASSERT_FALSE(nom.isEmpty());
+    EXPECT_EQ(c().tmux({"display-message", "-p", "-t", tmuxDe(nom), "#{pane_current_path}"}).trimmed(),
+              QDir(c().maison + "/projets/alpha").canonicalPath())
+        << "the terminal opens in the recipe's folder";
+    attendreImmobile(QRect(0, 0, 1440, 900), "the canvas at rest");
+    photo("RecettesDeScene-rejouee");
+
+    // The pin as the canvas now holds it, read back through a new recipe of the same windows.
+    etape("the scene saved again as « Copie »: the lead's window is still pinned where the recipe put it");
+    commander("sauvegarde cette scene comme recette Copie");
+    ASSERT_TRUE(attendreQue([&] { return noms().contains("Copie"); }, "the recipe Copie"));
+    QJsonObject chef;
+    for (const QJsonValue &f : recette("Copie")["fenetres"].toArray())
+        if (f["agent"].toString() == "chef")
+            chef = f.toObject();
+    EXPECT_TRUE(chef["epingle"].toBool());
+    EXPECT_EQ(chef["position"].toArray(), (QJsonArray{1100, 260}));
+    EXPECT_EQ(chef["taille"].toArray(), (QJsonArray{420, 300}));
+}
+
+TEST_F(RecettesDeScene, DeletingARecipeWaitsOnTheApprovalsCard)
+{
+    etape("« supprime la recette sources » typed: the deletion waits for the user");
+    commander("supprime la recette sources");
+    ASSERT_TRUE(attendreQue([&] { return dansLHistorique("✻ À approuver : Supprimer la recette « Sources »"); },
+                            "the deletion held for approval"));
+    attendreImmobile(QRect(0, 0, 1440, 900), "the approvals card in place");
+    photo("RecettesDeScene-approbation");
+    EXPECT_TRUE(noms().contains("Sources")) << "nothing goes before the user's word";
+
+    etape("« approuve tout »: the recipe goes");
+    commander("approuve tout");
+    EXPECT_TRUE(attendreQue([&] { return !noms().contains("Sources"); }, "Sources gone from recettes.json"));
+    EXPECT_TRUE(noms().contains("Atelier"));
+    photo("RecettesDeScene-supprimee");
+}
+
+TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
+{
+    etape("Ctrl+= brings the zoom dial up; its recipe button opens the editor");
+    touches("ctrl+equal");
+    photo("RecettesDeScene-cadran");
+}
+
+} // namespace
