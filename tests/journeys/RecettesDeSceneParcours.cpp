@@ -124,7 +124,52 @@ TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
 {
     etape("Ctrl+= brings the zoom dial up; its recipe button opens the editor");
     touches("ctrl+equal");
-    photo("RecettesDeScene-cadran");
+    ASSERT_TRUE(attendreImmobile(QRect(18, 840, 160, 40), "the zoom dial up"));
+    const QImage avant = photo("RecettesDeScene-cadran");
+    cliquer(158, 864);
+    ASSERT_TRUE(attendreDessin(avant, QRect(620, 380, 200, 140), "the recipe editor"));
+    ASSERT_TRUE(attendreImmobile(QRect(440, 200, 560, 500), "the editor at rest"));
+    const QImage fiche = photo("RecettesDeScene-fiche");
+    const QByteArray fichierAvant = octets();
+
+    // The card: its rows from y ≈ 445, one every 46 points; each ends on its remove button.
+    etape("the first row (the lead's window) dropped");
+    cliquer(944, 462);
+    ASSERT_TRUE(attendreDessin(fiche, QRect(470, 440, 500, 100), "the rows redrawn without the first"));
+    ASSERT_TRUE(attendreImmobile(QRect(440, 200, 560, 500), "the editor at rest"));
+    const QImage uneLigne = photo("RecettesDeScene-fiche-une-ligne");
+
+    etape("the name emptied and Return pressed: the save is refused and the editor stays");
+    cliquer(719, 413);
+    touches("ctrl+a BackSpace Return");
+    ASSERT_TRUE(attendreDessin(uneLigne, QRect(260, 845, 600, 30), "the refusal in the console bar"));
+    photo("RecettesDeScene-fiche-sans-nom");
+    EXPECT_TRUE(attendreImmobile(QRect(460, 330, 520, 250), "the editor still open"));
+    EXPECT_GT(clairs(photo("RecettesDeScene-attente"), QRect(470, 400, 500, 120)), 50) << "the editor stays open";
+    EXPECT_EQ(octets(), fichierAvant) << "nothing saved";
+
+    etape("a name typed and Return: the recipe is saved and the editor closes");
+    taper("Forge seule");
+    touches("Return");
+    ASSERT_TRUE(attendreQue([&] { return noms().contains("Forge seule"); }, "the recipe Forge seule"));
+    const QJsonArray fenetres = recette("Forge seule")["fenetres"].toArray();
+    ASSERT_EQ(fenetres.size(), 1);
+    EXPECT_EQ(fenetres[0]["agent"].toString(), "codeur");
+    ASSERT_TRUE(attendreImmobile(QRect(440, 200, 560, 500), "the canvas at rest"));
+    const QImage fermee = photo("RecettesDeScene-fiche-enregistree");
+    EXPECT_LT(clairs(fermee, QRect(470, 430, 420, 40)), 20) << "the editor closed";
+
+    etape("opened again and Escape: it closes, nothing saved");
+    touches("ctrl+minus");
+    ASSERT_TRUE(attendreImmobile(QRect(18, 840, 160, 40), "the zoom dial up"));
+    cliquer(158, 864);
+    ASSERT_TRUE(attendreDessin(fermee, QRect(620, 380, 200, 140), "the recipe editor again"));
+    const QByteArray apresSauvegarde = octets();
+    const QImage rouverte = photo("RecettesDeScene-fiche-rouverte");
+    touches("Escape");
+    ASSERT_TRUE(attendreDessin(rouverte, QRect(470, 430, 420, 40), "the editor gone"));
+    EXPECT_EQ(octets(), apresSauvegarde);
+    photo("RecettesDeScene-fiche-echap");
 }
 
 } // namespace
