@@ -48,24 +48,6 @@ QString FicheRecette::agentLu(const FenetreRecette &f)
     return *f.cli;
 }
 
-QVariantList FicheRecette::lignes() const
-{
-    static const QHash<FenetreRecette::Nature, QString> symboles{
-        {FenetreRecette::Nature::terminal, QStringLiteral("terminal.fill")},
-        {FenetreRecette::Nature::document, QStringLiteral("doc.text")},
-        {FenetreRecette::Nature::agent, QStringLiteral("sparkles")}};
-    QVariantList lignes;
-    for (const FenetreRecette &f : m_apercu)
-        lignes.append(QVariantMap{{QStringLiteral("titre"), f.ligne()},
-                                  {QStringLiteral("nature"), toRaw(f.nature)},
-                                  {QStringLiteral("symbole"), symboles.value(f.nature)},
-                                  {QStringLiteral("agent"), agentLu(f)},
-                                  {QStringLiteral("dossier"), f.dossier.value_or(QString())},
-                                  {QStringLiteral("chemin"), f.chemin.value_or(QString())},
-                                  {QStringLiteral("place"), place(f)}});
-    return lignes;
-}
-
 QVariantList FicheRecette::agents() const
 {
     QVariantList liste;
@@ -79,47 +61,37 @@ void FicheRecette::ouvrir(AppState &app)
     m_app = &app;
     setNom(app.geo().sceneCourante().nom);
     // The photograph is taken after the live canvas is written into the scene.
-    m_apercu = OperationsRecettes::photographier(app, QStringLiteral("aperçu")).fenetres;
+    m_lignes.remplacer(OperationsRecettes::photographier(app, QStringLiteral("aperçu")).fenetres);
     emit apercuChanged();
     setVisible(true);
 }
 
-void FicheRecette::modifier(int i, const std::function<void(FenetreRecette &)> &changement)
-{
-    if (i < 0 || i >= m_apercu.size())
-        return;
-    changement(m_apercu[i]);
-    emit apercuChanged();
-}
-
 void FicheRecette::choisirAgent(int i, const QString &idCli)
 {
-    modifier(i, [&](FenetreRecette &f) { f.cli = idCli; });
+    m_lignes.modifier(i, [&](FenetreRecette &f) { f.cli = idCli; });
 }
 
 void FicheRecette::ecrireDossier(int i, const QString &texte)
 {
-    modifier(i, [&](FenetreRecette &f) { f.dossier = texte; });
+    m_lignes.modifier(i, [&](FenetreRecette &f) { f.dossier = texte; });
 }
 
 void FicheRecette::ecrireChemin(int i, const QString &texte)
 {
-    modifier(i, [&](FenetreRecette &f) { f.chemin = texte; });
+    m_lignes.modifier(i, [&](FenetreRecette &f) { f.chemin = texte; });
 }
 
 void FicheRecette::retirer(int i)
 {
-    if (i < 0 || i >= m_apercu.size())
-        return;
-    m_apercu.removeAt(i);
-    emit apercuChanged();
+    if (m_lignes.retirer(i))
+        emit apercuChanged();
 }
 
 void FicheRecette::enregistrer()
 {
-    if (m_apercu.isEmpty() || !m_app)
+    if (apercu().isEmpty() || !m_app)
         return;
-    if (OperationsRecettes::sauverRecetteEditee(*m_app, m_nom, m_apercu))
+    if (OperationsRecettes::sauverRecetteEditee(*m_app, m_nom, apercu()))
         setVisible(false);
 }
 

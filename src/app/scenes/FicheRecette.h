@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/LignesRecette.h"
 #include "scenes/RecetteScene.h"
 
 #include <QList>
@@ -17,8 +18,9 @@ class FicheRecette : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
     Q_PROPERTY(QString nom READ nom WRITE setNom NOTIFY nomChanged)
-    // {titre, nature, symbole, agent, dossier, chemin, place} per row, in order.
-    Q_PROPERTY(QVariantList lignes READ lignes NOTIFY apercuChanged)
+    // One row per window: titre, nature, symbole, agent, dossier, chemin, place.
+    Q_PROPERTY(QAbstractItemModel *lignes READ lignes CONSTANT)
+    Q_PROPERTY(int nombre READ nombre NOTIFY apercuChanged)
     // {id, titre} of every catalogue tool, in catalogue order.
     Q_PROPERTY(QVariantList agents READ agents CONSTANT)
 public:
@@ -27,8 +29,9 @@ public:
     bool visible() const { return m_visible; }
     const QString &nom() const { return m_nom; }
     void setNom(const QString &nom);
-    const QList<FenetreRecette> &apercu() const { return m_apercu; }
-    QVariantList lignes() const;
+    const QList<FenetreRecette> &apercu() const { return m_lignes.fenetres(); }
+    LignesRecette *lignes() { return &m_lignes; }
+    int nombre() const { return int(apercu().size()); }
     QVariantList agents() const;
 
     // Photographs the active scene, offers its name, shows the editor.
@@ -55,11 +58,10 @@ signals:
 
 private:
     FicheRecette() = default;
-    void modifier(int i, const std::function<void(FenetreRecette &)> &changement);
     void setVisible(bool valeur);
 
     QPointer<AppState> m_app;
     bool m_visible = false;
     QString m_nom;
-    QList<FenetreRecette> m_apercu;
+    LignesRecette m_lignes;
 };

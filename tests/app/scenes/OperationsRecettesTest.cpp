@@ -387,14 +387,14 @@ TEST_F(OperationsRecettesTest, TerminalRowsEditTheirToolAndFolderInPlace)
     FicheRecette &fiche = FicheRecette::partage();
     fiche.ouvrir(app);
     ASSERT_EQ(fiche.apercu().size(), 1);
-    EXPECT_EQ(fiche.lignes()[0].toMap().value("titre").toString(), AgentCLI::claude().titre + " · site");
+    EXPECT_EQ(fiche.apercu()[0].ligne(), AgentCLI::claude().titre + " · site");
 
     fiche.choisirAgent(0, "codex");
-    EXPECT_EQ(fiche.lignes()[0].toMap().value("titre").toString(), AgentCLI::codex().titre + " · site");
+    EXPECT_EQ(fiche.apercu()[0].ligne(), AgentCLI::codex().titre + " · site");
     fiche.ecrireDossier(0, "");
     ASSERT_TRUE(fiche.apercu()[0].dossier.has_value()) << "an emptied field is an empty text, not nothing";
     EXPECT_EQ(*fiche.apercu()[0].dossier, QString());
-    EXPECT_EQ(fiche.lignes()[0].toMap().value("titre").toString(), AgentCLI::codex().titre);
+    EXPECT_EQ(fiche.apercu()[0].ligne(), AgentCLI::codex().titre);
     fiche.fermer();
     app.terminaux().setSessions({});
 }

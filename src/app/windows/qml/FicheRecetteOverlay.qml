@@ -150,7 +150,7 @@ Item {
             // Windows.
             Text {
                 objectName: "ficheRecetteVide"
-                visible: overlay.fiche.lignes.length === 0
+                visible: overlay.fiche.nombre === 0
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: OutilsCartes.texte("Cette scène n'a aucune fenêtre à photographier — la recette serait vide.")
@@ -159,7 +159,7 @@ Item {
             }
             Flickable {
                 objectName: "lignesFicheRecette"
-                visible: overlay.fiche.lignes.length > 0
+                visible: overlay.fiche.nombre > 0
                 width: parent.width
                 height: Math.min(lignes.implicitHeight, 320)
                 contentHeight: lignes.implicitHeight
@@ -173,8 +173,14 @@ Item {
                         model: overlay.fiche.lignes
                         Rectangle {
                             id: rangee
-                            required property var modelData
                             required property int index
+                            required property string titre
+                            required property string nature
+                            required property string symbole
+                            required property string agent
+                            required property string dossier
+                            required property string chemin
+                            required property string place
                             objectName: "ligneRecette:" + index
                             width: lignes.width
                             height: contenu.implicitHeight + 16
@@ -198,14 +204,14 @@ Item {
                                                            PaletteCartes.stroke.b, 0.35)
                                             Symbole {
                                                 anchors.centerIn: parent
-                                                nom: rangee.modelData.symbole; taille: 11
+                                                nom: rangee.symbole; taille: 11
                                                 color: PaletteCartes.orchestrator
                                             }
                                         }
                                         Text {
                                             anchors.verticalCenter: parent.verticalCenter
-                                            width: contenu.width - 24 - 9 - place.implicitWidth - 18 - 26
-                                            text: rangee.modelData.titre
+                                            width: contenu.width - 24 - 9 - lieu.implicitWidth - 18 - 26
+                                            text: rangee.titre
                                             elide: Text.ElideMiddle
                                             font.pixelSize: 12
                                             font.weight: Font.Medium
@@ -216,9 +222,9 @@ Item {
                                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                                         spacing: 8
                                         Text {
-                                            id: place
+                                            id: lieu
                                             anchors.verticalCenter: parent.verticalCenter
-                                            text: rangee.modelData.place
+                                            text: rangee.place
                                             font.pixelSize: 10
                                             color: PaletteCartes.textFaint
                                         }
@@ -226,7 +232,7 @@ Item {
                                             objectName: "retirerLigne:" + rangee.index
                                             width: 18; height: 18
                                             Accessible.role: Accessible.Button
-                                            Accessible.name: OutilsCartes.textef("Retirer %@ de la recette", [rangee.modelData.titre])
+                                            Accessible.name: OutilsCartes.textef("Retirer %@ de la recette", [rangee.titre])
                                             ToolTip.visible: zoneRetirer.containsMouse
                                             ToolTip.delay: 600
                                             ToolTip.text: OutilsCartes.texte("Retirer cette fenêtre de la recette")
@@ -241,7 +247,7 @@ Item {
                                     }
                                 }
                                 Champ {
-                                    visible: rangee.modelData.nature === "terminal"
+                                    visible: rangee.nature === "terminal"
                                     libelle: OutilsCartes.texte("Agent")
                                     Item {
                                         width: faceAgent.implicitWidth
@@ -252,7 +258,7 @@ Item {
                                             id: faceAgent
                                             spacing: 5
                                             Text {
-                                                text: rangee.modelData.agent
+                                                text: rangee.agent
                                                 font.pixelSize: 12
                                                 font.weight: Font.Medium
                                                 color: PaletteCartes.textPrimary
@@ -278,22 +284,22 @@ Item {
                                     }
                                 }
                                 Champ {
-                                    visible: rangee.modelData.nature === "terminal"
+                                    visible: rangee.nature === "terminal"
                                     libelle: OutilsCartes.texte("Dossier")
                                     ChampTexte {
                                         objectName: "dossierLigne:" + rangee.index
                                         Accessible.name: OutilsCartes.texte("Dossier de travail du terminal")
-                                        text: rangee.modelData.dossier
+                                        text: rangee.dossier
                                         onTextEdited: overlay.fiche.ecrireDossier(rangee.index, text)
                                     }
                                 }
                                 Champ {
-                                    visible: rangee.modelData.nature === "document"
+                                    visible: rangee.nature === "document"
                                     libelle: OutilsCartes.texte("Chemin")
                                     ChampTexte {
                                         objectName: "cheminLigne:" + rangee.index
                                         Accessible.name: OutilsCartes.texte("Chemin du document")
-                                        text: rangee.modelData.chemin
+                                        text: rangee.chemin
                                         onTextEdited: overlay.fiche.ecrireChemin(rangee.index, text)
                                     }
                                 }
@@ -320,7 +326,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "enregistrerFicheRecette"
-                    readonly property bool actif: overlay.fiche.lignes.length > 0
+                    readonly property bool actif: overlay.fiche.nombre > 0
                     width: libelleEnregistrer.implicitWidth + 28
                     height: libelleEnregistrer.implicitHeight + 14
                     radius: height / 2
