@@ -93,6 +93,8 @@ RecettesStore &recettes(AppState &app)
 RecettesStore &installer(AppState &app, const QString &home)
 {
     delete app.findChild<RecettesStore *>(QString(), Qt::FindDirectChildrenOnly);
+    // The scenes' operations (capture, new scene, document windows) are plugged into
+    // `store->crochets` here; left empty, a replay stays in the current scene.
     auto *store = new RecettesStore(home, &app);
     QObject::connect(store, &RecettesStore::misDeCote, &app, [&app](const QString &copie) {
         app.showToast(Lf(QStringLiteral("recettes.json était illisible : gardé à part sous %@."),
