@@ -55,6 +55,22 @@ void appliquerEpingleRecette(AppState &app, const FenetreRecette &fenetre, const
         app.geo().setSize(carte, *fenetre.taille);
 }
 
+// The recipe a spoken name designates, the name cleaned (or left as said when nothing is left).
+struct Recherche {
+    QString nom;
+    std::optional<RecetteScene> recette;
+};
+Recherche chercher(AppState &app, const QString &demande)
+{
+    const QString nom = Recettes::nomValide(demande, Recettes::nomMax).value_or(demande);
+    RecettesStore &store = recettes(app);
+    store.charger();
+    const auto trouvee = Recettes::resoudre(nom, store.recettes());
+    if (!trouvee)
+        app.showToast(Lf(QStringLiteral("Aucune recette « %@ »"), nom));
+    return {nom, trouvee};
+}
+
 void refusDisque(AppState &app)
 {
     app.showToast(L(QStringLiteral("Recette non enregistrée — le disque a refusé.")));
@@ -164,12 +180,9 @@ void listerRecettes(AppState &app)
 
 bool ouvrirRecette(AppState &app, const QString &demande)
 {
-    const QString nom = Recettes::nomValide(demande, Recettes::nomMax).value_or(demande);
+    const auto [nom, trouvee] = chercher(app, demande);
     RecettesStore &store = recettes(app);
-    store.charger();
-    const auto trouvee = Recettes::resoudre(nom, store.recettes());
     if (!trouvee) {
-        app.showToast(Lf(QStringLiteral("Aucune recette « %@ »"), nom));
         if (store.recettes().isEmpty())
             app.say(Lf(QStringLiteral("Je ne connais aucune recette %@. Aucune n'est enregistrée pour l'instant."), nom));
         else
@@ -254,12 +267,8 @@ bool ouvrirRecette(AppState &app, const QString &demande)
 
 void supprimerRecette(AppState &app, const QString &demande)
 {
-    const QString nom = Recettes::nomValide(demande, Recettes::nomMax).value_or(demande);
-    RecettesStore &store = recettes(app);
-    store.charger();
-    const auto trouvee = Recettes::resoudre(nom, store.recettes());
+    const auto [nom, trouvee] = chercher(app, demande);
     if (!trouvee) {
-        app.showToast(Lf(QStringLiteral("Aucune recette « %@ »"), nom));
         app.say(Lf(QStringLiteral("Je ne connais aucune recette %@."), nom));
         return;
     }
