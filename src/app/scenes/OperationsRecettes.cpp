@@ -88,7 +88,13 @@ void trancher(AppState &app, const RecetteScene &recette, bool approuve)
         app.showToast(Lf(QStringLiteral("Recette %@ conservée."), recette.nom));
         return;
     }
-    if (!recettes(app).retirer(recette.nom)) {
+    // The very recipe asked about: by the time of the decision its name may designate another.
+    RecettesStore &store = recettes(app);
+    if (!store.contient(recette.id)) {
+        app.showToast(Lf(QStringLiteral("Aucune recette « %@ »"), recette.nom));
+        return;
+    }
+    if (!store.retirerParId(recette.id)) {
         app.showToast(L(QStringLiteral("Suppression impossible — le disque a refusé.")));
         return;
     }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 RecettesStore::RecettesStore(QString home, QObject *parent) : QObject(parent), m_home(std::move(home)) {}
 
 QString RecettesStore::chemin() const
@@ -56,6 +58,21 @@ bool RecettesStore::retirer(const QString &nom)
     if (reste.size() == m_recettes.size())
         return false;
     m_recettes = reste;
+    emit recettesChanged();
+    return ecrire();
+}
+
+bool RecettesStore::contient(const QString &id)
+{
+    charger();
+    return std::any_of(m_recettes.begin(), m_recettes.end(), [&](const RecetteScene &r) { return r.id == id; });
+}
+
+bool RecettesStore::retirerParId(const QString &id)
+{
+    if (!contient(id))
+        return false;
+    m_recettes.removeIf([&](const RecetteScene &r) { return r.id == id; });
     emit recettesChanged();
     return ecrire();
 }

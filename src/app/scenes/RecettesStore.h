@@ -44,6 +44,9 @@ public:
     bool poser(const RecetteScene &recette);
     // Remove by name; false, and nothing written, when the name designates nothing.
     bool retirer(const QString &nom);
+    // Remove that very recipe; false, and nothing written, when it is no longer there.
+    bool retirerParId(const QString &id);
+    bool contient(const QString &id);
 
 signals:
     void recettesChanged();

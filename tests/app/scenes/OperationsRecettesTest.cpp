@@ -296,19 +296,25 @@ TEST_F(OperationsRecettesTest, DeletionWaitsForTheUsersWord)
     EXPECT_TRUE(historique().contains("✓ Recette supprimée : Sources"));
 }
 
-TEST_F(OperationsRecettesTest, ADecisionAfterTheCockpitIsGoneDoesNothing)
+// Asked twice, approved twice: the second approval finds its recipe gone and must not take the
+// one its name now begins.
+TEST_F(OperationsRecettesTest, AnApprovalDeletesOnlyTheRecipeItWasAskedFor)
 {
     AppState &app = *etat;
     ASSERT_TRUE(store->poser({.id = "A", .nom = "Sources"}));
+    ASSERT_TRUE(store->poser({.id = "B", .nom = "Sources du site"}));
     OperationsRecettes::supprimerRecette(app, "sources");
-    const QString id = app.approbations().attentes().first().id;
-    app.approbations().trancher(id, DecisionApprobation::Approuver);
-    etat.reset();
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
-    QFile f(fichier());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(Recettes::lireJSON(f.readAll()).size(), 1);
+    OperationsRecettes::supprimerRecette(app, "sources");
+    const QList<ActionEnAttente> attentes = app.approbations().attentes();
+    ASSERT_EQ(attentes.size(), 2);
+    for (const ActionEnAttente &a : attentes)
+        trancherApprobation(app, a.id, DecisionApprobation::Approuver, QString());
+    ASSERT_TRUE(wxtest::attendre([&] { return toast() == "Aucune recette « Sources »"; }))
+        << "the second approval finds its recipe gone";
+    EXPECT_TRUE(historique().contains("✓ Recette supprimée : Sources"));
+    const QList<RecetteScene> reste = surLeDisque();
+    ASSERT_EQ(reste.size(), 1);
+    EXPECT_EQ(reste[0].nom, "Sources du site");
 }
 
 // ---- The editor
