@@ -114,6 +114,19 @@ TEST_F(FicheRecetteVue, TypingInAFolderFieldRewritesTheRowAndItsTitle)
     EXPECT_EQ(titre(0), AgentCLI::claude().titre);
 }
 
+TEST_F(FicheRecetteVue, TheAgentMenuOffersTheCatalogueAndWritesTheChosenTool)
+{
+    ouvrir();
+    wxtest::cliquer(vue, element("agentLigne:0"));
+    QQuickItem *codex = nullptr;
+    ASSERT_TRUE(wxtest::attendre([&] { return (codex = wxtest::trouver(vue.contentItem(), "agent:codex")); }))
+        << "the menu lists the catalogue";
+    ASSERT_TRUE(wxtest::attendre([&] { return codex->isVisible() && codex->height() > 0; }));
+    wxtest::cliquer(vue, codex);
+    ASSERT_TRUE(wxtest::attendre([&] { return fiche().apercu()[0].cli == "codex"; }));
+    EXPECT_EQ(titre(0), AgentCLI::codex().titre + " · site");
+}
+
 TEST_F(FicheRecetteVue, RemovingEveryRowShowsTheEmptyTextAndDisablesSaving)
 {
     ouvrir();

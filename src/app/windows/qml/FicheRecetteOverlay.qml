@@ -250,6 +250,7 @@ Item {
                                     visible: rangee.nature === "terminal"
                                     libelle: OutilsCartes.texte("Agent")
                                     Item {
+                                        objectName: "agentLigne:" + rangee.index
                                         width: faceAgent.implicitWidth
                                         height: faceAgent.implicitHeight
                                         Accessible.role: Accessible.ComboBox
@@ -276,6 +277,7 @@ Item {
                                                 model: overlay.fiche.agents
                                                 MenuItem {
                                                     required property var modelData
+                                                    objectName: "agent:" + modelData.id
                                                     text: modelData.titre
                                                     onTriggered: overlay.fiche.choisirAgent(rangee.index, modelData.id)
                                                 }
