@@ -26,6 +26,7 @@
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/ScenesDistantes.h"
+#include "scenes/OperationsRecettes.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -64,15 +65,15 @@ template <class T>
 concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
                       I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob, I::AllerScene,
-                      I::NouvelleSceneDistante, I::NouvelleSceneLocale, I::SauverRecette, I::OuvrirRecette,
-                      I::SupprimerRecette, I::OuvrirTerminalDansDossier,
+                      I::NouvelleSceneDistante, I::NouvelleSceneLocale,
+                      I::OuvrirTerminalDansDossier,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
                       I::AnnulerRelais, I::ChoisirTheme, I::ChoisirAmbiance,
                       I::OuvrirFichiers, I::DireFichiers, I::OuvrirFichierNomme,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
-                      I::CerveauCourant, I::RaconterVeille, I::ListerRecettes, I::AllerDormir,
+                      I::CerveauCourant, I::RaconterVeille, I::AllerDormir,
                       I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
                       I::MontrerRelais, I::QuitterAmbiance, I::EpinglerMusiqueAmbiance, I::EpinglerFichier>;
 
@@ -581,6 +582,11 @@ struct VoixADE::Executeur {
         app.showToast(JournalParle::toast(app.history()));
         dire(phrase);
     }
+    // ---- Recipes: each verb answers for itself.
+    void operator()(const I::SauverRecette &c) { OperationsRecettes::sauverRecette(app, c.nom); }
+    void operator()(const I::OuvrirRecette &c) { OperationsRecettes::ouvrirRecette(app, c.nom); }
+    void operator()(const I::SupprimerRecette &c) { OperationsRecettes::supprimerRecette(app, c.nom); }
+    void operator()(const I::ListerRecettes &) { OperationsRecettes::listerRecettes(app); }
 };
 
 void VoixADE::executerIntentADEBrut(const IntentADE &intent)

@@ -40,6 +40,7 @@
 #include "cards/NoeudTaches.h"
 #include "canvas/RevealBord.h"
 #include "windows/ZoomCanvas.h"
+#include "scenes/FicheRecette.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -257,6 +258,10 @@ void enregistrer()
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
+    qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
+        QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
+        return &FicheRecette::partage();
+    });
 }
 
 void equiper(QQmlEngine &moteur)

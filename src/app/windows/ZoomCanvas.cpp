@@ -5,6 +5,7 @@
 #include "canvas/RaccourcisCanvas.h"
 #include "kit/temps/Horloge.h"
 #include "scenes/CadrageCanvas.h"
+#include "scenes/FicheRecette.h"
 #include "scenes/LayoutStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -123,4 +124,10 @@ void CadranZoom::recadrer()
 {
     if (m_app)
         CadrageCanvas::recadrerCanvas(*m_app);
+}
+
+void CadranZoom::sauverRecette()
+{
+    if (m_app)
+        FicheRecette::partage().ouvrir(*m_app);
 }

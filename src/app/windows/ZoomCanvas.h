@@ -58,8 +58,8 @@ public:
     // Scale 1, the offset kept.
     Q_INVOKABLE void revenirA100();
     Q_INVOKABLE void recadrer();
-    // Saving the scene as a recipe comes with the recipes.
-    Q_INVOKABLE void sauverRecette() {}
+    // Opens the recipe editor on the current scene.
+    Q_INVOKABLE void sauverRecette();
 
 signals:
     void appChanged();

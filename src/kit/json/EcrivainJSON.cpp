@@ -13,7 +13,7 @@ namespace EcrivainJSON {
 namespace {
 
 // The bytes of a UTF-8 text between quotes, escaped; runs that need no escape go in at once.
-void ecrireOctets(QByteArray &sortie, QByteArrayView octets)
+void ecrireOctets(QByteArray &sortie, QByteArrayView octets, bool barreEchappee = false)
 {
     static constexpr char hexa[] = "0123456789abcdef";
     sortie.append('"');
@@ -21,13 +21,14 @@ void ecrireOctets(QByteArray &sortie, QByteArrayView octets)
     for (qsizetype i = 0; i < octets.size(); ++i) {
         const char c = octets[i];
         const auto octet = static_cast<unsigned char>(c);
-        if (octet >= 0x20 && c != '"' && c != '\\')
+        if (octet >= 0x20 && c != '"' && c != '\\' && !(barreEchappee && c == '/'))
             continue;
         sortie.append(octets.sliced(debut, i - debut));
         debut = i + 1;
         switch (c) {
         case '"': sortie.append("\\\""); break;
         case '\\': sortie.append("\\\\"); break;
+        case '/': sortie.append("\\/"); break;
         case '\b': sortie.append("\\b"); break;
         case '\f': sortie.append("\\f"); break;
         case '\n': sortie.append("\\n"); break;
@@ -43,9 +44,9 @@ void ecrireOctets(QByteArray &sortie, QByteArrayView octets)
     sortie.append('"');
 }
 
-void ecrireTexte(QByteArray &sortie, const QString &texte)
+void ecrireTexte(QByteArray &sortie, const QString &texte, Mise mise)
 {
-    ecrireOctets(sortie, texte.toUtf8());
+    ecrireOctets(sortie, texte.toUtf8(), mise == Mise::aeree);
 }
 
 bool ecrireReelIci(QByteArray &sortie, double reel)
@@ -66,7 +67,7 @@ bool ecrireReelIci(QByteArray &sortie, double reel)
 
 void nouvelleLigne(QByteArray &sortie, Mise mise, int niveau)
 {
-    if (mise == Mise::indentee) {
+    if (mise != Mise::compacte) {
         sortie.append('\n');
         sortie.append(QByteArray(2 * niveau, ' '));
     }
@@ -80,7 +81,7 @@ bool ecrireValeur(QByteArray &sortie, const QCborValue &valeur, Mise mise, int n
     case QCborValue::False: sortie.append("false"); return true;
     case QCborValue::Integer: sortie.append(QByteArray::number(valeur.toInteger())); return true;
     case QCborValue::Double: return ecrireReelIci(sortie, valeur.toDouble());
-    case QCborValue::String: ecrireTexte(sortie, valeur.toString()); return true;
+    case QCborValue::String: ecrireTexte(sortie, valeur.toString(), mise); return true;
     case QCborValue::Array: {
         const QCborArray tableau = valeur.toArray();
         if (tableau.isEmpty()) {
@@ -128,8 +129,8 @@ bool ecrireValeur(QByteArray &sortie, const QCborValue &valeur, Mise mise, int n
                 sortie.append(',');
             premier = false;
             nouvelleLigne(sortie, mise, niveau + 1);
-            ecrireOctets(sortie, membre.cle);
-            sortie.append(mise == Mise::indentee ? ": " : ":");
+            ecrireOctets(sortie, membre.cle, mise == Mise::aeree);
+            sortie.append(mise == Mise::aeree ? " : " : mise == Mise::indentee ? ": " : ":");
             if (!ecrireValeur(sortie, membre.valeur, mise, niveau + 1))
                 return false;
         }
@@ -184,7 +185,7 @@ QByteArray texte(const QString &t)
 {
     QByteArray sortie;
     sortie.reserve(t.size() + 2);
-    ecrireTexte(sortie, t);
+    ecrireTexte(sortie, t, Mise::compacte);
     return sortie;
 }
 

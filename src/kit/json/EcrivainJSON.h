@@ -18,6 +18,9 @@ namespace EcrivainJSON {
 enum class Mise {
     compacte, // one line, no space
     indentee, // one member or element per line, two spaces per level
+    // As indentee, with " : " between a key and its value and every "/" written "\/": the
+    // layout of files that another writer of the same format expects byte for byte.
+    aeree,
 };
 
 // Nothing when the value cannot be written as JSON: a NaN or infinite number, a map key

@@ -100,6 +100,8 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"minus", 0xe15b},                              // remove
     {"plus", 0xe145},                               // add
     {"square.3.layers.3d.top.filled", 0xe53b},      // layers
+    {"terminal.fill", 0xeb8e},                      // terminal
+    {"chevron.up.chevron.down", 0xe5d7},            // unfold_more
     {"xmark.seal.fill", 0xf012},                    // gpp_bad
     {"arrow.up.circle.fill", 0xf182},               // arrow_circle_up
     {"text.book.closed", 0xea19},                   // menu_book

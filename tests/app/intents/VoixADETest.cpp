@@ -6,6 +6,7 @@
 #include "door/PorteApplication.h"
 #include "kit/agents/SaisieTerminal.h"
 #include "platform/UserDefaults.h"
+#include "scenes/OperationsRecettes.h"
 #include "settings/RosterNoms.h"
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
@@ -15,6 +16,8 @@
 #include "voice/FXVocalBus.h"
 #include "voice/Interruption.h"
 #include "windows/FenetresStore.h"
+
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -137,6 +140,29 @@ TEST_F(VoixADETest, ExecutesTheWindowCasesAndTheirRefusals)
         for (const FenetreAgent &f : etat->fenetres().fenetres())
             apres << f.kind;
         EXPECT_EQ(apres, c.apres);
+    }
+}
+
+// The recipe orders answer for themselves: one sentence each, nothing added by the executor.
+TEST_F(VoixADETest, RecipeOrdersSpeakTheirOwnOneReply)
+{
+    QTemporaryDir maison;
+    ASSERT_TRUE(maison.isValid());
+    OperationsRecettes::installer(*etat, maison.path());
+    const struct {
+        IntentADE intent;
+        QString dit;
+    } cas[] = {
+        {I::ListerRecettes{}, "Aucune recette enregistrée. Dites « sauvegarde cette scène comme recette … »."},
+        {I::SauverRecette{"Sources"}, "Recette Sources enregistrée. Elle est vide : cette scène n'a aucune fenêtre."},
+        {I::OuvrirRecette{"docs"}, "Je ne connais aucune recette docs. J'ai : Sources."},
+        {I::SupprimerRecette{"sources"}, "Je supprime la recette Sources ? Dites « vas-y » pour confirmer."},
+        {I::ListerRecettes{}, "Une recette : Sources."},
+    };
+    for (const auto &c : cas) {
+        parole->dites.clear();
+        porte->voix().executerIntentADEBrut(c.intent);
+        EXPECT_EQ(parole->dites, QStringList{c.dit});
     }
 }
 

@@ -116,6 +116,20 @@ TEST(EcrivainJSON, IndentsOneMemberPerLine)
                          "}"));
 }
 
+TEST(EcrivainJSON, AiredLayoutSpacesTheColonAndEscapesEverySlash)
+{
+    const QJsonObject objet{{QStringLiteral("b/c"), QJsonArray{QStringLiteral("/opt/é"), 1.5}},
+                            {QStringLiteral("a"), QJsonObject()}};
+    EXPECT_EQ(EcrivainJSON::ecrire(objet, EcrivainJSON::Mise::aeree).value(),
+              QByteArray("{\n"
+                         "  \"a\" : {},\n"
+                         "  \"b\\/c\" : [\n"
+                         "    \"\\/opt\\/é\",\n"
+                         "    1.5\n"
+                         "  ]\n"
+                         "}"));
+}
+
 TEST(EcrivainJSON, FailsOnWhatJSONCannotHold)
 {
     EXPECT_FALSE(EcrivainJSON::ecrire(QCborValue(std::nan(""))).has_value());

@@ -97,6 +97,11 @@ Item {
                 }
                 onLoaded: item.forceActiveFocus()
             }
+            FicheRecetteOverlay {
+                anchors.fill: parent
+                z: 48
+                app: racine.app
+            }
             SelecteurPlanOverlay {
                 anchors.fill: parent
                 z: 49
