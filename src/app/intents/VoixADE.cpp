@@ -25,6 +25,7 @@
 #include "orchestrator/ResumesCrew.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -62,9 +63,9 @@ template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
 template <class T>
 concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
-                      I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob, I::AllerScene,
-                      I::NouvelleSceneDistante, I::NouvelleSceneLocale, I::SauverRecette, I::OuvrirRecette,
-                      I::SupprimerRecette, I::OuvrirTerminalDansDossier,
+                      I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob,
+                      I::NouvelleSceneDistante, I::SauverRecette, I::OuvrirRecette,
+                      I::SupprimerRecette,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
                       I::AnnulerRelais, I::ChoisirTheme, I::ChoisirAmbiance,
@@ -421,6 +422,20 @@ struct VoixADE::Executeur {
     // ---- Terminals and agents.
     void operator()(const I::OuvrirTerminal &c) { v.porte.ouvrirTerminalALaVoix(c.cli, true); }
     void operator()(const I::OuvrirTerminalSurHote &c) { v.porte.ouvrirTerminalSurHoteALaVoix(c.cli, c.hote, true); }
+    void operator()(const I::OuvrirTerminalDansDossier &c)
+    {
+        v.porte.ouvrirTerminalDansDossierALaVoix(c.cli, c.dossier, true);
+    }
+
+    // ---- Scenes.
+    void operator()(const I::AllerScene &c)
+    {
+        if (OperationsScenes::allerALaScene(app, c.nom))
+            dire(Lf(QStringLiteral("Scène %@."), app.geo().sceneCourante().libelle()));
+        else
+            dire(Lf(QStringLiteral("Je ne trouve aucune scène nommée %@."), c.nom));
+    }
+    void operator()(const I::NouvelleSceneLocale &c) { OperationsScenes::nouvelleSceneLocaleALaVoix(app, c.nom); }
     void operator()(const I::FermerTerminal &c) { v.fermerTerminalALaVoix(c.nom); }
     void operator()(const I::ResumerTerminal &c) { app.posteTerminaux().resumerTerminalALaVoix(c.nom, true); }
     void operator()(const I::ReglerIndicatifs &c)
