@@ -96,25 +96,26 @@ TEST_F(SceneDossier, ClaudeOpenedInAFolderEntersThatFoldersScene)
 TEST_F(SceneDossier, TheMainSceneHidesTheTerminalAndItsSessionLivesOn)
 {
     ASSERT_FALSE(s_tmux.isEmpty()) << "the first case opened no terminal";
-    etape(QStringLiteral("harlunectl aller_scene --nom « Scène principale »"));
-    const auto aller = c().appel({QStringLiteral("aller_scene"), QStringLiteral("--nom"), QStringLiteral("Scène principale")});
+    etape(QStringLiteral("harlunectl aller_scene « Scène principale »"));
+    const auto aller = c().appel({QStringLiteral("aller_scene"), QStringLiteral("Scène principale")});
     ASSERT_EQ(aller.code, 0) << aller.texte.toStdString();
     ASSERT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no agent in the main scene")));
     EXPECT_EQ(ailleurs(), QStringList{s_nom + QStringLiteral("@alpha")});
     EXPECT_TRUE(c().sessionsTmux().contains(s_tmux));
+    attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the terminal faded out"));
     photo(QStringLiteral("SceneDossier-principale"));
 
-    etape(QStringLiteral("harlunectl aller_scene --nom alpha"));
-    const auto retour = c().appel({QStringLiteral("aller_scene"), QStringLiteral("--nom"), QStringLiteral("alpha")});
+    etape(QStringLiteral("harlunectl aller_scene alpha"));
+    const auto retour = c().appel({QStringLiteral("aller_scene"), QStringLiteral("alpha")});
     ASSERT_EQ(retour.code, 0) << retour.texte.toStdString();
     ASSERT_TRUE(attendreQue([&] { return tmuxDe(s_nom) == s_tmux; }, QStringLiteral("%1 back in alpha").arg(s_nom)));
     EXPECT_TRUE(ecranDe(s_nom).contains(prompt));
     photo(QStringLiteral("SceneDossier-retour"));
 
     etape(QStringLiteral("a scene nobody has"));
-    const auto inconnue = c().appel({QStringLiteral("aller_scene"), QStringLiteral("--nom"), QStringLiteral("nulle-part")});
-    EXPECT_NE(inconnue.code, 0);
+    const auto inconnue = c().appel({QStringLiteral("aller_scene"), QStringLiteral("nulle-part")});
     EXPECT_TRUE(inconnue.texte.contains(QStringLiteral("nulle-part"))) << inconnue.texte.toStdString();
+    EXPECT_EQ(etat().value(QStringLiteral("scene")).toString(), QStringLiteral("alpha"));
 }
 
 TEST_F(SceneDossier, AfterARestartTheWelcomesCloseReattachesTheSameSession)
