@@ -15,6 +15,7 @@
 #include "terminals/PosteTerminaux.h"
 #include "terminals/SessionsLocales.h"
 #include "terminals/SondeTmux.h"
+#include "terminals/StoreSurvivants.h"
 #include "terminals/TerminauxStore.h"
 #include "transcripts/CibleJournal.h"
 #include "windows/FenetresStore.h"
@@ -22,6 +23,7 @@
 #include "windows/StageFenetres.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUuid>
@@ -54,6 +56,26 @@ QList<SessionTerminal> parRang(QList<SessionTerminal> sessions)
     std::stable_sort(sessions.begin(), sessions.end(),
                      [](const SessionTerminal &a, const SessionTerminal &b) { return a.rang < b.rang; });
     return sessions;
+}
+
+bool aQuelqueChoseARebrancher(const AppState &app, const QString &id)
+{
+    QHash<QString, QString> proprietaire; // session name → the first scene listing it
+    for (const SceneWorkspace &s : app.geo().scenes())
+        for (const QString &nom : s.tmuxLocaux) {
+            const auto it = proprietaire.constFind(nom);
+            if (it == proprietaire.constEnd())
+                proprietaire.insert(nom, s.id);
+            else if (*it != s.id)
+                return true;
+        }
+    const auto i = indexDe(app.geo().scenes(), id);
+    if (!i || app.geo().scenes()[*i].hote)
+        return false;
+    const QStringList &ouverts = app.hotes().tmuxOuverts;
+    return !RebranchementLocal::aRebrancher(app.geo().scenes()[*i].tmuxLocaux,
+                                            QSet<QString>(ouverts.begin(), ouverts.end()))
+                .isEmpty();
 }
 
 void rebrancherApresSonde(AppState &app, const QString &id, const QString &tmux,
@@ -350,6 +372,9 @@ void rebrancherSceneLocale(AppState &app, const QString &id)
 {
     if (!SessionsLocales::activees() || app.demoSeed || !indexDe(app.geo().scenes(), id))
         return;
+    // With nothing to reopen and no session claimed by two scenes, tmux has nothing to tell.
+    if (!aQuelqueChoseARebrancher(app, id))
+        return;
     PosteTerminaux &poste = app.posteTerminaux();
     const auto tmux = poste.binaireTmuxLocal();
     if (!tmux) {
@@ -391,9 +416,15 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
         // A session still alive is joined as it is; only one that has gone resumes its thread.
         const std::optional<QString> fil =
             vivants.contains(nom) ? std::nullopt : filDeReprise(app, scene, nom, *cli);
+        // The call sign the session kept, as the survivors' listing read it before this probe.
+        std::optional<QString> indicatif;
+        for (const Survivant &s : poste.survivants().survivants())
+            if (s.nom == nom && !s.indicatif.isEmpty())
+                indicatif = s.indicatif;
         poste.ouvrirTerminal(*cli, {.tmuxImpose = nom,
                                     .reprendreFil = fil,
-                                    .reason = QStringLiteral("scene-locale-rebranche")});
+                                    .reason = QStringLiteral("scene-locale-rebranche"),
+                                    .indicatif = indicatif});
         if (fil)
             ++repris;
         poste.survivants().retirer(nom);
