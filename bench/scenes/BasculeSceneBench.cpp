@@ -58,11 +58,12 @@ void passe(benchmark::State &etat)
     Banc banc;
     bool pair = false;
     for (auto _ : etat) {
-        // Two plans in turn, so that every pass moves and resizes every window.
+        // Two plans in turn, so that every pass moves and resizes every window; the pass the
+        // switch runs: animated and full.
         banc.app.fenetres().setPlanAuto(false);
         banc.app.fenetres().setPlan(pair ? PlanFenetres::Grille : PlanFenetres::Colonnes);
         pair = !pair;
-        banc.app.choregraphe().choreograph(QStringLiteral("bench"));
+        banc.app.choreograph(QStringLiteral("bench"), true, true);
     }
 }
 

@@ -370,10 +370,10 @@ void reposerSceneActive(AppState &app)
 
 void rebrancherSceneLocale(AppState &app, const QString &id)
 {
-    if (!SessionsLocales::activees() || app.demoSeed || !indexDe(app.geo().scenes(), id))
-        return;
-    // With nothing to reopen and no session claimed by two scenes, tmux has nothing to tell.
-    if (!aQuelqueChoseARebrancher(app, id))
+    // With nothing to reopen and no session claimed by two scenes, tmux has nothing to tell
+    // (asked first: reading the setting costs more than this look).
+    if (!aQuelqueChoseARebrancher(app, id) || !SessionsLocales::activees() || app.demoSeed ||
+        !indexDe(app.geo().scenes(), id))
         return;
     PosteTerminaux &poste = app.posteTerminaux();
     const auto tmux = poste.binaireTmuxLocal();
