@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 // A user opens claude in a project folder from the command line: the cockpit makes that
 // folder's scene and enters it; going back to the main scene hides the terminal without
@@ -57,6 +58,19 @@ protected:
             r << a.toObject().value(QStringLiteral("nom")).toString() + u'@' +
                      a.toObject().value(QStringLiteral("scene")).toString();
         return r;
+    }
+
+    // The arguments of the latest start of that session's fake agent (a restart counts its
+    // session ids from 1 again, so one journal may hold several starts).
+    QStringList argvDe(const QString &session)
+    {
+        QFile f(c().journal + u'/' + session + QStringLiteral(".jsonl"));
+        QStringList argv;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &l : f.readAll().split('\n'))
+                if (const QJsonValue v = QJsonDocument::fromJson(l).object().value(QStringLiteral("argv")); v.isArray())
+                    argv = textes(v);
+        return argv;
     }
 
     static inline QString s_nom, s_tmux, s_pid;
@@ -138,6 +152,59 @@ TEST_F(SceneDossier, AfterARestartTheWelcomesCloseReattachesTheSameSession)
     EXPECT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Scène rebranchée : 1 session(s)")); },
                             QStringLiteral("« Scène rebranchée : 1 session(s) » in the history")));
     photo(QStringLiteral("SceneDossier-rebranchee"));
+}
+
+TEST_F(SceneDossier, AGoneSessionWithAKnownThreadStartsAgainResumingIt)
+{
+    ASSERT_FALSE(s_tmux.isEmpty()) << "the first case opened no terminal";
+    etape(QStringLiteral("claude's transcript of the conversation it was started with"));
+    const QStringList argv = argvDe(sessionDe(premierAgentPret(QStringLiteral("the agent of alpha"))));
+    const qsizetype i = argv.indexOf(QStringLiteral("--session-id"));
+    ASSERT_GE(i, 0) << argv.join(u' ').toStdString();
+    const QString fil = argv.value(i + 1);
+    QString projet = c().maison + QStringLiteral("/projets/alpha");
+    projet.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("-"));
+    const QString transcript = c().maison + QStringLiteral("/.claude/projects/") + projet + u'/' + fil + ".jsonl";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(transcript).path()));
+    QFile f(transcript);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{}\n");
+    f.close();
+    // Old enough that the start-up's look for a recent outside conversation passes it by: the
+    // scene's own re-attachment is what resumes it.
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+    f.close();
+
+    etape(QStringLiteral("away and back: the scene remembers the thread of its session"));
+    for (const QString &scene : {QStringLiteral("Scène principale"), QStringLiteral("alpha")})
+        ASSERT_EQ(c().appel({QStringLiteral("aller_scene"), scene}).code, 0);
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return sceneNommee(session(), QStringLiteral("alpha")).value(QStringLiteral("filsLocaux")).toObject().value(s_tmux) ==
+                   fil;
+        },
+        QStringLiteral("the thread %1 saved for %2").arg(fil, s_tmux)));
+
+    etape(QStringLiteral("the cockpit stopped and the tmux session ended"));
+    ASSERT_TRUE(c().arreter());
+    c().tmux({QStringLiteral("kill-session"), QStringLiteral("-t"), QStringLiteral("=") + s_tmux});
+    ASSERT_FALSE(c().sessionsTmux().contains(s_tmux));
+
+    etape(QStringLiteral("started again, the welcome closed: the session starts again with --resume"));
+    c().demarrer();
+    c().fenetre();
+    passerAccueil();
+    const QString nom = premierAgentPret(QStringLiteral("the agent started again"));
+    ASSERT_FALSE(nom.isEmpty());
+    EXPECT_EQ(tmuxDe(nom), s_tmux);
+    const QStringList relance = argvDe(sessionDe(nom));
+    const qsizetype r = relance.indexOf(QStringLiteral("--resume"));
+    ASSERT_GE(r, 0) << relance.join(u' ').toStdString();
+    EXPECT_EQ(relance.value(r + 1), fil);
+    EXPECT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Fil repris : 1 conversation(s)")); },
+                            QStringLiteral("« Fil repris : 1 conversation(s) » in the history")));
+    photo(QStringLiteral("SceneDossier-reprise"));
 }
 
 } // namespace

@@ -94,20 +94,32 @@ void rebrancherApresSonde(AppState &app, const QString &id, const QString &tmux,
 
 namespace OperationsScenes {
 
+namespace {
+
+// A child of the state, so what it holds goes with it.
+struct Porteur : QObject {
+    using QObject::QObject;
+    CrochetsScenes crochets;
+    // The scenes whose local re-attachment has run in this process.
+    QSet<QString> rebranchees;
+};
+
+Porteur &porteur(const AppState &app)
+{
+    static const QString nom = QStringLiteral("wx.crochetsScenes");
+    auto *p = static_cast<Porteur *>(app.findChild<QObject *>(nom, Qt::FindDirectChildrenOnly));
+    if (!p) {
+        p = new Porteur(const_cast<AppState *>(&app));
+        p->setObjectName(nom);
+    }
+    return *p;
+}
+
+} // namespace
+
 CrochetsScenes &crochets(AppState &app)
 {
-    // A child of the state, so the hooks go with it.
-    struct Porteur : QObject {
-        using QObject::QObject;
-        CrochetsScenes crochets;
-    };
-    static const QString nom = QStringLiteral("wx.crochetsScenes");
-    auto *porteur = static_cast<Porteur *>(app.findChild<QObject *>(nom, Qt::FindDirectChildrenOnly));
-    if (!porteur) {
-        porteur = new Porteur(&app);
-        porteur->setObjectName(nom);
-    }
-    return porteur->crochets;
+    return porteur(app).crochets;
 }
 
 // ---------------------------------------------------------------- terminals of a scene
@@ -250,8 +262,12 @@ void capturerSceneCourante(AppState &app)
     for (const QString &nom : std::as_const(scene.tmuxLocaux))
         if (!cachees.contains(nom))
             memorises.append(nom);
+    // A remembered session that has gone is dropped only once the scene has had its chance to
+    // start it again: a save made before would lose it, and the thread it would resume.
     const RegistreTmuxLocal &registre = app.posteTerminaux().registreTmux();
-    const std::optional<QSet<QString>> vivants = registre.seme ? std::optional(registre.noms) : std::nullopt;
+    const std::optional<QSet<QString>> vivants = registre.seme && porteur(app).rebranchees.contains(scene.id)
+                                                     ? std::optional(registre.noms)
+                                                     : std::nullopt;
     scene.tmuxLocaux = RebranchementLocal::fusionner(memorises, ouverts, vivants);
     scene.filsLocaux =
         RebranchementLocal::fusionnerFils(scene.filsLocaux, filsDesSessionsLocales(app), scene.tmuxLocaux);
@@ -373,8 +389,10 @@ void rebrancherSceneLocale(AppState &app, const QString &id)
     // With nothing to reopen and no session claimed by two scenes, tmux has nothing to tell
     // (asked first: reading the setting costs more than this look).
     if (!aQuelqueChoseARebrancher(app, id) || !SessionsLocales::activees() || app.demoSeed ||
-        !indexDe(app.geo().scenes(), id))
+        !indexDe(app.geo().scenes(), id)) {
+        porteur(app).rebranchees.insert(id);
         return;
+    }
     PosteTerminaux &poste = app.posteTerminaux();
     const auto tmux = poste.binaireTmuxLocal();
     if (!tmux) {
@@ -401,6 +419,7 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
     const SceneWorkspace scene = geo.scenes()[*i];
     if (scene.hote)
         return;
+    porteur(app).rebranchees.insert(id);
     PosteTerminaux &poste = app.posteTerminaux();
     const QStringList &ouverts = app.hotes().tmuxOuverts;
     const QStringList noms =

@@ -170,8 +170,14 @@ TEST_F(Scenes, TheCaptureWritesWhatTheCanvasShowsIntoTheActiveScene)
     capturerSceneCourante(app());
     EXPECT_EQ(s("A"), premiere);
 
-    // Once the machine's sessions are known, a remembered one that has gone is dropped.
+    // The machine's sessions known, a remembered one that has gone stays until the scene has
+    // had its chance to start it again; then it is dropped.
     app().posteTerminaux().registreTmux().semer({"harlune-claude", "harlune-claude-3"});
+    capturerSceneCourante(app());
+    EXPECT_EQ(s("A").tmuxLocaux, (QStringList{"harlune-claude", "harlune-claude-3", "parti"}));
+    for (const char *nom : {"harlune-claude", "harlune-claude-3", "parti"}) // shown: nothing to reopen
+        app().hotes().marquerTmux(QStringLiteral("local:") + QLatin1StringView(nom));
+    rebrancherSceneLocale(app(), "A");
     capturerSceneCourante(app());
     EXPECT_EQ(s("A").tmuxLocaux, (QStringList{"harlune-claude", "harlune-claude-3"}));
 }
