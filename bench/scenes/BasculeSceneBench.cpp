@@ -7,10 +7,10 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 
-#include <QGuiApplication>
+#include "../commun/MainBenchmark.h"
+
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -85,10 +85,5 @@ BENCHMARK(bascule)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainBenchmark(argc, argv);
 }
