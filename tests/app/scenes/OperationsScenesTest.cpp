@@ -4,6 +4,7 @@
 #include "hosts/HotesStore.h"
 #include "shell/Traduction.h"
 #include "terminals/PosteTerminaux.h"
+#include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
 #include "state/HudStore.h"
@@ -374,6 +375,52 @@ TEST_F(Scenes, ReattachmentCountsEverySessionToReopenAndWritesNothingWhenAllAreS
     rebrancherSceneLocale(app(), "B", {}, {});
     EXPECT_EQ(lignesHistorique(), QStringList(Lf(QStringLiteral("Scène rebranchée : %lld session(s)"), qlonglong(2))));
     EXPECT_TRUE(app().terminaux().sessions().isEmpty());
+}
+
+TEST_F(Scenes, ACardBroughtUpIsCentredOnlyWhenItIsNotWhollyInTheComfortableArea)
+{
+    const QString id = QStringLiteral("note.x");
+    const QSizeF t = app().choregraphe().choreoWorldSize(id);
+    struct Cas {
+        const char *quoi;
+        QSizeF viewport;
+        std::optional<QPointF> centre;
+        bool bouge;
+    };
+    const Cas cas[] = {
+        {"inside", {1440, 900}, QPointF(720, 450), false},
+        {"touching the margin", {1440, 900}, QPointF(t.width() / 2 + 10, 450), true},
+        {"off screen", {1440, 900}, QPointF(5000, 450), true},
+        {"no position", {1440, 900}, std::nullopt, false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        app().choregraphe().viewportChanged(c.viewport);
+        geo().setCamera({0, 0}, 1.0);
+        geo().retirerPosition(id);
+        if (c.centre)
+            geo().setPosition(id, *c.centre);
+        CadrageCanvas::revealCardIfNeeded(app(), id);
+        const QPointF attendu = c.bouge ? QPointF(c.viewport.width() / 2 - c.centre->x(), c.viewport.height() / 2 - c.centre->y())
+                                        : QPointF(0, 0);
+        EXPECT_EQ(geo().canvasOffset(), attendu);
+        EXPECT_EQ(geo().canvasScale(), 1.0);
+    }
+}
+
+TEST_F(Scenes, ShowingTheGalleryCapturesTheSceneHidingItDoesNot)
+{
+    poser({scene("A")}, "A");
+    app().choregraphe().setEpingles({"note.a"});
+    basculerGalerieScenes(app());
+    EXPECT_TRUE(geo().galerieVisible());
+    EXPECT_EQ(s("A").epingles, QStringList{"note.a"});
+    app().choregraphe().setEpingles({});
+    basculerGalerieScenes(app());
+    EXPECT_FALSE(geo().galerieVisible());
+    EXPECT_EQ(s("A").epingles, QStringList{"note.a"});
+    basculerGalerieScenes(app(), false);
+    EXPECT_FALSE(geo().galerieVisible());
 }
 
 } // namespace
