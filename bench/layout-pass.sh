@@ -5,15 +5,10 @@
 set -euo pipefail
 
 build=${1:-build}
-bench="$build/bench/layout_bench"
-[ -x "$bench" ] || { echo "layout_bench introuvable sous $build/bench" >&2; exit 2; }
+source "$(dirname "$0")/commun/benchmark.sh"
+lancer_benchmark "$build" layout_bench
 
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$out" --benchmark_out_format=json
-
-python3 - "$out" <<'PY'
+python3 - "$rapport" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[-1]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}

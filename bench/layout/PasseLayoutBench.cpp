@@ -5,10 +5,10 @@
 #include "state/AppState.h"
 #include "windows/FenetresStore.h"
 
-#include <QGuiApplication>
+#include "../commun/MainBenchmark.h"
+
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -58,10 +58,5 @@ BENCHMARK(passe)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainBenchmark(argc, argv);
 }

@@ -6,7 +6,7 @@
 #include <QMap>
 
 // A user with four agents quits with Ctrl+Q and starts the cockpit again: the window goes at
-// once, the agents' sessions are offered back, each comes back under its call sign, and an
+// once, the agents' sessions come back with the scene, each under its call sign, and an
 // agent opened afterwards starts at once.
 namespace {
 
@@ -59,16 +59,6 @@ protected:
                 return wxtest::attendre([&] { return consoleAuClavier(); }, 1500);
             },
             QStringLiteral("the console's field holding the keyboard"));
-    }
-
-    // The first row's « Rebrancher » button of the survivors' card, where the card first shows.
-    bool boutonRebrancher()
-    {
-        const QImage ecran = photo(QStringLiteral("Relance-attente"));
-        if (ecran.isNull())
-            return false;
-        const QColor capsule = ecran.pixelColor(455, 391);
-        return capsule.blue() > capsule.red() + 16 && capsule.blue() < 0x70;
     }
 
     static inline QMap<QString, QString> s_avant; // call sign → tmux session, before the quit
@@ -150,18 +140,13 @@ TEST_F(Relance, QuittingWithFourAgentsTheWindowGoesAtOnce)
 TEST_F(Relance, TheSurvivorsComeBackUnderTheirCallSigns)
 {
     ASSERT_EQ(s_avant.size(), 4) << "the first case did not leave four agents";
-    etape(QStringLiteral("the welcome dismissed, the card of the sessions found"));
+    // The four sessions belong to the active scene: closing the welcome re-attaches them, so
+    // the card of the sessions found has nothing of theirs to offer.
+    etape(QStringLiteral("the welcome dismissed, the scene's four sessions re-attached by themselves"));
     passerAccueil();
-    ASSERT_TRUE(attendreQue([&] { return boutonRebrancher(); }, QStringLiteral("the card « Sessions retrouvées »")));
+    ASSERT_TRUE(attendreQue([&] { return agents().size() == 4; }, QStringLiteral("4 agents back on the canvas")));
     photo(QStringLiteral("Relance-sessions-retrouvees"));
 
-    for (int i = 1; i <= 4; ++i) {
-        etape(QStringLiteral("« Rebrancher » on the card's first row, %1 of 4").arg(i));
-        ASSERT_TRUE(attendreQue([&] { return boutonRebrancher(); }, QStringLiteral("a « Rebrancher » button")));
-        cliquer(485, 391);
-        ASSERT_TRUE(attendreQue([&] { return agents().size() == i; },
-                                QStringLiteral("%1 agent(s) back on the canvas").arg(i)));
-    }
     etape(QStringLiteral("each agent came back under its call sign, in its own session"));
     EXPECT_EQ(carte(), s_avant);
     for (const QString &nom : s_avant.keys())

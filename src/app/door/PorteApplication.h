@@ -109,6 +109,8 @@ public:
     // The voice operations the door's opening verb goes through.
     QString ouvrirTerminalALaVoix(const std::optional<AgentCLI> &cli, bool parle);
     QString ouvrirTerminalSurHoteALaVoix(const std::optional<AgentCLI> &cli, const QString &hote, bool parle);
+    // Opens the tool here in the named folder, which takes the cockpit to that folder's scene.
+    QString ouvrirTerminalDansDossierALaVoix(const std::optional<AgentCLI> &cli, const QString &dossier, bool parle);
     // The agent tool a spoken name designates.
     static std::optional<AgentCLI> cliNomme(const QString &nom);
     // On this machine: why the tool asked for (none: the first installed) cannot open.

@@ -17,6 +17,7 @@
 #include "kit/voice/TexteVoix.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
+#include "scenes/OperationsScenes.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
@@ -246,6 +247,34 @@ QString PorteApplication::ouvrirTerminalSurHoteALaVoix(const std::optional<Agent
     if (!s)
         return {};
     return dire(Lf(QStringLiteral("%@ ouvert sur %@. Il s'appelle %@."), cli.titre, hote->nom, s->nom));
+}
+
+QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<AgentCLI> &demande, const QString &dit,
+                                                           bool parle)
+{
+    auto dire = [&](const QString &phrase) {
+        if (parle && !phrase.isEmpty())
+            m_etat.say(phrase);
+        return phrase;
+    };
+    const auto dossier = OperationsScenes::dossierNomme(m_etat, dit);
+    if (!dossier) {
+        m_etat.showToast(Lf(QStringLiteral("Dossier introuvable : %@"), dit));
+        return dire(Lf(QStringLiteral("Je ne trouve pas de dossier %@ ici."), dit));
+    }
+    std::optional<AgentCLI> cli = demande;
+    for (const AgentCLI &c : AgentCLI::tous())
+        if (!cli && c.disponible())
+            cli = c;
+    if (!cli || !cli->disponible())
+        return dire(L(QStringLiteral("Aucun CLI d'agent n'est installé sur cette machine.")));
+    const auto id =
+        m_etat.posteTerminaux().ouvrirTerminal(*cli, {.dossier = *dossier, .reason = QStringLiteral("voix-terminal-dossier")});
+    const auto s = id ? m_etat.terminaux().session(*id) : std::nullopt;
+    if (!s)
+        return {};
+    return dire(Lf(QStringLiteral("%@ ouvert dans la scène %@. Il s'appelle %@."), cli->titre,
+                   m_etat.geo().sceneCourante().nom, s->nom));
 }
 
 // ---------------------------------------------------------------- closing

@@ -191,10 +191,11 @@ void apresLeScan(AppState &app, const QString &scene, const QString &cwd, const 
 
 void reprendreLaSessionDuDossier(AppState &app, const QString &home, const QDateTime &maintenant)
 {
-    if (app.demoSeed || !RepriseDuDossier::activee())
+    if (app.demoSeed)
         return;
+    // The folder first: a scene without one (most switches) never reads the setting.
     const std::optional<QString> cwd = app.geo().dossierDeSceneCourante();
-    if (!cwd)
+    if (!cwd || !RepriseDuDossier::activee())
         return;
     if (claudeDuPlateauSurLeDossierDeScene(app))
         return noter(*cwd, QStringLiteral("claude y travaille déjà."));

@@ -10,6 +10,8 @@
 #include "kit/voice/MondeVoix.h"
 #include "kit/voice/RedressementDictee.h"
 #include "kit/voice/TamponVoix.h"
+#include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
 #include "state/AppState.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/SurfaceTerminal.h"
@@ -134,8 +136,13 @@ std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &inte
                 return voix.fenetres.basculerAgrandirFenetre ? std::optional(voix.agrandirALaVoix(std::nullopt, false))
                                                              : std::nullopt;
             },
-            // Scenes and pages belong to subsystems that are not in the cockpit yet.
-            [&](const I::AllerScene &) -> std::optional<QString> { return std::nullopt; },
+            [&](const I::AllerScene &c) -> std::optional<QString> {
+                const QString nom = c.nom.trimmed();
+                if (!nom.isEmpty() && OperationsScenes::allerALaScene(app, nom))
+                    return ComptesRendusHarlune::scene(app.geo().sceneCourante().libelle());
+                return ComptesRendusHarlune::sceneIntrouvable(nom, app.libellesScenes());
+            },
+            // Pages belong to a subsystem that is not in the cockpit yet.
             [&](const I::OuvrirWeb &) -> std::optional<QString> { return std::nullopt; },
             [&](const I::OuvrirAgent &c) -> std::optional<QString> {
                 const auto cli = PorteApplication::cliNomme(c.cli);
@@ -143,7 +150,7 @@ std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &inte
                 if (!c.hote.trimmed().isEmpty())
                     return porte.ouvrirTerminalSurHoteALaVoix(cli, c.hote.trimmed(), false);
                 if (!c.dossier.trimmed().isEmpty())
-                    return std::nullopt; // folder scenes come later
+                    return porte.ouvrirTerminalDansDossierALaVoix(cli, c.dossier.trimmed(), false);
                 return porte.ouvrirTerminalALaVoix(cli, false);
             },
             [&](const I::Lire &c) -> std::optional<QString> { return lire(c.agent, c.depuisPrompt); },

@@ -27,6 +27,7 @@
 #include "scenes/LayoutStore.h"
 #include "scenes/ScenesDistantes.h"
 #include "scenes/OperationsRecettes.h"
+#include "scenes/OperationsScenes.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -64,9 +65,7 @@ template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
 template <class T>
 concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
-                      I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob, I::AllerScene,
-                      I::NouvelleSceneDistante, I::NouvelleSceneLocale,
-                      I::OuvrirTerminalDansDossier,
+                      I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
                       I::AnnulerRelais, I::ChoisirTheme, I::ChoisirAmbiance,
@@ -423,6 +422,20 @@ struct VoixADE::Executeur {
     // ---- Terminals and agents.
     void operator()(const I::OuvrirTerminal &c) { v.porte.ouvrirTerminalALaVoix(c.cli, true); }
     void operator()(const I::OuvrirTerminalSurHote &c) { v.porte.ouvrirTerminalSurHoteALaVoix(c.cli, c.hote, true); }
+    void operator()(const I::OuvrirTerminalDansDossier &c)
+    {
+        v.porte.ouvrirTerminalDansDossierALaVoix(c.cli, c.dossier, true);
+    }
+
+    // ---- Scenes.
+    void operator()(const I::AllerScene &c)
+    {
+        if (OperationsScenes::allerALaScene(app, c.nom))
+            dire(Lf(QStringLiteral("Scène %@."), app.geo().sceneCourante().libelle()));
+        else
+            dire(Lf(QStringLiteral("Je ne trouve aucune scène nommée %@."), c.nom));
+    }
+    void operator()(const I::NouvelleSceneLocale &c) { OperationsScenes::nouvelleSceneLocaleALaVoix(app, c.nom); }
     void operator()(const I::FermerTerminal &c) { v.fermerTerminalALaVoix(c.nom); }
     // Scenes on a host. An unknown host is answered by the scene operation itself.
     void operator()(const I::NouvelleSceneDistante &c)

@@ -140,6 +140,27 @@ void amenerLaTuileDansLeCadre(AppState &app, const QString &id)
     geo.setCanvasOffset(o + d, animationCamera());
 }
 
+void revealCardIfNeeded(AppState &app, const QString &id)
+{
+    LayoutStore &geo = app.geo();
+    const auto p = geo.position(id);
+    if (!p)
+        return;
+    const QSizeF V = app.choregraphe().viewport();
+    if (V.width() <= 1 || V.height() <= 1)
+        return;
+    const double s = geo.canvasScale();
+    const QPointF o = geo.canvasOffset();
+    const QSizeF taille = app.choregraphe().choreoWorldSize(id);
+    const QRectF ecran(p->x() * s + o.x() - s * taille.width() / 2, p->y() * s + o.y() - s * taille.height() / 2,
+                       s * taille.width(), s * taille.height());
+    const QRectF confort(24, 24, V.width() - 48, V.height() - 48);
+    if (confort.contains(ecran))
+        return;
+    geo.setCanvasOffset(QPointF(V.width() / 2 - p->x() * s, V.height() / 2 - p->y() * s),
+                        AnimationLayout::ressort(0.4, 0.86));
+}
+
 void recadrerCanvas(AppState &app)
 {
     app.geo().setCamera(QPointF(0, 0), 1.0, animationCamera());

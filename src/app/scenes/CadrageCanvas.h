@@ -41,6 +41,9 @@ void toutVoir(AppState &app);
 void centrerCamera(AppState &app, const QString &id);
 void amenerLaTuileDansLeCadre(AppState &app, const QString &id);
 void recadrerCanvas(AppState &app);
+// Centres a card just brought up for the user unless it already sits whole inside the
+// viewport less a 24-point margin; the scale stays.
+void revealCardIfNeeded(AppState &app, const QString &id);
 // Focuses the node and moves the camera to it: a card is centred, a window slid into view.
 void amenerAuRegard(AppState &app, const QString &id);
 // Gives a node an order value before (atHead) or after every card that has one.

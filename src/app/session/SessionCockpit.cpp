@@ -2,6 +2,7 @@
 
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
 #include "state/AppState.h"
 
 #include <QUuid>
@@ -21,6 +22,8 @@ void SessionCockpit::restoreSession()
 
 std::optional<SessionData> SessionCockpit::sessionSnapshot() const
 {
+    // Every save holds the active scene as the canvas shows it.
+    OperationsScenes::capturerSceneCourante(app);
     if (app.demoSeed)
         return std::nullopt;
     SessionData d = conserves;
@@ -86,4 +89,5 @@ void SessionCockpit::appliquerScenes(const SessionData &d)
     LayoutStore &geo = app.geo();
     geo.setScenes(std::move(scenes));
     geo.setSceneActive(active);
+    OperationsScenes::reposerSceneActive(app);
 }

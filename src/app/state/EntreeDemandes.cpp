@@ -2,6 +2,8 @@
 
 #include "headless/RepriseExterieure.h"
 #include "memory/MemoireCrew.h"
+#include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
@@ -19,6 +21,9 @@ EntreeDemandes::EntreeDemandes(AppState &app) : app(app)
     });
     // The saved remote-agent chats stay in chatsARessusciter until their cards can reopen.
     installerEtapeAccueil(EtapeAccueil::reindexerFiches, [&app] { app.memoireCrew().reindexerLesFichesDuDossier(); });
+    // How a restarted cockpit gets its active scene's terminals back.
+    installerEtapeAccueil(EtapeAccueil::rebrancherScene,
+                          [&app] { OperationsScenes::rebrancherSceneLocale(app, app.geo().sceneActive()); });
 }
 
 void EntreeDemandes::installerEtapeAccueil(EtapeAccueil etape, std::function<void()> action)

@@ -4,6 +4,7 @@
 
 #include "brains/BrainRouter.h"
 #include "headless/Comptes.h"
+#include "scenes/OperationsScenes.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
 #include "terminals/DialogueFeuVert.h"
@@ -44,10 +45,14 @@ PosteTerminaux::~PosteTerminaux()
 
 void PosteTerminaux::installerCrochetsParDefaut()
 {
-    crochets.allerAuDossier = [](const QString &) {};
-    crochets.attacherTerminalALaScene = [](const QString &, const std::optional<QString> &) {};
-    crochets.detacherTerminalDesScenes = [](const QString &) {};
-    crochets.noterTmuxDeScene = [](const QString &) {};
+    crochets.allerAuDossier = [this](const QString &dossier) { OperationsScenes::allerAuDossier(m_app, dossier); };
+    crochets.attacherTerminalALaScene = [this](const QString &id, const std::optional<QString> &tmux) {
+        OperationsScenes::attacherTerminalALaScene(m_app, id, tmux);
+    };
+    crochets.detacherTerminalDesScenes = [this](const QString &id) {
+        OperationsScenes::detacherTerminalDesScenes(m_app, id);
+    };
+    crochets.noterTmuxDeScene = [this](const QString &tmux) { OperationsScenes::noterTmuxDeScene(m_app, tmux); };
     crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {};
     crochets.envComptes = [](const QString &idCli) {
         QSettings reglages;

@@ -175,10 +175,14 @@ QMap<QString, QString> cwdParTmux(const QString &sortie)
 {
     QMap<QString, QString> dossiers;
     for (const QString &ligne : sortie.split(u'\n')) {
-        const qsizetype tab = ligne.indexOf(u'\t');
+        // Leading tabs are skipped: the name is the first non-empty part.
+        qsizetype debut = 0;
+        while (debut < ligne.size() && ligne[debut] == u'\t')
+            ++debut;
+        const qsizetype tab = ligne.indexOf(u'\t', debut);
         if (tab < 0)
             continue;
-        const QString nom = ligne.left(tab).trimmed();
+        const QString nom = ligne.mid(debut, tab - debut).trimmed();
         const QString dossier = ligne.mid(tab + 1).trimmed();
         if (nom.isEmpty() || dossier.isEmpty() || dossiers.contains(nom))
             continue;

@@ -216,7 +216,10 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_FALSE(fin.data().value(QStringLiteral("atteint")).toBool(true));
     EXPECT_TRUE(wxtest::attendre([&] { return !tmux({QStringLiteral("ls")}).contains(QStringLiteral("harlune-claude")); }, 20000));
 
-    // 11. The two shells go; a post-it stays, in the saved session.
+    // 11. Back in the main scene (the relaunch took Merlin's folder, and its scene), the two
+    // shells go; a post-it stays, in the saved session.
+    s = ctl({QStringLiteral("aller_scene"), u8("Scène principale")});
+    EXPECT_EQ(s.code, 0) << s.texte.toStdString();
     s = ctl({QStringLiteral("fermer_tout")});
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(s.texte, u8("2 fenêtre(s) fermée(s)."));

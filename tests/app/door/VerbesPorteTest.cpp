@@ -482,7 +482,9 @@ TEST_F(VerbesPorte, TheOpeningVerbNamesToolsAndSaysWhatIsMissing)
     using I = IntentionHarlune;
     EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), {}, {}}}),
               u8("Claude Code n'est pas installé sur cette machine."));
-    EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("projet"), {}}}), std::nullopt);
+    // In a folder: a folder that is nowhere is said so before any tool is looked for.
+    EXPECT_EQ(porte->piloter({I::OuvrirAgent{QStringLiteral("claude"), QStringLiteral("zzz-nulle-part"), {}}}),
+              u8("Je ne trouve pas de dossier zzz-nulle-part ici."));
     // The door's refusal says the same; on a host the tool is looked for there.
     EXPECT_EQ(porte->outilIntrouvable(QStringLiteral("claude"), {}),
               u8("Claude Code n'est pas installé sur cette machine."));

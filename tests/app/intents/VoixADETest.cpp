@@ -7,6 +7,7 @@
 #include "kit/agents/SaisieTerminal.h"
 #include "platform/UserDefaults.h"
 #include "scenes/OperationsRecettes.h"
+#include "scenes/LayoutStore.h"
 #include "settings/RosterNoms.h"
 #include "state/EntreeDemandes.h"
 #include "state/HudStore.h"
@@ -172,7 +173,7 @@ TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
     porte->voix().fenetres.basculerVoliere = nullptr;
-    for (const IntentADE &intent : {IntentADE(I::MesIssues{}), IntentADE(I::AllerScene{"atelier"}),
+    for (const IntentADE &intent : {IntentADE(I::MesIssues{}), IntentADE(I::ApprisCetteNuit{}),
                                     IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
         const auto lignes = etat->history().size();
@@ -182,6 +183,42 @@ TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
         EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
         EXPECT_TRUE(etat->fxVocal().traits().isEmpty());
     }
+}
+
+// The scene cases speak what was reached, not what was said; a folder that is nowhere is said so.
+TEST_F(VoixADETest, ScenesAreReachedByNameAndAFolderThatIsNowhereIsSaidSo)
+{
+    SceneWorkspace prod;
+    prod.id = QStringLiteral("P");
+    prod.nom = QStringLiteral("api");
+    prod.hote = QStringLiteral("prod");
+    etat->geo().setScenes({SceneWorkspace::principale(), prod});
+    struct Cas {
+        const char *nom;
+        IntentADE intent;
+        QString dit, active;
+    };
+    const Cas cas[] = {
+        {"by host", I::AllerScene{"PROD"}, "Scène prod · api.", "P"},
+        {"already there", I::AllerScene{"api"}, "Scène prod · api.", "P"},
+        {"no such scene", I::AllerScene{"atelier"}, "Je ne trouve aucune scène nommée atelier.", "P"},
+        {"a terminal in a folder that is nowhere",
+         I::OuvrirTerminalDansDossier{AgentCLI::claude(), "zzz-nulle-part"}, "Je ne trouve pas de dossier zzz-nulle-part ici.",
+         "P"},
+        {"a new scene named after a folder that is nowhere", I::NouvelleSceneLocale{"zzz-nulle-part"},
+         "Scène zzz-nulle-part.", ""},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        parole->dites.clear();
+        porte->voix().executerIntentADEBrut(c.intent);
+        EXPECT_EQ(parole->dites, QStringList{c.dit});
+        if (!c.active.isEmpty()) {
+            EXPECT_EQ(etat->geo().sceneActive(), c.active);
+        }
+    }
+    EXPECT_EQ(etat->geo().sceneCourante().nom, "zzz-nulle-part");
+    EXPECT_EQ(etat->terminaux().sessions().size(), 0);
 }
 
 // What the banner and the stroke say after each case, given the state before it.

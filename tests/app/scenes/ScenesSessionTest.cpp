@@ -71,11 +71,15 @@ TEST_F(ScenesSession, SavedScenesComeBackIntoTheLayoutStoreAndAreWrittenBackWhol
     EXPECT_EQ(app.geo().dossierDeSceneCourante(), std::nullopt) << "a remote scene has no local folder";
     EXPECT_EQ(app.mondeVoix().sceneActive, "nas · api");
 
-    // Written back field for field, terminal lists emptied.
+    // Written back field for field, terminal lists emptied. The active scene is captured from
+    // the canvas first, which shows its pins, places and plan again: only its pins come back
+    // in text order.
     QJsonArray attendues = original.value("scenes").toArray();
     for (qsizetype i = 0; i < attendues.size(); ++i) {
         QJsonObject s = attendues[i].toObject();
         s.insert("terminaux", QJsonArray{});
+        if (s.value("id") == api)
+            s.insert("epingles", QJsonArray{"doc.1", "term.2"});
         attendues[i] = s;
     }
     const QJsonObject o = ecrit();

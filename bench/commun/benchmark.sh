@@ -1,0 +1,10 @@
+# Sourced by the scripts of Google Benchmark benches: `lancer_benchmark <build> <executable>`
+# runs bench/<executable> of the build 5 times and leaves its JSON report in $rapport.
+lancer_benchmark() {
+    local bench="$1/bench/$2"
+    [ -x "$bench" ] || { echo "$2 introuvable sous $1/bench" >&2; exit 2; }
+    rapport=$(mktemp)
+    trap 'rm -f "$rapport"' EXIT
+    "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_out="$rapport" --benchmark_out_format=json
+}
