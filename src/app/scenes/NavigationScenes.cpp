@@ -2,6 +2,8 @@
 
 #include "canvas/Choregraphe.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
+#include "scenes/ScenesDistantes.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
 
@@ -23,13 +25,17 @@ NavigationScenes::NavigationScenes(AppState &app) : QObject(&app), m_app(app)
 
 void NavigationScenes::brancher()
 {
-    crochets.basculerGalerieScenes = [this](std::optional<bool> montrer) {
-        LayoutStore &geo = m_app.geo();
-        const bool cible = montrer.value_or(!geo.galerieVisible());
-        if (cible && crochets.capturerSceneCourante)
-            crochets.capturerSceneCourante();
-        geo.setGalerieVisible(cible);
+    AppState &app = m_app;
+    crochets.basculerScene = [&app](const QString &id) { OperationsScenes::basculerScene(app, id); };
+    crochets.capturerSceneCourante = [&app] { OperationsScenes::capturerSceneCourante(app); };
+    crochets.basculerGalerieScenes = [&app](std::optional<bool> montrer) {
+        OperationsScenes::basculerGalerieScenes(app, montrer);
     };
+    crochets.nouvelleSceneDossierParPanneau = [&app] { OperationsScenes::nouvelleSceneDossierParPanneau(app); };
+    crochets.nouvelleSceneDistante = [&app](const QString &hote, const std::optional<QString> &dossier) {
+        ScenesDistantes::de(app).nouvelleSceneDistante(hote, dossier);
+    };
+    crochets.fermerScene = [&app](const QString &id) { OperationsScenes::fermerScene(app, id); };
 }
 
 void NavigationScenes::montrerGalerie()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/CrochetsScenes.h"
+#include "scenes/CrochetsNavigation.h"
 
 #include <QObject>
 
@@ -16,7 +16,7 @@ class NavigationScenes : public QObject {
 public:
     static NavigationScenes &de(AppState &app);
 
-    CrochetsScenes crochets;
+    CrochetsNavigation crochets;
 
     // The palette, the guide and the selector's "Toutes les scènes…": captured, then shown.
     void montrerGalerie();

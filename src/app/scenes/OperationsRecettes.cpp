@@ -1,4 +1,5 @@
 #include "scenes/OperationsRecettes.h"
+#include "scenes/OperationsScenes.h"
 
 #include "canvas/Choregraphe.h"
 #include "kit/agents/AgentCLI.h"
@@ -115,9 +116,12 @@ RecettesStore &recettes(AppState &app)
 RecettesStore &installer(AppState &app, const QString &home)
 {
     delete app.findChild<RecettesStore *>(QString(), Qt::FindDirectChildrenOnly);
-    // The scenes' operations (capture, new scene, document windows) are plugged into
-    // `store->crochets` here; left empty, a replay stays in the current scene.
+    // A replay captures the scene it leaves and builds its own; document windows come later.
     auto *store = new RecettesStore(home, &app);
+    store->crochets.capturerSceneCourante = [&app] { OperationsScenes::capturerSceneCourante(app); };
+    store->crochets.nouvelleScene = [&app](const QString &nom, const std::optional<QString> &dossier) {
+        OperationsScenes::nouvelleScene(app, nom, dossier);
+    };
     QObject::connect(store, &RecettesStore::misDeCote, &app, [&app](const QString &copie) {
         app.showToast(Lf(QStringLiteral("recettes.json était illisible : gardé à part sous %@."),
                          QFileInfo(copie).fileName()));

@@ -1,4 +1,5 @@
 #include "scenes/OperationsScenes.h"
+#include "scenes/ScenesDistantes.h"
 
 #include "canvas/Choregraphe.h"
 #include "headless/RepriseExterieure.h"
@@ -111,6 +112,10 @@ Porteur &porteur(const AppState &app)
     if (!p) {
         p = new Porteur(const_cast<AppState *>(&app));
         p->setObjectName(nom);
+        // A scene on a host brings its host's sessions back too.
+        p->crochets.rebrancherSceneDistante = [a = const_cast<AppState *>(&app)](const QString &id) {
+            ScenesDistantes::de(*a).rebrancherSceneDistante(id);
+        };
     }
     return *p;
 }

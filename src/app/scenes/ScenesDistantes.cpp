@@ -1,5 +1,7 @@
 #include "scenes/ScenesDistantes.h"
 
+#include "scenes/OperationsScenes.h"
+
 #include "hosts/HotesStore.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/ssh/HotesSSH.h"
@@ -44,8 +46,8 @@ ScenesDistantes &ScenesDistantes::de(AppState &app)
 
 ScenesDistantes::ScenesDistantes(AppState &app) : QObject(&app), m_app(app)
 {
-    crochets.capturerSceneCourante = [] {};
-    crochets.basculerScene = [](const QString &) {};
+    crochets.capturerSceneCourante = [&app] { OperationsScenes::capturerSceneCourante(app); };
+    crochets.basculerScene = [&app](const QString &id) { OperationsScenes::basculerScene(app, id); };
 }
 
 std::optional<qsizetype> ScenesDistantes::indexDeScene(const QList<SceneWorkspace> &scenes, const QString &hote,

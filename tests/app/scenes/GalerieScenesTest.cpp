@@ -170,7 +170,7 @@ protected:
         AppState &app = construire();
         app.geo().setScenes({scene("principale", "Principale"), scene("A", "api", "~/api"), scene("B", "web")});
         app.geo().setSceneActive("A");
-        CrochetsScenes &c = NavigationScenes::de(app).crochets;
+        CrochetsNavigation &c = NavigationScenes::de(app).crochets;
         c.basculerScene = [this](const QString &id) { appels << "basculer " + id; };
         c.capturerSceneCourante = [this] { appels << "capturer"; };
         c.nouvelleSceneDossierParPanneau = [this] { appels << "panneau"; };

@@ -8,7 +8,7 @@
 // The scene operations that the gallery, the scene selector, the next-scene shortcut, the
 // palette, the guide and the aviary call. Each does nothing until it is connected
 // (`NavigationScenes::brancher`).
-struct CrochetsScenes {
+struct CrochetsNavigation {
     std::function<void(const QString &sceneId)> basculerScene;
     std::function<void()> capturerSceneCourante;
     // Shows (true), hides (false) or toggles (nothing) the gallery; showing captures first.
