@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace wx {
 const char *versionCoeur();
 }
@@ -30,9 +33,7 @@ namespace {
 // Held for the life of the process; the system drops the lock when the process ends.
 std::shared_ptr<void> verrouTenu;
 
-} // namespace
-
-int main(int argc, char **argv)
+int lancer(int argc, char **argv)
 {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (const auto langue = Demarrage::langueForcee(env, ContexteLancement::demoMode()))
@@ -97,4 +98,22 @@ int main(int argc, char **argv)
     app.exec();
     vueRacine.teardown();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int code = lancer(argc, argv);
+    // Everything of ours is saved and closed by now. A speech thread still inside the speech
+    // client would crash on the libraries' exit-time destructors (seen on a loaded machine,
+    // where connecting takes seconds): end without running them.
+    if (VoixSysteme::unFilResteEnVie()) {
+        // Our own streams only: flushing every stream would wait on the speech client's socket
+        // stream, which its reader thread holds locked.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
 }

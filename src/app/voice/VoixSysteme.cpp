@@ -16,6 +16,7 @@
 #include <QTextToSpeech>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 
 #include <utility>
@@ -65,6 +66,8 @@ int VoixSysteme::gardePourTexte(const QString &texte)
 }
 
 namespace {
+
+std::atomic<int> filsLaisses{0};
 
 // The speech client writes to speech-dispatcher's socket with plain write(): if the daemon
 // goes away (restarted, killed at logout) that write must fail, not kill the cockpit.
@@ -136,10 +139,20 @@ VoixSysteme::~VoixSysteme()
     // Connecting takes seconds right after start, and a process ending with that thread inside
     // the speech client can crash: wait for it, briefly. A speech-dispatcher that never answers
     // (seen: a hung daemon) must not hold the quit; past this, the thread is left behind.
-    if (fil_->wait(QDeadlineTimer(attenteFinMs)))
+    if (fil_->wait(QDeadlineTimer(attenteFinMs))) {
         delete fil_;
-    else
-        connect(fil_, &QThread::finished, fil_, &QObject::deleteLater);
+    } else {
+        filsLaisses.fetch_add(1);
+        connect(fil_, &QThread::finished, fil_, [f = fil_] {
+            filsLaisses.fetch_sub(1);
+            f->deleteLater();
+        });
+    }
+}
+
+bool VoixSysteme::unFilResteEnVie()
+{
+    return filsLaisses.load() > 0;
 }
 
 void VoixSysteme::surEtat(int e)

@@ -62,6 +62,11 @@ public:
                          std::function<int(const QString &)> garde = &VoixSysteme::gardePourTexte);
     ~VoixSysteme() override;
 
+    // A speech thread was left running at its voice's end (still inside the speech client).
+    // The process must then end without running the libraries' exit-time destructors, which
+    // that thread may still be using.
+    static bool unFilResteEnVie();
+
     bool disponible() const override;
     bool parle() const override { return fin_.enCours(); }
     void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) override;

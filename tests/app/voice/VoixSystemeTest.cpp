@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QLocalServer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -199,4 +200,37 @@ TEST(VoixSysteme, TheCockpitStartsAndQuitsWithNoSoundServer)
     arreterSpeechd(racine.path());
     ASSERT_TRUE(fini);
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
+
+// A speech daemon that takes the connection and never answers keeps the speech thread inside
+// its client past the quit's wait: the cockpit still saves, ends at once and ends cleanly, never
+// through the libraries' exit-time destructors under that thread's feet.
+TEST(VoixSysteme, TheCockpitQuitsCleanlyWhileTheSpeechClientIsStillConnecting)
+{
+    const QString programme = wxtest::builtProgram(QStringLiteral("wexmoor"));
+    ASSERT_FALSE(programme.isEmpty());
+    QTemporaryDir racine;
+    // Listening only: the kernel queues the client's connection and nobody ever replies.
+    QLocalServer muet;
+    ASSERT_TRUE(muet.listen(racine.filePath(QStringLiteral("speechd.sock"))));
+    const QString etat = racine.filePath(QStringLiteral("etat"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WX_SUPPORT_DIR"), etat);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), racine.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), racine.path());
+    env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:") + muet.fullServerName());
+    p.setProcessEnvironment(env);
+    p.start(programme);
+    ASSERT_TRUE(p.waitForStarted(5000));
+    ASSERT_TRUE(wxtest::attendre([&] { return QFileInfo::exists(CanalInstance::cheminSocket(etat)); }, 15000));
+    p.terminate();
+    const bool fini = p.waitForFinished(30000);
+    if (!fini)
+        p.kill();
+    ASSERT_TRUE(fini) << "the quit waited on the speech client";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(etat).filePath(QStringLiteral("session.json"))));
 }
