@@ -1,6 +1,7 @@
 #include "door/PorteApplication.h"
 #include "mainwindow/VueRacine.h"
 #include "platform/CanalInstance.h"
+#include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "platform/StateDirectory.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppLanguage.h"
@@ -106,9 +107,10 @@ int main(int argc, char **argv)
 {
     const int code = lancer(argc, argv);
     // Everything of ours is saved and closed by now. A speech thread still inside the speech
-    // client would crash on the libraries' exit-time destructors (seen on a loaded machine,
-    // where connecting takes seconds): end without running them.
-    if (VoixSysteme::unFilResteEnVie()) {
+    // client, or a recogniser's thread still loading its models, would crash on the libraries'
+    // exit-time destructors (seen on a loaded machine, where either takes seconds): end without
+    // running them.
+    if (VoixSysteme::unFilResteEnVie() || ReconnaisseurPocketsphinx::unFilResteEnVie()) {
         // Our own streams only: flushing every stream would wait on the speech client's socket
         // stream, which its reader thread holds locked.
         std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include <sphinxbase/ngram_model.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int kPartielTous = 4800; // 300 ms at 16 kHz
 constexpr const char *kRecherche = "cockpit";
+
+// Decoding threads left running by recognisers that are gone.
+std::atomic<int> filsLaisses{0};
 
 QString joindre(const QString &a, const QString &b)
 {
@@ -73,6 +77,11 @@ struct ReconnaisseurPocketsphinx::Travail {
     std::mutex verrouCharge;
     std::condition_variable charge;
     std::thread fil;
+    // The thread's end, and whether its owner went without waiting for it.
+    std::mutex verrouFin;
+    std::condition_variable fin;
+    bool termine = false;
+    bool laisse = false;
     mutable std::mutex verrouSans;
     QStringList sansPrononciation;
 
@@ -101,9 +110,11 @@ struct ReconnaisseurPocketsphinx::Travail {
 
     void rendre(int g, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur = {})
     {
-        // The owner joins this thread before it goes, so it is alive while this posts.
+        // The owner raises `quitter` under this lock before it goes, and may go without this
+        // thread: past that, nothing is posted to it.
+        std::lock_guard l(verrou);
         QPointer<ReconnaisseurPocketsphinx> p = proprietaire;
-        if (!p)
+        if (quitter || !p)
             return;
         QMetaObject::invokeMethod(p.data(), [p, g, texte, texteOrdres, final, erreur] {
             if (p)
@@ -334,6 +345,18 @@ struct ReconnaisseurPocketsphinx::Travail {
         }
     }
 
+    // The thread's body: the work, then its end made known to an owner that waits for it or
+    // to the count of threads left behind.
+    void vivre()
+    {
+        boucle();
+        std::lock_guard l(verrouFin);
+        termine = true;
+        if (laisse)
+            filsLaisses.fetch_sub(1);
+        fin.notify_all();
+    }
+
     void boucle()
     {
         charger();
@@ -368,7 +391,7 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele)
 {
     travail_->modele = std::move(modele);
     travail_->proprietaire = this;
-    travail_->fil = std::thread([t = travail_] { t->boucle(); });
+    travail_->fil = std::thread([t = travail_] { t->vivre(); });
 }
 
 ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire vocabulaire)
@@ -378,7 +401,7 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire 
     travail_->vocabulaire = std::move(vocabulaire);
     travail_->ordresInitiaux = ordresAvecNoms({});
     travail_->proprietaire = this;
-    travail_->fil = std::thread([t = travail_] { t->boucle(); });
+    travail_->fil = std::thread([t = travail_] { t->vivre(); });
 }
 
 ReconnaisseurPocketsphinx::~ReconnaisseurPocketsphinx()
@@ -388,7 +411,23 @@ ReconnaisseurPocketsphinx::~ReconnaisseurPocketsphinx()
         travail_->quitter = true;
     }
     travail_->signal.notify_one();
-    travail_->fil.join();
+    // The models load inside the library, where nothing stops them: seconds, tens of them on a
+    // busy machine, which a quit must not wait for. Past a short grace the thread is left to
+    // finish alone; it holds everything it uses and posts nothing more.
+    std::unique_lock l(travail_->verrouFin);
+    if (travail_->fin.wait_for(l, std::chrono::milliseconds(attenteFinMs), [this] { return travail_->termine; })) {
+        l.unlock();
+        travail_->fil.join();
+    } else {
+        travail_->laisse = true;
+        filsLaisses.fetch_add(1);
+        travail_->fil.detach();
+    }
+}
+
+bool ReconnaisseurPocketsphinx::unFilResteEnVie()
+{
+    return filsLaisses.load() > 0;
 }
 
 bool ReconnaisseurPocketsphinx::disponible() const
