@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <utility>
 
 // Every item of the menu bar, one by one, as a user tries them: it acts, or it is drawn
@@ -173,12 +176,10 @@ protected:
             quoi);
     }
 
-    // Opens `m`, points at the row (through its submenus, each given by its row in the menu
-    // above), waits for it to light up and clicks it.
-    bool choisir(const Menu &m, const QList<Rangee> &chemin, const QString &quoi)
+    // In the open menu `m`, points at the row (through its submenus, each given by its row in
+    // the menu above) and waits for it to light up; where the pointer is then.
+    std::optional<QPoint> atteindre(const Menu &m, const QList<Rangee> &chemin, const QString &quoi)
     {
-        if (!ouvrir(m))
-            return false;
         int gauche = m.gauche, haut = hautBarre;
         for (qsizetype i = 0; i < chemin.size(); ++i) {
             const int y = chemin[i].y(haut);
@@ -186,11 +187,21 @@ protected:
             // The submenu opens beside the lit row, its first row level with it.
             if (!survoler(gauche + 45, y, quoi) || (i + 1 < chemin.size() && !entrer(gauche, haut, y, quoi, avant))) {
                 fermerMenus();
-                return false;
+                return std::nullopt;
             }
         }
-        cliquer(gauche + 45, chemin.last().y(haut));
-        return true;
+        return QPoint(gauche + 45, chemin.last().y(haut));
+    }
+
+    // Opens `m`, points at the row, waits for it to light up and clicks it.
+    bool choisir(const Menu &m, const QList<Rangee> &chemin, const QString &quoi)
+    {
+        if (!ouvrir(m))
+            return false;
+        const auto rangee = atteindre(m, chemin, quoi);
+        if (rangee)
+            cliquer(rangee->x(), rangee->y());
+        return rangee.has_value();
     }
 
     // Opens `m` down to the menu holding the last row of `chemin`, and checks that row is disabled.
@@ -352,15 +363,41 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
     verifierActif(harlune, {{5, 1}, {6, 2}}, QStringLiteral("Voix ▸ Annonces des tâches"));
     verifierInactif(harlune, {{5, 1}, {7, 3}}, QStringLiteral("Voix ▸ Ouvrir une conversation, without a key"));
 
+    // The bar's titles; past Harlune's, which reads the same in both languages and is lit while
+    // its menu is open, the ones that change with the language.
+    const QRect titres(0, 0, 320, hautBarre), traduits(62, 0, 258, hautBarre);
+    const auto enFrancais = [&](const QImage &francais) {
+        return attendreQue([&] { return photo(QStringLiteral("Menus-retour")).copy(titres) == francais.copy(titres); },
+                           QStringLiteral("the bar in French again"));
+    };
     etape(QStringLiteral("Langue ▸ English, then Français: the bar follows"));
     {
-        const QRect titres(0, 0, 320, hautBarre);
         const QImage francais = photo(QStringLiteral("Menus-francais"));
         ASSERT_TRUE(choisir(harlune, {{6, 1}, {2, 0}}, QStringLiteral("Langue ▸ English")));
-        ASSERT_TRUE(attendreDessin(francais, titres, QStringLiteral("the bar in English")));
+        ASSERT_TRUE(attendreDessin(francais, traduits, QStringLiteral("the bar in English")));
         ASSERT_TRUE(choisir(harlune, {{6, 1}, {1, 0}}, QStringLiteral("Langue ▸ Français")));
-        ASSERT_TRUE(attendreQue([&] { return photo(QStringLiteral("Menus-retour")).copy(titres) == francais.copy(titres); },
-                                QStringLiteral("the bar in French again")));
+        ASSERT_TRUE(enFrancais(francais));
+    }
+
+    etape(QStringLiteral("Langue ▸ English, and Harlune clicked again before a busy cockpit has caught up"));
+    {
+        const QImage francais = photo(QStringLiteral("Menus-francais"));
+        ASSERT_TRUE(ouvrir(harlune));
+        const auto english = atteindre(harlune, {{6, 1}, {2, 0}}, QStringLiteral("Langue ▸ English"));
+        ASSERT_TRUE(english);
+        // Both clicks wait in the queue while the cockpit is held still, as on a loaded machine.
+        const pid_t cockpit = pid_t(c().cockpit.processId());
+        ::kill(cockpit, SIGSTOP);
+        const auto reprendre = qScopeGuard([cockpit] { ::kill(cockpit, SIGCONT); });
+        cliquer(english->x(), english->y());
+        cliquer(harlune.xTitre, 12);
+        ::kill(cockpit, SIGCONT);
+        ASSERT_TRUE(attendreDessin(francais, traduits, QStringLiteral("the bar in English")));
+        // The menu open is Harlune's, and its items answer.
+        const auto retour = atteindre(harlune, {{6, 1}, {1, 0}}, QStringLiteral("Language ▸ Français"));
+        ASSERT_TRUE(retour);
+        cliquer(retour->x(), retour->y());
+        ASSERT_TRUE(enFrancais(francais));
     }
 
     etape(QStringLiteral("Que puis-je dire ?: the palette"));

@@ -10,7 +10,7 @@
 #include <optional>
 
 // The menu bar's content and verbs. Titles are looked up when a menu is built, so a built menu
-// keeps its language until the bar is rebuilt (on "wx.appLanguageChanged"). Most verbs post an
+// keeps its language until the bar is retitled (on "wx.appLanguageChanged"). Most verbs post an
 // app-wide notification or write a setting; check marks are recomputed from the settings each
 // time a menu opens.
 class MenuActions : public QObject
@@ -51,7 +51,7 @@ public:
     // A text of the views, in the interface language.
     Q_INVOKABLE QString texte(const QString &cle) const;
 
-    // Rebuilds the bar in the current language (bound to the language notification).
+    // Retitles the bar in the current language (bound to the language notification).
     void reconstruire() { emit barreChanged(); }
 
     static QString dossierTravail(); // ~/brelvo

@@ -17,6 +17,7 @@
 #include <QTextToSpeech>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 
 #include <utility>

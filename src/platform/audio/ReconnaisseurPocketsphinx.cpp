@@ -1,4 +1,5 @@
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
+#include "platform/FilsLaisses.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -10,6 +11,7 @@
 #include <sphinxbase/ngram_model.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -21,6 +23,9 @@ namespace {
 
 constexpr int kPartielTous = 4800; // 300 ms at 16 kHz
 constexpr const char *kRecherche = "cockpit";
+
+// Decoding threads left running by recognisers that are gone.
+std::atomic<int> filsLaisses{0};
 
 QString joindre(const QString &a, const QString &b)
 {
@@ -73,6 +78,11 @@ struct ReconnaisseurPocketsphinx::Travail {
     std::mutex verrouCharge;
     std::condition_variable charge;
     std::thread fil;
+    // The thread's end, and whether its owner went without waiting for it.
+    std::mutex verrouFin;
+    std::condition_variable fin;
+    bool termine = false;
+    bool laisse = false;
     mutable std::mutex verrouSans;
     QStringList sansPrononciation;
 
@@ -101,9 +111,11 @@ struct ReconnaisseurPocketsphinx::Travail {
 
     void rendre(int g, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur = {})
     {
-        // The owner joins this thread before it goes, so it is alive while this posts.
+        // The owner raises `quitter` under this lock before it goes, and may go without this
+        // thread: past that, nothing is posted to it.
+        std::lock_guard l(verrou);
         QPointer<ReconnaisseurPocketsphinx> p = proprietaire;
-        if (!p)
+        if (quitter || !p)
             return;
         QMetaObject::invokeMethod(p.data(), [p, g, texte, texteOrdres, final, erreur] {
             if (p)
@@ -334,6 +346,19 @@ struct ReconnaisseurPocketsphinx::Travail {
         }
     }
 
+    // The thread's body: the work, then its end made known to an owner that waits for it or
+    // to the count of threads left behind.
+    void vivre()
+    {
+        boucle();
+        std::lock_guard l(verrouFin);
+        termine = true;
+        if (laisse)
+            filsLaisses.fetch_sub(1);
+            FilsLaisses::repris();
+        fin.notify_all();
+    }
+
     void boucle()
     {
         charger();
@@ -368,7 +393,7 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele)
 {
     travail_->modele = std::move(modele);
     travail_->proprietaire = this;
-    travail_->fil = std::thread([t = travail_] { t->boucle(); });
+    travail_->fil = std::thread([t = travail_] { t->vivre(); });
 }
 
 ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire vocabulaire)
@@ -378,7 +403,7 @@ ReconnaisseurPocketsphinx::ReconnaisseurPocketsphinx(Modele modele, Vocabulaire 
     travail_->vocabulaire = std::move(vocabulaire);
     travail_->ordresInitiaux = ordresAvecNoms({});
     travail_->proprietaire = this;
-    travail_->fil = std::thread([t = travail_] { t->boucle(); });
+    travail_->fil = std::thread([t = travail_] { t->vivre(); });
 }
 
 ReconnaisseurPocketsphinx::~ReconnaisseurPocketsphinx()
@@ -388,7 +413,24 @@ ReconnaisseurPocketsphinx::~ReconnaisseurPocketsphinx()
         travail_->quitter = true;
     }
     travail_->signal.notify_one();
-    travail_->fil.join();
+    // The models load inside the library, where nothing stops them: seconds, tens of them on a
+    // busy machine, which a quit must not wait for. Past a short grace the thread is left to
+    // finish alone; it holds everything it uses and posts nothing more.
+    std::unique_lock l(travail_->verrouFin);
+    if (travail_->fin.wait_for(l, std::chrono::milliseconds(attenteFinMs), [this] { return travail_->termine; })) {
+        l.unlock();
+        travail_->fil.join();
+    } else {
+        travail_->laisse = true;
+        filsLaisses.fetch_add(1);
+        FilsLaisses::laisser();
+        travail_->fil.detach();
+    }
+}
+
+bool ReconnaisseurPocketsphinx::unFilResteEnVie()
+{
+    return filsLaisses.load() > 0;
 }
 
 bool ReconnaisseurPocketsphinx::disponible() const

@@ -54,7 +54,13 @@ public:
     // The generic model alone.
     explicit ReconnaisseurPocketsphinx(Modele modele);
     ReconnaisseurPocketsphinx(Modele modele, Vocabulaire vocabulaire);
+    // Waits this long for the decoding thread at the end, then leaves it to finish alone.
+    static constexpr int attenteFinMs = 1000;
     ~ReconnaisseurPocketsphinx() override;
+    // A decoding thread was left running at its recogniser's end (its models still loading).
+    // The process must then end without running the libraries' exit-time destructors, which
+    // that thread may still be using.
+    static bool unFilResteEnVie();
 
     // False once the model failed to load.
     bool disponible() const override;

@@ -5,6 +5,11 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,4 +104,34 @@ TEST(ReconnaisseurPocketsphinx, AMissingModelIsUnavailableAndSaysSo)
     r.demarrer({}, e.rappels());
     ASSERT_TRUE(wxtest::attendre([&] { return !e.erreurs.isEmpty(); }));
     EXPECT_TRUE(e.finals.isEmpty());
+}
+
+// Quitting while the models still load (seconds, tens of them on a busy machine) does not wait
+// for them: the recogniser goes at once, its thread finishes alone, and the process knows when
+// that thread is done.
+TEST(ReconnaisseurPocketsphinx, GoingWhileItsModelsLoadWaitsNotForThem)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    // The loading is held at the pronunciation of a word the dictionary lacks, until let go.
+    auto entre = std::make_shared<std::promise<void>>();
+    std::promise<void> lacher;
+    std::shared_future<void> lache = lacher.get_future().share();
+    auto rendu = std::make_shared<std::atomic<bool>>(false);
+    ReconnaisseurPocketsphinx::Vocabulaire v;
+    v.ordres.gabarits = {QStringLiteral("open {nom}")};
+    v.ordres.noms = {QStringLiteral("Zorglubix")};
+    v.prononcer = [entre, lache, rendu](const QStringList &) {
+        entre->set_value();
+        lache.wait_for(std::chrono::seconds(20));
+        *rendu = true;
+        return QHash<QString, QString>{};
+    };
+    auto r = std::make_unique<ReconnaisseurPocketsphinx>(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    ASSERT_EQ(entre->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+
+    r.reset();
+    EXPECT_FALSE(*rendu) << "the recogniser waited for its models";
+    EXPECT_TRUE(ReconnaisseurPocketsphinx::unFilResteEnVie());
+    lacher.set_value();
+    EXPECT_TRUE(wxtest::attendre([] { return !ReconnaisseurPocketsphinx::unFilResteEnVie(); }, 60000));
 }

@@ -179,12 +179,15 @@ ApplicationWindow {
     menuBar: MenuBar {
         id: barre
         objectName: "barreMenus"
+        // The menus are made once; a new language only retitles them. Made again, they would go
+        // while one of them opens (a quick click after choosing the language) and leave the bar
+        // opening another menu, or one whose items answer no click.
         Instantiator {
-            model: menus.barre
+            Component.onCompleted: model = menus.barre
             delegate: Menu {
                 required property var modelData
                 objectName: "menu." + modelData.id
-                title: modelData.titre
+                title: menus.barre.find(m => m.id === modelData?.id)?.titre ?? ""
                 onClosed: Qt.callLater(fenetre.rendreLeClavier)
                 onAboutToShow: {
                     if (!fenetre.dansLaBarre(fenetre.activeFocusItem))
