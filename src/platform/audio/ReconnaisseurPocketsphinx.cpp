@@ -353,9 +353,10 @@ struct ReconnaisseurPocketsphinx::Travail {
         boucle();
         std::lock_guard l(verrouFin);
         termine = true;
-        if (laisse)
+        if (laisse) {
             filsLaisses.fetch_sub(1);
             FilsLaisses::repris();
+        }
         fin.notify_all();
     }
 
