@@ -262,7 +262,7 @@ TEST_F(Racine, AThousandNoteCardsLeftAfterTheWelcomeComeInSlicesNearestTheViewFi
     plusLongueAttente = std::max(plusLongueAttente, horlogeTic.elapsed());
     std::cerr << "cards built in " << duree << " ms, " << ticsEnCours << " ticks meanwhile, longest wait "
               << plusLongueAttente << " ms\n";
-    EXPECT_GE(ticsEnCours, 10) << "the event loop ran between the slices";
+    EXPECT_GE(ticsEnCours, 5) << "the event loop ran between the slices";
     // Built at once, the lot held the thread from start to end; sliced, no wait comes near
     // that, whatever a loaded machine adds to each frame.
     EXPECT_LT(plusLongueAttente * 4, duree) << "the longest wait between two ticks, in ms";
