@@ -53,7 +53,6 @@ void ChantierCartes::inscrire(QObject *chargeur, const QString &noeudId)
     m_file.append({chargeur, noeudId});
     m_triee = false;
     m_suivante.start();
-    emit restantesChanged();
 }
 
 void ChantierCartes::tranche()
@@ -81,7 +80,6 @@ void ChantierCartes::tranche()
         m_suivante.start();
         m_finTranche.start();
     }
-    emit restantesChanged();
 }
 
 std::optional<QPointF> ChantierCartes::centreVu() const

@@ -23,7 +23,6 @@ class ChantierCartes : public QObject {
     Q_PROPERTY(QQuickItem *monde READ monde WRITE setMonde NOTIFY mondeChanged)
     // Where the nodes stand (a LayoutStore).
     Q_PROPERTY(QObject *geo READ geoObjet WRITE setGeo NOTIFY geoChanged)
-    Q_PROPERTY(int restantes READ restantes NOTIFY restantesChanged)
 public:
     // The GUI thread's time taken by one slice when the rest of the loop is quick, and at most:
     // the card that crosses it ends the slice.
@@ -36,7 +35,6 @@ public:
     void setMonde(QQuickItem *monde);
     QObject *geoObjet() const;
     void setGeo(QObject *geo);
-    int restantes() const { return int(m_file.size()); }
 
     // A loader waiting for its card (its `active` is set in its turn), standing for the node
     // `noeudId`.
@@ -45,7 +43,6 @@ public:
 signals:
     void mondeChanged();
     void geoChanged();
-    void restantesChanged();
 
 private:
     struct Attente {
