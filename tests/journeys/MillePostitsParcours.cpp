@@ -42,16 +42,21 @@ protected:
         });
     }
 
-    // The welcome dismissed, once the screen has left it and come to rest (the cards' entrance
-    // played), photographed as `nom`.
-    void entrerSurLeCanvas(const QString &nom)
+    // The welcome dismissed: the canvas takes its place, and the door answers in its ordinary
+    // time while most cards are still being built.
+    void quitterAccueil(const QString &nom)
     {
         const QImage accueil = photo(nom + QStringLiteral("-accueil"));
         passerAccueil();
-        const QRect tout(QPoint(0, 0), accueil.size());
-        ASSERT_TRUE(attendreDessin(accueil, tout, QStringLiteral("the canvas instead of the welcome"), 60000));
-        // The door answers once the cockpit is free again: every card is built by then.
-        ASSERT_EQ(c().appel({QStringLiteral("etat")}).code, 0);
+        ASSERT_TRUE(attendreDessin(accueil, QRect(QPoint(0, 0), accueil.size()), QStringLiteral("the canvas instead of the welcome")));
+        const auto reponse = c().appel({QStringLiteral("etat")});
+        ASSERT_EQ(reponse.code, 0) << reponse.texte.toStdString();
+    }
+
+    // The screen at rest (the cards around the view built and their entrance played),
+    // photographed as `nom`.
+    void attendreRepos(const QString &nom)
+    {
         QImage avant = photo(QStringLiteral("attente"));
         ASSERT_TRUE(attendreQue(
             [&] {
@@ -81,8 +86,9 @@ TEST_F(MillePostits, AThousandPostItsShowAndAreAllKeptAcrossARestart)
     const auto premier = c().appel({QStringLiteral("etat")}, 8000);
     ASSERT_EQ(premier.code, 0) << premier.texte.toStdString();
 
-    etape(QStringLiteral("the welcome dismissed: the canvas with its notes"));
-    entrerSurLeCanvas(QStringLiteral("MillePostits-canvas"));
+    etape(QStringLiteral("the welcome dismissed: the door answers while the cards are built"));
+    quitterAccueil(QStringLiteral("MillePostits-canvas"));
+    attendreRepos(QStringLiteral("MillePostits-canvas"));
 
     etape(QStringLiteral("one more post-it through the door"));
     const QString nouvelle = QStringLiteral("Le mille et unième");
@@ -94,11 +100,12 @@ TEST_F(MillePostits, AThousandPostItsShowAndAreAllKeptAcrossARestart)
     ASSERT_TRUE(c().arreter());
     attendreLesNotes(nouvelle);
 
-    etape(QStringLiteral("started again and quit again: still all of them"));
+    etape(QStringLiteral("started again, the welcome dismissed and quit at once: still all of them"));
     c().demarrer();
     ASSERT_EQ(c().appel({QStringLiteral("etat")}, 8000).code, 0);
     c().fenetre();
-    entrerSurLeCanvas(QStringLiteral("MillePostits-relance"));
+    quitterAccueil(QStringLiteral("MillePostits-relance"));
+    // While the cards are built: the quit is not kept waiting behind them.
     ASSERT_TRUE(c().arreter());
     attendreLesNotes(nouvelle);
 }

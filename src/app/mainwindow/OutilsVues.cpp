@@ -2,6 +2,7 @@
 
 #include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
+#include "canvas/ChantierCartes.h"
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
 #include "missions/ModeleMissions.h"
@@ -233,6 +234,7 @@ void enregistrer()
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCanvasQml; });
     qmlRegisterSingletonInstance("Wexmoor.Canvas", 1, 0, "CacheFonds", &CacheFonds::partage());
     qmlRegisterType<NoeudVue>("Wexmoor.Canvas", 1, 0, "NoeudVue");
+    qmlRegisterType<ChantierCartes>("Wexmoor.Canvas", 1, 0, "ChantierCartes");
     qmlRegisterType<ControleurCanvas>("Wexmoor.Canvas", 1, 0, "ControleurCanvas");
     qmlRegisterType<GrillePoints>("Wexmoor.Canvas", 1, 0, "GrillePoints");
     qmlRegisterType<VignetteFond>("Wexmoor.Canvas", 1, 0, "VignetteFond");

@@ -20,6 +20,9 @@
 #include "platform/MouvementReduit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
 #include <QQmlListReference>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -28,6 +31,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -145,9 +150,11 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     EXPECT_TRUE(monde->isEnabled());
     EXPECT_TRUE(monde->isVisible());
 
+    // The cards come with the event loop's next turns.
     for (const char *id : {"A", "B", "C"}) {
-        QQuickItem *carte = element(QStringLiteral("carte.note.") + QLatin1StringView(id));
-        ASSERT_NE(carte, nullptr) << id;
+        const QString nom = QStringLiteral("carte.note.") + QLatin1StringView(id);
+        ASSERT_TRUE(wxtest::attendre([&] { return element(nom) != nullptr; })) << id;
+        QQuickItem *carte = element(nom);
         EXPECT_NE(wxtest::trouver(carte, QStringLiteral("noteCard")), nullptr);
         EXPECT_NE(wxtest::trouver(carte, QStringLiteral("bandeEntete")), nullptr);
     }
@@ -185,6 +192,80 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     delegue.reset();
     EXPECT_EQ(fermetures, 1) << "the door closes when the root leaves the window";
     EXPECT_EQ(vue->moniteurs(), nullptr);
+}
+
+// A thousand notes whose cards are still to be built when the welcome goes: the cards come
+// slice after slice, the nearest the middle of the view first, and the event loop turns
+// between slices (a timer keeps ticking) instead of stopping until the last card is built.
+TEST_F(Racine, AThousandNoteCardsLeftAfterTheWelcomeComeInSlicesNearestTheViewFirst)
+{
+    constexpr int nombre = 1000;
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    QQuickItem *monde = element(QStringLiteral("monde"));
+    ASSERT_NE(monde, nullptr);
+    const QDateTime t = horloge->maintenant();
+    QList<NoteItem> notes;
+    for (int i = 0; i < nombre; ++i)
+        notes.append({QStringLiteral("N%1").arg(i), QStringLiteral("post-it %1").arg(i), t});
+
+    // The cards built so far, each a loader's item right under the world.
+    const auto construites = [&] {
+        QSet<QString> ids;
+        for (QQuickItem *enfant : monde->childItems())
+            for (QQuickItem *carte : enfant->childItems())
+                if (carte->objectName().startsWith(QStringLiteral("carte.note.")))
+                    ids.insert(carte->objectName().mid(6));
+        return ids;
+    };
+    const auto distance = [&](const QString &noeud) {
+        QQuickItem *vue = monde->parentItem();
+        const QPointF centre = monde->mapFromItem(vue, QPointF(vue->width() / 2, vue->height() / 2));
+        const QPointF d = etat->geo().position(noeud).value_or(QPointF(1e9, 1e9)) - centre;
+        return std::hypot(d.x(), d.y());
+    };
+
+    QElapsedTimer horlogeTic;
+    qint64 plusLongueAttente = 0;
+    int ticsEnCours = 0;
+    bool premiereTranche = true;
+    QTimer tic;
+    tic.setInterval(0);
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        plusLongueAttente = std::max(plusLongueAttente, horlogeTic.restart());
+        const QSet<QString> faites = construites();
+        if (faites.isEmpty() || faites.size() == nombre)
+            return;
+        ++ticsEnCours;
+        if (std::exchange(premiereTranche, false)) {
+            double loin = 0;
+            for (const QString &id : faites)
+                loin = std::max(loin, distance(id));
+            for (const NoteItem &n : notes) {
+                if (!faites.contains(QStringLiteral("note.") + n.id)) {
+                    EXPECT_GE(distance(QStringLiteral("note.") + n.id), loin - 1) << n.id.toStdString();
+                }
+            }
+        }
+    });
+
+    etat->setNotes(notes);
+    QElapsedTimer chantier;
+    chantier.start();
+    horlogeTic.start();
+    etat->setAccueilVisible(false);
+    tic.start();
+    ASSERT_TRUE(wxtest::attendre([&] { return construites().size() == nombre; }, 120000));
+    tic.stop();
+    const qint64 duree = chantier.elapsed();
+    // Since the last tick, too: the timer was kept waiting all that time.
+    plusLongueAttente = std::max(plusLongueAttente, horlogeTic.elapsed());
+    std::cerr << "cards built in " << duree << " ms, " << ticsEnCours << " ticks meanwhile, longest wait "
+              << plusLongueAttente << " ms\n";
+    EXPECT_GE(ticsEnCours, 5) << "the event loop ran between the slices";
+    // Built at once, the lot held the thread from start to end; sliced, no wait comes near
+    // that, whatever a loaded machine adds to each frame.
+    EXPECT_LT(plusLongueAttente * 4, duree) << "the longest wait between two ticks, in ms";
 }
 
 TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)

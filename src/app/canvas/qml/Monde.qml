@@ -89,9 +89,10 @@ Item {
         }
     }
 
-    // 10. The notes. A session may hold thousands: while the welcome hides the world, their
-    // cards are built in the time the frames leave free, so the cockpit answers from the
-    // start; leaving the welcome completes the ones still pending at once.
+    // 10. The notes. A session may hold thousands: their cards are built a few per slice of
+    // the GUI thread, the nearest the middle of the view first, so the cockpit answers and
+    // draws from the start, behind the welcome and after it.
+    ChantierCartes { id: chantier; monde: monde; geo: monde.app.geo }
     Repeater {
         model: monde.controleur.notes
         delegate: Loader {
@@ -99,7 +100,8 @@ Item {
             required property string noteId
             required property string texte
             required property string heure
-            asynchronous: monde.app.accueilVisible
+            active: false
+            Component.onCompleted: chantier.inscrire(note, "note." + noteId)
             sourceComponent: DraggableCard {
                 id: carte
                 app: monde.app
