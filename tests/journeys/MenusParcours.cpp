@@ -457,10 +457,18 @@ TEST_F(Menus, TheCanvasMenuActsOnTheCardsOrShowsDisabled)
     verifierActif(canvas, {{4, 1}}, QStringLiteral("Zoom avant"), zoneCoin);
     verifierActif(canvas, {{3, 1}}, QStringLiteral("Tout voir"), zoneCoin);
     verifierActif(canvas, {{5, 1}}, QStringLiteral("Zoom arrière"), zoneCoin);
-    // Nothing here carries out the magnet, the scenes or the focus music yet.
+    // Nothing here carries out the magnet or the focus music yet.
     verifierInactif(canvas, {{6, 1}}, QStringLiteral("Aimant de grille"));
-    verifierInactif(canvas, {{7, 2}}, QStringLiteral("Toutes les scènes"));
-    verifierInactif(canvas, {{8, 2}}, QStringLiteral("Scène suivante"));
+    // The gallery covers the canvas; Escape puts the canvas back.
+    const QRect haut(40, 50, 400, 40);
+    verifierActif(canvas, {{7, 2}}, QStringLiteral("Toutes les scènes"), haut);
+    {
+        const QImage galerie = photo(QStringLiteral("Menus-galerie"));
+        touches(QStringLiteral("Escape"));
+        ASSERT_TRUE(attendreDessin(galerie, haut, QStringLiteral("the gallery closed by Escape")));
+    }
+    // With one scene there is nowhere to go: the console says so.
+    verifierActif(canvas, {{8, 2}}, QStringLiteral("Scène suivante"), zoneConsole);
     verifierInactif(canvas, {{12, 4}}, QStringLiteral("Focus (musique)…"));
 
     const auto compte = [&](int n, const QString &quoi) {
@@ -476,17 +484,30 @@ TEST_F(Menus, TheCanvasMenuActsOnTheCardsOrShowsDisabled)
     for (const auto &[nom, tmux] : agents())
         avant << nom;
     ASSERT_TRUE(choisir(canvas, {{10, 3}}, QStringLiteral("Dupliquer")));
-    compte(3, QStringLiteral("a third agent, the double of ") + premier);
+    // The double opens in its original's folder, and so in that folder's scene.
     QString double_;
-    for (const auto &[nom, tmux] : agents())
-        if (!avant.contains(nom))
-            double_ = nom;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            for (const auto &[nom, tmux] : agents())
+                if (!avant.contains(nom))
+                    double_ = nom;
+            return !double_.isEmpty();
+        },
+        QStringLiteral("a new agent, the double of ") + premier));
     ASSERT_TRUE(attendreQue([&] { return ecranDe(double_).contains(QStringLiteral("Faux agent pret")); },
                             QStringLiteral("the double's prompt")));
-    // The double took the gaze as it opened: the door puts it back on the first agent.
+    // Back in the main scene, the door puts the gaze on the first agent, which the menu closes.
+    ASSERT_EQ(c().appel({QStringLiteral("aller_scene"), QStringLiteral("Scène principale")}).code, 0);
     ASSERT_EQ(c().appel({QStringLiteral("focus"), premier}).code, 0);
     ASSERT_TRUE(choisir(canvas, {{11, 3}}, QStringLiteral("Fermer le nœud au regard")));
-    compte(2, QStringLiteral("the agent under the gaze closed"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            for (const auto &[nom, tmux] : agents())
+                if (nom == premier)
+                    return false;
+            return true;
+        },
+        QStringLiteral("the agent under the gaze closed")));
     sansErreurQml();
 }
 
@@ -498,7 +519,8 @@ TEST_F(Menus, TheWindowMenuItemsAreLive)
                                        std::pair{Rangee{1, 0}, QStringLiteral("Agrandir/Réduire")}}) {
         etape(quoi);
         ASSERT_TRUE(choisir(fenetre, {rangee}, quoi));
-        EXPECT_EQ(agents().size(), 2);
+        // The main scene keeps the terminal the canvas menu opened; the double lives in its folder's.
+        EXPECT_EQ(agents().size(), 1);
     }
     sansErreurQml();
 }

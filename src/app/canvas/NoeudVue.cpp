@@ -97,7 +97,7 @@ void NoeudVue::suivrePosition()
     if (m_stockee != avant || m_aUnePosition != avaitUnePosition) {
         m_animation = r ? noeuds.animation(*r).pourVue() : QVariantMap{};
         recalculer();
-        emit change();
+        annoncer();
     }
 }
 
@@ -140,7 +140,21 @@ void NoeudVue::recalculer()
                                   m_epinglee, m_auRegard, m_fenetre, m_attenue, m_poignee, m_stage, m_libelle,
                                   m_agentVisible);
     if (apres != avant)
-        emit change();
+        annoncer();
+}
+
+void NoeudVue::annoncer()
+{
+    // A change announced while the previous one is still being handed down (a card gone inert
+    // gives up the keyboard, which moves the gaze) waits its turn: the card's bindings would
+    // otherwise be asked again mid-evaluation.
+    if (m_enAnnonce) {
+        QMetaObject::invokeMethod(this, [this] { annoncer(); }, Qt::QueuedConnection);
+        return;
+    }
+    m_enAnnonce = true;
+    emit change();
+    m_enAnnonce = false;
 }
 
 void NoeudVue::tapSimple()

@@ -126,4 +126,7 @@ private:
     bool m_stage = false;
     QString m_libelle;
     bool m_agentVisible = false;
+    bool m_enAnnonce = false;
+
+    void annoncer();
 };
