@@ -1,5 +1,6 @@
 #include "app/canvas/CanvasDeTest.h"
 
+#include "door/PorteApplication.h"
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "state/HudStore.h"
@@ -117,6 +118,20 @@ TEST_F(Tuiles, AWebPageOpensTheBrowserLoadsAndAnnouncesOnlyANonEmptyText)
     EXPECT_EQ(gestes.size(), 3) << "already shown: only the load's own gesture";
     EXPECT_EQ(toasts(annonces), QStringList{"Page b"});
     EXPECT_EQ(parole->dites, QStringList{"Page b"});
+}
+
+TEST_F(Tuiles, TheDoorsCloseVerbHidesAShownTileAndClosesNoHiddenOne)
+{
+    PorteApplication porte(*etat);
+    for (const CasTuile &c : casTuiles) {
+        SCOPED_TRACE(c.nom);
+        const QString id = SurfacesUtilitaires::cardId(c.surface);
+        EXPECT_FALSE(porte.fermerNoeud(id));
+        c.montrer(*etat, true);
+        EXPECT_TRUE(porte.fermerNoeud(id));
+        EXPECT_FALSE((etat->tuiles().*c.visible)());
+        EXPECT_FALSE(fenetres().rangs().contains(id));
+    }
 }
 
 // ---------------------------------------------------------------- focus targets
