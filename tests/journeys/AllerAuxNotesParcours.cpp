@@ -18,9 +18,9 @@ protected:
     {
         return taches(img, canvas(), [](QRgb p) { return qRed(p) > 90 && qRed(p) - qBlue(p) > 40 && qGreen(p) - qBlue(p) > 30; });
     }
-    // The one note tile, once found twice in a row at the same place; an empty rectangle when
-    // it never came to rest or is not on screen.
-    QRect noteAuRepos(const QString &quoi)
+    // The one note tile once it is at rest (found twice in a row at the same place) and `voulue`
+    // holds for it; an empty rectangle (and a message naming `quoi`) when that never came.
+    QRect noteAuRepos(const QString &quoi, const std::function<bool(const QRect &)> &voulue = {})
     {
         QRect vue;
         const bool pose = attendreQue(
@@ -28,7 +28,7 @@ protected:
                 const auto t = tuiles(photo(QStringLiteral("attente")));
                 const bool meme = t.size() == 1 && t.first() == vue;
                 vue = t.value(0);
-                return meme;
+                return meme && (!voulue || voulue(vue));
             },
             quoi);
         return pose ? vue : QRect();
@@ -54,26 +54,18 @@ TEST_F(AllerAuxNotes, ANoteFarAwayIsBroughtBackAndTheOtherFamiliesSayWhatTheyHav
 
     etape(QStringLiteral("the wheel over the canvas scrolls the post-it down"));
     faireDefiler();
-    QRect loin;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            loin = noteAuRepos(QStringLiteral("the post-it at rest after the wheel"));
-            return !loin.isNull() && loin.top() > posee.top() + 100;
-        },
-        QStringLiteral("the post-it scrolled down, its header still on screen")));
+    QRect loin = noteAuRepos(QStringLiteral("the post-it scrolled down, its header still on screen"),
+                             [&](const QRect &r) { return r.top() > posee.top() + 100; });
+    ASSERT_FALSE(loin.isNull());
     photo(QStringLiteral("AllerAuxNotes-loin"));
 
     etape(QStringLiteral("« va aux notes »: the camera centres the post-it, with a toast"));
     QImage avant = photo(QStringLiteral("attente"));
     commander(QStringLiteral("va aux notes"));
     EXPECT_TRUE(attendreDessin(avant, toast(), QStringLiteral("the toast in the console")));
-    QRect revenue;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            revenue = noteAuRepos(QStringLiteral("the post-it at rest after the move"));
-            return !revenue.isNull() && revenue.top() < loin.top() - 100;
-        },
-        QStringLiteral("the post-it brought back up into view")));
+    const QRect revenue = noteAuRepos(QStringLiteral("the post-it brought back up into view"),
+                                      [&](const QRect &r) { return r.top() < loin.top() - 100; });
+    ASSERT_FALSE(revenue.isNull());
     const QImage centree = photo(QStringLiteral("AllerAuxNotes-centree"));
 
     etape(QStringLiteral("« va aux missions » with none: a toast, the camera stays"));
@@ -85,24 +77,17 @@ TEST_F(AllerAuxNotes, ANoteFarAwayIsBroughtBackAndTheOtherFamiliesSayWhatTheyHav
 
     etape(QStringLiteral("scrolled down again, « va au poste »: the camera back at rest, the post-it with it"));
     faireDefiler();
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            loin = noteAuRepos(QStringLiteral("the post-it at rest after the wheel"));
-            return !loin.isNull() && loin.top() > revenue.top() + 100;
-        },
-        QStringLiteral("the post-it scrolled down again")));
+    ASSERT_FALSE(noteAuRepos(QStringLiteral("the post-it scrolled down again"), [&](const QRect &r) {
+                     return r.top() > revenue.top() + 100;
+                 }).isNull());
     avant = photo(QStringLiteral("attente"));
     commander(QStringLiteral("va au poste"));
     EXPECT_TRUE(attendreDessin(avant, toast(), QStringLiteral("the reset's toast")));
     // At rest the camera shows the canvas unmoved, where the post-it was brought into view.
-    QRect rangee;
-    EXPECT_TRUE(attendreQue(
-        [&] {
-            rangee = noteAuRepos(QStringLiteral("the post-it after the reset"));
-            return !rangee.isNull() && std::abs(rangee.top() - revenue.top()) <= 4 && std::abs(rangee.left() - revenue.left()) <= 4;
-        },
-        QStringLiteral("the post-it back where the camera at rest shows it")))
-        << rangee.top() << " " << revenue.top() << "\n" << c().historique().join(u'\n').toStdString();
+    EXPECT_FALSE(noteAuRepos(QStringLiteral("the post-it back where the camera at rest shows it"), [&](const QRect &r) {
+                     return std::abs(r.top() - revenue.top()) <= 4 && std::abs(r.left() - revenue.left()) <= 4;
+                 }).isNull())
+        << c().historique().join(u'\n').toStdString();
     photo(QStringLiteral("AllerAuxNotes-poste"));
 }
 

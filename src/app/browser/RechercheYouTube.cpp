@@ -1,5 +1,6 @@
 #include "browser/RechercheYouTube.h"
 
+#include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
 #include <QRegularExpression>
@@ -58,18 +59,6 @@ QString rogner(const QString &texte, QStringView bords)
     while (debut < fin && bords.contains(texte[debut]))
         ++debut;
     while (fin > debut && bords.contains(texte[fin - 1]))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
-// White space without the line breaks.
-QString rognerEspaces(const QString &texte)
-{
-    qsizetype debut = 0, fin = texte.size();
-    auto espace = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029); };
-    while (debut < fin && espace(texte[debut]))
-        ++debut;
-    while (fin > debut && espace(texte[fin - 1]))
         --fin;
     return texte.mid(debut, fin - debut);
 }
@@ -141,7 +130,7 @@ QString titreCourt(const QString &titre)
                                      QStringLiteral(" | ")}) {
         QStringList morceaux;
         for (const QString &m : t.split(separateur))
-            if (const QString r = rognerEspaces(m); !r.isEmpty())
+            if (const QString r = Pliage::rognerEspaces(m); !r.isEmpty())
                 morceaux.append(r);
         if (morceaux.size() >= 2) {
             t = morceaux.last();
