@@ -18,6 +18,8 @@
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
 #include "scenes/OperationsScenes.h"
+#include "scenes/TuilesStore.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
@@ -295,9 +297,20 @@ bool PorteApplication::fermerNoeud(const QString &id)
         fermerMission(m_etat, missionId);
         return true;
     }
-    // Crew windows, documents, the browser, chat and headless cards and file
-    // previews close through their own subsystems, which are not in the cockpit yet; the
-    // other kinds never close this way.
+    if (const auto surface = SurfacesUtilitaires::depuis(id)) {
+        const bool visible = *surface == SurfaceUtilitaire::musique ? m_etat.tuiles().focusVisible()
+                                                                    : m_etat.tuiles().browserVisible();
+        if (!visible)
+            return false;
+        if (*surface == SurfaceUtilitaire::musique)
+            TuilesUtilitaires::setFocus(m_etat, false);
+        else
+            TuilesUtilitaires::setBrowser(m_etat, false);
+        return true;
+    }
+    // Crew windows, documents, chat and headless cards and file previews close through
+    // their own subsystems, which are not in the cockpit yet; the other kinds never close
+    // this way.
     return false;
 }
 

@@ -40,6 +40,7 @@
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/StageFenetres.h"
 
@@ -577,6 +578,7 @@ struct VoixADE::Executeur {
     }
     void operator()(const I::EtatCrew &)
     {
+        TuilesUtilitaires::focusCible(app, QStringLiteral("crew"));
         const QString ligne = MissionsVoix::ligneEtatCrew(app);
         dire(ligne);
         app.addHistory(QStringLiteral("•"), ligne);

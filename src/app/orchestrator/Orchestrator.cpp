@@ -25,6 +25,7 @@
 #include "orchestrator/PromptRoutage.h"
 #include "orchestrator/ResumesCrew.h"
 #include "windows/PresentationFenetres.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
@@ -406,6 +407,13 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             voix->signalerCausalite(*intent, avant);
             co_return;
         }
+    }
+
+    // A family of windows brought before the user's eyes.
+    static const QStringList lieux{"poste", "missions", "crew", "memoire", "notes"};
+    if (const auto lieu = canvasNavIntent(texte, lieux)) {
+        TuilesUtilitaires::focusCible(app, *lieu);
+        co_return;
     }
 
     // Memory.

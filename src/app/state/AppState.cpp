@@ -37,6 +37,7 @@
 #include "orchestrator/Orchestrator.h"
 #include "orchestrator/ResumesCrew.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/TuilesStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
@@ -158,6 +159,7 @@ AppState::AppState(Options options) : headless(options.headless)
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
     demoSeed = ContexteLancement::demoModePour(env);
+    tuiles_ = std::make_unique<TuilesStore>(env);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };

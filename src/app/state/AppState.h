@@ -66,6 +66,7 @@ class StatutsExacts;
 class StoreCartesHeadless;
 class TerminaisonSession;
 class TerminauxStore;
+class TuilesStore;
 class VoiceStore;
 
 Q_MOC_INCLUDE("mcp/CockpitMCP.h")
@@ -83,6 +84,7 @@ Q_MOC_INCLUDE("state/HudStore.h")
 Q_MOC_INCLUDE("voice/FXVocalBus.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
+Q_MOC_INCLUDE("scenes/TuilesStore.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -105,6 +107,7 @@ class AppState : public QObject {
     Q_PROPERTY(LedgerPorte *ledgerPorte READ ledgerPortePtr CONSTANT)
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
+    Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -148,6 +151,8 @@ public:
     TerminauxStore &terminaux() const { return *terminaux_; }
     // Zen, theme marks and the canvas wallpaper.
     ApparenceCockpit &apparence() const { return *apparence_; }
+    // The focus and browser tiles: shown or not, and the orders for their players.
+    TuilesStore &tuiles() const { return *tuiles_; }
     MissionStore &missionStore() const { return *missionStore_; }
     // The one queue of actions held for the user's approval; in memory only.
     FileApprobations &approbations() const { return *approbations_; }
@@ -324,6 +329,7 @@ private:
     LedgerPorte *ledgerPortePtr() const { return ledgerPorte_.get(); }
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
+    TuilesStore *tuilesPtr() const { return tuiles_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -342,6 +348,7 @@ private:
     std::unique_ptr<VoiceStore> voiceStore_;
     std::unique_ptr<PulseStore> pulse_;
     std::unique_ptr<ApparenceCockpit> apparence_;
+    std::unique_ptr<TuilesStore> tuiles_;
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;

@@ -1,0 +1,27 @@
+#include "focus/CibleYouTube.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool idVideo(const QString &id)
+{
+    static const QRegularExpression motif(QStringLiteral("^[A-Za-z0-9_-]{11}$"));
+    return motif.match(id).hasMatch();
+}
+
+bool idListe(const QString &id)
+{
+    static const QRegularExpression motif(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return motif.match(id).hasMatch();
+}
+
+} // namespace
+
+bool CibleYouTube::valide() const
+{
+    if (const auto *v = std::get_if<Video>(&cas))
+        return idVideo(v->id);
+    const auto &p = std::get<Playlist>(cas);
+    return idListe(p.id) && (!p.depart || p.depart->isEmpty() || idVideo(*p.depart));
+}

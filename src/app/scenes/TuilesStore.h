@@ -1,0 +1,61 @@
+#pragma once
+
+#include "focus/CibleYouTube.h"
+#include "intents/CommandeMusique.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QProcessEnvironment;
+
+// What the two utility tiles show and are asked to do: whether the focus tile and the
+// browser tile are on the canvas, the last music order and the video waiting for the focus
+// tile's player. The players read it; until they are in the cockpit, nobody takes the orders.
+class TuilesStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusVisibleChanged)
+    Q_PROPERTY(bool browserVisible READ browserVisible NOTIFY browserVisibleChanged)
+public:
+    struct OrdreMusique {
+        qint64 id = 0;
+        CommandeMusique commande;
+        bool operator==(const OrdreMusique &) const = default;
+    };
+
+    explicit TuilesStore(const QProcessEnvironment &env, QObject *parent = nullptr);
+
+    bool focusVisible() const { return m_focusVisible; }
+    void setFocusVisible(bool valeur);
+    bool browserVisible() const { return m_browserVisible; }
+    void setBrowserVisible(bool valeur);
+    const std::optional<OrdreMusique> &ordreMusique() const { return m_ordreMusique; }
+    void setOrdreMusique(OrdreMusique ordre);
+    // The focus tile takes the target and clears it.
+    const std::optional<CibleYouTube> &pendingYouTube() const { return m_pendingYouTube; }
+    void setPendingYouTube(std::optional<CibleYouTube> cible);
+    // The id of the last order; raised before each new one.
+    qint64 compteurOrdreMusique = 0;
+
+    // The video site searched for a spoken query: https, or plain http to this machine only
+    // (WX_YOUTUBE_URL, the site itself when unset).
+    QUrl siteVideo;
+    int delaiRechercheMs = 60000;
+
+    // The browser's page loading; nothing until the browser is in the cockpit.
+    std::function<void(const QUrl &)> loadURL;
+
+signals:
+    void focusVisibleChanged();
+    void browserVisibleChanged();
+    void ordreMusiqueChanged();
+    void pendingYouTubeChanged();
+
+private:
+    bool m_focusVisible = false;
+    bool m_browserVisible = false;
+    std::optional<OrdreMusique> m_ordreMusique;
+    std::optional<CibleYouTube> m_pendingYouTube;
+};
