@@ -1,5 +1,4 @@
 #include "scenes/OperationsRecettes.h"
-#include "scenes/OperationsScenes.h"
 
 #include "canvas/Choregraphe.h"
 #include "kit/agents/AgentCLI.h"
@@ -116,12 +115,9 @@ RecettesStore &recettes(AppState &app)
 RecettesStore &installer(AppState &app, const QString &home)
 {
     delete app.findChild<RecettesStore *>(QString(), Qt::FindDirectChildrenOnly);
-    // A replay captures the scene it leaves and builds its own; document windows come later.
+    // The scenes' operations (capture, new scene, document windows) are plugged into
+    // `store->crochets` here; left empty, a replay stays in the current scene.
     auto *store = new RecettesStore(home, &app);
-    store->crochets.capturerSceneCourante = [&app] { OperationsScenes::capturerSceneCourante(app); };
-    store->crochets.nouvelleScene = [&app](const QString &nom, const std::optional<QString> &dossier) {
-        OperationsScenes::nouvelleScene(app, nom, dossier);
-    };
     QObject::connect(store, &RecettesStore::misDeCote, &app, [&app](const QString &copie) {
         app.showToast(Lf(QStringLiteral("recettes.json était illisible : gardé à part sous %@."),
                          QFileInfo(copie).fileName()));
@@ -223,7 +219,8 @@ bool ouvrirRecette(AppState &app, const QString &demande)
                 break;
             }
             const QString dossier = dossierIci(f.dossier.value_or(QString()), home, manquants);
-            if (const auto id = app.posteTerminaux().ouvrirTerminal(*cli, {.dossier = dossier, .reason = raison})) {
+            if (const auto id = app.posteTerminaux().ouvrirTerminal(
+                    *cli, {.dossier = dossier, .reason = raison, .resterDansLaScene = true})) {
                 appliquerEpingleRecette(app, f, *id);
                 ++ouvertes;
             }

@@ -54,6 +54,9 @@ public:
         QString reason{};
         // The call sign the terminal went by before a restart, kept when no one else has it.
         std::optional<QString> indicatif{};
+        // Opened into the active scene even with a folder of its own (a recipe rebuilding its
+        // scene), instead of going to that folder's scene.
+        bool resterDansLaScene = false;
     };
 
     // How live summaries are produced on this tick.

@@ -99,7 +99,7 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     const QString home = QDir::homePath();
     const AgentCLI cli = FlagsCLI::armer(cliCatalogue);
 
-    if (o.dossier)
+    if (o.dossier && !o.resterDansLaScene)
         crochets.allerAuDossier(*o.dossier);
 
     std::optional<HoteSSH> hote = o.hote;
