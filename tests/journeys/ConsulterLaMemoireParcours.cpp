@@ -68,16 +68,9 @@ TEST_F(ConsulterLaMemoire, AFactKeptThenAskedForShowsItsCardWithEachTab)
                             QStringLiteral("the memory card's history line")))
         << c().historique().join(u'\n').toStdString();
     QImage ecran;
-    // Found twice at the same place: the card has stopped arriving.
     QRect tuile;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const auto t = tuiles(photo(QStringLiteral("attente")));
-            const bool pose = t.size() == 1 && t.first() == tuile;
-            tuile = t.value(0);
-            return pose;
-        },
-        QStringLiteral("one memory card at rest on the canvas")));
+    ASSERT_TRUE(attendreTuileSeule([&](const QImage &img) { return tuiles(img); }, tuile,
+                                   QStringLiteral("one memory card at rest on the canvas")));
     // Under the header: the tabs, then the hit's title, its text and its three actions.
     QList<QPair<int, int>> lignes;
     // The tile is 20 points high; its darker lower half is left to the header.

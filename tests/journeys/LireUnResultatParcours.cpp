@@ -116,16 +116,9 @@ TEST_F(LireUnResultat, TheCardReadsTheAnswerThenShowsItsSummaryAndItsDetail)
     etape(QStringLiteral("« additionne 2 et 3 » typed: the card reads the answer"));
     demanderUneSomme(2, 3);
     QImage ecran;
-    // Found twice at the same place: the card has stopped arriving.
     QRect tuile;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const auto t = tuiles(photo(QStringLiteral("attente")));
-            const bool pose = t.size() == 1 && t.first() == tuile;
-            tuile = t.value(0);
-            return pose;
-        },
-        QStringLiteral("one result card at rest on the canvas")));
+    ASSERT_TRUE(attendreTuileSeule([&](const QImage &img) { return tuiles(img); }, tuile,
+                                   QStringLiteral("one result card at rest on the canvas")));
     // The reading line, then the toggle.
     ASSERT_TRUE(attendreQue([&] { return lignesSous(ecran = photo(QStringLiteral("attente")), tuile).size() == 2; },
                             QStringLiteral("the reading line and the toggle under the header")));

@@ -216,6 +216,20 @@ bool Parcours::attendreImmobile(const QRect &zone, const QString &quoi, int ms)
         quoi, ms);
 }
 
+bool Parcours::attendreTuileSeule(const std::function<QList<QRect>(const QImage &)> &reperes, QRect &tuile,
+                                  const QString &quoi, int ms)
+{
+    tuile = QRect();
+    return attendreQue(
+        [&] {
+            const auto t = reperes(photo(QStringLiteral("attente")));
+            const bool pose = t.size() == 1 && t.first() == tuile;
+            tuile = t.value(0);
+            return pose;
+        },
+        quoi, ms);
+}
+
 QList<QRect> Parcours::taches(const QImage &img, const QRect &zone, const std::function<bool(QRgb)> &teinte,
                               int pixels)
 {

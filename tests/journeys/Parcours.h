@@ -74,6 +74,10 @@ protected:
     // Waits until `zone` of the screen looks the same on two photos in a row: what moved there
     // has come to rest. False (and a message naming `quoi`) when it never did.
     bool attendreImmobile(const QRect &zone, const QString &quoi, int ms = 20000);
+    // Waits until `reperes` finds exactly one mark on screen, twice at the same place (the card
+    // it marks has stopped arriving), and gives that mark in `tuile`.
+    bool attendreTuileSeule(const std::function<QList<QRect>(const QImage &)> &reperes, QRect &tuile,
+                            const QString &quoi, int ms = 20000);
     // The cockpit's session id of the agent with that call sign (the name of its fake agent's
     // journal, see CockpitReel::octetsLus); empty when none.
     QString sessionDe(const QString &nom);

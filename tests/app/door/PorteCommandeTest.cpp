@@ -548,7 +548,8 @@ TEST(PorteCommandeSeule, ANewcomerToADoorFullOfNewArrivalsIsServedOrSentAwaySoon
     EXPECT_LT(muet.duree(), limites.lecture);
     for (const auto &t : tenants)
         EXPECT_FALSE(t->ferme());
-    EXPECT_EQ(porte.connexionsOuvertes(), 3);
+    // The refused one's socket goes on the door's next turn, after the client has seen it close.
+    EXPECT_TRUE(attendre([&] { return porte.connexionsOuvertes() == 3; }));
 
     // A place freed during its moment is its own.
     Goutteur tardif(porte.port(), QByteArray(), QByteArray(), 10ms);
