@@ -63,7 +63,9 @@ TEST_F(OuvrirUneSceneSurUnHote, ASceneOnTheHostIsAskedForInAFolderThere)
 {
     passerAccueil();
     etape(QStringLiteral("« nouvelle scène sur banc dans projets » typed in the console"));
-    commander(QStringLiteral("nouvelle scène sur banc dans projets"));
+    // Typed without the accent: xdotool now and then drops an "è" it has to map on the fly, and
+    // the orders read accents folded anyway.
+    commander(QStringLiteral("nouvelle scene sur banc dans projets"));
     ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Scène distante créée : banc · projets")); },
                             QStringLiteral("the remote scene's creation in the history")));
     QJsonObject scene;
@@ -84,7 +86,7 @@ TEST_F(OuvrirUneSceneSurUnHote, ASceneOnTheHostIsAskedForInAFolderThere)
 
     etape(QStringLiteral("asking again finds the same scene"));
     const auto dits = c().ditsParLaVoix().size();
-    commander(QStringLiteral("nouvelle scène sur banc dans projets"));
+    commander(QStringLiteral("nouvelle scene sur banc dans projets"));
     ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().size() > dits; }, QStringLiteral("the second answer")));
     EXPECT_EQ(c().ditsParLaVoix().last(), QStringLiteral("Scène sur banc, dans projets."));
     EXPECT_EQ(c().historique().count(QStringLiteral("• Scène distante créée : banc · projets")), 1);
@@ -101,7 +103,7 @@ TEST_F(OuvrirUneSceneSurUnHote, ThePaletteOffersASceneOnTheHost)
     const QRect rangee(260, 785, 600, 35);
     ASSERT_LT(clairs(photo(QStringLiteral("SceneSurHote-avant-palette")), rangee), 20) << "nothing drawn there yet";
     cliquer(560, 860);
-    taper(QStringLiteral("Nouvelle scène sur"));
+    taper(QStringLiteral("Nouvelle scene sur"));
     ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("SceneSurHote-attente")), rangee) > 150; },
                             QStringLiteral("the host's row among the suggestions")));
     ASSERT_TRUE(attendreImmobile(rangee, QStringLiteral("the suggestions at rest")));
