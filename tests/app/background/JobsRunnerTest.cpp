@@ -26,6 +26,8 @@ protected:
     {
         AppState &app = construire({}, headless);
         app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::move(executeur)));
+        // The crew's memory is not under test: no distillation after a run.
+        app.missionRunner().surCloture = nullptr;
         return app;
     }
     JobRecurrent poser(const QString &titre, double intervalle)
@@ -62,10 +64,8 @@ TEST_F(JobsRunnerTest, ADueJobBecomesAOneTaskMissionAndItsOutcomeIsRecorded)
     horloge->avancer(60s);
     const QDateTime tir = horloge->maintenant();
     etat->jobsRunner().passe(tir);
-    // The fire is on the job before the run has ended.
     EXPECT_EQ(etat->jobs().job(j.id)->tirs, 1);
     EXPECT_EQ(etat->jobs().job(j.id)->dernierTir, tir);
-    EXPECT_FALSE(etat->jobs().job(j.id)->dernierOk);
     ASSERT_TRUE(jusqua([&] { return etat->jobs().job(j.id)->dernierOk.has_value(); }));
 
     const auto m = missionDe(j);
@@ -121,7 +121,9 @@ TEST_F(JobsRunnerTest, ASilentRunIsKilledAtTenMinutesAndAnyLogLineRestartsTheCou
         EXPECT_EQ(etat->jobs().job(j.id)->dernierOk, false);
         EXPECT_EQ(etat->jobs().job(j.id)->dernierResultat, QStringLiteral("tué : 10 min sans événement"));
         EXPECT_TRUE(etat->jobsRunner().enVol().isEmpty());
+        // The killed run's task ends before its executor goes with the state.
         executeur->toutLiberer();
+        ASSERT_TRUE(wxtest::attendre([&] { return executeur->journal.contains(QStringLiteral("fin:nuit")); }));
     }
 }
 
@@ -139,6 +141,9 @@ TEST_F(JobsRunnerTest, OneJobAtATimeAndNeverTwiceAtOnce)
     etat->jobsRunner().passe(passe);
     ASSERT_TRUE(jusqua([&] { return executeur->enCours.contains(a.demande); }, 10ms));
     EXPECT_FALSE(etat->jobs().job(b.id)->dernierTir) << "the second waits for the first run";
+    // The fire is on the job before its run has ended, the outcome only after.
+    EXPECT_EQ(etat->jobs().job(a.id)->dernierTir, passe);
+    EXPECT_FALSE(etat->jobs().job(a.id)->dernierOk);
 
     // A fire by hand of the job in flight, or of a resting one, does nothing.
     OperationsJobs::tirerJobMaintenant(*etat, a.id);

@@ -41,6 +41,7 @@ protected:
         auto e = std::make_unique<wxtest::ExecuteurFactice>();
         executeur = e.get();
         app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::move(e)));
+        app.missionRunner().surCloture = nullptr;
         QList<SessionTerminal> sessions;
         for (const auto &[id, nom] : {std::pair{"term.1", "Merlin"}, {"term.2", "Arthur"}}) {
             SessionTerminal s = wxtest::session(QString::fromLatin1(id), QString::fromLatin1(nom));
@@ -176,6 +177,7 @@ TEST_F(RelaisRunnerTest, EachActionAndWhatItSays)
     ASSERT_EQ(m.taches.size(), 1);
     EXPECT_TRUE(wxtest::attendre([&] { return executeur->enCours.contains(QStringLiteral("Relis le module de paiement")); }));
     executeur->toutLiberer();
+    EXPECT_TRUE(wxtest::attendre([&] { return executeur->journal.contains(QStringLiteral("fin:Relis le module de paiement")); }));
 }
 
 TEST_F(RelaisRunnerTest, AQueuedDeliveryRefusedLaterTurnsTheRelayFailed)
