@@ -118,6 +118,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"square.grid.2x2", 0xe9b0},                    // grid_view
     {"folder.badge.plus", 0xe2cc},                  // create_new_folder
     {"rectangle.3.group", 0xe8f1},                  // view_quilt
+    {"repeat.circle.fill", 0xe040},                 // repeat
+    {"arrow.triangle.branch", 0xe0b6},              // call_split
+    {"clock", 0xe8b5},                              // schedule
+    {"checkmark.circle.fill", 0xe86c},              // check_circle
 };
 
 } // namespace
