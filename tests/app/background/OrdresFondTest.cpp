@@ -1,7 +1,7 @@
 #include "intents/VoixADE.h"
 
 #include "../state/EtatDeTest.h"
-#include "../terminals/SurfaceScriptee.h"
+#include "TerminauxDuRelais.h"
 
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
@@ -29,19 +29,7 @@ protected:
         porte = std::make_unique<PorteApplication>(app);
         app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::make_unique<MissionsBench::BoucleExecuteur>()));
         app.missionRunner().surCloture = nullptr;
-        QList<SessionTerminal> sessions;
-        for (const auto &[id, nom] : {std::pair{"term.1", "Merlin"}, {"term.2", "Arthur"}}) {
-            SessionTerminal s = wxtest::session(QString::fromLatin1(id), QString::fromLatin1(nom));
-            s.vie = EtatsTerminal::Vivant{};
-            s.preteA = horloge->maintenant();
-            sessions << s;
-        }
-        app.terminaux().setSessions(sessions);
-        arthur = std::make_shared<wxtest::SurfaceScriptee>();
-        arthur->ecran = QStringLiteral("> ");
-        arthur->surEcrit = [this](const QString &t) { arthur->ecran += t; };
-        app.terminaux().monterSurface(QStringLiteral("term.2"), arthur);
-        app.terminaux().monterSurface(QStringLiteral("term.1"), std::make_shared<wxtest::SurfaceScriptee>());
+        arthur = wxtest::merlinEtArthur(app, horloge->maintenant()).value(QStringLiteral("term.2"));
     }
     void TearDown() override
     {

@@ -2,7 +2,7 @@
 
 #include "../missions/ExecuteurFactice.h"
 #include "../state/EtatDeTest.h"
-#include "../terminals/SurfaceScriptee.h"
+#include "TerminauxDuRelais.h"
 
 #include "background/JobsStore.h"
 #include "background/MissionDeFond.h"
@@ -42,22 +42,7 @@ protected:
         executeur = e.get();
         app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::move(e)));
         app.missionRunner().surCloture = nullptr;
-        QList<SessionTerminal> sessions;
-        for (const auto &[id, nom] : {std::pair{"term.1", "Merlin"}, {"term.2", "Arthur"}}) {
-            SessionTerminal s = wxtest::session(QString::fromLatin1(id), QString::fromLatin1(nom));
-            s.vie = EtatsTerminal::Vivant{};
-            s.preteA = horloge->maintenant();
-            s.derniereActivite = horloge->maintenant();
-            sessions << s;
-        }
-        app.terminaux().setSessions(sessions);
-        for (const char *id : {"term.1", "term.2"}) {
-            auto s = std::make_shared<wxtest::SurfaceScriptee>();
-            s->ecran = QStringLiteral("> ");
-            s->surEcrit = [s](const QString &t) { s->ecran += QString(t).remove(QStringLiteral("\x1b[200~")).remove(QStringLiteral("\x1b[201~")); };
-            app.terminaux().monterSurface(QString::fromLatin1(id), s);
-            surfaces.insert(QString::fromLatin1(id), s);
-        }
+        surfaces = wxtest::merlinEtArthur(app, horloge->maintenant());
     }
     RelaisStore &store() { return etat->relaisStore(); }
     RelaisRunner &runner() { return etat->relaisRunner(); }
@@ -69,12 +54,7 @@ protected:
     }
     void ecrireStatut(const QString &session, StatutExact statut)
     {
-        const QString chemin = HooksStatut::chemin(etat->dossierEtat(), session, HooksStatut::suffixeStatut);
-        QDir().mkpath(QFileInfo(chemin).absolutePath());
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write((HooksStatut::ligne(statut, horloge->maintenant()) + u'\n').toUtf8());
-        etat->statutsExacts().oublier(session);
+        ASSERT_TRUE(wxtest::ecrireStatut(*etat, session, statut, horloge->maintenant()));
     }
     void modifier(const QString &id, const std::function<void(SessionTerminal &)> &f)
     {

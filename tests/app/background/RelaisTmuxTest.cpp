@@ -1,4 +1,5 @@
 #include "../terminals/PosteReel.h"
+#include "TerminauxDuRelais.h"
 
 #include "background/RelaisGrammaire.h"
 #include "background/RelaisRunner.h"
@@ -30,13 +31,7 @@ protected:
     }
     void ecrireStatut(const QString &id, StatutExact statut)
     {
-        const QString chemin = HooksStatut::chemin(etat->dossierEtat(), id, HooksStatut::suffixeStatut);
-        QDir().mkpath(QFileInfo(chemin).absolutePath());
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write((HooksStatut::ligne(statut, horloge->maintenant()) + u'\n').toUtf8());
-        f.close();
-        etat->statutsExacts().oublier(id);
+        ASSERT_TRUE(wxtest::ecrireStatut(*etat, id, statut, horloge->maintenant()));
     }
     Relais armer(const char *phrase)
     {
