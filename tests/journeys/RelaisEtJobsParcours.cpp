@@ -1,12 +1,15 @@
 #include "journeys/Parcours.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 // A user schedules a recurring job and dictates a relay by orders through the door: the jobs
 // card lists the job, the relay card the armed rule; once Merlin says it has finished, the
-// relay types into Arthur's pane and its card shows it done.
+// relay types into Arthur's pane and its card shows it done. The session it starts from was
+// damaged by hand: what can be read of it is kept. A relay whose target has been closed fails
+// with the reason on its card.
 namespace {
 
 class RelaisEtJobs : public wxtest::Parcours {
@@ -16,6 +19,14 @@ protected:
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             for (const char *v : {"WX_JOBS_FAST", "WX_RELAIS_FAST", "WX_VEILLEUSE_FAST"})
                 k.env.insert(QString::fromLatin1(v), QStringLiteral("1"));
+            // A job that is no object, a good one with absurd hours and unknown words, and a
+            // relay in an unknown state on a session that is not there.
+            QDir().mkpath(k.support());
+            QFile f(k.support() + QStringLiteral("/session.json"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(R"({"history":[],"jobs":[42,{"id":"J-1","titre":"sauvegarde","actif":true,)"
+                        R"("planningType":"quotidien","heure":99,"minute":-5,"origine":"Humain","executeur":"claude"}],)"
+                        R"("relais":[{"id":"R-1","etat":"perdu","sourceValeur":"Lyre","actionType":"exploser"}]})");
         });
     }
 
@@ -51,9 +62,15 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
     ASSERT_EQ(connus, (QStringList{QStringLiteral("Merlin"), QStringLiteral("Arthur")}));
 
     commande(QStringLiteral("crée un job de revue toutes les 2 heures"));
-    ASSERT_TRUE(attendreQue([&] { return enregistres(QStringLiteral("jobs")).size() == 1; },
-                            QStringLiteral("the job saved")));
-    const QJsonObject job = enregistres(QStringLiteral("jobs")).first().toObject();
+    ASSERT_TRUE(attendreQue([&] { return enregistres(QStringLiteral("jobs")).size() == 2; },
+                            QStringLiteral("the job saved beside the one read back")));
+    const QJsonObject lu = enregistres(QStringLiteral("jobs")).first().toObject();
+    EXPECT_EQ(lu.value(QStringLiteral("titre")).toString(), QStringLiteral("sauvegarde"));
+    EXPECT_EQ(lu.value(QStringLiteral("heure")).toInt(), 23);
+    EXPECT_EQ(lu.value(QStringLiteral("minute")).toInt(), 0);
+    EXPECT_EQ(lu.value(QStringLiteral("origine")).toString(), QStringLiteral("agent"));
+    EXPECT_EQ(lu.value(QStringLiteral("executeur")).toString(), QStringLiteral("auto"));
+    const QJsonObject job = enregistres(QStringLiteral("jobs")).last().toObject();
     EXPECT_EQ(job.value(QStringLiteral("intervalle")).toDouble(), 7200);
     EXPECT_EQ(job.value(QStringLiteral("tirs")).toInt(), 0);
     photo(QStringLiteral("RelaisEtJobs-job"));
@@ -66,7 +83,7 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
     commande(QStringLiteral("quand Merlin a fini, dis à Arthur de relancer les tests"));
     const auto etatRelais = [&] {
         const QJsonArray r = enregistres(QStringLiteral("relais"));
-        return r.size() == 1 ? r.first().toObject().value(QStringLiteral("etat")).toString() : QString();
+        return r.size() == 2 ? r.last().toObject().value(QStringLiteral("etat")).toString() : QString();
     };
     ASSERT_TRUE(attendreQue([&] { return etatRelais() == u"arme"; }, QStringLiteral("the relay armed and saved")));
     EXPECT_FALSE(ecranDe(QStringLiteral("Arthur")).contains(QStringLiteral("relancer les tests")));
@@ -79,6 +96,31 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
     EXPECT_TRUE(attendreQue([&] { return etatRelais() == u"fait"; }, QStringLiteral("the relay done")));
     EXPECT_FALSE(ecranDe(QStringLiteral("Merlin")).contains(QStringLiteral("relancer les tests")));
     photo(QStringLiteral("RelaisEtJobs-relais-fait"));
+    const QJsonObject lyre = enregistres(QStringLiteral("relais")).first().toObject();
+    EXPECT_EQ(lyre.value(QStringLiteral("etat")).toString(), QStringLiteral("arme")) << "Lyre is not open";
+    EXPECT_EQ(lyre.value(QStringLiteral("actionType")).toString(), QStringLiteral("prevenir"));
+}
+
+TEST_F(RelaisEtJobs, ARelayWhoseTargetWasClosedFailsWithItsReason)
+{
+    commande(QStringLiteral("quand Merlin a fini, dis à Arthur de compiler"));
+    etape(QStringLiteral("Arthur's window closed: harlunectl fermer Arthur"));
+    ASSERT_EQ(c().appel({QStringLiteral("fermer"), QStringLiteral("Arthur")}).code, 0);
+    etape(QStringLiteral("Merlin declares it has finished again"));
+    ASSERT_EQ(c().appel({QStringLiteral("fini"), QStringLiteral("--agent"), QStringLiteral("Merlin")}).code, 0);
+    const auto dernier = [&] {
+        const QJsonArray r = enregistres(QStringLiteral("relais"));
+        return r.size() == 3 ? r.last().toObject() : QJsonObject();
+    };
+    ASSERT_TRUE(attendreQue([&] { return dernier().value(QStringLiteral("etat")).toString() == u"echoue"; },
+                            QStringLiteral("the relay failed")));
+    EXPECT_EQ(dernier().value(QStringLiteral("raison")).toString(),
+              QStringLiteral("« arthur » n'est pas une session ouverte."));
+    EXPECT_TRUE(c().historique().contains(
+        QStringLiteral("✕ Relais sans effet : Merlin quand il finit → envoyer à arthur : compiler — « arthur » n'est pas "
+                       "une session ouverte.")))
+        << c().historique().mid(0, 5).join(u'\n').toStdString();
+    photo(QStringLiteral("RelaisEtJobs-relais-echoue"));
 }
 
 } // namespace
