@@ -54,9 +54,12 @@ QCoro::Task<void> RelaisRunner::boucle(quint64 generation)
 
 void RelaisRunner::passe(const QDateTime &now)
 {
+    Vues vues;
     for (const Relais &r : RelaisCalcul::armes(app.relaisStore().file())) {
-        if (m_enVol.contains(r.id) || !declenche(r, now))
+        if (m_enVol.contains(r.id) || !declenche(r, now, vues))
             continue;
+        // Firing may change what the next relays see.
+        vues.clear();
         m_enVol.insert(r.id);
         tirer(r, now);
         m_enVol.remove(r.id);
@@ -65,8 +68,17 @@ void RelaisRunner::passe(const QDateTime &now)
 
 bool RelaisRunner::declenche(const Relais &relais, const QDateTime &now) const
 {
+    Vues vues;
+    return declenche(relais, now, vues);
+}
+
+bool RelaisRunner::declenche(const Relais &relais, const QDateTime &now, Vues &vues) const
+{
     if (const auto *t = std::get_if<SourceRelais::Terminal>(&relais.source.cas)) {
-        const auto o = observation(t->nom, now);
+        auto vue = vues.find(t->nom);
+        if (vue == vues.end())
+            vue = vues.insert(t->nom, observation(t->nom, now));
+        const std::optional<ObservationRelais> &o = *vue;
         if (!o)
             return false;
         if (relais.declencheur == DeclencheurRelais::fini)
@@ -91,7 +103,15 @@ bool RelaisRunner::declenche(const Relais &relais, const QDateTime &now) const
 
 std::optional<ObservationRelais> RelaisRunner::observation(const QString &nom, const QDateTime &now) const
 {
-    const auto s = app.terminaux().terminalNomme(nom);
+    // A relay keeps its session's own name: found as written, without folding every name.
+    std::optional<SessionTerminal> s;
+    for (const SessionTerminal &t : app.terminaux().sessions())
+        if (t.nom == nom) {
+            s = t;
+            break;
+        }
+    if (!s)
+        s = app.terminaux().terminalNomme(nom);
     if (!s)
         return std::nullopt;
     ObservationRelais o;

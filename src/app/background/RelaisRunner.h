@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -49,6 +50,9 @@ public:
 
 private:
     QCoro::Task<void> boucle(quint64 generation);
+    // What one pass has seen of each terminal source, so that each is looked at once a pass.
+    using Vues = QHash<QString, std::optional<ObservationRelais>>;
+    bool declenche(const Relais &relais, const QDateTime &now, Vues &vues) const;
 
     AppState &app;
     QSet<QString> m_enVol;
