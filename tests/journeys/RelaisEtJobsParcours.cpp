@@ -38,6 +38,13 @@ protected:
             return {};
         return QJsonDocument::fromJson(f.readAll()).object().value(cle).toArray();
     }
+    void bloquerMerlin()
+    {
+        etape(QStringLiteral("Merlin waits on the user: harlunectl bloque --agent Merlin"));
+        const auto sortie = c().appel({QStringLiteral("bloque"), QStringLiteral("--agent"), QStringLiteral("Merlin"),
+                                       QStringLiteral("--raison"), QStringLiteral("quel schéma ?")});
+        ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+    }
     void commande(const QString &texte)
     {
         etape(QStringLiteral("harlunectl commande « %1 »").arg(texte));
@@ -75,11 +82,7 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
     EXPECT_EQ(job.value(QStringLiteral("tirs")).toInt(), 0);
     photo(QStringLiteral("RelaisEtJobs-job"));
 
-    etape(QStringLiteral("Merlin waits on the user: harlunectl bloque --agent Merlin"));
-    ASSERT_EQ(c().appel({QStringLiteral("bloque"), QStringLiteral("--agent"), QStringLiteral("Merlin"),
-                         QStringLiteral("--raison"), QStringLiteral("quel schéma ?")})
-                  .code,
-              0);
+    bloquerMerlin();
     commande(QStringLiteral("quand Merlin a fini, dis à Arthur de relancer les tests"));
     const auto etatRelais = [&] {
         const QJsonArray r = enregistres(QStringLiteral("relais"));
@@ -103,6 +106,8 @@ TEST_F(RelaisEtJobs, AJobIsListedAndARelayTypesIntoArthurOnceMerlinHasFinished)
 
 TEST_F(RelaisEtJobs, ARelayWhoseTargetWasClosedFailsWithItsReason)
 {
+    // Merlin said it had finished: until it waits again, a relay on it would fire at once.
+    bloquerMerlin();
     commande(QStringLiteral("quand Merlin a fini, dis à Arthur de compiler"));
     etape(QStringLiteral("Arthur's window closed: harlunectl fermer Arthur"));
     ASSERT_EQ(c().appel({QStringLiteral("fermer"), QStringLiteral("Arthur")}).code, 0);

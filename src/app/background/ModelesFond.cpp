@@ -23,45 +23,13 @@ QHash<int, QByteArray> noms(std::initializer_list<std::pair<int, const char *>> 
     return h;
 }
 
-const QHash<int, QByteArray> &rolesJobs()
-{
-    static const auto h = noms({{ModeleJobs::IdRole, "identifiant"}, {ModeleJobs::TitreRole, "titre"},
-                                {ModeleJobs::ActifRole, "actif"}, {ModeleJobs::CrewRole, "crew"},
-                                {ModeleJobs::HoraireRole, "horaire"}, {ModeleJobs::ResultatRole, "resultat"},
-                                {ModeleJobs::EchecRole, "echec"}, {ModeleJobs::AccessibleRole, "accessible"},
-                                {ModeleJobs::TitreBrutRole, "titreBrut"},
-                                {ModeleJobs::LibelleBasculeRole, "libelleBascule"},
-                                {ModeleJobs::LibelleTirerRole, "libelleTirer"},
-                                {ModeleJobs::LibelleRetirerRole, "libelleRetirer"}});
-    return h;
-}
-
-const QHash<int, QByteArray> &rolesRelais()
-{
-    static const auto h = noms({{ModeleRelais::IdRole, "identifiant"}, {ModeleRelais::LigneRole, "ligne"},
-                                {ModeleRelais::ArmeRole, "arme"}, {ModeleRelais::EtatRole, "etat"},
-                                {ModeleRelais::SecondeRole, "seconde"}, {ModeleRelais::RaisonRole, "raison"},
-                                {ModeleRelais::AccessibleRole, "accessible"}});
-    return h;
-}
-
-QVariant cellule(const QList<QVariantMap> &lignes, const QHash<int, QByteArray> &roles, const QModelIndex &index,
-                 int role)
-{
-    if (!index.isValid() || index.row() >= lignes.size())
-        return {};
-    return lignes.at(index.row()).value(QString::fromLatin1(roles.value(role)));
-}
-
 } // namespace
 
-// ---- Jobs ----
+// ---- Rows ----
 
-ModeleJobs::ModeleJobs(QObject *parent) : QAbstractListModel(parent) {}
+QObject *ModeleLignesFond::app() const { return m_app; }
 
-QObject *ModeleJobs::app() const { return m_app; }
-
-void ModeleJobs::setApp(QObject *app)
+void ModeleLignesFond::setApp(QObject *app)
 {
     auto *etat = qobject_cast<AppState *>(app);
     if (etat == m_app)
@@ -69,9 +37,43 @@ void ModeleJobs::setApp(QObject *app)
     disconnect(m_lien);
     m_app = etat;
     if (etat)
-        m_lien = connect(&etat->jobs(), &JobsStore::jobsChanged, this, &ModeleJobs::actualiser);
+        m_lien = suivre(*etat);
     actualiser();
     emit appChanged();
+}
+
+void ModeleLignesFond::actualiser()
+{
+    beginResetModel();
+    m_lignes = m_app ? lignes(*m_app) : QList<QVariantMap>{};
+    endResetModel();
+    emit changed();
+}
+
+int ModeleLignesFond::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lignes.size()); }
+
+QVariant ModeleLignesFond::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lignes.size())
+        return {};
+    return m_lignes.at(index.row()).value(QString::fromLatin1(roles().value(role)));
+}
+
+// ---- Jobs ----
+
+const QHash<int, QByteArray> &ModeleJobs::roles() const
+{
+    static const auto h = noms({{IdRole, "identifiant"}, {TitreRole, "titre"}, {ActifRole, "actif"},
+                                {CrewRole, "crew"}, {HoraireRole, "horaire"}, {ResultatRole, "resultat"},
+                                {EchecRole, "echec"}, {AccessibleRole, "accessible"}, {TitreBrutRole, "titreBrut"},
+                                {LibelleBasculeRole, "libelleBascule"}, {LibelleTirerRole, "libelleTirer"},
+                                {LibelleRetirerRole, "libelleRetirer"}});
+    return h;
+}
+
+QMetaObject::Connection ModeleJobs::suivre(AppState &app)
+{
+    return connect(&app.jobs(), &JobsStore::jobsChanged, this, &ModeleJobs::actualiser);
 }
 
 QString ModeleJobs::detail() const
@@ -81,35 +83,31 @@ QString ModeleJobs::detail() const
     return QString::number(actifs) + u'/' + QString::number(m_lignes.size());
 }
 
-void ModeleJobs::actualiser()
+QList<QVariantMap> ModeleJobs::lignes(AppState &app) const
 {
-    beginResetModel();
-    m_lignes.clear();
-    if (m_app) {
-        const QDateTime maintenant = m_app->horloge().maintenant();
-        for (const JobRecurrent &j : m_app->jobs().jobs()) {
-            const QString horaire = JobPlannings::libelle(j.planning);
-            m_lignes.append({
-                {QStringLiteral("identifiant"), j.id},
-                {QStringLiteral("titre"), j.titre.isEmpty() ? L(QStringLiteral("Job")) : j.titre},
-                {QStringLiteral("titreBrut"), j.titre},
-                {QStringLiteral("libelleBascule"), j.actif ? Lf(QStringLiteral("Mettre au repos %@"), j.titre)
-                                                           : Lf(QStringLiteral("Activer %@"), j.titre)},
-                {QStringLiteral("libelleTirer"), Lf(QStringLiteral("Tirer %@ maintenant"), j.titre)},
-                {QStringLiteral("libelleRetirer"), Lf(QStringLiteral("Retirer %@"), j.titre)},
-                {QStringLiteral("actif"), j.actif},
-                {QStringLiteral("crew"), j.origine == OrigineJob::agent},
-                {QStringLiteral("horaire"),
-                 horaire + QStringLiteral(" · ") + JobsCalcul::prochain(j, maintenant, QTimeZone::systemTimeZone())},
-                {QStringLiteral("resultat"), j.dernierResultat.value_or(QString())},
-                {QStringLiteral("echec"), j.dernierOk == false},
-                {QStringLiteral("accessible"), j.titre + QStringLiteral(" — ") + horaire + QStringLiteral(" — ") +
-                                                   (j.actif ? L(QStringLiteral("actif")) : L(QStringLiteral("désactivé")))},
-            });
-        }
+    QList<QVariantMap> lignes;
+    const QDateTime maintenant = app.horloge().maintenant();
+    for (const JobRecurrent &j : app.jobs().jobs()) {
+        const QString horaire = JobPlannings::libelle(j.planning);
+        lignes.append({
+            {QStringLiteral("identifiant"), j.id},
+            {QStringLiteral("titre"), j.titre.isEmpty() ? L(QStringLiteral("Job")) : j.titre},
+            {QStringLiteral("titreBrut"), j.titre},
+            {QStringLiteral("libelleBascule"), j.actif ? Lf(QStringLiteral("Mettre au repos %@"), j.titre)
+                                                       : Lf(QStringLiteral("Activer %@"), j.titre)},
+            {QStringLiteral("libelleTirer"), Lf(QStringLiteral("Tirer %@ maintenant"), j.titre)},
+            {QStringLiteral("libelleRetirer"), Lf(QStringLiteral("Retirer %@"), j.titre)},
+            {QStringLiteral("actif"), j.actif},
+            {QStringLiteral("crew"), j.origine == OrigineJob::agent},
+            {QStringLiteral("horaire"),
+             horaire + QStringLiteral(" · ") + JobsCalcul::prochain(j, maintenant, QTimeZone::systemTimeZone())},
+            {QStringLiteral("resultat"), j.dernierResultat.value_or(QString())},
+            {QStringLiteral("echec"), j.dernierOk == false},
+            {QStringLiteral("accessible"), j.titre + QStringLiteral(" — ") + horaire + QStringLiteral(" — ") +
+                                               (j.actif ? L(QStringLiteral("actif")) : L(QStringLiteral("désactivé")))},
+        });
     }
-    endResetModel();
-    emit changed();
+    return lignes;
 }
 
 void ModeleJobs::basculer(const QString &id)
@@ -130,65 +128,56 @@ void ModeleJobs::retirer(const QString &id)
         OperationsJobs::retirerJob(*m_app, id);
 }
 
-int ModeleJobs::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lignes.size()); }
-QVariant ModeleJobs::data(const QModelIndex &index, int role) const { return cellule(m_lignes, rolesJobs(), index, role); }
-QHash<int, QByteArray> ModeleJobs::roleNames() const { return rolesJobs(); }
-
 // ---- Relays ----
 
-ModeleRelais::ModeleRelais(QObject *parent) : QAbstractListModel(parent) {}
-
-QObject *ModeleRelais::app() const { return m_app; }
-
-void ModeleRelais::setApp(QObject *app)
+const QHash<int, QByteArray> &ModeleRelais::roles() const
 {
-    auto *etat = qobject_cast<AppState *>(app);
-    if (etat == m_app)
-        return;
-    disconnect(m_lien);
-    m_app = etat;
-    if (etat)
-        m_lien = connect(&etat->relaisStore(), &RelaisStore::fileChanged, this, &ModeleRelais::actualiser);
-    actualiser();
-    emit appChanged();
+    static const auto h = noms({{IdRole, "identifiant"}, {LigneRole, "ligne"}, {ArmeRole, "arme"}, {EtatRole, "etat"},
+                                {SecondeRole, "seconde"}, {RaisonRole, "raison"}, {AccessibleRole, "accessible"}});
+    return h;
+}
+
+QMetaObject::Connection ModeleRelais::suivre(AppState &app)
+{
+    return connect(&app.relaisStore(), &RelaisStore::fileChanged, this, &ModeleRelais::actualiser);
+}
+
+int ModeleRelais::armes() const
+{
+    return int(std::count_if(m_lignes.begin(), m_lignes.end(),
+                             [](const QVariantMap &l) { return l.value(QStringLiteral("arme")).toBool(); }));
 }
 
 QString ModeleRelais::sousTitre() const
 {
-    return m_armes > 0 ? Lf(QStringLiteral("%lld armé(s)"), qint64(m_armes)) : L(QStringLiteral("aucun relais armé"));
+    const int n = armes();
+    return n > 0 ? Lf(QStringLiteral("%lld armé(s)"), qint64(n)) : L(QStringLiteral("aucun relais armé"));
 }
 
-void ModeleRelais::actualiser()
+QList<QVariantMap> ModeleRelais::lignes(AppState &app) const
 {
-    beginResetModel();
-    m_lignes.clear();
-    m_armes = 0;
-    if (m_app) {
-        const QList<Relais> &file = m_app->relaisStore().file();
-        const QList<Relais> armes = RelaisCalcul::armes(file);
-        QList<Relais> passes;
-        for (const Relais &r : file)
-            if (r.etat != EtatRelais::arme)
-                passes.append(r);
-        std::stable_sort(passes.begin(), passes.end(),
-                         [](const Relais &a, const Relais &b) { return a.reference() > b.reference(); });
-        m_armes = int(armes.size());
-        for (const Relais &r : armes + passes.mid(0, 4)) {
-            const QString raison = r.raison.value_or(QString());
-            const bool arme = r.etat == EtatRelais::arme;
-            m_lignes.append({
-                {QStringLiteral("identifiant"), r.id},
-                {QStringLiteral("ligne"), r.ligne()},
-                {QStringLiteral("arme"), arme},
-                {QStringLiteral("etat"), toRaw(r.etat)},
-                {QStringLiteral("raison"), !raison.isEmpty()},
-                {QStringLiteral("seconde"), !raison.isEmpty() ? raison : arme ? QString() : LibellesRelais::etat(r.etat)},
-                {QStringLiteral("accessible"), r.ligne() + QStringLiteral(" — ") + LibellesRelais::etat(r.etat)},
-            });
-        }
+    const QList<Relais> &file = app.relaisStore().file();
+    QList<Relais> passes;
+    for (const Relais &r : file)
+        if (r.etat != EtatRelais::arme)
+            passes.append(r);
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const Relais &a, const Relais &b) { return a.reference() > b.reference(); });
+    QList<QVariantMap> lignes;
+    for (const Relais &r : RelaisCalcul::armes(file) + passes.mid(0, 4)) {
+        const QString raison = r.raison.value_or(QString());
+        const bool arme = r.etat == EtatRelais::arme;
+        lignes.append({
+            {QStringLiteral("identifiant"), r.id},
+            {QStringLiteral("ligne"), r.ligne()},
+            {QStringLiteral("arme"), arme},
+            {QStringLiteral("etat"), toRaw(r.etat)},
+            {QStringLiteral("raison"), !raison.isEmpty()},
+            {QStringLiteral("seconde"), !raison.isEmpty() ? raison : arme ? QString() : LibellesRelais::etat(r.etat)},
+            {QStringLiteral("accessible"), r.ligne() + QStringLiteral(" — ") + LibellesRelais::etat(r.etat)},
+        });
     }
-    endResetModel();
-    emit changed();
+    return lignes;
 }
 
 void ModeleRelais::annuler(const QString &id)
@@ -198,7 +187,3 @@ void ModeleRelais::annuler(const QString &id)
     m_app->relaisStore().annuler({id});
     OperationsRelais::rafraichirRelais(*m_app);
 }
-
-int ModeleRelais::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lignes.size()); }
-QVariant ModeleRelais::data(const QModelIndex &index, int role) const { return cellule(m_lignes, rolesRelais(), index, role); }
-QHash<int, QByteArray> ModeleRelais::roleNames() const { return rolesRelais(); }
