@@ -4,6 +4,7 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "hosts/PosteBecquee.h"
+#include "hosts/PosteRetour.h"
 
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
@@ -189,6 +190,10 @@ AppState::AppState(Options options) : headless(options.headless)
     SurfaceStore::de(*this);
     // Drops and image pastes reach the agents through it.
     PosteBecquee::de(*this);
+    // A file an agent names in its terminal is shown here, fetched back first from its host.
+    choregraphe_->sources.voirFichierProduit = [this](const QString &chemin, const QString &sessionId) {
+        PosteRetour::de(*this).voirFichierProduit(chemin, sessionId);
+    };
     GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,
