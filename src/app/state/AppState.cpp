@@ -39,6 +39,8 @@
 #include "orchestrator/ResumesCrew.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/TuilesStore.h"
+#include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
@@ -162,6 +164,8 @@ AppState::AppState(Options options) : headless(options.headless)
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
     demoSeed = ContexteLancement::demoModePour(env);
     tuiles_ = std::make_unique<TuilesStore>(env);
+    fichiers_ = std::make_unique<FichiersStore>();
+    FenetreFichiers::brancher(*this);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };

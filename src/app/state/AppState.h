@@ -34,6 +34,7 @@ class Choregraphe;
 class EntreeDemandes;
 class FXVocalBus;
 class FileApprobations;
+class FichiersStore;
 class LedgerPorte;
 class FenetresStore;
 class HotesStore;
@@ -86,6 +87,7 @@ Q_MOC_INCLUDE("voice/FXVocalBus.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
 Q_MOC_INCLUDE("scenes/TuilesStore.h")
+Q_MOC_INCLUDE("files/FichiersStore.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -109,6 +111,7 @@ class AppState : public QObject {
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
+    Q_PROPERTY(FichiersStore *fichiers READ fichiersPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -154,6 +157,8 @@ public:
     ApparenceCockpit &apparence() const { return *apparence_; }
     // The focus and browser tiles: shown or not, and the orders for their players.
     TuilesStore &tuiles() const { return *tuiles_; }
+    // The Files window: the agent it follows, that agent's touched tree, selection and marks.
+    FichiersStore &fichiers() const { return *fichiers_; }
     MissionStore &missionStore() const { return *missionStore_; }
     // The one queue of actions held for the user's approval; in memory only.
     FileApprobations &approbations() const { return *approbations_; }
@@ -333,6 +338,7 @@ private:
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     TuilesStore *tuilesPtr() const { return tuiles_.get(); }
+    FichiersStore *fichiersPtr() const { return fichiers_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -352,6 +358,7 @@ private:
     std::unique_ptr<PulseStore> pulse_;
     std::unique_ptr<ApparenceCockpit> apparence_;
     std::unique_ptr<TuilesStore> tuiles_;
+    std::unique_ptr<FichiersStore> fichiers_;
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
