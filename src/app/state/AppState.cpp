@@ -4,6 +4,7 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "hosts/PosteBecquee.h"
+#include "hosts/PosteRetour.h"
 
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
@@ -55,6 +56,7 @@
 #include "state/Horloge.h"
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
+#include "files/voix/CrochetsFichiers.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
@@ -184,6 +186,7 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
     // A terminal card that becomes the focused window, by any means, takes the keyboard.
     mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
     choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };
@@ -191,6 +194,10 @@ AppState::AppState(Options options) : headless(options.headless)
     SurfaceStore::de(*this);
     // Drops and image pastes reach the agents through it.
     PosteBecquee::de(*this);
+    // A file an agent names in its terminal is shown here, fetched back first from its host.
+    choregraphe_->sources.voirFichierProduit = [this](const QString &chemin, const QString &sessionId) {
+        PosteRetour::de(*this).voirFichierProduit(chemin, sessionId);
+    };
     GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,

@@ -23,6 +23,7 @@
 class AgentFeedStore;
 class BoucleResumes;
 class ApparenceCockpit;
+struct CrochetsFichiers;
 struct AmeFichiers;
 class BrainRouter;
 class ModeleStatutsCerveaux;
@@ -176,6 +177,8 @@ public:
     HotesStore &hotes() const { return *hotes_; }
     // What the agent terminals do: open, deliver, the tick, close, survivors, installers.
     PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
+    // The Files window's operations as the file orders, the palette and the badges call them.
+    CrochetsFichiers &crochetsFichiers() const { return *crochetsFichiers_; }
     // The two-second loop of live titles and of the terminal tick; nothing when headless.
     void demarrerResumesVivants();
     // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
@@ -369,6 +372,7 @@ private:
     std::unique_ptr<StatutsExacts> statutsExacts_;
     std::unique_ptr<HotesStore> hotes_;
     std::unique_ptr<PosteTerminaux> posteTerminaux_;
+    std::unique_ptr<CrochetsFichiers> crochetsFichiers_;
     std::unique_ptr<MainClavierTerminaux> mainClavier_;
     std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;

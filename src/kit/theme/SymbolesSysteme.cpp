@@ -118,6 +118,12 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"square.grid.2x2", 0xe9b0},                    // grid_view
     {"folder.badge.plus", 0xe2cc},                  // create_new_folder
     {"rectangle.3.group", 0xe8f1},                  // view_quilt
+    {"arrow.left.arrow.right", 0xe915},             // compare_arrows
+    {"arrow.up.forward.app", 0xe89e},               // open_in_new
+    {"shippingbox", 0xe1a1},                        // inventory_2
+    {"questionmark.folder", 0xe887},                // help
+    {"scissors", 0xe14e},                           // content_cut
+    {"doc.text.magnifyingglass", 0xe880},           // find_in_page
 };
 
 } // namespace
