@@ -118,6 +118,14 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"square.grid.2x2", 0xe9b0},                    // grid_view
     {"folder.badge.plus", 0xe2cc},                  // create_new_folder
     {"rectangle.3.group", 0xe8f1},                  // view_quilt
+    {"paperplane.fill", 0xe163},                    // send
+    {"arrowshape.turn.up.right", 0xe154},           // forward
+    {"trash", 0xe872},                              // delete
+    {"arrow.uturn.backward", 0xe166},               // undo
+    {"clock", 0xe8b5},                              // schedule
+    {"equal.circle", 0xe25d},                       // drag_handle
+    {"shippingbox", 0xe149},                        // archive
+    {"questionmark.folder", 0xe8fd},                // help_outline
 };
 
 } // namespace
