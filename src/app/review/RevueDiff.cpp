@@ -32,6 +32,7 @@ void LignesRevue::recharger()
     m_rangees.clear();
     m_debutsHunks.clear();
     int colonnes = 0;
+    m_ajouts = m_retraits = 0;
     if (m_diff) {
         for (int h = 0; h < m_diff->hunks.size(); ++h) {
             m_debutsHunks.append(int(m_rangees.size()));
@@ -40,7 +41,10 @@ void LignesRevue::recharger()
             colonnes = std::max(colonnes, int(m_diff->hunks.at(h).entete().size()) + 8);
             for (int l = 0; l < lignes.size(); ++l) {
                 m_rangees.append({h, l});
-                colonnes = std::max(colonnes, int(lignes.at(l).texte.size()));
+                const LigneDiff &ligne = lignes.at(l);
+                colonnes = std::max(colonnes, int(ligne.texte.size()));
+                m_ajouts += ligne.genre == GenreLigneDiff::ajout;
+                m_retraits += ligne.genre == GenreLigneDiff::retrait;
             }
         }
     }
@@ -503,10 +507,10 @@ QString RevueDiff::chiffres() const
         parts.append(L(QStringLiteral("1 hunk")));
     else if (hunks > 1)
         parts.append(Lf(QStringLiteral("%lld hunks"), qint64(hunks)));
-    if (diff->ajouts() > 0)
-        parts.append(u'+' + QString::number(diff->ajouts()));
-    if (diff->retraits() > 0)
-        parts.append(QStringLiteral("−") + QString::number(diff->retraits()));
+    if (m_lignes->ajouts() > 0)
+        parts.append(u'+' + QString::number(m_lignes->ajouts()));
+    if (m_lignes->retraits() > 0)
+        parts.append(QStringLiteral("−") + QString::number(m_lignes->retraits()));
     parts.append(libelle(diff->genre));
     return parts.join(QStringLiteral(" · "));
 }

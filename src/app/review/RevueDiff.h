@@ -56,6 +56,9 @@ public:
     Q_INVOKABLE int rangeeDuHunk(int hunk) const;
     // The widest line, in characters, so the list can be as wide as it without measuring rows.
     int colonnesMax() const { return m_colonnesMax; }
+    // The diff's added and removed lines, counted once per capture.
+    qint64 ajouts() const { return m_ajouts; }
+    qint64 retraits() const { return m_retraits; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -72,6 +75,8 @@ private:
     QList<Rangee> m_rangees;
     QList<int> m_debutsHunks;
     int m_colonnesMax = 0;
+    qint64 m_ajouts = 0;
+    qint64 m_retraits = 0;
 };
 
 // The diff review of the Files window: capture of the selected file's diff, walking files and

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
@@ -65,7 +66,9 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: OutilsCartes.texte(modelData[1])
                         HoverHandler { id: survolAction }
-                        ToolTipRevue { visible: survolAction.hovered; text: OutilsCartes.texte(modelData[1]) }
+                        ToolTip.visible: survolAction.hovered
+                        ToolTip.text: OutilsCartes.texte(modelData[1])
+                        ToolTip.delay: 600
                         TapHandler {
                             onTapped: {
                                 const id = ligne.commentaire.id

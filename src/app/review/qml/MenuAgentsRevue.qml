@@ -35,7 +35,9 @@ Item {
     }
     HoverHandler { id: survol }
     TapHandler { onTapped: menu.popup() }
-    ToolTipRevue { visible: survol.hovered && !menu.visible; text: racine.aide }
+    ToolTip.visible: survol.hovered && !menu.visible
+    ToolTip.text: racine.aide
+    ToolTip.delay: 600
     Menu {
         id: menu
         objectName: "menuAgents"

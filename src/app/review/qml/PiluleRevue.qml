@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
@@ -42,5 +43,7 @@ Item {
     }
     HoverHandler { id: survol }
     TapHandler { onTapped: pilule.action() }
-    ToolTipRevue { visible: survol.hovered && pilule.aide !== ""; text: pilule.aide }
+    ToolTip.visible: survol.hovered && pilule.aide !== ""
+    ToolTip.text: pilule.aide
+    ToolTip.delay: 600
 }

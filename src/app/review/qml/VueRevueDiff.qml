@@ -274,11 +274,11 @@ Rectangle {
                             Row {
                                 x: 8
                                 y: 1
-                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.ancien; font.pixelSize: 11; color: PaletteCartes.textFaint }
+                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.ancien; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
                                 Item { width: 6; height: 1 }
-                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.nouveau; font.pixelSize: 11; color: PaletteCartes.textFaint }
+                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.nouveau; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
                                 Item { width: 8; height: 1 }
-                                Text { width: 10; text: bloc.r.signe; font.family: "monospace"; font.pixelSize: 13; color: bloc.teinte }
+                                Text { width: 10; text: bloc.r.signe; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 13; color: bloc.teinte }
                                 Text {
                                     id: texteLigne
                                     text: bloc.r.texte
@@ -297,7 +297,9 @@ Rectangle {
                                 }
                             }
                             HoverHandler { id: survolLigne }
-                            ToolTipRevue { visible: survolLigne.hovered; text: OutilsCartes.texte("Cliquer pour commenter cette ligne") }
+                            ToolTip.visible: survolLigne.hovered
+                            ToolTip.text: OutilsCartes.texte("Cliquer pour commenter cette ligne")
+                            ToolTip.delay: 600
                             TapHandler { onTapped: vue.revue.ouvrirLigne(bloc.r.index) }
                         }
                         Repeater {

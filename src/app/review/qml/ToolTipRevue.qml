@@ -1,6 +1,0 @@
-import QtQuick
-import QtQuick.Controls
-
-ToolTip {
-    delay: 600
-}
