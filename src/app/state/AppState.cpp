@@ -57,6 +57,7 @@
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
 #include "files/voix/CrochetsFichiers.h"
+#include "review/RevueDiff.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
@@ -115,6 +116,7 @@ AppState::AppState(Options options) : headless(options.headless)
     approbations_ = std::make_unique<FileApprobations>();
     cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
     ledgerPorte_ = std::make_unique<LedgerPorte>();
+    revueDiff_ = std::make_unique<RevueDiff>(*this);
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();

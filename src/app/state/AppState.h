@@ -49,6 +49,7 @@ class MissionRunner;
 class OrchestrateurBoucle;
 class PosteTerminaux;
 class PulseStore;
+class RevueDiff;
 class ServicesTerminauxEtat;
 class SessionCockpit;
 struct MondeVoix;
@@ -88,6 +89,7 @@ Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
 Q_MOC_INCLUDE("scenes/TuilesStore.h")
 Q_MOC_INCLUDE("files/FichiersStore.h")
+Q_MOC_INCLUDE("review/RevueDiff.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -112,6 +114,7 @@ class AppState : public QObject {
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
     Q_PROPERTY(FichiersStore *fichiers READ fichiersPtr CONSTANT)
+    Q_PROPERTY(RevueDiff *revueDiff READ revueDiffPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -165,6 +168,8 @@ public:
     // The headless run cards, and the door's ledger of the tasks handed to them.
     StoreCartesHeadless &cartesHeadless() const { return *cartesHeadless_; }
     LedgerPorte &ledgerPorte() const { return *ledgerPorte_; }
+    // The diff review of the Files window: its baskets of comments and their sending.
+    RevueDiff &revueDiff() const { return *revueDiff_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -339,6 +344,7 @@ private:
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     TuilesStore *tuilesPtr() const { return tuiles_.get(); }
     FichiersStore *fichiersPtr() const { return fichiers_.get(); }
+    RevueDiff *revueDiffPtr() const { return revueDiff_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -389,6 +395,7 @@ private:
     std::unique_ptr<Echeance> sceneDefocusTask;
     std::unique_ptr<MemoireCrew> memoireCrew_;
     std::unique_ptr<MoteurPreAdressage> preAdressage_;
+    std::unique_ptr<RevueDiff> revueDiff_;
     // Last: its queued works go before the stores they use.
     std::unique_ptr<Orchestrator> orchestrator_;
     std::unique_ptr<OrchestrateurBoucle> orchestrateurBoucle_;

@@ -124,6 +124,12 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"questionmark.folder", 0xe887},                // help
     {"scissors", 0xe14e},                           // content_cut
     {"doc.text.magnifyingglass", 0xe880},           // find_in_page
+    {"paperplane.fill", 0xe163},                    // send
+    {"arrowshape.turn.up.right", 0xe154},           // forward
+    {"trash", 0xe872},                              // delete
+    {"arrow.uturn.backward", 0xe166},               // undo
+    {"clock", 0xe8b5},                              // schedule
+    {"equal.circle", 0xe25d},                       // drag_handle
 };
 
 } // namespace
