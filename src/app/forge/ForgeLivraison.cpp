@@ -394,7 +394,8 @@ Lecture verifierFichier(const ForgeArtefact &artefact, const std::optional<QStri
 {
     Analyse a(artefact.kind);
     QFile f(chemin.value_or(QString()));
-    if (chemin && !QFileInfo(*chemin).isDir() && f.open(QIODevice::ReadOnly)) {
+    // Regular files only: a named pipe in the outputs would hold the check forever.
+    if (chemin && QFileInfo(*chemin).isFile() && f.open(QIODevice::ReadOnly)) {
         ForgeTexte::Morceaux morceaux(f);
         for (QByteArray m = morceaux.suivant(); !m.isEmpty(); m = morceaux.suivant())
             a.ajouter(m);

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString u8(const char *s)
@@ -148,14 +150,16 @@ TEST_F(Livraisons, EveryVisibleEntryOfTheOutputsIsCheckedByName)
     ecrire(".cache", "x");
     ASSERT_TRUE(QDir(c.sortants()).mkdir("dossier"));
     ASSERT_TRUE(QFile::link(dehors.filePath("secret.txt"), c.sortants() + "/lien.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(c.sortants() + "/tube.csv").constData(), 0600), 0);
     const QList<ForgeVerifie> v = QCoro::waitFor(ForgeBoucle::verifierSortantsEnFond(c));
     QStringList vus;
     for (const ForgeVerifie &f : v)
         vus << f.artefact.nom + " " + f.verdict.phrase;
     EXPECT_EQ(vus, (QStringList{u8("A.md Rapport « A.md » écrit (5 car.)."), u8("b.csv CSV « b.csv » : 2 lignes."),
                                 u8("dossier Le fichier « dossier » est vide."),
-                                u8("lien.txt Le rapport « lien.txt » est vide.")}));
-    EXPECT_EQ(journal().size(), 4);
+                                u8("lien.txt Le rapport « lien.txt » est vide."),
+                                u8("tube.csv Le CSV « tube.csv » est vide.")}));
+    EXPECT_EQ(journal().size(), 5);
 }
 
 TEST(ForgeLivraison, AFileReadInPiecesGetsTheVerdictOfTheWholeBytes)
