@@ -33,6 +33,7 @@ class Choregraphe;
 class EntreeDemandes;
 class FXVocalBus;
 class FileApprobations;
+class ForgeMissions;
 class LedgerPorte;
 class FenetresStore;
 class HotesStore;
@@ -85,6 +86,7 @@ Q_MOC_INCLUDE("voice/FXVocalBus.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
 Q_MOC_INCLUDE("scenes/TuilesStore.h")
+Q_MOC_INCLUDE("forge/ForgeMissions.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -108,6 +110,7 @@ class AppState : public QObject {
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
+    Q_PROPERTY(ForgeMissions *forge READ forgePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -176,6 +179,8 @@ public:
     // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
     MCPManager &mcp() const;
     CockpitMCP &mcpCockpit() const { return *mcpCockpit_; }
+    // The forge: its mission card, its green light and its resumption.
+    ForgeMissions &forge() const { return *forge_; }
     // The one way to a language model, the brains' status rows and the crew's soul files.
     BrainRouter &brain() const { return *brain_; }
     ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
@@ -330,6 +335,7 @@ private:
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     TuilesStore *tuilesPtr() const { return tuiles_.get(); }
+    ForgeMissions *forgePtr() const { return forge_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -368,6 +374,7 @@ private:
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
     std::unique_ptr<CockpitMCP> mcpCockpit_;
+    std::unique_ptr<ForgeMissions> forge_;
     std::unique_ptr<Choregraphe> choregraphe_;
     std::unique_ptr<BrainRouter> brain_;
     std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;

@@ -118,6 +118,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"square.grid.2x2", 0xe9b0},                    // grid_view
     {"folder.badge.plus", 0xe2cc},                  // create_new_folder
     {"rectangle.3.group", 0xe8f1},                  // view_quilt
+    {"tray.full", 0xe156},                          // inbox
+    {"doc.fill", 0xe873},                           // description
+    {"arrow.up.right.square", 0xe89e},              // open_in_new
+    {"square.stack.3d.up", 0xe53b},                 // layers
 };
 
 } // namespace
