@@ -3,6 +3,7 @@
 
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
+#include "ForgeEssais.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,7 @@ struct Chantier : ::testing::Test {
     {
         return QDir::cleanPath(QFileInfo(c.racine).canonicalFilePath() + u'/' + relatif);
     }
-    QList<QJsonObject> journal() const
-    {
-        QList<QJsonObject> l;
-        for (const QByteArray &ligne : wxtest::lireFichier(c.journal()).split('\n'))
-            if (!ligne.isEmpty())
-                l << QJsonDocument::fromJson(ligne).object();
-        return l;
-    }
+    QList<QJsonObject> journal() const { return forgeessais::journal(c); }
 };
 
 TEST_F(Chantier, TheGuardKeepsEveryPathInsideTheRoot)

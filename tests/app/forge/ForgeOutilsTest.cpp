@@ -1,6 +1,7 @@
 #include "forge/ForgeOutils.h"
 
 #include "support/TestSupport.h"
+#include "ForgeEssais.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,7 @@ struct Outils : ::testing::Test {
         return QCoro::waitFor(outils.executer({"id-1", nom, args}));
     }
     void ecrire(const QString &relatif, const QByteArray &octets) { wxtest::ecrireFichier(c.racine + "/" + relatif, octets); }
-    QList<QJsonObject> journal() const
-    {
-        QList<QJsonObject> l;
-        for (const QByteArray &ligne : wxtest::lireFichier(c.journal()).split('\n'))
-            if (!ligne.isEmpty())
-                l << QJsonDocument::fromJson(ligne).object();
-        return l;
-    }
+    QList<QJsonObject> journal() const { return forgeessais::journal(c); }
 };
 
 TEST_F(Outils, ReadingGivesAPreviewUnlessTheWholeTextIsAllowedAndAsked)
@@ -190,17 +184,6 @@ TEST_F(Outils, PythonNeverRunsWithoutAWorkingSandbox)
     EXPECT_EQ(appel("lancer_python", {{"code", 1}}).contenu, u8("Argument « script » manquant."));
 }
 
-// Processes still running whose command line names this script.
-int restants(const QString &script)
-{
-    int n = 0;
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f("/proc/" + pid + "/cmdline");
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(script.toUtf8()))
-            ++n;
-    }
-    return n;
-}
 
 TEST_F(Outils, TheRealSandboxRefusesTheNetworkSecretsAndWritesOutside)
 {
@@ -253,7 +236,7 @@ TEST_F(Outils, AForkingScriptEndsAtItsTimeOutWithNothingLeftBehind)
     EXPECT_TRUE(r.contenu.endsWith("\n[timeout 2 s]")) << r.contenu.toStdString();
     const QString fichier = QFileInfo(c.racine).canonicalFilePath() + "/.forge-script.py";
     // The sandbox's processes go with it; the kernel reaps them as its namespace ends.
-    QTRY_COMPARE_WITH_TIMEOUT(restants(fichier), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(forgeessais::restants(fichier), 0, 10000);
 }
 
 TEST_F(Outils, AScriptsStatusAndStreamsComeBackAsTheyWere)
