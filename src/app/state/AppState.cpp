@@ -28,6 +28,7 @@
 #include "mainwindow/SurfaceStore.h"
 #include "intents/SourcesMonde.h"
 #include "mcp/CockpitMCP.h"
+#include "forge/ForgeMissions.h"
 #include "mcp/MCPManager.h"
 #include "memory/MemoireCrew.h"
 #include "missions/FileApprobations.h"
@@ -216,6 +217,7 @@ AppState::AppState(Options options) : headless(options.headless)
     posteTerminaux_->sonderSurvivants();
     CerveauxCockpit::brancher(*this);
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
+    forge_ = std::make_unique<ForgeMissions>(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
     // The window addressed while the operator speaks, lit before the sentence ends.
     QPointer<AppState> garde(this);
@@ -250,6 +252,7 @@ AppState::~AppState()
     missionRunner_.reset();
     orchestrateurBoucle_.reset();
     orchestrator_.reset();
+    forge_.reset();
     // A turn still running withdraws its approval on the way out: the queue and the layout
     // must still be there.
     cartesHeadless_->arreterLesTours();

@@ -35,6 +35,7 @@ class EntreeDemandes;
 class FXVocalBus;
 class FileApprobations;
 class FichiersStore;
+class ForgeMissions;
 class LedgerPorte;
 class FenetresStore;
 class HotesStore;
@@ -90,6 +91,7 @@ Q_MOC_INCLUDE("windows/FenetresStore.h")
 Q_MOC_INCLUDE("scenes/TuilesStore.h")
 Q_MOC_INCLUDE("files/FichiersStore.h")
 Q_MOC_INCLUDE("review/RevueDiff.h")
+Q_MOC_INCLUDE("forge/ForgeMissions.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -115,6 +117,7 @@ class AppState : public QObject {
     Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
     Q_PROPERTY(FichiersStore *fichiers READ fichiersPtr CONSTANT)
     Q_PROPERTY(RevueDiff *revueDiff READ revueDiffPtr CONSTANT)
+    Q_PROPERTY(ForgeMissions *forge READ forgePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -189,6 +192,8 @@ public:
     // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
     MCPManager &mcp() const;
     CockpitMCP &mcpCockpit() const { return *mcpCockpit_; }
+    // The forge: its mission card, its green light and its resumption.
+    ForgeMissions &forge() const { return *forge_; }
     // The one way to a language model, the brains' status rows and the crew's soul files.
     BrainRouter &brain() const { return *brain_; }
     ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
@@ -345,6 +350,7 @@ private:
     TuilesStore *tuilesPtr() const { return tuiles_.get(); }
     FichiersStore *fichiersPtr() const { return fichiers_.get(); }
     RevueDiff *revueDiffPtr() const { return revueDiff_.get(); }
+    ForgeMissions *forgePtr() const { return forge_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -385,6 +391,7 @@ private:
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
     std::unique_ptr<CockpitMCP> mcpCockpit_;
+    std::unique_ptr<ForgeMissions> forge_;
     std::unique_ptr<Choregraphe> choregraphe_;
     std::unique_ptr<BrainRouter> brain_;
     std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;

@@ -130,6 +130,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"arrow.uturn.backward", 0xe166},               // undo
     {"clock", 0xe8b5},                              // schedule
     {"equal.circle", 0xe25d},                       // drag_handle
+    {"tray.full", 0xe156},                          // inbox
+    {"doc.fill", 0xe873},                           // description
+    {"arrow.up.right.square", 0xe89e},              // open_in_new
+    {"square.stack.3d.up", 0xe53b},                 // layers
 };
 
 } // namespace
