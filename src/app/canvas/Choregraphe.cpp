@@ -614,9 +614,13 @@ void Choregraphe::enrolerLesNoeuds()
 
 QStringList Choregraphe::choreoVisibleCardIds() const
 {
+    QStringList ids;
     if (SourcesCanvas::lire<std::optional<SourcesCanvas::CarteForge>>(sources.forgeMissionCard, std::nullopt))
-        return {QString::fromLatin1(forgeMissionCardId)};
-    return {};
+        ids.append(QString::fromLatin1(forgeMissionCardId));
+    const SourcesCanvas::Relais relais = SourcesCanvas::lire<SourcesCanvas::Relais>(sources.relais, {});
+    if (relais.armes + relais.autres > 0)
+        ids.append(QStringLiteral("card.relais"));
+    return ids;
 }
 
 void Choregraphe::assignSlots(const QStringList &visible)

@@ -1,5 +1,7 @@
 #include "intents/VoixADE.h"
 
+#include "background/JobsRunner.h"
+#include "background/RelaisRunner.h"
 #include "brains/Brain.h"
 #include "door/PorteApplication.h"
 #include "hosts/HotesStore.h"
@@ -67,15 +69,14 @@ template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
 template <class T>
 concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
-                      I::BasculerCerveau, I::CreerJob, I::BasculerJob, I::TirerJob,
+                      I::BasculerCerveau,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
-                      I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
-                      I::AnnulerRelais, I::ChoisirTheme, I::ChoisirAmbiance,
+                      I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::ChoisirTheme, I::ChoisirAmbiance,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
                       I::CerveauCourant, I::RaconterVeille, I::AllerDormir,
                       I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
-                      I::MontrerRelais, I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
+                      I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
 bool estMotAnnuler(const QString &texte)
 {
@@ -513,6 +514,13 @@ struct VoixADE::Executeur {
     }
     void operator()(const I::AnnulerTache &c) { MissionsVoix::annulerTacheNommee(app, c.nom); }
     void operator()(const I::RefuserAvecRaison &c) { MissionsVoix::refuserAvecRaison(app, c.motif, c.raison); }
+    // ---- Recurring jobs and relays.
+    void operator()(const I::CreerJob &c) { OperationsJobs::creerJob(app, c.titre, c.planning); }
+    void operator()(const I::BasculerJob &c) { OperationsJobs::basculerJobNomme(app, c.nom, c.actif); }
+    void operator()(const I::TirerJob &c) { OperationsJobs::tirerJobNomme(app, c.nom); }
+    void operator()(const I::CreerRelais &c) { OperationsRelais::poserRelais(app, c.relais); }
+    void operator()(const I::AnnulerRelais &c) { OperationsRelais::annulerRelais(app, c.nom); }
+    void operator()(const I::MontrerRelais &) { OperationsRelais::montrerRelais(app); }
     void operator()(const I::ApprobationLot &c)
     {
         if (app.approbations().attentes().isEmpty())

@@ -1,5 +1,6 @@
 #include "mainwindow/OutilsVues.h"
 
+#include "background/ModelesFond.h"
 #include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
 #include "canvas/ChantierCartes.h"
@@ -255,6 +256,8 @@ void enregistrer()
     qmlRegisterType<JalonsPanneau>("Wexmoor.Headless", 1, 0, "JalonsPanneau");
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
+    qmlRegisterType<ModeleJobs>("Wexmoor.Fond", 1, 0, "ModeleJobs");
+    qmlRegisterType<ModeleRelais>("Wexmoor.Fond", 1, 0, "ModeleRelais");
     qmlRegisterType<ModeleCartesMemoire>("Wexmoor.Memoire", 1, 0, "ModeleCartesMemoire");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");

@@ -1,6 +1,7 @@
 # The views of the main window, the canvas, the cards, the console, the windows, the headless
-# runs, the approvals, the settings panels and the journals, loaded by qrc: URL.
-foreach(dossier mainwindow canvas cards console windows headless missions settings transcripts aviary)
+# runs, the approvals, the settings panels, the journals and the background work's cards,
+# loaded by qrc: URL.
+foreach(dossier mainwindow canvas cards console windows headless missions settings transcripts aviary background)
   file(GLOB WX_QML_${dossier} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/${dossier}/qml/*.qml)
   qt_add_resources(wexmoor-core "wexmoor_${dossier}_qml"
     PREFIX "/wexmoor/${dossier}"

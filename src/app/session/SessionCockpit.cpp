@@ -1,5 +1,7 @@
 #include "session/SessionCockpit.h"
 
+#include "background/JobsStore.h"
+#include "background/RelaisStore.h"
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
@@ -36,9 +38,8 @@ std::optional<SessionData> SessionCockpit::sessionSnapshot() const
     d.etiquettes = app.etiquettes();
     // Lists the file always holds, empty when nothing was ever saved in them.
     d.missions = app.missionStore().missions();
-    for (auto *liste : {&d.jobs, &d.relais})
-        if (!*liste)
-            *liste = QJsonArray{};
+    d.jobs = app.jobs().versJson();
+    d.relais = app.relaisStore().versJson();
     QJsonArray scenes;
     for (const SceneWorkspace &s : app.geo().scenes())
         scenes.append(s.versJson());
@@ -64,8 +65,9 @@ void SessionCockpit::appliquer(const SessionData &d)
     conserves.inconnues = d.inconnues;
     conserves.genCards = d.genCards;
     conserves.nightLog = d.nightLog;
-    conserves.jobs = d.jobs;
-    conserves.relais = d.relais;
+    const QDateTime lecture = app.horloge().maintenant();
+    app.jobs().setJobs(JobsStore::depuisJson(d.jobs.value_or(QJsonArray{}), lecture));
+    app.relaisStore().setFile(RelaisStore::depuisJson(d.relais.value_or(QJsonArray{}), lecture));
     appliquerScenes(d);
     app.chatsARessusciter = d.chatsHermes.value_or(QList<ChatHermesDTO>{});
 }

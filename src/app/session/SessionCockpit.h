@@ -10,9 +10,8 @@ class AppState;
 
 // The session of the cockpit: what of the state is saved, and how a saved file is applied
 // back at start-up. Sections whose owning store is not part of this build yet (generated
-// cards, night log, jobs, relays) are kept as read and written back unchanged, so
-// that no saved work is lost in between. Missions are read into and written from the
-// mission store.
+// cards, night log) are kept as read and written back unchanged, so that no saved work is
+// lost in between. Missions, jobs and relays are read into and written from their stores.
 class SessionCockpit {
 public:
     SessionCockpit(AppState &app, SauvegardeSession::Dossier dossier);

@@ -6,6 +6,10 @@
 #include "hosts/PosteBecquee.h"
 #include "hosts/PosteRetour.h"
 
+#include "background/JobsRunner.h"
+#include "background/JobsStore.h"
+#include "background/RelaisRunner.h"
+#include "background/RelaisStore.h"
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -115,6 +119,8 @@ AppState::AppState(Options options) : headless(options.headless)
     terminaux_->setServices(servicesTerminaux_.get());
     missionStore_ = std::make_unique<MissionStore>();
     approbations_ = std::make_unique<FileApprobations>();
+    jobs_ = std::make_unique<JobsStore>();
+    relaisStore_ = std::make_unique<RelaisStore>();
     cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
     ledgerPorte_ = std::make_unique<LedgerPorte>();
     revueDiff_ = std::make_unique<RevueDiff>(*this);
@@ -141,6 +147,13 @@ AppState::AppState(Options options) : headless(options.headless)
         return ids;
     };
     choregraphe_->sources.approbations = [this] { return int(approbations_->attentes().size()); };
+    choregraphe_->sources.jobs = [this] { return int(jobs_->jobs().size()); };
+    choregraphe_->sources.relais = [this] {
+        SourcesCanvas::Relais r;
+        for (const Relais &x : relaisStore_->file())
+            ++(x.etat == EtatRelais::arme ? r.armes : r.autres);
+        return r;
+    };
     choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
     // Read without making the orchestrator: no form waits before it exists.
     choregraphe_->sources.pendingForm = [this]() -> std::optional<QList<bool>> {
@@ -238,6 +251,10 @@ AppState::AppState(Options options) : headless(options.headless)
     }
     installerObservateurs();
     startVisibilityObservers();
+    if (!demoSeed && !headless) {
+        jobsRunner().demarrer();
+        relaisRunner().demarrer();
+    }
     // After launch, on a later turn of the event loop: the MCP servers start (never in demo
     // mode), then the integrations are refreshed.
     QTimer::singleShot(0, this, [this] {
@@ -249,6 +266,8 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    jobsRunner_.reset();
+    relaisRunner_.reset();
     missionRunner_.reset();
     orchestrateurBoucle_.reset();
     orchestrator_.reset();
@@ -493,6 +512,20 @@ MissionRunner &AppState::missionRunner()
     if (!missionRunner_)
         missionRunner_ = std::make_unique<MissionRunner>(*this);
     return *missionRunner_;
+}
+
+JobsRunner &AppState::jobsRunner()
+{
+    if (!jobsRunner_)
+        jobsRunner_ = std::make_unique<JobsRunner>(*this);
+    return *jobsRunner_;
+}
+
+RelaisRunner &AppState::relaisRunner()
+{
+    if (!relaisRunner_)
+        relaisRunner_ = std::make_unique<RelaisRunner>(*this);
+    return *relaisRunner_;
 }
 
 void AppState::installerMissionRunner(std::unique_ptr<MissionRunner> runner)

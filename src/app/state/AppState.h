@@ -40,6 +40,8 @@ class LedgerPorte;
 class FenetresStore;
 class HotesStore;
 class HudStore;
+class JobsRunner;
+class JobsStore;
 class LayoutStore;
 class MainClavierTerminaux;
 class MCPManager;
@@ -51,6 +53,8 @@ class OrchestrateurBoucle;
 class PosteTerminaux;
 class PulseStore;
 class RevueDiff;
+class RelaisRunner;
+class RelaisStore;
 class ServicesTerminauxEtat;
 class SessionCockpit;
 struct MondeVoix;
@@ -210,6 +214,11 @@ public:
     // Tests put a runner of theirs (with its own executor) before first use.
     void installerMissionRunner(std::unique_ptr<MissionRunner> runner);
     OrchestrateurBoucle &orchestrateurBoucle();
+    // Background work: the recurring jobs and the relays, and their runners made at first use.
+    JobsStore &jobs() const { return *jobs_; }
+    RelaisStore &relaisStore() const { return *relaisStore_; }
+    JobsRunner &jobsRunner();
+    RelaisRunner &relaisRunner();
     void refreshBrainStatuses();
     void setBrainChoice(const QString &choix);
     void refreshIntegrations();
@@ -407,6 +416,10 @@ private:
     std::unique_ptr<Orchestrator> orchestrator_;
     std::unique_ptr<OrchestrateurBoucle> orchestrateurBoucle_;
     std::unique_ptr<MissionRunner> missionRunner_;
+    std::unique_ptr<JobsStore> jobs_;
+    std::unique_ptr<RelaisStore> relaisStore_;
+    std::unique_ptr<JobsRunner> jobsRunner_;
+    std::unique_ptr<RelaisRunner> relaisRunner_;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;

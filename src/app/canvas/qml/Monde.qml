@@ -8,6 +8,8 @@ import "qrc:/wexmoor/headless"
 import "qrc:/wexmoor/missions"
 import Wexmoor.Missions
 import Wexmoor.Memoire
+import Wexmoor.Fond
+import "qrc:/wexmoor/background"
 import "qrc:/wexmoor/transcripts"
 import "qrc:/wexmoor/forge"
 
@@ -269,6 +271,43 @@ Item {
                 onClose: monde.app.forge.closeForgeMission()
             }
             Entree { cible: carteForge; depart: 0.92 }
+        }
+    }
+
+    // 11c. The recurring jobs and the relays, each card while its store holds something.
+    ModeleJobs { id: jobs; app: monde.app }
+    Loader {
+        active: jobs.nombre > 0
+        sourceComponent: DraggableCard {
+            id: carteJobs
+            app: monde.app
+            noeudId: "card.jobs"
+            JobsCard {
+                env: carteJobs.env
+                modele: jobs
+                taille: carteJobs.vue.taille
+                actif: carteJobs.vue.actif
+                agrandie: carteJobs.vue.agrandie
+                epinglee: carteJobs.vue.epinglee
+                onAgrandir: carteJobs.vue.agrandir()
+                onEpingler: carteJobs.vue.basculerEpingle()
+                onFocusDemande: carteJobs.vue.focus()
+            }
+            Entree { cible: carteJobs; depart: 0.92 }
+        }
+    }
+    ModeleRelais { id: relais; app: monde.app }
+    Loader {
+        active: relais.nombre > 0
+        sourceComponent: DraggableCard {
+            id: carteRelais
+            app: monde.app
+            noeudId: "card.relais"
+            RelaisCard {
+                modele: relais
+                taille: carteRelais.vue.taille
+            }
+            Entree { cible: carteRelais; depart: 0.92 }
         }
     }
 
