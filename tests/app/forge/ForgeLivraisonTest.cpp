@@ -162,6 +162,24 @@ TEST_F(Livraisons, EveryVisibleEntryOfTheOutputsIsCheckedByName)
     EXPECT_EQ(journal().size(), 5);
 }
 
+TEST_F(Livraisons, AfterASnapshotOnlyWhatWasMadeOrRewrittenSinceIsChecked)
+{
+    ecrire("ancien.csv", "1\n");
+    ecrire("repris.csv", "1\n");
+    ecrire("garde.md", "x");
+    const ForgeBoucle::Releve avant = ForgeBoucle::releverSortants(c);
+    EXPECT_EQ(avant.keys().size(), 3);
+    // Rewritten whole, as a tool does, and a new one.
+    ASSERT_TRUE(QFile::remove(c.sortants() + "/repris.csv"));
+    ecrire("repris.csv", "1\n2\n");
+    ecrire("neuf.csv", "1\n2\n");
+    QStringList vus;
+    for (const ForgeVerifie &v : QCoro::waitFor(ForgeBoucle::verifierSortantsEnFond(c, avant)))
+        vus << v.artefact.nom;
+    EXPECT_EQ(vus, (QStringList{"neuf.csv", "repris.csv"}));
+    EXPECT_EQ(ForgeBoucle::verifierSortants(c).size(), 4);
+}
+
 TEST(ForgeLivraison, AFileReadInPiecesGetsTheVerdictOfTheWholeBytes)
 {
     wxtest::EnFrancais fr;
