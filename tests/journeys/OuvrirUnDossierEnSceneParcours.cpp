@@ -110,8 +110,8 @@ TEST_F(SceneDossier, ClaudeOpenedInAFolderEntersThatFoldersScene)
 TEST_F(SceneDossier, TheMainSceneHidesTheTerminalAndItsSessionLivesOn)
 {
     ASSERT_FALSE(s_tmux.isEmpty()) << "the first case opened no terminal";
-    etape(QStringLiteral("harlunectl aller_scene « Scène principale »"));
-    const auto aller = c().appel({QStringLiteral("aller_scene"), QStringLiteral("Scène principale")});
+    etape(QStringLiteral("harlunectl aller_scene principale: the main scene by its id"));
+    const auto aller = c().appel({QStringLiteral("aller_scene"), QStringLiteral("principale")});
     ASSERT_EQ(aller.code, 0) << aller.texte.toStdString();
     ASSERT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no agent in the main scene")));
     EXPECT_EQ(ailleurs(), QStringList{s_nom + QStringLiteral("@alpha")});

@@ -8,10 +8,11 @@
 #include <QRegularExpression>
 
 // A user keeps scenes as recipes: « sauvegarde cette scène comme recette Sources » writes
-// ~/.config/harlune/recettes.json, « ouvre la recette atelier » reopens a saved recipe's
-// terminal in its folder and puts its pinned window back, « supprime la recette sources » waits
-// on the approvals card, and the zoom dial's recipe button opens the editor, where a row is
-// dropped and a blank name is refused before the recipe is saved.
+// ~/.config/harlune/recettes.json, « ouvre la recette atelier » builds a new scene, reopens the
+// recipe's terminal in its folder and puts its pinned window back, « supprime la recette
+// sources » waits on the approvals card, and back on the main scene (its windows whole) the zoom
+// dial's recipe button opens the editor, where a row is dropped and a blank name is refused
+// before the recipe is saved.
 //
 // The cockpit starts on a main scene whose record lists the lead's and the coder's windows, and
 // with one recipe already saved: "Atelier", a claude terminal in ~/projets/alpha and the lead's
@@ -75,13 +76,14 @@ TEST_F(RecettesDeScene, SavingTheSceneByVoiceWritesTheRecipeFile)
     ASSERT_TRUE(id.hasMatch() && date.hasMatch()) << ecrit.toStdString();
     QByteArray attendu = wxtest::lireFichier(wxtest::fixture("scenes/recettes-atelier-sources.json"));
     attendu.replace("@ID@", id.captured(1).toUtf8()).replace("@DATE@", date.captured(1).toUtf8());
-    EXPECT_EQ(ecrit, attendu);
+    EXPECT_EQ(ecrit.toStdString(), attendu.toStdString());
 }
 
 TEST_F(RecettesDeScene, OpeningARecipeReopensItsTerminalAndPutsItsPinBack)
 {
-    etape("« ouvre la recette atelier » typed");
+    etape("« ouvre la recette atelier » typed: a scene of its own");
     commander("ouvre la recette atelier");
+    ASSERT_TRUE(attendreQue([&] { return etat().value("scene").toString() == "Atelier"; }, "the scene Atelier"));
     const QString nom = nouvelAgent({});
     ASSERT_FALSE(nom.isEmpty());
     EXPECT_EQ(c().tmux({"display-message", "-p", "-t", tmuxDe(nom), "#{pane_current_path}"}).trimmed(),
@@ -101,6 +103,22 @@ TEST_F(RecettesDeScene, OpeningARecipeReopensItsTerminalAndPutsItsPinBack)
     EXPECT_TRUE(chef["epingle"].toBool());
     EXPECT_EQ(chef["position"].toArray(), (QJsonArray{1100, 260}));
     EXPECT_EQ(chef["taille"].toArray(), (QJsonArray{420, 300}));
+
+    etape("« va a la scene principale » typed: the main scene, its two windows back");
+    const QImage atelier = photo("RecettesDeScene-copie");
+    commander("va a la scene principale");
+    ASSERT_TRUE(attendreQue([&] { return etat().value("scene").toString() == "Scène principale"; },
+                            "the main scene"));
+    ASSERT_TRUE(attendreQue([&] { return agents().isEmpty(); }, "the recipe's terminal hidden"));
+    ASSERT_TRUE(attendreDessin(atelier, QRect(0, 40, 880, 660), "the recipe's terminal gone from the canvas"));
+    attendreImmobile(QRect(0, 40, 1440, 660), "the main scene's windows at rest");
+    photo("RecettesDeScene-principale");
+    commander("sauvegarde cette scene comme recette Retour");
+    ASSERT_TRUE(attendreQue([&] { return noms().contains("Retour"); }, "the recipe Retour"));
+    QStringList agents;
+    for (const QJsonValue &f : recette("Retour")["fenetres"].toArray())
+        agents << f["agent"].toString();
+    EXPECT_EQ(agents, (QStringList{"chef", "codeur"})) << "the scene left for the recipe's is whole";
 }
 
 TEST_F(RecettesDeScene, DeletingARecipeWaitsOnTheApprovalsCard)
@@ -122,10 +140,7 @@ TEST_F(RecettesDeScene, DeletingARecipeWaitsOnTheApprovalsCard)
 
 TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
 {
-    // Since terminals belong to their scene, the replay before this one leaves the scene
-    // without the coder's window that the rows below are read against; held until the replay
-    // builds its own scene.
-    GTEST_SKIP() << "the scene the recipe editor reads lost its coder window in the replay before";
+    // On the main scene, whose windows are the lead's and the coder's.
     etape("Ctrl+= brings the zoom dial up; its recipe button opens the editor");
     touches("ctrl+equal");
     ASSERT_TRUE(attendreImmobile(QRect(18, 840, 160, 40), "the zoom dial up"));
@@ -161,7 +176,8 @@ TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
     EXPECT_EQ(fenetres[0]["agent"].toString(), "codeur");
     ASSERT_TRUE(attendreImmobile(QRect(440, 200, 560, 500), "the canvas at rest"));
     const QImage fermee = photo("RecettesDeScene-fiche-enregistree");
-    EXPECT_LT(clairs(fermee, QRect(470, 430, 420, 40)), 20) << "the editor closed";
+    // Where the editor's first row stood, left of the coder window's border.
+    EXPECT_LT(clairs(fermee, QRect(470, 430, 240, 40)), 20) << "the editor closed";
 
     etape("opened again and Escape: it closes, nothing saved");
     touches("ctrl+minus");

@@ -86,7 +86,7 @@ void PorteApplication::suivreFermetures()
 
 bool PorteApplication::soumettre(const QString &texte)
 {
-    m_etat.submit(texte, false);
+    m_etat.entree().submit(texte, false, true);
     return true;
 }
 

@@ -2,13 +2,19 @@
 
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 QString ForgeJournalEntry::horodatage(const QDateTime &quand)
 {
@@ -77,6 +83,162 @@ std::expected<ForgeChantier, QString> ForgeChantier::creer(const QString &base, 
                              journal);
     return ForgeChantier{id, racine};
 }
+
+QString ForgeChantier::journal() const
+{
+    return QDir(racine).filePath(QStringLiteral("journal.jsonl"));
+}
+
+QString ForgeChantier::sortants() const
+{
+    return QDir(racine).filePath(QStringLiteral("sortants"));
+}
+
+QString description(const EchecEntrant &echec)
+{
+    if (const auto *e = std::get_if<ForgeErreur>(&echec))
+        return e->description();
+    return std::get<QString>(echec);
+}
+
+std::expected<QString, EchecEntrant> ForgeChantier::copierEntrant(const QString &nom, const QByteArray &data) const
+{
+    const QString propre = ForgeGarde::nomPropre(nom);
+    const auto cible = ForgeGarde::resoudre(propre, QDir(racine).filePath(QStringLiteral("entrants")));
+    if (!cible)
+        return std::unexpected(EchecEntrant{ForgeErreur::cheminRejete(nom)});
+    QSaveFile f(*cible);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(data) != data.size() || !f.commit())
+        return std::unexpected(EchecEntrant{Lf(QStringLiteral("Copie de « %@ » impossible : %@"), propre, f.errorString())});
+    ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("entrant"),
+                          propre, std::nullopt, std::nullopt, std::nullopt, ForgeHash::hex(data)},
+                         journal());
+    return *cible;
+}
+
+std::optional<QDateTime> ForgeChantier::dateCreation(const QString &chemin)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, QFile::encodeName(chemin).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME,
+                &st) != 0)
+        return std::nullopt;
+    const statx_timestamp *t = (st.stx_mask & STATX_BTIME) ? &st.stx_btime
+                               : (st.stx_mask & STATX_MTIME) ? &st.stx_mtime
+                                                             : nullptr;
+    if (!t)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(t->tv_sec) * 1000 + t->tv_nsec / 1000000, Qt::UTC);
+}
+
+void ForgeChantier::purger(const QString &base, int jours, const QDateTime &maintenant)
+{
+    const QDir forge(QDir(base).filePath(QStringLiteral("forge")));
+    const qint64 limite = qint64(jours) * 86400 * 1000;
+    for (const QFileInfo &entree : forge.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entree.fileName().startsWith(u'.'))
+            continue;
+        const auto cree = dateCreation(entree.filePath());
+        if (!cree || maintenant.toMSecsSinceEpoch() - cree->toMSecsSinceEpoch() <= limite)
+            continue;
+        // A link is removed itself: what it points to is not the forge's to delete.
+        if (entree.isDir() && !entree.isSymLink())
+            QDir(entree.filePath()).removeRecursively();
+        else
+            QFile::remove(entree.filePath());
+    }
+}
+
+namespace ForgeBriefEntrant {
+
+ForgeEntrant entrant(const QString &mission, const QString &contexteTexte)
+{
+    QString texte = QStringLiteral("# Mission\n\n") + mission.trimmed() + u'\n';
+    if (const QString contexte = contexteTexte.trimmed(); !contexte.isEmpty())
+        texte += u'\n' + contexte + u'\n';
+    return {QStringLiteral("mission.md"), texte.toUtf8()};
+}
+
+} // namespace ForgeBriefEntrant
+
+namespace ForgeGarde {
+
+namespace {
+
+// Where a path really leads: the links of its existing part followed, the missing components
+// put back. Nothing when a link on the way leads nowhere: what it would create is unknown.
+std::optional<QString> emplacementReel(const QString &chemin)
+{
+    QString existant = QDir::cleanPath(chemin);
+    QStringList manquants;
+    for (;;) {
+        const QFileInfo info(existant);
+        if (info.exists())
+            break;
+        if (info.isSymLink())
+            return std::nullopt;
+        if (existant == u"/")
+            break;
+        manquants.prepend(info.fileName());
+        existant = info.absolutePath();
+    }
+    QString reel = QFileInfo(existant).canonicalFilePath();
+    if (reel.isEmpty())
+        return std::nullopt;
+    for (const QString &m : manquants)
+        reel += u'/' + m;
+    return QDir::cleanPath(reel);
+}
+
+bool dedans(const QString &chemin, const QString &racine)
+{
+    const QString prefixe = racine.endsWith(u'/') ? racine : racine + u'/';
+    return chemin == racine || chemin.startsWith(prefixe);
+}
+
+} // namespace
+
+std::optional<QString> resoudre(const QString &chemin, const QString &racine)
+{
+    const QString rogne = Pliage::rognerEspaces(chemin);
+    if (rogne.isEmpty() || rogne.startsWith(u'/') || rogne.startsWith(u'~'))
+        return std::nullopt;
+    for (const QString &piece : rogne.split(u'/', Qt::SkipEmptyParts))
+        if (piece == u"..")
+            return std::nullopt;
+    const auto racineReelle = emplacementReel(QDir(racine).absolutePath());
+    if (!racineReelle)
+        return std::nullopt;
+    const QString candidat = QDir::cleanPath(*racineReelle + u'/' + rogne);
+    if (!dedans(candidat, *racineReelle))
+        return std::nullopt;
+    const auto reel = emplacementReel(candidat);
+    if (!reel || !dedans(*reel, *racineReelle))
+        return std::nullopt;
+    return candidat;
+}
+
+QString nomPropre(const QString &nom)
+{
+    QString s = nom;
+    while (s.size() > 1 && s.endsWith(u'/'))
+        s.chop(1);
+    QString dernier = s == u"/" ? s : s.section(u'/', -1);
+    dernier.replace(u'/', u'-').replace(u'\\', u'-');
+    dernier = Pliage::rognerEspaces(dernier);
+    return dernier.isEmpty() ? QStringLiteral("piece-jointe") : dernier;
+}
+
+} // namespace ForgeGarde
+
+namespace ForgeHash {
+
+QString hex(const QByteArray &octets)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace ForgeHash
 
 namespace ForgeRouting {
 

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMimeDatabase>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -512,6 +513,81 @@ QCoro::Task<Resultat<LinearIssue>> linearCreateIssue(QString title, QString desc
         co_return std::unexpected(echecGraphQL(*r));
     co_return LinearIssue{issue.value(QStringLiteral("id")).toString(), issue.value(QStringLiteral("identifier")).toString(),
                           issue.value(QStringLiteral("url")).toString(), nomEquipe};
+}
+
+QCoro::Task<Resultat<TemplatesLinear>> linearListTemplates()
+{
+    const QString requete = QStringLiteral("{ teams(first: 50) { nodes { id key name defaultIssueTemplateId templates { id name } } } }");
+    const auto r = co_await graphQL(requete, std::nullopt);
+    if (!r)
+        co_return std::unexpected(r.error());
+    const QString cle = cleEquipe();
+    co_return ForgeLinearTemplates::parse(QJsonObject{{QStringLiteral("data"), *r}},
+                                          cle.isEmpty() ? std::nullopt : std::optional<QString>(cle));
+}
+
+QCoro::Task<Resultat<QString>> linearUploadFile(QByteArray data, QString filename)
+{
+    const QString type = QMimeDatabase().mimeTypeForFile(filename, QMimeDatabase::MatchExtension).name();
+    QJsonObject variables{{QStringLiteral("contentType"), type},
+                          {QStringLiteral("filename"), filename},
+                          {QStringLiteral("size"), qint64(data.size())}};
+    const QString requete = QStringLiteral("mutation($contentType: String!, $filename: String!, $size: Int!) {\n"
+                                           "  fileUpload(contentType: $contentType, filename: $filename, size: $size) {\n"
+                                           "    success\n"
+                                           "    uploadFile { uploadUrl assetUrl headers { key value } }\n"
+                                           "  }\n"
+                                           "}");
+    const auto r = co_await graphQL(requete, variables);
+    if (!r)
+        co_return std::unexpected(r.error());
+    const QJsonObject fichier = chemin(*r, {"fileUpload", "uploadFile"}).toObject();
+    const QJsonValue depot = fichier.value(QStringLiteral("uploadUrl"));
+    const QJsonValue adresseFichier = fichier.value(QStringLiteral("assetUrl"));
+    const QUrl destination(depot.toString(), QUrl::StrictMode);
+    const auto refus = [] { return erreur(Cas::badResponse, L(QStringLiteral("fileUpload Linear refusé"))); };
+    if (chemin(*r, {"fileUpload", "success"}) != QJsonValue(true) || !depot.isString() || !adresseFichier.isString()
+        || !destination.isValid() || destination.scheme().isEmpty() || destination.host().isEmpty())
+        co_return std::unexpected(refus());
+    // The user's file travels only where nobody on the way can read it.
+    if (!HTTPCerveau::adresseSure(destination))
+        co_return std::unexpected(refus());
+    if (HTTPCerveau::refuseeSousTest(destination))
+        co_return std::unexpected(erreur(Cas::transport, HTTPCerveau::detailRefusSousTest()));
+    QNetworkRequest envoi(destination);
+    envoi.setTransferTimeout(60000);
+    envoi.setRawHeader("Content-Type", type.toUtf8());
+    for (const QJsonValue &e : fichier.value(QStringLiteral("headers")).toArray()) {
+        const QJsonObject entete = e.toObject();
+        if (entete.value(QStringLiteral("key")).isString() && entete.value(QStringLiteral("value")).isString())
+            envoi.setRawHeader(entete.value(QStringLiteral("key")).toString().toUtf8(),
+                               entete.value(QStringLiteral("value")).toString().toUtf8());
+    }
+    HTTPCerveau::Reponse reponse(HTTPCerveau::reseau().put(envoi, data));
+    while (!reponse->isFinished())
+        co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
+    const auto code = HTTPCerveau::statut(reponse.get());
+    if (!code && reponse->error() != QNetworkReply::NoError)
+        co_return std::unexpected(erreur(Cas::transport, HTTPCerveau::detailTransport(reponse.get())));
+    if (!code || *code < 200 || *code > 299)
+        co_return std::unexpected(erreur(Cas::badResponse, Lf(QStringLiteral("téléversement Linear refusé (HTTP %lld)"),
+                                                              qint64(code.value_or(-1)))));
+    co_return adresseFichier.toString();
+}
+
+QCoro::Task<Resultat<void>> linearAttach(QString issueId, QString title, QString url)
+{
+    QJsonObject variables;
+    variables.insert(QStringLiteral("input"), QJsonObject{{QStringLiteral("issueId"), issueId},
+                                                          {QStringLiteral("title"), title},
+                                                          {QStringLiteral("url"), url}});
+    const QString requete = QStringLiteral("mutation($input: AttachmentCreateInput!) {\n  attachmentCreate(input: $input) { success }\n}");
+    const auto r = co_await graphQL(requete, variables);
+    if (!r)
+        co_return std::unexpected(r.error());
+    if (chemin(*r, {"attachmentCreate", "success"}) != QJsonValue(true))
+        co_return std::unexpected(erreur(Cas::badResponse, L(QStringLiteral("attachmentCreate Linear refusé"))));
+    co_return Resultat<void>{};
 }
 
 // ---------------------------------------------------------------- Notion

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include "forge/ForgeBrief.h"
+
 #include <QCoroTask>
 
 #include <expected>
@@ -78,6 +80,11 @@ QCoro::Task<Resultat<void>> linearUpdateState(QString issueId, QString stateId);
 QCoro::Task<Resultat<void>> linearAddComment(QString issueId, QString body);
 QCoro::Task<Resultat<LinearIssue>> linearCreateIssue(QString title, QString description,
                                                      std::optional<QString> templateId);
+// The configured team's issue templates and default; the query's own errors give none.
+QCoro::Task<Resultat<TemplatesLinear>> linearListTemplates();
+// Asks Linear for an upload slot, sends the bytes there and gives the file's address.
+QCoro::Task<Resultat<QString>> linearUploadFile(QByteArray data, QString filename);
+QCoro::Task<Resultat<void>> linearAttach(QString issueId, QString title, QString url);
 // The state cache is kept for the process; tests start from an empty one.
 void oublierEtats();
 

@@ -39,6 +39,7 @@
 #include "terminals/TerminauxStore.h"
 #include "voice/FXVocalBus.h"
 #include "voice/MainsLibres.h"
+#include "files/voix/VoixFichiers.h"
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
@@ -71,12 +72,11 @@ concept AVenir = UnDe<T,
                       I::BasculerCerveau,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::ChoisirTheme, I::ChoisirAmbiance,
-                      I::OuvrirFichiers, I::DireFichiers, I::OuvrirFichierNomme,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
                       I::CerveauCourant, I::RaconterVeille, I::AllerDormir,
                       I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
-                      I::QuitterAmbiance, I::EpinglerMusiqueAmbiance, I::EpinglerFichier>;
+                      I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
 bool estMotAnnuler(const QString &texte)
 {
@@ -182,7 +182,8 @@ void VoixADE::gerer(const QString &brut)
         return;
     }
 
-    if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(), {})) {
+    if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(),
+                                         VoixFichiers::fichiersAuRegardNoms(app))) {
         const InstantaneVocal avant = instantaneVocal();
         executerIntentADEBrut(*intent);
         signalerCausalite(*intent, avant);
@@ -268,6 +269,12 @@ struct VoixADE::Executeur {
         pasEncore = true;
         dire(phrasePasEncore());
     }
+
+    // ---- An agent's files.
+    void operator()(const I::OuvrirFichiers &c) { VoixFichiers::ouvrirFichiersALaVoix(app, c.nom); }
+    void operator()(const I::DireFichiers &c) { VoixFichiers::direFichiersALaVoix(app, c.nom); }
+    void operator()(const I::OuvrirFichierNomme &c) { VoixFichiers::ouvrirFichierNommeALaVoix(app, c.nom); }
+    void operator()(const I::EpinglerFichier &) { VoixFichiers::epinglerApercuFichier(app); }
 
     // ---- Windows, plans and stage.
     void operator()(const I::OuvrirFenetre &c)

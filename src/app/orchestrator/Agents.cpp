@@ -26,8 +26,7 @@ QCoro::Task<void> Agents::run(AgentKind kind, QString query, RouteDecision decis
         co_await runMission(query, decision, true);
         break;
     case AgentKind::Codeur:
-        // The forge is not in the cockpit yet.
-        co_await pasEncore(kind);
+        co_await runForge(query, decision);
         break;
     case AgentKind::Chercheur:
         co_await runChercheur(query);
@@ -39,13 +38,6 @@ QCoro::Task<void> Agents::run(AgentKind kind, QString query, RouteDecision decis
         co_await runScribe(query);
         break;
     }
-}
-
-QCoro::Task<void> Agents::pasEncore(AgentKind kind)
-{
-    app.log(kind, QStringLiteral("✕"), VoixADE::phrasePasEncore());
-    app.setStatus(kind, AgentStatus::Error);
-    co_return;
 }
 
 QCoro::Task<void> Agents::runVerificateur(QString query, RouteDecision decision)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppState;
+struct ForgeChantier;
 
 // The crew roles' runners: a decision ends here, after its role's queue. The researcher and the
 // scribe work here; the verifier hands over to an MCP tool or the action engine; the chief and
@@ -25,13 +26,18 @@ public:
     // The chief's work: the request split into a mission, proposed for the go-ahead or launched.
     QCoro::Task<void> runMission(QString query, RouteDecision decision, bool proposer);
 
+    // The coder's work: the request becomes a forge mission in a work site of its own, which
+    // waits for the user's green light; `executerForge` carries it out (both in forge/).
+    QCoro::Task<void> runForge(QString query, RouteDecision decision);
+    static QCoro::Task<void> executerForge(AppState &app, QString mission, ForgeChantier chantier);
+    // An empty request completed by the user's precision.
+    static QString missionPrecisee(const QString &requete, const QString &precision);
+
     // "retiens que …" and its kin: the fact to keep, accents and case as said.
     static std::optional<QString> faitARetenir(const QString &texte);
     // Whether a fact speaks of the user himself ("je …", "mon …", "on utilise …").
     static bool faitPersonnel(const QString &texte);
 
 private:
-    QCoro::Task<void> pasEncore(AgentKind kind);
-
     AppState &app;
 };

@@ -1,5 +1,6 @@
 #include "orchestrator/Orchestrator.h"
 
+#include "files/voix/VoixFichiers.h"
 #include "intents/PlanPropose.h"
 #include "missions/ApprobationsEtat.h"
 #include "missions/FileApprobations.h"
@@ -10,6 +11,7 @@
 #include "brains/JSONExtract.h"
 #include "brains/WarmRouter.h"
 #include "door/PorteApplication.h"
+#include "forge/ForgeMissions.h"
 #include "hosts/HotesStore.h"
 #include "integrations/SuiviLinear.h"
 #include "intents/CapacitesCatalogue.h"
@@ -227,6 +229,10 @@ void Orchestrator::cancelClarification()
 {
     if (!m_clarification && !m_form)
         return;
+    if (app.forge().feuVertEnAttente()) {
+        app.forge().cancelForgeMission();
+        return;
+    }
     setPendingClarification(std::nullopt);
     setPendingForm(std::nullopt);
     app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Clarification abandonnée")));
@@ -342,7 +348,14 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         setPendingClarification(std::nullopt);
         app.addHistory(QStringLiteral("•"), L(QStringLiteral("Question restée sans réponse — abandonnée.")));
     }
-    if (m_clarification) {
+    // An agent must not approve its own work: the door's requests never answer such a question.
+    if (m_clarification && m_clarification->humainSeulement && app.entree().tourDeLaPorte()) {
+        if (nombreDeMots(texte) < 6) {
+            app.addHistory(QStringLiteral("✕"),
+                           L(QStringLiteral("La porte de commande ne répond pas à cette question : réponds au micro ou dans la barre.")));
+            co_return;
+        }
+    } else if (m_clarification) {
         static const QStringList annulations{"annule", "annuler", "abandonne", "abandonner", "laisse tomber", "stop"};
         if (annulations.contains(normal)) {
             cancelClarification();
@@ -401,7 +414,8 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             dansUnePhrase = avant;
             co_return;
         }
-        if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(), {})) {
+        if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(),
+                                             VoixFichiers::fichiersAuRegardNoms(app))) {
             const InstantaneVocal avant = voix->instantaneVocal();
             voix->executerIntentADEBrut(*intent);
             voix->signalerCausalite(*intent, avant);

@@ -36,6 +36,8 @@ struct PendingClarification {
     bool openEnded = false;
     QDateTime askedAt;
     std::function<QCoro::Task<void>(QString reponse)> resume;
+    // Only the user answers it: a request that came through the control door leaves it open.
+    bool humainSeulement = false;
 };
 
 // Every request, typed or spoken, ends here: what the cockpit waits for is settled first, then

@@ -4,6 +4,7 @@
 #include "kit/agents/AgentCLI.h"
 #include "missions/ApprobationsEtat.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
 #include "scenes/Recettes.h"
 #include "scenes/RecettesStore.h"
 #include "shell/Traduction.h"
@@ -115,9 +116,12 @@ RecettesStore &recettes(AppState &app)
 RecettesStore &installer(AppState &app, const QString &home)
 {
     delete app.findChild<RecettesStore *>(QString(), Qt::FindDirectChildrenOnly);
-    // The scenes' operations (capture, new scene, document windows) are plugged into
-    // `store->crochets` here; left empty, a replay stays in the current scene.
+    // Document windows have no operations of their own yet: a replay skips them.
     auto *store = new RecettesStore(home, &app);
+    store->crochets.capturerSceneCourante = [&app] { OperationsScenes::capturerSceneCourante(app); };
+    store->crochets.nouvelleScene = [&app](const QString &nom, const std::optional<QString> &dossier) {
+        OperationsScenes::nouvelleScene(app, nom, dossier);
+    };
     QObject::connect(store, &RecettesStore::misDeCote, &app, [&app](const QString &copie) {
         app.showToast(Lf(QStringLiteral("recettes.json était illisible : gardé à part sous %@."),
                          QFileInfo(copie).fileName()));

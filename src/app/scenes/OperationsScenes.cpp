@@ -19,6 +19,7 @@
 #include "terminals/StoreSurvivants.h"
 #include "terminals/TerminauxStore.h"
 #include "transcripts/CibleJournal.h"
+#include "windows/FenetreMachine.h"
 #include "windows/FenetresStore.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/StageFenetres.h"
@@ -378,6 +379,19 @@ void reposerSceneActive(AppState &app)
     if (!i)
         return;
     const SceneWorkspace scene = geo.scenes()[*i];
+    // Its crew windows too, else the first capture (the next save, a new scene, a recipe)
+    // would write the scene's windows away. Put back quietly: the user opened nothing anew.
+    FenetresStore &f = app.fenetres();
+    QList<FenetreAgent> fenetres = f.fenetres();
+    std::optional<AgentKind> derniere;
+    for (const QString &brut : scene.agents)
+        if (const auto kind = agentKindFromRaw(brut)) {
+            fenetres = FenetreMachine::ouvrir(fenetres, *kind);
+            derniere = kind;
+        }
+    f.setFenetres(std::move(fenetres));
+    if (derniere)
+        f.setFocus(*derniere);
     app.fenetres().setPlan(scene.plan);
     app.fenetres().setPlanAuto(scene.planAuto);
     app.choregraphe().setEpingles(QSet<QString>(scene.epingles.begin(), scene.epingles.end()));

@@ -48,8 +48,8 @@ std::optional<QString> filDeReprise(const AppState &app, const SceneWorkspace &s
 // ---- Capture and switch.
 void capturerSceneCourante(AppState &app);
 void basculerScene(AppState &app, const QString &id);
-// The active scene's pins, their places and sizes, and its plan, on the canvas: read back
-// from the session file, they must be there before the next save captures the canvas.
+// The active scene's crew windows, pins, their places and sizes, and its plan, on the canvas:
+// read back from the session file, they must be there before the next save captures the canvas.
 void reposerSceneActive(AppState &app);
 // Re-attaches the scene's local tmux sessions that no window shows: probes tmux off the GUI
 // thread, and drops the answer when the user has switched away meanwhile.

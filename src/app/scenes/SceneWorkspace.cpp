@@ -241,6 +241,10 @@ std::optional<qsizetype> SceneWorkspace::indexDuNom(const QList<SceneWorkspace> 
         if (cleNom(nomDossier) == cle)
             return i;
     }
+    // Last, the id: the main scene's is a word the user can say ("principale").
+    for (qsizetype i = 0; i < scenes.size(); ++i)
+        if (cleNom(scenes[i].id) == cle)
+            return i;
     return std::nullopt;
 }
 

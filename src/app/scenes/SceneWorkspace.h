@@ -64,7 +64,8 @@ struct SceneWorkspace {
     // The local scene of that folder (remote scenes never match).
     static std::optional<qsizetype> indexDuDossier(const QList<SceneWorkspace> &scenes,
                                                    const QString &dossier);
-    // The scene a spoken or typed name designates: by name, else by host, else by folder name.
+    // The scene a spoken or typed name designates: by name, else by host, else by folder name,
+    // else by id.
     static std::optional<qsizetype> indexDuNom(const QList<SceneWorkspace> &scenes, const QString &nom);
     // The ids that are still alive, in order, repeats kept.
     static QStringList purger(const QStringList &ids, const QSet<QString> &vivants);

@@ -4,6 +4,7 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "hosts/PosteBecquee.h"
+#include "hosts/PosteRetour.h"
 
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
@@ -31,6 +32,7 @@
 #include "mainwindow/SurfaceStore.h"
 #include "intents/SourcesMonde.h"
 #include "mcp/CockpitMCP.h"
+#include "forge/ForgeMissions.h"
 #include "mcp/MCPManager.h"
 #include "memory/MemoireCrew.h"
 #include "missions/FileApprobations.h"
@@ -42,6 +44,8 @@
 #include "orchestrator/ResumesCrew.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/TuilesStore.h"
+#include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
@@ -57,6 +61,8 @@
 #include "state/Horloge.h"
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
+#include "files/voix/CrochetsFichiers.h"
+#include "review/RevueDiff.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
@@ -117,6 +123,7 @@ AppState::AppState(Options options) : headless(options.headless)
     relaisStore_ = std::make_unique<RelaisStore>();
     cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
     ledgerPorte_ = std::make_unique<LedgerPorte>();
+    revueDiff_ = std::make_unique<RevueDiff>(*this);
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
@@ -173,6 +180,8 @@ AppState::AppState(Options options) : headless(options.headless)
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
     demoSeed = ContexteLancement::demoModePour(env);
     tuiles_ = std::make_unique<TuilesStore>(env);
+    fichiers_ = std::make_unique<FichiersStore>();
+    FenetreFichiers::brancher(*this);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
@@ -193,6 +202,7 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
     // A terminal card that becomes the focused window, by any means, takes the keyboard.
     mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
     choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };
@@ -200,6 +210,10 @@ AppState::AppState(Options options) : headless(options.headless)
     SurfaceStore::de(*this);
     // Drops and image pastes reach the agents through it.
     PosteBecquee::de(*this);
+    // A file an agent names in its terminal is shown here, fetched back first from its host.
+    choregraphe_->sources.voirFichierProduit = [this](const QString &chemin, const QString &sessionId) {
+        PosteRetour::de(*this).voirFichierProduit(chemin, sessionId);
+    };
     GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,
@@ -216,6 +230,7 @@ AppState::AppState(Options options) : headless(options.headless)
     posteTerminaux_->sonderSurvivants();
     CerveauxCockpit::brancher(*this);
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
+    forge_ = std::make_unique<ForgeMissions>(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
     // The window addressed while the operator speaks, lit before the sentence ends.
     QPointer<AppState> garde(this);
@@ -256,6 +271,7 @@ AppState::~AppState()
     missionRunner_.reset();
     orchestrateurBoucle_.reset();
     orchestrator_.reset();
+    forge_.reset();
     // A turn still running withdraws its approval on the way out: the queue and the layout
     // must still be there.
     cartesHeadless_->arreterLesTours();

@@ -23,6 +23,7 @@
 class AgentFeedStore;
 class BoucleResumes;
 class ApparenceCockpit;
+struct CrochetsFichiers;
 struct AmeFichiers;
 class BrainRouter;
 class ModeleStatutsCerveaux;
@@ -33,6 +34,8 @@ class Choregraphe;
 class EntreeDemandes;
 class FXVocalBus;
 class FileApprobations;
+class FichiersStore;
+class ForgeMissions;
 class LedgerPorte;
 class FenetresStore;
 class HotesStore;
@@ -49,6 +52,7 @@ class MissionRunner;
 class OrchestrateurBoucle;
 class PosteTerminaux;
 class PulseStore;
+class RevueDiff;
 class RelaisRunner;
 class RelaisStore;
 class ServicesTerminauxEtat;
@@ -89,6 +93,9 @@ Q_MOC_INCLUDE("voice/FXVocalBus.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
 Q_MOC_INCLUDE("scenes/TuilesStore.h")
+Q_MOC_INCLUDE("files/FichiersStore.h")
+Q_MOC_INCLUDE("review/RevueDiff.h")
+Q_MOC_INCLUDE("forge/ForgeMissions.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -112,6 +119,9 @@ class AppState : public QObject {
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
+    Q_PROPERTY(FichiersStore *fichiers READ fichiersPtr CONSTANT)
+    Q_PROPERTY(RevueDiff *revueDiff READ revueDiffPtr CONSTANT)
+    Q_PROPERTY(ForgeMissions *forge READ forgePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -157,12 +167,16 @@ public:
     ApparenceCockpit &apparence() const { return *apparence_; }
     // The focus and browser tiles: shown or not, and the orders for their players.
     TuilesStore &tuiles() const { return *tuiles_; }
+    // The Files window: the agent it follows, that agent's touched tree, selection and marks.
+    FichiersStore &fichiers() const { return *fichiers_; }
     MissionStore &missionStore() const { return *missionStore_; }
     // The one queue of actions held for the user's approval; in memory only.
     FileApprobations &approbations() const { return *approbations_; }
     // The headless run cards, and the door's ledger of the tasks handed to them.
     StoreCartesHeadless &cartesHeadless() const { return *cartesHeadless_; }
     LedgerPorte &ledgerPorte() const { return *ledgerPorte_; }
+    // The diff review of the Files window: its baskets of comments and their sending.
+    RevueDiff &revueDiff() const { return *revueDiff_; }
     Horloge &horloge() const { return *horloge_; }
     SortieParole &parole() const { return *parole_; }
     CascadeEchap &cascadeEchap() const { return *cascade_; }
@@ -175,11 +189,15 @@ public:
     HotesStore &hotes() const { return *hotes_; }
     // What the agent terminals do: open, deliver, the tick, close, survivors, installers.
     PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
+    // The Files window's operations as the file orders, the palette and the badges call them.
+    CrochetsFichiers &crochetsFichiers() const { return *crochetsFichiers_; }
     // The two-second loop of live titles and of the terminal tick; nothing when headless.
     void demarrerResumesVivants();
     // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
     MCPManager &mcp() const;
     CockpitMCP &mcpCockpit() const { return *mcpCockpit_; }
+    // The forge: its mission card, its green light and its resumption.
+    ForgeMissions &forge() const { return *forge_; }
     // The one way to a language model, the brains' status rows and the crew's soul files.
     BrainRouter &brain() const { return *brain_; }
     ModeleStatutsCerveaux &brainStatuses() const { return *brainStatuses_; }
@@ -339,6 +357,9 @@ private:
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     TuilesStore *tuilesPtr() const { return tuiles_.get(); }
+    FichiersStore *fichiersPtr() const { return fichiers_.get(); }
+    RevueDiff *revueDiffPtr() const { return revueDiff_.get(); }
+    ForgeMissions *forgePtr() const { return forge_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -358,6 +379,7 @@ private:
     std::unique_ptr<PulseStore> pulse_;
     std::unique_ptr<ApparenceCockpit> apparence_;
     std::unique_ptr<TuilesStore> tuiles_;
+    std::unique_ptr<FichiersStore> fichiers_;
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
@@ -371,12 +393,14 @@ private:
     std::unique_ptr<StatutsExacts> statutsExacts_;
     std::unique_ptr<HotesStore> hotes_;
     std::unique_ptr<PosteTerminaux> posteTerminaux_;
+    std::unique_ptr<CrochetsFichiers> crochetsFichiers_;
     std::unique_ptr<MainClavierTerminaux> mainClavier_;
     std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;
     std::unique_ptr<TerminaisonSession> terminaison_;
     std::unique_ptr<SourcesMonde> sourcesMonde_;
     std::unique_ptr<CockpitMCP> mcpCockpit_;
+    std::unique_ptr<ForgeMissions> forge_;
     std::unique_ptr<Choregraphe> choregraphe_;
     std::unique_ptr<BrainRouter> brain_;
     std::unique_ptr<ModeleStatutsCerveaux> brainStatuses_;
@@ -387,6 +411,7 @@ private:
     std::unique_ptr<Echeance> sceneDefocusTask;
     std::unique_ptr<MemoireCrew> memoireCrew_;
     std::unique_ptr<MoteurPreAdressage> preAdressage_;
+    std::unique_ptr<RevueDiff> revueDiff_;
     // Last: its queued works go before the stores they use.
     std::unique_ptr<Orchestrator> orchestrator_;
     std::unique_ptr<OrchestrateurBoucle> orchestrateurBoucle_;

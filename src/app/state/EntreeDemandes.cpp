@@ -31,7 +31,7 @@ void EntreeDemandes::installerEtapeAccueil(EtapeAccueil etape, std::function<voi
     etapesAccueil[size_t(etape)] = std::move(action);
 }
 
-void EntreeDemandes::submit(const QString &texte, bool fromVoice)
+void EntreeDemandes::submit(const QString &texte, bool fromVoice, bool depuisLaPorte)
 {
     const QString demande = texte.trimmed();
     if (demande.isEmpty())
@@ -43,6 +43,7 @@ void EntreeDemandes::submit(const QString &texte, bool fromVoice)
         marquerCorrectionVecue(demande);
     app.interrompreTour(fromVoice ? Interruption::Source::pushToTalk : Interruption::Source::nouvelleDemande);
     app.replyOriginVoice = fromVoice;
+    m_tourDeLaPorte = depuisLaPorte;
     app.derniereDemande = demande;
     const qint64 j = ++app.tourJeton;
     tour = j;

@@ -23,7 +23,9 @@ public:
     // A held tool call or page action takes a realtime yes or no; false when none is held.
     std::function<bool(bool oui)> verdictTenu;
 
-    void submit(const QString &texte, bool fromVoice);
+    void submit(const QString &texte, bool fromVoice, bool depuisLaPorte = false);
+    // Whether the turn under way came through the control door (an agent, not the user).
+    bool tourDeLaPorte() const { return m_tourDeLaPorte; }
 
     // Closing the welcome is when the cockpit resumes what the last session left open, in
     // this order; each subsystem fills its own step, and a step nobody filled is skipped.
@@ -51,5 +53,6 @@ public:
 private:
     AppState &app;
     std::optional<qint64> tour;
+    bool m_tourDeLaPorte = false;
     std::array<std::function<void()>, nombreEtapesAccueil> etapesAccueil;
 };

@@ -128,6 +128,7 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         const QString raison = L(QStringLiteral("cette session n'existe plus"));
         majJob(job.id, m_app.horloge().maintenant(),
                [&](JobLivraison &j) { j.etat = EtatsLivraison::Abandonnee{raison}; });
+        rappeler(job.id, ResultatsEnvoi::Refuse{raison});
         return;
     }
     SessionTerminal session = *store.session(sessionId);
@@ -167,6 +168,7 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
             j.etat = EtatsLivraison::Livree{};
             j.retourDu = false;
         });
+        rappeler(job.id, ResultatsEnvoi::Livre{});
         return;
     }
     if (verdict == VerdictPret::sessionTerminee) {
@@ -234,6 +236,7 @@ void PosteTerminaux::ecrire(const JobLivraison &job, SurfaceTerminal &surface, c
             ++j.essais;
             j.ecritA = maintenant;
         });
+        rappeler(job.id, ResultatsEnvoi::Livre{});
         if (dejaDevant)
             surface.prendreLeClavier();
     } else {

@@ -64,13 +64,21 @@ bool partagent(const QSet<QString> &a, const QSet<QString> &b)
 }
 
 // Drops fillers at both ends of a segment, and empty openers at its start while two words remain.
+// Words that hold a letter or a digit: a lone "!" is punctuation, not something left to say.
+qsizetype motsPleins(const QStringList &mots)
+{
+    return std::count_if(mots.begin(), mots.end(), [](const QString &m) {
+        return std::any_of(m.begin(), m.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    });
+}
+
 void rognerSegment(QStringList &mots)
 {
     while (!mots.isEmpty()) {
         const QString p = pli(mots.first());
         if (bruits().contains(p))
             mots.removeFirst();
-        else if (mots.size() >= 2 && amorcesVides().contains(p))
+        else if (motsPleins(mots) >= 2 && amorcesVides().contains(p))
             mots.removeFirst();
         else
             break;

@@ -118,9 +118,24 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"square.grid.2x2", 0xe9b0},                    // grid_view
     {"folder.badge.plus", 0xe2cc},                  // create_new_folder
     {"rectangle.3.group", 0xe8f1},                  // view_quilt
+    {"arrow.left.arrow.right", 0xe915},             // compare_arrows
+    {"arrow.up.forward.app", 0xe89e},               // open_in_new
+    {"shippingbox", 0xe1a1},                        // inventory_2
+    {"questionmark.folder", 0xe887},                // help
+    {"scissors", 0xe14e},                           // content_cut
+    {"doc.text.magnifyingglass", 0xe880},           // find_in_page
+    {"paperplane.fill", 0xe163},                    // send
+    {"arrowshape.turn.up.right", 0xe154},           // forward
+    {"trash", 0xe872},                              // delete
+    {"arrow.uturn.backward", 0xe166},               // undo
+    {"clock", 0xe8b5},                              // schedule
+    {"equal.circle", 0xe25d},                       // drag_handle
+    {"tray.full", 0xe156},                          // inbox
+    {"doc.fill", 0xe873},                           // description
+    {"arrow.up.right.square", 0xe89e},              // open_in_new
+    {"square.stack.3d.up", 0xe53b},                 // layers
     {"repeat.circle.fill", 0xe040},                 // repeat
     {"arrow.triangle.branch", 0xe0b6},              // call_split
-    {"clock", 0xe8b5},                              // schedule
     {"checkmark.circle.fill", 0xe86c},              // check_circle
 };
 

@@ -120,6 +120,15 @@ TEST(SceneWorkspace, FindsScenesByFolderAndByName)
     EXPECT_EQ(SceneWorkspace::indexDuNom(rivales, "Prod"), 2);
     EXPECT_EQ(SceneWorkspace::indexDuNom(rivales.mid(0, 2), "Prod"), 1);
     EXPECT_EQ(SceneWorkspace::indexDuNom(rivales.mid(0, 1), "Prod"), 0);
+    // The main scene also answers to its id, as the door's `--nom principale` says it; any
+    // name, host or folder that says the same comes first.
+    const QList<SceneWorkspace> avecPrincipale{scenes[2], SceneWorkspace::principale()};
+    for (const char *dit : {"principale", " PRINCIPALE ", "Principale"})
+        EXPECT_EQ(SceneWorkspace::indexDuNom(avecPrincipale, dit), 1) << dit;
+    EXPECT_EQ(SceneWorkspace::indexDuNom({SceneWorkspace::principale(), scene("x", std::nullopt, "/w/principale")},
+                                         "principale"),
+              1);
+    EXPECT_EQ(SceneWorkspace::indexDuNom(avecPrincipale, "princip"), std::nullopt);
 }
 
 TEST(SceneWorkspace, PurgeKeepsLiveIdsInOrderWithRepeats)

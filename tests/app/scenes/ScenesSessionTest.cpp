@@ -2,6 +2,8 @@
 
 #include "kit/voice/MondeVoix.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
+#include "shell/AgentKind.h"
 #include "session/SessionCockpit.h"
 #include "support/TestSupport.h"
 #include "windows/FenetresStore.h"
@@ -85,6 +87,37 @@ TEST_F(ScenesSession, SavedScenesComeBackIntoTheLayoutStoreAndAreWrittenBackWhol
     const QJsonObject o = ecrit();
     EXPECT_EQ(o.value("scenes").toArray(), attendues);
     EXPECT_EQ(o.value("sceneActive").toString(), api);
+}
+
+// The crew windows a saved scene lists are on the canvas when it comes back active, so the
+// first capture (any save, a new scene, a recipe) keeps them instead of writing them away.
+TEST_F(ScenesSession, TheActiveScenesCrewWindowsComeBackAndAreKeptByTheScenesMadeAfter)
+{
+    QJsonObject session = fixture();
+    QJsonArray scenes = session.value("scenes").toArray();
+    QJsonObject principale = scenes[0].toObject();
+    principale.insert("agents", QJsonArray{"codeur", "chef"});
+    scenes[0] = principale;
+    session.insert("scenes", scenes);
+    session.insert("sceneActive", "principale");
+    AppState &app = lancerSur(session);
+
+    const auto ouvertes = [&app] {
+        QStringList kinds;
+        for (const FenetreAgent &w : app.fenetres().fenetres())
+            kinds << toRaw(w.kind);
+        return kinds;
+    };
+    EXPECT_EQ(ouvertes(), (QStringList{"codeur", "chef"}));
+    EXPECT_EQ(app.fenetres().focus(), AgentKind::Chef) << "the last one listed, as a switch leaves it";
+    EXPECT_EQ(ecrit().value("scenes").toArray()[0].toObject().value("agents").toArray(),
+              (QJsonArray{"codeur", "chef"}));
+
+    OperationsScenes::nouvelleScene(app, QStringLiteral("Atelier"), std::nullopt);
+    EXPECT_TRUE(ouvertes().isEmpty());
+    EXPECT_EQ(app.geo().scenes()[0].agents, (QStringList{"codeur", "chef"})) << "the scene left behind is whole";
+    OperationsScenes::basculerScene(app, QStringLiteral("principale"));
+    EXPECT_EQ(ouvertes(), (QStringList{"codeur", "chef"}));
 }
 
 TEST_F(ScenesSession, AnActiveIdThatNamesNoSceneFallsBackOnTheFirst)

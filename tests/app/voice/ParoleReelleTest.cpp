@@ -19,6 +19,7 @@ TEST(ParoleReelle, DropsFillersFalseStartsAndRepeats)
         {"euh", "euh"}, // every segment empty: the text comes back
         {"alors", "alors"},
         {"alors ouvre claude", "ouvre claude"},
+        {"Vas-y !", "Vas-y !"}, // an opener before punctuation alone is the whole answer
         {"bon alors euh ouvre claude", "ouvre claude"},
         {"ouv, ouvre claude", "ouvre claude"},
         {"ouvre, ouvre claude", "ouvre claude"},

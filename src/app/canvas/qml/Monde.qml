@@ -11,6 +11,7 @@ import Wexmoor.Memoire
 import Wexmoor.Fond
 import "qrc:/wexmoor/background"
 import "qrc:/wexmoor/transcripts"
+import "qrc:/wexmoor/forge"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -250,6 +251,26 @@ Item {
                 onFocusDemande: carteMission.vue.focus()
             }
             Entree { cible: carteMission; depart: 0.92 }
+        }
+    }
+
+    // 11c. The forge mission card, while a forge mission is shown.
+    Loader {
+        active: monde.app.forge.carte.etat !== undefined
+        sourceComponent: DraggableCard {
+            id: carteForge
+            app: monde.app
+            noeudId: "card.forge.mission"
+            ForgeMissionCard {
+                modele: monde.app.forge.carte
+                taille: carteForge.vue.taille
+                onConfirm: monde.app.forge.confirmForgeMission()
+                onCancel: monde.app.forge.cancelForgeMission()
+                onOuvrir: (rang) => monde.app.forge.ouvrirLivrable(rang)
+                onLinear: (rang) => monde.app.forge.linearLivrable(rang)
+                onClose: monde.app.forge.closeForgeMission()
+            }
+            Entree { cible: carteForge; depart: 0.92 }
         }
     }
 

@@ -1,0 +1,162 @@
+#include "forge/ForgeCliAgent.h"
+
+#include "brains/ClaudeBridge.h"
+#include "brains/CodexBrain.h"
+#include "forge/ForgeTexte.h"
+#include "kit/door/PorteControle.h"
+#include "kit/texte/Graphemes.h"
+#include "shell/Traduction.h"
+#include "terminals/EnvTerminal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBoundaryFinder>
+
+namespace ForgeCliAgent {
+
+Cadre Cadre::courant(const QString &dossierEtat)
+{
+    return {QDir::homePath(), dossierEtat, PorteControle::dossierSupport(), qEnvironmentVariable("XDG_RUNTIME_DIR"),
+            ForgeBac::lanceurParDefaut, EnvTerminal::environnementProcessus()};
+}
+
+QMap<QString, QString> curatedEnv(const QString &home, const std::optional<QString> &tmpdir,
+                                  const QMap<QString, QString> &source)
+{
+    QMap<QString, QString> env{
+        {QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/local/bin:/opt/homebrew/bin:") + home +
+                                     QStringLiteral("/.local/bin")},
+        {QStringLiteral("HOME"), home},
+        {QStringLiteral("TERM"), source.value(QStringLiteral("TERM"), QStringLiteral("xterm-256color"))},
+    };
+    const QString utilisateur = source.contains(QStringLiteral("USER"))      ? source.value(QStringLiteral("USER"))
+                                : source.contains(QStringLiteral("LOGNAME")) ? source.value(QStringLiteral("LOGNAME"))
+                                                                             : QFileInfo(home).fileName();
+    if (!utilisateur.isEmpty()) {
+        env.insert(QStringLiteral("USER"), utilisateur);
+        env.insert(QStringLiteral("LOGNAME"), utilisateur);
+    }
+    for (const char *nom : {"LANG", "LC_ALL"})
+        if (source.contains(QLatin1String(nom)))
+            env.insert(QLatin1String(nom), source.value(QLatin1String(nom)));
+    if (tmpdir)
+        env.insert(QStringLiteral("TMPDIR"), *tmpdir);
+    else if (source.contains(QStringLiteral("TMPDIR")))
+        env.insert(QStringLiteral("TMPDIR"), source.value(QStringLiteral("TMPDIR")));
+    return env;
+}
+
+QString instruction()
+{
+    return QStringLiteral("Tu es un forgeron d'artefacts. Tu travailles DANS un chantier (le dossier courant).\n"
+                          "Les fichiers d'entrée sont dans entrants/. Tu écris TOUT livrable dans sortants/.\n"
+                          "Règles : reste dans le chantier (jamais de chemin absolu, jamais de ..), n'accède\n"
+                          "pas au réseau, produis exactement le livrable demandé par la mission. Quand c'est\n"
+                          "fait, annonce en une phrase le fichier produit dans sortants/ et son type.");
+}
+
+QStringList argumentsClaude(int maxTours)
+{
+    return {QStringLiteral("-p"),
+            QStringLiteral("--output-format"),
+            QStringLiteral("stream-json"),
+            QStringLiteral("--include-partial-messages"),
+            QStringLiteral("--verbose"),
+            QStringLiteral("--max-turns"),
+            QString::number(maxTours),
+            QStringLiteral("--strict-mcp-config"),
+            QStringLiteral("--allowedTools"),
+            QStringLiteral("Read,Write,Edit,Bash,Glob,Grep"),
+            QStringLiteral("--system-prompt"),
+            instruction()};
+}
+
+QStringList argumentsCodex(bool externallySandboxed)
+{
+    return {QStringLiteral("exec"),
+            QStringLiteral("--skip-git-repo-check"),
+            QStringLiteral("-s"),
+            externallySandboxed ? QStringLiteral("danger-full-access") : QStringLiteral("workspace-write"),
+            QStringLiteral("--color"),
+            QStringLiteral("never"),
+            QStringLiteral("-c"),
+            QStringLiteral("model_reasoning_effort=\"high\""),
+            QStringLiteral("-")};
+}
+
+QString bruit(const CLIProcessResult &resultat, qsizetype max)
+{
+    const QString texte = (ForgeTexte::utf8(resultat.stderrData).value_or(QString()) + u'\n' +
+                           ForgeTexte::utf8(resultat.stdoutData).value_or(QString()))
+                              .trimmed();
+    qsizetype enTrop = Graphemes::compter(texte) - max;
+    if (enTrop <= 0)
+        return texte;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texte);
+    qsizetype debut = 0;
+    while (enTrop-- > 0)
+        debut = f.toNextBoundary();
+    return texte.mid(debut);
+}
+
+ForgeBac::CadreAgent cadreBac(const Cadre &cadre, const QString &chantierReel, const QString &outilReel)
+{
+    ForgeBac::CadreAgent c;
+    c.chantierReel = chantierReel;
+    c.home = cadre.home;
+    // Only folders that exist: a mount point cannot be made in the read-only system.
+    for (const QString &d : {cadre.dossierEtat, cadre.dossierPorte, cadre.runtime})
+        if (!d.isEmpty() && QFileInfo(d).isDir())
+            c.caches.append(QFileInfo(d).absoluteFilePath());
+    for (const char *nom : {"/.claude", "/.codex", "/.claude.json", "/.codex.json"}) {
+        const QString chemin = cadre.home + QLatin1String(nom);
+        if (QFileInfo::exists(chemin))
+            c.ecritures.append(chemin);
+    }
+    c.outil = outilReel;
+    c.dossierOutil = QFileInfo(outilReel).absolutePath();
+    return c;
+}
+
+QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QString mission, ForgeChantier chantier,
+                             double timeout, Cadre cadre)
+{
+    QStringList argumentsOutil;
+    if (id == u"claude")
+        argumentsOutil = argumentsClaude(24);
+    else if (id == u"codex")
+        argumentsOutil = argumentsCodex(true);
+    if (argumentsOutil.isEmpty() || !executable)
+        co_return Sortie{};
+    if (auto bac = co_await ForgeBac::verifier(cadre.lanceur); !bac)
+        co_return Sortie{false, Lf(QStringLiteral("Bac à sable indisponible : %@"), bac.error())};
+
+    const QString canonique = QFileInfo(chantier.racine).canonicalFilePath();
+    const QString chantierReel = canonique.isEmpty() ? chantier.racine : canonique;
+    const QString outilReel = QFileInfo(*executable).canonicalFilePath();
+    const QStringList arguments =
+        ForgeBac::argumentsAgent(cadreBac(cadre, chantierReel, outilReel.isEmpty() ? *executable : outilReel),
+                                 argumentsOutil);
+    const auto env = curatedEnv(cadre.home, QStringLiteral("/tmp"), cadre.environnement);
+
+    ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("outil"),
+                          QStringLiteral("cli:") + id + QStringLiteral(" démarrée"), id},
+                         chantier.journal());
+    const auto r = co_await CLIRunner::run(cadre.lanceur, arguments, env, timeout, chantierReel, mission.toUtf8());
+    if (!r)
+        co_return Sortie{false, r.error().nom + u' ' + r.error().description()};
+    co_return Sortie{!r->timedOut && !r->parSignal && r->exitCode == 0, bruit(*r, 2000)};
+}
+
+QCoro::Task<Sortie> executerDetaille(BrainPtr brain, QString mission, ForgeChantier chantier, double timeout,
+                                     Cadre cadre)
+{
+    const QString id = brain ? brain->id() : QString();
+    const std::optional<QString> executable = id == u"claude"  ? ClaudeBridge::locateBinary()
+                                              : id == u"codex" ? CodexBrain::locateBinary()
+                                                               : std::nullopt;
+    co_return co_await executer(id, executable, std::move(mission), std::move(chantier), timeout, std::move(cadre));
+}
+
+} // namespace ForgeCliAgent

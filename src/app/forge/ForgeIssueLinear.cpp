@@ -1,0 +1,80 @@
+#include "forge/ForgeMissions.h"
+
+#include "forge/ForgeBrief.h"
+#include "integrations/Integrations.h"
+#include "integrations/SuiviLinear.h"
+#include "orchestrator/Orchestrator.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace {
+
+QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString titre, QString description, ForgeLivrable livrable)
+{
+    std::optional<QString> modele;
+    const auto liste = co_await Integrations::linearListTemplates();
+    if (!garde)
+        co_return;
+    if (liste) {
+        if (const auto choisi = ForgeLinearTemplates::choisir(liste->templates, mission, liste->defaultId)) {
+            modele = choisi->id;
+            garde->addHistory(QStringLiteral("•"), QStringLiteral("Forge → template Linear « ") + choisi->name + QStringLiteral(" »"));
+        }
+    }
+    const auto issue = co_await Integrations::linearCreateIssue(titre, description, modele);
+    if (!garde)
+        co_return;
+    if (!issue) {
+        const QString raison = issue.error().description();
+        garde->showToast(Lf(QStringLiteral("Création Linear impossible : %@"), raison));
+        garde->addHistory(QStringLiteral("✕"), QStringLiteral("Forge → Linear a échoué : ") + raison);
+        co_return;
+    }
+    garde->orchestrator().linear().lastLinearIssue = *issue;
+    garde->showToast(Lf(QStringLiteral("Issue Linear créée : %@"), issue->identifier));
+    garde->addHistory(QStringLiteral("✓"), QStringLiteral("Forge → issue Linear ") + issue->identifier);
+    QFile fichier(livrable.chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        co_return;
+    const QByteArray octets = fichier.readAll();
+    const auto adresse = co_await Integrations::linearUploadFile(octets, livrable.nom);
+    if (!garde)
+        co_return;
+    std::optional<Integrations::IntegrationError> echec;
+    if (!adresse) {
+        echec = adresse.error();
+    } else {
+        const auto lien = co_await Integrations::linearAttach(issue->id, livrable.nom, *adresse);
+        if (!garde)
+            co_return;
+        if (!lien)
+            echec = lien.error();
+    }
+    if (echec) {
+        garde->addHistory(QStringLiteral("✕"), QStringLiteral("Forge → pièce jointe Linear impossible : ") + echec->description());
+        garde->showToast(L(QStringLiteral("Issue créée, mais pièce jointe refusée")));
+        co_return;
+    }
+    garde->addHistory(QStringLiteral("✓"), QStringLiteral("Forge → « ") + livrable.nom + QStringLiteral(" » joint à ") + issue->identifier);
+}
+
+} // namespace
+
+void ForgeMissions::forgeIssueLinear(const ForgeLivrable &livrable)
+{
+    if (!m_carte)
+        return;
+    QString journal;
+    QFile f(m_carte->journalPath);
+    if (f.open(QIODevice::ReadOnly))
+        journal = QString::fromUtf8(f.readAll());
+    const QString titre = ForgeBrief::titre(m_carte->mission, 80);
+    const QString description =
+        ForgeBrief::description(m_carte->mission, ForgeJournalLecture::diagnostic(journal),
+                                ForgeJournalLecture::scriptsPython(journal), {livrable.nom});
+    app.addHistory(QStringLiteral("⟳"), QStringLiteral("Forge → création d'une issue Linear…"));
+    deposer(QPointer<AppState>(&app), m_carte->mission, titre, description, livrable);
+}

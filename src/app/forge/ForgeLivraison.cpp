@@ -1,0 +1,497 @@
+#include "forge/ForgeLivraison.h"
+
+#include "forge/ForgeTexte.h"
+#include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
+#include <algorithm>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace ForgeLivraison {
+
+namespace {
+
+// The spaces a trim removes: the tab and every Unicode space, never a line break.
+bool espaceDeRognage(char32_t c)
+{
+    return c == U'\t' || QChar::category(c) == QChar::Separator_Space;
+}
+
+// Non-empty lines of UTF-8 bytes given in pieces. A line's first visible byte settles it, and
+// the rest of it is skipped to its line feed at memchr's pace.
+class CompteurLignes {
+public:
+    void ajouter(const char *d, qsizetype n)
+    {
+        qsizetype i = 0;
+        while (i < n) {
+            if (pleine_) {
+                const void *p = std::memchr(d + i, '\n', size_t(n - i));
+                if (!p)
+                    return;
+                i = static_cast<const char *>(p) - d + 1;
+                ++lignes;
+                pleine_ = retour_ = false;
+                continue;
+            }
+            const uchar b = uchar(d[i]);
+            if (b == '\n') {
+                retour_ = false;
+                ++i;
+            } else if (retour_) {
+                // A carriage return not followed by a line feed is part of the line.
+                pleine_ = true;
+                retour_ = false;
+            } else if (b == '\r') {
+                retour_ = true;
+                ++i;
+            } else if (b == ' ' || b == '\t') {
+                ++i;
+            } else if (b < 0x80) {
+                pleine_ = true;
+                ++i;
+            } else {
+                const qsizetype longueur = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+                const QString c = QString::fromUtf8(d + i, std::min(longueur, n - i));
+                if (c.isEmpty() || !espaceDeRognage(c.at(0).isHighSurrogate() && c.size() > 1
+                                                        ? QChar::surrogateToUcs4(c.at(0), c.at(1))
+                                                        : c.at(0).unicode()))
+                    pleine_ = true;
+                i += longueur;
+            }
+        }
+    }
+    void finir()
+    {
+        if (retour_ || pleine_)
+            ++lignes;
+        pleine_ = retour_ = false;
+    }
+    qint64 lignes = 0;
+
+private:
+    bool pleine_ = false;
+    bool retour_ = false;
+};
+
+// Characters as the user sees them, over pieces: the last cluster of a piece may go on in the next.
+class CompteurCaracteres {
+public:
+    void ajouter(const QString &texte)
+    {
+        reste_ += texte;
+        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, reste_);
+        f.toEnd();
+        const qsizetype dernier = f.toPreviousBoundary();
+        if (dernier <= 0)
+            return;
+        nombre += Graphemes::compter(reste_.left(dernier));
+        reste_ = reste_.mid(dernier);
+    }
+    void finir()
+    {
+        nombre += Graphemes::compter(reste_);
+        reste_.clear();
+    }
+    qint64 nombre = 0;
+
+private:
+    QString reste_;
+};
+
+// The tag scan of a page, fed character by character.
+class Balises {
+public:
+    void ajouter(const QString &texte)
+    {
+        for (const QChar c : texte) {
+            if (reponse)
+                return;
+            lire(c);
+        }
+    }
+    std::optional<QString> conclure()
+    {
+        if (reponse)
+            return reponse;
+        return pile_.isEmpty() ? std::nullopt : std::optional<QString>(pile_.back());
+    }
+    std::optional<QString> reponse;
+
+private:
+    enum class Etat { texte, ouvert, commentaire, tag };
+    static bool vide(const QString &n)
+    {
+        static const QSet<QString> vides{"area", "base",   "br",    "col",   "embed", "hr",    "img",     "input",
+                                         "link", "meta",   "param", "source", "track", "wbr", "!doctype"};
+        return vides.contains(n);
+    }
+    void lire(QChar c)
+    {
+        switch (etat_) {
+        case Etat::texte:
+            if (c == u'<') {
+                etat_ = Etat::ouvert;
+                attente_.clear();
+            }
+            return;
+        case Etat::ouvert: {
+            attente_ += c;
+            static const QString ouvreur = QStringLiteral("!--");
+            if (attente_ == ouvreur) {
+                etat_ = Etat::commentaire;
+                fin_.clear();
+                return;
+            }
+            if (ouvreur.startsWith(attente_))
+                return;
+            // Not a comment: what was held back is the start of a tag.
+            etat_ = Etat::tag;
+            tag_ = {};
+            const QString repris = attente_;
+            for (const QChar r : repris)
+                lire(r);
+            return;
+        }
+        case Etat::commentaire:
+            fin_ += c;
+            if (fin_.size() > 3)
+                fin_.remove(0, fin_.size() - 3);
+            if (fin_ == u"-->")
+                etat_ = Etat::texte;
+            return;
+        case Etat::tag:
+            if (c == u'>') {
+                fermer();
+                etat_ = Etat::texte;
+            } else {
+                tag_.lire(c);
+            }
+            return;
+        }
+    }
+    struct Tag {
+        bool commence = false;
+        bool fermant = false;
+        QChar dernier;
+        QString nom;
+        bool nomFini = false;
+        bool apresNom = false;
+        void lire(QChar c)
+        {
+            const bool espace = espaceDeRognage(c.unicode());
+            if (!commence) {
+                if (espace)
+                    return;
+                commence = true;
+                fermant = c == u'/';
+            }
+            if (!espace)
+                dernier = c;
+            if (nomFini) {
+                if (!espace)
+                    apresNom = true;
+                return;
+            }
+            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+                nomFini = true;
+                apresNom = !espace;
+                return;
+            }
+            if (c == u'/' && nom.isEmpty())
+                return;
+            nom += c;
+        }
+        bool isEmpty() const { return !commence; }
+    };
+    void fermer()
+    {
+        if (tag_.isEmpty())
+            return;
+        QString nom = tag_.nom;
+        // Slashes go from both ends of the tag's text: at the name's end only when nothing follows it.
+        if (!tag_.apresNom)
+            while (nom.endsWith(u'/'))
+                nom.chop(1);
+        nom = nom.toLower();
+        const bool autoFermant = tag_.dernier == u'/';
+        if (nom.isEmpty() || vide(nom) || autoFermant)
+            return;
+        if (tag_.fermant) {
+            if (pile_.isEmpty())
+                reponse = nom;
+            else if (pile_.back() != nom)
+                reponse = pile_.back();
+            else
+                pile_.removeLast();
+            return;
+        }
+        pile_.append(nom);
+    }
+    Etat etat_ = Etat::texte;
+    QString attente_;
+    QString fin_;
+    Tag tag_;
+    QStringList pile_;
+};
+
+QString majuscules(const QString &nom)
+{
+    QStringList mots = nom.split(u' ');
+    for (QString &m : mots)
+        if (!m.isEmpty())
+            m = m.left(1).toUpper() + m.mid(1).toLower();
+    return mots.join(u' ');
+}
+
+Verdict ok(const QString &phrase)
+{
+    return {Verdict::Cas::ok, phrase};
+}
+
+Verdict rejet(const QString &phrase)
+{
+    return {Verdict::Cas::rejet, phrase};
+}
+
+Verdict verdictLignes(const ForgeArtefact &a, qint64 trouvees)
+{
+    if (!a.lignesAnnoncees || *a.lignesAnnoncees == trouvees)
+        return ok(Lf(QStringLiteral("CSV « %@ » : %lld lignes."), a.nom, trouvees));
+    return rejet(
+        Lf(QStringLiteral("CSV « %@ » : %lld lignes annoncées, %lld trouvées."), a.nom, *a.lignesAnnoncees, trouvees));
+}
+
+// Everything a verdict needs, gathered over the pieces of a file.
+class Analyse {
+public:
+    explicit Analyse(ForgeArtefactKind kind) : kind_(kind) {}
+
+    void ajouter(const QByteArray &morceau)
+    {
+        if (morceau.isEmpty())
+            return;
+        hash_.addData(morceau);
+        if (octets_ < 4)
+            signature_ += morceau.left(4 - octets_);
+        octets_ += morceau.size();
+        if (!texte() || !valide_)
+            return;
+        if (!QByteArrayView(morceau).isValidUtf8()) {
+            valide_ = false;
+            return;
+        }
+        switch (kind_) {
+        case ForgeArtefactKind::csv:
+            lignes_.ajouter(morceau.constData(), morceau.size());
+            break;
+        case ForgeArtefactKind::rapport:
+        case ForgeArtefactKind::script:
+            caracteres_.ajouter(QString::fromUtf8(morceau));
+            break;
+        case ForgeArtefactKind::html:
+            if (!balises_.reponse)
+                balises_.ajouter(QString::fromUtf8(morceau));
+            break;
+        default:
+            break;
+        }
+    }
+
+    Verdict conclure(const ForgeArtefact &a)
+    {
+        const QString nom = ForgeArtefactKinds::noun(a.kind);
+        if (octets_ == 0)
+            return rejet(Lf(QStringLiteral("Le %@ « %@ » est vide."), nom, a.nom));
+        switch (kind_) {
+        case ForgeArtefactKind::fichier:
+            return ok(Lf(QStringLiteral("Fichier « %@ » écrit (%lld octets)."), a.nom, octets_));
+        case ForgeArtefactKind::tableur:
+            if (signature_ == QByteArray("PK\x03\x04", 4))
+                return ok(Lf(QStringLiteral("Tableur « %@ » écrit (%lld octets)."), a.nom, octets_));
+            return rejet(Lf(QStringLiteral("« %@ » n'est pas un tableur valide (signature ZIP absente)."), a.nom));
+        default:
+            break;
+        }
+        if (!valide_)
+            return rejet(Lf(QStringLiteral("« %@ » n'est pas de l'UTF-8 valide."), a.nom));
+        switch (kind_) {
+        case ForgeArtefactKind::csv:
+            lignes_.finir();
+            return verdictLignes(a, lignes_.lignes);
+        case ForgeArtefactKind::html:
+            if (const auto balise = balises_.conclure())
+                return rejet(Lf(QStringLiteral("HTML « %@ » : balise <%@> non fermée."), a.nom, *balise));
+            return ok(Lf(QStringLiteral("Page HTML « %@ » écrite, balises équilibrées."), a.nom));
+        default:
+            caracteres_.finir();
+            return ok(Lf(QStringLiteral("%@ « %@ » écrit (%lld car.)."), majuscules(nom), a.nom, caracteres_.nombre));
+        }
+    }
+
+    std::optional<QString> hash() const
+    {
+        if (octets_ == 0)
+            return std::nullopt;
+        return QString::fromLatin1(hash_.result().toHex());
+    }
+
+private:
+    bool texte() const
+    {
+        return kind_ == ForgeArtefactKind::csv || kind_ == ForgeArtefactKind::rapport ||
+               kind_ == ForgeArtefactKind::script || kind_ == ForgeArtefactKind::html;
+    }
+    ForgeArtefactKind kind_;
+    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    qint64 octets_ = 0;
+    QByteArray signature_;
+    bool valide_ = true;
+    CompteurLignes lignes_;
+    CompteurCaracteres caracteres_;
+    Balises balises_;
+};
+
+} // namespace
+
+Verdict verifier(const ForgeArtefact &artefact, const QByteArray &contenu)
+{
+    Analyse a(artefact.kind);
+    a.ajouter(contenu);
+    return a.conclure(artefact);
+}
+
+Verdict verifierCSV(const ForgeArtefact &artefact, const QString &texte)
+{
+    CompteurLignes c;
+    const QByteArray octets = texte.toUtf8();
+    c.ajouter(octets.constData(), octets.size());
+    c.finir();
+    return verdictLignes(artefact, c.lignes);
+}
+
+std::optional<QString> premiereBaliseNonFermee(const QString &texte)
+{
+    Balises b;
+    b.ajouter(texte);
+    return b.conclure();
+}
+
+Lecture verifierFichier(const ForgeArtefact &artefact, const std::optional<QString> &chemin)
+{
+    Analyse a(artefact.kind);
+    QFile f(chemin.value_or(QString()));
+    // Regular files only: a named pipe in the outputs would hold the check forever.
+    if (chemin && QFileInfo(*chemin).isFile() && f.open(QIODevice::ReadOnly)) {
+        ForgeTexte::Morceaux morceaux(f);
+        for (QByteArray m = morceaux.suivant(); !m.isEmpty(); m = morceaux.suivant())
+            a.ajouter(m);
+    }
+    Verdict v = a.conclure(artefact);
+    return {std::move(v), a.hash()};
+}
+
+} // namespace ForgeLivraison
+
+namespace ForgeBoucle {
+
+namespace {
+
+// A name announced as "sortants/x.csv" means the outputs folder's x.csv, not a nested one.
+QString dansSortants(const QString &nom)
+{
+    QString n = Pliage::rognerEspaces(nom);
+    while (n.startsWith(QStringLiteral("./")))
+        n.remove(0, 2);
+    if (n.startsWith(QStringLiteral("sortants/")))
+        n.remove(0, 9);
+    return n;
+}
+
+// The visible entries of "sortants", by name in code-point order.
+QStringList visibles(const ForgeChantier &chantier)
+{
+    QStringList noms;
+    for (const QString &n :
+         QDir(chantier.sortants()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!n.startsWith(u'.'))
+            noms.append(n);
+    std::stable_sort(noms.begin(), noms.end(), [](const QString &a, const QString &b) {
+        return QStringView(a).toUcs4() < QStringView(b).toUcs4();
+    });
+    return noms;
+}
+
+} // namespace
+
+QList<ForgeVerifie> verifier(const QList<ForgeArtefact> &artefacts, const ForgeChantier &chantier)
+{
+    QList<ForgeVerifie> resultat;
+    for (const ForgeArtefact &a : artefacts) {
+        const auto chemin = ForgeGarde::resoudre(dansSortants(a.nom), chantier.sortants());
+        const QString url = chemin.value_or(QDir(chantier.sortants()).filePath(ForgeGarde::nomPropre(a.nom)));
+        const ForgeLivraison::Lecture l = ForgeLivraison::verifierFichier(a, chemin);
+        ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()),
+                              l.verdict.accepte() ? QStringLiteral("livraison") : QStringLiteral("rejet"),
+                              l.verdict.phrase, std::nullopt, std::nullopt, std::nullopt, l.hash},
+                             chantier.journal());
+        resultat.append({a, url, l.verdict});
+    }
+    return resultat;
+}
+
+Releve releverSortants(const ForgeChantier &chantier)
+{
+    Releve r;
+    for (const QString &n : visibles(chantier)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(QDir(chantier.sortants()).filePath(n)).constData(), &st) != 0)
+            continue;
+        QByteArray empreinte;
+        for (const qint64 v : {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                               qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)})
+            empreinte += QByteArray::number(v) + ' ';
+        r.insert(n, empreinte);
+    }
+    return r;
+}
+
+QList<ForgeVerifie> verifierSortants(const ForgeChantier &chantier, const std::optional<Releve> &avant)
+{
+    const Releve maintenant = avant ? releverSortants(chantier) : Releve();
+    QList<ForgeArtefact> artefacts;
+    for (const QString &n : visibles(chantier))
+        if (!avant || !avant->contains(n) || avant->value(n) != maintenant.value(n))
+            artefacts.append({ForgeArtefactKinds::fromExtension(n), n});
+    return verifier(artefacts, chantier);
+}
+
+QCoro::Task<QList<ForgeVerifie>> verifierEnFond(QList<ForgeArtefact> artefacts, ForgeChantier chantier)
+{
+    QFuture<QList<ForgeVerifie>> lecture = QtConcurrent::run([artefacts, chantier] { return verifier(artefacts, chantier); });
+    QList<ForgeVerifie> resultat = co_await lecture;
+    co_return resultat;
+}
+
+QCoro::Task<QList<ForgeVerifie>> verifierSortantsEnFond(ForgeChantier chantier, std::optional<Releve> avant)
+{
+    QFuture<QList<ForgeVerifie>> lecture =
+        QtConcurrent::run([chantier, avant] { return verifierSortants(chantier, avant); });
+    QList<ForgeVerifie> resultat = co_await lecture;
+    co_return resultat;
+}
+
+} // namespace ForgeBoucle

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "forge/ForgeBac.h"
+#include "forge/ForgeChantier.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// Runs a forge script with python3, always inside the sandbox: without one that works, nothing runs.
+namespace ForgePython {
+
+inline constexpr int introuvable = -2; // no python3 on the machine
+inline constexpr int sansBac = -3;     // no working sandbox; the output says why
+
+struct Issue {
+    int statut = 0;
+    QString sortie;
+    bool operator==(const Issue &) const = default;
+};
+
+// The first executable python3 among `candidats`.
+std::optional<QString> locate(const QStringList &candidats = {QStringLiteral("/usr/bin/python3"),
+                                                               QStringLiteral("/usr/local/bin/python3")});
+
+// Writes the script to ".forge-script.py" at the work site's root and runs it there, standard
+// output then standard error in the answer; at the time-out the status is 124 and the answer
+// ends with "[timeout N s]".
+QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeout,
+                            QString lanceur = ForgeBac::lanceurParDefaut, std::optional<QString> python = locate());
+
+} // namespace ForgePython

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kit/git/FichierDiff.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// git for the review: the diff of one file against HEAD, read into the kit's diff records.
+// Every call blocks until git exits or its time-out ends it: callers run it off the GUI thread.
+namespace ReleveDiff {
+
+// git --no-optional-locks <arguments> in `cwd`, with the terminals' curated environment and
+// the repository's file-system monitor turned off (an agent may have written its config); its
+// output when it exits 0 or 1 and printed decodable text, none otherwise.
+std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS);
+
+// The diff of `chemin` under `racine` against HEAD; a file git does not track comes back as
+// created, whole. None for no root, no change, or a failed git.
+std::optional<FichierDiff> relever(const QString &racine, const QString &chemin, int timeoutS);
+
+// `chemin` relative to `racine`, or unchanged when it lies outside; a root of "/" counts as none.
+QString relatif(const QString &chemin, const QString &racine);
+
+} // namespace ReleveDiff

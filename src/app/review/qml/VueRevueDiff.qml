@@ -1,0 +1,391 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// The diff review of the Files window's selected file: header, basket panel, then the hunks
+// or a message. Everything it shows comes from the review; every control calls it.
+Rectangle {
+    id: vue
+    required property QtObject revue
+    property color accent: PaletteCartes.orchestrator
+    readonly property QtObject store: revue.store
+    objectName: "vueRevueDiff"
+    color: PaletteCartes.bg
+    clip: true
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: revue.titreAccessible
+
+    readonly property var glyphes: ({
+        "code": ["◆", PaletteCartes.warn], "markdown": ["▤", PaletteCartes.cyanEdge],
+        "table": ["▦", PaletteCartes.ok], "image": ["▣", PaletteCartes.forge],
+        "texte": ["▤", PaletteCartes.textMuted], "binaire": ["▪", PaletteCartes.textFaint]
+    })
+
+    Column {
+        id: cadre
+        anchors.fill: parent
+
+        // ---- Header bar ----
+        Column {
+            id: barre
+            width: parent.width
+            topPadding: 6
+            bottomPadding: 6
+            leftPadding: 11
+            rightPadding: 11
+            spacing: 5
+            Item {
+                width: barre.width - 22
+                height: Math.max(nomEtChiffres.implicitHeight, quitter.implicitHeight)
+                Row {
+                    spacing: 7
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - quitter.width - 8
+                    Text {
+                        readonly property var g: vue.glyphes[vue.revue.natureFichier] || vue.glyphes["texte"]
+                        text: g[0]
+                        color: g[1]
+                        font.family: "monospace"
+                        font.pixelSize: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Column {
+                        id: nomEtChiffres
+                        width: parent.width - 20
+                        Text {
+                            objectName: "nomFichierRevue"
+                            width: parent.width
+                            text: vue.revue.nomFichier
+                            elide: Text.ElideMiddle
+                            font.family: "monospace"
+                            font.pixelSize: 14
+                            color: PaletteCartes.textPrimary
+                        }
+                        Text {
+                            objectName: "chiffresRevue"
+                            text: vue.revue.chiffres
+                            font.pixelSize: 11
+                            color: PaletteCartes.textFaint
+                        }
+                    }
+                }
+                PiluleRevue {
+                    id: quitter
+                    objectName: "quitterRevue"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    titre: OutilsCartes.texte("Aperçu")
+                    symbole: "doc.text"
+                    aide: OutilsCartes.texte("Quitter la revue et revenir à l'aperçu")
+                    onAction: vue.revue.basculerRevueFichiers()
+                }
+            }
+            Item {
+                width: barre.width - 22
+                height: Math.max(badge.implicitHeight, envoyer.implicitHeight)
+                visible: vue.revue.comptePanier > 0
+                PiluleRevue {
+                    id: badge
+                    objectName: "badgePanier"
+                    anchors.verticalCenter: parent.verticalCenter
+                    titre: vue.revue.textePanier
+                    symbole: "bubble.left.and.text.bubble.right"
+                    teinte: vue.revue.compteAEnvoyer >= 1 ? vue.accent : PaletteCartes.textMuted
+                    aide: OutilsCartes.texte("Le panier de la revue — tout ce qui est posé part en UN seul prompt")
+                    onAction: vue.revue.basculerPanier()
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    PiluleRevue {
+                        id: envoyer
+                        objectName: "envoyerRevue"
+                        visible: vue.revue.compteAEnvoyer >= 1
+                        titre: vue.revue.libelleEnvoi
+                        symbole: "paperplane.fill"
+                        teinte: vue.accent
+                        contour: vue.accent
+                        aide: OutilsCartes.texte("Un seul prompt, ancré aux fichiers et aux lignes")
+                        onAction: vue.revue.envoyerRevue("")
+                    }
+                    MenuAgentsRevue {
+                        objectName: "envoyerARevue"
+                        visible: vue.revue.autresAgents.length > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        agents: vue.revue.autresAgents
+                        actifs: vue.revue.compteAEnvoyer > 0
+                        aide: OutilsCartes.texte("Envoyer à un autre agent que celui de la fenêtre")
+                        onChoisi: (id) => vue.revue.envoyerRevue(id)
+                    }
+                }
+            }
+        }
+        Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
+
+        // ---- Basket panel ----
+        Rectangle {
+            id: panneau
+            objectName: "panneauPanier"
+            visible: vue.store.panierOuvert
+            width: parent.width
+            height: Math.min(170, listePanier.implicitHeight + 16)
+            color: PaletteCartes.cardFill
+            Flickable {
+                anchors.fill: parent
+                contentHeight: listePanier.implicitHeight + 16
+                clip: true
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                Column {
+                    id: listePanier
+                    x: 11
+                    y: 8
+                    width: parent.width - 22
+                    spacing: 5
+                    Repeater {
+                        model: vue.revue.commentairesPanier
+                        delegate: LigneCommentaireRevue {
+                            required property var modelData
+                            width: listePanier.width
+                            commentaire: modelData
+                            revue: vue.revue
+                            accent: vue.accent
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle { visible: vue.store.panierOuvert; width: parent.width; height: 1; color: PaletteCartes.stroke }
+
+        // ---- Body ----
+        Item {
+            id: corps
+            width: parent.width
+            height: vue.height - barre.height - 1 - (panneau.visible ? panneau.height + 1 : 0)
+
+            Column {
+                visible: vue.revue.messageCorps !== ""
+                anchors.centerIn: parent
+                width: parent.width - 40
+                spacing: 8
+                Symbole {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    nom: vue.revue.symboleCorps
+                    taille: 13
+                    color: PaletteCartes.textFaint
+                }
+                Text {
+                    objectName: "messageCorpsRevue"
+                    width: parent.width
+                    text: vue.revue.messageCorps
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 13
+                    color: PaletteCartes.textMuted
+                }
+            }
+
+            ListView {
+                id: hunks
+                objectName: "hunksRevue"
+                visible: vue.revue.messageCorps === ""
+                anchors.fill: parent
+                topMargin: 6
+                bottomMargin: 6
+                clip: true
+                model: vue.revue.lignes
+                reuseItems: true
+                flickableDirection: Flickable.AutoFlickIfNeeded
+                // As wide as the widest line: short rows stretch to it and the list scrolls sideways.
+                contentWidth: Math.max(width, 92 + 10 + vue.revue.lignes.colonnesMax * largeurCar.advanceWidth + 40)
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                TextMetrics { id: largeurCar; font.family: "monospace"; font.pixelSize: 13; text: "m" }
+
+                Connections {
+                    target: vue.store
+                    function onHunkChanged() {
+                        const rangee = vue.revue.lignes.rangeeDuHunk(vue.store.hunk)
+                        if (rangee >= 0)
+                            hunks.positionViewAtIndex(rangee, ListView.Beginning)
+                    }
+                }
+
+                delegate: Loader {
+                    id: rangee
+                    required property int index
+                    required property string genre
+                    required property string texte
+                    required property string ancien
+                    required property string nouveau
+                    required property string signe
+                    required property string position
+                    required property bool courant
+                    required property var commentaires
+                    required property bool ancree
+                    width: hunks.contentWidth
+                    sourceComponent: genre === "entete" ? enteteHunk : ligneDiff
+                }
+
+                Component {
+                    id: enteteHunk
+                    Rectangle {
+                        objectName: "enteteHunk"
+                        width: parent ? parent.width : 0
+                        height: texteEntete.implicitHeight + 8
+                        color: parent && parent.courant ? PaletteCartes.cardFillHi
+                               : Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.5)
+                        Text {
+                            id: texteEntete
+                            x: 11
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: parent.parent ? parent.parent.texte : ""
+                            font.family: "monospace"
+                            font.pixelSize: 12
+                            color: parent.parent && parent.parent.courant ? vue.accent : PaletteCartes.textFaint
+                        }
+                        Text {
+                            objectName: "positionHunk"
+                            x: Math.min(parent.width, hunks.width + hunks.contentX) - width - 11
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: parent.parent ? parent.parent.position : ""
+                            font.pixelSize: 11
+                            color: PaletteCartes.textFaint
+                        }
+                    }
+                }
+
+                Component {
+                    id: ligneDiff
+                    Column {
+                        id: bloc
+                        readonly property Item r: parent
+                        readonly property color teinte: r.genre === "ajout" ? PaletteCartes.ok
+                                                       : r.genre === "retrait" ? PaletteCartes.danger : PaletteCartes.textDim
+                        width: r ? r.width : 0
+                        Rectangle {
+                            objectName: "ligneDiff." + (bloc.r.nouveau !== "" ? bloc.r.nouveau : "a" + bloc.r.ancien)
+                            width: parent.width
+                            height: texteLigne.implicitHeight + 2
+                            color: bloc.r.genre === "contexte" ? "transparent"
+                                   : Qt.rgba(bloc.teinte.r, bloc.teinte.g, bloc.teinte.b, 0.10)
+                            Row {
+                                x: 8
+                                y: 1
+                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.ancien; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
+                                Item { width: 6; height: 1 }
+                                Text { width: 34; horizontalAlignment: Text.AlignRight; text: bloc.r.nouveau; textFormat: Text.PlainText; font.pixelSize: 11; color: PaletteCartes.textFaint }
+                                Item { width: 8; height: 1 }
+                                Text { width: 10; text: bloc.r.signe; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 13; color: bloc.teinte }
+                                Text {
+                                    id: texteLigne
+                                    text: bloc.r.texte
+                                    textFormat: Text.PlainText
+                                    font.family: "monospace"
+                                    font.pixelSize: 13
+                                    color: bloc.teinte
+                                }
+                                Text {
+                                    objectName: "marqueCommentaire"
+                                    visible: bloc.r.commentaires.length > 0
+                                    leftPadding: 8
+                                    text: "◗"
+                                    font.pixelSize: 11
+                                    color: vue.accent
+                                }
+                            }
+                            HoverHandler { id: survolLigne }
+                            ToolTip.visible: survolLigne.hovered
+                            ToolTip.text: OutilsCartes.texte("Cliquer pour commenter cette ligne")
+                            ToolTip.delay: 600
+                            TapHandler { onTapped: vue.revue.ouvrirLigne(bloc.r.index) }
+                        }
+                        Repeater {
+                            model: bloc.r.commentaires
+                            delegate: Item {
+                                required property var modelData
+                                width: Math.min(bloc.width, hunks.width)
+                                height: sous.implicitHeight + 4
+                                LigneCommentaireRevue {
+                                    id: sous
+                                    x: 92
+                                    y: 2
+                                    width: parent.width - 102
+                                    montrerAncre: false
+                                    commentaire: modelData
+                                    revue: vue.revue
+                                    accent: vue.accent
+                                }
+                            }
+                        }
+                        Loader {
+                            active: bloc.r.ancree
+                            visible: active
+                            width: Math.min(bloc.width, hunks.width)
+                            sourceComponent: saisie
+                        }
+                    }
+                }
+
+                Component {
+                    id: saisie
+                    Item {
+                        objectName: "saisieRevue"
+                        height: colonneSaisie.implicitHeight + 12
+                        Column {
+                            id: colonneSaisie
+                            x: 92
+                            y: 4
+                            width: parent.width - 102
+                            spacing: 5
+                            TextArea {
+                                id: champ
+                                objectName: "champCommentaire"
+                                width: parent.width
+                                height: Math.min(Math.max(contentHeight, 2 * font.pixelSize * 1.3), 6 * font.pixelSize * 1.3) + 10
+                                placeholderText: OutilsCartes.texte("Votre commentaire sur cette ligne…")
+                                wrapMode: TextEdit.Wrap
+                                font.pixelSize: 13
+                                color: PaletteCartes.textPrimary
+                                leftPadding: 8
+                                rightPadding: 8
+                                topPadding: 5
+                                bottomPadding: 5
+                                text: vue.store.brouillon
+                                onTextChanged: if (text !== vue.store.brouillon) vue.store.brouillon = text
+                                background: Rectangle {
+                                    radius: 7
+                                    color: PaletteCartes.cardFillHi
+                                    border.width: 1
+                                    border.color: Qt.rgba(vue.accent.r, vue.accent.g, vue.accent.b, 0.5)
+                                }
+                                Component.onCompleted: forceActiveFocus()
+                            }
+                            Row {
+                                anchors.right: parent.right
+                                spacing: 6
+                                Text {
+                                    objectName: "annulerCommentaire"
+                                    text: OutilsCartes.texte("Annuler")
+                                    font.pixelSize: 13
+                                    color: PaletteCartes.textFaint
+                                    TapHandler { onTapped: vue.store.annulerSaisie() }
+                                }
+                                Text {
+                                    objectName: "validerCommentaire"
+                                    text: vue.store.enEdition ? OutilsCartes.texte("Enregistrer") : OutilsCartes.texte("Ajouter au panier")
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    color: vue.accent
+                                    TapHandler { onTapped: vue.revue.validerCommentaireRevue() }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

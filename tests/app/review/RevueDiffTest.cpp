@@ -1,0 +1,403 @@
+// The review's operations on the central state: the comment input, the capture of the
+// selected file's diff, walking files and hunks, and sending a basket back to an agent.
+#include "app/state/EtatDeTest.h"
+#include "app/terminals/SurfaceScriptee.h"
+
+#include "headless/CarteHeadless.h"
+#include "kit/git/DepotTemporaire.h"
+#include "review/RevueDiff.h"
+#include "state/HudStore.h"
+#include "support/Attente.h"
+#include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
+
+#include "shell/Traduction.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+LigneDiff ligne(std::optional<qint64> ancien, std::optional<qint64> nouveau, const QString &texte)
+{
+    const GenreLigneDiff genre = !ancien ? GenreLigneDiff::ajout : !nouveau ? GenreLigneDiff::retrait
+                                                                             : GenreLigneDiff::contexte;
+    return {genre, ancien, nouveau, texte};
+}
+
+// The Files window as the review reads it: a root, a selection, the shown agent and the others.
+class Revue : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        construire();
+        RevueDiff::Crochets &c = revue().crochets;
+        c.selection = [this] { return selection; };
+        c.racine = [this] { return racine; };
+        c.feuilles = [this] { return feuilles; };
+        c.agentFichiers = [this] { return agent; };
+        c.agentsFichiers = [this] { return agents; };
+        c.selectionnerFichier = [this](const QString &chemin) { selection = chemin; };
+    }
+    RevueDiff &revue() { return etat->revueDiff(); }
+    RevueStore &store() { return revue().store(); }
+    PanierRevue panier(const QString &id = QStringLiteral("term.1")) { return store().panier(id); }
+    std::optional<QString> toast() { return etat->hud().toast(); }
+    QString derniereHistoire() { return etat->history().value(0).glyph + u' ' + etat->history().value(0).text; }
+    // A comment typed on a line of the selected file.
+    void commenter(const LigneDiff &l, const QString &texte)
+    {
+        revue().ouvrirCommentaireRevue(l);
+        store().setBrouillon(texte);
+        revue().validerCommentaireRevue();
+    }
+
+    std::optional<QString> selection = QStringLiteral("/p/app/src/a.txt");
+    QString racine = QStringLiteral("/p/app");
+    QStringList feuilles;
+    std::optional<AgentRevue> agent = AgentRevue{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")};
+    QList<AgentRevue> agents{*agent, {QStringLiteral("headless-1234abcd"), QStringLiteral("Bob"), QStringLiteral("bolt")}};
+};
+
+TEST_F(Revue, ASecondClickClosesTheEntryAndAnEditGivesWayToAFreshOne)
+{
+    const LigneDiff douze = ligne(10, 12, QStringLiteral("   let x = 1\t"));
+    revue().ouvrirCommentaireRevue(douze);
+    ASSERT_TRUE(store().ancre());
+    EXPECT_EQ(*store().ancre(), (AncreRevue{QStringLiteral("src/a.txt"), 12, CoteLigne::nouvelle, QStringLiteral("let x = 1")}));
+    revue().ouvrirCommentaireRevue(douze);
+    EXPECT_FALSE(store().ancre()) << "a second click on the line closes the entry";
+
+    const LigneDiff retiree = ligne(40, std::nullopt, QStringLiteral("foo()"));
+    commenter(retiree, QStringLiteral("  Garder\nceci \n"));
+    ASSERT_EQ(panier().commentaires.size(), 1);
+    const CommentaireRevue c = panier().commentaires[0];
+    EXPECT_EQ(c.fichier, QStringLiteral("src/a.txt"));
+    EXPECT_EQ(c.ligne, 40);
+    EXPECT_EQ(c.cote, CoteLigne::ancienne);
+    EXPECT_EQ(c.texte, QStringLiteral("Garder\nceci"));
+    EXPECT_EQ(c.pose, horloge->maintenant());
+    EXPECT_FALSE(store().ancre()) << "stored, the entry closes";
+
+    // Editing it, then clicking its line: a fresh entry there, the edit dropped.
+    revue().editerCommentaireRevue(c);
+    EXPECT_EQ(store().edition(), c.id);
+    EXPECT_EQ(store().brouillon(), c.texte);
+    revue().ouvrirCommentaireRevue(retiree);
+    EXPECT_FALSE(store().edition());
+    EXPECT_TRUE(store().brouillon().isEmpty());
+    ASSERT_TRUE(store().ancre());
+
+    // A blank edit closes the entry and keeps the text.
+    revue().editerCommentaireRevue(c);
+    store().setBrouillon(QStringLiteral(" \n "));
+    revue().validerCommentaireRevue();
+    EXPECT_FALSE(store().ancre());
+    EXPECT_EQ(panier().commentaires[0].texte, QStringLiteral("Garder\nceci"));
+
+    // A line without numbers takes no comment; a sent one is not edited.
+    revue().ouvrirCommentaireRevue(LigneDiff{GenreLigneDiff::contexte, std::nullopt, std::nullopt, QStringLiteral("?")});
+    EXPECT_FALSE(store().ancre());
+    PanierRevue p = panier();
+    p.marquerEnvoyes({c.id});
+    store().setPanier(QStringLiteral("term.1"), p);
+    revue().editerCommentaireRevue(panier().commentaires[0]);
+    EXPECT_FALSE(store().ancre());
+
+    // Deleting the comment being edited closes the entry.
+    commenter(douze, QStringLiteral("Pourquoi ?"));
+    const CommentaireRevue pourquoi = panier().commentaires.last();
+    revue().editerCommentaireRevue(pourquoi);
+    revue().supprimerCommentaireRevue(pourquoi.id);
+    EXPECT_FALSE(store().ancre());
+    EXPECT_EQ(panier().commentaires.size(), 1);
+}
+
+TEST_F(Revue, AFullBasketKeepsTheTypedTextAndSaysWhy)
+{
+    PanierRevue plein;
+    for (int i = 0; i < PanierRevue::capacite; ++i)
+        plein.commentaires.append({.id = QString::number(i), .fichier = QStringLiteral("f"), .ligne = i,
+                                   .cote = CoteLigne::nouvelle, .citation = {}, .texte = QStringLiteral("t"),
+                                   .etat = EtatCommentaire::resolu, .pose = horloge->maintenant()});
+    store().setPanier(QStringLiteral("term.1"), plein);
+    revue().ouvrirCommentaireRevue(ligne(1, 1, QStringLiteral("x")));
+    store().setBrouillon(QStringLiteral("un de trop"));
+    revue().validerCommentaireRevue();
+    EXPECT_EQ(toast(), u8("Panier plein — 100 commentaires au plus."));
+    EXPECT_TRUE(store().ancre());
+    EXPECT_EQ(store().brouillon(), QStringLiteral("un de trop"));
+    EXPECT_EQ(panier().commentaires.size(), 100);
+}
+
+// The entry remembers the file it was opened on: the Files window may select another file
+// under it, and the comment still lands on the line it was typed on.
+TEST_F(Revue, ACommentTypedOnOneFileNeverLandsUnderAnother)
+{
+    revue().ouvrirCommentaireRevue(ligne(12, 12, QStringLiteral("dans A")));
+    store().setBrouillon(QStringLiteral("sur A"));
+    selection = QStringLiteral("/p/app/src/b.txt");
+    revue().validerCommentaireRevue();
+    ASSERT_EQ(panier().commentaires.size(), 1);
+    EXPECT_EQ(panier().commentaires[0].fichier, QStringLiteral("src/a.txt"));
+
+    // Editing from the basket a comment of A while B is shown: no line of B takes the entry.
+    revue().editerCommentaireRevue(panier().commentaires[0]);
+    store().publierDiff(FichierDiff{.ancien = QStringLiteral("src/b.txt"), .nouveau = QStringLiteral("src/b.txt"),
+                                    .hunks = {HunkDiff{.ancienDebut = 12, .ancienCompte = 1, .nouveauDebut = 12,
+                                                       .nouveauCompte = 1, .section = {},
+                                                       .lignes = {ligne(12, 12, QStringLiteral("dans B"))}}}},
+                        *selection, false);
+    LignesRevue &lignes = revue().lignes();
+    ASSERT_EQ(lignes.rowCount(), 2);
+    EXPECT_FALSE(lignes.data(lignes.index(1), LignesRevue::AncreeRole).toBool());
+    EXPECT_TRUE(lignes.data(lignes.index(1), LignesRevue::CommentairesRole).toList().isEmpty());
+    store().setBrouillon(QStringLiteral("sur A, revu"));
+    revue().validerCommentaireRevue();
+    EXPECT_EQ(panier().commentaires[0].texte, QStringLiteral("sur A, revu"));
+    EXPECT_EQ(panier().commentaires[0].fichier, QStringLiteral("src/a.txt"));
+}
+
+TEST_F(Revue, WithoutAnAgentNothingChanges)
+{
+    agent.reset();
+    revue().ouvrirCommentaireRevue(ligne(1, 1, QStringLiteral("x")));
+    store().setBrouillon(QStringLiteral("texte"));
+    revue().validerCommentaireRevue();
+    revue().envoyerRevue();
+    EXPECT_TRUE(store().paniers().isEmpty());
+    EXPECT_TRUE(revue().panierRevue().commentaires.isEmpty());
+    EXPECT_EQ(revue().libelleEnvoi(), u8("Envoyer 0 commentaires à l'agent"));
+    EXPECT_EQ(revue().autresAgents().size(), 2) << "every agent is another one";
+}
+
+TEST_F(Revue, WalkingStopsAtBothEndsOfTheFilesAndHunks)
+{
+    feuilles = {QStringLiteral("src/a.txt"), QStringLiteral("/ailleurs/b.txt"), QStringLiteral("c.txt")};
+    EXPECT_EQ(revue().fichiersRevue(),
+              (QStringList{"/p/app/src/a.txt", "/ailleurs/b.txt", "/p/app/c.txt"}));
+    revue().fichierVoisinRevue(1);
+    EXPECT_EQ(selection, QStringLiteral("/ailleurs/b.txt"));
+    revue().fichierVoisinRevue(1);
+    revue().fichierVoisinRevue(1);
+    EXPECT_EQ(selection, QStringLiteral("/p/app/c.txt")) << "no step past the last file";
+    selection = QStringLiteral("/p/app/pas-dans-la-liste");
+    revue().fichierVoisinRevue(-1);
+    EXPECT_EQ(selection, QStringLiteral("/p/app/src/a.txt"));
+
+    FichierDiff cinq;
+    for (int i = 0; i < 5; ++i)
+        cinq.hunks.append(HunkDiff{.ancienDebut = i * 10 + 1, .ancienCompte = 0, .nouveauDebut = i * 10 + 1,
+                                   .nouveauCompte = 0, .section = {}, .lignes = {}});
+    store().publierDiff(cinq, *selection, false);
+    revue().hunkVoisinRevue(-1);
+    EXPECT_EQ(store().hunk(), 0);
+    for (int i = 0; i < 6; ++i)
+        revue().hunkVoisinRevue(1);
+    EXPECT_EQ(store().hunk(), 4);
+    EXPECT_EQ(revue().lignes().rangeeDuHunk(4), 4);
+}
+
+TEST_F(Revue, TheCaptureShowsTheLastSelectedFileAndTellsAnUnchangedOneApart)
+{
+    DepotTemporaire depot;
+    depot.ecrire(QStringLiteral("a.txt"), "1\n2\n3\n");
+    depot.ecrire(QStringLiteral("b.txt"), "b\n");
+    depot.ecrire(QStringLiteral("stable.txt"), "s\n");
+    depot.valider();
+    depot.ecrire(QStringLiteral("a.txt"), "1\ndeux\n3\n");
+    depot.ecrire(QStringLiteral("b.txt"), "B\n");
+    racine = depot.racine;
+
+    selection.reset();
+    revue().basculerRevueFichiers();
+    EXPECT_EQ(toast(), u8("Aucun fichier sélectionné."));
+    EXPECT_FALSE(store().actif());
+
+    selection = depot.racine + QStringLiteral("/a.txt");
+    revue().basculerRevueFichiers();
+    ASSERT_TRUE(store().actif());
+    EXPECT_TRUE(store().enCours());
+    // Another file is selected before the first capture ends: only the second is shown.
+    selection = depot.racine + QStringLiteral("/b.txt");
+    revue().chargerDiffRevue(false);
+    ASSERT_TRUE(wxtest::attendre([&] { return !store().enCours(); }, 20000));
+    ASSERT_TRUE(store().diff());
+    EXPECT_EQ(store().diff()->nouveau, QStringLiteral("b.txt"));
+    EXPECT_EQ(revue().chiffres(), u8("1 hunk · +1 · −1 · modifié"));
+    EXPECT_EQ(revue().lignes().rowCount(), 3);
+
+    selection = depot.racine + QStringLiteral("/stable.txt");
+    revue().chargerDiffRevue(false);
+    EXPECT_EQ(revue().messageCorps(), u8("Relevé du diff…"));
+    EXPECT_EQ(revue().chiffres(), u8("1 hunk · +1 · −1 · modifié")) << "the previous figures stay meanwhile";
+    ASSERT_TRUE(wxtest::attendre([&] { return !store().enCours(); }, 20000));
+    EXPECT_FALSE(store().diff());
+    EXPECT_EQ(revue().messageCorps(), u8("Aucun changement contre HEAD."));
+    EXPECT_EQ(revue().chiffres(), u8("aucun changement contre HEAD"));
+
+    // Without a local folder nothing runs and the body says so.
+    racine.clear();
+    revue().chargerDiffRevue(true);
+    EXPECT_FALSE(store().enCours());
+    EXPECT_EQ(revue().messageCorps(), u8("Pas de worktree local : rien à comparer ici."));
+
+    // Another working folder: the diff and the entry go, the baskets stay.
+    commenter(ligne(1, 1, QStringLiteral("1")), QStringLiteral("garde"));
+    revue().ouvrirCommentaireRevue(ligne(2, 2, QStringLiteral("2")));
+    revue().reinitialiserPourNouveauDossier();
+    EXPECT_FALSE(store().diff());
+    EXPECT_TRUE(store().cheminDiff().isEmpty());
+    EXPECT_FALSE(store().ancre());
+    EXPECT_EQ(panier().commentaires.size(), 1);
+}
+
+// Sending through terminals: Ada is ready and shows what she is given, Milan has just started.
+class EnvoiRevue : public Revue {
+protected:
+    void SetUp() override
+    {
+        Revue::SetUp();
+        etat->posteTerminaux().tuning = LivreurTuning::normal();
+        etat->posteTerminaux().crochets.presserPapiers = [](const QString &) {};
+        SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
+        ada.vie = EtatsTerminal::Vivant{};
+        ada.preteA = horloge->maintenant();
+        SessionTerminal milan = wxtest::session(QStringLiteral("term.2"), QStringLiteral("Milan"));
+        milan.vie = EtatsTerminal::Vivant{};
+        etat->terminaux().setSessions({ada, milan});
+        for (const auto &[id, s] : {std::pair{QStringLiteral("term.1"), &un}, {QStringLiteral("term.2"), &deux}}) {
+            *s = std::make_shared<wxtest::SurfaceScriptee>();
+            (*s)->ecran = QStringLiteral("> ");
+            (*s)->surEcrit = [surface = s->get()](const QString &t) { surface->ecran += t; };
+            etat->terminaux().monterSurface(id, *s);
+        }
+        agents.append({QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")});
+        commenter(ligne(3, 3, QStringLiteral("Installation")), QStringLiteral("Ajouter la commande de test."));
+        commenter(ligne(12, std::nullopt, QStringLiteral("foo()")), QStringLiteral("Garder"));
+    }
+    void pomper()
+    {
+        horloge->avancer(2s);
+        etat->posteTerminaux().pomperLivraisons(horloge->maintenant());
+    }
+    QList<EtatCommentaire> etats(const QString &id = QStringLiteral("term.1"))
+    {
+        QList<EtatCommentaire> r;
+        for (const CommentaireRevue &c : panier(id).commentaires)
+            r.append(c.etat);
+        return r;
+    }
+
+    std::shared_ptr<wxtest::SurfaceScriptee> un, deux;
+};
+
+TEST_F(EnvoiRevue, TheBasketCountsAsSentOnceTheTerminalShowsThePaste)
+{
+    revue().envoyerRevue();
+    ASSERT_FALSE(un->ecrits.isEmpty());
+    EXPECT_TRUE(un->ecrits[0].contains(u8("Revue de code — 2 commentaires sur 1 fichier.")));
+    EXPECT_EQ(etats(), (QList{EtatCommentaire::pose, EtatCommentaire::pose})) << "written, not seen yet";
+    pomper();
+    EXPECT_EQ(etats(), (QList{EtatCommentaire::envoye, EtatCommentaire::envoye}));
+    EXPECT_EQ(derniereHistoire(), u8("✓ Revue → Ada · 2 commentaire(s)"));
+    EXPECT_EQ(toast(), u8("Envoyer 2 commentaires à Ada"));
+
+    // Nothing left to send.
+    const qsizetype ecrits = un->ecrits.size();
+    revue().envoyerRevue();
+    EXPECT_EQ(toast(), u8("Aucun commentaire à envoyer."));
+    EXPECT_EQ(un->ecrits.size(), ecrits);
+}
+
+TEST_F(EnvoiRevue, AQueuedPasteThatFailsLeavesTheCommentsToSend)
+{
+    agent = AgentRevue{QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")};
+    commenter(ligne(5, 5, QStringLiteral("x")), QStringLiteral("pour Milan"));
+    revue().envoyerRevue();
+    EXPECT_TRUE(deux->ecrits.isEmpty()) << "Milan is still starting: the paste waits";
+    EXPECT_EQ(etats(QStringLiteral("term.2")), QList{EtatCommentaire::pose});
+    etat->terminaux().modifier(QStringLiteral("term.2"), [](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{1}; });
+    pomper();
+    EXPECT_EQ(etats(QStringLiteral("term.2")), QList{EtatCommentaire::pose});
+    EXPECT_EQ(toast(), u8("Milan ne peut rien recevoir pour l'instant."));
+    EXPECT_EQ(derniereHistoire(), u8("✕ Revue refusée · Milan"));
+}
+
+TEST_F(EnvoiRevue, ForwardingLeavesTheStatesAndRefusalsNameTheTarget)
+{
+    // Forwarded to Milan, then sent to Ada: both get the same two comments.
+    etat->terminaux().modifier(QStringLiteral("term.2"), [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
+    revue().envoyerRevue(QStringLiteral("term.2"));
+    pomper();
+    EXPECT_EQ(etats(), (QList{EtatCommentaire::pose, EtatCommentaire::pose}));
+    ASSERT_FALSE(deux->ecrits.isEmpty());
+    revue().envoyerRevue();
+    pomper();
+    EXPECT_EQ(etats(), (QList{EtatCommentaire::envoye, EtatCommentaire::envoye}));
+    ASSERT_FALSE(un->ecrits.isEmpty());
+    EXPECT_EQ(deux->ecrits[0], un->ecrits[0]);
+
+    PanierRevue p = panier();
+    p.rouvrir(p.commentaires[0].id);
+    store().setPanier(QStringLiteral("term.1"), p);
+    const struct {
+        QString cible;
+        QString nom;
+    } refus[] = {
+        {QStringLiteral("term.9"), u8("l'agent")},
+        {QStringLiteral("chat.hermes.1234abcd"), u8("l'agent")},
+        {QStringLiteral("ailleurs.1"), u8("l'agent")},
+        {QStringLiteral("headless-1234abcd"), QStringLiteral("Bob")},
+    };
+    for (const auto &r : refus) {
+        SCOPED_TRACE(r.cible.toStdString());
+        revue().envoyerRevue(r.cible);
+        EXPECT_EQ(toast(), Lf(QStringLiteral("%@ ne peut rien recevoir pour l'instant."), r.nom));
+        EXPECT_EQ(derniereHistoire(), u8("✕ Revue refusée · ") + r.nom);
+        EXPECT_EQ(etats(), (QList{EtatCommentaire::pose, EtatCommentaire::envoye}));
+    }
+}
+
+TEST_F(EnvoiRevue, AHeadlessCardTakesThePromptOnlyBetweenRuns)
+{
+    const QString bin = QDir::homePath() + QStringLiteral("/.local/bin");
+    QDir().mkpath(bin);
+    const QString claude = bin + QStringLiteral("/claude");
+    QFile::remove(claude);
+    ASSERT_TRUE(QFile::copy(wxtest::fixture(QStringLiteral("headless/faux-claude.py")), claude));
+    QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+    const auto nettoyer = qScopeGuard([&] { QFile::remove(claude); });
+    QTemporaryDir chantier;
+    CarteHeadless *carte = etat->cartesHeadless().ouvrir(AgentCLI::claude(), chantier.path());
+    ASSERT_NE(carte, nullptr);
+    agents[1].id = carte->id();
+
+    VueCarteHeadless enCours = carte->vue();
+    enCours.etat = EtatHeadless::travaille;
+    carte->setVue(enCours);
+    revue().envoyerRevue(carte->id());
+    EXPECT_EQ(toast(), u8("Bob ne peut rien recevoir pour l'instant."));
+    EXPECT_TRUE(carte->vue().consigne.isEmpty());
+
+    enCours.etat = EtatHeadless::finieSucces;
+    carte->setVue(enCours);
+    carte->setChamp(QStringLiteral("ce que l'utilisateur tapait"));
+    revue().envoyerRevue(carte->id());
+    EXPECT_TRUE(carte->vue().consigne.startsWith(u8("Revue de code — 2 commentaires sur 1 fichier.")));
+    EXPECT_EQ(toast(), u8("Envoyer 2 commentaires à Bob"));
+    EXPECT_EQ(etats(), (QList{EtatCommentaire::pose, EtatCommentaire::pose})) << "another agent: states stay";
+    carte->interrompre();
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The diff review view in a window of its own (software renderer): a real repository's diff,
+// a comment typed on line 12, the basket, and the review's bare keys.
+#include "app/state/EtatDeTest.h"
+
+#include "kit/git/DepotTemporaire.h"
+#include "mainwindow/OutilsVues.h"
+#include "review/RevueDiff.h"
+#include "windows/FenetresStore.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+class VueRevue : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        TypesQml::enregistrer();
+        AppState &app = construire();
+        QByteArray avant, apres;
+        for (int i = 1; i <= 40; ++i) {
+            avant += "ligne " + QByteArray::number(i) + '\n';
+            apres += (i == 12 ? "ligne douze, changée" : i == 30 ? "ligne trente, changée"
+                                                                 : "ligne " + QByteArray::number(i)) + '\n';
+        }
+        depot.ecrire(QStringLiteral("src/a.txt"), avant);
+        depot.valider();
+        depot.ecrire(QStringLiteral("src/a.txt"), apres);
+        depot.ecrire(QStringLiteral("notes.txt"), "une\nautre\n");
+        RevueDiff::Crochets &c = app.revueDiff().crochets;
+        c.selection = [this] { return selection; };
+        c.racine = [this] { return depot.racine; };
+        c.feuilles = [] { return QStringList{QStringLiteral("src/a.txt"), QStringLiteral("notes.txt")}; };
+        c.agentFichiers = [] { return AgentRevue{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")}; };
+        c.agentsFichiers = [] {
+            return QList<AgentRevue>{{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")},
+                                     {QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")}};
+        };
+        c.selectionnerFichier = [this](const QString &chemin) { selection = chemin; };
+        selection = depot.racine + QStringLiteral("/src/a.txt");
+
+        composant = std::make_unique<QQmlComponent>(&moteur);
+        composant->setData(R"(
+            import QtQuick
+            import "qrc:/wexmoor/review"
+            Item {
+                id: racine
+                required property QtObject revue
+                width: 560; height: 520
+                VueRevueDiff { anchors.fill: parent; revue: racine.revue; accent: "#5b8cff" }
+                RaccourcisRevue { revue: racine.revue }
+            })",
+                           QUrl(QStringLiteral("qrc:/wexmoor/review/essai.qml")));
+        ASSERT_TRUE(composant->isReady()) << composant->errorString().toStdString();
+        racine.reset(composant->createWithInitialProperties(
+            {{QStringLiteral("revue"), QVariant::fromValue<QObject *>(&app.revueDiff())}}));
+        ASSERT_NE(racine, nullptr) << composant->errorString().toStdString();
+        fenetre.resize(560, 520);
+        qobject_cast<QQuickItem *>(racine.get())->setParentItem(fenetre.contentItem());
+        fenetre.show();
+        fenetre.requestActivate();
+        ASSERT_TRUE(wxtest::attendre([&] { return fenetre.isActive(); }));
+        app.revueDiff().basculerRevueFichiers();
+        ASSERT_TRUE(wxtest::attendre([&] { return app.revueDiff().store().diff().has_value(); }, 20000));
+    }
+    void TearDown() override
+    {
+        racine.reset();
+        EtatDeTest::TearDown();
+    }
+    RevueDiff &revue() { return etat->revueDiff(); }
+    QQuickItem *element(const QString &nom) { return wxtest::trouver(fenetre.contentItem(), nom); }
+    QString texte(const QString &nom)
+    {
+        QQuickItem *t = element(nom);
+        return t ? t->property("text").toString() : QStringLiteral("<absent>");
+    }
+    bool montre(const QString &nom)
+    {
+        QQuickItem *t = element(nom);
+        return t && t->isVisible();
+    }
+    void photographier(const QString &nom)
+    {
+        const QString dossier = wxtest::buildDir() + QStringLiteral("/artefacts/revue");
+        QDir().mkpath(dossier);
+        QImage image;
+        wxtest::attendre([&] { return !(image = fenetre.grabWindow()).isNull(); });
+        image.save(dossier + u'/' + nom + QStringLiteral(".png"));
+    }
+
+    DepotTemporaire depot;
+    std::optional<QString> selection;
+    QQmlEngine moteur;
+    std::unique_ptr<QQmlComponent> composant;
+    std::unique_ptr<QObject> racine;
+    QQuickWindow fenetre;
+};
+
+TEST_F(VueRevue, ACommentTypedOnLineTwelveJoinsTheBasketAndMarksItsLine)
+{
+    EXPECT_EQ(texte(QStringLiteral("nomFichierRevue")), QStringLiteral("a.txt"));
+    EXPECT_EQ(texte(QStringLiteral("chiffresRevue")), u8("2 hunks · +2 · −2 · modifié"));
+    EXPECT_FALSE(montre(QStringLiteral("badgePanier"))) << "an empty basket shows no badge";
+    EXPECT_FALSE(montre(QStringLiteral("envoyerRevue")));
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("ligneDiff.12")); }));
+    EXPECT_FALSE(element(QStringLiteral("positionHunk")) == nullptr);
+
+    wxtest::cliquer(fenetre, element(QStringLiteral("ligneDiff.12")));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("saisieRevue")); }));
+    QQuickItem *champ = element(QStringLiteral("champCommentaire"));
+    ASSERT_NE(champ, nullptr);
+    EXPECT_TRUE(champ->hasActiveFocus());
+    for (const char c : std::string("Pourquoi ?"))
+        QTest::keyClick(&fenetre, c);
+    EXPECT_EQ(revue().store().brouillon(), QStringLiteral("Pourquoi ?"));
+    EXPECT_EQ(texte(QStringLiteral("validerCommentaire")), QStringLiteral("Ajouter au panier"));
+    photographier(QStringLiteral("saisie-ligne-12"));
+
+    wxtest::cliquer(fenetre, element(QStringLiteral("validerCommentaire")));
+    ASSERT_TRUE(wxtest::attendre([&] { return !montre(QStringLiteral("saisieRevue")); }));
+    ASSERT_EQ(revue().panierRevue().commentaires.size(), 1);
+    const CommentaireRevue c = revue().panierRevue().commentaires[0];
+    EXPECT_EQ(c.fichier, QStringLiteral("src/a.txt"));
+    EXPECT_EQ(c.ligne, 12);
+    EXPECT_EQ(c.citation, u8("ligne douze, changée"));
+    QQuickItem *marque = wxtest::trouver(element(QStringLiteral("ligneDiff.12")), QStringLiteral("marqueCommentaire"));
+    ASSERT_NE(marque, nullptr);
+    EXPECT_TRUE(marque->isVisible());
+    EXPECT_FALSE(wxtest::trouver(element(QStringLiteral("ligneDiff.13")), QStringLiteral("marqueCommentaire"))->isVisible());
+    EXPECT_EQ(texte(QStringLiteral("texteCommentaire")), QStringLiteral("Pourquoi ?"));
+    EXPECT_TRUE(montre(QStringLiteral("badgePanier")));
+    EXPECT_EQ(wxtest::trouver(element(QStringLiteral("badgePanier")), QStringLiteral("titrePilule"))->property("text"),
+              QStringLiteral("1 commentaire"));
+    EXPECT_EQ(wxtest::trouver(element(QStringLiteral("envoyerRevue")), QStringLiteral("titrePilule"))->property("text"),
+              u8("Envoyer 1 commentaire à Ada"));
+    EXPECT_TRUE(montre(QStringLiteral("envoyerARevue")));
+
+    wxtest::cliquer(fenetre, element(QStringLiteral("badgePanier")));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("panneauPanier")); }));
+    EXPECT_EQ(texte(QStringLiteral("etatCommentaire")), u8("à envoyer"));
+    photographier(QStringLiteral("panier-ouvert"));
+
+    // Resolved, it stays in the basket without anything to send.
+    revue().resoudreCommentaireRevue(c.id);
+    ASSERT_TRUE(wxtest::attendre([&] { return !montre(QStringLiteral("envoyerRevue")); }));
+    EXPECT_TRUE(montre(QStringLiteral("badgePanier")));
+    EXPECT_EQ(texte(QStringLiteral("etatCommentaire")), u8("résolu"));
+}
+
+// The four bare letters act only in range: review on, Files window focused, no entry open.
+TEST_F(VueRevue, TheBareLettersWalkOnlyInRange)
+{
+    const auto touche = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(&fenetre, k, m); };
+    touche(Qt::Key_N);
+    EXPECT_EQ(revue().store().hunk(), 0) << "the Files window does not have the focus";
+    etat->fenetres().setFocusId(QStringLiteral("fichiers.fenetre"));
+    ASSERT_TRUE(revue().raccourcisEnPortee());
+    touche(Qt::Key_N, Qt::ShiftModifier);
+    touche(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(revue().store().hunk(), 0) << "only the bare letter moves";
+    touche(Qt::Key_N);
+    EXPECT_EQ(revue().store().hunk(), 1);
+    touche(Qt::Key_N);
+    EXPECT_EQ(revue().store().hunk(), 1) << "no wrap past the last hunk";
+    touche(Qt::Key_P);
+    EXPECT_EQ(revue().store().hunk(), 0);
+    photographier(QStringLiteral("hunk-courant"));
+
+    // An entry open: the letters are typed into it.
+    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("ligneDiff.12")); }));
+    wxtest::cliquer(fenetre, element(QStringLiteral("ligneDiff.12")));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("saisieRevue")); }));
+    for (Qt::Key k : {Qt::Key_J, Qt::Key_K, Qt::Key_N, Qt::Key_P})
+        touche(k);
+    EXPECT_EQ(revue().store().brouillon(), QStringLiteral("jknp"));
+    EXPECT_EQ(revue().store().hunk(), 0);
+    EXPECT_EQ(selection, depot.racine + QStringLiteral("/src/a.txt"));
+    revue().store().annulerSaisie();
+
+    touche(Qt::Key_J);
+    EXPECT_EQ(selection, depot.racine + QStringLiteral("/notes.txt"));
+    touche(Qt::Key_J);
+    EXPECT_EQ(selection, depot.racine + QStringLiteral("/notes.txt")) << "no step past the last file";
+    ASSERT_TRUE(wxtest::attendre([&] { return !revue().store().enCours(); }, 20000));
+    EXPECT_EQ(texte(QStringLiteral("chiffresRevue")), u8("1 hunk · +2 · créé"));
+
+    revue().basculerRevueFichiers();
+    touche(Qt::Key_K);
+    EXPECT_EQ(selection, depot.racine + QStringLiteral("/notes.txt")) << "the review is off";
+}
+
+} // namespace
