@@ -35,14 +35,30 @@ protected:
         s_pulse.reset();
     }
 
-    // The voice journal's events, in order.
+    // The voice journal's lines, in order.
+    QList<QJsonObject> journalVoix()
+    {
+        QList<QJsonObject> lignes;
+        for (const QByteArray &l : wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).split('\n'))
+            if (!l.trimmed().isEmpty())
+                lignes << QJsonDocument::fromJson(l).object();
+        return lignes;
+    }
     QStringList evenementsVoix()
     {
         QStringList evts;
-        for (const QByteArray &l : wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).split('\n'))
-            if (!l.trimmed().isEmpty())
-                evts << QJsonDocument::fromJson(l).object().value(QStringLiteral("evt")).toString();
+        for (const QJsonObject &o : journalVoix())
+            evts << o.value(QStringLiteral("evt")).toString();
         return evts;
+    }
+    // What the journal said of the English recogniser's models: empty while they load.
+    QString chargementReconnaisseur()
+    {
+        for (const QJsonObject &o : journalVoix())
+            if (o.value(QStringLiteral("evt")).toString() == QLatin1String("modele")
+                && o.value(QStringLiteral("etat")).toString().startsWith(QLatin1String("apple-")))
+                return o.value(QStringLiteral("etat")).toString();
+        return {};
     }
 
     // The console's prompt line: while the key is held, the listening status, then the words
@@ -70,6 +86,14 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
     passerAccueil();
     ASSERT_TRUE(agents().isEmpty());
     const QImage avant = photo(QStringLiteral("PousserParler-avant"));
+
+    // The recogniser loads its models for seconds, tens of them on a busy machine, and decodes
+    // what was said meanwhile only then: the order is said once the journal says it listens.
+    etape(QStringLiteral("the English recogniser ready"));
+    QString chargement;
+    ASSERT_TRUE(attendreQue([&] { return !(chargement = chargementReconnaisseur()).isEmpty(); },
+                            QStringLiteral("the recogniser's models loaded, in the voice journal"), 120000));
+    ASSERT_EQ(chargement, QStringLiteral("apple-pret"));
 
     etape(QStringLiteral("the push-to-talk key (right Alt) held down"));
     const int sessions = int(evenementsVoix().count(QStringLiteral("session")));

@@ -28,13 +28,13 @@ TEST_F(RappelsBord, AChevronPointsAtAnOffScreenTerminalAndBringsItBack)
     photo(QStringLiteral("RappelsBord-terminal"));
 
     etape(QStringLiteral("the wheel over the empty canvas beside it scrolls the terminal off the top"));
-    const QImage avant = photo(QStringLiteral("attente"));
     c().xdo({QStringLiteral("mousemove"), QStringLiteral("60"), QStringLiteral("700"), QStringLiteral("click"),
              QStringLiteral("--repeat"), QStringLiteral("30"), QStringLiteral("--delay"), QStringLiteral("20"),
              QStringLiteral("5")});
-    ASSERT_TRUE(attendreDessin(avant, QRect(0, 40, 1440, 700), QStringLiteral("the canvas scrolled")));
-    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 700), QStringLiteral("the canvas at rest after the wheel")));
-    ASSERT_EQ(clairs(photo(QStringLiteral("attente")), bordDuTerminal, 50), 0) << "the terminal is off screen";
+    // Awaited as seen: two photos alike only say that no frame was drawn between them, which a
+    // loaded machine may hold back for a second in the middle of the scroll.
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), bordDuTerminal, 50) == 0; },
+                            QStringLiteral("the terminal scrolled off screen")));
     EXPECT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), autour(chevron), 150) > 6; },
                             QStringLiteral("a chevron on the top edge, above the terminal")));
     photo(QStringLiteral("RappelsBord-chevron"));
@@ -43,9 +43,10 @@ TEST_F(RappelsBord, AChevronPointsAtAnOffScreenTerminalAndBringsItBack)
     cliquer(chevron.x(), chevron.y());
     ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), bordDuTerminal, 50) > 200; },
                             QStringLiteral("the terminal's left edge back on screen")));
+    EXPECT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), autour(chevron), 150) <= 2; },
+                            QStringLiteral("no chevron once the terminal shows")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 700), QStringLiteral("the canvas at rest after the click")));
     photo(QStringLiteral("RappelsBord-revenu"));
-    EXPECT_LE(clairs(photo(QStringLiteral("attente")), autour(chevron), 150), 2) << "no chevron once the terminal shows";
 }
 
 } // namespace

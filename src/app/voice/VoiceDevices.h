@@ -21,6 +21,9 @@ public:
     };
     virtual ~ReconnaisseurSysteme() = default;
     virtual bool disponible() const = 0;
+    // Called once the models the recogniser loads are loaded (true) or failed to load (false);
+    // never by a recogniser that loads nothing.
+    virtual void quandPret(std::function<void(bool pret)>) {}
     virtual void demarrer(const QStringList &indices, Rappels rappels) = 0;
     virtual void ajouter(const std::vector<float> &echantillons) = 0;
     // No more audio: the recognition may still send a last result.

@@ -123,6 +123,7 @@ VoiceEngine::VoiceEngine(Dependances deps, QObject *parent) : QObject(parent), d
 
     if (deps_.reconnaisseurPour)
         recognizer_ = deps_.reconnaisseurPour(Langue::speechIdentifier());
+    journaliserChargement();
     available_ = recognizer_ && recognizer_->disponible();
     if (engine_ != STTEngine::apple && deps_.modelePour)
         ensureModele(engine_);
@@ -316,6 +317,16 @@ CheminVoix VoiceEngine::route(GesteVoix geste) const
 bool VoiceEngine::recogniserUtilisable() const
 {
     return recognizer_ && recognizer_->disponible();
+}
+
+// Loading the system recogniser's models takes seconds, more on a busy machine; until then
+// what the microphone hears waits for it. The journal says when it listens.
+void VoiceEngine::journaliserChargement()
+{
+    if (recognizer_)
+        recognizer_->quandPret([](bool pret) {
+            JournalVoixLocale::modele(pret ? QStringLiteral("apple-pret") : QStringLiteral("apple-echec"));
+        });
 }
 
 bool VoiceEngine::reconnaissanceChargee() const
@@ -718,6 +729,7 @@ void VoiceEngine::rebuildRecognizerForLanguage()
         setPartial({});
     }
     recognizer_ = deps_.reconnaisseurPour ? deps_.reconnaisseurPour(Langue::speechIdentifier()) : nullptr;
+    journaliserChargement();
     if (engine_ == STTEngine::apple)
         setAvailable(recogniserUtilisable());
     if (dictait)

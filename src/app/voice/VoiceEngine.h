@@ -264,6 +264,7 @@ private:
     void setAudioLevel(double v);
     void setAvailable(bool v);
     bool recogniserUtilisable() const;
+    void journaliserChargement();
     void finDicteeRatee();
     void beginSession();
     void beginAppleSession();

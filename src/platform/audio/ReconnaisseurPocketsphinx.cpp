@@ -17,6 +17,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -109,7 +110,9 @@ struct ReconnaisseurPocketsphinx::Travail {
         signal.notify_one();
     }
 
-    void rendre(int g, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur = {})
+    // Runs `f` on the owner's thread.
+    template <typename F>
+    void versProprietaire(F f)
     {
         // The owner raises `quitter` under this lock before it goes, and may go without this
         // thread: past that, nothing is posted to it.
@@ -117,10 +120,15 @@ struct ReconnaisseurPocketsphinx::Travail {
         QPointer<ReconnaisseurPocketsphinx> p = proprietaire;
         if (quitter || !p)
             return;
-        QMetaObject::invokeMethod(p.data(), [p, g, texte, texteOrdres, final, erreur] {
+        QMetaObject::invokeMethod(p.data(), [p, f = std::move(f)] {
             if (p)
-                p->recu(g, texte, texteOrdres, final, erreur);
+                f(*p);
         }, Qt::QueuedConnection);
+    }
+
+    void rendre(int g, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur = {})
+    {
+        versProprietaire([=](ReconnaisseurPocketsphinx &r) { r.recu(g, texte, texteOrdres, final, erreur); });
     }
 
     void charger()
@@ -149,6 +157,7 @@ struct ReconnaisseurPocketsphinx::Travail {
             chargement = decodeur ? 1 : -1;
         }
         charge.notify_all();
+        versProprietaire([pret = decodeur != nullptr](ReconnaisseurPocketsphinx &r) { r.chargementFini(pret); });
     }
 
     // Makes `lm` (whose reference is handed over) the decoder's search.
@@ -437,6 +446,21 @@ bool ReconnaisseurPocketsphinx::unFilResteEnVie()
 bool ReconnaisseurPocketsphinx::disponible() const
 {
     return travail_->chargement.load() >= 0;
+}
+
+void ReconnaisseurPocketsphinx::quandPret(std::function<void(bool pret)> rappel)
+{
+    if (pret_)
+        rappel(*pret_);
+    else
+        quandPret_.push_back(std::move(rappel));
+}
+
+void ReconnaisseurPocketsphinx::chargementFini(bool pret)
+{
+    pret_ = pret;
+    for (const auto &rappel : std::exchange(quandPret_, {}))
+        rappel(pret);
 }
 
 bool ReconnaisseurPocketsphinx::attendreChargement()

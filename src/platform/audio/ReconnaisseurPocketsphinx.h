@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The English system recogniser: pocketsphinx with its US English model, decoding on a thread
 // of its own (the model loads there too, before the first capture). Partial results come about
@@ -64,6 +65,8 @@ public:
 
     // False once the model failed to load.
     bool disponible() const override;
+    // On the GUI thread, once the models are loaded or failed.
+    void quandPret(std::function<void(bool pret)> rappel) override;
     void demarrer(const QStringList &indices, Rappels rappels) override;
     void ajouter(const std::vector<float> &echantillons) override;
     void finirAudio() override;
@@ -84,10 +87,13 @@ private:
     // The orders with the names in force and the hints of this start.
     std::optional<VocabulairePocketsphinx::Ordres> ordresAvecNoms(const QStringList &indices) const;
     void recu(int generation, const QString &texte, const QString &texteOrdres, bool final, const QString &erreur);
+    void chargementFini(bool pret);
 
     std::shared_ptr<Travail> travail_;
     Rappels rappels_;
     int generation_ = 0;
+    std::optional<bool> pret_; // the loading's outcome, once it reached this thread
+    std::vector<std::function<void(bool)>> quandPret_;
     QStringList noms_; // the names expected by the recognition in progress
 };
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -362,16 +363,22 @@ TEST_P(VideoBoutEnBout, TheVideoWallpaperMovesAndLoops)
         },
         20000))
         << "the video plays";
-    QList<Balle> balles{balle(image)};
+    // It goes on moving for longer than the clip lasts: it loops. Each shot is the next frame
+    // that shows the ball elsewhere; a loaded machine may hold a frame back for a second or two.
+    Balle derniere = balle(image);
     image.save(artefacts() + nom.arg(1));
-    for (int i = 2; i <= 7; ++i) {
-        QTest::qWait(500);
-        image = ecran();
+    QElapsedTimer lecture;
+    lecture.start();
+    for (int i = 2; lecture.elapsed() < 3000; ++i) {
+        ASSERT_TRUE(wxtest::attendre(
+            [&] {
+                const Balle b = balle(image = ecran());
+                return b.pixels > 2000 && (b.centre - derniere.centre).manhattanLength() > 4;
+            },
+            10000))
+            << "the ball moves on from shot " << i - 1 << ", " << lecture.elapsed() << " ms into the playing";
         image.save(artefacts() + nom.arg(i));
-        balles << balle(image);
-        const QPointF pas = balles.last().centre - balles[i - 2].centre;
-        EXPECT_GT(balles.last().pixels, 2000) << "shot " << i;
-        EXPECT_GT(pas.manhattanLength(), 4) << "the ball moves between shots " << i - 1 << " and " << i;
+        derniere = balle(image);
     }
     // It quits cleanly while the video plays: nothing is left to feed what is gone.
     ASSERT_TRUE(arreter());

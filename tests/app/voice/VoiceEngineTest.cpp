@@ -40,9 +40,11 @@ struct ReconnaisseurScripte final : ReconnaisseurSysteme {
         QStringList indices;
         size_t echantillons = 0;
         Rappels rappels;
+        std::function<void(bool)> quandPret;
     };
     explicit ReconnaisseurScripte(std::shared_ptr<Etat> e) : etat(std::move(e)) {}
     bool disponible() const override { return etat->disponible; }
+    void quandPret(std::function<void(bool)> rappel) override { etat->quandPret = std::move(rappel); }
     void demarrer(const QStringList &indices, Rappels r) override
     {
         ++etat->demarrages;
@@ -350,6 +352,22 @@ TEST_F(VoiceEngineTest, NoRecogniserForTheLanguageLeavesTheEngineUnavailable)
     EXPECT_EQ(e.statusMessage(), "Reconnaissance vocale indisponible");
     EXPECT_EQ(dicteesFinies, 1);
     EXPECT_EQ(e.mode(), VoiceEngine::Mode::command);
+}
+
+// The system recogniser's models load for seconds after the start: the journal says when it
+// listens, or that it never will.
+TEST_F(VoiceEngineTest, TheJournalSaysWhenTheSystemRecogniserIsReady)
+{
+    for (const auto &[pret, etat] : {std::pair{true, "apple-pret"}, std::pair{false, "apple-echec"}}) {
+        engine.reset();
+        QFile::remove(JournalVoixLocale::chemin());
+        moteur();
+        EXPECT_TRUE(evenements("modele").isEmpty()) << etat;
+        ASSERT_TRUE(reco->quandPret) << etat;
+        reco->quandPret(pret);
+        ASSERT_EQ(evenements("modele").size(), 1) << etat;
+        EXPECT_EQ(evenements("modele").first().value("etat").toString(), etat);
+    }
 }
 
 TEST_F(VoiceEngineTest, StatusAndEngineChangesAreJournaledOnce)

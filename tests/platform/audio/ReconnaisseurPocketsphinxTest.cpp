@@ -3,6 +3,7 @@
 #include "support/Attente.h"
 #include "support/PulsePrive.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -134,4 +135,43 @@ TEST(ReconnaisseurPocketsphinx, GoingWhileItsModelsLoadWaitsNotForThem)
     EXPECT_TRUE(ReconnaisseurPocketsphinx::unFilResteEnVie());
     lacher.set_value();
     EXPECT_TRUE(wxtest::attendre([] { return !ReconnaisseurPocketsphinx::unFilResteEnVie(); }, 60000));
+}
+
+// It says when its models are loaded, not before, and says so at once to one who asks later; a
+// model that cannot load is said to have failed.
+TEST(ReconnaisseurPocketsphinx, SaysOnceItsModelsAreLoadedOrFailed)
+{
+    ASSERT_TRUE(ReconnaisseurPocketsphinx::Modele::anglaisUS().present());
+    auto entre = std::make_shared<std::promise<void>>();
+    std::promise<void> lacher;
+    std::shared_future<void> lache = lacher.get_future().share();
+    ReconnaisseurPocketsphinx::Vocabulaire v;
+    v.ordres.gabarits = {QStringLiteral("open {nom}")};
+    v.ordres.noms = {QStringLiteral("Zorglubix")};
+    v.prononcer = [entre, lache](const QStringList &) {
+        entre->set_value();
+        lache.wait_for(std::chrono::seconds(60));
+        return QHash<QString, QString>{};
+    };
+    ReconnaisseurPocketsphinx r(ReconnaisseurPocketsphinx::Modele::anglaisUS(), std::move(v));
+    QList<bool> dits;
+    r.quandPret([&](bool pret) { dits << pret; });
+    ASSERT_EQ(entre->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dits.isEmpty()) << "ready while its orders' model was still being built";
+    lacher.set_value();
+    ASSERT_TRUE(wxtest::attendre([&] { return !dits.isEmpty(); }, 60000));
+    EXPECT_EQ(dits, QList<bool>{true});
+    QList<bool> plusTard;
+    r.quandPret([&](bool pret) { plusTard << pret; });
+    EXPECT_EQ(plusTard, QList<bool>{true});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dits, QList<bool>{true});
+
+    ReconnaisseurPocketsphinx manquant({QStringLiteral("/nulle/part"), QStringLiteral("/nulle/part.lm"),
+                                        QStringLiteral("/nulle/dict")});
+    QList<bool> echec;
+    manquant.quandPret([&](bool pret) { echec << pret; });
+    ASSERT_TRUE(wxtest::attendre([&] { return !echec.isEmpty(); }));
+    EXPECT_EQ(echec, QList<bool>{false});
 }

@@ -22,6 +22,9 @@ Item {
     // where it stopped.
     property int reprises: 0
     property bool recharge: false
+    // Asked to play while the file still loads: GStreamer's player told to play then may, on a
+    // loaded machine, say it plays and hold its first frame for good. It plays once loaded.
+    property bool aLancer: false
 
     // First, so that it goes first: a video output destroyed while the player still feeds it
     // takes the player's last frame into freed memory (the heap then fails at exit).
@@ -47,6 +50,8 @@ Item {
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.EndOfMedia)
                 Qt.callLater(fond.reprendre)
+            else if (mediaStatus === MediaPlayer.LoadedMedia && fond.aLancer)
+                fond.suivre()
         }
     }
     Image {
@@ -85,8 +90,11 @@ Item {
     function suivre() {
         if (!fond.pret || lecteur.source.toString() === "")
             return
+        fond.aLancer = false
         if (fond.gele)
             lecteur.pause()
+        else if (lecteur.mediaStatus === MediaPlayer.NoMedia || lecteur.mediaStatus === MediaPlayer.LoadingMedia)
+            fond.aLancer = true
         else
             lecteur.play()
     }
