@@ -7,6 +7,7 @@
 #include "memory/MemoireCrew.h"
 #include "scenes/DossiersScene.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/PanneauDossier.h"
 #include "scenes/RebranchementLocal.h"
 #include "shell/AgentKind.h"
 #include "shell/ChronoPerf.h"
@@ -116,6 +117,11 @@ Porteur &porteur(const AppState &app)
         // A scene on a host brings its host's sessions back too.
         p->crochets.rebrancherSceneDistante = [a = const_cast<AppState *>(&app)](const QString &id) {
             ScenesDistantes::de(*a).rebrancherSceneDistante(id);
+        };
+        // The root view shows the question as a folder dialog.
+        p->crochets.demanderDossier = [](const QString &titre, const QString &message, const QString &bouton,
+                                         const QString &depart, std::function<void(const QString &)> choisi) {
+            PanneauDossier::partage().demander(titre, message, bouton, depart, std::move(choisi));
         };
     }
     return *p;
