@@ -53,12 +53,17 @@ double msDepuis(std::uint64_t t0)
     return double(ChronoPerf::maintenant() - t0) / 1e6;
 }
 
-// Sessions in rank order; equal ranks keep the store's order.
-QList<SessionTerminal> parRang(QList<SessionTerminal> sessions)
+// Sessions in rank order, not copied (a switch captures on every call); equal ranks keep the
+// store's order.
+QList<const SessionTerminal *> parRang(const QList<SessionTerminal> &sessions)
 {
-    std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const SessionTerminal &a, const SessionTerminal &b) { return a.rang < b.rang; });
-    return sessions;
+    QList<const SessionTerminal *> ordre;
+    ordre.reserve(sessions.size());
+    for (const SessionTerminal &s : sessions)
+        ordre.append(&s);
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [](const SessionTerminal *a, const SessionTerminal *b) { return a->rang < b->rang; });
+    return ordre;
 }
 
 bool aQuelqueChoseARebrancher(const AppState &app, const QString &id)
@@ -247,15 +252,15 @@ void capturerSceneCourante(AppState &app)
     scene.terminaux.clear();
     QStringList ouverts;
     QSet<QString> cachees;
-    for (const SessionTerminal &s : parRang(app.terminaux().sessions())) {
-        if (masquees.contains(s.sessionId)) {
-            if (s.tmux)
-                cachees.insert(*s.tmux);
+    for (const SessionTerminal *s : parRang(app.terminaux().sessions())) {
+        if (masquees.contains(s->sessionId)) {
+            if (s->tmux)
+                cachees.insert(*s->tmux);
             continue;
         }
-        scene.terminaux.append(s.sessionId);
-        if (!s.hote && s.tmux)
-            ouverts.append(*s.tmux);
+        scene.terminaux.append(s->sessionId);
+        if (!s->hote && s->tmux)
+            ouverts.append(*s->tmux);
     }
 
     const QSet<QString> &epingles = app.choregraphe().epingles();
@@ -349,7 +354,9 @@ void basculerScene(AppState &app, const QString &id)
         const QStringList ordre = f.idsOrdonnes();
         f.setFocusId(ordre.isEmpty() ? std::nullopt : std::optional(ordre.first()));
     }
-    StageFenetres::rangerAgrandissementOrphelin(app);
+    // Nothing enlarged nor staged: nothing to tidy, and the window order is left to the pass.
+    if (f.agrandieId() || f.stageActif())
+        StageFenetres::rangerAgrandissementOrphelin(app);
     f.setStageId(std::nullopt);
     f.setPlan(cible.plan);
     f.setPlanAuto(cible.planAuto);
