@@ -428,7 +428,7 @@ void rebrancherSceneLocale(AppState &app, const QString &id)
     PosteTerminaux &poste = app.posteTerminaux();
     const auto tmux = poste.binaireTmuxLocal();
     if (!tmux) {
-        rebrancherSceneLocale(app, id, {}, poste.registreTmux().nomsPris(std::nullopt));
+        rebrancherSceneLocale(app, id, {}, poste.registreTmux().nomsPris(std::nullopt), false);
         return;
     }
     QPointer<AppState> faible(&app);
@@ -441,7 +441,7 @@ void rebrancherSceneLocale(AppState &app, const QString &id)
 }
 
 void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString, QString> &cwdParTmux,
-                           const QSet<QString> &vivants)
+                           const QSet<QString> &vivants, bool avecTmux)
 {
     LayoutStore &geo = app.geo();
     geo.setScenes(RebranchementLocal::uniquifierTmuxLocaux(geo.scenes(), cwdParTmux));
@@ -482,6 +482,15 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
     }
     if (repris > 0)
         app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Fil repris : %lld conversation(s)"), qlonglong(repris)));
+    if (!avecTmux) {
+        // Nothing was re-attached: the names stay with the scene for when tmux is back.
+        const QString texte = Lf(QStringLiteral("tmux introuvable : %lld session(s) de la scène repartent sans tmux — "
+                                                "installez tmux pour les retrouver."),
+                                 qlonglong(noms.size()));
+        app.addHistory(QStringLiteral("✕"), texte);
+        app.showToast(texte);
+        return;
+    }
     app.addHistory(QStringLiteral("•"),
                    Lf(QStringLiteral("Scène rebranchée : %lld session(s)"), qlonglong(noms.size())));
 }

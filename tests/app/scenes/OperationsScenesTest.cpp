@@ -426,6 +426,21 @@ TEST_F(Scenes, ReattachmentCountsEverySessionToReopenAndWritesNothingWhenAllAreS
     EXPECT_TRUE(app().terminaux().sessions().isEmpty());
 }
 
+// Without tmux here nothing is re-attached: the user is told so, not that the scene came back,
+// and the scene keeps its session names for when tmux is installed.
+TEST_F(Scenes, WithoutTmuxTheReattachmentSaysSoAndTheSceneKeepsItsSessionNames)
+{
+    poser({scene("B", {}, {"pas-un-nom", "harlune-inconnu"})}, "B");
+    rebrancherSceneLocale(app(), "B", {}, {}, false);
+    const QString texte = Lf(QStringLiteral("tmux introuvable : %lld session(s) de la scène repartent sans tmux — "
+                                            "installez tmux pour les retrouver."),
+                             qlonglong(2));
+    EXPECT_EQ(lignesHistorique(), QStringList{texte});
+    EXPECT_EQ(app().hud().toast(), texte);
+    capturerSceneCourante(app());
+    EXPECT_EQ(s("B").tmuxLocaux, (QStringList{"pas-un-nom", "harlune-inconnu"}));
+}
+
 TEST_F(Scenes, ACardBroughtUpIsCentredOnlyWhenItIsNotWhollyInTheComfortableArea)
 {
     const QString id = QStringLiteral("note.x");
