@@ -207,4 +207,31 @@ TEST_F(SceneDossier, AGoneSessionWithAKnownThreadStartsAgainResumingIt)
     photo(QStringLiteral("SceneDossier-reprise"));
 }
 
+TEST_F(SceneDossier, AFolderNamedInTwoHundredCharactersKeepsItsNameAndTheConsoleItsField)
+{
+    const QString nom = QStringLiteral("projet-") + QString(193, u'x');
+    ASSERT_EQ(nom.size(), 200);
+    const QString dossier = c().maison + QStringLiteral("/projets/") + nom;
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    etape(QStringLiteral("harlunectl ouvrir_agent --cli claude --dossier <a 200-character folder>"));
+    QStringList avant;
+    for (const auto &[n, tmux] : agents())
+        avant << n;
+    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
+                                   QStringLiteral("--dossier"), dossier});
+    ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == nom; },
+                            QStringLiteral("the scene of the long folder")));
+    ASSERT_FALSE(nouvelAgent(avant).isEmpty());
+    EXPECT_TRUE(attendreQue([&] { return !sceneNommee(session(), nom).isEmpty(); },
+                            QStringLiteral("the whole name in session.json")));
+    attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the canvas at rest"));
+    photo(QStringLiteral("SceneDossier-nom-long"));
+
+    etape(QStringLiteral("an order typed in the console still goes: « va a la scene alpha »"));
+    commander(QStringLiteral("va a la scene alpha"));
+    EXPECT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("alpha"); },
+                            QStringLiteral("back in alpha")));
+}
+
 } // namespace

@@ -9,7 +9,8 @@
 
 // A user with three scenes (the main one, a project folder, a folder on an SSH host) opens the
 // console's scene menu, then the gallery of every scene with its miniature and the current one
-// marked "ICI", and closes it with its button and with Escape.
+// marked "ICI", closes it with its button and with Escape, enters a scene from its card, and
+// makes a scene of a folder chosen in the folder panel of the gallery's last card.
 namespace {
 
 QJsonObject scene(const QString &id, const QString &nom, const QJsonObject &plus)
@@ -118,11 +119,49 @@ TEST_F(ParcourirLesScenes, TheSceneMenuAndTheGalleryOfEveryScene)
     EXPECT_TRUE(galerieAffichee()) << "the board's background closes nothing";
     cliquer(550, 180);
     ASSERT_TRUE(attendreQue([&] { return !galerieAffichee(); }, QStringLiteral("the gallery gone after alpha's card")));
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("alpha"); },
+                            QStringLiteral("alpha entered from its card")));
+    EXPECT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("the main scene's agent hidden")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("alpha's windows at rest")));
+    photo(QStringLiteral("ParcourirLesScenes-alpha"));
 
     QFile erreurs(c().erreurs());
     ASSERT_TRUE(erreurs.open(QIODevice::ReadOnly));
     for (const QByteArray &ligne : erreurs.readAll().split('\n'))
         EXPECT_FALSE(ligne.contains("GalerieScenes.qml") || ligne.contains("SelecteurScene.qml")) << ligne.toStdString();
+}
+
+TEST_F(ParcourirLesScenes, TheNewSceneCardAsksForAFolderAndEntersItsScene)
+{
+    const QString gamma = c().maison + QStringLiteral("/projets/gamma");
+    ASSERT_TRUE(QDir().mkpath(gamma));
+    etape(QStringLiteral("back on the main scene, the gallery's last card, « Nouvelle scène »: the folder panel"));
+    ASSERT_EQ(c().appel({QStringLiteral("aller_scene"), QStringLiteral("principale")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return agents().size() == 1; }, QStringLiteral("the main scene's agent")));
+    touches(QStringLiteral("ctrl+shift+o"));
+    ASSERT_TRUE(attendreQue([&] { return galerieAffichee(); }, QStringLiteral("the gallery")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the gallery at rest")));
+    const QImage galerie = photo(QStringLiteral("ParcourirLesScenes-galerie-nouvelle"));
+    cliquer(1200, 180);
+    ASSERT_TRUE(attendreDessin(galerie, QRect(300, 200, 840, 500), QStringLiteral("the folder panel")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the folder panel at rest")));
+    photo(QStringLiteral("ParcourirLesScenes-panneau"));
+
+    // The panel opens at home, where the last terminal started: its folders one row each.
+    etape(QStringLiteral("« projets » opened, « gamma » chosen, then « Ouvrir la scène »"));
+    QImage panneau = photo(QStringLiteral("attente"));
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("458"), QStringLiteral("360"), QStringLiteral("click"),
+             QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    ASSERT_TRUE(attendreDessin(panneau, QRect(410, 300, 620, 80), QStringLiteral("the panel in projets")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the panel in projets at rest")));
+    cliquer(458, 320);
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("gamma chosen")));
+    photo(QStringLiteral("ParcourirLesScenes-panneau-gamma"));
+    cliquer(895, 625);
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("gamma"); },
+                            QStringLiteral("the scene gamma entered")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the canvas at rest")));
+    photo(QStringLiteral("ParcourirLesScenes-gamma"));
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "canvas/RevealBord.h"
 #include "windows/ZoomCanvas.h"
 #include "scenes/FicheRecette.h"
+#include "scenes/PanneauDossier.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -268,6 +269,10 @@ void enregistrer()
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
         QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
         return &FicheRecette::partage();
+    });
+    qmlRegisterSingletonType<PanneauDossier>("Wexmoor.Scenes", 1, 0, "PanneauDossier", [](QQmlEngine *, QJSEngine *) {
+        QQmlEngine::setObjectOwnership(&PanneauDossier::partage(), QQmlEngine::CppOwnership);
+        return &PanneauDossier::partage();
     });
 }
 

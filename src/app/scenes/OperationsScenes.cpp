@@ -7,6 +7,7 @@
 #include "memory/MemoireCrew.h"
 #include "scenes/DossiersScene.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/PanneauDossier.h"
 #include "scenes/RebranchementLocal.h"
 #include "shell/AgentKind.h"
 #include "shell/ChronoPerf.h"
@@ -52,12 +53,17 @@ double msDepuis(std::uint64_t t0)
     return double(ChronoPerf::maintenant() - t0) / 1e6;
 }
 
-// Sessions in rank order; equal ranks keep the store's order.
-QList<SessionTerminal> parRang(QList<SessionTerminal> sessions)
+// Sessions in rank order, not copied (a switch captures on every call); equal ranks keep the
+// store's order.
+QList<const SessionTerminal *> parRang(const QList<SessionTerminal> &sessions)
 {
-    std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const SessionTerminal &a, const SessionTerminal &b) { return a.rang < b.rang; });
-    return sessions;
+    QList<const SessionTerminal *> ordre;
+    ordre.reserve(sessions.size());
+    for (const SessionTerminal &s : sessions)
+        ordre.append(&s);
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [](const SessionTerminal *a, const SessionTerminal *b) { return a->rang < b->rang; });
+    return ordre;
 }
 
 bool aQuelqueChoseARebrancher(const AppState &app, const QString &id)
@@ -116,6 +122,11 @@ Porteur &porteur(const AppState &app)
         // A scene on a host brings its host's sessions back too.
         p->crochets.rebrancherSceneDistante = [a = const_cast<AppState *>(&app)](const QString &id) {
             ScenesDistantes::de(*a).rebrancherSceneDistante(id);
+        };
+        // The root view shows the question as a folder dialog.
+        p->crochets.demanderDossier = [](const QString &titre, const QString &message, const QString &bouton,
+                                         const QString &depart, std::function<void(const QString &)> choisi) {
+            PanneauDossier::partage().demander(titre, message, bouton, depart, std::move(choisi));
         };
     }
     return *p;
@@ -241,15 +252,15 @@ void capturerSceneCourante(AppState &app)
     scene.terminaux.clear();
     QStringList ouverts;
     QSet<QString> cachees;
-    for (const SessionTerminal &s : parRang(app.terminaux().sessions())) {
-        if (masquees.contains(s.sessionId)) {
-            if (s.tmux)
-                cachees.insert(*s.tmux);
+    for (const SessionTerminal *s : parRang(app.terminaux().sessions())) {
+        if (masquees.contains(s->sessionId)) {
+            if (s->tmux)
+                cachees.insert(*s->tmux);
             continue;
         }
-        scene.terminaux.append(s.sessionId);
-        if (!s.hote && s.tmux)
-            ouverts.append(*s.tmux);
+        scene.terminaux.append(s->sessionId);
+        if (!s->hote && s->tmux)
+            ouverts.append(*s->tmux);
     }
 
     const QSet<QString> &epingles = app.choregraphe().epingles();
@@ -343,7 +354,9 @@ void basculerScene(AppState &app, const QString &id)
         const QStringList ordre = f.idsOrdonnes();
         f.setFocusId(ordre.isEmpty() ? std::nullopt : std::optional(ordre.first()));
     }
-    StageFenetres::rangerAgrandissementOrphelin(app);
+    // Nothing enlarged nor staged: nothing to tidy, and the window order is left to the pass.
+    if (f.agrandieId() || f.stageActif())
+        StageFenetres::rangerAgrandissementOrphelin(app);
     f.setStageId(std::nullopt);
     f.setPlan(cible.plan);
     f.setPlanAuto(cible.planAuto);
@@ -415,7 +428,7 @@ void rebrancherSceneLocale(AppState &app, const QString &id)
     PosteTerminaux &poste = app.posteTerminaux();
     const auto tmux = poste.binaireTmuxLocal();
     if (!tmux) {
-        rebrancherSceneLocale(app, id, {}, poste.registreTmux().nomsPris(std::nullopt));
+        rebrancherSceneLocale(app, id, {}, poste.registreTmux().nomsPris(std::nullopt), false);
         return;
     }
     QPointer<AppState> faible(&app);
@@ -428,7 +441,7 @@ void rebrancherSceneLocale(AppState &app, const QString &id)
 }
 
 void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString, QString> &cwdParTmux,
-                           const QSet<QString> &vivants)
+                           const QSet<QString> &vivants, bool avecTmux)
 {
     LayoutStore &geo = app.geo();
     geo.setScenes(RebranchementLocal::uniquifierTmuxLocaux(geo.scenes(), cwdParTmux));
@@ -469,6 +482,15 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
     }
     if (repris > 0)
         app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Fil repris : %lld conversation(s)"), qlonglong(repris)));
+    if (!avecTmux) {
+        // Nothing was re-attached: the names stay with the scene for when tmux is back.
+        const QString texte = Lf(QStringLiteral("tmux introuvable : %lld session(s) de la scène repartent sans tmux — "
+                                                "installez tmux pour les retrouver."),
+                                 qlonglong(noms.size()));
+        app.addHistory(QStringLiteral("✕"), texte);
+        app.showToast(texte);
+        return;
+    }
     app.addHistory(QStringLiteral("•"),
                    Lf(QStringLiteral("Scène rebranchée : %lld session(s)"), qlonglong(noms.size())));
 }

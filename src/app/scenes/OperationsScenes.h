@@ -54,9 +54,10 @@ void reposerSceneActive(AppState &app);
 // Re-attaches the scene's local tmux sessions that no window shows: probes tmux off the GUI
 // thread, and drops the answer when the user has switched away meanwhile.
 void rebrancherSceneLocale(AppState &app, const QString &id);
-// The re-attachment proper, once tmux has answered.
+// The re-attachment proper, once tmux has answered; without tmux on this machine the sessions
+// start again outside it, and the user is told so.
 void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString, QString> &cwdParTmux,
-                           const QSet<QString> &vivants);
+                           const QSet<QString> &vivants, bool avecTmux = true);
 
 // ---- Creation, closing, listing.
 QString nouvelleScene(AppState &app, const std::optional<QString> &nom, const std::optional<QString> &dossier);

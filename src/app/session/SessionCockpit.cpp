@@ -5,6 +5,7 @@
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 
 #include <QUuid>
@@ -74,6 +75,14 @@ void SessionCockpit::appliquer(const SessionData &d)
 
 void SessionCockpit::appliquerScenes(const SessionData &d)
 {
+    // What did not read is not silently dropped: the file goes aside before the next save.
+    if (d.scenesIllisibles > 0) {
+        const QString texte = Lf(QStringLiteral("Scènes illisibles dans session.json : %lld ignorée(s) ; le fichier "
+                                                "d'origine est gardé à part."),
+                                 qlonglong(d.scenesIllisibles));
+        app.addHistory(QStringLiteral("✕"), texte);
+        app.showToast(texte);
+    }
     // Scenes replace the constructed ones only when the file holds at least one.
     QList<SceneWorkspace> scenes;
     for (const QJsonValue &v : d.scenes.value_or(QJsonArray{}))

@@ -230,7 +230,13 @@ std::optional<SessionData> SessionData::lire(const QByteArray &octets, bool *pro
                                 [&net, &lecture](const QJsonValue &e) { return Mission::depuisJson(e, lecture, &net); });
     d.jobs = objets(o.value(QStringLiteral("jobs")), net);
     d.relais = objets(o.value(QStringLiteral("relais")), net);
-    d.scenes = objets(o.value(QStringLiteral("scenes")), net);
+    const QJsonValue scenes = o.value(QStringLiteral("scenes"));
+    bool scenesNettes = true;
+    d.scenes = objets(scenes, scenesNettes);
+    if (!scenesNettes) {
+        net = false;
+        d.scenesIllisibles = scenes.isArray() ? int(scenes.toArray().size() - d.scenes->size()) : 1;
+    }
     d.sceneActive = texte(o.value(QStringLiteral("sceneActive")), net);
     d.chatsHermes =
         liste<ChatHermesDTO>(o.value(QStringLiteral("chatsHermes")), net, &ChatHermesDTO::depuisJson);

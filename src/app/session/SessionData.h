@@ -58,6 +58,9 @@ struct SessionData {
     std::optional<QJsonArray> jobs{};
     std::optional<QJsonArray> relais{};
     std::optional<QJsonArray> scenes{};
+    // How many scenes did not read (a whole section of the wrong type counts as one); never
+    // written.
+    int scenesIllisibles = 0;
     std::optional<QString> sceneActive{};
     std::optional<QList<ChatHermesDTO>> chatsHermes{};
     // Top-level keys this version does not know (a newer build's), written back as they

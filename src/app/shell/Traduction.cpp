@@ -136,5 +136,7 @@ QString L(const QString &cle)
 
 QString Lf(const QString &cle, const QVariantList &arguments)
 {
-    return Traduction::formater(L(cle), arguments, Langue::effective());
+    // The language read once: each reading asks the settings file.
+    const AppLanguage langue = Langue::effective();
+    return Traduction::formater(I18nCatalog::value(cle, toRaw(langue)).value_or(cle), arguments, langue);
 }

@@ -7,6 +7,7 @@
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "scenes/PanneauDossier.h"
 #include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
 #include "transcripts/CibleJournal.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -324,6 +326,53 @@ TEST_F(Scenes, AFolderGetsOneSceneAndTheSpokenNameFindsAnExistingDirectory)
     EXPECT_EQ(ids().size(), 4);
 }
 
+// The folder panel asks once; only a folder of this machine, chosen, opens its scene.
+TEST_F(Scenes, TheFolderPanelGoesToTheChosenFoldersSceneAndACancelChangesNothing)
+{
+    QTemporaryDir racine;
+    const QString beta = racine.path() + "/beta";
+    QDir().mkpath(beta);
+    app().terminaux().setDernierDossier(racine.path());
+    poser({scene("A")}, "A");
+    PanneauDossier &panneau = PanneauDossier::partage();
+
+    const struct {
+        const char *quoi;
+        std::function<void()> reponse;
+    } sansEffet[] = {
+        {"cancelled", [&] { panneau.annuler(); }},
+        {"a folder elsewhere than here", [&] { panneau.choisir(QUrl("sftp://nas/srv/beta")); }},
+        {"no folder", [&] { panneau.choisir(QUrl()); }},
+    };
+    for (const auto &cas : sansEffet) {
+        QSignalSpy demandes(&panneau, &PanneauDossier::demande);
+        nouvelleSceneDossierParPanneau(app());
+        ASSERT_EQ(demandes.size(), 1) << cas.quoi;
+        EXPECT_EQ(panneau.titre(), L(QStringLiteral("Dossier du projet")) + " — " +
+                                       L(QStringLiteral("La scène prendra le nom de ce dossier ; les terminaux y "
+                                                        "démarreront.")));
+        EXPECT_EQ(panneau.bouton(), L(QStringLiteral("Ouvrir la scène")));
+        EXPECT_EQ(panneau.depart(), QUrl::fromLocalFile(racine.path()));
+        cas.reponse();
+        EXPECT_EQ(ids(), QStringList{"A"}) << cas.quoi;
+    }
+
+    nouvelleSceneDossierParPanneau(app());
+    panneau.choisir(QUrl::fromLocalFile(beta));
+    ASSERT_EQ(ids().size(), 2);
+    EXPECT_EQ(app().geo().sceneCourante().nom, "beta");
+    EXPECT_EQ(app().geo().sceneCourante().dossier, beta);
+    // An answer to a question already answered is no answer.
+    panneau.choisir(QUrl::fromLocalFile(racine.path()));
+    EXPECT_EQ(ids().size(), 2);
+    // The same folder again: its scene, not a second one.
+    poser(geo().scenes(), "A");
+    nouvelleSceneDossierParPanneau(app());
+    panneau.choisir(QUrl::fromLocalFile(beta + "/"));
+    EXPECT_EQ(ids().size(), 2);
+    EXPECT_EQ(app().geo().sceneCourante().nom, "beta");
+}
+
 TEST_F(Scenes, ByVoiceAFolderThatIsNowhereStillNamesTheNewScene)
 {
     poser({scene("A")}, "A");
@@ -375,6 +424,21 @@ TEST_F(Scenes, ReattachmentCountsEverySessionToReopenAndWritesNothingWhenAllAreS
     rebrancherSceneLocale(app(), "B", {}, {});
     EXPECT_EQ(lignesHistorique(), QStringList(Lf(QStringLiteral("Scène rebranchée : %lld session(s)"), qlonglong(2))));
     EXPECT_TRUE(app().terminaux().sessions().isEmpty());
+}
+
+// Without tmux here nothing is re-attached: the user is told so, not that the scene came back,
+// and the scene keeps its session names for when tmux is installed.
+TEST_F(Scenes, WithoutTmuxTheReattachmentSaysSoAndTheSceneKeepsItsSessionNames)
+{
+    poser({scene("B", {}, {"pas-un-nom", "harlune-inconnu"})}, "B");
+    rebrancherSceneLocale(app(), "B", {}, {}, false);
+    const QString texte = Lf(QStringLiteral("tmux introuvable : %lld session(s) de la scène repartent sans tmux — "
+                                            "installez tmux pour les retrouver."),
+                             qlonglong(2));
+    EXPECT_EQ(lignesHistorique(), QStringList{texte});
+    EXPECT_EQ(app().hud().toast(), texte);
+    capturerSceneCourante(app());
+    EXPECT_EQ(s("B").tmuxLocaux, (QStringList{"pas-un-nom", "harlune-inconnu"}));
 }
 
 TEST_F(Scenes, ACardBroughtUpIsCentredOnlyWhenItIsNotWhollyInTheComfortableArea)

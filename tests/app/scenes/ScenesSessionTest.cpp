@@ -3,6 +3,8 @@
 #include "kit/voice/MondeVoix.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "shell/Traduction.h"
+#include "state/HudStore.h"
 #include "shell/AgentKind.h"
 #include "session/SessionCockpit.h"
 #include "support/TestSupport.h"
@@ -165,6 +167,48 @@ TEST_F(ScenesSession, AFileWithoutScenesKeepsTheMainScene)
         EXPECT_EQ(o.value("scenes").toArray(), QJsonArray{SceneWorkspace::principale().versJson()});
         EXPECT_EQ(o.value("sceneActive").toString(), "principale");
     }
+}
+
+// A scenes section that does not read whole: the scenes that read come back, the user is told
+// how many did not, and the file as it was is kept aside before the next save rewrites it.
+TEST_F(ScenesSession, ACorruptedScenesSectionKeepsWhatReadsSaysSoAndKeepsTheFileAside)
+{
+    const QJsonArray bonnes = fixture().value("scenes").toArray();
+    const struct {
+        const char *quoi;
+        QJsonValue scenes;
+        int restees;
+        qlonglong illisibles;
+    } cas[] = {
+        {"a text", QJsonValue("pas une liste"), 1, 1},
+        {"an object", QJsonObject{{"id", "principale"}}, 1, 1},
+        {"two good scenes around a number and a null", QJsonArray{bonnes[0], 12, QJsonValue::Null, bonnes[1]}, 2, 2},
+    };
+    for (const auto &c : cas) {
+        QJsonObject session = fixture();
+        session.insert("scenes", c.scenes);
+        const QByteArray original = QJsonDocument(session).toJson();
+        construire();
+        poser(original);
+        AppState &app = redemarrer();
+        EXPECT_EQ(app.geo().scenes().size(), c.restees) << c.quoi;
+        const QString message = Lf(QStringLiteral("Scènes illisibles dans session.json : %lld ignorée(s) ; le "
+                                                  "fichier d'origine est gardé à part."),
+                                   c.illisibles);
+        EXPECT_EQ(app.hud().toast(), message) << c.quoi;
+        ASSERT_FALSE(app.history().isEmpty());
+        EXPECT_EQ(app.history().first().text, message) << c.quoi;
+
+        ecrit();
+        const QStringList deCote = QDir(repertoire).entryList({"session.json.illisible-*"}, QDir::Files);
+        ASSERT_EQ(deCote.size(), 1) << c.quoi;
+        QFile garde(repertoire + "/" + deCote.first());
+        ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+        EXPECT_EQ(garde.readAll(), original) << c.quoi;
+    }
+    // A clean file says nothing.
+    AppState &app = lancerSur(fixture());
+    EXPECT_EQ(app.hud().toast(), std::nullopt);
 }
 
 // The featured window closed while the user had chosen a plan: the scene's plan turns

@@ -112,6 +112,10 @@ Item {
                 z: 50
                 app: racine.app
             }
+            PanneauDossierScene {
+                anchors.fill: parent
+                z: 50
+            }
             SurfaceGuide {
                 anchors.fill: parent
                 z: 51

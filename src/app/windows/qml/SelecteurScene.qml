@@ -33,6 +33,9 @@ Item {
         Text {
             objectName: "nomSceneCourante"
             anchors.verticalCenter: parent.verticalCenter
+            // A long name (a folder's can be 255 characters) leaves the console its field.
+            width: Math.min(implicitWidth, 220)
+            elide: Text.ElideMiddle
             text: modele.libelle
             font.pixelSize: 12
             font.weight: Font.Medium

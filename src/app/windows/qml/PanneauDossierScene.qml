@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Dialogs
+import Wexmoor.Scenes
+
+// The folder panel of a new scene: folders only, one choice, opened where the last terminal
+// started. The dialog has no message line, so the message rides in its title.
+Item {
+    id: racine
+    readonly property QtObject panneau: PanneauDossier
+
+    FolderDialog {
+        id: dialogue
+        objectName: "panneauDossier"
+        modality: Qt.ApplicationModal
+        title: racine.panneau.titre
+        acceptLabel: racine.panneau.bouton
+        currentFolder: racine.panneau.depart
+        onAccepted: racine.panneau.choisir(selectedFolder)
+        onRejected: racine.panneau.annuler()
+    }
+    Connections {
+        target: racine.panneau
+        function onDemande() { dialogue.open() }
+    }
+}
