@@ -4,6 +4,7 @@
 #include "files/DatationTouches.h"
 #include "files/FichiersTouches.h"
 #include "files/JournauxFichiers.h"
+#include "files/voix/BadgeFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "kit/fichiers/CheminStandard.h"
 #include "kit/temps/Horloge.h"
@@ -242,6 +243,13 @@ void poserArbreFichiers(AppState &app, const ArbreTouche &arbre, const QString &
         return;
     store.poserArbre(arbre, vuDuFlux, arbre.racine);
     store.recalculerYeux();
+    // The header badge shows the same totals as the tree on show.
+    QHash<QString, SommeFichiers> sommes = store.sommes();
+    if (const auto somme = BadgeFichiers::somme(arbre))
+        sommes.insert(agent, *somme);
+    else
+        sommes.remove(agent);
+    store.setSommes(sommes);
     store.setOnglet(OngletsFichiers::retenu(store.onglet(), natureSourceDe(agent), LectureArbre::aDesTours(arbre)));
 }
 
