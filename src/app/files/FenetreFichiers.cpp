@@ -4,6 +4,9 @@
 #include "files/DatationTouches.h"
 #include "files/FichiersTouches.h"
 #include "files/JournauxFichiers.h"
+#include "files/SelectionFichiers.h"
+#include "files/voix/BadgeFichiers.h"
+#include "files/voix/CrochetsFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "kit/fichiers/CheminStandard.h"
 #include "kit/temps/Horloge.h"
@@ -242,6 +245,13 @@ void poserArbreFichiers(AppState &app, const ArbreTouche &arbre, const QString &
         return;
     store.poserArbre(arbre, vuDuFlux, arbre.racine);
     store.recalculerYeux();
+    // The header badge shows the same totals as the tree on show.
+    QHash<QString, SommeFichiers> sommes = store.sommes();
+    if (const auto somme = BadgeFichiers::somme(arbre))
+        sommes.insert(agent, *somme);
+    else
+        sommes.remove(agent);
+    store.setSommes(sommes);
     store.setOnglet(OngletsFichiers::retenu(store.onglet(), natureSourceDe(agent), LectureArbre::aDesTours(arbre)));
 }
 
@@ -270,6 +280,14 @@ void brancher(AppState &app)
         if (agent && agent->id != store.dernierAffiche())
             rafraichirFichiers(app, true);
     });
+}
+
+void brancherCrochets(AppState &app)
+{
+    CrochetsFichiers &c = app.crochetsFichiers();
+    c.selectionnerFichier = [&app](const QString &chemin) { SelectionFichiers::selectionnerFichier(app, chemin); };
+    c.epinglerApercuFichier = [&app] { SelectionFichiers::epinglerApercuFichier(app); };
+    c.montrerEnTexte = [&app](const QString &chemin) { SelectionFichiers::montrerEnTexte(app, chemin); };
 }
 
 void oublierFichiersDe(AppState &app, const QString &session)

@@ -25,6 +25,8 @@
 #include "cards/VuesCartes.h"
 #include "kit/theme/SymbolesSysteme.h"
 #include "aviary/ModeleApercuFichier.h"
+#include "files/ModeleFenetreFichiers.h"
+#include "files/voix/ModeleBadgeFichiers.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
@@ -264,6 +266,8 @@ void enregistrer()
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
     qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
+    qmlRegisterType<ModeleFenetreFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleFenetreFichiers");
+    qmlRegisterType<ModeleBadgeFichiers>("Wexmoor.Fenetres", 1, 0, "ModeleBadgeFichiers");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {

@@ -137,6 +137,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"repeat.circle.fill", 0xe040},                 // repeat
     {"arrow.triangle.branch", 0xe0b6},              // call_split
     {"checkmark.circle.fill", 0xe86c},              // check_circle
+    {"folder.badge.gearshape", 0xe2c9},             // folder_special
+    {"sidebar.right", 0xe949},                      // vertical_split
+    {"sidebar.left", 0xe86d},                       // chrome_reader_mode
+    {"arrow.triangle.2.circlepath", 0xe86a},        // cached
 };
 
 } // namespace
