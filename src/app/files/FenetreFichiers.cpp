@@ -4,7 +4,9 @@
 #include "files/DatationTouches.h"
 #include "files/FichiersTouches.h"
 #include "files/JournauxFichiers.h"
+#include "files/SelectionFichiers.h"
 #include "files/voix/BadgeFichiers.h"
+#include "files/voix/CrochetsFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "kit/fichiers/CheminStandard.h"
 #include "kit/temps/Horloge.h"
@@ -278,6 +280,14 @@ void brancher(AppState &app)
         if (agent && agent->id != store.dernierAffiche())
             rafraichirFichiers(app, true);
     });
+}
+
+void brancherCrochets(AppState &app)
+{
+    CrochetsFichiers &c = app.crochetsFichiers();
+    c.selectionnerFichier = [&app](const QString &chemin) { SelectionFichiers::selectionnerFichier(app, chemin); };
+    c.epinglerApercuFichier = [&app] { SelectionFichiers::epinglerApercuFichier(app); };
+    c.montrerEnTexte = [&app](const QString &chemin) { SelectionFichiers::montrerEnTexte(app, chemin); };
 }
 
 void oublierFichiersDe(AppState &app, const QString &session)

@@ -30,6 +30,10 @@ void surveillerChantierFichiers(AppState &app, const AgentFichiers &agent);
 // open refreshes it for that agent, never showing it over the previous agent's tree.
 void brancher(AppState &app);
 
+// Plugs the selection operations into the hooks the file orders and the produced-file button
+// call (the file orders plug in the rest).
+void brancherCrochets(AppState &app);
+
 // A closed card's files: out of the journals, the sums, the lock and the window.
 void oublierFichiersDe(AppState &app, const QString &session);
 

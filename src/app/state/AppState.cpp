@@ -169,6 +169,7 @@ AppState::AppState(Options options) : headless(options.headless)
     crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
     FenetreFichiers::brancher(*this);
     VoixFichiers::brancher(*this);
+    FenetreFichiers::brancherCrochets(*this);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
