@@ -128,7 +128,23 @@ TEST_F(CeQueAdaATouche, HerFilesAreShownWhenAsked)
     ordonner(QStringLiteral("montre les fichiers de Ada"));
     ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("Les fichiers de Ada.")); },
                             QStringLiteral("« Les fichiers de Ada. » said")));
-    photo(QStringLiteral("CeQueAdaATouche-fichiers"));
+    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window at rest"));
+    const QImage fenetre = photo(QStringLiteral("CeQueAdaATouche-fichiers"));
+
+    etape(QStringLiteral("the folder src opened in the Files window"));
+    // The Files window stands beside Ada's card: its tree's first row is the folder src.
+    const QRect arbre(725, 170, 300, 100);
+    cliquer(765, 199);
+    ASSERT_TRUE(attendreDessin(fenetre, arbre, QStringLiteral("the folder's file under it")));
+    attendreImmobile(arbre, QStringLiteral("the tree at rest"));
+    const QImage deplie = photo(QStringLiteral("CeQueAdaATouche-deplie"));
+
+    ordonner(QStringLiteral("ouvre main"));
+    ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("main.cpp.")); },
+                            QStringLiteral("« main.cpp. » said")));
+    ASSERT_TRUE(attendreDessin(deplie, QRect(1000, 170, 420, 300), QStringLiteral("the preview of main.cpp")));
+    attendreImmobile(QRect(725, 90, 700, 600), QStringLiteral("the preview at rest"));
+    photo(QStringLiteral("CeQueAdaATouche-apercu"));
 }
 
 } // namespace
