@@ -26,6 +26,7 @@
 #include "kit/theme/SymbolesSysteme.h"
 #include "aviary/ModeleApercuFichier.h"
 #include "files/ModeleFenetreFichiers.h"
+#include "files/ModeleRectoFichiers.h"
 #include "files/voix/ModeleBadgeFichiers.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
@@ -267,6 +268,7 @@ void enregistrer()
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
     qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
     qmlRegisterType<ModeleFenetreFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleFenetreFichiers");
+    qmlRegisterType<ModeleRectoFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleRectoFichiers");
     qmlRegisterType<ModeleBadgeFichiers>("Wexmoor.Fenetres", 1, 0, "ModeleBadgeFichiers");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");

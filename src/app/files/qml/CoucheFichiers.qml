@@ -29,6 +29,7 @@ Loader {
             onAgrandir: carte.vue.agrandir()
             onEpingler: carte.vue.basculerEpingle()
             onFocusDemande: carte.vue.focus()
+            corps: RectoFichiers { app: couche.app; largeur: carte.vue.taille.width }
         }
         Entree { cible: carte; depart: 0.94 }
     }
