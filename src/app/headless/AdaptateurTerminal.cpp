@@ -1,6 +1,10 @@
 #include "headless/AdaptateurTerminal.h"
 
+#include "kit/fichiers/CheminStandard.h"
 #include "kit/git/DecitageGit.h"
+#include "terminals/EnvTerminal.h"
+
+#include <QDir>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,10 +17,16 @@ std::optional<QString> git(const QStringList &arguments, const QString &cwd, int
 {
     QProcess processus;
     processus.setProgram(QStringLiteral("/usr/bin/env"));
-    processus.setArguments(QStringList{QStringLiteral("git"), QStringLiteral("--no-optional-locks")} + arguments);
+    processus.setArguments(QStringList{QStringLiteral("git"), QStringLiteral("--no-optional-locks"),
+                                       QStringLiteral("-c"), QStringLiteral("core.fsmonitor=false")} +
+                           arguments);
     processus.setWorkingDirectory(cwd);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QMap<QString, QString> cure =
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), cwd);
     for (auto it = envSup.cbegin(); it != envSup.cend(); ++it)
+        cure.insert(it.key(), it.value());
+    QProcessEnvironment env;
+    for (auto it = cure.cbegin(); it != cure.cend(); ++it)
         env.insert(it.key(), it.value());
     processus.setProcessEnvironment(env);
     processus.setStandardInputFile(QProcess::nullDevice());
@@ -54,7 +64,8 @@ QString cheminNumstat(const QString &champ)
         resultat.replace(QLatin1String("//"), QLatin1String("/"));
         return resultat;
     }
-    return chemin.split(fleche).last();
+    // "/dev/null => \"caf\\303\\251\"": git quotes each side of the arrow on its own.
+    return DecitageGit::deciter(chemin.split(fleche).last());
 }
 
 QMap<QString, Chiffres> numstat(const QString &sortie)
@@ -82,6 +93,101 @@ QMap<QString, Chiffres> numstat(const QString &sortie)
         resultat.insert(chemin, c);
     }
     return resultat;
+}
+
+std::optional<ReleveGit> relever(const QString &cwd, int timeoutS)
+{
+    const auto top = git({QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")}, cwd, timeoutS);
+    if (!top || top->trimmed().isEmpty())
+        return std::nullopt;
+    ReleveGit r;
+    r.racine = top->trimmed();
+    r.porcelain = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-uall")}, cwd, timeoutS)
+                      .value_or(QString());
+    // No program the repository names (external diff, textconv) runs on the agent's files.
+    const QString suivis = git({QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
+                                QStringLiteral("--numstat"), QStringLiteral("HEAD")},
+                               cwd, timeoutS)
+                               .value_or(QString());
+    // Status paths are from the top folder: an agent working in a subfolder still gets its
+    // new files measured, and not a same-named file of its own folder.
+    const QString neufs = numstatNonSuivis(r.porcelain, r.racine, timeoutS);
+    QStringList parts;
+    for (const QString &p : {suivis, neufs})
+        if (!p.isEmpty())
+            parts.append(p);
+    r.numstat = parts.join(u'\n');
+    return r;
+}
+
+QList<LigneStatut> statuts(const QString &porcelain)
+{
+    QList<LigneStatut> resultat;
+    for (const QString &ligne : porcelain.split(u'\n', Qt::SkipEmptyParts)) {
+        if (ligne.size() < 4)
+            continue;
+        const QString code = ligne.left(2);
+        QString reste = ligne.mid(3);
+        const qsizetype fleche = reste.indexOf(QLatin1String(" -> "));
+        if (fleche >= 0)
+            reste = reste.mid(fleche + 4);
+        const QString chemin = DecitageGit::deciter(reste);
+        if (chemin.isEmpty())
+            continue;
+        const bool cree = code.startsWith(QLatin1String("??")) || code.startsWith(u'A') || code.endsWith(u'A');
+        resultat.append({.chemin = chemin, .nature = cree ? NatureTouche::cree : NatureTouche::modifie});
+    }
+    return resultat;
+}
+
+QString numstatNonSuivis(const QString &porcelain, const QString &cwd, int timeoutS)
+{
+    QStringList sorties;
+    qsizetype mesures = 0;
+    for (const LigneStatut &l : statuts(porcelain)) {
+        if (l.nature != NatureTouche::cree)
+            continue;
+        if (mesures++ >= nonSuivisMesures)
+            break;
+        // "--" keeps a name that starts with "-" a path.
+        const auto sortie = git({QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
+                                 QStringLiteral("--numstat"), QStringLiteral("--no-index"), QStringLiteral("--"),
+                                 QStringLiteral("/dev/null"), l.chemin},
+                                cwd, timeoutS, true);
+        if (sortie && !sortie->trimmed().isEmpty())
+            sorties.append(sortie->trimmed());
+    }
+    return sorties.join(u'\n');
+}
+
+QList<ToucheFichier> touches(const QString &porcelain, const QString &numstat, const QString &racine,
+                             const QDateTime &date)
+{
+    const QMap<QString, Chiffres> chiffres = AdaptateurTerminal::numstat(numstat);
+    QString r = racine.isEmpty() ? QString() : CheminStandard::standardiser(racine);
+    if (r == u"/")
+        r.clear();
+    QList<ToucheFichier> resultat;
+    for (const LigneStatut &l : statuts(porcelain)) {
+        ToucheFichier t{.chemin = r.isEmpty() ? l.chemin : r + u'/' + l.chemin, .nature = l.nature, .ajouts = {}, .retraits = {}, .date = date, .tour = {}};
+        const auto it = chiffres.constFind(l.chemin);
+        if (it != chiffres.cend() && !it->binaire) {
+            t.ajouts = it->ajouts;
+            t.retraits = it->retraits;
+        }
+        resultat.append(t);
+    }
+    return resultat;
+}
+
+bool Rafraichisseur::autorise(const QString &cle, const QDateTime &maintenant)
+{
+    const std::lock_guard garde(m_verrou);
+    const auto it = m_derniers.constFind(cle);
+    if (it != m_derniers.cend() && (maintenant < *it || it->msecsTo(maintenant) < qint64(m_intervalle * 1000)))
+        return false;
+    m_derniers.insert(cle, maintenant);
+    return true;
 }
 
 } // namespace AdaptateurTerminal

@@ -1,6 +1,8 @@
 #include "headless/CarteHeadless.h"
 
 #include "canvas/Choregraphe.h"
+#include "files/FenetreFichiers.h"
+#include "files/JournauxFichiers.h"
 #include "headless/ExecuteurHeadless.h"
 #include "missions/ApprobationsEtat.h"
 #include "scenes/CadrageCanvas.h"
@@ -389,8 +391,10 @@ void envoyerConsigneHeadless(AppState &app, CarteHeadless &carte)
         v.marquer(nouveau);
         faible->setVue(v);
     };
-    // The touched-files journal has nothing to take until the Files window exists.
-    executeur->surLigne = [](const QString &) {};
+    // Every line goes to the card's touched-files journal, turn by turn.
+    executeur->surLigne = [id = carte.id(), horloge = &app.horloge()](const QString &ligne) {
+        JournalHeadlessFichiers::ingerer(id, ligne, horloge->maintenant());
+    };
     // One request waits at a time; the id of its approval, to withdraw it when it expires.
     auto enAttente = std::make_shared<QString>();
     executeur->arbitre = [etat, enAttente](const DemandePermission &demande, std::function<void(bool)> reponse) {
@@ -450,7 +454,10 @@ void envoyerConsigneHeadless(AppState &app, CarteHeadless &carte)
 void fermerCarteHeadless(AppState &app, CarteHeadless &carte)
 {
     const QString id = carte.id();
+    // The card's run is ended first: a line it still prints would file its touched files
+    // again, and the Files window would refresh for a card on its way out.
     app.cartesHeadless().fermer(id);
+    FenetreFichiers::oublierFichiersDe(app, id);
     app.geo().retirerPosition(id);
     app.choreograph(QStringLiteral("headless-ferme"), true, false);
 }

@@ -1,5 +1,6 @@
 #include "headless/HooksStatut.h"
 
+#include "files/FichiersTouches.h"
 #include "transcripts/CibleJournal.h"
 
 #include "kit/door/PorteControle.h"
@@ -190,7 +191,7 @@ void reinitialiser(const QString &base, const QString &session)
         return;
     vider(chemin(base, session, suffixeStatut));
     QFile::remove(chemin(base, session, suffixeRaison));
-    vider(chemin(base, session, suffixeOutils));
+    FichiersTouches::reinitialiser(base, session);
 }
 
 QStringList poser(const AgentCLI &cli, const QString &session, const QString &base,
@@ -211,22 +212,11 @@ QStringList poser(const AgentCLI &cli, const QString &session, const QString &ba
 
     // The status hooks first, then the tool journal and the transcript identity, each fed
     // the hook's JSON input.
-    Reglages r = reglages(QFileInfo(statut).absoluteFilePath());
-    const auto ajouter = [&r](const QString &evenement, const std::optional<QString> &matcher, const QString &journal) {
-        const Reglages::Commande c{.type = QStringLiteral("command"),
-                                   .command = QStringLiteral("/bin/sh -c ") +
-                                              CommandeSSH::guillemeter(QStringLiteral("cat >> ") +
-                                                                       CommandeSSH::guillemeter(journal)),
-                                   .timeout = 5};
-        r.hooks[evenement].append(Reglages::Entree{.matcher = matcher, .hooks = {c}});
-    };
-    ajouter(QStringLiteral("PostToolUse"), QStringLiteral("Read|Glob|Grep|Edit|Write|MultiEdit|NotebookEdit"),
-            QFileInfo(chemin(base, session, suffixeOutils)).absoluteFilePath());
-    ajouter(QStringLiteral("SessionStart"), std::nullopt, QFileInfo(cible).absoluteFilePath());
-    ajouter(QStringLiteral("UserPromptSubmit"), std::nullopt, QFileInfo(cible).absoluteFilePath());
+    FichiersTouches::poserCibleJournal(QFileInfo(cible).absoluteFilePath());
+    const auto json = FichiersTouches::jsonFusionne(QFileInfo(statut).absoluteFilePath(),
+                                                    QFileInfo(chemin(base, session, suffixeOutils)).absoluteFilePath());
     const QString fichier = chemin(base, session, suffixeReglages);
-    const QByteArray json = QJsonDocument(r.versJson()).toJson(QJsonDocument::Indented);
-    if (!ecrireAtomique(fichier, json))
+    if (!json || !ecrireAtomique(fichier, *json))
         return {};
     return QStringList{QStringLiteral("--settings"), QFileInfo(fichier).absoluteFilePath()} +
            CibleJournal::argumentsIdentite(base, session, cwd);

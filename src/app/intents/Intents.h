@@ -150,6 +150,19 @@ bool isPageRead(const QString &requete);
 // subsystem fills it.
 Resultat adeFichiers(const QString &texte, const QString &brut, const QStringList &sessions,
                      const QStringList &fichiers);
+// The agent a files order names: `sansCorrespondance` when a name was said that is no agent's.
+struct CibleFichiers {
+    std::optional<QString> cible;
+    bool sansCorrespondance = false;
+    bool operator==(const CibleFichiers &) const = default;
+};
+CibleFichiers cibleFichiers(const QString &texte, const QStringList &sessions);
+Resultat adeFichierNomme(const QString &texte, const QStringList &fichiers);
+const QSet<QString> &formesEpingler();
+const QStringList &interditsFichiers();
+const QStringList &verbesMontrerFichiers();
+const QStringList &tetesQuestionFichiers();
+const QSet<QString> &creuxFichiers();
 std::optional<RelaisDicte> relaisDicte(const QString &brut, const QStringList &sessions);
 std::optional<QString> relaisAnnule(const QString &brut);
 bool relaisListes(const QString &brut);

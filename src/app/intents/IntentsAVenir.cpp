@@ -4,12 +4,6 @@
 // declines, so the order goes on to the next step, until its subsystem fills it in.
 namespace Intents {
 
-// File intents: the files window and fuzzy file search.
-Resultat adeFichiers(const QString &, const QString &, const QStringList &, const QStringList &)
-{
-    return std::nullopt;
-}
-
 // Relay rules dictated, cancelled or listed: the background work's relay grammar.
 std::optional<RelaisDicte> relaisDicte(const QString &, const QStringList &)
 {

@@ -37,6 +37,7 @@
 #include "terminals/TerminauxStore.h"
 #include "voice/FXVocalBus.h"
 #include "voice/MainsLibres.h"
+#include "files/voix/VoixFichiers.h"
 #include "voice/ParoleReelle.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
@@ -70,12 +71,11 @@ concept AVenir = UnDe<T,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::CreerRelais,
                       I::AnnulerRelais, I::ChoisirTheme, I::ChoisirAmbiance,
-                      I::OuvrirFichiers, I::DireFichiers, I::OuvrirFichierNomme,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
                       I::CerveauCourant, I::RaconterVeille, I::AllerDormir,
                       I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
-                      I::MontrerRelais, I::QuitterAmbiance, I::EpinglerMusiqueAmbiance, I::EpinglerFichier>;
+                      I::MontrerRelais, I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
 bool estMotAnnuler(const QString &texte)
 {
@@ -181,7 +181,8 @@ void VoixADE::gerer(const QString &brut)
         return;
     }
 
-    if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(), {})) {
+    if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(),
+                                         VoixFichiers::fichiersAuRegardNoms(app))) {
         const InstantaneVocal avant = instantaneVocal();
         executerIntentADEBrut(*intent);
         signalerCausalite(*intent, avant);
@@ -267,6 +268,12 @@ struct VoixADE::Executeur {
         pasEncore = true;
         dire(phrasePasEncore());
     }
+
+    // ---- An agent's files.
+    void operator()(const I::OuvrirFichiers &c) { VoixFichiers::ouvrirFichiersALaVoix(app, c.nom); }
+    void operator()(const I::DireFichiers &c) { VoixFichiers::direFichiersALaVoix(app, c.nom); }
+    void operator()(const I::OuvrirFichierNomme &c) { VoixFichiers::ouvrirFichierNommeALaVoix(app, c.nom); }
+    void operator()(const I::EpinglerFichier &) { VoixFichiers::epinglerApercuFichier(app); }
 
     // ---- Windows, plans and stage.
     void operator()(const I::OuvrirFenetre &c)

@@ -23,6 +23,7 @@
 #include "cards/PaletteVue.h"
 #include "cards/VuesCartes.h"
 #include "kit/theme/SymbolesSysteme.h"
+#include "aviary/ModeleApercuFichier.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
@@ -258,6 +259,7 @@ void enregistrer()
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
+    qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {

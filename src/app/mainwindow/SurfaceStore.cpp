@@ -1,5 +1,6 @@
 #include "mainwindow/SurfaceStore.h"
 
+#include "files/voix/VoixFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "mainwindow/SondePalette.h"
 #include "platform/UserDefaults.h"
@@ -72,6 +73,12 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
         return liste;
     };
     sources.disponible = [](const AgentCLI &outil) { return outil.disponible(); };
+    sources.agentsFichiers = [&app] {
+        QList<Appeaux::IdNom> liste;
+        for (const AgentVise &a : VoixFichiers::agentsFichiersPalette(app))
+            liste.append({a.id, a.nom});
+        return liste;
+    };
 
     operations.ouvrirTerminal = [&app](const AgentCLI &outil, const QString &raison) {
         PosteTerminaux::Ouverture o;
@@ -102,6 +109,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.sonderHotes = [&app] {
         app.hotes().charger(QDir::homePath());
         app.hotes().sonder(app.horloge().maintenant());
+    };
+    operations.ouvrirFichiers = [&app](const std::optional<QString> &agent) {
+        VoixFichiers::ouvrirDepuisPalette(app, agent);
     };
 
     // The Escape cascade folds a shown list, measured on the whole catalogue.
@@ -161,6 +171,8 @@ QString SurfaceStore::signatureCatalogue() const
     }
     for (const auto &[id, nom] : sources.scenes ? sources.scenes() : QList<Appeaux::IdNom>())
         s.append(id + QLatin1Char(':') + nom);
+    for (const auto &[id, nom] : sources.agentsFichiers ? sources.agentsFichiers() : QList<Appeaux::IdNom>())
+        s.append(QStringLiteral("fichiers:") + id + QLatin1Char(':') + nom);
     s.append(recents());
     return s.join(separateurUnite);
 }
@@ -172,6 +184,7 @@ QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
     e.hotes = sources.hotes ? sources.hotes() : QList<HoteSSH>();
     e.joignable = sources.joignable;
     e.scenes = sources.scenes ? sources.scenes() : QList<Appeaux::IdNom>();
+    e.agentsFichiers = sources.agentsFichiers ? sources.agentsFichiers() : QList<Appeaux::IdNom>();
     e.sceneActive = sources.sceneActive ? sources.sceneActive() : QString();
     e.recents = recents();
     const QString ambiance = UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString();
@@ -253,6 +266,8 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
         return true;
     if (std::holds_alternative<NouvelleSceneDistante>(action))
         return true;
+    if (std::holds_alternative<OuvrirFichiers>(action))
+        return true;
     const auto *s = std::get_if<Simple>(&action);
     if (!s)
         return false;
@@ -311,6 +326,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *a = std::get_if<AllerScene>(&appeau.action)) {
         if (operations.allerScene)
             operations.allerScene(a->id);
+        return;
+    }
+    if (const auto *f = std::get_if<OuvrirFichiers>(&appeau.action)) {
+        if (operations.ouvrirFichiers)
+            operations.ouvrirFichiers(f->agent);
         return;
     }
     if (const auto *d = std::get_if<NouvelleSceneDistante>(&appeau.action)) {

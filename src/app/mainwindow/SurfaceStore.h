@@ -33,6 +33,7 @@ public:
         Appeaux::Joignable joignable;
         std::function<QList<Appeaux::IdNom>()> scenes;
         std::function<bool(const AgentCLI &)> disponible;
+        std::function<QList<Appeaux::IdNom>()> agentsFichiers;
     };
     // What running an entry calls; recorded in tests.
     struct Operations {
@@ -53,6 +54,8 @@ public:
         std::function<void(const QString &hote)> nouvelleSceneDistante;
         // Reloads the hosts and probes the stale ones, each time the suggestions show.
         std::function<void()> sonderHotes;
+        // The Files window, locked on an agent or following the gaze.
+        std::function<void(const std::optional<QString> &agent)> ouvrirFichiers;
     };
 
     struct CacheCatalogue {

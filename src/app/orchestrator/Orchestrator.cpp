@@ -1,5 +1,6 @@
 #include "orchestrator/Orchestrator.h"
 
+#include "files/voix/VoixFichiers.h"
 #include "intents/PlanPropose.h"
 #include "missions/ApprobationsEtat.h"
 #include "missions/FileApprobations.h"
@@ -401,7 +402,8 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             dansUnePhrase = avant;
             co_return;
         }
-        if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(), {})) {
+        if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(),
+                                             VoixFichiers::fichiersAuRegardNoms(app))) {
             const InstantaneVocal avant = voix->instantaneVocal();
             voix->executerIntentADEBrut(*intent);
             voix->signalerCausalite(*intent, avant);

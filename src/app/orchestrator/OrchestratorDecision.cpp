@@ -2,6 +2,7 @@
 // grammar's intents mapped onto crew roles, the rule-based router and the MCP heuristics.
 #include "orchestrator/Orchestrator.h"
 
+#include "files/voix/VoixFichiers.h"
 #include "hosts/HotesStore.h"
 #include "intents/IntentADE.h"
 #include "intents/Intents.h"
@@ -269,7 +270,8 @@ RouteDecision Orchestrator::heuristic(const QString &texte, AppState &app)
     for (const SceneWorkspace &s : app.geo().scenes())
         scenes << s.nom;
     const QStringList sessions = app.terminaux().noms() + app.posteTerminaux().crochets.nomsCartesChat();
-    if (const auto intent = Intents::ade(texte, sessions, scenes, app.hotes().noms(), {}))
+    if (const auto intent =
+            Intents::ade(texte, sessions, scenes, app.hotes().noms(), VoixFichiers::fichiersAuRegardNoms(app)))
         return decisionADE(*intent);
     if (auto d = mcpHeuristic(lower, app, false))
         return *d;

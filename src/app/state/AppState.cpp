@@ -4,6 +4,7 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "hosts/PosteBecquee.h"
+#include "hosts/PosteRetour.h"
 
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
@@ -38,6 +39,8 @@
 #include "orchestrator/ResumesCrew.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/TuilesStore.h"
+#include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
 #include "session/SessionCockpit.h"
 #include "session/TerminaisonSession.h"
 #include "shell/AgentFeedStore.h"
@@ -54,6 +57,7 @@
 #include "state/HudStore.h"
 #include "state/SortieParole.h"
 #include "review/RevueDiff.h"
+#include "files/voix/CrochetsFichiers.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
@@ -112,7 +116,6 @@ AppState::AppState(Options options) : headless(options.headless)
     approbations_ = std::make_unique<FileApprobations>();
     cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
     ledgerPorte_ = std::make_unique<LedgerPorte>();
-    revueDiff_ = std::make_unique<RevueDiff>(*this);
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
@@ -162,6 +165,8 @@ AppState::AppState(Options options) : headless(options.headless)
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
     demoSeed = ContexteLancement::demoModePour(env);
     tuiles_ = std::make_unique<TuilesStore>(env);
+    fichiers_ = std::make_unique<FichiersStore>();
+    FenetreFichiers::brancher(*this);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
@@ -182,6 +187,8 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
+    revueDiff_ = std::make_unique<RevueDiff>(*this);
     // A terminal card that becomes the focused window, by any means, takes the keyboard.
     mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
     choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };
@@ -189,6 +196,10 @@ AppState::AppState(Options options) : headless(options.headless)
     SurfaceStore::de(*this);
     // Drops and image pastes reach the agents through it.
     PosteBecquee::de(*this);
+    // A file an agent names in its terminal is shown here, fetched back first from its host.
+    choregraphe_->sources.voirFichierProduit = [this](const QString &chemin, const QString &sessionId) {
+        PosteRetour::de(*this).voirFichierProduit(chemin, sessionId);
+    };
     GuideStore::de(*this);
     boucleResumes_ = std::make_unique<BoucleResumes>(
         *horloge_, headless,

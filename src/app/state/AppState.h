@@ -23,6 +23,7 @@
 class AgentFeedStore;
 class BoucleResumes;
 class ApparenceCockpit;
+struct CrochetsFichiers;
 struct AmeFichiers;
 class BrainRouter;
 class ModeleStatutsCerveaux;
@@ -33,6 +34,7 @@ class Choregraphe;
 class EntreeDemandes;
 class FXVocalBus;
 class FileApprobations;
+class FichiersStore;
 class LedgerPorte;
 class FenetresStore;
 class HotesStore;
@@ -87,6 +89,7 @@ Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
 Q_MOC_INCLUDE("scenes/TuilesStore.h")
 Q_MOC_INCLUDE("review/RevueDiff.h")
+Q_MOC_INCLUDE("files/FichiersStore.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -111,6 +114,7 @@ class AppState : public QObject {
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
     Q_PROPERTY(RevueDiff *revueDiff READ revueDiffPtr CONSTANT)
+    Q_PROPERTY(FichiersStore *fichiers READ fichiersPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -156,6 +160,8 @@ public:
     ApparenceCockpit &apparence() const { return *apparence_; }
     // The focus and browser tiles: shown or not, and the orders for their players.
     TuilesStore &tuiles() const { return *tuiles_; }
+    // The Files window: the agent it follows, that agent's touched tree, selection and marks.
+    FichiersStore &fichiers() const { return *fichiers_; }
     MissionStore &missionStore() const { return *missionStore_; }
     // The one queue of actions held for the user's approval; in memory only.
     FileApprobations &approbations() const { return *approbations_; }
@@ -176,6 +182,8 @@ public:
     HotesStore &hotes() const { return *hotes_; }
     // What the agent terminals do: open, deliver, the tick, close, survivors, installers.
     PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
+    // The Files window's operations as the file orders, the palette and the badges call them.
+    CrochetsFichiers &crochetsFichiers() const { return *crochetsFichiers_; }
     // The two-second loop of live titles and of the terminal tick; nothing when headless.
     void demarrerResumesVivants();
     // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
@@ -336,6 +344,7 @@ private:
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     TuilesStore *tuilesPtr() const { return tuiles_.get(); }
     RevueDiff *revueDiffPtr() const { return revueDiff_.get(); }
+    FichiersStore *fichiersPtr() const { return fichiers_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -355,6 +364,7 @@ private:
     std::unique_ptr<PulseStore> pulse_;
     std::unique_ptr<ApparenceCockpit> apparence_;
     std::unique_ptr<TuilesStore> tuiles_;
+    std::unique_ptr<FichiersStore> fichiers_;
     // The store keeps a pointer to its services, so they are made first and outlive it.
     std::unique_ptr<ServicesTerminauxEtat> servicesTerminaux_;
     std::unique_ptr<TerminauxStore> terminaux_;
@@ -368,6 +378,7 @@ private:
     std::unique_ptr<StatutsExacts> statutsExacts_;
     std::unique_ptr<HotesStore> hotes_;
     std::unique_ptr<PosteTerminaux> posteTerminaux_;
+    std::unique_ptr<CrochetsFichiers> crochetsFichiers_;
     std::unique_ptr<MainClavierTerminaux> mainClavier_;
     std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;

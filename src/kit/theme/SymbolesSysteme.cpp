@@ -124,8 +124,12 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"arrow.uturn.backward", 0xe166},               // undo
     {"clock", 0xe8b5},                              // schedule
     {"equal.circle", 0xe25d},                       // drag_handle
-    {"shippingbox", 0xe149},                        // archive
-    {"questionmark.folder", 0xe8fd},                // help_outline
+    {"arrow.left.arrow.right", 0xe915},             // compare_arrows
+    {"arrow.up.forward.app", 0xe89e},               // open_in_new
+    {"shippingbox", 0xe1a1},                        // inventory_2
+    {"questionmark.folder", 0xe887},                // help
+    {"scissors", 0xe14e},                           // content_cut
+    {"doc.text.magnifyingglass", 0xe880},           // find_in_page
 };
 
 } // namespace

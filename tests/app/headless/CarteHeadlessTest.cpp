@@ -1,4 +1,5 @@
 #include "headless/CarteHeadless.h"
+#include "files/JournauxFichiers.h"
 
 #include "../state/EtatDeTest.h"
 
@@ -325,3 +326,21 @@ TEST_F(CartesHeadless, ClosingDuringAWaitWithdrawsTheApproval)
 }
 
 } // namespace
+
+TEST_F(CartesHeadless, ARunsFileToolsReachTheCardsJournalUntilItCloses)
+{
+    CarteHeadless &carte = ouvrir();
+    const QString id = carte.id();
+    envoyer(carte, u8("écris done"));
+    envoyer(carte, u8("écris done encore"));
+    const RetenueHeadless r = JournalHeadlessFichiers::retenue(id);
+    EXPECT_TRUE(r.vuDuFlux);
+    EXPECT_EQ(r.tour, 2) << "one turn start per run";
+    ASSERT_EQ(r.touches.size(), 2);
+    EXPECT_EQ(r.touches.at(0).chemin, QDir(chantier.path()).canonicalPath() + "/done");
+    EXPECT_EQ(r.touches.at(0).nature, NatureTouche::modifie);
+    EXPECT_EQ(r.touches.at(1).tour, 2);
+
+    AgentHeadless::fermerCarteHeadless(*etat, carte);
+    EXPECT_EQ(JournalHeadlessFichiers::retenue(id), RetenueHeadless{});
+}

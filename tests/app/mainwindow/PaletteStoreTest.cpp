@@ -103,7 +103,7 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     QStringList familles;
     for (const auto &f : s->catalogueSurface())
         familles.append(f.name);
-    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Les scènes"}));
+    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Les fichiers", "Les scènes"}));
     for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
         EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
     EXPECT_TRUE(entree("Ouvrir un terminal"));
@@ -125,9 +125,9 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
     // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, the
-    // gallery and a new scene.
+    // Files window, the gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());

@@ -6,6 +6,7 @@
 #include "brains/QuotaCache.h"
 #include "headless/Comptes.h"
 #include "canvas/Choregraphe.h"
+#include "files/FichiersTouches.h"
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
 #include "kit/shim/OuvertureRoutee.h"
@@ -469,3 +470,24 @@ TEST_F(TerminauxAgents, ALocalInstallAsksThenOpensItsTerminal)
 }
 
 } // namespace
+
+TEST_F(TerminauxAgents, AClaudesFileEditReachesItsToolJournalThroughItsHooks)
+{
+    demarrer();
+    QTemporaryDir chantier;
+    const auto id = poste().ouvrirTerminal(AgentCLI::claude(),
+                                           {.dossier = chantier.path(), .reason = QStringLiteral("terminal-ouvrir")});
+    ASSERT_TRUE(id);
+    passer(400);
+    ASSERT_TRUE(pret(*id));
+    EXPECT_TRUE(FichiersTouches::evenementsSurDisque(etat->dossierEtat(), *id).isEmpty()) << "emptied at launch";
+
+    poste().livrerAuTerminal(*id, QStringLiteral("édite notes.txt"), NaturesLivraison::Collage{true}, false,
+                             horloge->maintenant());
+    ASSERT_TRUE(jusqua([&] { return ecran(*id).contains(QStringLiteral("Édité : notes.txt")); }));
+    const QList<FichiersTouches::EvenementFichier> evenements =
+        FichiersTouches::evenementsSurDisque(etat->dossierEtat(), *id);
+    ASSERT_EQ(evenements.size(), 1);
+    EXPECT_EQ(evenements.first().chemin, QDir(chantier.path()).canonicalPath() + QStringLiteral("/notes.txt"));
+    EXPECT_EQ(evenements.first().nature, FichiersTouches::NatureToucher::modifie);
+}

@@ -1,0 +1,444 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+
+// The read-only preview of one file: a bar with its kind, name, folder and the actions its
+// owner gives, a rule, and the body its content calls for. The panel changes nothing itself:
+// each button only raises its signal.
+Rectangle {
+    id: vue
+    property string chemin: ""
+    property var contenu
+    property color accent: PaletteCartes.orchestrator
+    property bool avecRevue: false
+    property bool avecEpingler: false
+    property bool avecOuvrir: false
+    property bool avecCopier: false
+    signal revue()
+    signal epingler()
+    signal ouvrir()
+    signal copierChemin()
+
+    readonly property alias modele: modele
+    // The width of the code and table bodies' scrolling area, once laid out.
+    property real largeurVisible: 0
+
+    color: PaletteCartes.bg
+    clip: true
+    Accessible.role: Accessible.Pane
+    Accessible.name: modele.accessible
+
+    ModeleApercuFichier {
+        id: modele
+        chemin: vue.chemin
+        contenu: vue.contenu
+    }
+
+    Column {
+        id: pile
+        anchors.fill: parent
+
+        // ---- The bar.
+        Item {
+            id: barre
+            width: pile.width
+            height: ligneBarre.implicitHeight + 12
+            Row {
+                id: ligneBarre
+                x: 11
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 22
+                spacing: 7
+                Text {
+                    objectName: "apercu.glyphe"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modele.glyphe
+                    font.family: "monospace"
+                    font.pixelSize: 10
+                    color: PaletteCartes[modele.teinte] || PaletteCartes.textMuted
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(40, ligneBarre.width - 7 * 3 - boutons.width - 8 - 12)
+                    Text {
+                        objectName: "apercu.nom"
+                        width: parent.width
+                        text: modele.nom
+                        font.family: "monospace"
+                        font.pixelSize: 11
+                        color: PaletteCartes.textPrimary
+                        elide: Text.ElideMiddle
+                    }
+                    Text {
+                        objectName: "apercu.dossier"
+                        visible: modele.dossier !== ""
+                        width: parent.width
+                        text: modele.dossier
+                        font.pixelSize: 9
+                        color: PaletteCartes.textFaint
+                        elide: Text.ElideLeft
+                    }
+                }
+                Item { width: 8; height: 1 }
+                Row {
+                    id: boutons
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 7
+                    Repeater {
+                        model: [
+                            { cle: "revue", montre: vue.avecRevue, libelle: "Revue", symbole: "arrow.left.arrow.right",
+                              aide: "Le diff de ce fichier, ligne à ligne — commenter puis renvoyer à l'agent" },
+                            { cle: "epingler", montre: vue.avecEpingler, libelle: "Épingler", symbole: "pin",
+                              aide: "Poser cet aperçu en carte sur la scène — la fenêtre continue" },
+                            { cle: "ouvrir", montre: vue.avecOuvrir, libelle: "Ouvrir", symbole: "arrow.up.forward.app",
+                              aide: "Ouvrir avec l'application du système" },
+                            { cle: "copier", montre: vue.avecCopier, libelle: "Copier le chemin", symbole: "doc.on.doc",
+                              aide: "Copier le chemin complet" }
+                        ]
+                        delegate: Rectangle {
+                            id: bouton
+                            required property var modelData
+                            objectName: "apercu.bouton." + modelData.cle
+                            visible: modelData.montre
+                            width: visible ? contenuBouton.implicitWidth + 16 : 0
+                            height: contenuBouton.implicitHeight + 6
+                            radius: height / 2
+                            color: PaletteCartes.cardFillHi
+                            border.width: 1
+                            border.color: PaletteCartes.stroke
+                            Accessible.role: Accessible.Button
+                            Accessible.name: OutilsCartes.texte(modelData.libelle)
+                            Accessible.description: OutilsCartes.texte(modelData.aide)
+                            ToolTip.visible: zone.containsMouse
+                            ToolTip.text: OutilsCartes.texte(modelData.aide)
+                            ToolTip.delay: 500
+                            Row {
+                                id: contenuBouton
+                                anchors.centerIn: parent
+                                spacing: 4
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: OutilsCartes.symbole(bouton.modelData.symbole)
+                                    font.family: OutilsCartes.familleSymboles
+                                    font.pixelSize: 10
+                                    color: PaletteCartes.textMuted
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: OutilsCartes.texte(bouton.modelData.libelle)
+                                    font.pixelSize: 11
+                                    font.weight: Font.DemiBold
+                                    color: PaletteCartes.textMuted
+                                }
+                            }
+                            MouseArea {
+                                id: zone
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: {
+                                    switch (bouton.modelData.cle) {
+                                    case "revue": vue.revue(); break
+                                    case "epingler": vue.epingler(); break
+                                    case "ouvrir": vue.ouvrir(); break
+                                    case "copier": vue.copierChemin(); break
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle { width: pile.width; height: 1; color: PaletteCartes.stroke }
+
+        // ---- The body.
+        Item {
+            id: corps
+            width: pile.width
+            height: pile.height - barre.height - 1
+
+            // Numbered lines, made only as they come into view; long lines scroll sideways.
+            ListView {
+                id: code
+                objectName: "apercu.code"
+                visible: modele.cas === "code"
+                anchors.fill: parent
+                anchors.bottomMargin: 0
+                clip: true
+                model: visible ? modele.lignes : []
+                contentWidth: Math.max(vue.largeurVisible, largeurCode)
+                flickableDirection: Flickable.AutoFlickIfNeeded
+                boundsBehavior: Flickable.StopAtBounds
+                property real largeurCode: 0
+                onWidthChanged: if (width !== vue.largeurVisible) vue.largeurVisible = width
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                header: Item { width: 1; height: 8 }
+                delegate: Row {
+                    required property int index
+                    required property string modelData
+                    x: 8
+                    Text {
+                        width: 40
+                        horizontalAlignment: Text.AlignRight
+                        text: index + 1
+                        font.family: "monospace"
+                        font.pixelSize: 10
+                        color: PaletteCartes.textFaint
+                    }
+                    Item { width: 10; height: 1 }
+                    Text {
+                        text: modelData === "" ? " " : modelData
+                        textFormat: Text.PlainText
+                        font.family: "monospace"
+                        font.pixelSize: 11
+                        color: PaletteCartes.textDim
+                        onImplicitWidthChanged: code.largeurCode = Math.max(code.largeurCode, implicitWidth + 66)
+                    }
+                }
+                footer: Rectangle {
+                    visible: modele.tronque
+                    width: Math.max(code.width, code.contentWidth)
+                    height: visible ? queue.implicitHeight + 18 : 8
+                    color: Qt.rgba(PaletteCartes.warn.r, PaletteCartes.warn.g, PaletteCartes.warn.b, 0.1)
+                    Row {
+                        id: queue
+                        x: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: OutilsCartes.symbole("scissors")
+                            font.family: OutilsCartes.familleSymboles
+                            font.pixelSize: 10
+                            color: PaletteCartes.textMuted
+                        }
+                        Text {
+                            objectName: "apercu.queue"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modele.piedCode()
+                            font.pixelSize: 11
+                            color: PaletteCartes.textMuted
+                        }
+                        Text {
+                            visible: vue.avecOuvrir
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: OutilsCartes.texte("Ouvrir dans l'éditeur système")
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                            color: vue.accent
+                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: vue.ouvrir() }
+                        }
+                    }
+                }
+            }
+
+            // A markdown document is shown as its text, wrapped; nothing in it is fetched.
+            Flickable {
+                id: markdown
+                visible: modele.cas === "markdown"
+                anchors.fill: parent
+                clip: true
+                contentHeight: texteMd.implicitHeight + 24
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                Text {
+                    id: texteMd
+                    objectName: "apercu.markdown"
+                    x: 16; y: 12
+                    width: markdown.width - 32
+                    text: markdown.visible ? modele.texte : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: PaletteCartes.textPrimary
+                    linkColor: vue.accent
+                }
+            }
+
+            // A table: the header on its raised fill, a rule, striped rows; ragged rows padded.
+            Column {
+                visible: modele.cas === "table"
+                anchors.fill: parent
+                Flickable {
+                    id: grille
+                    width: parent.width
+                    height: parent.height - (piedTable.visible ? piedTable.height : 0)
+                    clip: true
+                    contentWidth: Math.max(vue.largeurVisible, lignesTable.implicitWidth)
+                    contentHeight: lignesTable.implicitHeight + 12
+                    onWidthChanged: if (visible && width !== vue.largeurVisible) vue.largeurVisible = width
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                    Column {
+                        id: lignesTable
+                        objectName: "apercu.table"
+                        y: 6
+                        width: Math.max(vue.largeurVisible, implicitWidth)
+                        Rectangle {
+                            visible: modele.entetes.length > 0
+                            width: parent.width
+                            height: visible ? enTete.implicitHeight : 0
+                            color: PaletteCartes.cardFillHi
+                            Row {
+                                id: enTete
+                                Repeater {
+                                    model: grille.visible ? modele.colonnes : 0
+                                    delegate: Text {
+                                        required property int index
+                                        text: index < modele.entetes.length ? modele.entetes[index] : ""
+                                        textFormat: Text.PlainText
+                                        width: Math.max(90, implicitWidth)
+                                        leftPadding: 9; rightPadding: 9; topPadding: 3; bottomPadding: 3
+                                        font.family: "monospace"
+                                        font.pixelSize: 10
+                                        font.weight: Font.DemiBold
+                                        color: PaletteCartes.textPrimary
+                                    }
+                                }
+                            }
+                        }
+                        Rectangle {
+                            visible: modele.entetes.length > 0
+                            width: parent.width; height: visible ? 1 : 0
+                            color: PaletteCartes.stroke
+                        }
+                        Repeater {
+                            model: grille.visible ? modele.rangees : []
+                            delegate: Rectangle {
+                                id: rangee
+                                required property int index
+                                required property var modelData
+                                width: lignesTable.width
+                                height: cellules.implicitHeight
+                                color: index % 2 === 0 ? Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g,
+                                                                 PaletteCartes.cardFill.b, 0.35 * PaletteCartes.cardFill.a)
+                                                       : "transparent"
+                                Row {
+                                    id: cellules
+                                    Repeater {
+                                        model: modele.colonnes
+                                        delegate: Text {
+                                            required property int index
+                                            text: index < rangee.modelData.length ? rangee.modelData[index] : ""
+                                            textFormat: Text.PlainText
+                                            width: Math.max(90, implicitWidth)
+                                            leftPadding: 9; rightPadding: 9; topPadding: 3; bottomPadding: 3
+                                            font.family: "monospace"
+                                            font.pixelSize: 11
+                                            color: PaletteCartes.textDim
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    id: piedTable
+                    objectName: "apercu.piedTable"
+                    visible: modele.tableTronquee
+                    width: parent.width
+                    leftPadding: 12; rightPadding: 12; topPadding: 5; bottomPadding: 5
+                    text: modele.piedTable()
+                    font.pixelSize: 9
+                    color: PaletteCartes.textFaint
+                }
+            }
+
+            // A picture on a checkerboard, fitted to the area, with its pixel size under it.
+            Column {
+                visible: modele.cas === "image"
+                anchors.fill: parent
+                Item {
+                    width: parent.width
+                    height: parent.height - (legende.visible ? legende.height : 0)
+                    Canvas {
+                        id: damier
+                        anchors.fill: parent
+                        property real cote: 9
+                        property color carre: PaletteCartes.textFaint
+                        onWidthChanged: requestPaint()
+                        onHeightChanged: requestPaint()
+                        onPaint: {
+                            const ctx = getContext("2d")
+                            ctx.fillStyle = PaletteCartes.bg
+                            ctx.fillRect(0, 0, width, height)
+                            if (height <= 0)
+                                return
+                            ctx.fillStyle = Qt.rgba(carre.r, carre.g, carre.b, 0.1)
+                            for (let r = 0; r * cote < height; ++r)
+                                for (let x = (r % 2) * cote; x < width; x += 2 * cote)
+                                    ctx.fillRect(x, r * cote, cote, cote)
+                        }
+                    }
+                    Image {
+                        id: photo
+                        objectName: "apercu.image"
+                        anchors.fill: parent
+                        anchors.margins: 18
+                        source: parent.parent.visible ? modele.image : ""
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        smooth: true
+                        // Decoded at the size drawn, never at a huge file's own size.
+                        sourceSize.width: Math.max(1, width)
+                        sourceSize.height: Math.max(1, height)
+                    }
+                    Text {
+                        objectName: "apercu.illisible"
+                        visible: photo.status === Image.Error
+                        anchors.centerIn: parent
+                        text: OutilsCartes.texte("image illisible")
+                        font.pixelSize: 11
+                        color: PaletteCartes.textFaint
+                    }
+                }
+                Text {
+                    id: legende
+                    objectName: "apercu.legende"
+                    visible: modele.legende !== ""
+                    width: parent.width
+                    leftPadding: 12; rightPadding: 12; topPadding: 5; bottomPadding: 5
+                    text: modele.legende
+                    font.family: "monospace"
+                    font.pixelSize: 10
+                    color: PaletteCartes.textFaint
+                }
+            }
+
+            // Nothing to read as text: the size of a non-text file, or why the file is absent.
+            Column {
+                visible: modele.cas === "binaire" || modele.cas === "absent"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 40, 360)
+                spacing: 8
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: OutilsCartes.symbole(modele.symboleVide)
+                    font.family: OutilsCartes.familleSymboles
+                    font.pixelSize: 15
+                    color: PaletteCartes.textFaint
+                }
+                Text {
+                    objectName: "apercu.vide"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: modele.message
+                    font.pixelSize: 11
+                    color: PaletteCartes.textMuted
+                }
+                Text {
+                    visible: vue.avecOuvrir
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: OutilsCartes.texte("Ouvrir avec le système")
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: vue.accent
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: vue.ouvrir() }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "files/voix/PhraseFichiers.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// An agent the Files window can show, as the file intents and the palette name it.
+struct AgentVise {
+    QString id;
+    QString nom;
+    bool operator==(const AgentVise &) const = default;
+};
+
+// What the shown agent's tree says, once it has been computed.
+struct BilanArbre {
+    PhraseFichiers::Comptes comptes;
+    qint64 yeux = 0;
+    bool operator==(const BilanArbre &) const = default;
+};
+
+// The Files window's operations as the file intents, the palette and the badges call them.
+// Each does nothing (or answers with nothing) until the window's store plugs it in.
+struct CrochetsFichiers {
+    std::function<QList<AgentVise>()> agentsFichiers = [] { return QList<AgentVise>{}; };
+    std::function<std::optional<AgentVise>()> agentFichiers = [] { return std::optional<AgentVise>{}; };
+    std::function<void(const std::optional<QString> &id)> poserVerrou = [](const std::optional<QString> &) {};
+    std::function<void(const std::optional<QString> &sur, const QString &reason)> ouvrirFenetreFichiers =
+        [](const std::optional<QString> &, const QString &) {};
+    // Open, and holding a tree: the paths of its leaves, section by section, depth first.
+    std::function<bool()> fenetreOuverte = [] { return false; };
+    std::function<QStringList()> feuilles = [] { return QStringList{}; };
+    // The tree of one agent, computed when the window holds none for it, handed back once.
+    std::function<void(const QString &id, std::function<void(std::optional<BilanArbre>)> rendu)> bilanDe =
+        [](const QString &, std::function<void(std::optional<BilanArbre>)> rendu) { rendu(std::nullopt); };
+    std::function<void(const QString &chemin)> selectionnerFichier = [](const QString &) {};
+    std::function<void()> epinglerApercuFichier = [] {};
+    // A file shown as plain text in a pinned preview card, whatever its kind.
+    std::function<void(const QString &chemin)> montrerEnTexte = [](const QString &) {};
+};

@@ -1,0 +1,125 @@
+#include "hosts/PosteRetour.h"
+
+#include "files/voix/CrochetsFichiers.h"
+#include "hosts/PorteurRetour.h"
+#include "kit/transfer/BecqueeRetour.h"
+#include "platform/OuvreurFichiers.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+void marquer(AppState &app, const QString &sessionId, const std::optional<EtatBecquee> &etat)
+{
+    app.terminaux().modifier(sessionId, [&](SessionTerminal &s) { s.becquee = etat; });
+}
+
+} // namespace
+
+PosteRetour &PosteRetour::de(AppState &app)
+{
+    if (auto *p = app.findChild<PosteRetour *>(QString(), Qt::FindDirectChildrenOnly))
+        return *p;
+    return *new PosteRetour(app);
+}
+
+PosteRetour::PosteRetour(AppState &app) : QObject(&app), m_app(app) {}
+
+bool PosteRetour::seLanceraitAlOuverture(const QString &chemin)
+{
+    const QFileInfo info(chemin);
+    if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+        return true;
+    return info.isFile() && info.isExecutable();
+}
+
+void PosteRetour::voirFichierProduit(const QString &chemin, const QString &sessionId)
+{
+    const QDateTime maintenant = m_app.horloge().maintenant();
+    if (chemin == m_dernierChemin && m_dernierQuand.isValid() &&
+        m_dernierQuand.msecsTo(maintenant) < antiRebond.count())
+        return;
+    m_dernierChemin = chemin;
+    m_dernierQuand = maintenant;
+
+    TerminauxStore &store = m_app.terminaux();
+    const auto session = store.session(sessionId);
+    if (!session)
+        return;
+    const QStringList parts = chemin.split(u'/', Qt::SkipEmptyParts);
+    const QString nom = parts.isEmpty() ? chemin : parts.last();
+
+    m_app.fenetres().setFocusId(sessionId);
+    store.setDernierRegarde(sessionId);
+
+    if (session->hote) {
+        rapatrier(sessionId, nom, chemin, *session->hote, session->nom);
+        return;
+    }
+    const QString local = BecqueeRetour::developperTilde(chemin, QDir::homePath());
+    if (!QFileInfo::exists(local)) {
+        echouerRetour(sessionId, nom, L(QStringLiteral("ce fichier n'existe pas (déjà effacé ?)")));
+        return;
+    }
+    ouvrirEnGrand(QUrl::fromLocalFile(local));
+    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Retour ← %@ · %@"), session->nom, nom));
+}
+
+QCoro::Task<void> PosteRetour::rapatrier(QString sessionId, QString nom, QString chemin, HoteSSH hote,
+                                         QString nomSession)
+{
+    QPointer<PosteRetour> moi(this);
+    marquer(m_app, sessionId, EtatsBecquee::Retour{nom});
+    const ResultatRetour resultat = co_await PorteurRetour::rapatrier(hote, chemin);
+    if (!moi)
+        co_return;
+    if (const auto *rate = std::get_if<ResultatsRetour::Rate>(&resultat)) {
+        echouerRetour(sessionId, nom, rate->cause);
+        co_return;
+    }
+    // A session closed meanwhile still gets its file; only its marks are gone with it.
+    marquer(m_app, sessionId, std::nullopt);
+    ouvrirEnGrand(std::get<ResultatsRetour::Pose>(resultat).url);
+    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Retour ← %@ · %@ de %@"), nomSession, nom, hote.nom));
+}
+
+void PosteRetour::ouvrirEnGrand(const QUrl &url)
+{
+    const QString chemin = url.toLocalFile();
+    if (seLanceraitAlOuverture(chemin)) {
+        const QString nom = QFileInfo(chemin).fileName();
+        m_app.showToast(Lf(QStringLiteral("%@ se lancerait à l'ouverture : je le montre en texte, sans l'exécuter."),
+                           nom));
+        m_app.crochetsFichiers().montrerEnTexte(chemin);
+        return;
+    }
+    // Web pages too go to the desktop's browser until the cockpit has one of its own.
+    OuvreurFichiers::ouvrir(chemin);
+}
+
+void PosteRetour::echouerRetour(const QString &sessionId, const QString &nom, const QString &cause)
+{
+    if (!m_app.terminaux().index(sessionId))
+        return;
+    const QString message = Lf(QStringLiteral("%@ n'est pas revenu — %@"), nom, cause);
+    marquer(m_app, sessionId, EtatsBecquee::Echec{message});
+    m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Retour refusé · %@"), message));
+    // Cleared later only if nothing else has been shown since.
+    const quint64 cle = m_prochainEffacement++;
+    QPointer<PosteRetour> moi(this);
+    m_effacements.insert(cle, m_app.horloge().apres(dureeEchec, [moi, cle, sessionId, message] {
+        if (!moi)
+            return;
+        const auto session = moi->m_app.terminaux().session(sessionId);
+        if (session && session->becquee == std::optional<EtatBecquee>(EtatsBecquee::Echec{message}))
+            marquer(moi->m_app, sessionId, std::nullopt);
+        moi->m_effacements.remove(cle);
+    }));
+}
