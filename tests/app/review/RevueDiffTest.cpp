@@ -25,6 +25,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+AgentFichiers agentDe(const QString &id, const QString &nom, const QString &symbole)
+{
+    AgentFichiers a;
+    a.id = id;
+    a.nom = nom;
+    a.symbole = symbole;
+    return a;
+}
+
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
 LigneDiff ligne(std::optional<qint64> ancien, std::optional<qint64> nouveau, const QString &texte)
@@ -65,8 +74,8 @@ protected:
     std::optional<QString> selection = QStringLiteral("/p/app/src/a.txt");
     QString racine = QStringLiteral("/p/app");
     QStringList feuilles;
-    std::optional<AgentRevue> agent = AgentRevue{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")};
-    QList<AgentRevue> agents{*agent, {QStringLiteral("headless-1234abcd"), QStringLiteral("Bob"), QStringLiteral("bolt")}};
+    std::optional<AgentFichiers> agent = agentDe(QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal"));
+    QList<AgentFichiers> agents{*agent, agentDe(QStringLiteral("headless-1234abcd"), QStringLiteral("Bob"), QStringLiteral("bolt"))};
 };
 
 TEST_F(Revue, ASecondClickClosesTheEntryAndAnEditGivesWayToAFreshOne)
@@ -282,7 +291,7 @@ protected:
             (*s)->surEcrit = [surface = s->get()](const QString &t) { surface->ecran += t; };
             etat->terminaux().monterSurface(id, *s);
         }
-        agents.append({QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")});
+        agents.append(agentDe(QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")));
         commenter(ligne(3, 3, QStringLiteral("Installation")), QStringLiteral("Ajouter la commande de test."));
         commenter(ligne(12, std::nullopt, QStringLiteral("foo()")), QStringLiteral("Garder"));
     }
@@ -322,7 +331,7 @@ TEST_F(EnvoiRevue, TheBasketCountsAsSentOnceTheTerminalShowsThePaste)
 
 TEST_F(EnvoiRevue, AQueuedPasteThatFailsLeavesTheCommentsToSend)
 {
-    agent = AgentRevue{QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")};
+    agent = agentDe(QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal"));
     commenter(ligne(5, 5, QStringLiteral("x")), QStringLiteral("pour Milan"));
     revue().envoyerRevue();
     EXPECT_TRUE(deux->ecrits.isEmpty()) << "Milan is still starting: the paste waits";

@@ -22,6 +22,15 @@
 
 namespace {
 
+AgentFichiers agentDe(const QString &id, const QString &nom, const QString &symbole)
+{
+    AgentFichiers a;
+    a.id = id;
+    a.nom = nom;
+    a.symbole = symbole;
+    return a;
+}
+
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
 class VueRevue : public wxtest::EtatDeTest {
@@ -45,10 +54,10 @@ protected:
         c.selection = [this] { return selection; };
         c.racine = [this] { return depot.racine; };
         c.feuilles = [] { return QStringList{QStringLiteral("src/a.txt"), QStringLiteral("notes.txt")}; };
-        c.agentFichiers = [] { return AgentRevue{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")}; };
+        c.agentFichiers = [] { return agentDe(QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")); };
         c.agentsFichiers = [] {
-            return QList<AgentRevue>{{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")},
-                                     {QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")}};
+            return QList<AgentFichiers>{agentDe(QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")),
+                                     agentDe(QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal"))};
         };
         c.selectionnerFichier = [this](const QString &chemin) { selection = chemin; };
         selection = depot.racine + QStringLiteral("/src/a.txt");

@@ -17,12 +17,6 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: revue.titreAccessible
 
-    readonly property var glyphes: ({
-        "code": ["◆", PaletteCartes.warn], "markdown": ["▤", PaletteCartes.cyanEdge],
-        "table": ["▦", PaletteCartes.ok], "image": ["▣", PaletteCartes.forge],
-        "texte": ["▤", PaletteCartes.textMuted], "binaire": ["▪", PaletteCartes.textFaint]
-    })
-
     Column {
         id: cadre
         anchors.fill: parent
@@ -44,9 +38,8 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - quitter.width - 8
                     Text {
-                        readonly property var g: vue.glyphes[vue.revue.natureFichier] || vue.glyphes["texte"]
-                        text: g[0]
-                        color: g[1]
+                        text: vue.revue.glypheFichier
+                        color: PaletteCartes[vue.revue.teinteFichier]
                         font.family: "monospace"
                         font.pixelSize: 12
                         anchors.verticalCenter: parent.verticalCenter
