@@ -1,6 +1,7 @@
 // A basket sent to a real agent terminal (the fake agent in the test's own tmux server): the
 // pane shows the prompt's lines as they were built, and a terminal gone before the paste was
 // confirmed leaves the comments to send.
+#include "app/review/AgentDeTest.h"
 #include "app/terminals/PosteReel.h"
 
 #include "review/RevueDiff.h"
@@ -36,9 +37,7 @@ protected:
     // The shown agent is this terminal, with three comments of two files in its basket.
     void panierDe(const QString &id)
     {
-        AgentFichiers ada;
-        ada.id = id;
-        ada.nom = QStringLiteral("Ada");
+        const AgentFichiers ada = wxtest::agentDe(id, QStringLiteral("Ada"));
         RevueDiff &revue = etat->revueDiff();
         revue.crochets.agentFichiers = [ada] { return ada; };
         revue.crochets.agentsFichiers = [ada] { return QList<AgentFichiers>{ada}; };

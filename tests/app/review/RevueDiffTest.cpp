@@ -1,5 +1,6 @@
 // The review's operations on the central state: the comment input, the capture of the
 // selected file's diff, walking files and hunks, and sending a basket back to an agent.
+#include "app/review/AgentDeTest.h"
 #include "app/state/EtatDeTest.h"
 #include "app/terminals/SurfaceScriptee.h"
 
@@ -25,14 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-AgentFichiers agentDe(const QString &id, const QString &nom, const QString &symbole)
-{
-    AgentFichiers a;
-    a.id = id;
-    a.nom = nom;
-    a.symbole = symbole;
-    return a;
-}
+using wxtest::agentDe;
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 

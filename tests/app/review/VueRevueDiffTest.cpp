@@ -1,5 +1,6 @@
 // The diff review view in a window of its own (software renderer): a real repository's diff,
 // a comment typed on line 12, the basket, and the review's bare keys.
+#include "app/review/AgentDeTest.h"
 #include "app/state/EtatDeTest.h"
 
 #include "kit/git/DepotTemporaire.h"
@@ -22,14 +23,7 @@
 
 namespace {
 
-AgentFichiers agentDe(const QString &id, const QString &nom, const QString &symbole)
-{
-    AgentFichiers a;
-    a.id = id;
-    a.nom = nom;
-    a.symbole = symbole;
-    return a;
-}
+using wxtest::agentDe;
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
