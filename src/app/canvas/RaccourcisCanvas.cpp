@@ -4,6 +4,8 @@
 #include "canvas/KindNoeud.h"
 #include "canvas/NavigationClavier.h"
 #include "canvas/PalierCanvas.h"
+#include "files/FenetreFichiers.h"
+#include "files/SelectionFichiers.h"
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NavigationScenes.h"
@@ -108,7 +110,12 @@ void fermerNoeudAuRegard(AppState &app)
     case KindNoeud::conversation:
     case KindNoeud::headless:
     case KindNoeud::mission:
+        break;
     case KindNoeud::fichiers:
+        if (*id == QLatin1String(FichiersStore::idFenetre))
+            FenetreFichiers::fermerFenetreFichiers(app);
+        else
+            SelectionFichiers::fermerCarteFichier(app, *id);
         break;
     default:
         app.showToast(L(QStringLiteral("Ce nœud-là ne se ferme pas au clavier")));

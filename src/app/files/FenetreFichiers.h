@@ -30,6 +30,10 @@ void surveillerChantierFichiers(AppState &app, const AgentFichiers &agent);
 // open refreshes it for that agent, never showing it over the previous agent's tree.
 void brancher(AppState &app);
 
+// Plugs the Files window's operations into the hooks the file orders, the palette and the
+// produced-file button call.
+void brancherCrochets(AppState &app);
+
 // A closed card's files: out of the journals, the sums, the lock and the window.
 void oublierFichiersDe(AppState &app, const QString &session);
 

@@ -172,6 +172,11 @@ void FichiersStore::setSelection(std::optional<QString> v)
 {
     changer(m_selection, std::move(v), this, &FichiersStore::selectionChanged);
 }
+void FichiersStore::setContenu(std::optional<ContenuApercu> v)
+{
+    changer(m_contenu, std::move(v), this, &FichiersStore::contenuChanged);
+}
+void FichiersStore::setCartes(QList<CarteFichier> v) { changer(m_cartes, std::move(v), this, &FichiersStore::cartesChanged); }
 void FichiersStore::setApercuVisible(bool v) { changer(m_apercuVisible, v, this, &FichiersStore::apercuVisibleChanged); }
 void FichiersStore::setDeplies(QSet<QString> v) { changer(m_deplies, std::move(v), this, &FichiersStore::depliesChanged); }
 void FichiersStore::setDisque(QHash<QString, QList<EntreeDisque>> v)
@@ -201,6 +206,7 @@ void FichiersStore::recommencer(const QString &agent, const QString &chantier)
     m_chantier = chantier;
     poserArbre(std::nullopt, false, chantier);
     setSelection(std::nullopt);
+    setContenu(std::nullopt);
     setYeux({});
     setDisque({});
 }

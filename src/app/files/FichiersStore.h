@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aviary/ContenuApercu.h"
 #include "files/ArbreDisque.h"
 #include "files/ArbreTouche.h"
 #include "files/LectureArbre.h"
@@ -59,6 +60,16 @@ struct AgentFichiers {
     bool operator==(const AgentFichiers &) const = default;
 };
 
+// A preview pinned as a card of its own on the canvas; it keeps its own copy of the content.
+struct CarteFichier {
+    QString id; // "fichiers." and 8 characters of a random UUID
+    QString chemin;
+    QString agent;
+    QColor teinte;
+    ContenuApercu contenu;
+    bool operator==(const CarteFichier &) const = default;
+};
+
 // The state of the Files window: which agent it shows, that agent's tree, the eye marks, the
 // selection and the disk listings. GUI thread only; nothing of it is saved.
 class FichiersStore : public QObject {
@@ -116,6 +127,10 @@ public:
     const std::optional<QString> &selection() const { return m_selection; }
     void setSelection(std::optional<QString> valeur);
     QString selectionTexte() const { return m_selection.value_or(QString()); }
+    const std::optional<ContenuApercu> &contenu() const { return m_contenu; }
+    void setContenu(std::optional<ContenuApercu> valeur);
+    const QList<CarteFichier> &cartes() const { return m_cartes; }
+    void setCartes(QList<CarteFichier> valeur);
     bool apercuVisible() const { return m_apercuVisible; }
     void setApercuVisible(bool valeur);
     const QSet<QString> &deplies() const { return m_deplies; }
@@ -154,6 +169,8 @@ signals:
     void arbreChanged();
     void yeuxChanged();
     void selectionChanged();
+    void contenuChanged();
+    void cartesChanged();
     void apercuVisibleChanged();
     void depliesChanged();
     void disqueChanged();
@@ -174,6 +191,8 @@ private:
     QString m_chantier;
     QHash<QString, MarqueurOeil> m_yeux;
     std::optional<QString> m_selection;
+    std::optional<ContenuApercu> m_contenu;
+    QList<CarteFichier> m_cartes;
     bool m_apercuVisible = true;
     QSet<QString> m_deplies;
     QHash<QString, QList<EntreeDisque>> m_disque;

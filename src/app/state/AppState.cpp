@@ -188,6 +188,7 @@ AppState::AppState(Options options) : headless(options.headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
     crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
+    FenetreFichiers::brancherCrochets(*this);
     revueDiff_ = std::make_unique<RevueDiff>(*this);
     // A terminal card that becomes the focused window, by any means, takes the keyboard.
     mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);

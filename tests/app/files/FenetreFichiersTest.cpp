@@ -2,6 +2,9 @@
 
 #include "files/FichiersTouches.h"
 #include "files/JournauxFichiers.h"
+#include "files/ModeleFenetreFichiers.h"
+#include "canvas/RaccourcisCanvas.h"
+#include "state/HudStore.h"
 #include "headless/CarteHeadless.h"
 #include "headless/HooksStatut.h"
 #include "terminals/TerminauxStore.h"
@@ -232,4 +235,44 @@ TEST(FenetreFichiersRegles, TabsAndEmptyStates)
     };
     for (const auto &c : cas)
         EXPECT_EQ(EtatsVideFichiers::decider(c.nature, c.arbre, c.racineConnue, c.aVuUnFlux), c.attendu);
+}
+
+TEST(FenetreFichiersRegles, FolderShortFormForTheHeader)
+{
+    const struct {
+        const char *chemin;
+        const char *attendu;
+    } cas[] = {
+        {"/home/ada", "~"},
+        {"/home/ada/projets/app", "…/projets/app"},
+        {"/home/ada/x", "~/x"},
+        {"/tmp/a", "/tmp/a"},
+        {"/a/b/c", "…/b/c"},
+        {"", ""},
+        {"/home/adaline/a/b", "…/a/b"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(FenetreFichiersTextes::abreger(QString::fromUtf8(c.chemin), "/home/ada"), QString::fromUtf8(c.attendu))
+            << c.chemin;
+}
+
+TEST_F(FenetreFichiersTest, TheFrameNamesTheFollowedAgentAndClosesFromTheKeyboard)
+{
+    AppState &app = construire();
+    ModeleFenetreFichiers modele;
+    modele.setApp(&app);
+    EXPECT_EQ(modele.agentNom(), "aucun agent");
+    EXPECT_EQ(modele.accessible(), "Fichiers de personne");
+    app.terminaux().setSessions({terminal("term.1", "Ada", "")});
+    EXPECT_EQ(modele.agentNom(), "Ada");
+    EXPECT_EQ(modele.detail(), "") << "an agent without a folder";
+
+    FenetreFichiers::ouvrirFenetreFichiers(app, std::nullopt, "appeaux-fichiers");
+    EXPECT_TRUE(modele.active());
+    modele.basculerFlip();
+    EXPECT_TRUE(app.fichiers().flip());
+    app.hud().setFocusedCardId(QString("fichiers.fenetre"));
+    RaccourcisCanvas::fermerNoeudAuRegard(app);
+    EXPECT_FALSE(app.fichiers().ouverte());
+    EXPECT_TRUE(app.fichiers().flip()) << "the face survives closing";
 }

@@ -9,6 +9,7 @@ import "qrc:/wexmoor/missions"
 import Wexmoor.Missions
 import Wexmoor.Memoire
 import "qrc:/wexmoor/transcripts"
+import "qrc:/wexmoor/files"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -335,6 +336,9 @@ Item {
             Entree { cible: fenetreAgent; depart: 0.94 }
         }
     }
+
+    // 22b. The Files window: what the followed agent touched.
+    CoucheFichiers { app: monde.app }
 
     // 23. The windows: terminals (documents and the touched files join here).
     Repeater {

@@ -1,0 +1,35 @@
+import QtQuick
+import Wexmoor.Cartes
+import Wexmoor.Canvas
+import Wexmoor.Fichiers
+import "qrc:/wexmoor/canvas"
+
+// The Files window on the canvas while it is open: a window like the terminals, at the depth
+// the window manager gives it (the layer stands at its window's depth among the others),
+// hidden while another one is maximised or on the stage.
+Loader {
+    id: couche
+    required property QtObject app
+    readonly property ModeleFenetreFichiers modele: ModeleFenetreFichiers { app: couche.app }
+
+    active: modele.ouverte
+    z: item ? item.z : 0
+    sourceComponent: DraggableCard {
+        id: carte
+        app: couche.app
+        noeudId: "fichiers.fenetre"
+        z: vue.zFenetre
+        reductible: true
+        FenetreFichiersVue {
+            env: carte.env
+            modele: couche.modele
+            taille: carte.vue.taille
+            agrandie: carte.vue.agrandie
+            epinglee: carte.vue.epinglee
+            onAgrandir: carte.vue.agrandir()
+            onEpingler: carte.vue.basculerEpingle()
+            onFocusDemande: carte.vue.focus()
+        }
+        Entree { cible: carte; depart: 0.94 }
+    }
+}
