@@ -195,11 +195,6 @@ RevueDiff::RevueDiff(AppState &app, QObject *parent) : QObject(parent), m_app(ap
     });
 }
 
-RevueDiff::~RevueDiff()
-{
-    *m_vivant = false;
-}
-
 PanierRevue RevueDiff::panierRevue() const
 {
     const auto agent = crochets.agentFichiers();

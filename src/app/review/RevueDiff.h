@@ -114,7 +114,6 @@ public:
     };
 
     explicit RevueDiff(AppState &app, QObject *parent = nullptr);
-    ~RevueDiff() override;
 
     Crochets crochets;
     RevueStore &store() { return m_store; }
@@ -183,6 +182,5 @@ private:
     AppState &m_app;
     RevueStore m_store;
     std::unique_ptr<LignesRevue> m_lignes;
-    std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
     std::pair<QString, QString> m_chantier; // the Files window's agent and working folder
 };

@@ -404,3 +404,76 @@ TEST_F(EnvoiRevue, AHeadlessCardTakesThePromptOnlyBetweenRuns)
 }
 
 } // namespace
+
+namespace {
+
+HunkDiff hunkDe(QList<LigneDiff> lignes)
+{
+    HunkDiff h;
+    h.ancienDebut = h.nouveauDebut = 1;
+    h.lignes = std::move(lignes);
+    return h;
+}
+
+FichierDiff diffDe(GenreFichierDiff genre, QList<HunkDiff> hunks)
+{
+    FichierDiff d;
+    d.ancien = QStringLiteral("ancien.txt");
+    d.nouveau = QStringLiteral("nouveau.txt");
+    d.genre = genre;
+    d.hunks = std::move(hunks);
+    return d;
+}
+
+// What the header's figures and the body say for each shape of diff.
+TEST_F(Revue, TheFiguresAndTheBodyFollowTheShapeOfTheDiff)
+{
+    const HunkDiff deuxAjouts = hunkDe({ligne(std::nullopt, 1, QStringLiteral("a")), ligne(std::nullopt, 2, QStringLiteral("b"))});
+    const HunkDiff unDeChaque = hunkDe({ligne(1, std::nullopt, QStringLiteral("x")), ligne(std::nullopt, 1, QStringLiteral("y"))});
+    const struct {
+        std::optional<FichierDiff> diff;
+        QString chiffres;
+        QString corps; // empty: the hunks are shown
+    } cas[] = {
+        {diffDe(GenreFichierDiff::cree, {deuxAjouts}), u8("1 hunk · +2 · créé"), {}},
+        {diffDe(GenreFichierDiff::modifie, {unDeChaque, unDeChaque}), u8("2 hunks · +2 · −2 · modifié"), {}},
+        {diffDe(GenreFichierDiff::modifie, {}), u8("modifié"), u8("Aucun changement contre HEAD.")},
+        {diffDe(GenreFichierDiff::renomme, {}), u8("renommé"), u8("Renommé : ancien.txt → nouveau.txt")},
+        {diffDe(GenreFichierDiff::renomme, {unDeChaque}), u8("1 hunk · +1 · −1 · renommé"), {}},
+        {diffDe(GenreFichierDiff::binaire, {unDeChaque}), u8("1 hunk · +1 · −1 · binaire"),
+         u8("Fichier binaire — git ne montre pas ses lignes.")},
+        {std::nullopt, u8("aucun changement contre HEAD"), u8("Aucun changement contre HEAD.")},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.chiffres.toStdString());
+        store().publierDiff(c.diff, *selection, false);
+        EXPECT_EQ(revue().chiffres(), c.chiffres);
+        EXPECT_EQ(revue().messageCorps(), c.corps);
+    }
+    // The previous diff's figures stay while a capture runs; the body says it is running.
+    store().publierDiff(diffDe(GenreFichierDiff::cree, {deuxAjouts}), *selection, true);
+    EXPECT_EQ(revue().chiffres(), u8("1 hunk · +2 · créé"));
+    EXPECT_EQ(revue().messageCorps(), u8("Relevé du diff…"));
+}
+
+TEST_F(Revue, TheBadgeCountsEveryCommentAndTheMenusOfferOnlyTheOtherAgents)
+{
+    EXPECT_EQ(revue().comptePanier(), 0);
+    commenter(ligne(1, 1, QStringLiteral("x")), QStringLiteral("un"));
+    EXPECT_EQ(revue().textePanier(), QStringLiteral("1 commentaire"));
+    EXPECT_EQ(revue().libelleEnvoi(), u8("Envoyer 1 commentaire à Ada"));
+    commenter(ligne(2, 2, QStringLiteral("y")), QStringLiteral("deux"));
+    PanierRevue p = panier();
+    p.marquerEnvoyes({p.commentaires[0].id});
+    p.resoudre(p.commentaires[1].id);
+    store().setPanier(QStringLiteral("term.1"), p);
+    EXPECT_EQ(revue().textePanier(), QStringLiteral("2 commentaires"));
+    EXPECT_EQ(revue().compteAEnvoyer(), 0);
+    const QVariantList autres = revue().autresAgents();
+    ASSERT_EQ(autres.size(), 1);
+    EXPECT_EQ(autres[0].toMap().value(QStringLiteral("nom")), QStringLiteral("Bob"));
+    agents = {*agent};
+    EXPECT_TRUE(revue().autresAgents().isEmpty()) << "the shown agent alone: no menu";
+}
+
+} // namespace
