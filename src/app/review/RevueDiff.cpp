@@ -171,11 +171,19 @@ RevueDiff::RevueDiff(AppState &app, QObject *parent) : QObject(parent), m_app(ap
         m_lignes->recharger();
         emit vueChanged();
     });
-    for (auto signal : {&RevueStore::hunkChanged, &RevueStore::paniersChanged, &RevueStore::saisieChanged})
+    for (auto signal : {&RevueStore::hunkChanged, &RevueStore::paniersChanged})
         connect(&m_store, signal, this, [this] {
             m_lignes->rafraichir();
             emit vueChanged();
         });
+    // Typing changes no row: only an entry opened or closed does.
+    connect(&m_store, &RevueStore::saisieChanged, this, [this] {
+        if (m_store.ancre() != m_ancreMontree) {
+            m_ancreMontree = m_store.ancre();
+            m_lignes->rafraichir();
+        }
+        emit vueChanged();
+    });
     connect(&m_store, &RevueStore::actifChanged, this, &RevueDiff::vueChanged);
     connect(&app.fenetres(), &FenetresStore::focusIdChanged, this, &RevueDiff::vueChanged);
     // A newly selected file is compared at once while the review is on.

@@ -183,4 +183,5 @@ private:
     RevueStore m_store;
     std::unique_ptr<LignesRevue> m_lignes;
     std::pair<QString, QString> m_chantier; // the Files window's agent and working folder
+    std::optional<AncreRevue> m_ancreMontree;
 };
