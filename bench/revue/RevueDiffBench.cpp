@@ -110,7 +110,10 @@ int main(int argc, char **argv)
     std::optional<QString> selection = chemin;
     revue.crochets.selection = [&] { return selection; };
     revue.crochets.racine = [&] { return depot; };
-    revue.crochets.agentFichiers = [] { return AgentRevue{QStringLiteral("term.1"), QStringLiteral("Ada"), {}}; };
+    AgentFichiers ada;
+    ada.id = QStringLiteral("term.1");
+    ada.nom = QStringLiteral("Ada");
+    revue.crochets.agentFichiers = [ada] { return ada; };
 
     TypesQml::enregistrer();
     QQmlEngine moteur;

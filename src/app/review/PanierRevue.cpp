@@ -1,6 +1,7 @@
 #include "review/PanierRevue.h"
 
 #include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
 #include <algorithm>
@@ -65,18 +66,6 @@ int comparerTextes(const QString &a, const QString &b)
     return *ix < *iy ? -1 : 1;
 }
 
-QString sansEspacesNiTabulations(const QString &texte)
-{
-    const auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && blanc(texte.at(debut)))
-        ++debut;
-    while (fin > debut && blanc(texte.at(fin - 1)))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
 CommentaireRevue *trouver(QList<CommentaireRevue> &commentaires, const QString &id)
 {
     for (CommentaireRevue &c : commentaires)
@@ -89,7 +78,7 @@ CommentaireRevue *trouver(QList<CommentaireRevue> &commentaires, const QString &
 
 QString PanierRevue::citer(const QString &texte)
 {
-    return Graphemes::tronquer(sansEspacesNiTabulations(texte), longueurCitation);
+    return Graphemes::tronquer(Pliage::rognerEspacesTabs(texte), longueurCitation);
 }
 
 QList<CommentaireRevue> PanierRevue::trier(QList<CommentaireRevue> commentaires)

@@ -1,43 +1,18 @@
 #include "review/ReleveDiff.h"
 
+#include "files/ArbreTouche.h"
+#include "headless/AdaptateurTerminal.h"
+#include "kit/fichiers/CheminStandard.h"
 #include "kit/git/DiffUnifie.h"
-#include "terminals/EnvTerminal.h"
-
-#include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringDecoder>
 
 namespace ReleveDiff {
 
 namespace {
 
-QString standardiser(const QString &chemin)
-{
-    QString c = chemin;
-    if (c == QLatin1String("~") || c.startsWith(QLatin1String("~/")))
-        c = QDir::homePath() + c.mid(1);
-    if (!c.startsWith(u'/'))
-        return QDir::cleanPath(c);
-    return QDir::cleanPath(c);
-}
-
 QString racineStandard(const QString &racine)
 {
-    const QString r = standardiser(racine);
+    const QString r = CheminStandard::standardiser(racine);
     return r == QLatin1String("/") ? QString() : r;
-}
-
-std::optional<QString> sousRacine(const QString &chemin, const QString &racine)
-{
-    const QString p = standardiser(chemin);
-    if (!p.startsWith(u'/'))
-        return p;
-    if (racine.isEmpty())
-        return p.mid(1);
-    if (!p.startsWith(racine + u'/'))
-        return std::nullopt;
-    return p.mid(racine.size() + 1);
 }
 
 // Nothing the repository configures runs for a review: no monitor, no external diff program,
@@ -53,35 +28,9 @@ const QStringList &optionsDiff()
 
 std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS)
 {
-    QProcess processus;
-    processus.setProgram(QStringLiteral("/usr/bin/env"));
-    processus.setArguments(QStringList{QStringLiteral("git"), QStringLiteral("--no-optional-locks"),
-                                       QStringLiteral("-c"), QStringLiteral("core.fsmonitor=false")} +
-                           arguments);
-    processus.setWorkingDirectory(cwd);
-    QProcessEnvironment env;
-    const QMap<QString, QString> cure =
-        EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), cwd);
-    for (auto it = cure.cbegin(); it != cure.cend(); ++it)
-        env.insert(it.key(), it.value());
-    processus.setProcessEnvironment(env);
-    processus.setStandardInputFile(QProcess::nullDevice());
-    processus.start();
-    if (!processus.waitForStarted())
-        return std::nullopt;
-    if (!processus.waitForFinished(timeoutS * 1000)) {
-        processus.terminate();
-        if (!processus.waitForFinished(1000))
-            processus.kill();
-        processus.waitForFinished(1000);
-        return std::nullopt;
-    }
-    const int code = processus.exitCode();
-    if (processus.exitStatus() != QProcess::NormalExit || (code != 0 && code != 1))
-        return std::nullopt;
-    QStringDecoder decodeur(QStringDecoder::Utf8);
-    const QString sortie = decodeur.decode(processus.readAllStandardOutput());
-    if (decodeur.hasError() || sortie.isEmpty())
+    // Exit 1 is how "--no-index" says the two sides differ.
+    auto sortie = AdaptateurTerminal::git(arguments, cwd, timeoutS, true);
+    if (!sortie || sortie->isEmpty())
         return std::nullopt;
     return sortie;
 }
@@ -120,7 +69,7 @@ std::optional<FichierDiff> relever(const QString &racine, const QString &chemin,
 
 QString relatif(const QString &chemin, const QString &racine)
 {
-    return sousRacine(chemin, racineStandard(racine)).value_or(chemin);
+    return ArbreTouche::relatif(chemin, racineStandard(racine)).value_or(chemin);
 }
 
 } // namespace ReleveDiff

@@ -11,8 +11,7 @@
 // Every call blocks until git exits or its time-out ends it: callers run it off the GUI thread.
 namespace ReleveDiff {
 
-// git --no-optional-locks <arguments> in `cwd`, with the terminals' curated environment and
-// the repository's file-system monitor turned off (an agent may have written its config); its
+// git in `cwd` as the agent folders run it (curated environment, no file-system monitor); its
 // output when it exits 0 or 1 and printed decodable text, none otherwise.
 std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS);
 

@@ -1,5 +1,9 @@
 #include "review/RevueDiff.h"
 
+#include "aviary/ApercuFichier.h"
+#include "files/FenetreFichiers.h"
+#include "files/LectureArbre.h"
+#include "files/voix/CrochetsFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "review/PromptRevue.h"
 #include "review/ReleveDiff.h"
@@ -145,13 +149,20 @@ QHash<int, QByteArray> LignesRevue::roleNames() const
 
 RevueDiff::RevueDiff(AppState &app, QObject *parent) : QObject(parent), m_app(app)
 {
-    crochets.selection = [] { return std::optional<QString>(); };
-    crochets.racine = [] { return QString(); };
-    crochets.feuilles = [] { return QStringList(); };
-    crochets.agentFichiers = [] { return std::optional<AgentRevue>(); };
-    crochets.agentsFichiers = [] { return QList<AgentRevue>(); };
-    crochets.selectionnerFichier = [](const QString &) {};
-    crochets.natureApercu = [](const QString &) { return QStringLiteral("texte"); };
+    FichiersStore &fichiers = app.fichiers();
+    crochets.selection = [&fichiers] { return fichiers.selection(); };
+    crochets.racine = [&fichiers] { return fichiers.racine(); };
+    crochets.feuilles = [&fichiers] {
+        QStringList chemins;
+        if (const auto &arbre = fichiers.arbre())
+            for (const SectionTouches &section : arbre->sections)
+                for (const NoeudTouche &n : LectureArbre::feuilles(section.noeuds))
+                    chemins.append(n.chemin);
+        return chemins;
+    };
+    crochets.agentFichiers = [&app] { return FenetreFichiers::agentFichiers(app); };
+    crochets.agentsFichiers = [&app] { return FenetreFichiers::agentsFichiers(app); };
+    crochets.selectionnerFichier = [&app](const QString &chemin) { app.crochetsFichiers().selectionnerFichier(chemin); };
     crochets.envoyerAuChat = [](const QString &, const QString &) { return false; };
 
     m_lignes = std::make_unique<LignesRevue>(
@@ -160,18 +171,36 @@ RevueDiff::RevueDiff(AppState &app, QObject *parent) : QObject(parent), m_app(ap
         m_lignes->recharger();
         emit vueChanged();
     });
-    for (auto signal : {&RevueStore::hunkChanged, &RevueStore::paniersChanged, &RevueStore::saisieChanged})
+    for (auto signal : {&RevueStore::hunkChanged, &RevueStore::paniersChanged})
         connect(&m_store, signal, this, [this] {
             m_lignes->rafraichir();
             emit vueChanged();
         });
+    // Typing changes no row: only an entry opened or closed does.
+    connect(&m_store, &RevueStore::saisieChanged, this, [this] {
+        if (m_store.ancre() != m_ancreMontree) {
+            m_ancreMontree = m_store.ancre();
+            m_lignes->rafraichir();
+        }
+        emit vueChanged();
+    });
     connect(&m_store, &RevueStore::actifChanged, this, &RevueDiff::vueChanged);
     connect(&app.fenetres(), &FenetresStore::focusIdChanged, this, &RevueDiff::vueChanged);
-}
-
-RevueDiff::~RevueDiff()
-{
-    *m_vivant = false;
+    // A newly selected file is compared at once while the review is on.
+    connect(&fichiers, &FichiersStore::selectionChanged, this, [this] {
+        chargerDiffRevue(false);
+        m_lignes->rafraichir();
+        emit vueChanged();
+    });
+    // The window starts over for another agent or working folder: so does the review.
+    connect(&fichiers, &FichiersStore::arbreChanged, this, [this, &fichiers] {
+        const auto chantier = std::pair{fichiers.agentDuChantier(), fichiers.chantier()};
+        if (chantier != m_chantier) {
+            m_chantier = chantier;
+            reinitialiserPourNouveauDossier();
+        }
+        emit vueChanged();
+    });
 }
 
 PanierRevue RevueDiff::panierRevue() const
@@ -356,7 +385,7 @@ void RevueDiff::hunkVoisinRevue(int pas)
 
 QString RevueDiff::nomAgent(const QString &id) const
 {
-    for (const AgentRevue &a : crochets.agentsFichiers())
+    for (const AgentFichiers &a : crochets.agentsFichiers())
         if (a.id == id)
             return a.nom;
     return L(QStringLiteral("l'agent"));
@@ -491,9 +520,14 @@ QString RevueDiff::nomFichier() const
     return QFileInfo(crochets.selection().value_or(QString())).fileName();
 }
 
-QString RevueDiff::natureFichier() const
+QString RevueDiff::glypheFichier() const
 {
-    return crochets.natureApercu(crochets.selection().value_or(QString()));
+    return NatureApercuVue::glyphe(ApercuFichier::nature(crochets.selection().value_or(QString())));
+}
+
+QString RevueDiff::teinteFichier() const
+{
+    return NatureApercuVue::teinte(ApercuFichier::nature(crochets.selection().value_or(QString())));
 }
 
 QString RevueDiff::chiffres() const
@@ -541,7 +575,7 @@ QVariantList RevueDiff::autresAgents() const
 {
     const auto agent = crochets.agentFichiers();
     QVariantList liste;
-    for (const AgentRevue &a : crochets.agentsFichiers())
+    for (const AgentFichiers &a : crochets.agentsFichiers())
         if (!agent || a.id != agent->id)
             liste.append(QVariantMap{{QStringLiteral("id"), a.id},
                                      {QStringLiteral("nom"), a.nom},

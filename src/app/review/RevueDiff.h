@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FichiersStore.h"
 #include "review/PanierRevue.h"
 #include "review/RevueStore.h"
 
@@ -14,14 +15,6 @@
 #include <optional>
 
 class AppState;
-
-// An agent the Files window can show, as the review names it.
-struct AgentRevue {
-    QString id;
-    QString nom;
-    QString symbole;
-    bool operator==(const AgentRevue &) const = default;
-};
 
 // The rows of the shown diff: each hunk's header, then its lines, in order.
 class LignesRevue : public QAbstractListModel {
@@ -87,7 +80,8 @@ class RevueDiff : public QObject {
     Q_PROPERTY(RevueStore *store READ storePtr CONSTANT)
     Q_PROPERTY(LignesRevue *lignes READ lignesPtr CONSTANT)
     Q_PROPERTY(QString nomFichier READ nomFichier NOTIFY vueChanged)
-    Q_PROPERTY(QString natureFichier READ natureFichier NOTIFY vueChanged)
+    Q_PROPERTY(QString glypheFichier READ glypheFichier NOTIFY vueChanged)
+    Q_PROPERTY(QString teinteFichier READ teinteFichier NOTIFY vueChanged)
     Q_PROPERTY(QString chiffres READ chiffres NOTIFY vueChanged)
     Q_PROPERTY(int comptePanier READ comptePanier NOTIFY vueChanged)
     Q_PROPERTY(int compteAEnvoyer READ compteAEnvoyer NOTIFY vueChanged)
@@ -104,25 +98,22 @@ class RevueDiff : public QObject {
 public:
     static constexpr auto idFenetreFichiers = "fichiers.fenetre";
 
-    // What the review reads and asks of the Files window and of the chat cards. Each does
-    // nothing (or reads as empty) until its owner plugs it in.
+    // What the review reads and asks of the Files window and of the chat cards; tests put
+    // their own.
     struct Crochets {
         std::function<std::optional<QString>()> selection; // absolute
         std::function<QString()> racine;
         // The touched tree's leaves, section after section, in tree order (paths as the tree
         // carries them); empty without a tree.
         std::function<QStringList()> feuilles;
-        std::function<std::optional<AgentRevue>()> agentFichiers;
-        std::function<QList<AgentRevue>()> agentsFichiers;
+        std::function<std::optional<AgentFichiers>()> agentFichiers;
+        std::function<QList<AgentFichiers>()> agentsFichiers;
         std::function<void(const QString &chemin)> selectionnerFichier;
-        // The preview kind of a path: "code", "markdown", "table", "image", "texte", "binaire".
-        std::function<QString(const QString &chemin)> natureApercu;
-        // A chat card takes the text; true when it did.
+        // A chat card takes the text; true when it did. No chat card takes one yet.
         std::function<bool(const QString &id, const QString &texte)> envoyerAuChat;
     };
 
     explicit RevueDiff(AppState &app, QObject *parent = nullptr);
-    ~RevueDiff() override;
 
     Crochets crochets;
     RevueStore &store() { return m_store; }
@@ -163,7 +154,8 @@ public:
     Q_INVOKABLE void transmettre(const QString &id, const QString &a);
     Q_INVOKABLE void basculerPanier();
     QString nomFichier() const;
-    QString natureFichier() const;
+    QString glypheFichier() const;
+    QString teinteFichier() const;
     QString chiffres() const;
     int comptePanier() const;
     int compteAEnvoyer() const;
@@ -190,5 +182,6 @@ private:
     AppState &m_app;
     RevueStore m_store;
     std::unique_ptr<LignesRevue> m_lignes;
-    std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
+    std::pair<QString, QString> m_chantier; // the Files window's agent and working folder
+    std::optional<AncreRevue> m_ancreMontree;
 };

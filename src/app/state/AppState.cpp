@@ -124,7 +124,6 @@ AppState::AppState(Options options) : headless(options.headless)
     relaisStore_ = std::make_unique<RelaisStore>();
     cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
     ledgerPorte_ = std::make_unique<LedgerPorte>();
-    revueDiff_ = std::make_unique<RevueDiff>(*this);
     cascade_ = std::make_unique<CascadeEchap>();
     entree_ = std::make_unique<EntreeDemandes>(*this);
     sourcesMonde_ = std::make_unique<SourcesMonde>();
@@ -186,6 +185,7 @@ AppState::AppState(Options options) : headless(options.headless)
     FenetreFichiers::brancher(*this);
     VoixFichiers::brancher(*this);
     FenetreFichiers::brancherCrochets(*this);
+    revueDiff_ = std::make_unique<RevueDiff>(*this);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };

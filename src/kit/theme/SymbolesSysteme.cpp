@@ -118,6 +118,12 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"square.grid.2x2", 0xe9b0},                    // grid_view
     {"folder.badge.plus", 0xe2cc},                  // create_new_folder
     {"rectangle.3.group", 0xe8f1},                  // view_quilt
+    {"paperplane.fill", 0xe163},                    // send
+    {"arrowshape.turn.up.right", 0xe154},           // forward
+    {"trash", 0xe872},                              // delete
+    {"arrow.uturn.backward", 0xe166},               // undo
+    {"clock", 0xe8b5},                              // schedule
+    {"equal.circle", 0xe25d},                       // drag_handle
     {"arrow.left.arrow.right", 0xe915},             // compare_arrows
     {"arrow.up.forward.app", 0xe89e},               // open_in_new
     {"shippingbox", 0xe1a1},                        // inventory_2

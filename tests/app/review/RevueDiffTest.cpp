@@ -1,5 +1,6 @@
 // The review's operations on the central state: the comment input, the capture of the
 // selected file's diff, walking files and hunks, and sending a basket back to an agent.
+#include "app/review/AgentDeTest.h"
 #include "app/state/EtatDeTest.h"
 #include "app/terminals/SurfaceScriptee.h"
 
@@ -24,6 +25,8 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using wxtest::agentDe;
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
@@ -65,8 +68,8 @@ protected:
     std::optional<QString> selection = QStringLiteral("/p/app/src/a.txt");
     QString racine = QStringLiteral("/p/app");
     QStringList feuilles;
-    std::optional<AgentRevue> agent = AgentRevue{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")};
-    QList<AgentRevue> agents{*agent, {QStringLiteral("headless-1234abcd"), QStringLiteral("Bob"), QStringLiteral("bolt")}};
+    std::optional<AgentFichiers> agent = agentDe(QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal"));
+    QList<AgentFichiers> agents{*agent, agentDe(QStringLiteral("headless-1234abcd"), QStringLiteral("Bob"), QStringLiteral("bolt"))};
 };
 
 TEST_F(Revue, ASecondClickClosesTheEntryAndAnEditGivesWayToAFreshOne)
@@ -282,7 +285,7 @@ protected:
             (*s)->surEcrit = [surface = s->get()](const QString &t) { surface->ecran += t; };
             etat->terminaux().monterSurface(id, *s);
         }
-        agents.append({QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")});
+        agents.append(agentDe(QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")));
         commenter(ligne(3, 3, QStringLiteral("Installation")), QStringLiteral("Ajouter la commande de test."));
         commenter(ligne(12, std::nullopt, QStringLiteral("foo()")), QStringLiteral("Garder"));
     }
@@ -322,7 +325,7 @@ TEST_F(EnvoiRevue, TheBasketCountsAsSentOnceTheTerminalShowsThePaste)
 
 TEST_F(EnvoiRevue, AQueuedPasteThatFailsLeavesTheCommentsToSend)
 {
-    agent = AgentRevue{QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")};
+    agent = agentDe(QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal"));
     commenter(ligne(5, 5, QStringLiteral("x")), QStringLiteral("pour Milan"));
     revue().envoyerRevue();
     EXPECT_TRUE(deux->ecrits.isEmpty()) << "Milan is still starting: the paste waits";
@@ -398,6 +401,79 @@ TEST_F(EnvoiRevue, AHeadlessCardTakesThePromptOnlyBetweenRuns)
     EXPECT_EQ(toast(), u8("Envoyer 2 commentaires à Bob"));
     EXPECT_EQ(etats(), (QList{EtatCommentaire::pose, EtatCommentaire::pose})) << "another agent: states stay";
     carte->interrompre();
+}
+
+} // namespace
+
+namespace {
+
+HunkDiff hunkDe(QList<LigneDiff> lignes)
+{
+    HunkDiff h;
+    h.ancienDebut = h.nouveauDebut = 1;
+    h.lignes = std::move(lignes);
+    return h;
+}
+
+FichierDiff diffDe(GenreFichierDiff genre, QList<HunkDiff> hunks)
+{
+    FichierDiff d;
+    d.ancien = QStringLiteral("ancien.txt");
+    d.nouveau = QStringLiteral("nouveau.txt");
+    d.genre = genre;
+    d.hunks = std::move(hunks);
+    return d;
+}
+
+// What the header's figures and the body say for each shape of diff.
+TEST_F(Revue, TheFiguresAndTheBodyFollowTheShapeOfTheDiff)
+{
+    const HunkDiff deuxAjouts = hunkDe({ligne(std::nullopt, 1, QStringLiteral("a")), ligne(std::nullopt, 2, QStringLiteral("b"))});
+    const HunkDiff unDeChaque = hunkDe({ligne(1, std::nullopt, QStringLiteral("x")), ligne(std::nullopt, 1, QStringLiteral("y"))});
+    const struct {
+        std::optional<FichierDiff> diff;
+        QString chiffres;
+        QString corps; // empty: the hunks are shown
+    } cas[] = {
+        {diffDe(GenreFichierDiff::cree, {deuxAjouts}), u8("1 hunk · +2 · créé"), {}},
+        {diffDe(GenreFichierDiff::modifie, {unDeChaque, unDeChaque}), u8("2 hunks · +2 · −2 · modifié"), {}},
+        {diffDe(GenreFichierDiff::modifie, {}), u8("modifié"), u8("Aucun changement contre HEAD.")},
+        {diffDe(GenreFichierDiff::renomme, {}), u8("renommé"), u8("Renommé : ancien.txt → nouveau.txt")},
+        {diffDe(GenreFichierDiff::renomme, {unDeChaque}), u8("1 hunk · +1 · −1 · renommé"), {}},
+        {diffDe(GenreFichierDiff::binaire, {unDeChaque}), u8("1 hunk · +1 · −1 · binaire"),
+         u8("Fichier binaire — git ne montre pas ses lignes.")},
+        {std::nullopt, u8("aucun changement contre HEAD"), u8("Aucun changement contre HEAD.")},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.chiffres.toStdString());
+        store().publierDiff(c.diff, *selection, false);
+        EXPECT_EQ(revue().chiffres(), c.chiffres);
+        EXPECT_EQ(revue().messageCorps(), c.corps);
+    }
+    // The previous diff's figures stay while a capture runs; the body says it is running.
+    store().publierDiff(diffDe(GenreFichierDiff::cree, {deuxAjouts}), *selection, true);
+    EXPECT_EQ(revue().chiffres(), u8("1 hunk · +2 · créé"));
+    EXPECT_EQ(revue().messageCorps(), u8("Relevé du diff…"));
+}
+
+TEST_F(Revue, TheBadgeCountsEveryCommentAndTheMenusOfferOnlyTheOtherAgents)
+{
+    EXPECT_EQ(revue().comptePanier(), 0);
+    commenter(ligne(1, 1, QStringLiteral("x")), QStringLiteral("un"));
+    EXPECT_EQ(revue().textePanier(), QStringLiteral("1 commentaire"));
+    EXPECT_EQ(revue().libelleEnvoi(), u8("Envoyer 1 commentaire à Ada"));
+    commenter(ligne(2, 2, QStringLiteral("y")), QStringLiteral("deux"));
+    PanierRevue p = panier();
+    p.marquerEnvoyes({p.commentaires[0].id});
+    p.resoudre(p.commentaires[1].id);
+    store().setPanier(QStringLiteral("term.1"), p);
+    EXPECT_EQ(revue().textePanier(), QStringLiteral("2 commentaires"));
+    EXPECT_EQ(revue().compteAEnvoyer(), 0);
+    const QVariantList autres = revue().autresAgents();
+    ASSERT_EQ(autres.size(), 1);
+    EXPECT_EQ(autres[0].toMap().value(QStringLiteral("nom")), QStringLiteral("Bob"));
+    agents = {*agent};
+    EXPECT_TRUE(revue().autresAgents().isEmpty()) << "the shown agent alone: no menu";
 }
 
 } // namespace

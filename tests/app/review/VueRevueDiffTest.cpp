@@ -1,5 +1,6 @@
 // The diff review view in a window of its own (software renderer): a real repository's diff,
 // a comment typed on line 12, the basket, and the review's bare keys.
+#include "app/review/AgentDeTest.h"
 #include "app/state/EtatDeTest.h"
 
 #include "kit/git/DepotTemporaire.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+using wxtest::agentDe;
+
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
 class VueRevue : public wxtest::EtatDeTest {
@@ -32,9 +35,10 @@ protected:
         TypesQml::enregistrer();
         AppState &app = construire();
         QByteArray avant, apres;
-        for (int i = 1; i <= 40; ++i) {
+        for (int i = 1; i <= 120; ++i) {
             avant += "ligne " + QByteArray::number(i) + '\n';
-            apres += (i == 12 ? "ligne douze, changée" : i == 30 ? "ligne trente, changée"
+            const bool changee = (i >= 40 && i <= 47) || (i >= 80 && i <= 87) || i == 118;
+            apres += (i == 12 ? "ligne douze, changée" : changee ? "ligne " + QByteArray::number(i) + ", changée"
                                                                  : "ligne " + QByteArray::number(i)) + '\n';
         }
         depot.ecrire(QStringLiteral("src/a.txt"), avant);
@@ -45,15 +49,15 @@ protected:
         c.selection = [this] { return selection; };
         c.racine = [this] { return depot.racine; };
         c.feuilles = [] { return QStringList{QStringLiteral("src/a.txt"), QStringLiteral("notes.txt")}; };
-        c.agentFichiers = [] { return AgentRevue{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")}; };
+        c.agentFichiers = [] { return agentDe(QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")); };
         c.agentsFichiers = [] {
-            return QList<AgentRevue>{{QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")},
-                                     {QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal")}};
+            return QList<AgentFichiers>{agentDe(QStringLiteral("term.1"), QStringLiteral("Ada"), QStringLiteral("terminal")),
+                                     agentDe(QStringLiteral("term.2"), QStringLiteral("Milan"), QStringLiteral("terminal"))};
         };
         c.selectionnerFichier = [this](const QString &chemin) { selection = chemin; };
         selection = depot.racine + QStringLiteral("/src/a.txt");
 
-        composant = std::make_unique<QQmlComponent>(&moteur);
+        composant = std::make_unique<QQmlComponent>(moteur());
         composant->setData(R"(
             import QtQuick
             import "qrc:/wexmoor/review"
@@ -84,6 +88,19 @@ protected:
     }
     RevueDiff &revue() { return etat->revueDiff(); }
     QQuickItem *element(const QString &nom) { return wxtest::trouver(fenetre.contentItem(), nom); }
+    // The shown row of that name: the list keeps rows it may reuse, hidden, beside the shown ones.
+    QQuickItem *rangee(const QString &nom)
+    {
+        QQuickItem *trouve = nullptr;
+        std::function<void(QQuickItem *)> chercher = [&](QQuickItem *i) {
+            if (!trouve && i->objectName() == nom && i->isVisible())
+                trouve = i;
+            for (QQuickItem *e : i->childItems())
+                chercher(e);
+        };
+        chercher(fenetre.contentItem());
+        return trouve;
+    }
     QString texte(const QString &nom)
     {
         QQuickItem *t = element(nom);
@@ -103,9 +120,16 @@ protected:
         image.save(dossier + u'/' + nom + QStringLiteral(".png"));
     }
 
+    // One engine for the process: the palette singleton is shared by instance and reads as
+    // undefined in a second engine.
+    static QQmlEngine *moteur()
+    {
+        static QQmlEngine *unique = new QQmlEngine;
+        return unique;
+    }
+
     DepotTemporaire depot;
     std::optional<QString> selection;
-    QQmlEngine moteur;
     std::unique_ptr<QQmlComponent> composant;
     std::unique_ptr<QObject> racine;
     QQuickWindow fenetre;
@@ -114,13 +138,13 @@ protected:
 TEST_F(VueRevue, ACommentTypedOnLineTwelveJoinsTheBasketAndMarksItsLine)
 {
     EXPECT_EQ(texte(QStringLiteral("nomFichierRevue")), QStringLiteral("a.txt"));
-    EXPECT_EQ(texte(QStringLiteral("chiffresRevue")), u8("2 hunks · +2 · −2 · modifié"));
+    EXPECT_EQ(texte(QStringLiteral("chiffresRevue")), u8("4 hunks · +18 · −18 · modifié"));
     EXPECT_FALSE(montre(QStringLiteral("badgePanier"))) << "an empty basket shows no badge";
     EXPECT_FALSE(montre(QStringLiteral("envoyerRevue")));
-    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("ligneDiff.12")); }));
+    ASSERT_TRUE(wxtest::attendre([&] { return rangee(QStringLiteral("ligneDiff.12")); }));
     EXPECT_FALSE(element(QStringLiteral("positionHunk")) == nullptr);
 
-    wxtest::cliquer(fenetre, element(QStringLiteral("ligneDiff.12")));
+    wxtest::cliquer(fenetre, rangee(QStringLiteral("ligneDiff.12")));
     ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("saisieRevue")); }));
     QQuickItem *champ = element(QStringLiteral("champCommentaire"));
     ASSERT_NE(champ, nullptr);
@@ -138,10 +162,10 @@ TEST_F(VueRevue, ACommentTypedOnLineTwelveJoinsTheBasketAndMarksItsLine)
     EXPECT_EQ(c.fichier, QStringLiteral("src/a.txt"));
     EXPECT_EQ(c.ligne, 12);
     EXPECT_EQ(c.citation, u8("ligne douze, changée"));
-    QQuickItem *marque = wxtest::trouver(element(QStringLiteral("ligneDiff.12")), QStringLiteral("marqueCommentaire"));
+    QQuickItem *marque = wxtest::trouver(rangee(QStringLiteral("ligneDiff.12")), QStringLiteral("marqueCommentaire"));
     ASSERT_NE(marque, nullptr);
     EXPECT_TRUE(marque->isVisible());
-    EXPECT_FALSE(wxtest::trouver(element(QStringLiteral("ligneDiff.13")), QStringLiteral("marqueCommentaire"))->isVisible());
+    EXPECT_FALSE(wxtest::trouver(rangee(QStringLiteral("ligneDiff.13")), QStringLiteral("marqueCommentaire"))->isVisible());
     EXPECT_EQ(texte(QStringLiteral("texteCommentaire")), QStringLiteral("Pourquoi ?"));
     EXPECT_TRUE(montre(QStringLiteral("badgePanier")));
     EXPECT_EQ(wxtest::trouver(element(QStringLiteral("badgePanier")), QStringLiteral("titrePilule"))->property("text"),
@@ -175,15 +199,39 @@ TEST_F(VueRevue, TheBareLettersWalkOnlyInRange)
     EXPECT_EQ(revue().store().hunk(), 0) << "only the bare letter moves";
     touche(Qt::Key_N);
     EXPECT_EQ(revue().store().hunk(), 1);
-    touche(Qt::Key_N);
-    EXPECT_EQ(revue().store().hunk(), 1) << "no wrap past the last hunk";
+    // The second hunk's header scrolls to the top of the list.
+    QQuickItem *liste = element(QStringLiteral("hunksRevue"));
+    ASSERT_NE(liste, nullptr);
+    // Whether the header showing `position` is at the top of the list (under its margin at the start).
+    const auto enHaut = [&](const QString &position) {
+        QQuickItem *entete = nullptr;
+        std::function<void(QQuickItem *)> chercher = [&](QQuickItem *i) {
+            if (i->objectName() == QLatin1String("positionHunk") && i->property("text") == position && i->isVisible())
+                entete = i->parentItem();
+            for (QQuickItem *e : i->childItems())
+                chercher(e);
+        };
+        chercher(liste);
+        if (!entete)
+            return false;
+        const double y = entete->mapToItem(liste, QPointF(0, 0)).y();
+        return y > -1 && y < liste->property("topMargin").toDouble() + 1;
+    };
+    EXPECT_TRUE(wxtest::attendre([&] { return enHaut(QStringLiteral("2/4")); }));
+    for (int i = 0; i < 3; ++i)
+        touche(Qt::Key_N);
+    EXPECT_EQ(revue().store().hunk(), 3) << "no wrap past the last hunk";
+    for (int i = 0; i < 2; ++i)
+        touche(Qt::Key_P);
     touche(Qt::Key_P);
     EXPECT_EQ(revue().store().hunk(), 0);
+    // Back at the top once the eased scroll has ended.
+    EXPECT_TRUE(wxtest::attendre([&] { return enHaut(QStringLiteral("1/4")); }));
     photographier(QStringLiteral("hunk-courant"));
 
     // An entry open: the letters are typed into it.
-    ASSERT_TRUE(wxtest::attendre([&] { return element(QStringLiteral("ligneDiff.12")); }));
-    wxtest::cliquer(fenetre, element(QStringLiteral("ligneDiff.12")));
+    ASSERT_TRUE(wxtest::attendre([&] { return rangee(QStringLiteral("ligneDiff.12")); }));
+    wxtest::cliquer(fenetre, rangee(QStringLiteral("ligneDiff.12")));
     ASSERT_TRUE(wxtest::attendre([&] { return montre(QStringLiteral("saisieRevue")); }));
     for (Qt::Key k : {Qt::Key_J, Qt::Key_K, Qt::Key_N, Qt::Key_P})
         touche(k);

@@ -3,6 +3,7 @@ import Wexmoor.Cartes
 import Wexmoor.Canvas
 import Wexmoor.Fichiers
 import "qrc:/wexmoor/canvas"
+import "qrc:/wexmoor/review"
 
 // The Files window on the canvas while it is open: a window like the terminals, at the depth
 // the window manager gives it (the layer stands at its window's depth among the others),
@@ -32,5 +33,7 @@ Loader {
             corps: RectoFichiers { app: couche.app; largeur: carte.vue.taille.width }
         }
         Entree { cible: carte; depart: 0.94 }
+        // The review's bare keys, bound only while the review is on and this window has the focus.
+        RaccourcisRevue { revue: couche.app.revueDiff }
     }
 }

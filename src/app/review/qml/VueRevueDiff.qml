@@ -17,11 +17,9 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: revue.titreAccessible
 
-    readonly property var glyphes: ({
-        "code": ["◆", PaletteCartes.warn], "markdown": ["▤", PaletteCartes.cyanEdge],
-        "table": ["▦", PaletteCartes.ok], "image": ["▣", PaletteCartes.forge],
-        "texte": ["▤", PaletteCartes.textMuted], "binaire": ["▪", PaletteCartes.textFaint]
-    })
+    readonly property color fondHunk: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.5)
+    readonly property color fondAjout: Qt.rgba(PaletteCartes.ok.r, PaletteCartes.ok.g, PaletteCartes.ok.b, 0.10)
+    readonly property color fondRetrait: Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.10)
 
     Column {
         id: cadre
@@ -44,9 +42,8 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - quitter.width - 8
                     Text {
-                        readonly property var g: vue.glyphes[vue.revue.natureFichier] || vue.glyphes["texte"]
-                        text: g[0]
-                        color: g[1]
+                        text: vue.revue.glypheFichier
+                        color: PaletteCartes[vue.revue.teinteFichier]
                         font.family: "monospace"
                         font.pixelSize: 12
                         anchors.verticalCenter: parent.verticalCenter
@@ -204,12 +201,29 @@ Rectangle {
                 ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
                 TextMetrics { id: largeurCar; font.family: "monospace"; font.pixelSize: 13; text: "m" }
 
+                // The current hunk's header goes to the top, eased (never when the list first shows).
+                NumberAnimation {
+                    id: defilement
+                    target: hunks
+                    property: "contentY"
+                    duration: 180
+                    easing.type: Easing.OutQuad
+                }
                 Connections {
                     target: vue.store
                     function onHunkChanged() {
                         const rangee = vue.revue.lignes.rangeeDuHunk(vue.store.hunk)
-                        if (rangee >= 0)
-                            hunks.positionViewAtIndex(rangee, ListView.Beginning)
+                        if (rangee < 0)
+                            return
+                        defilement.stop()
+                        const avant = hunks.contentY
+                        hunks.positionViewAtIndex(rangee, ListView.Beginning)
+                        if (OutilsCartes.mouvementReduit())
+                            return
+                        defilement.from = avant
+                        defilement.to = hunks.contentY
+                        hunks.contentY = avant
+                        defilement.start()
                     }
                 }
 
@@ -235,8 +249,7 @@ Rectangle {
                         objectName: "enteteHunk"
                         width: parent ? parent.width : 0
                         height: texteEntete.implicitHeight + 8
-                        color: parent && parent.courant ? PaletteCartes.cardFillHi
-                               : Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.5)
+                        color: parent && parent.courant ? PaletteCartes.cardFillHi : vue.fondHunk
                         Text {
                             id: texteEntete
                             x: 11
@@ -269,8 +282,8 @@ Rectangle {
                             objectName: "ligneDiff." + (bloc.r.nouveau !== "" ? bloc.r.nouveau : "a" + bloc.r.ancien)
                             width: parent.width
                             height: texteLigne.implicitHeight + 2
-                            color: bloc.r.genre === "contexte" ? "transparent"
-                                   : Qt.rgba(bloc.teinte.r, bloc.teinte.g, bloc.teinte.b, 0.10)
+                            color: bloc.r.genre === "ajout" ? vue.fondAjout
+                                   : bloc.r.genre === "retrait" ? vue.fondRetrait : "transparent"
                             Row {
                                 x: 8
                                 y: 1
@@ -289,7 +302,7 @@ Rectangle {
                                 }
                                 Text {
                                     objectName: "marqueCommentaire"
-                                    visible: bloc.r.commentaires.length > 0
+                                    visible: !!bloc.r && !!bloc.r.commentaires && bloc.r.commentaires.length > 0
                                     leftPadding: 8
                                     text: "◗"
                                     font.pixelSize: 11
@@ -303,7 +316,7 @@ Rectangle {
                             TapHandler { onTapped: vue.revue.ouvrirLigne(bloc.r.index) }
                         }
                         Repeater {
-                            model: bloc.r.commentaires
+                            model: bloc.r ? bloc.r.commentaires : []
                             delegate: Item {
                                 required property var modelData
                                 width: Math.min(bloc.width, hunks.width)
@@ -321,7 +334,7 @@ Rectangle {
                             }
                         }
                         Loader {
-                            active: bloc.r.ancree
+                            active: !!bloc.r && bloc.r.ancree
                             visible: active
                             width: Math.min(bloc.width, hunks.width)
                             sourceComponent: saisie
