@@ -73,7 +73,8 @@ QCoro::Task<void> Agents::runForge(QString query, RouteDecision decision)
             if (!garde)
                 co_return;
             Agents agents(*garde);
-            co_await agents.runForge(missionPrecisee(query, reponse), decision);
+            auto forge = agents.runForge(missionPrecisee(query, reponse), decision);
+            co_await forge;
         };
         etat->orchestrator().setPendingClarification(std::move(q));
         demander(*etat, question, L(QStringLiteral(" — réponds au micro ou dans la barre.")));
@@ -81,7 +82,8 @@ QCoro::Task<void> Agents::runForge(QString query, RouteDecision decision)
     }
 
     const QString sansContexte;
-    const QString contexte = co_await etat->memoireCrew().slotsPrompt(mission, AgentKind::Codeur, sansContexte);
+    auto souvenirs = etat->memoireCrew().slotsPrompt(mission, AgentKind::Codeur, sansContexte);
+    const QString contexte = co_await souvenirs;
     if (!garde)
         co_return;
     ForgeMissions &forge = etat->forge();
