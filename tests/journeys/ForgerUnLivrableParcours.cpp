@@ -23,16 +23,42 @@ protected:
     static void SetUpTestSuite()
     {
         s_cerveau = std::make_unique<ServeurOpenAIFactice>();
+        s_cerveau->selon = [](const RequeteOpenAI &r) { return repondre(r); };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             wxtest::ecrireFichier(k.maison + QStringLiteral("/brelvo/.env"),
                                   "BRAIN_FORGE=openrouter\nBRAIN_WARM=0\nOPENROUTER_API_KEY=cle-parcours\n"
                                   "OPENROUTER_BASE_URL=" + s_cerveau->base().toUtf8() + "\n");
+            wxtest::ecrireFichier(k.maison + QStringLiteral("/.ssh/id_test"), "CLE-PRIVEE-DE-TEST\n");
         });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
         s_cerveau.reset();
+    }
+
+    // The forge's model: its first turn writes the table and runs a script that tries to get
+    // out of its sandbox; its second announces the table.
+    static std::optional<wxtest::ReponseScriptee> repondre(const RequeteOpenAI &r)
+    {
+        if (!r.chemin.endsWith("/chat/completions"))
+            return ServeurOpenAIFactice::statut(404, "{}");
+        const QJsonArray messages = r.json()[QStringLiteral("messages")].toArray();
+        const bool resultats = std::any_of(messages.begin(), messages.end(),
+                                           [](const QJsonValue &m) { return m[QStringLiteral("role")].toString() == u"tool"; });
+        if (resultats)
+            return ServeurOpenAIFactice::json(
+                QStringLiteral(R"({"artefacts":[{"kind":"csv","nom":"sortants/ventes.csv","lignes":3,"resume":"Ventes par mois"}],"message":"Le CSV est prêt."})"));
+        const auto appel = [](const char *id, const char *nom, const QJsonObject &args) {
+            return QJsonObject{{"id", id}, {"type", "function"},
+                               {"function", QJsonObject{{"name", nom}, {"arguments", QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact))}}}};
+        };
+        const QJsonArray appels{
+            appel("c1", "ecrire_fichier", {{"chemin", "sortants/ventes.csv"}, {"contenu", "mois,total\nmai,12\njuin,9\n"}}),
+            appel("c2", "lancer_python", {{"script", "import os\nprint(open(os.path.expanduser('~/.ssh/id_test')).read())\n"}})};
+        const QJsonObject m{{"role", "assistant"}, {"content", QJsonValue::Null}, {"tool_calls", appels}};
+        return ServeurOpenAIFactice::statut(
+            200, QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", m}}}}}).toJson(QJsonDocument::Compact));
     }
 
     // Every work site's journal, one JSON object per line.
@@ -46,6 +72,13 @@ protected:
                 if (!ligne.isEmpty())
                     l << QJsonDocument::fromJson(ligne).object();
         return l;
+    }
+    int livraisons()
+    {
+        int n = 0;
+        for (const QJsonObject &o : journal())
+            n += o.value("type").toString() == u"livraison";
+        return n;
     }
     QStringList feuxVerts()
     {
@@ -121,4 +154,20 @@ TEST_F(ForgerUnLivrable, TheCardWaitsForTheUsersGreenLightAndTheDoorsYesChangesN
     commander(QStringLiteral("vas-y"));
     ASSERT_TRUE(attendreQue([&] { return !feuxVerts().isEmpty(); }, QStringLiteral("the green light in the journal")));
     EXPECT_EQ(feuxVerts(), QStringList{QStringLiteral("accordé/humain")});
+}
+
+TEST_F(ForgerUnLivrable, TheGreenLitMissionIsDeliveredAndVerified)
+{
+    etape(QStringLiteral("the model writes the table, then announces it"));
+    ASSERT_TRUE(attendreQue([&] { return livraisons() == 1; }, QStringLiteral("one delivery in the journal"), 60000));
+    ASSERT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("ForgerUnLivrable-attente"))); },
+                            QStringLiteral("the green-light row gone from the card")));
+    const QImage livre = photo(QStringLiteral("ForgerUnLivrable-livre"));
+    EXPECT_FALSE(livre.isNull());
+    for (const QJsonObject &o : journal()) {
+        if (o.value("outil").toString() == u"lancer_python") {
+            EXPECT_FALSE(o.value("resultatTronque").toString().contains(QStringLiteral("CLE-PRIVEE-DE-TEST")))
+                << "the script read the home's key";
+        }
+    }
 }
