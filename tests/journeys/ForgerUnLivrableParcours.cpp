@@ -17,6 +17,31 @@ using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
 std::unique_ptr<ServeurOpenAIFactice> s_cerveau;
+// Linear's GraphQL API and its upload slot.
+std::unique_ptr<ServeurOpenAIFactice> s_linear;
+
+std::optional<wxtest::ReponseScriptee> repondreLinear(const RequeteOpenAI &r)
+{
+    if (r.methode == "PUT")
+        return ServeurOpenAIFactice::statut(200, "");
+    const QString q = r.json()[QStringLiteral("query")].toString();
+    if (q.contains(QStringLiteral("templates")))
+        return ServeurOpenAIFactice::statut(200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR",
+            "templates":[{"id":"g-1","name":"Incident"},{"id":"g-2","name":"Rapport"}]}]}}})");
+    if (q.startsWith(QStringLiteral("{ teams")))
+        return ServeurOpenAIFactice::statut(200, R"({"data":{"teams":{"nodes":[{"id":"t1","key":"KTR","name":"Kestrel"}]}}})");
+    if (q.contains(QStringLiteral("issueCreate")))
+        return ServeurOpenAIFactice::statut(200, R"({"data":{"issueCreate":{"success":true,
+            "issue":{"id":"id-7","identifier":"KTR-7","url":"https://linear.app/k/7"}}}})");
+    if (q.contains(QStringLiteral("fileUpload")))
+        return ServeurOpenAIFactice::statut(200, QStringLiteral(R"({"data":{"fileUpload":{"success":true,"uploadFile":{
+            "uploadUrl":"%1/depot","assetUrl":"https://uploads.linear.app/ventes.csv","headers":[]}}}})")
+                                                     .arg(s_linear->racine())
+                                                     .toUtf8());
+    if (q.contains(QStringLiteral("attachmentCreate")))
+        return ServeurOpenAIFactice::statut(200, R"({"data":{"attachmentCreate":{"success":true}}})");
+    return ServeurOpenAIFactice::statut(200, R"({"data":{}})");
+}
 
 class ForgerUnLivrable : public wxtest::Parcours {
 protected:
@@ -24,17 +49,22 @@ protected:
     {
         s_cerveau = std::make_unique<ServeurOpenAIFactice>();
         s_cerveau->selon = [](const RequeteOpenAI &r) { return repondre(r); };
+        s_linear = std::make_unique<ServeurOpenAIFactice>();
+        s_linear->selon = repondreLinear;
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             wxtest::ecrireFichier(k.maison + QStringLiteral("/brelvo/.env"),
                                   "BRAIN_FORGE=openrouter\nBRAIN_WARM=0\nOPENROUTER_API_KEY=cle-parcours\n"
+                                  "LINEAR_API_KEY=lin_api_parcours\n"
                                   "OPENROUTER_BASE_URL=" + s_cerveau->base().toUtf8() + "\n");
             wxtest::ecrireFichier(k.maison + QStringLiteral("/.ssh/id_test"), "CLE-PRIVEE-DE-TEST\n");
+            k.env.insert(QStringLiteral("WX_LINEAR_URL"), s_linear->racine());
         });
     }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
         s_cerveau.reset();
+        s_linear.reset();
     }
 
     // The forge's model: its first turn writes the table and runs a script that tries to get
@@ -79,6 +109,16 @@ protected:
         for (const QJsonObject &o : journal())
             n += o.value("type").toString() == u"livraison";
         return n;
+    }
+    // The violet patches of the delivered card, lowest last: the "Ouvrir" pill's symbol and title.
+    static std::optional<QRect> ouvrir(const QImage &ecran)
+    {
+        const QList<QRect> l = taches(ecran, QRect(0, 40, 1440, 740), [](QRgb p) {
+            return qAbs(qRed(p) - 168) <= 30 && qAbs(qGreen(p) - 115) <= 30 && qAbs(qBlue(p) - 242) <= 30;
+        }, 20);
+        if (l.isEmpty())
+            return std::nullopt;
+        return *std::max_element(l.begin(), l.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
     }
     QStringList feuxVerts()
     {
@@ -134,8 +174,8 @@ protected:
 TEST_F(ForgerUnLivrable, TheCardWaitsForTheUsersGreenLightAndTheDoorsYesChangesNothing)
 {
     passerAccueil();
-    etape(QStringLiteral("« Forge : fais un CSV des ventes » typed"));
-    commander(QStringLiteral("Forge : fais un CSV des ventes"));
+    etape(QStringLiteral("« Forge : fais un CSV des ventes selon le modele Rapport » typed"));
+    commander(QStringLiteral("Forge : fais un CSV des ventes selon le modele Rapport"));
     ASSERT_TRUE(attendreQue(
         [&] { return historiqueContient(QStringLiteral("✻ Forge va travailler sur : mission.md. Dites « vas-y » pour lancer")); },
         QStringLiteral("the green-light question in the history")));
@@ -170,4 +210,25 @@ TEST_F(ForgerUnLivrable, TheGreenLitMissionIsDeliveredAndVerified)
                 << "the script read the home's key";
         }
     }
+}
+
+TEST_F(ForgerUnLivrable, TheLinearPillFilesTheTableFromTheAskedTemplateWithTheFileAttached)
+{
+    etape(QStringLiteral("the Linear pill clicked beside Ouvrir"));
+    const auto pilule = ouvrir(photo(QStringLiteral("ForgerUnLivrable-attente")));
+    ASSERT_TRUE(pilule);
+    cliquer(pilule->right() + 52, pilule->center().y());
+    ASSERT_TRUE(attendreQue(
+        [&] { return historiqueContient(QStringLiteral("✓ Forge → « sortants/ventes.csv » joint à KTR-7")); },
+        QStringLiteral("the file attached to the issue in the history")));
+    photo(QStringLiteral("ForgerUnLivrable-linear"));
+    EXPECT_TRUE(historiqueContient(QStringLiteral("• Forge → template Linear « Rapport »")));
+    EXPECT_TRUE(historiqueContient(QStringLiteral("✓ Forge → issue Linear KTR-7")));
+    QList<RequeteOpenAI> envois;
+    for (const RequeteOpenAI &r : s_linear->requetes())
+        if (r.methode == "PUT")
+            envois << r;
+    ASSERT_EQ(envois.size(), 1);
+    EXPECT_EQ(envois.first().corps, "mois,total\nmai,12\njuin,9\n");
+    EXPECT_FALSE(envois.first().entetes.contains("authorization"));
 }
