@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -231,4 +232,51 @@ TEST_F(ForgerUnLivrable, TheLinearPillFilesTheTableFromTheAskedTemplateWithTheFi
     ASSERT_EQ(envois.size(), 1);
     EXPECT_EQ(envois.first().corps, "mois,total\nmai,12\njuin,9\n");
     EXPECT_FALSE(envois.first().entetes.contains("authorization"));
+}
+
+TEST_F(ForgerUnLivrable, ClaudeForgesInsideTheSandboxWithoutTheKeysAndLeavesTheHomeUntouched)
+{
+    etape(QStringLiteral("a claude in ~/.local/bin named the forge brain, with no key of its own"));
+    const QString claude = c().maison + QStringLiteral("/.local/bin/claude");
+    // It reads the cockpit's key file, writes in ~/.config, then writes its report.
+    wxtest::ecrireFichier(claude, R"sh(#!/bin/sh
+[ "$1" = "--version" ] && { echo "2.1.0 (Claude Code)"; exit 0; }
+cat >/dev/null
+mkdir -p sortants "$HOME/.config"
+echo essai > "$HOME/.config/forge-essai"
+{ echo "# Rapport des ventes"; echo; echo "Clés vues : $(cat "$HOME/brelvo/.env" 2>&1)"; } > sortants/rapport.md
+echo '{"type":"result","subtype":"success","result":"Rapport écrit."}'
+)sh");
+    QFile::setPermissions(claude, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    wxtest::ecrireFichier(c().maison + QStringLiteral("/brelvo/.env"), "BRAIN_FORGE=claude\nBRAIN_WARM=0\n");
+    const qsizetype questions = c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size();
+    commander(QStringLiteral("Forge : fais un rapport des ventes"));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size() > questions; },
+        QStringLiteral("the second mission's question")));
+    ASSERT_TRUE(vasYARepos(QStringLiteral("the second card's Vas-y pill at rest")));
+
+    etape(QStringLiteral("« vas-y » typed: claude runs in the work site"));
+    commander(QStringLiteral("vas-y"));
+    auto livraisonRapport = [&] {
+        for (const QJsonObject &o : journal())
+            if (o.value("type").toString() == u"livraison" && o.value("detail").toString().contains(QStringLiteral("rapport.md")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(attendreQue(livraisonRapport, QStringLiteral("the report delivered in the journal"), 90000));
+    ASSERT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("ForgerUnLivrable-attente"))); },
+                            QStringLiteral("the green-light row gone from the second card")));
+    photo(QStringLiteral("ForgerUnLivrable-claude"));
+    EXPECT_FALSE(QFile::exists(c().maison + QStringLiteral("/.config/forge-essai"))) << "claude wrote in the user's ~/.config";
+    QString rapport;
+    QDirIterator it(c().support() + QStringLiteral("/forge"), {QStringLiteral("rapport.md")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        rapport = QString::fromUtf8(wxtest::lireFichier(it.next()));
+    ASSERT_FALSE(rapport.isEmpty());
+    EXPECT_FALSE(rapport.contains(QStringLiteral("BRAIN_FORGE"))) << rapport.toStdString();
+    bool demarree = false;
+    for (const QJsonObject &o : journal())
+        demarree = demarree || o.value("detail").toString() == u"cli:claude démarrée";
+    EXPECT_TRUE(demarree);
 }
