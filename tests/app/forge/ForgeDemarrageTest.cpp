@@ -70,13 +70,6 @@ protected:
         }
         return l;
     }
-    QStringList historique() const
-    {
-        QStringList l;
-        for (const HistoryEntry &h : etat->history())
-            l << h.glyph + " " + h.text;
-        return l;
-    }
     AgentStatus statut() const { return etat->agentFeed().panel(AgentKind::Codeur).status; }
 
     std::unique_ptr<PorteApplication> porte;

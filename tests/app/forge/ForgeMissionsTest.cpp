@@ -42,13 +42,6 @@ protected:
         EtatDeTest::TearDown();
     }
     ForgeMissions &forge() { return etat->forge(); }
-    QStringList historique() const
-    {
-        QStringList l;
-        for (const HistoryEntry &h : etat->history())
-            l << h.glyph + " " + h.text;
-        return l;
-    }
     QStringList ouverts;
 };
 
