@@ -13,6 +13,7 @@
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 
@@ -190,4 +191,40 @@ TEST_F(ForgeExecutionTest, AUsedUpWindowPausesTheBrainAndArmsOneResumptionFromTh
     const QJsonArray messages = serveur.requetes().at(premier).json()["messages"].toArray();
     EXPECT_TRUE(messages.first()["content"].toString().contains(
         QStringLiteral("Mission : La fenêtre a reset. Reprends la tâche où tu en étais.\n\nun CSV des ventes\n")));
+}
+
+TEST_F(ForgeExecutionTest, AnAgentToolIsJudgedOnlyOnTheFilesItMadeItself)
+{
+    wxtest::ecrireFichier(EnvFile::chemin(), "BRAIN_FORGE=claude\n");
+    const QString claude = QDir::homePath() + QStringLiteral("/.local/bin/claude");
+    const struct {
+        QByteArray ecrit; // what the tool writes in sortants, as shell
+        QString livre;    // the one deliverable, or none
+    } cas[] = {
+        {"printf '# Neuf\\n\\nUn rapport.\\n' > sortants/neuf.md", QStringLiteral("neuf.md")},
+        {"true", QString()},
+    };
+    for (const auto &c : cas) {
+        // An earlier brain's file, valid on its own: it is not this tool's work.
+        wxtest::ecrireFichier(chantier.sortants() + QStringLiteral("/ancien.md"), "# Ancien\n\nDéjà là.\n");
+        QFile::remove(chantier.sortants() + QStringLiteral("/neuf.md"));
+        wxtest::ecrireFichier(claude, "#!/bin/sh\n[ \"$1\" = --version ] && { echo 2.1.0; exit 0; }\ncat >/dev/null\n" + c.ecrit + "\n");
+        QFile::setPermissions(claude, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        etat->setStatus(AgentKind::Codeur, AgentStatus::Idle);
+        const bool fini = executer();
+        QFile::remove(claude);
+        ASSERT_TRUE(fini) << c.livre.toStdString();
+        if (c.livre.isEmpty()) {
+            const auto *echec = std::get_if<ForgeEtats::Echec>(&carte().etat);
+            ASSERT_TRUE(echec) << carte().journal.join(" | ").toStdString();
+            EXPECT_EQ(echec->raison, QStringLiteral("aucun livrable vérifié"));
+            continue;
+        }
+        const auto *livraison = std::get_if<ForgeEtats::Livraison>(&carte().etat);
+        ASSERT_TRUE(livraison) << carte().journal.join(" | ").toStdString();
+        ASSERT_EQ(livraison->livrables.size(), 1);
+        EXPECT_EQ(livraison->livrables.first().nom, c.livre);
+        EXPECT_EQ(carte().journal.filter(QRegularExpression(QStringLiteral("^Cerveau .* \\(CLI\\)…$"))).size(), 1)
+            << carte().journal.join(" | ").toStdString();
+    }
 }
