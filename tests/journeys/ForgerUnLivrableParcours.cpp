@@ -18,6 +18,8 @@ using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
 std::unique_ptr<ServeurOpenAIFactice> s_cerveau;
+// The model's next turn is refused for a used-up window.
+bool s_quota = false;
 // Linear's GraphQL API and its upload slot.
 std::unique_ptr<ServeurOpenAIFactice> s_linear;
 
@@ -74,6 +76,8 @@ protected:
     {
         if (!r.chemin.endsWith("/chat/completions"))
             return ServeurOpenAIFactice::statut(404, "{}");
+        if (std::exchange(s_quota, false))
+            return ServeurOpenAIFactice::statut(429, R"({"error":{"message":"Rate limit exceeded"}})");
         const QJsonArray messages = r.json()[QStringLiteral("messages")].toArray();
         const bool resultats = std::any_of(messages.begin(), messages.end(),
                                            [](const QJsonValue &m) { return m[QStringLiteral("role")].toString() == u"tool"; });
@@ -232,6 +236,31 @@ TEST_F(ForgerUnLivrable, TheLinearPillFilesTheTableFromTheAskedTemplateWithTheFi
     ASSERT_EQ(envois.size(), 1);
     EXPECT_EQ(envois.first().corps, "mois,total\nmai,12\njuin,9\n");
     EXPECT_FALSE(envois.first().entetes.contains("authorization"));
+}
+
+TEST_F(ForgerUnLivrable, AUsedUpWindowEndsTheRunInAFailureOnTheCard)
+{
+    etape(QStringLiteral("a second mission green-lit while the model's window is used up"));
+    const qsizetype questions = c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size();
+    commander(QStringLiteral("Forge : fais un CSV des achats"));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size() > questions; },
+        QStringLiteral("the second mission's question")));
+    ASSERT_TRUE(vasYARepos(QStringLiteral("the second card's Vas-y pill at rest")));
+    s_quota = true;
+    const int accordes = int(feuxVerts().size());
+    commander(QStringLiteral("vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return feuxVerts().size() > accordes; }, QStringLiteral("the second green light")));
+    // The red of "Forge n'a pas abouti" on the card, once the run has failed.
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QImage ecran = photo(QStringLiteral("ForgerUnLivrable-attente"));
+            return !taches(ecran, QRect(700, 120, 500, 300), [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110; }, 30)
+                        .isEmpty();
+        },
+        QStringLiteral("the failure on the card")));
+    photo(QStringLiteral("ForgerUnLivrable-echec"));
+    EXPECT_FALSE(s_quota) << "the model was never asked";
 }
 
 TEST_F(ForgerUnLivrable, ClaudeForgesInsideTheSandboxWithoutTheKeysAndLeavesTheHomeUntouched)
