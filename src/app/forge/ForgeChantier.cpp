@@ -2,6 +2,7 @@
 
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -109,7 +110,7 @@ std::expected<QString, EchecEntrant> ForgeChantier::copierEntrant(const QString 
     QSaveFile f(*cible);
     if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         f.write(data) != data.size() || !f.commit())
-        return std::unexpected(EchecEntrant{f.errorString()});
+        return std::unexpected(EchecEntrant{Lf(QStringLiteral("Copie de « %@ » impossible : %@"), propre, f.errorString())});
     ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("entrant"),
                           propre, std::nullopt, std::nullopt, std::nullopt, ForgeHash::hex(data)},
                          journal());

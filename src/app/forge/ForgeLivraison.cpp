@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace ForgeLivraison {
 
 namespace {
@@ -130,7 +132,7 @@ public:
     std::optional<QString> reponse;
 
 private:
-    enum class Etat { texte, ouvert, commentaire, tag, fini };
+    enum class Etat { texte, ouvert, commentaire, tag };
     static bool vide(const QString &n)
     {
         static const QSet<QString> vides{"area", "base",   "br",    "col",   "embed", "hr",    "img",     "input",
@@ -140,8 +142,6 @@ private:
     void lire(QChar c)
     {
         switch (etat_) {
-        case Etat::fini:
-            return;
         case Etat::texte:
             if (c == u'<') {
                 etat_ = Etat::ouvert;
@@ -394,7 +394,8 @@ Lecture verifierFichier(const ForgeArtefact &artefact, const std::optional<QStri
 {
     Analyse a(artefact.kind);
     QFile f(chemin.value_or(QString()));
-    if (chemin && !QFileInfo(*chemin).isDir() && f.open(QIODevice::ReadOnly)) {
+    // Regular files only: a named pipe in the outputs would hold the check forever.
+    if (chemin && QFileInfo(*chemin).isFile() && f.open(QIODevice::ReadOnly)) {
         ForgeTexte::Morceaux morceaux(f);
         for (QByteArray m = morceaux.suivant(); !m.isEmpty(); m = morceaux.suivant())
             a.ajouter(m);
@@ -420,6 +421,20 @@ QString dansSortants(const QString &nom)
     return n;
 }
 
+// The visible entries of "sortants", by name in code-point order.
+QStringList visibles(const ForgeChantier &chantier)
+{
+    QStringList noms;
+    for (const QString &n :
+         QDir(chantier.sortants()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!n.startsWith(u'.'))
+            noms.append(n);
+    std::stable_sort(noms.begin(), noms.end(), [](const QString &a, const QString &b) {
+        return QStringView(a).toUcs4() < QStringView(b).toUcs4();
+    });
+    return noms;
+}
+
 } // namespace
 
 QList<ForgeVerifie> verifier(const QList<ForgeArtefact> &artefacts, const ForgeChantier &chantier)
@@ -438,19 +453,29 @@ QList<ForgeVerifie> verifier(const QList<ForgeArtefact> &artefacts, const ForgeC
     return resultat;
 }
 
-QList<ForgeVerifie> verifierSortants(const ForgeChantier &chantier)
+Releve releverSortants(const ForgeChantier &chantier)
 {
-    QStringList noms;
-    for (const QString &n :
-         QDir(chantier.sortants()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (!n.startsWith(u'.'))
-            noms.append(n);
-    std::stable_sort(noms.begin(), noms.end(), [](const QString &a, const QString &b) {
-        return QStringView(a).toUcs4() < QStringView(b).toUcs4();
-    });
+    Releve r;
+    for (const QString &n : visibles(chantier)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(QDir(chantier.sortants()).filePath(n)).constData(), &st) != 0)
+            continue;
+        QByteArray empreinte;
+        for (const qint64 v : {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                               qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)})
+            empreinte += QByteArray::number(v) + ' ';
+        r.insert(n, empreinte);
+    }
+    return r;
+}
+
+QList<ForgeVerifie> verifierSortants(const ForgeChantier &chantier, const std::optional<Releve> &avant)
+{
+    const Releve maintenant = avant ? releverSortants(chantier) : Releve();
     QList<ForgeArtefact> artefacts;
-    for (const QString &n : noms)
-        artefacts.append({ForgeArtefactKinds::fromExtension(n), n});
+    for (const QString &n : visibles(chantier))
+        if (!avant || !avant->contains(n) || avant->value(n) != maintenant.value(n))
+            artefacts.append({ForgeArtefactKinds::fromExtension(n), n});
     return verifier(artefacts, chantier);
 }
 
@@ -461,9 +486,10 @@ QCoro::Task<QList<ForgeVerifie>> verifierEnFond(QList<ForgeArtefact> artefacts, 
     co_return resultat;
 }
 
-QCoro::Task<QList<ForgeVerifie>> verifierSortantsEnFond(ForgeChantier chantier)
+QCoro::Task<QList<ForgeVerifie>> verifierSortantsEnFond(ForgeChantier chantier, std::optional<Releve> avant)
 {
-    QFuture<QList<ForgeVerifie>> lecture = QtConcurrent::run([chantier] { return verifierSortants(chantier); });
+    QFuture<QList<ForgeVerifie>> lecture =
+        QtConcurrent::run([chantier, avant] { return verifierSortants(chantier, avant); });
     QList<ForgeVerifie> resultat = co_await lecture;
     co_return resultat;
 }

@@ -4,6 +4,7 @@
 #include "forge/ForgeChantier.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,13 +48,20 @@ struct ForgeVerifie {
 
 namespace ForgeBoucle {
 
+// What the outputs folder held at one moment: each visible entry's name and its identity on disk
+// (inode, size, last change), so an entry made or rewritten since can be told apart.
+using Releve = QHash<QString, QByteArray>;
+Releve releverSortants(const ForgeChantier &chantier);
+
 // Each announced deliverable, in order, looked for under "sortants" (a leading "sortants/" read as
 // that folder), checked, and journalled with its digest.
 QList<ForgeVerifie> verifier(const QList<ForgeArtefact> &artefacts, const ForgeChantier &chantier);
-// Every visible entry of "sortants", by name in code-point order.
-QList<ForgeVerifie> verifierSortants(const ForgeChantier &chantier);
+// Every visible entry of "sortants", by name in code-point order; with `avant`, only those made or
+// changed since it was taken.
+QList<ForgeVerifie> verifierSortants(const ForgeChantier &chantier, const std::optional<Releve> &avant = std::nullopt);
 // The same, read on a worker thread: a big file never holds the caller's thread.
 QCoro::Task<QList<ForgeVerifie>> verifierEnFond(QList<ForgeArtefact> artefacts, ForgeChantier chantier);
-QCoro::Task<QList<ForgeVerifie>> verifierSortantsEnFond(ForgeChantier chantier);
+QCoro::Task<QList<ForgeVerifie>> verifierSortantsEnFond(ForgeChantier chantier,
+                                                         std::optional<Releve> avant = std::nullopt);
 
 } // namespace ForgeBoucle

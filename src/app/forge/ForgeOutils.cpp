@@ -40,7 +40,8 @@ Reponse lireFichier(const QJsonObject &args, const QString &racine, bool minimis
     if (!cible)
         return {QStringLiteral("Chemin hors chantier refusé : ") + *chemin, true};
     QFile f(*cible);
-    if (QFileInfo(*cible).isDir() || !f.open(QIODevice::ReadOnly))
+    // Regular files only: a named pipe left by a script would hold the read forever.
+    if (!QFileInfo(*cible).isFile() || !f.open(QIODevice::ReadOnly))
         return {QStringLiteral("Fichier introuvable dans le chantier : ") + *chemin, true};
     const QJsonValue apercu = args.value(QStringLiteral("apercu"));
     const bool entier = !minimise && apercu.isBool() && !apercu.toBool();

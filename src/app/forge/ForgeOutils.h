@@ -47,6 +47,7 @@ struct ForgeOutils {
     double delaiPython = 60;
 
     // Never fails: a refusal, a missing argument or a failed script is a result marked `erreur`.
+    // The toolbox must outlive the call.
     QCoro::Task<ForgeResultatOutil> executer(ForgeAppelOutil appel) const;
 };
 

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 #include <cmath>
 
@@ -44,11 +46,15 @@ QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeo
     const QString reel = canonique.isEmpty() ? chantier.racine : canonique;
     const QString fichier = QDir(reel).filePath(QStringLiteral(".forge-script.py"));
     {
-        // Not reported: python3 then says the file is missing, and that comes back as output.
-        QSaveFile f(fichier);
-        if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            f.write(script.toUtf8());
-            f.commit();
+        // Replaced whole by a rename, without waiting for the disk: the script lives for this run.
+        // A failure is not reported: python3 then says the file is missing, and that comes back.
+        QTemporaryFile f(fichier + QStringLiteral(".XXXXXX"));
+        if (f.open()) {
+            const QByteArray octets = script.toUtf8();
+            const bool ecrit = f.write(octets) == octets.size() && f.flush();
+            f.close();
+            if (ecrit && ::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(fichier).constData()) == 0)
+                f.setAutoRemove(false);
         }
     }
     const QStringList arguments = ForgeBac::argumentsPython(ForgeBac::Racine::courante(), reel, *python, fichier);

@@ -89,6 +89,13 @@ TEST_F(Chantier, InputsAreCopiedUnderTheirCleanedNameAndJournalledWithTheirDiges
     const auto refus = c.copierEntrant("..", "z");
     ASSERT_FALSE(refus.has_value());
     EXPECT_EQ(std::get<ForgeErreur>(refus.error()), ForgeErreur::cheminRejete(".."));
+    // A folder where the input should go: the copy fails with a sentence naming it.
+    ASSERT_TRUE(QDir(c.racine).mkpath("entrants/pris.csv"));
+    wxtest::EnFrancais fr;
+    const auto echec = c.copierEntrant("pris.csv", "z");
+    ASSERT_FALSE(echec.has_value());
+    EXPECT_TRUE(description(echec.error()).startsWith(u8("Copie de « pris.csv » impossible : ")))
+        << description(echec.error()).toStdString();
 
     // The same name again replaces the file; the journal keeps both digests, as sha256sum gives them.
     const auto ou = c.copierEntrant("rapport final.csv", "neuf");

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString u8(const char *s)
@@ -148,14 +150,34 @@ TEST_F(Livraisons, EveryVisibleEntryOfTheOutputsIsCheckedByName)
     ecrire(".cache", "x");
     ASSERT_TRUE(QDir(c.sortants()).mkdir("dossier"));
     ASSERT_TRUE(QFile::link(dehors.filePath("secret.txt"), c.sortants() + "/lien.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(c.sortants() + "/tube.csv").constData(), 0600), 0);
     const QList<ForgeVerifie> v = QCoro::waitFor(ForgeBoucle::verifierSortantsEnFond(c));
     QStringList vus;
     for (const ForgeVerifie &f : v)
         vus << f.artefact.nom + " " + f.verdict.phrase;
     EXPECT_EQ(vus, (QStringList{u8("A.md Rapport « A.md » écrit (5 car.)."), u8("b.csv CSV « b.csv » : 2 lignes."),
                                 u8("dossier Le fichier « dossier » est vide."),
-                                u8("lien.txt Le rapport « lien.txt » est vide.")}));
-    EXPECT_EQ(journal().size(), 4);
+                                u8("lien.txt Le rapport « lien.txt » est vide."),
+                                u8("tube.csv Le CSV « tube.csv » est vide.")}));
+    EXPECT_EQ(journal().size(), 5);
+}
+
+TEST_F(Livraisons, AfterASnapshotOnlyWhatWasMadeOrRewrittenSinceIsChecked)
+{
+    ecrire("ancien.csv", "1\n");
+    ecrire("repris.csv", "1\n");
+    ecrire("garde.md", "x");
+    const ForgeBoucle::Releve avant = ForgeBoucle::releverSortants(c);
+    EXPECT_EQ(avant.keys().size(), 3);
+    // Rewritten whole, as a tool does, and a new one.
+    ASSERT_TRUE(QFile::remove(c.sortants() + "/repris.csv"));
+    ecrire("repris.csv", "1\n2\n");
+    ecrire("neuf.csv", "1\n2\n");
+    QStringList vus;
+    for (const ForgeVerifie &v : QCoro::waitFor(ForgeBoucle::verifierSortantsEnFond(c, avant)))
+        vus << v.artefact.nom;
+    EXPECT_EQ(vus, (QStringList{"neuf.csv", "repris.csv"}));
+    EXPECT_EQ(ForgeBoucle::verifierSortants(c).size(), 4);
 }
 
 TEST(ForgeLivraison, AFileReadInPiecesGetsTheVerdictOfTheWholeBytes)

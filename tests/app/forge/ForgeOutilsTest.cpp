@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString u8(const char *s)
@@ -61,6 +63,8 @@ TEST_F(Outils, ReadingGivesAPreviewUnlessTheWholeTextIsAllowedAndAsked)
     // A character whose two bytes straddle the reader's pieces is still text.
     ecrire("entrants/large.txt", QByteArray(65535, 'a') + u8("é\nfin").toUtf8());
     ecrire("entrants/binaire.bin", QByteArray("\x89PNG\r\n\x1a\n\xff\xfe", 10));
+    // A named pipe a script left there: opening it would wait for a writer forever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(c.racine + "/entrants/tube").constData(), 0600), 0);
     const QString apercuCent = lignes(20, false) + u8("\n… (101 lignes au total ; seul l'aperçu est fourni)");
     const struct {
         bool minimise;
@@ -78,6 +82,7 @@ TEST_F(Outils, ReadingGivesAPreviewUnlessTheWholeTextIsAllowedAndAsked)
          false},
         {true, R"({"chemin":"entrants/absent.csv"})", u8("Fichier introuvable dans le chantier : entrants/absent.csv"), true},
         {true, R"({"chemin":"entrants"})", u8("Fichier introuvable dans le chantier : entrants"), true},
+        {true, R"({"chemin":"entrants/tube"})", u8("Fichier introuvable dans le chantier : entrants/tube"), true},
         {true, R"({"chemin":"../secret.txt"})", u8("Chemin hors chantier refusé : ../secret.txt"), true},
         {true, R"({"chemin":"/etc/hosts"})", u8("Chemin hors chantier refusé : /etc/hosts"), true},
         {true, R"({"chemin":"~/x"})", u8("Chemin hors chantier refusé : ~/x"), true},
