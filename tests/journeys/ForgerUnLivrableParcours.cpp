@@ -168,6 +168,15 @@ protected:
             quoi);
         return pilule;
     }
+    // Types a request for the coder; true once its card waits, at rest, for the green light.
+    bool nouvelleMission(const QString &demande)
+    {
+        const auto questions = [&] { return c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size(); };
+        const qsizetype avant = questions();
+        commander(demande);
+        return attendreQue([&] { return questions() > avant; }, QStringLiteral("the new mission's question"))
+               && vasYARepos(QStringLiteral("the new card's Vas-y pill at rest"));
+    }
     bool historiqueContient(const QString &debut)
     {
         return !c().historique().filter(debut).isEmpty();
@@ -241,12 +250,7 @@ TEST_F(ForgerUnLivrable, TheLinearPillFilesTheTableFromTheAskedTemplateWithTheFi
 TEST_F(ForgerUnLivrable, AUsedUpWindowEndsTheRunInAFailureOnTheCard)
 {
     etape(QStringLiteral("a second mission green-lit while the model's window is used up"));
-    const qsizetype questions = c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size();
-    commander(QStringLiteral("Forge : fais un CSV des achats"));
-    ASSERT_TRUE(attendreQue(
-        [&] { return c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size() > questions; },
-        QStringLiteral("the second mission's question")));
-    ASSERT_TRUE(vasYARepos(QStringLiteral("the second card's Vas-y pill at rest")));
+    ASSERT_TRUE(nouvelleMission(QStringLiteral("Forge : fais un CSV des achats")));
     s_quota = true;
     const int accordes = int(feuxVerts().size());
     commander(QStringLiteral("vas-y"));
@@ -278,12 +282,7 @@ echo '{"type":"result","subtype":"success","result":"Rapport écrit."}'
 )sh");
     QFile::setPermissions(claude, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     wxtest::ecrireFichier(c().maison + QStringLiteral("/brelvo/.env"), "BRAIN_FORGE=claude\nBRAIN_WARM=0\n");
-    const qsizetype questions = c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size();
-    commander(QStringLiteral("Forge : fais un rapport des ventes"));
-    ASSERT_TRUE(attendreQue(
-        [&] { return c().historique().filter(QStringLiteral("✻ Forge va travailler sur : mission.md")).size() > questions; },
-        QStringLiteral("the second mission's question")));
-    ASSERT_TRUE(vasYARepos(QStringLiteral("the second card's Vas-y pill at rest")));
+    ASSERT_TRUE(nouvelleMission(QStringLiteral("Forge : fais un rapport des ventes")));
 
     etape(QStringLiteral("« vas-y » typed: claude runs in the work site"));
     commander(QStringLiteral("vas-y"));
