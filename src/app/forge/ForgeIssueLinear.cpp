@@ -24,7 +24,8 @@ QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString tit
             garde->addHistory(QStringLiteral("•"), QStringLiteral("Forge → template Linear « ") + choisi->name + QStringLiteral(" »"));
         }
     }
-    const auto issue = co_await Integrations::linearCreateIssue(titre, description, modele);
+    auto creation = Integrations::linearCreateIssue(titre, description, modele);
+    const auto issue = co_await creation;
     if (!garde)
         co_return;
     if (!issue) {
@@ -40,14 +41,16 @@ QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString tit
     if (!fichier.open(QIODevice::ReadOnly))
         co_return;
     const QByteArray octets = fichier.readAll();
-    const auto adresse = co_await Integrations::linearUploadFile(octets, livrable.nom);
+    auto envoi = Integrations::linearUploadFile(octets, livrable.nom);
+    const auto adresse = co_await envoi;
     if (!garde)
         co_return;
     std::optional<Integrations::IntegrationError> echec;
     if (!adresse) {
         echec = adresse.error();
     } else {
-        const auto lien = co_await Integrations::linearAttach(issue->id, livrable.nom, *adresse);
+        auto rattachement = Integrations::linearAttach(issue->id, livrable.nom, *adresse);
+        const auto lien = co_await rattachement;
         if (!garde)
             co_return;
         if (!lien)

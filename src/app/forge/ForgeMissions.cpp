@@ -4,6 +4,7 @@
 #include "brains/QuotaDecision.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/SourcesCanvas.h"
+#include "orchestrator/Agents.h"
 #include "orchestrator/Orchestrator.h"
 #include "platform/OuvreurFichiers.h"
 #include "scenes/LayoutStore.h"
@@ -55,6 +56,7 @@ QString nomEtat(const ForgeMissionEtat &etat)
 
 ForgeMissions::ForgeMissions(AppState &app) : app(app)
 {
+    relancer = [this](QString mission, ForgeChantier chantier) { Agents::executerForge(this->app, mission, chantier); };
     app.choregraphe().sources.forgeMissionCard = [this]() -> std::optional<SourcesCanvas::CarteForge> {
         if (!m_carte)
             return std::nullopt;
@@ -176,21 +178,28 @@ void ForgeMissions::appendForgeJournal(const QString &ligne)
     app.choreograph(QStringLiteral("forge-mission-update"), true, false);
 }
 
-void ForgeMissions::armerRepriseForge(QString mission, ForgeChantier chantier, QDateTime a)
+bool ForgeMissions::armerRepriseForge(QString mission, ForgeChantier chantier, QDateTime a)
 {
     if (m_reprise)
-        return;
+        return true;
+    // A resumed run that fails again resumes the first text, not the resumption's own.
+    const QString origine = m_originaux.value(chantier.id, mission);
+    m_originaux.insert(chantier.id, origine);
+    if (m_reprisesFaites.value(chantier.id) >= reprisesMax)
+        return false;
     m_reprise = a;
     const qint64 ms = std::max<qint64>(1000, app.horloge().maintenant().msecsTo(a));
     appendForgeJournal(Lf(QStringLiteral("Fenêtre épuisée — reprise automatique vers %@."), BrainSanteCalcul::heureCourte(a)));
-    m_minuterieReprise = app.horloge().apres(std::chrono::milliseconds(ms), [this, mission, chantier, a] {
+    m_minuterieReprise = app.horloge().apres(std::chrono::milliseconds(ms), [this, origine, chantier, a] {
         if (m_reprise != a)
             return;
         m_reprise.reset();
+        ++m_reprisesFaites[chantier.id];
         appendForgeJournal(QuotaDecision::promptReprise());
         if (relancer)
-            relancer(mission, chantier);
+            relancer(QuotaDecision::missionReprise(origine), chantier);
     });
+    return true;
 }
 
 // ---- What the view shows ----

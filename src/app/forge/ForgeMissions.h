@@ -4,6 +4,7 @@
 #include "forge/ForgeMissionCard.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QVariantMap>
 
@@ -43,10 +44,13 @@ public:
 
     // Counts as activity even with no card shown.
     void appendForgeJournal(const QString &ligne);
-    // One resumption at a time: the first armed stands until it fires.
-    void armerRepriseForge(QString mission, ForgeChantier chantier, QDateTime a);
+    // One resumption at a time: the first armed stands until it fires. It resumes from the
+    // work site's first mission text, at most `reprisesMax` times a work site; false when this
+    // one has had them all.
+    static constexpr int reprisesMax = 3;
+    bool armerRepriseForge(QString mission, ForgeChantier chantier, QDateTime a);
     const std::optional<QDateTime> &forgeRepriseArmee() const { return m_reprise; }
-    // Runs a resumed mission; set with the execution.
+    // Runs a resumed mission: the execution, unless a test puts another.
     std::function<void(QString mission, ForgeChantier chantier)> relancer;
 
     // The view's verbs, given a deliverable's rank on the card.
@@ -69,4 +73,6 @@ private:
     std::function<void(bool)> m_feuVert;
     std::optional<QDateTime> m_reprise;
     std::unique_ptr<Echeance> m_minuterieReprise;
+    QHash<QUuid, QString> m_originaux;
+    QHash<QUuid, int> m_reprisesFaites;
 };

@@ -82,7 +82,8 @@ QCoro::Task<ResultatTour> ForgeOpenAIProposeur::prochainTour(ForgeContexteTour c
     QList<QPair<QByteArray, QByteArray>> entetes{{"Content-Type", "application/json"}};
     if (!apiKey.isEmpty())
         entetes.append({"Authorization", "Bearer " + apiKey.toUtf8()});
-    const auto echange = co_await poster(baseURL + QStringLiteral("/chat/completions"), entetes, corps, apiKey);
+    auto envoi = poster(baseURL + QStringLiteral("/chat/completions"), entetes, corps, apiKey);
+    const auto echange = co_await envoi;
     if (!echange)
         co_return std::unexpected(echange.error());
     const QString dialecte = QStringLiteral("forge-openai");
@@ -132,7 +133,8 @@ QCoro::Task<ResultatTour> ForgeAnthropicProposeur::prochainTour(ForgeContexteTou
                             {QStringLiteral("messages"), messages}};
     const QList<QPair<QByteArray, QByteArray>> entetes{
         {"Content-Type", "application/json"}, {"x-api-key", apiKey.toUtf8()}, {"anthropic-version", "2023-06-01"}};
-    const auto echange = co_await poster(baseURL + QStringLiteral("/v1/messages"), entetes, corps, apiKey);
+    auto envoi = poster(baseURL + QStringLiteral("/v1/messages"), entetes, corps, apiKey);
+    const auto echange = co_await envoi;
     if (!echange)
         co_return std::unexpected(echange.error());
     const QString dialecte = QStringLiteral("forge-anthropic");

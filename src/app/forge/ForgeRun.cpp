@@ -15,13 +15,24 @@ namespace {
 
 constexpr int joursDeGarde = 14;
 
-void demander(AppState &app, const QString &texte, const QString &suffixe)
+// The coder's question, waiting for the next request: asked aloud, toasted and in the history.
+void demander(AppState &app, const QString &question, const QString &demande, bool ouverte, bool humainSeulement,
+              std::function<QCoro::Task<void>(QString)> resume)
 {
+    PendingClarification q;
+    q.prompt = question;
+    q.sourcePhrase = demande;
+    q.agent = AgentKind::Codeur;
+    q.openEnded = ouverte;
+    q.askedAt = app.horloge().maintenant();
+    q.humainSeulement = humainSeulement;
+    q.resume = std::move(resume);
+    app.orchestrator().setPendingClarification(std::move(q));
     app.setStatus(AgentKind::Codeur, AgentStatus::Listening);
-    app.log(AgentKind::Codeur, QStringLiteral("✻"), texte);
-    app.say(texte);
-    app.showToast(texte);
-    app.addHistory(QStringLiteral("✻"), texte + suffixe);
+    app.log(AgentKind::Codeur, QStringLiteral("✻"), question);
+    app.say(question);
+    app.showToast(question);
+    app.addHistory(QStringLiteral("✻"), question + L(QStringLiteral(" — réponds au micro ou dans la barre.")));
 }
 
 // The green light, once given or refused: journalled as the user's, then run or dropped.
@@ -33,7 +44,7 @@ void feuVert(QPointer<AppState> garde, const ForgeChantier &chantier, const QStr
     ForgeJournalEntry e{ForgeJournalEntry::horodatage(app.horloge().maintenant()), QStringLiteral("feu_vert"),
                         accorde ? QStringLiteral("accordé") : QStringLiteral("refusé")};
     e.parQui = QStringLiteral("humain");
-    ForgeJournal::append(e, QDir(chantier.racine).filePath(QStringLiteral("journal.jsonl")));
+    ForgeJournal::append(e, chantier.journal());
     if (accorde) {
         app.forge().changerEtat(ForgeEtats::Execution{});
         Agents::executerForge(app, mission, chantier);
@@ -62,26 +73,20 @@ QCoro::Task<void> Agents::runForge(QString query, RouteDecision decision)
     if (mission.isEmpty()) {
         etat->log(AgentKind::Codeur, QStringLiteral("•"), L(QStringLiteral("Mission absente : à préciser")));
         etat->setStatus(AgentKind::Codeur, AgentStatus::Idle);
-        const QString question = L(QStringLiteral("Sur quoi je forge ? Décris l'artefact à produire."));
-        PendingClarification q;
-        q.prompt = question;
-        q.sourcePhrase = query;
-        q.agent = AgentKind::Codeur;
-        q.openEnded = true;
-        q.askedAt = etat->horloge().maintenant();
-        q.resume = [garde, query, decision](QString reponse) -> QCoro::Task<void> {
-            if (!garde)
-                co_return;
-            Agents agents(*garde);
-            co_await agents.runForge(missionPrecisee(query, reponse), decision);
-        };
-        etat->orchestrator().setPendingClarification(std::move(q));
-        demander(*etat, question, L(QStringLiteral(" — réponds au micro ou dans la barre.")));
+        demander(*etat, L(QStringLiteral("Sur quoi je forge ? Décris l'artefact à produire.")), query, true, false,
+                 [garde, query, decision](QString reponse) -> QCoro::Task<void> {
+                     if (!garde)
+                         co_return;
+                     Agents agents(*garde);
+                     auto forge = agents.runForge(missionPrecisee(query, reponse), decision);
+                     co_await forge;
+                 });
         co_return;
     }
 
     const QString sansContexte;
-    const QString contexte = co_await etat->memoireCrew().slotsPrompt(mission, AgentKind::Codeur, sansContexte);
+    auto souvenirs = etat->memoireCrew().slotsPrompt(mission, AgentKind::Codeur, sansContexte);
+    const QString contexte = co_await souvenirs;
     if (!garde)
         co_return;
     ForgeMissions &forge = etat->forge();
@@ -108,7 +113,7 @@ QCoro::Task<void> Agents::runForge(QString query, RouteDecision decision)
     carte.mission = query;
     carte.sourceEtiquette = QStringLiteral("brief de mission");
     carte.entrants = entrants;
-    carte.journalPath = QDir(chantier->racine).filePath(QStringLiteral("journal.jsonl"));
+    carte.journalPath = chantier->journal();
     etat->setStatus(AgentKind::Codeur, AgentStatus::Idle);
     forge.showForgeMission(carte);
     forge.poserFeuVert([garde, c = *chantier, mission](bool accorde) { feuVert(garde, c, mission, accorde); });
@@ -119,23 +124,13 @@ QCoro::Task<void> Agents::runForge(QString query, RouteDecision decision)
     const QString question =
         Lf(QStringLiteral("Forge va travailler sur : %@. Dites « vas-y » pour lancer, « annule » pour renoncer."),
            noms.join(QStringLiteral(", ")));
-    PendingClarification q;
-    q.prompt = question;
-    q.sourcePhrase = query;
-    q.agent = AgentKind::Codeur;
-    q.openEnded = false;
-    q.askedAt = etat->horloge().maintenant();
-    q.humainSeulement = true;
-    // Only a plain yes starts the work; a no, or anything unclear, gives it up.
-    q.resume = [garde](QString reponse) -> QCoro::Task<void> {
+    // Only the user's plain yes starts the work; a no, or anything unclear, gives it up.
+    demander(*etat, question, query, false, true, [garde](QString reponse) -> QCoro::Task<void> {
         if (!garde)
             co_return;
         if (Orchestrator::greenLightVerdict(reponse).value_or(false))
             garde->forge().confirmForgeMission();
         else
             garde->forge().cancelForgeMission();
-        co_return;
-    };
-    etat->orchestrator().setPendingClarification(std::move(q));
-    demander(*etat, question, L(QStringLiteral(" — réponds au micro ou dans la barre.")));
+    });
 }

@@ -7,6 +7,8 @@
 #include "../state/EtatDeTest.h"
 
 #include "door/PorteApplication.h"
+#include "missions/CrewExecuteur.h"
+#include "missions/Mission.h"
 #include "orchestrator/Agents.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/AgentFeedStore.h"
@@ -66,13 +68,6 @@ protected:
                 l << o.value("detail").toString();
             }
         }
-        return l;
-    }
-    QStringList historique() const
-    {
-        QStringList l;
-        for (const HistoryEntry &h : etat->history())
-            l << h.glyph + " " + h.text;
         return l;
     }
     AgentStatus statut() const { return etat->agentFeed().panel(AgentKind::Codeur).status; }
@@ -206,6 +201,20 @@ TEST_F(ForgeDemarrageTest, AnEmptyRequestAsksForTheMissionAndTheAnswerStartsIt)
     reprise(QStringLiteral("un CSV des ventes"));
     ASSERT_TRUE(wxtest::attendre([&] { return forge().forgeMissionCard().has_value(); }));
     EXPECT_EQ(forge().forgeMissionCard()->mission, QStringLiteral("un CSV des ventes"));
+}
+
+TEST_F(ForgeDemarrageTest, ACrewTaskForTheCoderWaitsOnTheUserWithTheForgeQuestion)
+{
+    TacheCrew tache = TacheCrew::nouvelle(QStringLiteral("Génère le CSV des ventes"), QStringLiteral("t1"));
+    tache.agent = AgentKind::Codeur;
+    const Mission mission = Mission::nouvelle(QStringLiteral("Ventes"), QStringLiteral("Un CSV des ventes"), {tache});
+    CrewExecuteur crew(*etat);
+    auto execution = crew.executer(tache, mission);
+    const ResultatTache r = QCoro::waitFor(execution);
+    const auto *besoin = std::get_if<Resultats::BesoinHumain>(&r);
+    ASSERT_TRUE(besoin);
+    EXPECT_TRUE(besoin->question.startsWith(QStringLiteral("Forge va travailler sur : mission.md."))) << besoin->question.toStdString();
+    EXPECT_TRUE(forge().feuVertEnAttente());
 }
 
 TEST(ForgeMissionPrecisee, TheRequestTakesThePrecisionAfterADash)

@@ -84,11 +84,11 @@ protected:
                 l << r;
         return l;
     }
+    // Oldest first: the filing's lines in the order it wrote them.
     QStringList historique() const
     {
-        QStringList l;
-        for (const HistoryEntry &h : etat->history())
-            l.prepend(h.glyph + " " + h.text);
+        QStringList l = EtatDeTest::historique();
+        std::reverse(l.begin(), l.end());
         return l;
     }
     bool historiqueTermine(const QString &debut)

@@ -42,13 +42,6 @@ protected:
         EtatDeTest::TearDown();
     }
     ForgeMissions &forge() { return etat->forge(); }
-    QStringList historique() const
-    {
-        QStringList l;
-        for (const HistoryEntry &h : etat->history())
-            l << h.glyph + " " + h.text;
-        return l;
-    }
     QStringList ouverts;
 };
 
@@ -173,22 +166,46 @@ TEST_F(ForgeMissionsTest, OneResumptionIsArmedAtATimeAndFiresOnceAtItsDate)
     forge().showForgeMission(carteAvec(1));
     const ForgeChantier chantier{QUuid::createUuid(), dossier.path()};
     const QDateTime a = horloge->maintenant().addSecs(90 * 60);
-    forge().armerRepriseForge(QStringLiteral("première"), chantier, a);
-    forge().armerRepriseForge(QStringLiteral("seconde"), chantier, a.addSecs(60));
+    EXPECT_TRUE(forge().armerRepriseForge(QStringLiteral("première"), chantier, a));
+    EXPECT_TRUE(forge().armerRepriseForge(QStringLiteral("seconde"), chantier, a.addSecs(60))) << "one still stands";
     EXPECT_EQ(forge().forgeRepriseArmee(), a) << "the first armed stands";
     ASSERT_EQ(forge().forgeMissionCard()->journal.size(), 1);
     EXPECT_TRUE(forge().forgeMissionCard()->journal.first().startsWith(QStringLiteral("Fenêtre épuisée — reprise automatique vers ")));
     horloge->avancer(std::chrono::minutes(89));
     EXPECT_TRUE(relances.isEmpty());
     horloge->avancer(std::chrono::minutes(2));
-    EXPECT_EQ(relances, QStringList{QStringLiteral("première")});
+    const QString reprise = QStringLiteral("La fenêtre a reset. Reprends la tâche où tu en étais.\n\npremière");
+    EXPECT_EQ(relances, QStringList{reprise});
     EXPECT_FALSE(forge().forgeRepriseArmee());
     EXPECT_EQ(forge().forgeMissionCard()->journal.last(), QStringLiteral("La fenêtre a reset. Reprends la tâche où tu en étais."));
 
     // A date already past still waits a second.
-    forge().armerRepriseForge(QStringLiteral("passée"), chantier, horloge->maintenant().addSecs(-30));
+    forge().armerRepriseForge(QStringLiteral("passée"), {QUuid::createUuid(), dossier.path()}, horloge->maintenant().addSecs(-30));
     horloge->avancer(std::chrono::milliseconds(999));
     EXPECT_EQ(relances.size(), 1);
     horloge->avancer(std::chrono::milliseconds(1));
-    EXPECT_EQ(relances.last(), QStringLiteral("passée"));
+    EXPECT_TRUE(relances.last().endsWith(QStringLiteral("\n\npassée")));
+}
+
+TEST_F(ForgeMissionsTest, AWorkSiteResumesItsFirstTextAtMostThreeTimes)
+{
+    QStringList relances;
+    forge().relancer = [&](QString mission, ForgeChantier) { relances << mission; };
+    const ForgeChantier chantier{QUuid::createUuid(), dossier.path()};
+    QString mission = QStringLiteral("un CSV des ventes");
+    for (int i = 0; i < ForgeMissions::reprisesMax; ++i) {
+        // Each resumed run fails again and arms with its own text, the resumption's.
+        ASSERT_TRUE(forge().armerRepriseForge(mission, chantier, horloge->maintenant().addSecs(60))) << i;
+        horloge->avancer(std::chrono::seconds(61));
+        ASSERT_EQ(relances.size(), i + 1);
+        mission = relances.last();
+    }
+    EXPECT_EQ(relances, QStringList(3, QStringLiteral("La fenêtre a reset. Reprends la tâche où tu en étais.\n\nun CSV des ventes")))
+        << "the prompt never doubles";
+    EXPECT_FALSE(forge().armerRepriseForge(mission, chantier, horloge->maintenant().addSecs(60)));
+    EXPECT_FALSE(forge().forgeRepriseArmee());
+    horloge->avancer(std::chrono::minutes(5));
+    EXPECT_EQ(relances.size(), 3);
+    EXPECT_TRUE(forge().armerRepriseForge(QStringLiteral("autre"), {QUuid::createUuid(), dossier.path()}, horloge->maintenant()))
+        << "another work site has its own three";
 }

@@ -68,6 +68,14 @@ protected:
     }
 
     QString fichierSession() const { return repertoire + QStringLiteral("/session.json"); }
+    // The event history as "<glyph> <text>", newest first.
+    QStringList historique() const
+    {
+        QStringList l;
+        for (const HistoryEntry &h : etat->history())
+            l << h.glyph + u' ' + h.text;
+        return l;
+    }
 
     QTemporaryDir dossier;
     QString repertoire;
