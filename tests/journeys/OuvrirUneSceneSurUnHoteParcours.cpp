@@ -2,6 +2,7 @@
 
 #include "support/Attente.h"
 #include "support/ServeurSSH.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,9 @@
 #include <memory>
 
 // A user with an SSH host « banc » (the throw-away OpenSSH server on 127.0.0.1) asks for a
-// scene on it, in a folder there, and finds the host among the palette's suggestions.
+// scene on it, in a folder there, and finds the host among the palette's suggestions; claude
+// opened there runs in the host's tmux and comes back after its window closed and the user went
+// away and back.
 namespace {
 
 class OuvrirUneSceneSurUnHote : public wxtest::Parcours {
@@ -115,6 +118,70 @@ TEST_F(OuvrirUneSceneSurUnHote, ThePaletteOffersASceneOnTheHost)
                             QStringLiteral("the scene of the host, without folder, in the history")))
         << "history: " << c().historique().join(u" / ").toStdString();
     photo(QStringLiteral("SceneSurHote-apres-palette"));
+}
+
+TEST_F(OuvrirUneSceneSurUnHote, AwayAndBackTheHostsSessionReopens)
+{
+    ASSERT_TRUE(s_serveur->installer(QStringLiteral("claude"), wxtest::lireFichier(wxtest::fixture(
+                                                                    QStringLiteral("terminals/faux-agent.py")))));
+    const auto aller = [](const QString &scene) {
+        const auto r = c().appel({QStringLiteral("aller_scene"), scene});
+        EXPECT_EQ(r.code, 0) << scene.toStdString() << ": " << r.texte.toStdString();
+    };
+    const auto noms = [this] {
+        QStringList n;
+        for (const auto &[nom, tmux] : agents())
+            n << nom;
+        return n;
+    };
+    // The one agent of the scene, once its prompt shows in its pane on the host.
+    const auto pretSurLHote = [this](const QString &quoi) {
+        QString nom;
+        attendreQue(
+            [&] {
+                const auto liste = agents();
+                if (liste.size() != 1 || liste.first().second.isEmpty())
+                    return false;
+                nom = liste.first().first;
+                return QString::fromUtf8(s_serveur->tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"),
+                                                          QStringLiteral("-t"), liste.first().second}))
+                    .contains(QStringLiteral("Faux agent pret"));
+            },
+            quoi);
+        return nom;
+    };
+
+    etape(QStringLiteral("in banc's scene « projets », claude opened: it runs in the host's tmux"));
+    aller(QStringLiteral("projets"));
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("banc · projets"); },
+                            QStringLiteral("the scene banc · projets")));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code, 0);
+    const QString nom = pretSurLHote(QStringLiteral("claude's prompt on the host"));
+    ASSERT_FALSE(nom.isEmpty());
+    const QString tmux = tmuxDe(nom);
+    EXPECT_EQ(QString::fromUtf8(s_serveur->tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})).trimmed(),
+              tmux)
+        << "its session is the host's";
+    attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the remote terminal at rest"));
+    photo(QStringLiteral("SceneSurHote-terminal"));
+
+    etape(QStringLiteral("its window closed, away to the main scene and back: the host's session reopens"));
+    ASSERT_EQ(c().appel({QStringLiteral("fermer"), nom}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return !noms().contains(nom); }, QStringLiteral("the window closed")));
+    aller(QStringLiteral("principale"));
+    aller(QStringLiteral("projets"));
+    const QString retour = pretSurLHote(QStringLiteral("the session back with its prompt"));
+    ASSERT_FALSE(retour.isEmpty());
+    EXPECT_EQ(tmuxDe(retour), tmux) << "the host's own session, joined";
+    EXPECT_EQ(QString::fromUtf8(s_serveur->tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})).trimmed(),
+              tmux)
+        << "nothing started anew on the host";
+    EXPECT_TRUE(attendreQue(
+        [] { return c().historique().contains(QStringLiteral("• Scène distante rebranchée : 1 session(s) sur banc")); },
+        QStringLiteral("« Scène distante rebranchée » in the history")));
+
+    attendreImmobile(QRect(0, 40, 1440, 760), QStringLiteral("the session back at rest"));
+    photo(QStringLiteral("SceneSurHote-rebranchee"));
 }
 
 } // namespace

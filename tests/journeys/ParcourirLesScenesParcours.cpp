@@ -145,7 +145,19 @@ TEST_F(ParcourirLesScenes, TheNewSceneCardAsksForAFolderAndEntersItsScene)
     cliquer(1200, 180);
     ASSERT_TRUE(attendreDessin(galerie, QRect(300, 200, 840, 500), QStringLiteral("the folder panel")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the folder panel at rest")));
-    photo(QStringLiteral("ParcourirLesScenes-panneau"));
+    const QImage ouvert = photo(QStringLiteral("ParcourirLesScenes-panneau"));
+
+    etape(QStringLiteral("« Annuler »: the panel goes, no scene is made; the card asks again"));
+    cliquer(990, 625);
+    ASSERT_TRUE(attendreDessin(ouvert, QRect(400, 240, 640, 420), QStringLiteral("the panel gone")));
+    EXPECT_EQ(etat().value(QStringLiteral("scene")).toString(), QStringLiteral("Principale"));
+    touches(QStringLiteral("ctrl+shift+o"));
+    ASSERT_TRUE(attendreQue([&] { return galerieAffichee(); }, QStringLiteral("the gallery again")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the gallery at rest")));
+    const QImage encore = photo(QStringLiteral("attente"));
+    cliquer(1200, 180);
+    ASSERT_TRUE(attendreDessin(encore, QRect(300, 200, 840, 500), QStringLiteral("the folder panel again")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the folder panel at rest")));
 
     // The panel opens at home, where the last terminal started: its folders one row each.
     etape(QStringLiteral("« projets » opened, « gamma » chosen, then « Ouvrir la scène »"));

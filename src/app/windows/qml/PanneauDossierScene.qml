@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import Wexmoor.Cartes
 import Wexmoor.Scenes
 
 // The folder panel of a new scene: folders only, one choice, opened where the last terminal
@@ -14,6 +15,7 @@ Item {
         modality: Qt.ApplicationModal
         title: racine.panneau.titre
         acceptLabel: racine.panneau.bouton
+        rejectLabel: OutilsCartes.texte("Annuler")
         currentFolder: racine.panneau.depart
         onAccepted: racine.panneau.choisir(selectedFolder)
         onRejected: racine.panneau.annuler()
