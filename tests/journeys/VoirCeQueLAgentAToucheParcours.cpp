@@ -68,7 +68,14 @@ TEST_F(VoirCeQueLAgentATouche, TheFilesWindowOpensOnTheNamedAgent)
     cliquer(1328, 73);
     ASSERT_TRUE(attendreDessin(recto, droite, QStringLiteral("the back face")));
     ASSERT_TRUE(attendreImmobile(droite, QStringLiteral("the card turned over")));
-    photo(QStringLiteral("VoirCeQueLAgentATouche-verso"));
+    const QImage verso = photo(QStringLiteral("VoirCeQueLAgentATouche-verso"));
+
+    etape(QStringLiteral("« ouvre main.cpp »: the file is selected, so it no longer counts among the marks"));
+    const QRect canvas(0, 40, verso.width(), 740);
+    commander(QStringLiteral("ouvre main.cpp"));
+    ASSERT_TRUE(attendreDessin(verso, canvas, QStringLiteral("main.cpp counted as seen in the headline")));
+    ASSERT_TRUE(attendreImmobile(canvas, QStringLiteral("the headline at rest")));
+    photo(QStringLiteral("VoirCeQueLAgentATouche-vu"));
 }
 
 } // namespace
