@@ -144,7 +144,14 @@ TEST_F(CeQueAdaATouche, HerFilesAreShownWhenAsked)
                             QStringLiteral("« main.cpp. » said")));
     ASSERT_TRUE(attendreDessin(deplie, QRect(1000, 170, 420, 300), QStringLiteral("the preview of main.cpp")));
     attendreImmobile(QRect(725, 90, 700, 600), QStringLiteral("the preview at rest"));
-    photo(QStringLiteral("CeQueAdaATouche-apercu"));
+    const QImage apercu = photo(QStringLiteral("CeQueAdaATouche-apercu"));
+
+    ordonner(QStringLiteral("épingle le fichier"));
+    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Épinglé · main.cpp")); },
+                            QStringLiteral("main.cpp pinned")));
+    ASSERT_TRUE(attendreDessin(apercu, QRect(0, 30, 1440, 750), QStringLiteral("the pinned card on the canvas")));
+    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the canvas at rest"));
+    photo(QStringLiteral("CeQueAdaATouche-epingle"));
 }
 
 } // namespace
