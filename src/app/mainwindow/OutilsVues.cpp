@@ -27,6 +27,7 @@
 #include "aviary/ModeleApercuFichier.h"
 #include "files/ModeleFenetreFichiers.h"
 #include "files/ModeleRectoFichiers.h"
+#include "files/ModeleCartesFichiers.h"
 #include "files/voix/ModeleBadgeFichiers.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
@@ -269,6 +270,7 @@ void enregistrer()
     qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
     qmlRegisterType<ModeleFenetreFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleFenetreFichiers");
     qmlRegisterType<ModeleRectoFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleRectoFichiers");
+    qmlRegisterType<ModeleCartesFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleCartesFichiers");
     qmlRegisterType<ModeleBadgeFichiers>("Wexmoor.Fenetres", 1, 0, "ModeleBadgeFichiers");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
