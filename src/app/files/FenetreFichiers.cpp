@@ -5,6 +5,7 @@
 #include "files/FichiersTouches.h"
 #include "files/JournauxFichiers.h"
 #include "files/SelectionFichiers.h"
+#include "files/voix/BadgeFichiers.h"
 #include "files/voix/CrochetsFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "kit/fichiers/CheminStandard.h"
@@ -244,6 +245,13 @@ void poserArbreFichiers(AppState &app, const ArbreTouche &arbre, const QString &
         return;
     store.poserArbre(arbre, vuDuFlux, arbre.racine);
     store.recalculerYeux();
+    // The header badge shows the same totals as the tree on show.
+    QHash<QString, SommeFichiers> sommes = store.sommes();
+    if (const auto somme = BadgeFichiers::somme(arbre))
+        sommes.insert(agent, *somme);
+    else
+        sommes.remove(agent);
+    store.setSommes(sommes);
     store.setOnglet(OngletsFichiers::retenu(store.onglet(), natureSourceDe(agent), LectureArbre::aDesTours(arbre)));
 }
 
@@ -274,76 +282,9 @@ void brancher(AppState &app)
     });
 }
 
-namespace {
-
-BilanArbre bilanDe(const ArbreTouche &arbre, qint64 yeux)
-{
-    return BilanArbre{.comptes = {.modifies = arbre.modifies, .neufs = arbre.neufs, .lus = arbre.lus, .saitLire = arbre.saitLire},
-                      .yeux = yeux};
-}
-
-} // namespace
-
 void brancherCrochets(AppState &app)
 {
     CrochetsFichiers &c = app.crochetsFichiers();
-    const auto vise = [](const AgentFichiers &a) { return AgentVise{.id = a.id, .nom = a.nom}; };
-    c.agentsFichiers = [&app, vise] {
-        QList<AgentVise> l;
-        for (const AgentFichiers &a : agentsFichiers(app))
-            l.append(vise(a));
-        return l;
-    };
-    c.agentFichiers = [&app, vise]() -> std::optional<AgentVise> {
-        if (const auto a = agentFichiers(app))
-            return vise(*a);
-        return std::nullopt;
-    };
-    c.poserVerrou = [&app](const std::optional<QString> &id) { app.fichiers().setVerrou(id); };
-    c.ouvrirFenetreFichiers = [&app](const std::optional<QString> &sur, const QString &reason) {
-        ouvrirFenetreFichiers(app, sur, reason);
-    };
-    c.fenetreOuverte = [&app] { return app.fichiers().ouverte() && app.fichiers().arbre().has_value(); };
-    c.feuilles = [&app] {
-        QStringList l;
-        if (const auto &arbre = app.fichiers().arbre())
-            for (const FichierCandidat &f : LectureArbre::candidats(*arbre))
-                l.append(f.chemin);
-        return l;
-    };
-    // « n'a rien touché » only of a tree that was computed: the shown one, else one made now.
-    c.bilanDe = [&app](const QString &id, std::function<void(std::optional<BilanArbre>)> rendu) {
-        const FichiersStore &store = app.fichiers();
-        const auto montre = agentFichiers(app);
-        if (store.ouverte() && store.arbre() && montre && montre->id == id) {
-            rendu(bilanDe(*store.arbre(), store.yeux().size()));
-            return;
-        }
-        const QList<AgentFichiers> agents = agentsFichiers(app);
-        const auto it = std::find_if(agents.cbegin(), agents.cend(), [&id](const AgentFichiers &a) { return a.id == id; });
-        if (it == agents.cend()) {
-            rendu(std::nullopt);
-            return;
-        }
-        QPointer<AppState> faible(&app);
-        const AgentFichiers agent = *it;
-        const QString base = app.dossierEtat();
-        const QDateTime maintenant = app.horloge().maintenant();
-        const QSet<QString> dejaVus = store.vus();
-        QThreadPool::globalInstance()->start([faible, agent, base, maintenant, dejaVus, rendu] {
-            const Calcul calcul = calculer(agent.id, agent.racine, agent.nature, base, maintenant);
-            QMetaObject::invokeMethod(
-                faible.data(),
-                [faible, calcul, rendu, dejaVus] {
-                    if (!faible)
-                        return;
-                    const auto yeux =
-                        HeuristiqueOeil::yeux(LectureArbre::candidats(calcul.arbre), dejaVus, FichiersStore::yeuxMax);
-                    rendu(bilanDe(calcul.arbre, yeux.size()));
-                },
-                Qt::QueuedConnection);
-        });
-    };
     c.selectionnerFichier = [&app](const QString &chemin) { SelectionFichiers::selectionnerFichier(app, chemin); };
     c.epinglerApercuFichier = [&app] { SelectionFichiers::epinglerApercuFichier(app); };
     c.montrerEnTexte = [&app](const QString &chemin) { SelectionFichiers::montrerEnTexte(app, chemin); };

@@ -30,8 +30,8 @@ void surveillerChantierFichiers(AppState &app, const AgentFichiers &agent);
 // open refreshes it for that agent, never showing it over the previous agent's tree.
 void brancher(AppState &app);
 
-// Plugs the Files window's operations into the hooks the file orders, the palette and the
-// produced-file button call.
+// Plugs the selection operations into the hooks the file orders and the produced-file button
+// call (the file orders plug in the rest).
 void brancherCrochets(AppState &app);
 
 // A closed card's files: out of the journals, the sums, the lock and the window.

@@ -25,6 +25,9 @@
 #include "kit/theme/SymbolesSysteme.h"
 #include "aviary/ModeleApercuFichier.h"
 #include "files/ModeleFenetreFichiers.h"
+#include "files/ModeleRectoFichiers.h"
+#include "files/ModeleCartesFichiers.h"
+#include "files/voix/ModeleBadgeFichiers.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
@@ -262,6 +265,9 @@ void enregistrer()
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
     qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
     qmlRegisterType<ModeleFenetreFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleFenetreFichiers");
+    qmlRegisterType<ModeleRectoFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleRectoFichiers");
+    qmlRegisterType<ModeleCartesFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleCartesFichiers");
+    qmlRegisterType<ModeleBadgeFichiers>("Wexmoor.Fenetres", 1, 0, "ModeleBadgeFichiers");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {

@@ -58,6 +58,7 @@
 #include "state/SortieParole.h"
 #include "review/RevueDiff.h"
 #include "files/voix/CrochetsFichiers.h"
+#include "files/voix/VoixFichiers.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/ServicesTerminauxEtat.h"
 #include "terminals/TerminauxStore.h"
@@ -166,7 +167,10 @@ AppState::AppState(Options options) : headless(options.headless)
     demoSeed = ContexteLancement::demoModePour(env);
     tuiles_ = std::make_unique<TuilesStore>(env);
     fichiers_ = std::make_unique<FichiersStore>();
+    crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
     FenetreFichiers::brancher(*this);
+    VoixFichiers::brancher(*this);
+    FenetreFichiers::brancherCrochets(*this);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
@@ -187,8 +191,6 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
-    crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
-    FenetreFichiers::brancherCrochets(*this);
     revueDiff_ = std::make_unique<RevueDiff>(*this);
     // A terminal card that becomes the focused window, by any means, takes the keyboard.
     mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);

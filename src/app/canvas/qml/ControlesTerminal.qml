@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Fenetres
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/windows"
 
 // The trailing controls of a terminal card's header: the transfer in flight, the files the
 // agent produced, and the switch between the terminal and the conversation.
@@ -11,6 +12,15 @@ Row {
     required property CarteTerminalVue modele
     objectName: "controlesTerminal"
     spacing: 4
+
+    // The lines this agent added and removed.
+    BadgeFichiers {
+        anchors.verticalCenter: parent.verticalCenter
+        app: controles.modele.app
+        agent: controles.modele.sessionId
+        etat: controles.modele.etat
+        accent: controles.modele.teinte
+    }
 
     // The transfer in flight, or the last one's failure.
     Row {

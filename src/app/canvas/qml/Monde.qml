@@ -339,6 +339,8 @@ Item {
 
     // 22b. The Files window: what the followed agent touched.
     CoucheFichiers { app: monde.app }
+    // 22c. The file previews pinned from it, each a card of its own.
+    CartesFichiers { app: monde.app }
 
     // 23. The windows: terminals (documents and the touched files join here).
     Repeater {

@@ -30,6 +30,7 @@ Loader {
             onAgrandir: carte.vue.agrandir()
             onEpingler: carte.vue.basculerEpingle()
             onFocusDemande: carte.vue.focus()
+            corps: RectoFichiers { app: couche.app; largeur: carte.vue.taille.width }
         }
         Entree { cible: carte; depart: 0.94 }
         // The review's bare keys, bound only while the review is on and this window has the focus.

@@ -1,5 +1,8 @@
 #include "files/voix/VoixFichiers.h"
 
+#include "files/FenetreFichiers.h"
+#include "files/FichiersStore.h"
+#include "files/LectureArbre.h"
 #include "kit/agents/NommageTerminal.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -7,6 +10,7 @@
 #include "windows/FenetresStore.h"
 
 #include <QPointer>
+#include <QThreadPool>
 
 namespace VoixFichiers {
 
@@ -23,7 +27,79 @@ QString dernierComposant(const QString &chemin)
     return parts.isEmpty() ? chemin : parts.last();
 }
 
+AgentVise vise(const AgentFichiers &a)
+{
+    return {a.id, a.nom};
+}
+
+QStringList cheminsFeuilles(const ArbreTouche &arbre)
+{
+    QStringList chemins;
+    for (const SectionTouches &section : arbre.sections) {
+        for (const NoeudTouche &n : LectureArbre::feuilles(section.noeuds))
+            chemins << n.chemin;
+    }
+    return chemins;
+}
+
 } // namespace
+
+PhraseFichiers::Comptes comptes(const ArbreTouche &arbre)
+{
+    return {arbre.modifies, arbre.neufs, arbre.lus, arbre.saitLire};
+}
+
+void brancher(AppState &app)
+{
+    CrochetsFichiers &c = app.crochetsFichiers();
+    FichiersStore &store = app.fichiers();
+    c.agentsFichiers = [&app] {
+        QList<AgentVise> l;
+        for (const AgentFichiers &a : FenetreFichiers::agentsFichiers(app))
+            l << vise(a);
+        return l;
+    };
+    c.agentFichiers = [&app]() -> std::optional<AgentVise> {
+        const auto a = FenetreFichiers::agentFichiers(app);
+        return a ? std::optional(vise(*a)) : std::nullopt;
+    };
+    c.poserVerrou = [&store](const std::optional<QString> &id) { store.setVerrou(id); };
+    c.ouvrirFenetreFichiers = [&app](const std::optional<QString> &sur, const QString &reason) {
+        FenetreFichiers::ouvrirFenetreFichiers(app, sur, reason);
+    };
+    c.fenetreOuverte = [&store] { return store.ouverte(); };
+    c.feuilles = [&store] { return store.arbre() ? cheminsFeuilles(*store.arbre()) : QStringList(); };
+    c.bilanDe = [&app](const QString &id, std::function<void(std::optional<BilanArbre>)> rendu) {
+        const FichiersStore &s = app.fichiers();
+        const auto montre = FenetreFichiers::agentFichiers(app);
+        if (s.ouverte() && montre && montre->id == id && s.arbre())
+            return rendu(BilanArbre{comptes(*s.arbre()), qint64(s.yeux().size())});
+        std::optional<AgentFichiers> agent;
+        for (const AgentFichiers &a : FenetreFichiers::agentsFichiers(app)) {
+            if (a.id == id)
+                agent = a;
+        }
+        if (!agent)
+            return rendu(std::nullopt);
+        // Not the tree on show: it is computed as the window would, off the GUI thread.
+        QPointer<AppState> faible(&app);
+        const QString base = app.dossierEtat();
+        const QDateTime maintenant = app.horloge().maintenant();
+        QThreadPool::globalInstance()->start([=, a = *agent] {
+            const auto calcul = FenetreFichiers::calculer(a.id, a.racine, a.nature, base, maintenant);
+            const qint64 yeux = HeuristiqueOeil::yeux(LectureArbre::candidats(calcul.arbre), {},
+                                                      FichiersStore::yeuxMax).size();
+            const BilanArbre bilan{comptes(calcul.arbre), yeux};
+            QMetaObject::invokeMethod(
+                faible.data(),
+                [faible, rendu, bilan] {
+                    if (faible)
+                        rendu(bilan);
+                },
+                Qt::QueuedConnection);
+        });
+    };
+}
 
 QStringList fichiersAuRegardNoms(AppState &app)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ArbreTouche.h"
 #include "files/voix/CrochetsFichiers.h"
 
 #include <QString>
@@ -27,5 +28,11 @@ void epinglerApercuFichier(AppState &app);
 
 // The palette's entry: locked on an agent (from its badge or its row) or following the gaze.
 void ouvrirDepuisPalette(AppState &app, const std::optional<QString> &id);
+
+// Plugs the hooks into the Files window's store and operations.
+void brancher(AppState &app);
+
+// What a tree says for the spoken sentence.
+PhraseFichiers::Comptes comptes(const ArbreTouche &arbre);
 
 } // namespace VoixFichiers

@@ -1,13 +1,19 @@
 #include "../../state/EtatDeTest.h"
 
 #include "door/PorteApplication.h"
+#include "files/FichiersStore.h"
 #include "files/voix/VoixFichiers.h"
 #include "mainwindow/SurfaceStore.h"
 #include "platform/UserDefaults.h"
 #include "state/HudStore.h"
+#include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+
+#include <QDir>
+#include <QProcess>
 
 namespace {
 
@@ -141,6 +147,56 @@ TEST_F(VoixFichiersTest, ThePaletteListsEachAgentAndOpensTheWindowLockedOrFollow
     palette.launchAppeau(*generale);
     EXPECT_EQ(faits, (QStringList{"verrou term.1", "ouvrir term.1 voliere-badge", "verrou -", "ouvrir - appeaux-fichiers"}));
     UserDefaults::ouvrir()->remove(QStringLiteral("appeaux.recents"));
+}
+
+} // namespace
+
+namespace {
+
+// The hooks as the cockpit plugs them: Ada's tree was never computed when her files are asked
+// about, with the Files window closed.
+class VoixFichiersBranchee : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        ASSERT_TRUE(depot.isValid());
+        AppState &app = construire();
+        porte = std::make_unique<PorteApplication>(app);
+        const auto git = [this](const QStringList &args) {
+            QProcess p;
+            p.setWorkingDirectory(depot.path());
+            p.start("git", args);
+            ASSERT_TRUE(p.waitForFinished(10000));
+        };
+        git({"init", "-q", "-b", "main"});
+        git({"config", "user.name", "U"});
+        git({"config", "user.email", "u@x"});
+        wxtest::ecrireFichier(depot.filePath("a.txt"), "a\n");
+        git({"add", "-A"});
+        git({"commit", "-q", "-m", "c"});
+        wxtest::ecrireFichier(depot.filePath("a.txt"), "b\n");
+        SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
+        ada.cwd = QDir(depot.path()).canonicalPath();
+        app.terminaux().setSessions({ada});
+    }
+    void TearDown() override
+    {
+        porte.reset();
+        EtatDeTest::TearDown();
+    }
+    QTemporaryDir depot;
+    std::unique_ptr<PorteApplication> porte;
+};
+
+TEST_F(VoixFichiersBranchee, WhatAnAgentTouchedIsComputedBeforeItIsSaid)
+{
+    ASSERT_FALSE(etat->fichiers().ouverte());
+    etat->submit(QStringLiteral("qu'est-ce que Ada a touché"), false);
+    const QString phrase = QStringLiteral("Ada a modifié un fichier.");
+    ASSERT_TRUE(wxtest::attendre([&] { return !parole->dites.isEmpty() && parole->dites.last() == phrase; }))
+        << parole->dites.join(" | ").toStdString();
+    EXPECT_EQ(etat->history().first().text, phrase);
 }
 
 } // namespace
