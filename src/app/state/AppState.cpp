@@ -185,7 +185,6 @@ AppState::AppState(Options options) : headless(options.headless)
     FenetreFichiers::brancher(*this);
     VoixFichiers::brancher(*this);
     FenetreFichiers::brancherCrochets(*this);
-    revueDiff_ = std::make_unique<RevueDiff>(*this);
 
     auto dossier =
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
@@ -206,6 +205,7 @@ AppState::AppState(Options options) : headless(options.headless)
     if (!demoSeed && !headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
+    revueDiff_ = std::make_unique<RevueDiff>(*this);
     // A terminal card that becomes the focused window, by any means, takes the keyboard.
     mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
     choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };

@@ -4,6 +4,7 @@ import Wexmoor.Cartes
 import Wexmoor.Fichiers
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/aviary"
+import "qrc:/wexmoor/review"
 
 // The Files window's front face under its header: the agent selector and its lock, the
 // headline and the tabs; then the tree column and, while the preview is unfolded and a file
@@ -284,7 +285,7 @@ Column {
             ApercuFichierVue {
                 objectName: "inspecteurFichiers"
                 anchors.fill: parent
-                visible: recto.modele.contenu !== undefined
+                visible: recto.modele.contenu !== undefined && !revueFichiers.visible
                 chemin: recto.modele.selection
                 contenu: recto.modele.contenu
                 accent: recto.modele.accent
@@ -294,6 +295,16 @@ Column {
                 onEpingler: recto.modele.epingler()
                 onOuvrir: recto.modele.ouvrir()
                 onCopierChemin: recto.modele.copierChemin()
+                avecRevue: true
+                onRevue: recto.app.revueDiff.basculerRevueFichiers()
+            }
+            // While the review is on, the selected file's diff takes the preview's place.
+            VueRevueDiff {
+                id: revueFichiers
+                anchors.fill: parent
+                visible: recto.app.revueDiff.store.actif && recto.modele.selection !== ""
+                revue: recto.app.revueDiff
+                accent: recto.modele.accent
             }
         }
     }
