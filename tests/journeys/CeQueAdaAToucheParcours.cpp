@@ -3,7 +3,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QProcess>
 
 // A user asks what Ada touched: her terminal works in a repository where she changed one file
 // by 3 added lines and 1 removed. Her header shows +3 −1, the cockpit says what she modified,
@@ -18,22 +17,10 @@ protected:
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             k.enregistrerLaVoix();
             const QString chantier = k.maison + QStringLiteral("/chantier");
-            QDir().mkpath(chantier);
-            const auto git = [&](const QStringList &args) {
-                QProcess p;
-                p.setWorkingDirectory(chantier);
-                p.start(QStringLiteral("git"), args);
-                p.waitForFinished(10000);
-            };
-            git({"init", "-q", "-b", "main"});
-            git({"config", "user.name", "U"});
-            git({"config", "user.email", "u@x"});
             QByteArray dix;
             for (int i = 0; i < 10; ++i)
                 dix += "ligne " + QByteArray::number(i) + "\n";
-            wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"), dix);
-            git({"add", "-A"});
-            git({"commit", "-q", "-m", "c"});
+            wxtest::depotGit(chantier, {{QStringLiteral("src/main.cpp"), dix}});
             wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"), dix.mid(8) + "a\nb\nc\n");
             wxtest::ecrireFichier(k.maison + QStringLiteral("/rapport.pdf"), "%PDF-1.4\n");
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -142,6 +143,27 @@ void ecrireFichier(const QString &chemin, const QByteArray &octets)
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
         ADD_FAILURE() << "cannot write " << chemin.toStdString();
+}
+
+void git(const QString &dossier, const QStringList &arguments)
+{
+    QProcess p;
+    p.setWorkingDirectory(dossier);
+    p.start(QStringLiteral("git"), arguments);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        ADD_FAILURE() << "git " << arguments.join(u' ').toStdString() << " failed in " << dossier.toStdString();
+}
+
+void depotGit(const QString &dossier, const QList<QPair<QString, QByteArray>> &fichiers)
+{
+    QDir().mkpath(dossier);
+    git(dossier, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main")});
+    git(dossier, {QStringLiteral("config"), QStringLiteral("user.name"), QStringLiteral("U")});
+    git(dossier, {QStringLiteral("config"), QStringLiteral("user.email"), QStringLiteral("u@x")});
+    for (const auto &[chemin, octets] : fichiers)
+        ecrireFichier(dossier + u'/' + chemin, octets);
+    git(dossier, {QStringLiteral("add"), QStringLiteral("-A")});
+    git(dossier, {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("c")});
 }
 
 QByteArray lireFichier(const QString &chemin)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 // Helpers every suite may use. The test main gives each test process its own HOME and
 // XDG folders, so nothing a test writes reaches the real user's files.
@@ -32,5 +35,11 @@ void arreterSpeechdOrphelins();
 void ecrireFichier(const QString &chemin, const QByteArray &octets);
 // The file's bytes; empty when it cannot be read.
 QByteArray lireFichier(const QString &chemin);
+
+// git with these arguments in `dossier`, waited for; a failure fails the running test.
+void git(const QString &dossier, const QStringList &arguments);
+// A new repository in `dossier` (made when missing) on branch main, with a committer set, and
+// these files committed (path relative to it → bytes).
+void depotGit(const QString &dossier, const QList<QPair<QString, QByteArray>> &fichiers);
 
 } // namespace wxtest

@@ -3,12 +3,9 @@
 #include "aviary/ModeleApercuFichier.h"
 #include "files/FichiersStore.h"
 #include "files/SelectionFichiers.h"
-#include "hosts/PosteRetour.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace {
 
@@ -31,24 +28,11 @@ QString nomDe(const QString &chemin)
 
 } // namespace
 
-ModeleCartesFichiers::ModeleCartesFichiers(QObject *parent) : QObject(parent) {}
+ModeleCartesFichiers::ModeleCartesFichiers(QObject *parent) : ModeleSurFichiers(parent) {}
 
-QObject *ModeleCartesFichiers::appObjet() const
+void ModeleCartesFichiers::suivre(FichiersStore &store)
 {
-    return m_app.data();
-}
-
-void ModeleCartesFichiers::setApp(QObject *app)
-{
-    auto *etat = qobject_cast<AppState *>(app);
-    if (etat == m_app)
-        return;
-    if (m_app)
-        disconnect(&m_app->fichiers(), nullptr, this, nullptr);
-    m_app = etat;
-    if (m_app)
-        connect(&m_app->fichiers(), &FichiersStore::cartesChanged, this, &ModeleCartesFichiers::change);
-    emit change();
+    connect(&store, &FichiersStore::cartesChanged, this, &ModeleCartesFichiers::change);
 }
 
 QStringList ModeleCartesFichiers::ids() const
@@ -83,19 +67,12 @@ void ModeleCartesFichiers::fermer(const QString &id)
 
 void ModeleCartesFichiers::ouvrir(const QString &id)
 {
-    // What an agent produced is opened as a produced file is: a program is never run.
     if (const CarteFichier *c = trouver(m_app, id))
-        PosteRetour::de(*m_app).ouvrirEnGrand(QUrl::fromLocalFile(c->chemin));
+        ModeleSurFichiers::ouvrir(*m_app, c->chemin);
 }
 
 void ModeleCartesFichiers::copierChemin(const QString &id)
 {
-    const CarteFichier *c = trouver(m_app, id);
-    if (!c)
-        return;
-    if (auto *g = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        g->clipboard()->clear();
-        g->clipboard()->setText(c->chemin);
-    }
-    m_app->showToast(L(QStringLiteral("Chemin copié.")));
+    if (const CarteFichier *c = trouver(m_app, id))
+        ModeleSurFichiers::copierChemin(*m_app, c->chemin);
 }

@@ -6,38 +6,19 @@
 #include "files/FenetreFichiers.h"
 #include "files/RangeesFichiers.h"
 #include "files/SelectionFichiers.h"
-#include "hosts/PosteRetour.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
-ModeleRectoFichiers::ModeleRectoFichiers(QObject *parent) : QObject(parent) {}
+ModeleRectoFichiers::ModeleRectoFichiers(QObject *parent) : ModeleSurFichiers(parent) {}
 
-QObject *ModeleRectoFichiers::appObjet() const
+void ModeleRectoFichiers::suivre(FichiersStore &store)
 {
-    return m_app.data();
-}
-
-void ModeleRectoFichiers::setApp(QObject *app)
-{
-    auto *etat = qobject_cast<AppState *>(app);
-    if (etat == m_app)
-        return;
-    if (m_app)
-        disconnect(&m_app->fichiers(), nullptr, this, nullptr);
-    m_app = etat;
-    if (m_app) {
-        FichiersStore *s = &m_app->fichiers();
-        for (auto signal : {&FichiersStore::verrouChanged, &FichiersStore::dernierAfficheChanged,
-                            &FichiersStore::ongletChanged, &FichiersStore::arbreChanged, &FichiersStore::yeuxChanged,
-                            &FichiersStore::selectionChanged, &FichiersStore::contenuChanged,
-                            &FichiersStore::apercuVisibleChanged, &FichiersStore::depliesChanged,
-                            &FichiersStore::disqueChanged})
-            connect(s, signal, this, &ModeleRectoFichiers::change);
-    }
-    emit change();
+    for (auto signal : {&FichiersStore::verrouChanged, &FichiersStore::dernierAfficheChanged, &FichiersStore::ongletChanged,
+                        &FichiersStore::arbreChanged, &FichiersStore::yeuxChanged, &FichiersStore::selectionChanged,
+                        &FichiersStore::contenuChanged, &FichiersStore::apercuVisibleChanged,
+                        &FichiersStore::depliesChanged, &FichiersStore::disqueChanged})
+        connect(&store, signal, this, &ModeleRectoFichiers::change);
 }
 
 QString ModeleRectoFichiers::agentNom() const
@@ -191,18 +172,12 @@ void ModeleRectoFichiers::epingler()
 
 void ModeleRectoFichiers::ouvrir()
 {
-    // An agent-reported file is opened the way a produced file is: a program is never run.
     if (m_app && m_app->fichiers().selection())
-        PosteRetour::de(*m_app).ouvrirEnGrand(QUrl::fromLocalFile(*m_app->fichiers().selection()));
+        ModeleSurFichiers::ouvrir(*m_app, *m_app->fichiers().selection());
 }
 
 void ModeleRectoFichiers::copierChemin()
 {
-    if (!m_app || !m_app->fichiers().selection())
-        return;
-    if (auto *g = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        g->clipboard()->clear();
-        g->clipboard()->setText(*m_app->fichiers().selection());
-    }
-    m_app->showToast(L(QStringLiteral("Chemin copié.")));
+    if (m_app && m_app->fichiers().selection())
+        ModeleSurFichiers::copierChemin(*m_app, *m_app->fichiers().selection());
 }

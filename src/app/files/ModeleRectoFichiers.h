@@ -1,20 +1,17 @@
 #pragma once
 
+#include "files/ModeleSurFichiers.h"
+
 #include <QColor>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
-class AppState;
-
 // What the Files window's front face shows under its header: the agent selector and its lock,
 // the headline, the tabs, the tree column's lines and the selected file's preview; and what
 // its controls do. GUI thread.
-class ModeleRectoFichiers : public QObject {
+class ModeleRectoFichiers : public ModeleSurFichiers {
     Q_OBJECT
-    Q_PROPERTY(QObject *app READ appObjet WRITE setApp NOTIFY change)
     Q_PROPERTY(QString agentNom READ agentNom NOTIFY change)
     Q_PROPERTY(QString agentSymbole READ agentSymbole NOTIFY change)
     Q_PROPERTY(QColor accent READ accent NOTIFY change)
@@ -29,9 +26,6 @@ class ModeleRectoFichiers : public QObject {
 
 public:
     explicit ModeleRectoFichiers(QObject *parent = nullptr);
-
-    QObject *appObjet() const;
-    void setApp(QObject *app);
 
     QString agentNom() const;
     QString agentSymbole() const;
@@ -62,9 +56,6 @@ public:
     Q_INVOKABLE void ouvrir();
     Q_INVOKABLE void copierChemin();
 
-signals:
-    void change();
-
-private:
-    QPointer<AppState> m_app;
+protected:
+    void suivre(FichiersStore &store) override;
 };

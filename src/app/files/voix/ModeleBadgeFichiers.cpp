@@ -9,21 +9,12 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetreEtat.h"
 
-ModeleBadgeFichiers::ModeleBadgeFichiers(QObject *parent) : QObject(parent) {}
+ModeleBadgeFichiers::ModeleBadgeFichiers(QObject *parent) : ModeleSurFichiers(parent) {}
 
-QObject *ModeleBadgeFichiers::app() const
+void ModeleBadgeFichiers::suivre(FichiersStore &store)
 {
-    return m_app.data();
-}
-
-void ModeleBadgeFichiers::setApp(QObject *app)
-{
-    auto *etat = qobject_cast<AppState *>(app);
-    if (etat == m_app)
-        return;
-    m_app = etat;
-    suivreLeStore();
-    emit change();
+    connect(&store, &FichiersStore::sommesChanged, this, &ModeleBadgeFichiers::change);
+    connect(&store, &FichiersStore::jalonSommeDeDossierChanged, this, &ModeleBadgeFichiers::change);
 }
 
 void ModeleBadgeFichiers::setAgent(const QString &agent)
@@ -50,17 +41,6 @@ void ModeleBadgeFichiers::setVoliere(bool voliere)
         return;
     m_voliere = voliere;
     emit change();
-}
-
-void ModeleBadgeFichiers::suivreLeStore()
-{
-    disconnect(m_sommes);
-    disconnect(m_dossier);
-    if (!m_app)
-        return;
-    m_sommes = connect(&m_app->fichiers(), &FichiersStore::sommesChanged, this, &ModeleBadgeFichiers::change);
-    m_dossier =
-        connect(&m_app->fichiers(), &FichiersStore::jalonSommeDeDossierChanged, this, &ModeleBadgeFichiers::change);
 }
 
 bool ModeleBadgeFichiers::visible() const

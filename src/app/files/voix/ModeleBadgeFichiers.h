@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QMetaObject>
-#include <QObject>
-#include <QPointer>
-#include <QString>
+#include "files/ModeleSurFichiers.h"
 
-class AppState;
+#include <QString>
 
 // The line badge of one agent: on its terminal's header, or on its row of the aviary, where
 // it never shows the folder mark. A click opens the Files window locked on that agent.
-class ModeleBadgeFichiers : public QObject {
+class ModeleBadgeFichiers : public ModeleSurFichiers {
     Q_OBJECT
-    Q_PROPERTY(QObject *app READ app WRITE setApp NOTIFY change)
     Q_PROPERTY(QString agent READ agent WRITE setAgent NOTIFY change)
     // The header's window state ("travaille", "besoinDeVous", "idle"): each change sweeps again.
     Q_PROPERTY(QString etat READ etat WRITE setEtat NOTIFY change)
@@ -25,8 +21,6 @@ class ModeleBadgeFichiers : public QObject {
 public:
     explicit ModeleBadgeFichiers(QObject *parent = nullptr);
 
-    QObject *app() const;
-    void setApp(QObject *app);
     QString agent() const { return m_agent; }
     void setAgent(const QString &agent);
     QString etat() const { return m_etat; }
@@ -44,15 +38,11 @@ public:
     Q_INVOKABLE void apparaitre();
     Q_INVOKABLE void cliquer();
 
-signals:
-    void change();
+protected:
+    void suivre(FichiersStore &store) override;
 
 private:
-    void suivreLeStore();
-
-    QPointer<AppState> m_app;
     QString m_agent;
     QString m_etat;
     bool m_voliere = false;
-    QMetaObject::Connection m_sommes, m_dossier;
 };

@@ -9,7 +9,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -56,15 +55,9 @@ protected:
         ASSERT_TRUE(depots.isValid());
         AppState &app = construire();
         depot = QDir(depots.path()).canonicalPath() + "/ada";
-        QDir().mkpath(depot);
-        git({"init", "-q", "-b", "main"});
-        git({"config", "user.name", "U"});
-        git({"config", "user.email", "u@x"});
         for (int i = 0; i < 10; ++i)
             dix += "l" + QByteArray::number(i) + "\n";
-        wxtest::ecrireFichier(depot + "/src/a.cpp", dix);
-        git({"add", "-A"});
-        git({"commit", "-q", "-m", "c"});
+        wxtest::depotGit(depot, {{"src/a.cpp", dix}});
         SessionTerminal ada = wxtest::session("term.1", "Ada");
         ada.cwd = depot;
         app.terminaux().setSessions({ada});
@@ -73,13 +66,6 @@ protected:
     {
         JalonsTerminaux::attendreTravaux();
         EtatDeTest::TearDown();
-    }
-    void git(const QStringList &args)
-    {
-        QProcess p;
-        p.setWorkingDirectory(depot);
-        p.start("git", args);
-        ASSERT_TRUE(p.waitForFinished(10000));
     }
     // One sweep, waited for until the store changes or a second passes with nothing.
     void balayer(bool attendre = true)

@@ -13,7 +13,6 @@
 #include "windows/FenetresStore.h"
 
 #include <QDir>
-#include <QProcess>
 
 namespace {
 
@@ -163,18 +162,7 @@ protected:
         ASSERT_TRUE(depot.isValid());
         AppState &app = construire();
         porte = std::make_unique<PorteApplication>(app);
-        const auto git = [this](const QStringList &args) {
-            QProcess p;
-            p.setWorkingDirectory(depot.path());
-            p.start("git", args);
-            ASSERT_TRUE(p.waitForFinished(10000));
-        };
-        git({"init", "-q", "-b", "main"});
-        git({"config", "user.name", "U"});
-        git({"config", "user.email", "u@x"});
-        wxtest::ecrireFichier(depot.filePath("a.txt"), "a\n");
-        git({"add", "-A"});
-        git({"commit", "-q", "-m", "c"});
+        wxtest::depotGit(depot.path(), {{"a.txt", "a\n"}});
         wxtest::ecrireFichier(depot.filePath("a.txt"), "b\n");
         SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
         ada.cwd = QDir(depot.path()).canonicalPath();
