@@ -4,6 +4,7 @@
 #include "kit/fichiers/CheminStandard.h"
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/ssh/CommandeSSH.h"
+#include "kit/texte/Pliage.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -20,19 +21,6 @@ std::optional<QString> &cible()
 {
     static std::optional<QString> c;
     return c;
-}
-
-QString rogner(const QString &texte, bool aussiFinsDeLigne)
-{
-    qsizetype debut = 0, fin = texte.size();
-    const auto blanc = [aussiFinsDeLigne](QChar c) {
-        return c == u' ' || c == u'\t' || (aussiFinsDeLigne && (c == u'\n' || c == u'\r'));
-    };
-    while (debut < fin && blanc(texte.at(debut)))
-        ++debut;
-    while (fin > debut && blanc(texte.at(fin - 1)))
-        --fin;
-    return texte.mid(debut, fin - debut);
 }
 
 CarnetDeVol::Reglages::Entree entreeJournal(const std::optional<QString> &matcher, const QString &journal)
@@ -102,7 +90,7 @@ std::optional<QString> chemin(const QString &outil, const QJsonObject &entree)
         const QJsonValue v = entree.value(cle);
         if (!v.isString())
             continue;
-        const QString p = rogner(v.toString(), false);
+        const QString p = Pliage::rognerEspacesTabs(v.toString());
         if (!p.isEmpty())
             return p;
     }
@@ -128,7 +116,7 @@ std::optional<QDateTime> date(const QJsonObject &charge)
 
 QString normaliser(const QString &chemin)
 {
-    const QString p = rogner(chemin, false);
+    const QString p = Pliage::rognerEspacesTabs(chemin);
     if (p.isEmpty())
         return p;
     const QString standard = CheminStandard::standardiser(p);
@@ -137,7 +125,7 @@ QString normaliser(const QString &chemin)
 
 std::optional<EvenementFichier> evenement(const QString &ligne, const Normaliseur &normaliseur)
 {
-    const QString texte = rogner(ligne, true);
+    const QString texte = ligne.trimmed();
     if (texte.isEmpty())
         return std::nullopt;
     QJsonParseError erreur{};

@@ -1,22 +1,10 @@
 #include "kit/hermes/EvenementGateway.h"
 
+#include "kit/texte/Pliage.h"
+
 #include <QJsonDocument>
 
 namespace EvenementGateway {
-
-namespace {
-
-QString rogner(const QString &texte)
-{
-    qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && (texte.at(debut) == u' ' || texte.at(debut) == u'\t'))
-        ++debut;
-    while (fin > debut && (texte.at(fin - 1) == u' ' || texte.at(fin - 1) == u'\t'))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
-} // namespace
 
 std::optional<QString> cheminDArguments(const QJsonValue &arguments)
 {
@@ -35,7 +23,7 @@ std::optional<QString> cheminDArguments(const QJsonValue &arguments)
         const QJsonValue v = objet.value(QLatin1String(cle));
         if (!v.isString())
             continue;
-        const QString p = rogner(v.toString());
+        const QString p = Pliage::rognerEspacesTabs(v.toString());
         if (!p.isEmpty())
             return p;
     }

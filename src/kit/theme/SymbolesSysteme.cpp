@@ -130,6 +130,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"questionmark.folder", 0xe887},                // help
     {"scissors", 0xe14e},                           // content_cut
     {"doc.text.magnifyingglass", 0xe880},           // find_in_page
+    {"folder.badge.gearshape", 0xe2c9},             // folder_special
+    {"sidebar.right", 0xe949},                      // vertical_split
+    {"sidebar.left", 0xe86d},                       // chrome_reader_mode
+    {"arrow.triangle.2.circlepath", 0xe86a},        // cached
 };
 
 } // namespace

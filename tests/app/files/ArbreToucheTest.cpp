@@ -177,3 +177,13 @@ TEST(DatationTouches, DateOfAFileOnDisk)
     EXPECT_FALSE(DatationTouches::mtimeSurDisque(d.filePath("absent")).has_value());
     EXPECT_FALSE(DatationTouches::mtimeSurDisque("").has_value());
 }
+
+TEST(ArbreTouche, HeadlineInEnglish)
+{
+    const std::optional<AppLanguage> avant = Langue::override();
+    Langue::setOverride(AppLanguage::En);
+    const ArbreTouche arbre = ArbreTouche::plier(
+        "/r", {touche("a", NatureTouche::modifie), touche("b", NatureTouche::cree), touche("c", NatureTouche::lu)}, true);
+    EXPECT_EQ(arbre.chapeau(), "1 modified · 1 new · 1 read");
+    Langue::setOverride(avant);
+}

@@ -83,8 +83,8 @@ Item {
                         BoutonChrome {
                             objectName: "boutonApercu"
                             symbole: vue.modele.apercuVisible ? "sidebar.right" : "sidebar.left"
-                            libelle: vue.modele.apercuVisible ? OutilsCartes.texte("Replier l'aperçu (⌘I)")
-                                                              : OutilsCartes.texte("Déplier l'aperçu (⌘I)")
+                            libelle: vue.modele.apercuVisible ? OutilsCartes.texte("Replier l'aperçu (Ctrl+I)")
+                                                              : OutilsCartes.texte("Déplier l'aperçu (Ctrl+I)")
                             avecTeinte: vue.modele.apercuVisible
                             teinte: vue.modele.accent
                             onAction: vue.modele.basculerApercu()
