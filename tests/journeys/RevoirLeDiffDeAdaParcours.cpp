@@ -2,8 +2,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QDir>
-#include <QProcess>
 
 // A user reviews what Ada changed: her terminal works in a repository where she rewrote line 12
 // of src/main.cpp. In the Files window the user switches the preview to the diff, comments on
@@ -20,22 +18,10 @@ protected:
             // Like claude, the fake agent keeps a paste's lines in its input until Return.
             k.env.insert(QStringLiteral("FAUX_AGENT_COLLAGE_ENTIER"), QStringLiteral("1"));
             const QString chantier = k.maison + QStringLiteral("/chantier");
-            QDir().mkpath(chantier);
-            const auto git = [&](const QStringList &args) {
-                QProcess p;
-                p.setWorkingDirectory(chantier);
-                p.start(QStringLiteral("git"), args);
-                p.waitForFinished(10000);
-            };
-            git({"init", "-q", "-b", "main"});
-            git({"config", "user.name", "U"});
-            git({"config", "user.email", "u@x"});
             QByteArray vingt;
             for (int i = 1; i <= 20; ++i)
                 vingt += "ligne " + QByteArray::number(i) + "\n";
-            wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"), vingt);
-            git({"add", "-A"});
-            git({"commit", "-q", "-m", "c"});
+            wxtest::depotGit(chantier, {{QStringLiteral("src/main.cpp"), vingt}});
             wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"),
                                   QByteArray(vingt).replace("ligne 12\n", "ligne douze\n"));
         });
