@@ -92,7 +92,8 @@ QCoro::Task<void> PosteRetour::rapatrier(QString sessionId, QString nom, QString
 
 void PosteRetour::ouvrirEnGrand(const QUrl &url)
 {
-    const QString chemin = url.toLocalFile();
+    // Absolute, a name such as "-x.pdf" never reaches the opener as one of its options.
+    const QString chemin = QFileInfo(url.toLocalFile()).absoluteFilePath();
     if (seLanceraitAlOuverture(chemin)) {
         const QString nom = QFileInfo(chemin).fileName();
         m_app.showToast(Lf(QStringLiteral("%@ se lancerait à l'ouverture : je le montre en texte, sans l'exécuter."),

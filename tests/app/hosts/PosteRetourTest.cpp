@@ -135,6 +135,10 @@ TEST_F(Retour, AProgramOrALauncherIsShownAsTextNeverRun)
     }
     EXPECT_EQ(etat->hud().toast(),
               QStringLiteral("outil.desktop se lancerait à l'ouverture : je le montre en texte, sans l'exécuter."));
+    // A name that reads as an option reaches the opener as a path.
+    ouverts.clear();
+    poste().ouvrirEnGrand(QUrl::fromLocalFile(QStringLiteral("-n.pdf")));
+    EXPECT_EQ(ouverts, QStringList{QDir::currentPath() + QStringLiteral("/-n.pdf")});
 }
 
 TEST_F(Retour, ARemoteFileIsCopiedIntoTheCacheFirstThenOpened)

@@ -47,6 +47,7 @@ TEST(ReleveDiff, EachKindOfFileComesBackAsGitSeesIt)
     QFile::remove(depot.racine + QStringLiteral("/parti.txt"));
     depot.ecrire(QStringLiteral("neuf.txt"), "a\nb\n");
     depot.ecrire(QStringLiteral("image.bin"), QByteArray("\x00\x01\x02\x00", 4));
+    depot.ecrire(QStringLiteral("deux\nlignes.txt"), "neuf\n");
 
     const struct {
         QString chemin;
@@ -64,6 +65,8 @@ TEST(ReleveDiff, EachKindOfFileComesBackAsGitSeesIt)
         {QStringLiteral("neuf.txt"), GenreFichierDiff::cree, QStringLiteral("neuf.txt"),
          {QStringLiteral("a"), QStringLiteral("b")}, {}},
         {QStringLiteral("image.bin"), GenreFichierDiff::binaire, QStringLiteral("image.bin"), {}, {}},
+        {QStringLiteral("deux\nlignes.txt"), GenreFichierDiff::cree, QStringLiteral("deux\nlignes.txt"),
+         {QStringLiteral("neuf")}, {}},
         // Known to git and unchanged: nothing to show, not a whole new file.
         {QStringLiteral("stable.txt"), std::nullopt, {}, {}, {}},
         // Gone from the disk and never known to git.

@@ -477,3 +477,29 @@ TEST_F(Revue, TheBadgeCountsEveryCommentAndTheMenusOfferOnlyTheOtherAgents)
 }
 
 } // namespace
+
+namespace {
+
+// The Files window starting over for another agent or folder empties the shown diff and the
+// entry, keeps the baskets; a refresh of the same agent's tree keeps them all.
+TEST_F(Revue, TheReviewStartsOverOnlyWithTheFilesWindow)
+{
+    FichiersStore &fichiers = etat->fichiers();
+    fichiers.recommencer(QStringLiteral("term.1"), QStringLiteral("/p/app"));
+    commenter(ligne(1, 1, QStringLiteral("x")), QStringLiteral("garde"));
+    const FichierDiff diff = diffDe(GenreFichierDiff::modifie, {hunkDe({ligne(1, 1, QStringLiteral("x"))})});
+    store().publierDiff(diff, *selection, false);
+    revue().ouvrirCommentaireRevue(ligne(1, 1, QStringLiteral("x")));
+
+    fichiers.poserArbre(std::nullopt, false, QStringLiteral("/p"));
+    EXPECT_EQ(store().diff(), diff) << "the same agent and folder: a refresh";
+    EXPECT_TRUE(store().ancre());
+
+    fichiers.recommencer(QStringLiteral("term.1"), QStringLiteral("/p/autre"));
+    EXPECT_FALSE(store().diff());
+    EXPECT_TRUE(store().cheminDiff().isEmpty());
+    EXPECT_FALSE(store().ancre());
+    EXPECT_EQ(panier().commentaires.size(), 1);
+}
+
+} // namespace

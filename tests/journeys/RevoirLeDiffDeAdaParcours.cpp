@@ -1,0 +1,150 @@
+#include "journeys/Parcours.h"
+
+#include "support/TestSupport.h"
+
+
+// A user reviews what Ada changed: her terminal works in a repository where she rewrote line 12
+// of src/main.cpp. In the Files window the user switches the preview to the diff, comments on
+// line 12, and sends the basket: Ada's pane shows the review prompt's lines, and the comment
+// reads as sent.
+namespace {
+
+class RevoirLeDiffDeAda : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            k.enregistrerLaVoix();
+            // Like claude, the fake agent keeps a paste's lines in its input until Return.
+            k.env.insert(QStringLiteral("FAUX_AGENT_COLLAGE_ENTIER"), QStringLiteral("1"));
+            const QString chantier = k.maison + QStringLiteral("/chantier");
+            QByteArray vingt;
+            for (int i = 1; i <= 20; ++i)
+                vingt += "ligne " + QByteArray::number(i) + "\n";
+            wxtest::depotGit(chantier, {{QStringLiteral("src/main.cpp"), vingt}});
+            wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"),
+                                  QByteArray(vingt).replace("ligne 12\n", "ligne douze\n"));
+        });
+    }
+
+    static QString chantier() { return c().maison + QStringLiteral("/chantier"); }
+    void ordonner(const QString &ordre)
+    {
+        etape(QStringLiteral("« %1 » given as a typed order").arg(ordre));
+        const auto sortie = c().appel({QStringLiteral("commande"), ordre});
+        ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+    }
+    // The inspector of the Files window standing beside Ada's card.
+    static QRect inspecteur() { return QRect(1000, 160, 430, 600); }
+    static bool vert(QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20; }
+    static bool teal(QRgb p) { return qBlue(p) > qRed(p) + 50 && qGreen(p) > qRed(p) + 40; }
+};
+
+TEST_F(RevoirLeDiffDeAda, ACommentOnLineTwelveReachesHerAsOnePrompt)
+{
+    passerAccueil();
+    etape(QStringLiteral("the next agent called Ada, opened in the repository"));
+    ASSERT_EQ(c().appel({QStringLiteral("nommage"), QStringLiteral("Ada")}).code, 0);
+    const auto ouvert = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
+                                   QStringLiteral("--dossier"), chantier()});
+    ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    ASSERT_EQ(premierAgentPret(QStringLiteral("Ada's prompt in her pane")), QStringLiteral("Ada"));
+
+    ordonner(QStringLiteral("montre les fichiers de Ada"));
+    ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("Les fichiers de Ada.")); },
+                            QStringLiteral("« Les fichiers de Ada. » said")));
+    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window at rest"));
+    const QImage fenetre = photo(QStringLiteral("RevoirLeDiffDeAda-fichiers"));
+    etape(QStringLiteral("the folder src opened in the Files window"));
+    cliquer(765, 199);
+    ASSERT_TRUE(attendreDessin(fenetre, QRect(725, 170, 300, 100), QStringLiteral("the folder's file under it")));
+    attendreImmobile(QRect(725, 170, 300, 100), QStringLiteral("the tree at rest"));
+    const QImage deplie = photo(QStringLiteral("RevoirLeDiffDeAda-deplie"));
+    ordonner(QStringLiteral("ouvre main"));
+    ASSERT_TRUE(attendreDessin(deplie, inspecteur(), QStringLiteral("the preview of main.cpp")));
+    attendreImmobile(inspecteur(), QStringLiteral("the preview at rest"));
+    const QImage apercu = photo(QStringLiteral("RevoirLeDiffDeAda-apercu"));
+
+    etape(QStringLiteral("the preview's Revue button pressed"));
+    cliquer(1108, 180);
+    ASSERT_TRUE(attendreDessin(apercu, inspecteur(), QStringLiteral("the diff review")));
+    QImage revue;
+    QRect ajout;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            revue = photo(QStringLiteral("RevoirLeDiffDeAda-revue"));
+            const QList<QRect> verts = taches(revue, inspecteur(), vert, 20);
+            if (verts.isEmpty())
+                return false;
+            ajout = verts.first();
+            return true;
+        },
+        QStringLiteral("the added line 12 drawn in green")));
+    attendreImmobile(inspecteur(), QStringLiteral("the review at rest"));
+
+    etape(QStringLiteral("line 12 clicked and commented"));
+    cliquer(1250, ajout.center().y());
+    ASSERT_TRUE(attendreDessin(revue, QRect(1000, ajout.bottom() + 2, 430, 90), QStringLiteral("the comment entry")));
+    attendreImmobile(inspecteur(), QStringLiteral("the entry at rest"));
+    taper(QStringLiteral("Pourquoi ce changement ?"));
+    attendreImmobile(inspecteur(), QStringLiteral("the typed comment"));
+    const QImage saisie = photo(QStringLiteral("RevoirLeDiffDeAda-saisie"));
+    // "Ajouter au panier" is the rightmost accent text under the entry's field.
+    const QList<QRect> boutons = taches(saisie, QRect(1000, ajout.bottom() + 40, 430, 60), teal, 15);
+    ASSERT_FALSE(boutons.isEmpty()) << "no accent button under the entry";
+    QRect ajouter = boutons.first();
+    for (const QRect &r : boutons)
+        if (r.right() > ajouter.right() && std::abs(r.center().y() - ajouter.center().y()) < 30)
+            ajouter = r;
+    cliquer(ajouter.center().x() - 20, ajouter.center().y());
+    ASSERT_TRUE(attendreDessin(saisie, QRect(1000, 160, 430, 80), QStringLiteral("the basket badge and the send pill")));
+    attendreImmobile(inspecteur(), QStringLiteral("the header at rest"));
+    const QImage panier = photo(QStringLiteral("RevoirLeDiffDeAda-panier"));
+
+    etape(QStringLiteral("the send pill pressed"));
+    const QList<QRect> pilules = taches(panier, QRect(1000, 190, 430, 40), teal, 15);
+    ASSERT_FALSE(pilules.isEmpty()) << "no send pill";
+    QRect envoyer = pilules.first();
+    for (const QRect &r : pilules)
+        if (r.right() > envoyer.right())
+            envoyer = r;
+    cliquer(envoyer.center().x() - 10, envoyer.center().y());
+    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Revue → Ada · 1 commentaire(s)")); },
+                            QStringLiteral("the sent review in the history")))
+        << c().historique().mid(0, 8).join(u'\n').toStdString();
+
+    const QStringList attendu{
+        QStringLiteral("> Revue de code — 1 commentaire sur 1 fichier."),
+        QStringLiteral("Reprends chaque point ci-dessous, dans l'ordre. Ne touche à rien d'autre. Si un point te "
+                       "paraît faux ou ambigu, dis-le au lieu de deviner."),
+        QStringLiteral("## src/main.cpp"), QString(), QStringLiteral("- src/main.cpp:12"),
+        QStringLiteral("  > ligne douze"), QStringLiteral("  Pourquoi ce changement ?"),
+    };
+    QStringList volet;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            volet = c().tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-J"),
+                              QStringLiteral("-S"), QStringLiteral("-"), QStringLiteral("-t"), tmuxDe(QStringLiteral("Ada"))})
+                        .split(u'\n');
+            for (QString &l : volet)
+                while (l.endsWith(u' '))
+                    l.chop(1);
+            const qsizetype debut = volet.indexOf(attendu.first());
+            return debut >= 0 && volet.mid(debut, attendu.size()) == attendu &&
+                   volet.contains(QStringLiteral("Reçu : 7 lignes"));
+        },
+        QStringLiteral("the prompt's lines in Ada's pane")))
+        << volet.join(u'\n').toStdString();
+
+    etape(QStringLiteral("the basket opened: the comment reads sent"));
+    attendreImmobile(inspecteur(), QStringLiteral("the review at rest"));
+    const QImage envoye = photo(QStringLiteral("RevoirLeDiffDeAda-envoye"));
+    const QList<QRect> badge = taches(envoye, QRect(1000, 190, 200, 40), [](QRgb p) { return qGray(p) > 90; }, 15);
+    ASSERT_FALSE(badge.isEmpty()) << "no basket badge";
+    cliquer(badge.first().center().x() + 10, badge.first().center().y());
+    ASSERT_TRUE(attendreDessin(envoye, inspecteur(), QStringLiteral("the basket panel")));
+    attendreImmobile(inspecteur(), QStringLiteral("the basket at rest"));
+    photo(QStringLiteral("RevoirLeDiffDeAda-panier-envoye"));
+}
+
+} // namespace
