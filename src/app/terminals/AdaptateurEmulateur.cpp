@@ -26,7 +26,7 @@ AdaptateurEmulateur::AdaptateurEmulateur(QObject *parent) : QObject(parent)
 
     // The child's output is parsed on a thread of the pty's; this thread only reads the
     // screen, so a flooding child never holds it.
-    m_pty->lireSurLeFil(m_ecran->alimentationDepuisUnFil());
+    m_pty->lireSurLeFil(m_ecran->alimentationDepuisUnFil([pty = m_pty](const QByteArray &r) { pty->ecrireDepuisLeFil(r); }));
     connect(m_ecran, &EcranTerminal::change, m_vue, &VueEmulateur::noterSortieRecue);
     connect(m_ecran, &EcranTerminal::aEnvoyer, m_pty, &ProcessusPty::ecrire);
     connect(m_ecran, &EcranTerminal::titreChange, this, [this](const QString &t) { m_titreHote = t; });

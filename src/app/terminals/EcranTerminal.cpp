@@ -706,13 +706,17 @@ void EcranTerminal::alimenter(const QByteArray &octets)
     d->traiter(this, std::move(ev));
 }
 
-std::function<void(const char *, qsizetype)> EcranTerminal::alimentationDepuisUnFil()
+std::function<void(const char *, qsizetype)>
+EcranTerminal::alimentationDepuisUnFil(std::function<void(const QByteArray &)> repondre)
 {
-    return [m = d->m](const char *octets, qsizetype n) {
+    return [m = d->m, repondre = std::move(repondre)](const char *octets, qsizetype n) {
         if (n <= 0)
             return;
         std::lock_guard garde(m->verrou);
         vterm_input_write(m->vt, octets, static_cast<size_t>(n));
+        // Under the lock: keys typed meanwhile go out after the answer, as they would here.
+        if (repondre && !m->evenements.sortie.isEmpty())
+            repondre(std::exchange(m->evenements.sortie, {}));
         m->notifier();
     };
 }

@@ -63,8 +63,11 @@ public:
 
     // What another thread calls with each piece of the child's output: parsed on that
     // thread; change() and the other signals follow on this object's own thread. It may be
-    // called after this object is gone (it then parses into nothing visible).
-    std::function<void(const char *, qsizetype)> alimentationDepuisUnFil();
+    // called after this object is gone (it then parses into nothing visible). With
+    // `repondre`, the answers to the child's queries go to it on that thread instead of
+    // through aEnvoyer().
+    std::function<void(const char *, qsizetype)>
+    alimentationDepuisUnFil(std::function<void(const QByteArray &)> repondre = {});
     // Whatever that thread has parsed is readable now and its signals are sent, without
     // waiting for its notice (the child's end comes after its last words).
     void rattraper();

@@ -421,6 +421,25 @@ void ProcessusPty::ecrire(const QByteArray &octets)
     vider();
 }
 
+void ProcessusPty::ecrireDepuisLeFil(const QByteArray &octets)
+{
+    qsizetype ecrits = 0;
+    {
+        std::lock_guard garde(m_verrouMaitre);
+        while (m_maitre >= 0 && ecrits < octets.size()) {
+            const ssize_t n = ::write(m_maitre, octets.constData() + ecrits, static_cast<size_t>(octets.size() - ecrits));
+            if (n > 0)
+                ecrits += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+    }
+    if (ecrits < octets.size())
+        QMetaObject::invokeMethod(this, [this, reste = octets.mid(ecrits)] { ecrire(reste); }, Qt::QueuedConnection);
+}
+
 void ProcessusPty::vider()
 {
     while (!m_aEcrire.isEmpty() && m_maitre >= 0) {
@@ -545,6 +564,7 @@ void ProcessusPty::fermerMaitre()
         m_lecteur->arreterLecture();
     delete m_ecriture;
     m_ecriture = nullptr;
+    std::lock_guard garde(m_verrouMaitre);
     if (m_maitre >= 0)
         ::close(m_maitre);
     m_maitre = -1;

@@ -8,6 +8,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QSocketNotifier;
@@ -53,6 +54,10 @@ public:
     bool enCours() const { return m_pid > 0 && !m_recolte; }
 
     void ecrire(const QByteArray &octets);
+    // From the parsing thread: the terminal's answers to the child's queries go out at once,
+    // not after this object's thread gets to them; a child (tmux) that waited a second for
+    // them takes a late answer for typed keys. What cannot be written now goes as ecrire().
+    void ecrireDepuisLeFil(const QByteArray &octets);
     void redimensionner(int colonnes, int lignes);
 
     // SIGTERM to the child's process group, then SIGKILL after the grace period.
@@ -72,10 +77,12 @@ private:
     void recolter();
     void fermerMaitre();
 
+    // Before the reader, which goes first: its parsing thread writes through these.
+    int m_maitre = -1;
+    std::mutex m_verrouMaitre; // its closing, against the parsing thread's writes
     std::unique_ptr<Lecteur> m_lecteur;
     std::function<void(const char *, qsizetype)> m_lectureSurLeFil;
     std::optional<Fin> m_finEnAttente; // the child is reaped; its last bytes go first
-    int m_maitre = -1;
     qint64 m_pid = 0;
     bool m_recolte = false;
     QByteArray m_aEcrire;

@@ -18,12 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "support/EnFrancais.h"
 
@@ -134,6 +138,24 @@ TEST(AdaptateurEmulateur, WritesReachTheChildUnchangedAndEmptyWritesNothing)
     ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
     surface.ecrire(QStringLiteral("après la fin\n")); // goes nowhere, reports nothing
     EXPECT_EQ(j.etats.size(), 2);
+}
+
+// The child's query is answered while this thread is busy elsewhere: tmux waits a second for
+// the answers to its queries at attach, then takes a late one for keys typed into the pane.
+TEST(AdaptateurEmulateur, AnswersTheChildsQueriesWhileItsThreadIsBusy)
+{
+    QTemporaryDir dossier;
+    const QString recu = dossier.filePath(QStringLiteral("reponse"));
+    AdaptateurEmulateur surface;
+    Journal j;
+    surface.demarrer(shell(QStringLiteral("stty raw -echo; printf '\\033[>c'; dd bs=1 count=11 of='%1' 2>/dev/null")
+                               .arg(recu)),
+                     j.rappel());
+    // No event of this thread is served until the answer is in the file.
+    const QDeadlineTimer fin(10000);
+    while (QFileInfo(recu).size() < 11 && !fin.hasExpired())
+        QThread::msleep(10);
+    EXPECT_EQ(wxtest::lireFichier(recu), QByteArray("\033[>0;100;0c"));
 }
 
 TEST(AdaptateurEmulateur, PreviewIsDrawnLocallyAndNeverSentToTheChild)
