@@ -1,6 +1,7 @@
 #include "cardspec/Liaisons.h"
 
 #include <cmath>
+#include <cstdio>
 
 QString toRaw(FieldType t)
 {
@@ -79,6 +80,13 @@ std::optional<RowFormat> rowFormatFromRaw(const QString &raw)
     return std::nullopt;
 }
 
+QString formatC(const char *format, double x)
+{
+    char tampon[400];
+    std::snprintf(tampon, sizeof tampon, format, x);
+    return QString::fromLatin1(tampon);
+}
+
 QString FieldValue::asString() const
 {
     if (const auto *t = std::get_if<QString>(&valeur))
@@ -90,7 +98,7 @@ QString FieldValue::asString() const
     constexpr double borne = 9223372036854775808.0;
     if (std::isfinite(n) && n == std::round(n) && n > -borne && n < borne)
         return QString::number(static_cast<qint64>(std::round(n)));
-    return QString::asprintf("%.2f", n);
+    return formatC("%.2f", n);
 }
 
 QHash<QString, FieldType> SourceDecl::fieldTypes() const

@@ -33,6 +33,10 @@ struct FieldValue {
 };
 using SourceRow = QHash<QString, FieldValue>;
 
+// printf's own rounding ("%.2f" of 2.675 is 2.67, of 2.25 with "%.1f" 2.2), which Qt's
+// formatter does not follow.
+QString formatC(const char *format, double x);
+
 struct SourceField {
     QString name;
     FieldType type = FieldType::string;

@@ -89,7 +89,7 @@ TEST(SourceCatalog, LooksSourcesUpByTheirExactName)
 TEST(FieldValue, WritesCellsAsABoundTableShowsThem)
 {
     const std::pair<FieldValue, const char *> cas[] = {
-        {{-4.0}, "-4"},     {{12.3}, "12.30"}, {{3.0}, "3"},     {{2.5}, "2.50"},
+        {{-4.0}, "-4"},     {{12.3}, "12.30"}, {{3.0}, "3"},     {{2.5}, "2.50"}, {{2.675}, "2.67"}, {{0.125}, "0.12"},
         {{false}, "non"},   {{true}, "oui"},   {{QStringLiteral("x")}, "x"},
         {{std::numeric_limits<double>::infinity()}, "inf"},
     };
