@@ -168,3 +168,87 @@ std::optional<InstrumentCommand> InstrumentCommand::parse(const QString &phrase)
         return InstrumentCommand{Refresh{phrase}};
     return std::nullopt;
 }
+
+namespace {
+
+// Runs of letters and digits.
+QStringList motsAlnum(const QString &texte)
+{
+    QStringList mots;
+    QString courant;
+    for (const QChar c : texte) {
+        if (c.isLetterOrNumber()) {
+            courant += c;
+        } else if (!courant.isEmpty()) {
+            mots << courant;
+            courant.clear();
+        }
+    }
+    if (!courant.isEmpty())
+        mots << courant;
+    return mots;
+}
+
+const std::initializer_list<const char *> motsDeCarte{"carte", "instrument", "card", "panel", "widget",
+                                                     "tableau", "dashboard", "panneau"};
+
+} // namespace
+
+namespace EditIntent {
+
+std::optional<QString> parse(const QString &phrase)
+{
+    const QString demande = phrase.trimmed();
+    const QStringList mots = motsAlnum(DemandesCartes::normaliser(demande));
+    if (mots.isEmpty())
+        return std::nullopt;
+    for (const auto &m : mots)
+        if (estUn(m, {"note", "notes", "noter"}))
+            return std::nullopt;
+    if (!estUn(mots.first(), {"ajoute", "rajoute", "enleve", "retire", "supprime", "change", "remplace", "modifie",
+                              "agrandis", "complete", "add", "remove", "delete", "replace", "modify", "edit", "enlarge"}))
+        return std::nullopt;
+    const auto carte = [&](qsizetype j) { return estUn(mots[j], motsDeCarte); };
+    if (std::none_of(mots.begin(), mots.end(), [](const QString &m) { return estUn(m, motsDeCarte); }))
+        return std::nullopt;
+    if (!estUn(mots.first(), {"enleve", "retire", "supprime", "remove", "delete"}))
+        return demande;
+    const auto prep = [&](qsizetype j) {
+        return j >= 0 && estUn(mots[j], {"a", "au", "aux", "du", "de", "des", "dans", "sur", "to", "in", "on", "of", "from"});
+    };
+    for (qsizetype j = 0; j < mots.size(); ++j)
+        if (carte(j) && (prep(j - 1) || prep(j - 2)))
+            return demande;
+    return std::nullopt;
+}
+
+} // namespace EditIntent
+
+namespace ShareIntent {
+
+std::optional<Partage> parse(const QString &phrase)
+{
+    const QString cible = phrase.trimmed();
+    const QString n = DemandesCartes::normaliser(cible);
+    const QStringList mots = motsAlnum(n);
+    const auto parmi = [&](std::initializer_list<const char *> liste) {
+        return std::any_of(mots.begin(), mots.end(), [&](const QString &m) { return estUn(m, liste); });
+    };
+    if (!parmi(motsDeCarte))
+        return std::nullopt;
+    if (n.contains(QLatin1String("slack"))) {
+        if (parmi({"envoie", "envoyer", "poste", "poster", "publie", "publier", "partage", "partager", "transmets", "send",
+                   "post", "publish", "share"}))
+            return Partage{Kind::slack, cible};
+        return std::nullopt;
+    }
+    if (parmi({"copie", "copier", "copy"}))
+        return Partage{Kind::copy, cible};
+    if (parmi({"exporte", "exporter", "enregistre", "enregistrer", "sauvegarde", "sauvegarder", "telecharge",
+               "telecharger", "export", "save", "download"}) ||
+        contientUn(n, {"en image", "en png", "as image", "as an image", "as png", "to image"}))
+        return Partage{Kind::image, cible};
+    return std::nullopt;
+}
+
+} // namespace ShareIntent

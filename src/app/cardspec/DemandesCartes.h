@@ -54,3 +54,19 @@ namespace DemandesCartes {
 // Lower-cased, diacritics folded.
 QString normaliser(const QString &phrase);
 } // namespace DemandesCartes
+
+// A phrase that asks to change an existing card; the phrase trimmed.
+namespace EditIntent {
+std::optional<QString> parse(const QString &phrase);
+}
+
+// A phrase that asks to share a card, and how.
+namespace ShareIntent {
+enum class Kind { slack, image, copy };
+struct Partage {
+    Kind kind = Kind::copy;
+    QString target;
+    bool operator==(const Partage &) const = default;
+};
+std::optional<Partage> parse(const QString &phrase);
+} // namespace ShareIntent

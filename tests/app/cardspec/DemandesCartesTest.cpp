@@ -67,3 +67,49 @@ TEST(InstrumentCommand, ReadsOrdersAboutALiveCard)
     for (const auto &[phrase, attendu] : cas)
         EXPECT_EQ(C::parse(QString::fromUtf8(phrase)), attendu) << phrase;
 }
+
+TEST(EditIntent, RecognisesRetouchesOfACard)
+{
+    const std::pair<const char *, bool> cas[] = {
+        {"Ajoute une colonne « priorité » au tableau", true},
+        {"Supprime la carte", false},
+        {"Retire la ligne 3 du panneau", true},
+        {"Enlève le graphique de la carte", true},
+        {"Peux-tu ajouter une ligne au tableau", false},
+        {"Ajoute une note sur la carte", false},
+        {"remove the status column from the card", true},
+        {"change la couleur", false},
+        {"  \n ", false},
+    };
+    for (const auto &[phrase, edite] : cas) {
+        const auto r = EditIntent::parse(QString::fromUtf8(phrase));
+        EXPECT_EQ(r.has_value(), edite) << phrase;
+        if (r) {
+            EXPECT_EQ(*r, QString::fromUtf8(phrase).trimmed());
+        }
+    }
+}
+
+TEST(ShareIntent, RecognisesHowACardIsShared)
+{
+    using K = ShareIntent::Kind;
+    const std::pair<const char *, std::optional<K>> cas[] = {
+        {" Envoie la carte sur Slack ", K::slack},
+        {"Mets la carte sur Slack", std::nullopt},
+        {"copie la carte sur slack", std::nullopt},
+        {"Copie le tableau", K::copy},
+        {"copie et exporte la carte", K::copy},
+        {"Exporte la carte en image", K::image},
+        {"La carte en PNG", K::image},
+        {"Partage la carte", std::nullopt},
+        {"Envoie le rapport sur Slack", std::nullopt},
+        {"   ", std::nullopt},
+    };
+    for (const auto &[phrase, genre] : cas) {
+        const auto r = ShareIntent::parse(QString::fromUtf8(phrase));
+        EXPECT_EQ(r ? std::optional(r->kind) : std::nullopt, genre) << phrase;
+        if (r) {
+            EXPECT_EQ(r->target, QString::fromUtf8(phrase).trimmed());
+        }
+    }
+}
