@@ -1,5 +1,7 @@
 #include "cardspec/CardSpecJSON.h"
 
+#include "support/EnFrancais.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -131,6 +133,7 @@ TEST(CardSpecParser, CutsListsToTheirCaps)
 
 TEST(CardSpecParser, ReadsActionsButtonsFormsAndCharts)
 {
+    wxtest::EnFrancais francais;
     const auto boutons = seul<ButtonsBlock>(R"({"kind":"buttons","items":[
         {"label":"a","intent":"x","tone":"rose","action":{"verb":"MCP","tool":"   "}},
         {"label":"b","intent":"y","tone":"OK","action":{"verb":" mcp ","tool":"s.t","args":{"b":1,"a":2}}},

@@ -1,5 +1,7 @@
 #include "cardspec/RenduTexteCarte.h"
 
+#include "support/EnFrancais.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +40,7 @@ TEST(SpecTextRenderer, WritesACardAsPlainText)
 
 TEST(SpecTextRenderer, DrawsSeriesAsSparklines)
 {
+    wxtest::EnFrancais francais;
     const std::pair<ChartSeries, const char *> cas[] = {
         {serie("s", {1, 1, 1}), "s : ▁▁▁ 1 →"},
         {serie("s", {0, 5, 10}), "s : ▁▅█ 10 ↑"},

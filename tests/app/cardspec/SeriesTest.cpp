@@ -1,5 +1,7 @@
 #include "cardspec/SeriesEvaluator.h"
 
+#include "support/EnFrancais.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -82,6 +84,7 @@ TEST(SeriesResolver, CountsCalendarDaysAcrossAClockChange)
 
 TEST(SeriesResolver, ResolvesEachSourceOrSaysItHasNoData)
 {
+    wxtest::EnFrancais francais;
     const QDateTime now = aParis(2025, 10, 29, 15, 0);
     SeriesSnapshot snap;
     snap.taskCreatedAt = {{aParis(2025, 10, 29, 8, 0), " Ouvèrt"}, {aParis(2025, 10, 29, 9, 0), "fermé"}};
@@ -103,6 +106,13 @@ TEST(SeriesResolver, ResolvesEachSourceOrSaysItHasNoData)
     EXPECT_EQ(SeriesMath::values(SeriesResolver::resolve({MetricLogSource{"peu"}, 7, {}}, snap, now, paris)),
               (QList<double>{1, 2, 3}));
 
+    {
+        const auto avant = Langue::override();
+        Langue::setOverride(AppLanguage::En);
+        EXPECT_EQ(SeriesResolver::resolve({TachesParJour{"open"}, 2, {}}, SeriesSnapshot{}, now, paris),
+                  (Series{"open tasks", {}, false, "no dated data"}));
+        Langue::setOverride(avant);
+    }
     const auto vide = SeriesResolver::resolve({ResolvedPerDay{}, 7, "R"}, SeriesSnapshot{}, now, paris);
     EXPECT_EQ(vide, (Series{"R", {}, false, "aucune donnée datée"}));
     EXPECT_FALSE(SeriesResolver::resolve({MetricLogSource{"absent"}, 7, {}}, snap, now, paris).available);
