@@ -23,13 +23,13 @@ bool estUn(const QString &mot, std::initializer_list<const char *> mots)
     return false;
 }
 
-// Runs of letters and hyphens.
-QStringList motsEtTraits(const QString &texte)
+// Maximal runs of the characters `garde` keeps; every other character separates.
+QStringList couper(const QString &texte, bool (*garde)(QChar))
 {
     QStringList mots;
     QString courant;
     for (const QChar c : texte) {
-        if (c.isLetter() || c == QLatin1Char('-')) {
+        if (garde(c)) {
             courant += c;
         } else if (!courant.isEmpty()) {
             mots << courant;
@@ -39,6 +39,16 @@ QStringList motsEtTraits(const QString &texte)
     if (!courant.isEmpty())
         mots << courant;
     return mots;
+}
+
+QStringList motsEtTraits(const QString &texte)
+{
+    return couper(texte, [](QChar c) { return c.isLetter() || c == QLatin1Char('-'); });
+}
+
+QStringList motsAlnum(const QString &texte)
+{
+    return couper(texte, [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 } // namespace
@@ -170,24 +180,6 @@ std::optional<InstrumentCommand> InstrumentCommand::parse(const QString &phrase)
 }
 
 namespace {
-
-// Runs of letters and digits.
-QStringList motsAlnum(const QString &texte)
-{
-    QStringList mots;
-    QString courant;
-    for (const QChar c : texte) {
-        if (c.isLetterOrNumber()) {
-            courant += c;
-        } else if (!courant.isEmpty()) {
-            mots << courant;
-            courant.clear();
-        }
-    }
-    if (!courant.isEmpty())
-        mots << courant;
-    return mots;
-}
 
 const std::initializer_list<const char *> motsDeCarte{"carte", "instrument", "card", "panel", "widget",
                                                      "tableau", "dashboard", "panneau"};
