@@ -17,6 +17,20 @@ bool ClarifyForm::Field::multiline() const
     return t && t->multiline;
 }
 
+size_t qHash(const ClarifyForm::Field::Option &option, size_t seed) noexcept
+{
+    return qHashMulti(seed, option.value, option.display);
+}
+
+size_t qHash(const ClarifyForm::Field &field, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, field.id, field.label, field.required, field.kind.index());
+    if (const auto *t = std::get_if<ClarifyForm::Field::Text>(&field.kind))
+        return qHashMulti(seed, t->prefill, t->multiline);
+    const auto &p = std::get<ClarifyForm::Field::Picker>(field.kind);
+    return qHashMulti(seed, qHashRange(p.options.begin(), p.options.end()), p.selected);
+}
+
 namespace FormFill {
 
 QHash<QString, QString> values(const QList<ClarifyForm::Field> &fields, const QHash<QString, QString> &texts,

@@ -49,6 +49,10 @@ struct ClarifyForm {
     bool operator==(const ClarifyForm &) const = default;
 };
 
+// Over every field, so that cards holding forms hash as they compare.
+size_t qHash(const ClarifyForm::Field::Option &option, size_t seed = 0) noexcept;
+size_t qHash(const ClarifyForm::Field &field, size_t seed = 0) noexcept;
+
 namespace FormFill {
 
 // Field id → answer, every field in order; a later field with the same id wins.

@@ -1,5 +1,6 @@
 // The small recognisers tried on a request before any language model: pure text functions.
 #include "orchestrator/Orchestrator.h"
+#include "cardspec/DemandesCartes.h"
 
 #include "kit/texte/Pliage.h"
 
@@ -207,6 +208,9 @@ std::optional<Orchestrator::Coupe> Orchestrator::splitFirstFollowup(const QStrin
 
 std::optional<QString> Orchestrator::canvasNavIntent(const QString &texte, const QStringList &cibles)
 {
+    // "Montre la tendance des ventes" asks for a card, not for a move.
+    if (ComposeIntent::parse(texte))
+        return std::nullopt;
     const QString t = plie(texte).trimmed();
     for (const char *refus : {"note", "escalade", "remonte", "escalate"})
         if (t.startsWith(QLatin1StringView(refus)))

@@ -65,3 +65,15 @@ TEST(ClarifyForm, TheLaterOfTwoFieldsWithOneIdWins)
 }
 
 } // namespace
+
+TEST(ClarifyForm, FieldsHashAsTheyCompare)
+{
+    using F = ClarifyForm::Field;
+    const F choix{"c", "Choix", F::Picker{{{"a", "A"}, {"b", "B"}}, 0}, true};
+    F autreChoix = choix;
+    std::get<F::Picker>(autreChoix.kind).selected = 1;
+    const F texte{"c", "Choix", F::Text{"", false}, true};
+    const QSet<F> champs{choix, F(choix), autreChoix, texte, F{"c", "Choix", F::Text{"", true}, true}};
+    EXPECT_EQ(champs.size(), 4);
+    EXPECT_EQ(qHash(choix, 7), qHash(F(choix), 7));
+}

@@ -52,7 +52,10 @@ TEST(ParseursDemandes, CanvasPlacesFocusAndConnections)
     for (const Cas &c : {Cas{"va aux missions", "missions"}, Cas{"montre l'équipe", "crew"},
                          Cas{"retourne au poste", "poste"}, Cas{"reviens", "poste"},
                          Cas{"note que le build casse", std::nullopt}, Cas{"va voir le desktop", "poste"},
-                         Cas{"lance les tests", std::nullopt}})
+                         Cas{"lance les tests", std::nullopt},
+                         // A card request, even one that says "montre", is not a move.
+                         Cas{"montre la tendance de l'équipe", std::nullopt},
+                         Cas{"affiche-moi le tableau de bord de la crew", std::nullopt}})
         EXPECT_EQ(O::canvasNavIntent(QString::fromUtf8(c.demande), places), c.place) << c.demande;
 
     for (const char *oui : {"mets de la musique", "arrête la music", "lance le focus"})

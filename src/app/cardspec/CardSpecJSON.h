@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cardspec/CardSpec.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+// A card as JSON: what a composer writes (read tolerantly, item by item) and what the session
+// keeps (written in the shape the reader reads back).
+
+namespace CardSpecParser {
+// The first JSON object of the text; no card without a title or without a block that reads.
+std::optional<CardSpec> parse(const QString &texte, const SourceCatalogue &catalog);
+std::optional<CardBlock> parseBlock(const QJsonObject &bloc, const SourceCatalogue &catalog);
+std::optional<GenAction> parseAction(const QJsonValue &json);
+} // namespace CardSpecParser
+
+namespace CardSpecEncoder {
+QString encode(const CardSpec &spec);
+QJsonObject encodeAction(const GenAction &action);
+} // namespace CardSpecEncoder
+
+// The number readings every reader of composer JSON shares.
+namespace LectureJSON {
+// A text as a composer writes a value: numbers, booleans as "oui"/"non".
+std::optional<QString> scalarText(const QJsonValue &v);
+// A number, or a text holding one (decimal comma accepted); only finite values read.
+std::optional<double> real(const QString &texte);
+// The same with nothing trimmed: a text with a space around the number is not one.
+std::optional<double> exact(const QString &texte);
+std::optional<double> real(const QJsonValue &v);
+// The shortest decimal text that reads back to the same double; whole values without a point.
+QString shortest(double d);
+} // namespace LectureJSON
