@@ -328,6 +328,9 @@ QString Parcours::dossierArtefacts()
 
 QImage Parcours::photo(const QString &nom)
 {
+    // Journeys run side by side: one shared file would have each read another's screen.
+    if (nom == QLatin1String("attente"))
+        return c().photoVers(c().racine.filePath(QStringLiteral("attente.png")));
     return c().photo(QStringLiteral("journeys/") + nom + QStringLiteral(".png"));
 }
 

@@ -90,7 +90,8 @@ protected:
     // zone's left edge on that row, as (top, bottom), top to bottom.
     static QList<QPair<int, int>> lignesEncrees(const QImage &img, const QRect &zone);
 
-    // The screen now, kept under build/artefacts/journeys/<nom>.png.
+    // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
+    // "attente", taken only to be looked at, in the cockpit's own folder.
     QImage photo(const QString &nom);
     static QString dossierArtefacts();
 

@@ -252,7 +252,11 @@ QString CockpitReel::artefacts()
 
 QImage CockpitReel::photo(const QString &nom)
 {
-    const QString fichier = artefacts() + u'/' + nom;
+    return photoVers(artefacts() + u'/' + nom);
+}
+
+QImage CockpitReel::photoVers(const QString &fichier)
+{
     QDir().mkpath(QFileInfo(fichier).absolutePath());
     QProcess capture;
     capture.setProcessEnvironment(env);

@@ -79,6 +79,8 @@ public:
     void cliquer(QPoint p);
     // The X screen, also saved as build/artefacts/<nom>; null when it could not be taken.
     QImage photo(const QString &nom);
+    // The same, saved at `chemin`.
+    QImage photoVers(const QString &chemin);
     static QString artefacts();
 
     // Every byte the fake agent of that session read, in order, and whether it started.
