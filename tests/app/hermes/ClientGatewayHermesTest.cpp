@@ -5,6 +5,7 @@
 #include "support/HorlogeSimulee.h"
 
 #include <QCoroTask>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
