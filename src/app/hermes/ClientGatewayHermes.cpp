@@ -39,6 +39,17 @@ QNetworkRequest requete(const AdresseGateway &adresse, const QString &chemin, co
 
 } // namespace
 
+void Lacher::operator()(QNetworkAccessManager *reseau) const
+{
+    if (reseau)
+        reseau->deleteLater();
+}
+
+ReseauDuTour reseauDuTour()
+{
+    return ReseauDuTour(new QNetworkAccessManager);
+}
+
 QCoro::Task<Fin> flux(AdresseGateway adresse, std::optional<QString> sessionId, QString message,
                       std::optional<QString> modeleSurcharge, double timeout, SurEvenement surEvenement,
                       Horloge &horloge)
@@ -51,8 +62,8 @@ QCoro::Task<Fin> flux(AdresseGateway adresse, std::optional<QString> sessionId, 
     const QByteArray corps =
         QJsonDocument(RequeteGateway::corps(message, modele, true)).toJson(QJsonDocument::Compact);
 
-    QNetworkAccessManager reseau;
-    HTTPCerveau::Reponse reponse(reseau.post(req, corps));
+    const ReseauDuTour reseau = reseauDuTour();
+    HTTPCerveau::Reponse reponse(reseau->post(req, corps));
     // The whole limit: an abort of ours, told apart from the network's own failures.
     bool annuleParNous = false;
     QPointer<QNetworkReply> cible = reponse.get();
@@ -136,12 +147,12 @@ QCoro::Task<bool> repondreApprobation(AdresseGateway adresse, std::optional<QStr
 {
     const QByteArray corps =
         QJsonDocument(RequeteGateway::corpsVerdict(approvalId, decision)).toJson(QJsonDocument::Compact);
-    QNetworkAccessManager reseau;
+    const ReseauDuTour reseau = reseauDuTour();
     for (const QString &chemin : RequeteGateway::routesVerdict) {
         QNetworkRequest req = requete(adresse, chemin, sessionId);
         req.setRawHeader("Accept", "application/json");
         req.setTransferTimeout(8000);
-        HTTPCerveau::Reponse reponse(reseau.post(req, corps));
+        HTTPCerveau::Reponse reponse(reseau->post(req, corps));
         QTimer limite;
         limite.setSingleShot(true);
         QObject::connect(&limite, &QTimer::timeout, reponse.get(), &QNetworkReply::abort);

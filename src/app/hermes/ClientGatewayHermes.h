@@ -9,11 +9,22 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The cockpit's HTTP client of a Hermes gateway reached through its tunnel. Each call has its
 // own network manager, dropped at its end, so turns of different cards share nothing.
+class QNetworkAccessManager;
+
 namespace ClientGatewayHermes {
+
+// A network manager of one call. Dropped through the event loop, after the replies it made, so
+// that nothing its threads still post reaches a deleted object.
+struct Lacher {
+    void operator()(QNetworkAccessManager *reseau) const;
+};
+using ReseauDuTour = std::unique_ptr<QNetworkAccessManager, Lacher>;
+ReseauDuTour reseauDuTour();
 
 using SurEvenement = std::function<void(const EvenementGateway::Evenement &)>;
 using Fin = std::expected<void, ErreurFluxGateway::Erreur>;

@@ -4,6 +4,7 @@
 #include "brains/AttenteReseau.h"
 #include "brains/CLIRunner.h"
 #include "brains/HTTPCerveau.h"
+#include "hermes/ClientGatewayHermes.h"
 #include "kit/hermes/CommandeHermes.h"
 #include "kit/ssh/CommandeSSH.h"
 #include "terminals/EnvTerminal.h"
@@ -30,8 +31,8 @@ QCoro::Task<std::optional<int>> code(int port, std::optional<QString> cle, doubl
     req.setTransferTimeout(int(timeout * 1000.0));
     if (cle && !cle->isEmpty())
         req.setRawHeader("X-Hermes-Session-Key", cle->toUtf8());
-    QNetworkAccessManager reseau;
-    HTTPCerveau::Reponse reponse(reseau.get(req));
+    const auto reseau = ClientGatewayHermes::reseauDuTour();
+    HTTPCerveau::Reponse reponse(reseau->get(req));
     QTimer limite;
     limite.setSingleShot(true);
     QObject::connect(&limite, &QTimer::timeout, reponse.get(), &QNetworkReply::abort);
@@ -132,8 +133,9 @@ bool TunnelHermesVivant::tunnelVivant() const
 
 QCoro::Task<TunnelHermesVivant::Resultat> TunnelHermesVivant::monter()
 {
+    // A copy: QCoro 0.8 moves from an lvalue handed to co_return, which would empty the member.
     if (m_etat == Etat::monte && m_adresse && tunnelVivant())
-        co_return *m_adresse;
+        co_return AdresseGateway(*m_adresse);
     QPointer<TunnelHermesVivant> moi(this);
     if (m_enVol) {
         co_await qCoro(this, &TunnelHermesVivant::montageTermine);

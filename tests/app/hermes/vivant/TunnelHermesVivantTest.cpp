@@ -121,9 +121,13 @@ TEST_F(TunnelVivant, AStaleSocketIsDismissedAndATakenPortSkipped)
     ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
     reste.close();
 
+    // Ports an earlier tunnel used may still be in TIME_WAIT: those are passed over as well.
+    const auto attendu = PortLibre::trouver(candidats);
+    ASSERT_TRUE(attendu);
+    ASSERT_NE(*attendu, candidats.first());
     const auto adresse = monter();
     ASSERT_TRUE(adresse.has_value()) << tunnel().cheminControle().toStdString();
-    EXPECT_EQ(adresse->port, candidats.at(1));
+    EXPECT_EQ(adresse->port, *attendu);
     EXPECT_EQ(modeDe(TunnelSSH::dossierControle(home.path())), 0700);
     store.toutDemonter();
 }
