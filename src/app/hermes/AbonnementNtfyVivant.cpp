@@ -1,9 +1,8 @@
 #include "hermes/AbonnementNtfyVivant.h"
 
-#include "brains/AttenteReseau.h"
 #include "brains/HTTPCerveau.h"
 #include "hermes/ClientGatewayHermes.h"
-#include "kit/hermes/FluxSSE.h"
+#include "hermes/LectureSSE.h"
 #include "kit/texte/Pliage.h"
 
 #include <QCoreApplication>
@@ -135,56 +134,27 @@ QCoro::Task<EchecNtfy::Echec> AbonnementNtfyVivant::passe(quint64 generation, QN
     });
     QPointer<AbonnementNtfyVivant> moi(this);
     const QString topic = reglage.topicNet();
-    FluxSSE::Decoupeur decoupeur;
-    bool fin = false;
-    auto lire = [&](const QList<QString> &lignes) {
-        for (const QString &ligne : lignes) {
-            if (!moi || moi->m_generation != generation)
-                return;
-            const FluxSSE::Ligne l = FluxSSE::lire(ligne);
-            if (std::holds_alternative<FluxSSE::Fin>(l)) {
-                fin = true;
-                return;
-            }
-            const auto *charge = std::get_if<FluxSSE::Charge>(&l);
-            if (!charge)
-                continue;
-            const auto lu = LectureNtfy::lire(charge->texte, topic);
-            if (std::holds_alternative<LectureNtfy::Vivant>(lu)) {
-                m_dernierSigne = m_horloge.maintenant();
-            } else if (const auto *m = std::get_if<LectureNtfy::Message>(&lu)) {
-                m_dernierSigne = m_horloge.maintenant();
-                if (!m_vus.contient(m->message.id) && surMessage && surMessage(m->message))
-                    m_vus.neuf(m->message.id);
-            }
+    // Named, not temporaries of the co_await below: GCC 12 may destroy those twice.
+    const std::function<void(const QString &)> surCharge = [&](const QString &charge) {
+        const auto lu = LectureNtfy::lire(charge, topic);
+        if (std::holds_alternative<LectureNtfy::Vivant>(lu)) {
+            m_dernierSigne = m_horloge.maintenant();
+        } else if (const auto *m = std::get_if<LectureNtfy::Message>(&lu)) {
+            m_dernierSigne = m_horloge.maintenant();
+            // Remembered only once a card took or refused it.
+            if (!m_vus.contient(m->message.id) && surMessage && surMessage(m->message))
+                m_vus.neuf(m->message.id);
         }
     };
-    bool enteteVue = false;
-    while (!fin) {
-        if (!enteteVue) {
-            if (const auto code = HTTPCerveau::statut(reponse.get())) {
-                enteteVue = true;
-                if (*code > 299)
-                    co_return EchecNtfy::Http{*code};
-            }
-        }
-        if (reponse->bytesAvailable() > 0) {
-            lire(decoupeur.ajouter(reponse->readAll()));
-            // A line that never ends is junk, not a message.
-            if (decoupeur.enAttente() > 1024 * 1024)
-                co_return EchecNtfy::Transport{AbonnementNtfy::phrase(QNetworkReply::ProtocolFailure)};
-            continue;
-        }
-        if (reponse->isFinished())
-            break;
-        co_await AttenteReseau(reponse.get());
-        if (!moi)
-            co_return EchecNtfy::FlotEnLoques{};
-    }
-    if (!fin && reponse->error() != QNetworkReply::NoError)
+    const std::function<bool()> continuer = [&moi, generation] { return moi && moi->m_generation == generation; };
+    const std::function<void(int)> sansEntete;
+    const LectureSSE::Resultat lu = co_await LectureSSE::lire(reponse.get(), sansEntete, surCharge, continuer);
+    if (lu.issue == LectureSSE::Issue::statut)
+        co_return EchecNtfy::Http{lu.statut};
+    if (lu.issue == LectureSSE::Issue::ligneTropLongue)
+        co_return EchecNtfy::Transport{AbonnementNtfy::phrase(QNetworkReply::ProtocolFailure)};
+    if (lu.issue == LectureSSE::Issue::corpsTermine && reponse->error() != QNetworkReply::NoError)
         co_return EchecNtfy::Transport{AbonnementNtfy::phrase(reponse->error())};
-    if (!fin)
-        lire(decoupeur.terminer());
     co_return EchecNtfy::FlotEnLoques{};
 }
 

@@ -3,7 +3,7 @@
 #include "brains/AttenteReseau.h"
 #include "brains/HTTPCerveau.h"
 #include "integrations/EnvFile.h"
-#include "kit/hermes/FluxSSE.h"
+#include "hermes/LectureSSE.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -80,65 +80,36 @@ QCoro::Task<Fin> flux(AdresseGateway adresse, std::optional<QString> sessionId, 
             surEvenement(e);
     };
 
-    FluxSSE::Decoupeur decoupeur;
-    bool fin = false;
-    bool trop = false;
-    auto lire = [&](const QList<QString> &lignes) {
-        for (const QString &ligne : lignes) {
-            if (ligne.size() > ligneMax) {
-                trop = true;
-                return;
-            }
-            const FluxSSE::Ligne l = FluxSSE::lire(ligne);
-            if (std::holds_alternative<FluxSSE::Fin>(l)) {
-                fin = true;
-                return;
-            }
-            const auto *charge = std::get_if<FluxSSE::Charge>(&l);
-            if (!charge)
-                continue;
-            const EvenementGateway::Evenement e = EvenementGateway::lire(charge->texte);
-            if (!std::holds_alternative<EvenementGateway::Session>(e))
-                if (auto sid = EvenementGateway::sessionAnnoncee(charge->texte))
-                    emettre(EvenementGateway::Session{*sid});
-            if (!std::holds_alternative<EvenementGateway::Autre>(e))
-                emettre(e);
-        }
+    // Named, not temporaries of the co_await below: GCC 12 may destroy those twice.
+    const std::function<void(const QString &)> surCharge = [&](const QString &charge) {
+        const EvenementGateway::Evenement e = EvenementGateway::lire(charge);
+        if (!std::holds_alternative<EvenementGateway::Session>(e))
+            if (auto sid = EvenementGateway::sessionAnnoncee(charge))
+                emettre(EvenementGateway::Session{*sid});
+        if (!std::holds_alternative<EvenementGateway::Autre>(e))
+            emettre(e);
     };
-
-    bool enteteVue = false;
-    while (!fin && !trop) {
-        if (!enteteVue) {
-            if (const auto code = statut(reponse.get())) {
-                enteteVue = true;
-                const QString sid = QString::fromUtf8(reponse->rawHeader(RequeteGateway::enteteSession.toUtf8()));
-                if (!sid.isEmpty())
-                    emettre(EvenementGateway::Session{sid});
-                if (*code > 299)
-                    co_return std::unexpected(Http{*code});
-            }
-        }
-        if (reponse->bytesAvailable() > 0) {
-            lire(decoupeur.ajouter(reponse->readAll()));
-            if (decoupeur.enAttente() > ligneMax)
-                trop = true;
-            continue;
-        }
-        if (reponse->isFinished())
-            break;
-        co_await AttenteReseau(reponse.get());
-    }
-    if (trop)
-        co_return transport(QStringLiteral("ligne de flux trop longue (plus de 1 Mio)"));
-    if (fin)
+    // The session is announced before the status is looked at.
+    const std::function<void(int)> surEntete = [&](int) {
+        const QString sid = QString::fromUtf8(reponse->rawHeader(RequeteGateway::enteteSession.toUtf8()));
+        if (!sid.isEmpty())
+            emettre(EvenementGateway::Session{sid});
+    };
+    const LectureSSE::Resultat lu = co_await LectureSSE::lire(reponse.get(), surEntete, surCharge);
+    switch (lu.issue) {
+    case LectureSSE::Issue::fin:
         co_return Fin{};
+    case LectureSSE::Issue::statut:
+        co_return std::unexpected(Http{lu.statut});
+    case LectureSSE::Issue::ligneTropLongue:
+        co_return transport(QStringLiteral("ligne de flux trop longue (plus de 1 Mio)"));
+    case LectureSSE::Issue::corpsTermine:
+        break;
+    }
     if (annuleParNous)
         co_return transport(QStringLiteral("délai dépassé (timeout)"));
     if (reponse->error() != QNetworkReply::NoError)
         co_return transport(HTTPCerveau::detailTransport(reponse.get()));
-    lire(decoupeur.terminer());
-    if (fin)
-        co_return Fin{};
     co_return std::unexpected(FluxTronque{});
 }
 

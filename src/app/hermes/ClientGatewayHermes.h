@@ -29,9 +29,6 @@ ReseauDuTour reseauDuTour();
 using SurEvenement = std::function<void(const EvenementGateway::Evenement &)>;
 using Fin = std::expected<void, ErreurFluxGateway::Erreur>;
 
-// Longest line of the stream: a gateway that never ends its line cannot fill the memory.
-inline constexpr qsizetype ligneMax = 1024 * 1024;
-
 // One chat turn; every event goes to `surEvenement` as it arrives. `timeout` bounds the whole
 // exchange on `horloge`; the idle limit between two pieces is 90 s. An override given, even
 // empty, keeps the workspace key file unread.

@@ -127,7 +127,8 @@ QCoro::Task<BilanHermes> demanderPrefere(HoteSSH hote, QString texte, std::optio
     QList<EvenementGateway::Evenement> outils;
     std::optional<QString> sidAppris;
     bool outilVu = false, feuVertVu = false;
-    auto recevoir = [&](const EvenementGateway::Evenement &e) {
+    // A named function, not a temporary of the co_await below: GCC 12 may destroy those twice.
+    const ClientGatewayHermes::SurEvenement recevoir = [&](const EvenementGateway::Evenement &e) {
         if (const auto *t = std::get_if<EvenementGateway::Texte>(&e))
             reponse += t->texte;
         else if (std::holds_alternative<EvenementGateway::Outil>(e)) {

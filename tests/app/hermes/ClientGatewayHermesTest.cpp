@@ -1,4 +1,5 @@
 #include "hermes/ClientGatewayHermes.h"
+#include "hermes/LectureSSE.h"
 
 #include "PasserelleHermes.h"
 #include "support/CleEnv.h"
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(ClientGateway, EachStreamGivesItsEventsInOrderAndItsEnding)
 {
-    const QString longue = "data: " + QString(ClientGatewayHermes::ligneMax + 10, u'x');
+    const QString longue = "data: " + QString(LectureSSE::ligneMax + 10, u'x');
     struct Cas {
         const char *quoi;
         QJsonObject reponse;
