@@ -3,6 +3,7 @@
 #include "brains/HTTPCerveau.h"
 #include "hermes/ClientGatewayHermes.h"
 #include "hermes/LectureSSE.h"
+#include "integrations/Secrets.h"
 #include "kit/texte/Pliage.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,18 @@ private:
     double secondes;
     std::unique_ptr<Echeance> echeance;
 };
+
+ReglageNtfy reglageNtfyCourant()
+{
+    const EnvFile env = EnvFile::load();
+    ReglageNtfy r;
+    const QString serveur = Pliage::rognerEspaces(Secrets::resolve(ReglageNtfy::cleServeur, env).value_or(QString()));
+    if (!serveur.isEmpty())
+        r.serveur = serveur;
+    r.topic = Secrets::resolve(ReglageNtfy::cleTopic, env).value_or(QString());
+    r.jeton = Secrets::resolve(ReglageNtfy::cleJeton, env).value_or(QString());
+    return r;
+}
 
 AbonnementNtfyVivant &AbonnementNtfyVivant::partage()
 {

@@ -15,6 +15,9 @@
 
 class QNetworkReply;
 
+// The ear's settings as the workspace key file gives them now; the kit's server without one.
+ReglageNtfy reglageNtfyCourant();
+
 // Ridaru's ear: one stream of the ntfy topic kept open for as long as the cockpit runs,
 // reconnected by the subscription rules, each message delivered once.
 class AbonnementNtfyVivant : public QObject {

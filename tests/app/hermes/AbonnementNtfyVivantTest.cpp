@@ -1,5 +1,6 @@
 #include "hermes/AbonnementNtfyVivant.h"
 
+#include "support/CleEnv.h"
 #include "support/HorlogeSimulee.h"
 #include "support/TestSupport.h"
 
@@ -198,4 +199,13 @@ TEST(RoutageCarteChat, ANamedHostTakesItsLatestCardAndNoNameTheLatestOfAll)
     };
     for (const Cas &c : cas)
         EXPECT_EQ(choisir(c.cartes, c.hote, QString("presenti")), c.attendu) << c.hote.value_or("∅").toStdString();
+}
+
+TEST(ReglageNtfyCourant, TheWorkspaceKeyFileGivesTheSettings)
+{
+    wxtest::poserEnv({{"HERMES_NTFY_SERVEUR", " \thttp://127.0.0.1:9"}, {"HERMES_NTFY_TOPIC", topic}, {"HERMES_NTFY_JETON", "j"}});
+    EXPECT_EQ(reglageNtfyCourant(), (ReglageNtfy{"http://127.0.0.1:9", topic, "j"}));
+    wxtest::poserEnv({{"HERMES_NTFY_TOPIC", topic}});
+    EXPECT_EQ(reglageNtfyCourant(), (ReglageNtfy{ReglageNtfy{}.serveur, topic, ""}));
+    wxtest::poserEnv({});
 }
