@@ -33,6 +33,8 @@ public:
     QList<QString> ajouter(const QByteArray &morceau);
     // What is left once the body has ended: a last line without its line feed.
     QList<QString> terminer();
+    // Bytes of a line still waiting for its line feed.
+    qsizetype enAttente() const { return tampon.size(); }
 
 private:
     QByteArray tampon;
