@@ -137,6 +137,19 @@ void proposerRevueApprobations(AppState &app)
     app.say(*offre);
 }
 
+void proposerRevueLecons(AppState &app)
+{
+    if (app.revueLeconsProposee || !peutAnnoncer(app))
+        return;
+    const std::optional<QString> offre = AnnonceADE::revueLecons(int(app.memoireCrew().leconsDossier().toutes().size()));
+    if (!offre)
+        return;
+    app.revueLeconsProposee = true;
+    app.revueSujet = QStringLiteral("lecons");
+    app.revueProposeeA = app.horloge().maintenant();
+    app.say(*offre);
+}
+
 bool consommerReponseRevue(AppState &app, const QString &texte)
 {
     const auto fermer = [&app] {

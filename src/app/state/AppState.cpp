@@ -4,11 +4,15 @@
 #include "missions/OrchestrateurBoucle.h"
 
 #include "hosts/PosteBecquee.h"
+#include "platform/NotificationsBureau.h"
 
+#include "background/HeartbeatRunner.h"
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
 #include "background/RelaisRunner.h"
 #include "background/RelaisStore.h"
+#include "background/VeilleStore.h"
+#include "background/Veilleuse.h"
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -115,6 +119,7 @@ AppState::AppState(Options options) : headless(options.headless)
     approbations_ = std::make_unique<FileApprobations>();
     jobs_ = std::make_unique<JobsStore>();
     relaisStore_ = std::make_unique<RelaisStore>();
+    veille_ = std::make_unique<VeilleStore>();
     cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
     ledgerPorte_ = std::make_unique<LedgerPorte>();
     cascade_ = std::make_unique<CascadeEchap>();
@@ -236,9 +241,13 @@ AppState::AppState(Options options) : headless(options.headless)
     }
     installerObservateurs();
     startVisibilityObservers();
+    // A night the last run was quit during ends now, measured from its start.
+    if (const auto &nuit = veille_->nightLog)
+        Veilleuse::finishNight(*this, double(nuit->start.msecsTo(horloge_->maintenant())) / 1000.0);
     if (!demoSeed && !headless) {
         jobsRunner().demarrer();
         relaisRunner().demarrer();
+        heartbeatRunner().demarrer();
     }
     // After launch, on a later turn of the event loop: the MCP servers start (never in demo
     // mode), then the integrations are refreshed.
@@ -253,6 +262,7 @@ AppState::~AppState()
 {
     jobsRunner_.reset();
     relaisRunner_.reset();
+    heartbeatRunner_.reset();
     missionRunner_.reset();
     orchestrateurBoucle_.reset();
     orchestrator_.reset();
@@ -510,6 +520,18 @@ RelaisRunner &AppState::relaisRunner()
     if (!relaisRunner_)
         relaisRunner_ = std::make_unique<RelaisRunner>(*this);
     return *relaisRunner_;
+}
+
+HeartbeatRunner &AppState::heartbeatRunner()
+{
+    if (!heartbeatRunner_)
+        heartbeatRunner_ = std::make_unique<HeartbeatRunner>(*this, NotificationsBureau::session());
+    return *heartbeatRunner_;
+}
+
+void AppState::installerHeartbeat(std::unique_ptr<HeartbeatRunner> runner)
+{
+    heartbeatRunner_ = std::move(runner);
 }
 
 void AppState::installerMissionRunner(std::unique_ptr<MissionRunner> runner)

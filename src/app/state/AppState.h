@@ -36,6 +36,7 @@ class FileApprobations;
 class LedgerPorte;
 class FenetresStore;
 class HotesStore;
+class HeartbeatRunner;
 class HudStore;
 class JobsRunner;
 class JobsStore;
@@ -71,6 +72,7 @@ class StoreCartesHeadless;
 class TerminaisonSession;
 class TerminauxStore;
 class TuilesStore;
+class VeilleStore;
 class VoiceStore;
 
 Q_MOC_INCLUDE("mcp/CockpitMCP.h")
@@ -89,6 +91,7 @@ Q_MOC_INCLUDE("voice/FXVocalBus.h")
 Q_MOC_INCLUDE("terminals/TerminauxStore.h")
 Q_MOC_INCLUDE("windows/FenetresStore.h")
 Q_MOC_INCLUDE("scenes/TuilesStore.h")
+Q_MOC_INCLUDE("background/VeilleStore.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -112,6 +115,7 @@ class AppState : public QObject {
     Q_PROPERTY(ModeleStatutsCerveaux *brainStatuses READ brainStatusesPtr CONSTANT)
     Q_PROPERTY(ApparenceCockpit *apparence READ apparencePtr CONSTANT)
     Q_PROPERTY(TuilesStore *tuiles READ tuilesPtr CONSTANT)
+    Q_PROPERTY(VeilleStore *veilleStore READ veillePtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -201,6 +205,11 @@ public:
     RelaisStore &relaisStore() const { return *relaisStore_; }
     JobsRunner &jobsRunner();
     RelaisRunner &relaisRunner();
+    // The night: override, log, morning report and the heartbeat's memory.
+    VeilleStore &veille() const { return *veille_; }
+    HeartbeatRunner &heartbeatRunner();
+    // Tests put a heartbeat of theirs (with its own notifications) before first use.
+    void installerHeartbeat(std::unique_ptr<HeartbeatRunner> runner);
     void refreshBrainStatuses();
     void setBrainChoice(const QString &choix);
     void refreshIntegrations();
@@ -297,6 +306,8 @@ public:
     QHash<QString, QString> fenetresMontrer;
     // The spoken review of held approvals was offered and the queue has not emptied since.
     bool revueApprobationsProposee = false;
+    // The lessons review was offered since the latest night report.
+    bool revueLeconsProposee = false;
     // The spoken review offer still open: its subject ("approbations" or "lecons") and when it
     // was spoken; a yes or a no soon after is its answer.
     std::optional<QString> revueSujet;
@@ -339,6 +350,7 @@ private:
     ModeleStatutsCerveaux *brainStatusesPtr() const { return brainStatuses_.get(); }
     ApparenceCockpit *apparencePtr() const { return apparence_.get(); }
     TuilesStore *tuilesPtr() const { return tuiles_.get(); }
+    VeilleStore *veillePtr() const { return veille_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -395,6 +407,8 @@ private:
     std::unique_ptr<RelaisStore> relaisStore_;
     std::unique_ptr<JobsRunner> jobsRunner_;
     std::unique_ptr<RelaisRunner> relaisRunner_;
+    std::unique_ptr<VeilleStore> veille_;
+    std::unique_ptr<HeartbeatRunner> heartbeatRunner_;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;
