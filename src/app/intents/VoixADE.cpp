@@ -2,6 +2,8 @@
 
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
+#include "background/VeilleWatch.h"
+#include "background/Veilleuse.h"
 #include "brains/Brain.h"
 #include "door/PorteApplication.h"
 #include "hosts/HotesStore.h"
@@ -74,7 +76,7 @@ concept AVenir = UnDe<T,
                       I::OuvrirFichiers, I::DireFichiers, I::OuvrirFichierNomme,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
-                      I::CerveauCourant, I::RaconterVeille, I::AllerDormir,
+                      I::CerveauCourant,
                       I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
                       I::QuitterAmbiance, I::EpinglerMusiqueAmbiance, I::EpinglerFichier>;
 
@@ -514,6 +516,9 @@ struct VoixADE::Executeur {
     void operator()(const I::CreerRelais &c) { OperationsRelais::poserRelais(app, c.relais); }
     void operator()(const I::AnnulerRelais &c) { OperationsRelais::annulerRelais(app, c.nom); }
     void operator()(const I::MontrerRelais &) { OperationsRelais::montrerRelais(app); }
+    // ---- The night.
+    void operator()(const I::RaconterVeille &) { Veilleuse::raconteLaNuit(app); }
+    void operator()(const I::AllerDormir &) { app.veilleWatch().commandeVeille(); }
     void operator()(const I::ApprobationLot &c)
     {
         if (app.approbations().attentes().isEmpty())

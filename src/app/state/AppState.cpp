@@ -13,6 +13,9 @@
 #include "background/RelaisStore.h"
 #include "background/VeilleStore.h"
 #include "background/Veilleuse.h"
+#include "background/VeilleWatch.h"
+#include "platform/PresenceMachine.h"
+#include "shell/BadgeDock.h"
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -222,6 +225,13 @@ AppState::AppState(Options options) : headless(options.headless)
     CerveauxCockpit::brancher(*this);
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
+    mcpCockpit_->noterNuit = [this](const QString &titre) { Veilleuse::noterFeuVert(*this, titre); };
+    if (!options.inactivite)
+        options.inactivite = PresenceMachine::inactivite(QDBusConnection::sessionBus(), nullptr);
+    if (!options.maintien)
+        options.maintien = PresenceMachine::maintien(QDBusConnection::systemBus(),
+                                                     QStringLiteral("Harlune — chasse de nuit (la volerie prépare)"));
+    veilleWatch_ = std::make_unique<VeilleWatch>(*this, std::move(options.inactivite), std::move(options.maintien));
     // The window addressed while the operator speaks, lit before the sentence ends.
     QPointer<AppState> garde(this);
     auto *voix = dynamic_cast<VoiceEngine *>(parole_.get());
@@ -241,9 +251,12 @@ AppState::AppState(Options options) : headless(options.headless)
     }
     installerObservateurs();
     startVisibilityObservers();
+    brancherBadgeDock(*this);
     // A night the last run was quit during ends now, measured from its start.
     if (const auto &nuit = veille_->nightLog)
         Veilleuse::finishNight(*this, double(nuit->start.msecsTo(horloge_->maintenant())) / 1000.0);
+    if (!demoSeed)
+        veilleWatch_->startPresenceWatch();
     if (!demoSeed && !headless) {
         jobsRunner().demarrer();
         relaisRunner().demarrer();
@@ -263,6 +276,7 @@ AppState::~AppState()
     jobsRunner_.reset();
     relaisRunner_.reset();
     heartbeatRunner_.reset();
+    veilleWatch_.reset();
     missionRunner_.reset();
     orchestrateurBoucle_.reset();
     orchestrator_.reset();
@@ -301,6 +315,9 @@ void AppState::installerObservateurs()
     RaccourcisCanvas::observerLeMenu(*this);
     NavigationScenes::de(*this);
     OperationsFenetres::brancher(*this);
+    BusWx::observer(NomsWx::wxToggleVeilleuse, this, [this](const QVariant &) { veilleWatch_->toggleVeilleuse(); });
+    BusWx::observer(NomsWx::wxVeilleuseSeuilChanged, this,
+                    [this](const QVariant &) { veilleWatch_->noteVeilleuseSeuilChanged(); });
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(
             this,
@@ -352,7 +369,7 @@ bool AppState::canvasIsVisible() const
     if (QGuiApplication::applicationState() == Qt::ApplicationHidden)
         return false;
     for (QWindow *fenetre : QGuiApplication::allWindows())
-        if (fenetre->title() == QStringLiteral("Harlune"))
+        if (fenetre->title().startsWith(QStringLiteral("Harlune")))
             return fenetre->isVisible() && fenetre->isExposed();
     return true;
 }
@@ -846,6 +863,17 @@ void AppState::setAccueilVisible(bool valeur)
         return;
     accueilVisible_ = valeur;
     emit accueilVisibleChanged();
+}
+
+void AppState::setLastDockBadge(std::optional<QString> label)
+{
+    lastDockBadge_ = std::move(label);
+    emit lastDockBadgeChanged();
+}
+
+QString AppState::titreFenetre() const
+{
+    return lastDockBadge_ ? QStringLiteral("Harlune — ") + *lastDockBadge_ : QStringLiteral("Harlune");
 }
 
 void AppState::setVeilleuse(bool valeur)
