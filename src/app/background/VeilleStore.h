@@ -24,6 +24,8 @@ public:
     PoulsEtat pouls{};
     // When the latest failure or exhausted-quota signal was delivered.
     std::optional<QDateTime> dernierEchec{};
+    // A night pass is running: a new night starts no second one.
+    bool nightHuntInProgress = false;
 
     const std::optional<NightReport> &nightReport() const { return m_nightReport; }
     void setNightReport(std::optional<NightReport> rapport)

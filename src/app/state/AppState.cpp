@@ -7,6 +7,7 @@
 #include "platform/NotificationsBureau.h"
 
 #include "background/HeartbeatRunner.h"
+#include "background/PasseDeNuit.h"
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
 #include "background/RelaisRunner.h"
@@ -232,6 +233,7 @@ AppState::AppState(Options options) : headless(options.headless)
         options.maintien = PresenceMachine::maintien(QDBusConnection::systemBus(),
                                                      QStringLiteral("Harlune — chasse de nuit (la volerie prépare)"));
     veilleWatch_ = std::make_unique<VeilleWatch>(*this, std::move(options.inactivite), std::move(options.maintien));
+    veilleWatch_->passeDeNuit = [this] { PasseDeNuit::nightHuntBacklogPass(*this); };
     // The window addressed while the operator speaks, lit before the sentence ends.
     QPointer<AppState> garde(this);
     auto *voix = dynamic_cast<VoiceEngine *>(parole_.get());
