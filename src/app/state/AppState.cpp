@@ -156,6 +156,15 @@ AppState::AppState(Options options) : headless(options.headless)
             ++(x.etat == EtatRelais::arme ? r.armes : r.autres);
         return r;
     };
+    // The report card comes and goes with the report.
+    connect(veille_.get(), &VeilleStore::nightReportChanged, this,
+            [this] { demanderRangement(QStringLiteral("rapport-nuit")); });
+    choregraphe_->sources.rapportNuit = [this]() -> std::optional<int> {
+        const auto &r = veille_->nightReport();
+        if (!r)
+            return std::nullopt;
+        return int(r->timeline.size() + r->echecs.size());
+    };
     choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
     // Read without making the orchestrator: no form waits before it exists.
     choregraphe_->sources.pendingForm = [this]() -> std::optional<QList<bool>> {

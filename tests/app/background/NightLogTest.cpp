@@ -2,6 +2,7 @@
 
 #include "../state/EtatDeTest.h"
 
+#include "background/ModeleRapportNuit.h"
 #include "background/VeilleStore.h"
 #include "background/Veilleuse.h"
 #include "session/DateSession.h"
@@ -245,6 +246,32 @@ TEST_F(FinDeNuit, AnEmptySavedLogClosesAtOnceWithoutAReport)
     AppState &relance = redemarrer();
     EXPECT_EQ(relance.veille().nightLog, std::nullopt);
     EXPECT_FALSE(relance.veille().nightReport());
+}
+
+} // namespace
+
+namespace {
+
+using CarteRapport = Francais;
+
+TEST_F(CarteRapport, TheCountersKeepTheirOrderAndLeaveOutWhatIsZero)
+{
+    const auto libelles = [](const NightReport &r) {
+        QStringList l;
+        for (const QVariant &c : ModeleRapportNuit::compteursDe(r)) {
+            const QVariantMap m = c.toMap();
+            l.append(m.value("nombre").toString() + " " + m.value("libelle").toString() + " "
+                     + m.value("couleur").toString());
+        }
+        return l;
+    };
+    EXPECT_TRUE(libelles({.prepared = 0, .skippedBudget = 3}).isEmpty());
+    EXPECT_EQ(libelles({.abstentionsQuota = 2}), QStringList{"2 épargnées warn"});
+    EXPECT_EQ(libelles({.greenLights = 1, .reprises = 4, .revues = 2, .echecs = {"a", "b"}}),
+              (QStringList{"4 avancées ok", "2 revues muted", "1 à approuver warn", "2 échecs danger"}));
+    for (const auto &[source, symbole] : {std::pair{"reprise", "arrow.triangle.2.circlepath"}, {"distillation", "drop.fill"},
+                                          {"revue", "eye.fill"}, {"autre", "moon.stars.fill"}})
+        EXPECT_EQ(ModeleRapportNuit::symboleSource(source), QString::fromLatin1(symbole));
 }
 
 } // namespace
