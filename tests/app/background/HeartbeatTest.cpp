@@ -1,6 +1,7 @@
 #include "background/Heartbeat.h"
 
 #include "../state/EtatDeTest.h"
+#include "MissionsDeTest.h"
 
 #include "background/HeartbeatRunner.h"
 #include "background/VeilleStore.h"
@@ -14,17 +15,12 @@ namespace {
 
 TacheCrew tache(const QString &id, EtatTache etat, std::optional<QString> raison = std::nullopt)
 {
-    TacheCrew t = TacheCrew::nouvelle(QStringLiteral("Tâche ") + id, id);
-    t.etat = etat;
-    t.raison = std::move(raison);
-    return t;
+    return wxtest::tacheDe(id, etat, std::move(raison));
 }
 
 Mission mission(const QString &id, QList<TacheCrew> taches, EtatMission statut = EtatMission::EnCours)
 {
-    Mission m = Mission::nouvelle(QStringLiteral("Mission ") + id, QStringLiteral("demande"), std::move(taches), {}, id);
-    m.statut = statut;
-    return m;
+    return wxtest::missionDe(id, std::move(taches), statut);
 }
 
 QStringList ids(const QList<SignalHeartbeat> &signaux)
@@ -83,6 +79,7 @@ TEST(Heartbeat, EachWorldRaisesTheSignalsItHoldsInOrder)
 
 TEST(Heartbeat, TheLinesNameTheMissionAndTheReasonOrTitle)
 {
+    Langue::setOverride(AppLanguage::Fr);
     PoulsEtat etat;
     const MondeHeartbeat monde{.missions = {mission("m1", {tache("t1", EtatTache::BesoinHumain, ""),
                                                           tache("t2", EtatTache::BesoinHumain),
@@ -92,6 +89,7 @@ TEST(Heartbeat, TheLinesNameTheMissionAndTheReasonOrTitle)
     EXPECT_EQ(s[0].ligne, QStringLiteral("Mission m1 attend de vous : "));
     EXPECT_EQ(s[1].ligne, QStringLiteral("Mission m1 attend de vous : Tâche t2"));
     EXPECT_EQ(s[2].ligne, QStringLiteral("Échec sur « Tâche t3 » :   casse  "));
+    Langue::setOverride(std::nullopt);
 }
 
 TEST(Heartbeat, ASignalIsRaisedOncePerIdentityAcrossPasses)

@@ -1,6 +1,7 @@
 #include "background/PasseDeNuit.h"
 
 #include "../state/EtatDeTest.h"
+#include "MissionsDeTest.h"
 
 #include "background/MissionsBench.h"
 #include "background/VeilleStore.h"
@@ -19,17 +20,14 @@ namespace {
 
 TacheCrew tache(const QString &id, EtatTache etat, bool reprenable = false)
 {
-    TacheCrew t = TacheCrew::nouvelle(QStringLiteral("Tâche ") + id, id);
-    t.etat = etat;
+    TacheCrew t = wxtest::tacheDe(id, etat);
     t.reprenable = reprenable;
     return t;
 }
 
 Mission mission(const QString &id, QList<TacheCrew> taches, EtatMission statut = EtatMission::EnCours)
 {
-    Mission m = Mission::nouvelle(QStringLiteral("Mission ") + id, QStringLiteral("demande"), std::move(taches), {}, id);
-    m.statut = statut;
-    return m;
+    return wxtest::missionDe(id, std::move(taches), statut);
 }
 
 QList<TacheCrew> serie(const QString &prefixe, int n, EtatTache etat, bool reprenable = false)
