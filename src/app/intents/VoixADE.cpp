@@ -386,14 +386,14 @@ struct VoixADE::Executeur {
         app.setScene(Scenes::AgentWork{c.kind}, QStringLiteral("voix-agent"));
         dire(v.ligneAgent(c.kind));
     }
-    // Both hand the whole request to the scribe, which tells a fact to keep from a question.
-    void operator()(const I::Retenir &) { memoire(); }
-    void operator()(const I::ChercherMemoire &) { memoire(); }
-    void memoire()
+    // The scribe gets the order's own payload: a compound request's other orders are not facts.
+    void operator()(const I::Retenir &c) { memoire(QStringLiteral("retiens que ") + c.texte); }
+    void operator()(const I::ChercherMemoire &c) { memoire(c.sujet); }
+    void memoire(const QString &demande)
     {
         AppState &etat = app;
         app.orchestrator().enqueue(AgentKind::Scribe, QStringLiteral("→ Mémoire"),
-                                   [&etat, demande = app.derniereDemande]() -> QCoro::Task<void> {
+                                   [&etat, demande]() -> QCoro::Task<void> {
                                        Agents agents(etat);
                                        co_await agents.runScribe(demande);
                                    });
