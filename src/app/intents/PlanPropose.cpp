@@ -124,17 +124,35 @@ bool peutAnnoncer(const AppState &app)
            && !app.voiceStore().speaking();
 }
 
+namespace {
+
+// Speaks the offer and opens it on `sujet`; `proposee` stays true until its subject re-arms it.
+void ouvrirOffre(AppState &app, bool &proposee, const QString &sujet, const std::optional<QString> &offre)
+{
+    if (!offre)
+        return;
+    proposee = true;
+    app.revueSujet = sujet;
+    app.revueProposeeA = app.horloge().maintenant();
+    app.say(*offre);
+}
+
+} // namespace
+
 void proposerRevueApprobations(AppState &app)
 {
     if (app.revueApprobationsProposee || !peutAnnoncer(app))
         return;
-    const std::optional<QString> offre = AnnonceADE::revueApprobations(app.approbations().attentes());
-    if (!offre)
+    ouvrirOffre(app, app.revueApprobationsProposee, QStringLiteral("approbations"),
+                AnnonceADE::revueApprobations(app.approbations().attentes()));
+}
+
+void proposerRevueLecons(AppState &app)
+{
+    if (app.revueLeconsProposee || !peutAnnoncer(app))
         return;
-    app.revueApprobationsProposee = true;
-    app.revueSujet = QStringLiteral("approbations");
-    app.revueProposeeA = app.horloge().maintenant();
-    app.say(*offre);
+    ouvrirOffre(app, app.revueLeconsProposee, QStringLiteral("lecons"),
+                AnnonceADE::revueLecons(int(app.memoireCrew().leconsDossier().toutes().size())));
 }
 
 bool consommerReponseRevue(AppState &app, const QString &texte)

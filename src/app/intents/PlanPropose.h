@@ -19,6 +19,8 @@ void planifierRelancePlan(AppState &app, const QString &id);
 // Whether the cockpit may speak on its own now.
 bool peutAnnoncer(const AppState &app);
 void proposerRevueApprobations(AppState &app);
+// Offered once per night report: reading the lessons learnt.
+void proposerRevueLecons(AppState &app);
 // Whether the request was the yes or the no to the review offer spoken less than 45 s ago.
 bool consommerReponseRevue(AppState &app, const QString &texte);
 

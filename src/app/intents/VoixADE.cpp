@@ -2,6 +2,8 @@
 
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
+#include "background/VeilleWatch.h"
+#include "background/Veilleuse.h"
 #include "brains/Brain.h"
 #include "door/PorteApplication.h"
 #include "hosts/HotesStore.h"
@@ -74,7 +76,7 @@ concept AVenir = UnDe<T,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::ChoisirTheme, I::ChoisirAmbiance,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
-                      I::CerveauCourant, I::RaconterVeille, I::AllerDormir,
+                      I::CerveauCourant,
                       I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
                       I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
@@ -391,14 +393,14 @@ struct VoixADE::Executeur {
         app.setScene(Scenes::AgentWork{c.kind}, QStringLiteral("voix-agent"));
         dire(v.ligneAgent(c.kind));
     }
-    // Both hand the whole request to the scribe, which tells a fact to keep from a question.
-    void operator()(const I::Retenir &) { memoire(); }
-    void operator()(const I::ChercherMemoire &) { memoire(); }
-    void memoire()
+    // The scribe gets the order's own payload: a compound request's other orders are not facts.
+    void operator()(const I::Retenir &c) { memoire(QStringLiteral("retiens que ") + c.texte); }
+    void operator()(const I::ChercherMemoire &c) { memoire(c.sujet); }
+    void memoire(const QString &demande)
     {
         AppState &etat = app;
         app.orchestrator().enqueue(AgentKind::Scribe, QStringLiteral("→ Mémoire"),
-                                   [&etat, demande = app.derniereDemande]() -> QCoro::Task<void> {
+                                   [&etat, demande]() -> QCoro::Task<void> {
                                        Agents agents(etat);
                                        co_await agents.runScribe(demande);
                                    });
@@ -521,6 +523,9 @@ struct VoixADE::Executeur {
     void operator()(const I::CreerRelais &c) { OperationsRelais::poserRelais(app, c.relais); }
     void operator()(const I::AnnulerRelais &c) { OperationsRelais::annulerRelais(app, c.nom); }
     void operator()(const I::MontrerRelais &) { OperationsRelais::montrerRelais(app); }
+    // ---- The night.
+    void operator()(const I::RaconterVeille &) { Veilleuse::raconteLaNuit(app); }
+    void operator()(const I::AllerDormir &) { app.veilleWatch().commandeVeille(); }
     void operator()(const I::ApprobationLot &c)
     {
         if (app.approbations().attentes().isEmpty())

@@ -1,5 +1,6 @@
 #include "mainwindow/OutilsVues.h"
 
+#include "background/ModeleRapportNuit.h"
 #include "background/ModelesFond.h"
 #include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
@@ -263,6 +264,7 @@ void enregistrer()
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ModeleJobs>("Wexmoor.Fond", 1, 0, "ModeleJobs");
     qmlRegisterType<ModeleRelais>("Wexmoor.Fond", 1, 0, "ModeleRelais");
+    qmlRegisterType<ModeleRapportNuit>("Wexmoor.Fond", 1, 0, "ModeleRapportNuit");
     qmlRegisterType<ModeleCartesMemoire>("Wexmoor.Memoire", 1, 0, "ModeleCartesMemoire");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");

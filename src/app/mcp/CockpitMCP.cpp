@@ -233,7 +233,7 @@ void CockpitMCP::requestGreenLight(PendingToolCall call)
     if (app.veilleuse()) {
         const QString ligne = Lf(QStringLiteral("Feu vert préparé (en attente jusqu'au réveil) : %@"), q);
         if (noterNuit)
-            noterNuit(ligne);
+            noterNuit(q);
         app.addHistory(QStringLiteral("☾"), ligne);
     }
 }

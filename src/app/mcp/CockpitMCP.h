@@ -80,7 +80,7 @@ public:
     std::function<void()> advanceChainIfClear;
     std::function<void(const QString &raison)> abandonDeferredChain;
     std::function<void(const GesteBench &)> noterBench;
-    std::function<void(const QString &ligne)> noterNuit;
+    std::function<void(const QString &titre)> noterNuit;
     std::function<QCoro::Task<bool>(MCPTool tool, QString argsJSON, QString requestText, std::optional<QString> intent)>
         reprendreSlack;
 

@@ -1,5 +1,6 @@
 #include "missions/ApprobationsEtat.h"
 
+#include "background/Veilleuse.h"
 #include "intents/PlanPropose.h"
 #include "mcp/CartesOutils.h"
 #include "mcp/MCPHumanize.h"
@@ -26,6 +27,7 @@ ModeApprobation modeApprobation(const AppState &app)
 void differerApprobation(AppState &app, const ActionEnAttente &action, FileApprobations::Suite suite)
 {
     app.approbations().empiler(action, std::move(suite));
+    Veilleuse::noterFeuVert(app, action.titre);
     app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("À approuver : %@"), action.ligne()));
     if (action.missionId && action.tacheId && action.bloqueLaTache)
         app.missionStore().transition(*action.missionId, *action.tacheId, EtatTache::BesoinHumain,

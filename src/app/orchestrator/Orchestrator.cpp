@@ -1,6 +1,9 @@
 #include "orchestrator/Orchestrator.h"
 
 #include "files/voix/VoixFichiers.h"
+#include "background/VeilleWatch.h"
+#include "background/Veilleuse.h"
+#include "background/VeilleuseLogique.h"
 #include "intents/PlanPropose.h"
 #include "missions/ApprobationsEtat.h"
 #include "missions/FileApprobations.h"
@@ -376,6 +379,19 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
     static const QStringList annuler{"annule", "annuler", "annule ca", "reviens"};
     if (app.hud().toastUndoLabel() && annuler.contains(normal)) {
         app.performToastUndo();
+        co_return;
+    }
+
+    // The night: its report told again, or an order to sleep or to stay awake.
+    if (VeilleuseCommande::isNightReportQuery(texte)) {
+        Veilleuse::raconteLaNuit(app);
+        co_return;
+    }
+    if (const auto ordre = VeilleuseCommande::detect(texte)) {
+        if (*ordre == VeilleuseCommand::veille)
+            app.veilleWatch().commandeVeille();
+        else
+            app.veilleWatch().activerMaintienEveille();
         co_return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "background/JobsStore.h"
 #include "background/RelaisStore.h"
+#include "background/VeilleStore.h"
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
@@ -41,6 +42,8 @@ std::optional<SessionData> SessionCockpit::sessionSnapshot() const
     d.missions = app.missionStore().missions();
     d.jobs = app.jobs().versJson();
     d.relais = app.relaisStore().versJson();
+    const auto &nuit = app.veille().nightLog;
+    d.nightLog = nuit ? std::optional(nuit->versJson()) : std::nullopt;
     QJsonArray scenes;
     for (const SceneWorkspace &s : app.geo().scenes())
         scenes.append(s.versJson());
@@ -65,8 +68,8 @@ void SessionCockpit::appliquer(const SessionData &d)
     conserves = SessionData{};
     conserves.inconnues = d.inconnues;
     conserves.genCards = d.genCards;
-    conserves.nightLog = d.nightLog;
     const QDateTime lecture = app.horloge().maintenant();
+    app.veille().nightLog = d.nightLog ? std::optional(NightLog::depuisJson(*d.nightLog, lecture)) : std::nullopt;
     app.jobs().setJobs(JobsStore::depuisJson(d.jobs.value_or(QJsonArray{}), lecture));
     app.relaisStore().setFile(RelaisStore::depuisJson(d.relais.value_or(QJsonArray{}), lecture));
     appliquerScenes(d);

@@ -21,6 +21,7 @@ inline constexpr QLatin1StringView wxBasculerStage("wx.basculerStage");
 inline constexpr QLatin1StringView wxTogglePorte("wx.togglePorte");
 inline constexpr QLatin1StringView wxToggleAppeaux("wx.toggleAppeaux");
 inline constexpr QLatin1StringView wxVeilleuseSeuilChanged("wx.veilleuseSeuilChanged");
+inline constexpr QLatin1StringView wxToggleVeilleuse("wx.toggleVeilleuse");
 inline constexpr QLatin1StringView wxToggleHandsFree("wx.toggleHandsFree");
 inline constexpr QLatin1StringView wxToutVoir("wx.toutVoir");
 inline constexpr QLatin1StringView wxZoomAvant("wx.zoomAvant");

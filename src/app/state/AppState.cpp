@@ -5,11 +5,19 @@
 
 #include "hosts/PosteBecquee.h"
 #include "hosts/PosteRetour.h"
+#include "platform/NotificationsBureau.h"
 
+#include "background/HeartbeatRunner.h"
+#include "background/PasseDeNuit.h"
 #include "background/JobsRunner.h"
 #include "background/JobsStore.h"
 #include "background/RelaisRunner.h"
 #include "background/RelaisStore.h"
+#include "background/VeilleStore.h"
+#include "background/Veilleuse.h"
+#include "background/VeilleWatch.h"
+#include "platform/PresenceMachine.h"
+#include "shell/BadgeDock.h"
 #include "brains/AmeFichiers.h"
 #include "brains/BrainRouter.h"
 #include "brains/CerveauxCockpit.h"
@@ -122,6 +130,7 @@ AppState::AppState(Options options) : headless(options.headless)
     approbations_ = std::make_unique<FileApprobations>();
     jobs_ = std::make_unique<JobsStore>();
     relaisStore_ = std::make_unique<RelaisStore>();
+    veille_ = std::make_unique<VeilleStore>();
     cartesHeadless_ = std::make_unique<StoreCartesHeadless>(this);
     ledgerPorte_ = std::make_unique<LedgerPorte>();
     cascade_ = std::make_unique<CascadeEchap>();
@@ -153,6 +162,15 @@ AppState::AppState(Options options) : headless(options.headless)
         for (const Relais &x : relaisStore_->file())
             ++(x.etat == EtatRelais::arme ? r.armes : r.autres);
         return r;
+    };
+    // The report card comes and goes with the report.
+    connect(veille_.get(), &VeilleStore::nightReportChanged, this,
+            [this] { demanderRangement(QStringLiteral("rapport-nuit")); });
+    choregraphe_->sources.rapportNuit = [this]() -> std::optional<int> {
+        const auto &r = veille_->nightReport();
+        if (!r)
+            return std::nullopt;
+        return int(r->timeline.size() + r->echecs.size());
     };
     choregraphe_->sources.capacitesVisible = [this] { return capacitesVisible_; };
     // Read without making the orchestrator: no form waits before it exists.
@@ -235,6 +253,14 @@ AppState::AppState(Options options) : headless(options.headless)
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     forge_ = std::make_unique<ForgeMissions>(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
+    mcpCockpit_->noterNuit = [this](const QString &titre) { Veilleuse::noterFeuVert(*this, titre); };
+    if (!options.inactivite)
+        options.inactivite = PresenceMachine::inactivite(QDBusConnection::sessionBus(), nullptr);
+    if (!options.maintien)
+        options.maintien = PresenceMachine::maintien(QDBusConnection::systemBus(),
+                                                     QStringLiteral("Harlune — chasse de nuit (la volerie prépare)"));
+    veilleWatch_ = std::make_unique<VeilleWatch>(*this, std::move(options.inactivite), std::move(options.maintien));
+    veilleWatch_->passeDeNuit = [this] { PasseDeNuit::nightHuntBacklogPass(*this); };
     // The window addressed while the operator speaks, lit before the sentence ends.
     QPointer<AppState> garde(this);
     auto *voix = dynamic_cast<VoiceEngine *>(parole_.get());
@@ -254,9 +280,16 @@ AppState::AppState(Options options) : headless(options.headless)
     }
     installerObservateurs();
     startVisibilityObservers();
+    brancherBadgeDock(*this);
+    // A night the last run was quit during ends now, measured from its start.
+    if (const auto &nuit = veille_->nightLog)
+        Veilleuse::finishNight(*this, double(nuit->start.msecsTo(horloge_->maintenant())) / 1000.0);
+    if (!demoSeed)
+        veilleWatch_->startPresenceWatch();
     if (!demoSeed && !headless) {
         jobsRunner().demarrer();
         relaisRunner().demarrer();
+        heartbeatRunner().demarrer();
     }
     // After launch, on a later turn of the event loop: the MCP servers start (never in demo
     // mode), then the integrations are refreshed.
@@ -271,6 +304,8 @@ AppState::~AppState()
 {
     jobsRunner_.reset();
     relaisRunner_.reset();
+    heartbeatRunner_.reset();
+    veilleWatch_.reset();
     missionRunner_.reset();
     orchestrateurBoucle_.reset();
     orchestrator_.reset();
@@ -310,6 +345,9 @@ void AppState::installerObservateurs()
     RaccourcisCanvas::observerLeMenu(*this);
     NavigationScenes::de(*this);
     OperationsFenetres::brancher(*this);
+    BusWx::observer(NomsWx::wxToggleVeilleuse, this, [this](const QVariant &) { veilleWatch_->toggleVeilleuse(); });
+    BusWx::observer(NomsWx::wxVeilleuseSeuilChanged, this,
+                    [this](const QVariant &) { veilleWatch_->noteVeilleuseSeuilChanged(); });
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(
             this,
@@ -361,7 +399,7 @@ bool AppState::canvasIsVisible() const
     if (QGuiApplication::applicationState() == Qt::ApplicationHidden)
         return false;
     for (QWindow *fenetre : QGuiApplication::allWindows())
-        if (fenetre->title() == QStringLiteral("Harlune"))
+        if (fenetre->title().startsWith(QStringLiteral("Harlune")))
             return fenetre->isVisible() && fenetre->isExposed();
     return true;
 }
@@ -529,6 +567,18 @@ RelaisRunner &AppState::relaisRunner()
     if (!relaisRunner_)
         relaisRunner_ = std::make_unique<RelaisRunner>(*this);
     return *relaisRunner_;
+}
+
+HeartbeatRunner &AppState::heartbeatRunner()
+{
+    if (!heartbeatRunner_)
+        heartbeatRunner_ = std::make_unique<HeartbeatRunner>(*this, NotificationsBureau::session());
+    return *heartbeatRunner_;
+}
+
+void AppState::installerHeartbeat(std::unique_ptr<HeartbeatRunner> runner)
+{
+    heartbeatRunner_ = std::move(runner);
 }
 
 void AppState::installerMissionRunner(std::unique_ptr<MissionRunner> runner)
@@ -843,6 +893,17 @@ void AppState::setAccueilVisible(bool valeur)
         return;
     accueilVisible_ = valeur;
     emit accueilVisibleChanged();
+}
+
+void AppState::setLastDockBadge(std::optional<QString> label)
+{
+    lastDockBadge_ = std::move(label);
+    emit lastDockBadgeChanged();
+}
+
+QString AppState::titreFenetre() const
+{
+    return lastDockBadge_ ? QStringLiteral("Harlune — ") + *lastDockBadge_ : QStringLiteral("Harlune");
 }
 
 void AppState::setVeilleuse(bool valeur)

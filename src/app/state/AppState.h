@@ -39,7 +39,10 @@ class ForgeMissions;
 class LedgerPorte;
 class FenetresStore;
 class HotesStore;
+class HeartbeatRunner;
 class HudStore;
+class InactiviteMachine;
+class MaintienSysteme;
 class JobsRunner;
 class JobsStore;
 class LayoutStore;
@@ -75,6 +78,8 @@ class StoreCartesHeadless;
 class TerminaisonSession;
 class TerminauxStore;
 class TuilesStore;
+class VeilleStore;
+class VeilleWatch;
 class VoiceStore;
 
 Q_MOC_INCLUDE("mcp/CockpitMCP.h")
@@ -96,6 +101,8 @@ Q_MOC_INCLUDE("scenes/TuilesStore.h")
 Q_MOC_INCLUDE("files/FichiersStore.h")
 Q_MOC_INCLUDE("review/RevueDiff.h")
 Q_MOC_INCLUDE("forge/ForgeMissions.h")
+Q_MOC_INCLUDE("background/VeilleStore.h")
+Q_MOC_INCLUDE("background/VeilleWatch.h")
 
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
@@ -122,6 +129,8 @@ class AppState : public QObject {
     Q_PROPERTY(FichiersStore *fichiers READ fichiersPtr CONSTANT)
     Q_PROPERTY(RevueDiff *revueDiff READ revueDiffPtr CONSTANT)
     Q_PROPERTY(ForgeMissions *forge READ forgePtr CONSTANT)
+    Q_PROPERTY(VeilleStore *veilleStore READ veillePtr CONSTANT)
+    Q_PROPERTY(VeilleWatch *veilleWatch READ veilleWatchPtr CONSTANT)
     Q_PROPERTY(QVariantList history READ historyPourVue NOTIFY historyChanged)
     Q_PROPERTY(bool orchestratorBusy READ orchestratorBusy NOTIFY orchestratorBusyChanged)
     Q_PROPERTY(bool accueilVisible READ accueilVisible NOTIFY accueilVisibleChanged)
@@ -129,6 +138,8 @@ class AppState : public QObject {
     Q_PROPERTY(bool animationsPaused READ animationsPaused NOTIFY animationsPausedChanged)
     Q_PROPERTY(qint64 languageStamp READ languageStamp NOTIFY languageStampChanged)
     Q_PROPERTY(bool veilleuse READ veilleuse NOTIFY veilleuseChanged)
+    // "Harlune", with the count of what waits for the user after a dash.
+    Q_PROPERTY(QString titreFenetre READ titreFenetre NOTIFY lastDockBadgeChanged)
     Q_PROPERTY(bool capacitesVisible READ capacitesVisible WRITE setCapacitesVisible NOTIFY capacitesVisibleChanged)
     // "overview", or the raw value of the crew role the canvas follows.
     Q_PROPERTY(QString scene READ scenePourVue NOTIFY sceneChanged)
@@ -145,6 +156,9 @@ public:
         std::function<QString()> dossierEtat{}; // the state directory when left out
         RateLimiter *limiteur = nullptr;          // the process's shared one when left out
         std::shared_ptr<Memoire> memoire{};       // the memory database of the user when left out
+        // The machine's idle time and its keep-awake hold; the desktop's when left out.
+        std::shared_ptr<InactiviteMachine> inactivite{};
+        std::shared_ptr<MaintienSysteme> maintien{};
     };
 
     AppState();
@@ -219,6 +233,13 @@ public:
     RelaisStore &relaisStore() const { return *relaisStore_; }
     JobsRunner &jobsRunner();
     RelaisRunner &relaisRunner();
+    // The night: override, log, morning report and the heartbeat's memory.
+    VeilleStore &veille() const { return *veille_; }
+    HeartbeatRunner &heartbeatRunner();
+    // Presence, entering and leaving the night, forcing it, keep-awake.
+    VeilleWatch &veilleWatch() const { return *veilleWatch_; }
+    // Tests put a heartbeat of theirs (with its own notifications) before first use.
+    void installerHeartbeat(std::unique_ptr<HeartbeatRunner> runner);
     void refreshBrainStatuses();
     void setBrainChoice(const QString &choix);
     void refreshIntegrations();
@@ -299,6 +320,9 @@ public:
     bool animationsPaused() const { return animationsPaused_; }
     qint64 languageStamp() const { return languageStamp_; }
     bool veilleuse() const { return veilleuse_; }
+    const std::optional<QString> &lastDockBadge() const { return lastDockBadge_; }
+    void setLastDockBadge(std::optional<QString> label);
+    QString titreFenetre() const;
     void setVeilleuse(bool valeur);
 
     const QList<NoteItem> &notes() const { return notes_; }
@@ -315,6 +339,8 @@ public:
     QHash<QString, QString> fenetresMontrer;
     // The spoken review of held approvals was offered and the queue has not emptied since.
     bool revueApprobationsProposee = false;
+    // The lessons review was offered since the latest night report.
+    bool revueLeconsProposee = false;
     // The spoken review offer still open: its subject ("approbations" or "lecons") and when it
     // was spoken; a yes or a no soon after is its answer.
     std::optional<QString> revueSujet;
@@ -332,6 +358,7 @@ signals:
     void animationsPausedChanged();
     void languageStampChanged();
     void veilleuseChanged();
+    void lastDockBadgeChanged();
     void capacitesVisibleChanged();
     // The clarification form on show came or went (the orchestrator holds it).
     void pendingFormChanged();
@@ -360,6 +387,8 @@ private:
     FichiersStore *fichiersPtr() const { return fichiers_.get(); }
     RevueDiff *revueDiffPtr() const { return revueDiff_.get(); }
     ForgeMissions *forgePtr() const { return forge_.get(); }
+    VeilleStore *veillePtr() const { return veille_.get(); }
+    VeilleWatch *veilleWatchPtr() const { return veilleWatch_.get(); }
     QVariantList historyPourVue() const;
     QString scenePourVue() const;
     void choreographScene(AgentKind kind, AgentStatus status);
@@ -420,6 +449,9 @@ private:
     std::unique_ptr<RelaisStore> relaisStore_;
     std::unique_ptr<JobsRunner> jobsRunner_;
     std::unique_ptr<RelaisRunner> relaisRunner_;
+    std::unique_ptr<VeilleStore> veille_;
+    std::unique_ptr<HeartbeatRunner> heartbeatRunner_;
+    std::unique_ptr<VeilleWatch> veilleWatch_;
 
     QList<HistoryEntry> history_;
     bool orchestratorBusy_ = false;
@@ -428,6 +460,7 @@ private:
     bool animationsPaused_ = false;
     qint64 languageStamp_ = 0;
     bool veilleuse_ = false;
+    std::optional<QString> lastDockBadge_;
     bool capacitesVisible_ = false;
     CanvasScene scene_ = Scenes::Overview{};
     QList<NoteItem> notes_;

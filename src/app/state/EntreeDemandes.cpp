@@ -1,5 +1,6 @@
 #include "state/EntreeDemandes.h"
 
+#include "background/VeilleWatch.h"
 #include "headless/RepriseExterieure.h"
 #include "memory/MemoireCrew.h"
 #include "scenes/LayoutStore.h"
@@ -39,6 +40,7 @@ void EntreeDemandes::submit(const QString &texte, bool fromVoice, bool depuisLaP
     fermerAccueil();
     if (aiguillerVersLeGuide && aiguillerVersLeGuide(demande, fromVoice))
         return;
+    app.veilleWatch().noteInteraction();
     if (fromVoice && marquerCorrectionVecue)
         marquerCorrectionVecue(demande);
     app.interrompreTour(fromVoice ? Interruption::Source::pushToTalk : Interruption::Source::nouvelleDemande);

@@ -83,6 +83,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"text.append", 0xf071},                        // summarize
     {"chevron.left.forwardslash.chevron.right", 0xe86f}, // code
     {"checkmark.circle.fill", 0xe86c},              // check_circle
+    {"sunrise.fill", 0xe1c6},                       // wb_twilight
+    {"drop.fill", 0xe798},                          // water_drop
+    {"eye.fill", 0xe8f4},                           // visibility
+    {"arrow.triangle.2.circlepath", 0xe863},        // autorenew
     {"person.3.fill", 0xe7fb},                      // people
     {"gauge.with.needle.fill", 0xe871},             // dashboard
     {"shippingbox.fill", 0xe149},                   // archive

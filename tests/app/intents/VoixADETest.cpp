@@ -10,7 +10,9 @@
 #include "scenes/LayoutStore.h"
 #include "settings/RosterNoms.h"
 #include "state/EntreeDemandes.h"
+#include "shell/AgentFeedStore.h"
 #include "state/HudStore.h"
+#include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
@@ -379,6 +381,32 @@ TEST_F(VoixADETest, ACompoundOrderRunsEachOrderInTurn)
     EXPECT_TRUE(etat->fenetres().estOuverte(AgentKind::Scribe));
     EXPECT_EQ(historique().filter("consignes, dans l'ordre.").size(), 1);
     EXPECT_TRUE(historique().contains("• 2 consignes, dans l'ordre."));
+}
+
+// A memory order hands the scribe its own payload, never the rest of a compound request.
+TEST_F(VoixADETest, AMemoryOrderSendsItsPayloadToTheScribe)
+{
+    const struct {
+        IntentADE intent;
+        const char *attendu;
+    } cas[] = {
+        {I::Retenir{"le port est 8080"}, "le port est 8080"},
+        {I::ChercherMemoire{"le port du serveur"}, "Mémoire consultée"},
+    };
+    for (const auto &c : cas) {
+        etat->derniereDemande = QStringLiteral("retiens que le port est 8080 puis ouvre claude");
+        executer(c.intent);
+        const auto lignes = [&] {
+            QStringList r;
+            if (const auto i = etat->agentIndex(AgentKind::Scribe))
+                for (const LogLine &l : etat->agentFeed().agents().at(*i).logs)
+                    r.append(l.text);
+            return r.join(u'\n');
+        };
+        ASSERT_TRUE(wxtest::attendre([&] { return lignes().contains(QString::fromUtf8(c.attendu)); }, 20000))
+            << lignes().toStdString();
+        EXPECT_FALSE(lignes().contains(QStringLiteral("ouvre claude"))) << lignes().toStdString();
+    }
 }
 
 // A request while the cockpit speaks cuts the voice and says why; an idle cockpit still

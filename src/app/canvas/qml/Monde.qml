@@ -312,6 +312,22 @@ Item {
         }
     }
 
+    // 11d. The morning report, while one waits for the user.
+    ModeleRapportNuit { id: rapportNuit; app: monde.app }
+    Loader {
+        active: rapportNuit.present
+        sourceComponent: DraggableCard {
+            id: carteRapportNuit
+            app: monde.app
+            noeudId: "card.veille.rapport"
+            NightReportCard {
+                modele: rapportNuit
+                taille: carteRapportNuit.vue.taille
+            }
+            Entree { cible: carteRapportNuit; depart: 0.92 }
+        }
+    }
+
     // 12. The conversation over the Agent Client Protocol, while "spike.acp" is on; the agent
     // starts the first time it shows.
     Loader {

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
 
-// The toolbar row at the start of the console's row: the tools capsule and the busy indicator.
-// The keep-awake switch, the night-watch badge and the settings button join with their subsystems.
+// The toolbar row at the start of the console's row: the tools capsule, the keep-awake switch,
+// the night-watch badge and the busy indicator. The settings button joins with its subsystem.
 Row {
     id: barre
     required property QtObject app
@@ -22,6 +23,79 @@ Row {
         color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.85)
         border.color: PaletteCartes.stroke
         OutilsBarreContenu { id: contenu; anchors.centerIn: parent; surface: barre.surface; guide: barre.guide }
+    }
+
+    Rectangle {
+        id: maintien
+        objectName: "boutonMaintienEveille"
+        readonly property QtObject veille: barre.app.veilleWatch
+        readonly property bool actif: veille && veille.maintienEveille
+        width: ligneMaintien.implicitWidth + 24
+        height: 34
+        radius: 17
+        color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.85)
+        border.color: actif ? Qt.rgba(PaletteCartes.ok.r, PaletteCartes.ok.g, PaletteCartes.ok.b, 0.6) : PaletteCartes.stroke
+        Accessible.role: Accessible.Button
+        Accessible.name: veille ? veille.accessibleMaintien : ""
+        Accessible.onPressAction: veille.basculerMaintienEveille()
+        Row {
+            id: ligneMaintien
+            anchors.centerIn: parent
+            spacing: 6
+            Symbole { nom: maintien.actif ? "bolt.fill" : "bolt"; taille: 11; color: maintien.actif ? PaletteCartes.ok : PaletteCartes.textDim }
+            Text {
+                text: maintien.veille ? maintien.veille.libelleMaintien : ""
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: PaletteCartes.textDim
+            }
+        }
+        MouseArea {
+            id: survolMaintien
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: maintien.veille.basculerMaintienEveille()
+        }
+        ToolTip.visible: survolMaintien.containsMouse
+        ToolTip.text: veille ? veille.aideMaintien : ""
+    }
+
+    Rectangle {
+        id: badgeVeilleuse
+        objectName: "badgeVeilleuse"
+        readonly property QtObject veille: barre.app.veilleWatch
+        visible: opacity > 0
+        opacity: barre.app.veilleuse ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        width: ligneVeilleuse.implicitWidth + 24
+        height: 34
+        radius: 17
+        color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.85)
+        border.color: PaletteCartes.stroke
+        Accessible.role: Accessible.Button
+        Accessible.name: veille ? veille.accessibleVeilleuse : ""
+        Accessible.description: veille ? veille.aideVeilleuse : ""
+        Accessible.onPressAction: veille.toggleVeilleuse()
+        Row {
+            id: ligneVeilleuse
+            anchors.centerIn: parent
+            spacing: 6
+            Symbole { nom: "moon.fill"; taille: 11; color: PaletteCartes.orchestrator; opacity: 0.85 }
+            Text {
+                text: badgeVeilleuse.veille ? badgeVeilleuse.veille.libelleVeilleuse : ""
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: PaletteCartes.textDim
+            }
+        }
+        MouseArea {
+            id: survolVeilleuse
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: badgeVeilleuse.veille.toggleVeilleuse()
+        }
+        ToolTip.visible: survolVeilleuse.containsMouse
+        ToolTip.text: veille ? veille.aideVeilleuse : ""
     }
 
     Rectangle {

@@ -10,7 +10,7 @@ ApplicationWindow {
     height: 900
     minimumWidth: 1000
     minimumHeight: 640
-    title: "Harlune"
+    title: shell.proprietesRacine.app ? shell.proprietesRacine.app.titreFenetre : "Harlune"
     color: "#0d0d10"
     visible: false
 

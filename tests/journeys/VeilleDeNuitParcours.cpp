@@ -1,0 +1,162 @@
+#include "journeys/Parcours.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+// The user leaves the cockpit alone: after a minute without input (the night's short test
+// threshold) it goes into night mode and takes logind's idle inhibitor; quit by SIGTERM during
+// the night it saves the night log and exits cleanly; relaunched two hours later, it closes the
+// night into a morning report shown as a card, and the heartbeat says there is news. The desktop's
+// buses are private ones, with python-dbusmock's notification daemon and logind.
+namespace {
+
+struct Bus {
+    QProcess demon;
+    QString adresse;
+};
+
+std::unique_ptr<Bus> s_session, s_systeme;
+std::unique_ptr<QProcess> s_notifications, s_logind;
+QString s_journaux;
+
+std::unique_ptr<Bus> ouvrirBus()
+{
+    auto b = std::make_unique<Bus>();
+    b->demon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--print-address=1")});
+    if (!b->demon.waitForStarted(5000) || !b->demon.waitForReadyRead(5000))
+        return nullptr;
+    b->adresse = QString::fromLatin1(b->demon.readLine()).trimmed();
+    return b;
+}
+
+// One dbusmock template on the given bus; returns once its name is owned.
+std::unique_ptr<QProcess> maquette(const QProcessEnvironment &env, const QStringList &arguments, const QString &nom,
+                                   bool systeme)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    if (!p->waitForStarted(5000))
+        return nullptr;
+    for (int i = 0; i < 100; ++i) {
+        QProcess q;
+        q.setProcessEnvironment(env);
+        q.start(QStringLiteral("dbus-send"), {systeme ? QStringLiteral("--system") : QStringLiteral("--session"),
+                                              QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                                              QStringLiteral("/org/freedesktop/DBus"),
+                                              QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                                              QStringLiteral("string:") + nom});
+        q.waitForFinished(5000);
+        if (q.readAllStandardOutput().contains("true"))
+            return p;
+        p->waitForReadyRead(100);
+    }
+    return nullptr;
+}
+
+QString lire(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class VeilleDeNuit : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return;
+        s_session = ouvrirBus();
+        s_systeme = ouvrirBus();
+        if (!s_session || !s_systeme)
+            return;
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            for (const char *v : {"WX_JOBS_FAST", "WX_RELAIS_FAST", "WX_VEILLEUSE_FAST"})
+                k.env.insert(QString::fromLatin1(v), QStringLiteral("1"));
+            k.env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_session->adresse);
+            k.env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), s_systeme->adresse);
+            s_journaux = k.racine.path();
+            s_notifications = maquette(k.env, {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
+                                               QStringLiteral("-l"), s_journaux + QStringLiteral("/notifications.log")},
+                                       QStringLiteral("org.freedesktop.Notifications"), false);
+            s_logind = maquette(k.env, {QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind"),
+                                        QStringLiteral("-l"), s_journaux + QStringLiteral("/logind.log")},
+                                QStringLiteral("org.freedesktop.login1"), true);
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        for (auto *p : {s_notifications.get(), s_logind.get(), s_session ? &s_session->demon : nullptr,
+                        s_systeme ? &s_systeme->demon : nullptr})
+            if (p) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        s_notifications.reset();
+        s_logind.reset();
+        s_session.reset();
+        s_systeme.reset();
+    }
+    void SetUp() override
+    {
+        if (!s_notifications || !s_logind)
+            GTEST_SKIP() << "dbus-daemon and python3-dbusmock come with scripts/install-deps";
+        Parcours::SetUp();
+    }
+    QJsonObject session()
+    {
+        return QJsonDocument::fromJson(lire(c().support() + QStringLiteral("/session.json")).toUtf8()).object();
+    }
+};
+
+TEST_F(VeilleDeNuit, AMinuteAloneBringsTheNightAndTheNextLaunchTellsIt)
+{
+    passerAccueil();
+    etape(QStringLiteral("nobody touches anything for a minute"));
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return c().historique().contains(QStringLiteral("☾ La volerie passe en veilleuse — elle prépare, rien ne part."));
+        },
+        QStringLiteral("night mode entered"), 180000));
+    EXPECT_TRUE(attendreQue([&] { return lire(s_journaux + QStringLiteral("/logind.log")).contains(QStringLiteral("Inhibit")); },
+                            QStringLiteral("logind's Inhibit called")));
+    EXPECT_TRUE(lire(s_journaux + QStringLiteral("/logind.log")).contains(QStringLiteral("\"idle\" \"Harlune\"")))
+        << lire(s_journaux + QStringLiteral("/logind.log")).toStdString();
+    photo(QStringLiteral("VeilleDeNuit-veilleuse"));
+
+    etape(QStringLiteral("kill -TERM during the night"));
+    ASSERT_TRUE(c().arreter());
+    EXPECT_EQ(c().cockpit.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(c().cockpit.exitCode(), 0);
+    QJsonObject s = session();
+    ASSERT_TRUE(s.value(QStringLiteral("nightLog")).isObject()) << "the night log saved";
+
+    etape(QStringLiteral("the night began two hours ago, and a green light waits in it"));
+    QJsonObject nuit = s.value(QStringLiteral("nightLog")).toObject();
+    nuit.insert(QStringLiteral("start"), nuit.value(QStringLiteral("start")).toDouble() - 7200);
+    nuit.insert(QStringLiteral("greenLightsWaiting"), QJsonArray{QStringLiteral("Pousser la branche")});
+    s.insert(QStringLiteral("nightLog"), nuit);
+    {
+        QFile f(c().support() + QStringLiteral("/session.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(s).toJson());
+    }
+    c().demarrer();
+    c().fenetre();
+    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("☀ Retour de veille : 1 à approuver.")); },
+                            QStringLiteral("the morning report's line")));
+    EXPECT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("☀ Retour de veille — il y a du neuf.")); },
+        QStringLiteral("the heartbeat's return line")));
+    EXPECT_TRUE(attendreQue([&] { return !session().contains(QStringLiteral("nightLog")); },
+                            QStringLiteral("the closed night gone from the session")));
+    passerAccueil();
+    photo(QStringLiteral("VeilleDeNuit-rapport"));
+}
+
+} // namespace
