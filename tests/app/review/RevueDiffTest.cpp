@@ -265,6 +265,68 @@ TEST_F(Revue, TheCaptureShowsTheLastSelectedFileAndTellsAnUnchangedOneApart)
     EXPECT_EQ(panier().commentaires.size(), 1);
 }
 
+// A folder outside any repository, a git that cannot run or a file gone since the survey is
+// said as such: neither a whole new file nor "no change".
+TEST_F(Revue, NoRepositoryOrNoGitIsSaidInsteadOfADiff)
+{
+    DepotTemporaire depot;
+    depot.ecrire(QStringLiteral("a.txt"), "1\n");
+    depot.valider();
+    depot.ecrire(QStringLiteral("a.txt"), "2\n");
+    const QString hors = depot.racineHome + QStringLiteral("/hors");
+    QDir().mkpath(hors);
+    QFile f(hors + QStringLiteral("/b.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("b\n");
+    f.close();
+    // What /usr/bin/env answers when it finds no git.
+    const QString sansGit = depot.racineHome + QStringLiteral("/sans-git");
+    QDir().mkpath(sansGit);
+    QFile g(sansGit + QStringLiteral("/git"));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("#!/bin/sh\nexit 127\n");
+    g.close();
+    g.setPermissions(g.permissions() | QFileDevice::ExeOwner);
+
+    const struct {
+        const char *nom;
+        QString racine;
+        QString fichier;
+        bool sansGit;
+        QString corps;
+        QString chiffres;
+        QString symbole;
+    } cas[] = {
+        {"plain folder", hors, QStringLiteral("b.txt"), false,
+         u8("Ce dossier n'est pas un dépôt git : pas de diff contre HEAD."), u8("hors dépôt git"),
+         QStringLiteral("questionmark.folder")},
+        {"git missing", depot.racine, QStringLiteral("a.txt"), true,
+         u8("git est introuvable sur cette machine : pas de diff à montrer."), u8("git introuvable"),
+         QStringLiteral("exclamationmark.triangle.fill")},
+        {"file gone since the survey", depot.racine, QStringLiteral("parti.txt"), false,
+         u8("Ce fichier n'est plus sur le disque : rien à comparer."), u8("plus sur le disque"),
+         QStringLiteral("equal.circle")},
+        {"git back", depot.racine, QStringLiteral("a.txt"), false, QString(), u8("1 hunk · +1 · −1 · modifié"),
+         QStringLiteral("equal.circle")},
+    };
+    const QByteArray avant = qgetenv("PATH");
+    const auto remettre = qScopeGuard([&] { qputenv("PATH", avant); });
+    selection = hors + QStringLiteral("/b.txt");
+    revue().basculerRevueFichiers();
+    ASSERT_TRUE(store().actif());
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        qputenv("PATH", c.sansGit ? sansGit.toUtf8() + ':' + avant : avant);
+        racine = c.racine;
+        selection = c.racine + u'/' + c.fichier;
+        revue().chargerDiffRevue(true);
+        ASSERT_TRUE(wxtest::attendre([&] { return !store().enCours(); }, 20000));
+        EXPECT_EQ(revue().messageCorps(), c.corps);
+        EXPECT_EQ(revue().chiffres(), c.chiffres);
+        EXPECT_EQ(revue().symboleCorps(), c.symbole);
+    }
+}
+
 // Sending through terminals: Ada is ready and shows what she is given, Milan has just started.
 class EnvoiRevue : public Revue {
 protected:
