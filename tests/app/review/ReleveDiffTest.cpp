@@ -1,6 +1,7 @@
 // The diff of one file against HEAD, read from real git repositories.
 #include "review/ReleveDiff.h"
 
+#include "app/review/HorsDepotDeTest.h"
 #include "kit/git/DepotTemporaire.h"
 
 #include <QElapsedTimer>
@@ -175,21 +176,10 @@ TEST(ReleveDiff, AHangingGitIsEndedAndTheFallbackRuns)
 // untracked-file fallback must not show the file as created, whole.
 TEST(ReleveDiff, NoRepositoryOrNoGitSaysWhichInsteadOfAWholeNewFile)
 {
-    DepotTemporaire depot;
-    depot.ecrire(QStringLiteral("a.txt"), "avant\n");
-    depot.valider();
-    depot.ecrire(QStringLiteral("a.txt"), "après\n");
-    const QString hors = depot.racineHome + QStringLiteral("/hors");
-    QDir().mkpath(hors);
-    QFile f(hors + QStringLiteral("/b.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ligne\n");
-    f.close();
-    // The usual folders are always searched after PATH: a missing git is stood for by the
-    // answer /usr/bin/env gives when it finds none.
-    const QString vide = depot.racineHome + QStringLiteral("/sans-git");
-    QDir().mkpath(vide);
-    script(vide + QStringLiteral("/git"), "echo 'git: not found' >&2\nexit 127\n");
+    const wxtest::HorsDepot h;
+    const DepotTemporaire &depot = h.depot;
+    const QString &hors = h.hors;
+    const QString &vide = h.sansGit;
 
     const struct {
         const char *nom;

@@ -1,6 +1,7 @@
 // The review's operations on the central state: the comment input, the capture of the
 // selected file's diff, walking files and hunks, and sending a basket back to an agent.
 #include "app/review/AgentDeTest.h"
+#include "app/review/HorsDepotDeTest.h"
 #include "app/state/EtatDeTest.h"
 #include "app/terminals/SurfaceScriptee.h"
 
@@ -269,24 +270,10 @@ TEST_F(Revue, TheCaptureShowsTheLastSelectedFileAndTellsAnUnchangedOneApart)
 // said as such: neither a whole new file nor "no change".
 TEST_F(Revue, NoRepositoryOrNoGitIsSaidInsteadOfADiff)
 {
-    DepotTemporaire depot;
-    depot.ecrire(QStringLiteral("a.txt"), "1\n");
-    depot.valider();
-    depot.ecrire(QStringLiteral("a.txt"), "2\n");
-    const QString hors = depot.racineHome + QStringLiteral("/hors");
-    QDir().mkpath(hors);
-    QFile f(hors + QStringLiteral("/b.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("b\n");
-    f.close();
-    // What /usr/bin/env answers when it finds no git.
-    const QString sansGit = depot.racineHome + QStringLiteral("/sans-git");
-    QDir().mkpath(sansGit);
-    QFile g(sansGit + QStringLiteral("/git"));
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("#!/bin/sh\nexit 127\n");
-    g.close();
-    g.setPermissions(g.permissions() | QFileDevice::ExeOwner);
+    const wxtest::HorsDepot h;
+    const DepotTemporaire &depot = h.depot;
+    const QString &hors = h.hors;
+    const QString &sansGit = h.sansGit;
 
     const struct {
         const char *nom;
