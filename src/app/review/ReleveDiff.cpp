@@ -5,6 +5,9 @@
 #include "kit/fichiers/CheminStandard.h"
 #include "kit/git/DiffUnifie.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ReleveDiff {
 
 namespace {
@@ -35,36 +38,43 @@ std::optional<QString> git(const QStringList &arguments, const QString &cwd, int
     return sortie;
 }
 
-std::optional<FichierDiff> relever(const QString &racine, const QString &chemin, int timeoutS)
+std::expected<FichierDiff, SansDiff> relever(const QString &racine, const QString &chemin, int timeoutS)
 {
     const QString dossier = racineStandard(racine);
     if (dossier.isEmpty())
-        return std::nullopt;
+        return std::unexpected(SansDiff::rien);
     const QString fichier = relatif(chemin, dossier);
     if (const auto texte = git(QStringList{QStringLiteral("diff")} + optionsDiff() +
                                    QStringList{QStringLiteral("HEAD"), QStringLiteral("--"), fichier},
                                dossier, timeoutS)) {
         if (auto diff = DiffUnifie::lireUn(*texte))
-            return diff;
+            return *diff;
     }
+    // Outside a repository the fallback below would show any file as created, whole.
+    if (!git({QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}, dossier, timeoutS))
+        return std::unexpected(git({QStringLiteral("--version")}, QStringLiteral("/"), timeoutS) ? SansDiff::horsDepot
+                                                                                       : SansDiff::gitAbsent);
     // No change against HEAD for a file git knows: nothing to show, not a whole new file.
     if (git({QStringLiteral("ls-files"), QStringLiteral("--error-unmatch"), QStringLiteral("--"), fichier}, dossier,
             timeoutS))
-        return std::nullopt;
+        return std::unexpected(SansDiff::rien);
+    // Follows links: one that loops or dangles has nothing to show either.
+    if (!QFileInfo::exists(QDir(dossier).filePath(fichier)))
+        return std::unexpected(SansDiff::disparu);
     const auto texte = git(QStringList{QStringLiteral("diff")} + optionsDiff() +
                                QStringList{QStringLiteral("--no-index"), QStringLiteral("--"),
                                            QStringLiteral("/dev/null"), fichier},
                            dossier, timeoutS);
     if (!texte)
-        return std::nullopt;
+        return std::unexpected(SansDiff::rien);
     auto diff = DiffUnifie::lireUn(*texte);
     if (!diff)
-        return std::nullopt;
+        return std::unexpected(SansDiff::rien);
     if (diff->genre == GenreFichierDiff::modifie)
         diff->genre = GenreFichierDiff::cree;
     if (diff->nouveau.isEmpty())
         diff->nouveau = fichier;
-    return diff;
+    return *diff;
 }
 
 QString relatif(const QString &chemin, const QString &racine)

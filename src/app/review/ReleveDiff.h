@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <expected>
 #include <optional>
 
 // git for the review: the diff of one file against HEAD, read into the kit's diff records.
@@ -15,9 +16,13 @@ namespace ReleveDiff {
 // output when it exits 0 or 1 and printed decodable text, none otherwise.
 std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS);
 
+// Why a capture gives no diff: the user is told which, not just "no change".
+enum class SansDiff { rien, horsDepot, gitAbsent, disparu };
+
 // The diff of `chemin` under `racine` against HEAD; a file git does not track comes back as
-// created, whole. None for no root, no change, or a failed git.
-std::optional<FichierDiff> relever(const QString &racine, const QString &chemin, int timeoutS);
+// created, whole. `rien` for no root, no change, or a failed git; a folder outside any
+// repository, a git that cannot start, or an untracked file gone from the disk says so.
+std::expected<FichierDiff, SansDiff> relever(const QString &racine, const QString &chemin, int timeoutS);
 
 // `chemin` relative to `racine`, or unchanged when it lies outside; a root of "/" counts as none.
 QString relatif(const QString &chemin, const QString &racine);

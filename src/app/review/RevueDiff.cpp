@@ -333,7 +333,10 @@ void RevueDiff::chargerDiffRevue(bool force)
             [faible, chemin, diff = std::move(diff)]() mutable {
                 if (!faible || faible->crochets.selection() != chemin)
                     return;
-                faible->m_store.publierDiff(std::move(diff), chemin, false);
+                if (diff)
+                    faible->m_store.publierDiff(std::move(*diff), chemin, false);
+                else
+                    faible->m_store.publierDiff(std::nullopt, chemin, false, diff.error());
             },
             Qt::QueuedConnection);
     });
@@ -533,8 +536,21 @@ QString RevueDiff::teinteFichier() const
 QString RevueDiff::chiffres() const
 {
     const auto &diff = m_store.diff();
-    if (!diff)
-        return m_store.enCours() ? L(QStringLiteral("relevé du diff…")) : L(QStringLiteral("aucun changement contre HEAD"));
+    if (!diff) {
+        if (m_store.enCours())
+            return L(QStringLiteral("relevé du diff…"));
+        switch (m_store.sansDiff()) {
+        case ReleveDiff::SansDiff::horsDepot:
+            return L(QStringLiteral("hors dépôt git"));
+        case ReleveDiff::SansDiff::gitAbsent:
+            return L(QStringLiteral("git introuvable"));
+        case ReleveDiff::SansDiff::disparu:
+            return L(QStringLiteral("plus sur le disque"));
+        case ReleveDiff::SansDiff::rien:
+            break;
+        }
+        return L(QStringLiteral("aucun changement contre HEAD"));
+    }
     QStringList parts;
     const qsizetype hunks = diff->hunks.size();
     if (hunks == 1)
@@ -607,8 +623,19 @@ QString RevueDiff::messageCorps() const
         return L(QStringLiteral("Relevé du diff…"));
     if (crochets.racine().isEmpty())
         return L(QStringLiteral("Pas de worktree local : rien à comparer ici."));
-    if (!diff)
+    if (!diff) {
+        switch (m_store.sansDiff()) {
+        case ReleveDiff::SansDiff::horsDepot:
+            return L(QStringLiteral("Ce dossier n'est pas un dépôt git : pas de diff contre HEAD."));
+        case ReleveDiff::SansDiff::gitAbsent:
+            return L(QStringLiteral("git est introuvable sur cette machine : pas de diff à montrer."));
+        case ReleveDiff::SansDiff::disparu:
+            return L(QStringLiteral("Ce fichier n'est plus sur le disque : rien à comparer."));
+        case ReleveDiff::SansDiff::rien:
+            break;
+        }
         return L(QStringLiteral("Aucun changement contre HEAD."));
+    }
     if (diff->genre == GenreFichierDiff::binaire)
         return L(QStringLiteral("Fichier binaire — git ne montre pas ses lignes."));
     if (!diff->hunks.isEmpty())
@@ -623,8 +650,10 @@ QString RevueDiff::symboleCorps() const
     const auto &diff = m_store.diff();
     if (m_store.enCours())
         return QStringLiteral("clock");
-    if (crochets.racine().isEmpty())
+    if (crochets.racine().isEmpty() || (!diff && m_store.sansDiff() == ReleveDiff::SansDiff::horsDepot))
         return QStringLiteral("questionmark.folder");
+    if (!diff && m_store.sansDiff() == ReleveDiff::SansDiff::gitAbsent)
+        return QStringLiteral("exclamationmark.triangle.fill");
     if (diff && diff->genre == GenreFichierDiff::binaire)
         return QStringLiteral("shippingbox");
     return QStringLiteral("equal.circle");

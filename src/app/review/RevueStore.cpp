@@ -18,9 +18,11 @@ void RevueStore::commencerReleve(const QString &chemin)
     setHunk(0);
 }
 
-void RevueStore::publierDiff(std::optional<FichierDiff> diff, const QString &chemin, bool enCours)
+void RevueStore::publierDiff(std::optional<FichierDiff> diff, const QString &chemin, bool enCours,
+                             ReleveDiff::SansDiff sansDiff)
 {
     m_diff = std::move(diff);
+    m_sansDiff = sansDiff;
     m_cheminDiff = chemin;
     m_enCours = enCours;
     emit diffChanged();

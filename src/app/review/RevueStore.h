@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/git/FichierDiff.h"
+#include "review/ReleveDiff.h"
 #include "review/PanierRevue.h"
 
 #include <QMap>
@@ -42,7 +43,10 @@ public:
     bool enCours() const { return m_enCours; }
     // A capture starts, or its result (or the lack of one) arrives.
     void commencerReleve(const QString &chemin);
-    void publierDiff(std::optional<FichierDiff> diff, const QString &chemin, bool enCours);
+    void publierDiff(std::optional<FichierDiff> diff, const QString &chemin, bool enCours,
+                     ReleveDiff::SansDiff sansDiff = ReleveDiff::SansDiff::rien);
+    // Why `diff` is none; meaningless while it holds one.
+    ReleveDiff::SansDiff sansDiff() const { return m_sansDiff; }
     int hunk() const { return m_hunk; }
     void setHunk(int hunk);
 
@@ -73,6 +77,7 @@ signals:
 private:
     bool m_actif = false;
     std::optional<FichierDiff> m_diff;
+    ReleveDiff::SansDiff m_sansDiff = ReleveDiff::SansDiff::rien;
     QString m_cheminDiff;
     bool m_enCours = false;
     int m_hunk = 0;

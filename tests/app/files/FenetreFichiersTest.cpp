@@ -6,6 +6,7 @@
 #include "canvas/RaccourcisCanvas.h"
 #include "state/HudStore.h"
 #include "headless/CarteHeadless.h"
+#include "headless/AdaptateurTerminal.h"
 #include "headless/HooksStatut.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -206,6 +207,24 @@ TEST_F(FenetreFichiersTest, AHeadlessCardsTurnsReachItsTreeAndGoWithTheCard)
     EXPECT_EQ(JournalHeadlessFichiers::retenue(id), RetenueHeadless{});
     EXPECT_EQ(app.fichiers().verrou(), std::nullopt);
     EXPECT_EQ(app.fichiers().dernierAffiche(), std::nullopt);
+}
+
+// A generator that drops ten thousand files: every one reaches the tree, only the first ones
+// are measured.
+TEST_F(FenetreFichiersTest, TenThousandNewFilesAllReachTheTree)
+{
+    const QString d = depot("grand");
+    for (int i = 0; i < 10000; ++i)
+        wxtest::ecrireFichier(QString("%1/gen/d%2/f%3.txt").arg(d).arg(i / 100).arg(i), "x\n");
+    QTemporaryDir base;
+    const auto c = FenetreFichiers::calculer("term.1", d, NatureSourceFichiers::terminal, base.path(),
+                                             QDateTime::currentDateTimeUtc());
+    const QList<FichierCandidat> candidats = LectureArbre::candidats(c.arbre);
+    EXPECT_EQ(candidats.size(), 10001);
+    const auto mesures = std::count_if(candidats.cbegin(), candidats.cend(), [](const FichierCandidat &f) {
+        return f.nature == NatureTouche::cree && f.ajouts;
+    });
+    EXPECT_EQ(mesures, AdaptateurTerminal::nonSuivisMesures);
 }
 
 TEST(FenetreFichiersRegles, TabsAndEmptyStates)

@@ -1,6 +1,7 @@
 // The diff of one file against HEAD, read from real git repositories.
 #include "review/ReleveDiff.h"
 
+#include "app/review/HorsDepotDeTest.h"
 #include "kit/git/DepotTemporaire.h"
 
 #include <QElapsedTimer>
@@ -40,7 +41,10 @@ TEST(ReleveDiff, EachKindOfFileComesBackAsGitSeesIt)
     depot.ecrire(QStringLiteral("parti.txt"), "adieu\n");
     depot.ecrire(QStringLiteral("-moins.txt"), "avant\n");
     depot.ecrire(u8("données é.txt"), "avant\n");
+    depot.ecrire(QStringLiteral("ligne\nneuve.txt"), "avant\n");
     depot.valider();
+    depot.ecrire(QStringLiteral("ligne\nneuve.txt"), "après\n");
+    depot.ecrire(QStringLiteral("-neuf\nsur deux.txt"), "x\n");
     depot.ecrire(QStringLiteral("src/a.txt"), "un\nDEUX\ntrois\nquatre\n");
     depot.ecrire(QStringLiteral("-moins.txt"), "après\n");
     depot.ecrire(u8("données é.txt"), "après\n");
@@ -55,12 +59,17 @@ TEST(ReleveDiff, EachKindOfFileComesBackAsGitSeesIt)
         QString nouveau;
         QStringList ajouts;
         QStringList retraits;
+        ReleveDiff::SansDiff sans = ReleveDiff::SansDiff::rien; // why there is none
     } cas[] = {
         {QStringLiteral("src/a.txt"), GenreFichierDiff::modifie, QStringLiteral("src/a.txt"),
          {QStringLiteral("DEUX"), QStringLiteral("quatre")}, {QStringLiteral("deux")}},
         {QStringLiteral("-moins.txt"), GenreFichierDiff::modifie, QStringLiteral("-moins.txt"),
          {u8("après")}, {QStringLiteral("avant")}},
         {u8("données é.txt"), GenreFichierDiff::modifie, u8("données é.txt"), {u8("après")}, {QStringLiteral("avant")}},
+        {QStringLiteral("ligne\nneuve.txt"), GenreFichierDiff::modifie, QStringLiteral("ligne\nneuve.txt"),
+         {u8("après")}, {QStringLiteral("avant")}},
+        {QStringLiteral("-neuf\nsur deux.txt"), GenreFichierDiff::cree, QStringLiteral("-neuf\nsur deux.txt"),
+         {QStringLiteral("x")}, {}},
         {QStringLiteral("parti.txt"), GenreFichierDiff::supprime, QStringLiteral("parti.txt"), {}, {QStringLiteral("adieu")}},
         {QStringLiteral("neuf.txt"), GenreFichierDiff::cree, QStringLiteral("neuf.txt"),
          {QStringLiteral("a"), QStringLiteral("b")}, {}},
@@ -70,14 +79,18 @@ TEST(ReleveDiff, EachKindOfFileComesBackAsGitSeesIt)
         // Known to git and unchanged: nothing to show, not a whole new file.
         {QStringLiteral("stable.txt"), std::nullopt, {}, {}, {}},
         // Gone from the disk and never known to git.
-        {QStringLiteral("jamais.txt"), std::nullopt, {}, {}, {}},
+        {QStringLiteral("jamais.txt"), std::nullopt, {}, {}, {}, ReleveDiff::SansDiff::disparu},
+        {QStringLiteral("boucle.txt"), std::nullopt, {}, {}, {}, ReleveDiff::SansDiff::disparu},
     };
+    ASSERT_TRUE(QFile::link(depot.racine + QStringLiteral("/boucle.txt"), depot.racine + QStringLiteral("/boucle.txt")));
     for (const auto &c : cas) {
         SCOPED_TRACE(c.chemin.toStdString());
         const auto diff = ReleveDiff::relever(depot.racine, depot.racine + u'/' + c.chemin, 10);
         ASSERT_EQ(diff.has_value(), c.genre.has_value());
-        if (!diff)
+        if (!diff) {
+            EXPECT_EQ(diff.error(), c.sans);
             continue;
+        }
         EXPECT_EQ(diff->genre, *c.genre);
         EXPECT_EQ(diff->nouveau, c.nouveau);
         EXPECT_EQ(lignes(*diff, GenreLigneDiff::ajout), c.ajouts);
@@ -160,6 +173,42 @@ TEST(ReleveDiff, AHangingGitIsEndedAndTheFallbackRuns)
     EXPECT_LT(chrono.elapsed(), 8000);
     ASSERT_TRUE(diff);
     EXPECT_EQ(diff->genre, GenreFichierDiff::cree);
+}
+
+// A folder outside any repository, or no git to run, is told apart from "no change": the
+// untracked-file fallback must not show the file as created, whole.
+TEST(ReleveDiff, NoRepositoryOrNoGitSaysWhichInsteadOfAWholeNewFile)
+{
+    const wxtest::HorsDepot h;
+    const DepotTemporaire &depot = h.depot;
+    const QString &hors = h.hors;
+    const QString &vide = h.sansGit;
+
+    const struct {
+        const char *nom;
+        QString racine;
+        QString chemin;
+        QByteArray path; // empty: the test's own; else put first
+        ReleveDiff::SansDiff attendu;
+    } cas[] = {
+        {"plain folder", hors, hors + QStringLiteral("/b.txt"), {}, ReleveDiff::SansDiff::horsDepot},
+        {"git missing in a repository", depot.racine, depot.racine + QStringLiteral("/a.txt"), vide.toUtf8(),
+         ReleveDiff::SansDiff::gitAbsent},
+        {"git missing in a plain folder", hors, hors + QStringLiteral("/b.txt"), vide.toUtf8(),
+         ReleveDiff::SansDiff::gitAbsent},
+    };
+    const QByteArray avant = qgetenv("PATH");
+    const auto remettre = qScopeGuard([&] { qputenv("PATH", avant); });
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        qputenv("PATH", c.path.isEmpty() ? avant : c.path + ':' + avant);
+        const auto diff = ReleveDiff::relever(c.racine, c.chemin, 10);
+        ASSERT_FALSE(diff) << "a diff of " << diff->hunks.size() << " hunk(s)";
+        EXPECT_EQ(diff.error(), c.attendu);
+    }
+    qputenv("PATH", avant);
+    EXPECT_TRUE(ReleveDiff::relever(depot.racine, depot.racine + QStringLiteral("/a.txt"), 10))
+        << "the same repository with git found";
 }
 
 TEST(ReleveDiff, PathsAreMadeRelativeToTheRootWhenInsideIt)

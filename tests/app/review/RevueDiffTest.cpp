@@ -1,6 +1,7 @@
 // The review's operations on the central state: the comment input, the capture of the
 // selected file's diff, walking files and hunks, and sending a basket back to an agent.
 #include "app/review/AgentDeTest.h"
+#include "app/review/HorsDepotDeTest.h"
 #include "app/state/EtatDeTest.h"
 #include "app/terminals/SurfaceScriptee.h"
 
@@ -263,6 +264,54 @@ TEST_F(Revue, TheCaptureShowsTheLastSelectedFileAndTellsAnUnchangedOneApart)
     EXPECT_TRUE(store().cheminDiff().isEmpty());
     EXPECT_FALSE(store().ancre());
     EXPECT_EQ(panier().commentaires.size(), 1);
+}
+
+// A folder outside any repository, a git that cannot run or a file gone since the survey is
+// said as such: neither a whole new file nor "no change".
+TEST_F(Revue, NoRepositoryOrNoGitIsSaidInsteadOfADiff)
+{
+    const wxtest::HorsDepot h;
+    const DepotTemporaire &depot = h.depot;
+    const QString &hors = h.hors;
+    const QString &sansGit = h.sansGit;
+
+    const struct {
+        const char *nom;
+        QString racine;
+        QString fichier;
+        bool sansGit;
+        QString corps;
+        QString chiffres;
+        QString symbole;
+    } cas[] = {
+        {"plain folder", hors, QStringLiteral("b.txt"), false,
+         u8("Ce dossier n'est pas un dépôt git : pas de diff contre HEAD."), u8("hors dépôt git"),
+         QStringLiteral("questionmark.folder")},
+        {"git missing", depot.racine, QStringLiteral("a.txt"), true,
+         u8("git est introuvable sur cette machine : pas de diff à montrer."), u8("git introuvable"),
+         QStringLiteral("exclamationmark.triangle.fill")},
+        {"file gone since the survey", depot.racine, QStringLiteral("parti.txt"), false,
+         u8("Ce fichier n'est plus sur le disque : rien à comparer."), u8("plus sur le disque"),
+         QStringLiteral("equal.circle")},
+        {"git back", depot.racine, QStringLiteral("a.txt"), false, QString(), u8("1 hunk · +1 · −1 · modifié"),
+         QStringLiteral("equal.circle")},
+    };
+    const QByteArray avant = qgetenv("PATH");
+    const auto remettre = qScopeGuard([&] { qputenv("PATH", avant); });
+    selection = hors + QStringLiteral("/b.txt");
+    revue().basculerRevueFichiers();
+    ASSERT_TRUE(store().actif());
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        qputenv("PATH", c.sansGit ? sansGit.toUtf8() + ':' + avant : avant);
+        racine = c.racine;
+        selection = c.racine + u'/' + c.fichier;
+        revue().chargerDiffRevue(true);
+        ASSERT_TRUE(wxtest::attendre([&] { return !store().enCours(); }, 20000));
+        EXPECT_EQ(revue().messageCorps(), c.corps);
+        EXPECT_EQ(revue().chiffres(), c.chiffres);
+        EXPECT_EQ(revue().symboleCorps(), c.symbole);
+    }
 }
 
 // Sending through terminals: Ada is ready and shows what she is given, Milan has just started.
