@@ -5,6 +5,7 @@
 
 #include "../state/EtatDeTest.h"
 
+#include "background/VeilleStore.h"
 #include "door/PorteApplication.h"
 #include "integrations/EnvFile.h"
 #include "integrations/Integrations.h"
@@ -203,6 +204,8 @@ TEST_F(ActionsLinearTest, AnAmbiguousNumberAsksWhichIssueAndTheAnswerIsCarriedOu
 TEST_F(ActionsLinearTest, DeferredApprovalsHoldLinearWritesUntilApproved)
 {
     demarrer();
+    // A forced night: a typed request would otherwise end it before the write is weighed.
+    etat->veille().veilleuseOverride = VeilleuseOverride::force;
     etat->setVeilleuse(true);
     etat->submit("Blitz, crée une issue linear corriger le cache du build", false);
     ASSERT_TRUE(fini());
