@@ -25,6 +25,7 @@
 #include "cards/VuesCartes.h"
 #include "kit/theme/SymbolesSysteme.h"
 #include "aviary/ModeleApercuFichier.h"
+#include "aviary/ModeleDocuments.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
@@ -263,6 +264,7 @@ void enregistrer()
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");
     qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
+    qmlRegisterType<ModeleDocuments>("Wexmoor.Cartes", 1, 0, "ModeleDocuments");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {

@@ -181,7 +181,7 @@ TEST(Grammaire, ParsersReadTheirOwnFormsAlone)
               std::nullopt);
     EXPECT_EQ(
         Intents::adeTaches("ajoute les taches suivantes : relire", "ajoute les taches suivantes : relire"),
-        std::nullopt); // the dictated list is read by the documents, not there yet
+        IntentADE(IntentADE::AjouterTaches{{"relire"}})); // the list after the colon, one task
     EXPECT_EQ(Intents::adeResume("resume claude", {}), std::nullopt);
     EXPECT_EQ(Intents::adeMontrerTache("montre la tache"), std::nullopt);
     EXPECT_EQ(Intents::adeIndicatifs("appelle mes agents", "appelle mes agents"), std::nullopt);
