@@ -78,7 +78,7 @@ QVariantList ModeleDocuments::blocs(const QString &texte)
                 if constexpr (std::is_same_v<T, B::Titre>) {
                     m["genre"] = "titre";
                     m["niveau"] = v.niveau;
-                    m["html"] = MarkdownLite::enLigne(v.texte);
+                    m["texte"] = v.texte; // a heading is shown as written
                 } else if constexpr (std::is_same_v<T, B::Puce>) {
                     m["genre"] = "puce";
                     m["coche"] = v.coche ? int(*v.coche) : -1;

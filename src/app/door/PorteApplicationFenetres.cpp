@@ -72,6 +72,9 @@ std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, 
 {
     if (const auto s = m_etat.terminaux().terminalNomme(nom))
         return FenetrePorte{s->sessionId, s->nom};
+    for (const FenetreDoc &d : m_etat.fenetres().docs())
+        if (d.titre == nom)
+            return FenetrePorte{d.docId, d.titre};
     if (const auto id = etiquetteVivante(nom))
         return FenetrePorte{*id, nomLisibleFenetre(*id)};
     return std::nullopt;

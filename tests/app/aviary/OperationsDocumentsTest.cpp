@@ -234,6 +234,11 @@ TEST_F(OperationsDocumentsTest, TheDoorClosesADocumentByItsId)
     EXPECT_TRUE(porte.fermerNoeud(id));
     EXPECT_TRUE(etat->fenetres().docs().isEmpty());
     EXPECT_FALSE(porte.fermerNoeud(id));
+
+    // harlunectl fermer names a document by its title.
+    Ops::creerDocumentNomme(*etat, "Courses");
+    EXPECT_EQ(porte.fermerALaPorte("Courses", false), "Courses est fermée.");
+    EXPECT_TRUE(etat->fenetres().docs().isEmpty());
 }
 
 } // namespace

@@ -96,6 +96,8 @@ TEST(Grammaire, PayloadsComeFromTheRawOrder)
         {"envoie au codeur corrige le test unitaire",
          IntentADE::EnvoyerAAgent{AgentKind::Codeur, "corrige le test unitaire"}},
         {"cree un document appele Notes de réunion", IntentADE::CreerDocument{"Notes de réunion"}},
+        {"crée un document Courses", IntentADE::CreerDocument{"Courses"}},
+        {"ajoute les tâches : pain, lait et œufs", IntentADE::AjouterTaches{{"pain", "lait", "œufs"}}},
         {"note dans le document : acheter du pain", IntentADE::EcrireDocument{"acheter du pain"}},
         {"garde ce plateau comme recette Demo Client", IntentADE::SauverRecette{"Demo Client"}},
         {"Thème Encre.", IntentADE::ChoisirTheme{"Encre"}},
