@@ -1,5 +1,6 @@
 #include "aviary/MarkdownLite.h"
 
+#include "kit/texte/Pliage.h"
 #include "transcripts/RenduConversation.h"
 
 #include <QRegularExpression>
@@ -14,11 +15,6 @@ bool finDeLigne(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-bool espace(QChar c)
-{
-    return c.isSpace() && !finDeLigne(c);
 }
 
 QStringList lignes(const QString &texte)
@@ -66,13 +62,7 @@ std::optional<BlocMD> titre(const QString &ligne)
 
 QString rogner(QStringView texte)
 {
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && espace(texte.at(debut)))
-        ++debut;
-    while (fin > debut && espace(texte.at(fin - 1)))
-        --fin;
-    return texte.mid(debut, fin - debut).toString();
+    return Pliage::rognerEspaces(texte.toString());
 }
 
 const QSet<QChar> &blocsPleins()
