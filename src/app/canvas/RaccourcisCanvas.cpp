@@ -1,5 +1,6 @@
 #include "canvas/RaccourcisCanvas.h"
 
+#include "aviary/OperationsDocuments.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/KindNoeud.h"
 #include "canvas/NavigationClavier.h"
@@ -103,10 +104,12 @@ void fermerNoeudAuRegard(AppState &app)
     case KindNoeud::terminal:
         app.posteTerminaux().fermerTerminal(*id, false);
         break;
+    case KindNoeud::document:
+        OperationsDocuments::fermerDocument(app, *id);
+        break;
     // The other windows close through their own subsystems' operations, which join here
     // when they are built.
     case KindNoeud::flux:
-    case KindNoeud::document:
     case KindNoeud::conversation:
     case KindNoeud::headless:
     case KindNoeud::mission:

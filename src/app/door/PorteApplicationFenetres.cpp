@@ -3,6 +3,7 @@
 #include "app/door/PorteApplication.h"
 
 #include "app/door/CaptureCalcul.h"
+#include "aviary/OperationsDocuments.h"
 #include "missions/MissionActions.h"
 #include "missions/MissionStore.h"
 #include "app/door/EtiquettesCalcul.h"
@@ -71,6 +72,9 @@ std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, 
 {
     if (const auto s = m_etat.terminaux().terminalNomme(nom))
         return FenetrePorte{s->sessionId, s->nom};
+    for (const FenetreDoc &d : m_etat.fenetres().docs())
+        if (d.titre == nom)
+            return FenetrePorte{d.docId, d.titre};
     if (const auto id = etiquetteVivante(nom))
         return FenetrePorte{*id, nomLisibleFenetre(*id)};
     return std::nullopt;
@@ -308,7 +312,9 @@ bool PorteApplication::fermerNoeud(const QString &id)
             TuilesUtilitaires::setBrowser(m_etat, false);
         return true;
     }
-    // Crew windows, documents, chat and headless cards and file previews close through
+    if (kind == KindNoeud::document)
+        return OperationsDocuments::fermerDocument(m_etat, id);
+    // Crew windows, chat and headless cards and file previews close through
     // their own subsystems, which are not in the cockpit yet; the other kinds never close
     // this way.
     return false;

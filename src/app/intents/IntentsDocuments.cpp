@@ -38,6 +38,12 @@ Resultat adeDocumentNomme(const QString &texte, const QString &brut)
             return std::nullopt;
         return IntentADE::CreerDocument{nom};
     }
+    // « crée un document Courses »: a creation verb and the name right after the word.
+    if (commenceParUn(texte, {u"cree", u"creer", u"crees", u"nouveau", u"nouvelle", u"create", u"make", u"new"})) {
+        const QString nom = corpsApresMots(brut, {"document", "markdown", "doc"});
+        if (!nom.isEmpty())
+            return IntentADE::CreerDocument{nom};
+    }
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "intents/VoixADE.h"
 
+#include "aviary/OperationsDocuments.h"
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
 #include "background/VeilleWatch.h"
@@ -73,11 +74,11 @@ concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
                       I::BasculerCerveau,
                       I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
-                      I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::ChoisirTheme, I::ChoisirAmbiance,
+                      I::ChoisirTheme, I::ChoisirAmbiance,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
                       I::CerveauCourant,
-                      I::ActiverRevueNavigateur, I::OuvrirDocument, I::FermerDocument, I::LireDocument,
+                      I::ActiverRevueNavigateur,
                       I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
 bool estMotAnnuler(const QString &texte)
@@ -277,6 +278,34 @@ struct VoixADE::Executeur {
     void operator()(const I::DireFichiers &c) { VoixFichiers::direFichiersALaVoix(app, c.nom); }
     void operator()(const I::OuvrirFichierNomme &c) { VoixFichiers::ouvrirFichierNommeALaVoix(app, c.nom); }
     void operator()(const I::EpinglerFichier &) { VoixFichiers::epinglerApercuFichier(app); }
+
+    // ---- Documents.
+    void operator()(const I::CreerDocument &c) { OperationsDocuments::creerDocumentNomme(app, c.nom); }
+    void operator()(const I::EcrireDocument &c) { OperationsDocuments::ecrireDansDocument(app, c.texte); }
+    void operator()(const I::AjouterTaches &c) { OperationsDocuments::ajouterTachesDocument(app, c.taches); }
+    void operator()(const I::LireDocument &) { OperationsDocuments::lireDocumentAVoixHaute(app); }
+    void operator()(const I::OuvrirDocument &)
+    {
+        // Without a view there is no panel to pick the file in.
+        if (!OperationsDocuments::ouvrirDocumentParPanneau(app)) {
+            pasEncore = true;
+            dire(phrasePasEncore());
+        }
+    }
+    void operator()(const I::EnvoyerReferences &c)
+    {
+        OperationsDocuments::envoyerReferencesDocument(app, c.envois, c.cocher);
+    }
+    void operator()(const I::FermerDocument &)
+    {
+        const auto d = OperationsDocuments::docFocus(app);
+        if (!d) {
+            dire(L(QStringLiteral("Aucun document n'est ouvert.")));
+            return;
+        }
+        if (OperationsDocuments::fermerDocument(app, d->docId))
+            dire(Lf(QStringLiteral("Document %@ refermé."), d->titre));
+    }
 
     // ---- Windows, plans and stage.
     void operator()(const I::OuvrirFenetre &c)

@@ -30,6 +30,7 @@
 #include "files/ModeleRectoFichiers.h"
 #include "files/ModeleCartesFichiers.h"
 #include "files/voix/ModeleBadgeFichiers.h"
+#include "aviary/ModeleDocuments.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
@@ -274,6 +275,7 @@ void enregistrer()
     qmlRegisterType<ModeleRectoFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleRectoFichiers");
     qmlRegisterType<ModeleCartesFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleCartesFichiers");
     qmlRegisterType<ModeleBadgeFichiers>("Wexmoor.Fenetres", 1, 0, "ModeleBadgeFichiers");
+    qmlRegisterType<ModeleDocuments>("Wexmoor.Cartes", 1, 0, "ModeleDocuments");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {

@@ -1,5 +1,6 @@
 #include "mainwindow/SurfaceStore.h"
 
+#include "aviary/OperationsDocuments.h"
 #include "files/voix/VoixFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "mainwindow/SondePalette.h"
@@ -103,6 +104,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.allerScene = [&app](const QString &id) { NavigationScenes::de(app).basculerScene(id); };
     operations.ouvrirGalerieScenes = [&app] { NavigationScenes::de(app).montrerGalerie(); };
     operations.nouvelleSceneDossier = [&app] { NavigationScenes::de(app).nouvelleSceneDossier(); };
+    operations.ouvrirDocument = [&app] {
+        OperationsDocuments::ouvrirDocument(app, std::nullopt, QStringLiteral("appeaux-doc"));
+    };
     operations.nouvelleSceneDistante = [&app](const QString &hote) {
         ScenesDistantes::de(app).nouvelleSceneDistante(hote, std::nullopt);
     };
@@ -283,6 +287,7 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::basculerStage:
     case Simple::ouvrirGalerieScenes:
     case Simple::nouvelleSceneDossier:
+    case Simple::ouvrirDocument:
         return true;
     default:
         return false;
@@ -381,6 +386,10 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::nouvelleSceneDossier:
         if (operations.nouvelleSceneDossier)
             operations.nouvelleSceneDossier();
+        break;
+    case Simple::ouvrirDocument:
+        if (operations.ouvrirDocument)
+            operations.ouvrirDocument();
         break;
     default:
         break;

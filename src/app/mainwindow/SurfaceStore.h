@@ -51,6 +51,8 @@ public:
         std::function<void(const QString &sceneId)> allerScene;
         std::function<void()> ouvrirGalerieScenes;
         std::function<void()> nouvelleSceneDossier;
+        // A new empty draft on the canvas.
+        std::function<void()> ouvrirDocument;
         std::function<void(const QString &hote)> nouvelleSceneDistante;
         // Reloads the hosts and probes the stale ones, each time the suggestions show.
         std::function<void()> sonderHotes;

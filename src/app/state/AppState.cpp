@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "aviary/MoteurDocuments.h"
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
 
@@ -224,6 +225,7 @@ AppState::AppState(Options options) : headless(options.headless)
         terminaison_ = std::make_unique<TerminaisonSession>(*this);
     posteTerminaux_ = std::make_unique<PosteTerminaux>(*this);
     revueDiff_ = std::make_unique<RevueDiff>(*this);
+    documents_ = std::make_unique<MoteurDocuments>();
     // A terminal card that becomes the focused window, by any means, takes the keyboard.
     mainClavier_ = std::make_unique<MainClavierTerminaux>(*fenetres_, *terminaux_);
     choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };

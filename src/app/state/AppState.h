@@ -107,6 +107,8 @@ Q_MOC_INCLUDE("background/VeilleWatch.h")
 // The cockpit's central state: it owns the stores of the subsystems and the state they
 // share, and every subsystem reports to the user through its verbs (history, speech,
 // toasts, crew panels). It lives on the GUI thread for the whole process.
+class MoteurDocuments;
+
 class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(LayoutStore *geo READ geoPtr CONSTANT)
@@ -205,6 +207,8 @@ public:
     PosteTerminaux &posteTerminaux() const { return *posteTerminaux_; }
     // The Files window's operations as the file orders, the palette and the badges call them.
     CrochetsFichiers &crochetsFichiers() const { return *crochetsFichiers_; }
+    // The open documents' numbering, files and watchers.
+    MoteurDocuments &documents() const { return *documents_; }
     // The two-second loop of live titles and of the terminal tick; nothing when headless.
     void demarrerResumesVivants();
     // The MCP servers: their manager, and the cockpit's side (statuses, held call, result cards).
@@ -423,6 +427,7 @@ private:
     std::unique_ptr<HotesStore> hotes_;
     std::unique_ptr<PosteTerminaux> posteTerminaux_;
     std::unique_ptr<CrochetsFichiers> crochetsFichiers_;
+    std::unique_ptr<MoteurDocuments> documents_;
     std::unique_ptr<MainClavierTerminaux> mainClavier_;
     std::unique_ptr<BoucleResumes> boucleResumes_;
     std::function<QString()> dossierEtat_;

@@ -96,6 +96,8 @@ TEST(Grammaire, PayloadsComeFromTheRawOrder)
         {"envoie au codeur corrige le test unitaire",
          IntentADE::EnvoyerAAgent{AgentKind::Codeur, "corrige le test unitaire"}},
         {"cree un document appele Notes de réunion", IntentADE::CreerDocument{"Notes de réunion"}},
+        {"crée un document Courses", IntentADE::CreerDocument{"Courses"}},
+        {"ajoute les tâches : pain, lait et œufs", IntentADE::AjouterTaches{{"pain", "lait", "œufs"}}},
         {"note dans le document : acheter du pain", IntentADE::EcrireDocument{"acheter du pain"}},
         {"garde ce plateau comme recette Demo Client", IntentADE::SauverRecette{"Demo Client"}},
         {"Thème Encre.", IntentADE::ChoisirTheme{"Encre"}},
@@ -181,7 +183,7 @@ TEST(Grammaire, ParsersReadTheirOwnFormsAlone)
               std::nullopt);
     EXPECT_EQ(
         Intents::adeTaches("ajoute les taches suivantes : relire", "ajoute les taches suivantes : relire"),
-        std::nullopt); // the dictated list is read by the documents, not there yet
+        IntentADE(IntentADE::AjouterTaches{{"relire"}})); // the list after the colon, one task
     EXPECT_EQ(Intents::adeResume("resume claude", {}), std::nullopt);
     EXPECT_EQ(Intents::adeMontrerTache("montre la tache"), std::nullopt);
     EXPECT_EQ(Intents::adeIndicatifs("appelle mes agents", "appelle mes agents"), std::nullopt);

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import Wexmoor.Cartes
 import Wexmoor.Canvas
 import "qrc:/wexmoor/cards"
@@ -13,6 +14,7 @@ import "qrc:/wexmoor/background"
 import "qrc:/wexmoor/transcripts"
 import "qrc:/wexmoor/forge"
 import "qrc:/wexmoor/files"
+import "qrc:/wexmoor/aviary"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -438,6 +440,47 @@ Item {
                 paused: monde.app.animationsPaused || monde.controleur.mouvementReduit
             }
             Entree { cible: fenetre; depart: 0.94 }
+        }
+    }
+
+    // 24. The documents, in the window group.
+    ModeleDocuments {
+        id: documents
+        app: monde.app
+        onPanneauDemande: panneauDocument.open()
+    }
+    FileDialog {
+        id: panneauDocument
+        title: OutilsCartes.texte("Ouvrir un document")
+        fileMode: FileDialog.OpenFile
+        onAccepted: documents.ouvrirFichier(selectedFile)
+    }
+    Repeater {
+        model: documents.docs
+        delegate: DraggableCard {
+            id: fenetreDoc
+            required property var modelData
+            app: monde.app
+            noeudId: modelData.docId
+            z: vue.zFenetre
+            FenetreDocView {
+                env: fenetreDoc.env
+                modele: documents
+                doc: fenetreDoc.modelData
+                taille: fenetreDoc.vue.taille
+                active: fenetreDoc.vue.actif
+                agrandie: fenetreDoc.vue.agrandie
+                epinglee: fenetreDoc.vue.epinglee
+                onBasculerMode: documents.basculerMode(fenetreDoc.modelData.docId)
+                onTexteChange: (texte) => documents.majTexte(fenetreDoc.modelData.docId, texte)
+                onRecharger: documents.recharger(fenetreDoc.modelData.docId)
+                onFermer: documents.fermer(fenetreDoc.modelData.docId)
+                onAgrandir: fenetreDoc.vue.agrandir()
+                onEpingler: fenetreDoc.vue.basculerEpingle()
+                onFocusDemande: fenetreDoc.vue.focus()
+                onLien: (adresse) => documents.ouvrirLien(adresse)
+            }
+            Entree { cible: fenetreDoc; depart: 0.94 }
         }
     }
 }

@@ -1,0 +1,209 @@
+#include "aviary/MarkdownLite.h"
+
+#include "kit/texte/Pliage.h"
+#include "transcripts/RenduConversation.h"
+
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+namespace MarkdownLite {
+
+namespace {
+
+bool finDeLigne(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+QStringList lignes(const QString &texte)
+{
+    QStringList sortie;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (finDeLigne(texte.at(i))) {
+            sortie << texte.mid(debut, i - debut);
+            debut = i + 1;
+        }
+    }
+    sortie << texte.mid(debut);
+    return sortie;
+}
+
+bool estSchema(const QString &langue)
+{
+    static const QStringList langues{QStringLiteral("schema"), QStringLiteral("schéma"), QStringLiteral("ascii")};
+    return langues.contains(langue);
+}
+
+BlocMD fermerBarriere(bool schema, const QStringList &contenu)
+{
+    const QString texte = contenu.join(u'\n');
+    if (schema)
+        return Bloc::Schema{texte};
+    return Bloc::Code{texte};
+}
+
+std::optional<BlocMD> titre(const QString &ligne)
+{
+    if (!ligne.startsWith(u'#'))
+        return std::nullopt;
+    qsizetype n = 0;
+    while (n < ligne.size() && ligne.at(n) == u'#')
+        ++n;
+    const QString reste = rogner(QStringView(ligne).mid(n));
+    if (n > 6 || reste.isEmpty())
+        return std::nullopt;
+    return Bloc::Titre{int(n), reste};
+}
+
+} // namespace
+
+QString rogner(QStringView texte)
+{
+    return Pliage::rognerEspaces(texte.toString());
+}
+
+const QSet<QChar> &blocsPleins()
+{
+    static const QSet<QChar> ensemble = [] {
+        QSet<QChar> s;
+        for (char16_t u = 0x2581; u <= 0x2588; ++u)
+            s.insert(QChar(u));
+        return s;
+    }();
+    return ensemble;
+}
+
+std::optional<BlocMD> puce(const QString &ligne)
+{
+    if (!ligne.startsWith(u"- ") && !ligne.startsWith(u"* ") && !ligne.startsWith(u"+ "))
+        return std::nullopt;
+    QString reste = ligne.mid(2);
+    std::optional<bool> coche;
+    const QString bas = reste.left(4).toLower();
+    if (bas == u"[ ] ")
+        coche = false;
+    else if (bas == u"[x] ")
+        coche = true;
+    if (coche)
+        reste = reste.mid(4);
+    return Bloc::Puce{rogner(reste), coche};
+}
+
+std::optional<BlocMD> numero(const QString &ligne)
+{
+    qsizetype n = 0;
+    while (n < ligne.size() && ligne.at(n).isNumber())
+        ++n;
+    if (n < 1 || n > 3)
+        return std::nullopt;
+    const QStringView suite = QStringView(ligne).mid(n, 2);
+    if (suite != u". " && suite != u") ")
+        return std::nullopt;
+    // Only ASCII digits read as a number: other scripts' digits and fractions give 0.
+    bool lu = true;
+    for (qsizetype i = 0; i < n; ++i)
+        lu = lu && ligne.at(i) >= u'0' && ligne.at(i) <= u'9';
+    const int rang = lu ? ligne.left(n).toInt() : 0;
+    return Bloc::Numero{rang, rogner(QStringView(ligne).mid(n + 2))};
+}
+
+QList<BlocMD> blocs(const QString &texte)
+{
+    QList<BlocMD> sortie;
+    bool dansBarriere = false;
+    bool schema = false;
+    QStringList contenu;
+    for (const QString &ligne : lignes(texte)) {
+        const QString t = rogner(ligne);
+        if (t.startsWith(u"```")) {
+            if (dansBarriere) {
+                sortie << fermerBarriere(schema, contenu);
+                dansBarriere = false;
+            } else {
+                dansBarriere = true;
+                schema = estSchema(rogner(QStringView(t).mid(3)).toLower());
+                contenu.clear();
+            }
+            continue;
+        }
+        if (dansBarriere) {
+            contenu << ligne;
+            continue;
+        }
+        if (t.isEmpty()) {
+            sortie << Bloc::Vide{};
+        } else if (t == u"---" || t == u"***" || t == u"___") {
+            sortie << Bloc::Regle{};
+        } else if (auto h = titre(t)) {
+            sortie << *h;
+        } else if (t.startsWith(u"> ") || t == u">") {
+            sortie << Bloc::Citation{rogner(QStringView(t).mid(1))};
+        } else if (auto p = puce(t)) {
+            sortie << *p;
+        } else if (auto n = numero(t)) {
+            sortie << *n;
+        } else {
+            sortie << Bloc::Paragraphe{t};
+        }
+    }
+    if (dansBarriere && !contenu.isEmpty())
+        sortie << fermerBarriere(schema, contenu);
+    return sortie;
+}
+
+bool lienOuvrable(const QString &lien)
+{
+    const QUrl url(lien, QUrl::StrictMode);
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    return url.isValid() && schemes.contains(url.scheme().toLower()) &&
+           (url.scheme().toLower() == u"mailto" || !url.host().isEmpty());
+}
+
+QString enLigne(const QString &texte, const QString &couleurCode)
+{
+    // A link to anything but the web or mail (a local file, a program's scheme, a relative
+    // path) is shown as its text: nothing opens it.
+    static const QRegularExpression ancre(QStringLiteral("<a href=\"([^\"]*)\">(.*?)</a>"));
+    const QString html = RenduConversation::rendu(texte, couleurCode);
+    QString sortie;
+    qsizetype depuis = 0;
+    for (auto it = ancre.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sortie += QStringView(html).mid(depuis, m.capturedStart() - depuis);
+        const QString lien = QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText();
+        sortie += lienOuvrable(lien) ? m.captured(0) : m.captured(2);
+        depuis = m.capturedEnd();
+    }
+    sortie += QStringView(html).mid(depuis);
+    return sortie;
+}
+
+QList<Segment> segmentsSchema(const QString &texte)
+{
+    QList<Segment> sortie;
+    bool crochet = false;
+    for (QChar c : texte) {
+        bool accent = false;
+        if (c == u'\n') {
+            crochet = false;
+        } else if (c == u'[') {
+            accent = true;
+            crochet = true;
+        } else if (c == u']' && crochet) {
+            accent = true;
+            crochet = false;
+        } else {
+            accent = crochet || blocsPleins().contains(c);
+        }
+        if (sortie.isEmpty() || sortie.last().accent != accent)
+            sortie << Segment{QString(c), accent};
+        else
+            sortie.last().texte += c;
+    }
+    return sortie;
+}
+
+} // namespace MarkdownLite

@@ -1,0 +1,100 @@
+#include "aviary/MoteurDocuments.h"
+
+#include "support/ImpressionQt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QUrl poser(const QTemporaryDir &dir, const QString &nom, const QByteArray &octets)
+{
+    QFile f(dir.filePath(nom));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    return QUrl::fromLocalFile(f.fileName());
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+// What opening reads of each file, and whether the window may write it back without losing any.
+TEST(MoteurDocuments, AFileCutAtTheCapOrNotUtf8IsNotWhole)
+{
+    QTemporaryDir dir;
+    QByteArray grand(600000, 'a');
+    QByteArray coupeDansUnCaractere(MoteurDocuments::plafond - 1, 'a');
+    coupeDansUnCaractere += "é et la suite";
+    struct Cas {
+        const char *nom;
+        QByteArray octets;
+        std::optional<QString> lu;
+        bool entier;
+    };
+    const Cas cas[] = {
+        {"notes.md", "# Notes\n- [ ] é\n", QString::fromUtf8("# Notes\n- [ ] é\n"), true},
+        {"vide.md", "", QString(), true},
+        {"grand.md", grand, QString(MoteurDocuments::plafond, u'a'), false},
+        {"coupe.md", coupeDansUnCaractere, std::nullopt, false},
+        {"latin1.txt", "caf\xe9\n", std::nullopt, false},
+    };
+    for (const Cas &c : cas) {
+        const QUrl url = poser(dir, c.nom, c.octets);
+        EXPECT_EQ(MoteurDocuments::lire(url), c.lu) << c.nom;
+        const auto lecture = MoteurDocuments::lireDocument(url);
+        EXPECT_EQ(lecture.entier, c.entier) << c.nom;
+        EXPECT_EQ(lecture.texte, c.lu.value_or(QString())) << c.nom;
+    }
+    const QUrl absent = QUrl::fromLocalFile(dir.filePath("absent.md"));
+    EXPECT_EQ(MoteurDocuments::lire(absent), std::nullopt);
+    EXPECT_TRUE(MoteurDocuments::lireDocument(absent).entier) << "writing a missing file loses nothing";
+}
+
+TEST(MoteurDocuments, AWriteReplacesTheFileWholeKeepingItsModeAndItsLink)
+{
+    QTemporaryDir dir;
+    const QUrl url = poser(dir, "plan.md", "ancien texte bien plus long\n");
+    QFile::setPermissions(url.toLocalFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QString texte = QString::fromUtf8("# Plan\n- [x] é\n");
+    ASSERT_TRUE(MoteurDocuments::ecrire(url, texte));
+    EXPECT_EQ(contenu(url.toLocalFile()), texte.toUtf8());
+    // The owner's bits are the process's view of them; the user, group and others' say the mode.
+    EXPECT_EQ(QFileInfo(url.toLocalFile()).permissions() & 0x0fff,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup)
+        << "the file stays rw-r-----";
+
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("vrai")));
+    const QUrl cible = poser(dir, "vrai/cible.md", "avant");
+    const QString lien = dir.filePath("lien.md");
+    ASSERT_TRUE(QFile::link(cible.toLocalFile(), lien));
+    ASSERT_TRUE(MoteurDocuments::ecrire(QUrl::fromLocalFile(lien), "après"));
+    EXPECT_TRUE(QFileInfo(lien).isSymLink()) << "the link stays a link";
+    EXPECT_EQ(contenu(cible.toLocalFile()), QByteArray("après"));
+}
+
+// A folder the cockpit may not write in: the write is refused and the file stays as it was.
+// Root writes in a folder whatever its mode, so there a folder of the read-only /proc serves.
+TEST(MoteurDocuments, AFolderThatRefusesWritesKeepsTheFile)
+{
+    QTemporaryDir dir;
+    const QUrl url = poser(dir, "garde.md", "intact");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool ecrit = MoteurDocuments::ecrire(url, "perdu ?");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(ecrit);
+        EXPECT_EQ(contenu(url.toLocalFile()), QByteArray("intact"));
+    }
+    EXPECT_FALSE(MoteurDocuments::ecrire(QUrl::fromLocalFile("/proc/self/notes.md"), "rien"));
+}
+
+} // namespace

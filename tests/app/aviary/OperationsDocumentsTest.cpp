@@ -1,0 +1,244 @@
+#include "aviary/OperationsDocuments.h"
+
+#include "../state/EtatDeTest.h"
+#include "../terminals/SurfaceScriptee.h"
+
+#include "aviary/MoteurDocuments.h"
+#include "door/PorteApplication.h"
+#include "intents/VoixADE.h"
+#include "kit/agents/SaisieTerminal.h"
+#include "support/ImpressionQt.h"
+#include "support/TerminauxDeTest.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Ops = OperationsDocuments;
+
+// A headless state whose home folder is a throw-away one, so named documents land there.
+class OperationsDocumentsTest : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        ancienHome = qgetenv("HOME");
+        qputenv("HOME", maison.path().toUtf8());
+        construire();
+    }
+    void TearDown() override
+    {
+        EtatDeTest::TearDown();
+        qputenv("HOME", ancienHome);
+    }
+
+    QUrl poser(const QString &nom, const QByteArray &octets)
+    {
+        QFile f(maison.filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return QUrl::fromLocalFile(f.fileName());
+    }
+    QByteArray lire(const QString &chemin) const
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    }
+    FenetreDoc doc(const QString &id) const
+    {
+        for (const FenetreDoc &d : etat->fenetres().docs())
+            if (d.docId == id)
+                return d;
+        ADD_FAILURE() << "no document " << id.toStdString();
+        return {};
+    }
+    QStringList historique() const
+    {
+        QStringList lignes;
+        for (const HistoryEntry &h : etat->history())
+            lignes.prepend(h.glyph + " " + h.text);
+        return lignes;
+    }
+
+    QTemporaryDir maison;
+    QByteArray ancienHome;
+};
+
+TEST_F(OperationsDocumentsTest, DocumentsAreNumberedOnceAndAnOpenFileIsFocusedAgain)
+{
+    const QUrl notes = poser("notes.md", "# Notes\n");
+    EXPECT_EQ(Ops::ouvrirDocument(*etat, notes, "doc-panneau"), "doc.1");
+    EXPECT_EQ(Ops::ouvrirDocument(*etat, std::nullopt, "appeaux-doc"), "doc.2");
+    EXPECT_EQ(Ops::ouvrirDocument(*etat, notes, "doc-panneau"), "doc.1") << "the same file focuses its window";
+    EXPECT_EQ(etat->fenetres().focusId(), "doc.1");
+    EXPECT_EQ(etat->fenetres().docs().size(), 2);
+    EXPECT_EQ(doc("doc.1").titre, "Notes");
+    EXPECT_FALSE(doc("doc.1").edition) << "a file opens for reading";
+    EXPECT_TRUE(doc("doc.2").edition) << "a draft opens for editing";
+    EXPECT_EQ(doc("doc.2").titre, "Document");
+
+    ASSERT_TRUE(Ops::fermerDocument(*etat, "doc.1"));
+    EXPECT_EQ(etat->fenetres().focusId(), "doc.2") << "the focus goes to the last document left";
+    EXPECT_FALSE(etat->documents().surveille("doc.1"));
+    EXPECT_EQ(Ops::ouvrirDocument(*etat, notes, "doc-panneau"), "doc.3") << "no number is given twice";
+}
+
+TEST_F(OperationsDocumentsTest, LeavingEditingWritesTheFileAndAFailedCloseKeepsTheWindow)
+{
+    const QUrl notes = poser("notes.md", "# Notes\n");
+    const QString id = Ops::ouvrirDocument(*etat, notes, "doc-panneau");
+    Ops::basculerEditionDocument(*etat, id);
+    Ops::majTexteDocument(*etat, id, "# Notes\n- [ ] é\n");
+    EXPECT_TRUE(doc(id).modifie);
+    EXPECT_EQ(lire(notes.toLocalFile()), "# Notes\n") << "typing writes nothing yet";
+    Ops::basculerEditionDocument(*etat, id);
+    EXPECT_EQ(lire(notes.toLocalFile()), QString("# Notes\n- [ ] é\n").toUtf8());
+    EXPECT_FALSE(doc(id).modifie);
+
+    // A file the cockpit can no longer write: the window and its text stay.
+    Ops::majTexteDocument(*etat, id, "# Notes\nperdu ?\n");
+    QFile::remove(notes.toLocalFile());
+    ASSERT_TRUE(QDir().mkdir(notes.toLocalFile()));
+    EXPECT_FALSE(Ops::fermerDocument(*etat, id));
+    EXPECT_EQ(doc(id).texte, "# Notes\nperdu ?\n");
+    EXPECT_TRUE(doc(id).modifie);
+    EXPECT_EQ(historique().last(), "✕ Écriture refusée : notes.md");
+}
+
+// What a change on disk does to the window, by its state.
+TEST_F(OperationsDocumentsTest, ADiskChangeIsTakenByACleanWindowAndHeldByAModifiedOne)
+{
+    const QUrl notes = poser("notes.md", "# Notes\n");
+    const QString id = Ops::ouvrirDocument(*etat, notes, "doc-panneau");
+    Ops::recharger(*etat, id, "# Neuves\n");
+    EXPECT_EQ(doc(id).texte, "# Neuves\n");
+    EXPECT_EQ(doc(id).titre, "Neuves");
+
+    Ops::majTexteDocument(*etat, id, "# Neuves\nà moi\n");
+    Ops::recharger(*etat, id, "# Agent\n");
+    EXPECT_EQ(doc(id).texte, "# Neuves\nà moi\n");
+    EXPECT_EQ(doc(id).rechargeEnAttente, "# Agent\n");
+
+    // Writing now would overwrite the agent's change: saving and closing refuse.
+    EXPECT_FALSE(Ops::enregistrerDocument(*etat, id));
+    EXPECT_FALSE(Ops::fermerDocument(*etat, id));
+    EXPECT_EQ(lire(notes.toLocalFile()), "# Notes\n");
+    EXPECT_EQ(historique().last(), "✕ Le fichier a changé sur le disque : rechargez d'abord.");
+
+    Ops::accepterRechargement(*etat, id);
+    EXPECT_EQ(doc(id).texte, "# Agent\n");
+    EXPECT_FALSE(doc(id).modifie);
+    EXPECT_FALSE(doc(id).rechargeEnAttente);
+    Ops::recharger(*etat, "doc.99", "rien");
+}
+
+// A file the window holds only part of opens read-only: editing, dictation and tasks refuse,
+// and the file stays byte for byte.
+TEST_F(OperationsDocumentsTest, AFileCutOrNotUtf8StaysReadOnly)
+{
+    struct Cas {
+        const char *nom;
+        QByteArray octets;
+    };
+    const Cas cas[] = {{"grand.md", QByteArray(600000, 'a')}, {"latin1.txt", "caf\xe9\n- [ ] th\xe9\n"}};
+    for (const Cas &c : cas) {
+        const QUrl url = poser(c.nom, c.octets);
+        const QString id = Ops::ouvrirDocument(*etat, url, "doc-panneau");
+        EXPECT_TRUE(doc(id).lectureSeule) << c.nom;
+        Ops::basculerEditionDocument(*etat, id);
+        EXPECT_FALSE(doc(id).edition) << c.nom;
+        parole->dites.clear();
+        Ops::ecrireDansDocument(*etat, "une ligne");
+        Ops::ajouterTachesDocument(*etat, {"pain"});
+        EXPECT_EQ(parole->dites, QStringList(2, "Document trop grand ou illisible : il reste en lecture.")) << c.nom;
+        ASSERT_TRUE(Ops::fermerDocument(*etat, id));
+        EXPECT_EQ(lire(url.toLocalFile()), c.octets) << c.nom;
+    }
+}
+
+TEST_F(OperationsDocumentsTest, ANamedDocumentIsCreatedOnceAndTasksAreAdded)
+{
+    const QString courses = maison.filePath("Documents/Courses.md");
+    const auto id = Ops::creerDocumentNomme(*etat, "Courses");
+    ASSERT_TRUE(id);
+    EXPECT_EQ(lire(courses), "# Courses\n\n");
+    EXPECT_EQ(historique().last(), "✓ Document créé : " + courses);
+    EXPECT_EQ(parole->dites.value(parole->dites.size() - 1), "Courses est ouvert.");
+
+    Ops::ajouterTachesDocument(*etat, {"pain", "  ", "lait", "œufs"});
+    EXPECT_EQ(lire(courses), QString("# Courses\n\n- [ ] pain\n- [ ] lait\n- [ ] œufs").toUtf8());
+    EXPECT_EQ(parole->dites.last(), "3 tâches ajoutées.");
+
+    ASSERT_TRUE(Ops::fermerDocument(*etat, *id));
+    EXPECT_TRUE(Ops::creerDocumentNomme(*etat, "« Courses »."));
+    EXPECT_EQ(historique().last(), "✓ Document ouvert : " + courses) << "an existing file is not reported created";
+    EXPECT_EQ(lire(courses), QString("# Courses\n\n- [ ] pain\n- [ ] lait\n- [ ] œufs").toUtf8());
+
+    parole->dites.clear();
+    EXPECT_FALSE(Ops::creerDocumentNomme(*etat, "?!"));
+    EXPECT_EQ(parole->dites, QStringList{"Je n'ai pas compris le nom du fichier."});
+}
+
+TEST_F(OperationsDocumentsTest, DictationWithoutADocumentGoesToADraft)
+{
+    Ops::ecrireDansDocument(*etat, "première idée");
+    Ops::ecrireDansDocument(*etat, "seconde");
+    ASSERT_EQ(etat->fenetres().docs().size(), 1);
+    EXPECT_EQ(etat->fenetres().docs().at(0).texte, "première idée\nseconde");
+    EXPECT_TRUE(etat->fenetres().docs().at(0).modifie) << "a draft is never written";
+    EXPECT_EQ(parole->dites.last(), "C'est noté.");
+}
+
+// Objectives go to the named terminal, pasted and submitted, with the tick-off sentence; a
+// number out of range delivers nothing and says the count.
+TEST_F(OperationsDocumentsTest, ObjectivesAreDeliveredToTheNamedTerminal)
+{
+    SessionTerminal atlas = wxtest::session("term.1", "Atlas");
+    atlas.vie = EtatsTerminal::Vivant{};
+    atlas.preteA = horloge->maintenant();
+    etat->terminaux().setSessions({atlas});
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    surface->ecran = "> ";
+    etat->terminaux().monterSurface("term.1", surface);
+    const QUrl plan = poser("plan.md", "# Plan\n- [ ] pain\n- [ ] lait\n");
+    Ops::ouvrirDocument(*etat, plan, "doc-panneau");
+
+    parole->dites.clear();
+    Ops::envoyerReferencesDocument(*etat, {{"Atlas", 5}}, false);
+    EXPECT_EQ(parole->dites, QStringList{"Il n'y a pas d'objectif 5 — le document en compte 2."});
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+
+    Ops::envoyerReferencesDocument(*etat, {{"Atlas", 2}}, true);
+    const QString attendu = "lait\n\nQuand tu as terminé, coche cette tâche dans " + plan.toLocalFile() +
+                            " (change \"- [ ]\" en \"- [x]\").";
+    ASSERT_FALSE(surface->ecrits.isEmpty());
+    EXPECT_EQ(QString(surface->ecrits.value(0)).remove(SaisieTerminal::debutCollage).remove(SaisieTerminal::finCollage),
+              attendu);
+    EXPECT_EQ(parole->dites.last(), "C'est parti chez Atlas.");
+
+    parole->dites.clear();
+    Ops::envoyerReferencesDocument(*etat, {{"Bora", 1}}, false);
+    EXPECT_EQ(parole->dites, QStringList{"Je ne trouve aucune session nommée Bora."});
+}
+
+TEST_F(OperationsDocumentsTest, TheDoorClosesADocumentByItsId)
+{
+    PorteApplication porte(*etat);
+    const QString id = Ops::ouvrirDocument(*etat, std::nullopt, "appeaux-doc");
+    EXPECT_TRUE(porte.fermerNoeud(id));
+    EXPECT_TRUE(etat->fenetres().docs().isEmpty());
+    EXPECT_FALSE(porte.fermerNoeud(id));
+
+    // harlunectl fermer names a document by its title.
+    Ops::creerDocumentNomme(*etat, "Courses");
+    EXPECT_EQ(porte.fermerALaPorte("Courses", false), "Courses est fermée.");
+    EXPECT_TRUE(etat->fenetres().docs().isEmpty());
+}
+
+} // namespace
