@@ -4,6 +4,11 @@
 #include "hermes/StoreCartesChat.h"
 #include "hermes/TexteCarteChat.h"
 #include "hosts/HotesStore.h"
+#include "intents/SourcesMonde.h"
+#include "kit/hermes/CommandeHermes.h"
+#include "state/EntreeDemandes.h"
+#include "terminals/InstalleurCLI.h"
+#include "terminals/PosteTerminaux.h"
 #include "kit/hermes/HoteHermes.h"
 #include "platform/UserDefaults.h"
 #include "scenes/CadrageCanvas.h"
@@ -15,6 +20,7 @@
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QUuid>
 
@@ -38,6 +44,82 @@ PosteChatHermes::PosteChatHermes(AppState &app, Crochets crochets, QObject *pare
 }
 
 PosteChatHermes::~PosteChatHermes() = default;
+
+namespace {
+
+QCoro::Task<bool> hermesAbsent(HoteSSH hote)
+{
+    const std::optional<InstalleurCLI> installeur = InstalleurCLI::pour(AgentCLI::hermes());
+    if (!installeur)
+        co_return false;
+    const auto verdict = co_await PosteTerminaux::sonderPresence(*installeur, hote);
+    co_return verdict == PosteTerminaux::VerdictSonde::absent;
+}
+
+} // namespace
+
+PosteChatHermes::Crochets PosteChatHermes::crochetsVivants()
+{
+    Crochets c;
+    c.sonde = hermesAbsent;
+    c.conversationDuLancement = conversationDuLancement;
+    return c;
+}
+
+std::optional<QString> PosteChatHermes::conversationDuLancement()
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(CommandeHermes::cleConversationLocale))
+        return std::nullopt;
+    return CommandeHermes::conversationChoisie(env.value(CommandeHermes::cleConversationLocale));
+}
+
+PosteChatHermes &PosteChatHermes::de(AppState &app)
+{
+    if (auto *p = app.findChild<PosteChatHermes *>(QString(), Qt::FindDirectChildrenOnly))
+        return *p;
+    auto *p = new PosteChatHermes(app, crochetsVivants(), &app);
+    // Chat cards and terminals share one call-sign namespace.
+    app.posteTerminaux().crochets.nomsCartesChat = [p] { return p->cartes().noms(); };
+    app.sourcesMonde().cartesChat = [p] {
+        QList<SourcesMonde::CarteChat> l;
+        for (const CarteChatHermes *c : p->cartes().cartes())
+            l.append(SourcesMonde::CarteChat{c->id(), c->nom(), c->vue().enVol});
+        return l;
+    };
+    app.choregraphe().sources.cartesChat = [p] {
+        QStringList ids;
+        for (const CarteChatHermes *c : p->cartes().cartes())
+            ids.append(c->id());
+        return ids;
+    };
+    app.entree().installerEtapeAccueil(EntreeDemandes::EtapeAccueil::ressusciterChats, [p] { p->ressusciter(); });
+    connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app, [&app] { app.scheduleSave(); });
+    return *p;
+}
+
+QList<ChatHermesDTO> PosteChatHermes::aSauver() const
+{
+    QList<ChatHermesDTO> l;
+    for (const CarteChatHermes *c : m_cartes->cartes())
+        l.append(ChatHermesDTO{c->hote() ? std::optional<QString>(c->hote()->nom) : std::nullopt, c->vue().sessionId,
+                               c->titre(), c->nom()});
+    return l + m_app.chatsARessusciter;
+}
+
+void PosteChatHermes::ressusciter()
+{
+    const QList<ChatHermesDTO> chats = std::exchange(m_app.chatsARessusciter, {});
+    for (const ChatHermesDTO &d : chats) {
+        std::optional<HoteSSH> hote = d.hote ? m_app.hotes().hote(*d.hote) : std::nullopt;
+        if (!hote)
+            hote = hoteHermesPresenti();
+        if (d.fil)
+            reprendreFilHermes(AgentCLI::hermes(), hote, *d.fil, d.titre, d.nom);
+        else
+            ouvrirChatHermes(AgentCLI::hermes(), hote, false, d.nom);
+    }
+}
 
 bool PosteChatHermes::estChat(const AgentCLI &outil)
 {

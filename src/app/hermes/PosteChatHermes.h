@@ -6,6 +6,8 @@
 #include "kit/hermes/EvenementGateway.h"
 #include "kit/ssh/HoteSSH.h"
 
+#include "session/ChatHermesDTO.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -62,6 +64,18 @@ public:
 
     PosteChatHermes(AppState &app, Crochets crochets, QObject *parent = nullptr);
     ~PosteChatHermes() override;
+
+    // The state's own, made at first use with the live road and plugged into the voice, the
+    // canvas, the terminals' naming, the session file and the welcome screen.
+    static PosteChatHermes &de(AppState &app);
+    static Crochets crochetsVivants();
+    static std::optional<QString> conversationDuLancement();
+
+    // What the session file keeps: one record per open card, then the saved ones not yet
+    // reopened (a save before the welcome closes must not lose them).
+    QList<ChatHermesDTO> aSauver() const;
+    // Reopens the saved chats, once.
+    void ressusciter();
 
     StoreCartesChat &cartes() const { return *m_cartes; }
     Crochets &crochets() { return m_crochets; }

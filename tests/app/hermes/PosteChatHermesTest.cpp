@@ -1,6 +1,8 @@
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreCartesChat.h"
 #include "hermes/TexteCarteChat.h"
+#include "hosts/HotesStore.h"
+#include "terminals/PosteTerminaux.h"
 #include "windows/FenetresStore.h"
 
 #include "app/state/EtatDeTest.h"
@@ -315,6 +317,48 @@ TEST_F(ChatHermes, PuttingAndSendingTellsWhyNothingLeft)
     ASSERT_TRUE(wxtest::attendre([&] { return !c->vue().enVol; }));
     c->setHote(std::nullopt);
     EXPECT_EQ(poste->poserEtEnvoyer(c, QStringLiteral("encore")), PosteChatHermes::EnvoiChat::sansHote);
+}
+
+} // namespace
+
+namespace {
+
+class ChatsSauves : public wxtest::EtatDeTest {};
+
+TEST_F(ChatsSauves, SavedCardsReopenOnTheirThreadsAndAreNotLostBeforeTheyDo)
+{
+    RouteScriptee route;
+    AppState &app = construire();
+    PosteChatHermes::de(app).crochets() = route.crochets();
+    CarteChatHermes *c = PosteChatHermes::de(app).ouvrirChatHermes(AgentCLI::hermes(), banc, false,
+                                                                    QStringLiteral("Juno"));
+    ASSERT_TRUE(wxtest::attendre([&] { return PosteChatHermes::de(app).cartes().cartes().size() == 1; }));
+    c->modifierVue([](VueCarteChat &v) { v.sessionId = QStringLiteral("20261219_abcdef"); });
+    c->setTitre(QStringLiteral("Rangement"));
+    app.persistSessionNow();
+
+    // Restarted: the card waits for the welcome to close, and a save meanwhile keeps it.
+    AppState &suite = redemarrer();
+    PosteChatHermes::de(suite).crochets() = route.crochets();
+    const QList<ChatHermesDTO> attendu{ChatHermesDTO{QStringLiteral("banc"), QStringLiteral("20261219_abcdef"),
+                                                     QStringLiteral("Rangement"), QStringLiteral("Juno")}};
+    EXPECT_EQ(suite.chatsARessusciter, attendu);
+    suite.persistSessionNow();
+    AppState &troisieme = redemarrer();
+    troisieme.hotes().setHotes({banc});
+    PosteChatHermes &poste = PosteChatHermes::de(troisieme);
+    poste.crochets() = route.crochets();
+    ASSERT_EQ(troisieme.chatsARessusciter, attendu);
+
+    poste.ressusciter();
+    ASSERT_TRUE(wxtest::attendre([&] { return poste.cartes().cartes().size() == 1; }));
+    const CarteChatHermes *r = poste.cartes().cartes().first();
+    EXPECT_EQ(r->nom(), QStringLiteral("Juno"));
+    EXPECT_EQ(r->vue().sessionId, QStringLiteral("20261219_abcdef"));
+    EXPECT_EQ(r->titre(), QStringLiteral("Rangement"));
+    EXPECT_TRUE(troisieme.chatsARessusciter.isEmpty());
+    EXPECT_EQ(poste.aSauver(), attendu) << "the reopened card, once";
+    EXPECT_EQ(troisieme.posteTerminaux().crochets.nomsCartesChat(), QStringList{"Juno"});
 }
 
 } // namespace
