@@ -1,0 +1,163 @@
+#include "hermes/TunnelHermesVivant.h"
+
+#include "BancHermes.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace ReveilGateway;
+
+int modeDe(const QString &chemin)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+class TunnelVivant : public wxtest::BancHermes {
+protected:
+    TunnelHermesVivant &tunnel() { return store.pour(hote()); }
+    TunnelHermesVivant::Resultat monter() { return QCoro::waitFor(tunnel().monter()); }
+
+    QTemporaryDir home{"/tmp/wx-tunnel-XXXXXX"};
+    std::unique_ptr<Horloge> horloge = Horloge::systeme();
+    StoreTunnels store{home.path(), *horloge};
+};
+
+} // namespace
+
+TEST_F(TunnelVivant, ASleepingGatewayIsStartedOnceThenTheTunnelIsReusedUntilSshDies)
+{
+    activerPasserelle();
+    passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
+
+    const auto adresse = monter();
+    ASSERT_TRUE(adresse.has_value());
+    EXPECT_GE(adresse->port, 48642);
+    EXPECT_LE(adresse->port, 48705);
+    EXPECT_EQ(adresse->cle, "cle-banc-7");
+    EXPECT_TRUE(ecoute(adresse->port));
+    EXPECT_EQ(tunnel().etat(), TunnelHermesVivant::Etat::monte);
+    EXPECT_EQ(appelsDe({"gateway", "run"}), 1);
+    const auto sante = passerelle.requetes("/health");
+    ASSERT_FALSE(sante.isEmpty());
+    EXPECT_EQ(sante.last().value("headers").toObject().value("X-Hermes-Session-Key").toString(), "cle-banc-7");
+
+    // Mounted and alive: the same address, nothing run on the host.
+    EXPECT_EQ(monter(), adresse);
+    EXPECT_EQ(appelsDe({"gateway", "run"}), 1);
+
+    const QList<qint64> ssh = sshSur(tunnel().cheminControle());
+    ASSERT_EQ(ssh.size(), 1);
+    ::kill(pid_t(ssh.first()), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tunnel().etat() == TunnelHermesVivant::Etat::mort; }, 10000));
+    EXPECT_EQ(tunnel().raison(), EchecGateway(Echec::Liaison{"banc"}));
+    EXPECT_FALSE(tunnel().port());
+
+    // Mounted again from scratch, then everything taken down.
+    ASSERT_TRUE(monter().has_value());
+    EXPECT_EQ(appelsDe({"gateway", "run"}), 1);
+    const QString socket = tunnel().cheminControle();
+    store.toutDemonter();
+    EXPECT_EQ(tunnel().etat(), TunnelHermesVivant::Etat::absent);
+    EXPECT_FALSE(QFile::exists(socket));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sshSur(socket).isEmpty(); }, 10000));
+}
+
+TEST_F(TunnelVivant, ARunningButSilentGatewayGetsSixProbesAndNoSecondStart)
+{
+    activerPasserelle();
+    passerelle.scripter({{"health", QJsonArray{wxtest::statut(500)}}});
+    ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
+
+    EXPECT_EQ(monter(), TunnelHermesVivant::Resultat(std::unexpected(Echec::TourneMaisMuette{})));
+    EXPECT_EQ(passerelle.requetes("/health").size(), 7);
+    EXPECT_EQ(appelsDe({"gateway", "run"}), 0);
+    EXPECT_TRUE(sshSur(tunnel().cheminControle()).isEmpty() ||
+                QTest::qWaitFor([&] { return sshSur(tunnel().cheminControle()).isEmpty(); }, 10000));
+    EXPECT_FALSE(QFile::exists(tunnel().cheminControle()));
+}
+
+TEST_F(TunnelVivant, SettingsThatDoNotServeOpenNoTunnel)
+{
+    struct Cas {
+        QByteArray env;
+        EchecGateway echec;
+    };
+    const Cas cas[] = {
+        {"", Echec::ServeurDesactive{}},
+        {"API_SERVER_ENABLED=0\nAPI_SERVER_KEY=k\n", Echec::ServeurDesactive{}},
+        {"API_SERVER_ENABLED=yes\n", Echec::CleIntrouvable{}},
+    };
+    for (const Cas &c : cas) {
+        if (c.env.isEmpty())
+            QFile::remove(serveur.home() + "/.hermes/.env");
+        else
+            poserEnvDistant(c.env);
+        EXPECT_EQ(monter(), TunnelHermesVivant::Resultat(std::unexpected(c.echec))) << c.env.constData();
+        EXPECT_EQ(tunnel().raison(), c.echec);
+        EXPECT_TRUE(tunnel().cheminControle().isEmpty());
+    }
+    EXPECT_EQ(appelsDe({"gateway", "run"}), 0);
+}
+
+TEST_F(TunnelVivant, AStaleSocketIsDismissedAndATakenPortSkipped)
+{
+    activerPasserelle();
+    passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
+    ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
+    const QList<int> candidats = PortLocalHermes::candidats("banc");
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, quint16(candidats.first())));
+    const QString socket = TunnelSSH::cheminControle("banc", home.path());
+    QDir().mkpath(TunnelSSH::dossierControle(home.path()));
+    QFile reste(socket);
+    ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
+    reste.close();
+
+    // Ports an earlier tunnel used may still be in TIME_WAIT: those are passed over as well.
+    const auto attendu = PortLibre::trouver(candidats);
+    ASSERT_TRUE(attendu);
+    ASSERT_NE(*attendu, candidats.first());
+    const auto adresse = monter();
+    ASSERT_TRUE(adresse.has_value()) << tunnel().cheminControle().toStdString();
+    EXPECT_EQ(adresse->port, *attendu);
+    EXPECT_EQ(modeDe(TunnelSSH::dossierControle(home.path())), 0700);
+    store.toutDemonter();
+}
+
+TEST_F(TunnelVivant, ControlSocketsStayInPrivateFoldersWithinTheSocketPathLimit)
+{
+    activerPasserelle();
+    passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
+    ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
+
+    // A home folder too deep for a Unix socket path: the runtime folder serves instead.
+    QTemporaryDir runtime("/tmp/wx-run-XXXXXX");
+    const QByteArray ancien = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString profond = home.path() + "/" + QString(80, u'p');
+    StoreTunnels loin(profond, *horloge);
+    const auto adresse = QCoro::waitFor(loin.pour(hote()).monter());
+    qputenv("XDG_RUNTIME_DIR", ancien);
+    ASSERT_TRUE(adresse.has_value());
+    EXPECT_TRUE(loin.pour(hote()).cheminControle().startsWith(runtime.path() + "/harlune/t-banc-"));
+    EXPECT_EQ(modeDe(runtime.path() + "/harlune"), 0700);
+    loin.toutDemonter();
+
+    // A control folder that is a link to somewhere else is not used.
+    QTemporaryDir ailleurs;
+    const QString lien = home.path() + "/lien";
+    QDir().mkpath(lien);
+    ASSERT_TRUE(QFile::link(ailleurs.path(), lien + "/.harlune"));
+    StoreTunnels piege(lien, *horloge);
+    EXPECT_EQ(QCoro::waitFor(piege.pour(hote()).monter()),
+              TunnelHermesVivant::Resultat(std::unexpected(Echec::Liaison{"banc"})));
+    EXPECT_TRUE(QDir(ailleurs.path()).isEmpty());
+}
