@@ -3,6 +3,9 @@
 #include "files/FenetreFichiers.h"
 #include "hermes/StoreCartesChat.h"
 #include "hermes/TexteCarteChat.h"
+#include "hermes/ClientGatewayHermes.h"
+#include "hermes/ExecuteurHermes.h"
+#include "hermes/TunnelHermesVivant.h"
 #include "hosts/HotesStore.h"
 #include "intents/SourcesMonde.h"
 #include "kit/hermes/CommandeHermes.h"
@@ -56,11 +59,60 @@ QCoro::Task<bool> hermesAbsent(HoteSSH hote)
     co_return verdict == PosteTerminaux::VerdictSonde::absent;
 }
 
+BasculeChat enBasculeChat(const BasculeHermes::Bascule &b)
+{
+    namespace B = BasculeHermes;
+    using C = BasculeChat::Cas;
+    BasculeChat r;
+    r.avis = TexteCarteChat::avisBascule(b);
+    if (std::holds_alternative<B::GatewayIndisponible>(b))
+        r.cas = C::gatewayIndisponible;
+    else if (const auto *l = std::get_if<B::LiaisonCoupee>(&b)) {
+        r.cas = C::liaisonCoupee;
+        r.hermesAuTravail = l->auTravail;
+    } else if (std::holds_alternative<B::FilNonReconnu>(b))
+        r.cas = C::filNonReconnu;
+    else
+        r.cas = C::ouvertureEnCLI;
+    return r;
+}
+
+QCoro::Task<IssueTourChat> tourVivant(HoteSSH hote, QString texte, std::optional<QString> sid,
+                                      std::optional<QString> conversation, PosteChatHermes::SurEvenement ev,
+                                      PosteChatHermes::SurBascule ba, Horloge *horloge)
+{
+    const BilanHermes bilan = co_await ExecuteurHermes::demanderPrefere(
+        hote, texte, sid, conversation, ev, [ba](const BasculeHermes::Bascule &b) { ba(enBasculeChat(b)); },
+        StoreTunnels::partage(), *horloge);
+    IssueTourChat issue;
+    issue.texte = bilan.texte;
+    issue.sid = bilan.sid;
+    if (bilan.echec)
+        issue.echec = TexteCarteChat::avis(*bilan.echec, hote.nom);
+    issue.parLaLigneDeCommande = bilan.chemin == CheminHermes::ssh;
+    co_return issue;
+}
+
+QCoro::Task<bool> verdictVivant(HoteSSH hote, std::optional<QString> sid, QString idDemande,
+                                DecisionApprobation decision)
+{
+    const TunnelHermesVivant::Resultat adresse = co_await StoreTunnels::partage().pour(hote).monter();
+    if (!adresse)
+        co_return false;
+    co_return co_await ClientGatewayHermes::repondreApprobation(*adresse, sid, idDemande, decision);
+}
+
 } // namespace
 
-PosteChatHermes::Crochets PosteChatHermes::crochetsVivants()
+PosteChatHermes::Crochets PosteChatHermes::crochetsVivants(AppState &app)
 {
     Crochets c;
+    c.demander = [horloge = &app.horloge()](HoteSSH hote, QString texte, std::optional<QString> sid,
+                                            std::optional<QString> conversation, SurEvenement ev, SurBascule ba) {
+        return tourVivant(hote, texte, sid, conversation, std::move(ev), std::move(ba), horloge);
+    };
+    c.nommerLeFil = ExecuteurHermes::nommerLeFil;
+    c.repondreApprobation = verdictVivant;
     c.sonde = hermesAbsent;
     c.conversationDuLancement = conversationDuLancement;
     return c;
@@ -78,7 +130,7 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
 {
     if (auto *p = app.findChild<PosteChatHermes *>(QString(), Qt::FindDirectChildrenOnly))
         return *p;
-    auto *p = new PosteChatHermes(app, crochetsVivants(), &app);
+    auto *p = new PosteChatHermes(app, crochetsVivants(app), &app);
     // Chat cards and terminals share one call-sign namespace.
     app.posteTerminaux().crochets.nomsCartesChat = [p] { return p->cartes().noms(); };
     app.sourcesMonde().cartesChat = [p] {

@@ -68,7 +68,7 @@ public:
     // The state's own, made at first use with the live road and plugged into the voice, the
     // canvas, the terminals' naming, the session file and the welcome screen.
     static PosteChatHermes &de(AppState &app);
-    static Crochets crochetsVivants();
+    static Crochets crochetsVivants(AppState &app);
     static std::optional<QString> conversationDuLancement();
 
     // What the session file keeps: one record per open card, then the saved ones not yet

@@ -144,6 +144,69 @@ QString videDetail(const std::optional<QString> &hote)
     return L(QStringLiteral("Aucun hôte choisi — Ridaru vit sur une machine, pas ici."));
 }
 
+QString avis(const EchecHermes::Echec &echec, const QString &hote)
+{
+    namespace E = EchecHermes;
+    if (const auto *i = std::get_if<E::Injoignable>(&echec))
+        return ComptesRendusVoix::hermesInjoignable(i->hote);
+    if (std::holds_alternative<E::BinaireAbsent>(echec))
+        return Lf(QStringLiteral("Ridaru n'est pas installé sur %@ — « Installer Ridaru » l'y pose."), hote);
+    if (const auto *h = std::get_if<E::Hermes>(&echec)) {
+        const QString detail = h->message.trimmed();
+        if (!detail.isEmpty())
+            return Lf(QStringLiteral("Ridaru a refusé la demande sur %@ (code %d) : %@"), hote, h->code, detail.left(240));
+        return Lf(QStringLiteral("Ridaru a refusé la demande sur %@ (code %d)."), hote, h->code);
+    }
+    if (std::holds_alternative<E::TropLong>(echec))
+        return ComptesRendusVoix::hermesTropLong();
+    return Lf(QStringLiteral("La conversation n'a pas pu s'ouvrir sur %@ — réessayez, ou vérifiez « hermes sessions "
+                             "list » là-bas."),
+              hote);
+}
+
+QString motifGateway(const ReveilGateway::EchecGateway &echec, const QString &hote)
+{
+    namespace E = ReveilGateway::Echec;
+    if (const auto *l = std::get_if<E::Liaison>(&echec))
+        return Lf(QStringLiteral("La liaison directe avec %@ n'a pas pu s'ouvrir"), l->hote);
+    if (std::holds_alternative<E::BinaireAbsent>(echec))
+        return Lf(QStringLiteral("Ridaru n'est pas installé sur %@"), hote);
+    if (std::holds_alternative<E::ServeurDesactive>(echec))
+        return Lf(QStringLiteral("Le serveur d'API d'Ridaru est désactivé sur %@ (API_SERVER_ENABLED dans "
+                                 "~/.hermes/.env)"),
+                  hote);
+    if (std::holds_alternative<E::CleIntrouvable>(echec))
+        return Lf(QStringLiteral("Aucune clé d'API n'est posée sur %@ (API_SERVER_KEY dans ~/.hermes/.env)"), hote);
+    if (std::holds_alternative<E::Refusee>(echec))
+        return Lf(QStringLiteral("La clé d'API a été refusée par %@"), hote);
+    return Lf(QStringLiteral("Ridaru tourne sur %@ mais son serveur d'API ne répond pas"), hote);
+}
+
+QString avisBascule(const BasculeHermes::Bascule &bascule)
+{
+    namespace B = BasculeHermes;
+    if (const auto *g = std::get_if<B::GatewayIndisponible>(&bascule))
+        return Lf(QStringLiteral("%@ — reprise en mode CLI, plus lent et sans mot-à-mot."), motifGateway(g->echec, g->hote));
+    if (const auto *l = std::get_if<B::LiaisonCoupee>(&bascule))
+        return l->auTravail
+                   ? Lf(QStringLiteral("La liaison s'est coupée pendant qu'Ridaru travaillait sur %@ — sa demande "
+                                       "continue là-bas. Renvoyez-la si vous voulez la suite."),
+                        l->hote)
+                   : Lf(QStringLiteral("La liaison directe avec %@ s'est coupée — reprise en mode CLI, plus lent."),
+                        l->hote);
+    if (const auto *f = std::get_if<B::FilNonReconnu>(&bascule))
+        return Lf(QStringLiteral("%@ n'a pas reconnu le fil en cours — la conversation repart d'une session neuve de "
+                                 "son côté."),
+                  f->hote);
+    const auto &o = std::get<B::OuvertureEnCLI>(bascule);
+    if (o.conversation)
+        return Lf(QStringLiteral("Je retrouve le fil « %@ » — cette réponse-ci arrivera d'un bloc, les suivantes en "
+                                 "direct."),
+                  *o.conversation);
+    return L(QStringLiteral("J'ouvre un fil neuf — cette réponse-ci arrivera d'un bloc, les suivantes en direct. "
+                            "Ridaru le nommera ensuite."));
+}
+
 QString libelleSonde(std::optional<bool> joignable)
 {
     if (!joignable)

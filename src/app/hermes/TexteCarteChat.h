@@ -1,6 +1,8 @@
 #pragma once
 
+#include "hermes/ExecuteurHermes.h"
 #include "hermes/VueCarteChat.h"
+#include "kit/hermes/TunnelHermes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,6 +31,10 @@ QString avisFeuxVertsCaduques(int nombre, const QString &hote);
 std::optional<QString> premiereLigne(const QString &texte);
 std::optional<QString> apercu(const VueCarteChat &vue);
 QString videDetail(const std::optional<QString> &hote);
+QString avis(const EchecHermes::Echec &echec, const QString &hote);
+// Embedded in the fall-back note: no final full stop.
+QString motifGateway(const ReveilGateway::EchecGateway &echec, const QString &hote);
+QString avisBascule(const BasculeHermes::Bascule &bascule);
 // A host's line in the card's host menu, from its last reachability probe.
 QString libelleSonde(std::optional<bool> joignable);
 

@@ -127,4 +127,54 @@ TEST_F(Textes, AnApprovalTitleNamesItsToolOnceAndItsVerdictCarriesTheTime)
     EXPECT_EQ(TexteCarteChat::feuVertVerdict(m), QStringLiteral("refusé · 09:05"));
 }
 
+TEST_F(Textes, EveryFailureAndRoadChangeNamesItsHostAndItsWay)
+{
+    namespace EH = EchecHermes;
+    namespace EG = ReveilGateway::Echec;
+    namespace B = BasculeHermes;
+    const QString longue = QString(300, u'x');
+    struct CasEchec {
+        EH::Echec echec;
+        QString attendu;
+    };
+    const QList<CasEchec> echecs{
+        {EH::Injoignable{"banc"}, ComptesRendusVoix::hermesInjoignable("banc")},
+        {EH::BinaireAbsent{"sh: hermes"}, "Ridaru n'est pas installé sur banc — « Installer Ridaru » l'y pose."},
+        {EH::Hermes{2, "  \n "}, "Ridaru a refusé la demande sur banc (code 2)."},
+        {EH::Hermes{1, "\n " + longue + "\n"}, "Ridaru a refusé la demande sur banc (code 1) : " + longue.left(240)},
+        {EH::TropLong{}, ComptesRendusVoix::hermesTropLong()},
+        {EH::SessionAbsente{},
+         "La conversation n'a pas pu s'ouvrir sur banc — réessayez, ou vérifiez « hermes sessions list » là-bas."},
+    };
+    for (const CasEchec &c : echecs)
+        EXPECT_EQ(TexteCarteChat::avis(c.echec, "banc"), c.attendu);
+
+    struct CasBascule {
+        B::Bascule bascule;
+        QString attendu;
+    };
+    const QList<CasBascule> bascules{
+        {B::GatewayIndisponible{EG::Liaison{"banc"}, "banc"},
+         "La liaison directe avec banc n'a pas pu s'ouvrir — reprise en mode CLI, plus lent et sans mot-à-mot."},
+        {B::GatewayIndisponible{EG::TourneMaisMuette{}, "banc"},
+         "Ridaru tourne sur banc mais son serveur d'API ne répond pas — reprise en mode CLI, plus lent et sans "
+         "mot-à-mot."},
+        {B::GatewayIndisponible{EG::CleIntrouvable{}, "banc"},
+         "Aucune clé d'API n'est posée sur banc (API_SERVER_KEY dans ~/.hermes/.env) — reprise en mode CLI, plus "
+         "lent et sans mot-à-mot."},
+        {B::LiaisonCoupee{true, "banc"},
+         "La liaison s'est coupée pendant qu'Ridaru travaillait sur banc — sa demande continue là-bas. Renvoyez-la si "
+         "vous voulez la suite."},
+        {B::LiaisonCoupee{false, "banc"}, "La liaison directe avec banc s'est coupée — reprise en mode CLI, plus lent."},
+        {B::FilNonReconnu{"banc"},
+         "banc n'a pas reconnu le fil en cours — la conversation repart d'une session neuve de son côté."},
+        {B::OuvertureEnCLI{}, "J'ouvre un fil neuf — cette réponse-ci arrivera d'un bloc, les suivantes en direct. "
+                              "Ridaru le nommera ensuite."},
+        {B::OuvertureEnCLI{"ravinel"},
+         "Je retrouve le fil « ravinel » — cette réponse-ci arrivera d'un bloc, les suivantes en direct."},
+    };
+    for (const CasBascule &c : bascules)
+        EXPECT_EQ(TexteCarteChat::avisBascule(c.bascule), c.attendu);
+}
+
 } // namespace
