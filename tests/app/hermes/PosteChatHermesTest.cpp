@@ -1,3 +1,4 @@
+#include "hermes/PorteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreCartesChat.h"
 #include "hermes/TexteCarteChat.h"
@@ -359,6 +360,70 @@ TEST_F(ChatsSauves, SavedCardsReopenOnTheirThreadsAndAreNotLostBeforeTheyDo)
     EXPECT_TRUE(troisieme.chatsARessusciter.isEmpty());
     EXPECT_EQ(poste.aSauver(), attendu) << "the reopened card, once";
     EXPECT_EQ(troisieme.posteTerminaux().crochets.nomsCartesChat(), QStringList{"Juno"});
+}
+
+} // namespace
+
+namespace {
+
+class PorteChat : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        construire();
+        etat->hotes().setHotes({banc, atelier});
+        PosteChatHermes::de(*etat).crochets() = route.crochets();
+    }
+    PosteChatHermes &poste() { return PosteChatHermes::de(*etat); }
+    QString hoteDe(const ReponsePorte &r)
+    {
+        const auto *objet = r.data ? std::get_if<PorteJSON::Objet>(&r.data->valeur) : nullptr;
+        return objet ? std::get<QString>(objet->at(QStringLiteral("hote")).valeur) : QString();
+    }
+
+    static inline const HoteSSH atelier{QStringLiteral("atelier"), QStringLiteral("atelier"), {},
+                                        HoteSSH::Origine::sshConfig};
+    RouteScriptee route;
+};
+
+TEST_F(PorteChat, MessagesGoToTheCardOfTheirHostAndABusyCardRefuses)
+{
+    for (int i = 0; i < 4; ++i)
+        route.tours.append({{}, IssueTourChat{}, true});
+    const ReponsePorte a = PorteChatHermes::ouvrirChat(*etat, QStringLiteral("banc"), QString());
+    ASSERT_TRUE(a.ok) << a.error.value_or(QString()).toStdString();
+    EXPECT_TRUE(a.spoken_text->endsWith(QStringLiteral(" ouvre une conversation avec Ridaru sur banc.")))
+        << a.spoken_text->toStdString();
+    const ReponsePorte b = PorteChatHermes::ouvrirChat(*etat, QStringLiteral("  \n"), QStringLiteral("  "));
+    ASSERT_TRUE(wxtest::attendre([&] { return poste().cartes().cartes().size() == 1; }));
+    EXPECT_EQ(hoteDe(b), QStringLiteral("banc")) << "no host named: the last card";
+
+    const ReponsePorte c = PorteChatHermes::ouvrirChat(*etat, QStringLiteral("ATELIER"), QStringLiteral("salut"));
+    ASSERT_TRUE(c.ok) << c.error.value_or(QString()).toStdString();
+    ASSERT_TRUE(wxtest::attendre([&] { return poste().cartes().cartes().size() == 2; }));
+    EXPECT_EQ(hoteDe(c), QStringLiteral("atelier")) << "the typed host is replaced by its known name";
+    EXPECT_EQ(*c.spoken_text, QStringLiteral("C'est parti chez Ridaru (atelier) — la réponse s'affichera sur sa "
+                                             "carte, pas ici."));
+
+    struct Cas {
+        QString texte, cible;
+        bool ok;
+        QString hoteOuErreur;
+    };
+    const Cas cas[] = {
+        {"range le dossier", "banc", true, "banc"},
+        {"encore", "banc", false, "Ridaru est déjà occupé — sa carte attend une réponse."},
+        {"encore", "", false, "Ridaru est déjà occupé — sa carte attend une réponse."}, // the last card: atelier's
+        {" \n", "banc", false, "Rien à écrire à Ridaru."},
+    };
+    for (const Cas &k : cas) {
+        const ReponsePorte r = PorteChatHermes::messageChat(*etat, k.texte, k.cible);
+        EXPECT_EQ(r.ok, k.ok) << k.texte.toStdString();
+        EXPECT_EQ(r.ok ? hoteDe(r) : r.error.value_or(QString()), k.hoteOuErreur) << k.texte.toStdString();
+    }
+    EXPECT_EQ(poste().cartes().cartes().size(), 2);
+    EXPECT_EQ(route.sidsRecus.size(), 2);
 }
 
 } // namespace
