@@ -4,6 +4,8 @@
 #include "hermes/StoreCartesChat.h"
 #include "hermes/TexteCarteChat.h"
 #include "hermes/ClientGatewayHermes.h"
+#include "hermes/PorteChatHermes.h"
+#include "kit/hermes/ComptesRendusVoix.h"
 #include "hermes/ExecuteurHermes.h"
 #include "hermes/TunnelHermesVivant.h"
 #include "hosts/HotesStore.h"
@@ -471,4 +473,26 @@ PosteChatHermes::EnvoiChat PosteChatHermes::poserEtEnvoyer(CarteChatHermes *cart
     carte->setChamp(t);
     envoyerAHermes(carte);
     return EnvoiChat::envoye;
+}
+
+void PosteChatHermes::parlerAHermesALaVoix(const QString &texte)
+{
+    CarteChatHermes *carte = PorteChatHermes::carteChatPour(m_app, QString());
+    if (!carte)
+        return;
+    CadrageCanvas::place(m_app, carte->id(), true);
+    switch (poserEtEnvoyer(carte, texte)) {
+    case EnvoiChat::sansHote:
+        m_app.say(ComptesRendusVoix::hermesSansHote());
+        m_app.choreograph(QStringLiteral("chat-hermes-voix-sans-hote"), true, false);
+        break;
+    case EnvoiChat::occupe:
+        m_app.say(L(QStringLiteral("Ridaru est déjà occupé — sa carte attend la réponse.")));
+        break;
+    case EnvoiChat::vide:
+        break;
+    case EnvoiChat::envoye:
+        m_app.say(L(QStringLiteral("C'est parti chez Ridaru — la réponse s'affichera sur sa carte.")));
+        break;
+    }
 }

@@ -89,6 +89,8 @@ public:
     void trancherFeuVertHermes(CarteChatHermes *carte, const QString &idDemande, DecisionApprobation decision);
     void fermerCarteChat(CarteChatHermes *carte);
     EnvoiChat poserEtEnvoyer(CarteChatHermes *carte, const QString &texte);
+    // « Ridaru, … »: the text goes to the last card, or one opened on the preferred host.
+    void parlerAHermesALaVoix(const QString &texte);
 
     static bool estChat(const AgentCLI &outil);
 

@@ -1,5 +1,7 @@
 #include "intents/VoixADE.h"
 
+#include "hermes/PosteChatHermes.h"
+
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
 #include "brains/Brain.h"
@@ -70,7 +72,7 @@ template <class T>
 concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
                       I::BasculerCerveau,
-                      I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
+                      I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::EcrireDocument, I::CreerDocument, I::AjouterTaches, I::EnvoyerReferences, I::ChoisirTheme, I::ChoisirAmbiance,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
@@ -269,6 +271,9 @@ struct VoixADE::Executeur {
         pasEncore = true;
         dire(phrasePasEncore());
     }
+
+    // ---- The remote agent.
+    void operator()(const I::ParlerAHermes &c) { PosteChatHermes::de(app).parlerAHermesALaVoix(c.texte); }
 
     // ---- An agent's files.
     void operator()(const I::OuvrirFichiers &c) { VoixFichiers::ouvrirFichiersALaVoix(app, c.nom); }

@@ -427,3 +427,22 @@ TEST_F(PorteChat, MessagesGoToTheCardOfTheirHostAndABusyCardRefuses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PorteChat, ASpokenRequestGoesToTheLastCardAndSaysWhereItWent)
+{
+    route.tours.append({{}, IssueTourChat{}, true});
+    PosteChatHermes &p = poste();
+    CarteChatHermes *c = p.ouvrirChatHermes(AgentCLI::hermes(), banc, false, QStringLiteral("Juno"));
+    ASSERT_TRUE(wxtest::attendre([&] { return p.cartes().cartes().size() == 1; }));
+    p.parlerAHermesALaVoix(QStringLiteral("  range le dossier "));
+    p.parlerAHermesALaVoix(QStringLiteral("et puis ?"));
+    p.parlerAHermesALaVoix(QStringLiteral("  "));
+    EXPECT_EQ(c->vue().messages.first().texte, QStringLiteral("range le dossier"));
+    EXPECT_EQ(parole->dites, (QStringList{"C'est parti chez Ridaru — la réponse s'affichera sur sa carte.",
+                                          "Ridaru est déjà occupé — sa carte attend la réponse."}));
+    route.liberer();
+}
+
+} // namespace
