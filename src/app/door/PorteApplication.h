@@ -62,6 +62,8 @@ public:
     ReponsePorte lireTerminalPorte(const QString &agent, bool depuisPrompt) override;
     ReponsePorte shellPorte(const QString &commande, const QString &cible) override;
     ReponsePorte scriptPorte(const QString &genre, const QString &dossier) override;
+    ReponsePorte ouvrirChatPorte(const QString &hote, const QString &texte) override;
+    ReponsePorte messageChatPorte(const QString &texte, const QString &cible) override;
     ReponsePorte envoyerTouchesPorte(const QString &agent, const QString &touches) override;
     void relancerAgentPorte(const QString &agent, Repondre repondre) override;
     void attendrePorte(const CommandeControle::Attendre &attente, const QDateTime &maintenant,

@@ -1,6 +1,7 @@
 #include "intents/VoixADE.h"
 
 #include "aviary/OperationsDocuments.h"
+#include "hermes/PosteChatHermes.h"
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
 #include "background/VeilleWatch.h"
@@ -73,7 +74,7 @@ template <class T>
 concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
                       I::BasculerCerveau,
-                      I::ParlerAHermes, I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
+                      I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::ChoisirTheme, I::ChoisirAmbiance,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
@@ -272,6 +273,9 @@ struct VoixADE::Executeur {
         pasEncore = true;
         dire(phrasePasEncore());
     }
+
+    // ---- The remote agent.
+    void operator()(const I::ParlerAHermes &c) { PosteChatHermes::de(app).parlerAHermesALaVoix(c.texte); }
 
     // ---- An agent's files.
     void operator()(const I::OuvrirFichiers &c) { VoixFichiers::ouvrirFichiersALaVoix(app, c.nom); }

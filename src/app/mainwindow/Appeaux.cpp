@@ -171,7 +171,7 @@ QList<Appeau> appeauxReprendreFil(const AgentCLI &outil, const std::optional<Hot
     if (!hote)
         return resultat;
     for (const FilHermesDistant &f : fils)
-        resultat.append(entree(Lf(QStringLiteral("Reprendre « %@ »"), f.nomAffiche),
+        resultat.append(entree(Lf(QStringLiteral("Reprendre « %@ »"), f.nomAffiche()),
                                Lf(QStringLiteral("%@ · sur %@"), f.vuIlYA, hote->nom),
                                ReprendreFilHermes{outil, hote, f.id, f.titre}, C::agent, true, true));
     return resultat;

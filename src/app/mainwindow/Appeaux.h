@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/hermes/SessionsHermes.h"
 #include "mainwindow/Appeau.h"
 
 #include <QList>
@@ -9,15 +10,6 @@
 
 #include <functional>
 #include <optional>
-
-// A thread of the remote chat agent, as the palette offers to resume it.
-struct FilHermesDistant {
-    QString id;
-    std::optional<QString> titre;
-    QString nomAffiche;
-    QString vuIlYA; // "il y a 2 h", already written for the interface
-    bool operator==(const FilHermesDistant &) const = default;
-};
 
 // The command palette's catalogue: every family with its entries, the filter that answers what
 // the user types, and the shortcut table. Pure: the palette store gathers the inputs and caches.

@@ -1,6 +1,7 @@
 #include "session/SessionCockpit.h"
 
 #include "background/JobsStore.h"
+#include "hermes/PosteChatHermes.h"
 #include "background/RelaisStore.h"
 #include "background/VeilleStore.h"
 #include "missions/MissionStore.h"
@@ -51,7 +52,7 @@ std::optional<SessionData> SessionCockpit::sessionSnapshot() const
     d.sceneActive = app.geo().sceneActive();
     if (!d.genCards)
         d.genCards = QList<SessionData::GenCardDTO>{};
-    d.chatsHermes = app.chatsARessusciter;
+    d.chatsHermes = PosteChatHermes::de(app).aSauver();
     return d;
 }
 

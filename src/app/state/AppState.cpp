@@ -4,6 +4,7 @@
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
 
+#include "hermes/PosteChatHermes.h"
 #include "hosts/PosteBecquee.h"
 #include "hosts/PosteRetour.h"
 #include "platform/NotificationsBureau.h"
@@ -233,6 +234,8 @@ AppState::AppState(Options options) : headless(options.headless)
     SurfaceStore::de(*this);
     // Drops and image pastes reach the agents through it.
     PosteBecquee::de(*this);
+    // The remote agent's chat cards.
+    PosteChatHermes::de(*this);
     // A file an agent names in its terminal is shown here, fetched back first from its host.
     choregraphe_->sources.voirFichierProduit = [this](const QString &chemin, const QString &sessionId) {
         PosteRetour::de(*this).voirFichierProduit(chemin, sessionId);

@@ -20,7 +20,6 @@ EntreeDemandes::EntreeDemandes(AppState &app) : app(app)
     installerEtapeAccueil(EtapeAccueil::reprendreSession, [&app] {
         reprendreLaSessionDuDossier(app, MemoireReprises::partage().maison, app.horloge().maintenant());
     });
-    // The saved remote-agent chats stay in chatsARessusciter until their cards can reopen.
     installerEtapeAccueil(EtapeAccueil::reindexerFiches, [&app] { app.memoireCrew().reindexerLesFichesDuDossier(); });
     // How a restarted cockpit gets its active scene's terminals back.
     installerEtapeAccueil(EtapeAccueil::rebrancherScene,

@@ -1,0 +1,498 @@
+#include "hermes/PosteChatHermes.h"
+
+#include "files/FenetreFichiers.h"
+#include "hermes/StoreCartesChat.h"
+#include "hermes/TexteCarteChat.h"
+#include "hermes/ClientGatewayHermes.h"
+#include "hermes/PorteChatHermes.h"
+#include "kit/hermes/ComptesRendusVoix.h"
+#include "hermes/ExecuteurHermes.h"
+#include "hermes/TunnelHermesVivant.h"
+#include "hosts/HotesStore.h"
+#include "intents/SourcesMonde.h"
+#include "kit/hermes/CommandeHermes.h"
+#include "state/EntreeDemandes.h"
+#include "terminals/InstalleurCLI.h"
+#include "terminals/PosteTerminaux.h"
+#include "kit/hermes/HoteHermes.h"
+#include "platform/UserDefaults.h"
+#include "scenes/CadrageCanvas.h"
+#include "shell/Traduction.h"
+#include "canvas/Choregraphe.h"
+#include "state/AppState.h"
+#include "terminals/ServicesTerminaux.h"
+#include "terminals/TerminauxStore.h"
+#include "windows/FenetresStore.h"
+#include "windows/StageFenetres.h"
+
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QUuid>
+
+namespace {
+
+QString idNeuf()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString trimmed(const QString &texte)
+{
+    return texte.trimmed();
+}
+
+} // namespace
+
+PosteChatHermes::PosteChatHermes(AppState &app, Crochets crochets, QObject *parent)
+    : QObject(parent), m_app(app), m_crochets(std::move(crochets)), m_cartes(new StoreCartesChat(this))
+{
+}
+
+PosteChatHermes::~PosteChatHermes() = default;
+
+namespace {
+
+QCoro::Task<bool> hermesAbsent(HoteSSH hote)
+{
+    const std::optional<InstalleurCLI> installeur = InstalleurCLI::pour(AgentCLI::hermes());
+    if (!installeur)
+        co_return false;
+    const auto verdict = co_await PosteTerminaux::sonderPresence(*installeur, hote);
+    co_return verdict == PosteTerminaux::VerdictSonde::absent;
+}
+
+BasculeChat enBasculeChat(const BasculeHermes::Bascule &b)
+{
+    namespace B = BasculeHermes;
+    using C = BasculeChat::Cas;
+    BasculeChat r;
+    r.avis = TexteCarteChat::avisBascule(b);
+    if (std::holds_alternative<B::GatewayIndisponible>(b))
+        r.cas = C::gatewayIndisponible;
+    else if (const auto *l = std::get_if<B::LiaisonCoupee>(&b)) {
+        r.cas = C::liaisonCoupee;
+        r.hermesAuTravail = l->auTravail;
+    } else if (std::holds_alternative<B::FilNonReconnu>(b))
+        r.cas = C::filNonReconnu;
+    else
+        r.cas = C::ouvertureEnCLI;
+    return r;
+}
+
+QCoro::Task<IssueTourChat> tourVivant(HoteSSH hote, QString texte, std::optional<QString> sid,
+                                      std::optional<QString> conversation, PosteChatHermes::SurEvenement ev,
+                                      PosteChatHermes::SurBascule ba, Horloge *horloge)
+{
+    const BilanHermes bilan = co_await ExecuteurHermes::demanderPrefere(
+        hote, texte, sid, conversation, ev, [ba](const BasculeHermes::Bascule &b) { ba(enBasculeChat(b)); },
+        StoreTunnels::partage(), *horloge);
+    IssueTourChat issue;
+    issue.texte = bilan.texte;
+    issue.sid = bilan.sid;
+    if (bilan.echec)
+        issue.echec = TexteCarteChat::avis(*bilan.echec, hote.nom);
+    issue.parLaLigneDeCommande = bilan.chemin == CheminHermes::ssh;
+    co_return issue;
+}
+
+QCoro::Task<bool> verdictVivant(HoteSSH hote, std::optional<QString> sid, QString idDemande,
+                                DecisionApprobation decision)
+{
+    const TunnelHermesVivant::Resultat adresse = co_await StoreTunnels::partage().pour(hote).monter();
+    if (!adresse)
+        co_return false;
+    co_return co_await ClientGatewayHermes::repondreApprobation(*adresse, sid, idDemande, decision);
+}
+
+} // namespace
+
+PosteChatHermes::Crochets PosteChatHermes::crochetsVivants(AppState &app)
+{
+    Crochets c;
+    c.demander = [horloge = &app.horloge()](HoteSSH hote, QString texte, std::optional<QString> sid,
+                                            std::optional<QString> conversation, SurEvenement ev, SurBascule ba) {
+        return tourVivant(hote, texte, sid, conversation, std::move(ev), std::move(ba), horloge);
+    };
+    c.nommerLeFil = ExecuteurHermes::nommerLeFil;
+    c.repondreApprobation = verdictVivant;
+    c.sonde = hermesAbsent;
+    c.conversationDuLancement = conversationDuLancement;
+    return c;
+}
+
+std::optional<QString> PosteChatHermes::conversationDuLancement()
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(CommandeHermes::cleConversationLocale))
+        return std::nullopt;
+    return CommandeHermes::conversationChoisie(env.value(CommandeHermes::cleConversationLocale));
+}
+
+PosteChatHermes &PosteChatHermes::de(AppState &app)
+{
+    if (auto *p = app.findChild<PosteChatHermes *>(QString(), Qt::FindDirectChildrenOnly))
+        return *p;
+    auto *p = new PosteChatHermes(app, crochetsVivants(app), &app);
+    // Chat cards and terminals share one call-sign namespace.
+    app.posteTerminaux().crochets.nomsCartesChat = [p] { return p->cartes().noms(); };
+    app.sourcesMonde().cartesChat = [p] {
+        QList<SourcesMonde::CarteChat> l;
+        for (const CarteChatHermes *c : p->cartes().cartes())
+            l.append(SourcesMonde::CarteChat{c->id(), c->nom(), c->vue().enVol});
+        return l;
+    };
+    app.choregraphe().sources.cartesChat = [p] {
+        QStringList ids;
+        for (const CarteChatHermes *c : p->cartes().cartes())
+            ids.append(c->id());
+        return ids;
+    };
+    app.entree().installerEtapeAccueil(EntreeDemandes::EtapeAccueil::ressusciterChats, [p] { p->ressusciter(); });
+    connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app, [&app] { app.scheduleSave(); });
+    return *p;
+}
+
+QList<ChatHermesDTO> PosteChatHermes::aSauver() const
+{
+    QList<ChatHermesDTO> l;
+    for (const CarteChatHermes *c : m_cartes->cartes())
+        l.append(ChatHermesDTO{c->hote() ? std::optional<QString>(c->hote()->nom) : std::nullopt, c->vue().sessionId,
+                               c->titre(), c->nom()});
+    return l + m_app.chatsARessusciter;
+}
+
+void PosteChatHermes::ressusciter()
+{
+    const QList<ChatHermesDTO> chats = std::exchange(m_app.chatsARessusciter, {});
+    for (const ChatHermesDTO &d : chats) {
+        std::optional<HoteSSH> hote = d.hote ? m_app.hotes().hote(*d.hote) : std::nullopt;
+        if (!hote)
+            hote = hoteHermesPresenti();
+        if (d.fil)
+            reprendreFilHermes(AgentCLI::hermes(), hote, *d.fil, d.titre, d.nom);
+        else
+            ouvrirChatHermes(AgentCLI::hermes(), hote, false, d.nom);
+    }
+}
+
+bool PosteChatHermes::estChat(const AgentCLI &outil)
+{
+    return outil.id == AgentCLI::hermes().id;
+}
+
+void PosteChatHermes::historique(const QString &texte)
+{
+    m_app.addHistory(QStringLiteral("•"), texte);
+}
+
+std::optional<HoteSSH> PosteChatHermes::hoteHermesPresenti() const
+{
+    QList<HoteSSH> sessions;
+    for (const SessionTerminal &s : m_app.terminaux().sessions())
+        if (s.cli.id == AgentCLI::hermes().id && s.hote)
+            sessions.append(*s.hote);
+    const QVariant reglage = UserDefaults::ouvrir()->value(HoteHermes::cleReglage);
+    const std::optional<QString> nom =
+        reglage.typeId() == QMetaType::QString ? std::optional<QString>(reglage.toString()) : std::nullopt;
+    const QHash<QString, bool> &joignables = m_app.hotes().joignables();
+    return HoteHermes::choisir(sessions, nom, m_app.hotes().hotes(),
+                               [&](const HoteSSH &h) { return joignables.value(h.nom, true); });
+}
+
+CarteChatHermes *PosteChatHermes::ouvrirChatHermes(const AgentCLI &outil, const std::optional<HoteSSH> &hoteDonne,
+                                                   bool regard, const std::optional<QString> &nomDonne)
+{
+    if (!estChat(outil))
+        return nullptr;
+    const std::optional<HoteSSH> hote = hoteDonne ? hoteDonne : hoteHermesPresenti();
+    const QString nom = nomDonne ? *nomDonne : m_cartes->nommer(m_app.terminaux().noms());
+    const std::optional<QString> conversation =
+        m_crochets.conversationDuLancement ? m_crochets.conversationDuLancement() : std::nullopt;
+    auto *carte = new CarteChatHermes(hote, conversation, nom, m_crochets.sonde, m_cartes);
+    const QString id = carte->id();
+    QPointer<CarteChatHermes> garde(carte);
+    m_app.choregraphe().naitreDansLaGrille(
+        id, QStringLiteral("chat-hermes-ouvert"),
+        [this, id] {
+            FenetresStore &f = m_app.fenetres();
+            QHash<QString, double> rangs = f.rangs();
+            rangs.insert(id, f.prochainRang());
+            f.setRangs(rangs);
+            f.setFocusId(id);
+        },
+        [this, garde] {
+            if (garde)
+                m_cartes->poser(garde);
+        });
+    historique(hote ? Lf(QStringLiteral("Conversation avec Ridaru : %@ — %@"), nom, hote->nom)
+                    : Lf(QStringLiteral("Conversation avec Ridaru : %@ — aucun hôte"), nom));
+    if (ServicesTerminaux *services = m_app.terminaux().services())
+        services->rafraichirVocabulaireVocal();
+    if (conversation) {
+        const QString note =
+            Lf(QStringLiteral("Conversation « %@ » — un fil à part, hors de la mémoire habituelle."), *conversation);
+        carte->modifierVue([&](VueCarteChat &v) { v.systeme(note, idNeuf(), QDateTime::currentDateTime()); });
+        historique(note);
+    }
+    if (m_crochets.rafraichirFils)
+        m_crochets.rafraichirFils(hote, false);
+    if (regard)
+        CadrageCanvas::amenerAuRegard(m_app, id);
+    return carte;
+}
+
+void PosteChatHermes::reprendreFilHermes(const AgentCLI &outil, const std::optional<HoteSSH> &hote, const QString &sid,
+                                         const std::optional<QString> &titre, const std::optional<QString> &nom)
+{
+    if (!estChat(outil))
+        return;
+    for (CarteChatHermes *c : m_cartes->cartes()) {
+        if (c->vue().sessionId == sid) {
+            m_app.fenetres().setFocusId(c->id());
+            CadrageCanvas::amenerAuRegard(m_app, c->id());
+            historique(Lf(QStringLiteral("Ce fil est déjà ouvert : %@"), c->nomDuFil()));
+            return;
+        }
+    }
+    CarteChatHermes *carte = ouvrirChatHermes(outil, hote, true, nom);
+    if (!carte)
+        return;
+    carte->setTitre(titre);
+    carte->setTitreDemande(titre.has_value());
+    carte->modifierVue([&](VueCarteChat &v) {
+        v.messages.clear();
+        v.sessionId = sid;
+        v.activite.reset();
+        v.aAnnonceUneDegradation = false;
+    });
+    const QString note = Lf(QStringLiteral("Je reprends « %@ ». Ce qui précède vit toujours chez Ridaru."),
+                            carte->nomDuFil());
+    carte->modifierVue([&](VueCarteChat &v) { v.systeme(note, idNeuf(), QDateTime::currentDateTime()); });
+}
+
+void PosteChatHermes::envoyerAHermes(CarteChatHermes *carte)
+{
+    if (!carte)
+        return;
+    const QString texte = trimmed(carte->champ());
+    // Without a road to Hermes the request would stay in flight for ever: it is not sent.
+    if (texte.isEmpty() || carte->vue().enVol || !carte->vue().hote || !carte->hote() || !m_crochets.demander)
+        return;
+    carte->setChamp(QString());
+    carte->modifierVue([&](VueCarteChat &v) { v.envoyer(texte, idNeuf(), QDateTime::currentDateTime()); });
+    m_app.choreograph(QStringLiteral("chat-hermes-envoi"), true, false);
+    tour(QPointer<CarteChatHermes>(carte), *carte->hote(), texte);
+}
+
+QCoro::Task<void> PosteChatHermes::tour(QPointer<CarteChatHermes> carte, HoteSSH hote, QString texte)
+{
+    QPointer<PosteChatHermes> moi(this);
+    // Whether this turn changed its road: only then does its end not say "back to live".
+    auto bascule = std::make_shared<bool>(false);
+    SurEvenement surEvenement = [moi, carte](const EvenementGateway::Evenement &e) {
+        if (moi && carte)
+            moi->appliquer(*carte, e);
+    };
+    SurBascule surBascule = [moi, carte, bascule, nomHote = hote.nom](const BasculeChat &b) {
+        if (!moi || !carte)
+            return;
+        *bascule = true;
+        moi->basculer(*carte, b, nomHote);
+    };
+    const IssueTourChat issue = co_await m_crochets.demander(hote, texte, carte->vue().sessionId,
+                                                             carte->conversation(), surEvenement, surBascule);
+    if (!moi || !carte)
+        co_return;
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    if (issue.echec) {
+        carte->modifierVue([&](VueCarteChat &v) {
+            v.activite.reset();
+            v.abandonnerLeFlux(true);
+            v.echouer(*issue.echec, idNeuf(), maintenant);
+        });
+    } else if (issue.parLaLigneDeCommande) {
+        carte->modifierVue([&](VueCarteChat &v) {
+            // The request is received; the whole answer comes in one piece.
+            for (qsizetype i = v.messages.size() - 1; i >= 0; --i)
+                if (v.messages[i].role == RoleChat::moi && v.messages[i].etat == EtatMessage::envoi) {
+                    v.messages[i].etat = EtatMessage::recu;
+                    break;
+                }
+            if (issue.sid && !issue.sid->isEmpty())
+                v.sessionId = issue.sid;
+            MessageChat reponse;
+            reponse.id = idNeuf();
+            reponse.role = RoleChat::lui;
+            reponse.texte = issue.texte;
+            reponse.date = maintenant;
+            reponse.etat = EtatMessage::recu;
+            v.messages.append(reponse);
+            v.enVol = false;
+        });
+    } else {
+        const bool deRetour = !*bascule && carte->vue().aAnnonceUneDegradation;
+        carte->modifierVue([&](VueCarteChat &v) {
+            v.terminerReponse(issue.sid);
+            if (deRetour) {
+                v.systeme(TexteCarteChat::deRetour(), idNeuf(), maintenant);
+                v.aAnnonceUneDegradation = false;
+            }
+        });
+    }
+    m_app.choreograph(QStringLiteral("chat-hermes-reponse"), true, false);
+    faireNommerLeFil(*carte, hote);
+}
+
+void PosteChatHermes::appliquer(CarteChatHermes &carte, const EvenementGateway::Evenement &evenement)
+{
+    namespace E = EvenementGateway;
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    if (const auto *t = std::get_if<E::Texte>(&evenement)) {
+        carte.modifierVue([&](VueCarteChat &v) {
+            v.commencerReponse(idNeuf(), maintenant);
+            v.accumuler(t->texte);
+        });
+    } else if (const auto *o = std::get_if<E::Outil>(&evenement)) {
+        carte.modifierVue([&](VueCarteChat &v) {
+            v.commencerReponse(idNeuf(), maintenant);
+            v.activite = o->nom;
+        });
+    } else if (std::holds_alternative<E::OutilFini>(evenement)) {
+        carte.modifierVue([](VueCarteChat &v) { v.activite.reset(); });
+    } else if (const auto *s = std::get_if<E::Session>(&evenement)) {
+        if (!s->id.isEmpty())
+            carte.modifierVue([&](VueCarteChat &v) { v.sessionId = s->id; });
+    } else if (const auto *a = std::get_if<E::Approbation>(&evenement)) {
+        carte.modifierVue([&](VueCarteChat &v) { v.demanderFeuVert(a->demande, idNeuf(), maintenant); });
+        m_app.choreograph(QStringLiteral("chat-hermes-feu-vert"), true, false);
+    } else if (const auto *d = std::get_if<E::ApprobationTranchee>(&evenement)) {
+        carte.modifierVue([&](VueCarteChat &v) { v.trancherFeuVert(d->id, d->decision); });
+    }
+}
+
+void PosteChatHermes::basculer(CarteChatHermes &carte, const BasculeChat &bascule, const QString &hote)
+{
+    using C = BasculeChat::Cas;
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    carte.modifierVue([&](VueCarteChat &v) {
+        if (bascule.cas == C::gatewayIndisponible || bascule.cas == C::liaisonCoupee) {
+            // Replayed over the command line unless Hermes had started: then the partial stays.
+            const bool rejoue = bascule.cas == C::gatewayIndisponible || !bascule.hermesAuTravail;
+            v.abandonnerLeFlux(rejoue);
+            v.systeme(bascule.avis, idNeuf(), maintenant);
+            v.aAnnonceUneDegradation = true;
+            if (const int caducs = v.caduquerLesFeuxVerts(); caducs > 0)
+                v.systeme(TexteCarteChat::avisFeuxVertsCaduques(caducs, hote), idNeuf(), maintenant);
+        } else {
+            v.systeme(bascule.avis, idNeuf(), maintenant);
+        }
+    });
+    m_app.choreograph(QStringLiteral("chat-hermes-bascule"), true, false);
+}
+
+void PosteChatHermes::faireNommerLeFil(CarteChatHermes &carte, const HoteSSH &hote)
+{
+    const auto &sid = carte.vue().sessionId;
+    if (!sid || sid->isEmpty() || carte.titre() || carte.titreDemande() || !m_crochets.nommerLeFil)
+        return;
+    carte.setTitreDemande(true);
+    nommer(QPointer<CarteChatHermes>(&carte), hote, *sid);
+}
+
+QCoro::Task<void> PosteChatHermes::nommer(QPointer<CarteChatHermes> carte, HoteSSH hote, QString sid)
+{
+    QPointer<PosteChatHermes> moi(this);
+    const std::optional<QString> titre = co_await m_crochets.nommerLeFil(hote, sid);
+    if (!moi || !carte || !titre)
+        co_return;
+    carte->setTitre(titre);
+    historique(Lf(QStringLiteral("Ridaru a nommé son fil : %@"), *titre));
+    if (m_crochets.rafraichirFils)
+        m_crochets.rafraichirFils(hote, true);
+}
+
+void PosteChatHermes::trancherFeuVertHermes(CarteChatHermes *carte, const QString &idDemande,
+                                            DecisionApprobation decision)
+{
+    if (!carte || !carte->hote())
+        return;
+    if (!carte->modifierVue([&](VueCarteChat &v) { return v.trancherFeuVert(idDemande, decision); }))
+        return;
+    m_app.choreograph(QStringLiteral("chat-hermes-verdict"), true, false);
+    verdict(QPointer<CarteChatHermes>(carte), *carte->hote(), idDemande, decision);
+}
+
+QCoro::Task<void> PosteChatHermes::verdict(QPointer<CarteChatHermes> carte, HoteSSH hote, QString idDemande,
+                                           DecisionApprobation decision)
+{
+    QPointer<PosteChatHermes> moi(this);
+    const bool livre = m_crochets.repondreApprobation
+                           ? co_await m_crochets.repondreApprobation(hote, carte->vue().sessionId, idDemande, decision)
+                           : false;
+    if (livre || !moi || !carte)
+        co_return;
+    carte->modifierVue([&](VueCarteChat &v) {
+        v.rouvrirLeFeuVert(idDemande);
+        v.systeme(Lf(QStringLiteral("Le verdict n'a pas pu partir chez %@ — le feu vert reste à trancher."), hote.nom),
+                  idNeuf(), QDateTime::currentDateTime());
+    });
+    m_app.choreograph(QStringLiteral("chat-hermes-verdict-perdu"), true, false);
+}
+
+void PosteChatHermes::fermerCarteChat(CarteChatHermes *carte)
+{
+    if (!carte)
+        return;
+    const QString id = carte->id();
+    FenetreFichiers::oublierFichiersDe(m_app, id);
+    m_cartes->retirer(id);
+    m_app.choregraphe().oublierLeNoeud(id);
+    FenetresStore &f = m_app.fenetres();
+    QSet<QString> masquees = f.masquees();
+    if (masquees.remove(id))
+        f.setMasquees(masquees);
+    if (f.agrandieId() == id)
+        f.setAgrandieId(std::nullopt);
+    if (f.focusId() == id) {
+        const QStringList ordre = f.idsOrdonnes();
+        f.setFocusId(ordre.isEmpty() ? std::nullopt : std::optional<QString>(ordre.first()));
+    }
+    StageFenetres::rangerAgrandissementOrphelin(m_app);
+    m_app.choreograph(QStringLiteral("chat-hermes-ferme"), true, false);
+}
+
+PosteChatHermes::EnvoiChat PosteChatHermes::poserEtEnvoyer(CarteChatHermes *carte, const QString &texte)
+{
+    const QString t = trimmed(texte);
+    if (t.isEmpty())
+        return EnvoiChat::vide;
+    if (!carte->hote())
+        return EnvoiChat::sansHote;
+    if (carte->vue().enVol || !carte->vue().hote)
+        return EnvoiChat::occupe;
+    carte->setChamp(t);
+    envoyerAHermes(carte);
+    return EnvoiChat::envoye;
+}
+
+void PosteChatHermes::parlerAHermesALaVoix(const QString &texte)
+{
+    CarteChatHermes *carte = PorteChatHermes::carteChatPour(m_app, QString());
+    if (!carte)
+        return;
+    CadrageCanvas::place(m_app, carte->id(), true);
+    switch (poserEtEnvoyer(carte, texte)) {
+    case EnvoiChat::sansHote:
+        m_app.say(ComptesRendusVoix::hermesSansHote());
+        m_app.choreograph(QStringLiteral("chat-hermes-voix-sans-hote"), true, false);
+        break;
+    case EnvoiChat::occupe:
+        m_app.say(L(QStringLiteral("Ridaru est déjà occupé — sa carte attend la réponse.")));
+        break;
+    case EnvoiChat::vide:
+        break;
+    case EnvoiChat::envoye:
+        m_app.say(L(QStringLiteral("C'est parti chez Ridaru — la réponse s'affichera sur sa carte.")));
+        break;
+    }
+}
