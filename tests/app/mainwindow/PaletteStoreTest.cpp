@@ -103,7 +103,7 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     QStringList familles;
     for (const auto &f : s->catalogueSurface())
         familles.append(f.name);
-    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Les fichiers", "Les scènes"}));
+    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Le canvas", "Les fichiers", "Les scènes"}));
     for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
         EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
     EXPECT_TRUE(entree("Ouvrir un terminal"));
@@ -124,10 +124,10 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, the
-    // Files window, the gallery and a new scene.
+    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, a
+    // document, the Files window, the gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -135,8 +135,9 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     taper("ouvrir un agent");
     const auto tape = s->plafonneSurface();
     EXPECT_EQ(SurfaceFusion::rangees(tape.familles).size(), 8);
-    // The shell's entry matches too: "agent" is in its family's title.
-    EXPECT_EQ(tape.masquees, 1 + int(AgentCLI::tous().size()) + 1 - 8);
+    // The shell's entry matches too: "agent" is in its family's title; so does « Ouvrir un
+    // document », by its first word.
+    EXPECT_EQ(tape.masquees, 1 + int(AgentCLI::tous().size()) + 1 + 1 - 8);
 }
 
 TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
