@@ -1,5 +1,6 @@
 #include "mainwindow/OutilsVues.h"
 
+#include "aviary/ModeleVoliere.h"
 #include "background/ModelesFond.h"
 #include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
@@ -265,6 +266,7 @@ void enregistrer()
     qmlRegisterType<ModeleApercuFichier>("Wexmoor.Cartes", 1, 0, "ModeleApercuFichier");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
+    qmlRegisterType<SourceVoliere>("Wexmoor.Voliere", 1, 0, "SourceVoliere");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
         QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
         return &FicheRecette::partage();

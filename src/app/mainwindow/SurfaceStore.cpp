@@ -93,6 +93,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.choisirPlan = [&app](PlanFenetres plan) { OperationsFenetres::appliquerPlan(app, plan); };
     operations.planAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
     operations.ouvrirSelecteurPlan = [&app] { OperationsFenetres::basculerSelecteurPlan(app, true); };
+    operations.ouvrirVoliere = [&app] { OperationsFenetres::basculerVoliere(app, true); };
     operations.basculerStage = [&app] {
         if (app.fenetres().stageActif())
             StageFenetres::sortirDuStage(app);
@@ -283,6 +284,7 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::basculerStage:
     case Simple::ouvrirGalerieScenes:
     case Simple::nouvelleSceneDossier:
+    case Simple::ouvrirVoliere:
         return true;
     default:
         return false;
@@ -381,6 +383,10 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::nouvelleSceneDossier:
         if (operations.nouvelleSceneDossier)
             operations.nouvelleSceneDossier();
+        break;
+    case Simple::ouvrirVoliere:
+        if (operations.ouvrirVoliere)
+            operations.ouvrirVoliere();
         break;
     default:
         break;

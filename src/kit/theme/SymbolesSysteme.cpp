@@ -134,6 +134,10 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"doc.fill", 0xe873},                           // description
     {"arrow.up.right.square", 0xe89e},              // open_in_new
     {"square.stack.3d.up", 0xe53b},                 // layers
+    {"sidebar.right", 0xf114},                      // view_sidebar
+    {"headphones", 0xe310},                         // headset
+    {"bubble.left.and.bubble.right.fill", 0xe0bf},  // forum
+    {"book.closed", 0xe865},                        // book
 };
 
 } // namespace

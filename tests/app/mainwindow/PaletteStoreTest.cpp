@@ -34,6 +34,7 @@ protected:
         s->operations.planAuto = [this] { faits.append("planAuto"); };
         s->operations.ouvrirSelecteurPlan = [this] { faits.append("selecteur"); };
         s->operations.basculerStage = [this] { faits.append("stage"); };
+        s->operations.ouvrirVoliere = [this] { faits.append("voliere"); };
         s->operations.submit = [this](const QString &t) { faits.append("submit " + t); };
     }
     void TearDown() override
@@ -103,7 +104,7 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     QStringList familles;
     for (const auto &f : s->catalogueSurface())
         familles.append(f.name);
-    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Les fichiers", "Les scènes"}));
+    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Le canvas", "Les fichiers", "Les scènes"}));
     for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
         EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
     EXPECT_TRUE(entree("Ouvrir un terminal"));
@@ -111,6 +112,7 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     EXPECT_TRUE(entree("Ouvrir un agent Claude Code — headless"));
     EXPECT_TRUE(entree("Plan · Grille"));
     EXPECT_TRUE(entree("Stage — un nœud plein cadre"));
+    EXPECT_TRUE(entree("Ouvrir la Volière"));
     // It needs the browser, which this cockpit has not.
     EXPECT_FALSE(entree("Aperçu + agents"));
     EXPECT_TRUE(entree("Toutes les scènes"));
@@ -125,9 +127,9 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
     // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, the
-    // Files window, the gallery and a new scene.
+    // aviary, the Files window, the gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -151,6 +153,7 @@ TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
         {"Plan · Auto", "planAuto"},
         {"Organise — le sélecteur de plan", "selecteur"},
         {"Stage — un nœud plein cadre", "stage"},
+        {"Ouvrir la Volière", "voliere"},
         {"Ouvrir un terminal", "shell appeaux-shell"},
         {"Ouvrir un agent Claude Code", "terminal claude appeaux"},
         {"Ouvrir un agent Claude Code — headless", "headless claude"},

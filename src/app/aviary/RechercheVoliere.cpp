@@ -1,0 +1,101 @@
+#include "aviary/RechercheVoliere.h"
+
+#include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
+
+#include <algorithm>
+
+namespace RechercheVoliere {
+
+QString toRaw(EntreeVoliere::Nature nature)
+{
+    switch (nature) {
+    case EntreeVoliere::Nature::terminal: return QStringLiteral("terminal");
+    case EntreeVoliere::Nature::conversation: return QStringLiteral("conversation");
+    case EntreeVoliere::Nature::document: return QStringLiteral("document");
+    case EntreeVoliere::Nature::utilitaire: return QStringLiteral("utilitaire");
+    case EntreeVoliere::Nature::agent: return QStringLiteral("agent");
+    case EntreeVoliere::Nature::scene: return QStringLiteral("scene");
+    case EntreeVoliere::Nature::recette: return QStringLiteral("recette");
+    }
+    return {};
+}
+
+QString enTete(EntreeVoliere::Nature nature)
+{
+    switch (nature) {
+    case EntreeVoliere::Nature::terminal: return L(QStringLiteral("TERMINAUX"));
+    case EntreeVoliere::Nature::conversation: return L(QStringLiteral("CONVERSATIONS"));
+    case EntreeVoliere::Nature::document: return L(QStringLiteral("DOCUMENTS"));
+    case EntreeVoliere::Nature::utilitaire: return L(QStringLiteral("UTILITAIRES"));
+    case EntreeVoliere::Nature::agent: return L(QStringLiteral("AGENTS"));
+    case EntreeVoliere::Nature::scene: return L(QStringLiteral("SCÈNES"));
+    case EntreeVoliere::Nature::recette: return L(QStringLiteral("RECETTES"));
+    }
+    return {};
+}
+
+QString symbole(EntreeVoliere::Nature nature)
+{
+    switch (nature) {
+    case EntreeVoliere::Nature::terminal: return QStringLiteral("terminal.fill");
+    case EntreeVoliere::Nature::conversation: return QStringLiteral("bubble.left.and.bubble.right.fill");
+    case EntreeVoliere::Nature::document: return QStringLiteral("doc.text");
+    case EntreeVoliere::Nature::utilitaire: return QStringLiteral("slider.horizontal.3");
+    case EntreeVoliere::Nature::agent: return QStringLiteral("person.3.fill");
+    case EntreeVoliere::Nature::scene: return QStringLiteral("rectangle.3.group");
+    case EntreeVoliere::Nature::recette: return QStringLiteral("book.closed");
+    }
+    return {};
+}
+
+QString normaliser(const QString &texte)
+{
+    return Pliage::plier(texte).trimmed();
+}
+
+QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &entrees)
+{
+    const QString requete = normaliser(texte);
+    if (requete.isEmpty())
+        return {};
+    // Only the space parts words: a tab stays inside its word.
+    const QStringList mots = requete.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+
+    QList<GroupeVoliere> groupes;
+    for (const EntreeVoliere::Nature nature : natures)
+        groupes.append(GroupeVoliere{nature, {}});
+    for (const EntreeVoliere &e : entrees) {
+        const QString foin = normaliser(e.foin) + QLatin1Char(' ') + normaliser(e.id);
+        if (std::ranges::all_of(mots, [&](const QString &m) { return foin.contains(m); }))
+            groupes[int(e.nature)].items.append(e);
+    }
+    groupes.removeIf([](const GroupeVoliere &g) { return g.items.isEmpty(); });
+    return groupes;
+}
+
+std::optional<EntreeVoliere> premier(const QList<GroupeVoliere> &groupes)
+{
+    if (groupes.isEmpty() || groupes.front().items.isEmpty())
+        return std::nullopt;
+    return groupes.front().items.front();
+}
+
+int compte(const QList<GroupeVoliere> &groupes)
+{
+    int n = 0;
+    for (const GroupeVoliere &g : groupes)
+        n += int(g.items.size());
+    return n;
+}
+
+QString joindre(const QStringList &textes, const QString &separateur)
+{
+    QStringList gardes;
+    for (const QString &t : textes)
+        if (!t.isEmpty())
+            gardes.append(t);
+    return gardes.join(separateur);
+}
+
+} // namespace RechercheVoliere
