@@ -13,15 +13,17 @@
 // aviary button counts the agents and shows a dot while a decision waits.
 namespace {
 
-// The panel against the right edge, and its places, in window pixels.
-const QRect panneau(1158, 14, 268, 790);
-const QRect listeDuPanneau(1160, 100, 264, 300);
-// The first two rows under « TERMINAUX » (no crew agent: the empty line sits above them), and
-// the first hit under its group's heading.
+// The panel against the right edge, under the menu bar, and its places, in window pixels.
+const QRect panneau(1158, 39, 268, 765);
+const QRect listeDuPanneau(1160, 125, 264, 300);
+// The first two rows under « TERMINAUX » (no crew agent: the empty line sits above them).
 constexpr int xRangee = 1250;
-constexpr int yPremierTerminal = 202;
-constexpr int ySecondTerminal = 244;
-constexpr int yPremierResultat = 144;
+constexpr int yPremierTerminal = 227;
+constexpr int ySecondTerminal = 269;
+// The search field's top edge, drawn in the accent colour while the field holds the keyboard.
+const QRect bordDuChamp(1200, 86, 120, 6);
+// The console's aviary button, beside the scene selector.
+const QRect zoneBouton(850, 845, 50, 32);
 
 class Voliere : public wxtest::Parcours {
 protected:
@@ -44,6 +46,15 @@ protected:
         return nouvelAgent(connus);
     }
 
+    // Ctrl+Shift+F from a terminal, then waits for the field to hold the keyboard: it takes it a
+    // moment after the panel shows, and keys typed before would still reach the terminal.
+    void chercherDepuisLeTerminal()
+    {
+        const QImage avant = photo(QStringLiteral("Voliere-avant-ctrl-f"));
+        touches(QStringLiteral("ctrl+shift+f"));
+        ASSERT_TRUE(attendreDessin(avant, bordDuChamp, QStringLiteral("the search field focused, its edge lit")));
+    }
+
     // Types a word and waits for it in the pane of `nom`: that terminal holds the keyboard.
     bool clavierChez(const QString &nom, const QString &mot)
     {
@@ -59,7 +70,6 @@ protected:
             return qRed(p) > 220 && qGreen(p) > 150 && qGreen(p) < 215 && qBlue(p) < 110;
         }, 12);
     }
-    static inline QRect zoneBouton{0, 0, 0, 0};
     static inline QString s_premier, s_second;
 };
 
@@ -72,7 +82,9 @@ TEST_F(Voliere, CtrlShiftLShowsTheSectionsAndARowBringsItsTerminalForward)
     s_second = ouvrirDansFactures({s_premier});
     ASSERT_FALSE(s_second.isEmpty());
 
-    etape(QStringLiteral("Ctrl+Shift+L: the aviary comes in at the right edge"));
+    etape(QStringLiteral("a click in the console, Ctrl+Shift+L: the aviary comes in at the right edge"));
+    // In a terminal Ctrl+Shift+L is the terminal's Ctrl+L (tidy the grid): the keyboard leaves it first.
+    cliquer(560, 860);
     const QImage avant = photo(QStringLiteral("Voliere-avant"));
     touches(QStringLiteral("ctrl+shift+l"));
     ASSERT_TRUE(attendreDessin(avant, listeDuPanneau, QStringLiteral("the aviary drawn")));
@@ -92,8 +104,8 @@ TEST_F(Voliere, CtrlFSearchesGroupsTheHitsAndEscapeClearsThenFolds)
 {
     ASSERT_FALSE(s_premier.isEmpty());
     etape(QStringLiteral("Ctrl+Shift+F from the terminal, « fact 2024 » typed"));
-    touches(QStringLiteral("ctrl+shift+f"));
     const QImage sections = photo(QStringLiteral("Voliere-avant-recherche"));
+    chercherDepuisLeTerminal();
     taper(QStringLiteral("fact 2024"));
     ASSERT_TRUE(attendreDessin(sections, listeDuPanneau, QStringLiteral("the hits in place of the sections")));
     ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the hits at rest")));
@@ -106,8 +118,7 @@ TEST_F(Voliere, CtrlFSearchesGroupsTheHitsAndEscapeClearsThenFolds)
     EXPECT_TRUE(clavierChez(s_premier, QStringLiteral("gamma")));
 
     etape(QStringLiteral("back to the field, Escape clears the search: the sections come back"));
-    touches(QStringLiteral("ctrl+shift+f"));
-    ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the field focused")));
+    chercherDepuisLeTerminal();
     const QImage hits = photo(QStringLiteral("Voliere-avant-echap"));
     touches(QStringLiteral("Escape"));
     EXPECT_TRUE(attendreDessin(hits, listeDuPanneau, QStringLiteral("the sections back")));
@@ -124,9 +135,9 @@ TEST_F(Voliere, CtrlFSearchesGroupsTheHitsAndEscapeClearsThenFolds)
 
 TEST_F(Voliere, TheConsoleButtonShowsTheDotWhileADecisionWaits)
 {
-    etape(QStringLiteral("Ctrl+F, « recette matin », Return: replaying the recipe waits for approval"));
-    cliquer(560, 860);
-    touches(QStringLiteral("ctrl+f"));
+    etape(QStringLiteral("from a terminal, Ctrl+Shift+F, « recette matin », Return: the replay waits for approval"));
+    cliquer(300, 400);
+    chercherDepuisLeTerminal();
     taper(QStringLiteral("recette matin"));
     ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the recipe hit")));
     photo(QStringLiteral("Voliere-recette"));

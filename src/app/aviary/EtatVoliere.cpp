@@ -68,7 +68,7 @@ QList<GroupeVoliere> EtatVoliere::groupes() const
 {
     if (!active())
         return {};
-    return RechercheVoliere::filtrer(m_recherche, index());
+    return RechercheVoliere::filtrer(m_recherche, index(), &m_pliages);
 }
 
 bool EtatVoliere::echap()

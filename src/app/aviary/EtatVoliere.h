@@ -58,6 +58,7 @@ private:
     void rejouerRecette(const QString &id, const QString &titre);
 
     AppState &m_app;
+    mutable RechercheVoliere::Pliages m_pliages;
     QString m_recherche;
     bool m_auFocus = false;
     int m_demandeFocus = 0;

@@ -54,7 +54,25 @@ QString normaliser(const QString &texte)
     return Pliage::plier(texte).trimmed();
 }
 
-QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &entrees)
+const QString &Pliages::de(const EntreeVoliere &e)
+{
+    const QString cle = toRaw(e.nature) + QLatin1Char(':') + e.id;
+    m_vus.insert(cle);
+    Pli &pli = m_plis[cle];
+    if (pli.source.isNull() || pli.source != e.foin) {
+        pli.source = e.foin;
+        pli.plie = Pliage::plier(e.foin);
+    }
+    return pli.plie;
+}
+
+void Pliages::oublierLesAbsents()
+{
+    m_plis.removeIf([this](const auto &it) { return !m_vus.contains(it.key()); });
+    m_vus.clear();
+}
+
+QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &entrees, Pliages *pliages)
 {
     const QString requete = normaliser(texte);
     if (requete.isEmpty())
@@ -66,10 +84,15 @@ QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &e
     for (const EntreeVoliere::Nature nature : natures)
         groupes.append(GroupeVoliere{nature, {}});
     for (const EntreeVoliere &e : entrees) {
-        const QString foin = normaliser(e.foin) + QLatin1Char(' ') + normaliser(e.id);
-        if (std::ranges::all_of(mots, [&](const QString &m) { return foin.contains(m); }))
+        // The haystack is the words, a space and the id; a word holds no space, so it is found
+        // in one or the other.
+        const QString foinPlie = pliages ? pliages->de(e) : Pliage::plier(e.foin);
+        const QString id = Pliage::plier(e.id);
+        if (std::ranges::all_of(mots, [&](const QString &m) { return foinPlie.contains(m) || id.contains(m); }))
             groupes[int(e.nature)].items.append(e);
     }
+    if (pliages)
+        pliages->oublierLesAbsents();
     groupes.removeIf([](const GroupeVoliere &g) { return g.items.isEmpty(); });
     return groupes;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -42,9 +44,26 @@ QString symbole(EntreeVoliere::Nature nature);
 // Case and accents folded without a locale, white space and line breaks trimmed.
 QString normaliser(const QString &texte);
 
+// The folded haystacks of the entries, kept while an entry's words stay the same: a document's
+// whole text is folded again only when it changed.
+class Pliages {
+public:
+    const QString &de(const EntreeVoliere &entree);
+    // Drops the folds of the entries not asked for since the last call: closed documents.
+    void oublierLesAbsents();
+
+private:
+    struct Pli {
+        QString source;
+        QString plie;
+    };
+    QHash<QString, Pli> m_plis;
+    QSet<QString> m_vus;
+};
+
 // Entries holding every space-separated word of the text, grouped by kind in the fixed kind
 // order, each group in index order. A blank text finds nothing.
-QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &entrees);
+QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &entrees, Pliages *pliages = nullptr);
 std::optional<EntreeVoliere> premier(const QList<GroupeVoliere> &groupes);
 int compte(const QList<GroupeVoliere> &groupes);
 

@@ -78,6 +78,24 @@ TEST(RechercheVoliere, natureWithoutHitsHasNoGroupAndFirstHitIsTheFirstGroupsFir
     EXPECT_FALSE(RechercheVoliere::premier({}).has_value());
 }
 
+TEST(RechercheVoliere, keptFoldsFollowAChangedTextAndTheEntryItNames)
+{
+    RechercheVoliere::Pliages pliages;
+    EntreeVoliere doc = entree(N::document, "doc.1", "Notes", "Notes brouillon liste de courses");
+    EntreeVoliere autre = entree(N::document, "doc.2", "Autre", "Autre brouillon liste de rangement");
+    EXPECT_EQ(ids(RechercheVoliere::filtrer(QStringLiteral("courses"), {doc, autre}, &pliages)),
+              QStringList{"document:doc.1"});
+    // The text changed on disk: the old words go, the new ones are found.
+    doc.foin = QStringLiteral("Notes brouillon Été à Ménétréol");
+    EXPECT_EQ(ids(RechercheVoliere::filtrer(QStringLiteral("courses"), {doc, autre}, &pliages)), QStringList{});
+    EXPECT_EQ(ids(RechercheVoliere::filtrer(QStringLiteral("menetreol"), {doc, autre}, &pliages)),
+              QStringList{"document:doc.1"});
+    // Same id, another kind: each keeps its own words.
+    const EntreeVoliere scene = entree(N::scene, "doc.1", "Courses", "Courses");
+    EXPECT_EQ(ids(RechercheVoliere::filtrer(QStringLiteral("courses"), {doc, scene}, &pliages)),
+              QStringList{"scene:doc.1"});
+}
+
 TEST(RechercheVoliere, escapeClearsAQueryThenHidesTheFocusedPanel)
 {
     struct Cas {
