@@ -23,6 +23,10 @@ namespace {
 const QString espace = QStringLiteral(" ");
 const QString point = QStringLiteral(" · ");
 
+} // namespace
+
+namespace IndexVoliere {
+
 QString dernierComposant(const QString &chemin)
 {
     QString c = chemin;
@@ -30,10 +34,6 @@ QString dernierComposant(const QString &chemin)
         c.chop(1);
     return c.section(QLatin1Char('/'), -1);
 }
-
-} // namespace
-
-namespace IndexVoliere {
 
 EntreeVoliere terminal(const SessionTerminal &s, const std::optional<SceneWorkspace> &scene)
 {

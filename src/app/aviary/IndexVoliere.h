@@ -17,6 +17,9 @@ class AppState;
 // from the stores at each call.
 namespace IndexVoliere {
 
+// The last component of a path, trailing slashes aside.
+QString dernierComposant(const QString &chemin);
+
 EntreeVoliere terminal(const SessionTerminal &s, const std::optional<SceneWorkspace> &scene);
 EntreeVoliere conversation(const SourcesMonde::CarteChat &carte);
 EntreeVoliere document(const FenetreDoc &d);

@@ -1,6 +1,7 @@
 #include "aviary/ModeleVoliere.h"
 
 #include "aviary/EtatVoliere.h"
+#include "aviary/IndexVoliere.h"
 #include "intents/CrewName.h"
 #include "intents/SourcesMonde.h"
 #include "missions/FileApprobations.h"
@@ -28,12 +29,8 @@ LigneTerminalVoliere ligneTerminal(const SessionTerminal &s, const std::optional
     if (scene)
         l.scene = scene->nom.toUpper();
     QString dossier = s.titre;
-    if (dossier.isEmpty()) {
-        QString c = s.cwd;
-        while (c.size() > 1 && c.endsWith(QLatin1Char('/')))
-            c.chop(1);
-        dossier = c.section(QLatin1Char('/'), -1);
-    }
+    if (dossier.isEmpty())
+        dossier = IndexVoliere::dernierComposant(s.cwd);
     if (dossier != l.hote)
         l.dossier = dossier.toUpper();
     return l;
