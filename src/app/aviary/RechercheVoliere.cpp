@@ -54,6 +54,31 @@ QString normaliser(const QString &texte)
     return Pliage::plier(texte).trimmed();
 }
 
+namespace {
+
+// The same fold as Pliage::plier, by pieces cut at spaces: the decomposition of a whole
+// document at once takes time that grows faster than its length, and a space is never part of
+// a sequence that decomposes or reorders, so the pieces fold alike.
+QString plierParMorceaux(const QString &texte)
+{
+    constexpr qsizetype morceau = 4096;
+    if (texte.size() <= morceau)
+        return Pliage::plier(texte);
+    QString plie;
+    plie.reserve(texte.size());
+    qsizetype debut = 0;
+    while (debut < texte.size()) {
+        qsizetype fin = std::min(texte.size(), debut + morceau);
+        while (fin < texte.size() && texte[fin] != QLatin1Char(' ') && texte[fin] != QLatin1Char('\n'))
+            ++fin;
+        plie += Pliage::plier(texte.sliced(debut, fin - debut));
+        debut = fin;
+    }
+    return plie;
+}
+
+} // namespace
+
 const QString &Pliages::de(const EntreeVoliere &e)
 {
     const QString cle = toRaw(e.nature) + QLatin1Char(':') + e.id;
@@ -61,7 +86,7 @@ const QString &Pliages::de(const EntreeVoliere &e)
     Pli &pli = m_plis[cle];
     if (pli.source.isNull() || pli.source != e.foin) {
         pli.source = e.foin;
-        pli.plie = Pliage::plier(e.foin);
+        pli.plie = plierParMorceaux(e.foin);
     }
     return pli.plie;
 }
@@ -86,7 +111,7 @@ QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &e
     for (const EntreeVoliere &e : entrees) {
         // The haystack is the words, a space and the id; a word holds no space, so it is found
         // in one or the other.
-        const QString foinPlie = pliages ? pliages->de(e) : Pliage::plier(e.foin);
+        const QString foinPlie = pliages ? pliages->de(e) : plierParMorceaux(e.foin);
         const QString id = Pliage::plier(e.id);
         if (std::ranges::all_of(mots, [&](const QString &m) { return foinPlie.contains(m) || id.contains(m); }))
             groupes[int(e.nature)].items.append(e);

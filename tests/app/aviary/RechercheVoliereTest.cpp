@@ -96,6 +96,19 @@ TEST(RechercheVoliere, keptFoldsFollowAChangedTextAndTheEntryItNames)
               QStringList{"scene:doc.1"});
 }
 
+TEST(RechercheVoliere, aLongDocumentIsFoundByAccentedWordsAnywhereInIt)
+{
+    // Words with a combining accent and a capital, on both sides of every 4 KiB boundary.
+    for (const qsizetype avant : {4090, 4095, 4096, 4100, 12283}) {
+        const QString texte = QString(avant, QLatin1Char('x')) + QStringLiteral(" Cafe\u0301S ÉTÉ ") +
+                              QString(9000, QLatin1Char('y'));
+        const EntreeVoliere doc{QStringLiteral("doc.1"), N::document, QStringLiteral("Long"), {}, texte};
+        RechercheVoliere::Pliages pliages;
+        EXPECT_EQ(RechercheVoliere::filtrer(QStringLiteral("cafés été"), {doc}, &pliages).size(), 1) << avant;
+        EXPECT_EQ(RechercheVoliere::filtrer(QStringLiteral("cafés été"), {doc}).size(), 1) << avant;
+    }
+}
+
 TEST(RechercheVoliere, escapeClearsAQueryThenHidesTheFocusedPanel)
 {
     struct Cas {
