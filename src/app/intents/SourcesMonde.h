@@ -18,6 +18,7 @@ struct SourcesMonde {
         QString id; // its canvas node id
         QString nom;
         bool enVol = false; // a reply is being received
+        int initiativesNonLues = 0; // the agent posted and the user has not read it
         bool operator==(const CarteChat &) const = default;
     };
 

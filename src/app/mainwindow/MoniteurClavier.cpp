@@ -1,5 +1,6 @@
 #include "mainwindow/MoniteurClavier.h"
 
+#include "aviary/EtatVoliere.h"
 #include "canvas/NavigationClavier.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "mainwindow/GuideStore.h"
@@ -91,6 +92,13 @@ const QList<Regle> &regles()
                  return true;
              },
              false},
+            // Shows the aviary and hands its search field the keyboard, from a terminal too.
+            {QStringLiteral("recherche-voliere"),
+             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheF); },
+             [](AppState &a, const ToucheClavier &) {
+                 EtatVoliere::de(a).chercher();
+                 return true;
+             }},
             {QStringLiteral("guide"),
              [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheSlash); },
              [](AppState &a, const ToucheClavier &) {

@@ -1,6 +1,7 @@
 #include "mainwindow/OutilsVues.h"
 
 #include "background/ModeleRapportNuit.h"
+#include "aviary/ModeleVoliere.h"
 #include "background/ModelesFond.h"
 #include "console/ConsoleVoix.h"
 #include "canvas/CacheFonds.h"
@@ -278,6 +279,7 @@ void enregistrer()
     qmlRegisterType<ModeleDocuments>("Wexmoor.Cartes", 1, 0, "ModeleDocuments");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
+    qmlRegisterType<SourceVoliere>("Wexmoor.Voliere", 1, 0, "SourceVoliere");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
         QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
         return &FicheRecette::partage();

@@ -94,6 +94,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.choisirPlan = [&app](PlanFenetres plan) { OperationsFenetres::appliquerPlan(app, plan); };
     operations.planAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
     operations.ouvrirSelecteurPlan = [&app] { OperationsFenetres::basculerSelecteurPlan(app, true); };
+    operations.ouvrirVoliere = [&app] { OperationsFenetres::basculerVoliere(app, true); };
     operations.basculerStage = [&app] {
         if (app.fenetres().stageActif())
             StageFenetres::sortirDuStage(app);
@@ -288,6 +289,7 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::ouvrirGalerieScenes:
     case Simple::nouvelleSceneDossier:
     case Simple::ouvrirDocument:
+    case Simple::ouvrirVoliere:
         return true;
     default:
         return false;
@@ -390,6 +392,10 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::ouvrirDocument:
         if (operations.ouvrirDocument)
             operations.ouvrirDocument();
+        break;
+    case Simple::ouvrirVoliere:
+        if (operations.ouvrirVoliere)
+            operations.ouvrirVoliere();
         break;
     default:
         break;

@@ -200,7 +200,12 @@ bool ouvrirRecette(AppState &app, const QString &demande)
                        store.noms().join(QStringLiteral(", "))));
         return false;
     }
-    const RecetteScene &r = *trouvee;
+    return rejouerRecette(app, *trouvee);
+}
+
+bool rejouerRecette(AppState &app, const RecetteScene &r)
+{
+    RecettesStore &store = recettes(app);
     const QString home = store.home();
     int manquants = 0;
     int ouvertes = 0;

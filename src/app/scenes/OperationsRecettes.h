@@ -26,6 +26,8 @@ std::optional<RecetteScene> sauverRecetteEditee(AppState &app, const QString &no
 void listerRecettes(AppState &app);
 // True when a recipe matched and was replayed.
 bool ouvrirRecette(AppState &app, const QString &nom);
+// The recipe replayed as it is, already resolved.
+bool rejouerRecette(AppState &app, const RecetteScene &recette);
 // Only asks: the recipe goes when the user approves the held action.
 void supprimerRecette(AppState &app, const QString &nom);
 

@@ -1,6 +1,7 @@
 #include "state/AppState.h"
 
 #include "aviary/MoteurDocuments.h"
+#include "aviary/EtatVoliere.h"
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
 
@@ -232,6 +233,8 @@ AppState::AppState(Options options) : headless(options.headless)
     choregraphe_->sources.demarrerResumesVivants = [this] { demarrerResumesVivants(); };
     // The palette and the guide hang on the state; they plug into Escape and request entry.
     SurfaceStore::de(*this);
+    // The aviary search answers Escape from the start.
+    EtatVoliere::de(*this);
     // Drops and image pastes reach the agents through it.
     PosteBecquee::de(*this);
     // The remote agent's chat cards.

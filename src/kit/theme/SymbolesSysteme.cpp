@@ -151,6 +151,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"sidebar.right", 0xe949},                      // vertical_split
     {"sidebar.left", 0xe86d},                       // chrome_reader_mode
     {"arrow.triangle.2.circlepath", 0xe86a},        // cached
+    {"headphones", 0xe310},                         // headset
+    {"bubble.left.and.bubble.right.fill", 0xe0bf},  // forum
+    {"book.closed", 0xe865},                        // book
 };
 
 } // namespace

@@ -34,6 +34,7 @@ protected:
         s->operations.planAuto = [this] { faits.append("planAuto"); };
         s->operations.ouvrirSelecteurPlan = [this] { faits.append("selecteur"); };
         s->operations.basculerStage = [this] { faits.append("stage"); };
+        s->operations.ouvrirVoliere = [this] { faits.append("voliere"); };
         s->operations.submit = [this](const QString &t) { faits.append("submit " + t); };
     }
     void TearDown() override
@@ -111,6 +112,7 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     EXPECT_TRUE(entree("Ouvrir un agent Claude Code — headless"));
     EXPECT_TRUE(entree("Plan · Grille"));
     EXPECT_TRUE(entree("Stage — un nœud plein cadre"));
+    EXPECT_TRUE(entree("Ouvrir la Volière"));
     // It needs the browser, which this cockpit has not.
     EXPECT_FALSE(entree("Aperçu + agents"));
     EXPECT_TRUE(entree("Toutes les scènes"));
@@ -124,10 +126,10 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, a
-    // document, the Files window, the gallery and a new scene.
+    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, the
+    // aviary, a document, the Files window, the gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -152,6 +154,7 @@ TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
         {"Plan · Auto", "planAuto"},
         {"Organise — le sélecteur de plan", "selecteur"},
         {"Stage — un nœud plein cadre", "stage"},
+        {"Ouvrir la Volière", "voliere"},
         {"Ouvrir un terminal", "shell appeaux-shell"},
         {"Ouvrir un agent Claude Code", "terminal claude appeaux"},
         {"Ouvrir un agent Claude Code — headless", "headless claude"},

@@ -1,5 +1,6 @@
 #include "app/state/EtatDeTest.h"
 
+#include "aviary/EtatVoliere.h"
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/MoniteurClavier.h"
 #include "mainwindow/SurfaceStore.h"
@@ -7,6 +8,7 @@
 #include "platform/ClavierMac.h"
 #include "platform/UserDefaults.h"
 #include "state/ApparenceCockpit.h"
+#include "windows/FenetresStore.h"
 
 namespace {
 
@@ -38,13 +40,14 @@ TEST_F(RaccourcisPalette, PaletteGuideAndZenChipKeys)
     EXPECT_TRUE(appuyer(toucheK, false, true));
     EXPECT_TRUE(SurfaceStore::de(app).etat().deplie);
 
-    // Ctrl+/ toggles the guide; Ctrl+F focuses its search only while it is open.
-    EXPECT_FALSE(appuyer(toucheF));
+    // Ctrl+/ toggles the guide; Ctrl+F focuses its search while it is open.
     EXPECT_TRUE(appuyer(toucheSlash));
     EXPECT_TRUE(GuideStore::de(app).etat().ouvert);
     const int focus = GuideStore::de(app).demandeFocus();
+    const int focusVoliere = EtatVoliere::de(app).demandeFocus();
     EXPECT_TRUE(appuyer(toucheF));
     EXPECT_EQ(GuideStore::de(app).demandeFocus(), focus + 1);
+    EXPECT_EQ(EtatVoliere::de(app).demandeFocus(), focusVoliere) << "the open guide keeps Ctrl+F";
     EXPECT_FALSE(appuyer(toucheF, true)); // a text field keeps its find command
     EXPECT_TRUE(appuyer(toucheSlash));
     EXPECT_FALSE(GuideStore::de(app).etat().ouvert);
@@ -56,6 +59,34 @@ TEST_F(RaccourcisPalette, PaletteGuideAndZenChipKeys)
     EXPECT_FALSE(app.apparence().zenRevealAll());
     EXPECT_TRUE(appuyer(toucheE));
     EXPECT_TRUE(app.apparence().zenRevealAll());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RaccourcisPalette, CtrlFShowsTheAviaryAndAsksItsFieldForTheKeyboardFromATerminalToo)
+{
+    AppState &app = construire();
+    using namespace ClavierMac;
+    struct Cas {
+        bool saisie;
+        bool terminal;
+        bool pris;
+    };
+    const Cas cas[] = {
+        {false, false, true},
+        {false, true, true}, // Ctrl+Shift+F in the terminal
+        {true, true, true},
+        {true, false, false}, // a text field keeps its own find command
+    };
+    for (const Cas &c : cas) {
+        app.fenetres().setVoliereVisible(false);
+        const int avant = EtatVoliere::de(app).demandeFocus();
+        EXPECT_EQ(appuyer(toucheF, c.saisie, c.terminal), c.pris) << c.saisie << c.terminal;
+        EXPECT_EQ(app.fenetres().voliereVisible(), c.pris);
+        EXPECT_EQ(EtatVoliere::de(app).demandeFocus(), avant + (c.pris ? 1 : 0));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
+import "qrc:/wexmoor/aviary"
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
 import "qrc:/wexmoor/cards"
@@ -319,6 +320,11 @@ Item {
                             bare: false
                             compact: true
                             entree: "boutonConsole"
+                        }
+                        BoutonVoliere {
+                            anchors.verticalCenter: parent.verticalCenter
+                            app: barre.app
+                            attentes: barre.attentes
                         }
                         Row {
                             id: sceneDansLaBarre

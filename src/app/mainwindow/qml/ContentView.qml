@@ -1,5 +1,6 @@
 import QtQuick
 import Wexmoor.Cartes
+import "qrc:/wexmoor/aviary"
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/console"
 import "qrc:/wexmoor/windows"
@@ -72,6 +73,15 @@ Item {
                 sourceComponent: BoutonRetour {
                     app: racine.app
                     voix: racine.vueRacine.voix
+                }
+            }
+            Loader {
+                anchors.fill: parent
+                z: 30
+                active: !racine.app.accueilVisible
+                sourceComponent: VoliereLayer {
+                    app: racine.app
+                    attentes: canvas.controleur.attentes
                 }
             }
             Loader {

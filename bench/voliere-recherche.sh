@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The aviary's search over 200 terminals, 40 documents of 512 KiB and 50 scenes: one applied
+# query (index and filter) beside a plain contains loop over pre-folded texts, then
+# `grep -F -i -c` on the same texts as files. Usage: bench/voliere-recherche.sh <build-dir> [rounds]
+set -euo pipefail
+build=${1:-build}
+exe="$build/bench/voliere_bench"
+[ -x "$exe" ] || exe=$(find "$build" -name voliere_bench -type f -perm -u+x | head -1)
+[ -n "$exe" ] && [ -x "$exe" ] || { echo "voliere_bench introuvable sous $build" >&2; exit 2; }
+textes=$(mktemp -d)
+trap 'rm -rf "$textes"' EXIT
+QT_QPA_PLATFORM=offscreen "$exe" "$textes" "${2:-50}"
+debut=$(date +%s%N)
+# Both words, as the search wants them: files holding « fact », then among them « 2024 ».
+trouves=$(grep -F -i -l -e fact "$textes"/*.txt | xargs -r grep -F -i -c -e 2024 | grep -vc ':0$' || true)
+fin=$(date +%s%N)
+echo "grep -F -i sur les mêmes textes : ${trouves} fichiers, $(( (fin - debut) / 1000000 )) ms"

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import Wexmoor.Voliere
+import "qrc:/wexmoor/cards"
+
+// The console's aviary button: in and out of the stage, with the number of agents the aviary
+// lists and a dot while a decision waits at the foot of the screen.
+Item {
+    id: bouton
+    objectName: "boutonVoliere"
+    required property QtObject app
+    property var attentes: []
+    SourceVoliere { id: source; app: bouton.app }
+    readonly property QtObject modele: source.modele
+    readonly property int decisions: {
+        var n = 0
+        for (var i = 0; i < attentes.length; ++i)
+            if (attentes[i].decision) ++n
+        return n
+    }
+    readonly property int agents: modele ? modele.agents.length : 0
+    implicitWidth: rangee.implicitWidth
+    implicitHeight: 20
+    width: implicitWidth; height: implicitHeight
+
+    Row {
+        id: rangee
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 5
+        Symbole {
+            anchors.verticalCenter: parent.verticalCenter
+            nom: "sidebar.right"; taille: 12
+            color: bouton.modele && bouton.modele.stage ? PaletteCartes.orchestrator : PaletteCartes.textDim
+        }
+        Text {
+            objectName: "compteBoutonVoliere"
+            visible: bouton.agents > 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: bouton.agents
+            font.pixelSize: 9; font.weight: Font.DemiBold
+            color: PaletteCartes.textFaint
+        }
+        Rectangle {
+            objectName: "pointDecisionVoliere"
+            visible: bouton.decisions > 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: 6; height: 6; radius: 3
+            color: PaletteCartes.warn
+        }
+    }
+    MouseArea {
+        id: zone
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: if (bouton.modele) bouton.modele.basculerStage()
+    }
+    ToolTip.visible: zone.containsMouse
+    ToolTip.delay: 600
+    ToolTip.text: bouton.decisions > 0
+                  ? OutilsCartes.texte("Volière (Ctrl+Shift+K) — une décision attend en bas de l'écran")
+                  : OutilsCartes.texte("Volière (Ctrl+Shift+K) — l'agent plein cadre, la liste à droite")
+    Accessible.role: Accessible.Button
+    Accessible.name: bouton.decisions > 0 ? OutilsCartes.texte("Volière — une décision attend")
+                                          : OutilsCartes.texte("Volière — un agent plein cadre")
+}
