@@ -97,13 +97,21 @@ bool bandeEntete(QRgb p)
     return qBlue(p) - qRed(p) >= 8 && qBlue(p) >= 28 && qBlue(p) <= 60 && qRed(p) <= 35;
 }
 
-// The right edge of the rightmost card header, the console and minimap left aside; -1 with none.
+// The terminal's body under a header: nearly black, darker than the aviary's panel, whose lit
+// row has a header's hue.
+bool corpsTerminal(QRgb p)
+{
+    return std::max({qRed(p), qGreen(p), qBlue(p)}) < 20;
+}
+
+// The right edge of the rightmost card header, the console, minimap and aviary left aside; -1
+// with none.
 int bordDroitDesEntetes(const QImage &image, int depuis = 40)
 {
     int droite = -1;
     for (int y = depuis; y < image.height() - 150; ++y)
         for (int x = image.width() - 1; x > droite; --x)
-            if (bandeEntete(image.pixel(x, y))) {
+            if (bandeEntete(image.pixel(x, y)) && corpsTerminal(image.pixel(x, std::min(y + 60, image.height() - 1)))) {
                 droite = x;
                 break;
             }
@@ -325,7 +333,8 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     rangee = cadre;
     const int bordPlein = droite;
 
-    // The Stage's key, Ctrl+Shift+S, with the terminal's keyboard given back first.
+    // The Stage's key, Ctrl+Shift+S, with the terminal's keyboard given back first: one window
+    // full frame, the aviary beside it.
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+Escape")});
     touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+s")});
     EXPECT_TRUE(attendreEcran([&] { return cadre.width() > 1000 && cadre.height() > 600 && droite <= cadre.right(); }))
