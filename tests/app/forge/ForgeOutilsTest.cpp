@@ -33,8 +33,10 @@ QString lignes(int n, bool finale)
 }
 
 struct Outils : ::testing::Test {
-    // Outside the temporary folder: the sandbox gives scripts a /tmp of their own.
-    QTemporaryDir base{wxtest::buildDir() + "/forge-essai-XXXXXX"};
+    // Outside /tmp, wherever the tree was cloned: the sandbox gives scripts a /tmp of their own,
+    // where a write beside a work site under /tmp would land (never on the disk) instead of
+    // being refused.
+    QTemporaryDir base{QStringLiteral("/var/tmp/wx-forge-essai-XXXXXX")};
     ForgeChantier c = *ForgeChantier::creer(base.path(), QUuid::createUuid(), std::nullopt);
     ForgeOutils outils{c};
     QStringList echos;
