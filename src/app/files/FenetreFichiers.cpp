@@ -19,6 +19,7 @@
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -27,6 +28,20 @@ namespace FenetreFichiers {
 namespace {
 
 const QString idFenetre = QString::fromLatin1(FichiersStore::idFenetre);
+
+// Why the git survey of `chantier` failed; none when git ran there and still gave nothing
+// (a time-out), which says nothing sure.
+std::optional<EtatVideFichiers> pourquoiSansReleve(const QString &chantier)
+{
+    if (!QFileInfo(chantier).isDir())
+        return EtatVideFichiers::dossierDisparu;
+    if (!AdaptateurTerminal::git({QStringLiteral("--version")}, QStringLiteral("/"), FichiersStore::delaiReleveS))
+        return EtatVideFichiers::gitAbsent;
+    if (!AdaptateurTerminal::git({QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}, chantier,
+                                 FichiersStore::delaiReleveS))
+        return EtatVideFichiers::horsDepot;
+    return std::nullopt;
+}
 
 ToucheFichier depuisJournal(const FichiersTouches::EvenementFichier &e, const QDateTime &maintenant)
 {
@@ -188,7 +203,7 @@ void rafraichirFichiers(AppState &app, bool force)
             faible.data(),
             [faible, c, id, demande] {
                 if (faible)
-                    poserArbreFichiers(*faible, c.arbre, id, c.vuDuFlux, demande);
+                    poserArbreFichiers(*faible, c.arbre, id, c.vuDuFlux, demande, c.sansReleve);
             },
             Qt::QueuedConnection);
     });
@@ -200,15 +215,17 @@ Calcul calculer(const QString &id, const QString &chantier, NatureSourceFichiers
     if (nature == NatureSourceFichiers::hermes) {
         const auto r = JournalHermesFichiers::retenue(id);
         return {.arbre = ArbreTouche::fusionner({SourceTouches{QString(), r.touches, r.saitLire}}, chantier),
-                .vuDuFlux = r.vuDuFlux};
+                .vuDuFlux = r.vuDuFlux,
+                .sansReleve = std::nullopt};
     }
     const RetenueHeadless headless =
         nature == NatureSourceFichiers::headless ? JournalHeadlessFichiers::retenue(id) : RetenueHeadless{};
     if (chantier.isEmpty()) {
         if (nature == NatureSourceFichiers::terminal)
-            return {.arbre = ArbreTouche::fusionner({}, QString()), .vuDuFlux = true};
+            return {.arbre = ArbreTouche::fusionner({}, QString()), .vuDuFlux = true, .sansReleve = std::nullopt};
         return {.arbre = ArbreTouche::fusionner({SourceTouches{QString(), headless.touches, headless.vuDuFlux}}, QString()),
-                .vuDuFlux = headless.vuDuFlux};
+                .vuDuFlux = headless.vuDuFlux,
+                .sansReleve = std::nullopt};
     }
     const auto releve = AdaptateurTerminal::relever(chantier, FichiersStore::delaiReleveS);
     const QString racine = releve ? releve->racine : chantier;
@@ -229,10 +246,12 @@ Calcul calculer(const QString &id, const QString &chantier, NatureSourceFichiers
     if (nature == NatureSourceFichiers::headless)
         sources.append(SourceTouches{racine, ancrer(headless.touches, chantier), headless.vuDuFlux});
     return {.arbre = ArbreTouche::fusionner(sources, racine),
-            .vuDuFlux = nature == NatureSourceFichiers::terminal ? true : headless.vuDuFlux};
+            .vuDuFlux = nature == NatureSourceFichiers::terminal ? true : headless.vuDuFlux,
+            .sansReleve = releve ? std::nullopt : pourquoiSansReleve(chantier)};
 }
 
-void poserArbreFichiers(AppState &app, const ArbreTouche &arbre, const QString &agent, bool vuDuFlux, quint64 demande)
+void poserArbreFichiers(AppState &app, const ArbreTouche &arbre, const QString &agent, bool vuDuFlux, quint64 demande,
+                        std::optional<EtatVideFichiers> sansReleve)
 {
     FichiersStore &store = app.fichiers();
     if (!store.ouverte())
@@ -243,7 +262,7 @@ void poserArbreFichiers(AppState &app, const ArbreTouche &arbre, const QString &
     // Refreshes run side by side: one that started earlier but ends later is stale.
     if (demande && !store.resultatAJour(demande))
         return;
-    store.poserArbre(arbre, vuDuFlux, arbre.racine);
+    store.poserArbre(arbre, vuDuFlux, arbre.racine, sansReleve);
     store.recalculerYeux();
     // The header badge shows the same totals as the tree on show.
     QHash<QString, SommeFichiers> sommes = store.sommes();

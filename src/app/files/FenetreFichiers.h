@@ -24,7 +24,7 @@ void basculerVerrouFichiers(AppState &app);
 void rafraichirFichiers(AppState &app, bool force);
 // Installs a tree computed for `agent` when that agent is still the one shown.
 void poserArbreFichiers(AppState &app, const ArbreTouche &arbre, const QString &agent, bool vuDuFlux,
-                        quint64 demande = 0);
+                        quint64 demande = 0, std::optional<EtatVideFichiers> sansReleve = std::nullopt);
 void surveillerChantierFichiers(AppState &app, const AgentFichiers &agent);
 // Follows the focus at once: a window of another agent focused while the Files window is
 // open refreshes it for that agent, never showing it over the previous agent's tree.
@@ -41,6 +41,7 @@ void oublierFichiersDe(AppState &app, const QString &session);
 struct Calcul {
     ArbreTouche arbre;
     bool vuDuFlux = false;
+    std::optional<EtatVideFichiers> sansReleve; // why the folder's git survey gave nothing
 };
 Calcul calculer(const QString &id, const QString &chantier, NatureSourceFichiers nature, const QString &base,
                 const QDateTime &maintenant);

@@ -103,6 +103,12 @@ QString libelle(EtatVideFichiers etat)
         return L(QStringLiteral("Ce flux ne déclare pas ses fichiers."));
     case EtatVideFichiers::sansChantier:
         return L(QStringLiteral("Aucun chantier connu pour cet agent."));
+    case EtatVideFichiers::horsDepot:
+        return L(QStringLiteral("Ce dossier n'est pas un dépôt git : pas de diff contre HEAD."));
+    case EtatVideFichiers::gitAbsent:
+        return L(QStringLiteral("git est introuvable sur cette machine : pas de diff à montrer."));
+    case EtatVideFichiers::dossierDisparu:
+        return L(QStringLiteral("Ce dossier n'est plus sur le disque : rien à relever."));
     }
     return {};
 }
@@ -119,6 +125,12 @@ QString aide(EtatVideFichiers etat)
                                 "devine pas ce qu'on ne nous dit pas."));
     case EtatVideFichiers::sansChantier:
         return L(QStringLiteral("Le worktree de cet agent vit ailleurs : rien à relever ici."));
+    case EtatVideFichiers::horsDepot:
+        return L(QStringLiteral("Seuls les fichiers que l'agent déclare lui-même peuvent s'afficher ici."));
+    case EtatVideFichiers::gitAbsent:
+        return L(QStringLiteral("Sans git, ce que l'agent a modifié ne peut pas être relevé."));
+    case EtatVideFichiers::dossierDisparu:
+        return L(QStringLiteral("Le dossier de travail de cet agent a été supprimé ou déplacé."));
     }
     return {};
 }
@@ -126,7 +138,7 @@ QString aide(EtatVideFichiers etat)
 namespace EtatsVideFichiers {
 
 std::optional<EtatVideFichiers> decider(NatureSourceFichiers nature, const std::optional<ArbreTouche> &arbre,
-                                        bool racineConnue, bool aVuUnFlux)
+                                        bool racineConnue, bool aVuUnFlux, std::optional<EtatVideFichiers> sansReleve)
 {
     if (arbre && !arbre->sections.isEmpty())
         return std::nullopt;
@@ -134,7 +146,10 @@ std::optional<EtatVideFichiers> decider(NatureSourceFichiers nature, const std::
         return aVuUnFlux ? EtatVideFichiers::fluxMuet : EtatVideFichiers::releveEnCours;
     if (!arbre)
         return EtatVideFichiers::releveEnCours;
-    return racineConnue ? EtatVideFichiers::rienTouche : EtatVideFichiers::sansChantier;
+    if (!racineConnue)
+        return EtatVideFichiers::sansChantier;
+    // "Nothing touched" would be a guess when git could not look.
+    return sansReleve.value_or(EtatVideFichiers::rienTouche);
 }
 
 } // namespace EtatsVideFichiers
@@ -190,13 +205,15 @@ void FichiersStore::setJalonSommeDeDossier(QSet<QString> v)
     changer(m_jalonSommeDeDossier, std::move(v), this, &FichiersStore::jalonSommeDeDossierChanged);
 }
 
-void FichiersStore::poserArbre(std::optional<ArbreTouche> arbre, bool vuDuFlux, QString racine)
+void FichiersStore::poserArbre(std::optional<ArbreTouche> arbre, bool vuDuFlux, QString racine,
+                              std::optional<EtatVideFichiers> sansReleve)
 {
-    if (m_arbre == arbre && m_vuDuFlux == vuDuFlux && m_racine == racine)
+    if (m_arbre == arbre && m_vuDuFlux == vuDuFlux && m_racine == racine && m_sansReleve == sansReleve)
         return;
     m_arbre = std::move(arbre);
     m_vuDuFlux = vuDuFlux;
     m_racine = std::move(racine);
+    m_sansReleve = sansReleve;
     emit arbreChanged();
 }
 

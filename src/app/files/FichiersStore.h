@@ -39,12 +39,15 @@ OngletFichiers retenu(OngletFichiers demande, std::optional<NatureSourceFichiers
 } // namespace OngletsFichiers
 
 // What the touched tab says when it has nothing to list.
-enum class EtatVideFichiers { releveEnCours, rienTouche, fluxMuet, sansChantier };
+// The last three say why a working folder's git survey gave nothing.
+enum class EtatVideFichiers { releveEnCours, rienTouche, fluxMuet, sansChantier, horsDepot, gitAbsent, dossierDisparu };
 QString libelle(EtatVideFichiers etat);
 QString aide(EtatVideFichiers etat);
 namespace EtatsVideFichiers {
+// `sansReleve`: why the folder's survey failed, if it did.
 std::optional<EtatVideFichiers> decider(NatureSourceFichiers nature, const std::optional<ArbreTouche> &arbre,
-                                        bool racineConnue, bool aVuUnFlux);
+                                        bool racineConnue, bool aVuUnFlux,
+                                        std::optional<EtatVideFichiers> sansReleve = std::nullopt);
 } // namespace EtatsVideFichiers
 
 // One agent the Files window can show, named by its canvas node id.
@@ -108,11 +111,14 @@ public:
     void setOnglet(OngletFichiers valeur);
     QString ongletTexte() const { return toRaw(m_onglet); }
 
-    // The shown tree, its root and whether its stream was seen, installed together.
+    // The shown tree, its root, whether its stream was seen and why its folder's git survey
+    // failed, installed together.
     const std::optional<ArbreTouche> &arbre() const { return m_arbre; }
     bool vuDuFlux() const { return m_vuDuFlux; }
     const QString &racine() const { return m_racine; }
-    void poserArbre(std::optional<ArbreTouche> arbre, bool vuDuFlux, QString racine);
+    const std::optional<EtatVideFichiers> &sansReleve() const { return m_sansReleve; }
+    void poserArbre(std::optional<ArbreTouche> arbre, bool vuDuFlux, QString racine,
+                    std::optional<EtatVideFichiers> sansReleve = std::nullopt);
     // The agent and working folder the tree belongs to: a change of either starts over.
     const QString &agentDuChantier() const { return m_agentDuChantier; }
     const QString &chantier() const { return m_chantier; }
@@ -187,6 +193,7 @@ private:
     std::optional<ArbreTouche> m_arbre;
     bool m_vuDuFlux = false;
     QString m_racine;
+    std::optional<EtatVideFichiers> m_sansReleve;
     QString m_agentDuChantier;
     QString m_chantier;
     QHash<QString, MarqueurOeil> m_yeux;

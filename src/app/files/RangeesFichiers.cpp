@@ -70,7 +70,8 @@ QList<RangeeFichier> pour(const FichiersStore &store, std::optional<NatureSource
     const auto &arbre = store.arbre();
     switch (store.onglet()) {
     case OngletFichiers::touche: {
-        const auto etat = nature ? EtatsVideFichiers::decider(*nature, arbre, !store.racine().isEmpty(), store.vuDuFlux())
+        const auto etat = nature ? EtatsVideFichiers::decider(*nature, arbre, !store.racine().isEmpty(), store.vuDuFlux(),
+                                                            store.sansReleve())
                                  : std::optional(EtatVideFichiers::releveEnCours);
         if (etat)
             return {vide(libelle(*etat), aide(*etat))};

@@ -3,6 +3,7 @@
 #include "files/FichiersTouches.h"
 #include "files/JournauxFichiers.h"
 #include "files/ModeleFenetreFichiers.h"
+#include "files/RangeesFichiers.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "state/HudStore.h"
 #include "headless/CarteHeadless.h"
@@ -11,12 +12,16 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 
+#include "app/review/HorsDepotDeTest.h"
 #include "app/state/EtatDeTest.h"
+#include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
 #include "support/TerminauxDeTest.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -128,6 +133,41 @@ TEST_F(FenetreFichiersTest, ATerminalsTreeMergesItsGitSurveyAndItsToolJournal)
     EXPECT_EQ(fichiers(arbre), (QStringList{"src/a.cpp modifié +3 -1", "LISEZMOI lu +-1 --1"}));
     EXPECT_TRUE(app.fichiers().vuDuFlux());
     EXPECT_EQ(app.fichiers().yeux().value("src/a.cpp").raisons, (QList<RaisonOeil>{RaisonOeil::premierPassageProd}));
+}
+
+// A folder git cannot survey says why, in the review's words, instead of "nothing touched".
+TEST_F(FenetreFichiersTest, AnEmptyTreeSaysWhyGitSawNothing)
+{
+    const wxtest::EnFrancais francais;
+    AppState &app = construire();
+    const wxtest::HorsDepot h;
+    const QString propre = h.depot.racineHome + "/propre";
+    QDir().mkpath(propre);
+    git(propre, {"init", "-q"});
+    const struct {
+        const char *nom;
+        QString chantier;
+        QByteArray path; // put before the test's own
+        QString attendu;
+    } cas[] = {
+        {"plain folder", h.hors, {}, "Ce dossier n'est pas un dépôt git : pas de diff contre HEAD."},
+        {"git missing", h.depot.racine, h.sansGit.toUtf8(), "git est introuvable sur cette machine : pas de diff à montrer."},
+        {"folder gone", h.depot.racineHome + "/parti", {}, "Ce dossier n'est plus sur le disque : rien à relever."},
+        {"clean repository", propre, {}, "Cet agent n'a encore rien touché."},
+    };
+    const QByteArray avant = qgetenv("PATH");
+    const auto remettre = qScopeGuard([&] { qputenv("PATH", avant); });
+    FenetreFichiers::ouvrirFenetreFichiers(app, std::nullopt, "appeaux-fichiers");
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        qputenv("PATH", c.path.isEmpty() ? avant : c.path + ':' + avant);
+        app.terminaux().setSessions({terminal("term.1", "Ada", c.chantier)});
+        attendreArbre([&] { FenetreFichiers::rafraichirFichiers(app, true); });
+        const QList<RangeeFichier> rangees = RangeesFichiers::pour(app.fichiers(), NatureSourceFichiers::terminal);
+        ASSERT_EQ(rangees.size(), 1);
+        EXPECT_EQ(rangees.first().genre, RangeeFichier::Genre::vide);
+        EXPECT_EQ(rangees.first().texte, c.attendu);
+    }
 }
 
 TEST_F(FenetreFichiersTest, ASubfolderAgentKeepsItsSelectionAcrossRefreshes)
@@ -244,6 +284,7 @@ TEST(FenetreFichiersRegles, TabsAndEmptyStates)
         std::optional<ArbreTouche> arbre;
         bool racineConnue, aVuUnFlux;
         std::optional<EtatVideFichiers> attendu;
+        std::optional<EtatVideFichiers> sansReleve = std::nullopt;
     } cas[] = {
         {N::terminal, plein, true, true, std::nullopt},
         {N::hermes, std::nullopt, false, false, EtatVideFichiers::releveEnCours},
@@ -251,9 +292,14 @@ TEST(FenetreFichiersRegles, TabsAndEmptyStates)
         {N::terminal, std::nullopt, true, true, EtatVideFichiers::releveEnCours},
         {N::terminal, vide, true, true, EtatVideFichiers::rienTouche},
         {N::headless, vide, false, true, EtatVideFichiers::sansChantier},
+        // What the tool journal reported still shows where git could not look.
+        {N::terminal, plein, true, true, std::nullopt, EtatVideFichiers::horsDepot},
+        {N::terminal, vide, true, true, EtatVideFichiers::gitAbsent, EtatVideFichiers::gitAbsent},
+        {N::headless, vide, true, true, EtatVideFichiers::dossierDisparu, EtatVideFichiers::dossierDisparu},
+        {N::headless, vide, false, true, EtatVideFichiers::sansChantier, EtatVideFichiers::horsDepot},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(EtatsVideFichiers::decider(c.nature, c.arbre, c.racineConnue, c.aVuUnFlux), c.attendu);
+        EXPECT_EQ(EtatsVideFichiers::decider(c.nature, c.arbre, c.racineConnue, c.aVuUnFlux, c.sansReleve), c.attendu);
 }
 
 TEST(FenetreFichiersRegles, FolderShortFormForTheHeader)
