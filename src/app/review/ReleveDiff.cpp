@@ -54,6 +54,18 @@ std::expected<FichierDiff, SansDiff> relever(const QString &racine, const QStrin
     if (!git({QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}, dossier, timeoutS))
         return std::unexpected(git({QStringLiteral("--version")}, QStringLiteral("/"), timeoutS) ? SansDiff::horsDepot
                                                                                        : SansDiff::gitAbsent);
+    // Before the first commit there is no HEAD: a staged file is new against the empty tree.
+    if (!git({QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("-q"), QStringLiteral("HEAD")},
+             dossier, timeoutS)) {
+        if (const auto vide = git({QStringLiteral("hash-object"), QStringLiteral("-t"), QStringLiteral("tree"),
+                                   QStringLiteral("/dev/null")},
+                                  dossier, timeoutS))
+            if (const auto texte = git(QStringList{QStringLiteral("diff")} + optionsDiff() +
+                                           QStringList{vide->trimmed(), QStringLiteral("--"), fichier},
+                                       dossier, timeoutS))
+                if (auto diff = DiffUnifie::lireUn(*texte))
+                    return *diff;
+    }
     // No change against HEAD for a file git knows: nothing to show, not a whole new file.
     if (git({QStringLiteral("ls-files"), QStringLiteral("--error-unmatch"), QStringLiteral("--"), fichier}, dossier,
             timeoutS))

@@ -19,9 +19,10 @@ std::optional<QString> git(const QStringList &arguments, const QString &cwd, int
 // Why a capture gives no diff: the user is told which, not just "no change".
 enum class SansDiff { rien, horsDepot, gitAbsent, disparu };
 
-// The diff of `chemin` under `racine` against HEAD; a file git does not track comes back as
-// created, whole. `rien` for no root, no change, or a failed git; a folder outside any
-// repository, a git that cannot start, or an untracked file gone from the disk says so.
+// The diff of `chemin` under `racine` against HEAD (the empty tree before the first commit); a
+// file git does not track comes back as created, whole. `rien` for no root, no change, or a
+// failed git; a folder outside any repository, a git that cannot start, or an untracked file
+// gone from the disk says so.
 std::expected<FichierDiff, SansDiff> relever(const QString &racine, const QString &chemin, int timeoutS);
 
 // `chemin` relative to `racine`, or unchanged when it lies outside; a root of "/" counts as none.

@@ -98,6 +98,36 @@ TEST(ReleveDiff, EachKindOfFileComesBackAsGitSeesIt)
     }
 }
 
+// Before the first commit there is no HEAD: every file, staged or not, is new and shows whole.
+TEST(ReleveDiff, ARepositoryWithNoCommitShowsItsFilesAsAdded)
+{
+    DepotTemporaire depot;
+    depot.ecrire(QStringLiteral("pose.txt"), "un\ndeux\n");
+    depot.ecrire(QStringLiteral("retouche.txt"), "avant\n");
+    depot.git({QStringLiteral("add"), QStringLiteral("pose.txt"), QStringLiteral("retouche.txt")});
+    depot.ecrire(QStringLiteral("retouche.txt"), "après\n");
+    depot.ecrire(QStringLiteral("libre.txt"), "seul\n");
+
+    const struct {
+        QString chemin;
+        QStringList ajouts;
+    } cas[] = {
+        {QStringLiteral("pose.txt"), {QStringLiteral("un"), QStringLiteral("deux")}},
+        // The disk's text, not the staged one.
+        {QStringLiteral("retouche.txt"), {u8("après")}},
+        {QStringLiteral("libre.txt"), {QStringLiteral("seul")}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.chemin.toStdString());
+        const auto diff = ReleveDiff::relever(depot.racine, depot.racine + u'/' + c.chemin, 10);
+        ASSERT_TRUE(diff) << "no diff, reason " << int(diff.error());
+        EXPECT_EQ(diff->genre, GenreFichierDiff::cree);
+        EXPECT_EQ(diff->nouveau, c.chemin);
+        EXPECT_EQ(lignes(*diff, GenreLigneDiff::ajout), c.ajouts);
+        EXPECT_TRUE(lignes(*diff, GenreLigneDiff::retrait).isEmpty());
+    }
+}
+
 TEST(ReleveDiff, ASubfolderAgentSeesItsFilesAndThoseOutsideItsFolder)
 {
     DepotTemporaire depot;
