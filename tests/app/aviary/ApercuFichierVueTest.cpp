@@ -93,6 +93,38 @@ TEST_F(ApercuFichierVueTest, TheBarShowsTheKindTheNameItsFolderAndOnlyTheActions
     EXPECT_EQ(ouvert.count(), 1);
 }
 
+// With every action on, a short name stays whole at any width the panel is given: the buttons
+// give up their labels before the name loses a letter, and none of them leaves the bar.
+TEST_F(ApercuFichierVueTest, AShortNameStaysWholeBesideEveryAction)
+{
+    montrer(ecrire("main.cpp", "int main() {}\n"),
+            {{"avecRevue", true}, {"avecEpingler", true}, {"avecOuvrir", true}, {"avecCopier", true}});
+    const struct {
+        int largeur;
+        bool libelles;
+    } cas[] = {{960, true}, {440, false}, {300, false}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.largeur);
+        vue->resize(c.largeur, 420);
+        ASSERT_TRUE(wxtest::attendre([&] { return qRound(vue->rootObject()->width()) == c.largeur; }));
+        QQuickItem *nom = element("apercu.nom");
+        ASSERT_TRUE(nom);
+        EXPECT_FALSE(nom->property("truncated").toBool()) << "shown as " << nom->width() << " px of "
+                                                          << nom->implicitWidth();
+        EXPECT_EQ(montre("apercu.libelle.revue"), c.libelles);
+        const QRectF zoneNom = nom->mapRectToScene(QRectF(0, 0, nom->implicitWidth(), nom->height()));
+        for (const char *cle : {"revue", "epingler", "ouvrir", "copier"}) {
+            SCOPED_TRACE(cle);
+            QQuickItem *b = element(QStringLiteral("apercu.bouton.") + QLatin1String(cle));
+            ASSERT_TRUE(b && b->isVisible());
+            const QRectF zone = b->mapRectToScene(QRectF(0, 0, b->width(), b->height()));
+            EXPECT_LE(zone.right(), c.largeur);
+            EXPECT_GE(zone.left(), zoneNom.right());
+        }
+        garder(QStringLiteral("apercu-barre-%1.png").arg(c.largeur));
+    }
+}
+
 TEST_F(ApercuFichierVueTest, ACutFileEndsWithTheTailAndABareNameHasNoFolderLine)
 {
     QByteArray long_;

@@ -43,6 +43,23 @@ Rectangle {
             id: barre
             width: pile.width
             height: ligneBarre.implicitHeight + 12
+            // The name comes first: where the labelled buttons would squeeze it, they show
+            // their symbols alone (the tooltip still says what each does).
+            // Bumped as buttons are made: the sum reads them through itemAt, which tells no one.
+            property int boutonsFaits: 0
+            readonly property real largeurBoutonsPleins: {
+                void boutonsFaits
+                let somme = 0
+                for (let i = 0; i < repBoutons.count; ++i) {
+                    const b = repBoutons.itemAt(i)
+                    if (b && b.modelData.montre)
+                        somme += b.largeurPleine + boutons.spacing
+                }
+                return somme
+            }
+            readonly property bool compacte:
+                ligneBarre.width - glyphe.width - ligneBarre.spacing * 3 - 8 - largeurBoutonsPleins
+                    < Math.min(nomFichier.implicitWidth, 220)
             Row {
                 id: ligneBarre
                 x: 11
@@ -50,6 +67,7 @@ Rectangle {
                 width: parent.width - 22
                 spacing: 7
                 Text {
+                    id: glyphe
                     objectName: "apercu.glyphe"
                     anchors.verticalCenter: parent.verticalCenter
                     text: modele.glyphe
@@ -59,8 +77,9 @@ Rectangle {
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(40, ligneBarre.width - 7 * 3 - boutons.width - 8 - 12)
+                    width: Math.max(40, ligneBarre.width - ligneBarre.spacing * 3 - glyphe.width - boutons.width - 8)
                     Text {
+                        id: nomFichier
                         objectName: "apercu.nom"
                         width: parent.width
                         text: modele.nom
@@ -85,6 +104,9 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 7
                     Repeater {
+                        id: repBoutons
+                        onItemAdded: barre.boutonsFaits++
+                        onItemRemoved: barre.boutonsFaits++
                         model: [
                             { cle: "revue", montre: vue.avecRevue, libelle: "Revue", symbole: "arrow.left.arrow.right",
                               aide: "Le diff de ce fichier, ligne à ligne — commenter puis renvoyer à l'agent" },
@@ -100,7 +122,10 @@ Rectangle {
                             required property var modelData
                             objectName: "apercu.bouton." + modelData.cle
                             visible: modelData.montre
-                            width: visible ? contenuBouton.implicitWidth + 16 : 0
+                            readonly property bool compact: barre.compacte
+                            readonly property real largeurPleine:
+                                symboleBouton.implicitWidth + contenuBouton.spacing + libelleBouton.implicitWidth + 16
+                            width: visible ? contenuBouton.implicitWidth + (compact ? 10 : 16) : 0
                             height: contenuBouton.implicitHeight + 6
                             radius: height / 2
                             color: PaletteCartes.cardFillHi
@@ -117,6 +142,7 @@ Rectangle {
                                 anchors.centerIn: parent
                                 spacing: 4
                                 Text {
+                                    id: symboleBouton
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: OutilsCartes.symbole(bouton.modelData.symbole)
                                     font.family: OutilsCartes.familleSymboles
@@ -124,6 +150,9 @@ Rectangle {
                                     color: PaletteCartes.textMuted
                                 }
                                 Text {
+                                    id: libelleBouton
+                                    objectName: "apercu.libelle." + bouton.modelData.cle
+                                    visible: !bouton.compact
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: OutilsCartes.texte(bouton.modelData.libelle)
                                     font.pixelSize: 11
