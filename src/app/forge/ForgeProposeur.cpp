@@ -19,7 +19,19 @@ constexpr int delaiTour = 120000;
 struct Echange {
     int statut = 0;
     QByteArray corps;
+    QByteArray reprise; // the Retry-After header, when the vendor sent one
 };
+
+// A refusal as "HTTP <status>", with the vendor's Retry-After where it sent one: the rate
+// limiter reads it to rest the brain until then instead of its default five minutes.
+QString refus(const Echange &echange)
+{
+    QString texte = QStringLiteral("HTTP ") + QString::number(echange.statut);
+    const QString reprise = QString::fromLatin1(echange.reprise.left(64)).simplified();
+    if (!reprise.isEmpty())
+        texte += QStringLiteral(" (retry-after: ") + reprise + u')';
+    return texte;
+}
 
 ErreurCerveau aucunCerveau()
 {
@@ -49,7 +61,7 @@ QCoro::Task<std::expected<Echange, ErreurCerveau>> poster(QString adresse, QList
     if (!code)
         co_return std::unexpected(
             ErreurTiers{QStringLiteral("transport"), HTTPCerveau::masquer(HTTPCerveau::detailTransport(reponse.get()), cle)});
-    co_return Echange{*code, reponse->readAll()};
+    co_return Echange{*code, reponse->readAll(), reponse->rawHeader("Retry-After")};
 }
 
 // The results the conversation has not carried yet.
@@ -88,7 +100,7 @@ QCoro::Task<ResultatTour> ForgeOpenAIProposeur::prochainTour(ForgeContexteTour c
         co_return std::unexpected(echange.error());
     const QString dialecte = QStringLiteral("forge-openai");
     if (echange->statut > 299)
-        co_return std::unexpected(BrainError::launchFailed(dialecte, QStringLiteral("HTTP ") + QString::number(echange->statut)));
+        co_return std::unexpected(BrainError::launchFailed(dialecte, refus(*echange)));
     const QJsonDocument doc = QJsonDocument::fromJson(echange->corps);
     const QJsonArray choix = doc.object().value(QStringLiteral("choices")).toArray();
     const QJsonValue message = choix.isEmpty() ? QJsonValue() : choix.first().toObject().value(QStringLiteral("message"));
@@ -139,7 +151,7 @@ QCoro::Task<ResultatTour> ForgeAnthropicProposeur::prochainTour(ForgeContexteTou
         co_return std::unexpected(echange.error());
     const QString dialecte = QStringLiteral("forge-anthropic");
     if (echange->statut > 299)
-        co_return std::unexpected(BrainError::launchFailed(dialecte, QStringLiteral("HTTP ") + QString::number(echange->statut)));
+        co_return std::unexpected(BrainError::launchFailed(dialecte, refus(*echange)));
     const QJsonDocument doc = QJsonDocument::fromJson(echange->corps);
     const QJsonValue contenu = doc.object().value(QStringLiteral("content"));
     bool blocsObjets = contenu.isArray();

@@ -2,10 +2,12 @@
 // what each turn sends, how the replies become tool calls or the end, and how failures read.
 #include "forge/ForgeProposeur.h"
 
+#include "brains/RateLimitDetecteur.h"
 #include "support/EnFrancais.h"
 #include "support/ServeurOpenAIFactice.h"
 
 #include <QCoroTask>
+#include <QLocale>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,42 @@ TEST(ForgeOpenAIProposeur, RepliesAndAddressesThatDoNotServeReadAsTheirFailures)
             EXPECT_EQ(std::get<ForgeTours::Fin>(*r).message, c.fin);
         }
         EXPECT_EQ(p.envoyes, 1) << "a result counts as sent even when the request fails";
+    }
+}
+
+// A vendor's 429 that says when its window reopens: the forge rests the brain until then, not
+// for the limiter's default five minutes.
+TEST(ForgeProposeurs, ARefusalsRetryAfterReachesTheRateLimiter)
+{
+    const wxtest::EnFrancais francais;
+    ServeurOpenAIFactice serveur;
+    const QDateTime maintenant = QDateTime::currentDateTimeUtc();
+    const QDateTime dansDeuxHeures = maintenant.addSecs(7200);
+    const QByteArray dateHTTP =
+        QLocale::c().toString(dansDeuxHeures, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
+    const struct {
+        const char *nom;
+        QList<QPair<QByteArray, QByteArray>> entetes;
+        QDateTime reprise;
+    } cas[] = {
+        {"seconds", {{"Retry-After", "7"}}, maintenant.addSecs(7)},
+        {"an HTTP date", {{"Retry-After", dateHTTP}}, dansDeuxHeures},
+        {"none", {}, maintenant.addSecs(300)},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        serveur.toujours(ServeurOpenAIFactice::statut(429, R"({"error":{"message":"slow down"}})", c.entetes));
+        ForgeOpenAIProposeur openai(serveur.base(), QStringLiteral("cle"), QStringLiteral("m"), initiaux());
+        ForgeAnthropicProposeur anthropic(serveur.racine(), QStringLiteral("cle"), QStringLiteral("m"),
+                                          QStringLiteral("système"), initiaux());
+        for (ForgeProposeur *p : std::initializer_list<ForgeProposeur *>{&openai, &anthropic}) {
+            const ResultatTour r = attendre(p->prochainTour({QStringLiteral("m"), {}, 0}));
+            ASSERT_FALSE(r);
+            const auto indice = RateLimitDetecteur::detecter(description(r.error()), maintenant);
+            ASSERT_TRUE(indice) << description(r.error()).toStdString();
+            EXPECT_LE(std::abs(indice->reprise.secsTo(c.reprise)), 1)
+                << description(r.error()).toStdString() << " → " << indice->reprise.toString(Qt::ISODate).toStdString();
+        }
     }
 }
 
