@@ -1,10 +1,10 @@
 #include "forge/ForgeChantier.h"
 
+#include "forge/Sha256Flux.h"
 #include "kit/fichiers/FichierPrive.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -235,7 +235,9 @@ namespace ForgeHash {
 
 QString hex(const QByteArray &octets)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex());
+    Sha256Flux flux;
+    flux.ajouter(octets);
+    return QString::fromLatin1(flux.resultat().toHex());
 }
 
 } // namespace ForgeHash

@@ -1,11 +1,11 @@
 #include "forge/ForgeLivraison.h"
 
 #include "forge/ForgeTexte.h"
+#include "forge/Sha256Flux.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -284,7 +284,7 @@ public:
     {
         if (morceau.isEmpty())
             return;
-        hash_.addData(morceau);
+        hash_.ajouter(morceau);
         if (octets_ < 4)
             signature_ += morceau.left(4 - octets_);
         octets_ += morceau.size();
@@ -346,7 +346,10 @@ public:
     {
         if (octets_ == 0)
             return std::nullopt;
-        return QString::fromLatin1(hash_.result().toHex());
+        const QByteArray empreinte = hash_.resultat();
+        if (empreinte.isEmpty())
+            return std::nullopt;
+        return QString::fromLatin1(empreinte.toHex());
     }
 
 private:
@@ -356,7 +359,7 @@ private:
                kind_ == ForgeArtefactKind::script || kind_ == ForgeArtefactKind::html;
     }
     ForgeArtefactKind kind_;
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    Sha256Flux hash_;
     qint64 octets_ = 0;
     QByteArray signature_;
     bool valide_ = true;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+
+struct evp_md_ctx_st;
+
+// A SHA-256 fed piece by piece, through OpenSSL: Qt 6.4's own digest has no hardware path and
+// took ten times as long over a large deliverable.
+class Sha256Flux {
+public:
+    Sha256Flux();
+    ~Sha256Flux();
+    Sha256Flux(const Sha256Flux &) = delete;
+    Sha256Flux &operator=(const Sha256Flux &) = delete;
+
+    void ajouter(const char *octets, qsizetype taille);
+    void ajouter(const QByteArray &octets) { ajouter(octets.constData(), octets.size()); }
+    // The 32 bytes of the digest of everything added so far (adding may go on after); empty
+    // when OpenSSL failed, which only an exhausted memory makes it do.
+    QByteArray resultat() const;
+
+private:
+    struct Liberer {
+        void operator()(evp_md_ctx_st *ctx) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, Liberer> m_ctx;
+};
