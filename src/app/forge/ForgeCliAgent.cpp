@@ -129,7 +129,10 @@ QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QStr
         argumentsOutil = argumentsCodex(true);
     if (argumentsOutil.isEmpty() || !executable)
         co_return Sortie{};
-    if (auto bac = co_await ForgeBac::verifier(cadre.lanceur); !bac)
+    // Each awaited task is named before its co_await: g++ 12 destroys the temporaries of a
+    // co_await expression (copied arguments, the task itself) twice.
+    QCoro::Task<std::expected<void, QString>> verification = ForgeBac::verifier(cadre.lanceur);
+    if (const auto bac = co_await std::move(verification); !bac)
         co_return Sortie{false, Lf(QStringLiteral("Bac à sable indisponible : %@"), bac.error())};
 
     const QString canonique = QFileInfo(chantier.racine).canonicalFilePath();
@@ -143,7 +146,8 @@ QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QStr
     ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("outil"),
                           QStringLiteral("cli:") + id + QStringLiteral(" démarrée"), id},
                          chantier.journal());
-    const auto r = co_await CLIRunner::run(cadre.lanceur, arguments, env, timeout, chantierReel, mission.toUtf8());
+    auto lancement = CLIRunner::run(cadre.lanceur, arguments, env, timeout, chantierReel, mission.toUtf8());
+    const auto r = co_await std::move(lancement);
     if (!r)
         co_return Sortie{false, r.error().nom + u' ' + r.error().description()};
     co_return Sortie{!r->timedOut && !r->parSignal && r->exitCode == 0, bruit(*r, 2000)};
@@ -156,7 +160,9 @@ QCoro::Task<Sortie> executerDetaille(BrainPtr brain, QString mission, ForgeChant
     const std::optional<QString> executable = id == u"claude"  ? ClaudeBridge::locateBinary()
                                               : id == u"codex" ? CodexBrain::locateBinary()
                                                                : std::nullopt;
-    co_return co_await executer(id, executable, std::move(mission), std::move(chantier), timeout, std::move(cadre));
+    QCoro::Task<Sortie> execution =
+        executer(id, executable, std::move(mission), std::move(chantier), timeout, std::move(cadre));
+    co_return co_await std::move(execution);
 }
 
 } // namespace ForgeCliAgent

@@ -77,7 +77,9 @@ QCoro::Task<void> PosteRetour::rapatrier(QString sessionId, QString nom, QString
 {
     QPointer<PosteRetour> moi(this);
     marquer(m_app, sessionId, EtatsBecquee::Retour{nom});
-    const ResultatRetour resultat = co_await PorteurRetour::rapatrier(hote, chemin);
+    // Named before its co_await: g++ 12 destroys the temporaries of a co_await expression twice.
+    QFuture<ResultatRetour> copie = PorteurRetour::rapatrier(hote, chemin);
+    const ResultatRetour resultat = co_await copie;
     if (!moi)
         co_return;
     if (const auto *rate = std::get_if<ResultatsRetour::Rate>(&resultat)) {
