@@ -18,8 +18,10 @@ using wxtest::RequeteOpenAI;
 using wxtest::ServeurOpenAIFactice;
 
 std::unique_ptr<ServeurOpenAIFactice> s_cerveau;
-// The model's next turn is refused for a used-up window.
+// The model's next turn is refused for a used-up window that reopens two seconds later.
 bool s_quota = false;
+// Words of the text a resumed run starts from.
+constexpr const char *motsReprise = "Reprends la t";
 // Linear's GraphQL API and its upload slot.
 std::unique_ptr<ServeurOpenAIFactice> s_linear;
 
@@ -77,7 +79,8 @@ protected:
         if (!r.chemin.endsWith("/chat/completions"))
             return ServeurOpenAIFactice::statut(404, "{}");
         if (std::exchange(s_quota, false))
-            return ServeurOpenAIFactice::statut(429, R"({"error":{"message":"Rate limit exceeded"}})");
+            return ServeurOpenAIFactice::statut(429, R"({"error":{"message":"Rate limit exceeded"}})",
+                                                {{"Retry-After", "2"}});
         const QJsonArray messages = r.json()[QStringLiteral("messages")].toArray();
         const bool resultats = std::any_of(messages.begin(), messages.end(),
                                            [](const QJsonValue &m) { return m[QStringLiteral("role")].toString() == u"tool"; });
@@ -124,6 +127,12 @@ protected:
         if (l.isEmpty())
             return std::nullopt;
         return *std::max_element(l.begin(), l.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+    }
+    // The red of "Forge n'a pas abouti" on the card.
+    static bool echecMontre(const QImage &ecran)
+    {
+        return !taches(ecran, QRect(700, 120, 500, 300), [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110; }, 30)
+                    .isEmpty();
     }
     QStringList feuxVerts()
     {
@@ -247,24 +256,41 @@ TEST_F(ForgerUnLivrable, TheLinearPillFilesTheTableFromTheAskedTemplateWithTheFi
     EXPECT_FALSE(envois.first().entetes.contains("authorization"));
 }
 
-TEST_F(ForgerUnLivrable, AUsedUpWindowEndsTheRunInAFailureOnTheCard)
+TEST_F(ForgerUnLivrable, AUsedUpWindowEndsTheRunInAFailureOnTheCardThenResumesOnceItReopens)
 {
     etape(QStringLiteral("a second mission green-lit while the model's window is used up"));
     ASSERT_TRUE(nouvelleMission(QStringLiteral("Forge : fais un CSV des achats")));
     s_quota = true;
+    // The resumed run's first question waits until the failure has been seen on the card.
+    const auto reprise = [](const RequeteOpenAI &r) { return r.corps.contains(motsReprise); };
+    s_cerveau->retenir = reprise;
+    const int livrees = livraisons();
     const int accordes = int(feuxVerts().size());
     commander(QStringLiteral("vas-y"));
     ASSERT_TRUE(attendreQue([&] { return feuxVerts().size() > accordes; }, QStringLiteral("the second green light")));
-    // The red of "Forge n'a pas abouti" on the card, once the run has failed.
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const QImage ecran = photo(QStringLiteral("ForgerUnLivrable-attente"));
-            return !taches(ecran, QRect(700, 120, 500, 300), [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110; }, 30)
-                        .isEmpty();
-        },
-        QStringLiteral("the failure on the card")));
+    ASSERT_TRUE(attendreQue([&] { return echecMontre(photo(QStringLiteral("ForgerUnLivrable-attente"))); },
+                            QStringLiteral("the failure on the card")));
     photo(QStringLiteral("ForgerUnLivrable-echec"));
     EXPECT_FALSE(s_quota) << "the model was never asked";
+
+    etape(QStringLiteral("the window reopens: the forge resumes the mission by itself"));
+    ASSERT_TRUE(attendreQue([&] { return s_cerveau->retenues() == 1; }, QStringLiteral("the resumed run asking the model")));
+    photo(QStringLiteral("ForgerUnLivrable-reprise"));
+    s_cerveau->retenir = nullptr;
+    s_cerveau->relacher();
+    ASSERT_TRUE(attendreQue([&] { return livraisons() == livrees + 1; }, QStringLiteral("the resumed run's delivery"), 60000));
+    ASSERT_TRUE(attendreQue([&] { return !echecMontre(photo(QStringLiteral("ForgerUnLivrable-attente"))); },
+                            QStringLiteral("the failure gone from the card")));
+    photo(QStringLiteral("ForgerUnLivrable-repris"));
+    // One resumption: its first turn is the only request without tool results that carries it.
+    qsizetype premiersTours = 0;
+    for (const RequeteOpenAI &r : s_cerveau->requetes()) {
+        const QJsonArray messages = r.json()[QStringLiteral("messages")].toArray();
+        premiersTours += reprise(r) && std::none_of(messages.begin(), messages.end(), [](const QJsonValue &m) {
+            return m[QStringLiteral("role")].toString() == u"tool";
+        });
+    }
+    EXPECT_EQ(premiersTours, 1);
 }
 
 TEST_F(ForgerUnLivrable, ClaudeForgesInsideTheSandboxWithoutTheKeysAndLeavesTheHomeUntouched)
