@@ -1,0 +1,139 @@
+#include "journeys/Parcours.h"
+
+#include "support/ServeurSSH.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+// A user's agent works on an SSH host « banc » (the throw-away OpenSSH server on 127.0.0.1) and
+// names a report it wrote there. The produced-file button of its card first copies the report
+// back into this machine's cache, then hands that copy to the desktop's opener, a stand-in that
+// notes what it is given.
+namespace {
+
+class RapatrierUnFichier : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_serveur = std::make_unique<wxtest::ServeurSSH>();
+        if (!s_serveur->pret())
+            return;
+        QDir(s_serveur->home()).mkpath(QStringLiteral("projets"));
+        wxtest::ecrireFichier(s_serveur->home() + QStringLiteral("/projets/rapport.pdf"), contenu());
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            const QJsonObject banc{{QStringLiteral("nom"), QStringLiteral("banc")},
+                                   {QStringLiteral("destination"), s_serveur->alias()},
+                                   {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}};
+            const QString dossier = k.maison + QStringLiteral("/.config/harlune");
+            QDir().mkpath(dossier);
+            wxtest::ecrireFichier(dossier + QStringLiteral("/hotes.json"),
+                                  QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
+            const QString bin = k.racine.path() + QStringLiteral("/bin");
+            QDir().mkpath(bin);
+            wxtest::ecrireFichier(bin + QStringLiteral("/xdg-open"),
+                                  "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + k.journal.toUtf8() + "/ouverts.txt\"\n");
+            QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            k.env.insert(QStringLiteral("PATH"), bin + u':' + k.env.value(QStringLiteral("PATH")));
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_serveur.reset();
+    }
+    void SetUp() override
+    {
+        if (!s_serveur || !s_serveur->pret())
+            GTEST_SKIP() << (s_serveur ? s_serveur->erreur().toStdString() : std::string("no sshd"));
+        Parcours::SetUp();
+    }
+
+    static QByteArray contenu() { return "%PDF-1.4\n% écrit sur banc\n"; }
+    QStringList ouverts() const
+    {
+        return QString::fromUtf8(wxtest::lireFichier(c().journal + QStringLiteral("/ouverts.txt")))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    // What the agent's pane on the host shows.
+    static QString ecranDistant(const QString &tmux)
+    {
+        return QString::fromUtf8(
+            s_serveur->tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"), tmux}));
+    }
+
+    static inline std::unique_ptr<wxtest::ServeurSSH> s_serveur;
+};
+
+TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
+{
+    passerAccueil();
+    etape(QStringLiteral("a scene on banc, in projets, with claude opened there"));
+    ASSERT_TRUE(s_serveur->installer(QStringLiteral("claude"), wxtest::lireFichier(wxtest::fixture(
+                                                                    QStringLiteral("terminals/faux-agent.py")))));
+    const auto scene = c().appel({QStringLiteral("commande"), QStringLiteral("nouvelle scene sur banc dans projets")});
+    ASSERT_EQ(scene.code, 0) << scene.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == QStringLiteral("banc · projets"); },
+                            QStringLiteral("the scene banc · projets")));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code, 0);
+    QString nom, tmux;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const auto liste = agents();
+            if (liste.size() != 1 || liste.first().second.isEmpty())
+                return false;
+            nom = liste.first().first;
+            tmux = liste.first().second;
+            return ecranDistant(tmux).contains(QStringLiteral("Faux agent pret"));
+        },
+        QStringLiteral("claude's prompt on the host")));
+    const auto auRepos = [&] {
+        return attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("the agent idle"));
+    };
+    ASSERT_TRUE(auRepos());
+    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the agent's card at rest"));
+    const QImage avant = photo(QStringLiteral("RapatrierUnFichier-avant"));
+
+    etape(QStringLiteral("the agent names the report it wrote in its home on banc"));
+    ASSERT_EQ(c().appel({QStringLiteral("souffler"), QStringLiteral("~/projets/rapport.pdf"), QStringLiteral("--agent"), nom})
+                  .code,
+              0);
+    ASSERT_TRUE(attendreQue([&] { return ecranDistant(tmux).contains(QStringLiteral("rapport.pdf")); },
+                            QStringLiteral("the path in the pane on the host")));
+    // The trailing half of the header, where its controls are (the title may change meanwhile).
+    const QRect entete(720, 62, 720, 24);
+    ASSERT_TRUE(auRepos());
+    ASSERT_TRUE(attendreDessin(avant, entete, QStringLiteral("the produced-file button in the header")));
+    attendreImmobile(entete, QStringLiteral("the header at rest"));
+    const QImage apres = photo(QStringLiteral("RapatrierUnFichier-produit"));
+
+    etape(QStringLiteral("the header's produced-file button clicked"));
+    // The button comes in among the header's trailing controls, pushing those before it to the
+    // left: the rightmost column of the header row that changed is its glyph's right edge.
+    int droite = -1;
+    for (int x = entete.left(); x <= entete.right(); ++x)
+        for (int y = entete.top(); y <= entete.bottom(); ++y)
+            if (avant.pixel(x, y) != apres.pixel(x, y))
+                droite = x;
+    ASSERT_GE(droite, entete.left()) << "no button came into the header";
+    cliquer(droite - 6, 74);
+    const QString cache = c().maison + QStringLiteral("/.cache/Harlune/becquee-retour/");
+    ASSERT_TRUE(attendreQue([&] { return !ouverts().isEmpty(); }, QStringLiteral("a file given to the opener")))
+        << c().historique().mid(0, 8).join(u'\n').toStdString();
+    const QString ouvert = ouverts().last();
+    EXPECT_TRUE(ouvert.startsWith(cache)) << ouvert.toStdString() << " is not the local copy";
+    EXPECT_EQ(wxtest::lireFichier(ouvert), contenu());
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✓ Retour ← %1 · rapport.pdf de banc").arg(nom)); },
+        QStringLiteral("the history line of the copy")))
+        << c().historique().mid(0, 8).join(u'\n').toStdString();
+    photo(QStringLiteral("RapatrierUnFichier-ouvert"));
+}
+
+} // namespace
