@@ -7,9 +7,9 @@
 #include "forge/ForgeBac.h"
 #include "forge/ForgeLivraison.h"
 #include "forge/ForgeOutils.h"
+#include "forge/Sha256Flux.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -128,8 +128,10 @@ int csv(const QString &fichier, int tours)
         t.start();
         QFile f(fichier);
         f.open(QIODevice::ReadOnly);
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        h.addData(&f);
+        Sha256Flux h;
+        for (QByteArray m = f.read(1 << 20); !m.isEmpty(); m = f.read(1 << 20))
+            h.ajouter(m);
+        h.resultat();
         digest << t.nsecsElapsed() / 1e6;
     }
     const double n = mediane(nous), w = mediane(wc);
