@@ -23,14 +23,7 @@ protected:
             wxtest::depotGit(chantier, {{QStringLiteral("src/main.cpp"), dix}});
             wxtest::ecrireFichier(chantier + QStringLiteral("/src/main.cpp"), dix.mid(8) + "a\nb\nc\n");
             wxtest::ecrireFichier(k.maison + QStringLiteral("/rapport.pdf"), "%PDF-1.4\n");
-
-            const QString bin = k.racine.path() + QStringLiteral("/bin");
-            QDir().mkpath(bin);
-            wxtest::ecrireFichier(bin + QStringLiteral("/xdg-open"),
-                                  "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + k.journal.toUtf8() + "/ouverts.txt\"\n");
-            QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            k.env.insert(QStringLiteral("PATH"), bin + u':' + k.env.value(QStringLiteral("PATH")));
+            ouvreurQuiNote(k);
         });
     }
 
@@ -96,11 +89,7 @@ TEST_F(CeQueAdaATouche, TheFileSheNamesOpensWithTheDesktopsOpener)
     etape(QStringLiteral("the header's produced-file button clicked"));
     // The button comes in among the header's trailing controls, pushing those before it to the
     // left: the rightmost column of the header row that changed is its glyph's right edge.
-    int droite = -1;
-    for (int x = entete.left(); x <= entete.right(); ++x)
-        for (int y = entete.top(); y <= entete.bottom(); ++y)
-            if (avant.pixel(x, y) != apres.pixel(x, y))
-                droite = x;
+    const int droite = droiteChangee(avant, apres, entete);
     ASSERT_GE(droite, entete.left()) << "no button came into the header";
     cliquer(droite - 6, 74);
     ASSERT_TRUE(attendreQue([&] { return ouverts().contains(rapport); }, QStringLiteral("the report given to the opener")))

@@ -1,7 +1,6 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursSurHote.h"
 
 #include "support/Attente.h"
-#include "support/ServeurSSH.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -18,36 +17,17 @@
 // away and back.
 namespace {
 
-class OuvrirUneSceneSurUnHote : public wxtest::Parcours {
+class OuvrirUneSceneSurUnHote : public wxtest::ParcoursSurHote {
 protected:
     static void SetUpTestSuite()
     {
-        s_serveur = std::make_unique<wxtest::ServeurSSH>();
-        if (!s_serveur->pret())
+        if (!demarrerHote())
             return;
         QDir(s_serveur->home()).mkpath(QStringLiteral("projets"));
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             k.enregistrerLaVoix();
-            const QJsonObject banc{{QStringLiteral("nom"), QStringLiteral("banc")},
-                                   {QStringLiteral("destination"), s_serveur->alias()},
-                                   {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}};
-            const QString dossier = k.maison + QStringLiteral("/.config/harlune");
-            QDir().mkpath(dossier);
-            QFile f(dossier + QStringLiteral("/hotes.json"));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
+            declarerHote(k);
         });
-    }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_serveur.reset();
-    }
-    void SetUp() override
-    {
-        if (!s_serveur || !s_serveur->pret())
-            GTEST_SKIP() << (s_serveur ? s_serveur->erreur().toStdString() : std::string("no sshd"));
-        Parcours::SetUp();
     }
 
     // The scenes the session file holds.
@@ -58,8 +38,6 @@ protected:
             return {};
         return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("scenes")).toArray();
     }
-
-    static inline std::unique_ptr<wxtest::ServeurSSH> s_serveur;
 };
 
 TEST_F(OuvrirUneSceneSurUnHote, ASceneOnTheHostIsAskedForInAFolderThere)

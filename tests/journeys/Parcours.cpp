@@ -192,6 +192,28 @@ bool Parcours::attendreDessin(const QImage &avant, const QRect &zone, const QStr
         quoi, ms);
 }
 
+int Parcours::droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone)
+{
+    int droite = -1;
+    for (int x = zone.left(); x <= zone.right(); ++x)
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            if (avant.pixel(x, y) != apres.pixel(x, y))
+                droite = x;
+    return droite;
+}
+
+QString Parcours::ouvreurQuiNote(CockpitReel &k)
+{
+    const QString bin = k.racine.path() + QStringLiteral("/bin");
+    const QString notes = k.journal + QStringLiteral("/ouverts.txt");
+    QDir().mkpath(bin);
+    ecrireFichier(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + notes.toUtf8() + "\"\n");
+    QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    k.env.insert(QStringLiteral("PATH"), bin + u':' + k.env.value(QStringLiteral("PATH")));
+    return notes;
+}
+
 int Parcours::clairs(const QImage &ecran, const QRect &zone, int gris)
 {
     int n = 0;

@@ -89,6 +89,13 @@ protected:
     // The lines of text inside `zone`: the runs of rows where some pixel stands out from the
     // zone's left edge on that row, as (top, bottom), top to bottom.
     static QList<QPair<int, int>> lignesEncrees(const QImage &img, const QRect &zone);
+    // The rightmost column of `zone` where the two photos differ (a button that came in among
+    // trailing controls ends there); -1 when nothing changed.
+    static int droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone);
+
+    // For `ouvrirCockpit`'s `avant`: a desktop opener that notes each thing it is given, one
+    // per line, in the file it returns.
+    static QString ouvreurQuiNote(CockpitReel &k);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.

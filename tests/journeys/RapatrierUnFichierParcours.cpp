@@ -1,13 +1,8 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursSurHote.h"
 
-#include "support/ServeurSSH.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <memory>
 
@@ -17,42 +12,18 @@
 // notes what it is given.
 namespace {
 
-class RapatrierUnFichier : public wxtest::Parcours {
+class RapatrierUnFichier : public wxtest::ParcoursSurHote {
 protected:
     static void SetUpTestSuite()
     {
-        s_serveur = std::make_unique<wxtest::ServeurSSH>();
-        if (!s_serveur->pret())
+        if (!demarrerHote())
             return;
         QDir(s_serveur->home()).mkpath(QStringLiteral("projets"));
         wxtest::ecrireFichier(s_serveur->home() + QStringLiteral("/projets/rapport.pdf"), contenu());
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
-            const QJsonObject banc{{QStringLiteral("nom"), QStringLiteral("banc")},
-                                   {QStringLiteral("destination"), s_serveur->alias()},
-                                   {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}};
-            const QString dossier = k.maison + QStringLiteral("/.config/harlune");
-            QDir().mkpath(dossier);
-            wxtest::ecrireFichier(dossier + QStringLiteral("/hotes.json"),
-                                  QJsonDocument(QJsonObject{{QStringLiteral("hotes"), QJsonArray{banc}}}).toJson());
-            const QString bin = k.racine.path() + QStringLiteral("/bin");
-            QDir().mkpath(bin);
-            wxtest::ecrireFichier(bin + QStringLiteral("/xdg-open"),
-                                  "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + k.journal.toUtf8() + "/ouverts.txt\"\n");
-            QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            k.env.insert(QStringLiteral("PATH"), bin + u':' + k.env.value(QStringLiteral("PATH")));
+            declarerHote(k);
+            ouvreurQuiNote(k);
         });
-    }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_serveur.reset();
-    }
-    void SetUp() override
-    {
-        if (!s_serveur || !s_serveur->pret())
-            GTEST_SKIP() << (s_serveur ? s_serveur->erreur().toStdString() : std::string("no sshd"));
-        Parcours::SetUp();
     }
 
     static QByteArray contenu() { return "%PDF-1.4\n% écrit sur banc\n"; }
@@ -67,8 +38,6 @@ protected:
         return QString::fromUtf8(
             s_serveur->tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"), tmux}));
     }
-
-    static inline std::unique_ptr<wxtest::ServeurSSH> s_serveur;
 };
 
 TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
@@ -116,11 +85,7 @@ TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
     etape(QStringLiteral("the header's produced-file button clicked"));
     // The button comes in among the header's trailing controls, pushing those before it to the
     // left: the rightmost column of the header row that changed is its glyph's right edge.
-    int droite = -1;
-    for (int x = entete.left(); x <= entete.right(); ++x)
-        for (int y = entete.top(); y <= entete.bottom(); ++y)
-            if (avant.pixel(x, y) != apres.pixel(x, y))
-                droite = x;
+    const int droite = droiteChangee(avant, apres, entete);
     ASSERT_GE(droite, entete.left()) << "no button came into the header";
     cliquer(droite - 6, 74);
     const QString cache = c().maison + QStringLiteral("/.cache/Harlune/becquee-retour/");
