@@ -66,7 +66,8 @@ TEST_F(RevoirLeDiffDeAda, ACommentOnLineTwelveReachesHerAsOnePrompt)
     const QImage apercu = photo(QStringLiteral("RevoirLeDiffDeAda-apercu"));
 
     etape(QStringLiteral("the preview's Revue button pressed"));
-    cliquer(1108, 180);
+    // The first of the preview bar's four buttons, shown by its symbol alone at this width.
+    cliquer(1324, 180);
     ASSERT_TRUE(attendreDessin(apercu, inspecteur(), QStringLiteral("the diff review")));
     QImage revue;
     QRect ajout;

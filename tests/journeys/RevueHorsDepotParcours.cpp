@@ -44,7 +44,8 @@ TEST_F(RevueHorsDepot, TheReviewOfAFolderOutsideGitSaysWhy)
 
     etape(QStringLiteral("the preview's « Revue » button: the body says the folder is no repository"));
     const QRect inspecteur(990, 190, 440, 560);
-    cliquer(1107, 179);
+    // The first of the preview bar's four buttons, shown by its symbol alone at this width.
+    cliquer(1324, 180);
     ASSERT_TRUE(attendreDessin(apercu, inspecteur, QStringLiteral("the review in the preview's place")));
     ASSERT_TRUE(attendreImmobile(inspecteur, QStringLiteral("the review at rest")));
     photo(QStringLiteral("RevueHorsDepot-revue"));
