@@ -44,7 +44,8 @@ TEST_F(AnnonceBoutEnBout, AnAgentThatFinishesIsAnnouncedAloudOnce)
             session = tmux({"ls", "-F", "#S"}).trimmed();
             const QStringList f = QDir(journal).entryList({"*.jsonl"}, QDir::Files);
             premier = f.isEmpty() ? QString() : journal + u'/' + f.first();
-            return !session.isEmpty() && !premier.isEmpty();
+            // The agent creates its journal before it writes the line: wait for the whole line.
+            return !session.isEmpty() && !premier.isEmpty() && wxtest::lireFichier(premier).contains('\n');
         },
         20000));
     // The agent's first line holds the arguments the cockpit started it with.
