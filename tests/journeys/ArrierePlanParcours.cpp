@@ -1,7 +1,8 @@
 #include "journeys/BusPrives.h"
 #include "journeys/Parcours.h"
 
-#include <QFile>
+#include "support/TestSupport.h"
+
 #include <QStandardPaths>
 
 // The user has gone to another window. A deletion of a scene recipe waits for the user's
@@ -11,61 +12,39 @@
 // python-dbusmock's notification daemon; dbus-monitor watches the launcher signal.
 namespace {
 
-std::unique_ptr<wxtest::Bus> s_session, s_systeme;
-std::unique_ptr<QProcess> s_notifications;
+wxtest::BureauPrive s_bureau;
 QString s_journaux;
 
 QString lire(const QString &chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return QString::fromUtf8(wxtest::lireFichier(chemin));
 }
 
 class ArrierePlan : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty())
-            return;
-        s_session = wxtest::ouvrirBus();
-        s_systeme = wxtest::ouvrirBus();
-        if (!s_session || !s_systeme)
+        if (QStandardPaths::findExecutable(QStringLiteral("xmessage")).isEmpty() || !s_bureau.ouvrir())
             return;
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             // Heartbeat passes every second; the night stays far away.
             k.env.insert(QStringLiteral("WX_JOBS_FAST"), QStringLiteral("1"));
-            k.env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_session->adresse);
-            k.env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), s_systeme->adresse);
             s_journaux = k.racine.path();
-            s_notifications = wxtest::maquette(k.env, {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
-                                                       QStringLiteral("-l"), s_journaux + QStringLiteral("/notifications.log")},
-                                               QStringLiteral("org.freedesktop.Notifications"), false);
+            s_bureau.brancher(k.env, s_journaux + QStringLiteral("/notifications.log"));
         });
     }
     static void TearDownTestSuite()
     {
-        for (QProcess *p : {s_moniteur.get(), s_ailleurs.get()})
-            if (p) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        Parcours::TearDownTestSuite();
-        for (auto *p : {s_notifications.get(), s_session ? &s_session->demon : nullptr,
-                        s_systeme ? &s_systeme->demon : nullptr})
-            if (p) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
+        wxtest::BureauPrive::arreter(s_moniteur.get());
+        wxtest::BureauPrive::arreter(s_ailleurs.get());
         s_moniteur.reset();
         s_ailleurs.reset();
-        s_notifications.reset();
-        s_session.reset();
-        s_systeme.reset();
+        Parcours::TearDownTestSuite();
+        s_bureau.fermer();
     }
     void SetUp() override
     {
-        if (!s_notifications)
+        if (!s_bureau.notifications)
             GTEST_SKIP() << "dbus-daemon, python3-dbusmock and xmessage come with scripts/install-deps";
         Parcours::SetUp();
     }

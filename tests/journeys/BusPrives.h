@@ -2,9 +2,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 // A journey's own D-Bus: a private bus daemon, and python-dbusmock's stand-ins of the desktop's
@@ -51,5 +53,48 @@ inline std::unique_ptr<QProcess> maquette(const QProcessEnvironment &env, const 
     }
     return nullptr;
 }
+
+// Both buses, and python-dbusmock's notification daemon on the session one, logging every call.
+struct BureauPrive {
+    std::unique_ptr<Bus> session, systeme;
+    std::unique_ptr<QProcess> notifications;
+
+    // False when dbus-daemon is missing or would not start.
+    bool ouvrir()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return false;
+        session = ouvrirBus();
+        systeme = ouvrirBus();
+        return session && systeme;
+    }
+    // The cockpit's environment leads to the buses; the daemon logs to `journal`.
+    void brancher(QProcessEnvironment &env, const QString &journal)
+    {
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session->adresse);
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systeme->adresse);
+        notifications = maquette(env, {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
+                                       QStringLiteral("-l"), journal},
+                                 QStringLiteral("org.freedesktop.Notifications"), false);
+    }
+    // `autres` (stand-ins started on these buses) first, then the daemon and the buses.
+    void fermer(std::initializer_list<QProcess *> autres = {})
+    {
+        for (QProcess *p : autres)
+            arreter(p);
+        for (QProcess *p : {notifications.get(), session ? &session->demon : nullptr, systeme ? &systeme->demon : nullptr})
+            arreter(p);
+        notifications.reset();
+        session.reset();
+        systeme.reset();
+    }
+    static void arreter(QProcess *p)
+    {
+        if (!p)
+            return;
+        p->kill();
+        p->waitForFinished(5000);
+    }
+};
 
 } // namespace wxtest

@@ -14,10 +14,8 @@
 // buses are private ones, with python-dbusmock's notification daemon and logind.
 namespace {
 
-using wxtest::Bus;
-
-std::unique_ptr<Bus> s_session, s_systeme;
-std::unique_ptr<QProcess> s_notifications, s_logind;
+wxtest::BureauPrive s_bureau;
+std::unique_ptr<QProcess> s_logind;
 QString s_journaux;
 
 QString lire(const QString &chemin)
@@ -30,21 +28,13 @@ class VeilleDeNuit : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            return;
-        s_session = wxtest::ouvrirBus();
-        s_systeme = wxtest::ouvrirBus();
-        if (!s_session || !s_systeme)
+        if (!s_bureau.ouvrir())
             return;
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             for (const char *v : {"WX_JOBS_FAST", "WX_RELAIS_FAST", "WX_VEILLEUSE_FAST"})
                 k.env.insert(QString::fromLatin1(v), QStringLiteral("1"));
-            k.env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_session->adresse);
-            k.env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), s_systeme->adresse);
             s_journaux = k.racine.path();
-            s_notifications = wxtest::maquette(k.env, {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
-                                               QStringLiteral("-l"), s_journaux + QStringLiteral("/notifications.log")},
-                                       QStringLiteral("org.freedesktop.Notifications"), false);
+            s_bureau.brancher(k.env, s_journaux + QStringLiteral("/notifications.log"));
             s_logind = wxtest::maquette(k.env, {QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind"),
                                         QStringLiteral("-l"), s_journaux + QStringLiteral("/logind.log")},
                                 QStringLiteral("org.freedesktop.login1"), true);
@@ -53,20 +43,12 @@ protected:
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        for (auto *p : {s_notifications.get(), s_logind.get(), s_session ? &s_session->demon : nullptr,
-                        s_systeme ? &s_systeme->demon : nullptr})
-            if (p) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        s_notifications.reset();
+        s_bureau.fermer({s_logind.get()});
         s_logind.reset();
-        s_session.reset();
-        s_systeme.reset();
     }
     void SetUp() override
     {
-        if (!s_notifications || !s_logind)
+        if (!s_bureau.notifications || !s_logind)
             GTEST_SKIP() << "dbus-daemon and python3-dbusmock come with scripts/install-deps";
         Parcours::SetUp();
     }
