@@ -61,6 +61,26 @@ TEST(GrammaireMemoireEtCerveaux, OrdersThatAreNotTheirsAreLeftToTheNextStep)
     EXPECT_EQ(Intents::sujetMemoire("cherche en mémoire là-dessus"), std::nullopt);
 }
 
+TEST(GrammaireMemoireEtCerveaux, ASpotlightNamesOneOpenTerminalOrNone)
+{
+    const struct {
+        const char *ordre;
+        QStringList sessions;
+        std::optional<QString> vedette;
+    } cas[] = {
+        {"montre moi codex", {"Codex", "Claude"}, "Codex"},
+        {"focus sur la fenêtre de claude", {"Codex", "Claude"}, "Claude"},
+        {"montre moi codex", {"codex-1", "codex-2"}, std::nullopt},
+        {"montre moi tout", {"Codex", "Claude"}, std::nullopt},
+        {"montre moi codex", {}, std::nullopt},
+    };
+    for (const auto &c : cas) {
+        const auto r = Intents::adeVedetteNommee(Intents::plier(QString::fromUtf8(c.ordre)), c.sessions);
+        EXPECT_EQ(r, c.vedette ? std::optional<IntentADE>(I::MettreEnVedette{*c.vedette}) : std::nullopt)
+            << c.ordre << " among " << c.sessions.join(u',').toStdString();
+    }
+}
+
 // Typed orders on a headless state whose skills folder, lessons and brain rows the test sets.
 class MemoireEtCerveauxVoix : public wxtest::EtatDeTest {
 protected:
