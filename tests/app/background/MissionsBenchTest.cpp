@@ -3,7 +3,12 @@
 #include "../state/EtatDeTest.h"
 #include "MissionsDeTest.h"
 
+#include "missions/ApprobationsEtat.h"
 #include "missions/FileApprobations.h"
+#include "missions/MissionCalcul.h"
+#include "missions/MissionRunner.h"
+#include "missions/MissionStore.h"
+#include "support/Attente.h"
 #include "support/TestSupport.h"
 
 #include <QCoroTask>
@@ -103,6 +108,35 @@ TEST_F(MissionsBenchTest, ACoderWhoseWorkSiteCannotBeMadeFailsAndRunsNoTool)
     ASSERT_TRUE(std::holds_alternative<Resultats::Echec>(r));
     EXPECT_FALSE(std::get<Resultats::Echec>(r).raison.isEmpty());
     EXPECT_FALSE(e.livraison.has_value());
+}
+
+// The runner driven end to end: the coder's report is forged and checked, the verifier's note
+// waits for the user, and once approved the mission finishes.
+TEST_F(MissionsBenchTest, ACrewMissionForgesItsReportAndPublishesItsNoteOnceApproved)
+{
+    AppState &app = construire();
+    auto executeur = std::make_unique<MissionBenchExecuteur>(app, dossier.filePath("forge"));
+    MissionBenchExecuteur &banc = *executeur;
+    app.installerMissionRunner(std::make_unique<MissionRunner>(app, std::move(executeur)));
+    app.missionRunner().surCloture = nullptr;
+    TacheCrew ecrire = tache("t1", AgentKind::Codeur);
+    TacheCrew verifier = tache("t2", AgentKind::Verificateur);
+    ecrire.etat = verifier.etat = EtatTache::EnAttente;
+    verifier.dependsOn = {"t1"};
+    app.missionStore().ajouter(Mission::nouvelle("Rapport du crew", "demande", {ecrire, verifier}, {}, "m1"));
+
+    QCoro::waitFor(app.missionRunner().lancer("m1"));
+    const auto etatDe = [&](const char *id) { return app.missionStore().tache(QString::fromLatin1(id))->etat; };
+    EXPECT_EQ(etatDe("t1"), EtatTache::Terminee);
+    EXPECT_EQ(etatDe("t2"), EtatTache::BesoinHumain);
+    ASSERT_EQ(app.approbations().attentes().size(), 1);
+    ASSERT_TRUE(banc.livraison.has_value());
+    EXPECT_EQ(banc.livraison->nom, QStringLiteral("rapport.md"));
+
+    trancherApprobation(app, app.approbations().attentes().first().id, DecisionApprobation::Approuver, "");
+    ASSERT_TRUE(wxtest::attendre([&] { return etatDe("t2") == EtatTache::Terminee; }));
+    EXPECT_TRUE(banc.actionApprouvee);
+    EXPECT_EQ(MissionCalcul::statut(*app.missionStore().mission("m1")), EtatMission::Terminee);
 }
 
 TEST_F(MissionsBenchTest, TheNightsVerifierWaitsOnceAndEveryRunIsRecorded)
