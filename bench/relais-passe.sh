@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# One relay pass over 50 terminals with real status files, 200 armed relays and 100 missions,
-# GUI-thread time, beside a plain loop reading the same status files in the same run.
-# Goal: at most 2× the loop, under 2 ms a pass.
+# A relay pass and a heartbeat pass over 50 terminals with real status files, 200 armed relays
+# and 100 missions, GUI-thread time, beside a plain loop reading the same status files in the
+# same run. Goal: each at most 2× the loop, under 2 ms a pass.
 # Usage: bench/relais-passe.sh <build-dir>
 set -euo pipefail
 
@@ -13,10 +13,13 @@ python3 - "$rapport" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"].split("/")[0]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
-tpasse, tlecture = median["passe"], median["lecture"]
-ratio = tpasse / tlecture
-print(f"median of 5: a relay pass {tpasse:.0f} µs, reading the 50 status files {tlecture:.0f} µs, ratio {ratio:.2f}×")
-ok = ratio <= 2 and tpasse < 2000
-print("goal (≤ 2×, under 2 ms):", "met" if ok else "NOT met")
+tlecture = median["lecture"]
+ok = True
+for nom, libelle in (("passe", "a relay pass"), ("heartbeat", "a heartbeat pass")):
+    t = median[nom]
+    ratio = t / tlecture
+    print(f"median of 5: {libelle} {t:.0f} µs, reading the 50 status files {tlecture:.0f} µs, ratio {ratio:.2f}×")
+    ok = ok and ratio <= 2 and t < 2000
+print("goal (each ≤ 2×, under 2 ms):", "met" if ok else "NOT met")
 sys.exit(0 if ok else 1)
 PY

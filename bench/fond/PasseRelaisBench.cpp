@@ -1,6 +1,8 @@
-// One relay pass over 50 terminals with real status files, 200 armed relays and 100 missions,
-// beside a plain loop reading the same status files, in the same run. Every iteration moves
-// the clock past the status cache, so both read every file each time.
+// One relay pass, and one heartbeat pass, over 50 terminals with real status files, 200 armed
+// relays and 100 missions, beside a plain loop reading the same status files, in the same run.
+// Every iteration moves the clock past the status cache, so the relay pass and the loop read
+// every file each time.
+#include "background/HeartbeatRunner.h"
 #include "background/MissionDeFond.h"
 #include "background/RelaisRunner.h"
 #include "background/RelaisStore.h"
@@ -56,6 +58,16 @@ struct Banc {
         for (int i = 0; i < missions; ++i) {
             Mission m = MissionDeFond::creer(QStringLiteral("m%1").arg(i), QStringLiteral("d"), QStringLiteral("t"),
                                              ExecuteurCible::Auto, now.addSecs(-3600));
+            // Some wait for the user, some have finished, some failed: the heartbeat has to
+            // look at each against what it already raised.
+            if (i % 4 == 1)
+                m.taches[0].etat = EtatTache::BesoinHumain;
+            else if (i % 4 == 2)
+                m.taches[0].etat = EtatTache::Terminee;
+            else if (i % 4 == 3) {
+                m.taches[0].etat = EtatTache::EnRevue;
+                m.taches[0].raison = QStringLiteral("tests rouges");
+            }
             app.missionStore().ajouter(m);
         }
         QList<Relais> file;
@@ -84,6 +96,16 @@ void passe(benchmark::State &etat)
     etat.SetLabel(std::to_string(armes) + " still armed");
 }
 
+void heartbeat(benchmark::State &etat)
+{
+    Banc banc;
+    HeartbeatRunner &h = banc.app.heartbeatRunner();
+    const auto premiers = h.passe().size();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(h.passe());
+    etat.SetLabel(std::to_string(premiers) + " raised by the first pass");
+}
+
 void lecture(benchmark::State &etat)
 {
     Banc banc;
@@ -93,6 +115,7 @@ void lecture(benchmark::State &etat)
 }
 
 BENCHMARK(passe)->Unit(benchmark::kMicrosecond);
+BENCHMARK(heartbeat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(lecture)->Unit(benchmark::kMicrosecond);
 
 } // namespace

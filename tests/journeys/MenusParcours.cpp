@@ -423,11 +423,17 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
             QStringLiteral("the palette closed")));
     }
     verifierInactif(harlune, {{8, 1}}, QStringLiteral("Veilleuse…"));
-    verifierActif(harlune, {{9, 1}}, QStringLiteral("Écoute du mot d'appel"));
-    verifierActif(harlune, {{9, 1}}, QStringLiteral("Écoute du mot d'appel, again"));
-    verifierActif(harlune, {{10, 1}}, QStringLiteral("Sessions reprenables (tmux)"));
+    ASSERT_TRUE(ouvrir(harlune));
+    photo(QStringLiteral("Menus-harlune"));
+    fermerMenus();
+    verifierActif(harlune, {{9, 1}}, QStringLiteral("Passer en veilleuse maintenant"));
+    photo(QStringLiteral("Menus-veilleuse"));
+    verifierActif(harlune, {{9, 1}}, QStringLiteral("Passer en veilleuse maintenant, again"));
+    verifierActif(harlune, {{10, 1}}, QStringLiteral("Écoute du mot d'appel"));
+    verifierActif(harlune, {{10, 1}}, QStringLiteral("Écoute du mot d'appel, again"));
+    verifierActif(harlune, {{11, 1}}, QStringLiteral("Sessions reprenables (tmux)"));
     EXPECT_EQ(c().reglage(QStringLiteral("sessionsReprenables")), QJsonValue(false));
-    verifierActif(harlune, {{10, 1}}, QStringLiteral("Sessions reprenables (tmux), again"));
+    verifierActif(harlune, {{11, 1}}, QStringLiteral("Sessions reprenables (tmux), again"));
     EXPECT_EQ(c().reglage(QStringLiteral("sessionsReprenables")), QJsonValue(true));
     sansErreurQml();
 }
@@ -551,7 +557,7 @@ TEST_F(Menus, TheStageKeyTheMenuShowsPutsACardOnTheStageFromATerminal)
 TEST_F(Menus, QuitterHarluneEndsTheCockpit)
 {
     etape(QStringLiteral("Quitter Harlune"));
-    ASSERT_TRUE(choisir(harlune, {{11, 2}}, QStringLiteral("Quitter Harlune")));
+    ASSERT_TRUE(choisir(harlune, {{12, 2}}, QStringLiteral("Quitter Harlune")));
     EXPECT_TRUE(attendreQue([&] { return c().cockpit.state() == QProcess::NotRunning; }, QStringLiteral("the cockpit gone")));
     EXPECT_EQ(c().cockpit.exitStatus(), QProcess::NormalExit);
     const QString erreurs = QString::fromUtf8(wxtest::lireFichier(c().erreurs()));

@@ -1,3 +1,4 @@
+#include "journeys/BusPrives.h"
 #include "journeys/Parcours.h"
 
 #include <QDir>
@@ -13,50 +14,9 @@
 // buses are private ones, with python-dbusmock's notification daemon and logind.
 namespace {
 
-struct Bus {
-    QProcess demon;
-    QString adresse;
-};
-
-std::unique_ptr<Bus> s_session, s_systeme;
-std::unique_ptr<QProcess> s_notifications, s_logind;
+wxtest::BureauPrive s_bureau;
+std::unique_ptr<QProcess> s_logind;
 QString s_journaux;
-
-std::unique_ptr<Bus> ouvrirBus()
-{
-    auto b = std::make_unique<Bus>();
-    b->demon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                   QStringLiteral("--print-address=1")});
-    if (!b->demon.waitForStarted(5000) || !b->demon.waitForReadyRead(5000))
-        return nullptr;
-    b->adresse = QString::fromLatin1(b->demon.readLine()).trimmed();
-    return b;
-}
-
-// One dbusmock template on the given bus; returns once its name is owned.
-std::unique_ptr<QProcess> maquette(const QProcessEnvironment &env, const QStringList &arguments, const QString &nom,
-                                   bool systeme)
-{
-    auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(env);
-    p->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
-    if (!p->waitForStarted(5000))
-        return nullptr;
-    for (int i = 0; i < 100; ++i) {
-        QProcess q;
-        q.setProcessEnvironment(env);
-        q.start(QStringLiteral("dbus-send"), {systeme ? QStringLiteral("--system") : QStringLiteral("--session"),
-                                              QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
-                                              QStringLiteral("/org/freedesktop/DBus"),
-                                              QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
-                                              QStringLiteral("string:") + nom});
-        q.waitForFinished(5000);
-        if (q.readAllStandardOutput().contains("true"))
-            return p;
-        p->waitForReadyRead(100);
-    }
-    return nullptr;
-}
 
 QString lire(const QString &chemin)
 {
@@ -68,22 +28,14 @@ class VeilleDeNuit : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            return;
-        s_session = ouvrirBus();
-        s_systeme = ouvrirBus();
-        if (!s_session || !s_systeme)
+        if (!s_bureau.ouvrir())
             return;
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             for (const char *v : {"WX_JOBS_FAST", "WX_RELAIS_FAST", "WX_VEILLEUSE_FAST"})
                 k.env.insert(QString::fromLatin1(v), QStringLiteral("1"));
-            k.env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), s_session->adresse);
-            k.env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), s_systeme->adresse);
             s_journaux = k.racine.path();
-            s_notifications = maquette(k.env, {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
-                                               QStringLiteral("-l"), s_journaux + QStringLiteral("/notifications.log")},
-                                       QStringLiteral("org.freedesktop.Notifications"), false);
-            s_logind = maquette(k.env, {QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind"),
+            s_bureau.brancher(k.env, s_journaux + QStringLiteral("/notifications.log"));
+            s_logind = wxtest::maquette(k.env, {QStringLiteral("--system"), QStringLiteral("--template"), QStringLiteral("logind"),
                                         QStringLiteral("-l"), s_journaux + QStringLiteral("/logind.log")},
                                 QStringLiteral("org.freedesktop.login1"), true);
         });
@@ -91,20 +43,12 @@ protected:
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
-        for (auto *p : {s_notifications.get(), s_logind.get(), s_session ? &s_session->demon : nullptr,
-                        s_systeme ? &s_systeme->demon : nullptr})
-            if (p) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        s_notifications.reset();
+        s_bureau.fermer({s_logind.get()});
         s_logind.reset();
-        s_session.reset();
-        s_systeme.reset();
     }
     void SetUp() override
     {
-        if (!s_notifications || !s_logind)
+        if (!s_bureau.notifications || !s_logind)
             GTEST_SKIP() << "dbus-daemon and python3-dbusmock come with scripts/install-deps";
         Parcours::SetUp();
     }

@@ -4,6 +4,7 @@
 #include "brains/AttenteHorloge.h"
 #include "brains/BrainRouter.h"
 #include "brains/RateLimiter.h"
+#include "integrations/Appeau.h"
 #include "intents/PlanPropose.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
@@ -90,6 +91,10 @@ void HeartbeatRunner::porterSignal(const SignalHeartbeat &signal)
     // Notifications are for a user away from the window, and nothing leaves at night.
     if (!app.headless && !app.demoSeed && !app.veilleuse() && !app.appActive())
         m_notifications->deliver(L(QStringLiteral("Harlune")), signal.ligne);
+    Appeau::appelerLAppeau(app, {.titre = L(QStringLiteral("Harlune")),
+                                 .corps = signal.ligne,
+                                 .merite = signal.merite(),
+                                 .urgence = signal.merite()});
     if (signal.merite() && !app.headless && peutAnnoncer(app)) {
         app.replyOriginVoice = false;
         app.say(signal.ligne);

@@ -188,5 +188,9 @@ std::optional<RegleApprobation> regleApprobation(const QString &brut);
 Resultat adeMemoire(const QString &texte, const QString &brut);
 Resultat adeQuotas(const QString &texte);
 bool adeEstVeille(const QString &texte);
+// The skill named after "la skill", "the skill"…; empty when none is.
+QString nomSkill(const QString &s);
+// What the memory search is about, after "sur", "à propos de"…
+std::optional<QString> sujetMemoire(const QString &s);
 
 } // namespace Intents

@@ -10,13 +10,16 @@
 #include "door/PorteApplication.h"
 #include "hosts/HotesStore.h"
 #include "intents/CapacitesCatalogue.h"
+#include "intents/CerveauxVoix.h"
 #include "intents/CrewName.h"
 #include "intents/Intents.h"
 #include "intents/RapportsParles.h"
+#include "intents/SkillsVoix.h"
 #include "intents/SourcesMonde.h"
 #include "intents/TireurIntentions.h"
 #include "kit/voice/CorrectionVecue.h"
 #include "kit/texte/Pliage.h"
+#include "memory/MemoireCrew.h"
 #include "intents/MissionsVoix.h"
 #include "intents/PlanPropose.h"
 #include "missions/ApprobationsEtat.h"
@@ -72,13 +75,9 @@ template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
 // The cases whose operations belong to subsystems that are not in the cockpit yet.
 template <class T>
 concept AVenir = UnDe<T,
-                      I::CreerSkill, I::BasculerSkill,
-                      I::BasculerCerveau,
                       I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
                       I::ChoisirTheme, I::ChoisirAmbiance,
                       I::MesIssues,
-                      I::ApprisCetteNuit, I::QuotasRestants,
-                      I::CerveauCourant,
                       I::ActiverRevueNavigateur,
                       I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
@@ -437,6 +436,56 @@ struct VoixADE::Executeur {
                                        Agents agents(etat);
                                        co_await agents.runScribe(demande);
                                    });
+    }
+    // ---- Skills, lessons and brains.
+    void operator()(const I::CreerSkill &c)
+    {
+        QString nom = c.nom;
+        if (nom.isEmpty())
+            if (const std::optional<Mission> m = MissionsVoix::missionARegarder(app))
+                nom = m->titre;
+        if (nom.isEmpty())
+            nom = L(QStringLiteral("procédure"));
+        creerSkill(app, nom);
+    }
+    static QCoro::Task<void> creerSkill(AppState &app, QString nom)
+    {
+        QPointer<AppState> garde(&app);
+        const std::optional<Skill> skill = co_await app.memoireCrew().creerSkillDepuisProcedure(nom);
+        if (!garde)
+            co_return;
+        garde->say(skill ? Lf(QStringLiteral("Skill « %@ » créée, désactivée. Dites « active la skill %@ » pour la "
+                                             "mettre en service."),
+                              skill->nom, skill->nom)
+                         : L(QStringLiteral("Je n'ai pas de procédure assez claire à ranger en skill.")));
+    }
+    void operator()(const I::BasculerSkill &c) { SkillsVoix::basculerSkillNommee(app, c.nom, c.actif); }
+    void operator()(const I::ApprisCetteNuit &)
+    {
+        MemoireCrew &memoire = app.memoireCrew();
+        memoire.relireLecons();
+        const std::optional<QString> ligne = AnnonceADE::revueLecons(int(memoire.leconsAffichees().size()));
+        if (!ligne)
+            return dire(L(QStringLiteral("Je n'ai retenu aucune leçon pour l'instant.")));
+        memoire.showMemoireCard(L(QStringLiteral("leçons")));
+        app.addHistory(QStringLiteral("•"), *ligne);
+        dire(*ligne);
+        app.revueSujet = QStringLiteral("lecons");
+        app.revueProposeeA = app.horloge().maintenant();
+    }
+    void operator()(const I::BasculerCerveau &c)
+    {
+        UserDefaults::ouvrir()->setValue(QStringLiteral("brainChoice"), c.nom);
+        app.refreshBrainStatuses();
+        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Cerveau : %@"), c.nom));
+        dire(Lf(QStringLiteral("Je passe par %@."), c.nom));
+    }
+    void operator()(const I::CerveauCourant &) { direEtNoter(CerveauxVoix::ligneCerveauCourant(app)); }
+    void operator()(const I::QuotasRestants &) { direEtNoter(CerveauxVoix::ligneQuotas(app)); }
+    void direEtNoter(const QString &ligne)
+    {
+        app.addHistory(QStringLiteral("•"), ligne);
+        dire(ligne);
     }
     void operator()(const I::QueFaitAgent &c)
     {

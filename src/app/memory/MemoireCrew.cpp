@@ -240,6 +240,11 @@ QCoro::Task<void> MemoireCrew::editerLecon(QString id, QString corps)
     m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Leçon mise à jour : %@"), id));
 }
 
+void MemoireCrew::relireLecons()
+{
+    setLeconsAffichees(m_lecons.toutes());
+}
+
 void MemoireCrew::basculerSkill(const QString &id)
 {
     const std::optional<bool> active = m_skills->dossier().basculer(id);

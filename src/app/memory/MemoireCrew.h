@@ -52,6 +52,8 @@ public:
     QCoro::Task<void> editerFicheMemoire(QString source, QString sourceId, QString artefact);
     QCoro::Task<void> editerLecon(QString id, QString corps);
     void basculerSkill(const QString &id);
+    // The lessons shown become the folder's lessons as they are now.
+    void relireLecons();
     // Whether the lesson's file was written (under a new name when its id was taken).
     QCoro::Task<bool> enregistrerLecon(Lecon lecon);
     // Keeps a fact as a person's, locked against rewrites: corrects the entry, or creates it.

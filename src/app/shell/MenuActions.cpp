@@ -173,6 +173,7 @@ QList<ItemMenu> MenuActions::menuApplication()
         sousMenu(L(QStringLiteral("Langue")), QStringLiteral("Langue")),
         action(L(QStringLiteral("Que puis-je dire ?")), QStringLiteral("toggleAppeaux"), QStringLiteral("Ctrl+K")),
         action(L(QStringLiteral("Veilleuse…")), QStringLiteral("openVeilleuseReglages")),
+        action(L(QStringLiteral("Passer en veilleuse maintenant")), QStringLiteral("toggleVeilleuse")),
         ecoute,
         sessions,
         ItemMenu::separateur(),
@@ -395,6 +396,7 @@ std::optional<MenuActions::Poste> MenuActions::poste(const QString &verbe, const
     static const QHash<QString, QLatin1StringView> simples{
         {QStringLiteral("toggleAppeaux"), NomsWx::wxToggleAppeaux},
         {QStringLiteral("toggleHandsFree"), NomsWx::wxToggleHandsFree},
+        {QStringLiteral("toggleVeilleuse"), NomsWx::wxToggleVeilleuse},
         {QStringLiteral("toggleVoliere"), NomsWx::wxToggleVoliere},
         {QStringLiteral("rangerLaGrille"), NomsWx::wxRangerLaGrille},
         {QStringLiteral("basculerStage"), NomsWx::wxBasculerStage},

@@ -4,6 +4,7 @@
 
 #include "brains/BrainRouter.h"
 #include "headless/Comptes.h"
+#include "integrations/Appeau.h"
 #include "scenes/OperationsScenes.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
@@ -67,7 +68,7 @@ void PosteTerminaux::installerCrochetsParDefaut()
     crochets.nomsCartesChat = [] { return QStringList{}; };
     crochets.lireApprobation = ApprobationTUI::lire;
     crochets.agentOuvert = [] {};
-    crochets.appelerLAppeau = [](const EvenementAppeau &) {};
+    crochets.appelerLAppeau = [this](const EvenementAppeau &e) { Appeau::appelerLAppeau(m_app, e); };
     crochets.annoncerAuHarlune = [](const QString &) {};
     crochets.passeAnnonces = [](const QDateTime &) {};
     crochets.evaluerAttentes = [](const QDateTime &) {};

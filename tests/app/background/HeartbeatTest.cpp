@@ -5,9 +5,11 @@
 
 #include "background/HeartbeatRunner.h"
 #include "background/VeilleStore.h"
+#include "kit/voice/AnnonceVoix.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "platform/NotificationsBureau.h"
+#include "terminals/PosteTerminaux.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,20 @@ TEST_F(HeartbeatLivraison, NothingIsNotifiedAtNightNorWhileTheWindowIsActive)
     app.approbations().empiler(ActionEnAttente{.id = QStringLiteral("a2")}, nullptr);
     h.passe();
     EXPECT_EQ(notes->postees.size(), app.appActive() ? 0 : 1);
+}
+
+// A finished mission is news, not an alarm: only the failure reaches the open conversation.
+TEST_F(HeartbeatLivraison, OnlyTheUrgentSignalsAreAnnouncedIntoTheConversation)
+{
+    AppState &app = construire({}, false);
+    HeartbeatRunner &h = runner(app);
+    QStringList annonces;
+    app.posteTerminaux().crochets.annoncerAuHarlune = [&](const QString &note) { annonces.append(note); };
+    app.missionStore().ajouter(mission("m1", {tache("t1", EtatTache::Terminee)}));
+    app.missionStore().ajouter(mission("m2", {tache("t2", EtatTache::EnRevue, "tests rouges")}));
+    EXPECT_EQ(h.passe().size(), 2);
+    EXPECT_EQ(annonces, QStringList{AnnonceVoix::evenement(QStringLiteral("Harlune"),
+                                                           QStringLiteral("Échec sur « Tâche t2 » : tests rouges"))});
 }
 
 TEST_F(HeartbeatLivraison, TheSnapshotCarriesTheReportThatHasNews)

@@ -175,7 +175,7 @@ TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
     porte->voix().fenetres.basculerVoliere = nullptr;
-    for (const IntentADE &intent : {IntentADE(I::MesIssues{}), IntentADE(I::ApprisCetteNuit{}),
+    for (const IntentADE &intent : {IntentADE(I::MesIssues{}), IntentADE(I::QuitterAmbiance{}),
                                     IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
         const auto lignes = etat->history().size();

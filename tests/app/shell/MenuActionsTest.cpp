@@ -116,6 +116,7 @@ TEST_F(Menus, eachVerbPostsItsNotificationWithItsObject)
         {QStringLiteral("voixConversation"), {}, QStringLiteral("wx.basculerConversation"), {}},
         {QStringLiteral("toggleAppeaux"), {}, QStringLiteral("wx.toggleAppeaux"), {}},
         {QStringLiteral("toggleHandsFree"), {}, QStringLiteral("wx.toggleHandsFree"), {}},
+        {QStringLiteral("toggleVeilleuse"), {}, QStringLiteral("wx.toggleVeilleuse"), {}},
         {QStringLiteral("rangerLaGrille"), {}, QStringLiteral("wx.rangerLaGrille"), {}},
         {QStringLiteral("sceneSuivante"), {}, QStringLiteral("wx.sceneSuivante"), {}},
         {QStringLiteral("fermerNoeud"), {}, QStringLiteral("wx.fermerNoeud"), {}},

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+
+// A journey's own D-Bus: a private bus daemon, and python-dbusmock's stand-ins of the desktop's
+// services on it, so that nothing the cockpit posts reaches the machine's real buses.
+namespace wxtest {
+
+struct Bus {
+    QProcess demon;
+    QString adresse;
+};
+
+inline std::unique_ptr<Bus> ouvrirBus()
+{
+    auto b = std::make_unique<Bus>();
+    b->demon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--print-address=1")});
+    if (!b->demon.waitForStarted(5000) || !b->demon.waitForReadyRead(5000))
+        return nullptr;
+    b->adresse = QString::fromLatin1(b->demon.readLine()).trimmed();
+    return b;
+}
+
+// One dbusmock template on the given bus; returns once its name is owned.
+inline std::unique_ptr<QProcess> maquette(const QProcessEnvironment &env, const QStringList &arguments,
+                                          const QString &nom, bool systeme)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    if (!p->waitForStarted(5000))
+        return nullptr;
+    for (int i = 0; i < 100; ++i) {
+        QProcess q;
+        q.setProcessEnvironment(env);
+        q.start(QStringLiteral("dbus-send"), {systeme ? QStringLiteral("--system") : QStringLiteral("--session"),
+                                              QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                                              QStringLiteral("/org/freedesktop/DBus"),
+                                              QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                                              QStringLiteral("string:") + nom});
+        q.waitForFinished(5000);
+        if (q.readAllStandardOutput().contains("true"))
+            return p;
+        p->waitForReadyRead(100);
+    }
+    return nullptr;
+}
+
+// Both buses, and python-dbusmock's notification daemon on the session one, logging every call.
+struct BureauPrive {
+    std::unique_ptr<Bus> session, systeme;
+    std::unique_ptr<QProcess> notifications;
+
+    // False when dbus-daemon is missing or would not start.
+    bool ouvrir()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return false;
+        session = ouvrirBus();
+        systeme = ouvrirBus();
+        return session && systeme;
+    }
+    // The cockpit's environment leads to the buses; the daemon logs to `journal`.
+    void brancher(QProcessEnvironment &env, const QString &journal)
+    {
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session->adresse);
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systeme->adresse);
+        notifications = maquette(env, {QStringLiteral("--template"), QStringLiteral("notification_daemon"),
+                                       QStringLiteral("-l"), journal},
+                                 QStringLiteral("org.freedesktop.Notifications"), false);
+    }
+    // `autres` (stand-ins started on these buses) first, then the daemon and the buses.
+    void fermer(std::initializer_list<QProcess *> autres = {})
+    {
+        for (QProcess *p : autres)
+            arreter(p);
+        for (QProcess *p : {notifications.get(), session ? &session->demon : nullptr, systeme ? &systeme->demon : nullptr})
+            arreter(p);
+        notifications.reset();
+        session.reset();
+        systeme.reset();
+    }
+    static void arreter(QProcess *p)
+    {
+        if (!p)
+            return;
+        p->kill();
+        p->waitForFinished(5000);
+    }
+};
+
+} // namespace wxtest
