@@ -46,7 +46,19 @@ ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
                     i->setFocus(false);
                 f->contentItem()->forceActiveFocus();
             },
+        .dialogueTientLeClavier = [f] { return dialogueTientLeClavier(f); },
     };
+}
+
+bool MoniteursRacine::dialogueTientLeClavier(QQuickWindow *fenetre)
+{
+    if (!fenetre || QGuiApplication::focusWindow() != fenetre)
+        return false;
+    // Popups are drawn in the window's overlay, above its content.
+    for (QQuickItem *i = fenetre->activeFocusItem(); i; i = i->parentItem())
+        if (i->inherits("QQuickOverlay"))
+            return true;
+    return false;
 }
 
 bool MoniteursRacine::isTextInputFocused(QQuickWindow *fenetre)
@@ -183,6 +195,8 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
         // Sent once, to the object with the keyboard focus, before any shortcut is tried.
         if (objet != QGuiApplication::focusObject() && !objet->isWindowType())
             return false;
+        if (contexte.dialogue())
+            return false;
         if (MoniteurClavier::prendLeRaccourci(ToucheClavier::depuis(*touche, contexte.terminal()), contexte)) {
             e->accept();
             return true;
@@ -199,6 +213,9 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
                                  [v](GesteVoix g) { if (v) v->terminer(g); }))
             return true;
     }
+    // The window's shortcuts wait while a dialog has the keyboard; the voice keys above do not.
+    if (contexte.dialogue())
+        return false;
     const ToucheClavier t = ToucheClavier::depuis(*touche, contexte.terminal());
     if (MoniteurCartes::traiter(m_app, t, contexte))
         return true;
