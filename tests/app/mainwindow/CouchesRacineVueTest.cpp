@@ -2,6 +2,7 @@
 // of the waiting stack, and the stop button of a working agent card.
 #include "app/cards/RacineDeTest.h"
 
+#include "background/VeilleWatch.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "door/LedgerPorte.h"
@@ -147,6 +148,25 @@ TEST_F(CouchesRacine, TheDialsButtonsMoveTheCameraAndItsZoomsOutliveTheNextLayou
     etat->fenetres().setStageId(QStringLiteral("term.scene"));
     appuyer(QStringLiteral("zoomer"));
     EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+}
+
+TEST_F(CouchesRacine, TheShownDialLeavesTheToolbarsButtonsWithinReach)
+{
+    QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_TRUE(dialMontre());
+    attendreImage();
+    const auto surLaScene = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QQuickItem *dial = element("zoomCanvas");
+    for (const char *nom : {"boutonGuide.boutonOutils", "boutonMaintienEveille", "boutonRetour"}) {
+        QQuickItem *bouton = element(QString::fromLatin1(nom));
+        ASSERT_TRUE(bouton) << nom;
+        EXPECT_FALSE(surLaScene(dial).intersects(surLaScene(bouton))) << nom;
+    }
+    ASSERT_FALSE(etat->veilleWatch().maintienEveille());
+    appuyer(QStringLiteral("boutonMaintienEveille"));
+    EXPECT_TRUE(dialMontre());
+    EXPECT_TRUE(etat->veilleWatch().maintienEveille()) << "the click reached the switch";
+    etat->veilleWatch().desactiverMaintienEveille();
 }
 
 // Ctrl+L of the folder panel shows its path field: while the panel holds the keyboard, the
