@@ -27,10 +27,11 @@ protected:
     // The agent's call sign in the first row under « TERMINAUX » of the aviary panel, against
     // the right edge: the terminal's own screen is dark there.
     static inline const QRect nomDansLaVoliere{1205, 212, 50, 18};
-    // The toolbar's row at the bottom left: the guide's capsule, then the keep-awake switch.
-    static inline const QRect rangeeOutils{10, 840, 230, 44};
+    // The toolbar's row at the bottom left: the guide's capsule, then the keep-awake switch,
+    // inside their edges (the canvas shows between them and moves as it zooms).
+    static inline const QRect capsuleGuide{24, 850, 34, 22};
     static inline const QPoint boutonGuide{40, 861};
-    static inline const QRect interrupteurEveil{70, 844, 150, 34};
+    static inline const QRect interrupteurEveil{80, 848, 110, 26};
     // The gallery's second card, after the main scene's: « Nouvelle scène »; in the folder
     // panel, the first folder's row and the accept button.
     static inline const QPoint nouvelleScene{550, 180};
@@ -181,7 +182,8 @@ TEST_F(ClavierEtPointeur, WithTheZoomDialUpTheToolbarsButtonsAnswer)
         return ecarts(cadran, repos, QRect(0, 740, 400, 160)) > 10;
     }, QStringLiteral("the zoom dial at the bottom left")));
     photo(QStringLiteral("ClavierEtPointeur-cadran"));
-    EXPECT_LE(ecarts(cadran, repos, rangeeOutils), 10) << "the dial covers the toolbar";
+    for (const QRect &bouton : {capsuleGuide, interrupteurEveil})
+        EXPECT_LE(ecarts(cadran, repos, bouton), 10) << "the dial covers the toolbar";
 
     etape(QStringLiteral("a click on the keep-awake switch turns it on"));
     cliquer(interrupteurEveil.center().x(), interrupteurEveil.center().y());
