@@ -10,7 +10,7 @@ class CadranZoom : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite() { ouvrirCockpit({}); }
 
-    // The dial's readout and plus sign come over the toolbar's row: the dial is up when that
+    // The dial's readout and plus sign come above the report button: the dial is up when that
     // corner no longer shows what it showed at rest.
     bool cadranAffiche()
     {
@@ -21,7 +21,7 @@ protected:
                 changes += std::abs(qGray(ecran.pixel(x, y)) - qGray(repos.pixel(x, y))) > 60;
         return changes > 10;
     }
-    const QRect zone{68, 852, 52, 30};
+    const QRect zone{68, 776, 52, 24};
     QImage repos;
 };
 

@@ -12,6 +12,9 @@ protected:
     // below it, above the middle of the terminal that fills the window's width.
     static inline const QPoint chevron{720, 52};
 
+    // The empty canvas just under the terminal's card: the wheel over the terminal would scroll
+    // its history, beside it the canvas.
+    static inline const QPoint sousLeTerminal{720, 806};
     // The terminal card's left edge, lit against the dark canvas, along its height.
     static inline const QRect bordDuTerminal{12, 200, 7, 500};
     // A chevron's glyph in its marker.
@@ -28,7 +31,8 @@ TEST_F(RappelsBord, AChevronPointsAtAnOffScreenTerminalAndBringsItBack)
     photo(QStringLiteral("RappelsBord-terminal"));
 
     etape(QStringLiteral("the wheel over the empty canvas beside it scrolls the terminal off the top"));
-    c().xdo({QStringLiteral("mousemove"), QStringLiteral("60"), QStringLiteral("700"), QStringLiteral("click"),
+    c().xdo({QStringLiteral("mousemove"), QString::number(sousLeTerminal.x()), QString::number(sousLeTerminal.y()),
+             QStringLiteral("click"),
              QStringLiteral("--repeat"), QStringLiteral("30"), QStringLiteral("--delay"), QStringLiteral("20"),
              QStringLiteral("5")});
     // Awaited as seen: two photos alike only say that no frame was drawn between them, which a

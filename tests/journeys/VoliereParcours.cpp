@@ -83,7 +83,6 @@ TEST_F(Voliere, CtrlShiftLShowsTheSectionsAndARowBringsItsTerminalForward)
     ASSERT_FALSE(s_second.isEmpty());
 
     etape(QStringLiteral("a click in the console, Ctrl+Shift+L: the aviary comes in at the right edge"));
-    // In a terminal Ctrl+Shift+L is the terminal's Ctrl+L (tidy the grid): the keyboard leaves it first.
     cliquer(560, 860);
     const QImage avant = photo(QStringLiteral("Voliere-avant"));
     touches(QStringLiteral("ctrl+shift+l"));

@@ -59,8 +59,12 @@ const QList<Regle> &regles()
     static const QList<Regle> liste = [] {
         using namespace ClavierMac;
         return QList<Regle>{
+            // From a terminal ⌘L would be Ctrl+Shift+L, the aviary's key as the menu shows it,
+            // and Ctrl+L is the terminal's own: the grid is tidied from the canvas only.
             {QStringLiteral("ranger"),
-             [](const ToucheClavier &t, const ContexteClavier &) { return t.exactementCommande() && est(t, toucheL); },
+             [](const ToucheClavier &t, const ContexteClavier &c) {
+                 return t.exactementCommande() && est(t, toucheL) && !c.terminal();
+             },
              [](AppState &, const ToucheClavier &) {
                  BusWx::instance().poster(NomsWx::wxRangerLaGrille);
                  return true;

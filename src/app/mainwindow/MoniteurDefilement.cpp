@@ -58,7 +58,7 @@ bool pourUnElement(QQuickItem *sous, QPointF d)
     for (QQuickItem *item = sous; item; item = item->parentItem()) {
         if (qobject_cast<VueTerminal *>(item) || qobject_cast<VueEmulateur *>(item))
             return vertical;
-        if (item->inherits("QQuickFlickable")) {
+        if (item->inherits("QQuickFlickable") && item->property("interactive").toBool()) {
             const double surplus = vertical ? item->property("contentHeight").toDouble() - item->height()
                                             : item->property("contentWidth").toDouble() - item->width();
             if (surplus > 1)

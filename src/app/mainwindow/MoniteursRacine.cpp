@@ -16,6 +16,8 @@
 #include <QQuickWindow>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 MoniteursRacine::MoniteursRacine(AppState &app, QQuickWindow *fenetre, QObject *parent)
     : QObject(parent), contexte(contexteDe(fenetre)), m_app(app), m_fenetre(fenetre)
 {
@@ -44,7 +46,19 @@ ContexteClavier MoniteursRacine::contexteDe(QQuickWindow *fenetre)
                     i->setFocus(false);
                 f->contentItem()->forceActiveFocus();
             },
+        .dialogueTientLeClavier = [f] { return dialogueTientLeClavier(f); },
     };
+}
+
+bool MoniteursRacine::dialogueTientLeClavier(QQuickWindow *fenetre)
+{
+    if (!fenetre || QGuiApplication::focusWindow() != fenetre)
+        return false;
+    // Popups are drawn in the window's overlay, above its content.
+    for (QQuickItem *i = fenetre->activeFocusItem(); i; i = i->parentItem())
+        if (i->inherits("QQuickOverlay"))
+            return true;
+    return false;
 }
 
 bool MoniteursRacine::isTextInputFocused(QQuickWindow *fenetre)
@@ -62,18 +76,51 @@ bool MoniteursRacine::isTextInputFocused(QQuickWindow *fenetre)
     return classe.contains("TextField") || classe.contains("TextView") || classe.contains("Editor");
 }
 
+namespace {
+
+// An item that takes the pointer: it accepts buttons, touch or hover, or has a pointer
+// handler. A bare container (a layer, a Loader with nothing loaded), what only draws (a
+// frame, a label: a text keeps only presses on its links) and a list the user cannot move
+// (one that only lays out markers) let the pointer through to what lies under them, as the
+// scene delivers it.
+bool prendLePointeur(const QQuickItem *item)
+{
+    if (item->inherits("QQuickText"))
+        return false;
+    if (item->inherits("QQuickFlickable") && !item->property("interactive").toBool())
+        return false;
+    if (item->acceptedMouseButtons() != Qt::NoButton || item->acceptTouchEvents() || item->acceptHoverEvents())
+        return true;
+    const QObjectList &enfants = item->children();
+    return std::any_of(enfants.begin(), enfants.end(),
+                       [](const QObject *o) { return o->inherits("QQuickPointerHandler"); });
+}
+
+QQuickItem *sousLePoint(QQuickItem *item, QPointF scene)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    const bool dedans = item->contains(item->mapFromScene(scene));
+    if (item->clip() && !dedans)
+        return nullptr;
+    // Children in paint order, the topmost first.
+    QList<QQuickItem *> enfants = item->childItems();
+    std::stable_sort(enfants.begin(), enfants.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    for (auto it = enfants.crbegin(); it != enfants.crend(); ++it)
+        if (QQuickItem *touche = sousLePoint(*it, scene))
+            return touche;
+    return dedans && prendLePointeur(item) ? item : nullptr;
+}
+
+} // namespace
+
 QQuickItem *MoniteursRacine::elementSous(QQuickWindow *fenetre, QPointF point)
 {
     if (!fenetre)
         return nullptr;
-    QQuickItem *item = fenetre->contentItem();
-    while (item) {
-        QQuickItem *enfant = item->childAt(item->mapFromScene(point).x(), item->mapFromScene(point).y());
-        if (!enfant)
-            break;
-        item = enfant;
-    }
-    return item;
+    QQuickItem *racine = fenetre->contentItem();
+    QQuickItem *touche = racine ? sousLePoint(racine, point) : nullptr;
+    return touche ? touche : racine;
 }
 
 void MoniteursRacine::installerClavierGlobal()
@@ -148,6 +195,8 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
         // Sent once, to the object with the keyboard focus, before any shortcut is tried.
         if (objet != QGuiApplication::focusObject() && !objet->isWindowType())
             return false;
+        if (contexte.dialogue())
+            return false;
         if (MoniteurClavier::prendLeRaccourci(ToucheClavier::depuis(*touche, contexte.terminal()), contexte)) {
             e->accept();
             return true;
@@ -164,6 +213,9 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
                                  [v](GesteVoix g) { if (v) v->terminer(g); }))
             return true;
     }
+    // The window's shortcuts wait while a dialog has the keyboard; the voice keys above do not.
+    if (contexte.dialogue())
+        return false;
     const ToucheClavier t = ToucheClavier::depuis(*touche, contexte.terminal());
     if (MoniteurCartes::traiter(m_app, t, contexte))
         return true;

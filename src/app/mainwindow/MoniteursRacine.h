@@ -35,7 +35,10 @@ public:
     static ContexteClavier contexteDe(QQuickWindow *fenetre);
     // A text input (or a terminal) holds the window's keyboard.
     static bool isTextInputFocused(QQuickWindow *fenetre);
-    // The deepest visible item under a point of the window's content.
+    // The keyboard is in one of the window's popups (a dialog, a menu, a sheet).
+    static bool dialogueTientLeClavier(QQuickWindow *fenetre);
+    // The topmost item under a point of the window that takes the pointer; the window's root
+    // when none does.
     static QQuickItem *elementSous(QQuickWindow *fenetre, QPointF point);
 
 protected:

@@ -35,7 +35,10 @@ struct ContexteClavier {
     std::function<bool()> saisieTexte;
     // The window's keyboard focus goes back to nothing.
     std::function<void()> rendreLeClavier;
+    // A dialog or a popup of the window holds the keyboard: its keys are its own.
+    std::function<bool()> dialogueTientLeClavier = {};
 
     bool terminal() const { return terminalTientLeClavier && terminalTientLeClavier(); }
     bool texte() const { return saisieTexte && saisieTexte(); }
+    bool dialogue() const { return dialogueTientLeClavier && dialogueTientLeClavier(); }
 };

@@ -2,14 +2,19 @@
 // of the waiting stack, and the stop button of a working agent card.
 #include "app/cards/RacineDeTest.h"
 
+#include "background/VeilleWatch.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "door/LedgerPorte.h"
 #include "door/PorteApplication.h"
 #include "headless/CarteHeadless.h"
+#include "mainwindow/MoniteursRacine.h"
+#include "mainwindow/SurfaceStore.h"
 #include "mainwindow/VueRacine.h"
 #include "orchestrator/Orchestrator.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/PanneauDossier.h"
+#include "shell/BusWx.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
 #include "state/HudStore.h"
@@ -143,6 +148,66 @@ TEST_F(CouchesRacine, TheDialsButtonsMoveTheCameraAndItsZoomsOutliveTheNextLayou
     etat->fenetres().setStageId(QStringLiteral("term.scene"));
     appuyer(QStringLiteral("zoomer"));
     EXPECT_DOUBLE_EQ(geo.canvasScale(), 1);
+}
+
+TEST_F(CouchesRacine, TheShownDialLeavesTheToolbarsButtonsWithinReach)
+{
+    QTest::keyClick(fenetre, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_TRUE(dialMontre());
+    attendreImage();
+    const auto surLaScene = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QQuickItem *dial = element("zoomCanvas");
+    for (const char *nom : {"boutonGuide.boutonOutils", "boutonMaintienEveille", "boutonRetour"}) {
+        QQuickItem *bouton = element(QString::fromLatin1(nom));
+        ASSERT_TRUE(bouton) << nom;
+        EXPECT_FALSE(surLaScene(dial).intersects(surLaScene(bouton))) << nom;
+    }
+    ASSERT_FALSE(etat->veilleWatch().maintienEveille());
+    appuyer(QStringLiteral("boutonMaintienEveille"));
+    EXPECT_TRUE(dialMontre());
+    EXPECT_TRUE(etat->veilleWatch().maintienEveille()) << "the click reached the switch";
+    etat->veilleWatch().desactiverMaintienEveille();
+}
+
+// Ctrl+L of the folder panel shows its path field: while the panel holds the keyboard, the
+// window's own keys (the monitor's and the menus') leave every key to it.
+TEST_F(CouchesRacine, WhileTheFolderPanelHoldsTheKeyboardTheWindowsKeysAreLeftToIt)
+{
+    QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
+    const auto poste = [&](const char *nom) {
+        return std::any_of(postes.begin(), postes.end(),
+                           [&](const QList<QVariant> &p) { return p.first().toString() == QLatin1String(nom); });
+    };
+    struct Cas {
+        const char *quoi;
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        std::function<bool()> fait;
+    };
+    const Cas cas[] = {
+        {"Ctrl+L tidies the grid", Qt::Key_L, Qt::ControlModifier, [&] { return poste("wx.rangerLaGrille"); }},
+        {"Ctrl+Shift+L, the menu's aviary", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier,
+         [&] { return poste("wx.toggleVoliere"); }},
+        {"Ctrl+K opens the palette", Qt::Key_K, Qt::ControlModifier,
+         [&] { return SurfaceStore::de(*etat).etat().deplie; }},
+    };
+    PanneauDossier::partage().demander(QStringLiteral("Nouvelle scène"), {}, QStringLiteral("Ouvrir"),
+                                       QDir::homePath(), [](const QString &) {});
+    ASSERT_TRUE(wxtest::attendre([&] { return MoniteursRacine::dialogueTientLeClavier(fenetre); }))
+        << "the panel takes the keyboard";
+    for (const Cas &c : cas) {
+        QTest::keyClick(fenetre, c.touche, c.modificateurs);
+        EXPECT_FALSE(c.fait()) << c.quoi << ", under the panel";
+    }
+    QObject *panneau = fenetre->findChild<QObject *>(QStringLiteral("panneauDossier"));
+    ASSERT_TRUE(panneau);
+    QMetaObject::invokeMethod(panneau, "reject");
+    ASSERT_TRUE(wxtest::attendre([&] { return !MoniteursRacine::dialogueTientLeClavier(fenetre); }))
+        << "the panel closed";
+    for (const Cas &c : cas) {
+        QTest::keyClick(fenetre, c.touche, c.modificateurs);
+        EXPECT_TRUE(c.fait()) << c.quoi << ", once the panel is gone";
+    }
 }
 
 TEST_F(CouchesRacine, AChevronPointsAtANodeOffScreenAndItsClickBringsTheNodeIn)

@@ -7,8 +7,11 @@
 #include "mainwindow/ToucheClavier.h"
 #include "platform/ClavierMac.h"
 #include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
 #include "state/ApparenceCockpit.h"
 #include "windows/FenetresStore.h"
+
+#include <QKeyEvent>
 
 namespace {
 
@@ -86,6 +89,42 @@ TEST_F(RaccourcisPalette, CtrlFShowsTheAviaryAndAsksItsFieldForTheKeyboardFromAT
         EXPECT_EQ(appuyer(toucheF, c.saisie, c.terminal), c.pris) << c.saisie << c.terminal;
         EXPECT_EQ(app.fenetres().voliereVisible(), c.pris);
         EXPECT_EQ(EtatVoliere::de(app).demandeFocus(), avant + (c.pris ? 1 : 0));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The L keys as they come from the window: in a terminal Ctrl+L is the terminal's, and
+// Ctrl+Shift+L is the aviary's as everywhere (the menu's key); only the canvas tidies.
+TEST_F(RaccourcisPalette, OnlyTheCanvasTidiesTheGridWithCtrlL)
+{
+    AppState &app = construire();
+    QSignalSpy postes(&BusWx::instance(), &BusWx::notification);
+    struct Cas {
+        const char *quoi;
+        Qt::KeyboardModifiers modificateurs;
+        bool terminal;
+        bool prisAvantLesMenus;
+        bool range;
+    };
+    const Cas cas[] = {
+        {"Ctrl+L on the canvas", Qt::ControlModifier, false, true, true},
+        {"Ctrl+Shift+L on the canvas: the menu's aviary", Qt::ControlModifier | Qt::ShiftModifier, false, false, false},
+        {"Ctrl+L in a terminal: the terminal's", Qt::ControlModifier, true, true, false},
+        {"Ctrl+Shift+L in a terminal: the menu's aviary", Qt::ControlModifier | Qt::ShiftModifier, true, false, false},
+    };
+    for (const Cas &c : cas) {
+        postes.clear();
+        const QKeyEvent appui(QEvent::KeyPress, Qt::Key_L, c.modificateurs);
+        ContexteClavier contexte;
+        contexte.terminalTientLeClavier = [&c] { return c.terminal; };
+        const ToucheClavier t = ToucheClavier::depuis(appui, c.terminal);
+        EXPECT_EQ(MoniteurClavier::prendLeRaccourci(t, contexte), c.prisAvantLesMenus) << c.quoi;
+        MoniteurClavier::traiter(app, t, contexte);
+        EXPECT_EQ(postes.size() == 1 && postes.first().first().toString() == QStringLiteral("wx.rangerLaGrille"), c.range)
+            << c.quoi;
     }
 }
 

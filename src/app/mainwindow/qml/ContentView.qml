@@ -67,6 +67,7 @@ Item {
                 }
             }
             Loader {
+                id: retour
                 anchors { left: parent.left; bottom: parent.bottom; leftMargin: 18; bottomMargin: 64 }
                 z: 28
                 active: !racine.app.accueilVisible
@@ -90,8 +91,10 @@ Item {
                 active: !racine.app.accueilVisible
                 sourceComponent: MiniCarteFenetres { app: racine.app }
             }
+            // The toolbar's row holds the bottom-left corner (guide, keep-awake switch): the
+            // dial stands above the report button, so that both stay within reach as it shows.
             Loader {
-                anchors { left: parent.left; bottom: parent.bottom; leftMargin: 18; bottomMargin: 21 }
+                anchors { left: parent.left; bottom: retour.top; leftMargin: 18; bottomMargin: 8 }
                 z: 28
                 active: !racine.app.accueilVisible
                 sourceComponent: ZoomCanvas { app: racine.app }
