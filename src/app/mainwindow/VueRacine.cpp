@@ -24,6 +24,8 @@
 #include "voice/VoixSysteme.h"
 #include "door/PorteApplication.h"
 #include "intents/PiloteVoixHarlune.h"
+#include "hermes/AbonnementNtfyVivant.h"
+#include "hermes/PosteChatHermes.h"
 #include "kit/voice/MondeVoix.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/SourcesMenu.h"
@@ -284,6 +286,8 @@ void VueRacine::installerAnnonces()
     m_annonces->suivi().rapide = LivreurTuning::fastTest();
     ObservateurAnnonces *observateur = m_annonces.get();
     m_app.posteTerminaux().crochets.passeAnnonces = [observateur](const QDateTime &t) { observateur->passe(t); };
+    // Ridaru's ear, for as long as the window shows.
+    PosteChatHermes::de(m_app).demarrerAbonnementNtfy();
 }
 
 void VueRacine::teardown()
@@ -321,6 +325,7 @@ void VueRacine::teardown()
         m_app.cascadeEchap().installer(CascadeEchap::Etape::conversation, {}, {});
         m_app.cascadeEchap().installer(CascadeEchap::Etape::sessionRealtime, {}, {});
     }
+    AbonnementNtfyVivant::partage().arreter();
     if (m_porte.arreter)
         m_porte.arreter();
 }
