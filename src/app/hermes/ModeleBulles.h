@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kit/hermes/MessageChat.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QVariantMap>
+
+// The bubbles of one chat card, one row per message: what each draws, worked out here so the
+// view only lays them out. A change of one message repaints its row alone.
+class ModeleBulles : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Roles { BulleRole = Qt::UserRole + 1, IdentifiantRole };
+
+    explicit ModeleBulles(QObject *parent = nullptr);
+
+    // What one bubble shows: role, etat, texte, blocs (Ridaru's markdown), heure, proactif,
+    // marque and titreInitiative, and for a green light titreFeuVert, detail, statut,
+    // statutTon ("ok", "danger", "faible" or empty), actionnable, idDemande, refuser, approuver;
+    // accessible is the whole row's label.
+    static QVariantMap bulle(const MessageChat &message);
+
+    void poser(const QList<MessageChat> &messages);
+    const QList<MessageChat> &messages() const { return m_messages; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<MessageChat> m_messages;
+    QList<QVariantMap> m_bulles;
+};
