@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTcpServer>
 
 #include <cstdio>
@@ -46,6 +47,11 @@ protected:
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
+        if (s_ntfy) {
+            s_ntfy->kill();
+            s_ntfy->waitForFinished(5000);
+            s_ntfy.reset();
+        }
         if (s_passerelle)
             s_passerelle->arreter();
         s_passerelle.reset();
@@ -146,6 +152,30 @@ protected:
             .value(QStringLiteral("fil"))
             .toString();
     }
+    // An ntfy topic stand-in whose one message, titled with the host's name, waits for `s_repereNtfy`;
+    // the cockpit's key file names it.
+    static void ouvrirLOreille()
+    {
+        const QString topic = QStringLiteral("wx-oreille-0123456789abcdef");
+        const QString script = s_serveur->racine() + QStringLiteral("/ntfy.json");
+        wxtest::ecrireFichier(
+            script, QJsonDocument(QJsonArray{QJsonObject{
+                                     {QStringLiteral("after"), s_repereNtfy},
+                                     {QStringLiteral("hold"), true},
+                                     {QStringLiteral("lines"),
+                                      QJsonArray{QStringLiteral(R"(data: {"event":"message","topic":"%1","id":"n1","time":1700000000,"title":"banc","message":"Le build de nuit est vert."})")
+                                                     .arg(topic)}}}})
+                        .toJson());
+        s_ntfy = std::make_unique<QProcess>();
+        s_ntfy->start(QStringLiteral("python3"), {wxtest::fixture(QStringLiteral("hermes/ntfy.py")), script,
+                                                 s_serveur->racine() + QStringLiteral("/ntfy.log")});
+        ASSERT_TRUE(s_ntfy->waitForReadyRead(10000));
+        const QByteArray port = s_ntfy->readLine().trimmed();
+        QDir().mkpath(c().maison + QStringLiteral("/brelvo"));
+        QFile env(c().maison + QStringLiteral("/brelvo/.env"));
+        ASSERT_TRUE(env.open(QIODevice::Append));
+        env.write("HERMES_NTFY_SERVEUR=http://127.0.0.1:" + port + "\nHERMES_NTFY_TOPIC=" + topic.toUtf8() + "\n");
+    }
     // Whether the card waits for the user: the door's word for it is "répond" while Ridaru works.
     bool carteLibre()
     {
@@ -169,6 +199,11 @@ protected:
     static inline std::unique_ptr<wxtest::PasserelleHermes> s_passerelle;
     static inline QString s_carte;
     static inline QString s_nom;
+    static inline std::unique_ptr<QProcess> s_ntfy;
+    // Where the card stands: measured while Ridaru is idle (the working comet runs orange
+    // around its border), and it stays there while it is the one window.
+    static inline std::optional<QRect> s_cadre;
+    static inline const QString s_repereNtfy = QStringLiteral("liberer-ntfy");
 };
 
 TEST_F(ParlerARidaru, AnEmptyCardOnAHostWithoutHermesOffersTheInstall)
@@ -181,7 +216,8 @@ TEST_F(ParlerARidaru, AnEmptyCardOnAHostWithoutHermesOffersTheInstall)
     s_nom = r.data().value(QStringLiteral("nom")).toString();
     EXPECT_TRUE(s_carte.startsWith(QStringLiteral("chat.hermes."))) << s_carte.toStdString();
     EXPECT_EQ(r.data().value(QStringLiteral("hote")).toString(), QStringLiteral("banc"));
-    const auto cadre = carte(QStringLiteral("the chat card on the canvas"));
+    s_cadre = carte(QStringLiteral("the chat card on the canvas"));
+    const auto cadre = s_cadre;
     ASSERT_TRUE(cadre);
     // The install capsule: an orange patch inside the card, below its header.
     const QRect corps = cadre->adjusted(190, 60, -10, -30);
@@ -214,7 +250,7 @@ TEST_F(ParlerARidaru, TheFirstRequestGoesOverTheCommandLineAndTheNextStreamsInto
     ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-neuf"; },
                             QStringLiteral("the new thread's session once the command line answered"), 60000));
     EXPECT_TRUE(appels().contains(QStringLiteral("chat -Q -q bonjour"))) << appels().join(u" | ").toStdString();
-    ASSERT_TRUE(carte(QStringLiteral("the card at rest")));
+    ASSERT_TRUE(attendreImmobile(*s_cadre, QStringLiteral("the card at rest")));
     photo(QStringLiteral("Ridaru-premiere-reponse"));
 
     etape(QStringLiteral("harlunectl message_chat while the answer streams"));
@@ -231,8 +267,6 @@ TEST_F(ParlerARidaru, TheFirstRequestGoesOverTheCommandLineAndTheNextStreamsInto
     EXPECT_EQ(occupe.json().value(QStringLiteral("error")).toString(),
               QStringLiteral("Ridaru est déjà occupé — sa carte attend une réponse."))
         << occupe.texte.toStdString();
-    const auto cadre = carte(QStringLiteral("the card with the half answer"));
-    ASSERT_TRUE(cadre);
     photo(QStringLiteral("Ridaru-flux-en-cours"));
     liberer(tenue);
     ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free again once the stream ended")));
@@ -263,12 +297,12 @@ TEST_F(ParlerARidaru, AGreenLightIsAnsweredByAClickOnItsButton)
     ASSERT_EQ(m.code, 0) << m.texte.toStdString();
     ASSERT_TRUE(attendreQue([&] { return demandes(QStringLiteral("/v1/chat/completions")).size() > avant; },
                             QStringLiteral("the request on the gateway")));
-    std::optional<QRect> cadre;
+    const auto cadre = s_cadre;
+    ASSERT_TRUE(cadre) << "the card was measured when it came";
     std::optional<QPoint> bouton;
     ASSERT_TRUE(attendreQue(
         [&] {
-            cadre = carte(QStringLiteral("the card"));
-            bouton = cadre ? approuver(photo(QStringLiteral("Ridaru-attente")), *cadre) : std::nullopt;
+            bouton = approuver(photo(QStringLiteral("Ridaru-attente")), *cadre);
             return bouton.has_value();
         },
         QStringLiteral("the green light's two buttons")));
@@ -290,8 +324,8 @@ TEST_F(ParlerARidaru, AGreenLightIsAnsweredByAClickOnItsButton)
 TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTheHost)
 {
     ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free again")));
-    const auto cadre = carte(QStringLiteral("the card"));
-    ASSERT_TRUE(cadre);
+    const auto cadre = s_cadre;
+    ASSERT_TRUE(cadre) << "the card was measured when it came";
     // The bar's inked lines: the card's name in the header, "FILS", then each row's name and time.
     const QRect barre(cadre->left() + 14, cadre->top() + 8, 150, cadre->height() - 80);
     QList<QPair<int, int>> lignes;
@@ -337,8 +371,8 @@ TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTh
 
 TEST_F(ParlerARidaru, ShiftReturnMakesALineAndReturnSends)
 {
-    const auto cadre = carte(QStringLiteral("the card"));
-    ASSERT_TRUE(cadre);
+    const auto cadre = s_cadre;
+    ASSERT_TRUE(cadre) << "the card was measured when it came";
     etape(QStringLiteral("two lines typed in the card's field"));
     cliquer(cadre->center().x() + 80, cadre->bottom() - 24);
     taper(QStringLiteral("ligne un"));
@@ -369,15 +403,73 @@ TEST_F(ParlerARidaru, AfterSigtermNoTunnelIsLeftAndTheCardComesBackOnItsThread)
     EXPECT_EQ(c().cockpit.exitCode(), 0);
     EXPECT_EQ(tunnels(), QStringList()) << "no ssh of a tunnel outlives the cockpit";
 
-    etape(QStringLiteral("the cockpit started again, the welcome passed"));
+    etape(QStringLiteral("the cockpit started again with Ridaru's ear set, the welcome passed"));
+    ouvrirLOreille();
     c().demarrer();
     passerAccueil();
-    ASSERT_TRUE(carte(QStringLiteral("the card back on the canvas")));
+    s_cadre = carte(QStringLiteral("the card back on the canvas"));
+    ASSERT_TRUE(s_cadre);
     photo(QStringLiteral("Ridaru-apres-relance"));
     const auto r = porte({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("banc")});
     ASSERT_EQ(r.code, 0) << r.texte.toStdString();
     EXPECT_EQ(r.data().value(QStringLiteral("fil")).toString(), QStringLiteral("sid-neuf"));
     EXPECT_EQ(r.data().value(QStringLiteral("cartes_ouvertes")).toInt(), 1) << "the card reopened, not a second one";
+}
+
+TEST_F(ParlerARidaru, AnInitiativeOfRidaruLandsOnTheCardOfTheHostItNames)
+{
+    ASSERT_TRUE(attendreQue(
+        [&] { return !c().historique().filter(QStringLiteral("• L'oreille d'Ridaru s'ouvre sur")).isEmpty(); },
+        QStringLiteral("the ear opened by the window")));
+    EXPECT_TRUE(c().historique().filter(QStringLiteral("0123456789abcdef")).isEmpty()) << "the topic is never shown";
+    etape(QStringLiteral("Ridaru writes on its topic, titled « banc »"));
+    wxtest::ecrireFichier(s_serveur->racine() + u'/' + s_repereNtfy, "1");
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("• Ridaru a pris l'initiative depuis banc.")); },
+        QStringLiteral("the initiative in the history")));
+    EXPECT_EQ(porte({QStringLiteral("ouvrir_chat"), QStringLiteral("--hote"), QStringLiteral("banc")})
+                  .data()
+                  .value(QStringLiteral("cartes_ouvertes"))
+                  .toInt(),
+              1)
+        << "it landed on the card of banc";
+    photo(QStringLiteral("Ridaru-initiative"));
+}
+
+TEST_F(ParlerARidaru, RidaruAddressedInTheConsoleAndThePalettesEntryReachTheirCards)
+{
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
+    s_passerelle->scripter({
+        {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
+        {QStringLiteral("chat/completions"),
+         QJsonArray{reponseSSE({R"(data: {"session_id":"sid-neuf"})",
+                                R"(data: {"choices":[{"delta":{"content":"C'est rangé."}}]})", "data: [DONE]"})}},
+    });
+    const auto avant = demandes(QStringLiteral("/v1/chat/completions")).size();
+    etape(QStringLiteral("« Ridaru, range le dossier » typed in the console"));
+    commander(QStringLiteral("Ridaru, range le dossier"));
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const auto d = demandes(QStringLiteral("/v1/chat/completions"));
+            return d.size() > avant && d.last()[QStringLiteral("body")].toString().contains(QStringLiteral("range le dossier"));
+        },
+        QStringLiteral("the request on Ridaru's card, through the gateway")));
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the answer in")));
+    photo(QStringLiteral("Ridaru-depuis-la-console"));
+
+    etape(QStringLiteral("« Parler a Hermes » typed: the palette's entry chosen"));
+    const int conversations = int(c().historique().filter(QStringLiteral("• Conversation avec Ridaru : ")).size());
+    cliquer(560, 860);
+    taper(QStringLiteral("Parler a Hermes"));
+    const QRect rangee(260, 785, 600, 35);
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("Ridaru-attente")), rangee) > 150; },
+                            QStringLiteral("the palette's row")));
+    photo(QStringLiteral("Ridaru-palette"));
+    touches(QStringLiteral("Up Return"));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().filter(QStringLiteral("• Conversation avec Ridaru : ")).size() > conversations; },
+        QStringLiteral("a new conversation opened from the palette")));
+    photo(QStringLiteral("Ridaru-deux-cartes"));
 }
 
 } // namespace
