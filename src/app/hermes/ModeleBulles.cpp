@@ -2,6 +2,7 @@
 
 #include "aviary/ModeleDocuments.h"
 #include "hermes/TexteCarteChat.h"
+#include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
 namespace {
@@ -21,16 +22,6 @@ QString auteur(const MessageChat &m)
     return QString();
 }
 
-QString sansBlancsAuxBords(const QString &texte)
-{
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && (texte[debut] == u' ' || texte[debut] == u'\t'))
-        ++debut;
-    while (fin > debut && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\t'))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
 
 } // namespace
 
@@ -52,7 +43,7 @@ QVariantMap ModeleBulles::bulle(const MessageChat &m)
         b.insert(QStringLiteral("blocs"), ModeleDocuments::blocs(corps));
     if (m.initiative) {
         b.insert(QStringLiteral("marque"), TexteCarteChat::initiativeMarque());
-        b.insert(QStringLiteral("titreInitiative"), sansBlancsAuxBords(m.initiative->titre.value_or(QString())));
+        b.insert(QStringLiteral("titreInitiative"), Pliage::rognerEspacesTabs(m.initiative->titre.value_or(QString())));
     }
     if (m.role == RoleChat::approbation) {
         b.insert(QStringLiteral("titreFeuVert"), m.demande ? TexteCarteChat::feuVertTitre(*m.demande) : m.texte);

@@ -21,6 +21,7 @@
 #include "kit/hermes/HoteHermes.h"
 #include "platform/UserDefaults.h"
 #include "scenes/CadrageCanvas.h"
+#include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 #include "canvas/Choregraphe.h"
 #include "state/AppState.h"
@@ -518,21 +519,6 @@ void PosteChatHermes::parlerAHermesALaVoix(const QString &texte)
     }
 }
 
-namespace {
-
-QString sansBlancsHorizontaux(const QString &texte)
-{
-    qsizetype debut = 0;
-    qsizetype fin = texte.size();
-    while (debut < fin && (texte[debut] == u' ' || texte[debut] == u'\t'))
-        ++debut;
-    while (fin > debut && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\t'))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
-} // namespace
-
 void PosteChatHermes::demarrerAbonnementNtfy()
 {
     if (m_app.headless || m_app.demoSeed)
@@ -540,7 +526,7 @@ void PosteChatHermes::demarrerAbonnementNtfy()
     const ReglageNtfy reglage = reglageNtfyCourant();
     if (!AbonnementNtfy::doitSAbonner(reglage, false, false)) {
         // Without a topic the ear is simply not wanted: nothing to say.
-        if (const auto refus = reglage.refus(); refus && !sansBlancsHorizontaux(reglage.topic).isEmpty())
+        if (const auto refus = reglage.refus(); refus && !Pliage::rognerEspacesTabs(reglage.topic).isEmpty())
             m_app.addHistory(QStringLiteral("✕"), *refus);
         return;
     }
@@ -557,7 +543,7 @@ void PosteChatHermes::demarrerAbonnementNtfy()
 
 bool PosteChatHermes::recevoirInitiativeHermes(const MessageNtfy &message)
 {
-    const QString t = sansBlancsHorizontaux(message.titre.value_or(QString()));
+    const QString t = Pliage::rognerEspacesTabs(message.titre.value_or(QString()));
     const std::optional<QString> titre = t.isEmpty() ? std::nullopt : std::optional<QString>(t);
     std::optional<QString> hoteNomme;
     if (titre && m_app.hotes().hote(*titre))
