@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
 
 #include <cstdio>
 #include <memory>
@@ -18,7 +17,7 @@
 #include <optional>
 
 // A user with an SSH host « banc » (the throw-away OpenSSH server on 127.0.0.1, a fake hermes
-// on its PATH, the gateway stand-in that the fake starts) talks to Ridaru in a chat card: the
+// on its PATH, a gateway stand-in on the port of its settings) talks to Ridaru in a chat card: the
 // empty card first offers the install, the first request goes over the command line, the next
 // ones stream through the tunnel into one bubble, a green light is answered by a click, the
 // host's threads are listed, resumed and deleted, and the card comes back after a restart.
@@ -72,20 +71,22 @@ protected:
         Parcours::TearDown();
     }
 
-    // The fake hermes and the gateway stand-in it starts, the gateway switched on in the host's
-    // settings with a free port.
+    // The fake hermes on the host's PATH, and its gateway stand-in switched on in the host's
+    // settings.
     static void installerHermes()
     {
         ASSERT_TRUE(s_serveur->installer(QStringLiteral("hermes"), wxtest::lireFichier(wxtest::fixture("ssh/hermes")),
                                          s_serveur->home() + QStringLiteral("/.local/bin")));
         QFile::remove(s_serveur->home() + QStringLiteral("/passerelle.py"));
         ASSERT_TRUE(QFile::copy(wxtest::PasserelleHermes::programme(), s_serveur->home() + QStringLiteral("/passerelle.py")));
-        QTcpServer libre;
-        ASSERT_TRUE(libre.listen(QHostAddress::LocalHost, 0));
+        // The gateway runs already: the host's check for one looks at the whole machine, where
+        // another run's stand-in may stand, and only the port tells ours apart.
+        const int port = s_passerelle->demarrer({QStringLiteral("hermes"), QStringLiteral("gateway"), QStringLiteral("run")});
+        ASSERT_GT(port, 0);
         QDir().mkpath(s_serveur->home() + QStringLiteral("/.hermes"));
         wxtest::ecrireFichier(s_serveur->home() + QStringLiteral("/.hermes/.env"),
                               "API_SERVER_ENABLED=true\nAPI_SERVER_KEY=cle-banc-7\nAPI_SERVER_PORT=" +
-                                  QByteArray::number(libre.serverPort()) + "\n");
+                                  QByteArray::number(port) + "\n");
     }
     // Ends a stream the stand-in holds.
     static void liberer(const QString &nom)
@@ -97,8 +98,10 @@ protected:
     static QStringList appels()
     {
         QStringList calls;
-        const QStringList lignes =
+        QStringList lignes =
             QString::fromUtf8(wxtest::lireFichier(s_serveur->home() + QStringLiteral("/hermes-appels"))).split(u'\n');
+        if (!lignes.isEmpty() && lignes.last().isEmpty())
+            lignes.removeLast(); // after the last line's break
         for (const QString &l : lignes) {
             if (l == u"--")
                 calls.append(QString());
