@@ -25,7 +25,20 @@ QString auteur(const MessageChat &m)
 
 } // namespace
 
-ModeleBulles::ModeleBulles(QObject *parent) : QAbstractListModel(parent) {}
+ModeleBulles::ModeleBulles(QObject *parent) : QAbstractListModel(parent)
+{
+    m_image.setSingleShot(true);
+    m_image.setInterval(msParImage);
+    connect(&m_image, &QTimer::timeout, this, &ModeleBulles::repeindre);
+}
+
+void ModeleBulles::repeindre()
+{
+    const QSet<int> rangs = std::exchange(m_enAttente, {});
+    for (int i : rangs)
+        if (i < m_messages.size())
+            emit dataChanged(index(i), index(i));
+}
 
 QVariantMap ModeleBulles::bulle(const MessageChat &m)
 {
@@ -76,26 +89,35 @@ void ModeleBulles::poser(const QList<MessageChat> &messages)
     for (qsizetype i = 0; memeDebut && i < avant; ++i)
         memeDebut = messages[i].id == m_messages[i].id;
     if (!memeDebut) {
+        m_image.stop();
+        m_enAttente.clear();
         beginResetModel();
         m_messages = messages;
-        m_bulles.clear();
-        for (const MessageChat &m : messages)
-            m_bulles.append(bulle(m));
+        m_bulles = QList<std::optional<QVariantMap>>(messages.size());
         endResetModel();
         return;
     }
     for (qsizetype i = 0; i < avant; ++i) {
         if (messages[i] == m_messages[i])
             continue;
+        // Still streaming: the next frame shows it; anything else shows at once.
+        const bool flux = messages[i].etat == EtatMessage::streaming && m_messages[i].etat == EtatMessage::streaming;
         m_messages[i] = messages[i];
-        m_bulles[i] = bulle(messages[i]);
-        emit dataChanged(index(int(i)), index(int(i)));
+        m_bulles[i].reset();
+        if (flux) {
+            m_enAttente.insert(int(i));
+            if (!m_image.isActive())
+                m_image.start();
+        } else {
+            m_enAttente.remove(int(i));
+            emit dataChanged(index(int(i)), index(int(i)));
+        }
     }
     if (messages.size() > avant) {
         beginInsertRows({}, int(avant), int(messages.size() - 1));
         for (qsizetype i = avant; i < messages.size(); ++i) {
             m_messages.append(messages[i]);
-            m_bulles.append(bulle(messages[i]));
+            m_bulles.append(std::nullopt);
         }
         endInsertRows();
     }
@@ -103,15 +125,19 @@ void ModeleBulles::poser(const QList<MessageChat> &messages)
 
 int ModeleBulles::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_bulles.size());
+    return parent.isValid() ? 0 : int(m_messages.size());
 }
 
 QVariant ModeleBulles::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_bulles.size())
+    if (!index.isValid() || index.row() >= m_messages.size())
         return {};
-    if (role == BulleRole)
-        return m_bulles[index.row()];
+    if (role == BulleRole) {
+        std::optional<QVariantMap> &b = m_bulles[index.row()];
+        if (!b)
+            b = bulle(m_messages[index.row()]);
+        return *b;
+    }
     if (role == IdentifiantRole)
         return m_messages[index.row()].id;
     return {};

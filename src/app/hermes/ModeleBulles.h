@@ -4,10 +4,16 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 #include <QVariantMap>
 
+#include <optional>
+
 // The bubbles of one chat card, one row per message: what each draws, worked out here so the
-// view only lays them out. A change of one message repaints its row alone.
+// view only lays them out. A change of one message repaints its row alone; the answer that
+// streams in repaints at most once a frame, however many pieces came, and its markdown is
+// read again only when the view asks.
 class ModeleBulles : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -28,7 +34,13 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    static constexpr int msParImage = 16;
+
 private:
+    void repeindre();
+
     QList<MessageChat> m_messages;
-    QList<QVariantMap> m_bulles;
+    mutable QList<std::optional<QVariantMap>> m_bulles; // worked out when the view asks
+    QSet<int> m_enAttente;                              // streaming rows not yet repainted
+    QTimer m_image;
 };

@@ -282,7 +282,7 @@ TEST_F(ModeleChat, SpacesEnableTheSendButtonAndAHostlessOrBusyCardDisablesTheFie
     EXPECT_TRUE(modele->liste().fils().isEmpty()) << "no host, no threads";
 }
 
-TEST_F(ModeleChat, AStreamedAnswerRepaintsItsOwnBubbleOnly)
+TEST_F(ModeleChat, AStreamedAnswerRepaintsItsOwnBubbleOnceAFrameWhateverThePiecesAndOtherChangesAtOnce)
 {
     ouvrir();
     surLeFil(QStringLiteral("s1"), {message("m1", RoleChat::moi, "range"),
@@ -291,12 +291,19 @@ TEST_F(ModeleChat, AStreamedAnswerRepaintsItsOwnBubbleOnly)
     QSignalSpy changes(&bulles, &QAbstractItemModel::dataChanged);
     QSignalSpy remises(&bulles, &QAbstractItemModel::modelReset);
     QSignalSpy ajouts(&bulles, &QAbstractItemModel::rowsInserted);
-    carte->modifierVue([](VueCarteChat &v) { v.accumuler(QStringLiteral(" range.")); });
-    ASSERT_EQ(changes.size(), 1);
+    for (int i = 0; i < 200; ++i)
+        carte->modifierVue([](VueCarteChat &v) { v.accumuler(QStringLiteral(" range")); });
+    EXPECT_EQ(changes.size(), 0) << "nothing repaints before the next frame";
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_EQ(changes.size(), 1) << "two hundred pieces, one repaint";
     EXPECT_EQ(changes[0][0].toModelIndex().row(), 1);
-    EXPECT_EQ(remises.size(), 0);
-    EXPECT_EQ(bulles.data(bulles.index(1), ModeleBulles::BulleRole).toMap()[QStringLiteral("texte")],
-              QStringLiteral("Je range."));
+    EXPECT_TRUE(bulles.data(bulles.index(1), ModeleBulles::BulleRole)
+                    .toMap()[QStringLiteral("texte")]
+                    .toString()
+                    .endsWith(QStringLiteral("range range")));
+
+    carte->modifierVue([](VueCarteChat &v) { v.terminerReponse(QStringLiteral("s1")); });
+    EXPECT_EQ(changes.size(), 2) << "the end of the answer shows at once";
     carte->modifierVue([](VueCarteChat &v) { v.systeme(QStringLiteral("note"), QStringLiteral("m3"), {}); });
     EXPECT_EQ(ajouts.size(), 1);
     EXPECT_EQ(remises.size(), 0);

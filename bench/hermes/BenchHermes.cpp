@@ -1,0 +1,192 @@
+// A Hermes answer of 10,000 chunks through the real SSH tunnel, in one run: a bare
+// QNetworkAccessManager reader of the gateway's event stream beside the chat card's road (the
+// gateway client, the card's conversation and its bubble rows, on the GUI thread), both on the
+// same tunnel and the same stand-in. Prints the first text and the whole answer of each, the
+// card's GUI-thread work per chunk at p95 and the longest the GUI thread was held.
+// Usage: hermes_bench (bench/hermes.sh)
+
+#include "hermes/CarteChatHermes.h"
+#include "hermes/ClientGatewayHermes.h"
+#include "hermes/ModeleBulles.h"
+#include "hermes/TunnelHermesVivant.h"
+#include "kit/temps/Horloge.h"
+
+#include "app/hermes/PasserelleHermes.h"
+#include "support/ServeurSSH.h"
+#include "support/TestSupport.h"
+
+#include <QCoroNetworkReply>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int morceaux = 10000;
+
+struct Mesure {
+    double premier = -1; // ms to the first text
+    double total = 0;    // ms to the end of the answer
+    int textes = 0;
+};
+
+// The GUI thread's longest stretch without returning to its event loop, while `actif`.
+struct Veilleur {
+    QTimer battement;
+    QElapsedTimer depuis;
+    double pire = 0;
+    Veilleur()
+    {
+        battement.setInterval(0);
+        QObject::connect(&battement, &QTimer::timeout, [this] {
+            if (depuis.isValid())
+                pire = std::max(pire, depuis.nsecsElapsed() / 1e6);
+            depuis.restart();
+        });
+    }
+    void demarrer()
+    {
+        pire = 0;
+        depuis.invalidate();
+        battement.start();
+    }
+    void arreter() { battement.stop(); }
+};
+
+QCoro::Task<Mesure> nu(AdresseGateway adresse)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest requete(adresse.base.resolved(QUrl(QStringLiteral("chat/completions"))));
+    requete.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    requete.setRawHeader("Authorization", "Bearer " + adresse.cle.value_or(QString()).toUtf8());
+    const QByteArray corps = QJsonDocument(QJsonObject{
+        {"model", "hermes"}, {"stream", true},
+        {"messages", QJsonArray{QJsonObject{{"role", "user"}, {"content", "raconte"}}}}}).toJson(QJsonDocument::Compact);
+    QElapsedTimer t;
+    t.start();
+    Mesure m;
+    QNetworkReply *reponse = nam.post(requete, corps);
+    QByteArray reste;
+    const auto lire = [&] {
+        reste += reponse->readAll();
+        qsizetype fin;
+        while ((fin = reste.indexOf('\n')) >= 0) {
+            const QByteArray ligne = reste.left(fin);
+            reste.remove(0, fin + 1);
+            if (!ligne.startsWith("data: {"))
+                continue;
+            const QJsonObject o = QJsonDocument::fromJson(ligne.mid(6)).object();
+            if (o["choices"].toArray().at(0)["delta"]["content"].isString()) {
+                if (m.premier < 0)
+                    m.premier = t.nsecsElapsed() / 1e6;
+                ++m.textes;
+            }
+        }
+    };
+    QObject::connect(reponse, &QNetworkReply::readyRead, lire);
+    co_await qCoro(reponse).waitForFinished();
+    lire();
+    m.total = t.nsecsElapsed() / 1e6;
+    reponse->deleteLater();
+    co_return m;
+}
+
+QCoro::Task<Mesure> carte(AdresseGateway adresse, Horloge &horloge, QList<double> &parMorceau)
+{
+    CarteChatHermes carte(std::nullopt, std::nullopt, QStringLiteral("Juno"), {});
+    ModeleBulles bulles;
+    QObject::connect(&carte, &CarteChatHermes::vueChanged, [&] { bulles.poser(carte.vue().messages); });
+    carte.modifierVue([](VueCarteChat &v) { v.envoyer(QStringLiteral("raconte"), QStringLiteral("m1"), {}); });
+    QElapsedTimer t;
+    t.start();
+    Mesure m;
+    int rang = 0;
+    const ClientGatewayHermes::SurEvenement recevoir = [&](const EvenementGateway::Evenement &e) {
+        const auto *texte = std::get_if<EvenementGateway::Texte>(&e);
+        if (!texte)
+            return;
+        QElapsedTimer travail;
+        travail.start();
+        carte.modifierVue([&](VueCarteChat &v) {
+            v.commencerReponse(QStringLiteral("r%1").arg(rang++), QDateTime::currentDateTime());
+            v.accumuler(texte->texte);
+        });
+        parMorceau.append(travail.nsecsElapsed() / 1e6);
+        if (m.premier < 0)
+            m.premier = t.nsecsElapsed() / 1e6;
+        ++m.textes;
+    };
+    const auto fin = co_await ClientGatewayHermes::flux(adresse, QStringLiteral("sid-banc"), QStringLiteral("raconte"),
+                                                        QString(), 600, recevoir, horloge);
+    m.total = t.nsecsElapsed() / 1e6;
+    if (!fin)
+        std::fprintf(stderr, "the card's stream ended in error\n");
+    co_return m;
+}
+
+double p95(QList<double> l)
+{
+    if (l.isEmpty())
+        return 0;
+    std::sort(l.begin(), l.end());
+    return l.at(std::min<qsizetype>(l.size() - 1, qsizetype(l.size() * 0.95)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    wxtest::ServeurSSH serveur;
+    if (!serveur.pret()) {
+        std::fprintf(stderr, "no sshd: %s\n", qPrintable(serveur.erreur()));
+        return 2;
+    }
+    wxtest::PasserelleHermes passerelle(serveur.home());
+    QStringList lignes{QStringLiteral(R"(data: {"session_id":"sid-banc"})")};
+    for (int i = 0; i < morceaux; ++i)
+        lignes.append(QStringLiteral(R"(data: {"choices":[{"delta":{"content":"mot%1 "}}]})").arg(i));
+    lignes.append(QStringLiteral("data: [DONE]"));
+    passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}},
+                         {"chat/completions", QJsonArray{wxtest::reponseSSE(lignes)}}});
+    const int port = passerelle.demarrer({QStringLiteral("hermes"), QStringLiteral("gateway"), QStringLiteral("run")});
+    QDir().mkpath(serveur.home() + QStringLiteral("/.hermes"));
+    wxtest::ecrireFichier(serveur.home() + QStringLiteral("/.hermes/.env"),
+                          "API_SERVER_ENABLED=true\nAPI_SERVER_KEY=cle-bench\nAPI_SERVER_PORT=" + QByteArray::number(port) + "\n");
+
+    QTemporaryDir maison;
+    const std::unique_ptr<Horloge> horloge = Horloge::systeme();
+    StoreTunnels tunnels(maison.path(), *horloge);
+    const HoteSSH hote{QStringLiteral("banc"), serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    const TunnelHermesVivant::Resultat adresse = QCoro::waitFor(tunnels.pour(hote).monter());
+    if (!adresse) {
+        std::fprintf(stderr, "the tunnel did not come up\n");
+        return 2;
+    }
+
+    Veilleur veilleur;
+    QList<double> parMorceau;
+    const Mesure avant = QCoro::waitFor(nu(*adresse));
+    veilleur.demarrer();
+    const Mesure c = QCoro::waitFor(carte(*adresse, *horloge, parMorceau));
+    veilleur.arreter();
+    const Mesure apres = QCoro::waitFor(nu(*adresse));
+    tunnels.toutDemonter();
+    // The faster bare run is the floor.
+    const Mesure &n = avant.total <= apres.total ? avant : apres;
+    std::printf("bare reader: first text %.1f ms, whole %.1f ms (%d texts); card: first text %.1f ms, whole %.1f ms "
+                "(%d texts); ratio %.2f; card work per chunk p95 %.3f ms; GUI thread held at most %.1f ms\n",
+                n.premier, n.total, n.textes, c.premier, c.total, c.textes, c.total / n.total, p95(parMorceau),
+                veilleur.pire);
+    return 0;
+}
