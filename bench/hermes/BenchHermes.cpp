@@ -11,6 +11,7 @@
 #include "hermes/TunnelHermesVivant.h"
 #include "kit/temps/Horloge.h"
 
+#include "../commun/SondeFilGUI.h"
 #include "app/hermes/PasserelleHermes.h"
 #include "support/ServeurSSH.h"
 #include "support/TestSupport.h"
@@ -24,7 +25,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,29 +37,6 @@ struct Mesure {
     double premier = -1; // ms to the first text
     double total = 0;    // ms to the end of the answer
     int textes = 0;
-};
-
-// The GUI thread's longest stretch without returning to its event loop, while `actif`.
-struct Veilleur {
-    QTimer battement;
-    QElapsedTimer depuis;
-    double pire = 0;
-    Veilleur()
-    {
-        battement.setInterval(0);
-        QObject::connect(&battement, &QTimer::timeout, [this] {
-            if (depuis.isValid())
-                pire = std::max(pire, depuis.nsecsElapsed() / 1e6);
-            depuis.restart();
-        });
-    }
-    void demarrer()
-    {
-        pire = 0;
-        depuis.invalidate();
-        battement.start();
-    }
-    void arreter() { battement.stop(); }
 };
 
 QCoro::Task<Mesure> nu(AdresseGateway adresse)
@@ -174,12 +151,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    Veilleur veilleur;
     QList<double> parMorceau;
     const Mesure avant = QCoro::waitFor(nu(*adresse));
-    veilleur.demarrer();
-    const Mesure c = QCoro::waitFor(carte(*adresse, *horloge, parMorceau));
-    veilleur.arreter();
+    double tenu = 0;
+    Mesure c;
+    {
+        Sonde sonde;
+        c = QCoro::waitFor(carte(*adresse, *horloge, parMorceau));
+        sonde.arreter();
+        tenu = sonde.pire();
+    }
     const Mesure apres = QCoro::waitFor(nu(*adresse));
     tunnels.toutDemonter();
     // The faster bare run is the floor.
@@ -187,6 +168,6 @@ int main(int argc, char **argv)
     std::printf("bare reader: first text %.1f ms, whole %.1f ms (%d texts); card: first text %.1f ms, whole %.1f ms "
                 "(%d texts); ratio %.2f; card work per chunk p95 %.3f ms; GUI thread held at most %.1f ms\n",
                 n.premier, n.total, n.textes, c.premier, c.total, c.textes, c.total / n.total, p95(parMorceau),
-                veilleur.pire);
+                tenu);
     return 0;
 }
