@@ -11,7 +11,7 @@ build=${1:-build}
 bench="$build/bench/hermes_bench"
 [ -x "$bench" ] || { echo "hermes_bench introuvable sous $build/bench" >&2; exit 2; }
 
-ligne=$("$bench" 2>/dev/null)
+ligne=$("$bench")
 echo "$ligne"
 ratio=$(sed -n 's/.*ratio \([0-9.]*\);.*/\1/p' <<<"$ligne")
 morceau=$(sed -n 's/.*per chunk p95 \([0-9.]*\) ms.*/\1/p' <<<"$ligne")

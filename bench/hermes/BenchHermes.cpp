@@ -8,6 +8,7 @@
 #include "hermes/CarteChatHermes.h"
 #include "hermes/ClientGatewayHermes.h"
 #include "hermes/ModeleBulles.h"
+#include "hermes/TexteCarteChat.h"
 #include "hermes/TunnelHermesVivant.h"
 #include "kit/temps/Horloge.h"
 
@@ -70,7 +71,8 @@ QCoro::Task<Mesure> nu(AdresseGateway adresse)
         }
     };
     QObject::connect(reponse, &QNetworkReply::readyRead, lire);
-    co_await qCoro(reponse).waitForFinished();
+    auto fini = qCoro(reponse).waitForFinished();
+    co_await fini;
     lire();
     m.total = t.nsecsElapsed() / 1e6;
     reponse->deleteLater();
@@ -102,8 +104,9 @@ QCoro::Task<Mesure> carte(AdresseGateway adresse, Horloge &horloge, QList<double
             m.premier = t.nsecsElapsed() / 1e6;
         ++m.textes;
     };
-    const auto fin = co_await ClientGatewayHermes::flux(adresse, QStringLiteral("sid-banc"), QStringLiteral("raconte"),
-                                                        QString(), 600, recevoir, horloge);
+    QCoro::Task<ClientGatewayHermes::Fin> flux = ClientGatewayHermes::flux(
+        adresse, QStringLiteral("sid-banc"), QStringLiteral("raconte"), QString(), 600, recevoir, horloge);
+    const auto fin = co_await std::move(flux);
     m.total = t.nsecsElapsed() / 1e6;
     if (!fin)
         std::fprintf(stderr, "the card's stream ended in error\n");
@@ -145,23 +148,30 @@ int main(int argc, char **argv)
     const std::unique_ptr<Horloge> horloge = Horloge::systeme();
     StoreTunnels tunnels(maison.path(), *horloge);
     const HoteSSH hote{QStringLiteral("banc"), serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
-    const TunnelHermesVivant::Resultat adresse = QCoro::waitFor(tunnels.pour(hote).monter());
+    // Every task is named before it is awaited: GCC 12 destroys a temporary one twice.
+    QCoro::Task<TunnelHermesVivant::Resultat> montage = tunnels.pour(hote).monter();
+    const TunnelHermesVivant::Resultat adresse = QCoro::waitFor(montage);
     if (!adresse) {
-        std::fprintf(stderr, "the tunnel did not come up\n");
+        std::fprintf(stderr, "the tunnel did not come up: %s\n",
+                     qPrintable(TexteCarteChat::motifGateway(adresse.error(), hote.nom)));
+        tunnels.toutDemonter();
         return 2;
     }
 
     QList<double> parMorceau;
-    const Mesure avant = QCoro::waitFor(nu(*adresse));
+    QCoro::Task<Mesure> premier = nu(*adresse);
+    const Mesure avant = QCoro::waitFor(premier);
     double tenu = 0;
     Mesure c;
     {
         Sonde sonde;
-        c = QCoro::waitFor(carte(*adresse, *horloge, parMorceau));
+        QCoro::Task<Mesure> route = carte(*adresse, *horloge, parMorceau);
+        c = QCoro::waitFor(route);
         sonde.arreter();
         tenu = sonde.pire();
     }
-    const Mesure apres = QCoro::waitFor(nu(*adresse));
+    QCoro::Task<Mesure> second = nu(*adresse);
+    const Mesure apres = QCoro::waitFor(second);
     tunnels.toutDemonter();
     // The faster bare run is the floor.
     const Mesure &n = avant.total <= apres.total ? avant : apres;
@@ -169,5 +179,6 @@ int main(int argc, char **argv)
                 "(%d texts); ratio %.2f; card work per chunk p95 %.3f ms; GUI thread held at most %.1f ms\n",
                 n.premier, n.total, n.textes, c.premier, c.total, c.textes, c.total / n.total, p95(parMorceau),
                 tenu);
+    std::fflush(stdout);
     return 0;
 }
