@@ -84,7 +84,9 @@ QCoro::Task<bool> ListeFilsCarte::supprimer(QString sid, std::optional<HoteSSH> 
     QPointer<ListeFilsCarte> moi(this);
     if (m_fils.removeIf([&](const FilHermesDistant &f) { return f.id == sid; }) > 0)
         emit filsChanged();
-    const std::optional<QString> sortie = co_await m_executer(*hote, CommandeHermes::supprimerSession(sid));
+    // The task is named, not a temporary of the co_await: GCC 12 destroys those twice.
+    QCoro::Task<std::optional<QString>> run = m_executer(*hote, CommandeHermes::supprimerSession(sid));
+    const std::optional<QString> sortie = co_await std::move(run);
     if (moi)
         moi->charger(hote, true);
     co_return sortie.has_value();

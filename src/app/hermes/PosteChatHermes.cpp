@@ -1,7 +1,11 @@
 #include "hermes/PosteChatHermes.h"
 
 #include "files/FenetreFichiers.h"
+#include "files/JournauxFichiers.h"
+#include "hermes/AbonnementNtfyVivant.h"
 #include "hermes/StoreCartesChat.h"
+#include "hermes/StoreFilsHermes.h"
+#include "kit/ssh/CommandeSSH.h"
 #include "hermes/TexteCarteChat.h"
 #include "hermes/ClientGatewayHermes.h"
 #include "hermes/PorteChatHermes.h"
@@ -17,6 +21,7 @@
 #include "kit/hermes/HoteHermes.h"
 #include "platform/UserDefaults.h"
 #include "scenes/CadrageCanvas.h"
+#include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 #include "canvas/Choregraphe.h"
 #include "state/AppState.h"
@@ -44,7 +49,8 @@ QString trimmed(const QString &texte)
 } // namespace
 
 PosteChatHermes::PosteChatHermes(AppState &app, Crochets crochets, QObject *parent)
-    : QObject(parent), m_app(app), m_crochets(std::move(crochets)), m_cartes(new StoreCartesChat(this))
+    : QObject(parent), m_app(app), m_crochets(std::move(crochets)), m_cartes(new StoreCartesChat(this)),
+      m_fils(new StoreFilsHermes(m_crochets.surLHote, this))
 {
 }
 
@@ -83,16 +89,29 @@ QCoro::Task<IssueTourChat> tourVivant(HoteSSH hote, QString texte, std::optional
                                       std::optional<QString> conversation, PosteChatHermes::SurEvenement ev,
                                       PosteChatHermes::SurBascule ba, Horloge *horloge)
 {
-    const BilanHermes bilan = co_await ExecuteurHermes::demanderPrefere(
-        hote, texte, sid, conversation, ev, [ba](const BasculeHermes::Bascule &b) { ba(enBasculeChat(b)); },
-        StoreTunnels::partage(), *horloge);
+    // Named, not a temporary of the co_await: GCC 12 destroys those twice.
+    const ExecuteurHermes::SurBascule bascule = [ba](const BasculeHermes::Bascule &b) { ba(enBasculeChat(b)); };
+    const BilanHermes bilan =
+        co_await ExecuteurHermes::demanderPrefere(hote, texte, sid, conversation, ev, bascule, StoreTunnels::partage(), *horloge);
     IssueTourChat issue;
     issue.texte = bilan.texte;
     issue.sid = bilan.sid;
     if (bilan.echec)
         issue.echec = TexteCarteChat::avis(*bilan.echec, hote.nom);
     issue.parLaLigneDeCommande = bilan.chemin == CheminHermes::ssh;
+    issue.fichiers = bilan.fichiers;
     co_return issue;
+}
+
+QCoro::Task<std::optional<QString>> surLHoteVivant(HoteSSH hote, QString corps)
+{
+    const CommandeSSH::Arguments arguments = CommandeSSH::argumentsCorpsHermes(hote, corps, 10);
+    if (!arguments)
+        co_return std::nullopt;
+    const BilanHermes bilan = co_await ExecuteurHermes::tour(*arguments, hote.nom);
+    if (bilan.echec)
+        co_return std::nullopt;
+    co_return bilan.texte;
 }
 
 QCoro::Task<bool> verdictVivant(HoteSSH hote, std::optional<QString> sid, QString idDemande,
@@ -117,6 +136,7 @@ PosteChatHermes::Crochets PosteChatHermes::crochetsVivants(AppState &app)
     c.repondreApprobation = verdictVivant;
     c.sonde = hermesAbsent;
     c.conversationDuLancement = conversationDuLancement;
+    c.surLHote = surLHoteVivant;
     return c;
 }
 
@@ -147,6 +167,7 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
             ids.append(c->id());
         return ids;
     };
+    p->m_crochets.rafraichirFils = [p](const std::optional<HoteSSH> &hote, bool force) { p->fils().rafraichir(hote, force); };
     app.entree().installerEtapeAccueil(EntreeDemandes::EtapeAccueil::ressusciterChats, [p] { p->ressusciter(); });
     connect(&p->cartes(), &StoreCartesChat::cartesChanged, &app, [&app] { app.scheduleSave(); });
     return *p;
@@ -303,6 +324,7 @@ QCoro::Task<void> PosteChatHermes::tour(QPointer<CarteChatHermes> carte, HoteSSH
                                                              carte->conversation(), surEvenement, surBascule);
     if (!moi || !carte)
         co_return;
+    JournalHermesFichiers::pousser(carte->id(), issue.fichiers);
     const QDateTime maintenant = QDateTime::currentDateTime();
     if (issue.echec) {
         carte->modifierVue([&](VueCarteChat &v) {
@@ -495,4 +517,77 @@ void PosteChatHermes::parlerAHermesALaVoix(const QString &texte)
         m_app.say(L(QStringLiteral("C'est parti chez Ridaru — la réponse s'affichera sur sa carte.")));
         break;
     }
+}
+
+void PosteChatHermes::demarrerAbonnementNtfy()
+{
+    if (m_app.headless || m_app.demoSeed)
+        return;
+    const ReglageNtfy reglage = reglageNtfyCourant();
+    if (!AbonnementNtfy::doitSAbonner(reglage, false, false)) {
+        // Without a topic the ear is simply not wanted: nothing to say.
+        if (const auto refus = reglage.refus(); refus && !Pliage::rognerEspacesTabs(reglage.topic).isEmpty())
+            m_app.addHistory(QStringLiteral("✕"), *refus);
+        return;
+    }
+    historique(Lf(QStringLiteral("L'oreille d'Ridaru s'ouvre sur %@."), reglage.topicMasque()));
+    QPointer<PosteChatHermes> moi(this);
+    AbonnementNtfyVivant::partage().demarrer(
+        reglage, false, false,
+        [moi](const QString &verdict) {
+            if (moi)
+                moi->oreilleHermesSEstTue(verdict);
+        },
+        [moi](const MessageNtfy &message) { return moi && moi->recevoirInitiativeHermes(message); });
+}
+
+bool PosteChatHermes::recevoirInitiativeHermes(const MessageNtfy &message)
+{
+    const QString t = Pliage::rognerEspacesTabs(message.titre.value_or(QString()));
+    const std::optional<QString> titre = t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+    std::optional<QString> hoteNomme;
+    if (titre && m_app.hotes().hote(*titre))
+        hoteNomme = titre;
+    QList<RoutageCarteChat::Carte> cartes;
+    for (const CarteChatHermes *c : m_cartes->cartes())
+        cartes.append(RoutageCarteChat::Carte{c->id(), c->vue().hote});
+    const std::optional<HoteSSH> presenti = hoteHermesPresenti();
+    const auto decision = RoutageCarteChat::choisir(cartes, hoteNomme,
+                                                    presenti ? std::optional<QString>(presenti->nom) : std::nullopt);
+    CarteChatHermes *carte = nullptr;
+    if (const auto *e = std::get_if<RoutageCarteChat::Existante>(&decision)) {
+        carte = m_cartes->carte(e->id);
+    } else {
+        const auto &nouvelle = std::get<RoutageCarteChat::Nouvelle>(decision);
+        std::optional<HoteSSH> hote = nouvelle.hote ? m_app.hotes().hote(*nouvelle.hote) : std::nullopt;
+        if (!hote)
+            hote = presenti;
+        carte = ouvrirChatHermes(AgentCLI::hermes(), hote, false, std::nullopt);
+    }
+    if (!carte)
+        return false;
+    const QDateTime date =
+        message.date.isValid() && message.date.toSecsSinceEpoch() > 0
+            ? message.date
+            : QDateTime::currentDateTime();
+    const bool prise = carte->modifierVue([&](VueCarteChat &v) {
+        return v.recevoirInitiative(InitiativeHermes{message.id, titre}, message.texte, idNeuf(), date);
+    });
+    if (prise) {
+        historique(TexteCarteChat::initiativeJournal(carte->vue().hote));
+        m_app.choreograph(QStringLiteral("chat-hermes-initiative"), true, false);
+    }
+    return true;
+}
+
+void PosteChatHermes::oreilleHermesSEstTue(const QString &verdict)
+{
+    const QString phrase =
+        Lf(QStringLiteral("%@ Ridaru ne pourra plus prendre l'initiative jusqu'au prochain lancement."), verdict);
+    m_app.addHistory(QStringLiteral("✕"), phrase);
+    if (m_cartes->cartes().isEmpty())
+        return;
+    m_cartes->cartes().last()->modifierVue(
+        [&](VueCarteChat &v) { v.systeme(phrase, idNeuf(), QDateTime::currentDateTime()); });
+    m_app.choreograph(QStringLiteral("chat-hermes-oreille-tue"), true, false);
 }

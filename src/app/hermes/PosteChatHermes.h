@@ -1,8 +1,10 @@
 #pragma once
 
+#include "files/ToucheFichier.h"
 #include "hermes/CarteChatHermes.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/hermes/DecisionApprobation.h"
+#include "kit/hermes/AbonnementNtfy.h"
 #include "kit/hermes/EvenementGateway.h"
 #include "kit/ssh/HoteSSH.h"
 
@@ -18,6 +20,7 @@
 
 class AppState;
 class StoreCartesChat;
+class StoreFilsHermes;
 
 // A turn that changed its road on the way, as the chat card is told of it.
 struct BasculeChat {
@@ -34,6 +37,7 @@ struct IssueTourChat {
     std::optional<QString> sid;
     std::optional<QString> echec; // the failure sentence, when the turn failed
     bool parLaLigneDeCommande = false;
+    std::optional<SourceTouches> fichiers{}; // what a gateway turn touched on the host
     bool operator==(const IssueTourChat &) const = default;
 };
 
@@ -58,6 +62,9 @@ public:
         // The host's thread list is refreshed; `force` reloads a list already there.
         std::function<void(std::optional<HoteSSH>, bool force)> rafraichirFils;
         std::function<std::optional<QString>()> conversationDuLancement;
+        // Runs one hermes command body on the host (list, export, delete); its output, or none
+        // when it failed.
+        std::function<QCoro::Task<std::optional<QString>>(HoteSSH, QString corps)> surLHote;
     };
 
     enum class EnvoiChat { envoye, sansHote, occupe, vide };
@@ -78,6 +85,8 @@ public:
     void ressusciter();
 
     StoreCartesChat &cartes() const { return *m_cartes; }
+    // The preferred host's threads, for the palette.
+    StoreFilsHermes &fils() const { return *m_fils; }
     Crochets &crochets() { return m_crochets; }
 
     std::optional<HoteSSH> hoteHermesPresenti() const;
@@ -94,6 +103,15 @@ public:
 
     static bool estChat(const AgentCLI &outil);
 
+    // Ridaru's ear: opened by the root view unless the state is headless or a demo, and when
+    // the workspace key file names a usable topic.
+    void demarrerAbonnementNtfy();
+    // An initiative of Ridaru lands on the card of the host its title names, else on the last
+    // card, else on a card opened for it. True when a card took or refused it; false when no
+    // card could, so that the ear does not count it as delivered.
+    bool recevoirInitiativeHermes(const MessageNtfy &message);
+    void oreilleHermesSEstTue(const QString &verdict);
+
 private:
     QCoro::Task<void> tour(QPointer<CarteChatHermes> carte, HoteSSH hote, QString texte);
     QCoro::Task<void> nommer(QPointer<CarteChatHermes> carte, HoteSSH hote, QString sid);
@@ -107,4 +125,5 @@ private:
     AppState &m_app;
     Crochets m_crochets;
     StoreCartesChat *m_cartes;
+    StoreFilsHermes *m_fils;
 };

@@ -178,7 +178,8 @@ QList<Appeau> appeauxReprendreFil(const AgentCLI &outil, const std::optional<Hot
 }
 
 AppeauFamille familleTerminaux(const QString &dossier, const std::function<bool(const AgentCLI &)> &disponible,
-                               const std::optional<HoteSSH> &hoteChat, const QList<FilHermesDistant> &filsHermes)
+                               const std::optional<HoteSSH> &hoteChat, const QList<FilHermesDistant> &filsHermes,
+                               const std::optional<HoteSSH> &hoteFils)
 {
     AppeauFamille f{QStringLiteral("Les agents de terminal"), QStringLiteral("terminal.fill"), {}, false};
     f.items.append(entree(L(QStringLiteral("Ouvrir un terminal")),
@@ -201,7 +202,7 @@ AppeauFamille familleTerminaux(const QString &dossier, const std::function<bool(
             f.items.append(appeauHeadless(outil, installe));
         if (estChat(outil)) {
             f.items.append(appeauChatHermes(outil, hoteChat));
-            f.items.append(appeauxReprendreFil(outil, hoteChat, filsHermes));
+            f.items.append(appeauxReprendreFil(outil, hoteFils, filsHermes));
         }
     }
     return f;
@@ -355,7 +356,7 @@ QList<AppeauFamille> toutes(const Entrees &e)
 {
     QList<AppeauFamille> liste;
     liste.append(familleAide());
-    liste.append(familleTerminaux(e.dossier, e.disponible, e.hoteChat, e.filsHermes));
+    liste.append(familleTerminaux(e.dossier, e.disponible, e.hoteChat, e.filsHermes, e.hoteFils));
     if (auto f = familleHotes(e.hotes, e.joignable))
         liste.append(*f);
     if (auto f = familleScenesDistantes(e.hotes, e.joignable))

@@ -27,6 +27,7 @@ struct Entrees {
     QStringList recents; // already cleaned
     std::optional<HoteSSH> hoteChat;
     QList<FilHermesDistant> filsHermes;
+    std::optional<HoteSSH> hoteFils; // the host `filsHermes` were listed on
     bool aimant = false;
     std::optional<QString> ambianceCourante;
     std::optional<QString> musiqueEnCours;
@@ -39,8 +40,10 @@ QList<AppeauFamille> toutes(const Entrees &entrees);
 
 const AppeauFamille &familleAide();
 const AppeauFamille &familleCanvas();
+// A resumed thread is sent to the host it was listed on, which may not be the chat host.
 AppeauFamille familleTerminaux(const QString &dossier, const std::function<bool(const AgentCLI &)> &disponible,
-                               const std::optional<HoteSSH> &hoteChat, const QList<FilHermesDistant> &filsHermes);
+                               const std::optional<HoteSSH> &hoteChat, const QList<FilHermesDistant> &filsHermes,
+                               const std::optional<HoteSSH> &hoteFils);
 std::optional<AppeauFamille> familleHotes(const QList<HoteSSH> &hotes, const Joignable &joignable);
 std::optional<AppeauFamille> familleScenesDistantes(const QList<HoteSSH> &hotes, const Joignable &joignable);
 AppeauFamille familleAmbiances(const std::optional<QString> &courante, const std::optional<QString> &musiqueEnCours);

@@ -32,6 +32,7 @@
 #include "files/ModeleCartesFichiers.h"
 #include "files/voix/ModeleBadgeFichiers.h"
 #include "aviary/ModeleDocuments.h"
+#include "hermes/ModeleCartesChat.h"
 #include "platform/MouvementReduit.h"
 #include "shell/ModeleRetour.h"
 #include "shell/Traduction.h"
@@ -277,6 +278,7 @@ void enregistrer()
     qmlRegisterType<ModeleCartesFichiers>("Wexmoor.Fichiers", 1, 0, "ModeleCartesFichiers");
     qmlRegisterType<ModeleBadgeFichiers>("Wexmoor.Fenetres", 1, 0, "ModeleBadgeFichiers");
     qmlRegisterType<ModeleDocuments>("Wexmoor.Cartes", 1, 0, "ModeleDocuments");
+    qmlRegisterType<ModeleCartesChat>("Wexmoor.Hermes", 1, 0, "ModeleCartesChat");
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterType<SourceVoliere>("Wexmoor.Voliere", 1, 0, "SourceVoliere");

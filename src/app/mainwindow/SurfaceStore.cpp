@@ -1,6 +1,8 @@
 #include "mainwindow/SurfaceStore.h"
 
 #include "aviary/OperationsDocuments.h"
+#include "hermes/PosteChatHermes.h"
+#include "hermes/StoreFilsHermes.h"
 #include "files/voix/VoixFichiers.h"
 #include "headless/CarteHeadless.h"
 #include "mainwindow/SondePalette.h"
@@ -81,6 +83,12 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
         return liste;
     };
 
+    sources.hoteChat = [&app] { return PosteChatHermes::de(app).hoteHermesPresenti(); };
+    sources.filsHermes = [&app] {
+        const StoreFilsHermes &fils = PosteChatHermes::de(app).fils();
+        return qMakePair(fils.pourHote(), fils.fils());
+    };
+
     operations.ouvrirTerminal = [&app](const AgentCLI &outil, const QString &raison) {
         PosteTerminaux::Ouverture o;
         o.reason = raison;
@@ -117,6 +125,13 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     };
     operations.ouvrirFichiers = [&app](const std::optional<QString> &agent) {
         VoixFichiers::ouvrirDepuisPalette(app, agent);
+    };
+    operations.ouvrirChatHermes = [&app](const AgentCLI &outil, const std::optional<HoteSSH> &hote) {
+        PosteChatHermes::de(app).ouvrirChatHermes(outil, hote, true, std::nullopt);
+    };
+    operations.reprendreFilHermes = [&app](const AgentCLI &outil, const std::optional<HoteSSH> &hote,
+                                           const QString &sid, const std::optional<QString> &titre) {
+        PosteChatHermes::de(app).reprendreFilHermes(outil, hote, sid, titre, std::nullopt);
     };
 
     // The Escape cascade folds a shown list, measured on the whole catalogue.
@@ -164,7 +179,13 @@ QString SurfaceStore::signatureCatalogue() const
     QStringList s;
     s.append(sources.dossier ? sources.dossier() : QString());
     s.append(sources.sceneActive ? sources.sceneActive() : QString());
-    s.append(QString()); // the host of an open chat agent
+    s.append(sources.hoteChat ? sources.hoteChat().value_or(HoteSSH{}).nom : QString());
+    if (sources.filsHermes) {
+        const auto [hote, fils] = sources.filsHermes();
+        s.append(hote ? hote->nom : QString());
+        for (const FilHermesDistant &f : fils)
+            s.append(f.id + QLatin1Char(':') + f.nomAffiche() + QLatin1Char(':') + f.vuIlYA);
+    }
     s.append(QStringLiteral("0")); // the drawing magnet
     s.append(UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString());
     s.append(QString()); // what the focus music plays
@@ -196,6 +217,9 @@ QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
     if (!ambiance.isEmpty())
         e.ambianceCourante = ambiance;
     e.disponible = sources.disponible;
+    e.hoteChat = sources.hoteChat ? sources.hoteChat() : std::nullopt;
+    if (sources.filsHermes)
+        std::tie(e.hoteFils, e.filsHermes) = sources.filsHermes();
 
     // What cannot run here yet is left out, never shown inactive.
     QList<AppeauFamille> catalogue;
@@ -273,6 +297,8 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
         return true;
     if (std::holds_alternative<OuvrirFichiers>(action))
         return true;
+    if (std::holds_alternative<OuvrirChatHermes>(action) || std::holds_alternative<ReprendreFilHermes>(action))
+        return true;
     const auto *s = std::get_if<Simple>(&action);
     if (!s)
         return false;
@@ -338,6 +364,16 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *f = std::get_if<OuvrirFichiers>(&appeau.action)) {
         if (operations.ouvrirFichiers)
             operations.ouvrirFichiers(f->agent);
+        return;
+    }
+    if (const auto *c = std::get_if<OuvrirChatHermes>(&appeau.action)) {
+        if (operations.ouvrirChatHermes)
+            operations.ouvrirChatHermes(c->outil, c->hote);
+        return;
+    }
+    if (const auto *r = std::get_if<ReprendreFilHermes>(&appeau.action)) {
+        if (operations.reprendreFilHermes)
+            operations.reprendreFilHermes(r->outil, r->hote, r->id, r->titre);
         return;
     }
     if (const auto *d = std::get_if<NouvelleSceneDistante>(&appeau.action)) {

@@ -34,6 +34,10 @@ public:
         std::function<QList<Appeaux::IdNom>()> scenes;
         std::function<bool(const AgentCLI &)> disponible;
         std::function<QList<Appeaux::IdNom>()> agentsFichiers;
+        // The host a new chat opens on, and the threads the palette offers to resume with the
+        // host they were listed on.
+        std::function<std::optional<HoteSSH>()> hoteChat;
+        std::function<QPair<std::optional<HoteSSH>, QList<FilHermesDistant>>()> filsHermes;
     };
     // What running an entry calls; recorded in tests.
     struct Operations {
@@ -59,6 +63,10 @@ public:
         std::function<void()> sonderHotes;
         // The Files window, locked on an agent or following the gaze.
         std::function<void(const std::optional<QString> &agent)> ouvrirFichiers;
+        std::function<void(const AgentCLI &, const std::optional<HoteSSH> &)> ouvrirChatHermes;
+        std::function<void(const AgentCLI &, const std::optional<HoteSSH> &, const QString &sid,
+                           const std::optional<QString> &titre)>
+            reprendreFilHermes;
     };
 
     struct CacheCatalogue {

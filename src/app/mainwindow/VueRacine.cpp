@@ -24,6 +24,9 @@
 #include "voice/VoixSysteme.h"
 #include "door/PorteApplication.h"
 #include "intents/PiloteVoixHarlune.h"
+#include "hermes/AbonnementNtfyVivant.h"
+#include "hermes/PosteChatHermes.h"
+#include "hermes/StoreFilsHermes.h"
 #include "kit/voice/MondeVoix.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/SourcesMenu.h"
@@ -284,6 +287,11 @@ void VueRacine::installerAnnonces()
     m_annonces->suivi().rapide = LivreurTuning::fastTest();
     ObservateurAnnonces *observateur = m_annonces.get();
     m_app.posteTerminaux().crochets.passeAnnonces = [observateur](const QDateTime &t) { observateur->passe(t); };
+    // Ridaru's ear, for as long as the window shows, and the preferred host's threads for the palette.
+    PosteChatHermes &chats = PosteChatHermes::de(m_app);
+    chats.demarrerAbonnementNtfy();
+    if (!m_app.headless)
+        chats.fils().rafraichir(chats.hoteHermesPresenti(), false);
 }
 
 void VueRacine::teardown()
@@ -321,6 +329,7 @@ void VueRacine::teardown()
         m_app.cascadeEchap().installer(CascadeEchap::Etape::conversation, {}, {});
         m_app.cascadeEchap().installer(CascadeEchap::Etape::sessionRealtime, {}, {});
     }
+    AbonnementNtfyVivant::partage().arreter();
     if (m_porte.arreter)
         m_porte.arreter();
 }

@@ -1,5 +1,6 @@
 #include "session/TerminaisonSession.h"
 
+#include "hermes/TunnelHermesVivant.h"
 #include "state/AppState.h"
 
 #include <QCoreApplication>
@@ -55,5 +56,8 @@ void TerminaisonSession::surSigterm()
     while (::read(paire[1], tampon, sizeof tampon) > 0) {
     }
     app.persistSessionNow();
+    // The tunnels' ssh processes would outlive us; a store never made has none to take down.
+    if (StoreTunnels::instancie())
+        StoreTunnels::partage().toutDemonter();
     QCoreApplication::exit(0);
 }

@@ -122,8 +122,10 @@ QString nommerParHermes(const QString &sid)
     const QString renommer = QStringLiteral("$A \"$H\" sessions rename ") + q + QStringLiteral(" \"$T\" 2>&1");
     return CommandeDistante::envelopper(QStringList{
         recherche(),
-        QStringLiteral("T=$($A \"$H\" chat -Q -r ") + q + QStringLiteral(" -q ") + guillemeter(consigneTitre) +
-            QStringLiteral(" 2>/dev/null | grep -v \"^session_id:\" | tr -d '\"' | tail -n 1)"),
+        // A refused request prints its refusal, which is no title.
+        QStringLiteral("O=$($A \"$H\" chat -Q -r ") + q + QStringLiteral(" -q ") + guillemeter(consigneTitre) +
+            QStringLiteral(" 2>/dev/null) || { printf \"__HARLUNE__ec=1;sid=;err=titre refusé\\n\"; exit 0; }"),
+        QStringLiteral("T=$(printf \"%s\\n\" \"$O\" | grep -v \"^session_id:\" | tr -d '\"' | tail -n 1)"),
         QStringLiteral("T=$(printf \"%s\" \"$T\" | sed \"s/^[[:space:]]*//; s/[[:space:]]*$//\")"),
         QStringLiteral("[ -n \"$T\" ] || { printf \"__HARLUNE__ec=1;sid=;err=titre vide\\n\"; exit 0; }"),
         QStringLiteral("R=$(") + renommer + u')',

@@ -154,6 +154,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"headphones", 0xe310},                         // headset
     {"bubble.left.and.bubble.right.fill", 0xe0bf},  // forum
     {"book.closed", 0xe865},                        // book
+    {"link", 0xe157},                               // link
+    {"text.bubble", 0xe0d8},                        // textsms
+    {"bell.badge", 0xe7f7},                         // notifications_active
 };
 
 } // namespace

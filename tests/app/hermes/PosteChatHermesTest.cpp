@@ -1,3 +1,4 @@
+#include "files/JournauxFichiers.h"
 #include "hermes/PorteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreCartesChat.h"
@@ -304,6 +305,21 @@ TEST_F(ChatHermes, AClosedCardDropsTheLateAnswerOfItsTurn)
     route.liberer();
     QCoreApplication::processEvents();
     EXPECT_TRUE(route.nommages.isEmpty());
+}
+
+TEST_F(ChatHermes, WhatAGatewayTurnTouchedIsKeptUnderItsCard)
+{
+    CarteChatHermes *c = ouvrir();
+    const ToucheFichier ecrit{QStringLiteral("/srv/app/main.c"), NatureTouche::modifie, 3, 1, {}, {}};
+    route.tours.append({{E::Texte{"fait"}},
+                        IssueTourChat{QString(), QStringLiteral("s1"), {}, false, SourceTouches{QString(), {ecrit}, true}},
+                        false});
+    envoyer(c, QStringLiteral("corrige main.c"));
+    ASSERT_TRUE(wxtest::attendre([&] { return !c->vue().enVol; }));
+    const auto retenue = JournalHermesFichiers::retenue(c->id());
+    EXPECT_EQ(retenue.touches, QList<ToucheFichier>{ecrit});
+    EXPECT_TRUE(retenue.saitLire);
+    EXPECT_TRUE(retenue.vuDuFlux);
 }
 
 TEST_F(ChatHermes, PuttingAndSendingTellsWhyNothingLeft)

@@ -126,10 +126,10 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, nine view entries, the
-    // aviary, a document, the Files window, the gallery and a new scene.
+    // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, nine
+    // view entries, the aviary, a document, the Files window, the gallery and a new scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 9 + 1 + 1 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 9 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -140,6 +140,38 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
     // The shell's entry matches too: "agent" is in its family's title; so does « Ouvrir un
     // document », by its first word.
     EXPECT_EQ(tape.masquees, 1 + int(AgentCLI::tous().size()) + 1 + 1 - 8);
+}
+
+TEST_F(Palette, HermesEntriesOpenAChatOrResumeAThreadOnTheHostItWasListedOn)
+{
+    const HoteSSH banc{"banc", "banc", {}, HoteSSH::Origine::fichier};
+    const HoteSSH atelier{"atelier", "atelier", {}, HoteSSH::Origine::fichier};
+    s->sources.hoteChat = [&] { return std::optional<HoteSSH>(banc); };
+    // The threads were listed on another host than the one a new chat would open on.
+    s->sources.filsHermes = [&] {
+        return qMakePair(std::optional<HoteSSH>(atelier),
+                         QList<FilHermesDistant>{{"sid-1", QString("Rangement"), {}, "2h ago"}});
+    };
+    s->operations.ouvrirChatHermes = [this](const AgentCLI &o, const std::optional<HoteSSH> &h) {
+        faits.append("chat " + o.id + " " + (h ? h->nom : QString("∅")));
+    };
+    s->operations.reprendreFilHermes = [this](const AgentCLI &o, const std::optional<HoteSSH> &h, const QString &sid,
+                                              const std::optional<QString> &titre) {
+        faits.append("fil " + o.id + " " + (h ? h->nom : QString("∅")) + " " + sid + " " + titre.value_or("∅"));
+    };
+    const struct {
+        QString phrase, fait;
+    } cas[] = {
+        {"Parler à Hermes Agent", "chat hermes banc"},
+        {"Reprendre « Rangement »", "fil hermes atelier sid-1 Rangement"},
+    };
+    for (const auto &c : cas) {
+        faits.clear();
+        const auto a = entree(c.phrase);
+        ASSERT_TRUE(a) << c.phrase.toStdString();
+        s->launchAppeau(*a);
+        EXPECT_EQ(faits, QStringList{c.fait}) << c.phrase.toStdString();
+    }
 }
 
 TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)

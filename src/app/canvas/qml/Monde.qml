@@ -13,6 +13,7 @@ import Wexmoor.Fond
 import "qrc:/wexmoor/background"
 import "qrc:/wexmoor/transcripts"
 import "qrc:/wexmoor/forge"
+import "qrc:/wexmoor/hermes"
 import "qrc:/wexmoor/files"
 import "qrc:/wexmoor/aviary"
 
@@ -419,6 +420,8 @@ Item {
     CoucheFichiers { app: monde.app }
     // 22c. The file previews pinned from it, each a card of its own.
     CartesFichiers { app: monde.app }
+    // 22d. The conversations with Ridaru, each a window of its own.
+    CoucheCartesChat { app: monde.app }
 
     // 23. The windows: terminals (documents and the touched files join here).
     Repeater {

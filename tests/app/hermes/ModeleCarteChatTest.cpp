@@ -1,0 +1,371 @@
+#include "hermes/ModeleBulles.h"
+#include "hermes/ModeleCarteChat.h"
+#include "hermes/PosteChatHermes.h"
+#include "hermes/StoreCartesChat.h"
+#include "hermes/TexteCarteChat.h"
+#include "kit/hermes/ComptesRendusVoix.h"
+#include "state/HudStore.h"
+
+#include "app/state/EtatDeTest.h"
+#include "support/Attente.h"
+#include "support/EnFrancais.h"
+
+#include <QCoroSignal>
+#include <QSignalSpy>
+
+namespace {
+
+const HoteSSH banc{QStringLiteral("banc"), QStringLiteral("moi@127.0.0.1"), {}, HoteSSH::Origine::fichier};
+
+// The host as the test scripts it: each command body is answered from `reponses` by the word
+// it carries (list, export, delete), at once or, when `retenu`, at the test's word.
+struct HoteScripte {
+    QHash<QString, std::optional<QString>> reponses;
+    QStringList corps;
+    bool retenu = false;
+    std::vector<std::unique_ptr<QObject>> portes;
+    size_t ouvertes = 0;
+    void repondre() { portes.at(ouvertes++)->setObjectName(QStringLiteral("ouverte")); }
+
+    ListeFilsCarte::Executer executer()
+    {
+        return [this](HoteSSH, QString c) {
+            corps.append(c);
+            std::optional<QString> r;
+            for (auto it = reponses.cbegin(); it != reponses.cend(); ++it)
+                if (c.contains(it.key()))
+                    r = it.value();
+            QObject *porte = nullptr;
+            if (retenu) {
+                portes.push_back(std::make_unique<QObject>());
+                porte = portes.back().get();
+            }
+            return attendre(porte, r);
+        };
+    }
+    static QCoro::Task<std::optional<QString>> attendre(QObject *porte, std::optional<QString> r)
+    {
+        if (porte)
+            co_await qCoro(porte, &QObject::objectNameChanged);
+        co_return r;
+    }
+    int appels(const QString &mot) const
+    {
+        return int(std::count_if(corps.cbegin(), corps.cend(), [&](const QString &c) { return c.contains(mot); }));
+    }
+};
+
+const QString table = QStringLiteral("Title            Last Active  ID\n"
+                                     "---------------- ------------ ----------\n"
+                                     "Rangement        2h ago       s-range\n"
+                                     "—                1d ago       s-sanstitre\n"
+                                     "API              now          api-xyz\n");
+
+QString export_(const QString &id, const QString &titre, const QString &reponse)
+{
+    return QStringLiteral("{\"id\":\"%1\",\"title\":\"%2\",\"messages\":[{\"role\":\"user\",\"content\":\"range\"},"
+                          "{\"role\":\"assistant\",\"content\":\"%3\",\"id\":\"m2\"}]}\n")
+        .arg(id, titre, reponse);
+}
+
+class ModeleChat : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        construire();
+        poste = std::make_unique<PosteChatHermes>(*etat, PosteChatHermes::Crochets{});
+        hote.reponses.insert(QStringLiteral("sessions list"), table);
+    }
+    void TearDown() override
+    {
+        modele.reset();
+        poste.reset();
+        EtatDeTest::TearDown();
+    }
+
+    ModeleCarteChat &ouvrir()
+    {
+        carte = poste->ouvrirChatHermes(AgentCLI::hermes(), banc, false, QStringLiteral("Juno"));
+        modele = std::make_unique<ModeleCarteChat>(*etat, *poste, *carte, hote.executer());
+        EXPECT_TRUE(wxtest::attendre([&] { return !modele->liste().fils().isEmpty(); }));
+        return *modele;
+    }
+    QStringList textes() const
+    {
+        QStringList l;
+        for (const MessageChat &m : carte->vue().messages)
+            l.append(m.texte);
+        return l;
+    }
+    void surLeFil(const QString &sid, const QList<MessageChat> &messages = {})
+    {
+        carte->modifierVue([&](VueCarteChat &v) {
+            v.sessionId = sid;
+            v.messages = messages;
+        });
+    }
+    static MessageChat message(const QString &id, RoleChat role, const QString &texte,
+                               EtatMessage etat = EtatMessage::recu)
+    {
+        return MessageChat{.id = id, .role = role, .texte = texte, .date = QDateTime::currentDateTime(), .etat = etat};
+    }
+
+    HoteScripte hote;
+    std::unique_ptr<PosteChatHermes> poste;
+    CarteChatHermes *carte = nullptr;
+    std::unique_ptr<ModeleCarteChat> modele;
+};
+
+TEST_F(ModeleChat, ResumingAThreadSwitchesToItNamesItAndReReadsIt)
+{
+    struct Cas {
+        const char *nom;
+        QString ligne;
+        std::optional<QString> titre; // the card's title afterwards
+        bool titreDemande;
+        QString note;
+    };
+    const Cas cas[] = {
+        {"a titled thread of the host", "s-range", QStringLiteral("Rangement"), true, "Je reprends « Rangement »."},
+        {"an untitled thread", "s-sanstitre", std::nullopt, false, "Je reprends « stitre »."},
+        {"a thread the list no longer holds", "s-parti", std::nullopt, false, "Je reprends « -parti »."},
+    };
+    for (const Cas &k : cas) {
+        ouvrir();
+        hote.reponses.insert(QStringLiteral("sessions export"), std::nullopt);
+        modele->reprendre(k.ligne);
+        EXPECT_EQ(carte->vue().sessionId, k.ligne) << k.nom;
+        EXPECT_EQ(carte->titre(), k.titre) << k.nom;
+        EXPECT_EQ(carte->titreDemande(), k.titreDemande) << k.nom;
+        ASSERT_TRUE(wxtest::attendre([&] { return carte->vue().messages.size() == 2; })) << k.nom;
+        EXPECT_EQ(textes(), (QStringList{k.note, "Je n'ai pas pu relire ce fil — il continue quand même chez Ridaru."}))
+            << k.nom << ": the export failed, the thread stays current";
+        EXPECT_EQ(carte->vue().sessionId, k.ligne) << k.nom;
+    }
+}
+
+TEST_F(ModeleChat, TheCurrentLineDoesNothingAndTheFreshLineStartsAFreshThread)
+{
+    ouvrir();
+    modele->repartirDUnFilNeuf();
+    EXPECT_TRUE(carte->vue().messages.isEmpty()) << "an empty card without session adds no line";
+    modele->reprendre(LigneFil::neuf);
+    EXPECT_TRUE(carte->vue().messages.isEmpty());
+
+    surLeFil(QStringLiteral("s-range"), {message("m1", RoleChat::moi, "range")});
+    carte->setTitre(QStringLiteral("Rangement"));
+    const int exports = hote.appels(QStringLiteral("sessions export"));
+    modele->reprendre(QStringLiteral("s-range"));
+    EXPECT_EQ(textes(), QStringList{"range"}) << "resuming the current thread";
+    EXPECT_EQ(hote.appels(QStringLiteral("sessions export")), exports);
+
+    modele->reprendre(LigneFil::neuf);
+    EXPECT_EQ(carte->vue().sessionId, std::nullopt);
+    EXPECT_EQ(carte->titre(), std::nullopt);
+    EXPECT_FALSE(carte->titreDemande());
+    EXPECT_EQ(textes(), QStringList{"Fil neuf. Ridaru le nommera après le premier échange."});
+    EXPECT_EQ(modele->lignesDesFils().first().id, LigneFil::neuf);
+}
+
+TEST_F(ModeleChat, DeletingTheCurrentThreadOnARefusingHostMovesToAFreshThreadThenSaysSo)
+{
+    ouvrir();
+    surLeFil(QStringLiteral("s-range"), {message("m1", RoleChat::moi, "range")});
+    hote.reponses.insert(QStringLiteral("sessions delete"), std::nullopt);
+    hote.retenu = true;
+    modele->supprimer(QStringLiteral("s-range"));
+    EXPECT_TRUE(std::none_of(modele->liste().fils().cbegin(), modele->liste().fils().cend(),
+                             [](const FilHermesDistant &f) { return f.id == u"s-range"; }))
+        << "the row goes before the host answers";
+    hote.repondre();
+    ASSERT_TRUE(wxtest::attendre([&] { return carte->vue().messages.size() == 2; }));
+    EXPECT_EQ(textes(), (QStringList{"Fil neuf. Ridaru le nommera après le premier échange.",
+                                     "« Rangement » n'a pas pu être supprimé sur la machine."}));
+    const QString suppression = hote.corps.filter(QStringLiteral("sessions delete")).first();
+    EXPECT_TRUE(suppression.contains(QStringLiteral("s-range")) && suppression.contains(QStringLiteral("--yes")))
+        << suppression.toStdString();
+
+    modele->supprimer(LigneFil::neuf);
+    EXPECT_EQ(hote.appels(QStringLiteral("sessions delete")), 1) << "the fresh line cannot be deleted";
+}
+
+TEST_F(ModeleChat, AReReadLandsOnlyOnTheThreadItWasAskedFor)
+{
+    ouvrir();
+    hote.reponses.insert(QStringLiteral("sessions export"), export_("s-range", "Rangé", "C'est rangé."));
+    hote.retenu = true;
+    surLeFil(QStringLiteral("s-range"));
+    modele->relire(QStringLiteral("s-range"));
+    surLeFil(QStringLiteral("s-autre"));
+    hote.repondre();
+    modele->relire(QStringLiteral("s-autre"));
+    hote.repondre();
+    ASSERT_TRUE(wxtest::attendre([&] { return !carte->vue().messages.isEmpty(); }));
+    EXPECT_EQ(textes(), QStringList{"Je n'ai pas pu relire ce fil — il continue quand même chez Ridaru."})
+        << "the first answer came for a thread left meanwhile, the second is another thread's";
+
+    surLeFil(QStringLiteral("s-range"));
+    modele->relire(QStringLiteral("s-range"));
+    hote.repondre();
+    ASSERT_TRUE(wxtest::attendre([&] { return carte->vue().messages.size() == 2; }));
+    EXPECT_EQ(textes(), (QStringList{"range", "C'est rangé."}));
+    EXPECT_EQ(carte->titre(), QStringLiteral("Rangé"));
+    EXPECT_TRUE(carte->titreDemande());
+}
+
+TEST_F(ModeleChat, TheHostsThreadsReloadWhenATurnEndsOrTheTitleChangesButNotWhenOneStarts)
+{
+    ouvrir();
+    const int avant = hote.appels(QStringLiteral("sessions list"));
+    carte->modifierVue([](VueCarteChat &v) { v.enVol = true; });
+    EXPECT_EQ(hote.appels(QStringLiteral("sessions list")), avant);
+    carte->modifierVue([](VueCarteChat &v) { v.enVol = false; });
+    EXPECT_EQ(hote.appels(QStringLiteral("sessions list")), avant + 1);
+    carte->setTitre(QStringLiteral("Nommé"));
+    EXPECT_EQ(hote.appels(QStringLiteral("sessions list")), avant + 2);
+}
+
+TEST_F(ModeleChat, TheBarShowsFromFourHundredEightyPointsAndTheCounterSaysWhy)
+{
+    ouvrir();
+    struct Cas {
+        double largeur;
+        bool depliee, visible;
+        QString infobulle;
+    };
+    const Cas cas[] = {
+        {480, true, true, "3 fils. Replier la barre pour élargir la conversation."},
+        {479.9, true, false, "3 fils sur cette machine. La carte est trop étroite pour la barre."},
+        {600, false, false, "3 fils. Déplier la barre."},
+    };
+    for (const Cas &k : cas) {
+        modele->setLargeur(k.largeur);
+        if (modele->barreDepliee() != k.depliee)
+            modele->basculerBarre();
+        EXPECT_EQ(modele->barreVisible(), k.visible) << k.largeur;
+        EXPECT_EQ(modele->infobulleCompteur(), k.infobulle) << k.largeur;
+    }
+    EXPECT_EQ(modele->accessibleCompteur(), QStringLiteral("3 fils — déplier la barre"));
+}
+
+TEST_F(ModeleChat, UnreadInitiativesAskForAttentionUntilTheCardIsFocused)
+{
+    ouvrir();
+    carte->modifierVue([](VueCarteChat &v) {
+        v.initiativesNonLues = 3;
+        v.enVol = true;
+    });
+    EXPECT_EQ(modele->etatEntete(), QStringLiteral("besoinDeVous"));
+    EXPECT_TRUE(modele->attention());
+    etat->hud().setFocusedCardId(carte->id());
+    EXPECT_EQ(carte->vue().initiativesNonLues, 0);
+    EXPECT_EQ(modele->etatEntete(), QStringLiteral("travaille"));
+}
+
+TEST_F(ModeleChat, SpacesEnableTheSendButtonAndAHostlessOrBusyCardDisablesTheField)
+{
+    ouvrir();
+    EXPECT_FALSE(modele->peutEnvoyer());
+    modele->setChamp(QStringLiteral("   "));
+    EXPECT_TRUE(modele->peutEnvoyer());
+    modele->envoyer();
+    EXPECT_TRUE(carte->vue().messages.isEmpty()) << "a blank request is not sent";
+    modele->sautDeLigne();
+    EXPECT_EQ(carte->champ(), QStringLiteral("   \n"));
+    carte->modifierVue([](VueCarteChat &v) { v.enVol = true; });
+    EXPECT_FALSE(modele->peutSaisir());
+    carte->modifierVue([](VueCarteChat &v) { v.enVol = false; });
+    carte->setHote(std::nullopt);
+    EXPECT_FALSE(modele->peutSaisir());
+    EXPECT_EQ(modele->libelleHote(), QStringLiteral("choisir un hôte"));
+    EXPECT_TRUE(modele->liste().fils().isEmpty()) << "no host, no threads";
+}
+
+TEST_F(ModeleChat, AStreamedAnswerRepaintsItsOwnBubbleOnceAFrameWhateverThePiecesAndOtherChangesAtOnce)
+{
+    ouvrir();
+    surLeFil(QStringLiteral("s1"), {message("m1", RoleChat::moi, "range"),
+                                    message("m2", RoleChat::lui, "Je", EtatMessage::streaming)});
+    const ModeleBulles &bulles = modele->modeleBulles();
+    QSignalSpy changes(&bulles, &QAbstractItemModel::dataChanged);
+    QSignalSpy remises(&bulles, &QAbstractItemModel::modelReset);
+    QSignalSpy ajouts(&bulles, &QAbstractItemModel::rowsInserted);
+    for (int i = 0; i < 200; ++i)
+        carte->modifierVue([](VueCarteChat &v) { v.accumuler(QStringLiteral(" range")); });
+    EXPECT_EQ(changes.size(), 0) << "nothing repaints before the next frame";
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_EQ(changes.size(), 1) << "two hundred pieces, one repaint";
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 1);
+    EXPECT_TRUE(bulles.data(bulles.index(1), ModeleBulles::BulleRole)
+                    .toMap()[QStringLiteral("texte")]
+                    .toString()
+                    .endsWith(QStringLiteral("range range")));
+
+    carte->modifierVue([](VueCarteChat &v) { v.terminerReponse(QStringLiteral("s1")); });
+    EXPECT_EQ(changes.size(), 2) << "the end of the answer shows at once";
+    carte->modifierVue([](VueCarteChat &v) { v.systeme(QStringLiteral("note"), QStringLiteral("m3"), {}); });
+    EXPECT_EQ(ajouts.size(), 1);
+    EXPECT_EQ(remises.size(), 0);
+    modele->repartirDUnFilNeuf();
+    EXPECT_EQ(remises.size(), 1);
+    EXPECT_EQ(bulles.rowCount(), 1);
+}
+
+TEST(BulleChat, EachMessageShowsWhatItsRoleAndStateCall)
+{
+    wxtest::EnFrancais francais;
+    const QDateTime date(QDate(2026, 12, 19), QTime(15, 4));
+    const DemandeApprobationHermes demande{"a1", "terminal", "Lancer make", "make -j4 all", {}};
+    struct Cas {
+        const char *nom;
+        MessageChat message;
+        QVariantMap attendu;
+    };
+    const Cas cas[] = {
+        {"an empty answer", {.role = RoleChat::lui, .date = date},
+         {{"texte", ComptesRendusVoix::hermesReponseVide()}}},
+        {"an empty answer streaming", {.role = RoleChat::lui, .date = date, .etat = EtatMessage::streaming},
+         {{"texte", ""}, {"etat", "streaming"}}},
+        {"a green light waiting",
+         {.role = RoleChat::approbation, .texte = "make", .date = date, .demande = demande},
+         {{"titreFeuVert", "Lancer make — terminal"}, {"detail", "make -j4 all"}, {"actionnable", true},
+          {"attention", true}, {"statut", ""}, {"refuser", "Refuser make"}, {"approuver", "Approuver make"}}},
+        {"a green light without its request",
+         {.role = RoleChat::approbation, .texte = "make", .date = date},
+         {{"titreFeuVert", "make"}, {"actionnable", false}, {"attention", true}}},
+        {"a green light approved",
+         {.role = RoleChat::approbation, .texte = "make", .date = date, .demande = demande,
+          .verdict = DecisionApprobation::Approuver},
+         {{"statut", "approuvé · 15:04"}, {"statutTon", "ok"}, {"actionnable", false}}},
+        {"a green light refused",
+         {.role = RoleChat::approbation, .texte = "make", .date = date, .demande = demande,
+          .verdict = DecisionApprobation::Refuser},
+         {{"statut", "refusé · 15:04"}, {"statutTon", "danger"}}},
+        {"a green light whose link was lost",
+         {.role = RoleChat::approbation, .texte = "make", .date = date, .etat = EtatMessage::echec, .demande = demande},
+         {{"statut", TexteCarteChat::feuVertCaduc()}, {"statutTon", "faible"}, {"actionnable", false},
+          {"attention", false}}},
+        {"an initiative with a blank title",
+         {.role = RoleChat::lui, .texte = "Coucou", .date = date, .initiative = InitiativeHermes{"n1", " \t"}},
+         {{"proactif", true}, {"titreInitiative", ""}, {"accessible", "Ridaru, de lui-même : Coucou"}}},
+        {"a failed request", {.role = RoleChat::moi, .texte = "range", .date = date, .etat = EtatMessage::echec},
+         {{"etat", "echec"}, {"heure", "15:04"}, {"accessible", "vous : range"}}},
+    };
+    for (const Cas &k : cas) {
+        const QVariantMap b = ModeleBulles::bulle(k.message);
+        for (auto it = k.attendu.cbegin(); it != k.attendu.cend(); ++it)
+            EXPECT_EQ(b.value(it.key()), it.value()) << k.nom << ": " << it.key().toStdString();
+    }
+    // Ridaru's markup is drawn, never obeyed: nothing it writes loads from elsewhere.
+    const QVariantList blocs =
+        ModeleBulles::bulle({.role = RoleChat::lui, .texte = "voir <img src=\"http://x/y.png\"> **ici**", .date = date})
+            .value("blocs")
+            .toList();
+    ASSERT_EQ(blocs.size(), 1);
+    const QString html = blocs[0].toMap().value("html").toString();
+    EXPECT_FALSE(html.contains("<img")) << html.toStdString();
+    EXPECT_TRUE(html.contains("&lt;img")) << html.toStdString();
+}
+
+} // namespace
