@@ -10,6 +10,7 @@ import "qrc:/wexmoor/missions"
 import Wexmoor.Missions
 import Wexmoor.Memoire
 import Wexmoor.Fond
+import Wexmoor.Atelier
 import "qrc:/wexmoor/background"
 import "qrc:/wexmoor/transcripts"
 import "qrc:/wexmoor/forge"
@@ -202,6 +203,38 @@ Item {
                 onFocusDemande: carteMemoire.vue.focus()
             }
             Entree { cible: carteMemoire; depart: 0.9 }
+        }
+    }
+
+    // 10d. The generated cards, newest first; until their own view lands, each shows its title.
+    SourceAtelier { id: atelier; app: monde.app }
+    Repeater {
+        model: atelier.cartes
+        delegate: DraggableCard {
+            id: carteGeneree
+            required property string cardId
+            required property string titre
+            required property string etat
+            app: monde.app
+            noeudId: "gen." + cardId
+            CardChrome {
+                objectName: "carteGeneree"
+                width: carteGeneree.vue.taille.width
+                height: carteGeneree.vue.taille.height
+                largeur: carteGeneree.vue.taille.width
+                cornerRadius: 14
+                Text {
+                    objectName: "titreCarteGeneree"
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    text: carteGeneree.titre
+                    color: PaletteCartes.textPrimary
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                }
+            }
+            Entree { cible: carteGeneree; depart: 0.9 }
         }
     }
 
