@@ -7,6 +7,7 @@
 #include "cardspec/MetricLog.h"
 #include "cardspec/StreamingSpecAssembler.h"
 #include "session/SessionData.h"
+#include "shell/RouteDecision.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -21,7 +22,6 @@
 
 class AppState;
 class Echeance;
-struct RouteDecision;
 
 // The generated cards of the canvas, newest first, keyed by card id: starting, redrawing and
 // closing them, the composer run that draws them, their live refresh, persistence and the
@@ -118,6 +118,21 @@ public:
     // Whether a phrase speaks of a card at all (« la carte », « l'instrument », « the panel »).
     static bool nommeUneCarte(const QString &phrase);
 
+    // A card's controls: a phrase, or the action the composer wrote into the card.
+    struct Regard {
+        QString cible;
+    };
+    struct Envoi {
+        RouteDecision decision;
+        QString query;
+    };
+    struct DirectDispatchPlan {
+        std::variant<Regard, Envoi> cas;
+    };
+    Q_INVOKABLE void submitGenerativeIntent(const QString &phrase);
+    void submitGenerativeAction(const GenAction &action, const QString &fallback);
+    std::optional<DirectDispatchPlan> buildDirectDispatch(const GenAction &action, const QString &phrase) const;
+
     // Retouch.
     void editGenerativeCard(int index, const QString &request);
     static QString promptRetouche(const QString &carteJSON, const QString &request, const QString &composeur);
@@ -128,6 +143,8 @@ public:
     void exportCardImage(const QUuid &id);
     static QString nomImage(const QString &titre, const QDateTime &quand);
     std::function<QImage(const GenerativeCardModel &, QSizeF)> rendreImage;
+    // Shows the written picture selected in the file manager.
+    std::function<void(const QString &chemin)> reveler;
 
 signals:
     void cartesChanged();
@@ -167,6 +184,7 @@ private:
                          bool etalMuted);
 
     void reevaluerRestaurees();
+    void demanderFeuVertLinear(const Envoi &envoi);
     QCoro::Task<void> retoucher(QUuid id, QString request, QString carteJSON, bool epinglee,
                                 QList<MCPCallSpec> appels, QList<MCPRowMap> rowMaps, quint64 generation);
 

@@ -116,5 +116,8 @@ void AtelierStore::exportCardImage(const QUuid &id)
     app.addHistory(QStringLiteral("✓"), QStringLiteral("Image enregistrée : ") + nom);
     app.say(L(QStringLiteral("Image dans vos téléchargements.")));
     app.showToast(Lf(QStringLiteral("Image dans Téléchargements — %@"), nom));
-    RevelerFichier::reveler(chemin);
+    if (reveler)
+        reveler(chemin);
+    else
+        RevelerFichier::reveler(chemin);
 }

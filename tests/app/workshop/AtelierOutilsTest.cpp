@@ -181,4 +181,19 @@ TEST_F(AtelierOutilsTest, AToolThatFailsHangsOrAnswersGarbageKeepsTheLastValueAn
     }
 }
 
+TEST_F(AtelierOutilsTest, AButtonThatWritesThroughAToolWaitsForTheGoAheadWhateverItsLabel)
+{
+    ouvrir();
+    const QString ecrit = fichiers.filePath(QStringLiteral("ecrit.txt"));
+    const GenAction action{GenAction::Verb::mcp, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                           QStringLiteral("fs.write_file"),
+                           QStringLiteral(R"({"path":"%1","content":"non"})").arg(ecrit)};
+    atelier().submitGenerativeAction(action, QStringLiteral("Voir les ventes"));
+    ASSERT_TRUE(etat->mcpCockpit().pendingTool());
+    EXPECT_EQ(etat->mcpCockpit().pendingTool()->tool.id(), QStringLiteral("fs.write_file"));
+    QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(ecrit));
+    etat->mcpCockpit().cancelPendingTool();
+}
+
 } // namespace

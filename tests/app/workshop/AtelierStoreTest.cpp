@@ -15,8 +15,12 @@
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 #include "workshop/OrdresAtelier.h"
+#include "canvas/TaillesCartes.h"
+#include "orchestrator/Orchestrator.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QJsonArray>
 
 namespace {
@@ -381,6 +385,144 @@ TEST_F(AtelierStoreTest, OrdersFindTheCardTheyNameAndLeaveOtherPhrasesAlone)
     EXPECT_TRUE(a.applyInstrumentCommand(InstrumentCommand{
         InstrumentCommand::Seuil{QStringLiteral("préviens-moi si la carte des stocks passe sous 3"), FilterOp::lt, 3}}));
     EXPECT_TRUE(dans(QStringLiteral("• « Préviens-moi si … » : je n'ai pas trouvé d'instrument avec une valeur à surveiller.")));
+}
+
+// ---------------------------------------------------------------- controls, retouch, sharing
+
+TEST_F(AtelierStoreTest, ACardsDirectActionsBecomeDecisionsOrFallBackToTheirPhrase)
+{
+    AtelierStore &a = demarrer(false);
+    using V = GenAction::Verb;
+    const auto action = [](V verb, std::optional<QString> text = {}, std::optional<QString> issue = {},
+                           std::optional<QString> state = {}, std::optional<QString> target = {},
+                           std::optional<QString> tool = {}) {
+        return GenAction{verb, issue, text, state, target, tool, std::nullopt};
+    };
+    const struct {
+        const char *nom;
+        GenAction action;
+        QString phrase;
+        std::optional<QString> query; // none: no plan
+        QString intent;
+    } cas[] = {
+        {"mission from the phrase", action(V::mission), "  refais les tests  ", "refais les tests", "lancer une mission"},
+        {"blank mission", action(V::mission), "   ", std::nullopt, {}},
+        {"comment without text", action(V::linearComment, {}, "ENG-7"), "x", "commente ENG-7", "commenter une issue Linear"},
+        {"comment", action(V::linearComment, "vu", "ENG-7"), "x", "commente ENG-7 : vu", "commenter une issue Linear"},
+        {"state without state", action(V::linearState, {}, "ENG-7"), "x", "passe ENG-7 en terminé",
+         "changer l'état d'une issue Linear"},
+        {"comment without issue", action(V::linearComment, "vu"), "x", std::nullopt, {}},
+        {"open in another case", action(V::open, {}, {}, {}, "Missions"), "x", std::nullopt, {}},
+        {"unknown tool", action(V::mcp, {}, {}, {}, {}, "fs.read_file"), "x", std::nullopt, {}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto plan = a.buildDirectDispatch(c.action, c.phrase);
+        ASSERT_EQ(plan.has_value(), c.query.has_value());
+        if (!plan)
+            continue;
+        const auto &envoi = std::get<AtelierStore::Envoi>(plan->cas);
+        EXPECT_EQ(envoi.query, *c.query);
+        EXPECT_EQ(envoi.decision.intent, c.intent);
+    }
+    const auto regard = a.buildDirectDispatch(action(V::open, {}, {}, {}, "missions"), "x");
+    ASSERT_TRUE(regard);
+    EXPECT_EQ(std::get<AtelierStore::Regard>(regard->cas).cible, QStringLiteral("missions"));
+}
+
+TEST_F(AtelierStoreTest, ALinearWriteFromACardWaitsForTheGoAhead)
+{
+    AtelierStore &a = demarrer(false);
+    a.submitGenerativeAction(GenAction{GenAction::Verb::linearComment, QStringLiteral("ENG-7"), QStringLiteral("vu"),
+                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                             QStringLiteral("Commenter"));
+    ASSERT_TRUE(etat->orchestrator().pendingClarification());
+    EXPECT_TRUE(dans(QStringLiteral("✻ Feu vert demandé : commente ENG-7 : vu")));
+    EXPECT_EQ(etat->orchestrator().enFile(AgentKind::Verificateur), 0);
+}
+
+TEST_F(AtelierStoreTest, ARetouchSwapsTheCardOrLeavesItAsItWas)
+{
+    const QString retouchee = QString(carteAgents).replace("\"Agents\"", "\"Agents retouchés\"");
+    serveur.ajouter(ServeurOpenAIFactice::json("pas de carte"));
+    serveur.ajouter(ServeurOpenAIFactice::json(retouchee));
+    AtelierStore &a = demarrer();
+    GenerativeCardModel enCours;
+    a.setGenerativeCards({prete(QStringLiteral("Agents")), enCours});
+    // A card still building takes no retouch, nor an index past the end.
+    a.editGenerativeCard(1, QStringLiteral("ajoute une ligne"));
+    a.editGenerativeCard(2, QStringLiteral("ajoute une ligne"));
+    EXPECT_EQ(serveur.requetes().size(), 0);
+    EXPECT_FALSE(dans(QStringLiteral("✻ Retouche : « ajoute une ligne »")));
+
+    a.editGenerativeCard(0, QStringLiteral("ajoute une ligne"));
+    EXPECT_TRUE(premiere().editing);
+    ASSERT_TRUE(wxtest::attendre([&] { return dans(QStringLiteral("✓ Carte retouchée : Agents retouchés")); }, 15000))
+        << historique().join('\n').toStdString();
+    EXPECT_TRUE(dans(QStringLiteral("• Retouche : réponse illisible, 2e essai…")));
+    EXPECT_FALSE(premiere().editing);
+    EXPECT_TRUE(premiere().streamed);
+    const QString prompt = serveur.requetes().at(0).json()["messages"].toArray().last()["content"].toString();
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("Tu RETOUCHES une carte de tableau de bord qui EXISTE DÉJÀ.")));
+    EXPECT_TRUE(prompt.contains(QStringLiteral("\"title\":\"Agents\"")));
+
+    serveur.toujours(ServeurOpenAIFactice::json("toujours rien"));
+    a.editGenerativeCard(0, QStringLiteral("enlève tout"));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return dans(QStringLiteral("✕ Retouche impossible (réponse illisible) — la carte n'a pas bougé")); }, 15000));
+    EXPECT_EQ(std::get<CardSpec>(premiere().state).title, QStringLiteral("Agents retouchés"));
+    EXPECT_EQ(etat->hud().toast(), std::optional(QStringLiteral("Retouche impossible — la carte n'a pas bougé")));
+}
+
+TEST_F(AtelierStoreTest, SharingAskedForAReadyCardOnlyAndSaysWhatCouldNotBeDone)
+{
+    AtelierStore &a = demarrer(false);
+    GenerativeCardModel enCours;
+    enCours.request = QStringLiteral("un tableau des stocks");
+    a.setGenerativeCards({prete(QStringLiteral("Agents")), enCours});
+
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::copy, QStringLiteral("la carte des stocks")));
+    EXPECT_TRUE(dans(QStringLiteral("• Aucun instrument reconnu — nomme-le (ex. « la carte des VIP »).")));
+
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::copy, QStringLiteral("la carte des agents")));
+    EXPECT_TRUE(dans(QStringLiteral("✓ Carte copiée en texte : Agents")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("C'est copié.")));
+
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::slack, QStringLiteral("la carte des agents")));
+    EXPECT_TRUE(dans(QStringLiteral("• Partage Slack : slack_post_message n'est pas branché.")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("Slack n'est pas branché.")));
+
+    // No view to draw it with: nothing is written, and that is said.
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::image, QStringLiteral("la carte des agents")));
+    EXPECT_TRUE(dans(QStringLiteral("✕ Export image : rendu impossible")));
+
+    a.rendreImage = [](const GenerativeCardModel &, QSizeF taille) {
+        QImage i((taille * 2).toSize(), QImage::Format_ARGB32);
+        i.fill(Qt::black);
+        return i;
+    };
+    const QString telechargements = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QDir(telechargements).removeRecursively();
+    a.exportCardImage(premiere().id);
+    EXPECT_TRUE(historique().first().startsWith(QStringLiteral("✕ Enregistrement image : "))) << historique().first().toStdString();
+    EXPECT_EQ(etat->hud().toast(), std::optional(QStringLiteral("Enregistrement impossible")));
+    ASSERT_TRUE(QDir().mkpath(telechargements));
+    QString revele;
+    a.reveler = [&](const QString &chemin) { revele = chemin; };
+    a.exportCardImage(premiere().id);
+    const QString nom = AtelierStore::nomImage(QStringLiteral("Agents"), etat->horloge().maintenant());
+    EXPECT_TRUE(dans(QStringLiteral("✓ Image enregistrée : ") + nom));
+    EXPECT_EQ(revele, QDir(telechargements).filePath(nom));
+    QImage lue(QDir(telechargements).filePath(nom));
+    EXPECT_EQ(lue.size(), (TaillesCartes::tailleRangee(*etat, AtelierStore::noeudId(premiere().id)) * 2).toSize());
+}
+
+TEST(AtelierRegles, AnExportedPictureIsNamedAfterTheCardAndTheMinute)
+{
+    const QDateTime quand = QDateTime(QDate(2026, 3, 14), QTime(9, 5), Qt::LocalTime);
+    EXPECT_EQ(AtelierStore::nomImage(QStringLiteral("Ventes — Île-de-France 2024"), quand),
+              QStringLiteral("Carte-ventes-ile-de-france-2024-20260314-0905.png"));
+    EXPECT_EQ(AtelierStore::nomImage(QStringLiteral("— ? —"), quand), QStringLiteral("Carte-carte-20260314-0905.png"));
 }
 
 } // namespace
