@@ -52,6 +52,11 @@
 #include "windows/ZoomCanvas.h"
 #include "scenes/FicheRecette.h"
 #include "scenes/PanneauDossier.h"
+#include "workshop/CadreTirets.h"
+#include "workshop/ModeleCarteGeneree.h"
+#include "workshop/NaissanceCarte.h"
+#include "workshop/OutilsVuesGenerees.h"
+#include "workshop/TraceGraphique.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -288,6 +293,13 @@ void enregistrer()
         QQmlEngine::setObjectOwnership(&PanneauDossier::partage(), QQmlEngine::CppOwnership);
         return &PanneauDossier::partage();
     });
+    qmlRegisterType<ModeleCarteGeneree>("Wexmoor.Atelier", 1, 0, "ModeleCarteGeneree");
+    qmlRegisterType<NaissanceCarte>("Wexmoor.Atelier", 1, 0, "NaissanceCarte");
+    qmlRegisterType<TraceGraphique>("Wexmoor.Atelier", 1, 0, "TraceGraphique");
+    qmlRegisterType<CourbeSpark>("Wexmoor.Atelier", 1, 0, "CourbeSpark");
+    qmlRegisterType<CadreTirets>("Wexmoor.Atelier", 1, 0, "CadreTirets");
+    qmlRegisterSingletonType<OutilsVuesGenerees>("Wexmoor.Atelier", 1, 0, "OutilsAtelier",
+                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });
 }
 
 void equiper(QQmlEngine &moteur)
