@@ -1,6 +1,7 @@
 #include "workshop/OutilsVuesGenerees.h"
 
 #include "aviary/ClarifyForm.h"
+#include "workshop/Ressorts.h"
 #include "workshop/VuesGenerees.h"
 
 #include <algorithm>
@@ -117,4 +118,14 @@ QString OutilsVuesGenerees::couleurTendance(const QVariant &tendance, const QStr
         return teinte;
     const double d = tendance.toDouble();
     return d > 0 ? QStringLiteral("ok") : d < 0 ? QStringLiteral("danger") : teinte;
+}
+
+QEasingCurve OutilsVuesGenerees::ressort(int reponseMs, int amortissementCentiemes) const
+{
+    return Ressorts::courbe({reponseMs, amortissementCentiemes});
+}
+
+int OutilsVuesGenerees::dureeRessort(int reponseMs, int amortissementCentiemes) const
+{
+    return Ressorts::duree({reponseMs, amortissementCentiemes});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -29,4 +30,8 @@ public:
     Q_INVOKABLE QVariantList courbe(const QVariantList &valeurs, double w, double h) const;
     // The colour name of a trend: "ok", "danger" or the tint's.
     Q_INVOKABLE QString couleurTendance(const QVariant &tendance, const QString &teinte) const;
+
+    // A spring: its easing curve and the milliseconds it plays over.
+    Q_INVOKABLE QEasingCurve ressort(int reponseMs, int amortissementCentiemes) const;
+    Q_INVOKABLE int dureeRessort(int reponseMs, int amortissementCentiemes) const;
 };

@@ -34,6 +34,8 @@ Item {
     }
     LookEcriture {
         anchors.fill: place
+        contenu: place
         ecriture: naissance.rendu === "writing"
+        Behavior on saturation { enabled: !naissance.mouvementReduit; NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
     }
 }

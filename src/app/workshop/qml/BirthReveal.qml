@@ -43,6 +43,8 @@ Item {
     }
     LookEcriture {
         anchors.fill: place
+        contenu: place
         ecriture: revele.phase === "writing"
+        Behavior on saturation { enabled: !revele.mouvementReduit; NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
     }
 }

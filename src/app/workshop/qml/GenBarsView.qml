@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Wexmoor.Cartes
+import Wexmoor.Atelier
 
 // Labelled gauges, one per item, that grow into place one after another.
 Column {
@@ -30,7 +31,10 @@ Column {
             SequentialAnimation {
                 id: croissance
                 PauseAnimation { duration: 50 * jauge.index }
-                NumberAnimation { target: jauge; property: "fill"; to: jauge.modelData.cible; duration: 800; easing.type: Easing.OutCubic }
+                NumberAnimation {
+                    target: jauge; property: "fill"; to: jauge.modelData.cible
+                    duration: OutilsAtelier.dureeRessort(800, 80); easing: OutilsAtelier.ressort(800, 80)
+                }
             }
             RowLayout {
                 width: parent.width

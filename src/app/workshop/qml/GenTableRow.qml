@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Wexmoor.Cartes
+import Wexmoor.Atelier
 
 // One row of a table: its cells on one line, its action, and, unfolded, every cell in full.
 Item {
@@ -23,8 +24,11 @@ Item {
     implicitHeight: compacte.implicitHeight + 10 + (expanded ? detail.implicitHeight + 10 : 0)
     height: implicitHeight
     opacity: shown ? 1 : 0
-    transform: Translate { x: ligne.shown ? 0 : -8; Behavior on x { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } } }
-    Behavior on opacity { enabled: !ligne.snapshot; NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+    transform: Translate {
+        x: ligne.shown ? 0 : -8
+        Behavior on x { enabled: !ligne.snapshot; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
+    }
+    Behavior on opacity { enabled: !ligne.snapshot; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
     Component.onCompleted: if (!shown) entree.start()
     Timer { id: entree; interval: 70 * ligne.indexLigne + 1; onTriggered: ligne.shown = true }
 

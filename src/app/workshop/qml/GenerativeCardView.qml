@@ -206,6 +206,13 @@ CardChrome {
                 visible: rendu !== "absent"
                 width: carte.width - 28
                 height: visible ? porteur.height : 0
+                // Coming in: up from 6 points below while fading in.
+                opacity: visible ? 1 : 0
+                Behavior on opacity { enabled: !carte.sansNaissance; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+                transform: Translate {
+                    y: entree.visible ? 0 : 6
+                    Behavior on y { enabled: !carte.sansNaissance; NumberAnimation { duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) } }
+                }
                 BirthBlock {
                     id: porteur
                     width: entree.width

@@ -30,7 +30,12 @@ RowLayout {
             border.width: 1
             border.color: Qt.rgba(ton.r, ton.g, ton.b, pulse ? 0.6 : 0.25)
             scale: pulse ? 1.06 : 1
-            Behavior on scale { NumberAnimation { duration: 280; easing.type: Easing.OutBack } }
+            Behavior on scale {
+                NumberAnimation {
+                    duration: OutilsAtelier.dureeRessort(tuile.pulse ? 280 : 340, tuile.pulse ? 50 : 72)
+                    easing: OutilsAtelier.ressort(tuile.pulse ? 280 : 340, tuile.pulse ? 50 : 72)
+                }
+            }
             Accessible.name: modelData.label
             Accessible.description: critique ? OutilsCartes.textef("%@, critique", [modelData.value]) : modelData.value
             Component.onCompleted: if (critique && !rangee.snapshot && !OutilsCartes.mouvementReduit()) { pulse = true; retombe.start() }
