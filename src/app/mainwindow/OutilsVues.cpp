@@ -53,6 +53,7 @@
 #include "scenes/FicheRecette.h"
 #include "scenes/PanneauDossier.h"
 #include "workshop/CadreTirets.h"
+#include "workshop/LignesTableau.h"
 #include "workshop/ModeleCarteGeneree.h"
 #include "workshop/NaissanceCarte.h"
 #include "workshop/OutilsVuesGenerees.h"
@@ -298,6 +299,7 @@ void enregistrer()
     qmlRegisterType<TraceGraphique>("Wexmoor.Atelier", 1, 0, "TraceGraphique");
     qmlRegisterType<CourbeSpark>("Wexmoor.Atelier", 1, 0, "CourbeSpark");
     qmlRegisterType<CadreTirets>("Wexmoor.Atelier", 1, 0, "CadreTirets");
+    qmlRegisterType<LignesTableau>("Wexmoor.Atelier", 1, 0, "LignesTableau");
     qmlRegisterSingletonType<OutilsVuesGenerees>("Wexmoor.Atelier", 1, 0, "OutilsAtelier",
                                                  [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });
 }

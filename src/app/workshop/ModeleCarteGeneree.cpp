@@ -221,8 +221,10 @@ void ModeleCarteGeneree::armerTic()
         m_horlogeSysteme = Horloge::systeme();
         m_horloge = m_horlogeSysteme.get();
     }
-    // Once a second: the site's counter; the pill's age only moves by the minute.
-    m_tic = m_horloge->apres(1s, [this] {
+    // Once a second for the site's counter; the pill's age moves by the minute, so it is
+    // redrawn every 30 s.
+    const auto pas = std::holds_alternative<BuildSite>(m_carte.state) ? 1s : 30s;
+    m_tic = m_horloge->apres(pas, [this] {
         m_tic.reset();
         emit tempsChanged();
         armerTic();

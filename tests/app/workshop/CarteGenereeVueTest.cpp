@@ -307,6 +307,7 @@ TEST_F(CarteGenereeVue, TheTableSortsFiltersAndUnfoldsItsRows)
         return l;
     };
     QQuickItem *colonne = element("colonne.1");
+    QQuickItem *premiere = element("ligne.0");
     const QList<QStringList> cycle = {{"1 %", "3 %", "12 %", "50 %", "abc"},
                                       {"abc", "50 %", "12 %", "3 %", "1 %"},
                                       {"12 %", "3 %", "abc", "1 %", "50 %"}};
@@ -315,6 +316,7 @@ TEST_F(CarteGenereeVue, TheTableSortsFiltersAndUnfoldsItsRows)
         EXPECT_EQ(ordre(), attendu);
     }
     EXPECT_FALSE(montre("chevron"));
+    EXPECT_EQ(element("ligne.0"), premiere) << "a sorted row keeps its view and moves";
 
     wxtest::cliquer(*vue, element("boutonFiltre"));
     ASSERT_TRUE(montre("champFiltre"));

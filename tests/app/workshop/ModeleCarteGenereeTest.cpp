@@ -1,6 +1,7 @@
 // What the card view reads of a card: its blocks kept by identity on a ready card (an unchanged
 // block keeps its row, so its view and state) and by position on a build site, and the clock
 // that moves the site's seconds and the pill's age.
+#include "workshop/LignesTableau.h"
 #include "workshop/ModeleCarteGeneree.h"
 
 #include "support/EnFrancais.h"
@@ -134,4 +135,27 @@ TEST(ModeleCarteGeneree, ADirectActionSurvivesTheTripThroughTheView)
     EXPECT_EQ(ModeleCarteGeneree::actionDepuis(ModeleCarteGeneree::enVariant(a)), a);
     EXPECT_EQ(ModeleCarteGeneree::actionDepuis(QVariantMap{{"verb", "rm -rf"}}), std::nullopt);
     EXPECT_EQ(ModeleCarteGeneree::actionDepuis(QVariant()), std::nullopt);
+}
+
+// Sorting moves the rows that stay; the filter takes rows out and brings them back as new ones.
+TEST(LignesTableau, ANewOrderMovesKeptRowsAndOnlyHiddenOnesLeave)
+{
+    LignesTableau lignes;
+    lignes.ordonner({0, 1, 2, 3, 4});
+    QSignalSpy entrees(&lignes, &QAbstractItemModel::rowsInserted);
+    QSignalSpy sorties(&lignes, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy deplacements(&lignes, &QAbstractItemModel::rowsMoved);
+    struct Cas {
+        QList<int> ordre;
+        int entrees, sorties;
+    };
+    for (const Cas &c : {Cas{{4, 3, 2, 1, 0}, 0, 0}, Cas{{2, 0}, 0, 3}, Cas{{0, 1, 2, 3, 4}, 3, 0}, Cas{{}, 0, 5}}) {
+        entrees.clear();
+        sorties.clear();
+        lignes.ordonner(c.ordre);
+        EXPECT_EQ(lignes.lignes(), c.ordre);
+        EXPECT_EQ(entrees.count(), c.entrees);
+        EXPECT_EQ(sorties.count(), c.sorties);
+    }
+    EXPECT_GT(deplacements.count(), 0);
 }

@@ -140,20 +140,31 @@ Rectangle {
                 }
             }
         }
-        Repeater {
-            model: vue.visibleOrder
+        ListView {
+            id: liste
+            objectName: "lignesTableau"
+            width: pile.width
+            height: contentHeight
+            interactive: false
+            model: LignesTableau { ordre: vue.visibleOrder }
+            moveDisplaced: Transition {
+                enabled: !vue.snapshot
+                NumberAnimation { properties: "y"; duration: OutilsAtelier.dureeRessort(400, 82); easing: OutilsAtelier.ressort(400, 82) }
+            }
+            move: moveDisplaced
+            displaced: moveDisplaced
             delegate: GenTableRow {
-                required property int modelData
+                required property int ligne
                 required property int index
-                width: pile.width
-                row: vue.rows[modelData]
-                indexLigne: modelData
+                width: liste.width
+                row: vue.rows[ligne]
+                indexLigne: ligne
                 position: index
                 columns: vue.columns
                 hasActionColumn: vue.hasActionColumn
-                expanded: vue.expandedRow === modelData
+                expanded: vue.expandedRow === ligne
                 snapshot: vue.snapshot
-                onTap: vue.expandedRow = (vue.expandedRow === modelData ? -1 : modelData)
+                onTap: vue.expandedRow = (vue.expandedRow === ligne ? -1 : ligne)
                 onIntent: (p) => vue.intent(p)
                 onAction: (a, p) => vue.action(a, p)
             }
