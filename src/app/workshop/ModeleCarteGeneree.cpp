@@ -208,6 +208,12 @@ void ModeleCarteGeneree::setCarte(const GenerativeCardModel &carte)
     emit tempsChanged();
 }
 
+void ModeleCarteGeneree::setCarteVariant(const QVariant &carte)
+{
+    if (carte.canConvert<GenerativeCardModel>() && carte.metaType() == QMetaType::fromType<GenerativeCardModel>())
+        setCarte(carte.value<GenerativeCardModel>());
+}
+
 void ModeleCarteGeneree::armerTic()
 {
     const bool vivant = std::holds_alternative<BuildSite>(m_carte.state) || m_carte.pinned;

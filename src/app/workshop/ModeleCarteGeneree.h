@@ -13,6 +13,8 @@
 class Horloge;
 class Echeance;
 
+Q_DECLARE_METATYPE(GenerativeCardModel)
+
 // The blocks a card view lists, one row per block with its data as the block views read it.
 // Rows are kept by identity: by the block's digest on a ready card (a changed block comes in
 // as a new row, an unchanged one keeps its view and its state), by position on a build site
@@ -43,10 +45,13 @@ private:
 };
 
 // One generated card as its view shows it. Whoever hosts the view (the canvas, the image
-// export, a test) gives it the card with setCarte() each time the card changes; the view reads
-// everything it shows from here and sends every action out through its own signals.
+// export, a test) gives it the card each time the card changes: setCarte() from C++, or the
+// `carte` property from QML, bound to a QVariant holding a GenerativeCardModel (a list model's
+// role). The view reads everything it shows from here and sends every action out through its
+// own signals; a direct action comes out as a map that actionDepuis() reads back.
 class ModeleCarteGeneree : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QVariant carte READ carteVariant WRITE setCarteVariant NOTIFY carteChanged)
     Q_PROPERTY(QString etat READ etat NOTIFY carteChanged)
     Q_PROPERTY(QString titre READ titre NOTIFY carteChanged)
     Q_PROPERTY(QString detail READ detail NOTIFY carteChanged)
@@ -73,6 +78,9 @@ public:
 
     void setCarte(const GenerativeCardModel &carte);
     const GenerativeCardModel &carte() const { return m_carte; }
+    QVariant carteVariant() const { return QVariant::fromValue(m_carte); }
+    // Anything but a GenerativeCardModel is ignored.
+    void setCarteVariant(const QVariant &carte);
     // The clock of the pill's age and the site's seconds; the system's by default.
     void setHorloge(Horloge *horloge);
 

@@ -128,6 +128,18 @@ TEST(ModeleCarteGeneree, TheSitesSecondsAndThePillsAgeMoveWithTheClockAlone)
     EXPECT_EQ(horloge.enAttente(), 0);
 }
 
+// A list model hands the card over as a QVariant: the card is read, anything else ignored.
+TEST(ModeleCarteGeneree, TheCardComesInThroughAVariantAndNothingElseReplacesIt)
+{
+    ModeleCarteGeneree m;
+    m.setCarteVariant(QVariant::fromValue(pret({texte("a"), texte("b")})));
+    EXPECT_EQ(m.nombreBlocs(), 2);
+    m.setCarteVariant(QVariant(QStringLiteral("pas une carte")));
+    m.setCarteVariant(QVariant());
+    EXPECT_EQ(m.nombreBlocs(), 2);
+    EXPECT_EQ(m.etat(), "ready");
+}
+
 TEST(ModeleCarteGeneree, ADirectActionSurvivesTheTripThroughTheView)
 {
     const GenAction a{GenAction::Verb::linearState, QStringLiteral("ENG-4"), std::nullopt, QStringLiteral("Done"),
