@@ -1,6 +1,7 @@
 #include "workshop/ModeleCarteGeneree.h"
 
 #include "cardspec/CardRecipeBuilder.h"
+#include "cards/ModeleClarification.h"
 #include "cardspec/MoneyDisplay.h"
 #include "cardspec/RenduTexteCarte.h"
 #include "kit/temps/Horloge.h"
@@ -30,30 +31,6 @@ QVariantMap serieEnVariant(const Series &s)
     return {{QStringLiteral("valeurs"), valeurs},
             {QStringLiteral("disponible"), s.available},
             {QStringLiteral("tendance"), delta ? QVariant(*delta) : QVariant()}};
-}
-
-QVariantMap champEnVariant(const ClarifyForm::Field &champ)
-{
-    QVariantMap m{{QStringLiteral("id"), champ.id},
-                  {QStringLiteral("label"), champ.label},
-                  {QStringLiteral("requis"), champ.required}};
-    if (const auto *t = std::get_if<ClarifyForm::Field::Text>(&champ.kind)) {
-        m.insert(QStringLiteral("texte"), true);
-        m.insert(QStringLiteral("multiligne"), t->multiline);
-        m.insert(QStringLiteral("prefill"), t->prefill);
-    } else {
-        const auto &p = std::get<ClarifyForm::Field::Picker>(champ.kind);
-        QStringList affichages, valeurs;
-        for (const auto &o : p.options) {
-            affichages.append(o.display);
-            valeurs.append(o.value);
-        }
-        m.insert(QStringLiteral("texte"), false);
-        m.insert(QStringLiteral("options"), affichages);
-        m.insert(QStringLiteral("valeurs"), valeurs);
-        m.insert(QStringLiteral("selection"), p.selected);
-    }
-    return m;
 }
 
 QVariantMap squeletteEnVariant(const CardBlock &bloc)
@@ -372,7 +349,7 @@ QVariantMap ModeleCarteGeneree::enVariant(const CardBlock &bloc)
     } else if (const auto *f = std::get_if<GenFormBlock>(&bloc)) {
         QVariantList champs;
         for (const auto &c : f->fields)
-            champs.append(champEnVariant(c));
+            champs.append(ModeleClarification::enVariant(c));
         m.insert(QStringLiteral("title"), f->title);
         m.insert(QStringLiteral("champs"), champs);
         m.insert(QStringLiteral("submitLabel"), f->submitLabel);

@@ -1,6 +1,7 @@
 #include "workshop/OutilsVuesGenerees.h"
 
 #include "aviary/ClarifyForm.h"
+#include "cards/ModeleClarification.h"
 #include "workshop/Ressorts.h"
 #include "workshop/VuesGenerees.h"
 
@@ -82,15 +83,8 @@ bool OutilsVuesGenerees::compte(const QString &target) const
 
 QString OutilsVuesGenerees::remplir(const QVariantMap &form, const QVariantMap &texts, const QVariantMap &picks) const
 {
-    const QList<ClarifyForm::Field> f = champs(form.value(QStringLiteral("champs")).toList());
-    QHash<QString, QString> t;
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        t.insert(it.key(), it.value().toString());
-    QHash<QString, int> p;
-    for (auto it = picks.cbegin(); it != picks.cend(); ++it)
-        p.insert(it.key(), it.value().toInt());
-    return FormFill::fill(form.value(QStringLiteral("intentTemplate")).toString(), f, FormFill::values(f, t, p))
-        .value_or(QString());
+    return ModeleClarification::remplir(form.value(QStringLiteral("intentTemplate")).toString(),
+                                        champs(form.value(QStringLiteral("champs")).toList()), texts, picks);
 }
 
 QVariantList OutilsVuesGenerees::courbe(const QVariantList &valeurs, double w, double h) const
