@@ -54,6 +54,12 @@
 #include "windows/ZoomCanvas.h"
 #include "scenes/FicheRecette.h"
 #include "scenes/PanneauDossier.h"
+#include "workshop/CadreTirets.h"
+#include "workshop/LignesTableau.h"
+#include "workshop/ModeleCarteGeneree.h"
+#include "workshop/NaissanceCarte.h"
+#include "workshop/OutilsVuesGenerees.h"
+#include "workshop/TraceGraphique.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -293,6 +299,14 @@ void enregistrer()
         QQmlEngine::setObjectOwnership(&PanneauDossier::partage(), QQmlEngine::CppOwnership);
         return &PanneauDossier::partage();
     });
+    qmlRegisterType<ModeleCarteGeneree>("Wexmoor.Atelier", 1, 0, "ModeleCarteGeneree");
+    qmlRegisterType<NaissanceCarte>("Wexmoor.Atelier", 1, 0, "NaissanceCarte");
+    qmlRegisterType<TraceGraphique>("Wexmoor.Atelier", 1, 0, "TraceGraphique");
+    qmlRegisterType<CourbeSpark>("Wexmoor.Atelier", 1, 0, "CourbeSpark");
+    qmlRegisterType<CadreTirets>("Wexmoor.Atelier", 1, 0, "CadreTirets");
+    qmlRegisterType<LignesTableau>("Wexmoor.Atelier", 1, 0, "LignesTableau");
+    qmlRegisterSingletonType<OutilsVuesGenerees>("Wexmoor.Atelier", 1, 0, "OutilsAtelier",
+                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });
 }
 
 void equiper(QQmlEngine &moteur)

@@ -154,6 +154,13 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"headphones", 0xe310},                         // headset
     {"bubble.left.and.bubble.right.fill", 0xe0bf},  // forum
     {"book.closed", 0xe865},                        // book
+    {"square.and.arrow.up", 0xe80d},                // share
+    {"photo", 0xe410},                              // photo
+    {"line.3.horizontal.decrease", 0xe152},         // filter_list
+    {"arrowtriangle.down.fill", 0xe5c5},            // arrow_drop_down
+    {"chart.line.uptrend.xyaxis", 0xe6e1},          // show_chart
+    {"arrow.up.right", 0xe8e5},                     // trending_up
+    {"arrow.down.right", 0xe8e3},                   // trending_down
 };
 
 } // namespace
