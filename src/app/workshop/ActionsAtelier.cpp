@@ -2,6 +2,8 @@
 // the card carried out without a brain re-reading it.
 #include "workshop/AtelierStore.h"
 
+#include "workshop/ModeleCarteGeneree.h"
+
 #include "mcp/CartesOutils.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/MCPManager.h"
@@ -80,6 +82,20 @@ std::optional<AtelierStore::DirectDispatchPlan> AtelierStore::buildDirectDispatc
     }
     }
     return std::nullopt;
+}
+
+void AtelierStore::actionDepuisCarte(const QVariant &action, const QString &repli)
+{
+    if (const auto a = ModeleCarteGeneree::actionDepuis(action))
+        submitGenerativeAction(*a, repli);
+    else
+        submitGenerativeIntent(repli);
+}
+
+void AtelierStore::basculerPause(const QString &id)
+{
+    if (const GenerativeCardModel *c = carte(QUuid::fromString(id)))
+        pauseInstrument(c->id, !c->paused);
 }
 
 void AtelierStore::submitGenerativeAction(const GenAction &action, const QString &fallback)

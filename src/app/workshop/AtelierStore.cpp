@@ -1,5 +1,7 @@
 #include "workshop/AtelierStore.h"
 
+#include "workshop/ModeleCarteGeneree.h"
+
 #include "brains/BrainRouter.h"
 #include "brains/JSONExtract.h"
 #include "canvas/Choregraphe.h"
@@ -89,6 +91,8 @@ QVariant AtelierStore::data(const QModelIndex &index, int role) const
         return c.sourceMuted;
     case RetoucheRole:
         return c.editing;
+    case CarteRole:
+        return QVariant::fromValue(c);
     default:
         return {};
     }
@@ -98,7 +102,8 @@ QHash<int, QByteArray> AtelierStore::roleNames() const
 {
     return {{IdRole, "cardId"},     {NoeudRole, "noeudId"},   {EtatRole, "etat"},
             {TitreRole, "titre"},   {RequeteRole, "requete"}, {EpingleRole, "epinglee"},
-            {PauseRole, "enPause"}, {MuetRole, "sourceMuette"}, {RetoucheRole, "enRetouche"}};
+            {PauseRole, "enPause"}, {MuetRole, "sourceMuette"}, {RetoucheRole, "enRetouche"},
+            {CarteRole, "carte"}};
 }
 
 void AtelierStore::setGenerativeCards(QList<GenerativeCardModel> cartes)

@@ -31,7 +31,7 @@ class AtelierStore : public QAbstractListModel {
     Q_PROPERTY(int nombre READ nombre NOTIFY cartesChanged)
 public:
     enum Role { IdRole = Qt::UserRole + 1, NoeudRole, EtatRole, TitreRole, RequeteRole, EpingleRole, PauseRole,
-                MuetRole, RetoucheRole };
+                MuetRole, RetoucheRole, CarteRole };
 
     static constexpr int epinglesMax = 6;
     static constexpr int statiquesMax = 3;
@@ -140,14 +140,25 @@ public:
     // Sharing. The picture of a card comes from its view, drawn off screen at twice the node's
     // size; without a view nothing can be drawn.
     bool applyShareCommand(ShareIntent::Kind kind, const QString &target);
+    // The share buttons of a card: that card, whatever other card bears the same words.
+    Q_INVOKABLE void partagerCarte(const QString &id, const QString &kind);
     void exportCardImage(const QUuid &id);
     static QString nomImage(const QString &titre, const QDateTime &quand);
+    static QString sansMotsDePartage(const QString &phrase);
+    // Draws the card at twice the node's size; without it, the canvas's view is asked
+    // (imageDemandee, answered by imageRendue).
     std::function<QImage(const GenerativeCardModel &, QSizeF)> rendreImage;
+    Q_INVOKABLE void imageRendue(const QString &id, const QImage &image);
+    Q_INVOKABLE void imageRatee(const QString &id) { imageRendue(id, QImage()); }
+    // The canvas's card controls.
+    Q_INVOKABLE void actionDepuisCarte(const QVariant &action, const QString &repli);
+    Q_INVOKABLE void basculerPause(const QString &id);
     // Shows the written picture selected in the file manager.
     std::function<void(const QString &chemin)> reveler;
 
 signals:
     void cartesChanged();
+    void imageDemandee(const QString &id, const QVariant &carte, double largeur, double hauteur);
 
 private:
     struct Flux {
@@ -184,6 +195,8 @@ private:
                          bool etalMuted);
 
     void reevaluerRestaurees();
+    bool partager(int index, ShareIntent::Kind kind, const QString &target);
+    void ecrireImage(const QUuid &id, const QImage &image);
     void demanderFeuVertLinear(const Envoi &envoi);
     QCoro::Task<void> retoucher(QUuid id, QString request, QString carteJSON, bool epinglee,
                                 QList<MCPCallSpec> appels, QList<MCPRowMap> rowMaps, quint64 generation);

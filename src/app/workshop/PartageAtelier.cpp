@@ -1,6 +1,8 @@
 // A finished card leaving the canvas: as text on the clipboard, as a picture, to Slack.
 #include "workshop/AtelierStore.h"
 
+#include "workshop/ModeleCarteGeneree.h"
+
 #include "canvas/TaillesCartes.h"
 #include "cardspec/CardRecipeBuilder.h"
 #include "cardspec/MoneyDisplay.h"
@@ -16,7 +18,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaMethod>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
 
@@ -38,12 +42,47 @@ QString AtelierStore::nomImage(const QString &titre, const QDateTime &quand)
            + QStringLiteral(".png");
 }
 
+QString AtelierStore::sansMotsDePartage(const QString &phrase)
+{
+    // The words that say how to share name no card: « exporte la carte en image » with one
+    // card on the canvas means that card.
+    static const QSet<QString> motsDePartage{
+        "exporte", "exporter", "enregistre", "enregistrer", "sauvegarde", "sauvegarder", "telecharge", "telecharger",
+        "export",  "save",     "download",   "copie",      "copier",     "copy",       "image",      "png",
+        "texte",   "text",     "envoie",     "envoyer",    "poste",      "poster",     "publie",     "publier",
+        "partage", "partager", "transmets",  "send",       "post",       "publish",    "share",      "slack",
+        "as",      "an",       "to"};
+    QStringList gardes;
+    for (const QString &m : words(phrase))
+        if (!motsDePartage.contains(m))
+            gardes.append(m);
+    return gardes.join(u' ');
+}
+
 bool AtelierStore::applyShareCommand(ShareIntent::Kind kind, const QString &target)
 {
-    const auto i = resolveInstrument(target, false);
-    if (!i || !std::holds_alternative<CardSpec>(m_cartes.at(*i).state))
+    const auto i = resolveInstrument(sansMotsDePartage(target), false);
+    if (!i)
         return missInstrument();
-    const GenerativeCardModel &c = m_cartes.at(*i);
+    return partager(*i, kind, target);
+}
+
+void AtelierStore::partagerCarte(const QString &id, const QString &kind)
+{
+    const auto i = indexDe(QUuid::fromString(id));
+    if (!i)
+        return;
+    const ShareIntent::Kind k = kind == u"image"   ? ShareIntent::Kind::image
+                                : kind == u"slack" ? ShareIntent::Kind::slack
+                                                   : ShareIntent::Kind::copy;
+    partager(*i, k, instrumentTitle(*i));
+}
+
+bool AtelierStore::partager(int index, ShareIntent::Kind kind, const QString &target)
+{
+    if (!std::holds_alternative<CardSpec>(m_cartes.at(index).state))
+        return missInstrument();
+    const GenerativeCardModel &c = m_cartes.at(index);
     const CardSpec affichee = pourAffichage(c);
     switch (kind) {
     case ShareIntent::Kind::image:
@@ -87,7 +126,27 @@ void AtelierStore::exportCardImage(const QUuid &id)
         return;
     }
     const QSizeF taille = TaillesCartes::tailleRangee(app, noeudId(id));
-    const QImage image = rendreImage ? rendreImage(*c, taille) : QImage();
+    if (rendreImage) {
+        ecrireImage(id, rendreImage(*c, taille));
+        return;
+    }
+    if (isSignalConnected(QMetaMethod::fromSignal(&AtelierStore::imageDemandee))) {
+        emit imageDemandee(id.toString(QUuid::WithoutBraces).toUpper(), QVariant::fromValue(*c), taille.width(),
+                           taille.height());
+        return;
+    }
+    ecrireImage(id, QImage());
+}
+
+void AtelierStore::imageRendue(const QString &id, const QImage &image) { ecrireImage(QUuid::fromString(id), image); }
+
+void AtelierStore::ecrireImage(const QUuid &id, const QImage &image)
+{
+    const GenerativeCardModel *c = carte(id);
+    if (!c || !std::holds_alternative<CardSpec>(c->state)) {
+        app.showToast(L(QStringLiteral("Rien à exporter — la carte n'est pas prête")));
+        return;
+    }
     QByteArray png;
     QBuffer tampon(&png);
     if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG")) {

@@ -492,8 +492,9 @@ TEST_F(AtelierStoreTest, SharingAskedForAReadyCardOnlyAndSaysWhatCouldNotBeDone)
     EXPECT_TRUE(dans(QStringLiteral("• Partage Slack : slack_post_message n'est pas branché.")));
     EXPECT_TRUE(parole->dites.contains(QStringLiteral("Slack n'est pas branché.")));
 
-    // No view to draw it with: nothing is written, and that is said.
-    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::image, QStringLiteral("la carte des agents")));
+    // No view to draw it with: nothing is written, and that is said. The share words name no
+    // card: the only ready one is meant.
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::image, QStringLiteral("exporte la carte en image")));
     EXPECT_TRUE(dans(QStringLiteral("✕ Export image : rendu impossible")));
 
     a.rendreImage = [](const GenerativeCardModel &, QSizeF taille) {
