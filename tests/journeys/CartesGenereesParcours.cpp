@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 // A card asked for in words is drawn by the brain on the canvas while it writes it, then
@@ -20,19 +22,50 @@ const QString carteAgents = QStringLiteral(
     R"({"kind":"kpis","items":[{"label":"Agents","value":"5"},{"label":"Actifs","value":"0"}]},)"
     R"({"kind":"text","text":"Cinq agents en veille, aucune tâche en cours."}]})");
 
+// Every kind of block on one card.
+const QString carteComplete = QStringLiteral(
+    R"({"title":"Toutes les sortes","subtitle":"sept blocs","blocks":[)"
+    R"({"kind":"kpis","items":[{"label":"En retard","value":"3","tone":"danger"},{"label":"Livrés","value":"12","tone":"ok"}]},)"
+    R"({"kind":"table","columns":["Agent","Rôle","État"],"rows":[{"cells":["Forge","Code","en cours"]},)"
+    R"({"cells":["Plume","Notes","en veille"]}]},)"
+    R"({"kind":"bars","items":[{"label":"codeur","value":14,"max":30,"display":"14 tâches"}]},)"
+    R"({"kind":"text","text":"Une semaine calme."},)"
+    R"({"kind":"buttons","items":[{"label":"Lancer la mission","intent":"lance une mission : nettoyer les warnings",)"
+    R"("tone":"accent","action":{"verb":"mission","text":"nettoyer les warnings"}}]},)"
+    R"({"kind":"form","title":"Lancer une mission","submitLabel":"Lancer","intentTemplate":"lance une mission : {but}",)"
+    R"("fields":[{"id":"but","label":"Objectif","kind":"text","prefill":"nettoyer les warnings"}]},)"
+    R"({"kind":"chart","title":"Tâches 7 jours","type":"line","series":[{"label":"Résolus","spark":{"series":"resolvedPerDay","window":7}}]}]})");
+
+// A live card on the crew.
+const QString carteVivante = QStringLiteral(
+    R"({"title":"Crew en direct","blocks":[{"kind":"kpis","items":[{"label":"Agents","value":"0",)"
+    R"("binding":{"source":"crew","agg":"count"}}]}]})");
+
+wxtest::ReponseScriptee enMorceaux(const QString &carte, int pause)
+{
+    QStringList morceaux;
+    for (qsizetype i = 0; i < carte.size(); i += 24)
+        morceaux << carte.mid(i, 24);
+    auto r = wxtest::ServeurOpenAIFactice::flux(morceaux);
+    r.pauseMs = pause;
+    return r;
+}
+
 class CartesGenerees : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
         s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
-        s_cerveau->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
+        s_cerveau->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+            const QString prompt = r.json()["messages"].toArray().last()["content"].toString();
+            if (prompt.contains(QStringLiteral("toutes les sortes")))
+                return enMorceaux(carteComplete, 5);
+            if (prompt.contains(QStringLiteral("tableau de bord impossible")))
+                return wxtest::ServeurOpenAIFactice::flux({QStringLiteral("je ne sais pas dessiner ça")});
+            if (prompt.contains(QStringLiteral("tiens-le à jour")))
+                return enMorceaux(carteVivante, 5);
             // Written in small pieces, a pause apart: the card fills in before the eyes.
-            QStringList morceaux;
-            for (qsizetype i = 0; i < carteAgents.size(); i += 24)
-                morceaux << carteAgents.mid(i, 24);
-            auto r = wxtest::ServeurOpenAIFactice::flux(morceaux);
-            r.pauseMs = 120;
-            return r;
+            return enMorceaux(carteAgents, 120);
         };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
@@ -132,6 +165,70 @@ TEST_F(CartesGenerees, CardsComeBackAfterARestart)
         [&] { return c().historique().count(QStringLiteral("✓ Carte copiée en texte : Tableau des agents")) == 2; },
         QStringLiteral("the card back and copied again")));
     photo(QStringLiteral("CartesGenerees-apres-redemarrage"));
+}
+
+TEST_F(CartesGenerees, EveryBlockKindAFailedCardAndAPausedInstrumentShow)
+{
+    const auto demander = [&](const char *phrase, const QString &ligne) {
+        c().ctl({"commande", phrase});
+        const bool vu = attendreQue([&] { return c().historique().contains(ligne); }, ligne, 30000);
+        if (!vu)
+            ADD_FAILURE() << c().historique().mid(0, 10).join('\n').toStdString();
+        return vu;
+    };
+    etape(QStringLiteral("a card of every kind"));
+    ASSERT_TRUE(demander("fais-moi un tableau de bord de toutes les sortes", QStringLiteral("✓ Carte dessinée : Toutes les sortes")));
+    photo(QStringLiteral("CartesGenerees-sept-blocs"));
+
+    etape(QStringLiteral("a card the brain cannot draw"));
+    ASSERT_TRUE(demander("fais-moi un tableau de bord impossible", QStringLiteral("✕ Atelier : échec (réponse illisible)")));
+    photo(QStringLiteral("CartesGenerees-echec"));
+
+    etape(QStringLiteral("a live instrument, paused"));
+    ASSERT_TRUE(demander("fais-moi un tableau de bord du crew et tiens-le à jour", QStringLiteral("✓ Carte dessinée : Crew en direct")));
+    ASSERT_TRUE(demander("mets la carte du crew en direct en pause", QStringLiteral("• Instrument en pause : Crew en direct")));
+    photo(QStringLiteral("CartesGenerees-instrument-en-pause"));
+}
+
+TEST_F(CartesGenerees, ACardQuitDuringItsRedrawComesBackReadyAndThePreviewLeavesTheSavedCardsAlone)
+{
+    etape(QStringLiteral("a redraw whose answer never comes, then quit"));
+    s_cerveau->retenir = [](const wxtest::RequeteOpenAI &) { return true; };
+    c().ctl({"commande", "redessine la carte des agents"});
+    ASSERT_TRUE(attendreQue([&] { return s_cerveau->retenues() == 1; }, QStringLiteral("the redraw asking the brain")));
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✻ Atelier (redessine) : « fais-moi un tableau de bord des agents »")); },
+        QStringLiteral("the redraw saved in the history")));
+    ASSERT_TRUE(c().arreter());
+    s_cerveau->retenir = nullptr;
+    s_cerveau->relacher();
+
+    etape(QStringLiteral("started again: the card is there, ready"));
+    c().demarrer();
+    passerAccueil();
+    c().ctl({"commande", "copie la carte des agents"});
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().count(QStringLiteral("✓ Carte copiée en texte : Tableau des agents")) == 3; },
+        QStringLiteral("the card back ready and copied")));
+
+    etape(QStringLiteral("the preview switch on: the saved cards stay as they were"));
+    const QString session = c().support() + "/session.json";
+    const auto cartesSauvees = [&] {
+        return QJsonDocument::fromJson(wxtest::lireFichier(session)).object().value("genCards");
+    };
+    ASSERT_TRUE(attendreQue([&] { return cartesSauvees().toArray().size() >= 3; }, QStringLiteral("the cards saved")));
+    const QJsonValue avant = cartesSauvees();
+    ASSERT_TRUE(c().arreter());
+    c().env.insert("WX_GEN_PREVIEW", "1");
+    c().demarrer();
+    passerAccueil();
+    c().ctl({"commande", "note : une note pour que la session s'écrive"});
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("• Demande : « note : une note pour que la session s'écrive »")); },
+        QStringLiteral("a save after the preview")));
+    photo(QStringLiteral("CartesGenerees-apercu"));
+    EXPECT_EQ(cartesSauvees(), avant);
+    c().env.remove("WX_GEN_PREVIEW");
 }
 
 } // namespace
