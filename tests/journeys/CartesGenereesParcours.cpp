@@ -80,6 +80,18 @@ protected:
         Parcours::TearDownTestSuite();
         s_cerveau.reset();
     }
+
+    // The cockpit started again (it was quit before), then the agents' card copied: it is
+    // there and ready when the copy is written the n-th time.
+    bool redemarreEtCopie(int fois, const QString &quoi)
+    {
+        c().demarrer();
+        passerAccueil();
+        c().ctl({"commande", "copie la carte des agents"});
+        return attendreQue(
+            [&] { return c().historique().count(QStringLiteral("✓ Carte copiée en texte : Tableau des agents")) == fois; },
+            quoi);
+    }
 };
 
 TEST_F(CartesGenerees, ACardAskedForInWordsFillsInThenStandsReady)
@@ -158,12 +170,7 @@ TEST_F(CartesGenerees, CardsComeBackAfterARestart)
 {
     etape(QStringLiteral("the cockpit quit and started again"));
     ASSERT_TRUE(c().arreter());
-    c().demarrer();
-    passerAccueil();
-    c().ctl({"commande", "copie la carte des agents"});
-    ASSERT_TRUE(attendreQue(
-        [&] { return c().historique().count(QStringLiteral("✓ Carte copiée en texte : Tableau des agents")) == 2; },
-        QStringLiteral("the card back and copied again")));
+    ASSERT_TRUE(redemarreEtCopie(2, QStringLiteral("the card back and copied again")));
     photo(QStringLiteral("CartesGenerees-apres-redemarrage"));
 }
 
@@ -204,12 +211,7 @@ TEST_F(CartesGenerees, ACardQuitDuringItsRedrawComesBackReadyAndThePreviewLeaves
     s_cerveau->relacher();
 
     etape(QStringLiteral("started again: the card is there, ready"));
-    c().demarrer();
-    passerAccueil();
-    c().ctl({"commande", "copie la carte des agents"});
-    ASSERT_TRUE(attendreQue(
-        [&] { return c().historique().count(QStringLiteral("✓ Carte copiée en texte : Tableau des agents")) == 3; },
-        QStringLiteral("the card back ready and copied")));
+    ASSERT_TRUE(redemarreEtCopie(3, QStringLiteral("the card back ready and copied")));
 
     etape(QStringLiteral("the preview switch on: the saved cards stay as they were"));
     const QString session = c().support() + "/session.json";

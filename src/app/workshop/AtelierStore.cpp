@@ -547,11 +547,7 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
     const QDateTime maintenant = app.horloge().maintenant();
     c->streamed = deltas > 1;
     if (c->pinned) {
-        const CardRecipe neuve = CardRecipeBuilder::make(brut, spec, calls);
-        c->recipe = CardRecipeBuilder::carryOver(c->recipe, neuve, CardRecipeBuilder::rawHasInterval(brut));
-        while (c->thresholdArmed.size() < c->recipe->thresholds.size())
-            c->thresholdArmed.append(true);
-        c->thresholdArmed.resize(c->recipe->thresholds.size());
+        poserRecette(*c, brut, spec, calls);
         if (snapshot)
             spec = BindingEvaluator::evaluate(spec, *snapshot, {}, SourceCatalog::builtin()).spec;
         c->lastRefreshed = maintenant;
@@ -572,6 +568,17 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
     app.choreograph(QStringLiteral("gen-ready"), true, false);
     app.scheduleSave();
     app.endActivity();
+}
+
+void AtelierStore::poserRecette(GenerativeCardModel &c, const QString &brut, const CardSpec &spec,
+                                const QList<MCPCallSpec> &appels)
+{
+    const CardRecipe neuve = CardRecipeBuilder::make(brut, spec, appels);
+    c.recipe = CardRecipeBuilder::carryOver(c.recipe, neuve, CardRecipeBuilder::rawHasInterval(brut));
+    // One arming flag per alert: the kept ones keep theirs, new ones start armed.
+    while (c.thresholdArmed.size() < c.recipe->thresholds.size())
+        c.thresholdArmed.append(true);
+    c.thresholdArmed.resize(c.recipe->thresholds.size());
 }
 
 void AtelierStore::echouer(const QUuid &id, quint64 generation, const QString &raison)

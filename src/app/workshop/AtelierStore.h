@@ -187,6 +187,8 @@ private:
     QCoro::Task<void> reussir(QUuid id, quint64 generation, CardSpec spec, QString brut, int deltas,
                               QList<MCPCallSpec> calls);
     void echouer(const QUuid &id, quint64 generation, const QString &raison);
+    static void poserRecette(GenerativeCardModel &c, const QString &brut, const CardSpec &spec,
+                             const QList<MCPCallSpec> &appels);
     static QString readCatalog(const QList<MCPTool> &tools);
     QCoro::Task<Course> runComposerCourses(QUuid id, QString request, QString server, QList<MCPTool> tools);
 

@@ -101,11 +101,7 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
             c->editing = false;
             const QDateTime maintenant = app.horloge().maintenant();
             if (c->pinned) {
-                const CardRecipe neuve = CardRecipeBuilder::make(brut, spec, appels);
-                c->recipe = CardRecipeBuilder::carryOver(c->recipe, neuve, CardRecipeBuilder::rawHasInterval(brut));
-                while (c->thresholdArmed.size() < c->recipe->thresholds.size())
-                    c->thresholdArmed.append(true);
-                c->thresholdArmed.resize(c->recipe->thresholds.size());
+                poserRecette(*c, brut, spec, appels);
                 if (snapshot)
                     spec = BindingEvaluator::evaluate(spec, *snapshot, {}, SourceCatalog::builtin()).spec;
                 const bool attendOutils = (CardQuestions::hasExtractBindings(spec)
