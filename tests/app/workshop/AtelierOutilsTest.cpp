@@ -196,4 +196,31 @@ TEST_F(AtelierOutilsTest, AButtonThatWritesThroughAToolWaitsForTheGoAheadWhateve
     etat->mcpCockpit().cancelPendingTool();
 }
 
+TEST_F(AtelierOutilsTest, ACardSentToSlackWaitsForTheGoAheadBeforeAnythingIsPosted)
+{
+    const QString journal = fichiers.filePath(QStringLiteral("slack.log"));
+    ouvrir({serveurFactice(QStringLiteral("slack"), QStringLiteral("slack"), journal)});
+    GenerativeCardModel c;
+    c.request = QStringLiteral("un tableau des agents");
+    c.state = *CardSpecParser::parse(carteVentes, SourceCatalog::builtin());
+    atelier().setGenerativeCards({c});
+    EXPECT_TRUE(atelier().applyShareCommand(ShareIntent::Kind::slack, QStringLiteral("envoie la carte des ventes sur slack")));
+    ASSERT_TRUE(attendre([&] { return etat->mcpCockpit().pendingTool().has_value(); }, 20000))
+        << journalVerificateur(*etat).join('\n').toStdString();
+    const PendingToolCall appel = *etat->mcpCockpit().pendingTool();
+    EXPECT_EQ(appel.tool.id(), QStringLiteral("slack.slack_post_message"));
+    EXPECT_EQ(appel.resolvedTarget, std::optional(QStringLiteral("#general")));
+    const QJsonObject args = QJsonDocument::fromJson(appel.argsJSON.toUtf8()).object();
+    EXPECT_EQ(args.value("channel_id"), QStringLiteral("C01"));
+    EXPECT_TRUE(args.value("text").toString().contains(QStringLiteral("Ventes")));
+    bool liste = false, poste = false;
+    for (const QByteArray &ligne : lignesJournal(journal)) {
+        liste = liste || ligne.contains("slack_list_channels");
+        poste = poste || ligne.contains("slack_post_message");
+    }
+    EXPECT_TRUE(liste);
+    EXPECT_FALSE(poste);
+    etat->mcpCockpit().cancelPendingTool();
+}
+
 } // namespace

@@ -387,6 +387,31 @@ TEST_F(AtelierStoreTest, OrdersFindTheCardTheyNameAndLeaveOtherPhrasesAlone)
     EXPECT_TRUE(dans(QStringLiteral("• « Préviens-moi si … » : je n'ai pas trouvé d'instrument avec une valeur à surveiller.")));
 }
 
+TEST_F(AtelierStoreTest, ASpokenAlertOnACardWithoutRecipeFiresAtOnceAndKeepsFollowingTheCrew)
+{
+    AtelierStore &a = demarrer(false);
+    GenerativeCardModel c;
+    c.request = QStringLiteral("un tableau du crew");
+    c.state = *CardSpecParser::parse(
+        QStringLiteral(R"({"title":"Crew","blocks":[{"kind":"kpis","items":[{"label":"Agents","value":"0",)"
+                       R"("binding":{"source":"crew","agg":"count"}}]}]})"),
+        SourceCatalog::builtin());
+    c.pinned = true;
+    a.setGenerativeCards({c});
+    ASSERT_TRUE(a.applyInstrumentCommand(InstrumentCommand{
+        InstrumentCommand::Seuil{QStringLiteral("préviens-moi si le crew dépasse 3"), FilterOp::gt, 3}}));
+    EXPECT_TRUE(dans(QStringLiteral("✓ Vigie posée sur « Crew » : Agents dépasse 3")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("C'est noté. Je te préviens si Agents dépasse 3.")));
+    ASSERT_TRUE(wxtest::attendre([&] { return dans(QStringLiteral("• ⚠︎ Agents dépasse 3")); }));
+    // The card follows the crew from now on: a change of the notes refreshes it two seconds later.
+    EXPECT_FALSE(premiere().lastRefreshed);
+    etat->setNotes({NoteItem{QStringLiteral("n1"), QStringLiteral("une note"), etat->horloge().maintenant()}});
+    horloge->avancer(std::chrono::seconds(2));
+    EXPECT_TRUE(wxtest::attendre([&] { return premiere().lastRefreshed.has_value(); }));
+    EXPECT_EQ(std::get<KpisBlock>(std::get<CardSpec>(premiere().state).blocks.first()).items.first().value,
+              QStringLiteral("5"));
+}
+
 // ---------------------------------------------------------------- controls, retouch, sharing
 
 TEST_F(AtelierStoreTest, ACardsDirectActionsBecomeDecisionsOrFallBackToTheirPhrase)
