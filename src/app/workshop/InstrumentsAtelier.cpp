@@ -75,16 +75,18 @@ void AtelierStore::startInstrumentTimerIfNeeded(const QUuid &id)
 
 void AtelierStore::armerMinuterie(const QUuid &id, int secondes)
 {
-    // Each tick arms the next one; dropping the entry cancels the chain.
-    auto jeton = std::make_shared<std::shared_ptr<Echeance>>();
-    *jeton = std::shared_ptr<Echeance>(app.horloge().apres(std::chrono::seconds(secondes), [this, id, secondes, jeton] {
-        if (m_minuteries.value(id) != *jeton)
+    // Each tick arms the next one. The table alone holds the pending call: dropping its entry
+    // (a pause, the background, the card gone, the store gone) cancels it.
+    auto jeton = std::make_shared<std::weak_ptr<Echeance>>();
+    std::shared_ptr<Echeance> echeance(app.horloge().apres(std::chrono::seconds(secondes), [this, id, secondes, jeton] {
+        if (m_minuteries.value(id) != jeton->lock())
             return;
         m_minuteries.remove(id);
         armerMinuterie(id, secondes);
         tickInstrumentMCP(id);
     }));
-    m_minuteries.insert(id, *jeton);
+    *jeton = echeance;
+    m_minuteries.insert(id, echeance);
 }
 
 void AtelierStore::arreterMinuterie(const QUuid &id) { m_minuteries.remove(id); }
