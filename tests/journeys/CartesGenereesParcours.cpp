@@ -69,6 +69,12 @@ protected:
         };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
+            // A stand-in Slack server; every line the cockpit writes to it is journalled.
+            const QJsonObject slack{{"command", "python3"},
+                                    {"args", QJsonArray{wxtest::fixture("mcp/serveur_factice.py"), "slack"}},
+                                    {"env", QJsonObject{{"FACTICE_JOURNAL", k.racine.filePath("slack.log")}}}};
+            wxtest::ecrireFichier(k.maison + "/brelvo/mcp.json",
+                                  QJsonDocument(QJsonObject{{"servers", QJsonObject{{"slack", slack}}}}).toJson());
             wxtest::ecrireFichier(k.maison + "/brelvo/.env",
                                   "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
                                   "GROQ_BASE_URL="
@@ -164,6 +170,27 @@ TEST_F(CartesGenerees, TheCardIsCopiedAsTextAndExportedAsAPictureOverTheCanvasBa
     }
     const QString lu = c().lancer(QStringLiteral("tesseract"), {chemin, "stdout", "-l", "fra"}, 60000);
     EXPECT_TRUE(lu.contains(QStringLiteral("Tableau des agents"))) << lu.toStdString();
+}
+
+TEST_F(CartesGenerees, ACardGoesToSlackOnlyAfterTheGoAhead)
+{
+    const auto postes = [&] {
+        return wxtest::lireFichier(c().racine.filePath("slack.log")).count(R"("name": "slack_post_message")")
+               + wxtest::lireFichier(c().racine.filePath("slack.log")).count(R"("name":"slack_post_message")");
+    };
+    ASSERT_TRUE(attendreQue([&] { return !c().historique().filter(QStringLiteral("✓ MCP slack")).isEmpty(); },
+                            QStringLiteral("the Slack stand-in connected"), 30000));
+    etape(QStringLiteral("« envoie la carte des agents sur slack »"));
+    c().ctl({"commande", "envoie la carte des agents sur slack"});
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✻ Feu vert demandé : slack.slack_post_message")); },
+        QStringLiteral("the post waiting for its green light")))
+        << c().historique().mid(0, 8).join('\n').toStdString();
+    photo(QStringLiteral("CartesGenerees-slack-attente"));
+    EXPECT_EQ(postes(), 0);
+    etape(QStringLiteral("« vas-y »"));
+    c().ctl({"commande", "vas-y"});
+    ASSERT_TRUE(attendreQue([&] { return postes() == 1; }, QStringLiteral("the card posted once")));
 }
 
 TEST_F(CartesGenerees, CardsComeBackAfterARestart)
