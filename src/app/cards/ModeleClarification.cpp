@@ -64,25 +64,8 @@ QVariantList ModeleClarification::champs() const
     const ClarifyForm *f = forme(m_app);
     if (!f)
         return liste;
-    for (const ClarifyForm::Field &champ : f->fields) {
-        QVariantMap m{{QStringLiteral("id"), champ.id},
-                      {QStringLiteral("label"), champ.label},
-                      {QStringLiteral("requis"), champ.required}};
-        if (const auto *t = std::get_if<ClarifyForm::Field::Text>(&champ.kind)) {
-            m.insert(QStringLiteral("texte"), true);
-            m.insert(QStringLiteral("multiligne"), t->multiline);
-            m.insert(QStringLiteral("prefill"), t->prefill);
-        } else {
-            const auto &p = std::get<ClarifyForm::Field::Picker>(champ.kind);
-            QStringList options;
-            for (const auto &o : p.options)
-                options.append(o.display);
-            m.insert(QStringLiteral("texte"), false);
-            m.insert(QStringLiteral("options"), options);
-            m.insert(QStringLiteral("selection"), p.selected);
-        }
-        liste.append(m);
-    }
+    for (const ClarifyForm::Field &champ : f->fields)
+        liste.append(enVariant(champ));
     return liste;
 }
 
@@ -91,13 +74,43 @@ QString ModeleClarification::reponse(const QVariantMap &texts, const QVariantMap
     const ClarifyForm *f = forme(m_app);
     if (!f)
         return QString();
+    return remplir(f->answerTemplate, f->fields, texts, picks);
+}
+
+QVariantMap ModeleClarification::enVariant(const ClarifyForm::Field &champ)
+{
+    QVariantMap m{{QStringLiteral("id"), champ.id},
+                  {QStringLiteral("label"), champ.label},
+                  {QStringLiteral("requis"), champ.required}};
+    if (const auto *t = std::get_if<ClarifyForm::Field::Text>(&champ.kind)) {
+        m.insert(QStringLiteral("texte"), true);
+        m.insert(QStringLiteral("multiligne"), t->multiline);
+        m.insert(QStringLiteral("prefill"), t->prefill);
+    } else {
+        const auto &p = std::get<ClarifyForm::Field::Picker>(champ.kind);
+        QStringList options, valeurs;
+        for (const auto &o : p.options) {
+            options.append(o.display);
+            valeurs.append(o.value);
+        }
+        m.insert(QStringLiteral("texte"), false);
+        m.insert(QStringLiteral("options"), options);
+        m.insert(QStringLiteral("valeurs"), valeurs);
+        m.insert(QStringLiteral("selection"), p.selected);
+    }
+    return m;
+}
+
+QString ModeleClarification::remplir(const QString &modele, const QList<ClarifyForm::Field> &champs,
+                                     const QVariantMap &texts, const QVariantMap &picks)
+{
     QHash<QString, QString> t;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         t.insert(it.key(), it.value().toString());
     QHash<QString, int> p;
     for (auto it = picks.cbegin(); it != picks.cend(); ++it)
         p.insert(it.key(), it.value().toInt());
-    return FormFill::fill(f->answerTemplate, f->fields, FormFill::values(f->fields, t, p)).value_or(QString());
+    return FormFill::fill(modele, champs, FormFill::values(champs, t, p)).value_or(QString());
 }
 
 void ModeleClarification::soumettre(const QString &reponse)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "aviary/ClarifyForm.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -38,6 +40,12 @@ public:
 
     // What the waiting stack hands the card: the answer and the abandon.
     Q_INVOKABLE void soumettre(const QString &reponse);
+
+    // One field as the field editor reads it (the picker's option values under "valeurs").
+    static QVariantMap enVariant(const ClarifyForm::Field &champ);
+    // The sentence the editor's two maps make of a template, "" when they cannot fill it.
+    static QString remplir(const QString &modele, const QList<ClarifyForm::Field> &champs, const QVariantMap &texts,
+                           const QVariantMap &picks);
     Q_INVOKABLE void annuler();
 
 signals:

@@ -40,6 +40,8 @@
 #include "windows/ActionsFenetres.h"
 #include "windows/CarteTerminalVue.h"
 #include "windows/TraceComete.h"
+#include "workshop/AtelierStore.h"
+#include "workshop/SourceAtelier.h"
 #include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
 #include "windows/ModeleFenetreAgent.h"
@@ -53,6 +55,12 @@
 #include "windows/ZoomCanvas.h"
 #include "scenes/FicheRecette.h"
 #include "scenes/PanneauDossier.h"
+#include "workshop/CadreTirets.h"
+#include "workshop/LignesTableau.h"
+#include "workshop/ModeleCarteGeneree.h"
+#include "workshop/NaissanceCarte.h"
+#include "workshop/OutilsVuesGenerees.h"
+#include "workshop/TraceGraphique.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -266,6 +274,9 @@ void enregistrer()
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ModeleJobs>("Wexmoor.Fond", 1, 0, "ModeleJobs");
+    qmlRegisterType<SourceAtelier>("Wexmoor.Atelier", 1, 0, "SourceAtelier");
+    qmlRegisterUncreatableType<AtelierStore>("Wexmoor.Atelier", 1, 0, "AtelierStore",
+                                             QStringLiteral("the state's workshop"));
     qmlRegisterType<ModeleRelais>("Wexmoor.Fond", 1, 0, "ModeleRelais");
     qmlRegisterType<ModeleRapportNuit>("Wexmoor.Fond", 1, 0, "ModeleRapportNuit");
     qmlRegisterType<ModeleCartesMemoire>("Wexmoor.Memoire", 1, 0, "ModeleCartesMemoire");
@@ -290,6 +301,14 @@ void enregistrer()
         QQmlEngine::setObjectOwnership(&PanneauDossier::partage(), QQmlEngine::CppOwnership);
         return &PanneauDossier::partage();
     });
+    qmlRegisterType<ModeleCarteGeneree>("Wexmoor.Atelier", 1, 0, "ModeleCarteGeneree");
+    qmlRegisterType<NaissanceCarte>("Wexmoor.Atelier", 1, 0, "NaissanceCarte");
+    qmlRegisterType<TraceGraphique>("Wexmoor.Atelier", 1, 0, "TraceGraphique");
+    qmlRegisterType<CourbeSpark>("Wexmoor.Atelier", 1, 0, "CourbeSpark");
+    qmlRegisterType<CadreTirets>("Wexmoor.Atelier", 1, 0, "CadreTirets");
+    qmlRegisterType<LignesTableau>("Wexmoor.Atelier", 1, 0, "LignesTableau");
+    qmlRegisterSingletonType<OutilsVuesGenerees>("Wexmoor.Atelier", 1, 0, "OutilsAtelier",
+                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });
 }
 
 void equiper(QQmlEngine &moteur)

@@ -157,6 +157,13 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"link", 0xe157},                               // link
     {"text.bubble", 0xe0d8},                        // textsms
     {"bell.badge", 0xe7f7},                         // notifications_active
+    {"square.and.arrow.up", 0xe80d},                // share
+    {"photo", 0xe410},                              // photo
+    {"line.3.horizontal.decrease", 0xe152},         // filter_list
+    {"arrowtriangle.down.fill", 0xe5c5},            // arrow_drop_down
+    {"chart.line.uptrend.xyaxis", 0xe6e1},          // show_chart
+    {"arrow.up.right", 0xe8e5},                     // trending_up
+    {"arrow.down.right", 0xe8e3},                   // trending_down
 };
 
 } // namespace

@@ -1,0 +1,41 @@
+import QtQuick
+import Wexmoor.Cartes
+
+// One block of a ready card as its birth shows it: its skeleton, its writing look, or the
+// block itself. Stateless: the card's counters decide, and each change of look cross-fades.
+Item {
+    id: naissance
+    property string rendu: "solid" // "absent", "skeleton", "writing", "solid"
+    property var bloc: ({})
+    property real zenT: PaletteCartes.zenT
+    default property alias contenu: place.data
+    readonly property bool squeletteMontre: rendu === "absent" || rendu === "skeleton"
+    readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
+
+    objectName: "naissance." + rendu
+    implicitHeight: squeletteMontre ? squelette.implicitHeight : place.childrenRect.height
+    height: implicitHeight
+
+    BlockSkeleton {
+        id: squelette
+        width: naissance.width
+        bloc: naissance.bloc
+        visible: opacity > 0
+        opacity: naissance.squeletteMontre ? 1 : 0
+        Behavior on opacity { enabled: !naissance.mouvementReduit; NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+    }
+    Item {
+        id: place
+        width: naissance.width
+        height: childrenRect.height
+        visible: !naissance.squeletteMontre
+        opacity: naissance.rendu === "writing" ? 0.62 : 1
+        Behavior on opacity { enabled: !naissance.mouvementReduit; NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+    }
+    LookEcriture {
+        anchors.fill: place
+        contenu: place
+        ecriture: naissance.rendu === "writing"
+        Behavior on saturation { enabled: !naissance.mouvementReduit; NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+    }
+}

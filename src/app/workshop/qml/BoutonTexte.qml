@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// A header action without chrome: a system symbol in the faint text colour, with its help text.
+Item {
+    id: bouton
+    property string symbole
+    property string libelle
+    property string aide
+    property real taille: 10
+    signal action()
+    implicitWidth: glyphe.implicitWidth + 4
+    implicitHeight: glyphe.implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: libelle !== "" ? libelle : aide
+    Accessible.onPressAction: bouton.action()
+    Symbole {
+        id: glyphe
+        anchors.centerIn: parent
+        nom: bouton.symbole
+        taille: bouton.taille
+        font.bold: true
+        color: PaletteCartes.textFaint
+    }
+    HoverHandler { id: survol }
+    ToolTip.visible: survol.hovered && bouton.aide !== ""
+    ToolTip.text: bouton.aide
+    ToolTip.delay: 500
+    TapHandler { gesturePolicy: TapHandler.WithinBounds; onTapped: bouton.action() }
+}

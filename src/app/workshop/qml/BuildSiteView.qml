@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// The body of a card being composed: the blocks streamed so far, each revealed as it comes,
+// and the band that tells the workshop's latest step, its seconds and, unfolded, its journal.
+Flickable {
+    id: site
+    property var modele // ModeleCarteGeneree
+    property real zenT: PaletteCartes.zenT
+    property bool logExpanded: false
+    signal intent(string phrase)
+    signal action(var action, string repli)
+    readonly property var journal: modele ? modele.journal : []
+
+    objectName: "chantier"
+    contentWidth: width
+    contentHeight: pile.implicitHeight + 24
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    Column {
+        id: pile
+        x: 14
+        y: 12
+        width: site.width - 28
+        spacing: 12
+
+        GhostAmorce {
+            visible: site.modele && site.modele.blocsSite.count === 0
+            width: pile.width
+        }
+        Repeater {
+            model: site.modele ? site.modele.blocsSite : null
+            delegate: Item {
+                id: entree
+                required property var bloc
+                width: pile.width
+                height: revele.height
+                BirthReveal {
+                    id: revele
+                    width: pile.width
+                    instant: false
+                    bloc: entree.bloc
+                    GenBlockView {
+                        width: pile.width
+                        bloc: entree.bloc
+                        snapshot: false
+                        onIntent: (p) => site.intent(p)
+                        onAction: (a, p) => site.action(a, p)
+                    }
+                }
+            }
+        }
+        Column {
+            width: pile.width
+            spacing: 8
+            RowLayout {
+                width: parent.width
+                spacing: 7
+                PulsingGlyph { accent: PaletteCartes.orchestrator; taille: 11; Layout.alignment: Qt.AlignVCenter }
+                Text {
+                    objectName: "bandeChantier"
+                    text: site.modele ? site.modele.texteBande : ""
+                    textFormat: Text.PlainText
+                    font.family: "monospace"
+                    font.pixelSize: 11
+                    color: PaletteCartes.textFaint
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                Symbole {
+                    objectName: "basculeJournal"
+                    visible: site.journal.length >= 2
+                    nom: site.logExpanded ? "chevron.up" : "chevron.down"
+                    taille: 9
+                    font.bold: true
+                    color: PaletteCartes.textFaint
+                    HoverHandler { id: survolBascule }
+                    ToolTip.visible: survolBascule.hovered
+                    ToolTip.text: OutilsCartes.texte("Journal du chantier")
+                    TapHandler { onTapped: site.logExpanded = !site.logExpanded }
+                }
+                Text {
+                    objectName: "secondesChantier"
+                    text: OutilsCartes.textef("%lld s", [site.modele ? site.modele.secondes : 0])
+                    font.family: "monospace"
+                    font.pixelSize: 10
+                    color: PaletteCartes.textFaint
+                    opacity: 0.7
+                }
+            }
+            Column {
+                objectName: "journalChantier"
+                visible: site.logExpanded && site.journal.length >= 2
+                width: parent.width
+                spacing: 3
+                Repeater {
+                    model: parent.visible ? site.journal : []
+                    delegate: Row {
+                        required property var modelData
+                        spacing: 6
+                        Text { text: modelData.glyph; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 10; color: PaletteCartes.textFaint }
+                        Text { text: modelData.text; textFormat: Text.PlainText; font.family: "monospace"; font.pixelSize: 10; color: PaletteCartes.textFaint; elide: Text.ElideRight; width: pile.width - 20 }
+                    }
+                }
+            }
+        }
+    }
+}

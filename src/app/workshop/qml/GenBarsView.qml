@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Layouts
+import Wexmoor.Cartes
+import Wexmoor.Atelier
+
+// Labelled gauges, one per item, that grow into place one after another.
+Column {
+    id: colonne
+    property var items: []
+    property bool snapshot: false
+    property real zenT: PaletteCartes.zenT
+    spacing: 8
+
+    Repeater {
+        model: colonne.items
+        delegate: Column {
+            id: jauge
+            required property var modelData
+            required property int index
+            readonly property color ton: PaletteCartes[modelData.couleur]
+            property real fill: 0
+            objectName: "barre." + index
+            width: colonne.width
+            spacing: 3
+            Component.onCompleted: {
+                if (colonne.snapshot || OutilsCartes.mouvementReduit())
+                    fill = modelData.cible
+                else
+                    croissance.start()
+            }
+            SequentialAnimation {
+                id: croissance
+                PauseAnimation { duration: 50 * jauge.index }
+                NumberAnimation {
+                    target: jauge; property: "fill"; to: jauge.modelData.cible
+                    duration: OutilsAtelier.dureeRessort(800, 80); easing: OutilsAtelier.ressort(800, 80)
+                }
+            }
+            RowLayout {
+                width: parent.width
+                spacing: 6
+                Text {
+                    text: jauge.modelData.label
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: PaletteCartes.textDim
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                Text {
+                    objectName: "valeurBarre"
+                    text: jauge.modelData.texte
+                    textFormat: Text.PlainText
+                    font.family: "monospace"
+                    font.pixelSize: 10
+                    font.weight: Font.DemiBold
+                    color: jauge.ton
+                    Layout.leftMargin: 4
+                }
+            }
+            Item {
+                width: parent.width
+                height: 8
+                Rectangle { anchors.fill: parent; radius: 4; color: PaletteCartes.cardFillHi }
+                Rectangle {
+                    objectName: "remplissage"
+                    height: 8
+                    radius: 4
+                    width: Math.max(4, parent.width * (colonne.snapshot ? jauge.modelData.cible : jauge.fill))
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Qt.rgba(jauge.ton.r, jauge.ton.g, jauge.ton.b, 0.75) }
+                        GradientStop { position: 1; color: jauge.ton }
+                    }
+                }
+            }
+        }
+    }
+}

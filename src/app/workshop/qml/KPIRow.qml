@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Layouts
+import Wexmoor.Cartes
+import Wexmoor.Atelier
+import "qrc:/wexmoor/cards"
+
+// Up to four headline figures side by side, each in its tile.
+RowLayout {
+    id: rangee
+    property var items: []
+    property bool snapshot: false
+    property real zenT: PaletteCartes.zenT
+    spacing: 10
+
+    Repeater {
+        model: rangee.items
+        delegate: Rectangle {
+            id: tuile
+            required property var modelData
+            required property int index
+            readonly property color ton: PaletteCartes[modelData.couleur]
+            readonly property bool critique: modelData.tone === "danger"
+            property bool pulse: false
+            objectName: "kpi." + index
+            Layout.fillWidth: true
+            Layout.preferredWidth: 10
+            implicitHeight: colonne.implicitHeight + 16
+            radius: 10
+            color: PaletteCartes.cardFillHi
+            border.width: 1
+            border.color: Qt.rgba(ton.r, ton.g, ton.b, pulse ? 0.6 : 0.25)
+            scale: pulse ? 1.06 : 1
+            Behavior on scale {
+                NumberAnimation {
+                    duration: OutilsAtelier.dureeRessort(tuile.pulse ? 280 : 340, tuile.pulse ? 50 : 72)
+                    easing: OutilsAtelier.ressort(tuile.pulse ? 280 : 340, tuile.pulse ? 50 : 72)
+                }
+            }
+            Accessible.name: modelData.label
+            Accessible.description: critique ? OutilsCartes.textef("%@, critique", [modelData.value]) : modelData.value
+            Component.onCompleted: if (critique && !rangee.snapshot && !OutilsCartes.mouvementReduit()) { pulse = true; retombe.start() }
+            Timer { id: retombe; interval: 300; onTriggered: tuile.pulse = false }
+
+            Column {
+                id: colonne
+                x: 10
+                y: 8
+                width: tuile.width - 20
+                spacing: 3
+                Row {
+                    spacing: 6
+                    Symbole {
+                        visible: tuile.critique
+                        nom: "arrowtriangle.down.fill"
+                        taille: 9
+                        color: PaletteCartes.danger
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 4
+                    }
+                    CountUpText {
+                        target: tuile.modelData.value
+                        couleur: tuile.ton
+                        snapshot: rangee.snapshot
+                    }
+                    CourbeSpark {
+                        objectName: "sparkline"
+                        visible: !!tuile.modelData.spark
+                        width: 60
+                        height: 18
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 4
+                        points: tuile.modelData.spark ? OutilsAtelier.courbe(tuile.modelData.spark.valeurs, 60, 18) : []
+                        couleur: PaletteCartes[OutilsAtelier.couleurTendance(tuile.modelData.spark ? tuile.modelData.spark.tendance : undefined,
+                                                                              tuile.modelData.couleur)]
+                    }
+                }
+                Text {
+                    width: parent.width
+                    text: tuile.modelData.label
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: PaletteCartes.textFaint
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,338 @@
+// The generated card's view alone in a test window, fed a card in each state and every kind of
+// block: what it shows, what its buttons send, and the still image of an export.
+#include "workshop/ModeleCarteGeneree.h"
+
+#include "mainwindow/OutilsVues.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ClarifyForm::Field picker(QString id, QList<ClarifyForm::Field::Option> options, int selection)
+{
+    return {std::move(id), QStringLiteral("Agent"), ClarifyForm::Field::Picker{std::move(options), selection}, true};
+}
+
+Series serie(QList<double> valeurs)
+{
+    Series s{QStringLiteral("tâches"), {}, true, {}};
+    const QDateTime j0 = QDateTime::currentDateTimeUtc().addDays(-int(valeurs.size()));
+    for (int i = 0; i < valeurs.size(); ++i)
+        s.points.append({j0.addDays(i), valeurs[i]});
+    return s;
+}
+
+// Seven blocks, one of each kind.
+CardSpec septBlocs()
+{
+    KPIItem agents{QStringLiteral("agents actifs"), QStringLiteral("3,14"), Tone::ok, {}, {}, serie({1, 5, 2})};
+    KPIItem erreurs{QStringLiteral("erreurs"), QStringLiteral("12 %"), Tone::danger, {}, {}, {}};
+    KPIItem cout{QStringLiteral("coût"), QStringLiteral("42"), Tone::accent, {}, {}, {}};
+    TableBlock table{{QStringLiteral("agent"), QStringLiteral("état")},
+                     {TableRow{{QStringLiteral("chef"), QStringLiteral("actif")}, QStringLiteral("Ouvrir"),
+                               QStringLiteral("montre le chef"), GenAction{GenAction::Verb::open, {}, {}, {}, QStringLiteral("crew"), {}, {}}},
+                      TableRow{{QStringLiteral("vérificateur"), QStringLiteral("en veille")}, QStringLiteral("Relancer"),
+                               QStringLiteral("relance le vérificateur"), {}}},
+                     {}};
+    BarsBlock barres{{BarItem{QStringLiteral("contexte"), 14, 30, {}, {}, {}},
+                      BarItem{QStringLiteral("budget"), 9, 10, QStringLiteral("9 €"), {}, {}}}};
+    ButtonsBlock boutons{{GenActionButton{QStringLiteral("Relancer"), QStringLiteral("relance l'agent 2"), Tone::warn, {}},
+                          GenActionButton{QStringLiteral("Résumer"), QStringLiteral("résume la journée"), Tone::accent,
+                                          GenAction{GenAction::Verb::mcp, {}, {}, {}, {}, QStringLiteral("fs.write_file"), QStringLiteral("{}")}}}};
+    GenFormBlock form{QStringLiteral("Relancer un agent"),
+                      {picker(QStringLiteral("agent"), {{QStringLiteral("chef"), QStringLiteral("Chef")},
+                                                        {QStringLiteral("verif"), QStringLiteral("Vérificateur")}}, 1)},
+                      QStringLiteral("Relancer"),
+                      QStringLiteral("relance {agent} maintenant")};
+    ChartSeries courbe{QStringLiteral("créées"), SeriesBinding{ResolvedPerDay{}, 7, {}}, serie({3, 9, 4, 6})};
+    ChartBlock graphique{QStringLiteral("Tâches par jour"), ChartKind::area, {courbe}};
+    return CardSpec{QStringLiteral("Tableau des agents"),
+                    QStringLiteral("en direct"),
+                    {KpisBlock{{agents, erreurs, cout}}, table, barres, TextBlock{QStringLiteral("*Tout va bien* [ou presque]")},
+                     boutons, form, graphique}};
+}
+
+class CarteGenereeVue : public ::testing::Test {
+protected:
+    wxtest::EnFrancais francais;
+    ModeleCarteGeneree modele;
+    std::unique_ptr<QQuickView> vue;
+
+    void montrer(const GenerativeCardModel &carte, bool snapshot = false, QSize taille = {560, 900})
+    {
+        modele.setCarte(carte);
+        TypesQml::enregistrer();
+        vue = std::make_unique<QQuickView>();
+        TypesQml::equiper(*vue->engine());
+        vue->setResizeMode(QQuickView::SizeRootObjectToView);
+        vue->setInitialProperties({{QStringLiteral("modele"), QVariant::fromValue<QObject *>(&modele)},
+                                   {QStringLiteral("snapshot"), snapshot}});
+        vue->setColor(QColor(20, 20, 24));
+        vue->setSource(QUrl(QStringLiteral("qrc:/wexmoor/workshop/GenerativeCardView.qml")));
+        ASSERT_EQ(vue->status(), QQuickView::Ready) << vue->errors().value(0).toString().toStdString();
+        vue->resize(taille);
+        vue->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(vue.get()));
+    }
+    QQuickItem *racine() const { return vue->rootObject(); }
+    QQuickItem *element(const QString &nom) const { return wxtest::trouver(vue->contentItem(), nom); }
+    bool montre(const QString &nom) const
+    {
+        QQuickItem *e = element(nom);
+        return e && e->isVisible();
+    }
+    QString texte(const QString &nom) const
+    {
+        QQuickItem *e = element(nom);
+        return e ? e->property("text").toString() : QStringLiteral("<absent>");
+    }
+    QStringList textes(QQuickItem *depuis, const QString &nom) const
+    {
+        QStringList l;
+        if (!depuis)
+            return l;
+        if (depuis->objectName() == nom && depuis->isVisible())
+            l << depuis->property("text").toString();
+        for (QQuickItem *e : depuis->childItems())
+            l << textes(e, nom);
+        return l;
+    }
+    int compter(QQuickItem *depuis, const QString &prefixe) const
+    {
+        if (!depuis)
+            return 0;
+        int n = depuis->objectName().startsWith(prefixe) && depuis->isVisible() ? 1 : 0;
+        for (QQuickItem *e : depuis->childItems())
+            n += compter(e, prefixe);
+        return n;
+    }
+    QImage garder(const QString &nom)
+    {
+        const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts");
+        QDir().mkpath(artefacts);
+        const QImage image = vue->grabWindow();
+        EXPECT_TRUE(image.save(artefacts + u'/' + nom));
+        return image;
+    }
+    static GenerativeCardModel pret(CardSpec spec = septBlocs())
+    {
+        GenerativeCardModel m;
+        m.request = QStringLiteral("fais-moi un tableau de bord des agents");
+        m.state = std::move(spec);
+        return m;
+    }
+};
+
+} // namespace
+
+// The export's still image: every block in its final form at once, figures as written, and
+// neither the share menu, nor the redraw button, nor the window buttons.
+TEST_F(CarteGenereeVue, ASnapshotDrawsEveryBlockFinalWithoutItsButtons)
+{
+    GenerativeCardModel carte = pret();
+    carte.pinned = true;
+    carte.paused = true;
+    montrer(carte, true);
+    QQuickItem *blocs = element("blocsCarte");
+    ASSERT_NE(blocs, nullptr);
+    EXPECT_EQ(compter(blocs, "naissance.solid"), 7);
+    EXPECT_EQ(compter(blocs, "naissance.skeleton"), 0);
+    for (const char *kind : {"bloc.kpis", "bloc.table", "bloc.bars", "bloc.text", "bloc.buttons", "bloc.form", "bloc.chart"})
+        EXPECT_TRUE(montre(kind)) << kind;
+    EXPECT_EQ(textes(blocs, "chiffre"), (QStringList{"3,14", "12 %", "42"}));
+    EXPECT_EQ(texte("texteBloc"), "*Tout va bien* [ou presque]");
+    EXPECT_EQ(texte("titreCarteGeneree"), "Tableau des agents");
+    EXPECT_EQ(texte("detailEntete"), "en direct");
+    EXPECT_TRUE(montre("pastilleInstrument"));
+    EXPECT_EQ(texte("libellePastille"), "en pause");
+    EXPECT_TRUE(montre("boutonPause"));
+    for (const char *absent : {"boutonPartage", "boutonRedessiner", "bouton.fermer", "bouton.agrandir", "bouton.epingler"})
+        EXPECT_FALSE(montre(absent)) << absent;
+    EXPECT_FALSE(montre("bordAllume") && element("bordAllume")->opacity() > 0) << "an image is never lit";
+    garder("carte-generee-export.png");
+}
+
+// On the canvas the blocks are born one after another; once born, a plain number has counted
+// up to the figure exactly as written.
+TEST_F(CarteGenereeVue, AReadyCardIsBornBlockByBlockAndItsFiguresEndAsWritten)
+{
+    montrer(pret(), false, {560, 1300});
+    QQuickItem *blocs = element("blocsCarte");
+    ASSERT_NE(blocs, nullptr);
+    EXPECT_EQ(compter(blocs, "naissance.skeleton"), 1);
+    EXPECT_EQ(compter(blocs, "naissance."), 1) << "blocks not yet born are not drawn";
+    EXPECT_GT(element("bordAllume")->opacity(), 0);
+    ASSERT_TRUE(wxtest::attendre([&] { return compter(blocs, "naissance.writing") == 1; }));
+    garder("carte-generee-naissance.png");
+    ASSERT_TRUE(wxtest::attendre([&] { return compter(blocs, "naissance.solid") == 7; }, 15000));
+    ASSERT_TRUE(wxtest::attendre([&] { return textes(blocs, "chiffre") == QStringList{"3,14", "12 %", "42"}; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return element("bordAllume")->opacity() == 0; }));
+    EXPECT_TRUE(montre("boutonPartage"));
+    EXPECT_TRUE(montre("boutonRedessiner"));
+    EXPECT_TRUE(montre("bouton.fermer"));
+    EXPECT_TRUE(montre("sparkline"));
+    EXPECT_EQ(texte("valeurBarre"), "14");
+    garder("carte-generee-prete.png");
+}
+
+// A building card: the primer until a block streams in, the band with the phase's sentence,
+// then the journal's last line; two lines bring the journal's toggle.
+TEST_F(CarteGenereeVue, ABuildingCardShowsItsSiteAndTheWorkshopsLatestStep)
+{
+    GenerativeCardModel carte;
+    carte.request = QStringLiteral("fais-moi un tableau de bord des agents");
+    BuildSite site;
+    site.phase = BuildSite::Phase::courses;
+    carte.state = site;
+    montrer(carte);
+    EXPECT_EQ(texte("titreCarteGeneree"), "Je fais les courses…");
+    EXPECT_EQ(texte("bandeChantier"), "Je fais les courses…");
+    EXPECT_TRUE(montre("amorce"));
+    EXPECT_FALSE(montre("basculeJournal"));
+    EXPECT_FALSE(montre("boutonRedessiner"));
+    EXPECT_FALSE(montre("boutonPartage"));
+    EXPECT_GT(element("bordAllume")->opacity(), 0);
+
+    site.phase = BuildSite::Phase::drawing;
+    site.title = QStringLiteral("Agents");
+    site.log = {BuildLine{QUuid::createUuid(), QStringLiteral("→"), QStringLiteral("fs.read_file")},
+                BuildLine{QUuid::createUuid(), QStringLiteral("✻"), QStringLiteral("le cerveau dessine")}};
+    site.blocks = {septBlocs().blocks[0], septBlocs().blocks[2]};
+    carte.state = site;
+    carte.pinned = true; // no pill while building
+    modele.setCarte(carte);
+    EXPECT_EQ(texte("titreCarteGeneree"), "Agents");
+    EXPECT_EQ(texte("bandeChantier"), "✻ le cerveau dessine");
+    EXPECT_TRUE(montre("basculeJournal"));
+    EXPECT_FALSE(montre("amorce"));
+    EXPECT_FALSE(montre("pastilleInstrument"));
+    EXPECT_EQ(compter(element("chantier"), "revele.skeleton"), 2);
+    ASSERT_TRUE(wxtest::attendre([&] { return compter(element("chantier"), "revele.solid") == 2; }));
+    garder("carte-generee-chantier.png");
+}
+
+TEST_F(CarteGenereeVue, AFailedCardOffersARetryThatRedrawsLikeTheHeaderButton)
+{
+    GenerativeCardModel carte;
+    carte.request = QStringLiteral("fais-moi un tableau");
+    carte.state = GenerativeCardModel::Failed{QStringLiteral("Atelier : échec (réponse illisible)")};
+    carte.pinned = true;
+    montrer(carte, false, {520, 320});
+    QSignalSpy redessiner(racine(), SIGNAL(refresh()));
+    EXPECT_EQ(texte("titreCarteGeneree"), "Atelier interrompu");
+    EXPECT_EQ(texte("detailEntete"), "fais-moi un tableau");
+    EXPECT_EQ(texte("messageEchec"), "Atelier : échec (réponse illisible)");
+    EXPECT_FALSE(montre("boutonPartage"));
+    EXPECT_TRUE(montre("pastilleInstrument"));
+    EXPECT_FALSE(element("bordAllume")->opacity() > 0);
+    garder("carte-generee-echec.png");
+    wxtest::cliquer(*vue, element("reessayer"));
+    EXPECT_EQ(redessiner.count(), 1);
+    wxtest::cliquer(*vue, element("boutonRedessiner"));
+    EXPECT_EQ(redessiner.count(), 2);
+}
+
+// Buttons and rows send their sentence, or their direct action with the sentence as fallback;
+// the form sends its filled template; the share menu its kind.
+TEST_F(CarteGenereeVue, EveryActionOfTheCardGoesOutThroughItsSignals)
+{
+    GenerativeCardModel carte = pret();
+    carte.restored = true; // born at once
+    montrer(carte, false, {560, 1300});
+    QSignalSpy intents(racine(), SIGNAL(intent(QString)));
+    QSignalSpy actions(racine(), SIGNAL(action(QVariant, QString)));
+    QSignalSpy partages(racine(), SIGNAL(share(QString)));
+
+    wxtest::cliquer(*vue, element("bouton.0"));
+    ASSERT_EQ(intents.count(), 1);
+    EXPECT_EQ(intents.at(0).at(0).toString(), "relance l'agent 2");
+    EXPECT_EQ(actions.count(), 0);
+
+    wxtest::cliquer(*vue, element("bouton.1"));
+    ASSERT_EQ(actions.count(), 1);
+    const auto action = ModeleCarteGeneree::actionDepuis(actions.at(0).at(0));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->verb, GenAction::Verb::mcp);
+    EXPECT_EQ(action->tool, "fs.write_file");
+    EXPECT_EQ(actions.at(0).at(1).toString(), "résume la journée");
+
+    QQuickItem *table = element("bloc.table");
+    ASSERT_NE(table, nullptr);
+    wxtest::cliquer(*vue, wxtest::trouver(wxtest::trouver(table, "ligne.1"), "actionLigne"));
+    ASSERT_EQ(intents.count(), 2);
+    EXPECT_EQ(intents.at(1).at(0).toString(), "relance le vérificateur");
+    wxtest::cliquer(*vue, wxtest::trouver(wxtest::trouver(table, "ligne.0"), "actionLigne"));
+    ASSERT_EQ(actions.count(), 2);
+    EXPECT_EQ(ModeleCarteGeneree::actionDepuis(actions.at(1).at(0))->target, "crew");
+    EXPECT_FALSE(montre("detailLigne")) << "a press on a row's button does not unfold the row";
+
+    // Every field a picker: ready before any touch, filled with the preset option's value.
+    wxtest::cliquer(*vue, element("envoyerFormulaire"));
+    ASSERT_EQ(intents.count(), 3);
+    EXPECT_EQ(intents.at(2).at(0).toString(), "relance verif maintenant");
+
+    wxtest::cliquer(*vue, element("boutonPartage"));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre("partage.image"); }));
+    wxtest::cliquer(*vue, element("partage.image"));
+    ASSERT_TRUE(wxtest::attendre([&] { return partages.count() == 1; }));
+    EXPECT_EQ(partages.at(0).at(0).toString(), "image");
+}
+
+// Clicking a title sorts up, down, then back to the table's order; a filter that matches no row
+// of five leaves the footer counting them; closing the field brings them back.
+TEST_F(CarteGenereeVue, TheTableSortsFiltersAndUnfoldsItsRows)
+{
+    TableBlock t{{QStringLiteral("nom"), QStringLiteral("part")}, {}, {}};
+    for (const auto &[nom, part] : QList<std::pair<QString, QString>>{
+             {"b", "12 %"}, {"a", "3 %"}, {"École", "abc"}, {"d", "1 %"}, {"e", "50 %"}})
+        t.rows.append(TableRow{{nom, part}, {}, {}, {}});
+    montrer(pret(CardSpec{QStringLiteral("Parts"), std::nullopt, {t}}), true, {520, 420});
+    QQuickItem *table = element("tableau");
+    ASSERT_NE(table, nullptr);
+    const auto ordre = [&] {
+        QStringList l;
+        for (const QVariant &i : table->property("visibleOrder").toList())
+            l << t.rows[i.toInt()].cells[1];
+        return l;
+    };
+    QQuickItem *colonne = element("colonne.1");
+    QQuickItem *premiere = element("ligne.0");
+    const QList<QStringList> cycle = {{"1 %", "3 %", "12 %", "50 %", "abc"},
+                                      {"abc", "50 %", "12 %", "3 %", "1 %"},
+                                      {"12 %", "3 %", "abc", "1 %", "50 %"}};
+    for (const QStringList &attendu : cycle) {
+        wxtest::cliquer(*vue, colonne);
+        EXPECT_EQ(ordre(), attendu);
+    }
+    EXPECT_FALSE(montre("chevron"));
+    EXPECT_EQ(element("ligne.0"), premiere) << "a sorted row keeps its view and moves";
+
+    wxtest::cliquer(*vue, element("boutonFiltre"));
+    ASSERT_TRUE(montre("champFiltre"));
+    table->setProperty("filterText", QStringLiteral("ecole"));
+    EXPECT_EQ(ordre(), QStringList{"abc"});
+    EXPECT_EQ(texte("lignesMasquees"), "4 lignes masquées");
+    table->setProperty("filterText", QStringLiteral("zzz"));
+    EXPECT_EQ(texte("lignesMasquees"), "5 lignes masquées");
+    garder("carte-generee-tableau-filtre.png");
+    wxtest::cliquer(*vue, element("boutonFiltre"));
+    EXPECT_EQ(ordre().size(), 5);
+    EXPECT_FALSE(montre("lignesMasquees"));
+
+    wxtest::cliquer(*vue, element("ligne.2"));
+    EXPECT_TRUE(wxtest::trouver(element("ligne.2"), "detailLigne")->isVisible());
+    wxtest::cliquer(*vue, element("ligne.0"));
+    EXPECT_FALSE(wxtest::trouver(element("ligne.2"), "detailLigne")->isVisible()) << "one row unfolded at a time";
+    EXPECT_TRUE(wxtest::trouver(element("ligne.0"), "detailLigne")->isVisible());
+}
