@@ -228,14 +228,22 @@ CardChrome {
                         Accessible.name: OutilsCartes.texte("Contenu du document")
                         property bool pret: false
                         Component.onCompleted: { text = carte.doc.texte || ""; pret = true }
-                        onTextChanged: if (pret && text !== carte.doc.texte) carte.texteChange(text)
+                        // `text` would turn no-break spaces into spaces: the file gets what it held.
+                        function brut() { return carte.modele ? carte.modele.texteEdite(textDocument) : text }
+                        onTextChanged: {
+                            if (!pret)
+                                return
+                            const neuf = brut()
+                            if (neuf !== carte.doc.texte)
+                                carte.texteChange(neuf)
+                        }
                         // A change made elsewhere (dictation, a reload) is taken up where the
                         // cursor stands, so the next keystroke never hands back a stale copy.
                         Connections {
                             target: carte
                             function onDocChanged() {
                                 const neuf = carte.doc.texte || ""
-                                if (zone.text === neuf)
+                                if (zone.brut() === neuf)
                                     return
                                 const curseur = zone.cursorPosition
                                 zone.pret = false
