@@ -170,39 +170,36 @@ CardChrome {
         id: lecture
         Rectangle {
             color: PaletteCartes.bg
-            Flickable {
+            // A list, so a long document builds only the blocks in view.
+            ListView {
                 id: defile
+                objectName: "doc.blocs"
                 anchors.fill: parent
-                contentWidth: width
-                contentHeight: blocs.implicitHeight + 28
+                topMargin: 14
+                bottomMargin: 14
+                spacing: 5
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                Column {
-                    id: blocs
-                    objectName: "doc.blocs"
-                    x: 18; y: 14
+                model: carte.modele ? carte.modele.blocs(carte.doc.texte || "") : []
+                header: Text {
+                    x: 18
                     width: defile.width - 36
-                    spacing: 5
-                    Text {
-                        visible: (carte.doc.texte || "").trim() === ""
-                        width: parent.width
-                        wrapMode: Text.Wrap
-                        text: OutilsCartes.texte("Document vide — passez en « écrire », ou dictez « note dans le document : … ».")
-                        font.pixelSize: 11
-                        color: PaletteCartes.textFaint
-                    }
-                    Repeater {
-                        model: carte.modele ? carte.modele.blocs(carte.doc.texte || "") : []
-                        delegate: BlocMDView {
-                            required property var modelData
-                            width: blocs.width
-                            bloc: modelData
-                            accent: PaletteCartes.orchestrator
-                            echelle: 1
-                            onLien: (adresse) => carte.lien(adresse)
-                        }
-                    }
+                    height: visible ? implicitHeight : 0
+                    visible: (carte.doc.texte || "").trim() === ""
+                    wrapMode: Text.Wrap
+                    text: OutilsCartes.texte("Document vide — passez en « écrire », ou dictez « note dans le document : … ».")
+                    font.pixelSize: 11
+                    color: PaletteCartes.textFaint
+                }
+                delegate: BlocMDView {
+                    required property var modelData
+                    x: 18
+                    width: defile.width - 36
+                    bloc: modelData
+                    accent: PaletteCartes.orchestrator
+                    echelle: 1
+                    onLien: (adresse) => carte.lien(adresse)
                 }
             }
         }
