@@ -14,7 +14,7 @@
 namespace {
 
 // The panel against the right edge, under the menu bar, and its places, in window pixels.
-const QRect panneau(1158, 39, 268, 765);
+const QRect panneau(1158, 39, 268, 713);
 const QRect listeDuPanneau(1160, 125, 264, 300);
 // The first two rows under « TERMINAUX » (no crew agent: the empty line sits above them).
 constexpr int xRangee = 1250;

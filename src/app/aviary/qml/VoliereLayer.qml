@@ -16,12 +16,34 @@ Item {
     readonly property QtObject modele: source.modele
     readonly property QtObject recherche: source.recherche
 
+    // The tutorial, while it is open, takes the right edge: the panel stands clear of it.
+    property bool tutorielOuvert: false
+
+    // The panel slides in from the right edge as it fades in, and out the same way; it is
+    // built while it shows and until it has left.
     Loader {
         id: chargeur
-        anchors { top: parent.top; bottom: parent.bottom; right: parent.right; topMargin: 14; bottomMargin: 96; rightMargin: 14 }
+        readonly property bool montre: couche.modele !== null && couche.modele.visible
+        property bool garde: false
+        property real decalage: montre ? 0 : 40
+        // Its foot ends above the minimap's corner (74 from the bottom, 66 high).
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right; topMargin: 14; bottomMargin: 148
+                  rightMargin: couche.tutorielOuvert ? 336 : 14 }
         width: 268
-        active: couche.modele !== null && couche.modele.visible
+        active: garde
         sourceComponent: panneau
+        opacity: montre ? 1 : 0
+        transform: Translate { x: chargeur.decalage }
+        onMontreChanged: if (montre) garde = true
+        Component.onCompleted: garde = montre
+        Behavior on decalage { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 220
+                easing.type: Easing.OutCubic
+                onRunningChanged: if (!running && !chargeur.montre) chargeur.garde = false
+            }
+        }
     }
 
     function accentRole(role) {
