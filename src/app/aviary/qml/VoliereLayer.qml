@@ -209,6 +209,7 @@ Item {
                                 symbole: "bubble.left.and.bubble.right.fill"
                                 accent: PaletteCartes.orchestrator
                                 nom: modelData.nom
+                                hote: modelData.hote
                                 ligne: modelData.detail
                                 etat: modelData.etat
                                 surligne: modelData.focus
