@@ -198,6 +198,8 @@ Item {
                                 surligne: modelData.focus
                                 aide: modelData.aide
                                 acces: modelData.acces
+                                app: couche.app
+                                agentFichiers: modelData.id
                                 onClique: cadre.modele.cliquerTerminal(modelData.id)
                             }
                         }
