@@ -93,14 +93,15 @@ int main(int argc, char **argv)
 
     QStringList plies;
     for (const EntreeVoliere &e : indexer())
-        plies.append(Pliage::plier(e.foin) + QLatin1Char(' ') + Pliage::plier(e.id));
+        plies.append(Pliage::plier(e.foin) + QLatin1Char(' ') + Pliage::plier(e.corps) + QLatin1Char(' ') +
+                     Pliage::plier(e.id));
     if (!dossier.isEmpty()) {
         QDir().mkpath(dossier);
         int n = 0;
         for (const EntreeVoliere &e : indexer()) {
             QFile f(dossier + QStringLiteral("/%1.txt").arg(n++));
             if (f.open(QIODevice::WriteOnly))
-                f.write((e.foin + QLatin1Char(' ') + e.id).toUtf8());
+                f.write((e.foin + QLatin1Char(' ') + e.corps + QLatin1Char(' ') + e.id).toUtf8());
         }
     }
 

@@ -14,7 +14,7 @@
 namespace {
 
 // The panel against the right edge, under the menu bar, and its places, in window pixels.
-const QRect panneau(1158, 39, 268, 765);
+const QRect panneau(1158, 39, 268, 713);
 const QRect listeDuPanneau(1160, 125, 264, 300);
 // The first two rows under « TERMINAUX » (no crew agent: the empty line sits above them).
 constexpr int xRangee = 1250;
@@ -130,6 +130,29 @@ TEST_F(Voliere, CtrlFSearchesGroupsTheHitsAndEscapeClearsThenFolds)
     EXPECT_TRUE(attendreDessin(ouverte, listeDuPanneau, QStringLiteral("the aviary gone")));
     ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the canvas at rest")));
     photo(QStringLiteral("Voliere-repliee"));
+}
+
+TEST_F(Voliere, KeysTypedRightAfterCtrlFGoToTheSearchNotTheTerminal)
+{
+    ASSERT_FALSE(s_premier.isEmpty());
+    etape(QStringLiteral("a terminal holds the keyboard; Ctrl+Shift+F and « fact » in one stroke"));
+    cliquer(300, 400); // the first terminal's card
+    ASSERT_TRUE(clavierChez(s_premier, QStringLiteral("epsilon")));
+    const QImage avant = photo(QStringLiteral("attente"));
+    c().touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+f"), QStringLiteral("type"), QStringLiteral("--delay"),
+                 QStringLiteral("5"), QStringLiteral("fact")});
+    ASSERT_TRUE(attendreDessin(avant, listeDuPanneau, QStringLiteral("the hits of « fact »")));
+    ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the hits at rest")));
+    photo(QStringLiteral("Voliere-frappe-immediate"));
+    for (const QString &nom : {s_premier, s_second})
+        EXPECT_FALSE(ecranDe(nom).contains(QStringLiteral("fact"))) << nom.toStdString() << "'s pane got the keys";
+
+    etape(QStringLiteral("Escape twice: the search cleared, the aviary folded"));
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendreImmobile(panneau, QStringLiteral("the sections at rest")));
+    const QImage ouverte = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendreDessin(ouverte, listeDuPanneau, QStringLiteral("the aviary gone")));
 }
 
 TEST_F(Voliere, TheConsoleButtonShowsTheDotWhileADecisionWaits)

@@ -61,8 +61,7 @@ EntreeVoliere document(const FenetreDoc &d)
     const QString detail =
         fichier ? dernierComposant(QFileInfo(chemin).path()) : L(QStringLiteral("brouillon"));
     // The whole text is searched: a document is found by any word of it.
-    return {d.docId, EntreeVoliere::Nature::document, titre, detail,
-            joindre({titre, detail, chemin + espace + d.texte}, espace)};
+    return {d.docId, EntreeVoliere::Nature::document, titre, detail, joindre({titre, detail, chemin}, espace), d.texte};
 }
 
 EntreeVoliere utilitaire(SurfaceUtilitaire u)

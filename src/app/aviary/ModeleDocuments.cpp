@@ -7,6 +7,8 @@
 #include "windows/FenetresStore.h"
 
 #include <QDesktopServices>
+#include <QQuickTextDocument>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -27,11 +29,16 @@ void ModeleDocuments::setApp(AppState *app)
         m_app->documents().demanderPanneau = nullptr;
     m_app = app;
     if (m_app) {
-        m_connexion = connect(&m_app->fenetres(), &FenetresStore::docsChanged, this, &ModeleDocuments::docsChanged);
+        m_connexion = connect(&m_app->fenetres(), &FenetresStore::docsChanged, this, &ModeleDocuments::suivre);
         m_app->documents().demanderPanneau = [this] { emit panneauDemande(); };
     }
+    suivre();
     emit appChanged();
-    emit docsChanged();
+}
+
+void ModeleDocuments::suivre()
+{
+    m_liste.suivre(m_app ? m_app->fenetres().docs() : QList<FenetreDoc>());
 }
 
 AppState *ModeleDocuments::app() const
@@ -47,23 +54,6 @@ QObject *ModeleDocuments::appObjet() const
 void ModeleDocuments::setAppObjet(QObject *app)
 {
     setApp(qobject_cast<AppState *>(app));
-}
-
-QVariantList ModeleDocuments::docs() const
-{
-    QVariantList liste;
-    if (!m_app)
-        return liste;
-    for (const FenetreDoc &d : m_app->fenetres().docs())
-        liste << QVariantMap{{"docId", d.docId},
-                             {"titre", d.titre},
-                             {"texte", d.texte},
-                             {"edition", d.edition},
-                             {"modifie", d.modifie},
-                             {"attente", d.rechargeEnAttente.has_value()},
-                             {"lectureSeule", d.lectureSeule},
-                             {"fichier", d.url.fileName()}};
-    return liste;
 }
 
 QVariantList ModeleDocuments::blocs(const QString &texte)
@@ -112,6 +102,19 @@ QVariantList ModeleDocuments::blocs(const QString &texte)
         liste << m;
     }
     return liste;
+}
+
+QString ModeleDocuments::texteDe(const QTextDocument &document)
+{
+    QString texte = document.toRawText();
+    texte.replace(QChar::ParagraphSeparator, u'\n');
+    texte.replace(QChar::LineSeparator, u'\n');
+    return texte;
+}
+
+QString ModeleDocuments::texteEdite(QQuickTextDocument *document)
+{
+    return document && document->textDocument() ? texteDe(*document->textDocument()) : QString();
 }
 
 void ModeleDocuments::basculerMode(const QString &docId)

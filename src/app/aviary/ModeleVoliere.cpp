@@ -124,6 +124,7 @@ QVariantList ModeleVoliere::conversations() const
         liste.append(QVariantMap{
             {QStringLiteral("id"), c.id},
             {QStringLiteral("nom"), c.nom},
+            {QStringLiteral("hote"), c.hote},
             {QStringLiteral("detail"), outil.toUpper()},
             {QStringLiteral("etat"), FenetreEtats::toRaw(RangeesVoliere::etatConversation(c.enVol, c.initiativesNonLues))},
             {QStringLiteral("focus"), m_app.fenetres().focusId() == c.id},

@@ -49,6 +49,12 @@ std::optional<QUrl> urlDe(const FenetreDoc &d)
     return d.url;
 }
 
+// The watcher hands over a text cut at the cap; only the file's size tells it was whole.
+bool tientSousLePlafond(const FenetreDoc &d)
+{
+    return QFileInfo(d.url.toLocalFile()).size() <= MoteurDocuments::plafond;
+}
+
 QString refusLecture()
 {
     return L(QStringLiteral("Document trop grand ou illisible : il reste en lecture."));
@@ -246,9 +252,10 @@ void recharger(AppState &app, const QString &docId, const QString &disque)
         return;
     const FenetreDoc avant = app.fenetres().docs().at(*i);
     FenetreDoc apres = DocumentMD::fusionner(avant, disque);
-    // The file now reads whole: the window may write it again.
+    // The text taken decides whether the window may write the file: a file grown past the cap
+    // would lose its end.
     if (apres.texte == disque)
-        apres.lectureSeule = false;
+        apres.lectureSeule = !tientSousLePlafond(apres);
     if (apres == avant)
         return;
     remplacer(app, *i, apres);
@@ -268,7 +275,7 @@ void accepterRechargement(AppState &app, const QString &docId)
     d.titre = DocumentMD::titre(d.texte, urlDe(d));
     d.modifie = false;
     d.rechargeEnAttente.reset();
-    d.lectureSeule = false;
+    d.lectureSeule = !tientSousLePlafond(d);
     remplacer(app, *i, d);
 }
 

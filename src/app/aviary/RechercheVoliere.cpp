@@ -79,16 +79,37 @@ QString plierParMorceaux(const QString &texte)
 
 } // namespace
 
-const QString &Pliages::de(const EntreeVoliere &e)
+namespace {
+
+// The same text as at the last query: one shared buffer says so without reading 512 KiB.
+bool inchange(const QString &avant, const QString &maintenant)
 {
-    const QString cle = toRaw(e.nature) + QLatin1Char(':') + e.id;
+    if (avant.isNull())
+        return false;
+    return (avant.constData() == maintenant.constData() && avant.size() == maintenant.size()) || avant == maintenant;
+}
+
+} // namespace
+
+const QString &Pliages::plier(const QString &cle, const QString &source)
+{
     m_vus.insert(cle);
     Pli &pli = m_plis[cle];
-    if (pli.source.isNull() || pli.source != e.foin) {
-        pli.source = e.foin;
-        pli.plie = plierParMorceaux(e.foin);
+    if (!inchange(pli.source, source)) {
+        pli.source = source;
+        pli.plie = plierParMorceaux(source);
     }
     return pli.plie;
+}
+
+const QString &Pliages::de(const EntreeVoliere &e)
+{
+    return plier(toRaw(e.nature) + QLatin1Char(':') + e.id, e.foin);
+}
+
+const QString &Pliages::corpsDe(const EntreeVoliere &e)
+{
+    return plier(toRaw(e.nature) + QLatin1Char(':') + e.id + QStringLiteral(":corps"), e.corps);
 }
 
 void Pliages::oublierLesAbsents()
@@ -109,11 +130,16 @@ QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &e
     for (const EntreeVoliere::Nature nature : natures)
         groupes.append(GroupeVoliere{nature, {}});
     for (const EntreeVoliere &e : entrees) {
-        // The haystack is the words, a space and the id; a word holds no space, so it is found
-        // in one or the other.
+        // The haystacks are the words, a document's text and the id; a word holds no space, so
+        // it is found in one of them.
         const QString foinPlie = pliages ? pliages->de(e) : plierParMorceaux(e.foin);
+        const QString corpsPlie = e.corps.isEmpty() ? QString()
+                                  : pliages         ? pliages->corpsDe(e)
+                                                    : plierParMorceaux(e.corps);
         const QString id = Pliage::plier(e.id);
-        if (std::ranges::all_of(mots, [&](const QString &m) { return foinPlie.contains(m) || id.contains(m); }))
+        if (std::ranges::all_of(mots, [&](const QString &m) {
+                return foinPlie.contains(m) || corpsPlie.contains(m) || id.contains(m);
+            }))
             groupes[int(e.nature)].items.append(e);
     }
     if (pliages)

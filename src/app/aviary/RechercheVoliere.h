@@ -17,6 +17,9 @@ struct EntreeVoliere {
     QString titre;
     QString detail;
     QString foin; // the words the search looks through
+    // A document's whole text, searched beside `foin`: kept apart, it is the document's own
+    // text shared, not a copy made again at each query.
+    QString corps{};
 
     bool operator==(const EntreeVoliere &) const = default;
 };
@@ -49,10 +52,13 @@ QString normaliser(const QString &texte);
 class Pliages {
 public:
     const QString &de(const EntreeVoliere &entree);
+    const QString &corpsDe(const EntreeVoliere &entree);
     // Drops the folds of the entries not asked for since the last call: closed documents.
     void oublierLesAbsents();
 
 private:
+    const QString &plier(const QString &cle, const QString &source);
+
     struct Pli {
         QString source;
         QString plie;

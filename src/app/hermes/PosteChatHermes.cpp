@@ -158,7 +158,10 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
     app.sourcesMonde().cartesChat = [p] {
         QList<SourcesMonde::CarteChat> l;
         for (const CarteChatHermes *c : p->cartes().cartes())
-            l.append(SourcesMonde::CarteChat{c->id(), c->nom(), c->vue().enVol});
+            l.append(SourcesMonde::CarteChat{.id = c->id(),
+                                             .nom = c->nom(),
+                                             .enVol = c->vue().enVol,
+                                             .hote = c->hote() ? c->hote()->nom : QString()});
         return l;
     };
     app.choregraphe().sources.cartesChat = [p] {

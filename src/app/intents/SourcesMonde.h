@@ -19,6 +19,7 @@ struct SourcesMonde {
         QString nom;
         bool enVol = false; // a reply is being received
         int initiativesNonLues = 0; // the agent posted and the user has not read it
+        QString hote{}; // the host the conversation runs on; empty on this machine
         bool operator==(const CarteChat &) const = default;
     };
 

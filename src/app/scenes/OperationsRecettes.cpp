@@ -1,5 +1,6 @@
 #include "scenes/OperationsRecettes.h"
 
+#include "aviary/OperationsDocuments.h"
 #include "canvas/Choregraphe.h"
 #include "kit/agents/AgentCLI.h"
 #include "missions/ApprobationsEtat.h"
@@ -116,11 +117,13 @@ RecettesStore &recettes(AppState &app)
 RecettesStore &installer(AppState &app, const QString &home)
 {
     delete app.findChild<RecettesStore *>(QString(), Qt::FindDirectChildrenOnly);
-    // Document windows have no operations of their own yet: a replay skips them.
     auto *store = new RecettesStore(home, &app);
     store->crochets.capturerSceneCourante = [&app] { OperationsScenes::capturerSceneCourante(app); };
     store->crochets.nouvelleScene = [&app](const QString &nom, const std::optional<QString> &dossier) {
         OperationsScenes::nouvelleScene(app, nom, dossier);
+    };
+    store->crochets.ouvrirDocument = [&app](const QString &chemin, const QString &pourquoi) {
+        return std::optional(OperationsDocuments::ouvrirDocument(app, QUrl::fromLocalFile(chemin), pourquoi));
     };
     QObject::connect(store, &RecettesStore::misDeCote, &app, [&app](const QString &copie) {
         app.showToast(Lf(QStringLiteral("recettes.json était illisible : gardé à part sous %@."),
@@ -241,7 +244,6 @@ bool rejouerRecette(AppState &app, const RecetteScene &r)
                                                        dernierComposant(f.chemin.value_or(QString()))));
                 break;
             }
-            // Document windows open through their own subsystem; without it nothing opens.
             const auto id = store.crochets.ouvrirDocument ? store.crochets.ouvrirDocument(*f.chemin, raison)
                                                           : std::nullopt;
             if (id) {

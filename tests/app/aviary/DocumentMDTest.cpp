@@ -1,5 +1,6 @@
 #include "aviary/DocumentMD.h"
 
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ TEST(DocumentMD, AddingStartsOnANewLineAndIgnoresBlankText)
 
 TEST(DocumentMD, TheSpokenTextReadsHeadingsItemsAndParagraphsOnly)
 {
+    const wxtest::EnFrancais francais;
     EXPECT_EQ(DocumentMD::aLireAVoixHaute("# Plan\n- [x] pain\n- lait\n3. œufs\n> vu\ntexte\n```\ncode\n```\n---", 700),
               QStringLiteral("Plan. fait : pain. lait. 3. œufs vu texte"));
     EXPECT_EQ(DocumentMD::aLireAVoixHaute("```\nseul\n```", 700), QString());

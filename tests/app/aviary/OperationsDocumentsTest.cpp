@@ -7,6 +7,7 @@
 #include "door/PorteApplication.h"
 #include "intents/VoixADE.h"
 #include "kit/agents/SaisieTerminal.h"
+#include "shell/AppLanguage.h"
 #include "support/ImpressionQt.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
@@ -160,6 +161,56 @@ TEST_F(OperationsDocumentsTest, AFileCutOrNotUtf8StaysReadOnly)
         ASSERT_TRUE(Ops::fermerDocument(*etat, id));
         EXPECT_EQ(lire(url.toLocalFile()), c.octets) << c.nom;
     }
+}
+
+// The file changes size under an open window: the window may write it only while it holds all of it.
+TEST_F(OperationsDocumentsTest, AFileThatGrowsPastTheCapTurnsReadOnlyAndOneThatShrinksTurnsWritable)
+{
+    struct Cas {
+        const char *nom;
+        QByteArray avant, apres;
+        bool lectureSeule;
+    };
+    const Cas cas[] = {
+        {"grandit.md", "# Court", QByteArray(600000, 'b'), true},
+        {"reste-grand.md", QByteArray(600000, 'a'), QByteArray(600001, 'c'), true},
+        {"retrecit.md", QByteArray(600000, 'a'), "# Court", false},
+    };
+    for (const Cas &c : cas) {
+        const QUrl url = poser(c.nom, c.avant);
+        const QString id = Ops::ouvrirDocument(*etat, url, "doc-panneau");
+        poser(c.nom, c.apres);
+        const auto disque = MoteurDocuments::lire(url); // what the watcher hands over
+        ASSERT_TRUE(disque) << c.nom;
+        Ops::recharger(*etat, id, *disque);
+        EXPECT_EQ(doc(id).lectureSeule, c.lectureSeule) << c.nom;
+        parole->dites.clear();
+        Ops::ajouterTachesDocument(*etat, {"pain"});
+        if (c.lectureSeule) {
+            EXPECT_EQ(parole->dites, QStringList{"Document trop grand ou illisible : il reste en lecture."}) << c.nom;
+            EXPECT_EQ(lire(url.toLocalFile()), c.apres) << c.nom;
+        } else {
+            EXPECT_EQ(lire(url.toLocalFile()), c.apres + "\n- [ ] pain") << c.nom;
+        }
+        ASSERT_TRUE(Ops::fermerDocument(*etat, id));
+    }
+}
+
+// With English chosen, what the documents write in the history and say reads in English.
+TEST_F(OperationsDocumentsTest, TheDocumentsSpeakEnglishWhenEnglishIsChosen)
+{
+    const auto avant = Langue::override();
+    Langue::setOverride(AppLanguage::En);
+    const QString id = Ops::ouvrirDocument(*etat, poser("grand.md", QByteArray(600000, 'a')), "doc-panneau");
+    Ops::ajouterTachesDocument(*etat, {"bread"});
+    Ops::envoyerReferencesDocument(*etat, {{.nom = "Atlas", .rang = 2}}, false);
+    ASSERT_TRUE(Ops::fermerDocument(*etat, id));
+    Ops::envoyerReferencesDocument(*etat, {{.nom = "Atlas", .rang = 2}}, false);
+    Langue::setOverride(avant);
+    EXPECT_EQ(historique().last(), "• Document opened: grand.md");
+    EXPECT_EQ(parole->dites,
+              (QStringList{"Document too large or unreadable: it stays read-only.", "grand.md has no tasks.",
+                           "No document is open — I don't know which objective you mean."}));
 }
 
 TEST_F(OperationsDocumentsTest, ANamedDocumentIsCreatedOnceAndTasksAreAdded)

@@ -1,6 +1,7 @@
 #include "app/canvas/CanvasDeTest.h"
 
 #include "aviary/ModeleVoliere.h"
+#include "intents/SourcesMonde.h"
 #include "missions/FileApprobations.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
@@ -84,6 +85,20 @@ TEST_F(ModeleVoliereTest, listsVisibleTerminalsAndRedrawsOnTheApprovalQueueAlone
     etat->approbations().empiler(ActionEnAttente{.id = QStringLiteral("a1"), .titre = QStringLiteral("?")},
                                  [](bool) -> QCoro::Task<> { co_return; });
     EXPECT_GE(change.size(), 1);
+}
+
+// A conversation on a host shows the host's badge before the tool's name; one here, none.
+TEST_F(ModeleVoliereTest, aConversationRowNamesTheHostItRunsOn)
+{
+    etat->sourcesMonde().cartesChat = [] {
+        return QList<SourcesMonde::CarteChat>{{.id = QStringLiteral("chat.1"), .nom = QStringLiteral("Fil Ada"),
+                                               .hote = QStringLiteral("atelier")},
+                                              {.id = QStringLiteral("chat.2"), .nom = QStringLiteral("Fil local")}};
+    };
+    const QVariantList rangees = modele().conversations();
+    ASSERT_EQ(rangees.size(), 2);
+    EXPECT_EQ(rangees.at(0).toMap().value("hote"), "atelier");
+    EXPECT_EQ(rangees.at(1).toMap().value("hote"), "");
 }
 
 TEST_F(ModeleVoliereTest, closedAgentRowOpensItsWindowAndTheButtonEntersAndLeavesTheStage)

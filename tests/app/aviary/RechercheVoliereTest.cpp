@@ -96,6 +96,24 @@ TEST(RechercheVoliere, keptFoldsFollowAChangedTextAndTheEntryItNames)
               QStringList{"scene:doc.1"});
 }
 
+// A document's text is searched beside its words, and its kept fold follows each change of it,
+// a change of the same length included.
+TEST(RechercheVoliere, aDocumentsTextIsFoundAndItsKeptFoldFollowsItsChanges)
+{
+    RechercheVoliere::Pliages pliages;
+    EntreeVoliere doc = entree(N::document, "doc.1", "Notes", "Notes brouillon");
+    doc.corps = QStringLiteral("- [ ] Pain\n- [ ] Lait");
+    const auto trouve = [&](const char *requete) {
+        return RechercheVoliere::filtrer(QString::fromUtf8(requete), {doc}, &pliages).size() == 1;
+    };
+    EXPECT_TRUE(trouve("notes lait"));
+    doc.corps = QStringLiteral("- [ ] Pain\n- [ ] Thé!");
+    EXPECT_FALSE(trouve("lait"));
+    EXPECT_TRUE(trouve("the"));
+    EXPECT_TRUE(trouve("notes pain the"));
+    EXPECT_FALSE(trouve("notes pain beurre"));
+}
+
 TEST(RechercheVoliere, aLongDocumentIsFoundByAccentedWordsAnywhereInIt)
 {
     // Words with a combining accent and a capital, on both sides of every 4 KiB boundary.

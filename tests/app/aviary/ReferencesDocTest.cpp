@@ -1,5 +1,6 @@
 #include "aviary/ReferencesDoc.h"
 
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ TEST(ReferencesDoc, TheSentenceNamesTerminalsBeforeTheirObjectives)
 
 TEST(ReferencesDoc, ResolvingChecksEveryNumberBeforeAnythingIsSent)
 {
+    const wxtest::EnFrancais francais; // the tick-off sentence is in the chosen language
     namespace R = ResolutionRefs;
     const QString doc = "# Plan\n- [ ] pain\n1. lait\n- œufs\n";
     const QString coche = "lait\n\nQuand tu as terminé, coche cette tâche dans /d/plan.md (change \"- [ ]\" en \"- [x]\").";

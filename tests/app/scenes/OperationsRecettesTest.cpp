@@ -220,6 +220,34 @@ TEST_F(OperationsRecettesTest, ReplayBuildsANewSceneReopensWindowsAndPutsPinsBac
     EXPECT_EQ(parole->dites.last(), "Scène Sources créée, 3 fenêtres rouvertes.");
 }
 
+// With the cockpit's own hooks, a recorded document comes back as a window on its file, pinned
+// where the recipe kept it.
+TEST_F(OperationsRecettesTest, ReplayReopensARecordedDocumentOnItsFile)
+{
+    AppState &app = *etat;
+    store = &OperationsRecettes::installer(app, maison.path());
+    const QString chemin = maison.path() + "/plan.md";
+    QFile doc(chemin);
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("# Plan du site\n\n- [ ] maquette\n");
+    doc.close();
+    ASSERT_TRUE(store->poser({.id = "R2",
+                              .nom = "Plan",
+                              .fenetres = {{.nature = Nature::document, .chemin = chemin, .epingle = true,
+                                            .position = QPointF(40, 60)}},
+                              .creeeA = QDateTime::currentDateTimeUtc()}));
+
+    EXPECT_TRUE(OperationsRecettes::ouvrirRecette(app, "plan"));
+    ASSERT_EQ(app.fenetres().docs().size(), 1);
+    const FenetreDoc d = app.fenetres().docs().first();
+    EXPECT_EQ(d.url, QUrl::fromLocalFile(chemin));
+    EXPECT_EQ(d.titre, "Plan du site");
+    EXPECT_EQ(d.texte, "# Plan du site\n\n- [ ] maquette\n");
+    EXPECT_FALSE(d.edition);
+    EXPECT_TRUE(app.choregraphe().epingles().contains(d.docId));
+    EXPECT_EQ(app.geo().position(d.docId), QPointF(40, 60));
+}
+
 TEST_F(OperationsRecettesTest, ReplayFallsBackToHomeForAGoneFolderAndSaysWhatItCouldNotDo)
 {
     AppState &app = *etat;

@@ -17,6 +17,9 @@ Item {
         if (recherche.demandeFocus === dernierJeton)
             return
         dernierJeton = recherche.demandeFocus
+        // At once, so the keys typed right after the shortcut land here and not in the
+        // terminal that held the keyboard; again once the panel has settled on screen.
+        texte.forceActiveFocus()
         prise.restart()
     }
 

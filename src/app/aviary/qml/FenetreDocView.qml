@@ -170,39 +170,36 @@ CardChrome {
         id: lecture
         Rectangle {
             color: PaletteCartes.bg
-            Flickable {
+            // A list, so a long document builds only the blocks in view.
+            ListView {
                 id: defile
+                objectName: "doc.blocs"
                 anchors.fill: parent
-                contentWidth: width
-                contentHeight: blocs.implicitHeight + 28
+                topMargin: 14
+                bottomMargin: 14
+                spacing: 5
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                Column {
-                    id: blocs
-                    objectName: "doc.blocs"
-                    x: 18; y: 14
+                model: carte.modele ? carte.modele.blocs(carte.doc.texte || "") : []
+                header: Text {
+                    x: 18
                     width: defile.width - 36
-                    spacing: 5
-                    Text {
-                        visible: (carte.doc.texte || "").trim() === ""
-                        width: parent.width
-                        wrapMode: Text.Wrap
-                        text: OutilsCartes.texte("Document vide — passez en « écrire », ou dictez « note dans le document : … ».")
-                        font.pixelSize: 11
-                        color: PaletteCartes.textFaint
-                    }
-                    Repeater {
-                        model: carte.modele ? carte.modele.blocs(carte.doc.texte || "") : []
-                        delegate: BlocMDView {
-                            required property var modelData
-                            width: blocs.width
-                            bloc: modelData
-                            accent: PaletteCartes.orchestrator
-                            echelle: 1
-                            onLien: (adresse) => carte.lien(adresse)
-                        }
-                    }
+                    height: visible ? implicitHeight : 0
+                    visible: (carte.doc.texte || "").trim() === ""
+                    wrapMode: Text.Wrap
+                    text: OutilsCartes.texte("Document vide — passez en « écrire », ou dictez « note dans le document : … ».")
+                    font.pixelSize: 11
+                    color: PaletteCartes.textFaint
+                }
+                delegate: BlocMDView {
+                    required property var modelData
+                    x: 18
+                    width: defile.width - 36
+                    bloc: modelData
+                    accent: PaletteCartes.orchestrator
+                    echelle: 1
+                    onLien: (adresse) => carte.lien(adresse)
                 }
             }
         }
@@ -228,14 +225,22 @@ CardChrome {
                         Accessible.name: OutilsCartes.texte("Contenu du document")
                         property bool pret: false
                         Component.onCompleted: { text = carte.doc.texte || ""; pret = true }
-                        onTextChanged: if (pret && text !== carte.doc.texte) carte.texteChange(text)
+                        // `text` would turn no-break spaces into spaces: the file gets what it held.
+                        function brut() { return carte.modele ? carte.modele.texteEdite(textDocument) : text }
+                        onTextChanged: {
+                            if (!pret)
+                                return
+                            const neuf = brut()
+                            if (neuf !== carte.doc.texte)
+                                carte.texteChange(neuf)
+                        }
                         // A change made elsewhere (dictation, a reload) is taken up where the
                         // cursor stands, so the next keystroke never hands back a stale copy.
                         Connections {
                             target: carte
                             function onDocChanged() {
                                 const neuf = carte.doc.texte || ""
-                                if (zone.text === neuf)
+                                if (zone.brut() === neuf)
                                     return
                                 const curseur = zone.cursorPosition
                                 zone.pret = false

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
+import "qrc:/wexmoor/windows"
 
 // One row of the aviary: an icon in a tinted circle, a name and a small second line, and a
 // state dot; the whole row is the click target.
@@ -18,6 +19,9 @@ Item {
     property bool barre: false
     property string aide: ""
     property string acces: ""
+    // A terminal's row: the lines its agent changed, at the trailing edge (needs `app`).
+    property QtObject app: null
+    property string agentFichiers: ""
     signal clique()
 
     width: parent ? parent.width : 268
@@ -81,6 +85,17 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: rangee.clique()
+    }
+    // Above the row's click area, so a click on the badge opens the Files window.
+    Loader {
+        active: rangee.app !== null && rangee.agentFichiers !== ""
+        anchors { right: parent.right; rightMargin: 28; verticalCenter: parent.verticalCenter }
+        sourceComponent: BadgeFichiers {
+            app: rangee.app
+            agent: rangee.agentFichiers
+            voliere: true
+            accent: rangee.accent
+        }
     }
     ToolTip.visible: zone.containsMouse && rangee.aide !== ""
     ToolTip.delay: 600

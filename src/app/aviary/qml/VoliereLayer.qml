@@ -16,12 +16,34 @@ Item {
     readonly property QtObject modele: source.modele
     readonly property QtObject recherche: source.recherche
 
+    // The tutorial, while it is open, takes the right edge: the panel stands clear of it.
+    property bool tutorielOuvert: false
+
+    // The panel slides in from the right edge as it fades in, and out the same way; it is
+    // built while it shows and until it has left.
     Loader {
         id: chargeur
-        anchors { top: parent.top; bottom: parent.bottom; right: parent.right; topMargin: 14; bottomMargin: 96; rightMargin: 14 }
+        readonly property bool montre: couche.modele !== null && couche.modele.visible
+        property bool garde: false
+        property real decalage: montre ? 0 : 40
+        // Its foot ends above the minimap's corner (74 from the bottom, 66 high).
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right; topMargin: 14; bottomMargin: 148
+                  rightMargin: couche.tutorielOuvert ? 336 : 14 }
         width: 268
-        active: couche.modele !== null && couche.modele.visible
+        active: garde
         sourceComponent: panneau
+        opacity: montre ? 1 : 0
+        transform: Translate { x: chargeur.decalage }
+        onMontreChanged: if (montre) garde = true
+        Component.onCompleted: garde = montre
+        Behavior on decalage { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 220
+                easing.type: Easing.OutCubic
+                onRunningChanged: if (!running && !chargeur.montre) chargeur.garde = false
+            }
+        }
     }
 
     function accentRole(role) {
@@ -136,83 +158,113 @@ Item {
                         wrapMode: Text.WordWrap
                     }
                 }
-                Flickable {
+                // One flat list of headings and rows, so only those scrolled into view are built.
+                ListView {
+                    id: liste
+                    objectName: "listeVoliere"
                     anchors { top: fixe.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-                    contentHeight: liste.implicitHeight
                     clip: true
-                    Column {
-                        id: liste
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: {
+                        const l = []
+                        const section = (titre, rangees, genre) => {
+                            if (titre !== "" && rangees.length > 0)
+                                l.push({ genre: "titre", texte: titre })
+                            for (const d of rangees)
+                                l.push({ genre: genre, d: d })
+                        }
+                        section("", cadre.modele.agents, "agent")
+                        section(OutilsCartes.texte("TERMINAUX"), cadre.modele.terminaux, "terminal")
+                        section(OutilsCartes.texte("CONVERSATIONS"), cadre.modele.conversations, "conversation")
+                        section(OutilsCartes.texte("UTILITAIRES"), cadre.modele.utilitaires, "utilitaire")
+                        return l
+                    }
+                    delegate: Loader {
+                        required property var modelData
+                        width: ListView.view.width
+                        sourceComponent: modelData.genre === "titre" ? titreListe
+                                         : modelData.genre === "agent" ? rangeeAgent
+                                         : modelData.genre === "terminal" ? rangeeTerminal
+                                         : modelData.genre === "conversation" ? rangeeConversation
+                                         : rangeeUtilitaire
+                    }
+                }
+                Component {
+                    id: titreListe
+                    EnTeteVoliere { width: parent.width; texte: parent.modelData.texte; haut: 12 }
+                }
+                Component {
+                    id: rangeeAgent
+                    RangeeVoliere {
+                        readonly property var d: parent.modelData.d
                         width: parent.width
-                        Repeater {
-                            model: cadre.modele.agents
-                            RangeeVoliere {
-                                required property var modelData
-                                objectName: "rangeeAgent-" + modelData.role
-                                symbole: couche.symboleRole(modelData.role)
-                                accent: couche.accentRole(modelData.role)
-                                nom: modelData.nom
-                                ligne: modelData.ligne
-                                etat: modelData.etat
-                                surligne: modelData.ouverte
-                                barre: modelData.focus
-                                aide: modelData.aide
-                                acces: modelData.acces
-                                onClique: cadre.modele.cliquerAgent(modelData.role, modelData.ouverte)
-                            }
-                        }
-                        EnTeteVoliere { visible: cadre.modele.terminaux.length > 0; texte: OutilsCartes.texte("TERMINAUX"); haut: 12 }
-                        Repeater {
-                            model: cadre.modele.terminaux
-                            RangeeVoliere {
-                                required property var modelData
-                                objectName: "rangeeTerminal-" + modelData.id
-                                symbole: modelData.symbole
-                                accent: couche.accentTeinte(modelData.teinte)
-                                nom: modelData.nom
-                                hote: modelData.hote
-                                scene: modelData.scene
-                                ligne: modelData.dossier
-                                etat: modelData.etat
-                                surligne: modelData.focus
-                                aide: modelData.aide
-                                acces: modelData.acces
-                                onClique: cadre.modele.cliquerTerminal(modelData.id)
-                            }
-                        }
-                        EnTeteVoliere { visible: cadre.modele.conversations.length > 0; texte: OutilsCartes.texte("CONVERSATIONS"); haut: 12 }
-                        Repeater {
-                            model: cadre.modele.conversations
-                            RangeeVoliere {
-                                required property var modelData
-                                symbole: "bubble.left.and.bubble.right.fill"
-                                accent: PaletteCartes.orchestrator
-                                nom: modelData.nom
-                                ligne: modelData.detail
-                                etat: modelData.etat
-                                surligne: modelData.focus
-                                barre: modelData.focus
-                                aide: modelData.acces
-                                acces: modelData.acces
-                                onClique: cadre.modele.cliquerFenetre(modelData.id)
-                            }
-                        }
-                        EnTeteVoliere { visible: cadre.modele.utilitaires.length > 0; texte: OutilsCartes.texte("UTILITAIRES"); haut: 12 }
-                        Repeater {
-                            model: cadre.modele.utilitaires
-                            RangeeVoliere {
-                                required property var modelData
-                                symbole: modelData.symbole
-                                accent: PaletteCartes.orchestrator
-                                nom: modelData.nom
-                                ligne: modelData.ligne
-                                etat: ""
-                                surligne: modelData.focus
-                                barre: modelData.focus
-                                aide: modelData.acces
-                                acces: modelData.acces
-                                onClique: cadre.modele.cliquerFenetre(modelData.id)
-                            }
-                        }
+                        objectName: "rangeeAgent-" + d.role
+                        symbole: couche.symboleRole(d.role)
+                        accent: couche.accentRole(d.role)
+                        nom: d.nom
+                        ligne: d.ligne
+                        etat: d.etat
+                        surligne: d.ouverte
+                        barre: d.focus
+                        aide: d.aide
+                        acces: d.acces
+                        onClique: cadre.modele.cliquerAgent(d.role, d.ouverte)
+                    }
+                }
+                Component {
+                    id: rangeeTerminal
+                    RangeeVoliere {
+                        readonly property var d: parent.modelData.d
+                        width: parent.width
+                        objectName: "rangeeTerminal-" + d.id
+                        symbole: d.symbole
+                        accent: couche.accentTeinte(d.teinte)
+                        nom: d.nom
+                        hote: d.hote
+                        scene: d.scene
+                        ligne: d.dossier
+                        etat: d.etat
+                        surligne: d.focus
+                        aide: d.aide
+                        acces: d.acces
+                        app: couche.app
+                        agentFichiers: d.id
+                        onClique: cadre.modele.cliquerTerminal(d.id)
+                    }
+                }
+                Component {
+                    id: rangeeConversation
+                    RangeeVoliere {
+                        readonly property var d: parent.modelData.d
+                        width: parent.width
+                        symbole: "bubble.left.and.bubble.right.fill"
+                        accent: PaletteCartes.orchestrator
+                        nom: d.nom
+                        hote: d.hote
+                        ligne: d.detail
+                        etat: d.etat
+                        surligne: d.focus
+                        barre: d.focus
+                        aide: d.acces
+                        acces: d.acces
+                        onClique: cadre.modele.cliquerFenetre(d.id)
+                    }
+                }
+                Component {
+                    id: rangeeUtilitaire
+                    RangeeVoliere {
+                        readonly property var d: parent.modelData.d
+                        width: parent.width
+                        symbole: d.symbole
+                        accent: PaletteCartes.orchestrator
+                        nom: d.nom
+                        ligne: d.ligne
+                        etat: ""
+                        surligne: d.focus
+                        barre: d.focus
+                        aide: d.acces
+                        acces: d.acces
+                        onClique: cadre.modele.cliquerFenetre(d.id)
                     }
                 }
             }

@@ -496,25 +496,26 @@ Item {
         onAccepted: documents.ouvrirFichier(selectedFile)
     }
     Repeater {
-        model: documents.docs
+        model: documents.liste
         delegate: DraggableCard {
             id: fenetreDoc
-            required property var modelData
+            required property string docId
+            required property var doc
             app: monde.app
-            noeudId: modelData.docId
+            noeudId: docId
             z: vue.zFenetre
             FenetreDocView {
                 env: fenetreDoc.env
                 modele: documents
-                doc: fenetreDoc.modelData
+                doc: fenetreDoc.doc
                 taille: fenetreDoc.vue.taille
                 active: fenetreDoc.vue.actif
                 agrandie: fenetreDoc.vue.agrandie
                 epinglee: fenetreDoc.vue.epinglee
-                onBasculerMode: documents.basculerMode(fenetreDoc.modelData.docId)
-                onTexteChange: (texte) => documents.majTexte(fenetreDoc.modelData.docId, texte)
-                onRecharger: documents.recharger(fenetreDoc.modelData.docId)
-                onFermer: documents.fermer(fenetreDoc.modelData.docId)
+                onBasculerMode: documents.basculerMode(fenetreDoc.docId)
+                onTexteChange: (texte) => documents.majTexte(fenetreDoc.docId, texte)
+                onRecharger: documents.recharger(fenetreDoc.docId)
+                onFermer: documents.fermer(fenetreDoc.docId)
                 onAgrandir: fenetreDoc.vue.agrandir()
                 onEpingler: fenetreDoc.vue.basculerEpingle()
                 onFocusDemande: fenetreDoc.vue.focus()
