@@ -75,7 +75,9 @@ CardChrome {
                     id: titre
                     objectName: "titreCarteGeneree"
                     // A new title comes down from 4 points above while fading in.
-                    onTextChanged: if (!carte.mouvementReduit) arrivee.restart()
+                    property bool place: false
+                    Component.onCompleted: place = true
+                    onTextChanged: if (place && !carte.mouvementReduit) arrivee.restart()
                     transform: Translate { id: decalageTitre }
                     ParallelAnimation {
                         id: arrivee
