@@ -1,5 +1,6 @@
 #include "integrations/SuiviLinear.h"
 
+#include "shell/BusWx.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
@@ -57,7 +58,9 @@ QCoro::Task<void> SuiviLinear::refreshLinearIssues()
     if (!*garde)
         co_return;
     if (r) {
-        linearIssues = *r;
+        // Live cards bound to the issues follow this notice.
+        if (std::exchange(linearIssues, *r) != linearIssues)
+            BusWx::instance().poster(QStringLiteral("wx.linearIssues"));
         annonce = false;
         linearLastFetchError.reset();
         co_return;

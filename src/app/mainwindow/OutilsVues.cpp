@@ -39,6 +39,8 @@
 #include "windows/ActionsFenetres.h"
 #include "windows/CarteTerminalVue.h"
 #include "windows/TraceComete.h"
+#include "workshop/AtelierStore.h"
+#include "workshop/SourceAtelier.h"
 #include "windows/OutilsFenetres.h"
 #include "windows/FenetreEtat.h"
 #include "windows/ModeleFenetreAgent.h"
@@ -271,6 +273,9 @@ void enregistrer()
     qmlRegisterType<ModeleApprobations>("Wexmoor.Missions", 1, 0, "ModeleApprobations");
     qmlRegisterType<ModeleMissions>("Wexmoor.Missions", 1, 0, "ModeleMissions");
     qmlRegisterType<ModeleJobs>("Wexmoor.Fond", 1, 0, "ModeleJobs");
+    qmlRegisterType<SourceAtelier>("Wexmoor.Atelier", 1, 0, "SourceAtelier");
+    qmlRegisterUncreatableType<AtelierStore>("Wexmoor.Atelier", 1, 0, "AtelierStore",
+                                             QStringLiteral("the state's workshop"));
     qmlRegisterType<ModeleRelais>("Wexmoor.Fond", 1, 0, "ModeleRelais");
     qmlRegisterType<ModeleRapportNuit>("Wexmoor.Fond", 1, 0, "ModeleRapportNuit");
     qmlRegisterType<ModeleCartesMemoire>("Wexmoor.Memoire", 1, 0, "ModeleCartesMemoire");

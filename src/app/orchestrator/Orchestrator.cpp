@@ -30,6 +30,7 @@
 #include "orchestrator/PromptRoutage.h"
 #include "orchestrator/ResumesCrew.h"
 #include "windows/PresentationFenetres.h"
+#include "workshop/OrdresAtelier.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
@@ -481,6 +482,10 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         });
         co_return;
     }
+
+    // Generated cards: a new one, an order to a live one, a share, a retouch.
+    if (OrdresAtelier::traiter(app, texte))
+        co_return;
 
     // The small language model of the intents, when it is switched on.
     if (voix && porte && ReglageMoteurIntentions::actif()) {

@@ -9,6 +9,7 @@
 #include "scenes/OperationsScenes.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "workshop/AtelierStore.h"
 
 #include <QUuid>
 
@@ -50,6 +51,9 @@ std::optional<SessionData> SessionCockpit::sessionSnapshot() const
         scenes.append(s.versJson());
     d.scenes = scenes;
     d.sceneActive = app.geo().sceneActive();
+    // The preview card is not the user's: the cards read at start stay as they were.
+    if (!AtelierStore::genPreview())
+        d.genCards = AtelierStore::de(app).serializedCards();
     if (!d.genCards)
         d.genCards = QList<SessionData::GenCardDTO>{};
     d.chatsHermes = PosteChatHermes::de(app).aSauver();
@@ -69,6 +73,7 @@ void SessionCockpit::appliquer(const SessionData &d)
     conserves = SessionData{};
     conserves.inconnues = d.inconnues;
     conserves.genCards = d.genCards;
+    AtelierStore::de(app).restoreCards(d.genCards);
     const QDateTime lecture = app.horloge().maintenant();
     app.veille().nightLog = d.nightLog ? std::optional(NightLog::depuisJson(*d.nightLog, lecture)) : std::nullopt;
     app.jobs().setJobs(JobsStore::depuisJson(d.jobs.value_or(QJsonArray{}), lecture));

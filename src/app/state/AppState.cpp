@@ -85,6 +85,7 @@
 #include "windows/MainClavierTerminaux.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/PresentationFenetres.h"
+#include "workshop/AtelierStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -213,9 +214,23 @@ AppState::AppState(Options options) : headless(options.headless)
     apparence_->restoreWallpaper();
     apparence_->mouvementReduit = [this] { return geo_->reduceMotion; };
     apparence_->restoreZen();
+    // The workshop exists before the session restores its cards.
+    AtelierStore &atelier = AtelierStore::de(*this);
+    atelier.subscribeInstruments();
+    choregraphe_->sources.generativeCards = [&atelier] {
+        QStringList ids;
+        for (const GenerativeCardModel &c : atelier.generativeCards())
+            ids << c.id.toString(QUuid::WithoutBraces).toUpper();
+        return ids;
+    };
+    choregraphe_->sources.generativeAutoHeight = [&atelier](const QString &id) -> std::optional<double> {
+        return atelier.generativeAutoHeight(id);
+    };
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
+    if (AtelierStore::genPreview())
+        atelier.seedGenPreview();
     choreograph(QStringLiteral("apply-layout"), false, true);
 
     // The last step of Escape: silence.
@@ -310,6 +325,8 @@ AppState::AppState(Options options) : headless(options.headless)
 
 AppState::~AppState()
 {
+    // Its timers and runs hold the clock and the stores below.
+    delete AtelierStore::siPresent(*this);
     jobsRunner_.reset();
     relaisRunner_.reset();
     heartbeatRunner_.reset();
@@ -400,6 +417,10 @@ void AppState::updateAnimationsPaused()
         return;
     animationsPaused_ = pause;
     emit animationsPausedChanged();
+    if (pause)
+        AtelierStore::de(*this).enterBackground();
+    else
+        AtelierStore::de(*this).enterForeground();
 }
 
 bool AppState::canvasIsVisible() const

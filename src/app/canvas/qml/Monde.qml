@@ -10,11 +10,13 @@ import "qrc:/wexmoor/missions"
 import Wexmoor.Missions
 import Wexmoor.Memoire
 import Wexmoor.Fond
+import Wexmoor.Atelier
 import "qrc:/wexmoor/background"
 import "qrc:/wexmoor/transcripts"
 import "qrc:/wexmoor/forge"
 import "qrc:/wexmoor/files"
 import "qrc:/wexmoor/aviary"
+import "qrc:/wexmoor/workshop"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -204,6 +206,41 @@ Item {
             Entree { cible: carteMemoire; depart: 0.9 }
         }
     }
+
+    // 10d. The generated cards, newest first, and the still copy of one drawn for its picture.
+    SourceAtelier { id: atelier; app: monde.app }
+    Repeater {
+        model: atelier.cartes
+        delegate: DraggableCard {
+            id: carteGeneree
+            required property string cardId
+            required property var carte
+            app: monde.app
+            noeudId: "gen." + cardId
+            ModeleCarteGeneree { id: modeleGenere; carte: carteGeneree.carte }
+            GenerativeCardView {
+                modele: modeleGenere
+                width: carteGeneree.vue.taille.width
+                height: carteGeneree.vue.taille.height
+                actif: carteGeneree.vue.actif
+                agrandie: carteGeneree.vue.agrandie
+                epinglee: carteGeneree.vue.epinglee
+                avecAgrandir: true
+                avecEpingler: true
+                onClose: atelier.cartes.removeGenerativeCard(carteGeneree.cardId)
+                onRefresh: atelier.cartes.refreshGenerativeCard(carteGeneree.cardId)
+                onIntent: (phrase) => atelier.cartes.submitGenerativeIntent(phrase)
+                onAction: (action, repli) => atelier.cartes.actionDepuisCarte(action, repli)
+                onPauseToggle: atelier.cartes.basculerPause(carteGeneree.cardId)
+                onShare: (kind) => atelier.cartes.partagerCarte(carteGeneree.cardId, kind)
+                onAgrandir: carteGeneree.vue.agrandir()
+                onEpingler: carteGeneree.vue.basculerEpingle()
+                onFocusDemande: carteGeneree.vue.focus()
+            }
+            Entree { cible: carteGeneree; depart: 0.9 }
+        }
+    }
+    ExportCarte { x: -40000; y: -40000; cartes: atelier.cartes }
 
     // 11. The headless runs, each a status card with its instruction field.
     Repeater {

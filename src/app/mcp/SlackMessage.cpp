@@ -1,0 +1,292 @@
+#include "mcp/SlackMessage.h"
+
+#include "aviary/ClarifyForm.h"
+#include "kit/texte/Pliage.h"
+#include "mcp/CartesOutils.h"
+#include "mcp/CockpitMCP.h"
+#include "mcp/MCPManager.h"
+#include "orchestrator/Orchestrator.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUuid>
+
+namespace {
+
+constexpr AgentKind verificateur = AgentKind::Verificateur;
+constexpr double delai = 60;
+
+QJsonObject objetDe(const QString &texte)
+{
+    return QJsonDocument::fromJson(texte.toUtf8()).object();
+}
+
+QString limite200() { return QStringLiteral(R"({"limit":200})"); }
+
+void demander(AppState &app, const QString &question, std::optional<ClarifyForm> formulaire,
+              std::function<QCoro::Task<void>(QString)> reprise)
+{
+    app.setStatus(verificateur, AgentStatus::Idle);
+    Orchestrator &o = app.orchestrator();
+    o.setPendingClarification(PendingClarification{question, std::nullopt, std::nullopt, false,
+                                                   app.horloge().maintenant(), std::move(reprise)});
+    const bool avecCarte = formulaire.has_value();
+    if (formulaire)
+        o.setPendingForm(std::move(formulaire));
+    app.say(question);
+    app.showToast(question);
+    app.addHistory(QStringLiteral("✻"), question + (avecCarte ? L(QStringLiteral(" — réponds au micro, dans la barre ou sur la carte."))
+                                                               : L(QStringLiteral(" — réponds au micro ou dans la barre."))));
+}
+
+} // namespace
+
+std::optional<QString> SlackMessage::quotedMessage(const QString &texte)
+{
+    static const std::pair<QChar, QChar> paires[] = {{u'"', u'"'}, {u'“', u'”'}, {u'«', u'»'}, {u'\'', u'\''}};
+    for (const auto &[ouvre, ferme] : paires) {
+        const qsizetype debut = texte.indexOf(ouvre);
+        if (debut < 0)
+            continue;
+        const qsizetype fin = texte.indexOf(ferme, debut + 1);
+        if (fin < 0)
+            continue;
+        const QString dedans = texte.mid(debut + 1, fin - debut - 1).trimmed();
+        if (dedans.size() < 2 || (ouvre == u'\'' && !dedans.contains(u' ')))
+            continue;
+        return dedans;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SlackMessage::tailAfter(const QString &requete)
+{
+    const QString plie = Pliage::plier(requete);
+    for (const char *marque : {" que ", " qu'il ", " qu'elle ", " qu il ", " qu elle "}) {
+        const QLatin1StringView m(marque);
+        const qsizetype i = plie.indexOf(m);
+        if (i < 0)
+            continue;
+        // Folding keeps the number of characters: the user's own text from the same place.
+        const QString queue = requete.mid(i + m.size()).trimmed();
+        if (!queue.isEmpty())
+            return queue;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SlackMessage::recipientCandidate(const QString &plie)
+{
+    static const QStringList vides{"que",     "qu",   "propos", "la",    "le",     "les",  "jour", "nouveau",
+                                   "tous",    "toute", "toutes", "partir", "sur",   "dans", "slack"};
+    for (const char *marque : {" a ", " a-", "previens ", "previens-", "informe ", "informes "}) {
+        const QLatin1StringView m(marque);
+        const qsizetype i = plie.indexOf(m);
+        if (i < 0)
+            continue;
+        qsizetype j = i + m.size();
+        while (j < plie.size() && plie[j] == u' ')
+            ++j;
+        QString mot;
+        while (j < plie.size() && plie[j].isLetter())
+            mot += plie[j++];
+        if (mot.size() >= 2 && !vides.contains(mot))
+            return mot;
+    }
+    return std::nullopt;
+}
+
+QList<SlackMessage::Canal> SlackMessage::slackChannels(const QString &reponse)
+{
+    QList<Canal> canaux;
+    for (const QJsonValue &v : objetDe(reponse).value(QStringLiteral("channels")).toArray()) {
+        const QJsonObject o = v.toObject();
+        if (!o.value(QStringLiteral("id")).isString() || !o.value(QStringLiteral("name")).isString())
+            continue;
+        const QJsonValue membre = o.value(QStringLiteral("is_member"));
+        const bool estMembre = membre.isBool() ? membre.toBool() : (membre.isDouble() && membre.toDouble() != 0);
+        canaux.append({o.value(QStringLiteral("id")).toString(), o.value(QStringLiteral("name")).toString(), estMembre});
+    }
+    return canaux;
+}
+
+std::optional<QString> SlackMessage::slackUserId(const QString &candidat, const QString &reponse)
+{
+    const QString aiguille = Pliage::plier(candidat);
+    if (aiguille.size() < 2)
+        return std::nullopt;
+    for (const QJsonValue &v : objetDe(reponse).value(QStringLiteral("members")).toArray()) {
+        const QJsonObject m = v.toObject();
+        if (!m.value(QStringLiteral("id")).isString() || m.value(QStringLiteral("deleted")).toBool()
+            || m.value(QStringLiteral("is_bot")).toBool())
+            continue;
+        const QJsonObject profil = m.value(QStringLiteral("profile")).toObject();
+        for (const QJsonValue &nom : {m.value(QStringLiteral("name")), m.value(QStringLiteral("real_name")),
+                                      profil.value(QStringLiteral("display_name")), profil.value(QStringLiteral("real_name"))}) {
+            if (!nom.isString())
+                continue;
+            const QString plie = Pliage::plier(nom.toString());
+            if (plie.split(u' ').contains(aiguille) || plie.contains(aiguille))
+                return m.value(QStringLiteral("id")).toString();
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList SlackMessage::slackUserOptions(const QString &reponse)
+{
+    QStringList options;
+    QStringList vus;
+    for (const QJsonValue &v : objetDe(reponse).value(QStringLiteral("members")).toArray()) {
+        const QJsonObject m = v.toObject();
+        if (m.value(QStringLiteral("deleted")).toBool() || m.value(QStringLiteral("is_bot")).toBool()
+            || m.value(QStringLiteral("id")).toString() == u"USLACKBOT")
+            continue;
+        const QJsonObject profil = m.value(QStringLiteral("profile")).toObject();
+        std::optional<QString> libelle;
+        if (m.value(QStringLiteral("real_name")).isString())
+            libelle = m.value(QStringLiteral("real_name")).toString();
+        else if (const QString d = profil.value(QStringLiteral("display_name")).toString(); !d.isEmpty())
+            libelle = d;
+        else if (profil.value(QStringLiteral("real_name")).isString())
+            libelle = profil.value(QStringLiteral("real_name")).toString();
+        else if (m.value(QStringLiteral("name")).isString())
+            libelle = m.value(QStringLiteral("name")).toString();
+        if (!libelle || libelle->trimmed().isEmpty() || vus.contains(libelle->toLower()))
+            continue;
+        vus.append(libelle->toLower());
+        options.append(*libelle);
+    }
+    std::stable_sort(options.begin(), options.end(),
+                     [](const QString &a, const QString &b) { return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0; });
+    return options;
+}
+
+QString SlackMessage::slackPostArgs(const QString &channelId, const QString &text)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("channel_id"), channelId}, {QStringLiteral("text"), text}})
+            .toJson(QJsonDocument::Compact));
+}
+
+std::optional<SlackMessage::Canal> SlackMessage::canalPour(const QList<Canal> &canaux, const QString &plie)
+{
+    for (const Canal &c : canaux) {
+        const QString n = Pliage::plier(c.name);
+        for (const QString &motif : {u'#' + n, QStringLiteral("canal ") + n, QStringLiteral("sur ") + n,
+                                     QStringLiteral("sur le ") + n, QStringLiteral("sur la ") + n,
+                                     QStringLiteral("sur l'") + n, QStringLiteral("dans ") + n,
+                                     QStringLiteral("dans le ") + n, QStringLiteral("dans la ") + n})
+            if (plie.contains(motif))
+                return c;
+    }
+    for (const Canal &c : canaux)
+        if (c.isMember)
+            return c;
+    if (canaux.isEmpty())
+        return std::nullopt;
+    return canaux.first();
+}
+
+QCoro::Task<void> SlackMessage::resolveSlackMessage(AppState &etat, MCPTool postTool, QString requestText,
+                                                    std::optional<QString> intent, std::optional<QString> presetMessage)
+{
+    const QPointer<AppState> app(&etat);
+    const QString plie = Pliage::plier(requestText);
+    const auto lister = app->mcp().tool(QStringLiteral("slack.slack_list_channels"));
+    if (!lister) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Outil slack_list_channels absent"));
+        app->setStatus(verificateur, AgentStatus::Error);
+        co_return;
+    }
+    std::optional<QString> message = presetMessage && !presetMessage->isEmpty() ? presetMessage : std::nullopt;
+    if (!message)
+        message = quotedMessage(requestText);
+    if (!message)
+        message = tailAfter(requestText);
+    if (!message) {
+        const QString question = QStringLiteral("Que dois-je écrire sur Slack ?");
+        ClarifyForm f{question,
+                      {ClarifyForm::Field{QStringLiteral("corps"), QStringLiteral("Message"), ClarifyForm::Field::Text{{}, true}, true}},
+                      QStringLiteral("Valider"),
+                      QStringLiteral("{corps}")};
+        demander(*app, question, f, [app, postTool, requestText, intent](QString reponse) -> QCoro::Task<void> {
+            const QString enrichie = requestText + QStringLiteral(" que ") + reponse;
+            const std::optional<QString> sansTexte;
+            if (app)
+                co_await resolveSlackMessage(*app, postTool, enrichie, intent, sansTexte);
+        });
+        co_return;
+    }
+    app->log(verificateur, QStringLiteral("⟳"), QStringLiteral("Canaux Slack…"));
+    const QString limite = limite200();
+    const std::optional<QString> aucune;
+    const MCPTool outilListe = *lister;
+    const auto liste = co_await app->mcp().call(outilListe, limite, delai, aucune);
+    if (!app)
+        co_return;
+    if (!liste) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Slack : ") + liste.error().description());
+        app->setStatus(verificateur, AgentStatus::Error);
+        co_return;
+    }
+    const auto canal = canalPour(slackChannels(liste->text), plie);
+    if (!canal) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Aucun canal Slack accessible — le bot est-il invité quelque part ?"));
+        app->say(L(QStringLiteral("Aucun canal Slack accessible. Invite le bot dans un canal.")));
+        app->setStatus(verificateur, AgentStatus::Error);
+        co_return;
+    }
+    app->log(verificateur, QStringLiteral("•"), QStringLiteral("Canal Slack : #") + canal->name + QStringLiteral(" (") + canal->id + u')');
+    QString texte = *message;
+    QString cible = u'#' + canal->name;
+    const auto candidat = recipientCandidate(plie);
+    const auto membres = app->mcp().tool(QStringLiteral("slack.slack_get_users"));
+    if (candidat && membres) {
+        app->log(verificateur, QStringLiteral("⟳"), QStringLiteral("Destinataire « ") + *candidat + QStringLiteral(" » dans Slack…"));
+        const MCPTool outilMembres = *membres;
+        const auto reponse = co_await app->mcp().call(outilMembres, limite, delai, aucune);
+        if (!app)
+            co_return;
+        if (!reponse) {
+            app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Slack : ") + reponse.error().description());
+            app->setStatus(verificateur, AgentStatus::Error);
+            co_return;
+        }
+        const auto id = slackUserId(*candidat, reponse->text);
+        if (!id) {
+            const QStringList options = slackUserOptions(reponse->text);
+            const QString question = Lf(QStringLiteral("Je ne trouve pas « %@ » sur Slack. À qui écrire ?"), *candidat);
+            std::optional<ClarifyForm> f;
+            if (!options.isEmpty()) {
+                ClarifyForm::Field::Picker choix;
+                for (const QString &o : options)
+                    choix.options.append({o, o});
+                f = ClarifyForm{QStringLiteral("À qui écrire sur Slack ?"),
+                                {ClarifyForm::Field{QStringLiteral("qui"), QStringLiteral("Destinataire"), choix, true}},
+                                QStringLiteral("Valider"),
+                                QStringLiteral("{qui}")};
+            }
+            const QString corps = *message;
+            demander(*app, question, f, [app, postTool, corps, intent](QString reponse) -> QCoro::Task<void> {
+                const QString enrichie = QStringLiteral("dis à ") + reponse + QStringLiteral(" sur slack que ") + corps;
+                const std::optional<QString> sansTexte;
+                if (app)
+                    co_await resolveSlackMessage(*app, postTool, enrichie, intent, sansTexte);
+            });
+            co_return;
+        }
+        const QString mention = QStringLiteral("<@") + *id + u'>';
+        app->log(verificateur, QStringLiteral("•"), QStringLiteral("Destinataire Slack : ") + mention);
+        texte = mention + u' ' + *message;
+        cible += QStringLiteral(" → ") + mention;
+    }
+    app->setStatus(verificateur, AgentStatus::Idle);
+    app->mcpCockpit().requestGreenLight(PendingToolCall{QUuid::createUuid(), postTool, slackPostArgs(canal->id, texte),
+                                                        requestText, intent, cible, app->horloge().maintenant()});
+    app->say(Lf(QStringLiteral("Prêt à écrire dans #%@ sur Slack. Dites « vas-y » pour poster."), canal->name));
+}

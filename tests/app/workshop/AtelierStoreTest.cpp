@@ -1,0 +1,529 @@
+// The workshop on a headless state with a simulated clock: its limits and refusals, the
+// composer run against a chat-completions stand-in on 127.0.0.1, and the cards' persistence.
+#include "workshop/AtelierStore.h"
+
+#include "../state/EtatDeTest.h"
+
+#include "cardspec/CardSpecJSON.h"
+#include "integrations/EnvFile.h"
+#include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
+#include "shell/PulseStore.h"
+#include "state/HudStore.h"
+#include "state/AppState.h"
+#include "support/Attente.h"
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+#include "workshop/OrdresAtelier.h"
+#include "canvas/TaillesCartes.h"
+#include "orchestrator/Orchestrator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QJsonArray>
+
+namespace {
+
+using wxtest::ServeurOpenAIFactice;
+
+const QString carteAgents = QStringLiteral(
+    R"({"title":"Agents","subtitle":"le crew","blocks":[{"kind":"text","text":"cinq agents"},)"
+    R"({"kind":"kpis","items":[{"label":"Actifs","value":"2"}]},{"kind":"text","text":"fin"}]})");
+
+CardSpec carteSimple(const QString &titre)
+{
+    return CardSpec{titre, std::nullopt, {TextBlock{QStringLiteral("texte")}}};
+}
+
+GenerativeCardModel prete(const QString &titre, bool epinglee = false)
+{
+    GenerativeCardModel c;
+    c.request = QStringLiteral("un tableau ") + titre;
+    c.state = carteSimple(titre);
+    c.pinned = epinglee;
+    return c;
+}
+
+class AtelierStoreTest : public wxtest::EtatDeTest {
+protected:
+    void TearDown() override
+    {
+        // No run outlives its state: each ends first.
+        if (etat) {
+            EXPECT_TRUE(finir());
+        }
+        QFile::remove(EnvFile::chemin());
+        EtatDeTest::TearDown();
+    }
+    // Every run ended; the clock moves so that a brain's pause before its second try passes.
+    bool finir()
+    {
+        return wxtest::attendre([&] {
+            horloge->avancer(std::chrono::milliseconds(600));
+            return etat->pulse().activeRequests() == 0;
+        }, 15000);
+    }
+
+    AtelierStore &demarrer(bool avecCerveau = true)
+    {
+        if (avecCerveau)
+            wxtest::ecrireFichier(EnvFile::chemin(), "BRAIN_WARM=0\nGROQ_API_KEY=cle-de-test\nGROQ_BASE_URL="
+                                                         + serveur.base().toUtf8()
+                                                         + "\nBRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\n");
+        else
+            QFile::remove(EnvFile::chemin());
+        construire();
+        return AtelierStore::de(*etat);
+    }
+    AtelierStore &atelier() const { return AtelierStore::de(*etat); }
+    const GenerativeCardModel &premiere() const { return atelier().generativeCards().first(); }
+    static QString etatDe(const GenerativeCardModel &c)
+    {
+        return std::holds_alternative<CardSpec>(c.state) ? QStringLiteral("ready")
+               : std::holds_alternative<BuildSite>(c.state) ? QStringLiteral("building")
+                                                             : QStringLiteral("failed");
+    }
+    bool attendreEtat(const QString &voulu)
+    {
+        return wxtest::attendre([&] { return !atelier().generativeCards().isEmpty() && etatDe(premiere()) == voulu; },
+                                15000);
+    }
+    bool dans(const QString &ligne) const { return historique().contains(ligne); }
+
+    ServeurOpenAIFactice serveur;
+};
+
+// ---------------------------------------------------------------- rules without a window
+
+TEST(AtelierRegles, SlugWordsAndToolResultsReadAsTheCardsNeedThem)
+{
+    const struct {
+        QString texte, slug;
+    } slugs[] = {
+        {QStringLiteral("  Ventes: T3 / 2024  "), QStringLiteral("ventes-t3-2024")},
+        {QStringLiteral("Ventes — Île-de-France 2024"), QStringLiteral("ventes-ile-de-france-2024")},
+        {QStringLiteral("?!… — //"), QStringLiteral("carte")},
+        {QString(50, u'a'), QString(40, u'a')},
+        // A cut that ends on a hyphen keeps the name tidy.
+        {QString(39, u'b') + QStringLiteral(" c"), QString(39, u'b')},
+    };
+    for (const auto &c : slugs)
+        EXPECT_EQ(AtelierStore::slug(c.texte), c.slug) << c.texte.toStdString();
+
+    EXPECT_EQ(AtelierStore::words(QStringLiteral("Ça va, l'équipe ?")),
+              QStringList({QStringLiteral("ca"), QStringLiteral("va"), QStringLiteral("equipe")}));
+
+    EXPECT_EQ(AtelierStore::decodeToolJSON(QStringLiteral("[1,2]")), QJsonValue(QJsonArray{1, 2}));
+    EXPECT_EQ(AtelierStore::decodeToolJSON(QStringLiteral("42")), QJsonValue(42));
+    EXPECT_EQ(AtelierStore::decodeToolJSON(QStringLiteral(R"(Voici : {"n": 3} et voilà)")),
+              QJsonValue(QJsonObject{{"n", 3}}));
+    EXPECT_FALSE(AtelierStore::decodeToolJSON(QStringLiteral("rien de lisible")));
+    EXPECT_FALSE(AtelierStore::decodeToolJSON(QString(5 * 1024 * 1024, u'x')));
+}
+
+TEST(AtelierRegles, MemoryLinesGiveTheirAgeInWholeDaysHalvesAwayFromZero)
+{
+    const QDateTime maintenant(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC);
+    const struct {
+        QString customer;
+        int heures;
+        QString ligne;
+    } cas[] = {
+        {QStringLiteral("magasin 12"), 36, QStringLiteral("magasin 12 : remboursement envoyé (résolu il y a 2 j)")},
+        {QString(), 11, QStringLiteral("remboursement envoyé (résolu il y a 0 j)")},
+        {QString(), 12, QStringLiteral("remboursement envoyé (résolu il y a 1 j)")},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(AtelierStore::ligneMemoire(c.customer, QStringLiteral("remboursement envoyé"),
+                                             maintenant.addSecs(-3600 * c.heures), maintenant),
+                  c.ligne);
+}
+
+TEST(AtelierRegles, ThePrimaryValueIsTheFirstBoundFigureThenTheFirstBoundBar)
+{
+    const ValueBinding crew = LocalBinding{SourceID{QStringLiteral("crew")}, {}, BindingAgg{}};
+    BarsBlock barres{{BarItem{QStringLiteral("a"), 1, 2, std::nullopt, std::nullopt, crew},
+                      BarItem{QStringLiteral("b"), 1, 2, std::nullopt, crew, std::nullopt}}};
+    KpisBlock figures{{KPIItem{QStringLiteral("Total"), QStringLiteral("3"), Tone::neutral, crew, std::nullopt,
+                               std::nullopt}}};
+    EXPECT_EQ(AtelierStore::primaryBinding(CardSpec{QStringLiteral("t"), std::nullopt, {barres}})->second,
+              QStringLiteral("b"));
+    EXPECT_EQ(AtelierStore::primaryBinding(CardSpec{QStringLiteral("t"), std::nullopt, {barres, figures}})->second,
+              QStringLiteral("Total"));
+    EXPECT_FALSE(AtelierStore::primaryBinding(carteSimple(QStringLiteral("t"))));
+
+    EXPECT_EQ(AtelierStore::messageSeuil(QStringLiteral("Total"), FilterOp::gt, 1500), QStringLiteral("Total dépasse 1500"));
+    EXPECT_EQ(AtelierStore::messageSeuil(QStringLiteral("Total"), FilterOp::lt, 2.5), QStringLiteral("Total sous 2.5"));
+}
+
+TEST(AtelierRegles, ARefreshPeriodIsAtLeastTwoMinutes)
+{
+    for (const auto &[intervalle, periode] : {std::pair{60, 120}, {300, 300}, {120, 120}, {0, 120}, {-5, 120}}) {
+        CardRecipe r;
+        r.intervalSeconds = intervalle;
+        EXPECT_EQ(AtelierStore::periode(r), periode) << intervalle;
+    }
+}
+
+// ---------------------------------------------------------------- limits and heights
+
+TEST_F(AtelierStoreTest, SixInstrumentsRefuseASeventhButAStaticCardStillComes)
+{
+    serveur.toujours(ServeurOpenAIFactice::flux({carteAgents}));
+    AtelierStore &a = demarrer();
+    QList<GenerativeCardModel> six;
+    for (int i = 0; i < 6; ++i)
+        six.append(prete(QStringLiteral("instrument %1").arg(i), true));
+    a.setGenerativeCards(six);
+    a.startGenerativeCard(QStringLiteral("fais-moi un tableau des ventes et tiens-le à jour"));
+    EXPECT_EQ(a.generativeCards().size(), 6);
+    EXPECT_TRUE(dans(QStringLiteral("• 6 instruments épinglés déjà là — détache-en un d'abord (✕).")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("Vous avez déjà six instruments épinglés. Détachez-en un d'abord.")));
+    EXPECT_EQ(etat->hud().toast(), std::optional(QStringLiteral("6 instruments max — détache une carte d'abord")));
+
+    a.startGenerativeCard(QStringLiteral("fais-moi un tableau des ventes"));
+    EXPECT_EQ(a.generativeCards().size(), 7);
+    EXPECT_FALSE(premiere().pinned);
+}
+
+TEST_F(AtelierStoreTest, AFourthStaticCardEvictsTheOldestStaticOneNeverAnInstrument)
+{
+    serveur.toujours(ServeurOpenAIFactice::flux({carteAgents}));
+    AtelierStore &a = demarrer();
+    const QList<GenerativeCardModel> avant{prete("a"), prete("vieil instrument", true), prete("b"), prete("c"),
+                                           prete("d")};
+    a.setGenerativeCards(avant);
+    a.startGenerativeCard(QStringLiteral("fais-moi un tableau des agents"));
+    QStringList titres;
+    for (int i = 0; i < a.generativeCards().size(); ++i)
+        titres << a.instrumentTitle(i);
+    // The restored list held four static cards: the start trims back to three.
+    EXPECT_EQ(titres, QStringList({"fais-moi un tableau des agents", "a", "vieil instrument", "b"}));
+}
+
+TEST_F(AtelierStoreTest, NodeHeightsFollowTheCardsState)
+{
+    AtelierStore &a = demarrer(false);
+    GenerativeCardModel construction;
+    GenerativeCardModel echec;
+    echec.state = GenerativeCardModel::Failed{QStringLiteral("non")};
+    const GenerativeCardModel pret = prete(QStringLiteral("p"));
+    a.setGenerativeCards({construction, echec, pret});
+    EXPECT_GE(a.generativeAutoHeight(AtelierStore::noeudId(construction.id)), 240);
+    EXPECT_EQ(a.generativeAutoHeight(AtelierStore::noeudId(echec.id)), 200);
+    EXPECT_EQ(a.generativeAutoHeight(AtelierStore::noeudId(pret.id)),
+              GenerativeCardModel::estimatedHeight(std::get<CardSpec>(pret.state)));
+    EXPECT_EQ(a.generativeAutoHeight(QStringLiteral("gen.inconnue")), 240);
+}
+
+// ---------------------------------------------------------------- the composer run
+
+TEST_F(AtelierStoreTest, AStreamedAnswerFillsTheCardAsItComesAndAOnePieceAnswerAtTheEnd)
+{
+    const QStringList morceaux{carteAgents.left(40), carteAgents.left(90), carteAgents.mid(90)};
+    QStringList deltas{morceaux[0], morceaux[1].mid(40), morceaux[2]};
+    serveur.ajouter(ServeurOpenAIFactice::flux(deltas));
+    serveur.ajouter(ServeurOpenAIFactice::flux({carteAgents}));
+    demarrer();
+    OrdresAtelier::traiter(*etat, QStringLiteral("fais-moi un tableau de bord des agents"));
+    ASSERT_TRUE(attendreEtat("ready")) << historique().join('\n').toStdString();
+    EXPECT_TRUE(premiere().streamed);
+    EXPECT_EQ(std::get<CardSpec>(premiere().state).title, QStringLiteral("Agents"));
+    EXPECT_TRUE(dans(QStringLiteral("✓ Carte dessinée : Agents")));
+    EXPECT_TRUE(dans(QStringLiteral("✻ Atelier : « fais-moi un tableau de bord des agents »")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("Je te construis ça.")));
+    const QString prompt = serveur.requetes().at(0).json()["messages"].toArray().last()["content"].toString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("fais-moi un tableau de bord des agents")));
+
+    atelier().refreshGenerativeCard(premiere().id);
+    ASSERT_TRUE(attendreEtat("building"));
+    ASSERT_TRUE(attendreEtat("ready")) << historique().join('\n').toStdString();
+    EXPECT_FALSE(premiere().streamed);
+    EXPECT_TRUE(dans(QStringLiteral("✻ Atelier (redessine) : « fais-moi un tableau de bord des agents »")));
+}
+
+TEST_F(AtelierStoreTest, UnreadableAnswersAreRetriedOnceThenFailTheCard)
+{
+    struct Cas {
+        const char *nom;
+        QList<wxtest::ReponseScriptee> reponses;
+        QString fin;
+        QStringList lignes;
+    };
+    const QList<Cas> cas{
+        {"unreadable then good",
+         {ServeurOpenAIFactice::flux({"pas de carte"}), ServeurOpenAIFactice::flux({carteAgents})},
+         "ready",
+         {"• Atelier : réponse illisible, 2e essai…", "✓ Carte dessinée : Agents"}},
+        {"two unreadable",
+         {ServeurOpenAIFactice::flux({"pas de carte"}), ServeurOpenAIFactice::flux({"toujours rien"})},
+         "failed",
+         {"• Atelier : réponse illisible, 2e essai…", "✕ Atelier : échec (réponse illisible)"}},
+        // Cut after two complete blocks, title shown: what was drawn stays.
+        {"partial card",
+         {ServeurOpenAIFactice::flux({carteAgents.left(30), carteAgents.mid(30, 120)})},
+         "ready",
+         {"• Atelier : carte partielle conservée (fin de réponse illisible)"}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        serveur.toujours(c.reponses.first());
+        for (qsizetype i = 1; i < c.reponses.size(); ++i)
+            serveur.ajouter(c.reponses[i]);
+        demarrer();
+        atelier().startGenerativeCard(QStringLiteral("fais-moi un tableau des agents"));
+        ASSERT_TRUE(attendreEtat(c.fin)) << historique().join('\n').toStdString();
+        for (const QString &l : c.lignes)
+            EXPECT_TRUE(dans(l)) << l.toStdString() << "\n" << historique().join('\n').toStdString();
+        ASSERT_TRUE(finir());
+        etat.reset();
+    }
+}
+
+TEST_F(AtelierStoreTest, ARedrawDuringARunKeepsOnlyTheNewerResult)
+{
+    const QString ancienne = QString(carteAgents).replace("\"Agents\"", "\"Ancienne\"");
+    serveur.retenir = [](const wxtest::RequeteOpenAI &) { return true; };
+    serveur.toujours(ServeurOpenAIFactice::flux({ancienne}));
+    demarrer();
+    atelier().startGenerativeCard(QStringLiteral("fais-moi un tableau des agents"));
+    ASSERT_TRUE(wxtest::attendre([&] { return serveur.retenues() == 1; }));
+    // The first call stays held; the redraw's own call answers first.
+    serveur.retenir = nullptr;
+    serveur.toujours(ServeurOpenAIFactice::flux({carteAgents}));
+    atelier().refreshGenerativeCard(premiere().id);
+    ASSERT_TRUE(attendreEtat("ready"));
+    EXPECT_EQ(std::get<CardSpec>(premiere().state).title, QStringLiteral("Agents"));
+    serveur.toujours(ServeurOpenAIFactice::flux({ancienne}));
+    serveur.relacher();
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }));
+    EXPECT_EQ(std::get<CardSpec>(premiere().state).title, QStringLiteral("Agents"));
+    EXPECT_FALSE(dans(QStringLiteral("✓ Carte dessinée : Ancienne")));
+}
+
+// ---------------------------------------------------------------- persistence
+
+TEST_F(AtelierStoreTest, ReadyCardsComeBackAndAnUnreadableRecordIsDroppedAlone)
+{
+    AtelierStore &a = demarrer(false);
+    GenerativeCardModel instrument = prete(QStringLiteral("Instrument"), true);
+    CardRecipe r;
+    r.intervalSeconds = 600;
+    r.mcpCalls = {MCPCallSpec{QStringLiteral("fs.read_file"), QStringLiteral(R"({"path":"/tmp/x"})")}};
+    instrument.recipe = r;
+    instrument.paused = true;
+    GenerativeCardModel enCours;
+    enCours.request = QStringLiteral("jamais fini");
+    a.setGenerativeCards({prete(QStringLiteral("Statique")), instrument, enCours});
+    QList<SessionData::GenCardDTO> records = a.serializedCards();
+    ASSERT_EQ(records.size(), 2);
+    records.insert(1, SessionData::GenCardDTO{QStringLiteral("cassée"), QStringLiteral("{pas du json")});
+
+    redemarrer();
+    atelier().restoreCards(records);
+    const auto &cartes = atelier().generativeCards();
+    ASSERT_EQ(cartes.size(), 2);
+    EXPECT_EQ(std::get<CardSpec>(cartes[0].state).title, QStringLiteral("Statique"));
+    EXPECT_TRUE(cartes[0].restored);
+    EXPECT_FALSE(cartes[0].recipe);
+    EXPECT_TRUE(cartes[1].pinned);
+    EXPECT_TRUE(cartes[1].paused);
+    ASSERT_TRUE(cartes[1].recipe);
+    EXPECT_EQ(cartes[1].recipe->intervalSeconds, 600);
+    EXPECT_EQ(cartes[1].recipe->mcpCalls, r.mcpCalls);
+    EXPECT_NE(cartes[1].id, instrument.id);
+    EXPECT_EQ(etat->geo().cardColumn.value(AtelierStore::noeudId(cartes[1].id)), 1);
+    EXPECT_TRUE(dans(QStringLiteral("✕ Cartes générées illisibles dans session.json : 1 ignorée(s).")));
+}
+
+TEST_F(AtelierStoreTest, ACardRedrawnOrFailedAtQuitIsSavedAsItLastStoodReady)
+{
+    serveur.toujours(ServeurOpenAIFactice::flux({"rien de lisible"}));
+    AtelierStore &a = demarrer();
+    a.setGenerativeCards({prete(QStringLiteral("Agents"))});
+    // Two unreadable answers: the redraw fails; the card it was is what the session keeps.
+    a.refreshGenerativeCard(premiere().id);
+    ASSERT_TRUE(attendreEtat("failed"));
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }));
+    const QList<SessionData::GenCardDTO> records = a.serializedCards();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(CardSpecParser::parse(records[0].specJSON, SourceCatalog::builtin())->title, QStringLiteral("Agents"));
+}
+
+TEST_F(AtelierStoreTest, TheSessionFileKeepsTheCardsAcrossARestart)
+{
+    demarrer(false);
+    atelier().setGenerativeCards({prete(QStringLiteral("Agents")), prete(QStringLiteral("Ventes"))});
+    etat->persistSessionNow();
+    redemarrer();
+    ASSERT_EQ(atelier().generativeCards().size(), 2);
+    EXPECT_EQ(atelier().instrumentTitle(0), QStringLiteral("Agents"));
+    EXPECT_EQ(atelier().instrumentTitle(1), QStringLiteral("Ventes"));
+}
+
+// ---------------------------------------------------------------- instruments
+
+TEST_F(AtelierStoreTest, OrdersFindTheCardTheyNameAndLeaveOtherPhrasesAlone)
+{
+    AtelierStore &a = demarrer(false);
+    a.setGenerativeCards({prete(QStringLiteral("VIP du mois"), true), prete(QStringLiteral("Ventes"), true)});
+    EXPECT_EQ(a.resolveInstrument(QStringLiteral("mets la carte des vip en pause"), true), 0);
+    EXPECT_EQ(a.resolveInstrument(QStringLiteral("mets les ventes en pause"), true), 1);
+    // Only stop words, two candidates: none is taken.
+    EXPECT_FALSE(a.resolveInstrument(QStringLiteral("mets la carte en pause"), true));
+
+    ASSERT_TRUE(a.applyInstrumentCommand(InstrumentCommand{InstrumentCommand::Pause{QStringLiteral("mets la carte des vip en pause")}}));
+    EXPECT_TRUE(a.generativeCards()[0].paused);
+    EXPECT_TRUE(dans(QStringLiteral("• Instrument en pause : VIP du mois")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("VIP du mois en pause.")));
+
+    // An order about something else than a card is not swallowed.
+    EXPECT_FALSE(a.applyInstrumentCommand(InstrumentCommand{
+        InstrumentCommand::Seuil{QStringLiteral("préviens-moi quand l'agent 2 a fini"), FilterOp::gt, 2}}));
+    EXPECT_FALSE(dans(QStringLiteral("• « Préviens-moi si … » : je n'ai pas trouvé d'instrument avec une valeur à surveiller.")));
+    EXPECT_TRUE(a.applyInstrumentCommand(InstrumentCommand{
+        InstrumentCommand::Seuil{QStringLiteral("préviens-moi si la carte des stocks passe sous 3"), FilterOp::lt, 3}}));
+    EXPECT_TRUE(dans(QStringLiteral("• « Préviens-moi si … » : je n'ai pas trouvé d'instrument avec une valeur à surveiller.")));
+}
+
+// ---------------------------------------------------------------- controls, retouch, sharing
+
+TEST_F(AtelierStoreTest, ACardsDirectActionsBecomeDecisionsOrFallBackToTheirPhrase)
+{
+    AtelierStore &a = demarrer(false);
+    using V = GenAction::Verb;
+    const auto action = [](V verb, std::optional<QString> text = {}, std::optional<QString> issue = {},
+                           std::optional<QString> state = {}, std::optional<QString> target = {},
+                           std::optional<QString> tool = {}) {
+        return GenAction{verb, issue, text, state, target, tool, std::nullopt};
+    };
+    const struct {
+        const char *nom;
+        GenAction action;
+        QString phrase;
+        std::optional<QString> query; // none: no plan
+        QString intent;
+    } cas[] = {
+        {"mission from the phrase", action(V::mission), "  refais les tests  ", "refais les tests", "lancer une mission"},
+        {"blank mission", action(V::mission), "   ", std::nullopt, {}},
+        {"comment without text", action(V::linearComment, {}, "ENG-7"), "x", "commente ENG-7", "commenter une issue Linear"},
+        {"comment", action(V::linearComment, "vu", "ENG-7"), "x", "commente ENG-7 : vu", "commenter une issue Linear"},
+        {"state without state", action(V::linearState, {}, "ENG-7"), "x", "passe ENG-7 en terminé",
+         "changer l'état d'une issue Linear"},
+        {"comment without issue", action(V::linearComment, "vu"), "x", std::nullopt, {}},
+        {"open in another case", action(V::open, {}, {}, {}, "Missions"), "x", std::nullopt, {}},
+        {"unknown tool", action(V::mcp, {}, {}, {}, {}, "fs.read_file"), "x", std::nullopt, {}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto plan = a.buildDirectDispatch(c.action, c.phrase);
+        ASSERT_EQ(plan.has_value(), c.query.has_value());
+        if (!plan)
+            continue;
+        const auto &envoi = std::get<AtelierStore::Envoi>(plan->cas);
+        EXPECT_EQ(envoi.query, *c.query);
+        EXPECT_EQ(envoi.decision.intent, c.intent);
+    }
+    const auto regard = a.buildDirectDispatch(action(V::open, {}, {}, {}, "missions"), "x");
+    ASSERT_TRUE(regard);
+    EXPECT_EQ(std::get<AtelierStore::Regard>(regard->cas).cible, QStringLiteral("missions"));
+}
+
+TEST_F(AtelierStoreTest, ALinearWriteFromACardWaitsForTheGoAhead)
+{
+    AtelierStore &a = demarrer(false);
+    a.submitGenerativeAction(GenAction{GenAction::Verb::linearComment, QStringLiteral("ENG-7"), QStringLiteral("vu"),
+                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                             QStringLiteral("Commenter"));
+    ASSERT_TRUE(etat->orchestrator().pendingClarification());
+    EXPECT_TRUE(dans(QStringLiteral("✻ Feu vert demandé : commente ENG-7 : vu")));
+    EXPECT_EQ(etat->orchestrator().enFile(AgentKind::Verificateur), 0);
+}
+
+TEST_F(AtelierStoreTest, ARetouchSwapsTheCardOrLeavesItAsItWas)
+{
+    const QString retouchee = QString(carteAgents).replace("\"Agents\"", "\"Agents retouchés\"");
+    serveur.ajouter(ServeurOpenAIFactice::json("pas de carte"));
+    serveur.ajouter(ServeurOpenAIFactice::json(retouchee));
+    AtelierStore &a = demarrer();
+    GenerativeCardModel enCours;
+    a.setGenerativeCards({prete(QStringLiteral("Agents")), enCours});
+    // A card still building takes no retouch, nor an index past the end.
+    a.editGenerativeCard(1, QStringLiteral("ajoute une ligne"));
+    a.editGenerativeCard(2, QStringLiteral("ajoute une ligne"));
+    EXPECT_EQ(serveur.requetes().size(), 0);
+    EXPECT_FALSE(dans(QStringLiteral("✻ Retouche : « ajoute une ligne »")));
+
+    a.editGenerativeCard(0, QStringLiteral("ajoute une ligne"));
+    EXPECT_TRUE(premiere().editing);
+    ASSERT_TRUE(wxtest::attendre([&] { return dans(QStringLiteral("✓ Carte retouchée : Agents retouchés")); }, 15000))
+        << historique().join('\n').toStdString();
+    EXPECT_TRUE(dans(QStringLiteral("• Retouche : réponse illisible, 2e essai…")));
+    EXPECT_FALSE(premiere().editing);
+    EXPECT_TRUE(premiere().streamed);
+    const QString prompt = serveur.requetes().at(0).json()["messages"].toArray().last()["content"].toString();
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("Tu RETOUCHES une carte de tableau de bord qui EXISTE DÉJÀ.")));
+    EXPECT_TRUE(prompt.contains(QStringLiteral("\"title\":\"Agents\"")));
+
+    serveur.toujours(ServeurOpenAIFactice::json("toujours rien"));
+    a.editGenerativeCard(0, QStringLiteral("enlève tout"));
+    ASSERT_TRUE(wxtest::attendre(
+        [&] { return dans(QStringLiteral("✕ Retouche impossible (réponse illisible) — la carte n'a pas bougé")); }, 15000));
+    EXPECT_EQ(std::get<CardSpec>(premiere().state).title, QStringLiteral("Agents retouchés"));
+    EXPECT_EQ(etat->hud().toast(), std::optional(QStringLiteral("Retouche impossible — la carte n'a pas bougé")));
+}
+
+TEST_F(AtelierStoreTest, SharingAskedForAReadyCardOnlyAndSaysWhatCouldNotBeDone)
+{
+    AtelierStore &a = demarrer(false);
+    GenerativeCardModel enCours;
+    enCours.request = QStringLiteral("un tableau des stocks");
+    a.setGenerativeCards({prete(QStringLiteral("Agents")), enCours});
+
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::copy, QStringLiteral("la carte des stocks")));
+    EXPECT_TRUE(dans(QStringLiteral("• Aucun instrument reconnu — nomme-le (ex. « la carte des VIP »).")));
+
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::copy, QStringLiteral("la carte des agents")));
+    EXPECT_TRUE(dans(QStringLiteral("✓ Carte copiée en texte : Agents")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("C'est copié.")));
+
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::slack, QStringLiteral("la carte des agents")));
+    EXPECT_TRUE(dans(QStringLiteral("• Partage Slack : slack_post_message n'est pas branché.")));
+    EXPECT_TRUE(parole->dites.contains(QStringLiteral("Slack n'est pas branché.")));
+
+    // No view to draw it with: nothing is written, and that is said. The share words name no
+    // card: the only ready one is meant.
+    EXPECT_TRUE(a.applyShareCommand(ShareIntent::Kind::image, QStringLiteral("exporte la carte en image")));
+    EXPECT_TRUE(dans(QStringLiteral("✕ Export image : rendu impossible")));
+
+    a.rendreImage = [](const GenerativeCardModel &, QSizeF taille) {
+        QImage i((taille * 2).toSize(), QImage::Format_ARGB32);
+        i.fill(Qt::black);
+        return i;
+    };
+    const QString telechargements = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QDir(telechargements).removeRecursively();
+    a.exportCardImage(premiere().id);
+    EXPECT_TRUE(historique().first().startsWith(QStringLiteral("✕ Enregistrement image : "))) << historique().first().toStdString();
+    EXPECT_EQ(etat->hud().toast(), std::optional(QStringLiteral("Enregistrement impossible")));
+    ASSERT_TRUE(QDir().mkpath(telechargements));
+    QString revele;
+    a.reveler = [&](const QString &chemin) { revele = chemin; };
+    a.exportCardImage(premiere().id);
+    const QString nom = AtelierStore::nomImage(QStringLiteral("Agents"), etat->horloge().maintenant());
+    EXPECT_TRUE(dans(QStringLiteral("✓ Image enregistrée : ") + nom));
+    EXPECT_EQ(revele, QDir(telechargements).filePath(nom));
+    QImage lue(QDir(telechargements).filePath(nom));
+    EXPECT_EQ(lue.size(), (TaillesCartes::tailleRangee(*etat, AtelierStore::noeudId(premiere().id)) * 2).toSize());
+}
+
+TEST(AtelierRegles, AnExportedPictureIsNamedAfterTheCardAndTheMinute)
+{
+    const QDateTime quand = QDateTime(QDate(2026, 3, 14), QTime(9, 5), Qt::LocalTime);
+    EXPECT_EQ(AtelierStore::nomImage(QStringLiteral("Ventes — Île-de-France 2024"), quand),
+              QStringLiteral("Carte-ventes-ile-de-france-2024-20260314-0905.png"));
+    EXPECT_EQ(AtelierStore::nomImage(QStringLiteral("— ? —"), quand), QStringLiteral("Carte-carte-20260314-0905.png"));
+}
+
+} // namespace
