@@ -1,0 +1,81 @@
+#include "journeys/Parcours.h"
+
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+// The generated card's views on the real canvas: a card of all seven kinds of block drawn in
+// one answer, born block after block; then a card the brain cannot write, shown as failed.
+namespace {
+
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+// From the second case on, the brain answers with no card at all.
+bool s_illisible = false;
+
+const QString septBlocs = QStringLiteral(
+    R"({"title":"Tableau des agents","subtitle":"le crew en direct","blocks":[)"
+    R"({"kind":"kpis","items":[{"label":"Agents","value":"5","tone":"ok"},{"label":"Erreurs","value":"12 %","tone":"danger"},{"label":"Part","value":"3,14"}]},)"
+    R"({"kind":"table","columns":["agent","état"],"rows":[{"cells":["chef","actif"]},{"cells":["vérificateur","en veille"]},)"
+    R"({"cells":["forgeron","en veille"]},{"cells":["éclaireur","actif"]},{"cells":["scribe","en veille"]}]},)"
+    R"({"kind":"bars","items":[{"label":"contexte","value":14,"max":30},{"label":"budget","value":9,"max":10}]},)"
+    R"({"kind":"text","text":"Cinq agents, deux au travail."},)"
+    R"({"kind":"buttons","items":[{"label":"Relancer","intent":"relance le vérificateur","tone":"warn"}]},)"
+    R"({"kind":"form","title":"Message","fields":[{"id":"qui","label":"À qui","kind":"picker","options":[{"value":"chef","display":"Chef"}]}],)"
+    R"("submitLabel":"Envoyer","intentTemplate":"écris à {qui}"},)"
+    R"({"kind":"chart","title":"Résolues par jour","type":"bars","series":[{"label":"résolues","binding":{"source":"resolvedPerDay","window":7}}]}]})");
+
+class CartesGenereesVues : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_cerveau->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
+            return wxtest::ServeurOpenAIFactice::flux({s_illisible ? QStringLiteral("je ne sais pas dessiner") : septBlocs});
+        };
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
+            wxtest::ecrireFichier(k.maison + "/brelvo/.env",
+                                  "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
+                                  "GROQ_BASE_URL="
+                                      + s_cerveau->base().toUtf8() + "\n");
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_cerveau.reset();
+    }
+};
+
+TEST_F(CartesGenereesVues, ACardOfEveryKindOfBlockIsBornBlockByBlock)
+{
+    passerAccueil();
+    etape(QStringLiteral("« fais-moi un tableau de bord des agents » through the door"));
+    c().ctl({"commande", "fais-moi un tableau de bord des agents"});
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✓ Carte dessinée : Tableau des agents")); },
+        QStringLiteral("the card ready"), 30000));
+    etape(QStringLiteral("the seven blocks born and still"));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the card's birth over")));
+    photo(QStringLiteral("CartesGenereesVues-sept-blocs"));
+}
+
+TEST_F(CartesGenereesVues, ACardTheBrainCannotWriteShowsAsFailed)
+{
+    etape(QStringLiteral("a card the brain answers twice with no card"));
+    s_illisible = true;
+    c().ctl({"commande", "fais-moi un tableau de bord illisible"});
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QStringList h = c().historique();
+            return std::any_of(h.begin(), h.end(), [](const QString &l) { return l.startsWith("✕ Atelier : échec ("); });
+        },
+        QStringLiteral("the failure said"), 30000));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the failed card drawn")));
+    photo(QStringLiteral("CartesGenereesVues-echec"));
+}
+
+} // namespace
