@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -61,6 +62,58 @@ TEST_F(CartesGenereesVues, ACardOfEveryKindOfBlockIsBornBlockByBlock)
     etape(QStringLiteral("the seven blocks born and still"));
     ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the card's birth over")));
     photo(QStringLiteral("CartesGenereesVues-sept-blocs"));
+}
+
+// The card of the first case spans the canvas: its table's « état » title and its magnifier
+// stand on the table's header line.
+TEST_F(CartesGenereesVues, TheTableSortsUpDownAndBackAndItsFilterCountsTheRowsItHides)
+{
+    const QRect lignes(30, 196, 1380, 116);
+    const QPoint etat(720, 183), loupe(1394, 183);
+    ASSERT_TRUE(attendreImmobile(lignes, QStringLiteral("the rows at rest")));
+    const QImage telles = photo(QStringLiteral("attente")).copy(lignes);
+    const auto rangees = [&] { return photo(QStringLiteral("attente")).copy(lignes); };
+
+    etape(QStringLiteral("« état » clicked once: ascending"));
+    cliquer(etat.x(), etat.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() != telles; }, QStringLiteral("the rows sorted")));
+    ASSERT_TRUE(attendreImmobile(lignes, QStringLiteral("the sorted rows at rest")));
+    const QImage montantes = rangees();
+    photo(QStringLiteral("CartesGenereesVues-tri-montant"));
+
+    etape(QStringLiteral("clicked again: descending"));
+    cliquer(etat.x(), etat.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() != montantes; }, QStringLiteral("the rows reversed")));
+    ASSERT_TRUE(attendreImmobile(lignes, QStringLiteral("the reversed rows at rest")));
+    EXPECT_NE(rangees(), telles);
+
+    etape(QStringLiteral("a third time: the table's own order"));
+    cliquer(etat.x(), etat.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() == telles; }, QStringLiteral("the rows as written")));
+
+    etape(QStringLiteral("the filter opened and given a text no row holds"));
+    cliquer(loupe.x(), loupe.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() != telles; }, QStringLiteral("the filter field open")));
+    cliquer(300, 212); // into the field, under the header
+    taper(QStringLiteral("zzz"));
+    QString lu;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QString chemin = c().maison + QStringLiteral("/pied-tableau.png");
+            photo(QStringLiteral("attente")).copy(QRect(30, 190, 700, 60)).scaled(2100, 180).save(chemin);
+            QProcess ocr;
+            ocr.start(QStringLiteral("tesseract"), {chemin, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("fra")});
+            ocr.waitForFinished(20000);
+            lu = QString::fromUtf8(ocr.readAllStandardOutput());
+            return lu.contains(QStringLiteral("5 lignes masqu"));
+        },
+        QStringLiteral("« 5 lignes masquées » under the header")))
+        << lu.toStdString();
+    photo(QStringLiteral("CartesGenereesVues-filtre"));
+
+    etape(QStringLiteral("the filter closed: every row back"));
+    cliquer(loupe.x(), loupe.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() == telles; }, QStringLiteral("every row back as written")));
 }
 
 TEST_F(CartesGenereesVues, ACardTheBrainCannotWriteShowsAsFailed)
