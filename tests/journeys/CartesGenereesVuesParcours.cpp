@@ -44,6 +44,18 @@ protected:
                                       + s_cerveau->base().toUtf8() + "\n");
         });
     }
+    // The text tesseract reads in `zone` of the screen: grey, dark on light, enlarged four times.
+    QString lit(const QRect &zone)
+    {
+        const QString chemin = c().maison + QStringLiteral("/zone-lue.png");
+        QImage image = photo(QStringLiteral("attente")).copy(zone).convertToFormat(QImage::Format_Grayscale8);
+        image.invertPixels();
+        image.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
+        QProcess ocr;
+        ocr.start(QStringLiteral("tesseract"), {chemin, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("fra")});
+        ocr.waitForFinished(20000);
+        return QString::fromUtf8(ocr.readAllStandardOutput());
+    }
     static void TearDownTestSuite()
     {
         Parcours::TearDownTestSuite();
@@ -96,18 +108,10 @@ TEST_F(CartesGenereesVues, TheTableSortsUpDownAndBackAndItsFilterCountsTheRowsIt
     ASSERT_TRUE(attendreQue([&] { return rangees() != telles; }, QStringLiteral("the filter field open")));
     cliquer(300, 212); // into the field, under the header
     taper(QStringLiteral("zzz"));
+    const QRect pied(30, 190, 700, 60);
     QString lu;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            const QString chemin = c().maison + QStringLiteral("/pied-tableau.png");
-            photo(QStringLiteral("attente")).copy(QRect(30, 190, 700, 60)).scaled(2100, 180).save(chemin);
-            QProcess ocr;
-            ocr.start(QStringLiteral("tesseract"), {chemin, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("fra")});
-            ocr.waitForFinished(20000);
-            lu = QString::fromUtf8(ocr.readAllStandardOutput());
-            return lu.contains(QStringLiteral("5 lignes masqu"));
-        },
-        QStringLiteral("« 5 lignes masquées » under the header")))
+    ASSERT_TRUE(attendreQue([&] { return (lu = lit(pied)).contains(QStringLiteral("5 lignes masqu")); },
+                            QStringLiteral("« 5 lignes masquées » under the header")))
         << lu.toStdString();
     photo(QStringLiteral("CartesGenereesVues-filtre"));
 
@@ -129,6 +133,33 @@ TEST_F(CartesGenereesVues, ACardTheBrainCannotWriteShowsAsFailed)
         QStringLiteral("the failure said"), 30000));
     ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the failed card drawn")));
     photo(QStringLiteral("CartesGenereesVues-echec"));
+}
+
+// A card kept live carries the instrument pill and its pause button; the button pauses it.
+TEST_F(CartesGenereesVues, ALiveCardPausedSaysSoInItsPill)
+{
+    etape(QStringLiteral("a card kept up to date"));
+    s_illisible = false;
+    c().ctl({"commande", "fais-moi un tableau de bord des agents et tiens-le à jour"});
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QStringList h = c().historique();
+            return h.count(QStringLiteral("✓ Carte dessinée : Tableau des agents")) >= 2;
+        },
+        QStringLiteral("the live card ready"), 30000));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the live card at rest")));
+    photo(QStringLiteral("CartesGenereesVues-instrument"));
+
+    // The new card stands under the first, its pill and pause button at the head of its actions.
+    etape(QStringLiteral("its pause button pressed"));
+    // Up to date, its dot and outline are green; paused, they turn the faint grey of text.
+    const QRect pilule(436, 438, 150, 22);
+    const auto vert = [](QRgb p) { return qGreen(p) > qRed(p) + 50 && qGreen(p) > qBlue(p) + 20; };
+    const auto verte = [&] { return !taches(photo(QStringLiteral("attente")), pilule, vert, 4).isEmpty(); };
+    ASSERT_TRUE(verte()) << "the pill of a live card up to date";
+    cliquer(564, 448);
+    ASSERT_TRUE(attendreQue([&] { return !verte(); }, QStringLiteral("the pill no longer green")));
+    photo(QStringLiteral("CartesGenereesVues-instrument-en-pause"));
 }
 
 } // namespace
