@@ -7,9 +7,9 @@ constexpr double rayon = 9;
 constexpr double trait = 1.2;
 } // namespace
 
-CadreTirets::CadreTirets(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+TraitColore::TraitColore(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
-void CadreTirets::setCouleur(const QColor &c)
+void TraitColore::setCouleur(const QColor &c)
 {
     if (c == m_couleur)
         return;
@@ -21,7 +21,7 @@ void CadreTirets::setCouleur(const QColor &c)
 void CadreTirets::paint(QPainter *p)
 {
     p->setRenderHint(QPainter::Antialiasing);
-    QPen stylo(m_couleur, trait);
+    QPen stylo(couleur(), trait);
     // 4 points drawn, 3 blank: the pattern counts in line widths.
     stylo.setDashPattern({4 / trait, 3 / trait});
     p->setPen(stylo);

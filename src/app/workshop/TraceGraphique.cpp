@@ -151,18 +151,9 @@ void TraceGraphique::paint(QPainter *p)
     }
 }
 
-CourbeSpark::CourbeSpark(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
-
 void CourbeSpark::setPoints(const QVariantList &p)
 {
     m_points = p;
-    emit changed();
-    update();
-}
-
-void CourbeSpark::setCouleur(const QColor &c)
-{
-    m_couleur = c;
     emit changed();
     update();
 }
@@ -176,6 +167,6 @@ void CourbeSpark::paint(QPainter *p)
     for (qsizetype i = 2; i + 1 < m_points.size(); i += 2)
         chemin.lineTo(m_points[i].toDouble(), m_points[i + 1].toDouble());
     p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QPen(m_couleur, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p->setPen(QPen(couleur(), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p->drawPath(chemin);
 }

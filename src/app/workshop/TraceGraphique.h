@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workshop/CadreTirets.h"
+
 #include <QQuickPaintedItem>
 #include <QVariantMap>
 
@@ -34,22 +36,15 @@ private:
 };
 
 // The micro-curve of a figure: straight segments through the points, 1.5 wide, round ends.
-class CourbeSpark : public QQuickPaintedItem {
+class CourbeSpark : public TraitColore {
     Q_OBJECT
     Q_PROPERTY(QVariantList points READ points WRITE setPoints NOTIFY changed)
-    Q_PROPERTY(QColor couleur READ couleur WRITE setCouleur NOTIFY changed)
 public:
-    explicit CourbeSpark(QQuickItem *parent = nullptr);
+    using TraitColore::TraitColore;
     QVariantList points() const { return m_points; }
     void setPoints(const QVariantList &p);
-    QColor couleur() const { return m_couleur; }
-    void setCouleur(const QColor &c);
     void paint(QPainter *p) override;
-
-signals:
-    void changed();
 
 private:
     QVariantList m_points;
-    QColor m_couleur;
 };

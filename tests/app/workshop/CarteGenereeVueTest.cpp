@@ -284,6 +284,7 @@ TEST_F(CarteGenereeVue, EveryActionOfTheCardGoesOutThroughItsSignals)
 
     wxtest::cliquer(*vue, element("boutonPartage"));
     ASSERT_TRUE(wxtest::attendre([&] { return montre("partage.image"); }));
+    garder("carte-generee-partage.png");
     wxtest::cliquer(*vue, element("partage.image"));
     ASSERT_TRUE(wxtest::attendre([&] { return partages.count() == 1; }));
     EXPECT_EQ(partages.at(0).at(0).toString(), "image");

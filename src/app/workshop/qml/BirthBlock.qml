@@ -13,16 +13,18 @@ Item {
     readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
 
     objectName: "naissance." + rendu
-    implicitHeight: squeletteMontre ? squelette.implicitHeight : place.childrenRect.height
+    implicitHeight: squeletteMontre ? (squelette.item ? squelette.item.implicitHeight : 0) : place.childrenRect.height
     height: implicitHeight
 
-    BlockSkeleton {
+    // Loaded only while it shows or fades out: a card of born blocks keeps no skeletons.
+    Loader {
         id: squelette
         width: naissance.width
-        bloc: naissance.bloc
-        visible: opacity > 0
         opacity: naissance.squeletteMontre ? 1 : 0
+        active: naissance.squeletteMontre || opacity > 0
+        visible: active
         Behavior on opacity { enabled: !naissance.mouvementReduit; NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+        sourceComponent: BlockSkeleton { width: naissance.width; bloc: naissance.bloc }
     }
     Item {
         id: place

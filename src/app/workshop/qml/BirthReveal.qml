@@ -13,7 +13,7 @@ Item {
     readonly property bool mouvementReduit: OutilsCartes.mouvementReduit()
 
     objectName: "revele." + phase
-    implicitHeight: phase === "skeleton" ? squelette.implicitHeight : place.childrenRect.height
+    implicitHeight: phase === "skeleton" ? (squelette.item ? squelette.item.implicitHeight : 0) : place.childrenRect.height
     height: implicitHeight
 
     Component.onCompleted: {
@@ -25,13 +25,15 @@ Item {
     Timer { id: versEcriture; interval: 320; onTriggered: { revele.phase = "writing"; versSolide.start() } }
     Timer { id: versSolide; interval: 260; onTriggered: revele.phase = "solid" }
 
-    BlockSkeleton {
+    // Loaded only while it shows or fades out: a card of born blocks keeps no skeletons.
+    Loader {
         id: squelette
         width: revele.width
-        bloc: revele.bloc
-        visible: opacity > 0
         opacity: revele.phase === "skeleton" ? 1 : 0
+        active: revele.phase === "skeleton" || opacity > 0
+        visible: active
         Behavior on opacity { enabled: !revele.mouvementReduit; NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
+        sourceComponent: BlockSkeleton { width: revele.width; bloc: revele.bloc }
     }
     Item {
         id: place

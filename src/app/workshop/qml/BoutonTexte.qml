@@ -10,9 +10,10 @@ Item {
     property string libelle
     property string aide
     property real taille: 10
+    property color couleur: PaletteCartes.textFaint
     signal action()
-    implicitWidth: glyphe.implicitWidth + 4
-    implicitHeight: glyphe.implicitHeight
+    implicitWidth: Math.max(glyphe.implicitWidth + 4, 18)
+    implicitHeight: Math.max(glyphe.implicitHeight, 18)
     Accessible.role: Accessible.Button
     Accessible.name: libelle !== "" ? libelle : aide
     Accessible.onPressAction: bouton.action()
@@ -22,11 +23,11 @@ Item {
         nom: bouton.symbole
         taille: bouton.taille
         font.bold: true
-        color: PaletteCartes.textFaint
+        color: bouton.couleur
     }
     HoverHandler { id: survol }
     ToolTip.visible: survol.hovered && bouton.aide !== ""
     ToolTip.text: bouton.aide
     ToolTip.delay: 500
-    TapHandler { gesturePolicy: TapHandler.WithinBounds; onTapped: bouton.action() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: bouton.action() }
 }

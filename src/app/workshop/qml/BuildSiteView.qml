@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Wexmoor.Cartes
+import Wexmoor.Atelier
 import "qrc:/wexmoor/cards"
 
 // The body of a card being composed: the blocks streamed so far, each revealed as it comes,
@@ -29,7 +30,10 @@ Flickable {
         spacing: 12
 
         GhostAmorce {
-            visible: site.modele && site.modele.blocsSite.count === 0
+            readonly property bool present: !!site.modele && site.modele.blocsSite.count === 0
+            visible: present
+            opacity: present ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
             width: pile.width
         }
         Repeater {
@@ -39,6 +43,19 @@ Flickable {
                 required property var bloc
                 width: pile.width
                 height: revele.height
+                // Coming in: up from 10 points below, fading in and growing from 92 %.
+                transform: [
+                    Translate { id: montee; y: 0 },
+                    Scale { id: croissance; origin.x: entree.width / 2; origin.y: entree.height / 2 }
+                ]
+                Component.onCompleted: if (!OutilsCartes.mouvementReduit()) arrivee.start()
+                ParallelAnimation {
+                    id: arrivee
+                    readonly property int duree: OutilsAtelier.dureeRessort(450, 85)
+                    NumberAnimation { target: montee; property: "y"; from: 10; to: 0; duration: arrivee.duree; easing: OutilsAtelier.ressort(450, 85) }
+                    NumberAnimation { target: croissance; properties: "xScale,yScale"; from: 0.92; to: 1; duration: arrivee.duree; easing: OutilsAtelier.ressort(450, 85) }
+                    NumberAnimation { target: entree; property: "opacity"; from: 0; to: 1; duration: 200 }
+                }
                 BirthReveal {
                     id: revele
                     width: pile.width

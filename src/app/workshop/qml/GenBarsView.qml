@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Wexmoor.Cartes
 import Wexmoor.Atelier
+import "qrc:/wexmoor/cards"
 
 // Labelled gauges, one per item, that grow into place one after another.
 Column {
@@ -72,6 +73,13 @@ Column {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: Qt.rgba(jauge.ton.r, jauge.ton.g, jauge.ton.b, 0.75) }
                         GradientStop { position: 1; color: jauge.ton }
+                    }
+                    Ombre {
+                        z: -1
+                        visible: !PaletteCartes.zen
+                        couleur: Qt.rgba(jauge.ton.r, jauge.ton.g, jauge.ton.b, 0.5)
+                        flou: 4
+                        coins: 4
                     }
                 }
             }

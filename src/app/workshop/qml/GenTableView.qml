@@ -93,24 +93,20 @@ Rectangle {
                     visible: vue.rows.length >= 5 || vue.hasActionColumn
                     Layout.preferredWidth: vue.rows.length >= 5 && !vue.hasActionColumn ? 22 : 84
                     implicitHeight: loupe.implicitHeight
-                    Symbole {
+                    BoutonTexte {
                         id: loupe
                         objectName: "boutonFiltre"
                         visible: vue.rows.length >= 5
                         anchors.right: parent.right
-                        nom: vue.filterOpen ? "xmark.circle.fill" : "magnifyingglass"
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbole: vue.filterOpen ? "xmark.circle.fill" : "magnifyingglass"
                         taille: 10
-                        color: vue.filterOpen ? PaletteCartes.orchestrator : PaletteCartes.textFaint
-                        HoverHandler { id: survolLoupe }
-                        ToolTip.visible: survolLoupe.hovered
-                        ToolTip.text: OutilsCartes.texte("Filtrer les lignes")
-                        TapHandler {
-                            gesturePolicy: TapHandler.WithinBounds
-                            onTapped: {
-                                vue.filterOpen = !vue.filterOpen
-                                if (!vue.filterOpen)
-                                    vue.filterText = ""
-                            }
+                        couleur: vue.filterOpen ? PaletteCartes.orchestrator : PaletteCartes.textFaint
+                        aide: OutilsCartes.texte("Filtrer les lignes")
+                        onAction: {
+                            vue.filterOpen = !vue.filterOpen
+                            if (!vue.filterOpen)
+                                vue.filterText = ""
                         }
                     }
                 }

@@ -72,7 +72,18 @@ CardChrome {
             onFocusDemande: carte.focusDemande()
             nom: Component {
                 Text {
+                    id: titre
                     objectName: "titreCarteGeneree"
+                    // A new title comes down from 4 points above while fading in.
+                    property bool place: false
+                    Component.onCompleted: place = true
+                    onTextChanged: if (place && !carte.mouvementReduit) arrivee.restart()
+                    transform: Translate { id: decalageTitre }
+                    ParallelAnimation {
+                        id: arrivee
+                        NumberAnimation { target: decalageTitre; property: "y"; from: -4; to: 0; duration: 250; easing.type: Easing.OutQuad }
+                        NumberAnimation { target: titre; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutQuad }
+                    }
                     text: carte.modele ? carte.modele.titre : ""
                     textFormat: Text.PlainText
                     font: PaletteCartes.cardTitle(13, PaletteCartes.zenT)
@@ -86,7 +97,10 @@ CardChrome {
                     spacing: 8
                     Row {
                         objectName: "badgeRetouche"
-                        visible: carte.modele && carte.modele.editing
+                        readonly property bool present: !!carte.modele && carte.modele.editing
+                        visible: opacity > 0
+                        opacity: present ? 1 : 0
+                        Behavior on opacity { enabled: !carte.mouvementReduit; NumberAnimation { duration: 200 } }
                         spacing: 4
                         PulsingGlyph { accent: PaletteCartes.orchestrator; taille: 9; anchors.verticalCenter: parent.verticalCenter }
                         Text { text: OutilsCartes.texte("je retouche…"); font.pixelSize: 10; font.weight: Font.Medium; color: PaletteCartes.textFaint }

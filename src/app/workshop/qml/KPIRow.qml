@@ -40,6 +40,15 @@ RowLayout {
             Accessible.description: critique ? OutilsCartes.textef("%@, critique", [modelData.value]) : modelData.value
             Component.onCompleted: if (critique && !rangee.snapshot && !OutilsCartes.mouvementReduit()) { pulse = true; retombe.start() }
             Timer { id: retombe; interval: 300; onTriggered: tuile.pulse = false }
+            Ombre {
+                z: -1
+                visible: !PaletteCartes.zen && opacity > 0
+                opacity: tuile.pulse ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+                couleur: Qt.rgba(tuile.ton.r, tuile.ton.g, tuile.ton.b, 0.55)
+                flou: 10
+                coins: 10
+            }
 
             Column {
                 id: colonne

@@ -1,0 +1,165 @@
+#include "journeys/Parcours.h"
+
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <algorithm>
+
+// The generated card's views on the real canvas: a card of all seven kinds of block drawn in
+// one answer, born block after block; then a card the brain cannot write, shown as failed.
+namespace {
+
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+// From the second case on, the brain answers with no card at all.
+bool s_illisible = false;
+
+const QString septBlocs = QStringLiteral(
+    R"({"title":"Tableau des agents","subtitle":"le crew en direct","blocks":[)"
+    R"({"kind":"kpis","items":[{"label":"Agents","value":"5","tone":"ok"},{"label":"Erreurs","value":"12 %","tone":"danger"},{"label":"Part","value":"3,14"}]},)"
+    R"({"kind":"table","columns":["agent","état"],"rows":[{"cells":["chef","actif"]},{"cells":["vérificateur","en veille"]},)"
+    R"({"cells":["forgeron","en veille"]},{"cells":["éclaireur","actif"]},{"cells":["scribe","en veille"]}]},)"
+    R"({"kind":"bars","items":[{"label":"contexte","value":14,"max":30},{"label":"budget","value":9,"max":10}]},)"
+    R"({"kind":"text","text":"Cinq agents, deux au travail."},)"
+    R"({"kind":"buttons","items":[{"label":"Relancer","intent":"relance le vérificateur","tone":"warn"}]},)"
+    R"({"kind":"form","title":"Message","fields":[{"id":"qui","label":"À qui","kind":"picker","options":[{"value":"chef","display":"Chef"}]}],)"
+    R"("submitLabel":"Envoyer","intentTemplate":"écris à {qui}"},)"
+    R"({"kind":"chart","title":"Résolues par jour","type":"bars","series":[{"label":"résolues","binding":{"source":"resolvedPerDay","window":7}}]}]})");
+
+class CartesGenereesVues : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_cerveau->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
+            return wxtest::ServeurOpenAIFactice::flux({s_illisible ? QStringLiteral("je ne sais pas dessiner") : septBlocs});
+        };
+        ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
+            ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
+            wxtest::ecrireFichier(k.maison + "/brelvo/.env",
+                                  "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
+                                  "GROQ_BASE_URL="
+                                      + s_cerveau->base().toUtf8() + "\n");
+        });
+    }
+    // The text tesseract reads in `zone` of the screen: grey, dark on light, enlarged four times.
+    QString lit(const QRect &zone)
+    {
+        const QString chemin = c().maison + QStringLiteral("/zone-lue.png");
+        QImage image = photo(QStringLiteral("attente")).copy(zone).convertToFormat(QImage::Format_Grayscale8);
+        image.invertPixels();
+        image.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
+        QProcess ocr;
+        ocr.start(QStringLiteral("tesseract"), {chemin, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("fra")});
+        ocr.waitForFinished(20000);
+        return QString::fromUtf8(ocr.readAllStandardOutput());
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_cerveau.reset();
+    }
+};
+
+TEST_F(CartesGenereesVues, ACardOfEveryKindOfBlockIsBornBlockByBlock)
+{
+    passerAccueil();
+    etape(QStringLiteral("« fais-moi un tableau de bord des agents » through the door"));
+    c().ctl({"commande", "fais-moi un tableau de bord des agents"});
+    ASSERT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("✓ Carte dessinée : Tableau des agents")); },
+        QStringLiteral("the card ready"), 30000));
+    etape(QStringLiteral("the seven blocks born and still"));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the card's birth over")));
+    photo(QStringLiteral("CartesGenereesVues-sept-blocs"));
+}
+
+// The card of the first case spans the canvas: its table's « état » title and its magnifier
+// stand on the table's header line.
+TEST_F(CartesGenereesVues, TheTableSortsUpDownAndBackAndItsFilterCountsTheRowsItHides)
+{
+    const QRect lignes(30, 196, 1380, 116);
+    const QPoint etat(720, 183), loupe(1394, 183);
+    ASSERT_TRUE(attendreImmobile(lignes, QStringLiteral("the rows at rest")));
+    const QImage telles = photo(QStringLiteral("attente")).copy(lignes);
+    const auto rangees = [&] { return photo(QStringLiteral("attente")).copy(lignes); };
+
+    etape(QStringLiteral("« état » clicked once: ascending"));
+    cliquer(etat.x(), etat.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() != telles; }, QStringLiteral("the rows sorted")));
+    ASSERT_TRUE(attendreImmobile(lignes, QStringLiteral("the sorted rows at rest")));
+    const QImage montantes = rangees();
+    photo(QStringLiteral("CartesGenereesVues-tri-montant"));
+
+    etape(QStringLiteral("clicked again: descending"));
+    cliquer(etat.x(), etat.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() != montantes; }, QStringLiteral("the rows reversed")));
+    ASSERT_TRUE(attendreImmobile(lignes, QStringLiteral("the reversed rows at rest")));
+    EXPECT_NE(rangees(), telles);
+
+    etape(QStringLiteral("a third time: the table's own order"));
+    cliquer(etat.x(), etat.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() == telles; }, QStringLiteral("the rows as written")));
+
+    etape(QStringLiteral("the filter opened and given a text no row holds"));
+    cliquer(loupe.x(), loupe.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() != telles; }, QStringLiteral("the filter field open")));
+    cliquer(300, 212); // into the field, under the header
+    taper(QStringLiteral("zzz"));
+    const QRect pied(30, 190, 700, 60);
+    QString lu;
+    ASSERT_TRUE(attendreQue([&] { return (lu = lit(pied)).contains(QStringLiteral("5 lignes masqu")); },
+                            QStringLiteral("« 5 lignes masquées » under the header")))
+        << lu.toStdString();
+    photo(QStringLiteral("CartesGenereesVues-filtre"));
+
+    etape(QStringLiteral("the filter closed: every row back"));
+    cliquer(loupe.x(), loupe.y());
+    ASSERT_TRUE(attendreQue([&] { return rangees() == telles; }, QStringLiteral("every row back as written")));
+}
+
+TEST_F(CartesGenereesVues, ACardTheBrainCannotWriteShowsAsFailed)
+{
+    etape(QStringLiteral("a card the brain answers twice with no card"));
+    s_illisible = true;
+    c().ctl({"commande", "fais-moi un tableau de bord illisible"});
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QStringList h = c().historique();
+            return std::any_of(h.begin(), h.end(), [](const QString &l) { return l.startsWith("✕ Atelier : échec ("); });
+        },
+        QStringLiteral("the failure said"), 30000));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the failed card drawn")));
+    photo(QStringLiteral("CartesGenereesVues-echec"));
+}
+
+// A card kept live carries the instrument pill and its pause button; the button pauses it.
+TEST_F(CartesGenereesVues, ALiveCardPausedSaysSoInItsPill)
+{
+    etape(QStringLiteral("a card kept up to date"));
+    s_illisible = false;
+    c().ctl({"commande", "fais-moi un tableau de bord des agents et tiens-le à jour"});
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QStringList h = c().historique();
+            return h.count(QStringLiteral("✓ Carte dessinée : Tableau des agents")) >= 2;
+        },
+        QStringLiteral("the live card ready"), 30000));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the live card at rest")));
+    photo(QStringLiteral("CartesGenereesVues-instrument"));
+
+    // The new card stands under the first, its pill and pause button at the head of its actions.
+    etape(QStringLiteral("its pause button pressed"));
+    // Up to date, its dot and outline are green; paused, they turn the faint grey of text.
+    const QRect pilule(436, 438, 150, 22);
+    const auto vert = [](QRgb p) { return qGreen(p) > qRed(p) + 50 && qGreen(p) > qBlue(p) + 20; };
+    const auto verte = [&] { return !taches(photo(QStringLiteral("attente")), pilule, vert, 4).isEmpty(); };
+    ASSERT_TRUE(verte()) << "the pill of a live card up to date";
+    cliquer(564, 448);
+    ASSERT_TRUE(attendreQue([&] { return !verte(); }, QStringLiteral("the pill no longer green")));
+    photo(QStringLiteral("CartesGenereesVues-instrument-en-pause"));
+}
+
+} // namespace
