@@ -1,6 +1,9 @@
 #include "intents/VoixADE.h"
 
 #include "aviary/OperationsDocuments.h"
+#include "browser/BrancherNavigateur.h"
+#include "browser/BrowserStore.h"
+#include "scenes/TuilesStore.h"
 #include "hermes/PosteChatHermes.h"
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
@@ -74,12 +77,11 @@ template <class T>
 concept AVenir = UnDe<T,
                       I::CreerSkill, I::BasculerSkill,
                       I::BasculerCerveau,
-                      I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
+                      I::Musique,
                       I::ChoisirTheme, I::ChoisirAmbiance,
                       I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
                       I::CerveauCourant,
-                      I::ActiverRevueNavigateur,
                       I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
 bool estMotAnnuler(const QString &texte)
@@ -641,6 +643,39 @@ struct VoixADE::Executeur {
         const QString ligne = MissionsVoix::ligneBlocages(app);
         app.addHistory(QStringLiteral("•"), ligne);
         dire(ligne);
+    }
+
+    // ---- The browser's review.
+    void operator()(const I::ActiverRevueNavigateur &)
+    {
+        if (!app.tuiles().browserVisible()) {
+            dire(L(QStringLiteral("Ouvrez d'abord une page dans le navigateur.")));
+            return;
+        }
+        BrancherNavigateur::browser(app).setReviewMode(true);
+        dire(L(QStringLiteral("Mode revue activé. Cliquez ou sélectionnez un élément, puis dictez votre remarque.")));
+    }
+    void operator()(const I::CommenterRevueNavigateur &c)
+    {
+        BrowserStore &b = BrancherNavigateur::browser(app);
+        if (!b.reviewMode())
+            return dire(L(QStringLiteral("Activez d'abord la revue du navigateur.")));
+        if (!b.reviewTarget())
+            return dire(L(QStringLiteral("Sélectionnez d'abord un élément dans la page.")));
+        if (c.texte.isEmpty())
+            return dire(L(QStringLiteral("Quelle remarque dois-je ajouter ?")));
+        b.addReviewNote(c.texte);
+        dire(L(QStringLiteral("Remarque ajoutée à la revue.")));
+    }
+    void operator()(const I::EnvoyerRevueNavigateur &c)
+    {
+        const BrowserStore &b = BrancherNavigateur::browser(app);
+        if (!b.reviewMode())
+            return dire(L(QStringLiteral("Aucune revue navigateur active.")));
+        if (b.reviewNotes().isEmpty() && b.reviewEdits().isEmpty())
+            return dire(L(QStringLiteral("La revue est vide.")));
+        BrancherNavigateur::sendBrowserReview(app, b.reviewNotes(), b.reviewEdits(),
+                                              c.nom.isEmpty() ? std::nullopt : std::optional(c.nom));
     }
 
     // ---- The journal.

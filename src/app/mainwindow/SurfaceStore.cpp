@@ -8,6 +8,7 @@
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "scenes/ScenesDistantes.h"
 #include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
@@ -95,6 +96,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.planAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
     operations.ouvrirSelecteurPlan = [&app] { OperationsFenetres::basculerSelecteurPlan(app, true); };
     operations.ouvrirVoliere = [&app] { OperationsFenetres::basculerVoliere(app, true); };
+    operations.ouvrirNavigateur = [&app] { TuilesUtilitaires::setBrowser(app, true); };
     operations.basculerStage = [&app] {
         if (app.fenetres().stageActif())
             StageFenetres::sortirDuStage(app);
@@ -290,6 +292,7 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::nouvelleSceneDossier:
     case Simple::ouvrirDocument:
     case Simple::ouvrirVoliere:
+    case Simple::ouvrirNavigateur:
         return true;
     default:
         return false;
@@ -396,6 +399,10 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::ouvrirVoliere:
         if (operations.ouvrirVoliere)
             operations.ouvrirVoliere();
+        break;
+    case Simple::ouvrirNavigateur:
+        if (operations.ouvrirNavigateur)
+            operations.ouvrirNavigateur();
         break;
     default:
         break;

@@ -1,0 +1,200 @@
+#include "journeys/Parcours.h"
+
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+
+// A user opens a local shop page in the cockpit's browser card, an agent photographs it, and
+// a picture written outside the home is refused. The pages come from a server of the test on
+// 127.0.0.1, which logs every request and its body.
+namespace {
+
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
+
+QByteArray fixture(const QString &nom)
+{
+    QFile f(wxtest::fixture(QStringLiteral("browser/") + nom));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+wxtest::ReponseScriptee page(const QByteArray &html)
+{
+    wxtest::ReponseScriptee r;
+    r.entetes = {{"Content-Type", "text/html; charset=utf-8"}};
+    r.morceaux = {html};
+    return r;
+}
+
+class Navigateur : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_site = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_site->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+            const QByteArray chemin = r.chemin.split('?').value(0);
+            if (chemin == "/form.html" || chemin == "/suite.html")
+                return page(fixture(QString::fromLatin1(chemin.mid(1))));
+            if (chemin == "/envoi")
+                return page("<!doctype html><title>Merci</title><h1>Merci</h1>");
+            return wxtest::ServeurOpenAIFactice::statut(404, "{}");
+        };
+        // Chromium's sandbox cannot run as root, as on the project's machines.
+        ouvrirCockpit({}, [](wxtest::CockpitReel &c) {
+            c.env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_site.reset();
+    }
+
+    // The end of the cockpit's standard error, for a failure's message.
+    static QString erreursCockpit()
+    {
+        QFile f(c().erreurs());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(4000)) : QString();
+    }
+    static QString adresse(const char *chemin) { return s_site->racine() + QString::fromLatin1(chemin); }
+    static int requetes(const QByteArray &methode, const QByteArray &chemin)
+    {
+        int n = 0;
+        for (const auto &r : s_site->requetes())
+            n += r.methode == methode && r.chemin == chemin;
+        return n;
+    }
+    // The green-light card's amber (1.0, 0.62, 0.24).
+    static int orange(const QImage &image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qRed(p) > 230 && qAbs(qGreen(p) - 158) < 25 && qBlue(p) < 90;
+            }
+        return n;
+    }
+    // The page's block: pure magenta, which nothing else of the cockpit draws.
+    static int magenta(const QImage &image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qRed(p) > 235 && qGreen(p) < 30 && qBlue(p) > 235;
+            }
+        return n;
+    }
+};
+
+TEST_F(Navigateur, APageOpensInTheCardAndIsPhotographed)
+{
+    passerAccueil();
+    etape(QStringLiteral("harlunectl ouvrir_web: the page in the browser card"));
+    const auto ouvert = c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")});
+    EXPECT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    EXPECT_FALSE(ouvert.texte.contains(QStringLiteral("pas encore"))) << ouvert.texte.toStdString();
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/form.html") == 1; }, QStringLiteral("the page asked for")))
+        << erreursCockpit().toStdString();
+    // The block is on screen once the engine has painted the page inside the card.
+    ASSERT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) > 20000; },
+                            QStringLiteral("the page's magenta block on screen"), 60000));
+    photo(QStringLiteral("Navigateur-page"));
+
+    etape(QStringLiteral("capture_web --inline: the page's picture, its block in it"));
+    const auto capture = c().appel({QStringLiteral("capture_web"), QStringLiteral("--inline"), QStringLiteral("--json")});
+    ASSERT_EQ(capture.code, 0) << capture.texte.left(400).toStdString();
+    const QByteArray png = QByteArray::fromBase64(capture.data().value(QStringLiteral("png_base64")).toString().toLatin1());
+    const QImage image = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(magenta(image), 20000);
+    // Only the page: the cockpit around it is not in the picture.
+    EXPECT_LT(image.width(), 1440);
+    image.save(dossierArtefacts() + QStringLiteral("/Navigateur-capture-web.png"));
+
+    etape(QStringLiteral("capture_web to a path outside the home: refused"));
+    const auto dehors = c().appel({QStringLiteral("capture_web"), QStringLiteral("--chemin"),
+                                   QStringLiteral("/etc/wexmoor-capture.png")});
+    EXPECT_NE(dehors.code, 0);
+    EXPECT_TRUE(dehors.texte.contains(QStringLiteral("Chemin refusé"))) << dehors.texte.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/wexmoor-capture.png")));
+}
+
+// Clicks, fills and submits wait for the green light: nothing reaches the shop's server before
+// « vas-y », and « annule » sends nothing at all.
+TEST_F(Navigateur, PageActionsWaitForTheGreenLight)
+{
+    const auto historique = [] { return c().historique().join(u'\n'); };
+    const auto posts = [] {
+        QList<QByteArray> corps;
+        for (const auto &r : s_site->requetes())
+            if (r.methode == "POST")
+                corps << r.corps;
+        return corps;
+    };
+
+    etape(QStringLiteral("« clique sur Envoyer »: held, the card shows, nothing is posted"));
+    commander(QStringLiteral("clique sur Envoyer"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")); },
+                            QStringLiteral("the held click in the history")))
+        << erreursCockpit().toStdString();
+    // The card in the waiting pile: its amber header above the console.
+    EXPECT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) > 400; },
+                            QStringLiteral("the amber green-light card on screen")));
+    photo(QStringLiteral("Navigateur-feu-vert"));
+    EXPECT_TRUE(posts().isEmpty());
+
+    etape(QStringLiteral("« vas-y »: the click posts the form"));
+    commander(QStringLiteral("vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return posts().size() == 1; }, QStringLiteral("the form posted")));
+    EXPECT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Action de page réussie : Cliquer sur « envoyer »")); },
+                            QStringLiteral("the success in the history")));
+
+    etape(QStringLiteral("« remplis le champ ville avec Lyon », « vas-y », then the form sent: ville=lyon"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/form.html") == 2; }, QStringLiteral("the form again")));
+    ASSERT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) > 20000; },
+                            QStringLiteral("the form painted again")));
+    commander(QStringLiteral("remplis le champ ville avec Lyon"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Feu vert demandé : Écrire « lyon» dans « ville »")); },
+                            QStringLiteral("the held fill")));
+    commander(QStringLiteral("vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Action de page réussie : Écrire « lyon» dans « ville »")); },
+                            QStringLiteral("the field filled")));
+    EXPECT_EQ(posts().size(), 1);
+
+    etape(QStringLiteral("« clique sur Envoyer », « annule »: nothing is sent"));
+    commander(QStringLiteral("clique sur Envoyer"));
+    ASSERT_TRUE(attendreQue([&] { return historique().count(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")) == 2; },
+                            QStringLiteral("the second held click")));
+    commander(QStringLiteral("annule"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Annulé : action de page (rien n'a été exécuté)")); },
+                            QStringLiteral("the cancel in the history")));
+    EXPECT_EQ(posts().size(), 1);
+
+    etape(QStringLiteral("« valide le formulaire », « vas-y »: the filled form goes"));
+    commander(QStringLiteral("valide le formulaire"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Feu vert demandé : Valider le formulaire")); },
+                            QStringLiteral("the held submit")))
+        << historique().left(1500).toStdString();
+    commander(QStringLiteral("vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return posts().size() == 2; }, QStringLiteral("the filled form posted")));
+    EXPECT_EQ(posts().last(), QByteArray("ville=lyon"));
+
+    etape(QStringLiteral("« valide le formulaire » on the thank-you page: no form"));
+    ASSERT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) == 0; },
+                            QStringLiteral("the thank-you page shown")));
+    commander(QStringLiteral("valide le formulaire"));
+    ASSERT_TRUE(attendreQue([&] { return historique().count(QStringLiteral("Feu vert demandé : Valider le formulaire")) == 2; },
+                            QStringLiteral("the second held submit")));
+    commander(QStringLiteral("vas-y"));
+    EXPECT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Je ne trouve pas de formulaire sur la page.")); },
+                            QStringLiteral("the no-form sentence")));
+    EXPECT_EQ(posts().size(), 2);
+    photo(QStringLiteral("Navigateur-sans-formulaire"));
+}
+
+} // namespace
