@@ -35,14 +35,16 @@ protected:
         s_site = std::make_unique<wxtest::ServeurOpenAIFactice>();
         s_site->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
             const QByteArray chemin = r.chemin.split('?').value(0);
-            if (chemin == "/form.html" || chemin == "/suite.html")
+            if (chemin == "/form.html" || chemin == "/suite.html" || chemin == "/revue.html")
                 return page(fixture(QString::fromLatin1(chemin.mid(1))));
             if (chemin == "/envoi")
                 return page("<!doctype html><title>Merci</title><h1>Merci</h1>");
+            if (chemin.startsWith("/signal/"))
+                return page("ok");
             return wxtest::ServeurOpenAIFactice::statut(404, "{}");
         };
         // Chromium's sandbox cannot run as root, as on the project's machines.
-        ouvrirCockpit({}, [](wxtest::CockpitReel &c) {
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &c) {
             c.env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         });
     }
@@ -76,6 +78,14 @@ protected:
                 n += qRed(p) > 230 && qAbs(qGreen(p) - 158) < 25 && qBlue(p) < 90;
             }
         return n;
+    }
+    // The bounding box of the pure colour `teinte` on screen (a block of the page); empty when
+    // none shows.
+    QRect bloc(QRgb teinte)
+    {
+        const auto boites = taches(photo(QStringLiteral("attente")), QRect(0, 30, 1440, 770),
+                                   [teinte](QRgb p) { return (p & 0xffffff) == (teinte & 0xffffff); }, 400);
+        return boites.isEmpty() ? QRect() : boites.first();
     }
     // The page's block: pure magenta, which nothing else of the cockpit draws.
     static int magenta(const QImage &image)
@@ -195,6 +205,66 @@ TEST_F(Navigateur, PageActionsWaitForTheGreenLight)
                             QStringLiteral("the no-form sentence")));
     EXPECT_EQ(posts().size(), 2);
     photo(QStringLiteral("Navigateur-sans-formulaire"));
+}
+
+// Review mode: a click chooses the heading, a dictated remark and an edited paragraph are
+// collected, what a page script forges is ignored, and the review reaches Atlas as one prompt.
+TEST_F(Navigateur, AReviewReachesTheAgentAndForgeriesDoNot)
+{
+    etape(QStringLiteral("an agent called Atlas"));
+    c().ctl({QStringLiteral("nommage"), QStringLiteral("Atlas")});
+    c().ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
+    ASSERT_EQ(premierAgentPret(QStringLiteral("Atlas's prompt")), QStringLiteral("Atlas"));
+    const QString session = sessionDe(QStringLiteral("Atlas"));
+
+    etape(QStringLiteral("the page to review, then « active le mode revue »"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/revue.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 255)).isEmpty(); }, QStringLiteral("the heading painted")));
+    commander(QStringLiteral("active le mode revue"));
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/editable") == 1; }, QStringLiteral("the page in review")));
+
+    etape(QStringLiteral("a click on the heading: « Cible : … » and the remark row"));
+    const QRect titre = bloc(qRgb(0, 255, 255));
+    cliquer(titre.center().x(), titre.center().y());
+    // The remark row pushes the page down.
+    ASSERT_TRUE(attendreQue([&] { const QRect r = bloc(qRgb(0, 255, 255)); return !r.isEmpty() && r.top() > titre.top(); },
+                            QStringLiteral("the remark row above the page")));
+    photo(QStringLiteral("Navigateur-revue-cible"));
+
+    etape(QStringLiteral("a dictated remark, then an edited paragraph"));
+    // The noted heading wears the review's amber from then on: the paragraph tells where the page is.
+    const QRect avecCible = bloc(qRgb(255, 255, 0));
+    commander(QStringLiteral("commente la revue navigateur : trop gros"));
+    ASSERT_TRUE(attendreQue([&] { const QRect r = bloc(qRgb(255, 255, 0)); return !r.isEmpty() && r.top() != avecCible.top(); },
+                            QStringLiteral("the remark listed, its row gone")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    const QRect para = bloc(qRgb(255, 255, 0));
+    cliquer(para.right() - 4, para.center().y());
+    touches(QStringLiteral("End"));
+    taper(QStringLiteral(" neuf"));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    photo(QStringLiteral("Navigateur-revue-liste"));
+
+    etape(QStringLiteral("« envoie la revue navigateur a Atlas »: one prompt in its terminal"));
+    commander(QStringLiteral("envoie la revue navigateur a Atlas"));
+    ASSERT_TRUE(attendreQue([&] { return c().octetsLus(session).contains("Applique ces retours"); },
+                            QStringLiteral("the review in Atlas's terminal")))
+        << erreursCockpit().toStdString();
+    const QString lus = QString::fromUtf8(c().octetsLus(session));
+    // The header with the page, the numbered remark, the edit, then the request.
+    const QString tete = QStringLiteral("Revue humaine de ") + adresse("/revue.html") + QStringLiteral(" :\n");
+    const qsizetype debut = lus.indexOf(tete);
+    ASSERT_GE(debut, 0) << lus.toStdString();
+    const QString prompt = lus.mid(debut);
+    EXPECT_TRUE(prompt.startsWith(tete + QStringLiteral("1. [Titre a revoir] trop gros\n✎ ["))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("] remplace « Ancien texte » par « Ancien texte"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral(" »\n\nApplique ces retours dans le code source, puis vérifie le résultat.")))
+        << prompt.toStdString();
+    EXPECT_EQ(prompt.count(QStringLiteral("✎")), 1);
+    EXPECT_FALSE(lus.contains(QStringLiteral("FORGE")));
+    EXPECT_TRUE(attendreQue([&] { return ecranDe(QStringLiteral("Atlas")).contains(QStringLiteral("Revue humaine de")); },
+                            QStringLiteral("the prompt on Atlas's screen")));
+    photo(QStringLiteral("Navigateur-revue-envoyee"));
 }
 
 } // namespace

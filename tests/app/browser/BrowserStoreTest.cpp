@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,119 @@ TEST(StoreNavigateur, OpeningOutsideFallsBackToTheFieldThenTheStartPage)
     store.setUrlField(QStringLiteral("exemple.fr"));
     store.openExternal();
     EXPECT_EQ(ouvertes, (QList<QUrl>{QUrl("https://accueil.test/"), QUrl("https://exemple.fr")}));
+}
+
+// The review's messages count only from the review under way, with its token, and keep to
+// the shapes the page script posts.
+TEST(RevueNavigateur, OnlyTheReviewsOwnMessagesChooseAndEdit)
+{
+    BrowserStore store;
+    VueFactice vue;
+    vue.repondre = false;
+    store.attacher(&vue);
+    store.navigationFinie(QUrl("http://127.0.0.1/p"), "P", false, false);
+    const QVariantMap choix{{"selector", "body>h1"}, {"label", "Titre"}};
+    // Before any review, even a right-looking message does nothing.
+    store.recevoirMessageRevue(choix);
+    EXPECT_FALSE(store.reviewTarget());
+
+    store.setReviewMode(true);
+    const QString jeton = store.jetonRevue();
+    ASSERT_FALSE(jeton.isEmpty());
+    EXPECT_TRUE(vue.scripts.last().contains(jeton));
+    const auto avec = [&](QVariantMap m, const QVariant &j) {
+        m.insert("jeton", j);
+        return m;
+    };
+    struct Cas {
+        const char *nom;
+        QVariantMap message;
+    };
+    const Cas ignores[] = {
+        {"no token", choix},
+        {"another token", avec(choix, "forge")},
+        {"a token that is no text", avec(choix, 42)},
+        {"a selector that is a number", avec({{"selector", 3}, {"label", "x"}}, jeton)},
+        {"no label", avec({{"selector", "body>p"}}, jeton)},
+    };
+    for (const Cas &c : ignores) {
+        store.recevoirMessageRevue(c.message);
+        EXPECT_FALSE(store.reviewTarget()) << c.nom;
+    }
+    // An edit without its "after" is a choice.
+    store.recevoirMessageRevue(avec({{"type", "edit"}, {"selector", "body>p"}, {"label", "P"}, {"before", "a"}}, jeton));
+    EXPECT_EQ(store.reviewTarget(), (BrowserReviewTarget{"body>p", "P"}));
+    EXPECT_TRUE(store.reviewEdits().isEmpty());
+
+    // A new review, a new token: the old one's messages are the page's now.
+    store.setReviewMode(false);
+    store.setReviewMode(true);
+    EXPECT_NE(store.jetonRevue(), jeton);
+    store.recevoirMessageRevue(avec(choix, jeton));
+    EXPECT_FALSE(store.reviewTarget());
+    store.recevoirMessageRevue(avec(choix, store.jetonRevue()));
+    EXPECT_EQ(store.reviewTarget(), (BrowserReviewTarget{"body>h1", "Titre"}));
+}
+
+TEST(RevueNavigateur, NotesAndEditsCollectUntilThePageLoadsAgain)
+{
+    BrowserStore store;
+    VueFactice vue;
+    vue.repondre = false;
+    store.attacher(&vue);
+    store.navigationFinie(QUrl("http://127.0.0.1/p"), "P", false, false);
+    // Off: nothing is kept.
+    store.receiveReviewEdit("body>p", "P", "a", "b");
+    EXPECT_TRUE(store.reviewEdits().isEmpty());
+
+    store.setReviewMode(true);
+    const auto choisir = [&](const QString &sel, const QString &label) {
+        store.recevoirMessageRevue({{"selector", sel}, {"label", label}, {"jeton", store.jetonRevue()}});
+    };
+    store.addReviewNote("sans cible");
+    EXPECT_TRUE(store.reviewNotes().isEmpty());
+    choisir("body>h1", "Titre");
+    store.addReviewNote("   ");
+    EXPECT_TRUE(store.reviewNotes().isEmpty());
+    EXPECT_TRUE(store.reviewTarget()); // a blank remark keeps the target
+    store.addReviewNote("  trop gros \n");
+    ASSERT_EQ(store.reviewNotes().size(), 1);
+    EXPECT_EQ(store.reviewNotes().first().comment, "trop gros");
+    EXPECT_EQ(store.reviewNotes().first().url, "http://127.0.0.1/p");
+    EXPECT_FALSE(store.reviewTarget());
+    EXPECT_TRUE(vue.scripts.last().contains("data-harlune-review-target"));
+
+    // Two edits of one paragraph are one, from before the first to the latest, placed last.
+    store.receiveReviewEdit("body>p", "P", "a", "ab");
+    store.receiveReviewEdit("body>li", "L", "x", "y");
+    store.receiveReviewEdit("body>p", "P", "a", "abc");
+    store.receiveReviewEdit("body>li", "L", "x", "x"); // typed back: ignored, the earlier edit stays
+    ASSERT_EQ(store.reviewEdits().size(), 2);
+    EXPECT_EQ(store.reviewEdits()[0].selector, "body>li");
+    EXPECT_EQ(store.reviewEdits()[1].before, "a");
+    EXPECT_EQ(store.reviewEdits()[1].after, "abc");
+    EXPECT_EQ(store.listeRevue(), "• Titre : trop gros\n✎ L : x → y\n✎ P : a → abc");
+
+    // Off keeps them; the next finished page empties them and, in review mode, reinstalls it.
+    store.setReviewMode(false);
+    EXPECT_EQ(store.reviewNotes().size(), 1);
+    store.setReviewMode(true);
+    const qsizetype avant = vue.scripts.size();
+    store.navigationFinie(QUrl("http://127.0.0.1/p"), "P", false, false);
+    EXPECT_TRUE(store.reviewNotes().isEmpty() && store.reviewEdits().isEmpty());
+    EXPECT_EQ(vue.scripts.size(), avant + 1);
+    EXPECT_TRUE(vue.scripts.last().contains(store.jetonRevue()));
+}
+
+TEST(RevueNavigateur, ThePromptNumbersRemarksThenEdits)
+{
+    const QList<BrowserReviewNote> notes{{QUuid::createUuid(), "u", "s1", "Titre", "trop gros"},
+                                         {QUuid::createUuid(), "u", "s2", "Bouton", "en bleu"}};
+    const QList<BrowserReviewEdit> edits{{QUuid::createUuid(), "u", "s3", "Para", "Ancien", "Neuf"}};
+    EXPECT_EQ(RevuePrompt::make(notes, edits, "http://h/p"),
+              "Revue humaine de http://h/p :\n1. [Titre] trop gros\n2. [Bouton] en bleu\n"
+              "✎ [Para] remplace « Ancien » par « Neuf »\n\nApplique ces retours dans le code source, puis vérifie le résultat.");
+    EXPECT_TRUE(RevuePrompt::make(notes, {}, QString()).startsWith("Revue humaine de page courante :\n"));
 }
 
 } // namespace
