@@ -3,6 +3,7 @@
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -265,6 +266,71 @@ TEST_F(Navigateur, AReviewReachesTheAgentAndForgeriesDoNot)
     EXPECT_TRUE(attendreQue([&] { return ecranDe(QStringLiteral("Atlas")).contains(QStringLiteral("Revue humaine de")); },
                             QStringLiteral("the prompt on Atlas's screen")));
     photo(QStringLiteral("Navigateur-revue-envoyee"));
+}
+
+// A local site reads its neighbour and nothing above its folder; a link to a new window opens
+// in place; an agent's xdg-open of a web address comes to the card; and without any model a
+// question about the page shows its raw text.
+TEST_F(Navigateur, LocalPagesNewWindowsAndAgentsOpenInTheCard)
+{
+    etape(QStringLiteral("a local site: its image loads, ../secret.txt does not"));
+    const QString site = c().maison + QStringLiteral("/projet/site");
+    ASSERT_TRUE(QDir().mkpath(site));
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(logo.save(site + QStringLiteral("/logo.png")));
+    wxtest::ecrireFichier(c().maison + QStringLiteral("/projet/secret.txt"), "le secret");
+    const QString signal = s_site->racine() + QStringLiteral("/signal/");
+    wxtest::ecrireFichier(site + QStringLiteral("/index.html"),
+                          ("<!doctype html><meta charset=utf-8><title>Site local</title><body style='margin:0'>"
+                           "<img src='logo.png' width=200 height=200 onload=\"fetch('" + signal + "image')\">"
+                           "<script>fetch('../secret.txt').then(function(r){return r.ok?r.text():Promise.reject();})"
+                           ".then(function(t){fetch('" + signal + "lu?'+encodeURIComponent(t));},"
+                           "function(){fetch('" + signal + "refuse');});</script>")
+                              .toUtf8());
+    const auto local = c().appel({QStringLiteral("ouvrir_web"), site + QStringLiteral("/index.html")});
+    ASSERT_EQ(local.code, 0) << local.texte.toStdString();
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/image") == 1; }, QStringLiteral("the neighbour image loaded")))
+        << erreursCockpit().toStdString();
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/refuse") == 1; }, QStringLiteral("the secret refused")));
+    for (const auto &r : s_site->requetes())
+        EXPECT_FALSE(r.chemin.startsWith("/signal/lu")) << r.chemin.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 0, 255)).isEmpty(); }, QStringLiteral("the image on screen")));
+    photo(QStringLiteral("Navigateur-site-local"));
+
+    etape(QStringLiteral("a link to a new window: the page loads in the card"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the link painted")));
+    // The review of the case before is still on, where a click chooses: its amber button ends it.
+    const auto boutonRevue = [&] {
+        const auto boites = taches(photo(QStringLiteral("attente")), QRect(0, 30, 1440, 300), [](QRgb p) {
+            return qRed(p) > 235 && qGreen(p) > 150 && qGreen(p) < 215 && qBlue(p) > 90 && qBlue(p) < 175;
+        }, 200);
+        return boites.isEmpty() ? QRect() : boites.first();
+    };
+    ASSERT_TRUE(attendreQue([&] { return !boutonRevue().isEmpty(); }, QStringLiteral("the review button lit")));
+    const QRect revue = boutonRevue();
+    cliquer(revue.center().x(), revue.center().y());
+    ASSERT_TRUE(attendreQue([&] { return boutonRevue().isEmpty(); }, QStringLiteral("the review off")));
+    const int suites = requetes("GET", "/suite.html");
+    const QRect lien = bloc(qRgb(0, 255, 0));
+    cliquer(lien.center().x(), lien.center().y());
+    ASSERT_TRUE(attendreQue([&] { return requetes("GET", "/suite.html") == suites + 1; }, QStringLiteral("the new window's page")));
+    ASSERT_TRUE(attendreQue([&] { return bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the page replaced in place")));
+
+    etape(QStringLiteral("an agent's xdg-open of a web address: in the card"));
+    const auto ouvert = c().appel({QStringLiteral("ouvrir"), QStringLiteral("--cwd"), c().maison, QStringLiteral("--"),
+                                   adresse("/form.html")});
+    EXPECT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the form back in the card")));
+
+    etape(QStringLiteral("« que dit la page ? » without any model: the raw text"));
+    commander(QStringLiteral("que dit la page ?"));
+    ASSERT_TRUE(attendreQue([&] { return c().historique().join(u'\n').contains(QStringLiteral("✓ Lecture : 127.0.0.1")); },
+                            QStringLiteral("the reading in the history")))
+        << c().historique().join(u'\n').left(1500).toStdString();
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the reading card at rest")));
+    photo(QStringLiteral("Navigateur-lecture-brute"));
 }
 
 } // namespace
