@@ -1,5 +1,6 @@
 #include "browser/LecturePage.h"
 
+#include "brains/JSONExtract.h"
 #include "shell/Traduction.h"
 
 #include <QJsonArray>
@@ -75,30 +76,11 @@ namespace ExtractionParser {
 
 std::optional<QString> jsonObjectSubstring(const QString &texte)
 {
+    // From the first brace: a later object is never tried when that one does not close.
     const qsizetype debut = texte.indexOf(u'{');
     if (debut < 0)
         return std::nullopt;
-    int profondeur = 0;
-    bool dansChaine = false, echappe = false;
-    for (qsizetype i = debut; i < texte.size(); ++i) {
-        const QChar c = texte.at(i);
-        if (dansChaine) {
-            if (echappe)
-                echappe = false;
-            else if (c == u'\\')
-                echappe = true;
-            else if (c == u'"')
-                dansChaine = false;
-            continue;
-        }
-        if (c == u'"')
-            dansChaine = true;
-        else if (c == u'{')
-            ++profondeur;
-        else if (c == u'}' && --profondeur == 0)
-            return texte.mid(debut, i - debut + 1);
-    }
-    return std::nullopt;
+    return JSONExtract::firstBalanced(texte.mid(debut), QStringLiteral("{"), QStringLiteral("}"));
 }
 
 std::optional<ExtractionResult> parse(const QString &reponse)
