@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QVariantMap>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 
 namespace {
 
@@ -150,6 +151,9 @@ QCoro::Task<std::optional<QString>> BrowserStore::runScript(QString script)
     if (!m_webView)
         co_return std::nullopt;
     Promesse<QVariant> valeur;
+    // A page that never answers (a script stuck in a loop) gives nothing rather than a wait
+    // without end; the first of the two wins.
+    QTimer::singleShot(delaiScript, this, [valeur] { valeur.tenir(QVariant()); });
     m_webView->evaluer(script, [valeur](const QVariant &v) { valeur.tenir(v); });
     co_return texteDe(co_await valeur);
 }

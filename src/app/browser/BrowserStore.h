@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -96,6 +97,9 @@ public:
     void navigationEchouee(const QString &description);
     // Stopped or abandoned for another page: no error line.
     void navigationArretee(const QUrl &url, const QString &titre, bool arriere, bool avant);
+
+    // How long a page script may take before it counts as failed.
+    std::chrono::milliseconds delaiScript{15000};
 
     // Opens a URL with the system (the open-outside button); tests replace it.
     std::function<void(const QUrl &)> ouvrirDehors;

@@ -5,6 +5,7 @@
 #include "browser/BrowserStore.h"
 #include "scenes/TuilesStore.h"
 #include "hermes/PosteChatHermes.h"
+#include "integrations/SuiviLinear.h"
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
 #include "background/VeilleWatch.h"
@@ -79,7 +80,6 @@ concept AVenir = UnDe<T,
                       I::BasculerCerveau,
                       I::Musique,
                       I::ChoisirTheme, I::ChoisirAmbiance,
-                      I::MesIssues,
                       I::ApprisCetteNuit, I::QuotasRestants,
                       I::CerveauCourant,
                       I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
@@ -643,6 +643,16 @@ struct VoixADE::Executeur {
         const QString ligne = MissionsVoix::ligneBlocages(app);
         app.addHistory(QStringLiteral("•"), ligne);
         dire(ligne);
+    }
+
+    // ---- The user's issues: said from what is known, then refreshed for the next time.
+    void operator()(const I::MesIssues &)
+    {
+        SuiviLinear &suivi = app.orchestrator().linear();
+        app.showToast(IssuesParlees::toast(suivi.linearIssues));
+        dire(IssuesParlees::phrase(suivi.linearIssues, 5));
+        if (Integrations::configuredServices().contains(Integrations::IntegrationService::linear))
+            suivi.refreshLinearIssues();
     }
 
     // ---- The browser's review.

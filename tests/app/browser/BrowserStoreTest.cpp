@@ -171,6 +171,15 @@ TEST(StoreNavigateur, ScriptsGiveTextOrNothing)
         store.attacher(&vue);
         EXPECT_EQ(QCoro::waitFor(store.runScript(QStringLiteral("1"))), c.attendu) << c.nom;
     }
+    // A page that never answers: nothing, once the script's time is up.
+    {
+        BrowserStore store;
+        VueFactice vue;
+        vue.repondre = false;
+        store.delaiScript = std::chrono::milliseconds(1);
+        store.attacher(&vue);
+        EXPECT_EQ(QCoro::waitFor(store.runScript(QStringLiteral("while(true){}"))), std::nullopt);
+    }
     BrowserStore sansVue;
     EXPECT_EQ(QCoro::waitFor(sansVue.runScript(QStringLiteral("1"))), std::nullopt);
     EXPECT_EQ(QCoro::waitFor(sansVue.pageText(100)), QString());
