@@ -56,7 +56,11 @@ std::optional<QUrl> BrowserStore::normalized(const QString &texte)
 
 QString BrowserStore::truncate(const QString &texte, int limit)
 {
-    const QString t = texte.trimmed();
+    const QString entier = texte.trimmed();
+    // A page of many megabytes is looked at no further than its first characters can reach.
+    const qsizetype borne = qsizetype(limit) * 8 + 64;
+    const bool tropLong = entier.size() > borne;
+    const QString t = tropLong ? entier.left(borne) : entier;
     // Counted in characters as the user sees them: stop at the limit's boundary.
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, t);
     int compte = 0;
@@ -66,7 +70,7 @@ QString BrowserStore::truncate(const QString &texte, int limit)
     while (compte < limit) {
         const qsizetype suivant = graphemes.toNextBoundary();
         if (suivant < 0)
-            return t;
+            break;
         if (suivant - fin == 1 && t.at(fin) == u' ') {
             derniereEspace = fin;
             rangEspace = compte;
@@ -74,8 +78,8 @@ QString BrowserStore::truncate(const QString &texte, int limit)
         fin = suivant;
         ++compte;
     }
-    if (fin >= t.size())
-        return t;
+    if (fin >= t.size() && !tropLong)
+        return entier;
     const qsizetype coupe = derniereEspace >= 0 && rangEspace > limit - 200 ? derniereEspace : fin;
     return t.left(coupe) + QStringLiteral(" […]");
 }

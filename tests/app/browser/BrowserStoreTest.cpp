@@ -91,6 +91,8 @@ TEST(CoupeNavigateur, LongTextsAreCutAtALateSpaceWithTheMark)
         {"exactly the limit stays whole", QString(50, u'x'), 50, QString(50, u'x')},
         {"a line end is no space to cut at", QString(100, u'a') + u'\n' + QString(100, u'b'), 150,
          (QString(100, u'a') + u'\n' + QString(100, u'b')).left(150) + QStringLiteral(" […]")},
+        {"fifty megabytes are cut like any long text", QString(50 * 1024 * 1024, u'x'), 20000,
+         QString(20000, u'x') + QStringLiteral(" […]")},
         // "é" written as e and a combining accent is one character.
         {"characters as the user sees them", QString(10, u'x') + QStringLiteral("e\u0301e\u0301e\u0301"), 12,
          QString(10, u'x') + QStringLiteral("e\u0301e\u0301 […]")},
