@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QJsonDocument>
 
+#include <csignal>
+
 // A user opens a local shop page in the cockpit's browser card, an agent photographs it, and
 // a picture written outside the home is refused. The pages come from a server of the test on
 // 127.0.0.1, which logs every request and its body.
@@ -331,6 +333,48 @@ TEST_F(Navigateur, LocalPagesNewWindowsAndAgentsOpenInTheCard)
         << c().historique().join(u'\n').left(1500).toStdString();
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the reading card at rest")));
     photo(QStringLiteral("Navigateur-lecture-brute"));
+}
+
+// The page's render process killed: the card says so on its error line, and the cockpit
+// goes on answering.
+TEST_F(Navigateur, AKilledPageIsSaidAndTheCockpitGoesOn)
+{
+    etape(QStringLiteral("kill -9 of the page's render process"));
+    // The engine's processes under the cockpit, each with its parent; a renderer is forked from a
+    // zygote, so it is the engine process whose parent is one too.
+    QHash<qint64, qint64> parents;
+    QList<qint64> trouves{c().cockpit.processId()};
+    const auto moteur = [](qint64 pid) {
+        QFile ligne(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return ligne.open(QIODevice::ReadOnly) && ligne.readAll().contains("QtWebEngineProcess");
+    };
+    for (int tour = 0; tour < 4; ++tour)
+        for (const QString &nom : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool ok = false;
+            const qint64 pid = nom.toLongLong(&ok);
+            if (!ok || trouves.contains(pid))
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const qint64 parent = stat.readAll().split(')').value(1).trimmed().split(' ').value(1).toLongLong();
+            if (trouves.contains(parent)) {
+                trouves << pid;
+                parents.insert(pid, parent);
+            }
+        }
+    qint64 rendu = 0;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it)
+        if (moteur(it.key()) && moteur(it.value()))
+            rendu = it.key();
+    ASSERT_NE(rendu, 0) << "no render process under the cockpit";
+    const QImage avant = photo(QStringLiteral("attente"));
+    ASSERT_EQ(::kill(pid_t(rendu), SIGKILL), 0);
+    EXPECT_TRUE(attendreDessin(avant, QRect(0, 30, 1440, 770), QStringLiteral("the card telling the page is gone")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    photo(QStringLiteral("Navigateur-rendu-tue"));
+    const auto etat = c().appel({QStringLiteral("etat")});
+    EXPECT_EQ(etat.code, 0) << etat.texte.toStdString();
 }
 
 } // namespace
