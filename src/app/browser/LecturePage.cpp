@@ -24,6 +24,13 @@ std::optional<QJsonObject> objetJSON(const QString &reponse)
     return doc.object();
 }
 
+// The user's request, trimmed; `defaut` when nothing is left of it.
+QString demandeOu(const QString &request, const QString &defaut)
+{
+    const QString t = request.trimmed();
+    return t.isEmpty() ? defaut : t;
+}
+
 QString stringValue(const QJsonValue &v)
 {
     if (v.isString())
@@ -53,9 +60,7 @@ namespace ExtractionPrompt {
 
 QString make(const QString &requestBrute, const QString &pageText)
 {
-    QString request = requestBrute.trimmed();
-    if (request.isEmpty())
-        request = QStringLiteral("Résume l'essentiel de la page.");
+    const QString request = demandeOu(requestBrute, QStringLiteral("Résume l'essentiel de la page."));
     return QStringLiteral("Tu lis le texte brut d'une page web. Demande de l'utilisateur : « ") + request
            + QStringLiteral(" »\n\n"
                             "Réponds UNIQUEMENT par un objet JSON de cette forme EXACTE, sans texte ni balise autour :\n"
@@ -113,9 +118,7 @@ namespace PageLocatePrompt {
 
 QString make(const QString &requestBrute, const QString &inventory)
 {
-    QString request = requestBrute.trimmed();
-    if (request.isEmpty())
-        request = QStringLiteral("l'élément demandé");
+    const QString request = demandeOu(requestBrute, QStringLiteral("l'élément demandé"));
     return QStringLiteral("Une action a DÉJÀ été autorisée sur une page web : « ") + request
            + QStringLiteral(" ».\nVoici la liste des éléments interactifs de la page, au format JSON\n"
                             "(i = index, tag = balise, ty = type d'input, t = texte visible) :\n")

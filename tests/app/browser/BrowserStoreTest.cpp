@@ -215,13 +215,21 @@ TEST(StoreNavigateur, OpeningOutsideFallsBackToTheFieldThenTheStartPage)
 
 // The review's messages count only from the review under way, with its token, and keep to
 // the shapes the page script posts.
-TEST(RevueNavigateur, OnlyTheReviewsOwnMessagesChooseAndEdit)
-{
+// A store with a page shown in a view that keeps the scripts it is given.
+class RevueNavigateur : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vue.repondre = false;
+        store.attacher(&vue);
+        store.navigationFinie(QUrl("http://127.0.0.1/p"), "P", false, false);
+    }
     BrowserStore store;
     VueFactice vue;
-    vue.repondre = false;
-    store.attacher(&vue);
-    store.navigationFinie(QUrl("http://127.0.0.1/p"), "P", false, false);
+};
+
+TEST_F(RevueNavigateur, OnlyTheReviewsOwnMessagesChooseAndEdit)
+{
     const QVariantMap choix{{"selector", "body>h1"}, {"label", "Titre"}};
     // Before any review, even a right-looking message does nothing.
     store.recevoirMessageRevue(choix);
@@ -265,13 +273,8 @@ TEST(RevueNavigateur, OnlyTheReviewsOwnMessagesChooseAndEdit)
     EXPECT_EQ(store.reviewTarget(), (BrowserReviewTarget{"body>h1", "Titre"}));
 }
 
-TEST(RevueNavigateur, NotesAndEditsCollectUntilThePageLoadsAgain)
+TEST_F(RevueNavigateur, NotesAndEditsCollectUntilThePageLoadsAgain)
 {
-    BrowserStore store;
-    VueFactice vue;
-    vue.repondre = false;
-    store.attacher(&vue);
-    store.navigationFinie(QUrl("http://127.0.0.1/p"), "P", false, false);
     // Off: nothing is kept.
     store.receiveReviewEdit("body>p", "P", "a", "b");
     EXPECT_TRUE(store.reviewEdits().isEmpty());
@@ -315,7 +318,7 @@ TEST(RevueNavigateur, NotesAndEditsCollectUntilThePageLoadsAgain)
     EXPECT_TRUE(vue.scripts.last().contains(store.jetonRevue()));
 }
 
-TEST(RevueNavigateur, ThePromptNumbersRemarksThenEdits)
+TEST(PromptRevueNavigateur, NumbersRemarksThenEdits)
 {
     const QList<BrowserReviewNote> notes{{QUuid::createUuid(), "u", "s1", "Titre", "trop gros"},
                                          {QUuid::createUuid(), "u", "s2", "Bouton", "en bleu"}};
