@@ -94,7 +94,7 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
     ASSERT_TRUE(attendreQue([] { return historique().count(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")) == 2; },
                             QStringLiteral("the second held click")));
     commander(QStringLiteral("vas-y"));
-    ASSERT_TRUE(attendreQue([] { return requetes("/signal/clic-envoyer") == 1; }, QStringLiteral("the send button clicked")));
+    ASSERT_TRUE(attendreQue([] { return requetes("/signal/clic-envoyer") >= 1; }, QStringLiteral("the send button clicked")));
     EXPECT_TRUE(attendreQue([] {
         return historique().contains(QStringLiteral("Action de page réussie (repérage assisté) : Cliquer sur « envoyer »"));
     }, QStringLiteral("the assisted success")));
@@ -117,6 +117,8 @@ TEST_F(NavigateurCerveau, TheModelLocatesOnlyWhatWasApprovedAndReadsThePage)
     EXPECT_TRUE(prompt.endsWith(QStringLiteral("\n--- FIN DU TEXTE ---")));
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the reading card at rest")));
     photo(QStringLiteral("NavigateurCerveau-lecture"));
+    // Long after it, the send button's handler has still run once: the button was pressed once.
+    EXPECT_EQ(requetes("/signal/clic-envoyer"), 1);
 }
 
 } // namespace

@@ -9,14 +9,17 @@ const char *const documents =
     "function docs(d,l){l.push(d);var f=d.querySelectorAll('iframe');for(var i=0;i<f.length;i++){try{"
     "var c=f[i].contentDocument;if(c)docs(c,l);}catch(e){}}return l;}";
 
-// What a user does to an element: scrolled to, focused when a field, then pressed.
+// What a user does to an element: scrolled to, focused when a field, then pressed. The click
+// itself is the element's own click() where it has one: dispatching a click event as well
+// would run its handler twice (a form sent twice, a button pressed twice).
 const char *const presser =
     "function presser(h){try{h.scrollIntoView({block:'center'});}catch(e){}var t=(h.tagName||'').toLowerCase();"
     "var ce=h.getAttribute&&h.getAttribute('contenteditable');if(t==='input'||t==='textarea'||t==='select'||"
     "(ce!==null&&ce!==undefined&&ce!=='false')){try{h.focus();}catch(e){}}var w=(h.ownerDocument&&"
-    "h.ownerDocument.defaultView)||window;['pointerdown','mousedown','pointerup','mouseup','click'].forEach("
+    "h.ownerDocument.defaultView)||window;var clic=typeof h.click==='function';"
+    "['pointerdown','mousedown','pointerup','mouseup'].concat(clic?[]:['click']).forEach("
     "function(n){try{h.dispatchEvent(new MouseEvent(n,{bubbles:true,cancelable:true,view:w}));}catch(e){}});"
-    "try{if(typeof h.click==='function')h.click();}catch(e){}return 'ok';}";
+    "try{if(clic)h.click();}catch(e){}return 'ok';}";
 
 const char *const etiquette =
     "function etiquette(e){var c=[e.innerText,e.value,e.getAttribute('aria-label'),e.getAttribute('placeholder'),"
