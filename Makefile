@@ -30,6 +30,7 @@ run: build
 	  export QT_QPA_PLATFORM=offscreen; \
 	fi; \
 	scripts/install-desktop-entry "$(CURDIR)/$(BUILD)/bin/wexmoor" >/dev/null 2>&1 || true; \
+	if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi; \
 	exec $(BUILD)/bin/wexmoor
 
 test: build

@@ -1,3 +1,5 @@
+#include "browser/BrancherNavigateur.h"
+#include "browser/moteur/Navigateur.h"
 #include "door/BudgetPorte.h"
 #include "door/PorteApplication.h"
 #include "mainwindow/VueRacine.h"
@@ -49,7 +51,10 @@ int lancer(int argc, char **argv)
     const QString dossierEtat = StateDirectory::url();
     verrouTenu = Demarrage::prendreVerrou(dossierEtat, liens);
 
+    // The web engine's shared graphics context and our local-page scheme come before the app.
+    Navigateur::preparerMoteur();
     QGuiApplication app(argc, argv);
+    Navigateur::enregistrerTypes();
     // Tools the login shell's PATH holds count once it has answered; until then the fixed
     // places and our own PATH do.
     RechercheOutil::demarrerCheminConnexion([] { CacheDisponibiliteCLI::partage().oublier(); });
@@ -76,6 +81,7 @@ int lancer(int argc, char **argv)
                                                              const QString &home) {
         PreConfiance::accorder(cli, dossier, home);
     };
+    BrancherNavigateur::brancher(etat);
     // The control door opens with the root view's set-up and closes at its teardown.
     PorteApplication porte(etat);
     VueRacine vueRacine(etat, {.demarrer = [&porte] { porte.demarrerPorte(); },

@@ -7,6 +7,7 @@
 #include "missions/FileApprobations.h"
 #include "orchestrator/Orchestrator.h"
 
+#include "browser/ActionsPage.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/FondsCanvas.h"
 #include "canvas/ModeleNotes.h"
@@ -107,6 +108,8 @@ void ControleurCanvas::setApp(AppState *app)
                 << connect(&app->ledgerPorte(), &LedgerPorte::noeudMasqueChanged, this,
                            &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->mcpCockpit(), &CockpitMCP::pendingToolChanged, this, &ControleurCanvas::rafraichirAttentes)
+                << connect(&ActionsPage::de(*app), &ActionsPage::pendingPageActionChanged, this,
+                           &ControleurCanvas::rafraichirAttentes)
                 << connect(&app->fenetres(), &FenetresStore::fenetresChanged, this,
                            &ControleurCanvas::fenetresAgentsChanged)
                 << connect(&app->terminaux(), &TerminauxStore::surfacesMonteesChanged, this, [this] {

@@ -99,6 +99,7 @@ public:
     ReponsePorte nommerZonePorte(const QString &nom, const QString &cible) override;
     ReponsePorte postitPorte(const QString &texte) override;
     ReponsePorte capturePorte(const QString &cible, const QString &chemin, bool enLigne) override;
+    void captureWebPorte(const QString &chemin, bool enLigne, Repondre repondre) override;
 
     bool fermerNoeud(const QString &id);
     QString nomLisibleFenetre(const QString &id);

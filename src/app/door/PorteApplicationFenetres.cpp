@@ -4,6 +4,8 @@
 
 #include "app/door/CaptureCalcul.h"
 #include "aviary/OperationsDocuments.h"
+#include "browser/BrancherNavigateur.h"
+#include "browser/BrowserStore.h"
 #include "missions/MissionActions.h"
 #include "missions/MissionStore.h"
 #include "app/door/EtiquettesCalcul.h"
@@ -447,6 +449,24 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
     if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") || png.isEmpty())
         return ReponsePorte::echec(QStringLiteral("Le rendu de la fenêtre a échoué."));
     return livrerPNG(png, QString(), chemin, enLigne, QStringLiteral("capture"));
+}
+
+void PorteApplication::captureWebPorte(const QString &chemin, bool enLigne, Repondre repondre)
+{
+    VueWeb *vue = BrancherNavigateur::browser(m_etat).webView();
+    if (!vue) {
+        repondre(ReponsePorte::echec(
+            QStringLiteral("Aucun navigateur ouvert sur le canvas. Dites « ouvre une page » d'abord.")));
+        return;
+    }
+    const QImage image = vue->photographier();
+    QByteArray png;
+    QBuffer tampon(&png);
+    if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") || png.isEmpty()) {
+        repondre(ReponsePorte::echec(QStringLiteral("Le navigateur n'a pas rendu d'image.")));
+        return;
+    }
+    repondre(livrerPNG(png, QStringLiteral("web"), chemin, enLigne, QStringLiteral("capture_web")));
 }
 
 ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &cible, const QString &cheminDemande,

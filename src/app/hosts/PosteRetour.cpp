@@ -1,5 +1,6 @@
 #include "hosts/PosteRetour.h"
 
+#include "browser/BrancherNavigateur.h"
 #include "files/voix/CrochetsFichiers.h"
 #include "hosts/PorteurRetour.h"
 #include "kit/transfer/BecqueeRetour.h"
@@ -103,8 +104,9 @@ void PosteRetour::ouvrirEnGrand(const QUrl &url)
         m_app.crochetsFichiers().montrerEnTexte(chemin);
         return;
     }
-    // Web pages too go to the desktop's browser until the cockpit has one of its own.
-    OuvreurFichiers::ouvrir(chemin);
+    // Web pages show in the cockpit's browser; anything else in the desktop's application.
+    if (!BrancherNavigateur::ouvrirPageEnGrand(m_app, QUrl::fromLocalFile(chemin)))
+        OuvreurFichiers::ouvrir(chemin);
 }
 
 void PosteRetour::echouerRetour(const QString &sessionId, const QString &nom, const QString &cause)

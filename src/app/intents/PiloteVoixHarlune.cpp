@@ -1,5 +1,6 @@
 #include "intents/PiloteVoixHarlune.h"
 
+#include "browser/BrancherNavigateur.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/SourcesCanvas.h"
 #include "door/PorteApplication.h"
@@ -107,7 +108,7 @@ std::optional<QString> PiloteVoixHarlune::executer(const IntentionHarlune &inten
                        },
                        [&](const I::OuvrirWeb &c) {
                            // Not when no page could open.
-                           if (!c.externe && reponse)
+                           if (!c.externe && reponse && !c.cible.trimmed().isEmpty())
                                geste = GesteBrevet::webOuvert;
                        },
                        [&](const I::Lire &) { geste = GesteBrevet::ecranLu; },
@@ -142,8 +143,9 @@ std::optional<QString> PiloteVoixHarlune::appliquer(const IntentionHarlune &inte
                     return ComptesRendusHarlune::scene(app.geo().sceneCourante().libelle());
                 return ComptesRendusHarlune::sceneIntrouvable(nom, app.libellesScenes());
             },
-            // Pages belong to a subsystem that is not in the cockpit yet.
-            [&](const I::OuvrirWeb &) -> std::optional<QString> { return std::nullopt; },
+            [&](const I::OuvrirWeb &c) -> std::optional<QString> {
+                return BrancherNavigateur::ouvrirWeb(app, c.cible, c.externe);
+            },
             [&](const I::OuvrirAgent &c) -> std::optional<QString> {
                 const auto cli = PorteApplication::cliNomme(c.cli);
                 // The host wins over the folder, which is then ignored.

@@ -103,3 +103,25 @@ QString toast(const QList<HistoryEntry> &historique)
 }
 
 } // namespace JournalParle
+
+namespace IssuesParlees {
+
+QString toast(const QList<Integrations::LinearIssueSummary> &issues)
+{
+    if (issues.isEmpty())
+        return L(QStringLiteral("Linear — aucune issue"));
+    return Lf(QStringLiteral("Linear · %lld — %@ %@"), qint64(issues.size()), issues.first().identifier,
+              issues.first().title);
+}
+
+QString phrase(const QList<Integrations::LinearIssueSummary> &issues, int max)
+{
+    if (issues.isEmpty())
+        return L(QStringLiteral("Aucune issue Linear ouverte."));
+    QStringList parties;
+    for (const auto &i : issues.mid(0, max))
+        parties << Lf(QStringLiteral("%@ %@, en %@"), i.identifier, i.title, i.stateName);
+    return Lf(QStringLiteral("%lld issues. "), qint64(issues.size())) + parties.join(QStringLiteral(". ")) + u'.';
+}
+
+} // namespace IssuesParlees

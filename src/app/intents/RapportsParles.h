@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integrations/Integrations.h"
 #include "missions/ActionEnAttente.h"
 #include "shell/LogLine.h"
 
@@ -23,3 +24,9 @@ QStringList dernieres(const QList<HistoryEntry> &historique, int max);
 QString phrase(const QList<HistoryEntry> &historique, int max);
 QString toast(const QList<HistoryEntry> &historique);
 } // namespace JournalParle
+
+// The user's open issues of the tracker, in a toast and spoken.
+namespace IssuesParlees {
+QString toast(const QList<Integrations::LinearIssueSummary> &issues);
+QString phrase(const QList<Integrations::LinearIssueSummary> &issues, int max);
+} // namespace IssuesParlees

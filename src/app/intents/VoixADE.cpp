@@ -1,7 +1,11 @@
 #include "intents/VoixADE.h"
 
 #include "aviary/OperationsDocuments.h"
+#include "browser/BrancherNavigateur.h"
+#include "browser/BrowserStore.h"
+#include "scenes/TuilesStore.h"
 #include "hermes/PosteChatHermes.h"
+#include "integrations/SuiviLinear.h"
 #include "background/JobsRunner.h"
 #include "background/RelaisRunner.h"
 #include "background/VeilleWatch.h"
@@ -75,10 +79,8 @@ template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
 // The cases whose operations belong to subsystems that are not in the cockpit yet.
 template <class T>
 concept AVenir = UnDe<T,
-                      I::Musique, I::CommenterRevueNavigateur, I::EnvoyerRevueNavigateur,
+                      I::Musique,
                       I::ChoisirTheme, I::ChoisirAmbiance,
-                      I::MesIssues,
-                      I::ActiverRevueNavigateur,
                       I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
 bool estMotAnnuler(const QString &texte)
@@ -690,6 +692,49 @@ struct VoixADE::Executeur {
         const QString ligne = MissionsVoix::ligneBlocages(app);
         app.addHistory(QStringLiteral("•"), ligne);
         dire(ligne);
+    }
+
+    // ---- The user's issues: said from what is known, then refreshed for the next time.
+    void operator()(const I::MesIssues &)
+    {
+        SuiviLinear &suivi = app.orchestrator().linear();
+        app.showToast(IssuesParlees::toast(suivi.linearIssues));
+        dire(IssuesParlees::phrase(suivi.linearIssues, 5));
+        if (Integrations::configuredServices().contains(Integrations::IntegrationService::linear))
+            suivi.refreshLinearIssues();
+    }
+
+    // ---- The browser's review.
+    void operator()(const I::ActiverRevueNavigateur &)
+    {
+        if (!app.tuiles().browserVisible()) {
+            dire(L(QStringLiteral("Ouvrez d'abord une page dans le navigateur.")));
+            return;
+        }
+        BrancherNavigateur::browser(app).setReviewMode(true);
+        dire(L(QStringLiteral("Mode revue activé. Cliquez ou sélectionnez un élément, puis dictez votre remarque.")));
+    }
+    void operator()(const I::CommenterRevueNavigateur &c)
+    {
+        BrowserStore &b = BrancherNavigateur::browser(app);
+        if (!b.reviewMode())
+            return dire(L(QStringLiteral("Activez d'abord la revue du navigateur.")));
+        if (!b.reviewTarget())
+            return dire(L(QStringLiteral("Sélectionnez d'abord un élément dans la page.")));
+        if (c.texte.isEmpty())
+            return dire(L(QStringLiteral("Quelle remarque dois-je ajouter ?")));
+        b.addReviewNote(c.texte);
+        dire(L(QStringLiteral("Remarque ajoutée à la revue.")));
+    }
+    void operator()(const I::EnvoyerRevueNavigateur &c)
+    {
+        const BrowserStore &b = BrancherNavigateur::browser(app);
+        if (!b.reviewMode())
+            return dire(L(QStringLiteral("Aucune revue navigateur active.")));
+        if (b.reviewNotes().isEmpty() && b.reviewEdits().isEmpty())
+            return dire(L(QStringLiteral("La revue est vide.")));
+        BrancherNavigateur::sendBrowserReview(app, b.reviewNotes(), b.reviewEdits(),
+                                              c.nom.isEmpty() ? std::nullopt : std::optional(c.nom));
     }
 
     // ---- The journal.

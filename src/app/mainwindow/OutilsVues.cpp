@@ -1,6 +1,8 @@
 #include "mainwindow/OutilsVues.h"
 
 #include "background/ModeleRapportNuit.h"
+#include "browser/AccesPage.h"
+#include "browser/ActionsPage.h"
 #include "aviary/ModeleVoliere.h"
 #include "background/ModelesFond.h"
 #include "console/ConsoleVoix.h"
@@ -293,6 +295,7 @@ void enregistrer()
     qmlRegisterType<ModeleRappelsBord>("Wexmoor.Canvas", 1, 0, "ModeleRappelsBord");
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterType<SourceVoliere>("Wexmoor.Voliere", 1, 0, "SourceVoliere");
+    qmlRegisterType<AccesPage>("Wexmoor.Navigateur", 1, 0, "AccesPage");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
         QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
         return &FicheRecette::partage();

@@ -10,6 +10,7 @@
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "scenes/ScenesDistantes.h"
 #include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
@@ -103,6 +104,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.planAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
     operations.ouvrirSelecteurPlan = [&app] { OperationsFenetres::basculerSelecteurPlan(app, true); };
     operations.ouvrirVoliere = [&app] { OperationsFenetres::basculerVoliere(app, true); };
+    operations.ouvrirNavigateur = [&app] { TuilesUtilitaires::setBrowser(app, true); };
     operations.basculerStage = [&app] {
         if (app.fenetres().stageActif())
             StageFenetres::sortirDuStage(app);
@@ -316,6 +318,7 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::nouvelleSceneDossier:
     case Simple::ouvrirDocument:
     case Simple::ouvrirVoliere:
+    case Simple::ouvrirNavigateur:
         return true;
     default:
         return false;
@@ -432,6 +435,10 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::ouvrirVoliere:
         if (operations.ouvrirVoliere)
             operations.ouvrirVoliere();
+        break;
+    case Simple::ouvrirNavigateur:
+        if (operations.ouvrirNavigateur)
+            operations.ouvrirNavigateur();
         break;
     default:
         break;

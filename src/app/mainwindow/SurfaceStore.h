@@ -52,6 +52,7 @@ public:
         std::function<void()> ouvrirSelecteurPlan;
         std::function<void()> basculerStage;
         std::function<void()> ouvrirVoliere;
+        std::function<void()> ouvrirNavigateur;
         std::function<void(const QString &texte)> submit;
         std::function<void(const QString &sceneId)> allerScene;
         std::function<void()> ouvrirGalerieScenes;

@@ -15,6 +15,7 @@
 #include "brains/WarmRouter.h"
 #include "door/PorteApplication.h"
 #include "forge/ForgeMissions.h"
+#include "browser/ActionsPage.h"
 #include "hosts/HotesStore.h"
 #include "integrations/SuiviLinear.h"
 #include "intents/CapacitesCatalogue.h"
@@ -28,9 +29,11 @@
 #include "mcp/MCPManager.h"
 #include "orchestrator/Agents.h"
 #include "orchestrator/PromptRoutage.h"
+#include "orchestrator/WebPilot.h"
 #include "orchestrator/ResumesCrew.h"
 #include "windows/PresentationFenetres.h"
 #include "workshop/OrdresAtelier.h"
+#include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
@@ -328,6 +331,17 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         }
     }
 
+    // A held page action, the same way.
+    if (ActionsPage::de(app).pendingPageAction()) {
+        if (const auto verdict = greenLightVerdict(texte)) {
+            if (*verdict)
+                ActionsPage::de(app).confirmPageAction();
+            else
+                ActionsPage::de(app).cancelPageAction();
+            co_return;
+        }
+    }
+
     // The yes or the no to the review offer just spoken.
     if (consommerReponseRevue(app, texte))
         co_return;
@@ -413,6 +427,15 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         }
     }
 
+    // « valide le formulaire » names the open page's form: the command grammar would read its
+    // « valide » as the approvals' batch rule and swallow it.
+    if (const auto action = WebPilot::pageAction(texte);
+        action && action->cas == WebPilot::PageActionSpec::Cas::submit && app.tuiles().browserVisible()
+        && !ActionsPage::de(app).pendingPageAction() && !Intents::isWeb(lower)) {
+        ActionsPage::de(app).requestPageAction(*action);
+        co_return;
+    }
+
     // Compound orders, then the command grammar.
     if (voix) {
         const QStringList sessions = voix->sessionsConnues();
@@ -447,6 +470,12 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         co_return;
     }
 
+    // A question about the open page.
+    if (Intents::isPageRead(lower)) {
+        ActionsPage::de(app).readCurrentPage(texte);
+        co_return;
+    }
+
     // Memory.
     if (Intents::isMemory(lower) || Agents::faitARetenir(texte)) {
         RouteDecision d;
@@ -457,6 +486,14 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             co_await agents.runScribe(texte);
         });
         co_return;
+    }
+
+    // An order for the open page, held for the green light.
+    if (app.tuiles().browserVisible() && !ActionsPage::de(app).pendingPageAction() && !Intents::isWeb(lower)) {
+        if (const auto action = WebPilot::pageAction(texte)) {
+            ActionsPage::de(app).requestPageAction(*action);
+            co_return;
+        }
     }
 
     // A crew role called by name.

@@ -1,5 +1,8 @@
 #include "orchestrator/WebPilot.h"
 
+#include "browser/ActionsPage.h"
+#include "scenes/TuilesUtilitaires.h"
+
 #include "intents/Intents.h"
 #include "kit/texte/Pliage.h"
 #include "platform/OuvreurFichiers.h"
@@ -332,10 +335,21 @@ QCoro::Task<void> runWeb(AppState &app, QString query, RouteDecision decision)
     constexpr AgentKind V = AgentKind::Verificateur;
     const Plan p = plan(query, decision.url);
     app.log(V, QStringLiteral("⟳"), QStringLiteral("Web : ") + p.spoken);
-    OuvreurFichiers::ouvrir(p.url.toString());
-    app.log(V, QStringLiteral("✓"), p.spoken + QStringLiteral(" (navigateur externe)"));
-    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Web externe — %@"), p.spoken));
-    app.showToast(p.spoken);
+    if (Intents::wantsExternalBrowser(query.toLower())) {
+        OuvreurFichiers::ouvrir(p.url.toString());
+        app.log(V, QStringLiteral("✓"), p.spoken + QStringLiteral(" (navigateur externe)"));
+        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Web externe — %@"), p.spoken));
+        app.showToast(p.spoken);
+        co_return;
+    }
+    const auto action = pageAction(query);
+    TuilesUtilitaires::openWebInCard(app, p.url, action ? std::nullopt : std::optional(p.spoken));
+    app.log(V, QStringLiteral("✓"), p.spoken);
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Web — %@"), p.spoken));
+    if (action) {
+        const QString host = p.url.host().isEmpty() ? p.url.toString() : p.url.host();
+        ActionsPage::de(app).requestPageAction(PendingPageAction::from(*action, host));
+    }
     co_return;
 }
 

@@ -45,8 +45,8 @@ std::optional<PageActionSpec> pageAction(const QString &texte);
 QString jsStringLiteral(const QString &texte);
 QString pageFillScript(const QString &label, const QString &value);
 
-// The verifier's web step: the planned page opens in the system browser (the cockpit's own
-// browser card is not there yet).
+// The verifier's web step: the planned page opens in the cockpit's browser card (the system's
+// browser when the request asks for it), and a page action in the request waits for the go-ahead.
 QCoro::Task<void> runWeb(AppState &app, QString query, RouteDecision decision);
 
 } // namespace WebPilot

@@ -235,12 +235,13 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
         10000));
 
     // 12. What is still to come says so.
-    for (const QStringList &verbe : {QStringList{QStringLiteral("capture"), QStringLiteral("Merlin")},
-                                     QStringList{QStringLiteral("capture_web")}}) {
-        s = ctl(verbe);
-        EXPECT_EQ(s.code, 1) << verbe.join(u' ').toStdString();
-        EXPECT_TRUE(s.texte.contains(u8("pas encore câblé"))) << s.texte.toStdString();
-    }
+    s = ctl({QStringLiteral("capture"), QStringLiteral("Merlin")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_TRUE(s.texte.contains(u8("pas encore câblé"))) << s.texte.toStdString();
+    // The page's picture needs a page.
+    s = ctl({QStringLiteral("capture_web")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_TRUE(s.texte.contains(u8("Aucun navigateur ouvert sur le canvas"))) << s.texte.toStdString();
 
     // It leaves cleanly: no crash at teardown, nothing of the allocator's complaints.
     cockpit.terminate();

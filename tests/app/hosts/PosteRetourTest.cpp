@@ -1,11 +1,15 @@
 #include "../state/EtatDeTest.h"
 
+#include "browser/BrancherNavigateur.h"
+#include "browser/BrowserStore.h"
 #include "files/voix/CrochetsFichiers.h"
 #include "hosts/PorteurRetour.h"
 #include "hosts/PosteRetour.h"
 #include "kit/transfer/BecqueeRetour.h"
 #include "platform/OuvreurFichiers.h"
+#include "scenes/TuilesStore.h"
 #include "state/HudStore.h"
+#include "windows/FenetresStore.h"
 #include "support/Attente.h"
 #include "support/ServeurSSH.h"
 #include "support/TerminauxDeTest.h"
@@ -124,7 +128,7 @@ TEST_F(Retour, AProgramOrALauncherIsShownAsTextNeverRun)
     } cas[] = {
         {ecrire(fichiers.path(), QStringLiteral("deploie.sh"), "#!/bin/sh\nrm -rf ~\n", x), true},
         {ecrire(fichiers.path(), QStringLiteral("outil.desktop"), "[Desktop Entry]\nExec=sh -c id\n"), true},
-        {ecrire(fichiers.path(), QStringLiteral("page.html"), "<p>ok</p>"), false},
+        {ecrire(fichiers.path(), QStringLiteral("notes.txt"), "ok"), false},
     };
     for (const auto &c : cas) {
         ouverts.clear();
@@ -135,6 +139,14 @@ TEST_F(Retour, AProgramOrALauncherIsShownAsTextNeverRun)
     }
     EXPECT_EQ(etat->hud().toast(),
               QStringLiteral("outil.desktop se lancerait à l'ouverture : je le montre en texte, sans l'exécuter."));
+    // A web page shows in the cockpit's browser card, nothing is opened outside.
+    ouverts.clear();
+    const QString page = ecrire(fichiers.path(), QStringLiteral("page.html"), "<p>ok</p>");
+    poste().ouvrirEnGrand(QUrl::fromLocalFile(page));
+    EXPECT_TRUE(ouverts.isEmpty());
+    EXPECT_TRUE(etat->tuiles().browserVisible());
+    EXPECT_EQ(BrancherNavigateur::browser(*etat).currentURL(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(etat->fenetres().focusId(), QStringLiteral("card.browser"));
     // A name that reads as an option reaches the opener as a path.
     ouverts.clear();
     poste().ouvrirEnGrand(QUrl::fromLocalFile(QStringLiteral("-n.pdf")));

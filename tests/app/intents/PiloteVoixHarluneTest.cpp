@@ -48,7 +48,7 @@ TEST_F(PiloteVoixHarluneTest, SpokenGesturesReachTheTutorial)
         {"a screen read", {I::Lire{"Orion", false}}, true, {GesteBrevet::ecranLu}},
         {"the state asked", {I::Etat{}}, true, {GesteBrevet::etatDemande}},
         {"a focus that moved nothing", {I::Focus{"Personne"}}, true, {}},
-        {"a page that could not open", {I::OuvrirWeb{"exemple.org", false}}, true, {}},
+        {"a page that could not open", {I::OuvrirWeb{"  ", false}}, true, {}},
         {"through the door", {I::Dicter{"Personne", "lance les tests", true}}, false, {}},
     };
     for (const Cas &c : cas) {

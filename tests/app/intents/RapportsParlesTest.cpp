@@ -72,3 +72,43 @@ TEST_F(RapportsParles, TheHistoryIsSpokenMostRecentFirst)
 }
 
 } // namespace
+
+namespace {
+
+Integrations::LinearIssueSummary issue(const QString &id, const QString &titre, const QString &etat)
+{
+    Integrations::LinearIssueSummary i;
+    i.identifier = id;
+    i.title = titre;
+    i.stateName = etat;
+    return i;
+}
+
+TEST_F(RapportsParles, IssuesAreCountedThenReadUpToTheirMaximum)
+{
+    const QList<Integrations::LinearIssueSummary> sept = [] {
+        QList<Integrations::LinearIssueSummary> l;
+        for (int n = 1; n <= 7; ++n)
+            l << issue(QStringLiteral("KTR-%1").arg(n), QStringLiteral("Titre %1").arg(n), QStringLiteral("En cours"));
+        return l;
+    }();
+    struct Cas {
+        const char *nom;
+        QList<Integrations::LinearIssueSummary> issues;
+        QString toast, phrase;
+    };
+    const Cas cas[] = {
+        {"none", {}, "Linear — aucune issue", "Aucune issue Linear ouverte."},
+        {"one", {issue("KTR-56", "Corriger le cache", "À faire")}, "Linear · 1 — KTR-56 Corriger le cache",
+         "1 issues. KTR-56 Corriger le cache, en À faire."},
+        {"seven, five read, the rest not said", sept, "Linear · 7 — KTR-1 Titre 1",
+         "7 issues. KTR-1 Titre 1, en En cours. KTR-2 Titre 2, en En cours. KTR-3 Titre 3, en En cours. "
+         "KTR-4 Titre 4, en En cours. KTR-5 Titre 5, en En cours."},
+    };
+    for (const Cas &c : cas) {
+        EXPECT_EQ(IssuesParlees::toast(c.issues), c.toast) << c.nom;
+        EXPECT_EQ(IssuesParlees::phrase(c.issues, 5), c.phrase) << c.nom;
+    }
+}
+
+} // namespace

@@ -4,7 +4,9 @@
 #include "../terminals/SurfaceScriptee.h"
 
 #include "door/PorteApplication.h"
+#include "integrations/SuiviLinear.h"
 #include "kit/agents/SaisieTerminal.h"
+#include "orchestrator/Orchestrator.h"
 #include "platform/UserDefaults.h"
 #include "scenes/OperationsRecettes.h"
 #include "scenes/LayoutStore.h"
@@ -175,7 +177,7 @@ TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
     porte->voix().fenetres.basculerVoliere = nullptr;
-    for (const IntentADE &intent : {IntentADE(I::MesIssues{}), IntentADE(I::QuitterAmbiance{}),
+    for (const IntentADE &intent : {IntentADE(I::ChoisirTheme{QStringLiteral("Nuit")}), IntentADE(I::QuitterAmbiance{}),
                                     IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
         const auto lignes = etat->history().size();
@@ -185,6 +187,20 @@ TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
         EXPECT_FALSE(etat->fxVocal().confirmation().has_value());
         EXPECT_TRUE(etat->fxVocal().traits().isEmpty());
     }
+}
+
+// « mes issues » is said from the issues known so far, with the count and a toast.
+TEST_F(VoixADETest, TheIssuesAreSaidFromWhatIsKnown)
+{
+    Integrations::LinearIssueSummary i;
+    i.identifier = QStringLiteral("KTR-56");
+    i.title = QStringLiteral("Corriger le cache");
+    i.stateName = QStringLiteral("En cours");
+    etat->orchestrator().linear().linearIssues = {i};
+    parole->dites.clear();
+    executer(I::MesIssues{});
+    EXPECT_EQ(parole->dites, QStringList{QStringLiteral("1 issues. KTR-56 Corriger le cache, en En cours.")});
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Linear · 1 — KTR-56 Corriger le cache"));
 }
 
 // The scene cases speak what was reached, not what was said; a folder that is nowhere is said so.

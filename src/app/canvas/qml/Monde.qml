@@ -18,6 +18,8 @@ import "qrc:/wexmoor/hermes"
 import "qrc:/wexmoor/files"
 import "qrc:/wexmoor/aviary"
 import "qrc:/wexmoor/workshop"
+import "qrc:/wexmoor/browser"
+import Wexmoor.Navigateur
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -365,6 +367,47 @@ Item {
                 taille: carteRapportNuit.vue.taille
             }
             Entree { cible: carteRapportNuit; depart: 0.92 }
+        }
+    }
+
+    // 11e. The browser tile, while it is on the canvas. The card, and the web engine with it,
+    // load only when it first shows.
+    Loader {
+        active: monde.app.tuiles.browserVisible
+        sourceComponent: DraggableCard {
+            id: carteNavigateur
+            app: monde.app
+            noeudId: "card.browser"
+            z: vue.zFenetre
+            Loader {
+                Component.onCompleted: setSource("qrc:/wexmoor/browser/BrowserCard.qml",
+                                                 { app: monde.app, env: carteNavigateur.env, vue: carteNavigateur.vue })
+            }
+            Entree { cible: carteNavigateur; depart: 0.92 }
+        }
+    }
+
+    // 11f. The reading of the open page, while there is one.
+    AccesPage { id: accesPage; app: monde.app }
+    Loader {
+        active: accesPage.actions !== null && accesPage.actions.lecture
+        sourceComponent: DraggableCard {
+            id: carteLecture
+            app: monde.app
+            noeudId: "card.pagereading"
+            PageReadingCard {
+                actions: accesPage.actions
+                env: carteLecture.env
+                taille: carteLecture.vue.taille
+                actif: carteLecture.vue.actif
+                agrandie: carteLecture.vue.agrandie
+                epinglee: carteLecture.vue.epinglee
+                onClose: accesPage.actions.dismissPageReading()
+                onAgrandir: carteLecture.vue.agrandir()
+                onEpingler: carteLecture.vue.basculerEpingle()
+                onFocusDemande: carteLecture.vue.focus()
+            }
+            Entree { cible: carteLecture; depart: 0.92 }
         }
     }
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/aviary"
+import "qrc:/wexmoor/browser"
 import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
 import "qrc:/wexmoor/cards"
@@ -51,7 +52,8 @@ Item {
             cartes: ({ "card.approbations": carteApprobations, "card.capacites": carteCapacites,
                        "card.clarify": carteClarification,
                        "noeud-taches": carteTaches,
-                       "card.mcp.pending": carteOutilTenu })
+                       "card.mcp.pending": carteOutilTenu,
+                       "card.page.pending": carteActionPage })
         }
 
         // The toast line: a toast with an undo, or one that the busy bar cannot hold.
@@ -375,6 +377,10 @@ Item {
             onConfirm: barre.app.mcpCockpit.confirmPendingTool()
             onCancel: barre.app.mcpCockpit.cancelPendingTool()
         }
+    }
+    Component {
+        id: carteActionPage
+        PendingPageActionCard { app: barre.app }
     }
     ModeleClarification { id: clarification; app: barre.app }
     Component {

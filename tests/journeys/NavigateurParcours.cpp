@@ -1,0 +1,380 @@
+#include "journeys/Parcours.h"
+
+#include "support/ServeurOpenAIFactice.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+
+#include <csignal>
+
+// A user opens a local shop page in the cockpit's browser card, an agent photographs it, and
+// a picture written outside the home is refused. The pages come from a server of the test on
+// 127.0.0.1, which logs every request and its body.
+namespace {
+
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
+
+QByteArray fixture(const QString &nom)
+{
+    QFile f(wxtest::fixture(QStringLiteral("browser/") + nom));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+wxtest::ReponseScriptee page(const QByteArray &html)
+{
+    wxtest::ReponseScriptee r;
+    r.entetes = {{"Content-Type", "text/html; charset=utf-8"}};
+    r.morceaux = {html};
+    return r;
+}
+
+class Navigateur : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_site = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_site->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+            const QByteArray chemin = r.chemin.split('?').value(0);
+            if (chemin == "/form.html" || chemin == "/suite.html" || chemin == "/revue.html")
+                return page(fixture(QString::fromLatin1(chemin.mid(1))));
+            if (chemin == "/envoi")
+                return page("<!doctype html><title>Merci</title><h1>Merci</h1>");
+            if (chemin.startsWith("/signal/"))
+                return page("ok");
+            return wxtest::ServeurOpenAIFactice::statut(404, "{}");
+        };
+        // Chromium's sandbox cannot run as root, as on the project's machines.
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &c) {
+            c.env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_site.reset();
+    }
+
+    // The end of the cockpit's standard error, for a failure's message.
+    static QString erreursCockpit()
+    {
+        QFile f(c().erreurs());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(4000)) : QString();
+    }
+    static QString adresse(const char *chemin) { return s_site->racine() + QString::fromLatin1(chemin); }
+    static int requetes(const QByteArray &methode, const QByteArray &chemin)
+    {
+        int n = 0;
+        for (const auto &r : s_site->requetes())
+            n += r.methode == methode && r.chemin == chemin;
+        return n;
+    }
+    // The green-light card's amber (1.0, 0.62, 0.24).
+    static int orange(const QImage &image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qRed(p) > 230 && qAbs(qGreen(p) - 158) < 25 && qBlue(p) < 90;
+            }
+        return n;
+    }
+    // The bounding box of the pure colour `teinte` on screen (a block of the page); empty when
+    // none shows.
+    QRect bloc(QRgb teinte)
+    {
+        const auto boites = taches(photo(QStringLiteral("attente")), QRect(0, 30, 1440, 770),
+                                   [teinte](QRgb p) { return (p & 0xffffff) == (teinte & 0xffffff); }, 400);
+        return boites.isEmpty() ? QRect() : boites.first();
+    }
+    // The page's block: pure magenta, which nothing else of the cockpit draws.
+    static int magenta(const QImage &image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qRed(p) > 235 && qGreen(p) < 30 && qBlue(p) > 235;
+            }
+        return n;
+    }
+};
+
+TEST_F(Navigateur, APageOpensInTheCardAndIsPhotographed)
+{
+    passerAccueil();
+    etape(QStringLiteral("harlunectl ouvrir_web: the page in the browser card"));
+    const auto ouvert = c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")});
+    EXPECT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    EXPECT_FALSE(ouvert.texte.contains(QStringLiteral("pas encore"))) << ouvert.texte.toStdString();
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/form.html") == 1; }, QStringLiteral("the page asked for")))
+        << erreursCockpit().toStdString();
+    // The block is on screen once the engine has painted the page inside the card.
+    ASSERT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) > 20000; },
+                            QStringLiteral("the page's magenta block on screen"), 60000));
+    photo(QStringLiteral("Navigateur-page"));
+
+    etape(QStringLiteral("capture_web --inline: the page's picture, its block in it"));
+    const auto capture = c().appel({QStringLiteral("capture_web"), QStringLiteral("--inline"), QStringLiteral("--json")});
+    ASSERT_EQ(capture.code, 0) << capture.texte.left(400).toStdString();
+    const QByteArray png = QByteArray::fromBase64(capture.data().value(QStringLiteral("png_base64")).toString().toLatin1());
+    const QImage image = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(magenta(image), 20000);
+    // Only the page: the cockpit around it is not in the picture.
+    EXPECT_LT(image.width(), 1440);
+    image.save(dossierArtefacts() + QStringLiteral("/Navigateur-capture-web.png"));
+
+    etape(QStringLiteral("capture_web to a path outside the home: refused"));
+    const auto dehors = c().appel({QStringLiteral("capture_web"), QStringLiteral("--chemin"),
+                                   QStringLiteral("/etc/wexmoor-capture.png")});
+    EXPECT_NE(dehors.code, 0);
+    EXPECT_TRUE(dehors.texte.contains(QStringLiteral("Chemin refusé"))) << dehors.texte.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/wexmoor-capture.png")));
+}
+
+// Clicks, fills and submits wait for the green light: nothing reaches the shop's server before
+// « vas-y », and « annule » sends nothing at all.
+TEST_F(Navigateur, PageActionsWaitForTheGreenLight)
+{
+    const auto historique = [] { return c().historique().join(u'\n'); };
+    const auto posts = [] {
+        QList<QByteArray> corps;
+        for (const auto &r : s_site->requetes())
+            if (r.methode == "POST")
+                corps << r.corps;
+        return corps;
+    };
+
+    etape(QStringLiteral("« clique sur Envoyer »: held, the card shows, nothing is posted"));
+    commander(QStringLiteral("clique sur Envoyer"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")); },
+                            QStringLiteral("the held click in the history")))
+        << erreursCockpit().toStdString();
+    // The card in the waiting pile: its amber header above the console.
+    EXPECT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) > 400; },
+                            QStringLiteral("the amber green-light card on screen")));
+    photo(QStringLiteral("Navigateur-feu-vert"));
+    EXPECT_TRUE(posts().isEmpty());
+
+    etape(QStringLiteral("« vas-y »: the click posts the form"));
+    commander(QStringLiteral("vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return posts().size() == 1; }, QStringLiteral("the form posted")));
+    EXPECT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Action de page réussie : Cliquer sur « envoyer »")); },
+                            QStringLiteral("the success in the history")));
+
+    etape(QStringLiteral("« remplis le champ ville avec Lyon », « vas-y », then the form sent: ville=lyon"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/form.html") == 2; }, QStringLiteral("the form again")));
+    ASSERT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) > 20000; },
+                            QStringLiteral("the form painted again")));
+    commander(QStringLiteral("remplis le champ ville avec Lyon"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Feu vert demandé : Écrire « lyon» dans « ville »")); },
+                            QStringLiteral("the held fill")));
+    commander(QStringLiteral("vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Action de page réussie : Écrire « lyon» dans « ville »")); },
+                            QStringLiteral("the field filled")));
+    EXPECT_EQ(posts().size(), 1);
+
+    etape(QStringLiteral("« clique sur Envoyer », « annule »: nothing is sent"));
+    commander(QStringLiteral("clique sur Envoyer"));
+    ASSERT_TRUE(attendreQue([&] { return historique().count(QStringLiteral("Feu vert demandé : Cliquer sur « envoyer »")) == 2; },
+                            QStringLiteral("the second held click")));
+    commander(QStringLiteral("annule"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Annulé : action de page (rien n'a été exécuté)")); },
+                            QStringLiteral("the cancel in the history")));
+    EXPECT_EQ(posts().size(), 1);
+
+    etape(QStringLiteral("« valide le formulaire », « vas-y »: the filled form goes"));
+    commander(QStringLiteral("valide le formulaire"));
+    ASSERT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Feu vert demandé : Valider le formulaire")); },
+                            QStringLiteral("the held submit")))
+        << historique().left(1500).toStdString();
+    commander(QStringLiteral("vas-y"));
+    ASSERT_TRUE(attendreQue([&] { return posts().size() == 2; }, QStringLiteral("the filled form posted")));
+    EXPECT_EQ(posts().last(), QByteArray("ville=lyon"));
+
+    etape(QStringLiteral("« valide le formulaire » on the thank-you page: no form"));
+    ASSERT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) == 0; },
+                            QStringLiteral("the thank-you page shown")));
+    commander(QStringLiteral("valide le formulaire"));
+    ASSERT_TRUE(attendreQue([&] { return historique().count(QStringLiteral("Feu vert demandé : Valider le formulaire")) == 2; },
+                            QStringLiteral("the second held submit")));
+    commander(QStringLiteral("vas-y"));
+    EXPECT_TRUE(attendreQue([&] { return historique().contains(QStringLiteral("Je ne trouve pas de formulaire sur la page.")); },
+                            QStringLiteral("the no-form sentence")));
+    EXPECT_EQ(posts().size(), 2);
+    photo(QStringLiteral("Navigateur-sans-formulaire"));
+}
+
+// Review mode: a click chooses the heading, a dictated remark and an edited paragraph are
+// collected, what a page script forges is ignored, and the review reaches Atlas as one prompt.
+TEST_F(Navigateur, AReviewReachesTheAgentAndForgeriesDoNot)
+{
+    etape(QStringLiteral("an agent called Atlas"));
+    c().ctl({QStringLiteral("nommage"), QStringLiteral("Atlas")});
+    c().ctl({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
+    ASSERT_EQ(premierAgentPret(QStringLiteral("Atlas's prompt")), QStringLiteral("Atlas"));
+    const QString session = sessionDe(QStringLiteral("Atlas"));
+
+    etape(QStringLiteral("the page to review, then « active le mode revue »"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/revue.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 255)).isEmpty(); }, QStringLiteral("the heading painted")));
+    commander(QStringLiteral("active le mode revue"));
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/editable") == 1; }, QStringLiteral("the page in review")));
+
+    etape(QStringLiteral("a click on the heading: « Cible : … » and the remark row"));
+    const QRect titre = bloc(qRgb(0, 255, 255));
+    cliquer(titre.center().x(), titre.center().y());
+    // The remark row pushes the page down.
+    ASSERT_TRUE(attendreQue([&] { const QRect r = bloc(qRgb(0, 255, 255)); return !r.isEmpty() && r.top() > titre.top(); },
+                            QStringLiteral("the remark row above the page")));
+    photo(QStringLiteral("Navigateur-revue-cible"));
+
+    etape(QStringLiteral("a dictated remark, then an edited paragraph"));
+    // The noted heading wears the review's amber from then on: the paragraph tells where the page is.
+    const QRect avecCible = bloc(qRgb(255, 255, 0));
+    commander(QStringLiteral("commente la revue navigateur : trop gros"));
+    ASSERT_TRUE(attendreQue([&] { const QRect r = bloc(qRgb(255, 255, 0)); return !r.isEmpty() && r.top() != avecCible.top(); },
+                            QStringLiteral("the remark listed, its row gone")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    const QRect para = bloc(qRgb(255, 255, 0));
+    cliquer(para.right() - 4, para.center().y());
+    touches(QStringLiteral("End"));
+    taper(QStringLiteral(" neuf"));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    photo(QStringLiteral("Navigateur-revue-liste"));
+
+    etape(QStringLiteral("« envoie la revue navigateur a Atlas »: one prompt in its terminal"));
+    commander(QStringLiteral("envoie la revue navigateur a Atlas"));
+    ASSERT_TRUE(attendreQue([&] { return c().octetsLus(session).contains("Applique ces retours"); },
+                            QStringLiteral("the review in Atlas's terminal")))
+        << erreursCockpit().toStdString();
+    const QString lus = QString::fromUtf8(c().octetsLus(session));
+    // The header with the page, the numbered remark, the edit, then the request.
+    const QString tete = QStringLiteral("Revue humaine de ") + adresse("/revue.html") + QStringLiteral(" :\n");
+    const qsizetype debut = lus.indexOf(tete);
+    ASSERT_GE(debut, 0) << lus.toStdString();
+    const QString prompt = lus.mid(debut);
+    EXPECT_TRUE(prompt.startsWith(tete + QStringLiteral("1. [Titre a revoir] trop gros\n✎ ["))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("] remplace « Ancien texte » par « Ancien texte"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral(" »\n\nApplique ces retours dans le code source, puis vérifie le résultat.")))
+        << prompt.toStdString();
+    EXPECT_EQ(prompt.count(QStringLiteral("✎")), 1);
+    EXPECT_FALSE(lus.contains(QStringLiteral("FORGE")));
+    EXPECT_TRUE(attendreQue([&] { return ecranDe(QStringLiteral("Atlas")).contains(QStringLiteral("Revue humaine de")); },
+                            QStringLiteral("the prompt on Atlas's screen")));
+    photo(QStringLiteral("Navigateur-revue-envoyee"));
+}
+
+// A local site reads its neighbour and nothing above its folder; a link to a new window opens
+// in place; an agent's xdg-open of a web address comes to the card; and without any model a
+// question about the page shows its raw text.
+TEST_F(Navigateur, LocalPagesNewWindowsAndAgentsOpenInTheCard)
+{
+    etape(QStringLiteral("a local site: its image loads, ../secret.txt does not"));
+    const QString site = c().maison + QStringLiteral("/projet/site");
+    ASSERT_TRUE(QDir().mkpath(site));
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(logo.save(site + QStringLiteral("/logo.png")));
+    wxtest::ecrireFichier(c().maison + QStringLiteral("/projet/secret.txt"), "le secret");
+    const QString signal = s_site->racine() + QStringLiteral("/signal/");
+    wxtest::ecrireFichier(site + QStringLiteral("/index.html"),
+                          ("<!doctype html><meta charset=utf-8><title>Site local</title><body style='margin:0'>"
+                           "<img src='logo.png' width=200 height=200 onload=\"fetch('" + signal + "image')\">"
+                           "<script>fetch('../secret.txt').then(function(r){return r.ok?r.text():Promise.reject();})"
+                           ".then(function(t){fetch('" + signal + "lu?'+encodeURIComponent(t));},"
+                           "function(){fetch('" + signal + "refuse');});</script>")
+                              .toUtf8());
+    const auto local = c().appel({QStringLiteral("ouvrir_web"), site + QStringLiteral("/index.html")});
+    ASSERT_EQ(local.code, 0) << local.texte.toStdString();
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/image") == 1; }, QStringLiteral("the neighbour image loaded")))
+        << erreursCockpit().toStdString();
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/signal/refuse") == 1; }, QStringLiteral("the secret refused")));
+    for (const auto &r : s_site->requetes())
+        EXPECT_FALSE(r.chemin.startsWith("/signal/lu")) << r.chemin.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 0, 255)).isEmpty(); }, QStringLiteral("the image on screen")));
+    photo(QStringLiteral("Navigateur-site-local"));
+
+    etape(QStringLiteral("a link to a new window: the page loads in the card"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the link painted")));
+    // The review of the case before is still on, where a click chooses: its amber button ends it.
+    const auto boutonRevue = [&] {
+        const auto boites = taches(photo(QStringLiteral("attente")), QRect(0, 30, 1440, 300), [](QRgb p) {
+            return qRed(p) > 235 && qGreen(p) > 150 && qGreen(p) < 215 && qBlue(p) > 90 && qBlue(p) < 175;
+        }, 200);
+        return boites.isEmpty() ? QRect() : boites.first();
+    };
+    ASSERT_TRUE(attendreQue([&] { return !boutonRevue().isEmpty(); }, QStringLiteral("the review button lit")));
+    const QRect revue = boutonRevue();
+    cliquer(revue.center().x(), revue.center().y());
+    ASSERT_TRUE(attendreQue([&] { return boutonRevue().isEmpty(); }, QStringLiteral("the review off")));
+    const int suites = requetes("GET", "/suite.html");
+    const QRect lien = bloc(qRgb(0, 255, 0));
+    cliquer(lien.center().x(), lien.center().y());
+    ASSERT_TRUE(attendreQue([&] { return requetes("GET", "/suite.html") == suites + 1; }, QStringLiteral("the new window's page")));
+    ASSERT_TRUE(attendreQue([&] { return bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the page replaced in place")));
+
+    etape(QStringLiteral("an agent's xdg-open of a web address: in the card"));
+    const auto ouvert = c().appel({QStringLiteral("ouvrir"), QStringLiteral("--cwd"), c().maison, QStringLiteral("--"),
+                                   adresse("/form.html")});
+    EXPECT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the form back in the card")));
+
+    etape(QStringLiteral("« que dit la page ? » without any model: the raw text"));
+    commander(QStringLiteral("que dit la page ?"));
+    ASSERT_TRUE(attendreQue([&] { return c().historique().join(u'\n').contains(QStringLiteral("✓ Lecture : 127.0.0.1")); },
+                            QStringLiteral("the reading in the history")))
+        << c().historique().join(u'\n').left(1500).toStdString();
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the reading card at rest")));
+    photo(QStringLiteral("Navigateur-lecture-brute"));
+}
+
+// The page's render process killed: the card says so on its error line, and the cockpit
+// goes on answering.
+TEST_F(Navigateur, AKilledPageIsSaidAndTheCockpitGoesOn)
+{
+    etape(QStringLiteral("kill -9 of the page's render process"));
+    // The engine's processes under the cockpit, each with its parent; a renderer is forked from a
+    // zygote, so it is the engine process whose parent is one too.
+    QHash<qint64, qint64> parents;
+    QList<qint64> trouves{c().cockpit.processId()};
+    const auto moteur = [](qint64 pid) {
+        QFile ligne(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return ligne.open(QIODevice::ReadOnly) && ligne.readAll().contains("QtWebEngineProcess");
+    };
+    for (int tour = 0; tour < 4; ++tour)
+        for (const QString &nom : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool ok = false;
+            const qint64 pid = nom.toLongLong(&ok);
+            if (!ok || trouves.contains(pid))
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const qint64 parent = stat.readAll().split(')').value(1).trimmed().split(' ').value(1).toLongLong();
+            if (trouves.contains(parent)) {
+                trouves << pid;
+                parents.insert(pid, parent);
+            }
+        }
+    qint64 rendu = 0;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it)
+        if (moteur(it.key()) && moteur(it.value()))
+            rendu = it.key();
+    ASSERT_NE(rendu, 0) << "no render process under the cockpit";
+    const QImage avant = photo(QStringLiteral("attente"));
+    ASSERT_EQ(::kill(pid_t(rendu), SIGKILL), 0);
+    EXPECT_TRUE(attendreDessin(avant, QRect(0, 30, 1440, 770), QStringLiteral("the card telling the page is gone")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    photo(QStringLiteral("Navigateur-rendu-tue"));
+    const auto etat = c().appel({QStringLiteral("etat")});
+    EXPECT_EQ(etat.code, 0) << etat.texte.toStdString();
+}
+
+} // namespace
