@@ -1,5 +1,7 @@
 #include "hermes/TunnelHermesVivant.h"
 
+#include "hermes/TexteCarteChat.h"
+
 #include "BancHermes.h"
 
 #include <QCoroTask>
@@ -10,9 +12,19 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+// A mount reads as its address or as the sentence of its failure.
+static void PrintTo(const TunnelHermesVivant::Resultat &r, std::ostream *os)
+{
+    if (r)
+        *os << "adresse " << r->base.toString().toStdString();
+    else
+        *os << TexteCarteChat::motifGateway(r.error(), QStringLiteral("banc")).toStdString();
+}
+
 namespace {
 
 using namespace ReveilGateway;
+using testing::PrintToString;
 
 int modeDe(const QString &chemin)
 {
@@ -36,9 +48,12 @@ TEST_F(TunnelVivant, ASleepingGatewayIsStartedOnceThenTheTunnelIsReusedUntilSshD
 {
     activerPasserelle();
     passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
+    // Another host's gateway on this same machine is not this host's.
+    wxtest::PasserelleHermes autre;
+    ASSERT_NE(autre.demarrer({"hermes", "gateway", "run"}), 0);
 
     const auto adresse = monter();
-    ASSERT_TRUE(adresse.has_value());
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
     EXPECT_GE(adresse->port, 48642);
     EXPECT_LE(adresse->port, 48705);
     EXPECT_EQ(adresse->cle, "cle-banc-7");
@@ -61,7 +76,8 @@ TEST_F(TunnelVivant, ASleepingGatewayIsStartedOnceThenTheTunnelIsReusedUntilSshD
     EXPECT_FALSE(tunnel().port());
 
     // Mounted again from scratch, then everything taken down.
-    ASSERT_TRUE(monter().has_value());
+    const auto encore = monter();
+    ASSERT_TRUE(encore.has_value()) << PrintToString(encore);
     EXPECT_EQ(appelsDe({"gateway", "run"}), 1);
     const QString socket = tunnel().cheminControle();
     store.toutDemonter();
@@ -121,13 +137,14 @@ TEST_F(TunnelVivant, AStaleSocketIsDismissedAndATakenPortSkipped)
     ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
     reste.close();
 
-    // Ports an earlier tunnel used may still be in TIME_WAIT: those are passed over as well.
-    const auto attendu = PortLibre::trouver(candidats);
-    ASSERT_TRUE(attendu);
-    ASSERT_NE(*attendu, candidats.first());
+    // The candidates lie in the ephemeral range: any connection on the machine, or a tunnel
+    // of another test on this same host name, may hold one for a while, so which one comes
+    // next is not known here; only that it is another candidate.
     const auto adresse = monter();
-    ASSERT_TRUE(adresse.has_value()) << tunnel().cheminControle().toStdString();
-    EXPECT_EQ(adresse->port, *attendu);
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
+    EXPECT_NE(adresse->port, candidats.first());
+    EXPECT_TRUE(candidats.contains(adresse->port)) << adresse->port;
+    EXPECT_TRUE(ecoute(adresse->port));
     EXPECT_EQ(modeDe(TunnelSSH::dossierControle(home.path())), 0700);
     store.toutDemonter();
 }
@@ -146,7 +163,7 @@ TEST_F(TunnelVivant, ControlSocketsStayInPrivateFoldersWithinTheSocketPathLimit)
     StoreTunnels loin(profond, *horloge);
     const auto adresse = QCoro::waitFor(loin.pour(hote()).monter());
     qputenv("XDG_RUNTIME_DIR", ancien);
-    ASSERT_TRUE(adresse.has_value());
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
     EXPECT_TRUE(loin.pour(hote()).cheminControle().startsWith(runtime.path() + "/harlune/t-banc-"));
     EXPECT_EQ(modeDe(runtime.path() + "/harlune"), 0700);
     loin.toutDemonter();
