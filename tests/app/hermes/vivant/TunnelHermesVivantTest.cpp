@@ -128,24 +128,66 @@ TEST_F(TunnelVivant, AStaleSocketIsDismissedAndATakenPortSkipped)
     activerPasserelle();
     passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
     ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
+    // The candidates lie in the ephemeral range: any connection on the machine, or a tunnel of
+    // another test on this same host name, may hold some of them for a while. The one taken
+    // here is the one the mount would have chosen now; which one it takes instead is not known.
     const QList<int> candidats = PortLocalHermes::candidats("banc");
+    const auto pris = PortLibre::trouver(candidats);
+    ASSERT_TRUE(pris);
     QTcpServer occupant;
-    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, quint16(candidats.first())));
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, quint16(*pris)));
     const QString socket = TunnelSSH::cheminControle("banc", home.path());
     QDir().mkpath(TunnelSSH::dossierControle(home.path()));
     QFile reste(socket);
     ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
     reste.close();
 
-    // The candidates lie in the ephemeral range: any connection on the machine, or a tunnel
-    // of another test on this same host name, may hold one for a while, so which one comes
-    // next is not known here; only that it is another candidate.
     const auto adresse = monter();
     ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
-    EXPECT_NE(adresse->port, candidats.first());
+    EXPECT_NE(adresse->port, *pris);
     EXPECT_TRUE(candidats.contains(adresse->port)) << adresse->port;
     EXPECT_TRUE(ecoute(adresse->port));
     EXPECT_EQ(modeDe(TunnelSSH::dossierControle(home.path())), 0700);
+    store.toutDemonter();
+}
+
+TEST_F(TunnelVivant, APortTakenOnTheLoopbackAfterTheCheckLeadsToAnotherCandidate)
+{
+    activerPasserelle();
+    passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
+    ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
+    // The tunnel's ssh is held before it connects, when it has its port but has bound nothing.
+    QTemporaryDir relais;
+    const QString suite = relais.path() + "/suite";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(suite).constData(), 0600), 0);
+    HoteSSH retenu = hote();
+    retenu.options << "-o"
+                   << QString("ProxyCommand=python3 %1 %2 127.0.0.1 %3")
+                          .arg(wxtest::fixture("ssh/relais.py"), relais.path())
+                          .arg(serveur.port());
+    TunnelHermesVivant &t = store.pour(retenu);
+    auto montage = t.monter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(relais.path() + "/retenue"); }, 20000));
+    const QList<qint64> ssh = sshSur(t.cheminControle());
+    ASSERT_EQ(ssh.size(), 1);
+    const QList<QByteArray> argv = wxtest::lireFichier(QString("/proc/%1/cmdline").arg(ssh.first())).split('\0');
+    // Its forward reads "[address:]local:127.0.0.1:remote".
+    const QList<QByteArray> champs = argv.value(argv.indexOf("-L") + 1).split(':');
+    const int pris = champs.size() >= 3 ? champs.at(champs.size() - 3).toInt() : 0;
+    ASSERT_NE(pris, 0) << argv.join(' ').toStdString();
+
+    // Another program takes that port on 127.0.0.1 alone: the gateway's key must not go to it.
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, quint16(pris)));
+    QFile ouverture(suite);
+    ASSERT_TRUE(ouverture.open(QIODevice::WriteOnly));
+    ouverture.close();
+
+    const auto adresse = QCoro::waitFor(std::move(montage));
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
+    EXPECT_NE(adresse->port, pris);
+    EXPECT_TRUE(ecoute(adresse->port));
+    EXPECT_FALSE(occupant.hasPendingConnections());
     store.toutDemonter();
 }
 
