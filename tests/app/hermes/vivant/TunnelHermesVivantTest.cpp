@@ -158,8 +158,6 @@ TEST_F(TunnelVivant, APortTakenOnTheLoopbackAfterTheCheckLeadsToAnotherCandidate
     ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
     // The tunnel's ssh is held before it connects, when it has its port but has bound nothing.
     QTemporaryDir relais;
-    const QString suite = relais.path() + "/suite";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(suite).constData(), 0600), 0);
     HoteSSH retenu = hote();
     retenu.options << "-o"
                    << QString("ProxyCommand=python3 %1 %2 127.0.0.1 %3")
@@ -177,11 +175,12 @@ TEST_F(TunnelVivant, APortTakenOnTheLoopbackAfterTheCheckLeadsToAnotherCandidate
     ASSERT_NE(pris, 0) << argv.join(' ').toStdString();
 
     // Another program takes that port on 127.0.0.1 alone: the gateway's key must not go to it.
+    // A tunnel of another test run on this machine may have taken it first, which is the same.
     QTcpServer occupant;
-    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, quint16(pris)));
-    QFile ouverture(suite);
-    ASSERT_TRUE(ouverture.open(QIODevice::WriteOnly));
-    ouverture.close();
+    if (!occupant.listen(QHostAddress::LocalHost, quint16(pris))) {
+        ASSERT_FALSE(PortLibre::trouver({pris}));
+    }
+    wxtest::ecrireFichier(relais.path() + "/suite", {});
 
     const auto adresse = QCoro::waitFor(std::move(montage));
     ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
