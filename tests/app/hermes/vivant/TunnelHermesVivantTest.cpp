@@ -151,42 +151,50 @@ TEST_F(TunnelVivant, AStaleSocketIsDismissedAndATakenPortSkipped)
     store.toutDemonter();
 }
 
-TEST_F(TunnelVivant, APortTakenOnTheLoopbackAfterTheCheckLeadsToAnotherCandidate)
+TEST_F(TunnelVivant, PortsTakenOnTheLoopbackAfterTheCheckLeadToOtherCandidates)
 {
     activerPasserelle();
     passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
     ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
-    // The tunnel's ssh is held before it connects, when it has its port but has bound nothing.
+    // The first two tunnel processes (connections 2 and 3, after the settings read) are held
+    // before they connect, when each has its port but has bound nothing.
     QTemporaryDir relais;
     HoteSSH retenu = hote();
     retenu.options << "-o"
-                   << QString("ProxyCommand=python3 %1 %2 127.0.0.1 %3")
+                   << QString("ProxyCommand=python3 %1 %2 127.0.0.1 %3 2 3")
                           .arg(wxtest::fixture("ssh/relais.py"), relais.path())
                           .arg(serveur.port());
     TunnelHermesVivant &t = store.pour(retenu);
     auto montage = t.monter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(relais.path() + "/retenue"); }, 20000));
-    const QList<qint64> ssh = sshSur(t.cheminControle());
-    ASSERT_EQ(ssh.size(), 1);
-    const QList<QByteArray> argv = wxtest::lireFichier(QString("/proc/%1/cmdline").arg(ssh.first())).split('\0');
-    // Its forward reads "[address:]local:127.0.0.1:remote".
-    const QList<QByteArray> champs = argv.value(argv.indexOf("-L") + 1).split(':');
-    const int pris = champs.size() >= 3 ? champs.at(champs.size() - 3).toInt() : 0;
-    ASSERT_NE(pris, 0) << argv.join(' ').toStdString();
 
-    // Another program takes that port on 127.0.0.1 alone: the gateway's key must not go to it.
-    // A tunnel of another test run on this machine may have taken it first, which is the same.
-    QTcpServer occupant;
-    if (!occupant.listen(QHostAddress::LocalHost, quint16(pris))) {
-        ASSERT_FALSE(PortLibre::trouver({pris}));
+    // Another program takes each port on 127.0.0.1 alone: the gateway's key must not go to it.
+    // A tunnel of another test run on this machine may hold one already, which is the same.
+    std::vector<std::unique_ptr<QTcpServer>> occupants;
+    QList<int> pris;
+    for (const int rang : {2, 3}) {
+        SCOPED_TRACE(rang);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(relais.path() + QString("/retenue-%1").arg(rang)); }, 20000));
+        const QList<qint64> ssh = sshSur(t.cheminControle());
+        ASSERT_EQ(ssh.size(), 1);
+        const QList<QByteArray> argv = wxtest::lireFichier(QString("/proc/%1/cmdline").arg(ssh.first())).split('\0');
+        // Its forward reads "[address:]local:127.0.0.1:remote".
+        const QList<QByteArray> champs = argv.value(argv.indexOf("-L") + 1).split(':');
+        const int port = champs.size() >= 3 ? champs.at(champs.size() - 3).toInt() : 0;
+        ASSERT_NE(port, 0) << argv.join(' ').toStdString();
+        auto &occupant = occupants.emplace_back(std::make_unique<QTcpServer>());
+        if (occupant->listen(QHostAddress::LocalHost, quint16(port)))
+            pris << port;
+        else
+            ASSERT_FALSE(PortLibre::trouver({port}));
+        wxtest::ecrireFichier(relais.path() + QString("/suite-%1").arg(rang), {});
     }
-    wxtest::ecrireFichier(relais.path() + "/suite", {});
 
     const auto adresse = QCoro::waitFor(std::move(montage));
     ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
-    EXPECT_NE(adresse->port, pris);
+    EXPECT_FALSE(pris.contains(adresse->port));
     EXPECT_TRUE(ecoute(adresse->port));
-    EXPECT_FALSE(occupant.hasPendingConnections());
+    for (const auto &occupant : occupants)
+        EXPECT_FALSE(occupant->hasPendingConnections()) << occupant->serverPort();
     store.toutDemonter();
 }
 
