@@ -172,4 +172,12 @@ QByteArray lireFichier(const QString &chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QList<QByteArray> lignesFinies(const QString &chemin)
+{
+    const QByteArray octets = lireFichier(chemin);
+    QList<QByteArray> lignes = octets.left(octets.lastIndexOf('\n') + 1).split('\n');
+    lignes.removeLast();
+    return lignes;
+}
+
 } // namespace wxtest

@@ -35,6 +35,9 @@ void arreterSpeechdOrphelins();
 void ecrireFichier(const QString &chemin, const QByteArray &octets);
 // The file's bytes; empty when it cannot be read.
 QByteArray lireFichier(const QString &chemin);
+// The lines of a file another process is appending to, up to its last line break: the line
+// it is still writing is not one yet. None when the file cannot be read.
+QList<QByteArray> lignesFinies(const QString &chemin);
 
 // git with these arguments in `dossier`, waited for; a failure fails the running test.
 void git(const QString &dossier, const QStringList &arguments);

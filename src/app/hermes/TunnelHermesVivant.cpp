@@ -177,8 +177,10 @@ QCoro::Task<TunnelHermesVivant::Resultat> TunnelHermesVivant::monterVraiment()
     if (const auto refus = apresEnv(env))
         co_return echouer(*refus);
 
+    // A port taken between the check and ssh's bind is passed over like one taken before: giving
+    // up at a second collision would report a link that could open as one that cannot (two
+    // mounts side by side run through the same candidates in the same order).
     QList<int> candidats = PortLocalHermes::candidats(m_hote.nom);
-    bool dejaEnCollision = false;
     for (;;) {
         const auto port = PortLibre::trouver(candidats);
         if (!port)
@@ -194,9 +196,6 @@ QCoro::Task<TunnelHermesVivant::Resultat> TunnelHermesVivant::monterVraiment()
         if (const auto *raison = std::get_if<EchecGateway>(&r.error()))
             co_return echouer(*raison);
         candidats.removeAll(*port);
-        if (dejaEnCollision)
-            co_return echouer(liaison);
-        dejaEnCollision = true;
     }
 }
 

@@ -91,7 +91,10 @@ CommandeSSH::Arguments arguments(const HoteSSH &hote, const Reglage &r)
       << option("ControlPath", r.cheminControle) << option("ControlPersist", "no")
       << option("ServerAliveInterval", QString::number(r.aliveInterval))
       << option("ServerAliveCountMax", QString::number(r.aliveCountMax)) << option("ExitOnForwardFailure", "yes")
-      << QStringLiteral("-L") << QStringLiteral("%1:127.0.0.1:%2").arg(r.portLocal).arg(r.portDistant);
+      // Bound on 127.0.0.1 alone, the address the free-port check and the probes use: left to
+      // itself ssh also listens on ::1 and stays up when only one of the two binds, so a port
+      // taken on 127.0.0.1 after the check would send the key to whoever holds it.
+      << QStringLiteral("-L") << QStringLiteral("127.0.0.1:%1:127.0.0.1:%2").arg(r.portLocal).arg(r.portDistant);
     return avecHote(a, hote);
 }
 

@@ -158,10 +158,7 @@ protected:
         const QStringList fichiers = QDir(journal.path()).entryList(QDir::Files);
         if (!QFile::exists(chemin) && fichiers.size() == 1)
             chemin = journal.path() + u'/' + fichiers.first();
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly))
-            return lignes;
-        for (const QByteArray &l : f.readAll().split('\n'))
+        for (const QByteArray &l : wxtest::lignesFinies(chemin))
             if (!l.trimmed().isEmpty())
                 lignes.push_back(QJsonDocument::fromJson(l).object());
         return lignes;

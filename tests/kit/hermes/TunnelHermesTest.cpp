@@ -54,7 +54,7 @@ TEST(TunnelHermes, ArgumentListsPutTheHostOptionsBeforeTheDestination)
                             "-o", "ServerAliveInterval=15",
                             "-o", "ServerAliveCountMax=3",
                             "-o", "ExitOnForwardFailure=yes",
-                            "-L", "48650:127.0.0.1:9000"};
+                            "-L", "127.0.0.1:48650:127.0.0.1:9000"};
     EXPECT_EQ(*TunnelSSH::arguments(hote({"-p", "2222"}), r), QStringList(fixes) << "-p" << "2222" << "u@machine");
     EXPECT_EQ(*TunnelSSH::arguments(hote(), r), QStringList(fixes) << "u@machine");
 

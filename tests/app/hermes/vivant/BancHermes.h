@@ -12,7 +12,7 @@
 namespace wxtest {
 
 // Host "banc" with the fake hermes on its PATH: its gateway run starts the stand-in, which
-// listens on the port of the remote ~/.hermes/.env.
+// listens on the port of the remote ~/.hermes/.env. Its pgrep sees only that port's gateways.
 class BancHermes : public SurServeurSSH {
 protected:
     void SetUp() override
@@ -23,6 +23,9 @@ protected:
         QFile faux(fixture("ssh/hermes"));
         ASSERT_TRUE(faux.open(QIODevice::ReadOnly));
         ASSERT_TRUE(serveur.installer("hermes", faux.readAll(), serveur.home() + "/.local/bin"));
+        QFile pgrep(fixture("ssh/pgrep"));
+        ASSERT_TRUE(pgrep.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(serveur.installer("pgrep", pgrep.readAll()));
         QFile::remove(serveur.home() + "/passerelle.py");
         ASSERT_TRUE(QFile::copy(PasserelleHermes::programme(), serveur.home() + "/passerelle.py"));
         QTcpServer libre;

@@ -1,5 +1,7 @@
 #include "hermes/TunnelHermesVivant.h"
 
+#include "hermes/TexteCarteChat.h"
+
 #include "BancHermes.h"
 
 #include <QCoroTask>
@@ -10,9 +12,19 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+// A mount reads as its address or as the sentence of its failure.
+static void PrintTo(const TunnelHermesVivant::Resultat &r, std::ostream *os)
+{
+    if (r)
+        *os << "adresse " << r->base.toString().toStdString();
+    else
+        *os << TexteCarteChat::motifGateway(r.error(), QStringLiteral("banc")).toStdString();
+}
+
 namespace {
 
 using namespace ReveilGateway;
+using testing::PrintToString;
 
 int modeDe(const QString &chemin)
 {
@@ -36,9 +48,12 @@ TEST_F(TunnelVivant, ASleepingGatewayIsStartedOnceThenTheTunnelIsReusedUntilSshD
 {
     activerPasserelle();
     passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
+    // Another host's gateway on this same machine is not this host's.
+    wxtest::PasserelleHermes autre;
+    ASSERT_NE(autre.demarrer({"hermes", "gateway", "run"}), 0);
 
     const auto adresse = monter();
-    ASSERT_TRUE(adresse.has_value());
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
     EXPECT_GE(adresse->port, 48642);
     EXPECT_LE(adresse->port, 48705);
     EXPECT_EQ(adresse->cle, "cle-banc-7");
@@ -61,7 +76,8 @@ TEST_F(TunnelVivant, ASleepingGatewayIsStartedOnceThenTheTunnelIsReusedUntilSshD
     EXPECT_FALSE(tunnel().port());
 
     // Mounted again from scratch, then everything taken down.
-    ASSERT_TRUE(monter().has_value());
+    const auto encore = monter();
+    ASSERT_TRUE(encore.has_value()) << PrintToString(encore);
     EXPECT_EQ(appelsDe({"gateway", "run"}), 1);
     const QString socket = tunnel().cheminControle();
     store.toutDemonter();
@@ -112,23 +128,73 @@ TEST_F(TunnelVivant, AStaleSocketIsDismissedAndATakenPortSkipped)
     activerPasserelle();
     passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
     ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
+    // The candidates lie in the ephemeral range: any connection on the machine, or a tunnel of
+    // another test on this same host name, may hold some of them for a while. The one taken
+    // here is the one the mount would have chosen now; which one it takes instead is not known.
     const QList<int> candidats = PortLocalHermes::candidats("banc");
+    const auto pris = PortLibre::trouver(candidats);
+    ASSERT_TRUE(pris);
     QTcpServer occupant;
-    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, quint16(candidats.first())));
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, quint16(*pris)));
     const QString socket = TunnelSSH::cheminControle("banc", home.path());
     QDir().mkpath(TunnelSSH::dossierControle(home.path()));
     QFile reste(socket);
     ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
     reste.close();
 
-    // Ports an earlier tunnel used may still be in TIME_WAIT: those are passed over as well.
-    const auto attendu = PortLibre::trouver(candidats);
-    ASSERT_TRUE(attendu);
-    ASSERT_NE(*attendu, candidats.first());
     const auto adresse = monter();
-    ASSERT_TRUE(adresse.has_value()) << tunnel().cheminControle().toStdString();
-    EXPECT_EQ(adresse->port, *attendu);
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
+    EXPECT_NE(adresse->port, *pris);
+    EXPECT_TRUE(candidats.contains(adresse->port)) << adresse->port;
+    EXPECT_TRUE(ecoute(adresse->port));
     EXPECT_EQ(modeDe(TunnelSSH::dossierControle(home.path())), 0700);
+    store.toutDemonter();
+}
+
+TEST_F(TunnelVivant, PortsTakenOnTheLoopbackAfterTheCheckLeadToOtherCandidates)
+{
+    activerPasserelle();
+    passerelle.scripter({{"health", QJsonArray{wxtest::statut(200)}}});
+    ASSERT_EQ(passerelle.demarrer({"hermes", "gateway", "run"}, portDistant), portDistant);
+    // The first two tunnel processes (connections 2 and 3, after the settings read) are held
+    // before they connect, when each has its port but has bound nothing.
+    QTemporaryDir relais;
+    HoteSSH retenu = hote();
+    retenu.options << "-o"
+                   << QString("ProxyCommand=python3 %1 %2 127.0.0.1 %3 2 3")
+                          .arg(wxtest::fixture("ssh/relais.py"), relais.path())
+                          .arg(serveur.port());
+    TunnelHermesVivant &t = store.pour(retenu);
+    auto montage = t.monter();
+
+    // Another program takes each port on 127.0.0.1 alone: the gateway's key must not go to it.
+    // A tunnel of another test run on this machine may hold one already, which is the same.
+    std::vector<std::unique_ptr<QTcpServer>> occupants;
+    QList<int> pris;
+    for (const int rang : {2, 3}) {
+        SCOPED_TRACE(rang);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(relais.path() + QString("/retenue-%1").arg(rang)); }, 20000));
+        const QList<qint64> ssh = sshSur(t.cheminControle());
+        ASSERT_EQ(ssh.size(), 1);
+        const QList<QByteArray> argv = wxtest::lireFichier(QString("/proc/%1/cmdline").arg(ssh.first())).split('\0');
+        // Its forward reads "[address:]local:127.0.0.1:remote".
+        const QList<QByteArray> champs = argv.value(argv.indexOf("-L") + 1).split(':');
+        const int port = champs.size() >= 3 ? champs.at(champs.size() - 3).toInt() : 0;
+        ASSERT_NE(port, 0) << argv.join(' ').toStdString();
+        auto &occupant = occupants.emplace_back(std::make_unique<QTcpServer>());
+        if (occupant->listen(QHostAddress::LocalHost, quint16(port)))
+            pris << port;
+        else
+            ASSERT_FALSE(PortLibre::trouver({port}));
+        wxtest::ecrireFichier(relais.path() + QString("/suite-%1").arg(rang), {});
+    }
+
+    const auto adresse = QCoro::waitFor(std::move(montage));
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
+    EXPECT_FALSE(pris.contains(adresse->port));
+    EXPECT_TRUE(ecoute(adresse->port));
+    for (const auto &occupant : occupants)
+        EXPECT_FALSE(occupant->hasPendingConnections()) << occupant->serverPort();
     store.toutDemonter();
 }
 
@@ -146,7 +212,7 @@ TEST_F(TunnelVivant, ControlSocketsStayInPrivateFoldersWithinTheSocketPathLimit)
     StoreTunnels loin(profond, *horloge);
     const auto adresse = QCoro::waitFor(loin.pour(hote()).monter());
     qputenv("XDG_RUNTIME_DIR", ancien);
-    ASSERT_TRUE(adresse.has_value());
+    ASSERT_TRUE(adresse.has_value()) << PrintToString(adresse);
     EXPECT_TRUE(loin.pour(hote()).cheminControle().startsWith(runtime.path() + "/harlune/t-banc-"));
     EXPECT_EQ(modeDe(runtime.path() + "/harlune"), 0700);
     loin.toutDemonter();

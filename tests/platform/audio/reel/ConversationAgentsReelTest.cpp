@@ -115,13 +115,16 @@ protected:
     // agent with, run as claude runs it.
     bool crochet(const QString &evenement)
     {
-        const QJsonArray argv =
-            QJsonDocument::fromJson(wxtest::lireFichier(journal + u'/' + QDir(journal).entryList({"*.jsonl"}).value(0))
-                                        .split('\n')
-                                        .first())
-                .object()
-                .value("argv")
-                .toArray();
+        // The agent makes its journal before it has written its first line.
+        QList<QByteArray> lignes;
+        if (!wxtest::attendre(
+                [&] {
+                    lignes = wxtest::lignesFinies(journal + u'/' + QDir(journal).entryList({"*.jsonl"}).value(0));
+                    return !lignes.isEmpty();
+                },
+                10000))
+            return false;
+        const QJsonArray argv = QJsonDocument::fromJson(lignes.first()).object().value("argv").toArray();
         QString fichier;
         for (qsizetype i = 0; i + 1 < argv.size(); ++i)
             if (argv.at(i).toString() == "--settings")
