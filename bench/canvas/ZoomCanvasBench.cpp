@@ -3,10 +3,10 @@
 // goal's case), and with the same 50 cards piled on the spot of a node without a position
 // (every card drawn over the others). Each frame's cost is measured from the scene graph's
 // synchronisation to the swap: median, 95th percentile and worst frame.
-#include "../commun/ChronoImages.h"
+#include "../commun/BalayageZoom.h"
+#include "../commun/RacineBanc.h"
 
 #include "canvas/Choregraphe.h"
-#include "mainwindow/MoniteurDefilement.h"
 #include "mainwindow/VueRacine.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AppDelegate.h"
@@ -24,45 +24,7 @@ namespace {
 banc::Mesure balayer(QQuickWindow *fenetre, AppState &app, int allersRetours, QPointF depart)
 {
     app.geo().setCamera(depart, 1);
-    MoniteurDefilement::Geste geste;
-    geste.commande = true;
-    geste.pointeur = QPointF(fenetre->width() / 2.0, fenetre->height() / 2.0);
-    QEventLoop boucle;
-    bool versLeBas = true;
-    int restants = allersRetours;
-    QTimer minuterie;
-    minuterie.setInterval(16);
-    QObject::connect(&minuterie, &QTimer::timeout, [&] {
-        const double s = app.geo().canvasScale();
-        if (versLeBas && s <= 0.1001)
-            versLeBas = false;
-        else if (!versLeBas && s >= 0.9999) {
-            versLeBas = true;
-            if (--restants == 0) {
-                boucle.quit();
-                return;
-            }
-        }
-        // One wheel step of 20 points: about ×0.9 or ×1.1 per frame.
-        geste.delta = QPointF(0, versLeBas ? -20 : 20);
-        MoniteurDefilement::mettreAJourCamera(app, geste);
-        if (!versLeBas && app.geo().canvasScale() > 1)
-            app.geo().setCamera(app.geo().canvasOffset(), 1);
-        if (versLeBas && app.geo().canvasScale() < 0.1)
-            app.geo().setCamera(app.geo().canvasOffset(), 0.1);
-    });
-    banc::ChronoImages chrono(fenetre);
-    minuterie.start();
-    boucle.exec();
-    minuterie.stop();
-    return chrono.arreter();
-}
-
-void attendre(int ms)
-{
-    QEventLoop attente;
-    QTimer::singleShot(ms, &attente, &QEventLoop::quit);
-    attente.exec();
+    return banc::balayerZoom(fenetre, app, allersRetours);
 }
 
 } // namespace
@@ -73,16 +35,8 @@ int main(int argc, char **argv)
     QTemporaryDir dossier;
     AppState app(AppState::Options{.headless = true, .dossierEtat = [d = dossier.path()] { return d; }});
     app.setAccueilVisible(false);
-    VueRacine vue(app, {});
-    AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                 {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                  {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(&vue)}});
-    AppDelegate delegue;
-    delegue.applicationDidFinishLaunching();
-    QQuickWindow *fenetre = delegue.window();
-    fenetre->setGeometry(0, 0, 1440, 900);
-    attendre(1500);
-    std::printf("backend: %s, platform %s\n", banc::rendu(fenetre).c_str(), qPrintable(QGuiApplication::platformName()));
+    banc::RacineBanc racine(app);
+    QQuickWindow *fenetre = racine.fenetre;
 
     const banc::Mesure vide = balayer(fenetre, app, 3, {});
 
@@ -90,7 +44,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 50; ++i)
         notes.append(NoteItem::nouvelle(QStringLiteral("Note de banc n° %1").arg(i + 1)));
     app.setNotes(notes);
-    attendre(1500);
+    banc::attendre(1500);
     const banc::Mesure pile = balayer(fenetre, app, 3, {});
 
     // Laid out as the cockpit lays out restored notes; at scale 1 the window looks at their middle.
@@ -98,7 +52,7 @@ int main(int argc, char **argv)
     QRectF cadre;
     for (const QPointF &p : app.geo().positions())
         cadre |= QRectF(p, QSizeF(1, 1));
-    attendre(1000);
+    banc::attendre(1000);
     const QPointF milieu = QPointF(fenetre->width() / 2.0, fenetre->height() / 2.0) - cadre.center();
     const banc::Mesure rangees = balayer(fenetre, app, 3, milieu);
 

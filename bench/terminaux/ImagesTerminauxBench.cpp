@@ -3,6 +3,7 @@
 // script installs it as the only agent tool of a throw-away HOME). Frame times as the canvas
 // bench measures them, same window and renderer for both: median and 95th percentile.
 #include "../commun/ChronoImages.h"
+#include "../commun/RacineBanc.h"
 
 #include "canvas/RaccourcisCanvas.h"
 #include "mainwindow/VueRacine.h"
@@ -22,13 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-void attendre(int ms)
-{
-    QEventLoop attente;
-    QTimer::singleShot(ms, &attente, &QEventLoop::quit);
-    attente.exec();
-}
 
 // Every open terminal has shown the producer's frames (its prompt is gone). A terminal counts
 // once seen: a narrow one's scrolling pattern is not on its screen at every instant.
@@ -67,14 +61,14 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
             }
             return std::nullopt;
         }
-        attendre(200);
+        banc::attendre(200);
     }
     const qint64 demarrage = 120'000 - limite.remainingTime();
-    attendre(2000);
+    banc::attendre(2000);
     // A profiler can be attached from here.
     std::printf("measuring %d live terminal(s) for 6 s (started in %.1f s)\n", total, double(demarrage) / 1000);
     banc::ChronoImages chrono(fenetre);
-    attendre(6000);
+    banc::attendre(6000);
     return chrono.arreter();
 }
 
@@ -87,16 +81,8 @@ int main(int argc, char **argv)
     QTemporaryDir dossier;
     AppState app(AppState::Options{.dossierEtat = [d = dossier.path()] { return d; }});
     app.setAccueilVisible(false);
-    VueRacine vue(app, {});
-    AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                 {{QStringLiteral("app"), QVariant::fromValue<QObject *>(&app)},
-                                  {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(&vue)}});
-    AppDelegate delegue;
-    delegue.applicationDidFinishLaunching();
-    QQuickWindow *fenetre = delegue.window();
-    fenetre->setGeometry(0, 0, 1440, 900);
-    attendre(1500);
-    std::printf("backend: %s, platform %s\n", banc::rendu(fenetre).c_str(), qPrintable(QGuiApplication::platformName()));
+    banc::RacineBanc racine(app);
+    QQuickWindow *fenetre = racine.fenetre;
 
     const auto un = ouvrirEtMesurer(fenetre, app, 1);
     const auto seize = un ? ouvrirEtMesurer(fenetre, app, 16) : std::nullopt;
@@ -105,7 +91,7 @@ int main(int argc, char **argv)
         ouverts << s.sessionId;
     for (const QString &id : ouverts)
         app.posteTerminaux().fermerTerminal(id, false);
-    attendre(500);
+    banc::attendre(500);
     if (!un || !seize)
         return 2;
 

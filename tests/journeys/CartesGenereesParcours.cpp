@@ -9,13 +9,48 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 
 // A card asked for in words is drawn by the brain on the canvas while it writes it, then
 // stands ready; the brain is a chat-completions stand-in on 127.0.0.1 that streams its card.
+// The desktop's session bus is a private one, where a stand-in file manager journals what it
+// is asked to show.
 namespace {
 
 std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
+std::unique_ptr<QProcess> s_bus, s_gestionnaire;
+QString s_montres;
+
+// A session bus of the journey's own, with no service that starts on demand; its address, or
+// empty when it did not start.
+QString ouvrirBus(const QString &dossier)
+{
+    wxtest::ecrireFichier(dossier + "/bus.conf",
+                          "<busconfig><type>session</type><listen>unix:dir=" + dossier.toUtf8() +
+                              "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
+                              "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>");
+    s_bus = std::make_unique<QProcess>();
+    s_bus->start(QStringLiteral("dbus-daemon"),
+                 {"--config-file=" + dossier + "/bus.conf", QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!s_bus->waitForStarted(5000) || !s_bus->waitForReadyRead(10000))
+        return {};
+    return QString::fromUtf8(s_bus->readLine()).trimmed();
+}
+
+// The stand-in file manager on that bus; true once it owns its name.
+bool ouvrirGestionnaire(const QProcessEnvironment &env)
+{
+    s_gestionnaire = std::make_unique<QProcess>();
+    s_gestionnaire->setProcessEnvironment(env);
+    s_gestionnaire->start(QStringLiteral("/usr/bin/python3"),
+                          {wxtest::fixture(QStringLiteral("shell/gestionnaire_fichiers.py")), s_montres});
+    while (s_gestionnaire->waitForReadyRead(10000))
+        if (s_gestionnaire->readAllStandardOutput().contains("prêt"))
+            return true;
+    return false;
+}
 
 const QString carteAgents = QStringLiteral(
     R"({"title":"Tableau des agents","subtitle":"le crew en direct","blocks":[)"
@@ -69,6 +104,11 @@ protected:
         };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
+            const QString adresse = ouvrirBus(k.racine.path());
+            ASSERT_FALSE(adresse.isEmpty()) << "dbus-daemon comes with scripts/install-deps";
+            k.env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adresse);
+            s_montres = k.racine.filePath("montres.jsonl");
+            ASSERT_TRUE(ouvrirGestionnaire(k.env)) << "python3-dbus comes with scripts/install-deps";
             // A stand-in Slack server; every line the cockpit writes to it is journalled.
             const QJsonObject slack{{"command", "python3"},
                                     {"args", QJsonArray{wxtest::fixture("mcp/serveur_factice.py"), "slack"}},
@@ -85,6 +125,13 @@ protected:
     {
         Parcours::TearDownTestSuite();
         s_cerveau.reset();
+        for (auto *p : {s_gestionnaire.get(), s_bus.get()})
+            if (p) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        s_gestionnaire.reset();
+        s_bus.reset();
     }
 
     // The cockpit started again (it was quit before), then the agents' card copied: it is
@@ -138,6 +185,7 @@ TEST_F(CartesGenerees, TheCardIsCopiedAsTextAndExportedAsAPictureOverTheCanvasBa
         [&] { return !c().historique().filter(QStringLiteral("✕ Enregistrement image : ")).isEmpty(); },
         QStringLiteral("the missing folder said")))
         << c().historique().mid(0, 8).join('\n').toStdString();
+    EXPECT_EQ(wxtest::lireFichier(s_montres), QByteArray()) << "nothing saved, nothing to show";
 
     etape(QStringLiteral("« exporte la carte en image » with one"));
     ASSERT_TRUE(QDir().mkpath(telechargements.path()));
@@ -170,6 +218,18 @@ TEST_F(CartesGenerees, TheCardIsCopiedAsTextAndExportedAsAPictureOverTheCanvasBa
     }
     const QString lu = c().lancer(QStringLiteral("tesseract"), {chemin, "stdout", "-l", "fra"}, 60000);
     EXPECT_TRUE(lu.contains(QStringLiteral("Tableau des agents"))) << lu.toStdString();
+
+    etape(QStringLiteral("the picture shown in the file manager"));
+    const QJsonArray attendus{QUrl::fromLocalFile(chemin).toString(QUrl::FullyEncoded)};
+    QJsonArray montres;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QList<QByteArray> lignes = wxtest::lireFichier(s_montres).split('\n');
+            montres = QJsonDocument::fromJson(lignes.value(0)).object().value("uris").toArray();
+            return !montres.isEmpty();
+        },
+        QStringLiteral("ShowItems received")));
+    EXPECT_EQ(montres, attendus) << wxtest::lireFichier(s_montres).toStdString();
 }
 
 TEST_F(CartesGenerees, ACardGoesToSlackOnlyAfterTheGoAhead)
