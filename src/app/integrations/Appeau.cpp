@@ -17,7 +17,9 @@ void appelerLAppeau(AppState &app, const EvenementAppeau &evenement)
 {
     if (app.headless || app.demoSeed)
         return;
-    if (evenement.merite) {
+    // An agent's own state (asking, finished) is said by the task announcements, which wait
+    // for the voice to be free and group news; saying it here too would say it twice.
+    if (evenement.merite && !evenement.etat) {
         const QString note = AnnonceVoix::evenement(evenement.titre, evenement.corps);
         if (!note.isEmpty())
             app.posteTerminaux().crochets.annoncerAuHarlune(note);

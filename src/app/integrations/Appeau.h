@@ -7,8 +7,8 @@ class AppState;
 // Where an event worth the user's attention goes besides the history: into the open voice
 // conversation, and to the companion phone.
 namespace Appeau {
-// Nothing when headless or in demo mode. An event that deserves it is announced into the open
-// realtime conversation (the announcer keeps its own night and setting rules); then it is
-// offered to the phone push.
+// Nothing when headless or in demo mode. An event that deserves it and is not an agent's own
+// state is announced into the open realtime conversation (the announcer keeps its own night and
+// setting rules); then it is offered to the phone push.
 void appelerLAppeau(AppState &app, const EvenementAppeau &evenement);
 } // namespace Appeau
