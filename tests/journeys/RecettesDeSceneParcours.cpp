@@ -155,8 +155,8 @@ TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
     // goes as soon as it shows, and the pointer entering it keeps it up.
     ASSERT_TRUE(attendreDessin(sansCadran, QRect(18, 840, 160, 40), "the zoom dial up"));
     cliquer(158, 864);
-    // The editor's field and rows are the only light patch there on the dark, zoomed canvas.
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo("attente"), QRect(470, 400, 500, 120)) > 50; },
+    // The editor's name field, a grey band where the zoomed canvas is dark.
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo("attente"), QRect(490, 403, 440, 20), 60) > 4000; },
                             "the recipe editor"));
     ASSERT_TRUE(attendreImmobile(QRect(440, 200, 560, 500), "the editor at rest"));
     const QImage fiche = photo("RecettesDeScene-fiche");
