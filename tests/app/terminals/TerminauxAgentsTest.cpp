@@ -364,7 +364,9 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     ASSERT_FALSE(HasFailure());
     poste().livrerAuTerminal(second, QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, false,
                              horloge->maintenant());
-    ASSERT_TRUE(jusqua([&] { return ecran(second).contains(QStringLiteral("12 tests passed")); }));
+    ASSERT_TRUE(jusqua([&] { return ecran(second).contains(QStringLiteral("12 tests passed")); }))
+        << "the agent read: " << octetsLus(second).toPercentEncoding(" :,'").constData() << "\nits screen:\n"
+        << ecran(second).toStdString();
 
     // A call sign changed on the card is the one the session comes back under.
     ASSERT_TRUE(store().renommerTerminal(second, QStringLiteral("Zéphyr ;")));
