@@ -60,7 +60,8 @@ int lancer(int argc, char **argv)
     RechercheOutil::demarrerCheminConnexion([] { CacheDisponibiliteCLI::partage().oublier(); });
     QGuiApplication::setOrganizationName(QStringLiteral("Wexmoor"));
     QGuiApplication::setApplicationName(QStringLiteral("Wexmoor"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Harlune"));
+    // No display name: Qt would append it to every window title, and the main window's title
+    // already names the cockpit ("Harlune — 2" while two things wait).
     QGuiApplication::setApplicationVersion(QString::fromLatin1(wx::versionCoeur()));
     QGuiApplication::setDesktopFileName(QStringLiteral("wexmoor"));
     // Connected first, so the window goes the moment the quit begins; whatever still has to

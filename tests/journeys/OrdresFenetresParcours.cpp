@@ -169,9 +169,11 @@ TEST_F(OrdresFenetres, TheCardsCloseButtonClosesItsAgent)
 {
     ASSERT_EQ(presents(), QSet<QString>{"Alouette"});
     // In the grid, a card alone takes the whole canvas: its close control is at a known place.
-    const QImage avant = photo(QStringLiteral("attente"));
+    // The layout that followed the last close may have put it there already (it does, once it
+    // has had time to end), so what is awaited is the control in its place, not a change.
     ordonner(QStringLiteral("organise en grille"), QStringLiteral("En grille — "));
-    attendreDessin(avant, entetes, QStringLiteral("Alouette's card moving to the top of the canvas"));
+    attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(fermerSeule - QPoint(8, 8), QSize(17, 17))) > 8; },
+                QStringLiteral("Alouette's close control at the top right of the canvas"));
     attendreImmobile(entetes, QStringLiteral("Alouette's card still at the top"));
     photo(QStringLiteral("OrdresFenetres-avant-clic"));
     etape(QStringLiteral("a click on the close control of Alouette's card header"));

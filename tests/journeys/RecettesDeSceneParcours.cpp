@@ -55,6 +55,8 @@ protected:
         return {};
     }
     bool dansLHistorique(const QString &ligne) { return c().historique().contains(ligne); }
+    // The main window's title as the window manager reads it.
+    QString titre() { return c().lancer(c().xdotool, {"getwindowname", c().fenetre()}).trimmed(); }
 };
 
 TEST_F(RecettesDeScene, SavingTheSceneByVoiceWritesTheRecipeFile)
@@ -130,11 +132,16 @@ TEST_F(RecettesDeScene, DeletingARecipeWaitsOnTheApprovalsCard)
     attendreImmobile(QRect(0, 0, 1440, 900), "the approvals card in place");
     photo("RecettesDeScene-approbation");
     EXPECT_TRUE(noms().contains("Sources")) << "nothing goes before the user's word";
+    // The one thing waiting shows in the title, and the title says nothing else.
+    EXPECT_TRUE(attendreQue([&] { return titre() == "Harlune — 1"; }, "the title « Harlune — 1 »"))
+        << titre().toStdString();
 
     etape("« approuve tout »: the recipe goes");
     commander("approuve tout");
     EXPECT_TRUE(attendreQue([&] { return !noms().contains("Sources"); }, "Sources gone from recettes.json"));
     EXPECT_TRUE(noms().contains("Atelier"));
+    EXPECT_TRUE(attendreQue([&] { return titre() == "Harlune"; }, "the title back to « Harlune »"))
+        << titre().toStdString();
     photo("RecettesDeScene-supprimee");
 }
 
@@ -142,11 +149,15 @@ TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
 {
     // On the main scene, whose windows are the lead's and the coder's.
     etape("Ctrl+= brings the zoom dial up; its recipe button opens the editor");
+    const QImage sansCadran = photo("attente");
     touches("ctrl+equal");
-    ASSERT_TRUE(attendreImmobile(QRect(18, 840, 160, 40), "the zoom dial up"));
-    const QImage avant = photo("RecettesDeScene-cadran");
+    // The dial fades 1.6 s after the camera's last move, whatever the machine's load: the click
+    // goes as soon as it shows, and the pointer entering it keeps it up.
+    ASSERT_TRUE(attendreDessin(sansCadran, QRect(18, 840, 160, 40), "the zoom dial up"));
     cliquer(158, 864);
-    ASSERT_TRUE(attendreDessin(avant, QRect(620, 380, 200, 140), "the recipe editor"));
+    // The editor's name field, a grey band where the zoomed canvas is dark.
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo("attente"), QRect(490, 403, 440, 20), 60) > 4000; },
+                            "the recipe editor"));
     ASSERT_TRUE(attendreImmobile(QRect(440, 200, 560, 500), "the editor at rest"));
     const QImage fiche = photo("RecettesDeScene-fiche");
     const QByteArray fichierAvant = octets();

@@ -83,6 +83,15 @@ protected:
                           << "\n" << ecran(id).toStdString();
         return ok;
     }
+    // The agent's answer shows on its screen; when it never does, what the agent read and showed.
+    ::testing::AssertionResult repond(const QString &id, const QString &reponse)
+    {
+        if (jusqua([&] { return ecran(id).contains(reponse); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no « " << reponse.toStdString() << " » on the screen of " << id.toStdString()
+                                             << "; the agent read: " << octetsLus(id).toPercentEncoding(" :,'").constData()
+                                             << "\nits screen:\n" << ecran(id).toStdString();
+    }
     void TearDown() override
     {
         porte.reset();
@@ -181,7 +190,7 @@ TEST_F(TerminauxAgents, APasteIsSubmittedOnceItsEchoShows)
     const ResultatEnvoi r = poste().livrerAuTerminal(id, QStringLiteral("lance les tests"),
                                                      NaturesLivraison::Collage{true}, false, horloge->maintenant());
     EXPECT_EQ(r, ResultatEnvoi(ResultatsEnvoi::Livre{}));
-    ASSERT_TRUE(jusqua([&] { return ecran(id).contains(QStringLiteral("12 tests passed")); }));
+    ASSERT_TRUE(repond(id, QStringLiteral("12 tests passed")));
     EXPECT_TRUE(std::holds_alternative<EtatsLivraison::Livree>(store().livraisons.value(0).etat));
 
     const QByteArray lus = octetsLus(id);
@@ -247,7 +256,7 @@ TEST_F(TerminauxAgents, AQuestionOnScreenHoldsTheTextAndRingsOnce)
 
     // Answered: the question leaves the screen, and the text goes through.
     store().surface(id)->ecrire(QStringLiteral("y\r"));
-    ASSERT_TRUE(jusqua([&] { return ecran(id).contains(QStringLiteral("12 tests passed")); }));
+    ASSERT_TRUE(repond(id, QStringLiteral("12 tests passed")));
     EXPECT_EQ(appels.size(), 1);
 }
 
@@ -364,7 +373,7 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     ASSERT_FALSE(HasFailure());
     poste().livrerAuTerminal(second, QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, false,
                              horloge->maintenant());
-    ASSERT_TRUE(jusqua([&] { return ecran(second).contains(QStringLiteral("12 tests passed")); }));
+    ASSERT_TRUE(repond(second, QStringLiteral("12 tests passed")));
 
     // A call sign changed on the card is the one the session comes back under.
     ASSERT_TRUE(store().renommerTerminal(second, QStringLiteral("Zéphyr ;")));
@@ -413,7 +422,7 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     EXPECT_EQ(session(rebranchee).tmux, QStringLiteral("harlune-claude-2"));
     EXPECT_EQ(session(rebranchee).nom, QStringLiteral("Zéphyr ;"));
     passer(400);
-    ASSERT_TRUE(jusqua([&] { return ecran(rebranchee).contains(QStringLiteral("12 tests passed")); }));
+    ASSERT_TRUE(repond(rebranchee, QStringLiteral("12 tests passed")));
     EXPECT_EQ(survivants.nombre(), 1);
     int demarrages = 0;
     for (const QString &f : QDir(journal.path()).entryList(QDir::Files))
