@@ -10,6 +10,8 @@
 #include "missions/MissionStore.h"
 #include "app/door/EtiquettesCalcul.h"
 #include "canvas/KindNoeud.h"
+#include "hermes/CarteChatHermes.h"
+#include "hermes/PosteChatHermes.h"
 #include "hosts/HotesStore.h"
 #include "intents/CrewName.h"
 #include "intents/Intents.h"
@@ -74,6 +76,8 @@ std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, 
 {
     if (const auto s = m_etat.terminaux().terminalNomme(nom))
         return FenetrePorte{s->sessionId, s->nom};
+    if (const CarteChatHermes *carte = PosteChatHermes::carteChatNommee(m_etat, nom))
+        return FenetrePorte{carte->id(), carte->nom()};
     for (const FenetreDoc &d : m_etat.fenetres().docs())
         if (d.titre == nom)
             return FenetrePorte{d.docId, d.titre};

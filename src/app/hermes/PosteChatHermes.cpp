@@ -500,6 +500,25 @@ PosteChatHermes::EnvoiChat PosteChatHermes::poserEtEnvoyer(CarteChatHermes *cart
     return EnvoiChat::envoye;
 }
 
+CarteChatHermes *PosteChatHermes::carteChatNommee(AppState &app, const QString &nom)
+{
+    return de(app).cartes().carteNommee(nom);
+}
+
+QString PosteChatHermes::refusEnvoiNomme(EnvoiChat envoi, const CarteChatHermes &carte)
+{
+    switch (envoi) {
+    case EnvoiChat::sansHote:
+        return Lf(QStringLiteral("%@ n'a aucun hôte : rien ne peut partir."), carte.nom());
+    case EnvoiChat::occupe:
+        return Lf(QStringLiteral("%@ est déjà en train de répondre."), carte.nom());
+    case EnvoiChat::vide:
+    case EnvoiChat::envoye:
+        break;
+    }
+    return {};
+}
+
 void PosteChatHermes::parlerAHermesALaVoix(const QString &texte)
 {
     CarteChatHermes *carte = PorteChatHermes::carteChatPour(m_app, QString());

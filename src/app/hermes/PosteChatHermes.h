@@ -98,6 +98,10 @@ public:
     void trancherFeuVertHermes(CarteChatHermes *carte, const QString &idDemande, DecisionApprobation decision);
     void fermerCarteChat(CarteChatHermes *carte);
     EnvoiChat poserEtEnvoyer(CarteChatHermes *carte, const QString &texte);
+    // The open card a spoken or typed name designates, or none.
+    static CarteChatHermes *carteChatNommee(AppState &app, const QString &nom);
+    // Why a text put to a named card did not leave; empty when it left or there was nothing.
+    static QString refusEnvoiNomme(EnvoiChat envoi, const CarteChatHermes &carte);
     // « Ridaru, … »: the text goes to the last card, or one opened on the preferred host.
     void parlerAHermesALaVoix(const QString &texte);
 

@@ -4,6 +4,8 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/SourcesCanvas.h"
 #include "door/PorteApplication.h"
+#include "hermes/CarteChatHermes.h"
+#include "hermes/PosteChatHermes.h"
 #include "intents/VoixADE.h"
 #include "kit/agents/SaisieTerminal.h"
 #include "kit/voice/ComptesRendusHarlune.h"
@@ -213,7 +215,10 @@ QString PiloteVoixHarlune::dicter(const QString &dit, const QString &brut, bool 
     } else if (const auto *clarifier = std::get_if<RedressementDictee::Clarifier>(&r.cas)) {
         return ComptesRendusHarlune::agentIntrouvable(clarifier->entendu, nomsConnus());
     }
-    // Chat cards of the remote agent are not in the cockpit yet: a name goes to a terminal.
+    // A chat card of that name takes the text before any terminal is aimed.
+    if (const QString nom = agent.trimmed(); !nom.isEmpty())
+        if (CarteChatHermes *carte = PosteChatHermes::carteChatNommee(app, nom))
+            return dicterAUneConversation(carte, texte);
     const auto session = viser(agent);
     if (!session)
         return introuvable(agent);
@@ -227,6 +232,22 @@ QString PiloteVoixHarlune::dicter(const QString &dit, const QString &brut, bool 
     if (const auto *refus = std::get_if<ResultatsEnvoi::Refuse>(&r2))
         return QStringLiteral("Rien n'est parti chez ") + session->nom + QStringLiteral(" — ") + refus->raison + u'.';
     return ComptesRendusHarlune::dicte(session->nom, valider);
+}
+
+QString PiloteVoixHarlune::dicterAUneConversation(CarteChatHermes *carte, const QString &texte)
+{
+    const auto envoi = PosteChatHermes::de(app).poserEtEnvoyer(carte, texte);
+    switch (envoi) {
+    case PosteChatHermes::EnvoiChat::vide:
+        return ComptesRendusHarlune::rienADicter();
+    case PosteChatHermes::EnvoiChat::envoye:
+        return QStringLiteral("C'est parti chez ") + carte->nom() + QStringLiteral(", sur ") + carte->hote()->nom +
+               QStringLiteral(". La réponse s'affichera sur sa carte.");
+    case PosteChatHermes::EnvoiChat::sansHote:
+    case PosteChatHermes::EnvoiChat::occupe:
+        break;
+    }
+    return PosteChatHermes::refusEnvoiNomme(envoi, *carte);
 }
 
 QString PiloteVoixHarlune::lire(const QString &agent, bool depuisPrompt)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class AppState;
+class CarteChatHermes;
 class PorteApplication;
 class VoixADE;
 struct SessionTerminal;
@@ -27,6 +28,7 @@ private:
     std::optional<QString> appliquer(const IntentionHarlune &intention);
     std::optional<SessionTerminal> viser(const QString &nom) const;
     QString dicter(const QString &dit, const QString &texte, bool valider);
+    QString dicterAUneConversation(CarteChatHermes *carte, const QString &texte);
     QString lire(const QString &agent, bool depuisPrompt);
     QString introuvable(const QString &nom) const;
     QStringList nomsConnus() const;

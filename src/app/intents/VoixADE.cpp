@@ -4,6 +4,7 @@
 #include "browser/BrancherNavigateur.h"
 #include "browser/BrowserStore.h"
 #include "scenes/TuilesStore.h"
+#include "hermes/CarteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
 #include "integrations/SuiviLinear.h"
 #include "background/JobsRunner.h"
@@ -553,6 +554,13 @@ struct VoixADE::Executeur {
     }
     void operator()(const I::EnvoyerANomme &c)
     {
+        // A chat card of that name takes the text before any terminal of the same name.
+        if (CarteChatHermes *carte = PosteChatHermes::carteChatNommee(app, c.nom)) {
+            const auto envoi = PosteChatHermes::de(app).poserEtEnvoyer(carte, c.texte);
+            if (envoi == PosteChatHermes::EnvoiChat::envoye)
+                return dire(Lf(QStringLiteral("C'est parti chez %@, sur %@."), carte->nom(), carte->hote()->nom));
+            return dire(PosteChatHermes::refusEnvoiNomme(envoi, *carte));
+        }
         const auto s = app.terminaux().terminalNomme(c.nom);
         if (!s)
             return dire(Lf(QStringLiteral("Je ne trouve aucune session nommée %@."), c.nom));
@@ -867,7 +875,10 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
                 break;
             }
     } else if (const auto *c = intent.si<I::EnvoyerANomme>()) {
-        if (const auto s = app.terminaux().terminalNomme(c->nom)) {
+        if (const CarteChatHermes *carte = PosteChatHermes::carteChatNommee(app, c->nom)) {
+            t.cible = carte->id();
+            t.texte = Lf(QStringLiteral("Envoyé à %@"), carte->nom());
+        } else if (const auto s = app.terminaux().terminalNomme(c->nom)) {
             t.cible = s->sessionId;
             t.texte = Lf(QStringLiteral("Envoyé à %@"), s->nom);
         }
@@ -933,6 +944,8 @@ std::optional<std::pair<QString, QString>> VoixADE::fenetreNommee(const QString 
 {
     if (const auto s = app.terminaux().terminalNomme(nom))
         return std::pair{s->sessionId, s->nom};
+    if (const CarteChatHermes *carte = PosteChatHermes::carteChatNommee(app, nom))
+        return std::pair{carte->id(), carte->nom()};
     if (const auto kind = Intents::agentNomme(Intents::plier(nom))) {
         if (!app.fenetres().estOuverte(*kind)) {
             if (!fenetres.ouvrirFenetre)
@@ -955,6 +968,8 @@ std::optional<std::pair<QString, QString>> resoudreTelQuel(VoixADE &v, AppState 
 {
     if (const auto s = app.terminaux().terminalNomme(nom))
         return std::pair{s->sessionId, s->nom};
+    if (const CarteChatHermes *carte = PosteChatHermes::carteChatNommee(app, nom))
+        return std::pair{carte->id(), carte->nom()};
     if (const auto kind = Intents::agentNomme(nom)) {
         if (!app.fenetres().estOuverte(*kind)) {
             if (!ops.ouvrirFenetre)
