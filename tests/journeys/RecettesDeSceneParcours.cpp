@@ -153,8 +153,8 @@ TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
     touches("ctrl+equal");
     // The dial fades 1.6 s after the camera's last move, whatever the machine's load: the click
     // goes as soon as it shows, and the pointer entering it keeps it up.
-    ASSERT_TRUE(attendreDessin(sansCadran, QRect(18, 840, 160, 40), "the zoom dial up"));
-    cliquer(158, 864);
+    ASSERT_TRUE(attendreDessin(sansCadran, QRect(18, 764, 160, 40), "the zoom dial up"));
+    cliquer(158, 788);
     // The editor's name field, a grey band where the zoomed canvas is dark.
     ASSERT_TRUE(attendreQue([&] { return clairs(photo("attente"), QRect(490, 403, 440, 20), 60) > 4000; },
                             "the recipe editor"));
@@ -191,10 +191,12 @@ TEST_F(RecettesDeScene, TheEditorDropsARowRefusesABlankNameAndSaves)
     EXPECT_LT(clairs(fermee, QRect(470, 430, 240, 40)), 20) << "the editor closed";
 
     etape("opened again and Escape: it closes, nothing saved");
+    const QImage sansCadranEncore = photo("attente");
     touches("ctrl+minus");
-    ASSERT_TRUE(attendreImmobile(QRect(18, 840, 160, 40), "the zoom dial up"));
-    cliquer(158, 864);
-    ASSERT_TRUE(attendreDessin(fermee, QRect(620, 380, 200, 140), "the recipe editor again"));
+    ASSERT_TRUE(attendreDessin(sansCadranEncore, QRect(18, 764, 160, 40), "the zoom dial up"));
+    cliquer(158, 788);
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo("attente"), QRect(490, 403, 440, 20), 60) > 4000; },
+                            "the recipe editor again"));
     const QByteArray apresSauvegarde = octets();
     const QImage rouverte = photo("RecettesDeScene-fiche-rouverte");
     touches("Escape");
