@@ -149,6 +149,11 @@ QString AdaptateurEmulateur::tampon() const
     return g.cols >= 1 && g.rows >= 1 ? m_ecran->tampon() : QString();
 }
 
+void AdaptateurEmulateur::rattraper()
+{
+    m_ecran->rattraper();
+}
+
 bool AdaptateurEmulateur::collageEncadre() const
 {
     // Under tmux this is the client's screen: tmux asks for the mode while its pane's program has.

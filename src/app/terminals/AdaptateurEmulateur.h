@@ -39,6 +39,7 @@ public:
     void afficherApercu(const QByteArray &png, std::optional<int> colonnes) override;
     GrilleTerminal grille() const override;
     QString tampon() const override;
+    void rattraper() override;
     bool collageEncadre() const override;
     void prendreLeClavier() override;
     void surPriseDeClavier(std::function<void()> action) override;

@@ -141,6 +141,9 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
     const bool enAttenteEcho = std::holds_alternative<EtatsLivraison::AttenteEcho>(job.etat);
     bool echo = false;
     if (enAttenteEcho) {
+        // An echo the program already sent but the screen has not shown yet must count, or the
+        // text would be typed a second time while its first copy is still on its way.
+        surface->rattraper();
         const QString ecran = surface->tampon();
         echo = LivreurJuge::fragmentVisible(job.fragment, ecran) ||
                ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, session.tmux)) != job.empreinteAvant;

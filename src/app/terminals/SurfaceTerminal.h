@@ -23,6 +23,8 @@ public:
     virtual void afficherApercu(const QByteArray &png, std::optional<int> colonnes) = 0;
     virtual GrilleTerminal grille() const = 0;
     virtual QString tampon() const = 0;
+    // The screen may trail what the program has already sent: after this, tampon() shows it.
+    virtual void rattraper() {}
     // Whether the program in the terminal asked for bracketed paste: only then may a text
     // travel between the paste markers, which any other program shows as typed keys.
     virtual bool collageEncadre() const = 0;

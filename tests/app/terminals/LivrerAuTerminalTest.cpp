@@ -253,6 +253,19 @@ TEST_F(Livraison, AScreenThatNeverMovesGetsThreeWritesThenTheClipboard)
     EXPECT_TRUE(jobs().isEmpty()) << "tidied two minutes after its end";
 }
 
+// Under load the program's echo may be received but not yet on the screen when a rewrite falls
+// due: typing the text again would give the agent the order twice.
+TEST_F(Livraison, AnEchoAlreadySentIsSeenRatherThanTheTextTypedAgain)
+{
+    un->surEcrit = [this](const QString &t) { un->enRoute += QString(t).remove(debut).remove(fin); };
+    livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests"));
+    EXPECT_EQ(un->ecrits.size(), 1);
+    a(3000);
+    EXPECT_EQ(un->ecrits, (QStringList{debut + QStringLiteral("lance les tests") + fin, QStringLiteral("\r")}));
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+    EXPECT_FALSE(historique(1).value(0).contains(QStringLiteral("nouvel essai")));
+}
+
 TEST_F(Livraison, AnAgentStillStartingKeepsTheTextThenIsParked)
 {
     const ResultatEnvoi r = livrer(QStringLiteral("term.2"), QStringLiteral("bonjour"), NaturesLivraison::Collage{true}, true);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace wxtest {
 
@@ -27,6 +28,7 @@ public:
     std::function<void()> quandClic;
     std::function<void(const QString &)> quandChemin;
     std::function<void()> quandDemarre; // the test's look at the world when the tool starts
+    QString enRoute; // what the program sent that the screen shows only once it catches up
 
     std::optional<qint32> pid() const override { return pidScripte; }
     void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override
@@ -49,6 +51,7 @@ public:
     }
     GrilleTerminal grille() const override { return grilleScriptee; }
     QString tampon() const override { return ecran; }
+    void rattraper() override { ecran += std::exchange(enRoute, {}); }
     bool collageEncadre() const override { return encadre; }
     void prendreLeClavier() override { ++clavier; }
     void surPriseDeClavier(std::function<void()> action) override { quandClic = std::move(action); }
