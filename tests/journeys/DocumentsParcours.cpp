@@ -243,13 +243,14 @@ TEST_F(Documents, AnOutsideChangeUnderTheUsersEditWaitsInABannerUntilReloaded)
     ASSERT_TRUE(attendreImmobile(s_notes, QStringLiteral("the typed word drawn")));
 
     etape(QStringLiteral("sed -i on the file: the banner, the user's text kept"));
-    const QImage avant = photo(QStringLiteral("attente"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"), QStringLiteral("s/relire le plan/relire le plan v2/"),
                                                         notes()}),
               0);
     QByteArray disque = notesInitiales;
     disque.replace("relire le plan", "relire le plan v2");
-    ASSERT_TRUE(attendreDessin(avant, s_notes, QStringLiteral("the banner")));
+    // Any change in the frame is not the banner (the editor's caret blinks): wait for the banner.
+    ASSERT_TRUE(attendreQue([&] { return banniere(photo(QStringLiteral("attente")), s_notes); },
+                            QStringLiteral("the banner")));
     ASSERT_TRUE(attendreImmobile(s_notes, QStringLiteral("the banner at rest")));
     EXPECT_TRUE(banniere(photo(QStringLiteral("Documents-banniere")), s_notes));
     EXPECT_EQ(wxtest::lireFichier(notes()), disque) << "the user's edit is not written over the agent's change";
