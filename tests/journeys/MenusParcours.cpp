@@ -199,9 +199,13 @@ protected:
         if (!ouvrir(m))
             return false;
         const auto rangee = atteindre(m, chemin, quoi);
-        if (rangee)
-            cliquer(rangee->x(), rangee->y());
-        return rangee.has_value();
+        if (!rangee)
+            return false;
+        // The next opening compares with the screen before it: the menu must be gone by then.
+        const QImage ouvert = photo(QStringLiteral("Menus-ouvert"));
+        cliquer(rangee->x(), rangee->y());
+        return attendreDessin(ouvert, QRect(m.gauche, hautBarre + 2, 180, hautRangee),
+                              QStringLiteral("the menu %1 closed").arg(m.titre));
     }
 
     // Opens `m` down to the menu holding the last row of `chemin`, and checks that row is disabled.
