@@ -219,7 +219,12 @@ struct ReconnaisseurPocketsphinx::Travail {
         fichier.flush();
         fichierSeul.write(VocabulairePocketsphinx::arpa(dicibles, vocabulaire->decompteSeul).toUtf8());
         fichierSeul.flush();
-        const QByteArray chemin = fichier.fileName().toLocal8Bit(), cheminSeul = fichierSeul.fileName().toLocal8Bit();
+        // Unlinked at once and read through the open descriptor: a cockpit killed while the
+        // models load leaves nothing behind in the temporary folder.
+        QFile::remove(fichier.fileName());
+        QFile::remove(fichierSeul.fileName());
+        const QByteArray chemin = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichier.handle()),
+                         cheminSeul = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fichierSeul.handle());
         if (!decodeurOrdres && !quitter)
             decodeurOrdres = ps_init(config);
         ngram_model_t *propre = ngram_model_read(config, chemin.constData(), NGRAM_ARPA, logmath_retain(ps_get_logmath(decodeur)));
