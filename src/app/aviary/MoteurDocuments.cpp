@@ -12,13 +12,24 @@ MoteurDocuments::~MoteurDocuments() = default;
 
 namespace {
 
+// The editor knows only "\n": a file's "\r\n" are read as such and put back when it is written.
 std::optional<QString> decoder(const QByteArray &octets)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texte = utf8.decode(octets);
     if (utf8.hasError())
         return std::nullopt;
+    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return texte;
+}
+
+// The file's line ending, as its first line ends.
+bool finsCRLF(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.readLine(MoteurDocuments::plafond).endsWith("\r\n");
 }
 
 } // namespace
@@ -56,12 +67,17 @@ bool MoteurDocuments::ecrire(const QUrl &url, const QString &texte)
     const QFileInfo infoCible(cible);
     const bool existait = infoCible.exists();
     const QFileDevice::Permissions mode = infoCible.permissions();
+    QString lignes = texte;
+    if (existait && finsCRLF(cible)) {
+        lignes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lignes.replace(u'\n', QStringLiteral("\r\n"));
+    }
     QSaveFile f(cible);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     if (existait)
         f.setPermissions(mode);
-    const QByteArray octets = texte.toUtf8();
+    const QByteArray octets = lignes.toUtf8();
     if (f.write(octets) != octets.size()) {
         f.cancelWriting();
         return false;

@@ -25,10 +25,12 @@ public:
     MoteurDocuments();
     ~MoteurDocuments();
 
-    // The text under the cap, nothing on a read error or bytes that are not UTF-8.
+    // The text under the cap, nothing on a read error or bytes that are not UTF-8. Lines end
+    // in "\n", whatever ends them in the file.
     static std::optional<QString> lire(const QUrl &url);
     static Lecture lireDocument(const QUrl &url);
-    // Whole and atomic, keeping the file's mode; a linked file is replaced through its link.
+    // Whole and atomic, keeping the file's mode and its line endings ("\r\n" when its first
+    // line ends so); a linked file is replaced through its link.
     static bool ecrire(const QUrl &url, const QString &texte);
 
     // (Re)starts the document's watcher; `quand` gets each readable new text.

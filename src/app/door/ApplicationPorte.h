@@ -156,7 +156,8 @@ public:
 
     // ---- Verbs carried out by other subsystems, passed through unchanged.
 
-    virtual std::optional<QString> fermerALaPorte(const QString & /*cible*/, bool /*parle*/)
+    // Refused when nothing closed, with the sentence that says why.
+    virtual std::optional<ReponsePorte> fermerALaPorte(const QString & /*cible*/, bool /*parle*/)
     {
         return std::nullopt;
     }

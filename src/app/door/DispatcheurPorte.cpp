@@ -82,7 +82,7 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
         Cas{
             [&](const C::Focus &v) -> std::optional<ReponsePorte> { return pilote({I::Focus{v.cible}}); },
             [&](const C::Fermer &v) -> std::optional<ReponsePorte> {
-                return texteOuPasCable(app.fermerALaPorte(v.cible, false));
+                return app.fermerALaPorte(v.cible, false).value_or(ReponsePorte::pasCable());
             },
             [&](const C::FermerTout &v) -> std::optional<ReponsePorte> {
                 return texteOuPasCable(app.fermerToutALaPorte(v.sauf, false));

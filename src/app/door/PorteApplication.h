@@ -94,7 +94,7 @@ public:
     void activerPlanAuto() override;
     void appliquerPlan(PlanPorte plan, const std::optional<QString> &vedette) override;
     QString libellePlan(PlanPorte plan) override;
-    std::optional<QString> fermerALaPorte(const QString &cible, bool parle) override;
+    std::optional<ReponsePorte> fermerALaPorte(const QString &cible, bool parle) override;
     std::optional<QString> fermerToutALaPorte(const QString &sauf, bool parle) override;
     ReponsePorte nommerZonePorte(const QString &nom, const QString &cible) override;
     ReponsePorte postitPorte(const QString &texte) override;

@@ -326,7 +326,7 @@ bool PorteApplication::fermerNoeud(const QString &id)
     return false;
 }
 
-std::optional<QString> PorteApplication::fermerALaPorte(const QString &cibleDemandee, bool parle)
+std::optional<ReponsePorte> PorteApplication::fermerALaPorte(const QString &cibleDemandee, bool parle)
 {
     const QString cible = cibleDemandee.trimmed();
     auto dire = [&](const QString &phrase) {
@@ -334,24 +334,25 @@ std::optional<QString> PorteApplication::fermerALaPorte(const QString &cibleDema
             m_etat.say(phrase);
         return phrase;
     };
+    const auto refus = [&](const QString &phrase) { return ReponsePorte::echec(dire(phrase)); };
     QString id, libelle;
     if (!cible.isEmpty()) {
         const auto fenetre = fenetreNommee(cible, QStringLiteral("porte-fermer"));
         if (!fenetre)
-            return dire(Lf(QStringLiteral("Je ne trouve aucune fenêtre nommée %@."), cible));
+            return refus(Lf(QStringLiteral("Je ne trouve aucune fenêtre nommée %@."), cible));
         id = fenetre->id;
         libelle = fenetre->libelle;
     } else {
         const auto regard = m_etat.hud().focusedCardId() ? m_etat.hud().focusedCardId() : m_etat.fenetres().focusId();
         if (!regard)
-            return dire(L(QStringLiteral("Aucune fenêtre au regard — dites laquelle fermer.")));
+            return refus(L(QStringLiteral("Aucune fenêtre au regard — dites laquelle fermer.")));
         id = *regard;
         libelle = nomLisibleFenetre(id);
     }
     if (!fermerNoeud(id))
-        return dire(Lf(QStringLiteral("%@ ne se ferme pas."), libelle));
+        return refus(Lf(QStringLiteral("%@ ne se ferme pas."), libelle));
     m_etat.showToast(Lf(QStringLiteral("Fermé — %@"), libelle));
-    return dire(Lf(QStringLiteral("%@ est fermée."), libelle));
+    return ReponsePorte::succes(dire(Lf(QStringLiteral("%@ est fermée."), libelle)));
 }
 
 std::optional<QString> PorteApplication::fermerToutALaPorte(const QString &sauf, bool parle)

@@ -40,7 +40,7 @@ std::optional<EtatVideFichiers> pourquoiSansReleve(const QString &chantier)
     if (!AdaptateurTerminal::git({QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}, chantier,
                                  FichiersStore::delaiReleveS))
         return EtatVideFichiers::horsDepot;
-    return std::nullopt;
+    return EtatVideFichiers::releveEchoue;
 }
 
 ToucheFichier depuisJournal(const FichiersTouches::EvenementFichier &e, const QDateTime &maintenant)

@@ -109,6 +109,8 @@ QString libelle(EtatVideFichiers etat)
         return L(QStringLiteral("git est introuvable sur cette machine : pas de diff à montrer."));
     case EtatVideFichiers::dossierDisparu:
         return L(QStringLiteral("Ce dossier n'est plus sur le disque : rien à relever."));
+    case EtatVideFichiers::releveEchoue:
+        return L(QStringLiteral("git a échoué sur ce dossier : pas de diff à montrer."));
     }
     return {};
 }
@@ -131,6 +133,8 @@ QString aide(EtatVideFichiers etat)
         return L(QStringLiteral("Sans git, ce que l'agent a modifié ne peut pas être relevé."));
     case EtatVideFichiers::dossierDisparu:
         return L(QStringLiteral("Le dossier de travail de cet agent a été supprimé ou déplacé."));
+    case EtatVideFichiers::releveEchoue:
+        return L(QStringLiteral("Ce que l'agent a modifié n'a pas pu être relevé ; le prochain rafraîchissement réessaie."));
     }
     return {};
 }

@@ -39,8 +39,17 @@ OngletFichiers retenu(OngletFichiers demande, std::optional<NatureSourceFichiers
 } // namespace OngletsFichiers
 
 // What the touched tab says when it has nothing to list.
-// The last three say why a working folder's git survey gave nothing.
-enum class EtatVideFichiers { releveEnCours, rienTouche, fluxMuet, sansChantier, horsDepot, gitAbsent, dossierDisparu };
+// The last four say why a working folder's git survey gave nothing.
+enum class EtatVideFichiers {
+    releveEnCours,
+    rienTouche,
+    fluxMuet,
+    sansChantier,
+    horsDepot,
+    gitAbsent,
+    dossierDisparu,
+    releveEchoue
+};
 QString libelle(EtatVideFichiers etat);
 QString aide(EtatVideFichiers etat);
 namespace EtatsVideFichiers {

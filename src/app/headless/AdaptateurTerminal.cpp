@@ -102,8 +102,11 @@ std::optional<ReleveGit> relever(const QString &cwd, int timeoutS)
         return std::nullopt;
     ReleveGit r;
     r.racine = top->trimmed();
-    r.porcelain = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-uall")}, cwd, timeoutS)
-                      .value_or(QString());
+    // A status git could not give is no clean tree.
+    const auto statut = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-uall")}, cwd, timeoutS);
+    if (!statut)
+        return std::nullopt;
+    r.porcelain = *statut;
     // No program the repository names (external diff, textconv) runs on the agent's files.
     const QString suivis = git({QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
                                 QStringLiteral("--numstat"), QStringLiteral("HEAD")},

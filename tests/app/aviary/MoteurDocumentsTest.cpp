@@ -42,6 +42,7 @@ TEST(MoteurDocuments, AFileCutAtTheCapOrNotUtf8IsNotWhole)
     };
     const Cas cas[] = {
         {"notes.md", "# Notes\n- [ ] é\n", QString::fromUtf8("# Notes\n- [ ] é\n"), true},
+        {"windows.md", "# Notes\r\n- [ ] é\r\n\r\nfin", QString::fromUtf8("# Notes\n- [ ] é\n\nfin"), true},
         {"vide.md", "", QString(), true},
         {"grand.md", grand, QString(MoteurDocuments::plafond, u'a'), false},
         {"coupe.md", coupeDansUnCaractere, std::nullopt, false},
@@ -79,6 +80,35 @@ TEST(MoteurDocuments, AWriteReplacesTheFileWholeKeepingItsModeAndItsLink)
     ASSERT_TRUE(MoteurDocuments::ecrire(QUrl::fromLocalFile(lien), "après"));
     EXPECT_TRUE(QFileInfo(lien).isSymLink()) << "the link stays a link";
     EXPECT_EQ(contenu(cible.toLocalFile()), QByteArray("après"));
+}
+
+// The editor hands back lines ending in "\n": the file keeps the endings it had, a new file
+// takes "\n".
+TEST(MoteurDocuments, AWriteKeepsTheLineEndingsOfTheFileItReplaces)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *nom;
+        std::optional<QByteArray> avant; // none: no file yet
+        QString texte;
+        QByteArray apres;
+    } cas[] = {
+        {"crlf.md", QByteArray("# Plan\r\n- [ ] un\r\n"), "# Plan\n- [ ] un\n- [ ] deux\n", "# Plan\r\n- [ ] un\r\n- [ ] deux\r\n"},
+        {"crlf-sans-fin.md", QByteArray("# Plan\r\nune ligne"), "# Plan\nune ligne\nune autre", "# Plan\r\nune ligne\r\nune autre"},
+        // A text still holding the file's own endings gets no second "\r".
+        {"crlf-deja.md", QByteArray("a\r\nb\r\n"), "a\r\nb\nc\n", "a\r\nb\r\nc\r\n"},
+        {"lf.md", QByteArray("# Plan\n"), "# Plan\nsuite\n", "# Plan\nsuite\n"},
+        {"une-ligne.md", QByteArray("sans fin de ligne"), "deux\nlignes", "deux\nlignes"},
+        {"neuf.md", std::nullopt, "# Neuf\n\n", "# Neuf\n\n"},
+    };
+    for (const auto &c : cas) {
+        const QUrl url = QUrl::fromLocalFile(dir.filePath(c.nom));
+        if (c.avant)
+            poser(dir, c.nom, *c.avant);
+        ASSERT_TRUE(MoteurDocuments::ecrire(url, c.texte)) << c.nom;
+        EXPECT_EQ(contenu(url.toLocalFile()), c.apres) << c.nom;
+        EXPECT_EQ(MoteurDocuments::lire(url), QString(c.texte).replace("\r\n", "\n")) << c.nom << ": read back as written";
+    }
 }
 
 // A folder the cockpit may not write in: the write is refused and the file stays as it was.

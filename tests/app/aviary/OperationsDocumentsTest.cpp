@@ -3,6 +3,7 @@
 #include "../state/EtatDeTest.h"
 #include "../terminals/SurfaceScriptee.h"
 
+#include "aviary/ModeleDocuments.h"
 #include "aviary/MoteurDocuments.h"
 #include "door/PorteApplication.h"
 #include "intents/VoixADE.h"
@@ -11,11 +12,14 @@
 #include "support/ImpressionQt.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
+#include "state/HudStore.h"
 #include "windows/FenetresStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,30 @@ TEST_F(OperationsDocumentsTest, LeavingEditingWritesTheFileAndAFailedCloseKeepsT
     EXPECT_EQ(doc(id).texte, "# Notes\nperdu ?\n");
     EXPECT_TRUE(doc(id).modifie);
     EXPECT_EQ(historique().last(), "✕ Écriture refusée : notes.md");
+}
+
+// A file written on Windows, edited as the editor hands its text back (a QTextDocument keeps
+// no "\r"): written with its own line endings, and its watcher then sees nothing new.
+TEST_F(OperationsDocumentsTest, AnEditedFileKeepsItsWindowsLineEndings)
+{
+    const QUrl notes = poser("notes.md", "# Notes\r\n- [ ] pain\r\n");
+    const QString id = Ops::ouvrirDocument(*etat, notes, "doc-panneau");
+    Ops::basculerEditionDocument(*etat, id);
+    QTextDocument editeur;
+    editeur.setPlainText(doc(id).texte);
+    QTextCursor curseur(&editeur);
+    curseur.movePosition(QTextCursor::End);
+    curseur.insertText("- [ ] lait");
+    curseur.insertBlock();
+    Ops::majTexteDocument(*etat, id, ModeleDocuments::texteDe(editeur));
+    Ops::basculerEditionDocument(*etat, id);
+    EXPECT_EQ(lire(notes.toLocalFile()), "# Notes\r\n- [ ] pain\r\n- [ ] lait\r\n");
+    EXPECT_FALSE(doc(id).modifie);
+
+    const auto toast = etat->hud().toast();
+    Ops::recharger(*etat, id, *MoteurDocuments::lire(notes)); // what the watcher hands over
+    EXPECT_EQ(doc(id).texte, "# Notes\n- [ ] pain\n- [ ] lait\n");
+    EXPECT_EQ(etat->hud().toast(), toast) << "no reload announced for the cockpit's own write";
 }
 
 // What a change on disk does to the window, by its state.
@@ -288,7 +316,7 @@ TEST_F(OperationsDocumentsTest, TheDoorClosesADocumentByItsId)
 
     // harlunectl fermer names a document by its title.
     Ops::creerDocumentNomme(*etat, "Courses");
-    EXPECT_EQ(porte.fermerALaPorte("Courses", false), "Courses est fermée.");
+    EXPECT_EQ(porte.fermerALaPorte("Courses", false), ReponsePorte::succes("Courses est fermée."));
     EXPECT_TRUE(etat->fenetres().docs().isEmpty());
 }
 

@@ -215,6 +215,10 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(fin.data().value(QStringLiteral("raison")).toString(), QStringLiteral("mort"));
     EXPECT_FALSE(fin.data().value(QStringLiteral("atteint")).toBool(true));
     EXPECT_TRUE(wxtest::attendre([&] { return !tmux({QStringLiteral("ls")}).contains(QStringLiteral("harlune-claude")); }, 20000));
+    // Closing what is no longer there closes nothing, and says so as a refusal.
+    s = ctl({QStringLiteral("fermer"), QStringLiteral("le banc")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.texte, u8("Je ne trouve aucune fenêtre nommée le banc."));
 
     // 11. Back in the main scene (the relaunch took Merlin's folder, and its scene), the two
     // shells go; a post-it stays, in the saved session.

@@ -280,17 +280,22 @@ TEST_F(VerbesPorte, ClosingATerminalEndsTheWaitsOnIt)
 
 TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
 {
+    // Closed, or refused with the reason: a closing that closed nothing is no success.
+    const auto ferme = [&](const QString &cible, bool parle) {
+        const auto r = porte->fermerALaPorte(cible, parle);
+        return r ? std::optional(std::pair(r->ok, texte(*r))) : std::nullopt;
+    };
     etat->fenetres().setFocusId(std::nullopt);
-    EXPECT_EQ(porte->fermerALaPorte(QString(), false), u8("Aucune fenêtre au regard — dites laquelle fermer."));
-    EXPECT_EQ(porte->fermerALaPorte(QStringLiteral("Zorro"), true), u8("Je ne trouve aucune fenêtre nommée Zorro."));
+    EXPECT_EQ(ferme(QString(), false), std::pair(false, u8("Aucune fenêtre au regard — dites laquelle fermer.")));
+    EXPECT_EQ(ferme(QStringLiteral("Zorro"), true), std::pair(false, u8("Je ne trouve aucune fenêtre nommée Zorro.")));
     EXPECT_EQ(parole->dites.last(), u8("Je ne trouve aucune fenêtre nommée Zorro."));
     EXPECT_EQ(etat->terminaux().sessions().size(), 3);
 
     etat->hud().setFocusedCardId(QStringLiteral("term.2"));
-    EXPECT_EQ(porte->fermerALaPorte(QString(), false), u8("Milan est fermée."));
+    EXPECT_EQ(ferme(QString(), false), std::pair(true, u8("Milan est fermée.")));
     EXPECT_EQ(etat->hud().toast(), u8("Fermé — Milan"));
     etat->hud().setFocusedCardId(QStringLiteral("note.A"));
-    EXPECT_EQ(porte->fermerALaPorte(QString(), false), u8("La fenêtre ne se ferme pas."));
+    EXPECT_EQ(ferme(QString(), false), std::pair(false, u8("La fenêtre ne se ferme pas.")));
 
     EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Merlin; Zorro"), false),
               u8("1 fenêtre(s) fermée(s), le reste est intact."));
@@ -319,7 +324,10 @@ TEST_F(VerbesPorte, LabelsNameWindowsUntilTheyClose)
     // naming that label still reaches the closed window's id.
     etat->posteTerminaux().fermerTerminal(QStringLiteral("term.3"));
     EXPECT_FALSE(porte->etiquetteVivante(QStringLiteral("fin")));
-    EXPECT_EQ(porte->fermerALaPorte(QStringLiteral("fin"), false), u8("Je ne trouve aucune fenêtre nommée fin."));
+    const auto fin = porte->fermerALaPorte(QStringLiteral("fin"), false);
+    ASSERT_TRUE(fin);
+    EXPECT_FALSE(fin->ok);
+    EXPECT_EQ(texte(*fin), u8("Je ne trouve aucune fenêtre nommée fin."));
     EXPECT_EQ(porte->cibleNommable(QStringLiteral("fin")), QStringLiteral("term.3"));
     EXPECT_TRUE(etat->etiquettes().contains(QStringLiteral("fin")));
     porte->nommerZonePorte(QStringLiteral("autre"), QStringLiteral("Merlin"));

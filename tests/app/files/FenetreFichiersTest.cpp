@@ -144,6 +144,11 @@ TEST_F(FenetreFichiersTest, AnEmptyTreeSaysWhyGitSawNothing)
     const QString propre = h.depot.racineHome + "/propre";
     QDir().mkpath(propre);
     git(propre, {"init", "-q"});
+    // A git that answers everything but the status of the tree.
+    const QString enPanne = h.depot.racineHome + "/git-en-panne";
+    wxtest::ecrireFichier(enPanne + "/git", "#!/bin/sh\ncase \" $* \" in *\" status \"*) echo 'fatal: index file corrupt' >&2; "
+                                            "exit 128;; esac\nexec /usr/bin/git \"$@\"\n");
+    QFile::setPermissions(enPanne + "/git", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const struct {
         const char *nom;
         QString chantier;
@@ -153,6 +158,7 @@ TEST_F(FenetreFichiersTest, AnEmptyTreeSaysWhyGitSawNothing)
         {"plain folder", h.hors, {}, "Ce dossier n'est pas un dépôt git : pas de diff contre HEAD."},
         {"git missing", h.depot.racine, h.sansGit.toUtf8(), "git est introuvable sur cette machine : pas de diff à montrer."},
         {"folder gone", h.depot.racineHome + "/parti", {}, "Ce dossier n'est plus sur le disque : rien à relever."},
+        {"git failing", h.depot.racine, enPanne.toUtf8(), "git a échoué sur ce dossier : pas de diff à montrer."},
         {"clean repository", propre, {}, "Cet agent n'a encore rien touché."},
     };
     const QByteArray avant = qgetenv("PATH");

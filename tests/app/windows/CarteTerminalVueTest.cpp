@@ -3,6 +3,8 @@
 
 #include "canvas/Choregraphe.h"
 #include "mainwindow/OutilsVues.h"
+#include "shell/AppLanguage.h"
+#include "shell/Traduction.h"
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -350,6 +352,14 @@ protected:
         QQuickItem *i = element(nom);
         return i ? i->property("text").toString() : QStringLiteral("<absent>");
     }
+    // The text of the tooltip attached to `i`, empty when it has none.
+    static QString infobulle(QObject *i)
+    {
+        for (QObject *enfant : i ? i->children() : QObjectList())
+            if (QByteArray(enfant->metaObject()->className()).startsWith("QQuickToolTipAttached"))
+                return enfant->property("text").toString();
+        return {};
+    }
     bool montre(QQuickItem *i)
     {
         if (!i)
@@ -388,6 +398,20 @@ TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
     });
     EXPECT_TRUE(montre(element("boutonFichiers")));
     EXPECT_EQ(texte("texteBecquee"), "plan.pdf");
+    // Its tooltip names the key a click on a path takes on this machine, in both languages.
+    const QString bulle = infobulle(element("boutonFichiers"));
+    ASSERT_FALSE(bulle.isEmpty());
+    QStringList bulles{bulle};
+    {
+        const std::optional<AppLanguage> avant = Langue::override();
+        Langue::setOverride(AppLanguage::En);
+        bulles << L(bulle);
+        Langue::setOverride(avant);
+    }
+    for (const QString &b : bulles) {
+        EXPECT_TRUE(b.contains("Ctrl")) << b.toStdString();
+        EXPECT_FALSE(b.contains(u'⌘')) << b.toStdString();
+    }
 
     // The header's close button closes the terminal.
     wxtest::cliquer(vue, element("bouton.fermer"));

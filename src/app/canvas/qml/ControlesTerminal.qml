@@ -76,7 +76,7 @@ Row {
         Accessible.onPressAction: controles.modele.voirDernierFichier()
         HoverHandler { id: survolFichiers }
         ToolTip.visible: survolFichiers.hovered
-        ToolTip.text: OutilsCartes.texte("Voir le dernier fichier produit — ⌘-clic sur un chemin ouvre celui-là")
+        ToolTip.text: OutilsCartes.texte("Voir le dernier fichier produit — Ctrl-clic sur un chemin ouvre celui-là")
         TapHandler {
             acceptedButtons: Qt.LeftButton
             onTapped: controles.modele.voirDernierFichier()

@@ -20,6 +20,7 @@ struct AgentVise {
 struct BilanArbre {
     PhraseFichiers::Comptes comptes;
     qint64 yeux = 0;
+    bool sansReleve = false; // git could not survey the agent's folder
     bool operator==(const BilanArbre &) const = default;
 };
 

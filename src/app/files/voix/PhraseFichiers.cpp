@@ -13,11 +13,12 @@ QString liste(const QStringList &parties)
     return parties.first(parties.size() - 1).join(QStringLiteral(", ")) + L(QStringLiteral(" et ")) + parties.last();
 }
 
-QString enonce(const QString &nom, const Comptes &comptes, qint64 yeux)
+QString enonce(const QString &nom, const Comptes &comptes, qint64 yeux, bool sansReleve)
 {
     const qint64 lus = comptes.saitLire ? comptes.lus : 0;
     if (comptes.modifies + comptes.neufs + lus < 1)
-        return Lf(QStringLiteral("%@ n'a rien touché pour l'instant."), nom);
+        return sansReleve ? Lf(QStringLiteral("Je n'ai pas pu voir ce que %@ a touché : git n'a pas pu relever son dossier."), nom)
+                          : Lf(QStringLiteral("%@ n'a rien touché pour l'instant."), nom);
     const auto partie = [](qint64 n, const char *un, const char *plusieurs) {
         return n == 1 ? L(QString::fromUtf8(un)) : Lf(QString::fromUtf8(plusieurs), qlonglong(n));
     };

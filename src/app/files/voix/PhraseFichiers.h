@@ -19,6 +19,7 @@ struct Comptes {
 };
 
 // "Ada a modifié 3 fichiers, créé un fichier et lu 2 fichiers, un mérite vos yeux."
-QString enonce(const QString &nom, const Comptes &comptes, qint64 yeux);
+// `sansReleve`: git could not survey the agent's folder, so finding nothing proves nothing.
+QString enonce(const QString &nom, const Comptes &comptes, qint64 yeux, bool sansReleve);
 
 } // namespace PhraseFichiers

@@ -73,7 +73,7 @@ void brancher(AppState &app)
         const FichiersStore &s = app.fichiers();
         const auto montre = FenetreFichiers::agentFichiers(app);
         if (s.ouverte() && montre && montre->id == id && s.arbre())
-            return rendu(BilanArbre{comptes(*s.arbre()), qint64(s.yeux().size())});
+            return rendu(BilanArbre{comptes(*s.arbre()), qint64(s.yeux().size()), s.sansReleve().has_value()});
         std::optional<AgentFichiers> agent;
         for (const AgentFichiers &a : FenetreFichiers::agentsFichiers(app)) {
             if (a.id == id)
@@ -89,7 +89,7 @@ void brancher(AppState &app)
             const auto calcul = FenetreFichiers::calculer(a.id, a.racine, a.nature, base, maintenant);
             const qint64 yeux = HeuristiqueOeil::yeux(LectureArbre::candidats(calcul.arbre), {},
                                                       FichiersStore::yeuxMax).size();
-            const BilanArbre bilan{comptes(calcul.arbre), yeux};
+            const BilanArbre bilan{comptes(calcul.arbre), yeux, calcul.sansReleve.has_value()};
             QMetaObject::invokeMethod(
                 faible.data(),
                 [faible, rendu, bilan] {
@@ -162,7 +162,7 @@ void direFichiersALaVoix(AppState &app, const std::optional<QString> &nom)
         if (!garde)
             return;
         const BilanArbre b = bilan.value_or(BilanArbre{});
-        const QString phrase = PhraseFichiers::enonce(nom, b.comptes, b.yeux);
+        const QString phrase = PhraseFichiers::enonce(nom, b.comptes, b.yeux, b.sansReleve);
         garde->addHistory(QStringLiteral("\u2022"), phrase);
         garde->showToast(phrase);
         garde->say(phrase);

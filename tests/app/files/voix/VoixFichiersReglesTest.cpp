@@ -62,18 +62,23 @@ TEST(PhraseFichiers, SaysWhatTheAgentDidInOneSentence)
     const struct {
         C comptes;
         qint64 yeux;
+        bool sansReleve;
         const char *phrase;
     } cas[] = {
-        {C{3, 1, 2, true}, 1, "codex a modifié 3 fichiers, créé un fichier et lu 2 fichiers, un mérite vos yeux."},
-        {C{1, 0, 0, false}, 0, "codex a modifié un fichier."},
-        {C{0, 2, 0, false}, 3, "codex a créé 2 fichiers, 3 méritent vos yeux."},
-        {C{0, 0, 1, true}, 0, "codex a lu un fichier."},
+        {C{3, 1, 2, true}, 1, false, "codex a modifié 3 fichiers, créé un fichier et lu 2 fichiers, un mérite vos yeux."},
+        {C{1, 0, 0, false}, 0, false, "codex a modifié un fichier."},
+        {C{0, 2, 0, false}, 3, false, "codex a créé 2 fichiers, 3 méritent vos yeux."},
+        {C{0, 0, 1, true}, 0, false, "codex a lu un fichier."},
         // Reads a source cannot report are no reads.
-        {C{0, 0, 4, false}, 0, "codex n'a rien touché pour l'instant."},
-        {C{}, 2, "codex n'a rien touché pour l'instant."},
+        {C{0, 0, 4, false}, 0, false, "codex n'a rien touché pour l'instant."},
+        {C{}, 2, false, "codex n'a rien touché pour l'instant."},
+        // Git could not look: what the agent's own reports hold is still said, nothing is no proof.
+        {C{1, 0, 0, false}, 0, true, "codex a modifié un fichier."},
+        {C{0, 0, 4, false}, 0, true, "Je n'ai pas pu voir ce que codex a touché : git n'a pas pu relever son dossier."},
+        {C{}, 0, true, "Je n'ai pas pu voir ce que codex a touché : git n'a pas pu relever son dossier."},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(PhraseFichiers::enonce(QStringLiteral("codex"), c.comptes, c.yeux), QString::fromUtf8(c.phrase));
+        EXPECT_EQ(PhraseFichiers::enonce(QStringLiteral("codex"), c.comptes, c.yeux, c.sansReleve), QString::fromUtf8(c.phrase));
 }
 
 TEST(CibleFichiers, NamesHollowWordsAndUnknownAgents)

@@ -13,6 +13,8 @@
 #include "windows/FenetresStore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -185,6 +187,39 @@ TEST_F(VoixFichiersBranchee, WhatAnAgentTouchedIsComputedBeforeItIsSaid)
     ASSERT_TRUE(wxtest::attendre([&] { return !parole->dites.isEmpty() && parole->dites.last() == phrase; }))
         << parole->dites.join(" | ").toStdString();
     EXPECT_EQ(etat->history().first().text, phrase);
+}
+
+// When git cannot look at Ada's folder, finding nothing there proves nothing: that is said.
+TEST_F(VoixFichiersBranchee, NothingIsClaimedOfAFolderGitCouldNotLookAt)
+{
+    const QTemporaryDir hors;
+    const QTemporaryDir gitEnPanne;
+    // A git that answers everything but the status of the tree.
+    wxtest::ecrireFichier(gitEnPanne.filePath("git"), "#!/bin/sh\ncase \" $* \" in *\" status \"*) echo 'fatal: index file corrupt' >&2; "
+                                               "exit 128;; esac\nexec /usr/bin/git \"$@\"\n");
+    QFile::setPermissions(gitEnPanne.filePath("git"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const auto remettre = qScopeGuard([&] { qputenv("PATH", path); });
+    const struct {
+        const char *nom;
+        QString dossier;
+        QString prefixePath;
+    } cas[] = {
+        {"a plain folder", QDir(hors.path()).canonicalPath(), {}},
+        {"git failing", QDir(depot.path()).canonicalPath(), gitEnPanne.path()},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        qputenv("PATH", c.prefixePath.isEmpty() ? path : (c.prefixePath + ':').toUtf8() + path);
+        SessionTerminal ada = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada"));
+        ada.cwd = c.dossier;
+        etat->terminaux().setSessions({ada});
+        parole->dites.clear();
+        etat->submit(QStringLiteral("qu'est-ce que Ada a touché"), false);
+        ASSERT_TRUE(wxtest::attendre([&] { return !parole->dites.isEmpty(); }));
+        EXPECT_EQ(parole->dites.last(),
+                  QStringLiteral("Je n'ai pas pu voir ce que Ada a touché : git n'a pas pu relever son dossier."));
+    }
 }
 
 } // namespace
