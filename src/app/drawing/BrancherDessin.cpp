@@ -30,8 +30,9 @@ void brancher(AppState &app)
         return formes;
     };
     sources.barreDessinVisible = [&dessin] { return dessin.barreVisible(); };
+    // Once the session has restored its history, which would otherwise replace this line.
     if (const QString a = dessin.avertissementChargement(); !a.isEmpty())
-        app.addHistory(QStringLiteral("scribble"), a);
+        QMetaObject::invokeMethod(&app, [&app, a] { app.addHistory(QStringLiteral("✎"), a); }, Qt::QueuedConnection);
     if (QCoreApplication::instance())
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &dessin,
                          [&dessin] { dessin.ecrireEnAttente(); });
