@@ -1,7 +1,6 @@
 #include "drawing/CoucheFormesDessin.h"
 
 #include "drawing/StoreDessin.h"
-#include "drawing/TraceDessin.h"
 
 #include <QPainter>
 
@@ -57,5 +56,5 @@ void CoucheFormesDessin::paint(QPainter *p)
     // What lies wholly outside the view is not stroked.
     const QRectF vue((-m_decalage.x()) / m_echelle, (-m_decalage.y()) / m_echelle, width() / m_echelle,
                      height() / m_echelle);
-    TraceDessin::peindre(*p, liste, vue);
+    m_peintre.peindre(*p, liste, vue);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/TraceDessin.h"
+
 #include <QPointF>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -37,4 +39,5 @@ private:
     QMetaObject::Connection m_connexion;
     QPointF m_decalage;
     double m_echelle = 1;
+    PeintreDessin m_peintre;
 };

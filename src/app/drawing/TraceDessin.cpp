@@ -10,6 +10,38 @@
 #include <cmath>
 #include <numeric>
 
+namespace {
+
+std::vector<qsizetype> parRang(const QList<FormeDessin> &formes)
+{
+    std::vector<qsizetype> ordre(size_t(formes.size()));
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) { return formes[a].rang < formes[b].rang; });
+    return ordre;
+}
+
+void peindreTexte(QPainter &p, const FormeDessin &f, const QRectF &horsChamp)
+{
+    if (!horsChamp.isEmpty() && !f.points.isEmpty() && !f.cadre().intersects(horsChamp))
+        return;
+    QColor c = PaletteDessin::couleur(f.couleur);
+    c.setAlphaF(float(std::clamp(f.opacite, 0.0, 1.0)));
+    p.setPen(c);
+    QFont font = TraceDessin::police(f);
+    // World points are the screen's pixels at zoom 1, whatever the device's dots per inch.
+    font.setPointSizeF(font.pointSizeF() * 72.0 / std::max(1, p.device() ? p.device()->logicalDpiY() : 72));
+    p.setFont(font);
+    const QPointF coin = f.points.isEmpty() ? QPointF() : QPointF(f.points[0].x, f.points[0].y);
+    p.drawText(QRectF(coin, QSizeF(1e6, 1e6)), Qt::AlignLeft | Qt::AlignTop, f.texte);
+}
+
+QRectF boiteDe(const QPainterPath &chemin, double epaisseur)
+{
+    return chemin.controlPointRect().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
+}
+
+} // namespace
+
 namespace TraceDessin {
 
 QPainterPath path(const FormeDessin &f)
@@ -61,7 +93,7 @@ QPainterPath path(const FormeDessin &f)
         const auto &q = f.points;
         if (q.isEmpty())
             break;
-        chemin.reserve(int(q.size()) + 1);
+        chemin.reserve(int(3 * q.size()) + 2);
         chemin.moveTo(q[0].x, q[0].y);
         if (f.rugosite == RugositeDessin::esquisse) {
             for (qsizetype k = 1; k < q.size(); ++k)
@@ -114,29 +146,45 @@ QFont police(const FormeDessin &f)
 
 void peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsChamp)
 {
-    std::vector<qsizetype> ordre(size_t(formes.size()));
-    std::iota(ordre.begin(), ordre.end(), 0);
-    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) { return formes[a].rang < formes[b].rang; });
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    for (const qsizetype i : ordre) {
+    for (const qsizetype i : parRang(formes)) {
         const FormeDessin &f = formes[i];
-        if (!horsChamp.isEmpty() && !f.points.isEmpty() && !f.cadre().intersects(horsChamp))
-            continue;
         if (f.outil == OutilDessin::texte) {
-            QColor c = PaletteDessin::couleur(f.couleur);
-            c.setAlphaF(float(std::clamp(f.opacite, 0.0, 1.0)));
-            p.setPen(c);
-            QFont font = police(f);
-            // World points are the screen's pixels at zoom 1, whatever the device's dots per inch.
-            font.setPointSizeF(font.pointSizeF() * 72.0 / std::max(1, p.device() ? p.device()->logicalDpiY() : 72));
-            p.setFont(font);
-            const QPointF coin = f.points.isEmpty() ? QPointF() : QPointF(f.points[0].x, f.points[0].y);
-            p.drawText(QRectF(coin, QSizeF(1e6, 1e6)), Qt::AlignLeft | Qt::AlignTop, f.texte);
+            peindreTexte(p, f, horsChamp);
             continue;
         }
-        p.strokePath(path(f), stylo(f));
+        const QPainterPath chemin = path(f);
+        if (!horsChamp.isEmpty() && !boiteDe(chemin, f.epaisseur).intersects(horsChamp))
+            continue;
+        p.strokePath(chemin, stylo(f));
     }
 }
 
 } // namespace TraceDessin
+
+void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsChamp)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    QHash<QString, Trace> gardees;
+    gardees.reserve(formes.size());
+    for (const qsizetype i : parRang(formes)) {
+        const FormeDessin &f = formes[i];
+        if (f.outil == OutilDessin::texte) {
+            peindreTexte(p, f, horsChamp);
+            continue;
+        }
+        // A shape the store did not touch shares its points with the copy kept here, so the
+        // comparison is quick.
+        auto t = m_traces.find(f.id);
+        if (t == m_traces.end() || !(t->forme == f)) {
+            const QPainterPath chemin = TraceDessin::path(f);
+            t = m_traces.insert(f.id, {f, chemin, boiteDe(chemin, f.epaisseur), TraceDessin::stylo(f)});
+        }
+        if (horsChamp.isEmpty() || t->boite.intersects(horsChamp))
+            p.strokePath(t->chemin, t->stylo);
+        gardees.insert(f.id, std::move(*t));
+    }
+    m_traces = std::move(gardees);
+}

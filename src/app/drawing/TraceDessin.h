@@ -2,6 +2,7 @@
 
 #include "drawing/FormeDessin.h"
 
+#include <QHash>
 #include <QPainterPath>
 #include <QPen>
 
@@ -18,3 +19,19 @@ QFont police(const FormeDessin &forme);
 // wholly outside it when it is not empty.
 void peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsChamp = {});
 } // namespace TraceDessin
+
+// The same painting for a layer that paints frame after frame: a shape's path is built again
+// only when the shape changed, so a pan or a zoom strokes without rebuilding thousands of paths.
+class PeintreDessin {
+public:
+    void peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsChamp = {});
+
+private:
+    struct Trace {
+        FormeDessin forme;
+        QPainterPath chemin;
+        QRectF boite; // the path's control points grown by the stroke
+        QPen stylo;
+    };
+    QHash<QString, Trace> m_traces;
+};

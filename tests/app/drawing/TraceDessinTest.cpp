@@ -153,6 +153,29 @@ TEST(TraceDessin, PaintsByRankAndFarFromTheOrigin)
     EXPECT_EQ(qAlpha(img.pixel(50, 2)), 0);
 }
 
+TEST(TraceDessin, ALayerPaintingFrameAfterFrameFollowsEveryChange)
+{
+    PeintreDessin peintre;
+    const auto image = [&](const QList<FormeDessin> &formes) {
+        QImage img(100, 60, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        peintre.peindre(p, formes, QRectF(0, 0, 100, 60));
+        return img;
+    };
+    FormeDessin f = forme(OutilDessin::ligne, {{10, 10}, {90, 10}}, 6);
+    EXPECT_GT(qAlpha(image({f}).pixel(50, 10)), 200);
+    f.points = {{10, 40}, {90, 40}};
+    const QImage deplacee = image({f});
+    EXPECT_EQ(qAlpha(deplacee.pixel(50, 10)), 0) << "the old place is painted again";
+    EXPECT_GT(qAlpha(deplacee.pixel(50, 40)), 200);
+    f.couleur = QStringLiteral("#ff0000");
+    EXPECT_EQ(QColor(image({f}).pixel(50, 40)), QColor(Qt::red)) << "the old colour is painted again";
+    f.points = {{200, 200}, {300, 200}};
+    EXPECT_EQ(qAlpha(image({f}).pixel(50, 40)), 0) << "out of view now";
+    EXPECT_EQ(qAlpha(image({}).pixel(50, 40)), 0);
+}
+
 TEST(PaletteDessin, ReadingAColourText)
 {
     struct Cas {
