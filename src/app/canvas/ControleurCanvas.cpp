@@ -11,8 +11,10 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/FondsCanvas.h"
 #include "canvas/ModeleNotes.h"
+#include "canvas/PalierCanvas.h"
 #include "canvas/PileAttente.h"
 #include "door/LedgerPorte.h"
+#include "drawing/StoreDessin.h"
 #include "mcp/CockpitMCP.h"
 #include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
@@ -254,11 +256,44 @@ void ControleurCanvas::panFin()
     m_pan.fin();
 }
 
+void ControleurCanvas::glisserFond(QPointF debut, QPointF courant)
+{
+    if (!m_app)
+        return;
+    if (m_rectSelection || GestesCanvas::selectionneLesDessins(*m_app)) {
+        m_rectSelection = GestesCanvas::rectElastique(debut, courant);
+        emit rectSelectionChanged();
+        const LayoutStore &geo = m_app->geo();
+        StoreDessin::partage().selectionner(GestesCanvas::versMonde(*m_rectSelection, geo.canvasOffset(), geo.canvasScale()));
+        return;
+    }
+    m_pan.changement(*m_app, courant - debut);
+}
+
+void ControleurCanvas::finGlisserFond()
+{
+    if (m_rectSelection) {
+        m_rectSelection.reset();
+        emit rectSelectionChanged();
+        return;
+    }
+    m_pan.fin();
+}
+
+bool ControleurCanvas::peintLesDessins(double echelle) const
+{
+    return !ReglagePalier::actif() || echelle >= 0.2;
+}
+
 void ControleurCanvas::tapVide()
 {
-    // The drawings' text edition and selection join here with the drawing layer.
-    if (m_app)
-        StageFenetres::defocaliserFenetres(*m_app);
+    if (!m_app)
+        return;
+    StageFenetres::defocaliserFenetres(*m_app);
+    StoreDessin &dessin = StoreDessin::partage();
+    if (dessin.editionIdCourant())
+        dessin.finirEdition();
+    dessin.setSelectionIds({});
 }
 
 void ControleurCanvas::arreterAgent(const QString &kind)

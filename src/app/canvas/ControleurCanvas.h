@@ -46,6 +46,8 @@ class ControleurCanvas : public QObject {
     Q_PROPERTY(bool vignetteVisible READ vignetteVisible NOTIFY change)
     Q_PROPERTY(double opaciteVignette READ opaciteVignette NOTIFY change)
     Q_PROPERTY(double echelleZen READ echelleZen NOTIFY change)
+    // The rubber band in view points while one is drawn, else an empty rectangle.
+    Q_PROPERTY(QRectF rectSelection READ rectSelection NOTIFY rectSelectionChanged)
     Q_PROPERTY(bool etoilesVisibles READ etoilesVisibles NOTIFY change)
     Q_PROPERTY(double opaciteEtoiles READ opaciteEtoiles NOTIFY change)
     Q_PROPERTY(bool gele READ gele NOTIFY change)
@@ -107,8 +109,14 @@ public:
     // The waiting items read again; their sources call it when they change.
     Q_INVOKABLE void rafraichirAttentes();
 
+    QRectF rectSelection() const { return m_rectSelection.value_or(QRectF()); }
     Q_INVOKABLE void panChangement(QPointF translation);
     Q_INVOKABLE void panFin();
+    // A drag on the empty canvas, in view points: it selects drawings or pans.
+    Q_INVOKABLE void glisserFond(QPointF debut, QPointF courant);
+    Q_INVOKABLE void finGlisserFond();
+    // The drawings are painted at this zoom.
+    Q_INVOKABLE bool peintLesDessins(double echelle) const;
     Q_INVOKABLE void tapVide();
     // The note card's close button.
     Q_INVOKABLE void fermerNote(const QString &noteId);
@@ -122,6 +130,7 @@ public:
     Q_INVOKABLE void recalculer();
 
 signals:
+    void rectSelectionChanged();
     void appChanged();
     void fenetresAgentsChanged();
     void change();
@@ -135,6 +144,7 @@ private:
     QPointer<AppState> m_app;
     QList<QMetaObject::Connection> m_liens;
     GestesCanvas::Pan m_pan;
+    std::optional<QRectF> m_rectSelection;
     CouchesCanvas::Etat m_etat;
     bool m_video = false;
     QUrl m_url;

@@ -3,12 +3,15 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/KindNoeud.h"
 #include "canvas/TaillesCartes.h"
+#include "drawing/StoreDessin.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
 #include "state/CartesCockpit.h"
 #include "state/HudStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/StageFenetres.h"
+
+#include <cmath>
 
 namespace GestesCanvas {
 
@@ -23,6 +26,25 @@ void Pan::changement(AppState &app, QPointF translation)
     choreo.gesteCameraJusqua = app.horloge().maintenant().addMSecs(500);
     choreo.cameraPanneeParLHumain = true;
     geo.setCanvasOffset(*m_depart + translation, AnimationLayout::aucune());
+}
+
+bool selectionneLesDessins(const AppState &app)
+{
+    const StoreDessin &dessin = StoreDessin::partage();
+    return dessin.outilCourant() == OutilDessin::selection && dessin.barreVisible() && !app.fenetres().stageActif() &&
+           !app.accueilVisible();
+}
+
+QRectF rectElastique(QPointF debut, QPointF courant)
+{
+    return QRectF(std::min(debut.x(), courant.x()), std::min(debut.y(), courant.y()), std::abs(courant.x() - debut.x()),
+                  std::abs(courant.y() - debut.y()));
+}
+
+QRectF versMonde(QRectF vue, QPointF decalage, double echelle)
+{
+    return QRectF((vue.x() - decalage.x()) / echelle, (vue.y() - decalage.y()) / echelle, vue.width() / echelle,
+                  vue.height() / echelle);
 }
 
 QPointF positionAffichee(const AppState &app, const QString &id)
@@ -47,6 +69,11 @@ void Deplacement::changement(const AppState &app, const QString &id, QPointF tra
         m_depart = positionAffichee(app, id);
     const double s = app.geo().canvasScale();
     m_position = *m_depart + translation / s;
+    // The grid magnet puts cards on the dots, as it puts shapes.
+    if (StoreDessin::partage().aimantGrille()) {
+        const double pas = StoreDessin::pasGrille;
+        m_position = QPointF(pas * std::round(m_position->x() / pas), pas * std::round(m_position->y() / pas));
+    }
 }
 
 void Deplacement::fin(AppState &app, const QString &id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -24,6 +25,13 @@ public:
 private:
     std::optional<QPointF> m_depart;
 };
+
+// With the selection tool and the drawing bar shown, off the stage and the welcome, a drag on
+// the empty canvas selects the drawings it meets instead of panning.
+bool selectionneLesDessins(const AppState &app);
+// The rectangle a drag from `debut` to `courant` spans (view points), and the same in the world.
+QRectF rectElastique(QPointF debut, QPointF courant);
+QRectF versMonde(QRectF vue, QPointF decalage, double echelle);
 
 // Where a node shows: its stage place, else its stored position, else (400, 400).
 QPointF positionAffichee(const AppState &app, const QString &id);

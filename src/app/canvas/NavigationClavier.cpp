@@ -2,6 +2,7 @@
 
 #include "canvas/Choregraphe.h"
 #include "canvas/KindNoeud.h"
+#include "drawing/StoreDessin.h"
 #include "mainwindow/ToucheClavier.h"
 #include "platform/ClavierMac.h"
 #include "scenes/LayoutStore.h"
@@ -96,6 +97,23 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
     if (contexte.terminal() || touche.type != ToucheClavier::Type::appui || !touche.code)
         return false;
     const int code = *touche.code;
+    // The selected drawing shapes take the delete and arrow keys.
+    StoreDessin &dessin = StoreDessin::partage();
+    if (!dessin.selectionIds().isEmpty() && !contexte.texte()) {
+        if (code == ClavierMac::toucheEffacer || code == ClavierMac::toucheSuppr) {
+            dessin.supprimerSelection();
+            return true;
+        }
+        if (code >= ClavierMac::toucheGauche && code <= ClavierMac::toucheHaut) {
+            const double pas = touche.majuscule ? 10 : 1;
+            static constexpr QPointF sens[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+            const QPointF v = sens[code - ClavierMac::toucheGauche] * pas;
+            for (const QString &id : dessin.selectionIds())
+                dessin.deplacer(id, v);
+            dessin.finDeplacement();
+            return true;
+        }
+    }
     const bool focus = app.hud().focusedCardId().has_value();
     switch (code) {
     case ClavierMac::toucheTab:

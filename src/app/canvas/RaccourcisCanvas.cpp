@@ -5,6 +5,7 @@
 #include "canvas/KindNoeud.h"
 #include "canvas/NavigationClavier.h"
 #include "canvas/PalierCanvas.h"
+#include "drawing/StoreDessin.h"
 #include "files/FenetreFichiers.h"
 #include "files/SelectionFichiers.h"
 #include "scenes/CadrageCanvas.h"
@@ -46,7 +47,11 @@ void nouveauTerminalAuClavier(AppState &app)
 
 void dupliquerAuClavier(AppState &app)
 {
-    // Selected drawing shapes come first once the drawing layer is there.
+    StoreDessin &dessin = StoreDessin::partage();
+    if (!dessin.selectionIds().isEmpty()) {
+        dessin.dupliquerSelection();
+        return;
+    }
     const auto id = app.hud().focusedCardId();
     if (id && id->startsWith(QLatin1StringView("term."))) {
         if (const auto session = app.terminaux().session(*id)) {
@@ -59,6 +64,14 @@ void dupliquerAuClavier(AppState &app)
         }
     }
     app.showToast(L(QStringLiteral("Rien à dupliquer — tenez une forme ou un terminal")));
+}
+
+void basculerAimantAuClavier(AppState &app)
+{
+    StoreDessin &dessin = StoreDessin::partage();
+    dessin.setAimantGrille(!dessin.aimantGrille());
+    app.showToast(L(dessin.aimantGrille() ? QStringLiteral("Aimant de grille armé")
+                                          : QStringLiteral("Aimant de grille désarmé")));
 }
 
 void zoomerAuClavier(AppState &app, double f)
@@ -160,6 +173,7 @@ void observerLeMenu(AppState &app)
     tache(NomsWx::wxToutVoir, [](AppState &a) { CadrageCanvas::toutVoir(a); });
     tache(NomsWx::wxZoomAvant, [](AppState &a) { zoomerAuClavier(a, facteurZoom); });
     tache(NomsWx::wxZoomArriere, [](AppState &a) { zoomerAuClavier(a, 1 / facteurZoom); });
+    tache(NomsWx::wxBasculerAimant, [](AppState &a) { basculerAimantAuClavier(a); });
     tache(NomsWx::wxNouveauTerminal, [](AppState &a) { nouveauTerminalAuClavier(a); });
     tache(NomsWx::wxDupliquer, [](AppState &a) { dupliquerAuClavier(a); });
     tache(NomsWx::wxFermerNoeud, [](AppState &a) { fermerNoeudAuRegard(a); });

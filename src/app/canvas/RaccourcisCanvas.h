@@ -20,6 +20,8 @@ inline constexpr double facteurZoom = 1.15;
 // gaze (same tool, same host or folder).
 void nouveauTerminalAuClavier(AppState &app);
 void dupliquerAuClavier(AppState &app);
+// Arms or disarms the drawing grid magnet, and says which.
+void basculerAimantAuClavier(AppState &app);
 void zoomerAuClavier(AppState &app, double facteur);
 // The camera was moved by the user: the next layout passes leave it where it is.
 void cameraMueeALaMain(AppState &app);

@@ -1,5 +1,7 @@
 #include "mainwindow/GuideStore.h"
 
+#include "drawing/StoreDessin.h"
+
 #include "intents/Intents.h"
 #include "kit/guide/GuideCatalogue.h"
 #include "kit/texte/Pliage.h"
@@ -163,6 +165,7 @@ GuideStore::GuideStore(AppState &app) : QObject(&app), m_app(app)
     sources.uneMissionOuverte = [&app] { return !app.missionStore().missions().isEmpty(); };
     sources.documentOuvert = [&app] { return !app.fenetres().docs().isEmpty(); };
     sources.accueilVisible = [&app] { return app.accueilVisible(); };
+    sources.dessinEnCours = [] { return StoreDessin::partage().enUsage(); };
 
     app.entree().aiguillerVersLeGuide = [this](const QString &texte, bool depuisLaVoix) {
         return aiguillerVersLeGuide(texte, depuisLaVoix);
@@ -196,7 +199,11 @@ QSet<ConditionFiche> GuideStore::conditionsGuide() const
         c.insert(ConditionFiche::unAgentOuvert);
     if (mission)
         c.insert(ConditionFiche::uneMissionOuverte);
-    // The browser, the chat cards, the voice and the drawing layer report nothing yet.
+    // The browser, the chat cards and the voice report nothing yet.
+    if (sources.dessinEnCours && sources.dessinEnCours()) {
+        c.insert(ConditionFiche::dessinEnCours);
+        return c;
+    }
     const bool document = sources.documentOuvert && sources.documentOuvert();
     if (!agent && !mission && !document)
         c.insert(ConditionFiche::plateauVide);

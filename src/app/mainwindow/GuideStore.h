@@ -56,6 +56,7 @@ public:
         std::function<bool()> uneMissionOuverte;
         std::function<bool()> documentOuvert;
         std::function<bool()> accueilVisible;
+        std::function<bool()> dessinEnCours; // a shape is drawn or being drawn
     };
 
     // The state's one guide, made on first use and living as long as the state.

@@ -27,6 +27,7 @@
 #include "cards/MarqueCLI.h"
 #include "cards/PaletteVue.h"
 #include "cards/VuesCartes.h"
+#include "drawing/BrancherDessin.h"
 #include "kit/theme/SymbolesSysteme.h"
 #include "aviary/ModeleApercuFichier.h"
 #include "files/ModeleFenetreFichiers.h"
@@ -266,6 +267,7 @@ void enregistrer()
     qmlRegisterSingletonType<OutilsFenetresQml>("Wexmoor.Fenetres", 1, 0, "OutilsFenetres",
                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsFenetresQml; });
     VueTerminal::enregistrerTypeQml();
+    BrancherDessin::enregistrerTypes();
     qmlRegisterType<ModeleMiniCarte>("Wexmoor.Fenetres", 1, 0, "ModeleMiniCarte");
     qmlRegisterType<ModeleFlux>("Wexmoor.Fenetres", 1, 0, "ModeleFlux");
     qmlRegisterType<ModeleSelecteurPlan>("Wexmoor.Fenetres", 1, 0, "ModeleSelecteurPlan");

@@ -1,6 +1,8 @@
 #include "mainwindow/SurfaceStore.h"
 
 #include "aviary/OperationsDocuments.h"
+#include "canvas/RaccourcisCanvas.h"
+#include "drawing/StoreDessin.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreFilsHermes.h"
 #include "files/voix/VoixFichiers.h"
@@ -100,6 +102,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.toutVoir = [&app] { CadrageCanvas::toutVoir(app); };
     operations.recadrerCanvas = [&app] { CadrageCanvas::recadrerCanvas(app); };
     operations.basculerZen = [&app] { app.apparence().setZen(!app.apparence().zenMode()); };
+    operations.basculerAimant = [&app] { RaccourcisCanvas::basculerAimantAuClavier(app); };
     operations.choisirPlan = [&app](PlanFenetres plan) { OperationsFenetres::appliquerPlan(app, plan); };
     operations.planAuto = [&app] { OperationsFenetres::activerPlanAuto(app); };
     operations.ouvrirSelecteurPlan = [&app] { OperationsFenetres::basculerSelecteurPlan(app, true); };
@@ -188,7 +191,7 @@ QString SurfaceStore::signatureCatalogue() const
         for (const FilHermesDistant &f : fils)
             s.append(f.id + QLatin1Char(':') + f.nomAffiche() + QLatin1Char(':') + f.vuIlYA);
     }
-    s.append(QStringLiteral("0")); // the drawing magnet
+    s.append(StoreDessin::partage().aimantGrille() ? QStringLiteral("1") : QStringLiteral("0"));
     s.append(UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString());
     s.append(QString()); // what the focus music plays
     for (const AgentCLI &outil : AgentCLI::tous())
@@ -215,6 +218,7 @@ QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
     e.agentsFichiers = sources.agentsFichiers ? sources.agentsFichiers() : QList<Appeaux::IdNom>();
     e.sceneActive = sources.sceneActive ? sources.sceneActive() : QString();
     e.recents = recents();
+    e.aimant = StoreDessin::partage().aimantGrille();
     const QString ambiance = UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString();
     if (!ambiance.isEmpty())
         e.ambianceCourante = ambiance;
@@ -319,6 +323,7 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::ouvrirDocument:
     case Simple::ouvrirVoliere:
     case Simple::ouvrirNavigateur:
+    case Simple::basculerAimant:
         return true;
     default:
         return false;
@@ -439,6 +444,10 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::ouvrirNavigateur:
         if (operations.ouvrirNavigateur)
             operations.ouvrirNavigateur();
+        break;
+    case Simple::basculerAimant:
+        if (operations.basculerAimant)
+            operations.basculerAimant();
         break;
     default:
         break;

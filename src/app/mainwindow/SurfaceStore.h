@@ -47,6 +47,7 @@ public:
         std::function<void()> toutVoir;
         std::function<void()> recadrerCanvas;
         std::function<void()> basculerZen;
+        std::function<void()> basculerAimant;
         std::function<void(PlanFenetres)> choisirPlan;
         std::function<void()> planAuto;
         std::function<void()> ouvrirSelecteurPlan;

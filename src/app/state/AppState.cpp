@@ -29,6 +29,7 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "canvas/TaillesCartes.h"
+#include "drawing/BrancherDessin.h"
 #include "door/LedgerPorte.h"
 #include "headless/CarteHeadless.h"
 #include "headless/StatutsExacts.h"
@@ -205,6 +206,7 @@ AppState::AppState(Options options) : headless(options.headless)
     fichiers_ = std::make_unique<FichiersStore>();
     crochetsFichiers_ = std::make_unique<CrochetsFichiers>();
     FenetreFichiers::brancher(*this);
+    BrancherDessin::brancher(*this);
     VoixFichiers::brancher(*this);
     FenetreFichiers::brancherCrochets(*this);
 

@@ -2,6 +2,7 @@
 
 #include "canvas/Choregraphe.h"
 #include "canvas/TaillesCartes.h"
+#include "drawing/StoreDessin.h"
 #include "scenes/LayoutStore.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -10,7 +11,7 @@
 
 ModeleMiniCarte::ModeleMiniCarte(QObject *parent) : QObject(parent)
 {
-    dessins = [] { return QList<QRectF>(); };
+    dessins = [] { return StoreDessin::partage().cadres(); };
 }
 
 ModeleMiniCarte::~ModeleMiniCarte() = default;
@@ -49,6 +50,7 @@ void ModeleMiniCarte::setApp(AppState *app)
               &LayoutStore::sceneActiveChanged, &LayoutStore::scenesChanged})
             m_connexions.append(connect(geo, signal, this, recalcul));
         m_connexions.append(connect(&m_app->choregraphe(), &Choregraphe::viewportMisAJour, this, recalcul));
+        m_connexions.append(connect(&StoreDessin::partage(), &StoreDessin::formesChangees, this, recalcul));
         armerPouls();
     }
     recalculer();

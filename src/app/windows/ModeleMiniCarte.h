@@ -68,7 +68,7 @@ public:
     // A click on a window's rectangle focuses that window.
     Q_INVOKABLE void cliquer(const QString &id);
 
-    // The drawn shapes' frames in canvas coordinates; none until there is a drawing layer.
+    // The drawn shapes' frames in canvas coordinates.
     std::function<QList<QRectF>()> dessins;
 
 signals:

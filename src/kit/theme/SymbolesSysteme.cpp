@@ -164,6 +164,23 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"chart.line.uptrend.xyaxis", 0xe6e1},          // show_chart
     {"arrow.up.right", 0xe8e5},                     // trending_up
     {"arrow.down.right", 0xe8e3},                   // trending_down
+    // The drawing layer's tools and styles.
+    {"cursorarrow", 0xf1e1},                        // north_west
+    {"diamond", 0xead5},                            // diamond
+    {"line.diagonal", 0xf108},                      // horizontal_rule
+    {"scribble", 0xe155},                           // gesture
+    {"scribble.variable", 0xe746},                  // draw
+    {"character.cursor.ibeam", 0xe264},             // title
+    {"eraser", 0xf0ff},                             // cleaning_services
+    {"apple.terminal", 0xeb8e},                     // terminal
+    {"text.alignleft", 0xe236},                     // format_align_left
+    {"text.aligncenter", 0xe234},                   // format_align_center
+    {"text.alignright", 0xe237},                    // format_align_right
+    {"line.diagonal.arrow", 0xe919},                // line_style
+    {"ellipsis", 0xe5d3},                           // more_horiz
+    {"ruler", 0xe41c},                              // straighten
+    {"square.3.layers.3d.bottom.filled", 0xe882},   // flip_to_back
+    {"plus.square.on.square", 0xe02e},              // library_add
 };
 
 } // namespace

@@ -126,11 +126,11 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, nine
-    // view entries, the aviary, the browser, a document, the Files window, the gallery and a new
+    // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, ten
+    // view entries (the grid magnet among them), the aviary, the browser, a document, the Files window, the gallery and a new
     // scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 9 + 1 + 1 + 1 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 10 + 1 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());

@@ -1,6 +1,8 @@
 import QtQuick
 import Wexmoor.Cartes
 import Wexmoor.Canvas
+import Wexmoor.Dessin
+import "qrc:/wexmoor/drawing"
 
 // The canvas: its backgrounds, the world under the camera, the vignette; the pan of a drag
 // on the empty canvas and the tap that lets go of the focused window. Layers that cannot be
@@ -96,12 +98,13 @@ Item {
                         pan = !canvas.surUnNoeud(centroid.scenePressPosition)
                     else if (pan) {
                         pan = false
-                        controleur.panFin()
+                        controleur.finGlisserFond()
                     }
                 }
-                onCentroidChanged: if (active && pan) controleur.panChangement(Qt.point(
-                    centroid.scenePosition.x - centroid.scenePressPosition.x,
-                    centroid.scenePosition.y - centroid.scenePressPosition.y))
+                // A drag selects drawings with the selection tool and the bar shown; else it pans.
+                onCentroidChanged: if (active && pan) controleur.glisserFond(
+                    canvas.mapFromItem(null, centroid.scenePressPosition.x, centroid.scenePressPosition.y),
+                    canvas.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y))
             }
         }
 
@@ -148,6 +151,11 @@ Item {
             objectName: "monde"
             app: canvas.app
             controleur: controleur
+            camX: canvas.camX
+            camY: canvas.camY
+            camS: canvas.camS
+            vue: Qt.size(canvas.width, canvas.height)
+            peintLesDessins: controleur.peintLesDessins(canvas.camS)
             transform: [
                 Scale { xScale: canvas.camS; yScale: canvas.camS },
                 Translate { x: canvas.camX; y: canvas.camY }
@@ -172,6 +180,34 @@ Item {
         anchors.fill: parent
         active: !canvas.app.accueilVisible
         sourceComponent: CoucheRappelsBord { app: canvas.app }
+    }
+
+    // 7. While a drawing tool is in hand, the pointer draws over everything of the canvas.
+    SurfaceTraceDessin {
+        anchors.fill: parent
+        camX: canvas.camX
+        camY: canvas.camY
+        camS: canvas.camS
+        visible: StoreDessin.prendLaSouris && !canvas.app.accueilVisible
+    }
+
+    // 8. The drawing tool bar, its tab and the style inspector, while drawings are painted.
+    Loader {
+        anchors.fill: parent
+        active: !canvas.app.accueilVisible && controleur.peintLesDessins(canvas.camS)
+        sourceComponent: SurfacesDessin { app: canvas.app }
+    }
+
+    // The rubber band over the drawings.
+    Rectangle {
+        visible: controleur.rectSelection.width > 0 || controleur.rectSelection.height > 0
+        x: controleur.rectSelection.x
+        y: controleur.rectSelection.y
+        width: controleur.rectSelection.width
+        height: controleur.rectSelection.height
+        color: Qt.rgba(PaletteCartes.textPrimary.r, PaletteCartes.textPrimary.g, PaletteCartes.textPrimary.b, 0.06)
+        border.color: PaletteCartes.textFaint
+        border.width: 1
     }
 
     onWidthChanged: controleur.viewport(Qt.size(width, height))

@@ -20,6 +20,7 @@ import "qrc:/wexmoor/aviary"
 import "qrc:/wexmoor/workshop"
 import "qrc:/wexmoor/browser"
 import Wexmoor.Navigateur
+import "qrc:/wexmoor/drawing"
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -30,6 +31,12 @@ Item {
     required property ControleurCanvas controleur
     width: 3200
     height: 2200
+    // The camera as drawn and the view's size, for the drawings painted at screen sharpness.
+    property real camX: 0
+    property real camY: 0
+    property real camS: 1
+    property size vue: Qt.size(0, 0)
+    property bool peintLesDessins: true
 
     // 1. The star field, gone once zen mode has (almost) settled.
     Item {
@@ -48,6 +55,20 @@ Item {
             }
         }
     }
+
+    // 2. The drawings and their hit boxes, above the cards and under the windows.
+    Loader {
+        z: 39
+        active: monde.peintLesDessins
+        sourceComponent: CoucheDessins {
+            camX: monde.camX
+            camY: monde.camY
+            camS: monde.camS
+            vue: monde.vue
+        }
+    }
+    // 24. The text being edited, at every zoom.
+    EditeurTexteDessin { z: 49 }
 
     // 3. The stage's backdrop: a tap on it leaves the stage.
     Rectangle {

@@ -1,0 +1,60 @@
+#include "drawing/CoucheFormesDessin.h"
+
+#include "drawing/StoreDessin.h"
+
+#include <QPainter>
+
+CoucheFormesDessin::CoucheFormesDessin(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAntialiasing(true);
+}
+
+void CoucheFormesDessin::setStore(StoreDessin *s)
+{
+    if (s == m_store)
+        return;
+    disconnect(m_connexion);
+    m_store = s;
+    if (s)
+        m_connexion = connect(s, &StoreDessin::change, this, [this] { update(); });
+    emit storeChanged();
+    update();
+}
+
+void CoucheFormesDessin::setDecalage(QPointF d)
+{
+    if (d == m_decalage)
+        return;
+    m_decalage = d;
+    emit cameraChanged();
+    update();
+}
+
+void CoucheFormesDessin::setEchelle(double e)
+{
+    if (e == m_echelle || e <= 0)
+        return;
+    m_echelle = e;
+    emit cameraChanged();
+    update();
+}
+
+void CoucheFormesDessin::paint(QPainter *p)
+{
+    if (!m_store)
+        return;
+    QList<FormeDessin> liste;
+    const auto &edition = m_store->editionIdCourant();
+    for (const FormeDessin &f : m_store->formes())
+        if (!edition || f.id != *edition)
+            liste.append(f);
+    if (const auto &e = m_store->enCours())
+        liste.append(*e);
+    p->translate(m_decalage);
+    p->scale(m_echelle, m_echelle);
+    // What lies wholly outside the view is not stroked.
+    const QRectF vue((-m_decalage.x()) / m_echelle, (-m_decalage.y()) / m_echelle, width() / m_echelle,
+                     height() / m_echelle);
+    m_peintre.peindre(*p, liste, vue);
+}

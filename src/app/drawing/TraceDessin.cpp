@@ -1,0 +1,190 @@
+#include "drawing/TraceDessin.h"
+
+#include "drawing/PaletteDessin.h"
+
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+std::vector<qsizetype> parRang(const QList<FormeDessin> &formes)
+{
+    std::vector<qsizetype> ordre(size_t(formes.size()));
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) { return formes[a].rang < formes[b].rang; });
+    return ordre;
+}
+
+void peindreTexte(QPainter &p, const FormeDessin &f, const QRectF &horsChamp)
+{
+    if (!horsChamp.isEmpty() && !f.points.isEmpty() && !f.cadre().intersects(horsChamp))
+        return;
+    QColor c = PaletteDessin::couleur(f.couleur);
+    c.setAlphaF(float(std::clamp(f.opacite, 0.0, 1.0)));
+    p.setPen(c);
+    QFont font = TraceDessin::police(f);
+    // World points are the screen's pixels at zoom 1, whatever the device's dots per inch.
+    font.setPointSizeF(font.pointSizeF() * 72.0 / std::max(1, p.device() ? p.device()->logicalDpiY() : 72));
+    p.setFont(font);
+    const QPointF coin = f.points.isEmpty() ? QPointF() : QPointF(f.points[0].x, f.points[0].y);
+    p.drawText(QRectF(coin, QSizeF(1e6, 1e6)), Qt::AlignLeft | Qt::AlignTop, f.texte);
+}
+
+QRectF boiteDe(const QPainterPath &chemin, double epaisseur)
+{
+    return chemin.controlPointRect().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
+}
+
+} // namespace
+
+namespace TraceDessin {
+
+QPainterPath path(const FormeDessin &f)
+{
+    QPainterPath chemin;
+    const bool deux = f.points.size() >= 2;
+    QRectF boite;
+    QPointF p0, p1;
+    if (deux) {
+        p0 = QPointF(f.points[0].x, f.points[0].y);
+        p1 = QPointF(f.points[1].x, f.points[1].y);
+        boite = QRectF(std::min(p0.x(), p1.x()), std::min(p0.y(), p1.y()), std::abs(p1.x() - p0.x()),
+                       std::abs(p1.y() - p0.y()));
+    }
+    switch (f.outil) {
+    case OutilDessin::rectangle:
+        chemin.addRoundedRect(boite, 5, 5);
+        break;
+    case OutilDessin::losange:
+        chemin.moveTo(boite.center().x(), boite.top());
+        chemin.lineTo(boite.right(), boite.center().y());
+        chemin.lineTo(boite.center().x(), boite.bottom());
+        chemin.lineTo(boite.left(), boite.center().y());
+        chemin.closeSubpath();
+        break;
+    case OutilDessin::ellipse:
+        chemin.addEllipse(boite);
+        break;
+    case OutilDessin::fleche: {
+        if (!deux)
+            break;
+        chemin.moveTo(p0);
+        chemin.lineTo(p1);
+        const double a = std::atan2(p1.y() - p0.y(), p1.x() - p0.x()) + M_PI;
+        const double l = std::max(4.5 * f.epaisseur, 10.0);
+        chemin.moveTo(p1);
+        chemin.lineTo(p1 + l * QPointF(std::cos(a + 0.49), std::sin(a + 0.49)));
+        chemin.moveTo(p1);
+        chemin.lineTo(p1 + l * QPointF(std::cos(a - 0.49), std::sin(a - 0.49)));
+        break;
+    }
+    case OutilDessin::ligne:
+        if (deux) {
+            chemin.moveTo(p0);
+            chemin.lineTo(p1);
+        }
+        break;
+    case OutilDessin::crayon: {
+        const auto &q = f.points;
+        if (q.isEmpty())
+            break;
+        chemin.reserve(int(3 * q.size()) + 2);
+        chemin.moveTo(q[0].x, q[0].y);
+        if (f.rugosite == RugositeDessin::esquisse) {
+            for (qsizetype k = 1; k < q.size(); ++k)
+                chemin.lineTo(q[k].x, q[k].y);
+        } else {
+            for (qsizetype k = 0; k + 1 < q.size(); ++k)
+                chemin.quadTo(q[k].x, q[k].y, (q[k].x + q[k + 1].x) / 2, (q[k].y + q[k + 1].y) / 2);
+            // Qt drops a line to the point it stands on; a hair's length keeps the round cap's dot.
+            if (q.size() == 1)
+                chemin.lineTo(q[0].x + 1e-3, q[0].y);
+            else
+                chemin.lineTo(q.last().x, q.last().y);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return chemin;
+}
+
+QPen stylo(const FormeDessin &f)
+{
+    QColor c = PaletteDessin::couleur(f.couleur);
+    c.setAlphaF(float(std::clamp(f.opacite, 0.0, 1.0)));
+    QPen pen(c, f.epaisseur, Qt::SolidLine, Qt::RoundCap,
+             f.rugosite == RugositeDessin::esquisse ? Qt::BevelJoin : Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    // Qt counts dashes in pen widths; the lengths here are world points whatever the width.
+    const auto tirets = [&](double plein, double vide) {
+        const double w = f.epaisseur > 0 ? f.epaisseur : 1;
+        pen.setDashPattern({plein / w, vide / w});
+        pen.setDashOffset(0);
+    };
+    if (f.styleTrait == StyleTraitDessin::tiret)
+        tirets(12, 8);
+    else if (f.styleTrait == StyleTraitDessin::point)
+        tirets(1, 8);
+    return pen;
+}
+
+QFont police(const FormeDessin &f)
+{
+    const PoliceDessin p = f.policeTexte.value_or(PoliceDessin::serif);
+    QFont font(PolicesDessin::famille(p));
+    font.setPointSizeF(f.tailleTexte.value_or(FormeDessin::tailleParDefaut));
+    font.setItalic(PolicesDessin::italique(p));
+    return font;
+}
+
+void peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsChamp)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    for (const qsizetype i : parRang(formes)) {
+        const FormeDessin &f = formes[i];
+        if (f.outil == OutilDessin::texte) {
+            peindreTexte(p, f, horsChamp);
+            continue;
+        }
+        const QPainterPath chemin = path(f);
+        if (!horsChamp.isEmpty() && !boiteDe(chemin, f.epaisseur).intersects(horsChamp))
+            continue;
+        p.strokePath(chemin, stylo(f));
+    }
+}
+
+} // namespace TraceDessin
+
+void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsChamp)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    QHash<QString, Trace> gardees;
+    gardees.reserve(formes.size());
+    for (const qsizetype i : parRang(formes)) {
+        const FormeDessin &f = formes[i];
+        if (f.outil == OutilDessin::texte) {
+            peindreTexte(p, f, horsChamp);
+            continue;
+        }
+        // A shape the store did not touch shares its points with the copy kept here, so the
+        // comparison is quick.
+        auto t = m_traces.find(f.id);
+        if (t == m_traces.end() || !(t->forme == f)) {
+            const QPainterPath chemin = TraceDessin::path(f);
+            t = m_traces.insert(f.id, {f, chemin, boiteDe(chemin, f.epaisseur), TraceDessin::stylo(f)});
+        }
+        if (horsChamp.isEmpty() || t->boite.intersects(horsChamp))
+            p.strokePath(t->chemin, t->stylo);
+        gardees.insert(f.id, std::move(*t));
+    }
+    m_traces = std::move(gardees);
+}

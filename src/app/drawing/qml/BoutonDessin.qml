@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// A plain button of the drawing layer: a symbol (or a text) on an optional rounded ground.
+Item {
+    id: bouton
+    property string symbole
+    property string texte
+    property real taille: 12
+    property color encre: PaletteCartes.textDim
+    property color fond: "transparent"
+    property real rayon: 7
+    property string aide
+    property string famille
+    property bool italique: false
+    signal clique()
+    implicitWidth: 30
+    implicitHeight: 26
+    Accessible.role: Accessible.Button
+    Accessible.name: aide
+    Rectangle { anchors.fill: parent; radius: bouton.rayon; color: bouton.fond }
+    Symbole {
+        anchors.centerIn: parent
+        visible: bouton.symbole !== ""
+        nom: bouton.symbole
+        taille: bouton.taille
+        color: bouton.enabled ? bouton.encre : PaletteCartes.textFaint
+    }
+    Text {
+        anchors.centerIn: parent
+        visible: bouton.symbole === ""
+        text: bouton.texte
+        font.family: bouton.famille
+        font.italic: bouton.italique
+        font.pixelSize: bouton.taille
+        color: bouton.encre
+    }
+    MouseArea {
+        id: zone
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: bouton.clique()
+    }
+    ToolTip.visible: zone.containsMouse && aide !== ""
+    ToolTip.text: aide
+    ToolTip.delay: 500
+}

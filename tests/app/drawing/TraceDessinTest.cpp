@@ -1,0 +1,195 @@
+#include "drawing/PaletteDessin.h"
+#include "drawing/TraceDessin.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FormeDessin forme(OutilDessin outil, QList<PointDessin> points, double epaisseur = 2.5)
+{
+    FormeDessin f;
+    f.id = QStringLiteral("A");
+    f.outil = outil;
+    f.points = std::move(points);
+    f.couleur = QStringLiteral("#ffffff");
+    f.epaisseur = epaisseur;
+    f.rang = 1;
+    return f;
+}
+
+// The path's elements as text: M x,y / L x,y / C (control points) x,y.
+QStringList elements(const QPainterPath &p)
+{
+    QStringList l;
+    for (int i = 0; i < p.elementCount(); ++i) {
+        const auto e = p.elementAt(i);
+        const char *k = e.isMoveTo() ? "M" : e.isLineTo() ? "L" : e.isCurveTo() ? "C" : "c";
+        l.append(QStringLiteral("%1 %2,%3").arg(QLatin1StringView(k)).arg(e.x, 0, 'g', 4).arg(e.y, 0, 'g', 4));
+    }
+    return l;
+}
+
+TEST(TraceDessin, ArrowHeadsGrowWithTheStrokeFromTenPoints)
+{
+    struct Cas {
+        double epaisseur;
+        double longueur;
+    };
+    for (const Cas c : {Cas{2.5, 11.25}, Cas{1.5, 10}, Cas{4.5, 20.25}}) {
+        const QPainterPath p = TraceDessin::path(forme(OutilDessin::fleche, {{0, 0}, {100, 0}}, c.epaisseur));
+        ASSERT_EQ(p.elementCount(), 6) << c.epaisseur;
+        const auto barbe = [&](int i) { return QPointF(p.elementAt(i).x, p.elementAt(i).y); };
+        EXPECT_NEAR(barbe(3).x(), 100 - c.longueur * std::cos(0.49), 1e-9);
+        EXPECT_NEAR(std::abs(barbe(3).y()), c.longueur * std::sin(0.49), 1e-9);
+        EXPECT_NEAR(barbe(5).y(), -barbe(3).y(), 1e-9);
+    }
+    const QPainterPath p = TraceDessin::path(forme(OutilDessin::fleche, {{0, 0}, {100, 0}}));
+    EXPECT_NEAR(p.elementAt(3).x, 90.07, 0.01);
+    EXPECT_NEAR(std::abs(p.elementAt(3).y), 5.29, 0.01);
+}
+
+TEST(TraceDessin, PathsOfEachKind)
+{
+    struct Cas {
+        const char *quoi;
+        FormeDessin f;
+        QStringList attendu;
+    };
+    FormeDessin esquisse = forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}});
+    esquisse.rugosite = RugositeDessin::esquisse;
+    FormeDessin manuscrit = forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}});
+    manuscrit.rugosite = RugositeDessin::manuscrite;
+    // Qt keeps a quadratic curve as a cubic: its two control points follow the quadratic's one.
+    const QStringList lisse = {"M 0,0", "C 0,0", "c 1.667,0", "c 5,0", "C 8.333,0", "c 11.67,1.667", "c 15,5", "L 20,10"};
+    const Cas cas[] = {
+        {"a smoothed pencil stroke", forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}}), lisse},
+        {"a pencil sketch is the raw polyline", esquisse, {"M 0,0", "L 10,0", "L 20,10"}},
+        {"handwritten roughness strokes like a clean one", manuscrit, lisse},
+        {"a line", forme(OutilDessin::ligne, {{1, 2}, {3, 4}}), {"M 1,2", "L 3,4"}},
+        {"a line of one point draws nothing", forme(OutilDessin::ligne, {{1, 2}}), {}},
+        {"a diamond through the middles of the box", forme(OutilDessin::losange, {{40, 0}, {0, 20}}),
+         {"M 20,0", "L 40,10", "L 20,20", "L 0,10", "L 20,0"}},
+        {"text is painted as text", forme(OutilDessin::texte, {{0, 0}}), {}},
+        {"the eraser draws nothing", forme(OutilDessin::gomme, {{0, 0}, {9, 9}}), {}},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(elements(TraceDessin::path(c.f)), c.attendu) << c.quoi;
+
+    // The points' order does not matter, and a third point changes nothing.
+    const QRectF r = TraceDessin::path(forme(OutilDessin::rectangle, {{50, 40}, {10, 20}, {500, 500}})).boundingRect();
+    EXPECT_EQ(r, QRectF(10, 20, 40, 20));
+}
+
+TEST(TraceDessin, DashesAreWorldPointsWhateverTheWidth)
+{
+    struct Cas {
+        std::optional<StyleTraitDessin> style;
+        double epaisseur;
+        QList<qreal> motif; // in world points
+    };
+    const Cas cas[] = {
+        {std::nullopt, 2.5, {}},
+        {StyleTraitDessin::plein, 2.5, {}},
+        {StyleTraitDessin::tiret, 2.5, {12, 8}},
+        {StyleTraitDessin::tiret, 8, {12, 8}},
+        {StyleTraitDessin::point, 8, {1, 8}},
+    };
+    for (const Cas &c : cas) {
+        FormeDessin f = forme(OutilDessin::ligne, {{0, 0}, {100, 0}}, c.epaisseur);
+        f.styleTrait = c.style;
+        const QPen pen = TraceDessin::stylo(f);
+        QList<qreal> monde;
+        if (pen.style() != Qt::SolidLine)
+            for (qreal d : pen.dashPattern())
+                monde.append(d * c.epaisseur);
+        ASSERT_EQ(monde.size(), c.motif.size()) << c.epaisseur;
+        for (qsizetype i = 0; i < monde.size(); ++i)
+            EXPECT_NEAR(monde[i], c.motif[i], 1e-9);
+        EXPECT_EQ(pen.capStyle(), Qt::RoundCap);
+    }
+    FormeDessin f = forme(OutilDessin::ligne, {{0, 0}, {1, 1}});
+    f.rugosite = RugositeDessin::esquisse;
+    EXPECT_EQ(TraceDessin::stylo(f).joinStyle(), Qt::BevelJoin);
+    f.opacite = 0.3;
+    EXPECT_NEAR(TraceDessin::stylo(f).color().alphaF(), 0.3, 0.01);
+}
+
+TEST(TraceDessin, ALonePencilPointIsADotUnlessSketched)
+{
+    for (const auto rugosite : {std::optional<RugositeDessin>(), std::optional(RugositeDessin::esquisse)}) {
+        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        FormeDessin f = forme(OutilDessin::crayon, {{20, 20}}, 8);
+        f.rugosite = rugosite;
+        {
+            QPainter p(&img);
+            TraceDessin::peindre(p, {f});
+        }
+        EXPECT_EQ(qAlpha(img.pixel(20, 20)) > 200, !rugosite) << (rugosite ? "sketched" : "smoothed");
+        EXPECT_EQ(qAlpha(img.pixel(20, 26)), 0);
+    }
+}
+
+TEST(TraceDessin, PaintsByRankAndFarFromTheOrigin)
+{
+    QImage img(100, 40, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    FormeDessin bas = forme(OutilDessin::ligne, {{-2500, 20}, {-2400, 20}}, 12);
+    bas.couleur = QStringLiteral("#ff0000");
+    bas.rang = 5;
+    FormeDessin haut = bas;
+    haut.couleur = QStringLiteral("#0000ff");
+    haut.rang = 2;
+    {
+        QPainter p(&img);
+        p.translate(2500, 0);
+        // Listed first but of the higher rank: painted last, on top.
+        TraceDessin::peindre(p, {bas, haut});
+    }
+    EXPECT_EQ(QColor(img.pixel(50, 20)), QColor(Qt::red));
+    EXPECT_EQ(qAlpha(img.pixel(50, 2)), 0);
+}
+
+TEST(TraceDessin, ALayerPaintingFrameAfterFrameFollowsEveryChange)
+{
+    PeintreDessin peintre;
+    const auto image = [&](const QList<FormeDessin> &formes) {
+        QImage img(100, 60, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        peintre.peindre(p, formes, QRectF(0, 0, 100, 60));
+        return img;
+    };
+    FormeDessin f = forme(OutilDessin::ligne, {{10, 10}, {90, 10}}, 6);
+    EXPECT_GT(qAlpha(image({f}).pixel(50, 10)), 200);
+    f.points = {{10, 40}, {90, 40}};
+    const QImage deplacee = image({f});
+    EXPECT_EQ(qAlpha(deplacee.pixel(50, 10)), 0) << "the old place is painted again";
+    EXPECT_GT(qAlpha(deplacee.pixel(50, 40)), 200);
+    f.couleur = QStringLiteral("#ff0000");
+    EXPECT_EQ(QColor(image({f}).pixel(50, 40)), QColor(Qt::red)) << "the old colour is painted again";
+    f.points = {{200, 200}, {300, 200}};
+    EXPECT_EQ(qAlpha(image({f}).pixel(50, 40)), 0) << "out of view now";
+    EXPECT_EQ(qAlpha(image({}).pixel(50, 40)), 0);
+}
+
+TEST(PaletteDessin, ReadingAColourText)
+{
+    struct Cas {
+        const char *texte;
+        QColor attendu;
+    };
+    const QColor or_(0xd8, 0xb4, 0x5a);
+    const Cas cas[] = {
+        {"#d8b45a", or_},       {"#D8B45A", or_},   {"d8b45a", or_},     {" \t#d8b45a\t ", or_},
+        {"#d8b45", Qt::white},  {"#d8b45a00", Qt::white}, {"##d8b45a", Qt::white}, {"#d8b45a\n", Qt::white},
+        {"#d8b45g", Qt::white}, {"", Qt::white},    {"#+8b45a", Qt::white}, {"# 8b45a", Qt::white},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(PaletteDessin::couleur(QString::fromUtf8(c.texte)), c.attendu) << c.texte;
+}
+
+} // namespace

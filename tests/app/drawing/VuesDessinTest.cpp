@@ -1,0 +1,103 @@
+#include "../state/EtatDeTest.h"
+
+#include "drawing/StoreDessin.h"
+#include "mainwindow/OutilsVues.h"
+
+#include "support/ElementsQuick.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+namespace {
+
+// One drawing view alone in a window, over the cockpit's own drawing store.
+class VuesDessin : public wxtest::EtatDeTest {
+protected:
+    StoreDessin &d = StoreDessin::partage();
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        construire();
+        TypesQml::enregistrer();
+        remettre();
+    }
+    void TearDown() override
+    {
+        vue.reset();
+        remettre();
+        EtatDeTest::TearDown();
+    }
+    void remettre()
+    {
+        d.setAimantGrille(false);
+        d.setBarreVisible(false);
+        d.setOutilEnMain(false);
+    }
+    void montrer(const QString &qml, QSize taille)
+    {
+        vue = std::make_unique<QQuickView>();
+        TypesQml::equiper(*vue->engine());
+        vue->setResizeMode(QQuickView::SizeRootObjectToView);
+        vue->setSource(QUrl(QStringLiteral("qrc:/wexmoor/drawing/") + qml));
+        ASSERT_EQ(vue->status(), QQuickView::Ready) << vue->errors().value(0).toString().toStdString();
+        vue->resize(taille);
+        vue->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(vue.get()));
+    }
+    QQuickItem *element(const QString &nom) { return wxtest::trouver(vue->rootObject(), nom); }
+
+    std::unique_ptr<QQuickView> vue;
+};
+
+TEST_F(VuesDessin, TheSettingsPanelSwitchesTheStoresValues)
+{
+    montrer(QStringLiteral("BarreDessinPanneau.qml"), {420, 640});
+    struct Cas {
+        const char *titre;
+        std::function<bool()> valeur;
+    };
+    const Cas cas[] = {
+        {"Aimanter à la grille", [&] { return d.aimantGrille(); }},
+        {"Garder l'outil en main", [&] { return d.outilEnMain(); }},
+        {"Barre d'outils de dessin", [&] { return d.barreVisible(); }},
+    };
+    for (const Cas &c : cas) {
+        QQuickItem *bascule = element(QStringLiteral("bascule.") + QString::fromUtf8(c.titre));
+        ASSERT_NE(bascule, nullptr) << c.titre;
+        EXPECT_FALSE(c.valeur()) << c.titre;
+        wxtest::cliquer(*vue, bascule);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.valeur(); }, 2000)) << c.titre;
+        EXPECT_TRUE(bascule->property("checked").toBool()) << c.titre;
+    }
+    // Hiding the bar from the panel gives the pointer back to the selection.
+    d.setOutil(OutilDessin::crayon);
+    wxtest::cliquer(*vue, element(QStringLiteral("bascule.Barre d'outils de dessin")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.barreVisible(); }, 2000));
+    EXPECT_EQ(d.outilCourant(), OutilDessin::selection);
+}
+
+TEST_F(VuesDessin, TheToolBarChoosesAndUndoes)
+{
+    montrer(QStringLiteral("BarreDessin.qml"), {60, 460});
+    QQuickItem *annuler = element(QStringLiteral("annulerDessin"));
+    ASSERT_NE(annuler, nullptr);
+    const bool pile = d.peutAnnuler();
+    EXPECT_EQ(annuler->isEnabled(), pile);
+
+    wxtest::cliquer(*vue, element(QStringLiteral("outil.ellipse")));
+    EXPECT_EQ(d.outilCourant(), OutilDessin::ellipse);
+    wxtest::cliquer(*vue, element(QStringLiteral("outil.ellipse")));
+    EXPECT_EQ(d.outilCourant(), OutilDessin::selection) << "the current tool again gives the hand back";
+
+    d.setOutil(OutilDessin::ellipse);
+    d.commencer({0, 0});
+    d.poursuivre({60, 40});
+    d.terminer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return annuler->isEnabled(); }, 2000));
+    const auto n = d.formes().size();
+    wxtest::cliquer(*vue, annuler);
+    EXPECT_EQ(d.formes().size(), n - 1);
+}
+
+} // namespace
