@@ -38,6 +38,9 @@ void Parcours::ouvrirCockpit(std::initializer_list<const char *> outils,
         return;
     if (outils.size())
         k.installerAgents(outils);
+    // The companion's orb breathes at rest, and journeys wait for a still screen: they meet the
+    // microphone button at the bar's end unless their set-up turns the companion on.
+    wxtest::ecrireFichier(k.maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json"), R"({"wx.compagnon": false})");
     if (avant)
         avant(k);
     k.demarrer();
