@@ -254,6 +254,8 @@ TEST(MorpheOrbe, HoldsEachShapeThenBlendsToTheNext)
     const QList<double> de69 = forme(6.9), de0 = forme(0);
     for (qsizetype i = 0; i < de0.size(); ++i)
         EXPECT_NEAR(de69[i], de0[i], 1e-6);
+    // Before the clock's start the shapes cycle the same way.
+    EXPECT_EQ(frameMorph(S, -1, {}), frameMorph(S, 6.9 - 1, {}));
     // Few dots are still six; a tiny dot radius is 0.35 before the finishing.
     EXPECT_EQ(frameMorph(S, 0, {{"iconD", 0.1}}).dots.size(), 6);
     EXPECT_EQ(frameMorph(S, 0, {{"rDot", 0.0001}, {"rMin", 0}}).dots[0].r, 0.35);
