@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -40,6 +41,14 @@ void Parcours::ouvrirCockpit(std::initializer_list<const char *> outils,
         k.installerAgents(outils);
     if (avant)
         avant(k);
+    // The companion's orb breathes at rest, and journeys wait for a still screen: they meet the
+    // microphone button at the bar's end unless their set-up turns the companion on.
+    const QString reglages = k.maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json");
+    QJsonObject valeurs = QJsonDocument::fromJson(wxtest::lireFichier(reglages)).object();
+    if (!valeurs.contains(QStringLiteral("wx.compagnon"))) {
+        valeurs.insert(QStringLiteral("wx.compagnon"), false);
+        wxtest::ecrireFichier(reglages, QJsonDocument(valeurs).toJson());
+    }
     k.demarrer();
     k.fenetre();
 }

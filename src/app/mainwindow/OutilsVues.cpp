@@ -11,6 +11,8 @@
 #include "headless/JalonsTerminaux.h"
 #include "missions/ModeleApprobations.h"
 #include "missions/ModeleMissions.h"
+#include "orb/ModeleCompagnon.h"
+#include "orb/ThinkingOrb.h"
 #include "memory/ModeleCartesMemoire.h"
 #include "settings/ComptesCLIPanneau.h"
 #include "canvas/ControleurCanvas.h"
@@ -314,6 +316,10 @@ void enregistrer()
     qmlRegisterType<LignesTableau>("Wexmoor.Atelier", 1, 0, "LignesTableau");
     qmlRegisterSingletonType<OutilsVuesGenerees>("Wexmoor.Atelier", 1, 0, "OutilsAtelier",
                                                  [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });
+    qmlRegisterType<ThinkingOrb>("Wexmoor.Orbe", 1, 0, "ThinkingOrb");
+    qmlRegisterType<ModeleCompagnon>("Wexmoor.Orbe", 1, 0, "ModeleCompagnon");
+    qmlRegisterSingletonType<OutilsCompagnonQml>("Wexmoor.Orbe", 1, 0, "OutilsCompagnon",
+                                                 [](QQmlEngine *, QJSEngine *) { return new OutilsCompagnonQml; });
 }
 
 void equiper(QQmlEngine &moteur)

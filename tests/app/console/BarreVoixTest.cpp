@@ -5,6 +5,7 @@
 #include "state/HudStore.h"
 #include "state/ApparenceCockpit.h"
 #include "voice/VoiceEngine.h"
+#include "platform/UserDefaults.h"
 
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
@@ -45,6 +46,8 @@ protected:
     void SetUp() override
     {
         Langue::setOverride(AppLanguage::Fr);
+        // The microphone button ends the bar while the companion is off.
+        UserDefaults::ouvrir()->setValue(QStringLiteral("wx.compagnon"), false);
         VoiceEngine::Dependances d;
         d.micro = std::make_unique<wxtest::MicroFactice>();
         d.reconnaisseurPour = [this](const QString &) {
@@ -81,6 +84,7 @@ protected:
         app.reset();
         AppDelegate::installerRacine({}, {});
         Langue::setOverride(std::nullopt);
+        UserDefaults::ouvrir()->remove(QStringLiteral("wx.compagnon"));
     }
 
     QQuickItem *element(const char *nom) const

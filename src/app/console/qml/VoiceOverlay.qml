@@ -7,9 +7,11 @@ import "qrc:/wexmoor/canvas"
 import "qrc:/wexmoor/mainwindow"
 import "qrc:/wexmoor/cards"
 import "qrc:/wexmoor/missions"
+import "qrc:/wexmoor/orb"
 import "qrc:/wexmoor/windows"
 import Wexmoor.Console
 import Wexmoor.Missions
+import Wexmoor.Orbe
 
 // The console bar: pushed to the foot of the window, the stack of what waits for the user, then
 // the bottom row: the toolbar (and the zen chip) behind the console, both centred on the input
@@ -348,13 +350,27 @@ Item {
                 }
             }
 
-            // The microphone, centred on the input row (the companion bar takes its place later).
-            MicButton {
+            // The companion, or the microphone while the companion is off, centred on the input row.
+            Loader {
                 x: consoleCol.x + consoleCol.width + 14
                 y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
-                app: barre.app
-                voix: barre.voix
-                vueRacine: barre.vueRacine
+                width: 60
+                height: 76
+                sourceComponent: OutilsCompagnon.actif() ? compagnon : micro
+                // The bar's end, where the spoken gestures' trace starts.
+                onLoaded: OutilsCompagnon.suivreAncre(item)
+            }
+            Component {
+                id: compagnon
+                CompagnonBarre { app: barre.app }
+            }
+            Component {
+                id: micro
+                MicButton {
+                    app: barre.app
+                    voix: barre.voix
+                    vueRacine: barre.vueRacine
+                }
             }
         }
     }

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import Wexmoor.Orbe
+import "qrc:/wexmoor/cards"
+
+// The companion at the end of the console bar, in the microphone button's place: the orb of
+// the cockpit's mood, the point the spoken gestures' trace starts from, and a cross that
+// cancels listening while the microphone is open.
+Item {
+    id: barre
+    required property QtObject app
+    objectName: "compagnonBarre"
+    width: 60
+    height: 76
+    transform: Translate { y: -6 }
+
+    ModeleCompagnon {
+        id: modele
+        objectName: "modeleCompagnon"
+        app: barre.app
+        taille: 60
+    }
+
+    CompagnonSpherique {
+        anchors.centerIn: parent
+        modele: modele
+        cote: 60
+        regimeCompagnon: modele.regime
+    }
+
+
+    Rectangle {
+        id: croix
+        objectName: "annulerEcoute"
+        x: barre.width - width - 8
+        y: 8
+        width: 22; height: 22; radius: 11
+        color: PaletteCartes.danger
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.55)
+        visible: scale > 0.001
+        scale: modele.enregistre ? 1 : 0.00001
+        opacity: modele.enregistre ? 1 : 0
+        Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Rectangle {
+            z: -1
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: 1
+            width: parent.width + 4; height: width; radius: width / 2
+            color: Qt.rgba(0, 0, 0, 0.12)
+        }
+        Symbole {
+            anchors.centerIn: parent
+            nom: "xmark"
+            taille: 11
+            font.bold: true
+            color: "white"
+        }
+        MouseArea {
+            id: zoneCroix
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: modele.enregistre
+            onClicked: modele.annuler()
+        }
+        ToolTip.visible: zoneCroix.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: OutilsCartes.texte("Annuler (Échap)")
+        Accessible.role: Accessible.Button
+        Accessible.name: OutilsCartes.texte("Annuler l'écoute")
+    }
+    Accessible.description: OutilsCartes.texte("Maintenir Alt droit ou Ctrl droit pour parler")
+}

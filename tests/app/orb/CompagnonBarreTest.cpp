@@ -1,0 +1,162 @@
+#include "console/AncreOrbeMicro.h"
+#include "mainwindow/OutilsVues.h"
+#include "mainwindow/VueRacine.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppLanguage.h"
+#include "state/AppState.h"
+#include "state/HudStore.h"
+#include "voice/VoiceEngine.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/HorlogeSimulee.h"
+#include "support/MicroFactice.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecoMuet final : public ReconnaisseurSysteme {
+public:
+    bool disponible() const override { return true; }
+    void demarrer(const QStringList &, Rappels) override {}
+    void ajouter(const std::vector<float> &) override {}
+    void finirAudio() override {}
+    void annuler() override {}
+};
+
+// The real root view with the companion on (its default): the orb ends the console bar.
+class BarreCompagnon : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Langue::setOverride(AppLanguage::Fr);
+        UserDefaults::ouvrir()->remove(QStringLiteral("wx.compagnon"));
+        VoiceEngine::Dependances d;
+        d.micro = std::make_unique<wxtest::MicroFactice>();
+        d.reconnaisseurPour = [](const QString &) { return std::make_unique<RecoMuet>(); };
+        auto moteur = std::make_unique<VoiceEngine>(std::move(d));
+        voix = moteur.get();
+        app = std::make_unique<AppState>(AppState::Options{
+            .headless = true,
+            .horloge = std::make_unique<wxtest::HorlogeSimulee>(),
+            .parole = std::move(moteur),
+            .dossierEtat = [chemin = dossier.path()] { return chemin; },
+        });
+        vue = std::make_unique<VueRacine>(*app, VueRacine::Porte{});
+        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
+                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(app.get())},
+                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
+        delegue = std::make_unique<AppDelegate>();
+        delegue->applicationDidFinishLaunching();
+        fenetre = delegue->window();
+        ASSERT_NE(fenetre, nullptr);
+        fenetre->setGeometry(0, 0, 1440, 900);
+        app->setAccueilVisible(false);
+        ASSERT_TRUE(wxtest::attendre([&] { return fenetre->size() == QSize(1440, 900) && element("compagnonBarre"); }));
+    }
+    void TearDown() override
+    {
+        delegue.reset();
+        vue.reset();
+        app.reset();
+        AppDelegate::installerRacine({}, {});
+        Langue::setOverride(std::nullopt);
+    }
+    QQuickItem *element(const char *nom) const
+    {
+        return fenetre ? wxtest::trouver(fenetre->contentItem(), QString::fromLatin1(nom)) : nullptr;
+    }
+
+    QTemporaryDir dossier;
+    std::unique_ptr<AppState> app;
+    std::unique_ptr<VueRacine> vue;
+    std::unique_ptr<AppDelegate> delegue;
+    QQuickWindow *fenetre = nullptr;
+    VoiceEngine *voix = nullptr;
+};
+
+TEST_F(BarreCompagnon, TheOrbEndsTheBarAndItsCrossCancelsListeningOnly)
+{
+    EXPECT_EQ(element("micButton"), nullptr);
+    QQuickItem *barre = element("compagnonBarre");
+    QQuickItem *orbe = element("orbeCompagnon");
+    ASSERT_NE(orbe, nullptr);
+    EXPECT_EQ(orbe->property("etat").toString(), QStringLiteral("breathing"));
+    EXPECT_EQ(orbe->property("label").toString(), QStringLiteral("Thinking…"));
+    EXPECT_EQ(orbe->width(), 60);
+
+    // The bar's end is where the trace of a spoken gesture starts: the orb's centre.
+    ASSERT_TRUE(wxtest::attendre([&] { return AncreOrbeMicro::point().has_value(); }));
+    const QPointF centre = orbe->mapToScene(QPointF(orbe->width() / 2, orbe->height() / 2));
+    EXPECT_NEAR(AncreOrbeMicro::point()->x(), centre.x(), 0.5);
+    EXPECT_NEAR(AncreOrbeMicro::point()->y(), centre.y(), 0.5);
+
+    QQuickItem *croix = wxtest::trouver(barre, QStringLiteral("annulerEcoute"));
+    ASSERT_NE(croix, nullptr);
+    EXPECT_FALSE(croix->isVisible());
+    voix->toggle();
+    ASSERT_TRUE(voix->isRecording());
+    ASSERT_TRUE(wxtest::attendre([&] { return croix->isVisible() && croix->scale() == 1.0; }));
+    EXPECT_EQ(orbe->property("etat").toString(), QStringLiteral("listening"));
+    wxtest::cliquer(*fenetre, croix);
+    EXPECT_FALSE(voix->isRecording());
+    EXPECT_EQ(app->hud().toast(), QStringLiteral("Écoute annulée"));
+    EXPECT_TRUE(wxtest::attendre([&] { return !croix->isVisible(); }));
+    EXPECT_EQ(orbe->property("etat").toString(), QStringLiteral("breathing"));
+}
+
+// The sheet of everything the companion shows, in a window of its own until the settings
+// window hosts it.
+TEST(PlancheCompagnon, ShowsTheEightMoodsThenTheTwentyThreeExpressions)
+{
+    TypesQml::enregistrer();
+    QQmlEngine moteur;
+    QQmlComponent composant(&moteur);
+    composant.setData("import QtQuick\nimport \"qrc:/wexmoor/orb\"\n"
+                      "Rectangle { width: 560; height: 900; color: \"#15161c\"\n"
+                      "  PlancheCompagnon { x: 10; y: 10; width: 540 } }",
+                      QUrl(QStringLiteral("qrc:/test/planche.qml")));
+    std::unique_ptr<QObject> racine(composant.create());
+    ASSERT_TRUE(racine) << composant.errorString().toStdString();
+    QQuickWindow fenetre;
+    fenetre.resize(560, 900);
+    auto *item = qobject_cast<QQuickItem *>(racine.get());
+    item->setParentItem(fenetre.contentItem());
+    fenetre.show();
+
+    const auto vignettes = [&](const char *nom) {
+        QStringList noms;
+        QQuickItem *flux = wxtest::trouver(item, QString::fromLatin1(nom));
+        for (QQuickItem *v : flux ? flux->childItems() : QList<QQuickItem *>{})
+            if (v->property("nom").isValid())
+                noms << v->property("nom").toString();
+        return noms;
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return vignettes("expressionsCompagnon").size() == 23; }));
+    EXPECT_EQ(vignettes("humeursCompagnon"),
+              QStringList({"souci", "attente", "ecoute", "reflexion", "travail", "repos", "somnolence", "sommeil"}));
+    EXPECT_EQ(vignettes("expressionsCompagnon").first(), QStringLiteral("neutre"));
+    EXPECT_EQ(vignettes("expressionsCompagnon").last(), QStringLiteral("minuscule"));
+
+    // For the eye.
+    const QString artefacts = wxtest::buildDir() + QStringLiteral("/artefacts/orb");
+    QDir().mkpath(artefacts);
+    bool vue = false;
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const QImage img = fenetre.grabWindow();
+        vue = !img.isNull() && img.save(artefacts + QStringLiteral("/planche-compagnon.png"));
+        return vue;
+    }));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "orb/Compagnon.h"
+#include "orb/ModeleCompagnon.h"
+
+#include "background/VeilleStore.h"
+#include "mcp/CockpitMCP.h"
+#include "shell/AppLanguage.h"
+#include "shell/Traduction.h"
+#include "terminals/TerminauxStore.h"
+
+#include "app/state/EtatDeTest.h"
+#include "support/TerminauxDeTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum HumeurCompagnon;
+
+TEST(OrbeCompagnon, EachMoodHasItsStateAndTint)
+{
+    struct Cas {
+        HumeurCompagnon humeur;
+        OrbState etat;
+        QColor teinte;
+    };
+    const QColor menthe(102, 212, 207), indigo(94, 92, 230);
+    const Cas cas[] = {
+        {souci, OrbState::solving, QColor(255, 69, 58)},    {attente, OrbState::searching, QColor(255, 159, 10)},
+        {ecoute, OrbState::listening, QColor(100, 210, 255)}, {reflexion, OrbState::composing, QColor(191, 90, 242)},
+        {travail, OrbState::working, menthe},                {repos, OrbState::breathing, menthe},
+        {somnolence, OrbState::breathing, indigo},           {sommeil, OrbState::shaping, indigo},
+    };
+    for (const Cas &c : cas) {
+        const Compagnon::Orbe o = Compagnon::orbe(c.humeur, 60, false, RegimeCompagnon::devant);
+        EXPECT_EQ(o.etat, c.etat) << Humeurs::toRaw(c.humeur).toStdString();
+        EXPECT_EQ(o.teinte, c.teinte) << Humeurs::toRaw(c.humeur).toStdString();
+    }
+}
+
+TEST(OrbeCompagnon, TheRegimeAndReducedMotionSetThePaceAndThePause)
+{
+    struct Cas {
+        HumeurCompagnon humeur;
+        RegimeCompagnon regime;
+        bool reduire;
+        bool pause;
+        double intervalle;
+    };
+    const Cas cas[] = {
+        {travail, RegimeCompagnon::devant, false, false, 1.0 / 30},
+        {repos, RegimeCompagnon::devant, false, false, 0.05},
+        {somnolence, RegimeCompagnon::devant, false, false, 0.05},
+        {sommeil, RegimeCompagnon::devant, false, false, 0.05},
+        {travail, RegimeCompagnon::arrierePlan, false, false, 1.0 / 12},
+        {repos, RegimeCompagnon::arrierePlan, false, false, 1.0 / 12},
+        {travail, RegimeCompagnon::fige, false, true, 1},
+        // Reduced motion pauses it everywhere and leaves the pace as it was.
+        {travail, RegimeCompagnon::devant, true, true, 1.0 / 30},
+        {repos, RegimeCompagnon::devant, true, true, 0.05},
+        {ecoute, RegimeCompagnon::arrierePlan, true, true, 1.0 / 12},
+    };
+    for (const Cas &c : cas) {
+        const Compagnon::Orbe o = Compagnon::orbe(c.humeur, 60, c.reduire, c.regime);
+        EXPECT_EQ(o.pause, c.pause) << Humeurs::toRaw(c.humeur).toStdString() << ' ' << Compagnon::toRaw(c.regime).toStdString();
+        EXPECT_DOUBLE_EQ(o.intervalle, c.intervalle)
+            << Humeurs::toRaw(c.humeur).toStdString() << ' ' << Compagnon::toRaw(c.regime).toStdString();
+    }
+    for (const auto &[taille, attendue] : {std::pair{20.0, OrbSize::px20}, {21.0, OrbSize::px64}, {60.0, OrbSize::px64}})
+        EXPECT_EQ(Compagnon::orbe(repos, taille, false, RegimeCompagnon::devant).taille, attendue) << taille;
+
+    EXPECT_EQ(Compagnon::regime(true, true), RegimeCompagnon::fige);
+    EXPECT_EQ(Compagnon::regime(true, false), RegimeCompagnon::fige);
+    EXPECT_EQ(Compagnon::regime(false, true), RegimeCompagnon::devant);
+    EXPECT_EQ(Compagnon::regime(false, false), RegimeCompagnon::arrierePlan);
+}
+
+TEST(OrbeCompagnon, TheLabelTranslatesItsWordButNotTheMoodsStatus)
+{
+    const auto avant = Langue::override();
+    Langue::setOverride(AppLanguage::Fr);
+    EXPECT_EQ(Compagnon::libelleAccessible(travail), QStringLiteral("Compagnon — au travail"));
+    Langue::setOverride(AppLanguage::En);
+    EXPECT_EQ(Compagnon::libelleAccessible(travail), QStringLiteral("Companion — au travail"));
+    Langue::setOverride(avant);
+}
+
+class SignauxCockpit : public wxtest::EtatDeTest {
+protected:
+    SessionTerminal travaille(const QString &id)
+    {
+        SessionTerminal s = wxtest::session(id, id);
+        s.vie = EtatsTerminal::Vivant{};
+        s.etatEcran = EtatEcran::travaille;
+        return s;
+    }
+};
+
+TEST_F(SignauxCockpit, NothingGoingOnIsRest)
+{
+    AppState &app = construire();
+    EXPECT_EQ(Compagnon::signauxCompagnon(app), SignauxCompagnon{});
+    ModeleCompagnon modele;
+    modele.setApp(&app);
+    EXPECT_EQ(modele.humeur(), QStringLiteral("repos"));
+    EXPECT_EQ(modele.etatOrbe(), QStringLiteral("breathing"));
+}
+
+TEST_F(SignauxCockpit, WorkingTerminalsCountAndOneWaitingOutranksThem)
+{
+    AppState &app = construire();
+    SessionTerminal attend = wxtest::session(QStringLiteral("term.3"), QStringLiteral("c"));
+    attend.attendReponse = true;
+    app.terminaux().setSessions({travaille(QStringLiteral("term.1")), travaille(QStringLiteral("term.2")), attend});
+    const SignauxCompagnon s = Compagnon::signauxCompagnon(app);
+    EXPECT_EQ(s.agentsActifs, 2);
+    EXPECT_TRUE(s.attenteHumain);
+    ModeleCompagnon modele;
+    modele.setApp(&app);
+    EXPECT_EQ(modele.humeur(), QStringLiteral("attente"));
+    EXPECT_EQ(modele.etatOrbe(), QStringLiteral("searching"));
+
+    // The waiting one answered: the two at work show.
+    app.terminaux().setSessions({travaille(QStringLiteral("term.1")), travaille(QStringLiteral("term.2"))});
+    EXPECT_EQ(modele.humeur(), QStringLiteral("travail"));
+    EXPECT_EQ(modele.etatOrbe(), QStringLiteral("working"));
+}
+
+TEST_F(SignauxCockpit, AHeldToolCallWaitsForTheUser)
+{
+    AppState &app = construire();
+    ModeleCompagnon modele;
+    modele.setApp(&app);
+    app.mcpCockpit().requestGreenLight(PendingToolCall{});
+    EXPECT_TRUE(Compagnon::signauxCompagnon(app).attenteHumain);
+    EXPECT_EQ(modele.humeur(), QStringLiteral("attente"));
+}
+
+TEST_F(SignauxCockpit, AFailureWorriesTheCompanionFor45Seconds)
+{
+    AppState &app = construire();
+    app.terminaux().setSessions({travaille(QStringLiteral("term.1"))});
+    ModeleCompagnon modele;
+    modele.setApp(&app);
+    app.veille().dernierEchec = horloge->maintenant().addSecs(-44);
+    app.addHistory(QStringLiteral("✕"), QStringLiteral("échec"));
+    EXPECT_EQ(modele.humeur(), QStringLiteral("souci"));
+    EXPECT_EQ(modele.etatOrbe(), QStringLiteral("solving"));
+    horloge->avancer(std::chrono::seconds(1));
+    app.addHistory(QStringLiteral("✓"), QStringLiteral("autre chose"));
+    EXPECT_EQ(modele.humeur(), QStringLiteral("travail"));
+}
+
+TEST_F(SignauxCockpit, TheCompanionRestsOnceATerminalsRecentActivityEnds)
+{
+    // Work seen only from recent output: nothing else changes when it stops counting.
+    AppState &app = construire();
+    SessionTerminal s = wxtest::session(QStringLiteral("term.1"), QStringLiteral("a"));
+    s.vie = EtatsTerminal::Vivant{};
+    s.derniereActivite = horloge->maintenant();
+    app.terminaux().setSessions({s});
+    ModeleCompagnon modele;
+    modele.setApp(&app);
+    ASSERT_EQ(modele.humeur(), QStringLiteral("travail"));
+    horloge->avancer(std::chrono::seconds(10));
+    EXPECT_EQ(modele.humeur(), QStringLiteral("repos"));
+}
+
+} // namespace
