@@ -4,6 +4,7 @@
 #include "brains/HTTPCerveau.h"
 #include "integrations/EnvFile.h"
 #include "integrations/Secrets.h"
+#include "integrations/ServiceCatalog.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
@@ -250,6 +251,16 @@ QString racineNotion()
     return racine("WX_NOTION_URL", "https://api.notion.com");
 }
 
+QString racineSlack()
+{
+    return racine("WX_SLACK_URL", "https://slack.com");
+}
+
+QString racineAnthropic()
+{
+    return racine("WX_ANTHROPIC_URL", "https://api.anthropic.com");
+}
+
 QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
                                            std::optional<QJsonObject> json)
 {
@@ -310,7 +321,7 @@ std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse)
 
 QString autorisationLinear(const QString &cle)
 {
-    return cle.startsWith(u"lin_api_") ? cle : QStringLiteral("Bearer ") + cle;
+    return cle.startsWith(QLatin1StringView(ServiceCatalog::prefixeLinear)) ? cle : QStringLiteral("Bearer ") + cle;
 }
 
 QCoro::Task<Resultat<QList<LinearIssueSummary>>> linearFetchIssues(int limit)

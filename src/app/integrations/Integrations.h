@@ -44,9 +44,12 @@ QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QSt
                                            std::optional<QJsonObject> json);
 std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse);
 
-// Linear's and Notion's API roots: their public hosts, or WX_LINEAR_URL / WX_NOTION_URL.
+// The services' API roots: their public hosts, or WX_LINEAR_URL, WX_NOTION_URL, WX_SLACK_URL,
+// WX_ANTHROPIC_URL.
 QString racineLinear();
 QString racineNotion();
+QString racineSlack();
+QString racineAnthropic();
 
 // ---- Linear.
 struct LinearIssueSummary {
