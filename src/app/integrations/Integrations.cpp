@@ -7,11 +7,13 @@
 #include "integrations/ServiceCatalog.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "shell/Traduction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMimeDatabase>
+#include <QCryptographicHash>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -113,6 +115,8 @@ QJsonObject equipeChoisie(const QJsonArray &equipes, const QString &cle)
     return equipes.first().toObject();
 }
 
+// Keyed by the key's fingerprint as well as the team: states read with another workspace's key
+// would make every later state change fail.
 struct CacheEtats {
     QMutex lock;
     QMap<QString, QList<LinearWorkflowState>> cache;
@@ -120,7 +124,14 @@ struct CacheEtats {
 CacheEtats &cacheEtats()
 {
     static CacheEtats c;
+    static const QMetaObject::Connection oubli =
+        BusWx::observer(NomsWx::wxReloadConnections, &BusWx::instance(), [](const QVariant &) { oublierEtats(); });
     return c;
+}
+
+QString empreinte(const QString &cle)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(cle.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 QString normaliserNom(const QString &t)
@@ -317,6 +328,29 @@ std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse)
     return messages.join(QStringLiteral(" · "));
 }
 
+QString mimeType(const QString &fileName)
+{
+    static const QHash<QString, QString> types{
+        {QStringLiteral("csv"), QStringLiteral("text/csv")},
+        {QStringLiteral("html"), QStringLiteral("text/html")},
+        {QStringLiteral("htm"), QStringLiteral("text/html")},
+        {QStringLiteral("md"), QStringLiteral("text/markdown")},
+        {QStringLiteral("txt"), QStringLiteral("text/plain")},
+        {QStringLiteral("json"), QStringLiteral("application/json")},
+        {QStringLiteral("xlsx"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")},
+        {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
+        {QStringLiteral("png"), QStringLiteral("image/png")},
+        {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("zip"), QStringLiteral("application/zip")},
+    };
+    const QString nom = fileName.section(u'/', -1);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    if (point < 0)
+        return QStringLiteral("application/octet-stream");
+    return types.value(nom.mid(point + 1).toLower(), QStringLiteral("application/octet-stream"));
+}
+
 // ---------------------------------------------------------------- Linear
 
 QString autorisationLinear(const QString &cle)
@@ -426,10 +460,15 @@ std::optional<LinearUser> linearFindUser(const QString &nom, const QList<LinearU
 QCoro::Task<Resultat<QList<LinearWorkflowState>>> linearTeamStates()
 {
     const QString cle = cleEquipe().isEmpty() ? QStringLiteral("__first__") : cleEquipe();
+    const QString nomCle = QStringLiteral("LINEAR_API_KEY");
+    const auto cleAPI = co_await resoudre(nomCle);
+    if (!cleAPI)
+        co_return std::unexpected(erreur(Cas::missingKey, nomCle));
+    const QString entree = empreinte(*cleAPI) + u'|' + cle;
     {
         QMutexLocker verrou(&cacheEtats().lock);
-        if (cacheEtats().cache.contains(cle))
-            co_return cacheEtats().cache.value(cle);
+        if (cacheEtats().cache.contains(entree))
+            co_return cacheEtats().cache.value(entree);
     }
     const QString requete = QStringLiteral("{ teams(first: 50) { nodes { id key states { nodes { id name type position } } } } }");
     const auto r = co_await graphQL(requete, std::nullopt);
@@ -447,7 +486,7 @@ QCoro::Task<Resultat<QList<LinearWorkflowState>>> linearTeamStates()
                                          o.value(QStringLiteral("type")).toString()};
     }
     QMutexLocker verrou(&cacheEtats().lock);
-    cacheEtats().cache.insert(cle, etats);
+    cacheEtats().cache.insert(entree, etats);
     co_return etats;
 }
 
@@ -539,7 +578,7 @@ QCoro::Task<Resultat<TemplatesLinear>> linearListTemplates()
 
 QCoro::Task<Resultat<QString>> linearUploadFile(QByteArray data, QString filename)
 {
-    const QString type = QMimeDatabase().mimeTypeForFile(filename, QMimeDatabase::MatchExtension).name();
+    const QString type = mimeType(filename);
     QJsonObject variables{{QStringLiteral("contentType"), type},
                           {QStringLiteral("filename"), filename},
                           {QStringLiteral("size"), qint64(data.size())}};

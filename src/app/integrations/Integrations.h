@@ -43,6 +43,8 @@ QCoro::Task<std::optional<QString>> resoudre(QString cle);
 QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
                                            std::optional<QJsonObject> json);
 std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse);
+// The type an upload declares, from the file name's last extension; octet-stream when unknown.
+QString mimeType(const QString &fileName);
 
 // The services' API roots: their public hosts, or WX_LINEAR_URL, WX_NOTION_URL, WX_SLACK_URL,
 // WX_ANTHROPIC_URL.
@@ -88,7 +90,7 @@ QCoro::Task<Resultat<TemplatesLinear>> linearListTemplates();
 // Asks Linear for an upload slot, sends the bytes there and gives the file's address.
 QCoro::Task<Resultat<QString>> linearUploadFile(QByteArray data, QString filename);
 QCoro::Task<Resultat<void>> linearAttach(QString issueId, QString title, QString url);
-// The state cache is kept for the process; tests start from an empty one.
+// The workflow states are kept per key and team, and forgotten when the connections reload.
 void oublierEtats();
 
 // ---- Notion.
