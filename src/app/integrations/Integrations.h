@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -94,12 +95,25 @@ QCoro::Task<Resultat<void>> linearAttach(QString issueId, QString title, QString
 void oublierEtats();
 
 // ---- Notion.
+struct NotionHit {
+    QString id, title, url;
+    bool operator==(const NotionHit &) const = default;
+};
 struct NotionPage {
     QString url, id;
+    // Non-empty lines past the fortieth, which a page does not take.
+    int lignesLaissees = 0;
     bool operator==(const NotionPage &) const = default;
 };
 Resultat<QMap<QString, QString>> notionHeaders();
+// Pages and databases, in Notion's order; a reply without results is no hit, not an error.
+QCoro::Task<Resultat<QList<NotionHit>>> notionSearch(QString query, int pageSize);
+// The page's first blocks as lines: headings after "## ", bulleted items after "• ".
+QCoro::Task<Resultat<QString>> notionPageText(QString pageId, int maxBlocks);
+QString notionTitle(const QJsonObject &objet);
 QCoro::Task<Resultat<NotionPage>> notionCreatePage(QString title, QString content);
 Resultat<NotionPage> parseCreatedPage(const QJsonObject &reponse);
+// Notion takes at most 2000 characters in one text run: a longer line goes as several runs.
+QJsonArray runsNotion(const QString &ligne);
 
 } // namespace Integrations
