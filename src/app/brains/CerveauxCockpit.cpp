@@ -7,6 +7,7 @@
 #include "brains/QuotaDecision.h"
 #include "brains/RateLimiter.h"
 #include "brains/WarmRouter.h"
+#include "mcp/CockpitMCP.h"
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -149,6 +150,9 @@ void refreshIntegrations(AppState &etat)
     // The configured services and the MCP servers join this refresh with their subsystems.
     refreshBrainStatuses(etat);
     noterUsage(etat);
+    // Edits of mcp.json and of the keys take effect: servers added or stopped start again.
+    if (!etat.demoSeed && !etat.headless)
+        etat.mcpCockpit().reloadMCP();
 }
 
 } // namespace CerveauxCockpit

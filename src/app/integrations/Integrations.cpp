@@ -4,13 +4,16 @@
 #include "brains/HTTPCerveau.h"
 #include "integrations/EnvFile.h"
 #include "integrations/Secrets.h"
+#include "integrations/ServiceCatalog.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/texte/Pliage.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "shell/Traduction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMimeDatabase>
+#include <QCryptographicHash>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -112,6 +115,8 @@ QJsonObject equipeChoisie(const QJsonArray &equipes, const QString &cle)
     return equipes.first().toObject();
 }
 
+// Keyed by the key's fingerprint as well as the team: states read with another workspace's key
+// would make every later state change fail.
 struct CacheEtats {
     QMutex lock;
     QMap<QString, QList<LinearWorkflowState>> cache;
@@ -119,7 +124,14 @@ struct CacheEtats {
 CacheEtats &cacheEtats()
 {
     static CacheEtats c;
+    static const QMetaObject::Connection oubli =
+        BusWx::observer(NomsWx::wxReloadConnections, &BusWx::instance(), [](const QVariant &) { oublierEtats(); });
     return c;
+}
+
+QString empreinte(const QString &cle)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(cle.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 QString normaliserNom(const QString &t)
@@ -161,6 +173,31 @@ double bestWindowDistanceRatio(const QString &aiguille, const QString &meule)
     return double(meilleur) / double(aiguille.size());
 }
 
+QMap<QString, QString> entetesNotion(const QString &jeton)
+{
+    return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + jeton},
+            {QStringLiteral("Notion-Version"), QStringLiteral("2022-06-28")}};
+}
+
+bool tableauDObjets(const QJsonValue &v)
+{
+    if (!v.isArray())
+        return false;
+    const QJsonArray a = v.toArray();
+    return std::all_of(a.begin(), a.end(), [](const QJsonValue &e) { return e.isObject(); });
+}
+
+// The plain text of a rich-text array: its runs' plain_text, end to end.
+QString textePlat(const QJsonValue &riche)
+{
+    if (!tableauDObjets(riche))
+        return {};
+    QString t;
+    for (const QJsonValue &run : riche.toArray())
+        t += run.toObject().value(QStringLiteral("plain_text")).toString();
+    return t;
+}
+
 } // namespace
 
 // The keychain may take seconds to answer: it is asked off the GUI thread.
@@ -170,6 +207,19 @@ QCoro::Task<std::optional<QString>> resoudre(QString cle)
     std::optional<QString> valeur = co_await lecture;
     co_return valeur;
 }
+
+namespace {
+
+QCoro::Task<Resultat<QMap<QString, QString>>> entetesNotionAsync()
+{
+    const QString nomCle = QStringLiteral("NOTION_TOKEN");
+    const auto jeton = co_await resoudre(nomCle);
+    if (!jeton)
+        co_return std::unexpected(erreur(Cas::missingKey, nomCle));
+    co_return entetesNotion(*jeton);
+}
+
+} // namespace
 
 QCoro::Task<QSet<IntegrationService>> configuredServicesAsync()
 {
@@ -250,6 +300,16 @@ QString racineNotion()
     return racine("WX_NOTION_URL", "https://api.notion.com");
 }
 
+QString racineSlack()
+{
+    return racine("WX_SLACK_URL", "https://slack.com");
+}
+
+QString racineAnthropic()
+{
+    return racine("WX_ANTHROPIC_URL", "https://api.anthropic.com");
+}
+
 QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
                                            std::optional<QJsonObject> json)
 {
@@ -306,11 +366,34 @@ std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse)
     return messages.join(QStringLiteral(" · "));
 }
 
+QString mimeType(const QString &fileName)
+{
+    static const QHash<QString, QString> types{
+        {QStringLiteral("csv"), QStringLiteral("text/csv")},
+        {QStringLiteral("html"), QStringLiteral("text/html")},
+        {QStringLiteral("htm"), QStringLiteral("text/html")},
+        {QStringLiteral("md"), QStringLiteral("text/markdown")},
+        {QStringLiteral("txt"), QStringLiteral("text/plain")},
+        {QStringLiteral("json"), QStringLiteral("application/json")},
+        {QStringLiteral("xlsx"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")},
+        {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
+        {QStringLiteral("png"), QStringLiteral("image/png")},
+        {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("zip"), QStringLiteral("application/zip")},
+    };
+    const QString nom = fileName.section(u'/', -1);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    if (point < 0)
+        return QStringLiteral("application/octet-stream");
+    return types.value(nom.mid(point + 1).toLower(), QStringLiteral("application/octet-stream"));
+}
+
 // ---------------------------------------------------------------- Linear
 
 QString autorisationLinear(const QString &cle)
 {
-    return cle.startsWith(u"lin_api_") ? cle : QStringLiteral("Bearer ") + cle;
+    return cle.startsWith(QLatin1StringView(ServiceCatalog::prefixeLinear)) ? cle : QStringLiteral("Bearer ") + cle;
 }
 
 QCoro::Task<Resultat<QList<LinearIssueSummary>>> linearFetchIssues(int limit)
@@ -415,10 +498,15 @@ std::optional<LinearUser> linearFindUser(const QString &nom, const QList<LinearU
 QCoro::Task<Resultat<QList<LinearWorkflowState>>> linearTeamStates()
 {
     const QString cle = cleEquipe().isEmpty() ? QStringLiteral("__first__") : cleEquipe();
+    const QString nomCle = QStringLiteral("LINEAR_API_KEY");
+    const auto cleAPI = co_await resoudre(nomCle);
+    if (!cleAPI)
+        co_return std::unexpected(erreur(Cas::missingKey, nomCle));
+    const QString entree = empreinte(*cleAPI) + u'|' + cle;
     {
         QMutexLocker verrou(&cacheEtats().lock);
-        if (cacheEtats().cache.contains(cle))
-            co_return cacheEtats().cache.value(cle);
+        if (cacheEtats().cache.contains(entree))
+            co_return cacheEtats().cache.value(entree);
     }
     const QString requete = QStringLiteral("{ teams(first: 50) { nodes { id key states { nodes { id name type position } } } } }");
     const auto r = co_await graphQL(requete, std::nullopt);
@@ -436,7 +524,7 @@ QCoro::Task<Resultat<QList<LinearWorkflowState>>> linearTeamStates()
                                          o.value(QStringLiteral("type")).toString()};
     }
     QMutexLocker verrou(&cacheEtats().lock);
-    cacheEtats().cache.insert(cle, etats);
+    cacheEtats().cache.insert(entree, etats);
     co_return etats;
 }
 
@@ -528,7 +616,7 @@ QCoro::Task<Resultat<TemplatesLinear>> linearListTemplates()
 
 QCoro::Task<Resultat<QString>> linearUploadFile(QByteArray data, QString filename)
 {
-    const QString type = QMimeDatabase().mimeTypeForFile(filename, QMimeDatabase::MatchExtension).name();
+    const QString type = mimeType(filename);
     QJsonObject variables{{QStringLiteral("contentType"), type},
                           {QStringLiteral("filename"), filename},
                           {QStringLiteral("size"), qint64(data.size())}};
@@ -597,8 +685,94 @@ Resultat<QMap<QString, QString>> notionHeaders()
     const auto jeton = Secrets::resolve(QStringLiteral("NOTION_TOKEN"), EnvFile::load());
     if (!jeton)
         return std::unexpected(erreur(Cas::missingKey, QStringLiteral("NOTION_TOKEN")));
-    return QMap<QString, QString>{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *jeton},
-                                  {QStringLiteral("Notion-Version"), QStringLiteral("2022-06-28")}};
+    return entetesNotion(*jeton);
+}
+
+QString notionTitle(const QJsonObject &objet)
+{
+    const QJsonObject proprietes = objet.value(QStringLiteral("properties")).toObject();
+    for (auto it = proprietes.begin(); it != proprietes.end(); ++it) {
+        const QJsonObject p = it.value().toObject();
+        if (p.value(QStringLiteral("type")) != QJsonValue(QStringLiteral("title")))
+            continue;
+        if (const QString t = textePlat(p.value(QStringLiteral("title"))); !t.isEmpty())
+            return t;
+    }
+    if (tableauDObjets(objet.value(QStringLiteral("title"))))
+        return textePlat(objet.value(QStringLiteral("title")));
+    return L(QStringLiteral("(sans titre)"));
+}
+
+QCoro::Task<Resultat<QList<NotionHit>>> notionSearch(QString query, int pageSize)
+{
+    const auto entetes = co_await entetesNotionAsync();
+    if (!entetes)
+        co_return std::unexpected(entetes.error());
+    const QJsonObject corps{{QStringLiteral("query"), query}, {QStringLiteral("page_size"), pageSize}};
+    const QString url = racineNotion() + QStringLiteral("/v1/search");
+    const QString methode = QStringLiteral("POST");
+    const auto r = co_await request(url, methode, *entetes, corps);
+    if (!r)
+        co_return std::unexpected(r.error());
+    QList<NotionHit> hits;
+    const QJsonValue resultats = r->value(QStringLiteral("results"));
+    if (!tableauDObjets(resultats))
+        co_return hits;
+    for (const QJsonValue &v : resultats.toArray()) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("id")).isString())
+            hits << NotionHit{o.value(QStringLiteral("id")).toString(), notionTitle(o), o.value(QStringLiteral("url")).toString()};
+    }
+    co_return hits;
+}
+
+QCoro::Task<Resultat<QString>> notionPageText(QString pageId, int maxBlocks)
+{
+    const auto entetes = co_await entetesNotionAsync();
+    if (!entetes)
+        co_return std::unexpected(entetes.error());
+    const QString url = racineNotion() + QStringLiteral("/v1/blocks/") + QString::fromLatin1(QUrl::toPercentEncoding(pageId))
+                        + QStringLiteral("/children?page_size=") + QString::number(maxBlocks);
+    const QString methode = QStringLiteral("GET");
+    const auto r = co_await request(url, methode, *entetes, std::nullopt);
+    if (!r)
+        co_return std::unexpected(r.error());
+    QStringList lignes;
+    for (const QJsonValue &v : r->value(QStringLiteral("results")).toArray()) {
+        const QJsonObject bloc = v.toObject();
+        const QJsonValue type = bloc.value(QStringLiteral("type"));
+        if (!type.isString())
+            continue;
+        const QString t = type.toString();
+        const QString texte = textePlat(bloc.value(t).toObject().value(QStringLiteral("rich_text")));
+        if (texte.isEmpty())
+            continue;
+        if (t.startsWith(u"heading"))
+            lignes << QStringLiteral("## ") + texte;
+        else if (t == u"bulleted_list_item")
+            lignes << QStringLiteral("• ") + texte;
+        else
+            lignes << texte;
+    }
+    co_return lignes.join(u'\n');
+}
+
+QJsonArray runsNotion(const QString &ligne)
+{
+    constexpr qsizetype limite = 2000;
+    QJsonArray runs;
+    for (qsizetype debut = 0; debut < ligne.size() || runs.isEmpty();) {
+        qsizetype n = std::min(limite, ligne.size() - debut);
+        // Never between the two halves of a character outside the basic plane.
+        if (debut + n < ligne.size() && n > 1 && ligne.at(debut + n).isLowSurrogate())
+            --n;
+        runs.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                {QStringLiteral("text"), QJsonObject{{QStringLiteral("content"), ligne.mid(debut, n)}}}});
+        debut += n;
+        if (n == 0)
+            break;
+    }
+    return runs;
 }
 
 QCoro::Task<Resultat<NotionPage>> notionCreatePage(QString title, QString content)
@@ -608,25 +782,20 @@ QCoro::Task<Resultat<NotionPage>> notionCreatePage(QString title, QString conten
     const auto jeton = co_await resoudre(nomCle);
     if (!jeton)
         co_return std::unexpected(erreur(Cas::missingKey, QStringLiteral("NOTION_TOKEN")));
-    const QMap<QString, QString> entetes{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *jeton},
-                                         {QStringLiteral("Notion-Version"), QStringLiteral("2022-06-28")}};
+    const QMap<QString, QString> entetes = entetesNotion(*jeton);
     const QString parent = env.valeur(QStringLiteral("NOTION_PARENT_PAGE_ID"));
     if (parent.isEmpty())
         co_return std::unexpected(erreur(Cas::missingKey, QStringLiteral("NOTION_PARENT_PAGE_ID")));
+    const QStringList lignes = content.split(u'\n', Qt::SkipEmptyParts);
     QJsonArray enfants;
-    for (const QString &ligne : content.split(u'\n', Qt::SkipEmptyParts).mid(0, 40)) {
-        const QJsonObject texte{{QStringLiteral("type"), QStringLiteral("text")},
-                                {QStringLiteral("text"), QJsonObject{{QStringLiteral("content"), ligne}}}};
+    for (const QString &ligne : lignes.mid(0, 40))
         enfants.append(QJsonObject{{QStringLiteral("object"), QStringLiteral("block")},
                                    {QStringLiteral("type"), QStringLiteral("paragraph")},
-                                   {QStringLiteral("paragraph"), QJsonObject{{QStringLiteral("rich_text"), QJsonArray{texte}}}}});
-    }
-    const QJsonObject titre{{QStringLiteral("type"), QStringLiteral("text")},
-                            {QStringLiteral("text"), QJsonObject{{QStringLiteral("content"), title}}}};
+                                   {QStringLiteral("paragraph"), QJsonObject{{QStringLiteral("rich_text"), runsNotion(ligne)}}}});
     const QJsonObject corps{
         {QStringLiteral("parent"), QJsonObject{{QStringLiteral("page_id"), parent}}},
         {QStringLiteral("properties"),
-         QJsonObject{{QStringLiteral("title"), QJsonObject{{QStringLiteral("title"), QJsonArray{titre}}}}}},
+         QJsonObject{{QStringLiteral("title"), QJsonObject{{QStringLiteral("title"), runsNotion(title)}}}}},
         {QStringLiteral("children"), enfants},
     };
     const QString url = racineNotion() + QStringLiteral("/v1/pages");
@@ -634,7 +803,10 @@ QCoro::Task<Resultat<NotionPage>> notionCreatePage(QString title, QString conten
     const auto r = co_await request(url, methode, entetes, corps);
     if (!r)
         co_return std::unexpected(r.error());
-    co_return parseCreatedPage(*r);
+    auto page = parseCreatedPage(*r);
+    if (page)
+        page->lignesLaissees = int(std::max<qsizetype>(0, lignes.size() - 40));
+    co_return page;
 }
 
 Resultat<NotionPage> parseCreatedPage(const QJsonObject &reponse)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -43,10 +44,15 @@ QCoro::Task<std::optional<QString>> resoudre(QString cle);
 QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
                                            std::optional<QJsonObject> json);
 std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse);
+// The type an upload declares, from the file name's last extension; octet-stream when unknown.
+QString mimeType(const QString &fileName);
 
-// Linear's and Notion's API roots: their public hosts, or WX_LINEAR_URL / WX_NOTION_URL.
+// The services' API roots: their public hosts, or WX_LINEAR_URL, WX_NOTION_URL, WX_SLACK_URL,
+// WX_ANTHROPIC_URL.
 QString racineLinear();
 QString racineNotion();
+QString racineSlack();
+QString racineAnthropic();
 
 // ---- Linear.
 struct LinearIssueSummary {
@@ -85,16 +91,29 @@ QCoro::Task<Resultat<TemplatesLinear>> linearListTemplates();
 // Asks Linear for an upload slot, sends the bytes there and gives the file's address.
 QCoro::Task<Resultat<QString>> linearUploadFile(QByteArray data, QString filename);
 QCoro::Task<Resultat<void>> linearAttach(QString issueId, QString title, QString url);
-// The state cache is kept for the process; tests start from an empty one.
+// The workflow states are kept per key and team, and forgotten when the connections reload.
 void oublierEtats();
 
 // ---- Notion.
+struct NotionHit {
+    QString id, title, url;
+    bool operator==(const NotionHit &) const = default;
+};
 struct NotionPage {
     QString url, id;
+    // Non-empty lines past the fortieth, which a page does not take.
+    int lignesLaissees = 0;
     bool operator==(const NotionPage &) const = default;
 };
 Resultat<QMap<QString, QString>> notionHeaders();
+// Pages and databases, in Notion's order; a reply without results is no hit, not an error.
+QCoro::Task<Resultat<QList<NotionHit>>> notionSearch(QString query, int pageSize);
+// The page's first blocks as lines: headings after "## ", bulleted items after "• ".
+QCoro::Task<Resultat<QString>> notionPageText(QString pageId, int maxBlocks);
+QString notionTitle(const QJsonObject &objet);
 QCoro::Task<Resultat<NotionPage>> notionCreatePage(QString title, QString content);
 Resultat<NotionPage> parseCreatedPage(const QJsonObject &reponse);
+// Notion takes at most 2000 characters in one text run: a longer line goes as several runs.
+QJsonArray runsNotion(const QString &ligne);
 
 } // namespace Integrations

@@ -1,4 +1,5 @@
 #include "mcp/CockpitMCP.h"
+#include "mcp/SlackMessage.h"
 
 #include "mcp/MCPHumanize.h"
 #include "mcp/MCPRunner.h"
@@ -79,6 +80,10 @@ CockpitMCP::CockpitMCP(AppState &app, MCPManager::Options options)
     // At night, or while several crew tasks run, a guarded call joins the approvals queue
     // instead of waiting on its own card.
     differerOutil = [&app](const PendingToolCall &call) { ::differerOutil(app, call); };
+    // A Slack request rarely names ids: the channel, the member and the text are found first.
+    reprendreSlack = [&app](MCPTool tool, QString argsJSON, QString requestText, std::optional<QString> intent) {
+        return SlackMessage::reprendre(app, std::move(tool), std::move(argsJSON), std::move(requestText), std::move(intent));
+    };
     // The canvas keeps room for the held call's card and sizes the result cards.
     app.choregraphe().sources.pendingTool = [this] { return m_pending.has_value(); };
     app.choregraphe().sources.carteOutil = [this](const QString &uuid) -> std::optional<SourcesCanvas::CarteOutil> {

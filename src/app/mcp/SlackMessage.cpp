@@ -5,6 +5,7 @@
 #include "mcp/CartesOutils.h"
 #include "mcp/CockpitMCP.h"
 #include "mcp/MCPManager.h"
+#include "mcp/MCPRunner.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -43,7 +44,37 @@ void demander(AppState &app, const QString &question, std::optional<ClarifyForm>
                                                                : L(QStringLiteral(" — réponds au micro ou dans la barre."))));
 }
 
+bool contientUn(const QString &plie, std::initializer_list<const char *> mots)
+{
+    return std::any_of(mots.begin(), mots.end(), [&](const char *m) { return plie.contains(QString::fromUtf8(m)); });
+}
+
+const QString outilHistorique = QStringLiteral("slack.slack_get_channel_history");
+const QString outilPoster = QStringLiteral("slack.slack_post_message");
+
 } // namespace
+
+bool SlackMessage::slackWantsSend(const QString &plie)
+{
+    return contientUn(plie, {"dis ", "dis-", "envoie", "previen", "informe", "demande a", "annonce", "ecris", "post ", "send ",
+                             "tell ", "say ", "ask ", "announce", "message", "write"});
+}
+
+bool SlackMessage::slackWantsRead(const QString &plie)
+{
+    return contientUn(plie, {"se dit", "dernier", "historique", "quoi de neuf", "lis ", "latest", "history", "read ",
+                             "what's new", "whats new", "being said"});
+}
+
+std::optional<QString> SlackMessage::slackGesteChoisi(const QString &reponse)
+{
+    const QString plie = Pliage::plier(reponse);
+    if (contientUn(plie, {"lir", "lis", "read"}))
+        return QStringLiteral("lire");
+    if (contientUn(plie, {"ecri", "envoi", "write", "send", "message"}))
+        return QStringLiteral("ecrire");
+    return std::nullopt;
+}
 
 std::optional<QString> SlackMessage::quotedMessage(const QString &texte)
 {
@@ -289,4 +320,99 @@ QCoro::Task<void> SlackMessage::resolveSlackMessage(AppState &etat, MCPTool post
     app->mcpCockpit().requestGreenLight(PendingToolCall{QUuid::createUuid(), postTool, slackPostArgs(canal->id, texte),
                                                         requestText, intent, cible, app->horloge().maintenant()});
     app->say(Lf(QStringLiteral("Prêt à écrire dans #%@ sur Slack. Dites « vas-y » pour poster."), canal->name));
+}
+
+QCoro::Task<void> SlackMessage::resolveSlackHistory(AppState &etat, MCPTool historyTool, QString requestText,
+                                                    std::optional<QString> intent)
+{
+    const QPointer<AppState> app(&etat);
+    const auto lister = app->mcp().tool(QStringLiteral("slack.slack_list_channels"));
+    if (!lister) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Outil slack_list_channels absent"));
+        app->setStatus(verificateur, AgentStatus::Error);
+        co_return;
+    }
+    app->log(verificateur, QStringLiteral("⟳"), QStringLiteral("Canaux Slack…"));
+    const QString limite = limite200();
+    const std::optional<QString> aucune;
+    const MCPTool outilListe = *lister;
+    const auto liste = co_await app->mcp().call(outilListe, limite, delai, aucune);
+    if (!app)
+        co_return;
+    if (!liste) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Slack : ") + liste.error().description());
+        app->setStatus(verificateur, AgentStatus::Error);
+        co_return;
+    }
+    // The channel a request names is not looked for: reading takes where the bot is.
+    const auto canal = canalPour(slackChannels(liste->text), QString());
+    if (!canal) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Aucun canal Slack accessible — le bot est-il invité quelque part ?"));
+        app->say(L(QStringLiteral("Aucun canal Slack accessible. Invite le bot dans un canal.")));
+        app->setStatus(verificateur, AgentStatus::Error);
+        co_return;
+    }
+    app->log(verificateur, QStringLiteral("•"), QStringLiteral("Lecture de #") + canal->name + QStringLiteral(" (") + canal->id + u')');
+    const QString arguments = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("channel_id"), canal->id}, {QStringLiteral("limit"), 10}})
+            .toJson(QJsonDocument::Compact));
+    const std::optional<QString> suite = requestText;
+    co_await MCPRunner(*app).execute(historyTool, arguments, suite, intent);
+}
+
+void SlackMessage::askSlackReadOrWrite(AppState &etat, QString requestText, std::optional<QString> intent)
+{
+    const QPointer<AppState> app(&etat);
+    const QString question = L(QStringLiteral("Slack : lire ou écrire ?"));
+    ClarifyForm::Field::Picker choix;
+    choix.options = {{QStringLiteral("lire"), L(QStringLiteral("Lire le canal"))},
+                     {QStringLiteral("ecrire"), L(QStringLiteral("Écrire un message"))}};
+    const ClarifyForm f{question,
+                        {ClarifyForm::Field{QStringLiteral("geste"), L(QStringLiteral("Que voulez-vous faire ?")), choix, true}},
+                        QStringLiteral("Valider"),
+                        QStringLiteral("{geste}")};
+    demander(etat, question, f, [app, requestText, intent](QString reponse) -> QCoro::Task<void> {
+        if (!app)
+            co_return;
+        const auto geste = slackGesteChoisi(reponse);
+        if (geste == u"lire") {
+            if (const auto outil = app->mcp().tool(outilHistorique))
+                co_await resolveSlackHistory(*app, *outil, requestText, intent);
+        } else if (geste == u"ecrire") {
+            if (const auto outil = app->mcp().tool(outilPoster)) {
+                const std::optional<QString> sansTexte;
+                co_await resolveSlackMessage(*app, *outil, requestText, intent, sansTexte);
+            }
+        }
+    });
+}
+
+QCoro::Task<bool> SlackMessage::reprendre(AppState &app, MCPTool tool, QString argsJSON, QString requestText,
+                                          std::optional<QString> intent)
+{
+    const QString plie = Pliage::plier(requestText);
+    const bool envoi = slackWantsSend(plie);
+    const bool lecture = slackWantsRead(plie);
+    const QString nom = tool.id();
+    const bool canalNomme = argsJSON.contains(QStringLiteral("\"channel_id\""));
+    const auto historique = app.mcp().tool(outilHistorique);
+    const auto poster = app.mcp().tool(outilPoster);
+    if (lecture && !canalNomme && historique) {
+        co_await resolveSlackHistory(app, *historique, requestText, intent);
+        co_return true;
+    }
+    if (!lecture && envoi && !nom.contains(u"history") && poster) {
+        const std::optional<QString> sansTexte;
+        co_await resolveSlackMessage(app, *poster, requestText, intent, sansTexte);
+        co_return true;
+    }
+    if (!envoi && !lecture && tool.policy != MCPToolPolicy::read && poster) {
+        askSlackReadOrWrite(app, requestText, intent);
+        co_return true;
+    }
+    if (nom.contains(u"get_channel_history") && !canalNomme) {
+        co_await resolveSlackHistory(app, tool, requestText, intent);
+        co_return true;
+    }
+    co_return false;
 }

@@ -23,6 +23,12 @@ struct Canal {
     bool operator==(const Canal &) const = default;
 };
 
+// Word lists matched in a folded request.
+bool slackWantsSend(const QString &plie);
+bool slackWantsRead(const QString &plie);
+// The answer to "read or write": "lire", "ecrire" or nothing.
+std::optional<QString> slackGesteChoisi(const QString &reponse);
+
 std::optional<QString> quotedMessage(const QString &texte);
 std::optional<QString> tailAfter(const QString &requete);
 std::optional<QString> recipientCandidate(const QString &plie);
@@ -35,5 +41,12 @@ std::optional<Canal> canalPour(const QList<Canal> &canaux, const QString &plie);
 
 QCoro::Task<void> resolveSlackMessage(AppState &app, MCPTool postTool, QString requestText,
                                       std::optional<QString> intent, std::optional<QString> presetMessage);
+// Reads the first channel the bot is in (else the first) through the history tool.
+QCoro::Task<void> resolveSlackHistory(AppState &app, MCPTool historyTool, QString requestText, std::optional<QString> intent);
+void askSlackReadOrWrite(AppState &app, QString requestText, std::optional<QString> intent);
+
+// The runner offers every Slack call here first: true when it takes the request over.
+QCoro::Task<bool> reprendre(AppState &app, MCPTool tool, QString argsJSON, QString requestText,
+                            std::optional<QString> intent);
 
 } // namespace SlackMessage

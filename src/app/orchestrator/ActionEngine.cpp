@@ -308,7 +308,12 @@ QCoro::Task<void> ActionEngine::runIntegration(Integrations::IntegrationService 
             co_return;
         if (page) {
             app.log(V, QStringLiteral("✓"), QStringLiteral("Page Notion créée"));
-            app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Notion — %@"), titre));
+            // A page takes forty lines: the user hears how many stayed out.
+            app.addHistory(QStringLiteral("✓"),
+                           page->lignesLaissees > 0
+                               ? Lf(QStringLiteral("Notion — %@ (%lld ligne(s) au-delà de la quarantième laissée(s) de côté)"),
+                                    titre, qint64(page->lignesLaissees))
+                               : Lf(QStringLiteral("Notion — %@"), titre));
             ouvrirPage(page->url);
         } else {
             resultat = std::unexpected(page.error().description());

@@ -1,5 +1,6 @@
 #include "orchestrator/Orchestrator.h"
 
+#include "integrations/RechercheNotion.h"
 #include "files/voix/VoixFichiers.h"
 #include "background/VeilleWatch.h"
 #include "background/Veilleuse.h"
@@ -17,6 +18,7 @@
 #include "forge/ForgeMissions.h"
 #include "browser/ActionsPage.h"
 #include "hosts/HotesStore.h"
+#include "integrations/RechercheNotion.h"
 #include "integrations/SuiviLinear.h"
 #include "intents/CapacitesCatalogue.h"
 #include "intents/CrewName.h"
@@ -494,6 +496,12 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             ActionsPage::de(app).requestPageAction(*action);
             co_return;
         }
+    }
+
+    // A look-up in Notion, answered on a result card.
+    if (const auto recherche = notionSearchQuery(texte)) {
+        RechercheNotion::notionSearchAndShow(app, *recherche);
+        co_return;
     }
 
     // A crew role called by name.
