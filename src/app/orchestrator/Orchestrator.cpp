@@ -1,6 +1,8 @@
 #include "orchestrator/Orchestrator.h"
 
 #include "files/voix/VoixFichiers.h"
+#include "focus/FocusCard.h"
+#include "scenes/CommandesFocus.h"
 #include "background/VeilleWatch.h"
 #include "background/Veilleuse.h"
 #include "background/VeilleuseLogique.h"
@@ -470,6 +472,12 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         co_return;
     }
 
+    // The focus music tile.
+    if (isFocusIntent(texte)) {
+        TuilesUtilitaires::setFocus(app, true);
+        co_return;
+    }
+
     // A question about the open page.
     if (Intents::isPageRead(lower)) {
         ActionsPage::de(app).readCurrentPage(texte);
@@ -494,6 +502,17 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             ActionsPage::de(app).requestPageAction(*action);
             co_return;
         }
+    }
+
+    // A video link to play, or words to look a video up with.
+    if (lower.contains(u"youtu"))
+        if (const auto cible = FocusCard::cible(texte)) {
+            CommandesFocus::playYouTube(app, *cible);
+            co_return;
+        }
+    if (const auto requete = youtubeSearchQuery(texte)) {
+        CommandesFocus::searchYouTube(app, *requete);
+        co_return;
     }
 
     // A crew role called by name.

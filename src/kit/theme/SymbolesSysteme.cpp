@@ -164,6 +164,11 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"chart.line.uptrend.xyaxis", 0xe6e1},          // show_chart
     {"arrow.up.right", 0xe8e5},                     // trending_up
     {"arrow.down.right", 0xe8e3},                   // trending_down
+    {"play.circle.fill", 0xe1c4},                   // play_circle
+    {"pause.circle.fill", 0xe1a2},                  // pause_circle
+    {"mic.slash.fill", 0xe02b},                     // mic_off
+    {"speaker.wave.1.fill", 0xe04d},                // volume_down
+    {"arrow.right.circle.fill", 0xeaaa},            // arrow_circle_right
 };
 
 } // namespace
