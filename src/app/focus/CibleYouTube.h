@@ -27,6 +27,11 @@ struct CibleYouTube {
     }
     bool estPlaylist() const { return std::holds_alternative<Playlist>(cas); }
 
+    // The target's identity: the player's page reloads only when it changes.
+    QString cle() const;
+    // What follows "/embed/" in the player's address, up to the separator of the next parameter.
+    QString cheminEmbed() const;
+
     // The ids end up in the player's embed address: only the site's own id alphabet passes
     // (a video id is 11 of those characters, a list id any number, a start video again 11).
     bool valide() const;

@@ -58,6 +58,9 @@
 #include "scenes/TuilesUtilitaires.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/StageFenetres.h"
+#include "focus/OperationsAmbiance.h"
+#include "scenes/CommandesFocus.h"
+#include "settings/ThemeApplique.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -76,13 +79,6 @@ QString idFenetre(AgentKind kind)
 }
 
 template <class T, class... U> concept UnDe = (std::same_as<T, U> || ...);
-
-// The cases whose operations belong to subsystems that are not in the cockpit yet.
-template <class T>
-concept AVenir = UnDe<T,
-                      I::Musique,
-                      I::ChoisirTheme, I::ChoisirAmbiance,
-                      I::QuitterAmbiance, I::EpinglerMusiqueAmbiance>;
 
 bool estMotAnnuler(const QString &texte)
 {
@@ -270,11 +266,16 @@ struct VoixADE::Executeur {
         return false;
     }
 
-    template <AVenir T> void operator()(const T &)
+    // ---- Music, themes and ambiances: each operation answers itself.
+    void operator()(const I::Musique &c) { CommandesFocus::commandeMusique(app, c.commande); }
+    void operator()(const I::ChoisirTheme &c) { ThemeApplique::appliquerThemeNomme(app, c.nom); }
+    void operator()(const I::ChoisirAmbiance &c)
     {
-        pasEncore = true;
-        dire(phrasePasEncore());
+        if (const auto a = Ambiance::parId(c.id))
+            OperationsAmbiance::appliquerAmbiance(app, *a);
     }
+    void operator()(const I::QuitterAmbiance &) { OperationsAmbiance::quitterAmbiance(app); }
+    void operator()(const I::EpinglerMusiqueAmbiance &) { OperationsAmbiance::epinglerMusiqueALAmbiance(app); }
 
     // ---- The remote agent.
     void operator()(const I::ParlerAHermes &c) { PosteChatHermes::de(app).parlerAHermesALaVoix(c.texte); }

@@ -33,6 +33,8 @@
 #include "kit/theme/SymbolesSysteme.h"
 #include "aviary/ModeleApercuFichier.h"
 #include "files/ModeleFenetreFichiers.h"
+#include "focus/ModeleAmbiancesPanneau.h"
+#include "focus/ControleurFocus.h"
 #include "files/ModeleRectoFichiers.h"
 #include "files/ModeleCartesFichiers.h"
 #include "files/voix/ModeleBadgeFichiers.h"
@@ -300,6 +302,8 @@ void enregistrer()
     qmlRegisterType<CadranZoom>("Wexmoor.Fenetres", 1, 0, "CadranZoom");
     qmlRegisterType<SourceVoliere>("Wexmoor.Voliere", 1, 0, "SourceVoliere");
     qmlRegisterType<AccesPage>("Wexmoor.Navigateur", 1, 0, "AccesPage");
+    qmlRegisterType<ControleurFocus>("Wexmoor.Focus", 1, 0, "ControleurFocus");
+    qmlRegisterType<ModeleAmbiancesPanneau>("Wexmoor.Focus", 1, 0, "ModeleAmbiancesPanneau");
     qmlRegisterSingletonType<FicheRecette>("Wexmoor.Scenes", 1, 0, "FicheRecette", [](QQmlEngine *, QJSEngine *) {
         QQmlEngine::setObjectOwnership(&FicheRecette::partage(), QQmlEngine::CppOwnership);
         return &FicheRecette::partage();

@@ -3,6 +3,7 @@
 #include "aviary/OperationsDocuments.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "drawing/StoreDessin.h"
+#include "focus/OperationsAmbiance.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreFilsHermes.h"
 #include "files/voix/VoixFichiers.h"
@@ -12,6 +13,7 @@
 #include "scenes/CadrageCanvas.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "scenes/ScenesDistantes.h"
 #include "hosts/HotesStore.h"
@@ -86,6 +88,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
         return liste;
     };
 
+    sources.musiqueEnCours = [&app] { return app.tuiles().musiqueEnCours; };
     sources.hoteChat = [&app] { return PosteChatHermes::de(app).hoteHermesPresenti(); };
     sources.filsHermes = [&app] {
         const StoreFilsHermes &fils = PosteChatHermes::de(app).fils();
@@ -108,6 +111,14 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.ouvrirSelecteurPlan = [&app] { OperationsFenetres::basculerSelecteurPlan(app, true); };
     operations.ouvrirVoliere = [&app] { OperationsFenetres::basculerVoliere(app, true); };
     operations.ouvrirNavigateur = [&app] { TuilesUtilitaires::setBrowser(app, true); };
+    operations.ouvrirMusique = [&app] { TuilesUtilitaires::setFocus(app, true); };
+    operations.choisirAmbiance = [&app](const std::optional<QString> &id) {
+        if (const auto a = Ambiance::parId(id))
+            OperationsAmbiance::appliquerAmbiance(app, *a);
+        else
+            OperationsAmbiance::quitterAmbiance(app);
+    };
+    operations.epinglerMusiqueAmbiance = [&app] { OperationsAmbiance::epinglerMusiqueALAmbiance(app); };
     operations.basculerStage = [&app] {
         if (app.fenetres().stageActif())
             StageFenetres::sortirDuStage(app);
@@ -193,7 +204,7 @@ QString SurfaceStore::signatureCatalogue() const
     }
     s.append(StoreDessin::partage().aimantGrille() ? QStringLiteral("1") : QStringLiteral("0"));
     s.append(UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString());
-    s.append(QString()); // what the focus music plays
+    s.append(sources.musiqueEnCours ? sources.musiqueEnCours().value_or(QString()) : QString());
     for (const AgentCLI &outil : AgentCLI::tous())
         s.append(sources.disponible && sources.disponible(outil) ? QStringLiteral("1") : QStringLiteral("0"));
     for (const HoteSSH &h : sources.hotes ? sources.hotes() : QList<HoteSSH>()) {
@@ -222,6 +233,8 @@ QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
     const QString ambiance = UserDefaults::ouvrir()->value(QStringLiteral("ambianceCourante")).toString();
     if (!ambiance.isEmpty())
         e.ambianceCourante = ambiance;
+    if (sources.musiqueEnCours)
+        e.musiqueEnCours = sources.musiqueEnCours();
     e.disponible = sources.disponible;
     e.hoteChat = sources.hoteChat ? sources.hoteChat() : std::nullopt;
     if (sources.filsHermes)
@@ -301,7 +314,7 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
         return true;
     if (std::holds_alternative<NouvelleSceneDistante>(action))
         return true;
-    if (std::holds_alternative<OuvrirFichiers>(action))
+    if (std::holds_alternative<OuvrirFichiers>(action) || std::holds_alternative<ChoisirAmbiance>(action))
         return true;
     if (std::holds_alternative<OuvrirChatHermes>(action) || std::holds_alternative<ReprendreFilHermes>(action))
         return true;
@@ -324,6 +337,8 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
     case Simple::ouvrirVoliere:
     case Simple::ouvrirNavigateur:
     case Simple::basculerAimant:
+    case Simple::ouvrirMusique:
+    case Simple::epinglerMusiqueAmbiance:
         return true;
     default:
         return false;
@@ -382,6 +397,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *r = std::get_if<ReprendreFilHermes>(&appeau.action)) {
         if (operations.reprendreFilHermes)
             operations.reprendreFilHermes(r->outil, r->hote, r->id, r->titre);
+        return;
+    }
+    if (const auto *a = std::get_if<ChoisirAmbiance>(&appeau.action)) {
+        if (operations.choisirAmbiance)
+            operations.choisirAmbiance(a->id);
         return;
     }
     if (const auto *d = std::get_if<NouvelleSceneDistante>(&appeau.action)) {
@@ -448,6 +468,14 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     case Simple::basculerAimant:
         if (operations.basculerAimant)
             operations.basculerAimant();
+        break;
+    case Simple::ouvrirMusique:
+        if (operations.ouvrirMusique)
+            operations.ouvrirMusique();
+        break;
+    case Simple::epinglerMusiqueAmbiance:
+        if (operations.epinglerMusiqueAmbiance)
+            operations.epinglerMusiqueAmbiance();
         break;
     default:
         break;

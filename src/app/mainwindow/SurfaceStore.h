@@ -38,9 +38,15 @@ public:
         // host they were listed on.
         std::function<std::optional<HoteSSH>()> hoteChat;
         std::function<QPair<std::optional<HoteSSH>, QList<FilHermesDistant>>()> filsHermes;
+        // The link text of what the focus music plays; none when nothing was given.
+        std::function<std::optional<QString>()> musiqueEnCours;
     };
     // What running an entry calls; recorded in tests.
     struct Operations {
+        std::function<void()> ouvrirMusique;
+        // An ambiance by id; none, or an id that names none, leaves the current one.
+        std::function<void(const std::optional<QString> &id)> choisirAmbiance;
+        std::function<void()> epinglerMusiqueAmbiance;
         std::function<void(const AgentCLI &, const QString &raison)> ouvrirTerminal;
         std::function<void(const AgentCLI &)> ouvrirHeadless;
         std::function<void(const QString &raison)> ouvrirShellNu;

@@ -4,6 +4,8 @@
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/SurfaceStore.h"
+#include "scenes/TuilesStore.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "mainwindow/SondePalette.h"
 #include "shell/ChronoPalette.h"
 #include "state/AppState.h"
@@ -206,6 +208,10 @@ void VueRacine::installerRealtime(VoiceEngine &v)
             if (voix)
                 voix->stopRealtime();
         });
+    BusWx::observer(QString(NomsWx::wxToggleFocus), this, [etat = QPointer<AppState>(&m_app)](const QVariant &) {
+        if (etat)
+            TuilesUtilitaires::setFocus(*etat, !etat->tuiles().focusVisible());
+    });
     BusWx::observer(QString(NomsWx::wxToggleRealtime), this, [voix](const QVariant &) {
         if (voix)
             voix->setRealtimeMode(!voix->realtimeMode());

@@ -2,6 +2,8 @@
 
 #include "integrations/RechercheNotion.h"
 #include "files/voix/VoixFichiers.h"
+#include "focus/FocusCard.h"
+#include "scenes/CommandesFocus.h"
 #include "background/VeilleWatch.h"
 #include "background/Veilleuse.h"
 #include "background/VeilleuseLogique.h"
@@ -472,6 +474,12 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         co_return;
     }
 
+    // The focus music tile.
+    if (isFocusIntent(texte)) {
+        TuilesUtilitaires::setFocus(app, true);
+        co_return;
+    }
+
     // A question about the open page.
     if (Intents::isPageRead(lower)) {
         ActionsPage::de(app).readCurrentPage(texte);
@@ -498,6 +506,16 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         }
     }
 
+    // A video link to play, or words to look a video up with.
+    if (lower.contains(u"youtu"))
+        if (const auto cible = FocusCard::cible(texte)) {
+            CommandesFocus::playYouTube(app, *cible);
+            co_return;
+        }
+    if (const auto requete = youtubeSearchQuery(texte)) {
+        CommandesFocus::searchYouTube(app, *requete);
+        co_return;
+    }
     // A look-up in Notion, answered on a result card.
     if (const auto recherche = notionSearchQuery(texte)) {
         RechercheNotion::notionSearchAndShow(app, *recherche);

@@ -38,6 +38,10 @@ public:
     void setPendingYouTube(std::optional<CibleYouTube> cible);
     // The id of the last order; raised before each new one.
     qint64 compteurOrdreMusique = 0;
+    // The link text of what the focus tile's video player was last given (the ambiances pin it).
+    std::optional<QString> musiqueEnCours;
+    // A volume, in percent, the focus tile applies once with the next pending video.
+    std::optional<int> volumeMusiqueALOuverture;
 
     // The video site searched for a spoken query: https, or plain http to this machine only
     // (WX_YOUTUBE_URL, the site itself when unset).

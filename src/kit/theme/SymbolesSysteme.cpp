@@ -181,6 +181,11 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"ruler", 0xe41c},                              // straighten
     {"square.3.layers.3d.bottom.filled", 0xe882},   // flip_to_back
     {"plus.square.on.square", 0xe02e},              // library_add
+    {"play.circle.fill", 0xe1c4},                   // play_circle
+    {"pause.circle.fill", 0xe1a2},                  // pause_circle
+    {"mic.slash.fill", 0xe02b},                     // mic_off
+    {"speaker.wave.1.fill", 0xe04d},                // volume_down
+    {"arrow.right.circle.fill", 0xeaaa},            // arrow_circle_right
 };
 
 } // namespace

@@ -171,14 +171,13 @@ TEST_F(VoixADETest, RecipeOrdersSpeakTheirOwnOneReply)
     }
 }
 
-// A case whose subsystem is missing, or whose window operation is not plugged in, says the
-// one not-wired sentence, changes nothing, and confirms nothing.
-TEST_F(VoixADETest, ACaseWithoutItsSubsystemSaysSoAndChangesNothing)
+// A case whose window operation is not plugged in says the one not-wired sentence, changes
+// nothing, and confirms nothing.
+TEST_F(VoixADETest, ACaseWithoutItsOperationSaysSoAndChangesNothing)
 {
     porte->voix().fenetres.appliquerPlan = nullptr;
     porte->voix().fenetres.basculerVoliere = nullptr;
-    for (const IntentADE &intent : {IntentADE(I::ChoisirTheme{QStringLiteral("Nuit")}), IntentADE(I::QuitterAmbiance{}),
-                                    IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
+    for (const IntentADE &intent : {IntentADE(I::ChoisirPlan{PlanFenetres::Grille}), IntentADE(I::Voliere{})}) {
         parole->dites.clear();
         const auto lignes = etat->history().size();
         executer(intent);

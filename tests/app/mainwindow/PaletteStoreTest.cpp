@@ -35,6 +35,10 @@ protected:
         s->operations.ouvrirSelecteurPlan = [this] { faits.append("selecteur"); };
         s->operations.basculerStage = [this] { faits.append("stage"); };
         s->operations.ouvrirVoliere = [this] { faits.append("voliere"); };
+        s->operations.ouvrirMusique = [this] { faits.append("musique"); };
+        s->operations.choisirAmbiance = [this](const std::optional<QString> &id) {
+            faits.append("ambiance " + id.value_or(QStringLiteral("∅")));
+        };
         s->operations.submit = [this](const QString &t) { faits.append("submit " + t); };
     }
     void TearDown() override
@@ -104,7 +108,8 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     QStringList familles;
     for (const auto &f : s->catalogueSurface())
         familles.append(f.name);
-    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "La vue", "Le canvas", "Les fichiers", "Les scènes"}));
+    EXPECT_EQ(familles, (QStringList{"L'aide", "Les agents de terminal", "Les ambiances", "La vue", "Le canvas",
+                                     "Les fichiers", "Les scènes"}));
     for (const auto &a : SurfaceFusion::rangees(s->catalogueSurface()))
         EXPECT_TRUE(SurfaceStore::aUneRangee(a.action)) << a.phrase.toStdString();
     EXPECT_TRUE(entree("Ouvrir un terminal"));
@@ -126,11 +131,12 @@ TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
         installes.insert(o.id);
     UserDefaults::ouvrir()->setValue("appeaux.recents", QStringList{"Mode Zen", "Tout voir", "Ouvrir un terminal"});
     s->ouvrirSurface();
-    // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, ten
-    // view entries (the grid magnet among them), the aviary, the browser, a document, the Files window, the gallery and a new
+    // Help 1, recents 3, the shell, every tool and claude headless, a chat with Hermes, four
+    // ambiances with their pin and leave entries, ten view entries (the grid magnet among them),
+    // the aviary, the browser, a document, the music, the Files window, the gallery and a new
     // scene.
     const auto repos = s->plafonneSurface();
-    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 10 + 1 + 1 + 1 + 1 + 2;
+    const int total = 1 + 3 + 1 + int(AgentCLI::tous().size()) + 1 + 1 + 6 + 10 + 1 + 1 + 1 + 1 + 1 + 2;
     EXPECT_EQ(SurfaceFusion::rangees(repos.familles).size(), 20);
     EXPECT_EQ(repos.masquees, total - 20);
     EXPECT_TRUE(s->montre());
@@ -194,6 +200,8 @@ TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
         {"Tout voir", "toutVoir"},
         {"Recadrer le canvas", "recadrer"},
         {"Mode Zen", "zen"},
+        {"Ouvrir la musique", "musique"},
+        {"Ambiance · Nuit", "ambiance nuit"},
     };
     for (const auto &c : cas) {
         faits.clear();
@@ -206,7 +214,7 @@ TEST_F(Palette, RunningEntriesRecordsClosesAndCalls)
         EXPECT_EQ(recents().value(0), c.phrase);
         EXPECT_EQ(s->etat(), EtatSurface{});
     }
-    EXPECT_EQ(recents(), (QStringList{"Mode Zen", "Recadrer le canvas", "Tout voir"}));
+    EXPECT_EQ(recents(), (QStringList{"Ambiance · Nuit", "Ouvrir la musique", "Mode Zen"}));
 
     // A guide example is submitted as typed.
     faits.clear();

@@ -408,6 +408,22 @@ Item {
         }
     }
 
+    // 11e'. The focus tile, while it is on the canvas; its player goes with it.
+    Loader {
+        active: monde.app.tuiles.focusVisible
+        sourceComponent: DraggableCard {
+            id: carteFocus
+            app: monde.app
+            noeudId: "card.focus"
+            z: vue.zFenetre
+            Loader {
+                Component.onCompleted: setSource("qrc:/wexmoor/focus/FocusCard.qml",
+                                                 { app: monde.app, env: carteFocus.env, vue: carteFocus.vue })
+            }
+            Entree { cible: carteFocus; depart: 0.92 }
+        }
+    }
+
     // 11f. The reading of the open page, while there is one.
     AccesPage { id: accesPage; app: monde.app }
     Loader {

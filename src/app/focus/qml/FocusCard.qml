@@ -1,0 +1,279 @@
+import QtQuick
+import QtQuick.Controls
+import QtWebEngine
+import Wexmoor.Cartes
+import Wexmoor.Canvas
+import Wexmoor.Navigateur
+import Wexmoor.Focus
+import "qrc:/wexmoor/cards"
+
+// The focus tile: the stations, a video link with its embedded player, and the hint that the
+// music ducks for the voice. Everything it shows and does is its controller's.
+CardChrome {
+    id: carte
+    required property QtObject app
+    required property EnvironnementCarte env
+    required property NoeudVue vue
+    readonly property color teinte: Qt.rgba(0.36, 0.62, 1.0, 1)
+
+    objectName: "focusCard"
+    accent: carte.teinte
+    avecAccent: true
+    largeur: vue.taille.width
+    height: vue.taille.height
+    cornerRadius: 14
+    sansCadre: true
+
+    ControleurFocus { id: focus; app: carte.app }
+    // Only for whether the web engine may start here.
+    VueNavigateur { id: moteur }
+
+    Item {
+        anchors.fill: parent
+        clip: true
+
+        EnTeteNoeud {
+            id: entete
+            width: parent.width
+            env: carte.env
+            symbole: "headphones"
+            accent: carte.teinte
+            infobulle: "Focus"
+            titreTexte: "Focus"
+            actif: carte.vue.actif
+            agrandie: carte.vue.agrandie
+            avecAgrandir: true
+            avecFermer: true
+            extra: focus.statut !== "" ? statut : null
+            onAgrandir: focus.agrandir()
+            onFermer: focus.fermer()
+            onFocusDemande: carte.vue.focus()
+        }
+        Component {
+            id: statut
+            Row {
+                objectName: "statutFocus"
+                spacing: 3
+                readonly property color teinteStatut: focus.statutDanger ? PaletteCartes.danger : PaletteCartes.warn
+                Symbole { nom: focus.statutSymbole; taille: 9; color: parent.teinteStatut; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: focus.statut
+                    color: parent.teinteStatut
+                    font.pixelSize: 9
+                    font.weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+
+        Row {
+            id: onglets
+            objectName: "ongletsFocus"
+            anchors.top: entete.bottom
+            x: 10
+            topPadding: 8
+            bottomPadding: 4
+            Repeater {
+                model: [{ titre: OutilsCartes.texte("Stations"), mode: "stations" }, { titre: "YouTube", mode: "youtube" }]
+                Rectangle {
+                    required property var modelData
+                    readonly property bool choisi: focus.mode === modelData.mode
+                    objectName: "onglet_" + modelData.mode
+                    width: titreOnglet.implicitWidth + 24
+                    height: titreOnglet.implicitHeight + 10
+                    radius: height / 2
+                    color: choisi ? Qt.rgba(carte.teinte.r, carte.teinte.g, carte.teinte.b, 0.14) : "transparent"
+                    Text {
+                        id: titreOnglet
+                        anchors.centerIn: parent
+                        text: parent.modelData.titre
+                        color: parent.choisi ? carte.teinte : PaletteCartes.textDim
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                    }
+                    TapHandler { onTapped: focus.choisirMode(parent.modelData.mode) }
+                }
+            }
+        }
+        Rectangle {
+            id: trait
+            anchors.top: onglets.bottom
+            width: parent.width
+            height: 1
+            color: PaletteCartes.stroke
+        }
+
+        Item {
+            id: contenu
+            anchors.top: trait.bottom
+            anchors.bottom: indice.top
+            width: parent.width
+
+            Flickable {
+                id: stations
+                visible: focus.mode === "stations"
+                anchors.fill: parent
+                contentHeight: colonne.implicitHeight + 12
+                clip: true
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                Column {
+                    id: colonne
+                    x: 12
+                    y: 6
+                    width: parent.width - 24
+                    spacing: 6
+                    Repeater {
+                        model: focus.stations
+                        Rectangle {
+                            required property var modelData
+                            objectName: "station_" + modelData.id
+                            width: colonne.width
+                            height: 34
+                            radius: 9
+                            color: modelData.joue ? Qt.rgba(carte.teinte.r, carte.teinte.g, carte.teinte.b, 0.1)
+                                                  : Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.5)
+                            Row {
+                                x: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 8
+                                Symbole {
+                                    nom: modelData.joue ? "pause.circle.fill" : "play.circle.fill"
+                                    taille: 15
+                                    color: modelData.joue ? carte.teinte : PaletteCartes.textDim
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Text {
+                                    text: modelData.name
+                                    color: PaletteCartes.textPrimary
+                                    font.pixelSize: 12
+                                    font.weight: Font.Medium
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                            }
+                            Text {
+                                visible: modelData.joue
+                                anchors.right: parent.right
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: OutilsCartes.texte("● en direct")
+                                color: carte.teinte
+                                font.pixelSize: 10
+                                font.bold: true
+                            }
+                            TapHandler { onTapped: focus.appuyerStation(parent.modelData.id) }
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: video
+                visible: focus.mode === "youtube"
+                anchors.fill: parent
+                Row {
+                    id: rangeeLien
+                    x: 12
+                    y: 8
+                    width: parent.width - 24
+                    height: 28
+                    spacing: 6
+                    Rectangle {
+                        width: parent.width - charger.width - 6
+                        height: 28
+                        radius: 8
+                        color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.6)
+                        border.color: PaletteCartes.stroke
+                        border.width: 1
+                        TextInput {
+                            id: lien
+                            objectName: "lienFocus"
+                            anchors.fill: parent
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            verticalAlignment: TextInput.AlignVCenter
+                            clip: true
+                            color: PaletteCartes.textPrimary
+                            font.pixelSize: 11
+                            text: focus.urlField
+                            onTextEdited: focus.urlField = text
+                            onAccepted: focus.charger()
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: lien.text === ""
+                                text: OutilsCartes.texte("Collez un lien YouTube…")
+                                color: PaletteCartes.textFaint
+                                font.pixelSize: 11
+                            }
+                        }
+                    }
+                    Symbole {
+                        id: charger
+                        objectName: "chargerFocus"
+                        nom: "arrow.right.circle.fill"
+                        taille: 16
+                        color: carte.teinte
+                        anchors.verticalCenter: parent.verticalCenter
+                        ToolTip.visible: survol.hovered
+                        ToolTip.text: OutilsCartes.texte("Charger la vidéo")
+                        HoverHandler { id: survol }
+                        TapHandler { onTapped: focus.charger() }
+                    }
+                }
+                Text {
+                    visible: focus.cle === ""
+                    anchors.centerIn: parent
+                    text: focus.indice
+                    color: PaletteCartes.textFaint
+                    font.pixelSize: 10
+                    font.italic: true
+                }
+                // The player lives only while the panel shows a target; a new one starts it over.
+                Loader {
+                    id: lecteur
+                    active: video.visible && focus.cle !== "" && moteur.moteurPermis
+                    anchors.top: rangeeLien.bottom
+                    anchors.topMargin: 8
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 10
+                    x: 12
+                    width: parent.width - 24
+                    sourceComponent: WebEngineView {
+                        id: page
+                        objectName: "lecteurFocus"
+                        property string charge: ""
+                        backgroundColor: "transparent"
+                        settings.localContentCanAccessFileUrls: false
+                        settings.localContentCanAccessRemoteUrls: false
+                        settings.playbackRequiresUserGesture: false
+                        settings.javascriptCanOpenWindows: false
+                        function recharger() {
+                            if (page.charge === focus.cle)
+                                return
+                            page.charge = focus.cle
+                            focus.vueWeb = page
+                            page.loadHtml(focus.page, focus.base)
+                        }
+                        Component.onCompleted: recharger()
+                        Component.onDestruction: if (focus.vueWeb === page) focus.vueWeb = null
+                        Connections {
+                            target: focus
+                            function onChanged() { if (focus.cle !== "") page.recharger() }
+                            function onScript(texte) { if (focus.vueWeb === page) page.runJavaScript(texte) }
+                            function onVider() { if (focus.vueWeb === page) page.loadHtml("", focus.base) }
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            id: indice
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 8
+            x: 14
+            text: OutilsCartes.texte("Baisse pendant que Harlune parle · pause quand vous dictez")
+            color: PaletteCartes.textMuted
+            font.pixelSize: 10
+        }
+    }
+}

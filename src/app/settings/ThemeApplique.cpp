@@ -1,0 +1,59 @@
+#include "settings/ThemeApplique.h"
+
+#include "cards/Palette.h"
+#include "kit/theme/ThemesNommes.h"
+#include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
+
+namespace ThemeApplique {
+
+namespace {
+constexpr auto cle = "themeNomme";
+}
+
+void appliquerThemeNomme(AppState &app, const QString &nom)
+{
+    const auto theme = ThemesNommes::resoudre(nom);
+    if (!theme) {
+        app.say(Lf(QStringLiteral("Je ne connais pas de thème %@. Je connais %@."), nom, nomsLisibles()));
+        return;
+    }
+    Palette::setTheme(theme->couleurs);
+    ApparenceCockpit &a = app.apparence();
+    a.setThemeSombreActif(theme->couleurs.sombre);
+    a.setThemeTic(a.themeTic() == 0 ? 0.000001 : 0);
+    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
+    UserDefaults::ouvrir()->setValue(QLatin1String(cle), theme->id);
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Thème %@"), theme->nom));
+    app.showToast(Lf(QStringLiteral("Thème — %@"), theme->nom));
+    app.say(Lf(QStringLiteral("Thème %@."), theme->nom));
+}
+
+std::optional<ThemeNomme> themeNommeCourant()
+{
+    const QVariant v = UserDefaults::ouvrir()->value(QLatin1String(cle));
+    if (!v.isValid())
+        return std::nullopt;
+    const QString id = v.toString();
+    for (const ThemeNomme &t : ThemesNommes::tous())
+        if (t.id == id)
+            return t;
+    return std::nullopt;
+}
+
+QString nomsLisibles()
+{
+    QStringList noms;
+    for (const ThemeNomme &t : ThemesNommes::tous())
+        noms << t.nom;
+    if (noms.size() < 2)
+        return noms.join(QString());
+    const QString dernier = noms.takeLast();
+    return noms.join(QStringLiteral(", ")) + u' ' + L(QStringLiteral("et")) + u' ' + dernier;
+}
+
+} // namespace ThemeApplique
