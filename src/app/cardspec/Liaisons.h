@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "hold/CargoTable.h"
+
 #include <optional>
 #include <utility>
 #include <variant>
@@ -161,15 +163,4 @@ struct CardRecipe {
     bool hasLocalBindings = false;
     bool hasSouteBindings = false;
     bool operator==(const CardRecipe &) const = default;
-};
-
-// One sheet of a cargo workbook as the hold hands it over; the hold computes aggregates on it.
-struct CargoTable {
-    QString fichier;
-    QString feuille;
-    QStringList colonnes;
-    QList<QStringList> lignes;
-    QString sourceURL;
-    int headerRowIndex = 0;
-    bool operator==(const CargoTable &) const = default;
 };
