@@ -19,9 +19,7 @@ protected:
         s_pulse = std::make_unique<wxtest::PulsePrive>();
         s_pulse->demarrer();
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
-            const QProcessEnvironment son = s_pulse->environnement();
-            for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-                k.env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
+            s_pulse->brancher(k.env);
             // English: the push-to-talk road then has a recogniser on this machine.
             k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
             k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));

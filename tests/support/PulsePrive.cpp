@@ -36,9 +36,14 @@ QString PulsePrive::adresse() const
 QProcessEnvironment PulsePrive::environnement() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    brancher(env);
+    return env;
+}
+
+void PulsePrive::brancher(QProcessEnvironment &env) const
+{
     env.insert(QStringLiteral("PULSE_SERVER"), adresse());
     env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), dossier_.filePath(QStringLiteral("client.conf")));
-    return env;
 }
 
 bool PulsePrive::demarrer()

@@ -26,6 +26,8 @@ public:
     QString adresse() const;
     // The environment that sends a child's sound to this server.
     QProcessEnvironment environnement() const;
+    // The same two variables put into `env`, for a child whose environment is made elsewhere.
+    void brancher(QProcessEnvironment &env) const;
 
     // Plays a WAV file into the microphone and waits for the end.
     bool direDansMicro(const QString &wav);

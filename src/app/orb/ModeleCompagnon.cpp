@@ -58,8 +58,9 @@ void ModeleCompagnon::brancher()
             << connect(&a, &AppState::animationsPausedChanged, this, tout)
             << connect(&a, &AppState::veilleuseChanged, this, tout)
             << connect(&a, &AppState::pendingFormChanged, this, tout)
-            // A failure of the heartbeat comes with its history line.
-            << connect(&a, &AppState::historyChanged, this, tout)
+            // A failure of the heartbeat comes with its history line, written just before the
+            // failure's date: read once the heartbeat is done.
+            << connect(&a, &AppState::historyChanged, this, tout, Qt::QueuedConnection)
             << connect(&a, &AppState::languageStampChanged, this, tout)
             << connect(&a.mcpCockpit(), &CockpitMCP::pendingToolChanged, this, tout)
             << connect(&a.terminaux(), &TerminauxStore::sessionsChanged, this, tout)

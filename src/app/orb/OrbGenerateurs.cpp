@@ -47,6 +47,21 @@ double dansLeCycle(double t, double periode)
     return a >= periode ? 0 : a;
 }
 
+// Every point of a dotted unit sphere: L + 1 rings from the south pole to the north, each by
+// increasing longitude, about `densite` dots on the equator.
+template <class Point>
+void parcourirSphere(int L, double densite, Point &&point)
+{
+    for (int i = 0; L >= 1 && i <= L; ++i) {
+        const double lambda = pi * i / L - pi / 2;
+        const int c = dotsDuCercle(densite, lambda);
+        for (int j = 0; j < c; ++j) {
+            const double phi = deuxPi * j / c;
+            point(phi, std::cos(lambda) * std::cos(phi), std::sin(lambda), std::cos(lambda) * std::sin(phi));
+        }
+    }
+}
+
 OrbFrame finir(QList<Dot> dots, const OrbOpts &opts, QList<Line> lines = {})
 {
     return finalizeFrame(std::move(dots), std::move(lines), lire(opts, "rMin", 0.3));
@@ -116,20 +131,14 @@ OrbFrame frameGlobe(double S, double t, const OrbOpts &opts)
     const double inkFar = lire(opts, "inkFar", 0.62), inkSpan = lire(opts, "inkSpan", 0.54);
     const double dimBase = lire(opts, "dimBase", 1);
     QList<Dot> dots;
-    for (int i = 0; L >= 1 && i <= L; ++i) {
-        const double lambda = pi * i / L - pi / 2;
-        const int c = dotsDuCercle(densite, lambda);
-        for (int j = 0; j < c; ++j) {
-            const double phi = deuxPi * j / c;
-            const auto p = vue.projeter(std::cos(lambda) * std::cos(phi), std::sin(lambda),
-                                        std::cos(lambda) * std::sin(phi));
-            const double q = (p.depth + 1) / 2, front = std::max(p.depth, 0.0);
-            const double delta = angleDelta(0.5 * t + phi, g);
-            const double beam = std::exp(-delta * delta / 0.18);
-            dots.append({p.x, p.y, p.depth, d * (rBase + q * rDepth + beam * front * rBoost), inkFar - q * inkSpan,
-                         dimBase + (1 - dimBase) * std::min(beam * front, 1.0)});
-        }
-    }
+    parcourirSphere(L, densite, [&](double phi, double X, double Y, double Z) {
+        const auto p = vue.projeter(X, Y, Z);
+        const double q = (p.depth + 1) / 2, front = std::max(p.depth, 0.0);
+        const double delta = angleDelta(0.5 * t + phi, g);
+        const double beam = std::exp(-delta * delta / 0.18);
+        dots.append({p.x, p.y, p.depth, d * (rBase + q * rDepth + beam * front * rBoost), inkFar - q * inkSpan,
+                     dimBase + (1 - dimBase) * std::min(beam * front, 1.0)});
+    });
     return finir(std::move(dots), opts);
 }
 
@@ -181,39 +190,34 @@ OrbFrame frameRubik(double S, double t, const OrbOpts &opts)
     const double rBase = lire(opts, "rBase", 0.6), rDepth = lire(opts, "rDepth", 1.7), rActive = lire(opts, "rActive", 0.3);
     const double inkFar = lire(opts, "inkFar", 0.62), inkSpan = lire(opts, "inkSpan", 0.54);
     QList<Dot> dots;
-    for (int i = 0; L >= 1 && i <= L; ++i) {
-        const double lambda = pi * i / L - pi / 2;
-        const int c = dotsDuCercle(densite, lambda);
-        for (int j = 0; j < c; ++j) {
-            const double phi = deuxPi * j / c;
-            double v[3] = {std::cos(lambda) * std::cos(phi), std::sin(lambda), std::cos(lambda) * std::sin(phi)};
-            bool actif = false;
-            for (int k = 0; k < M; ++k) {
-                const Cube::Move &mv = moves[k];
-                const double coord = v[mv.axis];
-                if (!(cycle.progress[k] > 0 && coord >= mv.lo && coord < mv.hi))
-                    continue;
-                const double th = cycle.progress[k] * mv.ang, c0 = std::cos(th), s0 = std::sin(th);
-                const double x = v[0], y = v[1], z = v[2];
-                if (mv.axis == 0) {
-                    v[1] = y * c0 - z * s0;
-                    v[2] = y * s0 + z * c0;
-                } else if (mv.axis == 1) {
-                    v[0] = x * c0 + z * s0;
-                    v[2] = z * c0 - x * s0;
-                } else {
-                    v[0] = x * c0 - y * s0;
-                    v[1] = x * s0 + y * c0;
-                }
-                if (k == cycle.active)
-                    actif = true;
+    parcourirSphere(L, densite, [&](double, double X, double Y, double Z) {
+        double v[3] = {X, Y, Z};
+        bool actif = false;
+        for (int k = 0; k < M; ++k) {
+            const Cube::Move &mv = moves[k];
+            const double coord = v[mv.axis];
+            if (!(cycle.progress[k] > 0 && coord >= mv.lo && coord < mv.hi))
+                continue;
+            const double th = cycle.progress[k] * mv.ang, c0 = std::cos(th), s0 = std::sin(th);
+            const double x = v[0], y = v[1], z = v[2];
+            if (mv.axis == 0) {
+                v[1] = y * c0 - z * s0;
+                v[2] = y * s0 + z * c0;
+            } else if (mv.axis == 1) {
+                v[0] = x * c0 + z * s0;
+                v[2] = z * c0 - x * s0;
+            } else {
+                v[0] = x * c0 - y * s0;
+                v[1] = x * s0 + y * c0;
             }
-            const auto p = vue.projeter(v[0], v[1], v[2]);
-            const double q = (p.depth + 1) / 2;
-            dots.append({p.x, p.y, p.depth, d * (rBase + q * rDepth + (actif ? rActive : 0)),
-                         inkFar - q * inkSpan - (actif ? 0.14 : 0), 1});
+            if (k == cycle.active)
+                actif = true;
         }
-    }
+        const auto p = vue.projeter(v[0], v[1], v[2]);
+        const double q = (p.depth + 1) / 2;
+        dots.append({p.x, p.y, p.depth, d * (rBase + q * rDepth + (actif ? rActive : 0)),
+                     inkFar - q * inkSpan - (actif ? 0.14 : 0), 1});
+    });
     return finir(std::move(dots), opts);
 }
 

@@ -1,17 +1,9 @@
 #include "console/AncreOrbeMicro.h"
 #include "mainwindow/OutilsVues.h"
-#include "mainwindow/VueRacine.h"
 #include "platform/UserDefaults.h"
-#include "shell/AppDelegate.h"
-#include "shell/AppLanguage.h"
-#include "state/AppState.h"
 #include "state/HudStore.h"
-#include "voice/VoiceEngine.h"
 
-#include "support/Attente.h"
-#include "support/ElementsQuick.h"
-#include "support/HorlogeSimulee.h"
-#include "support/MicroFactice.h"
+#include "app/console/RacineAvecVoix.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -25,64 +17,14 @@
 
 namespace {
 
-class RecoMuet final : public ReconnaisseurSysteme {
-public:
-    bool disponible() const override { return true; }
-    void demarrer(const QStringList &, Rappels) override {}
-    void ajouter(const std::vector<float> &) override {}
-    void finirAudio() override {}
-    void annuler() override {}
-};
-
 // The real root view with the companion on (its default): the orb ends the console bar.
-class BarreCompagnon : public ::testing::Test {
+class BarreCompagnon : public wxtest::RacineAvecVoix {
 protected:
     void SetUp() override
     {
-        Langue::setOverride(AppLanguage::Fr);
         UserDefaults::ouvrir()->remove(QStringLiteral("wx.compagnon"));
-        VoiceEngine::Dependances d;
-        d.micro = std::make_unique<wxtest::MicroFactice>();
-        d.reconnaisseurPour = [](const QString &) { return std::make_unique<RecoMuet>(); };
-        auto moteur = std::make_unique<VoiceEngine>(std::move(d));
-        voix = moteur.get();
-        app = std::make_unique<AppState>(AppState::Options{
-            .headless = true,
-            .horloge = std::make_unique<wxtest::HorlogeSimulee>(),
-            .parole = std::move(moteur),
-            .dossierEtat = [chemin = dossier.path()] { return chemin; },
-        });
-        vue = std::make_unique<VueRacine>(*app, VueRacine::Porte{});
-        AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
-                                     {{QStringLiteral("app"), QVariant::fromValue<QObject *>(app.get())},
-                                      {QStringLiteral("vueRacine"), QVariant::fromValue<QObject *>(vue.get())}});
-        delegue = std::make_unique<AppDelegate>();
-        delegue->applicationDidFinishLaunching();
-        fenetre = delegue->window();
-        ASSERT_NE(fenetre, nullptr);
-        fenetre->setGeometry(0, 0, 1440, 900);
-        app->setAccueilVisible(false);
-        ASSERT_TRUE(wxtest::attendre([&] { return fenetre->size() == QSize(1440, 900) && element("compagnonBarre"); }));
+        monter("compagnonBarre");
     }
-    void TearDown() override
-    {
-        delegue.reset();
-        vue.reset();
-        app.reset();
-        AppDelegate::installerRacine({}, {});
-        Langue::setOverride(std::nullopt);
-    }
-    QQuickItem *element(const char *nom) const
-    {
-        return fenetre ? wxtest::trouver(fenetre->contentItem(), QString::fromLatin1(nom)) : nullptr;
-    }
-
-    QTemporaryDir dossier;
-    std::unique_ptr<AppState> app;
-    std::unique_ptr<VueRacine> vue;
-    std::unique_ptr<AppDelegate> delegue;
-    QQuickWindow *fenetre = nullptr;
-    VoiceEngine *voix = nullptr;
 };
 
 TEST_F(BarreCompagnon, TheOrbEndsTheBarAndItsCrossCancelsListeningOnly)

@@ -1,13 +1,18 @@
 #include "orb/Compagnon.h"
 #include "orb/ModeleCompagnon.h"
 
+#include "background/HeartbeatRunner.h"
 #include "background/VeilleStore.h"
+#include "missions/MissionStore.h"
+#include "platform/NotificationsBureau.h"
 #include "mcp/CockpitMCP.h"
 #include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
 #include "terminals/TerminauxStore.h"
 
+#include "app/background/MissionsDeTest.h"
 #include "app/state/EtatDeTest.h"
+#include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
 
 #include <gtest/gtest.h>
@@ -143,11 +148,31 @@ TEST_F(SignauxCockpit, AFailureWorriesTheCompanionFor45Seconds)
     modele.setApp(&app);
     app.veille().dernierEchec = horloge->maintenant().addSecs(-44);
     app.addHistory(QStringLiteral("✕"), QStringLiteral("échec"));
-    EXPECT_EQ(modele.humeur(), QStringLiteral("souci"));
+    EXPECT_TRUE(wxtest::attendre([&] { return modele.humeur() == QStringLiteral("souci"); }));
     EXPECT_EQ(modele.etatOrbe(), QStringLiteral("solving"));
+    // No timer of its own: the next change read after the 45 seconds ends the worry.
     horloge->avancer(std::chrono::seconds(1));
+    EXPECT_EQ(modele.humeur(), QStringLiteral("souci"));
     app.addHistory(QStringLiteral("✓"), QStringLiteral("autre chose"));
-    EXPECT_EQ(modele.humeur(), QStringLiteral("travail"));
+    EXPECT_TRUE(wxtest::attendre([&] { return modele.humeur() == QStringLiteral("travail"); }));
+}
+
+TEST_F(SignauxCockpit, AFailureTheHeartbeatDeliversTurnsTheOrbRed)
+{
+    struct Muettes final : NotifPorter {
+        void deliver(const QString &, const QString &) override {}
+        void badge(int) override {}
+    };
+    AppState &app = construire();
+    app.installerHeartbeat(std::make_unique<HeartbeatRunner>(app, std::make_unique<Muettes>()));
+    ModeleCompagnon modele;
+    modele.setApp(&app);
+    app.missionStore().ajouter(
+        wxtest::missionDe(QStringLiteral("m1"), {wxtest::tacheDe(QStringLiteral("t1"), EtatTache::EnRevue,
+                                                                 QStringLiteral("tests rouges"))}));
+    ASSERT_EQ(app.heartbeatRunner().passe().size(), 1);
+    EXPECT_TRUE(wxtest::attendre([&] { return modele.humeur() == QStringLiteral("souci"); }));
+    EXPECT_EQ(modele.etatOrbe(), QStringLiteral("solving"));
 }
 
 TEST_F(SignauxCockpit, TheCompanionRestsOnceATerminalsRecentActivityEnds)
