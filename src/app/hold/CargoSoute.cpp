@@ -2,6 +2,8 @@
 
 #include "cardspec/BindingEvaluator.h"
 #include "hold/CargoHeader.h"
+#include "hold/CargoLookup.h"
+#include "hold/ColumnFamily.h"
 #include "kit/texte/Pliage.h"
 
 #include <algorithm>
@@ -44,6 +46,13 @@ std::optional<int> resolveColumn(const QString &requete, const CargoTable &table
     for (int i = 0; i < entetes.size(); ++i)
         if (!entetes[i].isEmpty() && seRecouvrent(entetes[i], r))
             return i;
+    // A family word ("montant") finds its column by the headers that announce it, when only
+    // one does.
+    if (const auto famille = family(r)) {
+        const ColumnMatch trouvee = CargoLookup::resolveColumn(*famille, table);
+        if (const auto *une = std::get_if<ColumnMatchOne>(&trouvee))
+            return une->colonne;
+    }
     return std::nullopt;
 }
 
