@@ -2,6 +2,7 @@
 
 #include "hold/CargoCSV.h"
 #include "hold/CargoHeader.h"
+#include "hold/TextRepair.h"
 #include "hold/Windows1252.h"
 #include "hold/XLSXReader.h"
 #include "kit/texte/Pliage.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -179,10 +179,8 @@ QList<CargoFile> CargoStore::build(const QString &dossier, Avis &avis) const
 
 QString CargoStore::decoder(const QByteArray &octets)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = utf8.decode(octets);
-    if (!utf8.hasError())
-        return texte;
+    if (auto texte = TextRepair::utf8Strict(octets))
+        return *texte;
     if (const auto w = Windows1252::decoder(octets))
         return *w;
     return QString::fromLatin1(octets);
