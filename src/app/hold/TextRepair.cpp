@@ -4,7 +4,7 @@
 
 #include <QStringDecoder>
 
-namespace {
+namespace TextRepair {
 
 std::optional<QString> utf8Strict(const QByteArray &octets)
 {
@@ -14,10 +14,6 @@ std::optional<QString> utf8Strict(const QByteArray &octets)
         return std::nullopt;
     return texte;
 }
-
-} // namespace
-
-namespace TextRepair {
 
 const QSet<QChar> &c1FollowSet()
 {

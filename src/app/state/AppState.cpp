@@ -33,6 +33,9 @@
 #include "door/LedgerPorte.h"
 #include "headless/CarteHeadless.h"
 #include "headless/StatutsExacts.h"
+#include "cardspec/BindingEvaluator.h"
+#include "hold/CargoSoute.h"
+#include "hold/CargoStore.h"
 #include "hosts/HotesStore.h"
 #include "hosts/PosteBecquee.h"
 #include "intents/CapacitesCatalogue.h"
@@ -198,6 +201,15 @@ AppState::AppState(Options options) : headless(options.headless)
                                            options.limiteur ? *options.limiteur : RateLimiter::shared(), *horloge_);
     brainStatuses_ = std::make_unique<ModeleStatutsCerveaux>();
     ame_ = std::make_unique<AmeFichiers>(AmeFichiers{QDir::homePath() + QStringLiteral("/brelvo")});
+    cargo_ = options.cargo ? std::move(options.cargo) : headless ? nullptr : std::make_shared<CargoStore>();
+    souteFolderOverride_ = options.souteFolder;
+    dataDir_ = QDir::homePath() + QStringLiteral("/brelvo/SeedData");
+    // Generated cards bound to the hold compute their figures from its tables.
+    CrochetSoute::brancher(&CargoSoute::aggregate);
+    // What the index left out reaches the history once, on this thread.
+    if (cargo_)
+        connect(cargo_.get(), &CargoStore::avisLecture, this,
+                [this](const QString &phrase) { addHistory(QStringLiteral("•"), phrase); });
 
     const QProcessEnvironment env = options.environnement.value_or(QProcessEnvironment::systemEnvironment());
     heroSeed = env.value(QStringLiteral("WX_HERO")) == QStringLiteral("1");
@@ -802,8 +814,9 @@ CapacitesCatalogue::Etat AppState::capacitesEtat() const
     };
     e.cerveau = disponible();
     const QList<MCPTool> outils = mcp().tools();
-    e.soute = std::any_of(outils.begin(), outils.end(),
-                          [](const MCPTool &t) { return t.id().startsWith(QStringLiteral("ledgrim.")); });
+    e.soute = (cargo_ && cargo_->hasChosenFolder())
+              || std::any_of(outils.begin(), outils.end(),
+                             [](const MCPTool &t) { return t.id().startsWith(QStringLiteral("ledgrim.")); });
     e.instruments = disponible();
     e.outils = CapacitesCatalogue::outils(outils);
     return e;

@@ -29,6 +29,7 @@ class BrainRouter;
 class ModeleStatutsCerveaux;
 class RateLimiter;
 class CascadeEchap;
+class CargoStore;
 class CockpitMCP;
 class Choregraphe;
 class EntreeDemandes;
@@ -161,6 +162,10 @@ public:
         // The machine's idle time and its keep-awake hold; the desktop's when left out.
         std::shared_ptr<InactiviteMachine> inactivite{};
         std::shared_ptr<MaintienSysteme> maintien{};
+        // The hold's store, over the user's settings when left out (none for a headless state),
+        // and a hold folder that then always wins over the chosen one.
+        std::shared_ptr<CargoStore> cargo{};
+        std::optional<QString> souteFolder{};
     };
 
     AppState();
@@ -222,6 +227,11 @@ public:
     const AmeFichiers &ame() const { return *ame_; }
     // The crew's memory: the database, lessons and skills, and their verbs.
     MemoireCrew &memoireCrew() const { return *memoireCrew_; }
+    // The hold's store, when there is one; the folder imposed at construction; the seed-data
+    // folder, ~/brelvo/SeedData, the hold's last resort.
+    CargoStore *cargo() const { return cargo_.get(); }
+    const std::optional<QString> &souteFolderOverride() const { return souteFolderOverride_; }
+    const QString &dataDir() const { return dataDir_; }
     // Where every request ends: the pipeline, routing and the crew roles' queues; made at first use.
     Orchestrator &orchestrator();
     // The orchestrator when it has been made, without making it.
@@ -444,6 +454,9 @@ private:
     std::unique_ptr<Echeance> finConfirmation;
     std::unique_ptr<Echeance> sceneDefocusTask;
     std::unique_ptr<MemoireCrew> memoireCrew_;
+    std::shared_ptr<CargoStore> cargo_;
+    std::optional<QString> souteFolderOverride_;
+    QString dataDir_;
     std::unique_ptr<MoteurPreAdressage> preAdressage_;
     std::unique_ptr<RevueDiff> revueDiff_;
     // Last: its queued works go before the stores they use.

@@ -4,6 +4,9 @@
 #include "hold/TextRepair.h"
 #include "hold/Windows1252.h"
 
+#include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +66,7 @@ TEST(CargoCSV, FindsTheDelimiterOnTheFirstFilledLineOnly)
 
 TEST(CargoHeader, ChoosesTheHeaderRowAndNamesEveryColumn)
 {
+    wxtest::EnFrancais fr;
     struct Cas {
         const char *nom;
         Lignes lignes;
@@ -91,6 +95,7 @@ TEST(CargoHeader, ChoosesTheHeaderRowAndNamesEveryColumn)
 
 TEST(CargoHeader, LettersColumnsInBijectiveBase26)
 {
+    wxtest::EnFrancais fr;
     const QList<std::pair<int, const char *>> cas = {
         {0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}};
     for (const auto &[index, lettres] : cas)
