@@ -1,6 +1,5 @@
 #include "integrations/ConnectionValidator.h"
 
-#include "brains/AttenteReseau.h"
 #include "brains/BrainQuota.h"
 #include "brains/HTTPCerveau.h"
 #include "brains/OpenAICompatBrain.h"
@@ -186,25 +185,13 @@ QCoro::Task<ParsedValidation> verifier(const Verification &v, QMap<QString, QStr
     for (const auto &[nom, valeur] : envoi.entetes)
         requete.setRawHeader(nom, valeur);
     HTTPCerveau::Reponse reponse(HTTPCerveau::reseau().sendCustomRequest(requete, envoi.methode, envoi.corps));
-    QByteArray corps;
-    while (true) {
-        corps += reponse->readAll();
-        if (corps.size() > reponseMax) {
-            const int statut = HTTPCerveau::statut(reponse.get()).value_or(0);
-            reponse->abort();
-            co_return v.inattendue(statut);
-        }
-        if (reponse->isFinished())
-            break;
-        co_await AttenteReseau(reponse.get());
-    }
-    corps += reponse->readAll();
+    const auto corps = co_await Integrations::lireBorne(reponse.get());
     const auto statut = HTTPCerveau::statut(reponse.get());
+    if (!corps)
+        co_return v.inattendue(statut.value_or(0));
     if (!statut && reponse->error() != QNetworkReply::NoError)
         co_return echouee(L(QStringLiteral("Pas de réseau")));
-    if (corps.size() > reponseMax)
-        co_return v.inattendue(statut.value_or(0));
-    co_return v.lire(corps, statut.value_or(0));
+    co_return v.lire(*corps, statut.value_or(0));
 }
 
 } // namespace

@@ -47,7 +47,4 @@ ParsedValidation parseBedrock(const QByteArray &corps, int statut);
 ParsedValidation parseAnthropic(const QByteArray &corps, int statut);
 ParsedValidation verdictRealtime(const QMap<QString, QString> &values);
 
-// A reply larger than this is not read to its end.
-inline constexpr qsizetype reponseMax = 16 * 1024 * 1024;
-
 } // namespace ConnectionValidator

@@ -310,6 +310,21 @@ QString racineAnthropic()
     return racine("WX_ANTHROPIC_URL", "https://api.anthropic.com");
 }
 
+QCoro::Task<std::optional<QByteArray>> lireBorne(QNetworkReply *reponse)
+{
+    QByteArray recu;
+    while (true) {
+        recu += reponse->readAll();
+        if (recu.size() > reponseMax) {
+            reponse->abort();
+            co_return std::nullopt;
+        }
+        if (reponse->isFinished())
+            co_return recu;
+        co_await AttenteReseau(reponse);
+    }
+}
+
 QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
                                            std::optional<QJsonObject> json)
 {
@@ -332,10 +347,11 @@ QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QSt
         corps = QJsonDocument(*json).toJson(QJsonDocument::Compact);
     }
     HTTPCerveau::Reponse reponse(HTTPCerveau::reseau().sendCustomRequest(requete, method.toUtf8(), corps));
-    while (!reponse->isFinished())
-        co_await AttenteReseau(reponse.get(), AttenteReseau::Quoi::Fin);
+    const auto lu = co_await lireBorne(reponse.get());
+    if (!lu)
+        co_return std::unexpected(erreur(Cas::badResponse, L(QStringLiteral("réponse de plus de 16 Mio"))));
+    const QByteArray recu = *lu;
     const auto code = HTTPCerveau::statut(reponse.get());
-    const QByteArray recu = reponse->readAll();
     if (!code) {
         if (reponse->error() != QNetworkReply::NoError)
             co_return std::unexpected(erreur(Cas::transport, HTTPCerveau::detailTransport(reponse.get())));

@@ -14,6 +14,8 @@
 #include <expected>
 #include <optional>
 
+class QNetworkReply;
+
 // The cockpit's clients of Linear (GraphQL) and Notion (REST). Every call is one request with a
 // 30 s limit, never retried; a failure is one sentence the caller shows or speaks.
 namespace Integrations {
@@ -40,7 +42,11 @@ QSet<IntegrationService> configuredServices();
 QCoro::Task<QSet<IntegrationService>> configuredServicesAsync();
 QCoro::Task<std::optional<QString>> resoudre(QString cle);
 
-// One JSON call. A key travels only over https or to this machine.
+// One JSON call. A key travels only over https or to this machine; an answer over
+// `reponseMax` bytes is not read to its end.
+inline constexpr qsizetype reponseMax = 16 * 1024 * 1024;
+// The whole body of a reply as it arrives; nothing (the transfer aborted) past `reponseMax`.
+QCoro::Task<std::optional<QByteArray>> lireBorne(QNetworkReply *reponse);
 QCoro::Task<Resultat<QJsonObject>> request(QString url, QString method, QMap<QString, QString> headers,
                                            std::optional<QJsonObject> json);
 std::optional<QString> graphQLErrorMessage(const QJsonObject &reponse);

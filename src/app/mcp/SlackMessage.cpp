@@ -49,6 +49,41 @@ bool contientUn(const QString &plie, std::initializer_list<const char *> mots)
     return std::any_of(mots.begin(), mots.end(), [&](const char *m) { return plie.contains(QString::fromUtf8(m)); });
 }
 
+// The channel listing tool; the panel says so when the server has none.
+std::optional<MCPTool> outilListe(AppState &app)
+{
+    auto outil = app.mcp().tool(QStringLiteral("slack.slack_list_channels"));
+    if (!outil) {
+        app.log(verificateur, QStringLiteral("✕"), QStringLiteral("Outil slack_list_channels absent"));
+        app.setStatus(verificateur, AgentStatus::Error);
+    }
+    return outil;
+}
+
+// The channels listed, then the one a folded request names (else the bot's, else the first);
+// nothing, the panel saying why, when the listing fails or gives none.
+QCoro::Task<std::optional<SlackMessage::Canal>> choisirCanal(QPointer<AppState> app, MCPTool outil, QString plie)
+{
+    app->log(verificateur, QStringLiteral("⟳"), QStringLiteral("Canaux Slack…"));
+    const QString limite = limite200();
+    const std::optional<QString> aucune;
+    const auto liste = co_await app->mcp().call(outil, limite, delai, aucune);
+    if (!app)
+        co_return std::nullopt;
+    if (!liste) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Slack : ") + liste.error().description());
+        app->setStatus(verificateur, AgentStatus::Error);
+        co_return std::nullopt;
+    }
+    const auto canal = SlackMessage::canalPour(SlackMessage::slackChannels(liste->text), plie);
+    if (!canal) {
+        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Aucun canal Slack accessible — le bot est-il invité quelque part ?"));
+        app->say(L(QStringLiteral("Aucun canal Slack accessible. Invite le bot dans un canal.")));
+        app->setStatus(verificateur, AgentStatus::Error);
+    }
+    co_return canal;
+}
+
 const QString outilHistorique = QStringLiteral("slack.slack_get_channel_history");
 const QString outilPoster = QStringLiteral("slack.slack_post_message");
 
@@ -228,12 +263,9 @@ QCoro::Task<void> SlackMessage::resolveSlackMessage(AppState &etat, MCPTool post
 {
     const QPointer<AppState> app(&etat);
     const QString plie = Pliage::plier(requestText);
-    const auto lister = app->mcp().tool(QStringLiteral("slack.slack_list_channels"));
-    if (!lister) {
-        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Outil slack_list_channels absent"));
-        app->setStatus(verificateur, AgentStatus::Error);
+    const auto lister = outilListe(*app);
+    if (!lister)
         co_return;
-    }
     std::optional<QString> message = presetMessage && !presetMessage->isEmpty() ? presetMessage : std::nullopt;
     if (!message)
         message = quotedMessage(requestText);
@@ -253,25 +285,11 @@ QCoro::Task<void> SlackMessage::resolveSlackMessage(AppState &etat, MCPTool post
         });
         co_return;
     }
-    app->log(verificateur, QStringLiteral("⟳"), QStringLiteral("Canaux Slack…"));
+    const auto canal = co_await choisirCanal(app, *lister, plie);
+    if (!app || !canal)
+        co_return;
     const QString limite = limite200();
     const std::optional<QString> aucune;
-    const MCPTool outilListe = *lister;
-    const auto liste = co_await app->mcp().call(outilListe, limite, delai, aucune);
-    if (!app)
-        co_return;
-    if (!liste) {
-        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Slack : ") + liste.error().description());
-        app->setStatus(verificateur, AgentStatus::Error);
-        co_return;
-    }
-    const auto canal = canalPour(slackChannels(liste->text), plie);
-    if (!canal) {
-        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Aucun canal Slack accessible — le bot est-il invité quelque part ?"));
-        app->say(L(QStringLiteral("Aucun canal Slack accessible. Invite le bot dans un canal.")));
-        app->setStatus(verificateur, AgentStatus::Error);
-        co_return;
-    }
     app->log(verificateur, QStringLiteral("•"), QStringLiteral("Canal Slack : #") + canal->name + QStringLiteral(" (") + canal->id + u')');
     QString texte = *message;
     QString cible = u'#' + canal->name;
@@ -326,32 +344,13 @@ QCoro::Task<void> SlackMessage::resolveSlackHistory(AppState &etat, MCPTool hist
                                                     std::optional<QString> intent)
 {
     const QPointer<AppState> app(&etat);
-    const auto lister = app->mcp().tool(QStringLiteral("slack.slack_list_channels"));
-    if (!lister) {
-        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Outil slack_list_channels absent"));
-        app->setStatus(verificateur, AgentStatus::Error);
+    const auto lister = outilListe(*app);
+    if (!lister)
         co_return;
-    }
-    app->log(verificateur, QStringLiteral("⟳"), QStringLiteral("Canaux Slack…"));
-    const QString limite = limite200();
-    const std::optional<QString> aucune;
-    const MCPTool outilListe = *lister;
-    const auto liste = co_await app->mcp().call(outilListe, limite, delai, aucune);
-    if (!app)
-        co_return;
-    if (!liste) {
-        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Slack : ") + liste.error().description());
-        app->setStatus(verificateur, AgentStatus::Error);
-        co_return;
-    }
     // The channel a request names is not looked for: reading takes where the bot is.
-    const auto canal = canalPour(slackChannels(liste->text), QString());
-    if (!canal) {
-        app->log(verificateur, QStringLiteral("✕"), QStringLiteral("Aucun canal Slack accessible — le bot est-il invité quelque part ?"));
-        app->say(L(QStringLiteral("Aucun canal Slack accessible. Invite le bot dans un canal.")));
-        app->setStatus(verificateur, AgentStatus::Error);
+    const auto canal = co_await choisirCanal(app, *lister, QString());
+    if (!app || !canal)
         co_return;
-    }
     app->log(verificateur, QStringLiteral("•"), QStringLiteral("Lecture de #") + canal->name + QStringLiteral(" (") + canal->id + u')');
     const QString arguments = QString::fromUtf8(
         QJsonDocument(QJsonObject{{QStringLiteral("channel_id"), canal->id}, {QStringLiteral("limit"), 10}})

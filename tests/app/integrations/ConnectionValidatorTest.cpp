@@ -2,6 +2,7 @@
 // against a stand-in on 127.0.0.1 (method, path, headers, body), and what happens when the
 // answer is missing, too large or the address would carry the key in clear.
 #include "integrations/ConnectionValidator.h"
+#include "integrations/Integrations.h"
 
 #include "support/EnFrancais.h"
 #include "support/ServeurOpenAIFactice.h"
@@ -246,7 +247,7 @@ TEST_F(IssueVerification, ANetworkFailureAndAnOversizedAnswerAreFailures)
 
     // A valid list, too long to be read to its end.
     QByteArray enorme = R"({"data":[)";
-    while (enorme.size() <= reponseMax)
+    while (enorme.size() <= Integrations::reponseMax)
         enorme += QByteArray(R"({"id":"m"},)").repeated(4096);
     enorme += R"({"id":"m"}]})";
     serveur.toujours(ServeurOpenAIFactice::statut(200, enorme));

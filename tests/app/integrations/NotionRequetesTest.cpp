@@ -103,6 +103,16 @@ TEST_F(NotionRequetes, MissingKeysAndRefusalsAreSentences)
     ASSERT_FALSE(refus);
     EXPECT_EQ(refus.error().description(), R"(HTTP 401 : {"message":"API token is invalid."})");
 
+    // A valid answer, too long to be held: given up with a sentence.
+    QByteArray enorme = R"({"results":[)";
+    while (enorme.size() <= reponseMax)
+        enorme += QByteArray(R"({"id":"p","url":"u"},)").repeated(4096);
+    enorme += R"({"id":"p"}]})";
+    serveur.toujours(ServeurOpenAIFactice::statut(200, enorme));
+    const auto trop = QCoro::waitFor(notionSearch(QStringLiteral("x"), 8));
+    ASSERT_FALSE(trop);
+    EXPECT_EQ(trop.error().description(), "Réponse inattendue : réponse de plus de 16 Mio");
+
     wxtest::poserEnv({{"NOTION_TOKEN", "ntn_secret"}});
     const auto sansParent = QCoro::waitFor(notionCreatePage(QStringLiteral("T"), QStringLiteral("a")));
     ASSERT_FALSE(sansParent);
@@ -112,7 +122,7 @@ TEST_F(NotionRequetes, MissingKeysAndRefusalsAreSentences)
                        +[] { return QCoro::waitFor(notionPageText(QStringLiteral("p"), 100)).error(); },
                        +[] { return QCoro::waitFor(notionCreatePage(QStringLiteral("T"), QStringLiteral("a"))).error(); }})
         EXPECT_EQ(appel().description(), "Clé absente : ajoute NOTION_TOKEN dans ~/brelvo/.env");
-    EXPECT_EQ(serveur.requetes().size(), 1);
+    EXPECT_EQ(serveur.requetes().size(), 2);
 }
 
 // Notion refuses a run over 2000 characters, and a page over forty lines: the long line goes

@@ -26,7 +26,12 @@ TEST(ServiceCatalog, ListsTheNineServicesInOrderAndFindsThemExactly)
     ASSERT_EQ(linear->fields.size(), 2);
     EXPECT_EQ(linear->fields[0].key, "LINEAR_API_KEY");
     EXPECT_EQ(linear->fields[0].placeholder, QStringLiteral("lin_api_…"));
-    EXPECT_EQ(linear->fields[1], (ServiceField{"LINEAR_TEAM_KEY", "Clé d'équipe (optionnel)", ServiceField::Plain{}, true, "ex. VRD"}));
+    // The labels follow the language of the catalogue's first use; the rest is fixed.
+    const ServiceField equipe = linear->fields[1];
+    EXPECT_EQ(equipe.key, "LINEAR_TEAM_KEY");
+    EXPECT_TRUE(std::holds_alternative<ServiceField::Plain>(equipe.kind));
+    EXPECT_TRUE(equipe.optional);
+    EXPECT_EQ(equipe.placeholder, "ex. VRD");
     for (const char *absent : {"Linear", "", "ssh:hotes"})
         EXPECT_FALSE(ServiceCatalog::spec(QString::fromLatin1(absent))) << absent;
 }
