@@ -3,7 +3,10 @@
 #include "platform/ClavierMac.h"
 #include "voice/ToucheGeste.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 GestesVoixTenus::Touche GestesVoixTenus::Touche::depuis(const QKeyEvent &e, bool saisieTexte)
 {
@@ -22,11 +25,14 @@ GestesVoixTenus::Touche GestesVoixTenus::Touche::depuis(const QKeyEvent &e, bool
         t.modificateurs |= ToucheGeste::shift;
     t.commande = m.testFlag(Qt::ControlModifier);
     t.saisieTexte = saisieTexte;
+    // On X11 the event carries the server's time; elsewhere no other road brings it.
+    if (QGuiApplication::platformName() == u"xcb")
+        t.instant = e.timestamp();
     return t;
 }
 
 GestesVoixTenus::Touche GestesVoixTenus::Touche::depuisX11(quint32 keycodeX, bool appui, bool repetition,
-                                                           const std::set<quint32> &tenues)
+                                                           const std::set<quint32> &tenues, quint64 instant)
 {
     // Ctrl 37/105, Alt 64/108, Super 133/134, Shift 50/62: ⌘ = Ctrl, ⌥ = Alt, ⌃ = Super.
     const auto tenu = [&tenues](quint32 a, quint32 b) { return tenues.count(a) > 0 || tenues.count(b) > 0; };
@@ -43,6 +49,8 @@ GestesVoixTenus::Touche GestesVoixTenus::Touche::depuisX11(quint32 keycodeX, boo
     if (tenu(50, 62))
         t.modificateurs |= ToucheGeste::shift;
     t.commande = tenu(37, 105);
+    t.origine = Origine::affichage;
+    t.instant = instant;
     return t;
 }
 
@@ -51,6 +59,24 @@ bool GestesVoixTenus::traiter(const Touche &t, const std::function<void(GesteVoi
 {
     if (!t.code)
         return false;
+    if (!t.instant)
+        return traiterUneFois(t, presser, terminer);
+    // Already taken from the other road: the same answer, nothing done twice.
+    const auto deja = std::ranges::find_if(vues_, [&](const Vue &v) {
+        return v.origine != t.origine && v.code == *t.code && v.appui == t.appui && v.instant == *t.instant;
+    });
+    if (deja != vues_.end())
+        return deja->avale;
+    const bool avale = traiterUneFois(t, presser, terminer);
+    vues_.push_back({t.origine, *t.code, t.appui, *t.instant, avale});
+    if (vues_.size() > 16)
+        vues_.pop_front();
+    return avale;
+}
+
+bool GestesVoixTenus::traiterUneFois(const Touche &t, const std::function<void(GesteVoix)> &presser,
+                                     const std::function<void(GesteVoix)> &terminer)
+{
     const auto code = quint16(*t.code);
     const bool modificatrice = ToucheGeste::nomsModificateurs().contains(code);
     if (!t.appui) {

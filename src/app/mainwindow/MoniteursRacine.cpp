@@ -144,9 +144,9 @@ void MoniteursRacine::installerClavierGlobal()
         if (e.appui && devant)
             return;
         QPointer<VoiceEngine> v(voix);
-        m_gestesVoix.traiter(GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition, m_modificateursX11),
-                             [v](GesteVoix g) { if (v) v->presser(g); },
-                             [v](GesteVoix g) { if (v) v->terminer(g); });
+        m_gestesVoix.traiter(
+            GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition, m_modificateursX11, e.instant),
+            [v](GesteVoix g) { if (v) v->presser(g); }, [v](GesteVoix g) { if (v) v->terminer(g); });
     });
 }
 

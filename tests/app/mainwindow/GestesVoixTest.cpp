@@ -42,22 +42,22 @@ TEST(GestesVoixTenus, PressAndReleaseOncePerHeldKey)
         std::vector<Pas> pas;
         QStringList attendu;
     };
-    const T altDroit{true, 61, false, ToucheGeste::option, false, false};
-    const T altDroitRepete{true, 61, true, ToucheGeste::option, false, false};
-    const T altDroitLache{false, 61, false, 0, false, false};
-    const T ctrlDroit{true, 54, false, ToucheGeste::command, true, true};
-    const T ctrlDroitLache{false, 54, false, 0, false, true};
-    const T lettre{true, 0, false, 0, false, true};
+    const T altDroit{true, 61, false, ToucheGeste::option, false, false, {}, {}};
+    const T altDroitRepete{true, 61, true, ToucheGeste::option, false, false, {}, {}};
+    const T altDroitLache{false, 61, false, 0, false, false, {}, {}};
+    const T ctrlDroit{true, 54, false, ToucheGeste::command, true, true, {}, {}};
+    const T ctrlDroitLache{false, 54, false, 0, false, true, {}, {}};
+    const T lettre{true, 0, false, 0, false, true, {}, {}};
     const std::vector<Cas> cas = {
         {"hold and release", {{altDroit, false}, {altDroitRepete, false}, {altDroitRepete, false}, {altDroitLache, false}},
          {"+commande", "-commande"}},
-        {"a modifier works in a text field", {{T{true, 61, false, ToucheGeste::option, false, true}, false}, {altDroitLache, false}},
+        {"a modifier works in a text field", {{T{true, 61, false, ToucheGeste::option, false, true, {}, {}}, false}, {altDroitLache, false}},
          {"+commande", "-commande"}},
         {"two gestures held together", {{altDroit, false}, {ctrlDroit, false}, {ctrlDroitLache, false}, {altDroitLache, false}},
          {"+commande", "+dictee", "-dictee", "-commande"}},
         {"a release with nothing held", {{altDroitLache, false}}, {}},
         {"an ordinary key", {{lettre, false}}, {}},
-        {"no code", {{T{true, std::nullopt, false, 0, false, false}, false}}, {}},
+        {"no code", {{T{true, std::nullopt, false, 0, false, false, {}, {}}, false}}, {}},
     };
     for (const Cas &c : cas) {
         GestesVoixTenus tenus;
@@ -89,11 +89,59 @@ TEST(GestesVoixTenus, KeysOfTheDisplayCarryTheHeldModifiers)
         {42, {}, 0, std::nullopt},
     };
     for (const Cas &c : cas) {
-        const auto t = GestesVoixTenus::Touche::depuisX11(c.x11, true, false, c.tenues);
+        const auto t = GestesVoixTenus::Touche::depuisX11(c.x11, true, false, c.tenues, 1000);
         EXPECT_EQ(t.modificateurs, c.drapeaux) << c.x11;
         EXPECT_EQ(t.commande, (c.drapeaux & ToucheGeste::command) != 0) << c.x11;
         EXPECT_FALSE(t.saisieTexte);
         ASSERT_TRUE(t.code);
         EXPECT_EQ(ToucheVoix::geste(quint16(*t.code), t.modificateurs), c.geste) << c.x11;
+    }
+}
+
+// On X11 a key event reaches the cockpit from the display and, once the window has the focus,
+// as the window's own: while the window's focus is still on its way the same tap comes by both
+// roads, and must not open a conversation and hang it up at once. The server's time tells one
+// event from the next.
+TEST(GestesVoixTenus, OneKeyEventComingByBothRoadsCountsOnce)
+{
+    using T = GestesVoixTenus::Touche;
+    using O = GestesVoixTenus::Origine;
+    const auto altDroit = [](O origine, bool appui, std::optional<quint64> instant) {
+        return T{appui, 61, false, appui ? ToucheGeste::option : 0, false, false, origine, instant};
+    };
+    struct Cas {
+        const char *nom;
+        std::vector<T> touches;
+        QStringList attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"the display first, then the window",
+         {altDroit(O::affichage, true, 10), altDroit(O::affichage, false, 60), altDroit(O::fenetre, true, 10),
+          altDroit(O::fenetre, false, 60)},
+         {"+commande", "-commande"}},
+        {"the window first, then the display",
+         {altDroit(O::fenetre, true, 10), altDroit(O::affichage, true, 10), altDroit(O::fenetre, false, 60),
+          altDroit(O::affichage, false, 60)},
+         {"+commande", "-commande"}},
+        {"two taps, each by both roads",
+         {altDroit(O::affichage, true, 10), altDroit(O::fenetre, true, 10), altDroit(O::affichage, false, 60),
+          altDroit(O::fenetre, false, 60), altDroit(O::fenetre, true, 900), altDroit(O::affichage, true, 900),
+          altDroit(O::fenetre, false, 950), altDroit(O::affichage, false, 950)},
+         {"+commande", "-commande", "+commande", "-commande"}},
+        {"two taps by one road",
+         {altDroit(O::fenetre, true, 10), altDroit(O::fenetre, false, 60), altDroit(O::fenetre, true, 900),
+          altDroit(O::fenetre, false, 950)},
+         {"+commande", "-commande", "+commande", "-commande"}},
+        {"no time, off X11",
+         {altDroit(O::fenetre, true, std::nullopt), altDroit(O::fenetre, false, std::nullopt),
+          altDroit(O::fenetre, true, std::nullopt), altDroit(O::fenetre, false, std::nullopt)},
+         {"+commande", "-commande", "+commande", "-commande"}},
+    };
+    for (const Cas &c : cas) {
+        GestesVoixTenus tenus;
+        QStringList vu;
+        for (const T &t : c.touches)
+            tenus.traiter(t, [&](GesteVoix g) { vu << "+" + nom(g); }, [&](GesteVoix g) { vu << "-" + nom(g); });
+        EXPECT_EQ(vu, c.attendu) << c.nom;
     }
 }
