@@ -66,6 +66,15 @@ protected:
                                 QStringLiteral("the tool of rank %1 lit").arg(rang)));
     }
 
+    // A click on the rectangle, once the inspector stands at the right edge.
+    void choisirLeRectangle()
+    {
+        cliquer(s_trace.center().x(), s_trace.center().y());
+        ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), s_droite, 60) > 200; },
+                                QStringLiteral("the inspector at the right edge")));
+    }
+
+    static inline const QRect s_droite{1440 - 260, 40, 250, 740}; // where the inspector stands
     static inline QRect s_selection; // the selection tool's button, the bar's first
     static QPoint bouton(int rang) { return s_selection.center() + QPoint(0, 33 * rang); }
     // The undo button stands under the ten tools and a separator.
@@ -132,11 +141,8 @@ TEST_F(Dessiner, DeleteTheMagnetKeyAndUndo)
 {
     ASSERT_TRUE(pret());
     etape(QStringLiteral("a click on the shape selects it"));
-    cliquer(s_trace.center().x(), s_trace.center().y());
-    const QRect droite(1440 - 260, 40, 250, 740);
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), droite, 60) > 200; },
-                            QStringLiteral("the inspector at the right edge")));
-    ASSERT_TRUE(attendreImmobile(droite, QStringLiteral("the inspector at rest")));
+    choisirLeRectangle();
+    ASSERT_TRUE(attendreImmobile(s_droite, QStringLiteral("the inspector at rest")));
     photo(QStringLiteral("Dessiner-inspecteur"));
 
     etape(QStringLiteral("Delete"));
@@ -160,11 +166,10 @@ TEST_F(Dessiner, ARecolourUndoneKeepsTheShape)
     ASSERT_TRUE(pret());
     etape(QStringLiteral("a click on the shape, then the blue quick colour"));
     cliquer(s_trace.center().x(), s_trace.center().y());
-    const QRect droite(1440 - 260, 40, 250, 740);
     QList<QRect> bleu;
     ASSERT_TRUE(attendreQue(
         [&] {
-            bleu = taches(photo(QStringLiteral("attente")), droite, [](QRgb p) {
+            bleu = taches(photo(QStringLiteral("attente")), s_droite, [](QRgb p) {
                 return std::abs(qRed(p) - 0x7d) < 8 && std::abs(qGreen(p) - 0x9f) < 8 && std::abs(qBlue(p) - 0xc4) < 8;
             });
             return bleu.size() == 1;
@@ -227,10 +232,7 @@ TEST_F(Dessiner, ASaveWaitingAtQuitIsKeptAndAnUnreadableFileIsSetAside)
 {
     ASSERT_TRUE(pret());
     etape(QStringLiteral("a click on the shape, Delete and Ctrl+Q straight after"));
-    cliquer(s_trace.center().x(), s_trace.center().y());
-    const QRect droite(1440 - 260, 40, 250, 740);
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), droite, 60) > 200; },
-                            QStringLiteral("the inspector of the selected shape")));
+    choisirLeRectangle();
     touches(QStringLiteral("Delete ctrl+q"));
     ASSERT_TRUE(wxtest::attendre([&] { return c().cockpit.state() == QProcess::NotRunning; }, 30000));
     EXPECT_TRUE(QFile::exists(fichier()));
