@@ -37,11 +37,13 @@ protected:
             }
         return n;
     }
-    // The current tool's button: the one light square of the bar at the left edge.
+    // The current tool's button: the one light square of the bar at the left edge (a tooltip
+    // beside it is lighter too, but not square).
     QRect boutonCourant()
     {
-        const QList<QRect> t = taches(photo(QStringLiteral("attente")), QRect(8, 30, 50, 860),
-                                      [](QRgb p) { return qGray(p) > 170; }, 200);
+        QList<QRect> t = taches(photo(QStringLiteral("attente")), QRect(8, 30, 50, 860),
+                                [](QRgb p) { return qGray(p) > 170; }, 200);
+        t.removeIf([](const QRect &r) { return std::abs(r.width() - 30) > 6 || std::abs(r.height() - 30) > 6; });
         return t.size() == 1 ? t.first() : QRect();
     }
     void glisser(QPoint de, QPoint a)
@@ -55,11 +57,29 @@ protected:
         c().xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
 
+    // A press on the tool of that rank; the pointer then leaves the bar, and with it the tooltip.
+    void choisirOutil(int rang)
+    {
+        cliquer(bouton(rang).x(), bouton(rang).y());
+        c().xdo({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("700")});
+        ASSERT_TRUE(attendreQue([&] { return boutonCourant().center().y() == bouton(rang).y(); },
+                                QStringLiteral("the tool of rank %1 lit").arg(rang)));
+    }
+
+    // A click on the rectangle, once the inspector stands at the right edge.
+    void choisirLeRectangle()
+    {
+        cliquer(s_trace.center().x(), s_trace.center().y());
+        ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), s_droite, 60) > 200; },
+                                QStringLiteral("the inspector at the right edge")));
+    }
+
+    static inline const QRect s_droite{1440 - 260, 40, 250, 740}; // where the inspector stands
     static inline QRect s_selection; // the selection tool's button, the bar's first
     static QPoint bouton(int rang) { return s_selection.center() + QPoint(0, 33 * rang); }
     // The undo button stands under the ten tools and a separator.
     static QPoint annuler() { return QPoint(s_selection.center().x(), s_selection.top() + 330 + 10 + 13); }
-    static inline const QRect s_trace{290, 290, 122, 82};
+    static inline QRect s_trace{290, 290, 122, 82};
 };
 
 TEST_F(Dessiner, ARectangleDrawnIsKeptOnTheMinimapAndAvoidedByTheNextWindow)
@@ -79,9 +99,7 @@ TEST_F(Dessiner, ARectangleDrawnIsKeptOnTheMinimapAndAvoidedByTheNextWindow)
     EXPECT_EQ(c().reglage(QStringLiteral("dessin.barre.visible")).toBool(), true);
 
     etape(QStringLiteral("the rectangle tool, then a drag from (300, 300) to (400, 360)"));
-    cliquer(bouton(2).x(), bouton(2).y());
-    ASSERT_TRUE(attendreQue([&] { return boutonCourant().center().y() == bouton(2).y(); },
-                            QStringLiteral("the rectangle tool lit")));
+    choisirOutil(2);
     photo(QStringLiteral("Dessiner-barre"));
     glisser({300, 300}, {400, 360});
     const QDateTime relache = QDateTime::currentDateTime();
@@ -123,11 +141,8 @@ TEST_F(Dessiner, DeleteTheMagnetKeyAndUndo)
 {
     ASSERT_TRUE(pret());
     etape(QStringLiteral("a click on the shape selects it"));
-    cliquer(s_trace.center().x(), s_trace.center().y());
-    const QRect droite(1440 - 260, 40, 250, 740);
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), droite, 60) > 200; },
-                            QStringLiteral("the inspector at the right edge")));
-    ASSERT_TRUE(attendreImmobile(droite, QStringLiteral("the inspector at rest")));
+    choisirLeRectangle();
+    ASSERT_TRUE(attendreImmobile(s_droite, QStringLiteral("the inspector at rest")));
     photo(QStringLiteral("Dessiner-inspecteur"));
 
     etape(QStringLiteral("Delete"));
@@ -151,11 +166,10 @@ TEST_F(Dessiner, ARecolourUndoneKeepsTheShape)
     ASSERT_TRUE(pret());
     etape(QStringLiteral("a click on the shape, then the blue quick colour"));
     cliquer(s_trace.center().x(), s_trace.center().y());
-    const QRect droite(1440 - 260, 40, 250, 740);
     QList<QRect> bleu;
     ASSERT_TRUE(attendreQue(
         [&] {
-            bleu = taches(photo(QStringLiteral("attente")), droite, [](QRgb p) {
+            bleu = taches(photo(QStringLiteral("attente")), s_droite, [](QRgb p) {
                 return std::abs(qRed(p) - 0x7d) < 8 && std::abs(qGreen(p) - 0x9f) < 8 && std::abs(qBlue(p) - 0xc4) < 8;
             });
             return bleu.size() == 1;
@@ -175,18 +189,58 @@ TEST_F(Dessiner, ARecolourUndoneKeepsTheShape)
     photo(QStringLiteral("Dessiner-annule"));
 }
 
+TEST_F(Dessiner, ADragMovesTheShapeWhenReleased)
+{
+    ASSERT_TRUE(pret());
+    const auto coin = [&] {
+        const QJsonArray p = formes().first()[QStringLiteral("points")].toArray();
+        return QPointF(p[0][QStringLiteral("x")].toDouble(), p[0][QStringLiteral("y")].toDouble());
+    };
+    ASSERT_EQ(formes().size(), 1);
+    const QPointF avant = coin();
+    etape(QStringLiteral("the rectangle dragged by (40, 20)"));
+    glisser(s_trace.center(), s_trace.center() + QPoint(40, 20));
+    ASSERT_TRUE(attendreQue([&] { return coin() != avant; }, QStringLiteral("the shape moved in dessins.json")));
+    const QPointF d = coin() - avant;
+    EXPECT_GT(d.x(), 0);
+    EXPECT_NEAR(d.x(), 2 * d.y(), 0.01) << "moved by the drag, not by something else";
+    photo(QStringLiteral("Dessiner-deplace"));
+    s_trace.translate(40, 20);
+}
+
+TEST_F(Dessiner, ATextTypedInPlaceIsKept)
+{
+    ASSERT_TRUE(pret());
+    const auto texte = [&]() -> QString {
+        for (const QJsonValue &f : formes())
+            if (f[QStringLiteral("outil")] == QStringLiteral("texte"))
+                return f[QStringLiteral("texte")].toString();
+        return QStringLiteral("(none)");
+    };
+    etape(QStringLiteral("the text tool, a click at (150, 150), « Bonjour » typed, Return"));
+    choisirOutil(8);
+    cliquer(150, 150);
+    ASSERT_TRUE(attendreQue([&] { return texte().isEmpty(); }, QStringLiteral("an empty text placed")));
+    taper(QStringLiteral("Bonjour"));
+    touches(QStringLiteral("Return"));
+    ASSERT_TRUE(attendreQue([&] { return texte() == QStringLiteral("Bonjour"); }, QStringLiteral("« Bonjour » kept")));
+    EXPECT_GT(clairs(photo(QStringLiteral("Dessiner-texte")), QRect(140, 140, 120, 40), 120), 30)
+        << "the text painted where it was typed";
+}
+
 TEST_F(Dessiner, ASaveWaitingAtQuitIsKeptAndAnUnreadableFileIsSetAside)
 {
     ASSERT_TRUE(pret());
     etape(QStringLiteral("a click on the shape, Delete and Ctrl+Q straight after"));
-    cliquer(s_trace.center().x(), s_trace.center().y());
-    const QRect droite(1440 - 260, 40, 250, 740);
-    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), droite, 60) > 200; },
-                            QStringLiteral("the inspector of the selected shape")));
+    choisirLeRectangle();
     touches(QStringLiteral("Delete ctrl+q"));
     ASSERT_TRUE(wxtest::attendre([&] { return c().cockpit.state() == QProcess::NotRunning; }, 30000));
     EXPECT_TRUE(QFile::exists(fichier()));
-    EXPECT_TRUE(formes().isEmpty()) << "the delete made just before quitting is lost: " << contenu().constData();
+    bool rectangle = false;
+    for (const QJsonValue &f : formes())
+        rectangle = rectangle || f[QStringLiteral("outil")] == QStringLiteral("rectangle");
+    EXPECT_FALSE(rectangle) << "the delete made just before quitting is lost: " << contenu().constData();
+    EXPECT_EQ(formes().size(), 1) << "the text stays";
 
     etape(QStringLiteral("an unreadable dessins.json, then the cockpit started again"));
     const QByteArray casse = "[{\"id\":\"A\",\"outil\":\"pinceau\"}]";

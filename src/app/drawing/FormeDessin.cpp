@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -232,6 +233,16 @@ bool FormeDessin::touche(PointDessin p) const
     default:
         return true;
     }
+}
+
+std::vector<qsizetype> ordreParRang(const QList<FormeDessin> &formes, bool croissant)
+{
+    std::vector<qsizetype> ordre(size_t(formes.size()));
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
+        return croissant ? formes[a].rang < formes[b].rang : formes[a].rang > formes[b].rang;
+    });
+    return ordre;
 }
 
 namespace CodecDessins {

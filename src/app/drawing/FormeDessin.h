@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <optional>
+#include <vector>
 
 // The vocabulary of the drawing layer: tools, text and stroke styles, points and shapes, the
 // geometry of a shape, and the JSON form in which `dessins.json` keeps them.
@@ -96,6 +97,9 @@ struct FormeDessin {
     static QRectF cadreTexte(PointDessin origine, const QString &texte, double taille);
     static double distanceSegment(PointDessin p, PointDessin a, PointDessin b);
 };
+
+// The positions of `formes` by rank, ascending (or descending), shapes of equal rank in list order.
+std::vector<qsizetype> ordreParRang(const QList<FormeDessin> &formes, bool croissant = true);
 
 // The file's form: one JSON array of shape objects, optional keys left out when absent.
 namespace CodecDessins {

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -33,30 +32,10 @@ void ecrireBooleen(const QString &cle, bool v)
     UserDefaults::ouvrir()->setValue(cle, v);
 }
 
-// The positions of `formes` sorted by rank, ascending or descending, equal ranks in list order.
-std::vector<qsizetype> parRang(const QList<FormeDessin> &formes, bool croissant)
-{
-    std::vector<qsizetype> ordre(size_t(formes.size()));
-    std::iota(ordre.begin(), ordre.end(), 0);
-    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
-        return croissant ? formes[a].rang < formes[b].rang : formes[a].rang > formes[b].rang;
-    });
-    return ordre;
-}
-
+// The tools that hand back to the selection once their shape is drawn.
 bool unOutilAUnCoup(OutilDessin o)
 {
-    switch (o) {
-    case OutilDessin::rectangle:
-    case OutilDessin::losange:
-    case OutilDessin::ellipse:
-    case OutilDessin::fleche:
-    case OutilDessin::ligne:
-    case OutilDessin::texte:
-        return true;
-    default:
-        return false;
-    }
+    return (OutilsDessin::trace(o) && o != OutilDessin::crayon) || o == OutilDessin::texte;
 }
 
 } // namespace
@@ -497,7 +476,7 @@ void StoreDessin::avancerSelection()
     if (m_selection.isEmpty())
         return;
     poserUndo();
-    for (const qsizetype i : parRang(m_formes, true))
+    for (const qsizetype i : ordreParRang(m_formes, true))
         if (m_selection.contains(m_formes[i].id))
             m_formes[i].rang = prochainRang();
     sauvegarder();
@@ -509,7 +488,7 @@ void StoreDessin::reculerSelection()
     if (m_selection.isEmpty())
         return;
     poserUndo();
-    for (const qsizetype i : parRang(m_formes, false)) {
+    for (const qsizetype i : ordreParRang(m_formes, false)) {
         if (!m_selection.contains(m_formes[i].id))
             continue;
         double minimum = m_formes.first().rang;

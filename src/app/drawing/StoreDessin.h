@@ -41,6 +41,8 @@ class StoreDessin : public QObject {
     Q_PROPERTY(QVariantMap edition READ edition NOTIFY change)
     Q_PROPERTY(QVariantMap formeSelectionnee READ formeSelectionnee NOTIFY change)
     Q_PROPERTY(int nombreFormes READ nombreFormes NOTIFY change)
+    // How many boxes `boites` holds: a view made per box stays while the boxes only change.
+    Q_PROPERTY(int nombreBoites READ nombreBoites NOTIFY change)
 
 public:
     struct Options {
@@ -168,6 +170,7 @@ public:
     // id, texte, etiquette and estTexte of the one selected shape; empty otherwise.
     QVariantMap formeSelectionnee() const;
     int nombreFormes() const { return int(m_formes.size()); }
+    int nombreBoites() const { return m_barreVisible ? int(m_formes.size()) : 0; }
 
 signals:
     void change();

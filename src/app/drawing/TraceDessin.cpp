@@ -8,17 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
-
-std::vector<qsizetype> parRang(const QList<FormeDessin> &formes)
-{
-    std::vector<qsizetype> ordre(size_t(formes.size()));
-    std::iota(ordre.begin(), ordre.end(), 0);
-    std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) { return formes[a].rang < formes[b].rang; });
-    return ordre;
-}
 
 void peindreTexte(QPainter &p, const FormeDessin &f, const QRectF &horsChamp)
 {
@@ -148,7 +139,7 @@ void peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsCh
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    for (const qsizetype i : parRang(formes)) {
+    for (const qsizetype i : ordreParRang(formes)) {
         const FormeDessin &f = formes[i];
         if (f.outil == OutilDessin::texte) {
             peindreTexte(p, f, horsChamp);
@@ -169,7 +160,7 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
     p.setBrush(Qt::NoBrush);
     QHash<QString, Trace> gardees;
     gardees.reserve(formes.size());
-    for (const qsizetype i : parRang(formes)) {
+    for (const qsizetype i : ordreParRang(formes)) {
         const FormeDessin &f = formes[i];
         if (f.outil == OutilDessin::texte) {
             peindreTexte(p, f, horsChamp);

@@ -1,4 +1,4 @@
-#include "drawing/FormeDessin.h"
+#include "app/drawing/FormesDeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,7 @@
 
 namespace {
 
-FormeDessin forme(OutilDessin outil, QList<PointDessin> points, double epaisseur = 2.5, QString texte = {})
-{
-    FormeDessin f;
-    f.id = QStringLiteral("A");
-    f.outil = outil;
-    f.points = std::move(points);
-    f.couleur = QStringLiteral("#d8b45a");
-    f.epaisseur = epaisseur;
-    f.texte = std::move(texte);
-    f.rang = 1;
-    return f;
-}
+using wxtest::forme;
 
 void attendreRect(const QRectF &r, double x, double y, double w, double h, const char *quoi)
 {

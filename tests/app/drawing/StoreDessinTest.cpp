@@ -313,6 +313,23 @@ TEST(StoreDessin, FiveChangesMakeOneWriteAndALaterOneAnother)
     EXPECT_EQ(relu.s().formes(), b.s().formes());
 }
 
+TEST(StoreDessin, AHundredThousandPointStrokeIsKeptWhole)
+{
+    Banc b;
+    b.s().setOutil(OutilDessin::crayon);
+    b.s().commencer({0, 0});
+    for (int i = 1; i <= 100000; ++i)
+        b.s().poursuivre({i * 0.25, (i % 40) * 1.5});
+    b.s().terminer();
+    b.horloge.avancer(800ms);
+    Banc relu(b.surDisque());
+    ASSERT_EQ(relu.s().formes().size(), 1);
+    EXPECT_EQ(relu.s().formes().first().points.size(), 100002);
+    EXPECT_EQ(relu.s().formes().first(), b.s().formes().first());
+    relu.s().gommer({99999 * 0.25, (99999 % 40) * 1.5});
+    EXPECT_TRUE(relu.s().formes().isEmpty()) << "its far end takes the eraser";
+}
+
 TEST(StoreDessin, ASaveStillWaitingIsWrittenAtQuit)
 {
     Banc b;

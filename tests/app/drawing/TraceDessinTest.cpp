@@ -1,3 +1,5 @@
+#include "app/drawing/FormesDeTest.h"
+
 #include "drawing/PaletteDessin.h"
 #include "drawing/TraceDessin.h"
 
@@ -8,17 +10,7 @@
 
 namespace {
 
-FormeDessin forme(OutilDessin outil, QList<PointDessin> points, double epaisseur = 2.5)
-{
-    FormeDessin f;
-    f.id = QStringLiteral("A");
-    f.outil = outil;
-    f.points = std::move(points);
-    f.couleur = QStringLiteral("#ffffff");
-    f.epaisseur = epaisseur;
-    f.rang = 1;
-    return f;
-}
+using wxtest::forme;
 
 // The path's elements as text: M x,y / L x,y / C (control points) x,y.
 QStringList elements(const QPainterPath &p)

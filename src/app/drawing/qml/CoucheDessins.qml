@@ -28,11 +28,13 @@ Item {
         echelle: couche.camS
     }
 
+    // One view per box, kept while the store changes: a press under way keeps its area.
     Repeater {
-        model: StoreDessin.boites
+        model: StoreDessin.nombreBoites
         delegate: Item {
             id: boite
-            required property var modelData
+            required property int index
+            readonly property var modelData: StoreDessin.boites[index] || ({ id: "", x: 0, y: 0, w: 0, h: 0, texte: false, choisie: false })
             readonly property bool suit: couche.enDeplacement !== "" && modelData.choisie
             objectName: "boiteDessin"
             x: modelData.x + (suit ? couche.delta.x : 0)
@@ -49,6 +51,8 @@ Item {
                 id: zone
                 anchors.fill: parent
                 hoverEnabled: true
+                // The canvas's own drag (pan, rubber band) does not take a move of shapes over.
+                preventStealing: true
                 property point depart
                 ToolTip.visible: containsMouse && !pressed
                 ToolTip.delay: 700

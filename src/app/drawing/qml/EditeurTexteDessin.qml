@@ -40,13 +40,15 @@ Item {
         }
     }
     onEChanged: {
-        if (!visible) { champ.idEdite = ""; return }
+        // Read from the shape itself: `visible` may not have followed yet.
+        if (e.id === undefined) { champ.idEdite = ""; return }
         if (champ.idEdite !== e.id) {
             champ.idEdite = ""
             champ.text = e.texte
             champ.idEdite = e.id
             champ.cursorPosition = champ.text.length
-            champ.forceActiveFocus()
+            // Once shown: an item not yet visible cannot take the keyboard.
+            Qt.callLater(() => champ.forceActiveFocus())
         }
     }
 }
