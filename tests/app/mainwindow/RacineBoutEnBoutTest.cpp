@@ -281,7 +281,8 @@ TEST_F(FondBoutEnBout, AStillPictureShowsShiftedAndHoldsStill)
     }, 20000)) << "the wallpaper shows";
     QTest::qWait(500);
     image = ecran();
-    for (const QPoint p : {QPoint(2, 450), QPoint(1437, 450), QPoint(720, 45)}) {
+    // The left edge is sampled above the drawing bar's tab, which stands at its middle.
+    for (const QPoint p : {QPoint(2, 300), QPoint(1437, 450), QPoint(720, 45)}) {
         const QColor c = image.pixelColor(p);
         EXPECT_TRUE(bleu(c) && !rouge(c)) << p.x() << ',' << p.y() << ' ' << c.name().toStdString();
     }

@@ -109,8 +109,9 @@ bool corpsTerminal(QRgb p)
 int bordDroitDesEntetes(const QImage &image, int depuis = 40)
 {
     int droite = -1;
+    // Left of x = 24 stands the drawing bar's tab, of a header's colour over the dark canvas.
     for (int y = depuis; y < image.height() - 150; ++y)
-        for (int x = image.width() - 1; x > droite; --x)
+        for (int x = image.width() - 1; x > std::max(droite, 23); --x)
             if (bandeEntete(image.pixel(x, y)) && corpsTerminal(image.pixel(x, std::min(y + 60, image.height() - 1)))) {
                 droite = x;
                 break;
