@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,41 @@ TEST_F(HotesSSHModeleTest, TheSectionListsTheHostsAddsFromItsFormAndMasksDestina
     if (!captures.isEmpty())
         fenetre.grabWindow().save(captures + "/hotes-ssh-mode-direct.png");
     UserDefaults::ouvrir()->remove(QStringLiteral("modeDirect"));
+}
+
+} // namespace
+
+namespace {
+
+// The settings window closes on Escape through this wrapper.
+TEST(EscToClose, EscapeInTheActiveWindowRunsTheAction)
+{
+    TypesQml::enregistrer();
+    QQmlEngine moteur;
+    QQmlComponent composant(&moteur);
+    composant.setData(R"(import QtQuick
+import "qrc:/wexmoor/settings"
+EscToClose {
+    property int fermetures: 0
+    onEsc: function () { fermetures += 1 }
+    width: 200; height: 100
+    Rectangle { objectName: "contenu"; width: 50; height: 20; color: "red" }
+})",
+                      QUrl(QStringLiteral("qrc:/test/EscTest.qml")));
+    std::unique_ptr<QObject> objet(composant.create());
+    ASSERT_NE(objet, nullptr) << composant.errorString().toStdString();
+    auto *racine = qobject_cast<QQuickItem *>(objet.get());
+    QQuickWindow fenetre;
+    fenetre.resize(200, 100);
+    racine->setParentItem(fenetre.contentItem());
+    fenetre.show();
+    fenetre.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    EXPECT_TRUE(wxtest::trouver(racine, "contenu")->isVisible());
+    QTest::keyClick(&fenetre, Qt::Key_A);
+    EXPECT_EQ(racine->property("fermetures").toInt(), 0);
+    QTest::keyClick(&fenetre, Qt::Key_Escape);
+    EXPECT_EQ(racine->property("fermetures").toInt(), 1);
 }
 
 } // namespace
