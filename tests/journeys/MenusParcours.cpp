@@ -467,8 +467,13 @@ TEST_F(Menus, TheCanvasMenuActsOnTheCardsOrShowsDisabled)
     verifierActif(canvas, {{4, 1}}, QStringLiteral("Zoom avant"), zoneCoin);
     verifierActif(canvas, {{3, 1}}, QStringLiteral("Tout voir"), zoneCoin);
     verifierActif(canvas, {{5, 1}}, QStringLiteral("Zoom arrière"), zoneCoin);
-    // Nothing here carries out the magnet or the focus music yet.
-    verifierInactif(canvas, {{6, 1}}, QStringLiteral("Aimant de grille"));
+    // The magnet is a setting: chosen twice, it is armed and then put back as it was.
+    etape(QStringLiteral("Aimant de grille: chosen twice, it arms the magnet and disarms it"));
+    const auto aimant = [&] { return c().reglage(QStringLiteral("dessin.grille.aimant")).toBool(); };
+    ASSERT_TRUE(choisir(canvas, {{6, 1}}, QStringLiteral("Aimant de grille")));
+    EXPECT_TRUE(attendreQue(aimant, QStringLiteral("the magnet armed")));
+    ASSERT_TRUE(choisir(canvas, {{6, 1}}, QStringLiteral("Aimant de grille, again")));
+    EXPECT_TRUE(attendreQue([&] { return !aimant(); }, QStringLiteral("the magnet disarmed")));
     // The gallery covers the canvas; Escape puts the canvas back.
     const QRect haut(40, 50, 400, 40);
     verifierActif(canvas, {{7, 2}}, QStringLiteral("Toutes les scènes"), haut);
@@ -479,7 +484,11 @@ TEST_F(Menus, TheCanvasMenuActsOnTheCardsOrShowsDisabled)
     }
     // With one scene there is nowhere to go: the console says so.
     verifierActif(canvas, {{8, 2}}, QStringLiteral("Scène suivante"), zoneConsole);
-    verifierInactif(canvas, {{12, 4}}, QStringLiteral("Focus (musique)…"));
+    // The focus tile opens on the canvas; the door closes it again, which only a shown tile allows.
+    etape(QStringLiteral("Focus (musique)…: chosen, the focus tile opens"));
+    ASSERT_TRUE(choisir(canvas, {{12, 4}}, QStringLiteral("Focus (musique)…")));
+    EXPECT_TRUE(attendreQue([&] { return c().appel({QStringLiteral("fermer"), QStringLiteral("card.focus")}).code == 0; },
+                            QStringLiteral("the focus tile shown, then closed")));
 
     const auto compte = [&](int n, const QString &quoi) {
         EXPECT_TRUE(attendreQue([&] { return agents().size() == n; }, quoi));
