@@ -123,7 +123,7 @@ TEST_F(Tuile, ADeadStationIsToldAndStopsShowingAsPlaying)
     controleur.appuyerStation("space");
     radio->surEchec(QString());
     EXPECT_EQ(etat->hud().toast(), QString::fromUtf8("La station Deep Space One ne répond plus — elle est arrêtée."));
-    EXPECT_EQ(historique().first(), QString::fromUtf8("✕ La station Deep Space One ne répond plus — elle est arrêtée."));
+    EXPECT_EQ(historique().value(0), QString::fromUtf8("✕ La station Deep Space One ne répond plus — elle est arrêtée."));
     for (const QVariant &s : controleur.stations())
         EXPECT_FALSE(s.toMap().value("joue").toBool());
 }

@@ -1,5 +1,6 @@
 #include "focus/ModeleAmbiancesPanneau.h"
 #include "focus/OperationsAmbiance.h"
+#include "cards/PaletteVue.h"
 #include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 
@@ -82,6 +83,7 @@ TEST_F(Panneau, ThePanelShowsInAWindow)
     auto *panneau = qobject_cast<QQuickItem *>(objet.get());
     QQuickWindow fenetre;
     fenetre.resize(460, 160);
+    fenetre.setColor(PaletteVue::instance().bg());
     panneau->setParentItem(fenetre.contentItem());
     fenetre.show();
     auto *m = panneau->property("modele").value<ModeleAmbiancesPanneau *>();

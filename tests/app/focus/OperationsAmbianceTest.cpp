@@ -47,7 +47,7 @@ TEST_F(Ambiances, NightRecordsOnlyWhatItChangesAndLeavingPutsItBack)
     EXPECT_EQ(reglage("themeNomme").toString(), "chasse");
     EXPECT_EQ(reglage("annoncesTaches"), QVariant(false));
     EXPECT_FALSE(UserDefaults::ouvrir()->contains("calloutsConversation"));
-    EXPECT_EQ(historique().first(), u8("✓ Ambiance Nuit"));
+    EXPECT_EQ(historique().value(0), u8("✓ Ambiance Nuit"));
     EXPECT_EQ(parole->dites.last(), u8("Ambiance Nuit. Je coupe les annonces vocales et la musique."));
     EXPECT_EQ(ambianceCourante(), Ambiance::nuit());
 
@@ -58,7 +58,7 @@ TEST_F(Ambiances, NightRecordsOnlyWhatItChangesAndLeavingPutsItBack)
     EXPECT_EQ(reglage("realtimeTon").toString(), "sobre");
     EXPECT_FALSE(UserDefaults::ouvrir()->contains("ambianceCourante"));
     EXPECT_FALSE(UserDefaults::ouvrir()->contains("ambianceAvant"));
-    EXPECT_EQ(historique().first(), u8("✓ Ambiance quittée"));
+    EXPECT_EQ(historique().value(0), u8("✓ Ambiance quittée"));
     EXPECT_EQ(parole->dites.last(), u8("Fin de l'ambiance Nuit. La musique reste où elle est."));
 
     parole->dites.clear();
@@ -155,7 +155,7 @@ TEST_F(Ambiances, PinningKeepsThePlayingLinkTrimmedForTheCurrentAmbiance)
     etat->tuiles().musiqueEnCours = QStringLiteral("  https://youtu.be/dQw4w9WgXcQ \n");
     EXPECT_TRUE(epinglerMusiqueALAmbiance(*etat));
     EXPECT_EQ(reglage("ambiance.musique.demo").toString(), "https://youtu.be/dQw4w9WgXcQ");
-    EXPECT_EQ(historique().first(), u8("✓ Musique de l'ambiance Démo"));
+    EXPECT_EQ(historique().value(0), u8("✓ Musique de l'ambiance Démo"));
     EXPECT_EQ(parole->dites.last(), u8("C'est noté : cette musique repartira avec l'ambiance Démo."));
 }
 
