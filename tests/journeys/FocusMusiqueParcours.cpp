@@ -104,6 +104,8 @@ protected:
             return wxtest::ServeurOpenAIFactice::statut(200, "{}");
         };
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            // What the cockpit says is written down; the music ducks on its speaking flag.
+            k.enregistrerLaVoix();
             if (s_sonPret) {
                 const QProcessEnvironment son = s_pulse->environnement();
                 for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
@@ -293,6 +295,14 @@ TEST_F(FocusMusique, AnAmbianceIsPutOnAndLeftByVoice)
     EXPECT_TRUE(attendreQue(
         [] { return c().historique().contains(QString::fromUtf8("✓ Ambiance quittée")); },
         QStringLiteral("the leave line")));
+    EXPECT_TRUE(attendreQue(
+        // The speech module writes one line per sentence.
+        [] {
+            return c().ditsParLaVoix().join(QString()).contains(
+                QString::fromUtf8("Fin de l'ambiance Nuit. La musique reste où elle est."));
+        },
+        QStringLiteral("the leave sentence said")))
+        << c().ditsParLaVoix().join(u'\n').toStdString();
     photo(QStringLiteral("FocusMusique-normale"));
 }
 
