@@ -249,6 +249,17 @@ TEST_F(FocusMusique, AVideoLinkAndASearchPlayInTheEmbeddedPlayerWhichHearsTheDuc
         << requetes("/").join(u'\n').toStdString();
     ASSERT_TRUE(attendreQue([] { return !requetes("/charge/dQw4w9WgXcQ").isEmpty(); },
                             QStringLiteral("the embed page running"), 60000));
+    // The player's frame fills the panel: the stand-in's dark blue covers most of the tile.
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QImage i = photo(QStringLiteral("attente"));
+            int n = 0;
+            for (int y = 30; y < i.height(); y += 4)
+                for (int x = 0; x < i.width(); x += 4)
+                    n += (i.pixel(x, y) & 0xffffff) == 0x112233;
+            return n * 16 > 400000;
+        },
+        QStringLiteral("the player's frame over the whole panel")));
     photo(QStringLiteral("FocusMusique-youtube"));
 
     etape(QStringLiteral("a volume order and its spoken answer reach the player"));
