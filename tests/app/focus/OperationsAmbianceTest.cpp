@@ -1,5 +1,6 @@
 #include "app/state/EtatDeTest.h"
 
+#include "cards/Palette.h"
 #include "focus/OperationsAmbiance.h"
 #include "platform/UserDefaults.h"
 #include "scenes/TuilesStore.h"
@@ -25,6 +26,16 @@ protected:
         const auto r = UserDefaults::ouvrir();
         for (const QString &cle : r->allKeys())
             r->remove(cle);
+    }
+    // A named theme repaints the whole process and the settings outlive the case: the next
+    // tests start from the default theme and empty settings.
+    void TearDown() override
+    {
+        Palette::setTheme(ThemeCouleurs::nuit());
+        const auto r = UserDefaults::ouvrir();
+        for (const QString &cle : r->allKeys())
+            r->remove(cle);
+        EtatDeTest::TearDown();
     }
     QVariant reglage(const QString &cle) const { return UserDefaults::ouvrir()->value(cle); }
     QJsonObject avant() const

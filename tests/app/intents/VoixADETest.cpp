@@ -3,6 +3,7 @@
 #include "../state/EtatDeTest.h"
 #include "../terminals/SurfaceScriptee.h"
 
+#include "cards/Palette.h"
 #include "door/PorteApplication.h"
 #include "integrations/SuiviLinear.h"
 #include "kit/agents/SaisieTerminal.h"
@@ -176,6 +177,10 @@ TEST_F(VoixADETest, MusicThemeAndAmbianceOrdersSpeakTheirOwnReply)
         EXPECT_EQ(parole->dites, c.dits);
     }
     EXPECT_EQ(UserDefaults::ouvrir()->value("themeNomme").toString(), "aurore");
+    // The theme repaints the whole process; the next tests start from the default one.
+    Palette::setTheme(ThemeCouleurs::nuit());
+    for (const char *cle : {"themeNomme", "realtimeTon", "annoncesTaches"})
+        UserDefaults::ouvrir()->remove(cle);
 }
 
 // The recipe orders answer for themselves: one sentence each, nothing added by the executor.
