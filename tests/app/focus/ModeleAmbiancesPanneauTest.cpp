@@ -22,7 +22,9 @@ QString u8(const char *s) { return QString::fromUtf8(s); }
 
 class Panneau : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { oublier(); }
+    void TearDown() override { oublier(); }
+    static void oublier()
     {
         for (const Ambiance &a : Ambiance::toutes())
             MusiqueAmbianceReglage::poser(std::nullopt, a);
