@@ -10,15 +10,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
 
 // A user opens the focus tile, plays a station that a server of the test streams on
 // 127.0.0.1, hears it lowered while the cockpit speaks, sees a cut stream stop, plays a video
 // link and a searched video in the embedded player, and puts an ambiance on and off by voice.
-// The station's stream is a 440 Hz tone made at test time; the embed host is a page of the
-// server that posts back every command it receives.
+// The station's stream is a 5 kHz tone made at test time, high above the cockpit's voice;
+// the embed host is a page of the server that posts back every command it receives.
 namespace {
 
-constexpr double frequence = 440;
+constexpr double frequence = 5000;
 
 std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
 std::unique_ptr<wxtest::PulsePrive> s_pulse;
@@ -62,6 +63,20 @@ QByteArray faireMp3(const QString &dossier, int secondes)
     return wxtest::lireFichier(mp3);
 }
 
+// The strength of the tone in a stretch of 16 kHz samples (Goertzel), so speech on the same
+// speaker does not count.
+double ton(const std::vector<qint16> &e, size_t debut, size_t n)
+{
+    const double w = 2 * M_PI * frequence / 16000.0, k = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (size_t i = debut; i < debut + n && i < e.size(); ++i) {
+        const double s0 = e[i] / 32768.0 + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(s1 * s1 + s2 * s2 - k * s1 * s2) / double(n);
+}
+
 class FocusMusique : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
@@ -89,6 +104,8 @@ protected:
             return wxtest::ServeurOpenAIFactice::statut(200, "{}");
         };
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            // What the cockpit says is written down; the music ducks on its speaking flag.
+            k.enregistrerLaVoix();
             if (s_sonPret) {
                 const QProcessEnvironment son = s_pulse->environnement();
                 for (const char *nom : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
@@ -126,15 +143,16 @@ protected:
                 l << QJsonDocument::fromJson(r.corps).object().value(QStringLiteral("func")).toString();
         return l;
     }
-    // The focus tile's accent blue (0.36, 0.62, 1.0): its header glyph, tab and playing row.
+    // The focus tile's accent blue (0.36, 0.62, 1.0), as drawn over the card: its header glyph,
+    // the selected tab and the playing row.
     static QList<QRect> bleus(const QImage &ecran)
     {
         return taches(ecran, QRect(0, 30, 1440, 770),
-                      [](QRgb p) { return qAbs(qRed(p) - 92) < 14 && qAbs(qGreen(p) - 158) < 14 && qAbs(qBlue(p) - 255) < 14; },
-                      6);
+                      [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 140 && qGreen(p) > 110 && qGreen(p) < 200; }, 6);
     }
-    // Where the tile's header glyph sits: the highest accent mark on screen.
-    QRect glypheFocus()
+    // Where the selected Stations tab sits: the highest accent mark on screen (the header's
+    // glyph is drawn over its badge, off the accent).
+    QRect ongletFocus()
     {
         QRect haut;
         for (const QRect &r : bleus(photo(QStringLiteral("attente"))))
@@ -143,6 +161,125 @@ protected:
         return haut;
     }
 };
+
+TEST_F(FocusMusique, TheTabsShowAndAStationIsHeardLoweredWhileTheCockpitSpeaks)
+{
+    passerAccueil();
+    etape(QStringLiteral("« ouvre la musique »: the focus tile on its Stations tab"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("ouvre la musique")});
+    ASSERT_TRUE(attendreQue([&] { return !ongletFocus().isNull(); }, QStringLiteral("the focus tile's accent")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the tile settled")));
+    const QRect onglet = ongletFocus();
+    photo(QStringLiteral("FocusMusique-stations"));
+
+    if (s_mp3.isEmpty())
+        GTEST_SKIP() << "sox and lame make the stream (scripts/install-deps)";
+    if (!s_sonPret)
+        GTEST_SKIP() << "no PulseAudio for the test: " << s_raisonSansSon.toStdString();
+
+    etape(QStringLiteral("a click on Groove Salad: the stream asked for and heard"));
+    ASSERT_TRUE(s_pulse->ecouterHautParleur());
+    // The rows lie under the tabs, 40 points apart.
+    cliquer(onglet.center().x() + 60, onglet.center().y() + 40);
+    ASSERT_TRUE(attendreQue([] { return !requetes("/stations/groove").isEmpty(); }, QStringLiteral("the stream asked for")))
+        << "tab at " << onglet.x() << "," << onglet.y();
+    // The tone's level once steady for six frames (0.1 s each) in a row, above `seuil`: the
+    // stream plays at its level, neither starting nor ramping.
+    const size_t trame = 1600;
+    double niveauStable = 0;
+    auto stable = [&](double seuil) {
+        const auto e = s_pulse->entenduJusquIci();
+        if (e.size() < 7 * trame)
+            return false;
+        double min = 1e9, max = 0;
+        for (size_t k = 1; k <= 6; ++k) {
+            const double t = ton(e, e.size() - k * trame, trame);
+            min = std::min(min, t);
+            max = std::max(max, t);
+        }
+        niveauStable = ton(e, e.size() - 6 * trame, 6 * trame);
+        return min > seuil && max < min * 1.1;
+    };
+    ASSERT_TRUE(attendreQue([&] { return stable(0.01); }, QStringLiteral("the tone steady on the speaker's monitor")));
+    photo(QStringLiteral("FocusMusique-groove"));
+
+    etape(QStringLiteral("the cockpit speaks: the tone drops to 0.15 of its level, then comes back"));
+    const double plein = niveauStable;
+    const size_t debut = s_pulse->entenduJusquIci().size();
+    c().ctl({QStringLiteral("commande"), QStringLiteral("mets le volume à 100")});
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const auto e = s_pulse->entenduJusquIci();
+            return e.size() > debut + trame && ton(e, e.size() - trame, trame) < plein * 0.5;
+        },
+        QStringLiteral("the tone lowered")));
+    ASSERT_TRUE(attendreQue([&] { return stable(plein * 0.7); }, QStringLiteral("the tone back and steady")));
+    const double retour = niveauStable;
+    const auto tout = s_pulse->arreterEcoute();
+    std::vector<double> bas;
+    QStringList vus;
+    for (size_t i = debut; i + trame <= tout.size(); i += trame) {
+        const double t = ton(tout, i, trame) / retour;
+        vus << QString::number(t, 'f', 2);
+        if (t < 0.5)
+            bas.push_back(t);
+    }
+    ASSERT_GE(bas.size(), 3u) << vus.join(u' ').toStdString();
+    std::sort(bas.begin(), bas.end());
+    EXPECT_NEAR(bas[bas.size() / 2], 0.15, 0.05) << vus.join(u' ').toStdString();
+
+    etape(QStringLiteral("a cut stream: Drone Zone stops with a toast"));
+    cliquer(onglet.center().x() + 60, onglet.center().y() + 80);
+    ASSERT_TRUE(attendreQue(
+        [] {
+            return c().historique().contains(
+                QString::fromUtf8("✕ La station Drone Zone ne répond plus — elle est arrêtée."));
+        },
+        QStringLiteral("the dead station's line"), 40000));
+    photo(QStringLiteral("FocusMusique-coupee"));
+}
+
+TEST_F(FocusMusique, AVideoLinkAndASearchPlayInTheEmbeddedPlayerWhichHearsTheDucking)
+{
+    etape(QStringLiteral("a pasted link: the embed page loaded with the command interface"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ")});
+    ASSERT_TRUE(attendreQue(
+        [] { return requetes("/embed/").contains("/embed/dQw4w9WgXcQ?autoplay=1&enablejsapi=1&playsinline=1"); },
+        QStringLiteral("the embed page asked for"), 60000))
+        << requetes("/").join(u'\n').toStdString();
+    ASSERT_TRUE(attendreQue([] { return !requetes("/charge/dQw4w9WgXcQ").isEmpty(); },
+                            QStringLiteral("the embed page running"), 60000));
+    // The player's frame fills the panel: the stand-in's dark blue covers most of the tile.
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QImage i = photo(QStringLiteral("attente"));
+            int n = 0;
+            for (int y = 30; y < i.height(); y += 4)
+                for (int x = 0; x < i.width(); x += 4)
+                    n += (i.pixel(x, y) & 0xffffff) == 0x112233;
+            return n * 16 > 400000;
+        },
+        QStringLiteral("the player's frame over the whole panel")));
+    photo(QStringLiteral("FocusMusique-youtube"));
+
+    etape(QStringLiteral("a volume order and its spoken answer reach the player"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("mets le volume à 40")});
+    ASSERT_TRUE(attendreQue(
+        [] {
+            const QStringList l = commandesRecues();
+            return l.contains("setVolume") && l.contains("mute") && l.lastIndexOf("unMute") > l.lastIndexOf("mute");
+        },
+        QStringLiteral("setVolume, mute, then unMute"), 40000))
+        << commandesRecues().join(u' ').toStdString();
+    EXPECT_FALSE(commandesRecues().contains("playVideo")) << "nothing was paused, nothing is played again";
+
+    etape(QStringLiteral("words to search: the first canned result plays"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("joue lofi du test sur youtube")});
+    ASSERT_TRUE(attendreQue([] { return !requetes("/embed/aBcDeFgHiJ1").isEmpty(); },
+                            QStringLiteral("the searched video's embed page"), 60000))
+        << requetes("/").join(u'\n').toStdString();
+    EXPECT_FALSE(requetes("/results?search_query=").isEmpty());
+}
 
 TEST_F(FocusMusique, AnAmbianceIsPutOnAndLeftByVoice)
 {
@@ -169,6 +306,14 @@ TEST_F(FocusMusique, AnAmbianceIsPutOnAndLeftByVoice)
     EXPECT_TRUE(attendreQue(
         [] { return c().historique().contains(QString::fromUtf8("✓ Ambiance quittée")); },
         QStringLiteral("the leave line")));
+    EXPECT_TRUE(attendreQue(
+        // The speech module writes one line per sentence.
+        [] {
+            return c().ditsParLaVoix().join(QString()).contains(
+                QString::fromUtf8("Fin de l'ambiance Nuit. La musique reste où elle est."));
+        },
+        QStringLiteral("the leave sentence said")))
+        << c().ditsParLaVoix().join(u'\n').toStdString();
     photo(QStringLiteral("FocusMusique-normale"));
 }
 

@@ -177,9 +177,13 @@ void ControleurFocus::charger()
 {
     if (!m_player || !m_app)
         return;
-    if (const auto c = FocusCard::cible(m_player->urlField(), m_player->hotes().lienCourt); c && c->valide()) {
+    const QString texte = m_player->urlField();
+    if (const auto c = FocusCard::cible(texte, m_player->hotes().lienCourt); c && c->valide()) {
         m_player->arreterRadio();
         m_player->setCibleYT(*c);
+    } else if (texte.contains(u"://") || texte.contains(u"youtu")) {
+        // A link that names no video: the player goes on, and the user learns why.
+        m_app->showToast(L(QStringLiteral("Ce lien ne nomme aucune vidéo YouTube — rien ne change.")));
     }
     m_app->tuiles().musiqueEnCours = m_player->urlField();
     duck();

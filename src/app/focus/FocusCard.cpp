@@ -100,10 +100,10 @@ std::optional<QString> pageLecteur(const CibleYouTube &c, const Hotes &hotes)
     const QString src = sansBarreFinale(hotes.embed.toString(QUrl::FullyEncoded)) + QStringLiteral("/embed/")
                         + c.cheminEmbed() + QStringLiteral("autoplay=1&enablejsapi=1&playsinline=1");
     // The page itself may fetch nothing: only the frame, and only from the embed host.
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+    return QStringLiteral("<!DOCTYPE html><html style=\"height:100%\"><head><meta charset=\"utf-8\">"
                           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                           "style-src 'unsafe-inline'; frame-src %1\"></head>"
-                          "<body style=\"margin:0;background:#000;overflow:hidden\">"
+                          "<body style=\"margin:0;height:100%;background:#000;overflow:hidden\">"
                           "<iframe id=\"yt\" width=\"100%\" height=\"100%\" frameborder=\"0\" "
                           "allow=\"autoplay; encrypted-media\" src=\"%2\"></iframe></body></html>")
         .arg(echapperAttribut(hotes.origineEmbed()), echapperAttribut(src));

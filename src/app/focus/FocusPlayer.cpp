@@ -128,7 +128,7 @@ void FocusPlayer::appliquer(const CommandeMusique &commande)
                    [&](const CommandeMusique::Volume &v) {
                        const int n = std::clamp(v.niveau, 0, 100);
                        m_volumeVoulu = float(n) / 100.0f;
-                       UserDefaults::ouvrir()->setValue(QLatin1String(VolumeMusique::cle), double(m_volumeVoulu));
+                       UserDefaults::ouvrir()->setValue(QLatin1String(VolumeMusique::cle), double(n) / 100.0);
                        m_radio->setVolume(m_volumeVoulu);
                        yt(QStringLiteral("setVolume"), u'[' + QString::number(n) + u']');
                    },

@@ -97,6 +97,12 @@ TEST_F(Tuile, TheLinkFieldStationsAndTheVoiceDriveThePlayer)
     EXPECT_EQ(player().currentStationId(), "drone");
     EXPECT_EQ(tuiles().musiqueEnCours, "du jazz");
 
+    // A link that names no video keeps the station and says so.
+    controleur.setUrlField("https://www.youtube.com/watch?list=WL");
+    controleur.charger();
+    EXPECT_EQ(player().currentStationId(), "drone");
+    EXPECT_EQ(etat->hud().toast(), QString::fromUtf8("Ce lien ne nomme aucune vidéo YouTube — rien ne change."));
+
     controleur.setUrlField("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
     controleur.charger();
     EXPECT_EQ(player().currentStationId(), std::nullopt);
@@ -117,7 +123,7 @@ TEST_F(Tuile, ADeadStationIsToldAndStopsShowingAsPlaying)
     controleur.appuyerStation("space");
     radio->surEchec(QString());
     EXPECT_EQ(etat->hud().toast(), QString::fromUtf8("La station Deep Space One ne répond plus — elle est arrêtée."));
-    EXPECT_EQ(historique().first(), QString::fromUtf8("✕ La station Deep Space One ne répond plus — elle est arrêtée."));
+    EXPECT_EQ(historique().value(0), QString::fromUtf8("✕ La station Deep Space One ne répond plus — elle est arrêtée."));
     for (const QVariant &s : controleur.stations())
         EXPECT_FALSE(s.toMap().value("joue").toBool());
 }

@@ -21,6 +21,7 @@ protected:
         UserDefaults::ouvrir()->remove("focus.volume");
         creer();
     }
+    void TearDown() override { UserDefaults::ouvrir()->remove("focus.volume"); }
     void creer()
     {
         auto r = std::make_unique<RadioFactice>();

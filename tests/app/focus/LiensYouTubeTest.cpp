@@ -73,7 +73,7 @@ TEST(LiensYouTube, ThePageFramesOnlyTheEmbedHostAndTalksOnlyToIt)
         R"(src="http://127.0.0.1:4567/embed/dQw4w9WgXcQ?autoplay=1&amp;enablejsapi=1&amp;playsinline=1">)"))
         << page->toStdString();
     EXPECT_TRUE(page->contains("default-src 'none'"));
-    EXPECT_TRUE(page->contains("frame-src http://127.0.0.1:4567;")) << page->toStdString();
+    EXPECT_TRUE(page->contains("frame-src http://127.0.0.1:4567\"")) << page->toStdString();
     EXPECT_TRUE(FocusCard::scriptCommande("setVolume", "[40]", hotes)
                     .endsWith("{event:'command',func:'setVolume',args:[40]}),'http://127.0.0.1:4567');}"));
 

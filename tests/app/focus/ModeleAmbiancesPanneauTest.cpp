@@ -1,5 +1,6 @@
 #include "focus/ModeleAmbiancesPanneau.h"
 #include "focus/OperationsAmbiance.h"
+#include "cards/PaletteVue.h"
 #include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 
@@ -21,7 +22,9 @@ QString u8(const char *s) { return QString::fromUtf8(s); }
 
 class Panneau : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { oublier(); }
+    void TearDown() override { oublier(); }
+    static void oublier()
     {
         for (const Ambiance &a : Ambiance::toutes())
             MusiqueAmbianceReglage::poser(std::nullopt, a);
@@ -82,6 +85,7 @@ TEST_F(Panneau, ThePanelShowsInAWindow)
     auto *panneau = qobject_cast<QQuickItem *>(objet.get());
     QQuickWindow fenetre;
     fenetre.resize(460, 160);
+    fenetre.setColor(PaletteVue::instance().bg());
     panneau->setParentItem(fenetre.contentItem());
     fenetre.show();
     auto *m = panneau->property("modele").value<ModeleAmbiancesPanneau *>();

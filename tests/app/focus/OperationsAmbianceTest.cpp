@@ -1,5 +1,6 @@
 #include "app/state/EtatDeTest.h"
 
+#include "cards/Palette.h"
 #include "focus/OperationsAmbiance.h"
 #include "platform/UserDefaults.h"
 #include "scenes/TuilesStore.h"
@@ -26,6 +27,16 @@ protected:
         for (const QString &cle : r->allKeys())
             r->remove(cle);
     }
+    // A named theme repaints the whole process and the settings outlive the case: the next
+    // tests start from the default theme and empty settings.
+    void TearDown() override
+    {
+        Palette::setTheme(ThemeCouleurs::nuit());
+        const auto r = UserDefaults::ouvrir();
+        for (const QString &cle : r->allKeys())
+            r->remove(cle);
+        EtatDeTest::TearDown();
+    }
     QVariant reglage(const QString &cle) const { return UserDefaults::ouvrir()->value(cle); }
     QJsonObject avant() const
     {
@@ -47,7 +58,7 @@ TEST_F(Ambiances, NightRecordsOnlyWhatItChangesAndLeavingPutsItBack)
     EXPECT_EQ(reglage("themeNomme").toString(), "chasse");
     EXPECT_EQ(reglage("annoncesTaches"), QVariant(false));
     EXPECT_FALSE(UserDefaults::ouvrir()->contains("calloutsConversation"));
-    EXPECT_EQ(historique().first(), u8("✓ Ambiance Nuit"));
+    EXPECT_EQ(historique().value(0), u8("✓ Ambiance Nuit"));
     EXPECT_EQ(parole->dites.last(), u8("Ambiance Nuit. Je coupe les annonces vocales et la musique."));
     EXPECT_EQ(ambianceCourante(), Ambiance::nuit());
 
@@ -58,7 +69,7 @@ TEST_F(Ambiances, NightRecordsOnlyWhatItChangesAndLeavingPutsItBack)
     EXPECT_EQ(reglage("realtimeTon").toString(), "sobre");
     EXPECT_FALSE(UserDefaults::ouvrir()->contains("ambianceCourante"));
     EXPECT_FALSE(UserDefaults::ouvrir()->contains("ambianceAvant"));
-    EXPECT_EQ(historique().first(), u8("✓ Ambiance quittée"));
+    EXPECT_EQ(historique().value(0), u8("✓ Ambiance quittée"));
     EXPECT_EQ(parole->dites.last(), u8("Fin de l'ambiance Nuit. La musique reste où elle est."));
 
     parole->dites.clear();
@@ -155,7 +166,7 @@ TEST_F(Ambiances, PinningKeepsThePlayingLinkTrimmedForTheCurrentAmbiance)
     etat->tuiles().musiqueEnCours = QStringLiteral("  https://youtu.be/dQw4w9WgXcQ \n");
     EXPECT_TRUE(epinglerMusiqueALAmbiance(*etat));
     EXPECT_EQ(reglage("ambiance.musique.demo").toString(), "https://youtu.be/dQw4w9WgXcQ");
-    EXPECT_EQ(historique().first(), u8("✓ Musique de l'ambiance Démo"));
+    EXPECT_EQ(historique().value(0), u8("✓ Musique de l'ambiance Démo"));
     EXPECT_EQ(parole->dites.last(), u8("C'est noté : cette musique repartira avec l'ambiance Démo."));
 }
 

@@ -3,6 +3,7 @@
 #include "../state/EtatDeTest.h"
 #include "../terminals/SurfaceScriptee.h"
 
+#include "cards/Palette.h"
 #include "door/PorteApplication.h"
 #include "integrations/SuiviLinear.h"
 #include "kit/agents/SaisieTerminal.h"
@@ -11,6 +12,7 @@
 #include "scenes/OperationsRecettes.h"
 #include "scenes/LayoutStore.h"
 #include "settings/RosterNoms.h"
+#include "settings/ThemeApplique.h"
 #include "state/EntreeDemandes.h"
 #include "shell/AgentFeedStore.h"
 #include "state/HudStore.h"
@@ -146,6 +148,39 @@ TEST_F(VoixADETest, ExecutesTheWindowCasesAndTheirRefusals)
             apres << f.kind;
         EXPECT_EQ(apres, c.apres);
     }
+}
+
+// Music, themes and ambiances answer for themselves; an ambiance id that names none does
+// nothing at all.
+TEST_F(VoixADETest, MusicThemeAndAmbianceOrdersSpeakTheirOwnReply)
+{
+    UserDefaults::ouvrir()->remove("ambianceCourante");
+    const struct {
+        IntentADE intent;
+        QStringList dits;
+    } cas[] = {
+        {I::Musique{{CommandeMusique::Pause{}}}, {QString::fromUtf8("Aucune musique en cours.")}},
+        {I::ChoisirTheme{"plaid"}, {QString::fromUtf8("Je ne connais pas de thème plaid. Je connais ")
+                                    + ThemeApplique::nomsLisibles() + "."}},
+        {I::ChoisirTheme{"aurore"}, {QString::fromUtf8("Thème Aurore.")}},
+        {I::ChoisirAmbiance{"inconnue"}, {}},
+        {I::EpinglerMusiqueAmbiance{}, {QString::fromUtf8("Aucune ambiance en cours — posez-en une, puis réessayez.")}},
+        {I::ChoisirAmbiance{"nuit"}, {QString::fromUtf8("Thème Chasse de nuit."),
+                                      QString::fromUtf8("Ambiance Nuit. Je coupe les annonces vocales et la musique.")}},
+        {I::QuitterAmbiance{}, {QString::fromUtf8("Thème Aurore."),
+                                QString::fromUtf8("Fin de l'ambiance Nuit. La musique reste où elle est.")}},
+        {I::QuitterAmbiance{}, {QString::fromUtf8("Aucune ambiance en cours.")}},
+    };
+    for (const auto &c : cas) {
+        parole->dites.clear();
+        porte->voix().executerIntentADEBrut(c.intent);
+        EXPECT_EQ(parole->dites, c.dits);
+    }
+    EXPECT_EQ(UserDefaults::ouvrir()->value("themeNomme").toString(), "aurore");
+    // The theme repaints the whole process; the next tests start from the default one.
+    Palette::setTheme(ThemeCouleurs::nuit());
+    for (const char *cle : {"themeNomme", "realtimeTon", "annoncesTaches"})
+        UserDefaults::ouvrir()->remove(cle);
 }
 
 // The recipe orders answer for themselves: one sentence each, nothing added by the executor.

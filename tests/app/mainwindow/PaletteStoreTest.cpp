@@ -124,6 +124,44 @@ TEST_F(Palette, OffersOnlyWhatCanRunHere)
     EXPECT_EQ(SurfaceFusion::rangees(s->catalogueSurface()).last().phrase, QStringLiteral("Nouvelle scène…"));
 }
 
+// The pin entry follows the ambiance and the music as they change, never a stale catalogue;
+// leaving runs through the same choose action without an id.
+TEST_F(Palette, TheAmbianceEntriesFollowTheAmbianceAndTheMusic)
+{
+    std::optional<QString> musique;
+    s->sources.musiqueEnCours = [&] { return musique; };
+    s->operations.epinglerMusiqueAmbiance = [this] { faits.append("epingler"); };
+    s->operations.choisirAmbiance = [this](const std::optional<QString> &id) {
+        faits.append("ambiance " + id.value_or(QStringLiteral("∅")));
+    };
+    const QString garder = QString::fromUtf8("Ambiance · garder cette musique");
+    const QString quitter = QString::fromUtf8("Ambiance · quitter");
+    struct Cas {
+        std::optional<QString> ambiance, musique;
+        bool garderActif, quitterActif;
+    };
+    const Cas cas[] = {
+        {std::nullopt, std::nullopt, false, false},
+        {std::nullopt, QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), false, false},
+        {QStringLiteral("nuit"), std::nullopt, false, true},
+        {QStringLiteral("nuit"), QStringLiteral("https://youtu.be/dQw4w9WgXcQ"), true, true},
+    };
+    for (const Cas &c : cas) {
+        if (c.ambiance)
+            UserDefaults::ouvrir()->setValue("ambianceCourante", *c.ambiance);
+        else
+            UserDefaults::ouvrir()->remove("ambianceCourante");
+        musique = c.musique;
+        ASSERT_TRUE(entree(garder));
+        EXPECT_EQ(entree(garder)->actif, c.garderActif) << c.musique.value_or("∅").toStdString();
+        EXPECT_EQ(entree(quitter)->actif, c.quitterActif);
+    }
+    s->launchAppeau(*entree(garder));
+    s->launchAppeau(*entree(quitter));
+    EXPECT_EQ(faits, (QStringList{"epingler", QString::fromUtf8("ambiance ∅")}));
+    UserDefaults::ouvrir()->remove("ambianceCourante");
+}
+
 TEST_F(Palette, RowBudgetsAtRestAndWhileTyping)
 {
     installes = {};

@@ -39,7 +39,7 @@ Column {
                     color: parent.choisi ? PaletteCartes.textPrimary : PaletteCartes.textDim
                     font.pixelSize: 11
                 }
-                TapHandler { onTapped: panneau.modele.choisie = parent.modelData.id }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: panneau.modele.choisie = parent.modelData.id }
             }
         }
     }
@@ -82,7 +82,7 @@ Column {
             text: OutilsCartes.texte("Défaut")
             font.pixelSize: 10
             color: PaletteCartes.orchestrator
-            TapHandler { onTapped: panneau.modele.defaut() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: panneau.modele.defaut() }
         }
     }
     Text {

@@ -24,7 +24,7 @@ CardChrome {
     cornerRadius: 14
     sansCadre: true
 
-    ControleurFocus { id: focus; app: carte.app }
+    ControleurFocus { id: ctl; app: carte.app }
     // Only for whether the web engine may start here.
     VueNavigateur { id: moteur }
 
@@ -44,9 +44,9 @@ CardChrome {
             agrandie: carte.vue.agrandie
             avecAgrandir: true
             avecFermer: true
-            extra: focus.statut !== "" ? statut : null
-            onAgrandir: focus.agrandir()
-            onFermer: focus.fermer()
+            extra: ctl.statut !== "" ? statut : null
+            onAgrandir: ctl.agrandir()
+            onFermer: ctl.fermer()
             onFocusDemande: carte.vue.focus()
         }
         Component {
@@ -54,10 +54,10 @@ CardChrome {
             Row {
                 objectName: "statutFocus"
                 spacing: 3
-                readonly property color teinteStatut: focus.statutDanger ? PaletteCartes.danger : PaletteCartes.warn
-                Symbole { nom: focus.statutSymbole; taille: 9; color: parent.teinteStatut; anchors.verticalCenter: parent.verticalCenter }
+                readonly property color teinteStatut: ctl.statutDanger ? PaletteCartes.danger : PaletteCartes.warn
+                Symbole { nom: ctl.statutSymbole; taille: 9; color: parent.teinteStatut; anchors.verticalCenter: parent.verticalCenter }
                 Text {
-                    text: focus.statut
+                    text: ctl.statut
                     color: parent.teinteStatut
                     font.pixelSize: 9
                     font.weight: Font.DemiBold
@@ -77,7 +77,7 @@ CardChrome {
                 model: [{ titre: OutilsCartes.texte("Stations"), mode: "stations" }, { titre: "YouTube", mode: "youtube" }]
                 Rectangle {
                     required property var modelData
-                    readonly property bool choisi: focus.mode === modelData.mode
+                    readonly property bool choisi: ctl.mode === modelData.mode
                     objectName: "onglet_" + modelData.mode
                     width: titreOnglet.implicitWidth + 24
                     height: titreOnglet.implicitHeight + 10
@@ -91,7 +91,7 @@ CardChrome {
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
-                    TapHandler { onTapped: focus.choisirMode(parent.modelData.mode) }
+                    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: ctl.choisirMode(parent.modelData.mode) }
                 }
             }
         }
@@ -111,9 +111,10 @@ CardChrome {
 
             Flickable {
                 id: stations
-                visible: focus.mode === "stations"
+                visible: ctl.mode === "stations"
                 anchors.fill: parent
                 contentHeight: colonne.implicitHeight + 12
+                interactive: contentHeight > height
                 clip: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 Column {
@@ -123,7 +124,7 @@ CardChrome {
                     width: parent.width - 24
                     spacing: 6
                     Repeater {
-                        model: focus.stations
+                        model: ctl.stations
                         Rectangle {
                             required property var modelData
                             objectName: "station_" + modelData.id
@@ -160,7 +161,7 @@ CardChrome {
                                 font.pixelSize: 10
                                 font.bold: true
                             }
-                            TapHandler { onTapped: focus.appuyerStation(parent.modelData.id) }
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: ctl.appuyerStation(parent.modelData.id) }
                         }
                     }
                 }
@@ -168,7 +169,7 @@ CardChrome {
 
             Item {
                 id: video
-                visible: focus.mode === "youtube"
+                visible: ctl.mode === "youtube"
                 anchors.fill: parent
                 Row {
                     id: rangeeLien
@@ -194,9 +195,9 @@ CardChrome {
                             clip: true
                             color: PaletteCartes.textPrimary
                             font.pixelSize: 11
-                            text: focus.urlField
-                            onTextEdited: focus.urlField = text
-                            onAccepted: focus.charger()
+                            text: ctl.urlField
+                            onTextEdited: ctl.urlField = text
+                            onAccepted: ctl.charger()
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 visible: lien.text === ""
@@ -216,13 +217,13 @@ CardChrome {
                         ToolTip.visible: survol.hovered
                         ToolTip.text: OutilsCartes.texte("Charger la vidéo")
                         HoverHandler { id: survol }
-                        TapHandler { onTapped: focus.charger() }
+                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: ctl.charger() }
                     }
                 }
                 Text {
-                    visible: focus.cle === ""
+                    visible: ctl.cle === ""
                     anchors.centerIn: parent
-                    text: focus.indice
+                    text: ctl.indice
                     color: PaletteCartes.textFaint
                     font.pixelSize: 10
                     font.italic: true
@@ -230,7 +231,7 @@ CardChrome {
                 // The player lives only while the panel shows a target; a new one starts it over.
                 Loader {
                     id: lecteur
-                    active: video.visible && focus.cle !== "" && moteur.moteurPermis
+                    active: video.visible && ctl.cle !== "" && moteur.moteurPermis
                     anchors.top: rangeeLien.bottom
                     anchors.topMargin: 8
                     anchors.bottom: parent.bottom
@@ -247,19 +248,19 @@ CardChrome {
                         settings.playbackRequiresUserGesture: false
                         settings.javascriptCanOpenWindows: false
                         function recharger() {
-                            if (page.charge === focus.cle)
+                            if (page.charge === ctl.cle)
                                 return
-                            page.charge = focus.cle
-                            focus.vueWeb = page
-                            page.loadHtml(focus.page, focus.base)
+                            page.charge = ctl.cle
+                            ctl.vueWeb = page
+                            page.loadHtml(ctl.page, ctl.base)
                         }
                         Component.onCompleted: recharger()
-                        Component.onDestruction: if (focus.vueWeb === page) focus.vueWeb = null
+                        Component.onDestruction: if (ctl.vueWeb === page) ctl.vueWeb = null
                         Connections {
-                            target: focus
-                            function onChanged() { if (focus.cle !== "") page.recharger() }
-                            function onScript(texte) { if (focus.vueWeb === page) page.runJavaScript(texte) }
-                            function onVider() { if (focus.vueWeb === page) page.loadHtml("", focus.base) }
+                            target: ctl
+                            function onChanged() { if (ctl.cle !== "") page.recharger() }
+                            function onScript(texte) { if (ctl.vueWeb === page) page.runJavaScript(texte) }
+                            function onVider() { if (ctl.vueWeb === page) page.loadHtml("", ctl.base) }
                         }
                     }
                 }
