@@ -9,6 +9,7 @@
 #include "integrations/OAuthFlow.h"
 #include "integrations/Secrets.h"
 #include "integrations/ServiceCatalog.h"
+#include "kit/texte/Pliage.h"
 #include "mcp/MCPConfigEditor.h"
 #include "mcp/MCPManager.h"
 #include "mcp/MCPServerConfig.h"
@@ -131,12 +132,7 @@ void ConnectionsModel::reload()
     taskBrains.clear();
     for (const auto &[tache, reglage] : {std::pair{"routing", "BRAIN_ROUTING"}, std::pair{"summary", "BRAIN_SUMMARY"},
                                          std::pair{"composer", "BRAIN_COMPOSER"}, std::pair{"drafting", "BRAIN_DRAFTING"}}) {
-        QString v = env.valeur(QLatin1StringView(reglage));
-        while (v.startsWith(u' ') || v.startsWith(u'\t'))
-            v.remove(0, 1);
-        while (v.endsWith(u' ') || v.endsWith(u'\t'))
-            v.chop(1);
-        taskBrains.insert(QLatin1StringView(tache), v.toLower());
+        taskBrains.insert(QLatin1StringView(tache), Pliage::rognerEspacesTabs(env.valeur(QLatin1StringView(reglage))).toLower());
     }
     BrainMeter &meter = BrainMeter::shared();
     usageToday = meter.todaysTotals();

@@ -3,23 +3,12 @@
 #include "brains/HTTPCerveau.h"
 #include "integrations/Secrets.h"
 #include "kit/texte/Graphemes.h"
+#include "kit/texte/Pliage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-// Spaces and tabs only: the relay's settings are written by hand in the key file.
-QString rognerBlancs(const QString &t)
-{
-    qsizetype debut = 0;
-    qsizetype fin = t.size();
-    while (debut < fin && (t[debut] == u' ' || t[debut] == u'\t'))
-        ++debut;
-    while (fin > debut && (t[fin - 1] == u' ' || t[fin - 1] == u'\t'))
-        --fin;
-    return t.mid(debut, fin - debut);
-}
 
 std::optional<AppeauPush::Requete> construire(const std::optional<QUrl> &url, const ReglageAppeau &reglage,
                                               QByteArray corps)
@@ -43,7 +32,7 @@ ReglageAppeau ReglageAppeau::courant()
 ReglageAppeau ReglageAppeau::depuis(const EnvFile &env)
 {
     const auto lire = [&](const char *cle) { return Secrets::resolve(QLatin1StringView(cle), env).value_or(QString()); };
-    const QString interrupteur = rognerBlancs(lire("APPEAU_ACTIF")).toLower();
+    const QString interrupteur = Pliage::rognerEspacesTabs(lire("APPEAU_ACTIF")).toLower();
     return ReglageAppeau{.url = lire("APPEAU_URL"),
                          .secret = lire("APPEAU_SECRET"),
                          .actif = interrupteur == u"1" || interrupteur == u"true" || interrupteur == u"oui"};
@@ -53,7 +42,7 @@ bool ReglageAppeau::pret() const
 {
     if (!actif || secret.isEmpty())
         return false;
-    const QString base = rognerBlancs(url);
+    const QString base = Pliage::rognerEspacesTabs(url);
     if (!base.startsWith(u"https://") && !base.startsWith(u"http://"))
         return false;
     const QUrl u(base, QUrl::StrictMode);
@@ -62,7 +51,7 @@ bool ReglageAppeau::pret() const
 
 std::optional<QUrl> ReglageAppeau::endpoint(const QString &chemin) const
 {
-    QString base = rognerBlancs(url);
+    QString base = Pliage::rognerEspacesTabs(url);
     if (base.endsWith(u'/'))
         base.chop(1);
     const QUrl u(base + chemin, QUrl::StrictMode);
