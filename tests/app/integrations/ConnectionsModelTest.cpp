@@ -1,6 +1,7 @@
 #include "integrations/ConnectionsModel.h"
 
 #include "integrations/EnvFile.h"
+#include "integrations/OAuthFlow.h"
 #include "integrations/ServiceCatalog.h"
 #include "mcp/MCPServerConfig.h"
 #include "shell/BusWx.h"
@@ -10,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QUrlQuery>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,42 @@ TEST_F(ConnectionsModelTest, AStatusNoticeWithoutStatusesEmptiesTheList)
     EXPECT_EQ(m->mcpStatuses[0].state, MCPServerStatus::Etat::connected);
     BusWx::instance().poster(NomsWx::wxMCPStatus, QVariantMap{});
     EXPECT_TRUE(m->mcpStatuses.isEmpty());
+}
+
+// An authorisation opens the web service's start page with a fresh state and marks its service
+// as waiting; without a web service, or one the state would reach in clear, nothing opens.
+TEST_F(ConnectionsModelTest, AStartedAuthorisationWaitsForItsLinkOnlyWithASafeWebService)
+{
+    QList<QUrl> ouvertes;
+    OAuthFlow &flux = OAuthFlow::shared();
+    flux.ouvrir = [&](const QUrl &u) {
+        ouvertes << u;
+        return true;
+    };
+    struct Cas {
+        const char *base;
+        bool ouvre;
+    };
+    const Cas cas[] = {{nullptr, false}, {"http://example.com", false}, {"https://oauth.example/ ", true}, {"http://127.0.0.1:9/", true}};
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.base ? c.base : "none");
+        wxtest::poserEnv(c.base ? QMap<QString, QString>{{QStringLiteral("OAUTH_BASE_URL"), QString::fromLatin1(c.base)}}
+                                : QMap<QString, QString>{});
+        const auto m = charge();
+        ouvertes.clear();
+        EXPECT_EQ(flux.commencer(QStringLiteral("notion")), c.ouvre);
+        EXPECT_EQ(m->states.value(QStringLiteral("notion")).awaiting, c.ouvre);
+        ASSERT_EQ(ouvertes.size(), c.ouvre ? 1 : 0);
+        if (!c.ouvre)
+            continue;
+        const QUrlQuery q(ouvertes[0]);
+        EXPECT_EQ(ouvertes[0].path(), QStringLiteral("/api/oauth/start"));
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("provider")), QStringLiteral("notion"));
+        // 32 random bytes, base64url: the flow waiting for the link holds the same state.
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("state")).size(), 43);
+        EXPECT_EQ(flux.pending().value(QStringLiteral("notion")).s, q.queryItemValue(QStringLiteral("state")));
+    }
+    flux.ouvrir = nullptr;
 }
 
 } // namespace
