@@ -12,6 +12,8 @@
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
 #include "hosts/HotesStore.h"
+#include "integrations/OAuthFlow.h"
+#include "integrations/Secrets.h"
 #include "intents/PreConfiance.h"
 #include "terminals/PosteTerminaux.h"
 #include "voice/VoiceEngine.h"
@@ -97,6 +99,10 @@ int lancer(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching(&canal);
+    // The tokens are read from the keychain off the GUI thread before anyone asks.
+    Secrets::prechargerJetons();
+    // An authorisation ends with a wexmoor://oauth/… link.
+    delegate.setGestionnaireURL([](const QUrl &url) { OAuthFlow::shared().handle(url); });
     porte.vue = [&delegate] { return delegate.window(); };
     QTimer::singleShot(0, &delegate, [&delegate, &etat, liens] {
         delegate.applicationDidFinishLaunching();

@@ -10,5 +10,7 @@ namespace Appeau {
 // Nothing when headless or in demo mode. An event that deserves it and is not an agent's own
 // state is announced into the open realtime conversation (the announcer keeps its own night and
 // setting rules); then it is offered to the phone push.
+// During the night watch, with the relay set up in the key file, it is pushed to the phone.
 void appelerLAppeau(AppState &app, const EvenementAppeau &evenement);
+
 } // namespace Appeau

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -176,16 +177,20 @@ QString upsert(const QString &texte, const QString &cle, const QString &valeur)
 {
     QStringList lignes = texte.isEmpty() ? QStringList{} : texte.split(u'\n');
     const QString nouvelle = cle + u'=' + valeur;
+    // The reader keeps the last value of a key: a later line of the same key is blanked, or
+    // it would still win over the one just written.
+    bool trouvee = false;
     for (QString &ligne : lignes) {
         const QString propre = rogner(ligne);
         if (propre.isEmpty() || propre.startsWith(u'#'))
             continue;
         const qsizetype egal = propre.indexOf(u'=');
         if (egal >= 0 && rogner(propre.left(egal)) == cle) {
-            ligne = nouvelle;
-            return lignes.join(u'\n');
+            ligne = std::exchange(trouvee, true) ? cle + u'=' : nouvelle;
         }
     }
+    if (trouvee)
+        return lignes.join(u'\n');
     bool finAvecSaut = false;
     if (!lignes.isEmpty() && lignes.last().isEmpty()) {
         lignes.removeLast();

@@ -1,5 +1,6 @@
 #include "integrations/SuiviLinear.h"
 
+#include "integrations/OAuthFlow.h"
 #include "shell/BusWx.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -10,6 +11,7 @@ SuiviLinear::SuiviLinear(AppState &app) : app(app) {}
 
 SuiviLinear::~SuiviLinear()
 {
+    QObject::disconnect(veille);
     *vivant = false;
 }
 
@@ -24,6 +26,9 @@ bool SuiviLinear::isLinearAuthError(const QString &message)
 
 void SuiviLinear::startLinearPolling()
 {
+    // The period follows the night watch: the loop starts again when it turns on or off.
+    if (!veille)
+        veille = QObject::connect(&app, &AppState::veilleuseChanged, &app, [this] { startLinearPolling(); });
     prochaine.reset();
     tour();
 }
@@ -47,6 +52,28 @@ void SuiviLinear::tour()
     }(this, vivant);
 }
 
+void SuiviLinear::reussite(const QList<Integrations::LinearIssueSummary> &issues)
+{
+    // Live cards bound to the issues follow this notice.
+    if (std::exchange(linearIssues, issues) != linearIssues)
+        BusWx::instance().poster(QStringLiteral("wx.linearIssues"));
+    annonce = false;
+    linearLastFetchError.reset();
+}
+
+void SuiviLinear::refreshConfiguredIntegrations()
+{
+    if (app.demoSeed) {
+        configuredIntegrations.clear();
+        return;
+    }
+    [](SuiviLinear *suivi, std::shared_ptr<bool> vivant) -> QCoro::Task<void> {
+        const QSet<Integrations::IntegrationService> services = co_await Integrations::configuredServicesAsync();
+        if (*vivant)
+            suivi->configuredIntegrations = services;
+    }(this, vivant);
+}
+
 QCoro::Task<void> SuiviLinear::refreshLinearIssues()
 {
     const auto garde = vivant;
@@ -58,15 +85,28 @@ QCoro::Task<void> SuiviLinear::refreshLinearIssues()
     if (!*garde)
         co_return;
     if (r) {
-        // Live cards bound to the issues follow this notice.
-        if (std::exchange(linearIssues, *r) != linearIssues)
-            BusWx::instance().poster(QStringLiteral("wx.linearIssues"));
-        annonce = false;
-        linearLastFetchError.reset();
+        reussite(*r);
         co_return;
     }
-    // The silent renewal of an OAuth token comes with the OAuth sign-in.
     const QString d = r.error().description();
+    // An OAuth token that expired is renewed once, silently; if the fetch then fails again,
+    // the first failure is the one reported.
+    if (isLinearAuthError(d)) {
+        const QString fournisseur = QStringLiteral("linear");
+        const bool renouvele = co_await OAuthRefresh::shared().refreshSilently(fournisseur);
+        if (!*garde)
+            co_return;
+        if (renouvele) {
+            const auto encore = co_await Integrations::linearFetchIssues(12);
+            if (!*garde)
+                co_return;
+            if (encore) {
+                reussite(*encore);
+                app.addHistory(QStringLiteral("•"), L(QStringLiteral("Jeton Linear rafraîchi en silence")));
+                co_return;
+            }
+        }
+    }
     linearLastFetchError = d;
     if (!std::exchange(annonce, true))
         app.addHistory(QStringLiteral("✕"),

@@ -3,6 +3,8 @@
 #include "integrations/Integrations.h"
 
 #include <QList>
+#include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -23,16 +25,21 @@ public:
     QList<Integrations::LinearIssueSummary> linearIssues;
     std::optional<Integrations::LinearIssue> lastLinearIssue;
     std::optional<QString> linearLastFetchError;
+    // The services whose key is there now (none in demo mode), as the last refresh found them.
+    QSet<Integrations::IntegrationService> configuredIntegrations;
 
     void startLinearPolling();
     QCoro::Task<void> refreshLinearIssues();
     static bool isLinearAuthError(const QString &message);
+    void refreshConfiguredIntegrations();
 
 private:
     void tour();
+    void reussite(const QList<Integrations::LinearIssueSummary> &issues);
 
     AppState &app;
     bool annonce = false;
     std::unique_ptr<Echeance> prochaine;
+    QMetaObject::Connection veille;
     std::shared_ptr<bool> vivant = std::make_shared<bool>(true);
 };

@@ -18,6 +18,7 @@
 #include "terminals/Livreur.h"
 #include "voice/FXVocalBus.h"
 #include "voice/ObservateurAnnonces.h"
+#include "integrations/RelaisAppeau.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "voice/MainsLibres.h"
@@ -288,6 +289,11 @@ void VueRacine::installerAnnonces()
                 return;
             TTSRepli::partage().dire(PhrasesRepli::phrase(lot));
         });
+    };
+    // Everything followed is at rest after finished tasks: the phone rings during the night watch.
+    b.appelerAuTelephone = [app](const QString &motif) {
+        if (app)
+            RelaisAppeau::appelerAuTelephone(*app, motif);
     };
     m_annonces = std::make_unique<ObservateurAnnonces>(std::move(b));
     m_annonces->suivi().rapide = LivreurTuning::fastTest();

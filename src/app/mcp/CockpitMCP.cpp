@@ -5,6 +5,7 @@
 #include "mcp/MCPRunner.h"
 #include "mcp/ToolResultsModel.h"
 #include "brains/BrainRouter.h"
+#include "integrations/Secrets.h"
 #include "canvas/Choregraphe.h"
 #include "canvas/SourcesCanvas.h"
 #include "missions/ApprobationsEtat.h"
@@ -156,6 +157,9 @@ void CockpitMCP::startMCP()
             [moi] {
                 if (!moi)
                     return;
+                // Tokens changed in the keychain are read again.
+                Secrets::oublierJetons();
+                Secrets::prechargerJetons();
                 moi->app.refreshIntegrations();
                 moi->app.showToast(L(QStringLiteral("Connexions rechargées")));
             },

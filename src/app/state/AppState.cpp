@@ -56,6 +56,7 @@
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "orchestrator/Orchestrator.h"
+#include "integrations/SuiviLinear.h"
 #include "orchestrator/ResumesCrew.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/TuilesStore.h"
@@ -868,6 +869,8 @@ void AppState::setBrainChoice(const QString &choix)
 void AppState::refreshIntegrations()
 {
     CerveauxCockpit::refreshIntegrations(*this);
+    if (orchestrator_)
+        orchestrator_->linear().refreshConfiguredIntegrations();
     // Edits of mcp.json and of the keys take effect.
     if (!demoSeed)
         mcpCockpit_->reloadMCP();

@@ -3,12 +3,19 @@
 #include "../state/EtatDeTest.h"
 
 #include "../terminals/SurfaceScriptee.h"
+#include "integrations/ReglageAppeau.h"
+#include "integrations/RelaisAppeau.h"
 #include "kit/voice/AnnonceVoix.h"
+#include "support/Attente.h"
+#include "support/CleEnv.h"
+#include "support/ServeurOpenAIFactice.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 #include "voice/ObservateurAnnonces.h"
 #include "voicecost/NoteAnnonceRealtime.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +111,113 @@ TEST_F(AppeauTest, AnAgentThatStartsAskingIsAnnouncedOnceIntoTheConversation)
         tic();
     ASSERT_EQ(notes.size(), 1) << notes.join(u" | ").toStdString();
     EXPECT_TRUE(notes[0].contains(QStringLiteral("Merlin a besoin de toi"))) << notes[0].toStdString();
+}
+
+TEST(ReglageAppeau, TheRelayIsSetUpOnlySwitchedOnWithASecretAndASafeBase)
+{
+    struct Cas {
+        const char *actif, *url, *secret;
+        bool pret;
+        const char *notify;
+    };
+    const Cas cas[] = {
+        {"1", "https://relais.example/", "s", true, "https://relais.example/notify"},
+        {"OUI", " \thttps://relais.example ", "s", true, "https://relais.example/notify"},
+        {" true ", "https://relais.example//", "s", true, "https://relais.example//notify"},
+        {"yes", "https://relais.example", "s", false, nullptr},
+        {"0", "https://relais.example", "s", false, nullptr},
+        {"", "https://relais.example", "s", false, nullptr},
+        {"1", "https://relais.example", "", false, nullptr},
+        // The secret never crosses the network in clear: http only to this machine.
+        {"1", "http://relais.example", "s", false, nullptr},
+        {"1", "http://127.0.0.1:8080", "s", true, "http://127.0.0.1:8080/notify"},
+        {"1", "HTTPS://relais.example", "s", false, nullptr},
+        {"1", "relais.example", "s", false, nullptr},
+    };
+    for (const Cas &c : cas) {
+        EnvFile env;
+        for (const auto &[cle, valeur] : {std::pair{"APPEAU_ACTIF", c.actif}, std::pair{"APPEAU_URL", c.url},
+                                          std::pair{"APPEAU_SECRET", c.secret}})
+            env.values.insert(QLatin1StringView(cle), EnvFile::parser(QByteArray("V=\"") + valeur + "\"\n").value("V"));
+        const ReglageAppeau reglage = ReglageAppeau::depuis(env);
+        SCOPED_TRACE(std::string(c.actif) + " " + c.url);
+        EXPECT_EQ(reglage.pret(), c.pret);
+        if (c.notify) {
+            EXPECT_EQ(reglage.urlNotify(), QUrl(QString::fromLatin1(c.notify)));
+        }
+    }
+}
+
+// The relay played by a scripted server of this machine, set up in the key file.
+class RelaisAppeauTest : public AppeauTest {
+protected:
+    void SetUp() override
+    {
+        AppeauTest::SetUp();
+        serveur.toujours(wxtest::ServeurOpenAIFactice::statut(200, "{}"));
+        wxtest::poserEnv({{QStringLiteral("APPEAU_ACTIF"), QStringLiteral("oui")},
+                          {QStringLiteral("APPEAU_URL"), serveur.racine() + u'/'},
+                          {QStringLiteral("APPEAU_SECRET"), QStringLiteral("secret-du-relais")}});
+    }
+    void TearDown() override
+    {
+        QFile::remove(EnvFile::chemin());
+        AppeauTest::TearDown();
+    }
+    // The requests once `n` have arrived.
+    QList<wxtest::RequeteOpenAI> recues(qsizetype n)
+    {
+        wxtest::attendre([&] { return serveur.requetes().size() >= n; }, 10000);
+        return serveur.requetes();
+    }
+    wxtest::ServeurOpenAIFactice serveur;
+};
+
+TEST_F(RelaisAppeauTest, DuringTheNightWatchAnEventWorthItReachesThePhone)
+{
+    AppState &app = ecoute(false, false);
+    EvenementAppeau sansInteret = besoin;
+    sansInteret.merite = false;
+    EvenementAppeau vide = signal;
+    vide.titre = QStringLiteral(" \n ");
+    // Night watch off: nothing goes, whatever the settings.
+    Appeau::appelerLAppeau(app, besoin);
+    app.setVeilleuse(true);
+    Appeau::appelerLAppeau(app, sansInteret);
+    Appeau::appelerLAppeau(app, vide);
+    EvenementAppeau loin = besoin;
+    loin.session = QStringLiteral("wx merlin");
+    loin.hote = QStringLiteral("banc");
+    Appeau::appelerLAppeau(app, loin);
+    Appeau::appelerLAppeau(app, signal);
+    const auto requetes = recues(2);
+    ASSERT_EQ(requetes.size(), 2);
+    for (const auto &r : requetes) {
+        EXPECT_EQ(r.methode, "POST");
+        EXPECT_EQ(r.chemin, "/notify");
+        EXPECT_EQ(r.entetes.value("authorization"), "Bearer secret-du-relais");
+        EXPECT_EQ(r.entetes.value("content-type"), "application/json");
+    }
+    QList<QByteArray> corps{requetes[0].corps, requetes[1].corps};
+    std::sort(corps.begin(), corps.end());
+    EXPECT_EQ(corps, (QList<QByteArray>{
+                         R"({"corps":"Claude Code attend une réponse dans sa fenêtre.","hote":"banc","titre":"Merlin a besoin de vous","urgence":true})",
+                         R"({"corps":"La mission « revue » a besoin de vous.","titre":"Harlune","urgence":true})"}));
+}
+
+TEST_F(RelaisAppeauTest, TheCallCarriesItsReasonCutToSixtyFourCharacters)
+{
+    AppState &app = ecoute(false, false);
+    const QString motif = QStringLiteral("Merlin a fini, Viviane a fini, Morgane a fini, Arthur a fini et Lancelot aussi");
+    RelaisAppeau::appelerAuTelephone(app, motif);
+    app.setVeilleuse(true);
+    RelaisAppeau::appelerAuTelephone(app, QStringLiteral(" \n\t "));
+    RelaisAppeau::appelerAuTelephone(app, QStringLiteral("\n ") + motif);
+    const auto requetes = recues(1);
+    ASSERT_EQ(requetes.size(), 1);
+    EXPECT_EQ(requetes[0].chemin, "/appel");
+    EXPECT_EQ(requetes[0].entetes.value("authorization"), "Bearer secret-du-relais");
+    EXPECT_EQ(requetes[0].json(), (QJsonObject{{"motif", motif.left(64)}}));
 }
 
 } // namespace

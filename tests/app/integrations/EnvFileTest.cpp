@@ -80,7 +80,7 @@ TEST(EnvFileEditorUpsert, ChangesOneLineOrAppendsBelowTheMarker)
         {QStringLiteral("A=1"), QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("A=1\n") + m + QStringLiteral("\nB=2")},
         {QStringLiteral("A=1\n"), QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("A=1\n") + m + QStringLiteral("\nB=2\n")},
         {QStringLiteral("# c\n  K = \"old\" # note\nK=second\n"), QStringLiteral("K"), QStringLiteral("new"),
-         QStringLiteral("# c\nK=new\nK=second\n")},
+         QStringLiteral("# c\nK=new\nK=\n")},
         {m + QStringLiteral("\nA=1\n\nZ=9\n"), QStringLiteral("B"), QStringLiteral("2"), m + QStringLiteral("\nA=1\n\nZ=9\nB=2\n")},
         {QStringLiteral("# K=commentée\n"), QStringLiteral("K"), QStringLiteral("1"),
          QStringLiteral("# K=commentée\n") + m + QStringLiteral("\nK=1\n")},
@@ -144,4 +144,22 @@ TEST_F(EnvFileTest, LoadRereadsWhenTheFileChangesEvenAtTheSameSize)
     EXPECT_EQ(EnvFile::load().valeur(QStringLiteral("K")), QStringLiteral("du"));
     poser("K=deux\n");
     EXPECT_EQ(EnvFile::load().valeur(QStringLiteral("K")), QStringLiteral("deux"));
+}
+
+// A key written twice by hand: whatever the editor writes, or blanks, is what the reader sees.
+TEST_F(EnvFileTest, AKeyOnSeveralLinesReadsBackAsWritten)
+{
+    struct Cas {
+        const char *valeur;
+        std::optional<QString> lu;
+    };
+    const Cas cas[] = {{"neuf", QStringLiteral("neuf")}, {"", std::nullopt}};
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.valeur);
+        poser("K=un\nA=1\nK=deux\n");
+        ASSERT_TRUE(EnvFileEditor::writeKey(QStringLiteral("K"), QString::fromUtf8(c.valeur)));
+        const EnvFile lu = EnvFile::load();
+        EXPECT_EQ(lu.values.contains(QStringLiteral("K")) ? std::optional(lu.valeur(QStringLiteral("K"))) : std::nullopt, c.lu);
+        EXPECT_EQ(lu.valeur(QStringLiteral("A")), QStringLiteral("1"));
+    }
 }

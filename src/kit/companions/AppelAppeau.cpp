@@ -1,0 +1,78 @@
+#include "kit/companions/AppelAppeau.h"
+
+#include "kit/texte/Graphemes.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+QString toRaw(EtatAppeau etat)
+{
+    return etat == EtatAppeau::besoin ? QStringLiteral("besoin") : QStringLiteral("fini");
+}
+
+std::optional<EtatAppeau> etatAppeauFromRaw(const QString &texte)
+{
+    if (texte == u"besoin")
+        return EtatAppeau::besoin;
+    if (texte == u"fini")
+        return EtatAppeau::fini;
+    return std::nullopt;
+}
+
+namespace ContratAppeau {
+
+QString texteCourt(const QString &texte, qsizetype max)
+{
+    // simplified() splits at every QChar::isSpace: tabs, line ends, no-break spaces and the
+    // Unicode separators.
+    return Graphemes::debut(texte.simplified(), std::max<qsizetype>(max, 0));
+}
+
+bool nomTmuxValide(const QString &nom)
+{
+    if (nom.isEmpty() || nom.size() > 64)
+        return false;
+    for (const QChar c : nom) {
+        const char16_t u = c.unicode();
+        const bool ascii = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        if (!ascii && u != u'-' && u != u'_')
+            return false;
+    }
+    return true;
+}
+
+} // namespace ContratAppeau
+
+AppelAppeau::AppelAppeau(const QString &titre, const QString &corps, const std::optional<QString> &session,
+                         const std::optional<QString> &hote, std::optional<EtatAppeau> etat, bool urgence)
+    : m_titre(ContratAppeau::texteCourt(titre, maxTexte)),
+      m_corps(ContratAppeau::texteCourt(corps, maxTexte)),
+      m_urgence(urgence)
+{
+    if (session && ContratAppeau::nomTmuxValide(*session))
+        m_session = session;
+    if (hote) {
+        const QString h = ContratAppeau::texteCourt(*hote, 64);
+        if (!h.isEmpty())
+            m_hote = h;
+    }
+    if (m_session)
+        m_etat = etat;
+}
+
+std::optional<QByteArray> AppelAppeau::corpsJSON() const
+{
+    QJsonObject o{{QStringLiteral("titre"), m_titre},
+                  {QStringLiteral("corps"), m_corps},
+                  {QStringLiteral("urgence"), m_urgence}};
+    if (m_session)
+        o.insert(QStringLiteral("session"), *m_session);
+    if (m_hote)
+        o.insert(QStringLiteral("hote"), *m_hote);
+    if (m_etat)
+        o.insert(QStringLiteral("etat"), toRaw(*m_etat));
+    // QJsonObject keeps its members sorted by key.
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}

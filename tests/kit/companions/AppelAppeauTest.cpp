@@ -1,0 +1,83 @@
+#include "kit/companions/AppelAppeau.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AppelAppeau, CleansEveryFieldAsItIsMade)
+{
+    const QString e = QStringLiteral("e\u0301"); // one character, two code points
+    struct Cas {
+        const char *nom;
+        AppelAppeau appel;
+        QString titre, corps;
+        std::optional<QString> session, hote;
+        std::optional<EtatAppeau> etat;
+    };
+    const Cas cas[] = {
+        {"white space collapsed",
+         AppelAppeau(QStringLiteral("  Merlin\n\ta  besoin\u00a0de\u2028vous "), QStringLiteral("ok"), QStringLiteral("claude-1"),
+                     QStringLiteral(" mac  mini "), EtatAppeau::besoin, true),
+         QStringLiteral("Merlin a besoin de vous"), QStringLiteral("ok"), QStringLiteral("claude-1"),
+         QStringLiteral("mac mini"), EtatAppeau::besoin},
+        {"capped by characters", AppelAppeau(e.repeated(200), QStringLiteral("x").repeated(181), QStringLiteral("codex_2"),
+                                             QStringLiteral("h").repeated(70), EtatAppeau::fini, false),
+         e.repeated(180), QStringLiteral("x").repeated(180), QStringLiteral("codex_2"), QStringLiteral("h").repeated(64),
+         EtatAppeau::fini},
+        {"a session with a space", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("wx merlin"),
+                                               QStringLiteral("hote"), EtatAppeau::besoin, true),
+         QStringLiteral("t"), QStringLiteral("c"), std::nullopt, QStringLiteral("hote"), std::nullopt},
+        {"a dotted session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("a.b"), std::nullopt,
+                                         EtatAppeau::besoin, true),
+         QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
+        {"an accented session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("séance"), std::nullopt,
+                                            EtatAppeau::besoin, true),
+         QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
+        {"65 characters", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(65), std::nullopt,
+                                      EtatAppeau::besoin, true),
+         QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
+        {"64 characters", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(64), std::nullopt,
+                                      EtatAppeau::besoin, true),
+         QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("s").repeated(64), std::nullopt, EtatAppeau::besoin},
+        {"an empty session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), QString(), QStringLiteral("   "),
+                                         EtatAppeau::fini, true),
+         QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
+        {"a state without a session", AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt,
+                                                  EtatAppeau::fini, true),
+         QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(c.appel.titre(), c.titre);
+        EXPECT_EQ(c.appel.corps(), c.corps);
+        EXPECT_EQ(c.appel.session(), c.session);
+        EXPECT_EQ(c.appel.hote(), c.hote);
+        EXPECT_EQ(c.appel.etat(), c.etat);
+    }
+    EXPECT_FALSE(AppelAppeau(QStringLiteral(" \n\t "), QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("h"),
+                             EtatAppeau::fini, true)
+                     .complet());
+    EXPECT_TRUE(AppelAppeau(QStringLiteral("t"), QStringLiteral("c"), std::nullopt, std::nullopt, std::nullopt, false).complet());
+}
+
+TEST(AppelAppeau, TheBodyListsOnlyWhatThereIsInKeyOrder)
+{
+    struct Cas {
+        AppelAppeau appel;
+        QByteArray corps;
+    };
+    const Cas cas[] = {
+        {AppelAppeau(QStringLiteral("Fini"), QStringLiteral("La revue est faite."), std::nullopt, std::nullopt,
+                     EtatAppeau::fini, false),
+         R"({"corps":"La revue est faite.","titre":"Fini","urgence":false})"},
+        {AppelAppeau(QStringLiteral("Merlin a besoin de vous"), QStringLiteral("Réponse / attendue"), QStringLiteral("wx-merlin"),
+                     QStringLiteral("banc"), EtatAppeau::besoin, true),
+         R"({"corps":"Réponse / attendue","etat":"besoin","hote":"banc","session":"wx-merlin","titre":"Merlin a besoin de vous","urgence":true})"},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(c.appel.corpsJSON(), c.corps);
+    EXPECT_EQ(etatAppeauFromRaw(QStringLiteral("fini")), EtatAppeau::fini);
+    EXPECT_EQ(etatAppeauFromRaw(QStringLiteral("FINI")), std::nullopt);
+}
+
+} // namespace
