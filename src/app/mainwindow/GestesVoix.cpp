@@ -61,16 +61,21 @@ bool GestesVoixTenus::traiter(const Touche &t, const std::function<void(GesteVoi
         return false;
     if (!t.instant)
         return traiterUneFois(t, presser, terminer);
-    // Already taken from the other road: the same answer, nothing done twice.
+    // Already acted upon from the other road: the same answer, nothing done twice. A copy that
+    // did nothing (a release seen before the press it ends) leaves the other copy its turn.
     const auto deja = std::ranges::find_if(vues_, [&](const Vue &v) {
         return v.origine != t.origine && v.code == *t.code && v.appui == t.appui && v.instant == *t.instant;
     });
     if (deja != vues_.end())
         return deja->avale;
-    const bool avale = traiterUneFois(t, presser, terminer);
-    vues_.push_back({t.origine, *t.code, t.appui, *t.instant, avale});
-    if (vues_.size() > 16)
-        vues_.pop_front();
+    bool agi = false;
+    const bool avale = traiterUneFois(
+        t, [&](GesteVoix g) { agi = true; presser(g); }, [&](GesteVoix g) { agi = true; terminer(g); });
+    if (agi) {
+        vues_.push_back({t.origine, *t.code, t.appui, *t.instant, avale});
+        if (vues_.size() > 16)
+            vues_.pop_front();
+    }
     return avale;
 }
 

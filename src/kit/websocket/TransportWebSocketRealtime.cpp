@@ -95,7 +95,11 @@ public:
         ferme = true;
         attente.clear();
         delai.reset();
-        if (socket->state() != QAbstractSocket::UnconnectedState)
+        // Before the opening handshake there is no WebSocket to close: a close frame would be
+        // written to a socket still connecting.
+        if (!connecte)
+            socket->abort();
+        else if (socket->state() != QAbstractSocket::UnconnectedState)
             socket->close(QWebSocketProtocol::CloseCodeGoingAway);
     }
 

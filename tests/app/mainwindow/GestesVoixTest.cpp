@@ -123,6 +123,11 @@ TEST(GestesVoixTenus, OneKeyEventComingByBothRoadsCountsOnce)
          {altDroit(O::fenetre, true, 10), altDroit(O::affichage, true, 10), altDroit(O::fenetre, false, 60),
           altDroit(O::affichage, false, 60)},
          {"+commande", "-commande"}},
+        // The display's connection is read first: its release comes before the window's press.
+        {"the display's release before the window's press",
+         {altDroit(O::affichage, false, 60), altDroit(O::fenetre, true, 10), altDroit(O::fenetre, false, 60),
+          altDroit(O::fenetre, true, 900), altDroit(O::affichage, false, 950), altDroit(O::fenetre, false, 950)},
+         {"+commande", "-commande", "+commande", "-commande"}},
         {"two taps, each by both roads",
          {altDroit(O::affichage, true, 10), altDroit(O::fenetre, true, 10), altDroit(O::affichage, false, 60),
           altDroit(O::fenetre, false, 60), altDroit(O::fenetre, true, 900), altDroit(O::affichage, true, 900),

@@ -27,14 +27,43 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRenderNode>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 
 namespace {
+
+// Counts the frames that paint it: the software renderer draws a render node whenever the
+// region it covers is drawn again and nothing opaque lies over it there.
+class SondePeinture : public QQuickItem {
+public:
+    explicit SondePeinture(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
+    std::atomic<int> peintures = 0;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *) override
+    {
+        auto *noeud = ancien ? static_cast<Noeud *>(ancien) : new Noeud(this);
+        noeud->zone = QRectF(0, 0, width(), height());
+        return noeud;
+    }
+
+private:
+    struct Noeud : QSGRenderNode {
+        explicit Noeud(SondePeinture *s) : sonde(s) {}
+        void render(const RenderState *) override { ++sonde->peintures; }
+        RenderingFlags flags() const override { return BoundedRectRendering; }
+        QRectF rect() const override { return zone; }
+        SondePeinture *sonde;
+        QRectF zone;
+    };
+};
 
 // The cockpit's root view in the main window, on the state of the test: set-up and teardown
 // run once around it, the world waits for the welcome to go, and the keys walk its nodes.
@@ -266,6 +295,57 @@ TEST_F(Racine, AThousandNoteCardsLeftAfterTheWelcomeComeInSlicesNearestTheViewFi
     // Built at once, the lot held the thread from start to end; sliced, no wait comes near
     // that, whatever a loaded machine adds to each frame.
     EXPECT_LT(plusLongueAttente * 4, duree) << "the longest wait between two ticks, in ms";
+}
+
+// Three notes stacked in one place, A under B under C. A change of A, at the bottom, is drawn
+// again where it shows; B, hidden under C's body, is not painted again for it, and is once C
+// has moved away. (With the software renderer, which draws only what changed.)
+TEST_F(Racine, ACardHiddenUnderAnotherIsNotPaintedAgainWhenACardUnderItChanges)
+{
+    QQuickWindow *w = ouvrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    etat->setAccueilVisible(false);
+    QList<QQuickItem *> cartes;
+    for (const char *id : {"A", "B", "C"}) {
+        const QString nom = QStringLiteral("carte.note.") + QLatin1StringView(id);
+        ASSERT_TRUE(wxtest::attendre([&] {
+            QQuickItem *c = element(nom);
+            return c && c->opacity() == 1 && c->scale() == 1;
+        })) << id;
+        cartes << element(nom);
+    }
+    const auto centre = [](QQuickItem *c) { return c->mapToScene(QPointF(c->width() / 2, c->height() / 2)); };
+    const QPointF ici(500, 400);
+    for (const char *id : {"A", "B", "C"})
+        etat->geo().setPosition(QStringLiteral("note.") + QLatin1StringView(id), ici);
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return centre(cartes[0]) == centre(cartes[1]) && centre(cartes[1]) == centre(cartes[2]);
+    }));
+    QQuickItem *a = cartes[0], *b = cartes[1], *c = cartes[2];
+    auto *sonde = new SondePeinture(b);
+    sonde->setPosition(QPointF(b->width() / 2 - 50, b->height() / 2 - 30));
+    sonde->setSize(QSizeF(100, 60));
+    QSignalSpy images(w, &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(images.wait()) << "the probe comes";
+
+    // A turns a little more transparent, then back, a few times: a frame each time.
+    const auto changerA = [&](int fois) {
+        const int avant = sonde->peintures;
+        for (int i = 0; i < fois; ++i) {
+            a->setOpacity(i % 2 ? 1 : 0.9);
+            images.clear();
+            EXPECT_TRUE(images.wait());
+        }
+        return sonde->peintures - avant;
+    };
+    EXPECT_EQ(changerA(6), 0) << "B lies under C's body";
+
+    etat->geo().setPosition(QStringLiteral("note.C"), ici + QPointF(900, 0));
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return !c->mapRectToScene(c->boundingRect()).intersects(b->mapRectToScene(b->boundingRect()));
+    }));
+    EXPECT_EQ(changerA(6), 6) << "B uncovered is painted with each change under it";
 }
 
 TEST_F(Racine, TabShiftTabAndCommandDigitsWalkTheNotes)

@@ -12,7 +12,9 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -535,6 +537,40 @@ TEST(TransportWebSocketRealtime, ClosingBeforeStartingCallsNothing)
     transport.demarrer(rappels);
     QTest::qWait(50);
     EXPECT_TRUE(appels.isEmpty());
+}
+
+// Hung up while its connection is still on its way: no close frame can go before the opening
+// handshake, so nothing at all reaches the provider, and the end is said once.
+TEST(TransportWebSocketRealtime, HangingUpBeforeTheHandshakeSendsNothing)
+{
+    QTcpServer serveur;
+    ASSERT_TRUE(serveur.listen(QHostAddress::LocalHost, 0));
+    QByteArray recu;
+    bool ferme = false;
+    QObject::connect(&serveur, &QTcpServer::newConnection, [&] {
+        QTcpSocket *s = serveur.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, [&, s] { recu += s->readAll(); });
+        QObject::connect(s, &QTcpSocket::disconnected, [&] { ferme = true; });
+    });
+    // What Qt says meanwhile: a write on a socket not connected yet is one of its warnings.
+    static QStringList avertissements;
+    avertissements.clear();
+    const QtMessageHandler avant = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            avertissements << m;
+    });
+    const auto remettre = qScopeGuard([&] { qInstallMessageHandler(avant); });
+    TransportWebSocketRealtime transport(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(serveur.serverPort())), cle);
+    QStringList chutes;
+    RappelsTransportRealtime rappels;
+    rappels.surChute = [&](const QString &e) { chutes.append(e); };
+    transport.demarrer(rappels);
+    transport.envoyer(QStringLiteral("{\"type\":\"session.update\"}"));
+    transport.fermer();
+    ASSERT_TRUE(attendre([&] { return ferme && !chutes.isEmpty(); }));
+    EXPECT_EQ(recu, QByteArray());
+    EXPECT_EQ(chutes.size(), 1);
+    EXPECT_EQ(avertissements, QStringList());
 }
 
 // Run in a child process with every logging category on: the key must not show anywhere.

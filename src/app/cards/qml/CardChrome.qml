@@ -44,10 +44,39 @@ Item {
     // The fill over the material's tint (no blur), drawn as one layer: a canvas full of cards
     // is drawn for every frame of a zoom.
     Rectangle {
+        id: fond
         anchors.fill: parent
         radius: chrome.cornerRadius
         visible: chrome.zen || !chrome.translucide
         color: chrome.zen ? "white" : OutilsCartes.superposer(PaletteCartes.bg, 0.35, PaletteCartes.cardFill, 0.92)
+    }
+    // The software renderer draws again everything under a change unless an opaque node hides
+    // it, and a rounded fill hides nothing to it: every card of a stack would be painted each
+    // time a card comes or moves over it. While the card shows at full opacity, its fill but the
+    // corners is laid again as the colour it takes over the background, square and opaque: the
+    // card looks the same and what lies under it is left undrawn.
+    readonly property real opaciteVue: {
+        let o = 1
+        for (let i = chrome; i; i = i.parent)
+            o *= i.opacity
+        return o
+    }
+    readonly property bool masque: fond.visible && opaciteVue === 1 && GraphicsInfo.api === GraphicsInfo.Software
+    readonly property color fondOpaque: OutilsCartes.superposer(PaletteCartes.bg, 1, fond.color, fond.color.a)
+    Rectangle {
+        objectName: "masqueCarte"
+        visible: chrome.masque
+        x: chrome.cornerRadius
+        width: parent.width - 2 * chrome.cornerRadius
+        height: parent.height
+        color: chrome.fondOpaque
+    }
+    Rectangle {
+        visible: chrome.masque
+        y: chrome.cornerRadius
+        width: parent.width
+        height: parent.height - 2 * chrome.cornerRadius
+        color: chrome.fondOpaque
     }
     Item {
         id: zone
