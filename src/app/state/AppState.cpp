@@ -49,6 +49,7 @@
 #include "forge/ForgeMissions.h"
 #include "mcp/MCPManager.h"
 #include "memory/MemoireCrew.h"
+#include "hold/SouteCockpit.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "orchestrator/BoucleResumes.h"
@@ -288,6 +289,7 @@ AppState::AppState(Options options) : headless(options.headless)
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     forge_ = std::make_unique<ForgeMissions>(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
+    soute_ = std::make_unique<SouteCockpit>(*this);
     mcpCockpit_->noterNuit = [this](const QString &titre) { Veilleuse::noterFeuVert(*this, titre); };
     if (!options.inactivite)
         options.inactivite = PresenceMachine::inactivite(QDBusConnection::sessionBus(), nullptr);
@@ -353,6 +355,7 @@ AppState::~AppState()
     cartesHeadless_.reset();
     mcpCockpit_.reset();
     memoireCrew_.reset();
+    soute_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
     mainClavier_.reset();
