@@ -105,6 +105,21 @@ protected:
     QString historique() const { return c().historique().mid(0, 12).join(u'\n'); }
 
     static QRect canvas() { return QRect(0, 30, 1440, 750); }
+    // The hold card's folder button: the green text on the row of a header's green tile (a
+    // workbook card's header has no green text).
+    static std::optional<QRect> boutonDossier(const QImage &ecran)
+    {
+        const QList<QRect> verts = taches(ecran, canvas(), vert, 20);
+        for (const QRect &tuile : verts) {
+            // Patches snap to a 6-pixel grid: a square tile may come out one cell wider than high.
+            if (std::abs(tuile.width() - tuile.height()) > 6 || tuile.width() < 14 || tuile.height() < 14)
+                continue;
+            for (const QRect &t : verts)
+                if (t.left() > tuile.right() + 40 && std::abs(t.center().y() - tuile.center().y()) < 8 && t.width() > 40)
+                    return t;
+        }
+        return std::nullopt;
+    }
     static bool vert(QRgb p) { return qGreen(p) > 150 && qRed(p) < 120 && qBlue(p) > 90 && qBlue(p) < 200; }
     // By their hue, so that the thin strokes of a figure count as well as its core.
     static bool orange(QRgb p)
@@ -128,17 +143,8 @@ TEST_F(InterrogerLaSoute, TheHoldCardListsItsFilesAndLinks)
     const QImage soute = photo(QStringLiteral("InterrogerLaSoute-soute"));
 
     etape(QStringLiteral("« Choisir le dossier » clicked: the dialog opens in ~/Documents/Harlune/Soute"));
-    // The header's tile is the squarest green patch; the folder button is the green text on its row.
-    const QList<QRect> verts = taches(soute, canvas(), vert, 20);
-    std::optional<QRect> tuile, bouton;
-    for (const QRect &t : verts)
-        if (!tuile && std::abs(t.width() - t.height()) <= 4 && t.width() >= 14)
-            tuile = t;
-    ASSERT_TRUE(tuile) << "the hold card's tile";
-    for (const QRect &t : verts)
-        if (t.left() > tuile->right() + 40 && std::abs(t.center().y() - tuile->center().y()) < 8 && t.width() > 40)
-            bouton = t;
-    ASSERT_TRUE(bouton) << "the folder button beside the title";
+    const auto bouton = boutonDossier(soute);
+    ASSERT_TRUE(bouton) << "the folder button beside the hold card's title";
     cliquer(bouton->center().x(), bouton->center().y());
     ASSERT_TRUE(attendreDessin(soute, canvas(), QStringLiteral("the folder dialog")));
     EXPECT_TRUE(attendreQue([&] { return QFileInfo(c().maison + QStringLiteral("/Documents/Harlune/Soute")).isDir(); },

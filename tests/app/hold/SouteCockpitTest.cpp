@@ -158,6 +158,27 @@ TEST_F(SouteCockpitTest, TheHoldCardShowsOnceAndItsAliasesGetFreeNames)
     EXPECT_EQ(etat->hud().toast(), "2 alias créé(s) dans la soute");
 }
 
+TEST_F(SouteCockpitTest, AChosenFolderBecomesTheHold)
+{
+    EXPECT_TRUE(soute().usingFallback());
+    EXPECT_EQ(soute().souteFolder(), dossier);
+    QSignalSpy demandes(&soute(), &SouteCockpit::dossierDemande);
+    soute().chooseSouteFolder();
+    ASSERT_EQ(demandes.size(), 1);
+    EXPECT_EQ(demandes.first().first().toString(), CargoStore::defaultProposedFolder());
+    EXPECT_TRUE(QFileInfo(CargoStore::defaultProposedFolder()).isDir());
+
+    QTemporaryDir choisi;
+    wxtest::ecrireFichier(choisi.path() + "/Ventes 2024/ventes.csv", "Client;Total\nDurand;10\n");
+    soute().souteFolderChoisi(choisi.path() + "/Ventes 2024");
+    EXPECT_TRUE(historique("✓ Soute : dossier « Ventes 2024 »"));
+    EXPECT_FALSE(soute().usingFallback());
+    EXPECT_EQ(soute().souteFolder(), choisi.path() + "/Ventes 2024");
+    ASSERT_TRUE(wxtest::attendre([&] { return soute().souteFiles().size() == 1; }));
+    EXPECT_EQ(soute().souteFiles().first().displayName, "ventes.csv");
+    UserDefaults::ouvrir()->remove(CargoStore::cleDossier);
+}
+
 TEST_F(SouteCockpitTest, AWorkbookIsSaidOpenOnlyWhenTheOpenerOpenedIt)
 {
     for (const bool ouvre : {false, true}) {
