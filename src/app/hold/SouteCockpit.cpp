@@ -91,7 +91,8 @@ QCoro::Task<QList<CargoFile>> SouteCockpit::reindexSoute()
         co_return {};
     const quint64 numero = ++m_dernierIndex;
     auto vivant = m_vivant;
-    QList<CargoFile> fichiers = co_await indexer(souteFolder());
+    QFuture<QList<CargoFile>> index = indexer(souteFolder());
+    QList<CargoFile> fichiers = co_await index;
     if (!*vivant)
         co_return fichiers;
     // An older index that ends after a newer one started would put back a folder already gone.
@@ -157,7 +158,13 @@ QCoro::Task<void> SouteCockpit::runLigne(CargoLineQuery q, QString query)
     const QList<CargoFile> fichiers = co_await reindexSoute();
     if (!*vivant)
         co_return;
-    const CargoLineResult r = CargoLookup::resolve(q, fichiers);
+    // A large table takes longer than a frame to search: the search runs beside the index.
+    // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
+    QFuture<CargoLineResult> recherche =
+        QtConcurrent::run(&m_travaux, [q, fichiers] { return CargoLookup::resolve(q, fichiers); });
+    const CargoLineResult r = co_await recherche;
+    if (!*vivant)
+        co_return;
     if (const auto *hit = std::get_if<CargoLineResult::Hit>(&r.cas)) {
         addClasseurCard(hit->hit.table, hit->hit.answer, hit->hit.rows, query);
         m_app.addHistory(QStringLiteral("✓"), hit->hit.answer);
