@@ -3,6 +3,7 @@
 #include "canvas/Choregraphe.h"
 #include "hold/CargoStore.h"
 #include "hold/ClasseurCardsModel.h"
+#include "orchestrator/Orchestrator.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
@@ -133,6 +134,24 @@ TEST_F(SouteCockpitTest, LineQuestionsMakeCardsOrSayWhyNot)
     QCoro::waitFor(soute().showClasseur("ventes", "montre le classeur ventes"));
     EXPECT_TRUE(historique("• Soute : aucun classeur « ventes »"));
     EXPECT_EQ(etat->hud().toast(), "Classeur introuvable dans la soute");
+}
+
+// The request's road: typed orders reach the hold, one after the other on the researcher's queue.
+TEST_F(SouteCockpitTest, TypedRequestsReachTheHold)
+{
+    csv("commandes.csv", "Commande;Client;Montant;Statut\nCMD-7;Dupont;10,00;Livrée\n");
+    const QList<std::pair<const char *, const char *>> cas{
+        {"commande 0007", "✓ Commande 7 — 10,00, Livrée"},
+        {"qu'a payé Dupont", "✓ Dupont — 10,00, Livrée"},
+        {"montre le classeur commandes", "✓ Classeur ouvert : commandes.csv"},
+        {"montre la soute", "✓ Soute : 1 classeur(s) indexé(s)"},
+    };
+    for (const auto &[ordre, ligne] : cas) {
+        QCoro::waitFor(etat->orchestrator().handle(QString::fromUtf8(ordre)));
+        EXPECT_TRUE(wxtest::attendre([&] { return historique(QString::fromUtf8(ligne)); })) << ordre;
+    }
+    EXPECT_TRUE(soute().souteVisible());
+    EXPECT_EQ(soute().classeurCards().rowCount(), 2);
 }
 
 TEST_F(SouteCockpitTest, TheHoldCardShowsOnceAndItsAliasesGetFreeNames)
