@@ -107,7 +107,7 @@ protected:
     static QRect canvas() { return QRect(0, 30, 1440, 750); }
     // The hold card's folder button: the green text on the row of a header's green tile (a
     // workbook card's header has no green text).
-    static std::optional<QRect> boutonDossier(const QImage &ecran)
+    static std::optional<QRect> boutonDossier(const QImage &ecran, QRect *tuileTrouvee = nullptr)
     {
         const QList<QRect> verts = taches(ecran, canvas(), vert, 20);
         for (const QRect &tuile : verts) {
@@ -115,8 +115,11 @@ protected:
             if (std::abs(tuile.width() - tuile.height()) > 6 || tuile.width() < 14 || tuile.height() < 14)
                 continue;
             for (const QRect &t : verts)
-                if (t.left() > tuile.right() + 40 && std::abs(t.center().y() - tuile.center().y()) < 8 && t.width() > 40)
+                if (t.left() > tuile.right() + 40 && std::abs(t.center().y() - tuile.center().y()) < 8 && t.width() > 40) {
+                    if (tuileTrouvee)
+                        *tuileTrouvee = tuile;
                     return t;
+                }
         }
         return std::nullopt;
     }
@@ -143,7 +146,8 @@ TEST_F(InterrogerLaSoute, TheHoldCardListsItsFilesAndLinks)
     const QImage soute = photo(QStringLiteral("InterrogerLaSoute-soute"));
 
     etape(QStringLiteral("« Choisir le dossier » clicked: the dialog opens in ~/Documents/Harlune/Soute"));
-    const auto bouton = boutonDossier(soute);
+    QRect tuile;
+    const auto bouton = boutonDossier(soute, &tuile);
     ASSERT_TRUE(bouton) << "the folder button beside the hold card's title";
     cliquer(bouton->center().x(), bouton->center().y());
     ASSERT_TRUE(attendreDessin(soute, canvas(), QStringLiteral("the folder dialog")));
@@ -151,6 +155,15 @@ TEST_F(InterrogerLaSoute, TheHoldCardListsItsFilesAndLinks)
                             QStringLiteral("the proposed folder made")));
     photo(QStringLiteral("InterrogerLaSoute-dossier"));
     touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the dialog gone")));
+
+    etape(QStringLiteral("the second file's row clicked: commandes.csv opens in its application"));
+    // The rows follow the header, 49 pixels apart: archive.csv, then commandes.csv.
+    cliquer(tuile.center().x() + 80, tuile.center().y() + 96);
+    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Classeur ouvert : commandes.csv")); },
+                            QStringLiteral("the opened file's history line")))
+        << historique().toStdString();
+    EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(s_ouverts)).trimmed(), c().maison + QStringLiteral("/brelvo/SeedData/commandes.csv"));
 }
 
 TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
@@ -180,9 +193,8 @@ TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
     ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Classeur ouvert : commandes.csv (ligne 2)")); },
                             QStringLiteral("the opening's history line")))
         << historique().toStdString();
-    QFile notes(s_ouverts);
-    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(notes.readAll()).trimmed(), c().maison + QStringLiteral("/brelvo/SeedData/commandes.csv"));
+    EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(s_ouverts)).trimmed().split(u'\n').last(),
+              c().maison + QStringLiteral("/brelvo/SeedData/commandes.csv"));
 
     etape(QStringLiteral("the opener fails (status 3): no « Classeur ouvert », a line and a toast say so"));
     wxtest::ecrireFichier(s_ouverts + QStringLiteral(".code"), "3\n");
