@@ -4,6 +4,7 @@
 #include "hold/CargoStore.h"
 #include "hold/ClasseurCardsModel.h"
 #include "orchestrator/Orchestrator.h"
+#include "shell/PulseStore.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
@@ -152,6 +153,13 @@ TEST_F(SouteCockpitTest, TypedRequestsReachTheHold)
     }
     EXPECT_TRUE(soute().souteVisible());
     EXPECT_EQ(soute().classeurCards().rowCount(), 2);
+
+    // An order to act on a line is no question for the hold: it goes on to the crew.
+    csv("relances.csv", "Commande;Client\nCMD-8;Durand\n");
+    QCoro::waitFor(etat->orchestrator().handle(QStringLiteral("relance la commande 8")));
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }, 15000));
+    EXPECT_FALSE(std::any_of(etat->history().cbegin(), etat->history().cend(),
+                             [](const HistoryEntry &e) { return e.text.startsWith("Commande 8"); }));
 }
 
 TEST_F(SouteCockpitTest, TheHoldCardShowsOnceAndItsAliasesGetFreeNames)
