@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace CargoLookup {
 
@@ -83,23 +84,41 @@ CargoLineResult miss(QString message) { return {CargoLineResult::Miss{std::move(
 
 CargoLineResult needColumn(QString message) { return {CargoLineResult::NeedColumn{std::move(message)}}; }
 
-CargoLineResult parReference(qint64 numero, const QList<CargoTable> &tables)
+// The tables in order, each on its column of the family: the rows whose cell `garde` keeps,
+// and the answer `repondre` makes of them. None when no table answered; `doute` then says
+// whether some table had that column in doubt.
+std::optional<CargoLineResult>
+parTables(const QList<CargoTable> &tables, ColumnFamily famille, bool &doute,
+          const std::function<bool(const QString &)> &garde,
+          const std::function<CargoLineResult(const CargoTable &, int, const QList<int> &)> &repondre)
 {
-    const QString voulu = QString::number(numero);
-    bool doute = false;
     for (const CargoTable &t : tables) {
-        const ColumnMatch m = resolveColumn(ColumnFamily::reference, t);
+        const ColumnMatch m = resolveColumn(famille, t);
         doute = doute || ambigue(m);
         const auto c = seule(m);
         if (!c)
             continue;
         QList<int> rows;
         for (int r = 0; r < t.lignes.size(); ++r)
-            if (const auto v = cellule(t, r, *c); v && sansZeros(digits(*v)) == voulu)
+            if (const auto v = cellule(t, r, *c); v && garde(*v))
                 rows.append(r);
         if (!rows.isEmpty())
-            return hit(t, rows, Lf(QStringLiteral("Commande %lld — %@"), numero, salient(t, rows.first(), *c)));
+            return repondre(t, *c, rows);
     }
+    return std::nullopt;
+}
+
+CargoLineResult parReference(qint64 numero, const QList<CargoTable> &tables)
+{
+    const QString voulu = QString::number(numero);
+    bool doute = false;
+    const auto r = parTables(
+        tables, ColumnFamily::reference, doute, [&](const QString &v) { return sansZeros(digits(v)) == voulu; },
+        [&](const CargoTable &t, int c, const QList<int> &rows) {
+            return hit(t, rows, Lf(QStringLiteral("Commande %lld — %@"), numero, salient(t, rows.first(), c)));
+        });
+    if (r)
+        return *r;
     if (doute)
         return needColumn(L(QStringLiteral("Plusieurs colonnes de référence dans la soute — laquelle ?")));
     return miss(Lf(QStringLiteral("Aucune référence %lld dans la soute"), numero));
@@ -113,39 +132,31 @@ CargoLineResult parPersonne(const QString &nom, const QList<CargoTable> &tables)
             voulus.append(t);
     if (voulus.isEmpty())
         return miss(L(QStringLiteral("Nom trop court pour chercher dans la soute")));
+    const auto nommee = [&](const QString &v) {
+        const QStringList motsCellule = tokens(v);
+        return std::all_of(voulus.cbegin(), voulus.cend(), [&](const QString &w) {
+            return std::any_of(motsCellule.cbegin(), motsCellule.cend(),
+                               [&](const QString &mot) { return motsVoisins(w, mot); });
+        });
+    };
     bool doute = false;
-    for (const CargoTable &t : tables) {
-        const ColumnMatch m = resolveColumn(ColumnFamily::client, t);
-        doute = doute || ambigue(m);
-        const auto c = seule(m);
-        if (!c)
-            continue;
-        QList<int> rows;
-        for (int r = 0; r < t.lignes.size(); ++r) {
-            const auto v = cellule(t, r, *c);
-            if (!v)
-                continue;
-            const QStringList motsCellule = tokens(*v);
-            const bool tous = std::all_of(voulus.cbegin(), voulus.cend(), [&](const QString &w) {
-                return std::any_of(motsCellule.cbegin(), motsCellule.cend(),
-                                   [&](const QString &mot) { return motsVoisins(w, mot); });
-            });
-            if (tous)
-                rows.append(r);
-        }
-        if (rows.isEmpty())
-            continue;
-        QSet<QString> noms;
-        for (int r : rows)
-            noms.insert(plier(t.lignes[r][*c]));
-        const QString premier = t.lignes[rows.first()][*c];
-        if (noms.size() > 1)
-            return {CargoLineResult::Disambiguate{
-                {t, rows, Lf(QStringLiteral("%lld résultats pour « %@ » — précisez"), qint64(noms.size()), nom)}}};
-        if (rows.size() == 1)
-            return hit(t, rows, Lf(QStringLiteral("%@ — %@"), premier, salient(t, rows.first(), *c)));
-        return hit(t, rows, Lf(QStringLiteral("%@ — %lld lignes"), premier, qint64(rows.size())));
-    }
+    const auto r = parTables(tables, ColumnFamily::client, doute, nommee,
+                             [&](const CargoTable &t, int c, const QList<int> &rows) -> CargoLineResult {
+                                 QSet<QString> noms;
+                                 for (int rang : rows)
+                                     noms.insert(plier(t.lignes[rang][c]));
+                                 const QString premier = t.lignes[rows.first()][c];
+                                 if (noms.size() > 1)
+                                     return {CargoLineResult::Disambiguate{
+                                         {t, rows,
+                                          Lf(QStringLiteral("%lld résultats pour « %@ » — précisez"),
+                                             qint64(noms.size()), nom)}}};
+                                 if (rows.size() == 1)
+                                     return hit(t, rows, Lf(QStringLiteral("%@ — %@"), premier, salient(t, rows.first(), c)));
+                                 return hit(t, rows, Lf(QStringLiteral("%@ — %lld lignes"), premier, qint64(rows.size())));
+                             });
+    if (r)
+        return *r;
     if (doute)
         return needColumn(L(QStringLiteral("Plusieurs colonnes ~client dans la soute — laquelle ?")));
     return miss(Lf(QStringLiteral("Aucun « %@ » dans la soute"), nom));
@@ -155,28 +166,20 @@ CargoLineResult parProduit(const QString &produit, const QList<CargoTable> &tabl
 {
     const QString aiguille = plier(produit);
     bool doute = false;
-    for (const CargoTable &t : tables) {
-        const ColumnMatch m = resolveColumn(ColumnFamily::produit, t);
-        doute = doute || ambigue(m);
-        const auto c = seule(m);
-        if (!c)
-            continue;
-        QList<int> rows;
-        for (int r = 0; r < t.lignes.size(); ++r) {
-            const auto v = cellule(t, r, *c);
-            if (!v)
-                continue;
-            const QString plie = plier(*v);
-            if (!plie.isEmpty() && plie.contains(aiguille))
-                rows.append(r);
-        }
-        if (rows.isEmpty())
-            continue;
-        // The price is what was asked: an unclear price column ends the search here.
-        if (ambigue(resolveColumn(ColumnFamily::montant, t)))
-            return needColumn(L(QStringLiteral("Plusieurs colonnes ~prix dans ce classeur — laquelle ?")));
-        return hit(t, rows, Lf(QStringLiteral("%@ — %@"), t.lignes[rows.first()][*c], salient(t, rows.first(), *c)));
-    }
+    const auto r = parTables(
+        tables, ColumnFamily::produit, doute,
+        [&](const QString &v) {
+            const QString plie = plier(v);
+            return !plie.isEmpty() && plie.contains(aiguille);
+        },
+        [&](const CargoTable &t, int c, const QList<int> &rows) {
+            // The price is what was asked: an unclear price column ends the search here.
+            if (ambigue(resolveColumn(ColumnFamily::montant, t)))
+                return needColumn(L(QStringLiteral("Plusieurs colonnes ~prix dans ce classeur — laquelle ?")));
+            return hit(t, rows, Lf(QStringLiteral("%@ — %@"), t.lignes[rows.first()][c], salient(t, rows.first(), c)));
+        });
+    if (r)
+        return *r;
     if (doute)
         return needColumn(L(QStringLiteral("Plusieurs colonnes ~produit dans la soute — laquelle ?")));
     return miss(Lf(QStringLiteral("Aucun produit « %@ » dans la soute"), produit));

@@ -14,6 +14,7 @@
 #include "orb/ModeleCompagnon.h"
 #include "orb/ThinkingOrb.h"
 #include "memory/ModeleCartesMemoire.h"
+#include "hold/ModeleSoute.h"
 #include "settings/ComptesCLIPanneau.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
@@ -288,6 +289,7 @@ void enregistrer()
     qmlRegisterType<ModeleRelais>("Wexmoor.Fond", 1, 0, "ModeleRelais");
     qmlRegisterType<ModeleRapportNuit>("Wexmoor.Fond", 1, 0, "ModeleRapportNuit");
     qmlRegisterType<ModeleCartesMemoire>("Wexmoor.Memoire", 1, 0, "ModeleCartesMemoire");
+    qmlRegisterType<ModeleSoute>("Wexmoor.Soute", 1, 0, "ModeleSoute");
     qmlRegisterType<ComptesCLIPanneau>("Wexmoor.Reglages", 1, 0, "ComptesCLIPanneau");
     qmlRegisterType<ModeleRetour>("Wexmoor.Retour", 1, 0, "ModeleRetour");
     qmlRegisterType<ModeleTaches>("Wexmoor.Cartes", 1, 0, "ModeleTaches");

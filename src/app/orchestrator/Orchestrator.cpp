@@ -14,6 +14,8 @@
 
 #include "brains/BrainConfig.h"
 #include "brains/BrainRouter.h"
+#include "hold/CargoIntent.h"
+#include "hold/SouteCockpit.h"
 #include "brains/JSONExtract.h"
 #include "brains/WarmRouter.h"
 #include "door/PorteApplication.h"
@@ -496,6 +498,27 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             co_await agents.runScribe(texte);
         });
         co_return;
+    }
+
+    // The cargo hold: a workbook, the hold itself, or a line of it. A chained request goes on.
+    if (!splitFirstFollowup(texte)) {
+        const CargoIntent soute = CargoIntent::classify(texte);
+        const auto *ligne = std::get_if<CargoIntent::Ligne>(&soute.cas);
+        if (std::holds_alternative<CargoIntent::MontreFichier>(soute.cas)
+            || std::holds_alternative<CargoIntent::ListeSoute>(soute.cas) || (ligne && !hasActionVerb(texte))) {
+            enqueue(AgentKind::Chercheur, QStringLiteral("→ Soute"), [this, soute, texte]() -> QCoro::Task<void> {
+                app.setStatus(AgentKind::Chercheur, AgentStatus::Working);
+                app.log(AgentKind::Chercheur, QStringLiteral("⟳"), L(QStringLiteral("Lecture de la soute…")));
+                if (const auto *fichier = std::get_if<CargoIntent::MontreFichier>(&soute.cas))
+                    co_await app.soute().showClasseur(fichier->indice, texte);
+                else if (const auto *l = std::get_if<CargoIntent::Ligne>(&soute.cas))
+                    co_await app.soute().runLigne(l->query, texte);
+                else
+                    co_await app.soute().showSoute();
+                app.setStatus(AgentKind::Chercheur, AgentStatus::Done);
+            });
+            co_return;
+        }
     }
 
     // An order for the open page, held for the green light.

@@ -50,6 +50,7 @@
 #include "forge/ForgeMissions.h"
 #include "mcp/MCPManager.h"
 #include "memory/MemoireCrew.h"
+#include "hold/SouteCockpit.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "orchestrator/BoucleResumes.h"
@@ -291,6 +292,7 @@ AppState::AppState(Options options) : headless(options.headless)
     mcpCockpit_ = std::make_unique<CockpitMCP>(*this);
     forge_ = std::make_unique<ForgeMissions>(*this);
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
+    soute_ = std::make_unique<SouteCockpit>(*this);
     mcpCockpit_->noterNuit = [this](const QString &titre) { Veilleuse::noterFeuVert(*this, titre); };
     if (!options.inactivite)
         options.inactivite = PresenceMachine::inactivite(QDBusConnection::sessionBus(), nullptr);
@@ -356,6 +358,7 @@ AppState::~AppState()
     cartesHeadless_.reset();
     mcpCockpit_.reset();
     memoireCrew_.reset();
+    soute_.reset();
     terminaison_.reset();
     boucleResumes_.reset();
     mainClavier_.reset();

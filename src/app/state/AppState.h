@@ -51,6 +51,7 @@ class MainClavierTerminaux;
 class MCPManager;
 class Memoire;
 class MemoireCrew;
+class SouteCockpit;
 class MissionStore;
 class MissionRunner;
 class OrchestrateurBoucle;
@@ -227,6 +228,8 @@ public:
     const AmeFichiers &ame() const { return *ame_; }
     // The crew's memory: the database, lessons and skills, and their verbs.
     MemoireCrew &memoireCrew() const { return *memoireCrew_; }
+    // The hold: its folder and index, the hold card and the workbook cards, and their verbs.
+    SouteCockpit &soute() const { return *soute_; }
     // The hold's store, when there is one; the folder imposed at construction; the seed-data
     // folder, ~/brelvo/SeedData, the hold's last resort.
     CargoStore *cargo() const { return cargo_.get(); }
@@ -457,6 +460,8 @@ private:
     std::shared_ptr<CargoStore> cargo_;
     std::optional<QString> souteFolderOverride_;
     QString dataDir_;
+    // After the store: it waits for its index workers before the store goes.
+    std::unique_ptr<SouteCockpit> soute_;
     std::unique_ptr<MoteurPreAdressage> preAdressage_;
     std::unique_ptr<RevueDiff> revueDiff_;
     // Last: its queued works go before the stores they use.

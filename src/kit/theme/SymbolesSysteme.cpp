@@ -94,6 +94,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"wrench.and.screwdriver.fill", 0xe869},        // build
     {"lock.fill", 0xe897},                          // lock
     {"doc.text", 0xe873},                           // description
+    {"tablecells", 0xe265},                         // table_chart
+    {"arrow.down.doc", 0xe2c4},                     // file_download
+    {"arrow.up.forward.square", 0xe89e},            // open_in_new
     {"pencil", 0xe3c9},                             // edit
     {"arrow.down.circle", 0xf090},                  // download
     {"circle", 0xe836},                             // radio_button_unchecked

@@ -21,6 +21,8 @@ import "qrc:/wexmoor/workshop"
 import "qrc:/wexmoor/browser"
 import Wexmoor.Navigateur
 import "qrc:/wexmoor/drawing"
+import "qrc:/wexmoor/hold"
+import Wexmoor.Soute
 
 // The world: every node of the cockpit at its world position, over the star field. Its
 // elements come in a fixed order (the table below grows with the subsystems); cards stand
@@ -228,6 +230,77 @@ Item {
                 onFocusDemande: carteMemoire.vue.focus()
             }
             Entree { cible: carteMemoire; depart: 0.9 }
+        }
+    }
+
+    // 10c'. The cargo hold card, while it is asked for, then the workbook cards, newest first.
+    ModeleSoute {
+        id: soute
+        app: monde.app
+        onDossierDemande: (dossier) => { if (carteSoute.item) carteSoute.item.carte.demanderDossier(dossier) }
+    }
+    Loader {
+        id: carteSoute
+        active: soute.visible
+        sourceComponent: DraggableCard {
+            id: cadreSoute
+            property alias carte: vueSoute
+            app: monde.app
+            noeudId: "card.soute"
+            SouteCard {
+                id: vueSoute
+                env: cadreSoute.env
+                fichiers: soute.fichiers
+                nomDossier: soute.nomDossier
+                usingFallback: soute.usingFallback
+                familleMono: soute.familleMono
+                taille: cadreSoute.vue.taille
+                actif: cadreSoute.vue.actif
+                agrandie: cadreSoute.vue.agrandie
+                epinglee: cadreSoute.vue.epinglee
+                onChoisirDossier: soute.choisirDossier()
+                onDossierChoisi: (dossier) => soute.dossierChoisi(dossier)
+                onDeposer: (urls) => soute.deposer(urls)
+                onOuvrirFichier: (rang) => soute.ouvrirFichier(rang)
+                onClose: soute.fermer()
+                onAgrandir: cadreSoute.vue.agrandir()
+                onEpingler: cadreSoute.vue.basculerEpingle()
+                onFocusDemande: cadreSoute.vue.focus()
+            }
+            Entree { cible: cadreSoute; depart: 0.9 }
+        }
+    }
+    Repeater {
+        model: soute.cartes
+        delegate: DraggableCard {
+            id: carteClasseur
+            required property string cardId
+            required property string titre
+            required property string detail
+            required property string answer
+            required property var colonnes
+            required property var lignes
+            app: monde.app
+            noeudId: "classeur." + cardId
+            ClasseurCard {
+                env: carteClasseur.env
+                titre: carteClasseur.titre
+                detail: carteClasseur.detail
+                answer: carteClasseur.answer
+                colonnes: carteClasseur.colonnes
+                lignes: carteClasseur.lignes
+                familleMono: soute.familleMono
+                taille: carteClasseur.vue.taille
+                actif: carteClasseur.vue.actif
+                agrandie: carteClasseur.vue.agrandie
+                epinglee: carteClasseur.vue.epinglee
+                onOuvrirLigne: (position) => soute.ouvrirLigne(carteClasseur.cardId, position)
+                onClose: soute.fermerClasseur(carteClasseur.cardId)
+                onAgrandir: carteClasseur.vue.agrandir()
+                onEpingler: carteClasseur.vue.basculerEpingle()
+                onFocusDemande: carteClasseur.vue.focus()
+            }
+            Entree { cible: carteClasseur; depart: 0.9 }
         }
     }
 

@@ -1,0 +1,260 @@
+#include "hold/SouteCockpit.h"
+
+#include "canvas/Choregraphe.h"
+#include "hold/CargoLookup.h"
+#include "hold/CargoShape.h"
+#include "hold/CargoStore.h"
+#include "hold/ClasseurCardsModel.h"
+#include "kit/texte/Pliage.h"
+#include "platform/OuvreurFichiers.h"
+#include "shell/Traduction.h"
+#include "state/AppState.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+namespace {
+
+// Lower case, no diacritics, and the separators of file names made spaces.
+QString plierNom(const QString &texte)
+{
+    QString t = Pliage::plier(texte);
+    for (QChar &c : t)
+        if (c == u'_' || c == u'-' || c == u'.')
+            c = u' ';
+    return t;
+}
+
+} // namespace
+
+SouteCockpit::SouteCockpit(AppState &app) : m_app(app), m_cartes(std::make_unique<ClasseurCardsModel>())
+{
+    m_travaux.setMaxThreadCount(2);
+    indexer = [this](const QString &dossier) {
+        CargoStore *store = m_app.cargo();
+        return QtConcurrent::run(&m_travaux, [store, dossier] { return store->index(dossier); });
+    };
+    auto &sources = m_app.choregraphe().sources;
+    sources.classeurCards = [this] { return m_cartes->ids(); };
+    sources.souteVisible = [this] { return m_visible; };
+}
+
+SouteCockpit::~SouteCockpit()
+{
+    *m_vivant = false;
+    auto &sources = m_app.choregraphe().sources;
+    sources.classeurCards = nullptr;
+    sources.souteVisible = nullptr;
+    m_travaux.waitForDone();
+}
+
+QString SouteCockpit::souteFolder() const
+{
+    if (const auto impose = m_app.souteFolderOverride())
+        return *impose;
+    if (CargoStore *store = m_app.cargo())
+        return store->resolvedFolder(m_app.dataDir());
+    return m_app.dataDir();
+}
+
+bool SouteCockpit::usingFallback() const
+{
+    CargoStore *store = m_app.cargo();
+    return !store || !store->hasChosenFolder();
+}
+
+void SouteCockpit::setSouteVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    emit souteVisibleChanged();
+    if (visible)
+        m_app.choreograph(QStringLiteral("soute-visible"), true, false);
+    else
+        m_app.choregraphe().oublierLeNoeud(souteCardId);
+}
+
+void SouteCockpit::setSouteFiles(QList<CargoFile> fichiers)
+{
+    if (fichiers == m_fichiers)
+        return;
+    m_fichiers = std::move(fichiers);
+    emit souteFilesChanged();
+}
+
+QCoro::Task<QList<CargoFile>> SouteCockpit::reindexSoute()
+{
+    if (!m_app.cargo())
+        co_return {};
+    const quint64 numero = ++m_dernierIndex;
+    auto vivant = m_vivant;
+    QFuture<QList<CargoFile>> index = indexer(souteFolder());
+    QList<CargoFile> fichiers = co_await index;
+    if (!*vivant)
+        co_return fichiers;
+    // An older index that ends after a newer one started would put back a folder already gone.
+    if (numero == m_dernierIndex)
+        setSouteFiles(fichiers);
+    co_return fichiers;
+}
+
+QCoro::Task<void> SouteCockpit::showSoute()
+{
+    auto vivant = m_vivant;
+    const QList<CargoFile> fichiers = co_await reindexSoute();
+    if (!*vivant)
+        co_return;
+    setSouteVisible(true);
+    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Soute : %lld classeur(s) indexé(s)"), qint64(fichiers.size())));
+}
+
+std::optional<qsizetype> SouteCockpit::choisirFichier(const QList<CargoFile> &fichiers, const QString &indice)
+{
+    const QString voulu = Pliage::rognerEspacesTabs(plierNom(indice));
+    for (qsizetype i = 0; i < fichiers.size(); ++i) {
+        const QString nom = plierNom(fichiers[i].displayName);
+        const QString base = plierNom(QFileInfo(fichiers[i].displayName).completeBaseName());
+        if (nom == voulu || nom.contains(voulu) || (!base.isEmpty() && voulu.contains(base)))
+            return i;
+    }
+    for (qsizetype i = 0; i < fichiers.size(); ++i)
+        if (!fichiers[i].aliasBroken)
+            return i;
+    return std::nullopt;
+}
+
+QCoro::Task<void> SouteCockpit::showClasseur(QString fileHint, QString query)
+{
+    auto vivant = m_vivant;
+    const QList<CargoFile> fichiers = co_await reindexSoute();
+    if (!*vivant)
+        co_return;
+    const auto i = choisirFichier(fichiers, fileHint);
+    if (!i || fichiers[*i].tables.isEmpty()) {
+        m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Soute : aucun classeur « %@ »"), fileHint));
+        m_app.showToast(L(QStringLiteral("Classeur introuvable dans la soute")));
+        co_return;
+    }
+    const CargoFile &f = fichiers[*i];
+    const CargoTable &t = f.tables.first();
+    QList<int> rows;
+    for (int r = 0; r < std::min<qsizetype>(12, t.lignes.size()); ++r)
+        rows.append(r);
+    const qint64 n = t.lignes.size();
+    const QString answer = CargoShape::isStock(t.colonnes)
+                               ? Lf(QStringLiteral("%@ · %lld lignes de stock"), f.displayName, n)
+                               : Lf(QStringLiteral("%@ · %lld lignes, %lld colonnes"), f.displayName, n,
+                                    qint64(t.colonnes.size()));
+    addClasseurCard(t, answer, rows, query);
+    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Classeur ouvert : %@"), f.displayName));
+}
+
+QCoro::Task<void> SouteCockpit::runLigne(CargoLineQuery q, QString query)
+{
+    auto vivant = m_vivant;
+    const QList<CargoFile> fichiers = co_await reindexSoute();
+    if (!*vivant)
+        co_return;
+    // A large table takes longer than a frame to search: the search runs beside the index.
+    // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
+    QFuture<CargoLineResult> recherche =
+        QtConcurrent::run(&m_travaux, [q, fichiers] { return CargoLookup::resolve(q, fichiers); });
+    const CargoLineResult r = co_await recherche;
+    if (!*vivant)
+        co_return;
+    if (const auto *hit = std::get_if<CargoLineResult::Hit>(&r.cas)) {
+        addClasseurCard(hit->hit.table, hit->hit.answer, hit->hit.rows, query);
+        m_app.addHistory(QStringLiteral("✓"), hit->hit.answer);
+    } else if (const auto *doute = std::get_if<CargoLineResult::Disambiguate>(&r.cas)) {
+        addClasseurCard(doute->hit.table, doute->hit.answer, doute->hit.rows, query);
+        m_app.addHistory(QStringLiteral("•"), doute->hit.answer);
+    } else {
+        const QString message = std::holds_alternative<CargoLineResult::NeedColumn>(r.cas)
+                                    ? std::get<CargoLineResult::NeedColumn>(r.cas).message
+                                    : std::get<CargoLineResult::Miss>(r.cas).message;
+        m_app.addHistory(QStringLiteral("•"), message);
+        m_app.showToast(message);
+    }
+}
+
+void SouteCockpit::addClasseurCard(const CargoTable &table, const QString &answer, QList<int> rows, const QString &query)
+{
+    const ClasseurCardModel carte{QUuid::createUuid(), query, table, answer, std::move(rows), std::nullopt, false,
+                                  m_app.horloge().maintenant()};
+    for (const ClasseurCardModel &sortie : m_cartes->ajouter(carte))
+        m_app.choregraphe().oublierLeNoeud(ClasseurCardsModel::idNoeud(sortie.id));
+    m_app.choreograph(QStringLiteral("classeur"), true, false);
+}
+
+void SouteCockpit::removeClasseurCard(const QUuid &id)
+{
+    if (!m_cartes->retirer(id))
+        return;
+    m_app.choregraphe().oublierLeNoeud(ClasseurCardsModel::idNoeud(id));
+    m_app.choreograph(QStringLiteral("classeur-close"), true, false);
+}
+
+void SouteCockpit::reindexerPlusTard()
+{
+    QMetaObject::invokeMethod(this, [this] { reindexSoute(); }, Qt::QueuedConnection);
+}
+
+void SouteCockpit::addSouteAliases(const QStringList &chemins)
+{
+    CargoStore *store = m_app.cargo();
+    if (!store)
+        return;
+    const QString dossier = souteFolder();
+    qint64 faits = 0;
+    for (const QString &chemin : chemins) {
+        if (store->addAlias(chemin, dossier))
+            ++faits;
+        else
+            m_app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Alias impossible : %@"), QFileInfo(chemin).fileName()));
+    }
+    if (faits == 0)
+        return;
+    m_app.showToast(Lf(QStringLiteral("%lld alias créé(s) dans la soute"), faits));
+    reindexerPlusTard();
+}
+
+void SouteCockpit::chooseSouteFolder()
+{
+    if (!m_app.cargo())
+        return;
+    const QString propose = CargoStore::defaultProposedFolder();
+    QDir().mkpath(propose);
+    emit dossierDemande(propose);
+}
+
+void SouteCockpit::souteFolderChoisi(const QString &dossier)
+{
+    CargoStore *store = m_app.cargo();
+    if (!store || dossier.isEmpty())
+        return;
+    if (!store->chooseFolder(dossier)) {
+        m_app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Soute : dossier non mémorisé")));
+        return;
+    }
+    emit dossierChoisiChanged();
+    m_app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Soute : dossier « %@ »"), QFileInfo(dossier).fileName()));
+    reindexerPlusTard();
+}
+
+void SouteCockpit::ouvrirClasseur(const QString &chemin, std::optional<qint64> ligne)
+{
+    const QString nom = QFileInfo(chemin).fileName();
+    OuvreurFichiers::ouvrirPuis(chemin, this, [this, nom, ligne](bool ouvert) {
+        if (ouvert) {
+            m_app.addHistory(QStringLiteral("✓"), ligne ? Lf(QStringLiteral("Classeur ouvert : %@ (ligne %lld)"), nom, *ligne)
+                                                        : Lf(QStringLiteral("Classeur ouvert : %@"), nom));
+            return;
+        }
+        const QString message = Lf(QStringLiteral("Le classeur « %@ » ne s'est pas ouvert."), nom);
+        m_app.addHistory(QStringLiteral("•"), message);
+        m_app.showToast(message);
+    });
+}

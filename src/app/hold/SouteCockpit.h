@@ -1,0 +1,83 @@
+#pragma once
+
+#include "hold/CargoLigne.h"
+#include "hold/CargoTable.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppState;
+class ClasseurCardsModel;
+
+// The hold on the central state: the folder in use, its last index, the hold card and the
+// workbook cards, and the verbs the orchestrator and the cards call. GUI thread; the index is
+// built on a worker of its own.
+class SouteCockpit : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString souteCardId = QStringLiteral("card.soute");
+
+    explicit SouteCockpit(AppState &app);
+    ~SouteCockpit() override;
+
+    // The chosen folder while it resolves, else the seed-data folder.
+    QString souteFolder() const;
+    // No folder chosen yet (the fallback is in use), or no store.
+    bool usingFallback() const;
+    const QList<CargoFile> &souteFiles() const { return m_fichiers; }
+    bool souteVisible() const { return m_visible; }
+    void setSouteVisible(bool visible);
+    ClasseurCardsModel &classeurCards() const { return *m_cartes; }
+
+    // Indexes the folder off the GUI thread and publishes what it found. When re-indexings
+    // overlap, only the newest one started is published.
+    QCoro::Task<QList<CargoFile>> reindexSoute();
+    QCoro::Task<void> showSoute();
+    QCoro::Task<void> showClasseur(QString fileHint, QString query);
+    QCoro::Task<void> runLigne(CargoLineQuery q, QString query);
+    void removeClasseurCard(const QUuid &id);
+    // Links the dropped files into the hold folder.
+    void addSouteAliases(const QStringList &chemins);
+    // Asks the card for a folder: the dialog opens in the proposed folder.
+    void chooseSouteFolder();
+    void souteFolderChoisi(const QString &dossier);
+    // Opens a workbook in its application, and says so only once the opener said it did.
+    void ouvrirClasseur(const QString &chemin, std::optional<qint64> ligne);
+
+    // The first file the hint names, else the first one that can be read.
+    static std::optional<qsizetype> choisirFichier(const QList<CargoFile> &fichiers, const QString &indice);
+
+    // How a folder is indexed; the store's index on the worker when left as it is.
+    std::function<QFuture<QList<CargoFile>>(const QString &dossier)> indexer;
+
+signals:
+    void souteFilesChanged();
+    void souteVisibleChanged();
+    void dossierChoisiChanged();
+    // The hold card opens its folder dialog there.
+    void dossierDemande(const QString &dossierPropose);
+
+private:
+    void setSouteFiles(QList<CargoFile> fichiers);
+    void addClasseurCard(const CargoTable &table, const QString &answer, QList<int> rows, const QString &query);
+    void reindexerPlusTard();
+
+    AppState &m_app;
+    std::unique_ptr<ClasseurCardsModel> m_cartes;
+    QList<CargoFile> m_fichiers;
+    bool m_visible = false;
+    quint64 m_dernierIndex = 0;
+    QThreadPool m_travaux;
+    std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
+};

@@ -1,0 +1,221 @@
+#include "hold/SouteCockpit.h"
+
+#include "canvas/Choregraphe.h"
+#include "hold/CargoStore.h"
+#include "hold/ClasseurCardsModel.h"
+#include "orchestrator/Orchestrator.h"
+#include "shell/PulseStore.h"
+#include "platform/OuvreurFichiers.h"
+#include "platform/UserDefaults.h"
+#include "state/AppState.h"
+#include "state/HudStore.h"
+
+#include "support/Attente.h"
+#include "support/EnFrancais.h"
+#include "support/TestSupport.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QPromise>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+CargoFile nomme(const QString &nom, bool rompu = false)
+{
+    CargoFile f;
+    f.displayName = nom;
+    f.url = "/soute/" + nom;
+    f.isAlias = rompu;
+    f.aliasBroken = rompu;
+    return f;
+}
+
+TEST(SouteCockpitChoix, AHintNamesAFileOrFallsBackToTheFirstReadableOne)
+{
+    const QList<CargoFile> fichiers{nomme("perdu.csv", true), nomme("stock-avril.xlsx"), nomme("avril.csv"),
+                                    nomme("Ventes_2024.xlsx")};
+    const QList<std::pair<QString, std::optional<qsizetype>>> cas{
+        {"Stock_Avril", 1},
+        {"stock avril xlsx", 1},
+        {"le stock d'avril complet", 2},
+        {"ventes", 3},
+        {"  VENTES 2024\t", 3},
+        {"rien du tout", 1},
+    };
+    for (const auto &[indice, attendu] : cas)
+        EXPECT_EQ(SouteCockpit::choisirFichier(fichiers, indice), attendu) << indice.toStdString();
+    EXPECT_EQ(SouteCockpit::choisirFichier({nomme("a.csv", true)}, "b"), std::nullopt);
+    EXPECT_EQ(SouteCockpit::choisirFichier({}, "b"), std::nullopt);
+}
+
+// A cockpit whose hold is the test home's ~/brelvo/SeedData.
+class SouteCockpitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UserDefaults::ouvrir()->remove(CargoStore::cleDossier);
+        dossier = QDir::homePath() + "/brelvo/SeedData";
+        QDir(dossier).removeRecursively();
+        QDir().mkpath(dossier);
+        etat = std::make_unique<AppState>(AppState::Options{.dossierEtat = [d = etatDir.path()] { return d; }});
+    }
+    void TearDown() override
+    {
+        etat.reset();
+        OuvreurFichiers::remplacer({});
+        QDir(dossier).removeRecursively();
+    }
+    SouteCockpit &soute() { return etat->soute(); }
+    bool historique(const QString &ligne) const
+    {
+        return std::any_of(etat->history().cbegin(), etat->history().cend(),
+                           [&](const HistoryEntry &e) { return e.glyph + " " + e.text == ligne; });
+    }
+    void csv(const QString &nom, const QByteArray &texte) { wxtest::ecrireFichier(dossier + "/" + nom, texte); }
+
+    wxtest::EnFrancais francais;
+    QTemporaryDir etatDir;
+    QString dossier;
+    std::unique_ptr<AppState> etat;
+};
+
+TEST_F(SouteCockpitTest, OnlyTheNewestIndexingStartedIsPublished)
+{
+    QList<std::shared_ptr<QPromise<QList<CargoFile>>>> attentes;
+    soute().indexer = [&](const QString &) {
+        attentes.append(std::make_shared<QPromise<QList<CargoFile>>>());
+        attentes.last()->start();
+        return attentes.last()->future();
+    };
+    auto ancienne = soute().reindexSoute();
+    auto recente = soute().reindexSoute();
+    ASSERT_EQ(attentes.size(), 2);
+    // The newer one ends first, then the older one, which read the folder before it changed.
+    attentes[1]->addResult(QList<CargoFile>{nomme("apres.csv")});
+    attentes[1]->finish();
+    EXPECT_EQ(QCoro::waitFor(std::move(recente)), QList<CargoFile>{nomme("apres.csv")});
+    attentes[0]->addResult(QList<CargoFile>{nomme("avant.csv")});
+    attentes[0]->finish();
+    EXPECT_EQ(QCoro::waitFor(std::move(ancienne)), QList<CargoFile>{nomme("avant.csv")});
+    EXPECT_EQ(soute().souteFiles(), QList<CargoFile>{nomme("apres.csv")});
+}
+
+TEST_F(SouteCockpitTest, LineQuestionsMakeCardsOrSayWhyNot)
+{
+    csv("commandes.csv", "Commande;Client;Montant;Statut\nCMD-1;Dupont;10,00;Livrée\nCMD-2;Martin;5,00;En cours\n");
+    QCoro::waitFor(soute().runLigne({CargoLineQuery::Reference{1}, {}}, "commande 1"));
+    ClasseurCardsModel &cartes = soute().classeurCards();
+    ASSERT_EQ(cartes.rowCount(), 1);
+    EXPECT_EQ(cartes.cartes().first().rowIndices, QList<int>{0});
+    EXPECT_EQ(cartes.cartes().first().query, "commande 1");
+    EXPECT_TRUE(historique("✓ Commande 1 — 10,00, Livrée"));
+
+    QCoro::waitFor(soute().runLigne({CargoLineQuery::Reference{9}, {}}, "commande 9"));
+    EXPECT_EQ(cartes.rowCount(), 1);
+    EXPECT_TRUE(historique("• Aucune référence 9 dans la soute"));
+    EXPECT_EQ(etat->hud().toast(), "Aucune référence 9 dans la soute");
+
+    // A third card pushes the oldest out; closing one forgets it.
+    const QUuid premiere = cartes.cartes().first().id;
+    QCoro::waitFor(soute().showClasseur("commandes", "montre le classeur commandes"));
+    QCoro::waitFor(soute().runLigne({CargoLineQuery::Person{"martin"}, ColumnFamily::client}, "qu'a payé Martin"));
+    ASSERT_EQ(cartes.rowCount(), 2);
+    EXPECT_FALSE(cartes.carte(premiere).has_value());
+    EXPECT_EQ(cartes.cartes().last().answer, "commandes.csv · 2 lignes, 4 colonnes");
+    EXPECT_TRUE(historique("✓ Classeur ouvert : commandes.csv"));
+    EXPECT_EQ(soute().classeurCards().ids(), etat->choregraphe().sources.classeurCards());
+    soute().removeClasseurCard(cartes.cartes().first().id);
+    EXPECT_EQ(cartes.rowCount(), 1);
+
+    QDir(dossier).removeRecursively();
+    QDir().mkpath(dossier);
+    QCoro::waitFor(soute().showClasseur("ventes", "montre le classeur ventes"));
+    EXPECT_TRUE(historique("• Soute : aucun classeur « ventes »"));
+    EXPECT_EQ(etat->hud().toast(), "Classeur introuvable dans la soute");
+}
+
+// The request's road: typed orders reach the hold, one after the other on the researcher's queue.
+TEST_F(SouteCockpitTest, TypedRequestsReachTheHold)
+{
+    csv("commandes.csv", "Commande;Client;Montant;Statut\nCMD-7;Dupont;10,00;Livrée\n");
+    const QList<std::pair<const char *, const char *>> cas{
+        {"commande 0007", "✓ Commande 7 — 10,00, Livrée"},
+        {"qu'a payé Dupont", "✓ Dupont — 10,00, Livrée"},
+        {"montre le classeur commandes", "✓ Classeur ouvert : commandes.csv"},
+        {"montre la soute", "✓ Soute : 1 classeur(s) indexé(s)"},
+    };
+    for (const auto &[ordre, ligne] : cas) {
+        QCoro::waitFor(etat->orchestrator().handle(QString::fromUtf8(ordre)));
+        EXPECT_TRUE(wxtest::attendre([&] { return historique(QString::fromUtf8(ligne)); })) << ordre;
+    }
+    EXPECT_TRUE(soute().souteVisible());
+    EXPECT_EQ(soute().classeurCards().rowCount(), 2);
+
+    // An order to act on a line is no question for the hold: it goes on to the crew.
+    csv("relances.csv", "Commande;Client\nCMD-8;Durand\n");
+    QCoro::waitFor(etat->orchestrator().handle(QStringLiteral("relance la commande 8")));
+    ASSERT_TRUE(wxtest::attendre([&] { return etat->pulse().activeRequests() == 0; }, 15000));
+    EXPECT_FALSE(std::any_of(etat->history().cbegin(), etat->history().cend(),
+                             [](const HistoryEntry &e) { return e.text.startsWith("Commande 8"); }));
+}
+
+TEST_F(SouteCockpitTest, TheHoldCardShowsOnceAndItsAliasesGetFreeNames)
+{
+    QSignalSpy passes(&etat->choregraphe(), &Choregraphe::passe);
+    QCoro::waitFor(soute().showSoute());
+    QCoro::waitFor(soute().showSoute());
+    EXPECT_TRUE(soute().souteVisible());
+    EXPECT_TRUE(etat->choregraphe().sources.souteVisible());
+    EXPECT_TRUE(historique("✓ Soute : 0 classeur(s) indexé(s)"));
+    int visibles = 0;
+    for (const auto &p : passes)
+        visibles += p.at(0).toString() == "soute-visible";
+    EXPECT_EQ(visibles, 1);
+    soute().setSouteVisible(false);
+    EXPECT_FALSE(etat->choregraphe().sources.souteVisible());
+
+    QTemporaryDir ailleurs;
+    wxtest::ecrireFichier(ailleurs.path() + "/ventes.xlsx", "x");
+    soute().addSouteAliases({ailleurs.path() + "/ventes.xlsx", ailleurs.path() + "/ventes.xlsx"});
+    EXPECT_EQ(QFileInfo(dossier + "/ventes.xlsx").symLinkTarget(), ailleurs.path() + "/ventes.xlsx");
+    EXPECT_EQ(QFileInfo(dossier + "/ventes-2.xlsx").symLinkTarget(), ailleurs.path() + "/ventes.xlsx");
+    EXPECT_EQ(etat->hud().toast(), "2 alias créé(s) dans la soute");
+}
+
+TEST_F(SouteCockpitTest, AChosenFolderBecomesTheHold)
+{
+    EXPECT_TRUE(soute().usingFallback());
+    EXPECT_EQ(soute().souteFolder(), dossier);
+    QSignalSpy demandes(&soute(), &SouteCockpit::dossierDemande);
+    soute().chooseSouteFolder();
+    ASSERT_EQ(demandes.size(), 1);
+    EXPECT_EQ(demandes.first().first().toString(), CargoStore::defaultProposedFolder());
+    EXPECT_TRUE(QFileInfo(CargoStore::defaultProposedFolder()).isDir());
+
+    QTemporaryDir choisi;
+    wxtest::ecrireFichier(choisi.path() + "/Ventes 2024/ventes.csv", "Client;Total\nDurand;10\n");
+    soute().souteFolderChoisi(choisi.path() + "/Ventes 2024");
+    EXPECT_TRUE(historique("✓ Soute : dossier « Ventes 2024 »"));
+    EXPECT_FALSE(soute().usingFallback());
+    EXPECT_EQ(soute().souteFolder(), choisi.path() + "/Ventes 2024");
+    ASSERT_TRUE(wxtest::attendre([&] { return soute().souteFiles().size() == 1; }));
+    EXPECT_EQ(soute().souteFiles().first().displayName, "ventes.csv");
+    UserDefaults::ouvrir()->remove(CargoStore::cleDossier);
+}
+
+TEST_F(SouteCockpitTest, AWorkbookIsSaidOpenOnlyWhenTheOpenerOpenedIt)
+{
+    for (const bool ouvre : {false, true}) {
+        OuvreurFichiers::remplacer([ouvre](const QString &) { return ouvre; });
+        const qsizetype avant = etat->history().size();
+        soute().ouvrirClasseur("/soute/commandes.csv", 2);
+        ASSERT_TRUE(wxtest::attendre([&] { return etat->history().size() > avant; }));
+        EXPECT_EQ(historique("✓ Classeur ouvert : commandes.csv (ligne 2)"), ouvre);
+        EXPECT_EQ(historique("• Le classeur « commandes.csv » ne s'est pas ouvert."), true);
+    }
+}
+
+} // namespace
