@@ -67,10 +67,21 @@ protected:
         c.pinned = true;
         CardRecipe r;
         r.hasSouteBindings = true;
+        r.thresholds = {Threshold{SouteBinding{"commandes", std::nullopt, "montant", SouteAgg::sum}, FilterOp::gt, 40,
+                                  QStringLiteral("Total dépasse 40"), true, true}};
+        c.thresholdArmed = {true};
         c.recipe = r;
         atelier().setGenerativeCards({c});
         return c.id;
     }
+    QStringList historique() const
+    {
+        QStringList l;
+        for (const HistoryEntry &h : etat->history())
+            l << h.glyph + u' ' + h.text;
+        return l;
+    }
+    const QString alerte = QStringLiteral("• ⚠︎ Total dépasse 40");
     QString chiffre() const
     {
         const auto &spec = std::get<CardSpec>(atelier().generativeCards().first().state);
@@ -83,10 +94,12 @@ TEST_F(InstrumentSoute, AFigureBoundToTheHoldShowsTheSumThenTheNewSumAfterTheFil
     const QUuid id = instrument();
     atelier().tickInstrumentMCP(id);
     ASSERT_TRUE(wxtest::attendre([&] { return chiffre() == QStringLiteral("20"); })) << chiffre().toStdString();
+    EXPECT_FALSE(historique().contains(alerte));
 
     ecrireCommandes("Client;Montant\nDupont;12,50 €\nMartin;7,50 €\nLeroy;30,25 €\n");
     atelier().tickInstrumentMCP(id);
     ASSERT_TRUE(wxtest::attendre([&] { return chiffre() == QStringLiteral("50.25"); })) << chiffre().toStdString();
+    EXPECT_TRUE(wxtest::attendre([&] { return historique().contains(alerte); })) << historique().join(u'\n').toStdString();
 }
 
 TEST_F(InstrumentSoute, TheComposerAndTheSnapshotSeeTheHoldsTables)
