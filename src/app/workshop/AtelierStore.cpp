@@ -9,6 +9,7 @@
 #include "cardspec/CardSpecJSON.h"
 #include "cardspec/LiaisonsJSON.h"
 #include "cardspec/SeriesEvaluator.h"
+#include "hold/SouteCockpit.h"
 #include "kit/texte/Pliage.h"
 #include "mcp/MCPManager.h"
 #include "orchestrator/Orchestrator.h"
@@ -407,6 +408,15 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
     ComposerContext contexte = co_await composerContext();
     if (!*vivant)
         co_return;
+    // A live card is bound to the hold as it is now: its tables are read again first.
+    if (live && app.cargo()) {
+        co_await app.soute().reindexSoute();
+        if (!*vivant)
+            co_return;
+        contexte = co_await composerContext();
+        if (!*vivant)
+            co_return;
+    }
     const QList<MCPTool> outils = app.mcp().tools();
     Course course;
     if (const auto serveur = Orchestrator::mcpServerNamed(request, outils)) {

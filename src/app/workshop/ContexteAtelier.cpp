@@ -1,6 +1,7 @@
 // What the workshop reads of the cockpit: the composer's context and the live snapshots.
 #include "workshop/AtelierStore.h"
 
+#include "hold/SouteCockpit.h"
 #include "intents/CrewName.h"
 #include "integrations/SuiviLinear.h"
 #include "memory/AtelierMemoire.h"
@@ -73,7 +74,10 @@ ComposerContext AtelierStore::contexteSansMemoire() const
     ComposerContext c;
     c.sections = ComposerFormat::builtinSections(crew, linear);
     c.sections.append(SourceSection{SourceID{QStringLiteral("memoire")}, {}});
-    // The cargo hold is not part of this cockpit yet: no table to describe.
+    // The hold's tables by their names and columns only: no cell reaches the prompt.
+    for (const CargoFile &f : app.soute().souteFiles())
+        for (const CargoTable &t : f.tables)
+            c.souteTables.append({t.fichier, t.feuille, t.colonnes});
     return c;
 }
 
@@ -111,6 +115,8 @@ InstrumentSnapshot AtelierStore::snapshotSansMemoire() const
         linear.append(r);
     }
     s.rows.insert(QStringLiteral("linear"), linear);
+    for (const CargoFile &f : app.soute().souteFiles())
+        s.souteTables.append(f.tables);
     return s;
 }
 

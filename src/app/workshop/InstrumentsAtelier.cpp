@@ -6,6 +6,7 @@
 #include "cardspec/SeriesEvaluator.h"
 #include "cardspec/ThresholdEngine.h"
 #include "cardspec/CardSpecJSON.h"
+#include "hold/SouteCockpit.h"
 #include "mcp/MCPManager.h"
 #include "shell/BusWx.h"
 #include "shell/Traduction.h"
@@ -101,6 +102,16 @@ QCoro::Task<void> AtelierStore::tickInstrumentMCP(QUuid id)
     const quint64 passe = ++m_compteur;
     m_passes.insert(id, passe);
     const CardRecipe recette = *c->recipe;
+    // A figure bound to the hold follows its files: they are indexed again (nothing is read
+    // when the folder did not change).
+    const bool seuilSoute = std::any_of(recette.thresholds.begin(), recette.thresholds.end(), [](const Threshold &t) {
+        return std::holds_alternative<SouteBinding>(t.binding);
+    });
+    if ((std::get<CardSpec>(c->state).hasSouteBindings() || seuilSoute) && app.cargo()) {
+        co_await app.soute().reindexSoute();
+        if (!*vivant)
+            co_return;
+    }
     ExtractContext contexte;
     for (int position = 0; position < recette.mcpCalls.size(); ++position) {
         const MCPCallSpec appel = recette.mcpCalls.at(position);

@@ -165,9 +165,14 @@ TEST_F(Soute, DecodesCsvAsUtf8ThenWindows1252ThenLatin1)
         {"Latin-1 where Windows-1252 has a hole", "Client;Montant\nH\xe9l\xe8ne;\x81\n",
          {u8("Hélène"), QString(QChar(0x81))}},
     };
+    qint64 seconde = 1700000000;
     for (const auto &[nom, octets, ligne] : cas) {
         poser("commandes.csv", octets);
-        toucher(dans("commandes.csv"), 1);
+        // Two writes may fall in one millisecond: each case gets a time of its own.
+        QFile f(dans("commandes.csv"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(++seconde), QFileDevice::FileModificationTime));
+        f.close();
         const auto index = store.index(dossier);
         ASSERT_EQ(index.size(), 1) << nom;
         EXPECT_EQ(index[0].tables.value(0).lignes, QList<QStringList>{ligne}) << nom;
