@@ -484,11 +484,10 @@ TEST_F(Menus, TheCanvasMenuActsOnTheCardsOrShowsDisabled)
     }
     // With one scene there is nowhere to go: the console says so.
     verifierActif(canvas, {{8, 2}}, QStringLiteral("Scène suivante"), zoneConsole);
-    // The focus tile opens on the canvas; the door closes it again, which only a shown tile allows.
-    etape(QStringLiteral("Focus (musique)…: chosen, the focus tile opens"));
-    ASSERT_TRUE(choisir(canvas, {{12, 4}}, QStringLiteral("Focus (musique)…")));
-    EXPECT_TRUE(attendreQue([&] { return c().appel({QStringLiteral("fermer"), QStringLiteral("card.focus")}).code == 0; },
-                            QStringLiteral("the focus tile shown, then closed")));
+    // The focus tile opens at the canvas's top right; chosen again, it goes away.
+    const QRect tuileFocus(900, 60, 520, 340);
+    verifierActif(canvas, {{12, 4}}, QStringLiteral("Focus (musique)…"), tuileFocus);
+    verifierActif(canvas, {{12, 4}}, QStringLiteral("Focus (musique)…, again"), tuileFocus);
 
     const auto compte = [&](int n, const QString &quoi) {
         EXPECT_TRUE(attendreQue([&] { return agents().size() == n; }, quoi));

@@ -5,6 +5,7 @@
 #include "shell/BusWx.h"
 #include "support/Attente.h"
 #include "support/CleEnv.h"
+#include "support/EnFrancais.h"
 #include "support/ServeurOpenAIFactice.h"
 
 #include <QCoroTask>
@@ -78,6 +79,7 @@ TEST(OAuthCrypto, OpensOnlyAnAnswerSealedUnderTheFlowsState)
 
 TEST(OAuthMapper, GivesEachProvidersKeysOrItsSentence)
 {
+    wxtest::EnFrancais fr;
     using Cles = QMap<QString, QString>;
     struct Cas {
         const char *provider;
@@ -107,6 +109,7 @@ TEST(OAuthMapper, GivesEachProvidersKeysOrItsSentence)
 // the key file, and the key test is a recorder.
 class OAuthFlowTest : public ::testing::Test {
 protected:
+    wxtest::EnFrancais fr;
     void SetUp() override
     {
         wxtest::poserEnv({});
