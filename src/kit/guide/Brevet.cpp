@@ -14,6 +14,15 @@ static_assert(std::size(nomsGestes) == GestesBrevet::nombre);
 
 constexpr const char *nomsStatuts[] = {"aFaire", "faite", "sautee"};
 
+template <typename E, std::size_t N>
+std::optional<E> depuisNom(const char *const (&noms)[N], const QString &brut)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (brut == QLatin1String(noms[i]))
+            return E(i);
+    return std::nullopt;
+}
+
 QList<MissionBrevet> construireCatalogue()
 {
     using enum VolBrevet;
@@ -86,13 +95,7 @@ namespace GestesBrevet {
 
 QString toRaw(GesteBrevet g) { return QLatin1String(nomsGestes[int(g)]); }
 
-std::optional<GesteBrevet> fromRaw(const QString &brut)
-{
-    for (int i = 0; i < nombre; ++i)
-        if (brut == QLatin1String(nomsGestes[i]))
-            return GesteBrevet(i);
-    return std::nullopt;
-}
+std::optional<GesteBrevet> fromRaw(const QString &brut) { return depuisNom<GesteBrevet>(nomsGestes, brut); }
 
 } // namespace GestesBrevet
 
@@ -119,13 +122,7 @@ namespace StatutsMission {
 
 QString toRaw(StatutMission s) { return QLatin1String(nomsStatuts[int(s)]); }
 
-std::optional<StatutMission> fromRaw(const QString &brut)
-{
-    for (int i = 0; i < 3; ++i)
-        if (brut == QLatin1String(nomsStatuts[i]))
-            return StatutMission(i);
-    return std::nullopt;
-}
+std::optional<StatutMission> fromRaw(const QString &brut) { return depuisNom<StatutMission>(nomsStatuts, brut); }
 
 } // namespace StatutsMission
 

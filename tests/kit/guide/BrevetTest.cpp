@@ -148,6 +148,35 @@ EtatBrevet avecPlumes(int faites, int sautees = 0)
     return EtatBrevet(s);
 }
 
+TEST(Brevet, AStatusListOfAnotherLengthIsReadWithinTheCatalogue)
+{
+    QList<StatutMission> long_(20, faite);
+    long_[16] = aFaire;
+    const struct {
+        const char *quoi;
+        QList<StatutMission> statuts;
+        std::optional<int> courant;
+        bool termine;
+    } cas[] = {
+        {"empty", {}, std::nullopt, true},
+        {"one to do", {aFaire}, 0, false},
+        {"longer, the one left beyond the catalogue", long_, 16, false},
+    };
+    for (const auto &c : cas) {
+        const EtatBrevet e(c.statuts);
+        EXPECT_EQ(e.indexCourant(), c.courant) << c.quoi;
+        EXPECT_EQ(e.termine(), c.termine) << c.quoi;
+        if (c.courant && *c.courant >= 14) {
+            EXPECT_EQ(e.courante(), std::nullopt) << c.quoi;
+        }
+        for (int g = 0; g < GestesBrevet::nombre; ++g)
+            EXPECT_EQ(BrevetTransitions::observer(e, GesteBrevet(g), a(1)).statuts.size(), c.statuts.size()) << c.quoi;
+        EXPECT_TRUE(BrevetTransitions::quitter(e).termine()) << c.quoi;
+        EXPECT_FALSE(BrevetTransitions::mot(e).isEmpty()) << c.quoi;
+    }
+    EXPECT_EQ(BrevetTransitions::sauter(EtatBrevet(long_)).statuts[16], sautee);
+}
+
 TEST(Brevet, GradesAndClosingSentencesFollowTheFeathers)
 {
     const struct {
