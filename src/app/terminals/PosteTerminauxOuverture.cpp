@@ -7,7 +7,7 @@
 #include "kit/agents/NommageTerminal.h"
 #include "kit/door/PorteControle.h"
 #include "kit/flightlog/CarnetDeVol.h"
-#include "kit/guide/OrigineOuverture.h"
+#include "kit/guide/GesteBrevet.h"
 #include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/HotesSSH.h"
 #include "kit/ssh/PreConfianceDistante.h"

@@ -1,5 +1,7 @@
 #include "kit/companions/HumeurCompagnon.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Nom {
@@ -91,3 +93,94 @@ std::optional<ExpressionAvatar> fromRaw(const QString &brut)
 QString enonce(ExpressionAvatar e) { return QString::fromUtf16(expressions[int(e)].enonce); }
 
 } // namespace Expressions
+
+namespace {
+
+struct Rythme {
+    IntervalleAvatar cadence;
+    std::optional<IntervalleAvatar> clignement;
+};
+
+// In the order of the moods.
+const Rythme rythmes[] = {
+    {{1.8, 3.4}, IntervalleAvatar{2.4, 5}},  {{2.6, 5}, IntervalleAvatar{2.6, 6}},
+    {{2, 4}, IntervalleAvatar{2.4, 5.5}},    {{1.6, 3.2}, IntervalleAvatar{3, 6.5}},
+    {{2.4, 5.5}, IntervalleAvatar{2.8, 5.5}}, {{6, 14}, IntervalleAvatar{3.4, 9}},
+    {{8, 16}, IntervalleAvatar{5, 11}},      {{12, 24}, std::nullopt},
+};
+
+IntervalleAvatar fois(IntervalleAvatar i, double v) { return {i.bas * v, i.haut * v}; }
+
+} // namespace
+
+namespace Humeurs {
+
+IntervalleAvatar cadence(HumeurCompagnon h) { return rythmes[int(h)].cadence; }
+
+std::optional<IntervalleAvatar> clignement(HumeurCompagnon h) { return rythmes[int(h)].clignement; }
+
+std::vector<ExpressionAvatar> vestiaire(HumeurCompagnon h)
+{
+    using enum ExpressionAvatar;
+    switch (h) {
+    case HumeurCompagnon::souci: return {colere, confus, triste, alerte};
+    case HumeurCompagnon::attente: return {attentif, eveille, pensif, clin};
+    case HumeurCompagnon::ecoute: return {attentif, eveille, surprise};
+    case HumeurCompagnon::reflexion: return {reflexion, pensif, confus, balayage};
+    case HumeurCompagnon::travail: return {concentre, attentif, balayage, fier};
+    case HumeurCompagnon::repos: return {neutre, eveille, joie, clin, rire, timide, vide, surprise, mefiant, excite};
+    case HumeurCompagnon::somnolence: return {somnolent, vide, neutre};
+    case HumeurCompagnon::sommeil: return {endormi, somnolent, minuscule};
+    }
+    return {};
+}
+
+} // namespace Humeurs
+
+StyleCompagnon::StyleCompagnon(QString id_, double vivacite_, std::vector<ExpressionAvatar> reposVestiaire_)
+    : id(std::move(id_)), vivacite(std::clamp(vivacite_, 0.4, 3.0)), reposVestiaire(std::move(reposVestiaire_))
+{
+}
+
+const std::vector<StyleCompagnon> &StyleCompagnon::tous()
+{
+    using enum ExpressionAvatar;
+    static const std::vector<StyleCompagnon> styles{
+        {QStringLiteral("normal"), 1.0, {}},
+        {QStringLiteral("vif"), 0.7, {attentif, eveille, concentre, neutre}},
+        {QStringLiteral("assoupi"), 1.9, {somnolent, vide, neutre}},
+        {QStringLiteral("avenant"), 0.9, {joie, clin, eveille, fier, neutre}},
+        {QStringLiteral("survolte"), 0.5, {excite, rire, clin, surprise, mefiant}},
+    };
+    return styles;
+}
+
+const StyleCompagnon &StyleCompagnon::normal() { return tous()[0]; }
+const StyleCompagnon &StyleCompagnon::vif() { return tous()[1]; }
+const StyleCompagnon &StyleCompagnon::assoupi() { return tous()[2]; }
+const StyleCompagnon &StyleCompagnon::avenant() { return tous()[3]; }
+const StyleCompagnon &StyleCompagnon::survolte() { return tous()[4]; }
+
+const StyleCompagnon &StyleCompagnon::parId(const std::optional<QString> &id)
+{
+    if (id)
+        for (const StyleCompagnon &s : tous())
+            if (s.id == *id)
+                return s;
+    return normal();
+}
+
+std::vector<ExpressionAvatar> StyleCompagnon::vestiaire(HumeurCompagnon h) const
+{
+    if (h == HumeurCompagnon::repos && !reposVestiaire.empty())
+        return reposVestiaire;
+    return Humeurs::vestiaire(h);
+}
+
+IntervalleAvatar StyleCompagnon::cadence(HumeurCompagnon h) const { return fois(Humeurs::cadence(h), vivacite); }
+
+std::optional<IntervalleAvatar> StyleCompagnon::clignement(HumeurCompagnon h) const
+{
+    const auto c = Humeurs::clignement(h);
+    return c ? std::optional(fois(*c, vivacite)) : std::nullopt;
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // What the cockpit is doing, as the companion reads it.
 struct SignauxCompagnon {
@@ -53,3 +54,42 @@ QString toRaw(ExpressionAvatar e);
 std::optional<ExpressionAvatar> fromRaw(const QString &brut);
 QString enonce(ExpressionAvatar e);
 } // namespace Expressions
+
+// A closed range of seconds.
+struct IntervalleAvatar {
+    double bas = 0;
+    double haut = 0;
+    bool operator==(const IntervalleAvatar &) const = default;
+};
+
+namespace Humeurs {
+// How soon the next expression comes, how soon the next blink (none while asleep), and the
+// expressions the mood may wear, first one worn on arrival.
+IntervalleAvatar cadence(HumeurCompagnon h);
+std::optional<IntervalleAvatar> clignement(HumeurCompagnon h);
+std::vector<ExpressionAvatar> vestiaire(HumeurCompagnon h);
+} // namespace Humeurs
+
+// How lively the companion is, and what it wears at rest.
+struct StyleCompagnon {
+    QString id;
+    double vivacite = 1; // a time factor: below 1 livelier, above 1 slower
+    std::vector<ExpressionAvatar> reposVestiaire;
+
+    StyleCompagnon(QString id, double vivacite, std::vector<ExpressionAvatar> reposVestiaire);
+
+    static const StyleCompagnon &normal();
+    static const StyleCompagnon &vif();
+    static const StyleCompagnon &assoupi();
+    static const StyleCompagnon &avenant();
+    static const StyleCompagnon &survolte();
+    static const std::vector<StyleCompagnon> &tous();
+    // The style with exactly this id; anything else is the normal style.
+    static const StyleCompagnon &parId(const std::optional<QString> &id);
+
+    std::vector<ExpressionAvatar> vestiaire(HumeurCompagnon h) const;
+    IntervalleAvatar cadence(HumeurCompagnon h) const;
+    std::optional<IntervalleAvatar> clignement(HumeurCompagnon h) const;
+
+    bool operator==(const StyleCompagnon &) const = default;
+};

@@ -69,3 +69,44 @@ TEST(HumeurCompagnon, MoodsAndExpressionsReadBackFromTheirNamesWithTheirStatus)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StyleCompagnon, StylesAreFoundByTheirExactIdAndScaleTheMoodsTiming)
+{
+    const struct {
+        std::optional<QString> id;
+        const char *attendu;
+    } ids[] = {{std::nullopt, "normal"},
+               {QString(), "normal"},
+               {QStringLiteral("Vif"), "normal"},
+               {QStringLiteral("survolte"), "survolte"},
+               {QStringLiteral("assoupi"), "assoupi"}};
+    for (const auto &c : ids)
+        EXPECT_EQ(StyleCompagnon::parId(c.id).id, QLatin1String(c.attendu)) << c.id.value_or("(none)").toStdString();
+
+    using enum HumeurCompagnon;
+    const IntervalleAvatar vifRepos = StyleCompagnon::vif().cadence(repos);
+    EXPECT_NEAR(vifRepos.bas, 4.2, 1e-12);
+    EXPECT_NEAR(vifRepos.haut, 9.8, 1e-12);
+    EXPECT_EQ(StyleCompagnon::assoupi().clignement(sommeil), std::nullopt);
+    EXPECT_EQ(StyleCompagnon::assoupi().clignement(souci), (IntervalleAvatar{2.4 * 1.9, 5 * 1.9}));
+
+    EXPECT_EQ(StyleCompagnon::normal().vestiaire(repos).size(), 10u);
+    EXPECT_EQ(StyleCompagnon::vif().vestiaire(repos),
+              (std::vector{ExpressionAvatar::attentif, ExpressionAvatar::eveille, ExpressionAvatar::concentre,
+                           ExpressionAvatar::neutre}));
+    for (const StyleCompagnon &s : StyleCompagnon::tous())
+        EXPECT_EQ(s.vestiaire(souci), Humeurs::vestiaire(souci)) << s.id.toStdString();
+    // Every mood wears something, so the engine always has an expression to draw.
+    for (HumeurCompagnon h : Humeurs::toutes)
+        EXPECT_FALSE(Humeurs::vestiaire(h).empty()) << Humeurs::toRaw(h).toStdString();
+
+    const struct {
+        double demandee, tenue;
+    } vivacites[] = {{0.1, 0.4}, {5, 3}, {1.2, 1.2}, {-2, 0.4}};
+    for (const auto &v : vivacites)
+        EXPECT_EQ(StyleCompagnon(QStringLiteral("x"), v.demandee, {}).vivacite, v.tenue) << v.demandee;
+}
+
+} // namespace
