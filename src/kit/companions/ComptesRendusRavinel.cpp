@@ -30,7 +30,7 @@ QString regarde(const QString &agent)
     return agent + QStringLiteral(" est à l'écran.");
 }
 
-QString touche(const ToucheVoix &touche, const QString &agent)
+QString touche(const ToucheTerminal &touche, const QString &agent)
 {
     return touche.libelle + QStringLiteral(" envoyé à ") + agent + u'.';
 }

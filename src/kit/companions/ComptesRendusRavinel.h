@@ -9,14 +9,14 @@
 
 #include <optional>
 
-struct ToucheVoix;
+struct ToucheTerminal;
 
 // What the companion phone says after acting on the agents it holds.
 namespace ComptesRendusVoix {
 
 QString dicte(const QString &agent, bool valide);
 QString regarde(const QString &agent);
-QString touche(const ToucheVoix &touche, const QString &agent);
+QString touche(const ToucheTerminal &touche, const QString &agent);
 QString ouvert(const QString &agent, const QString &cli, const QString &machine, bool consigne);
 // Names at most six of the known tools.
 QString cliIntrouvable(const QString &entendu, const QStringList &connus);

@@ -5,7 +5,7 @@
 
 namespace {
 
-ToucheVoix touche(const char *id, std::initializer_list<const char *> mots, QByteArray octets, const char *libelle)
+ToucheTerminal touche(const char *id, std::initializer_list<const char *> mots, QByteArray octets, const char *libelle)
 {
     QStringList m;
     for (const char *mot : mots)
@@ -15,55 +15,55 @@ ToucheVoix touche(const char *id, std::initializer_list<const char *> mots, QByt
 
 } // namespace
 
-const ToucheVoix &ToucheVoix::entree()
+const ToucheTerminal &ToucheTerminal::entree()
 {
-    static const ToucheVoix t = touche("entree", {"entree", "entrée", "enter", "retour", "valider"}, "\r", "Entrée");
+    static const ToucheTerminal t = touche("entree", {"entree", "entrée", "enter", "retour", "valider"}, "\r", "Entrée");
     return t;
 }
 
-const ToucheVoix &ToucheVoix::echap()
+const ToucheTerminal &ToucheTerminal::echap()
 {
-    static const ToucheVoix t = touche("echap", {"echap", "échap", "escape", "esc", "annuler"}, "\x1b", "Échap");
+    static const ToucheTerminal t = touche("echap", {"echap", "échap", "escape", "esc", "annuler"}, "\x1b", "Échap");
     return t;
 }
 
-const ToucheVoix &ToucheVoix::interruption()
+const ToucheTerminal &ToucheTerminal::interruption()
 {
-    static const ToucheVoix t =
+    static const ToucheTerminal t =
         touche("ctrl-c", {"ctrl c", "controle c", "contrôle c", "interrompre", "stop"}, "\x03", "Ctrl-C");
     return t;
 }
 
-const ToucheVoix &ToucheVoix::haut()
+const ToucheTerminal &ToucheTerminal::haut()
 {
-    static const ToucheVoix t = touche("haut", {"haut", "fleche haut", "flèche haut", "up"}, "\x1b[A", "Haut");
+    static const ToucheTerminal t = touche("haut", {"haut", "fleche haut", "flèche haut", "up"}, "\x1b[A", "Haut");
     return t;
 }
 
-const ToucheVoix &ToucheVoix::bas()
+const ToucheTerminal &ToucheTerminal::bas()
 {
-    static const ToucheVoix t = touche("bas", {"bas", "fleche bas", "flèche bas", "down"}, "\x1b[B", "Bas");
+    static const ToucheTerminal t = touche("bas", {"bas", "fleche bas", "flèche bas", "down"}, "\x1b[B", "Bas");
     return t;
 }
 
-const ToucheVoix &ToucheVoix::tabulation()
+const ToucheTerminal &ToucheTerminal::tabulation()
 {
-    static const ToucheVoix t = touche("tab", {"tab", "tabulation", "completer", "compléter"}, "\t", "Tab");
+    static const ToucheTerminal t = touche("tab", {"tab", "tabulation", "completer", "compléter"}, "\t", "Tab");
     return t;
 }
 
-const QList<ToucheVoix> &ToucheVoix::toutes()
+const QList<ToucheTerminal> &ToucheTerminal::toutes()
 {
-    static const QList<ToucheVoix> liste = {entree(), echap(), interruption(), haut(), bas(), tabulation()};
+    static const QList<ToucheTerminal> liste = {entree(), echap(), interruption(), haut(), bas(), tabulation()};
     return liste;
 }
 
-std::optional<ToucheVoix> ToucheVoix::reconnue(const QString &mot)
+std::optional<ToucheTerminal> ToucheTerminal::reconnue(const QString &mot)
 {
     const QString n = TexteVoix::normaliser(mot);
     if (n.isEmpty())
         return std::nullopt;
-    for (const ToucheVoix &t : toutes()) {
+    for (const ToucheTerminal &t : toutes()) {
         if (t.id == n)
             return t;
         for (const QString &m : t.mots)
@@ -88,7 +88,7 @@ IntentionVoix IntentionVoix::decoder(const QString &nom, const QString &argsJSON
         return {Dicter{texte("agent"), texte("texte"), RealtimeFrame::booleen(QStringLiteral("valider"), args, true)}};
     if (nom == u"touche") {
         const QString entendu = texte("touche");
-        if (const auto t = ToucheVoix::reconnue(entendu))
+        if (const auto t = ToucheTerminal::reconnue(entendu))
             return {Touche{*t, texte("agent")}};
         return {Inconnue{QStringLiteral("touche « ") + entendu + QStringLiteral(" »")}};
     }

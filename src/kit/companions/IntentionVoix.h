@@ -10,25 +10,26 @@
 #include <optional>
 #include <variant>
 
-// A terminal key the phone's voice can press, and the spoken words that name it.
-struct ToucheVoix {
+// A terminal key the phone's voice can press, and the spoken words that name it. (The
+// application's push-to-talk key bindings are another thing, `ToucheVoix`.)
+struct ToucheTerminal {
     QString id;
     QStringList mots;
     QByteArray octets;
     QString libelle; // spoken back
 
-    bool operator==(const ToucheVoix &) const = default;
+    bool operator==(const ToucheTerminal &) const = default;
 
-    static const ToucheVoix &entree();
-    static const ToucheVoix &echap();
-    static const ToucheVoix &interruption();
-    static const ToucheVoix &haut();
-    static const ToucheVoix &bas();
-    static const ToucheVoix &tabulation();
-    static const QList<ToucheVoix> &toutes();
+    static const ToucheTerminal &entree();
+    static const ToucheTerminal &echap();
+    static const ToucheTerminal &interruption();
+    static const ToucheTerminal &haut();
+    static const ToucheTerminal &bas();
+    static const ToucheTerminal &tabulation();
+    static const QList<ToucheTerminal> &toutes();
 
     // Folded as spoken words are, so "Entrée", "ENTER" and "valider" all press Enter.
-    static std::optional<ToucheVoix> reconnue(const QString &mot);
+    static std::optional<ToucheTerminal> reconnue(const QString &mot);
 };
 
 // What the phone's voice asks of the agents it holds, decoded from a tool call.
@@ -44,7 +45,7 @@ struct IntentionVoix {
         bool operator==(const Dicter &) const = default;
     };
     struct Touche {
-        ToucheVoix touche;
+        ToucheTerminal touche;
         QString agent;
         bool operator==(const Touche &) const = default;
     };

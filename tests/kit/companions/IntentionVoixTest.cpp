@@ -9,29 +9,29 @@ namespace {
 using ComptesRendusVoix::EtatAgent;
 using I = IntentionVoix;
 
-TEST(ToucheVoix, RecognisesTheSpokenNamesOfEachKey)
+TEST(ToucheTerminal, RecognisesTheSpokenNamesOfEachKey)
 {
     struct Cas {
         const char *mot;
-        std::optional<ToucheVoix> touche;
+        std::optional<ToucheTerminal> touche;
     };
     const Cas cas[] = {
-        {"Entrée", ToucheVoix::entree()},       {"ENTER", ToucheVoix::entree()},
-        {"valider", ToucheVoix::entree()},      {" échap ", ToucheVoix::echap()},
-        {"flèche haut", ToucheVoix::haut()},    {"Flèche-bas", ToucheVoix::bas()},
-        {"Ctrl-C", ToucheVoix::interruption()}, {"contrôle c", ToucheVoix::interruption()},
-        {"tab", ToucheVoix::tabulation()},      {"compléter", ToucheVoix::tabulation()},
+        {"Entrée", ToucheTerminal::entree()},       {"ENTER", ToucheTerminal::entree()},
+        {"valider", ToucheTerminal::entree()},      {" échap ", ToucheTerminal::echap()},
+        {"flèche haut", ToucheTerminal::haut()},    {"Flèche-bas", ToucheTerminal::bas()},
+        {"Ctrl-C", ToucheTerminal::interruption()}, {"contrôle c", ToucheTerminal::interruption()},
+        {"tab", ToucheTerminal::tabulation()},      {"compléter", ToucheTerminal::tabulation()},
         {"espace", std::nullopt},               {"", std::nullopt},
         {" !? ", std::nullopt},                 {"entrée entrée", std::nullopt},
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(ToucheVoix::reconnue(QString::fromUtf8(c.mot)), c.touche) << c.mot;
+        EXPECT_EQ(ToucheTerminal::reconnue(QString::fromUtf8(c.mot)), c.touche) << c.mot;
 
-    EXPECT_EQ(ToucheVoix::haut().octets, QByteArray("\x1b[A"));
-    EXPECT_EQ(ToucheVoix::bas().octets, QByteArray("\x1b[B"));
+    EXPECT_EQ(ToucheTerminal::haut().octets, QByteArray("\x1b[A"));
+    EXPECT_EQ(ToucheTerminal::bas().octets, QByteArray("\x1b[B"));
     QStringList ids;
     QByteArray simples;
-    for (const ToucheVoix &t : ToucheVoix::toutes()) {
+    for (const ToucheTerminal &t : ToucheTerminal::toutes()) {
         ids << t.id;
         if (t.octets.size() == 1)
             simples += t.octets;
@@ -52,7 +52,7 @@ TEST(IntentionVoix, DecodesThePhonesToolCalls)
         {"dicter", R"({"agent":"","texte":" relance les tests "})", {I::Dicter{"", " relance les tests ", true}}},
         {"dicter", R"({"texte":"ls","valider":false})", {I::Dicter{"", "ls", false}}},
         {"dicter", R"({"texte":"ls","valider":"non"})", {I::Dicter{"", "ls", false}}},
-        {"touche", R"({"touche":"Échap","agent":"Milan"})", {I::Touche{ToucheVoix::echap(), "Milan"}}},
+        {"touche", R"({"touche":"Échap","agent":"Milan"})", {I::Touche{ToucheTerminal::echap(), "Milan"}}},
         {"touche", R"({"touche":"page suivante"})", {I::Inconnue{"touche « page suivante »"}}},
         {"touche", R"({})", {I::Inconnue{"touche «  »"}}},
         {"ouvrir_ici", R"({"agent":"codex"})", {I::OuvrirIci{"codex", "", ""}}},
@@ -83,7 +83,7 @@ TEST(IntentionVoix, DecodesThePhonesToolCalls)
 TEST(IntentionVoix, OnlyTheTripsToAnotherMachineAreLong)
 {
     const IntentionVoix longues[] = {{I::DemanderHermes{"x"}}, {I::PlateauMac{{CommandeControle::Etat{}}}}};
-    const IntentionVoix courtes[] = {{I::Regarder{}}, {I::Dicter{}},   {I::Touche{ToucheVoix::entree(), {}}},
+    const IntentionVoix courtes[] = {{I::Regarder{}}, {I::Dicter{}},   {I::Touche{ToucheTerminal::entree(), {}}},
                                      {I::OuvrirIci{}}, {I::Rebrancher{}}, {I::Detacher{}},
                                      {I::Lire{}},      {I::Verdict{}},    {I::Inconnue{}},
                                      {I::Etat{}}};
@@ -101,7 +101,7 @@ TEST(ComptesRendusRavinel, SaysWhatThePhoneDid)
         {C::dicte("Merlin", true), "Envoyé à Merlin."},
         {C::dicte("Merlin", false), "Tapé dans Merlin, pas encore envoyé."},
         {C::regarde("Milan"), "Milan est à l'écran."},
-        {C::touche(ToucheVoix::interruption(), "Milan"), "Ctrl-C envoyé à Milan."},
+        {C::touche(ToucheTerminal::interruption(), "Milan"), "Ctrl-C envoyé à Milan."},
         {C::ouvert("Merlin", "claude", "", false), "claude ouvert — il s'appelle Merlin."},
         {C::ouvert("Merlin", "claude", "banc", true), "claude ouvert sur banc — il s'appelle Merlin. Je lui passe la consigne."},
         {C::cliIntrouvable(" zed ", huit),
