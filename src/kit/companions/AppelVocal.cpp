@@ -9,26 +9,16 @@ AppelVocal::AppelVocal(const QString &motif, const std::optional<QString> &sessi
                        std::optional<EtatAppeau> etat)
     : m_motif(ContratAppeau::texteCourt(motif, maxMotif))
 {
-    if (session && ContratAppeau::nomTmuxValide(*session))
-        m_session = session;
-    if (hote) {
-        const QString h = ContratAppeau::texteCourt(*hote, 64);
-        if (!h.isEmpty())
-            m_hote = h;
-    }
-    if (m_session)
-        m_etat = etat;
+    const ContratAppeau::Sujet s = ContratAppeau::sujet(session, hote, etat);
+    m_session = s.session;
+    m_hote = s.hote;
+    m_etat = s.etat;
 }
 
 std::optional<QByteArray> AppelVocal::corpsJSON() const
 {
     QJsonObject o{{QStringLiteral("motif"), m_motif}};
-    if (m_session)
-        o.insert(QStringLiteral("session"), *m_session);
-    if (m_hote)
-        o.insert(QStringLiteral("hote"), *m_hote);
-    if (m_etat)
-        o.insert(QStringLiteral("etat"), toRaw(*m_etat));
+    ContratAppeau::Sujet{m_session, m_hote, m_etat}.ecrire(o);
     return EcrivainJSON::ecrire(o);
 }
 

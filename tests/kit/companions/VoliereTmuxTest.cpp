@@ -1,4 +1,8 @@
 #include "kit/companions/VoliereTmux.h"
+#include "kit/ssh/CommandeSSH.h"
+#include "support/SurServeurSSH.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,41 @@ TEST(MoletteTerminal, TurnsAScrollIntoWheelReports)
                          {1e300, 1e-300, {0, 0}}}) {
         EXPECT_EQ(MoletteTerminal::crans(c.accumule, c.pas), c.attendu) << c.accumule << " / " << c.pas;
     }
+}
+
+using VoliereTmuxSurHote = wxtest::SurServeurSSH;
+
+// The list the phone reads from a real host's tmux, and the command that ends a session there.
+TEST_F(VoliereTmuxSurHote, ListsAndEndsTheCockpitsSessionsOnAHost)
+{
+    const QString projet = serveur.home() + QStringLiteral("/projet:deux");
+    ASSERT_TRUE(QDir().mkpath(projet));
+    int code = -1;
+    for (const char *session : {"harlune-codex-2", "main", "harlune-claude"}) {
+        serveur.tmux({"new-session", "-d", "-s", session, "-c", projet}, &code);
+        ASSERT_EQ(code, 0) << session;
+    }
+    const auto surHote = [&](const QString &commande) {
+        return wxtest::ServeurSSH::ssh(*CommandeSSH::sansSurveillance(hote(), commande, 10));
+    };
+    const QString lister = QStringLiteral("tmux list-sessions -F ") + CommandeSSH::guillemeter(VoliereTmux::format);
+
+    auto liste = surHote(lister);
+    ASSERT_EQ(liste.code, 0) << liste.erreurs.toStdString();
+    EXPECT_EQ(VoliereTmux::lire(QString::fromUtf8(liste.sortie)),
+              (QList<SessionLaBas>{{"harlune-claude", projet, {}}, {"harlune-codex-2", projet, {}}}));
+
+    const auto tuer = surHote(*VoliereTmux::commandeTuer(QStringLiteral("harlune-claude")));
+    EXPECT_EQ(tuer.code, 0) << tuer.erreurs.toStdString();
+    liste = surHote(lister);
+    EXPECT_EQ(VoliereTmux::lire(QString::fromUtf8(liste.sortie)),
+              (QList<SessionLaBas>{{"harlune-codex-2", projet, {}}}));
+
+    // Ending a session that is gone still succeeds; tmux's complaint comes out on standard output.
+    const auto encore = surHote(*VoliereTmux::commandeTuer(QStringLiteral("harlune-claude")));
+    EXPECT_EQ(encore.code, 0);
+    EXPECT_FALSE(encore.sortie.trimmed().isEmpty());
+    EXPECT_TRUE(VoliereTmux::lire(QString::fromUtf8(encore.sortie)).isEmpty());
 }
 
 } // namespace
