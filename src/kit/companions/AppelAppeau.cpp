@@ -43,6 +43,31 @@ bool nomTmuxValide(const QString &nom)
     return true;
 }
 
+Sujet sujet(const std::optional<QString> &session, const std::optional<QString> &hote, std::optional<EtatAppeau> etat)
+{
+    Sujet s;
+    if (session && nomTmuxValide(*session))
+        s.session = session;
+    if (hote) {
+        const QString h = texteCourt(*hote, 64);
+        if (!h.isEmpty())
+            s.hote = h;
+    }
+    if (s.session)
+        s.etat = etat;
+    return s;
+}
+
+void Sujet::ecrire(QJsonObject &objet) const
+{
+    if (session)
+        objet.insert(QStringLiteral("session"), *session);
+    if (hote)
+        objet.insert(QStringLiteral("hote"), *hote);
+    if (etat)
+        objet.insert(QStringLiteral("etat"), toRaw(*etat));
+}
+
 } // namespace ContratAppeau
 
 AppelAppeau::AppelAppeau(const QString &titre, const QString &corps, const std::optional<QString> &session,
@@ -51,15 +76,10 @@ AppelAppeau::AppelAppeau(const QString &titre, const QString &corps, const std::
       m_corps(ContratAppeau::texteCourt(corps, maxTexte)),
       m_urgence(urgence)
 {
-    if (session && ContratAppeau::nomTmuxValide(*session))
-        m_session = session;
-    if (hote) {
-        const QString h = ContratAppeau::texteCourt(*hote, 64);
-        if (!h.isEmpty())
-            m_hote = h;
-    }
-    if (m_session)
-        m_etat = etat;
+    const ContratAppeau::Sujet s = ContratAppeau::sujet(session, hote, etat);
+    m_session = s.session;
+    m_hote = s.hote;
+    m_etat = s.etat;
 }
 
 std::optional<QByteArray> AppelAppeau::corpsJSON() const
@@ -67,12 +87,7 @@ std::optional<QByteArray> AppelAppeau::corpsJSON() const
     QJsonObject o{{QStringLiteral("titre"), m_titre},
                   {QStringLiteral("corps"), m_corps},
                   {QStringLiteral("urgence"), m_urgence}};
-    if (m_session)
-        o.insert(QStringLiteral("session"), *m_session);
-    if (m_hote)
-        o.insert(QStringLiteral("hote"), *m_hote);
-    if (m_etat)
-        o.insert(QStringLiteral("etat"), toRaw(*m_etat));
+    ContratAppeau::Sujet{m_session, m_hote, m_etat}.ecrire(o);
     // QJsonObject keeps its members sorted by key.
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,20 @@ namespace ContratAppeau {
 QString texteCourt(const QString &texte, qsizetype max);
 // 1 to 64 characters, each an ASCII letter, digit, "-" or "_".
 bool nomTmuxValide(const QString &nom);
+
+// The agent a push or a call is about, cleaned: the session only when it is a valid tmux
+// name, the host collapsed and capped (absent when blank), the state only with the session.
+struct Sujet {
+    std::optional<QString> session;
+    std::optional<QString> hote;
+    std::optional<EtatAppeau> etat;
+    bool operator==(const Sujet &) const = default;
+
+    // Its members that are present, under "session", "hote" and "etat".
+    void ecrire(QJsonObject &objet) const;
+};
+Sujet sujet(const std::optional<QString> &session, const std::optional<QString> &hote,
+            std::optional<EtatAppeau> etat);
 } // namespace ContratAppeau
 
 // One push call, cleaned field by field as it is made: texts collapsed and capped, a session

@@ -6,8 +6,14 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 struct MondeVoix;
+struct PlateauMac;
 struct TonVoix;
+namespace ComptesRendusVoix {
+struct EtatAgent;
+}
 
 // What a realtime voice session is given: its instruction and the tools it may call.
 struct ContratVoix {
@@ -43,4 +49,17 @@ struct ContratVoix {
     static const QList<OutilVoix> &outilsHarlune();
     // The second-generation contract when `v2`, else a faithful relay with the two tools.
     static ContratVoix harluneDuJour(bool v2, const MondeVoix &monde, const TonVoix &ton);
+
+    // --- The companion phone's conversation (built in kit/companions).
+    // The ten phone tools, in order.
+    static const QList<OutilVoix> &outilsRavinel();
+    // The door's four verbs that act on the Mac's screen, marked as such.
+    static const QList<OutilVoix> &outilsPlateauMac();
+    // The phone's sessions as one sentence; empty when no session has a name.
+    static QString recitRavinel(const QList<ComptesRendusVoix::EtatAgent> &sessions);
+    static QString instructionsRavinel(const QList<ComptesRendusVoix::EtatAgent> &sessions,
+                                       const std::optional<PlateauMac> &porte);
+    // The Mac's tools join the phone's only while its door is in reach.
+    static ContratVoix ravinel(const QList<ComptesRendusVoix::EtatAgent> &sessions,
+                               const std::optional<PlateauMac> &porte);
 };
