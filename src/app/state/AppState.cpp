@@ -389,7 +389,6 @@ void AppState::installerObservateurs()
             Qt::QueuedConnection);
     });
     RaccourcisCanvas::observerLeMenu(*this);
-    VocabulaireVoix::suivreLesSessions(*this);
     VocabulaireVoix::refreshVoiceVocabulary(*this);
     NavigationScenes::de(*this);
     OperationsFenetres::brancher(*this);

@@ -10,8 +10,6 @@
 
 #include <QSet>
 
-#include <memory>
-
 namespace VocabulaireVoix {
 
 namespace {
@@ -69,20 +67,6 @@ void refreshVoiceVocabulary(AppState &app)
     if (const Orchestrator *o = app.orchestratorSiPresent())
         s.issues = o->linear().linearIssues;
     voix->contextualStrings = construire(s);
-}
-
-void suivreLesSessions(AppState &app)
-{
-    TerminauxStore &store = app.terminaux();
-    auto derniers = std::make_shared<QStringList>(store.noms());
-    QObject::connect(&store, &TerminauxStore::sessionsChanged, &app, [&app, &store, derniers] {
-        // A status change repaints sessions too; only their names matter here.
-        QStringList noms = store.noms();
-        if (noms == *derniers)
-            return;
-        *derniers = std::move(noms);
-        refreshVoiceVocabulary(app);
-    });
 }
 
 } // namespace VocabulaireVoix

@@ -24,7 +24,4 @@ QStringList construire(const Sources &s);
 // Reads the sources from the cockpit and hands the list to the voice engine.
 void refreshVoiceVocabulary(AppState &app);
 
-// Refreshes at every open, rename or close of a terminal session.
-void suivreLesSessions(AppState &app);
-
 } // namespace VocabulaireVoix
