@@ -353,10 +353,20 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
     }
     verifierInactif(harlune, {{1, 0}}, QStringLiteral("Rechercher les mises à jour…"));
     verifierInactif(harlune, {{2, 1}}, QStringLiteral("Réglages…"));
-    // Nothing here applies a theme yet.
-    verifierInactif(harlune, {{3, 1}, {0, 0}}, QStringLiteral("Thème ▸ Nuit électrique"));
-    verifierInactif(harlune, {{3, 1}, {1, 0}}, QStringLiteral("Thème ▸ Épopée (RPG)"));
-    verifierInactif(harlune, {{3, 1}, {2, 1}}, QStringLiteral("Thème ▸ the first named theme"));
+    // The epic theme and back, a named theme and back: the cockpit ends on the night palette.
+    const auto reglageDevient = [&](const char *cle, const QJsonValue &valeur) {
+        return attendreQue([&] { return c().reglage(QString::fromLatin1(cle)) == valeur; },
+                           QStringLiteral("%1 = %2").arg(QLatin1String(cle), valeur.toVariant().toString()));
+    };
+    verifierActif(harlune, {{3, 1}, {1, 0}}, QStringLiteral("Thème ▸ Épopée (RPG)"));
+    EXPECT_TRUE(reglageDevient("themeRPG", true));
+    verifierActif(harlune, {{3, 1}, {0, 0}}, QStringLiteral("Thème ▸ Nuit électrique"));
+    EXPECT_TRUE(reglageDevient("themeRPG", false));
+    verifierActif(harlune, {{3, 1}, {2, 1}}, QStringLiteral("Thème ▸ the first named theme"));
+    EXPECT_TRUE(attendreQue([] { return !c().reglage(QStringLiteral("themeNomme")).toString().isEmpty(); },
+                            QStringLiteral("a named theme stored")));
+    verifierActif(harlune, {{3, 1}, {0, 0}}, QStringLiteral("Thème ▸ Nuit électrique, again"));
+    EXPECT_TRUE(reglageDevient("themeNomme", QJsonValue(QJsonValue::Undefined)));
     verifierActif(harlune, {{4, 1}, {0, 0}}, QStringLiteral("Cerveau ▸ Auto (recommandé)"), zoneConsole);
     verifierInactif(harlune, {{5, 1}, {0, 0}}, QStringLiteral("Voix ▸ Réglages de la voix…"));
     verifierInactif(harlune, {{5, 1}, {2, 1}}, QStringLiteral("Voix ▸ Grok TTS, without its key"));

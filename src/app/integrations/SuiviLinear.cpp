@@ -4,6 +4,7 @@
 #include "shell/BusWx.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "voice/VocabulaireVoix.h"
 
 #include <QProcessEnvironment>
 
@@ -59,6 +60,7 @@ void SuiviLinear::reussite(const QList<Integrations::LinearIssueSummary> &issues
         BusWx::instance().poster(QStringLiteral("wx.linearIssues"));
     annonce = false;
     linearLastFetchError.reset();
+    VocabulaireVoix::refreshVoiceVocabulary(app);
 }
 
 void SuiviLinear::refreshConfiguredIntegrations()

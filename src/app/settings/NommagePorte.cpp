@@ -3,6 +3,7 @@
 #include "settings/RosterNoms.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "voice/VocabulaireVoix.h"
 
 namespace NommagePorte {
 
@@ -32,6 +33,7 @@ ReponsePorte appliquer(AppState &app, const QStringList &noms)
         return ReponsePorte::echec(messages.join(u' ') + u' ' + L(QStringLiteral("Le roster n'a pas bougé.")));
 
     RosterNoms::enregistrer(tri.retenus);
+    VocabulaireVoix::refreshVoiceVocabulary(app);
     const QStringList effectif = RosterNoms::effectif();
     QString phrase = tri.retenus.isEmpty()
                          ? L(QStringLiteral("Retour aux indicatifs d'origine : ")) +

@@ -1,6 +1,7 @@
 #include "settings/ThemeApplique.h"
 
 #include "cards/Palette.h"
+#include "integrations/EnvFile.h"
 #include "kit/theme/ThemesNommes.h"
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
@@ -8,6 +9,10 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/ApparenceCockpit.h"
+#include "shell/ThemeCockpit.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace ThemeApplique {
 
@@ -22,16 +27,30 @@ void appliquerThemeNomme(AppState &app, const QString &nom)
         app.say(Lf(QStringLiteral("Je ne connais pas de thème %@. Je connais %@."), nom, nomsLisibles()));
         return;
     }
-    Palette::setTheme(theme->couleurs);
-    ApparenceCockpit &a = app.apparence();
-    a.setThemeSombreActif(theme->couleurs.sombre);
-    a.setThemeTic(a.themeTic() == 0 ? 0.000001 : 0);
-    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
+    if (Palette::theme() == ThemeCouleurs::epopee())
+        ThemeCockpit::setTheme(app, false);
+    poserCouleursTheme(app, theme->couleurs);
+    const QString fond = QDir(dossierFonds()).filePath(theme->fond);
+    if (!theme->fond.isEmpty() && QFileInfo(fond).isFile())
+        app.apparence().setWallpaperURL(QUrl::fromLocalFile(fond));
+    else
+        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Fond introuvable : %@"), theme->fond));
     UserDefaults::ouvrir()->setValue(QLatin1String(cle), theme->id);
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Thème %@"), theme->nom));
     app.showToast(Lf(QStringLiteral("Thème — %@"), theme->nom));
     app.say(Lf(QStringLiteral("Thème %@."), theme->nom));
 }
+
+void poserCouleursTheme(AppState &app, const ThemeCouleurs &couleurs)
+{
+    Palette::setTheme(couleurs);
+    ApparenceCockpit &a = app.apparence();
+    a.setThemeSombreActif(couleurs.sombre);
+    a.setThemeTic(a.themeTic() == 0 ? 0.000001 : 0);
+    BusWx::instance().poster(QString(NomsWx::wxThemeCouleurs));
+}
+
+QString dossierFonds() { return EnvFile::dossierTravail() + QStringLiteral("/Wallpapers"); }
 
 std::optional<ThemeNomme> themeNommeCourant()
 {

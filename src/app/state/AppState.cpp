@@ -70,6 +70,7 @@
 #include "shell/ContexteLancement.h"
 #include "shell/NomsWx.h"
 #include "shell/PulseStore.h"
+#include "shell/ThemeCockpit.h"
 #include "shell/Traduction.h"
 #include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
@@ -86,6 +87,7 @@
 #include "terminals/TerminauxStore.h"
 #include "voice/FXVocalBus.h"
 #include "voice/Interruption.h"
+#include "voice/VocabulaireVoix.h"
 #include "voice/VoiceEngine.h"
 #include "windows/FenetresStore.h"
 #include "windows/MainClavierTerminaux.h"
@@ -228,6 +230,7 @@ AppState::AppState(Options options) : headless(options.headless)
         options.dossierEtat ? std::move(options.dossierEtat) : [] { return StateDirectory::url(); };
     dossierEtat_ = dossier;
     apparence_->restoreWallpaper();
+    ThemeCockpit::restoreTheme(*this);
     apparence_->mouvementReduit = [this] { return geo_->reduceMotion; };
     apparence_->restoreZen();
     // The workshop exists before the session restores its cards.
@@ -386,6 +389,7 @@ void AppState::installerObservateurs()
             Qt::QueuedConnection);
     });
     RaccourcisCanvas::observerLeMenu(*this);
+    VocabulaireVoix::refreshVoiceVocabulary(*this);
     NavigationScenes::de(*this);
     OperationsFenetres::brancher(*this);
     BusWx::observer(NomsWx::wxToggleVeilleuse, this, [this](const QVariant &) { veilleWatch_->toggleVeilleuse(); });

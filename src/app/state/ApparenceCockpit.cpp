@@ -185,6 +185,14 @@ void ApparenceCockpit::setThemeTic(double valeur)
     emit themeTicChanged();
 }
 
+void ApparenceCockpit::setThemeRPG(bool valeur)
+{
+    if (valeur == m_themeRPG)
+        return;
+    m_themeRPG = valeur;
+    emit themeRPGChanged();
+}
+
 void ApparenceCockpit::setWallpaperURL(std::optional<QUrl> url)
 {
     const bool change = url != m_wallpaperURL;

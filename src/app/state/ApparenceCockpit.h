@@ -23,6 +23,7 @@ class ApparenceCockpit : public QObject {
     Q_PROPERTY(bool zenRevealAll READ zenRevealAll NOTIFY zenRevealAllChanged)
     Q_PROPERTY(bool themeSombreActif READ themeSombreActif NOTIFY themeSombreActifChanged)
     Q_PROPERTY(double themeTic READ themeTic NOTIFY themeTicChanged)
+    Q_PROPERTY(bool themeRPG READ themeRPG NOTIFY themeRPGChanged)
     // Empty when no wallpaper is shown.
     Q_PROPERTY(QUrl wallpaperURL READ wallpaperURLVue NOTIFY wallpaperURLChanged)
     Q_PROPERTY(double wallpaperDim READ wallpaperDim NOTIFY wallpaperDimChanged)
@@ -60,6 +61,8 @@ public:
     void setThemeSombreActif(bool valeur);
     double themeTic() const { return m_themeTic; }
     void setThemeTic(double valeur);
+    bool themeRPG() const { return m_themeRPG; }
+    void setThemeRPG(bool valeur);
 
     const std::optional<QUrl> &wallpaperURL() const { return m_wallpaperURL; }
     // Stores the file's path under "wallpaperPath" (empty when none) at every assignment.
@@ -78,6 +81,7 @@ signals:
     void zenRevealedAgentsChanged();
     void themeSombreActifChanged();
     void themeTicChanged();
+    void themeRPGChanged();
     void wallpaperURLChanged();
     void wallpaperDimChanged();
 
@@ -102,6 +106,7 @@ private:
     double m_zenProgress = 0;
     bool m_themeSombreActif = true;
     double m_themeTic = 0;
+    bool m_themeRPG = false;
     std::optional<QUrl> m_wallpaperURL;
     double m_wallpaperDim = 0.38;
 };

@@ -4,6 +4,7 @@
 #include "headless/EtatExactTerminal.h"
 #include "settings/SonsEvenements.h"
 #include "state/AppState.h"
+#include "voice/VocabulaireVoix.h"
 
 namespace {
 
@@ -46,4 +47,11 @@ void ServicesTerminauxEtat::carteRetournee()
 {
     if (const auto &observer = m_etat.choregraphe().sources.observerBrevet)
         observer(GesteBrevet::carteRetournee);
+}
+
+void ServicesTerminauxEtat::rafraichirVocabulaireVocal()
+{
+    // On a later turn: a session restored while the state is still being built calls this too.
+    AppState *etat = &m_etat;
+    QMetaObject::invokeMethod(etat, [etat] { VocabulaireVoix::refreshVoiceVocabulary(*etat); }, Qt::QueuedConnection);
 }

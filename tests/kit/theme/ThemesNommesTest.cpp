@@ -33,6 +33,7 @@ TEST(ThemesNommes, ResolvesSpokenNamesByIdentifierThenLongestAlias)
         {"mets le thème lac maintenant", nullptr}, // inside the phrase: no
         {"lac du soir", "crepuscule"},             // "soir" is longer than "lac"
         {"passe en mode tableau noir", "tableau"}, // "tableau noir" beats "noir"
+        {"Tableau noir", "tableau"},               // the display name, as a theme card gives it
         {"eau ink", "encre"},                      // equal lengths: earlier theme wins
         {"jour sobre", "encre"},
         {"désert", "sirocco"},
