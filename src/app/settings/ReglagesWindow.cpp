@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -68,6 +69,12 @@ void ReglagesWindow::creer()
         cadre.moveCenter(ecran->availableGeometry().center());
         fenetre->setPosition(cadre.topLeft());
     }
+    // Hidden, it hands the keyboard back to the cockpit, as closing a window does on a desktop
+    // with a window manager; without one the keyboard would go nowhere.
+    connect(fenetre, &QWindow::visibleChanged, this, [retour = QPointer<QWindow>(principale)](bool visible) {
+        if (!visible && retour && retour->isVisible())
+            retour->requestActivate();
+    });
     m_fenetre = fenetre;
 }
 
