@@ -237,6 +237,25 @@ protected:
         EXPECT_TRUE(changement(avant, zone, quoi + QStringLiteral(" having a visible effect")));
     }
 
+    // Chosen, the row shows the settings window; Escape there hides it again.
+    void verifierReglages(const Menu &m, const QList<Rangee> &chemin, const QString &quoi)
+    {
+        etape(quoi + QStringLiteral(": chosen, the settings window shows"));
+        ASSERT_TRUE(choisir(m, chemin, quoi));
+        QString id;
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                id = fenetreVisible(QStringLiteral("^R.*glages$"));
+                return !id.isEmpty();
+            },
+            quoi + QStringLiteral(" showing the settings window")));
+        photo(QStringLiteral("Menus-reglages"));
+        c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                 QStringLiteral("Escape")});
+        ASSERT_TRUE(attendreQue([&] { return fenetreVisible(QStringLiteral("^R.*glages$")).isEmpty(); },
+                                quoi + QStringLiteral(": the settings window hidden by Escape")));
+    }
+
     static inline QString s_agent;
 };
 
@@ -352,7 +371,7 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
         ASSERT_TRUE(attendreDessin(dialogue, zoneMilieu, QStringLiteral("the About dialog gone")));
     }
     verifierInactif(harlune, {{1, 0}}, QStringLiteral("Rechercher les mises à jour…"));
-    verifierInactif(harlune, {{2, 1}}, QStringLiteral("Réglages…"));
+    verifierReglages(harlune, {{2, 1}}, QStringLiteral("Réglages…"));
     // The epic theme and back, a named theme and back: the cockpit ends on the night palette.
     const auto reglageDevient = [&](const char *cle, const QJsonValue &valeur) {
         return attendreQue([&] { return c().reglage(QString::fromLatin1(cle)) == valeur; },
@@ -368,7 +387,7 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
     verifierActif(harlune, {{3, 1}, {0, 0}}, QStringLiteral("Thème ▸ Nuit électrique, again"));
     EXPECT_TRUE(reglageDevient("themeNomme", QJsonValue(QJsonValue::Undefined)));
     verifierActif(harlune, {{4, 1}, {0, 0}}, QStringLiteral("Cerveau ▸ Auto (recommandé)"), zoneConsole);
-    verifierInactif(harlune, {{5, 1}, {0, 0}}, QStringLiteral("Voix ▸ Réglages de la voix…"));
+    verifierReglages(harlune, {{5, 1}, {0, 0}}, QStringLiteral("Voix ▸ Réglages de la voix…"));
     verifierInactif(harlune, {{5, 1}, {2, 1}}, QStringLiteral("Voix ▸ Grok TTS, without its key"));
     verifierInactif(harlune, {{5, 1}, {3, 2}}, QStringLiteral("Voix ▸ Realtime, without a key"));
     verifierInactif(harlune, {{5, 1}, {4, 2}, {0, 0}}, QStringLiteral("Voix ▸ Fournisseur ▸ its first provider, without its key"));
@@ -436,7 +455,7 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
             },
             QStringLiteral("the palette closed")));
     }
-    verifierInactif(harlune, {{8, 1}}, QStringLiteral("Veilleuse…"));
+    verifierReglages(harlune, {{8, 1}}, QStringLiteral("Veilleuse…"));
     ASSERT_TRUE(ouvrir(harlune));
     photo(QStringLiteral("Menus-harlune"));
     fermerMenus();
@@ -454,7 +473,7 @@ TEST_F(Menus, TheHarluneMenuActsOrShowsDisabled)
 
 TEST_F(Menus, TheConnectionsMenuOpensTheKeysAndToolsFiles)
 {
-    verifierInactif(connexions, {{0, 0}}, QStringLiteral("Configurer les connexions…"));
+    verifierReglages(connexions, {{0, 0}}, QStringLiteral("Configurer les connexions…"));
     verifierInactif(connexions, {{1, 1}}, QStringLiteral("the « Avancé » label"));
     etape(QStringLiteral("Ouvrir .env…, then Ouvrir mcp.json…"));
     ASSERT_TRUE(choisir(connexions, {{2, 1}}, QStringLiteral("Ouvrir .env…")));

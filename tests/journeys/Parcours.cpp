@@ -350,6 +350,13 @@ QString Parcours::sessionDe(const QString &nom)
     return {};
 }
 
+QString Parcours::fenetreVisible(const QString &motif)
+{
+    const QString trouvees = c().lancer(c().xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--name"), motif});
+    return trouvees.section(u'\n', 0, 0).trimmed();
+}
+
 QString Parcours::dossierArtefacts()
 {
     const QString dossier = buildDir() + QStringLiteral("/artefacts/journeys");

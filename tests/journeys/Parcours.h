@@ -97,6 +97,11 @@ protected:
     // per line, in the file it returns.
     static QString ouvreurQuiNote(CockpitReel &k);
 
+    // The cockpit's visible window whose title matches `motif` (xdotool's regular expression,
+    // which reads the title's bytes: an accented letter is more than one character); empty when
+    // none shows now.
+    QString fenetreVisible(const QString &motif);
+
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.
     QImage photo(const QString &nom);

@@ -9,6 +9,7 @@
 #include "missions/MissionStore.h"
 #include "shell/Traduction.h"
 #include "scenes/NavigationScenes.h"
+#include "settings/ReglagesWindow.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
@@ -262,6 +263,7 @@ bool GuideStore::actionDisponible(const ActionGuide &action)
 {
     return std::holds_alternative<ActionsGuide::RemplirCommande>(action) ||
            std::holds_alternative<ActionsGuide::LancerCommande>(action) ||
+           std::holds_alternative<ActionsGuide::OuvrirReglages>(action) ||
            std::holds_alternative<ActionsGuide::MontrerScenes>(action);
 }
 
@@ -274,6 +276,8 @@ void GuideStore::executerActionGuide(const ActionGuide &action)
         s.demanderFocus();
     } else if (const auto *l = std::get_if<ActionsGuide::LancerCommande>(&action)) {
         m_app.submit(l->commande, false);
+    } else if (const auto *o = std::get_if<ActionsGuide::OuvrirReglages>(&action)) {
+        ReglagesWindow::partage().present(SectionsReglages::fromRaw(o->section));
     } else if (std::holds_alternative<ActionsGuide::MontrerScenes>(action)) {
         NavigationScenes::de(m_app).montrerGalerie();
     }

@@ -16,6 +16,7 @@
 #include "memory/ModeleCartesMemoire.h"
 #include "hold/ModeleSoute.h"
 #include "settings/ComptesCLIPanneau.h"
+#include "settings/ReglagesWindow.h"
 #include "canvas/ControleurCanvas.h"
 #include "canvas/DessinsFonds.h"
 #include "canvas/FondsCanvas.h"
@@ -254,6 +255,7 @@ void enregistrer()
     });
     qmlRegisterSingletonType<VoixConsoleQml>("Wexmoor.Console", 1, 0, "VoixConsole",
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
+    ReglagesWindow::enregistrerTypesQml();
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
     qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
     qmlRegisterType<MarqueCLI>("Wexmoor.Cartes", 1, 0, "MarqueCLI");

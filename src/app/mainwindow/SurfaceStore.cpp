@@ -16,6 +16,7 @@
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "scenes/ScenesDistantes.h"
+#include "settings/ReglagesWindow.h"
 #include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
 #include "shell/ChronoPerf.h"
@@ -117,6 +118,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
             OperationsAmbiance::appliquerAmbiance(app, *a);
         else
             OperationsAmbiance::quitterAmbiance(app);
+    };
+    operations.ouvrirReglages = [](const QString &section) {
+        ReglagesWindow::partage().present(SectionsReglages::fromRaw(section));
     };
     operations.epinglerMusiqueAmbiance = [&app] { OperationsAmbiance::epinglerMusiqueALAmbiance(app); };
     operations.basculerStage = [&app] {
@@ -316,6 +320,8 @@ bool SurfaceStore::aUneRangee(const AppeauAction &action)
         return true;
     if (std::holds_alternative<OuvrirFichiers>(action) || std::holds_alternative<ChoisirAmbiance>(action))
         return true;
+    if (std::holds_alternative<OuvrirReglages>(action))
+        return true;
     if (std::holds_alternative<OuvrirChatHermes>(action) || std::holds_alternative<ReprendreFilHermes>(action))
         return true;
     const auto *s = std::get_if<Simple>(&action);
@@ -402,6 +408,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *a = std::get_if<ChoisirAmbiance>(&appeau.action)) {
         if (operations.choisirAmbiance)
             operations.choisirAmbiance(a->id);
+        return;
+    }
+    if (const auto *r = std::get_if<OuvrirReglages>(&appeau.action)) {
+        if (operations.ouvrirReglages)
+            operations.ouvrirReglages(r->section);
         return;
     }
     if (const auto *d = std::get_if<NouvelleSceneDistante>(&appeau.action)) {

@@ -47,6 +47,8 @@ public:
         // An ambiance by id; none, or an id that names none, leaves the current one.
         std::function<void(const std::optional<QString> &id)> choisirAmbiance;
         std::function<void()> epinglerMusiqueAmbiance;
+        // A settings section by raw value; any other text keeps the page the window shows.
+        std::function<void(const QString &section)> ouvrirReglages;
         std::function<void(const AgentCLI &, const QString &raison)> ouvrirTerminal;
         std::function<void(const AgentCLI &)> ouvrirHeadless;
         std::function<void(const QString &raison)> ouvrirShellNu;

@@ -5,6 +5,7 @@
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/SurfaceStore.h"
 #include "scenes/TuilesStore.h"
+#include "settings/ReglagesWindow.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "mainwindow/SondePalette.h"
 #include "shell/ChronoPalette.h"
@@ -98,6 +99,7 @@ void VueRacine::setup(QQuickWindow *fenetre)
     m_moniteurs->installerClavier();
     m_moniteurs->installerClavierGlobal();
     m_moniteurs->installerDefilement();
+    ReglagesWindow::observerReglages(m_app);
     // The voice engine's callbacks, each holding the state weakly.
     if (VoiceEngine *v = voix()) {
         v->fxVocal = fxVocal();

@@ -41,6 +41,7 @@
 #include "workshop/OrdresAtelier.h"
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
+#include "settings/ReglagesWindow.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
 #include "shell/Traduction.h"
@@ -537,6 +538,16 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         }
     if (const auto requete = youtubeSearchQuery(texte)) {
         CommandesFocus::searchYouTube(app, *requete);
+        co_return;
+    }
+    // The voice keys live in the settings window.
+    if (const auto montrer = connectionsIntent(texte)) {
+        if (*montrer) {
+            ReglagesWindow::partage().present(SectionReglages::voix);
+            app.addHistory(QStringLiteral("✓"), L(QStringLiteral("Réglages — voix (clés)")));
+        } else {
+            app.showToast(L(QStringLiteral("Les clés vivent dans Réglages ▸ Voix (⌘,).")).replace(u'⌘', QStringLiteral("Ctrl+")));
+        }
         co_return;
     }
     // A look-up in Notion, answered on a result card.

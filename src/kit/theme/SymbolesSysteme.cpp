@@ -58,6 +58,13 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"bolt.fill", 0xe3e7},                          // flash_on
     {"gearshape", 0xe8b8},                          // settings
     {"globe", 0xe80b},                              // public
+    // The settings sections.
+    {"waveform", 0xe1b8},                           // graphic_eq
+    {"iphone", 0xe32c},                             // smartphone
+    {"paintbrush.fill", 0xe3ae},                    // brush
+    {"speaker.wave.2.fill", 0xe050},                // volume_up
+    {"text.quote", 0xe244},                         // format_quote
+    {"arrow.down.circle.fill", 0xf181},             // arrow_circle_down
     {"brain.head.profile", 0xea4a},                 // psychology
     {"camera", 0xe412},                             // photo_camera
     {"camera.viewfinder", 0xe3b4},                  // center_focus_strong

@@ -14,6 +14,8 @@
 #include "orchestrator/Orchestrator.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/PanneauDossier.h"
+#include "settings/ReglagesNavigation.h"
+#include "settings/ReglagesWindow.h"
 #include "shell/BusWx.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
@@ -157,7 +159,7 @@ TEST_F(CouchesRacine, TheShownDialLeavesTheToolbarsButtonsWithinReach)
     attendreImage();
     const auto surLaScene = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
     QQuickItem *dial = element("zoomCanvas");
-    for (const char *nom : {"boutonGuide.boutonOutils", "boutonMaintienEveille", "boutonRetour"}) {
+    for (const char *nom : {"boutonGuide.boutonOutils", "boutonReglages", "boutonMaintienEveille", "boutonRetour"}) {
         QQuickItem *bouton = element(QString::fromLatin1(nom));
         ASSERT_TRUE(bouton) << nom;
         EXPECT_FALSE(surLaScene(dial).intersects(surLaScene(bouton))) << nom;
@@ -167,6 +169,17 @@ TEST_F(CouchesRacine, TheShownDialLeavesTheToolbarsButtonsWithinReach)
     EXPECT_TRUE(dialMontre());
     EXPECT_TRUE(etat->veilleWatch().maintienEveille()) << "the click reached the switch";
     etat->veilleWatch().desactiverMaintienEveille();
+}
+
+TEST_F(CouchesRacine, TheToolbarsSettingsButtonShowsTheSettingsWindowOnItsPage)
+{
+    ReglagesWindow &reglages = ReglagesWindow::partage();
+    reglages.present(SectionReglages::raccourcis);
+    reglages.fenetre()->close();
+    appuyer(QStringLiteral("boutonReglages"));
+    ASSERT_TRUE(wxtest::attendre([&] { return reglages.fenetre()->isVisible(); }));
+    EXPECT_EQ(reglages.navigation().section(), SectionReglages::raccourcis);
+    reglages.fenetre()->close();
 }
 
 // Ctrl+L of the folder panel shows its path field: while the panel holds the keyboard, the

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// The settings window: the sidebar of sections on the left, the page of the chosen section on
+// the right. Closing only hides it; Escape closes it while it is the active window.
+Window {
+    id: fenetre
+    objectName: "fenetreReglages"
+    required property QtObject navigation
+    title: OutilsCartes.texte("Réglages")
+    width: 860
+    height: 620
+    minimumWidth: 720
+    minimumHeight: 480
+    color: PaletteCartes.bg
+
+    EscToClose {
+        anchors.fill: parent
+        onEsc: function () { fenetre.close() }
+
+        Row {
+            anchors.fill: parent
+
+            Rectangle {
+                id: barreLaterale
+                objectName: "barreLaterale"
+                width: 186
+                height: parent.height
+                color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b,
+                               PaletteCartes.cardFill.a * 0.4)
+
+                Text {
+                    id: entete
+                    x: 14
+                    y: 14
+                    text: OutilsCartes.texte("Réglages")
+                    font: PaletteCartes.cardTitle(15)
+                    color: PaletteCartes.textPrimary
+                }
+                ScrollView {
+                    anchors.top: entete.bottom
+                    anchors.topMargin: 10
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    clip: true
+                    Column {
+                        width: barreLaterale.width
+                        spacing: 2
+                        bottomPadding: 12
+                        Repeater {
+                            model: fenetre.navigation.lignes
+                            delegate: Loader {
+                                required property var modelData
+                                width: barreLaterale.width
+                                sourceComponent: modelData.genre === "section" ? ligneSection : ligneSous
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle { width: 1; height: parent.height; color: PaletteCartes.stroke }
+
+            ScrollView {
+                id: page
+                objectName: "pageReglages." + fenetre.navigation.section
+                width: parent.width - barreLaterale.width - 1
+                height: parent.height
+                clip: true
+                Column {
+                    x: 24
+                    y: 24
+                    width: page.width - 48
+                    spacing: 16
+                    Column {
+                        spacing: 3
+                        width: parent.width
+                        Text {
+                            objectName: "titrePage"
+                            text: fenetre.navigation.titre
+                            font: PaletteCartes.cardTitle(20)
+                            color: PaletteCartes.textPrimary
+                        }
+                        Text {
+                            width: parent.width
+                            text: fenetre.navigation.sousTitre
+                            font.pixelSize: 10
+                            color: PaletteCartes.textDim
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    // Each section's own content joins here as its page is built.
+                }
+            }
+        }
+    }
+
+    Component {
+        id: ligneSection
+        Item {
+            readonly property var ligne: parent ? parent.modelData : ({})
+            height: 34
+            Row {
+                x: 8
+                y: 2
+                Item {
+                    width: 24
+                    height: 30
+                    Symbole {
+                        anchors.centerIn: parent
+                        nom: ligne.chevron || ""
+                        taille: 9
+                        font.weight: Font.DemiBold
+                        color: PaletteCartes.textFaint
+                    }
+                    MouseArea {
+                        id: zoneChevron
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: fenetre.navigation.basculerGroupeRaw(ligne.id)
+                    }
+                    ToolTip.visible: zoneChevron.containsMouse
+                    ToolTip.delay: 600
+                    ToolTip.text: ligne.bulleChevron || ""
+                }
+                Rectangle {
+                    objectName: "ligneSection." + ligne.id
+                    width: barreLaterale.width - 16 - 24
+                    height: 30
+                    radius: 8
+                    color: ligne.choisie ? PaletteCartes.cardFillHi : "transparent"
+                    Row {
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 9
+                        Symbole {
+                            width: 18
+                            nom: ligne.glyphe || ""
+                            taille: 11
+                            font.weight: Font.Medium
+                            color: ligne.choisie ? PaletteCartes.orchestrator : PaletteCartes.textDim
+                        }
+                        Text {
+                            text: ligne.titre || ""
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: ligne.choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim
+                        }
+                    }
+                    MouseArea {
+                        id: zoneSection
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: fenetre.navigation.allerRaw(ligne.id)
+                    }
+                    ToolTip.visible: zoneSection.containsMouse
+                    ToolTip.delay: 600
+                    ToolTip.text: ligne.sousTitre || ""
+                    Accessible.role: Accessible.Button
+                    Accessible.name: ligne.titre || ""
+                    Accessible.description: ligne.sousTitre || ""
+                    Accessible.selected: !!ligne.choisie
+                }
+            }
+        }
+    }
+
+    Component {
+        id: ligneSous
+        Item {
+            readonly property var ligne: parent ? parent.modelData : ({})
+            height: 28
+            Rectangle {
+                objectName: "ligneSous." + ligne.id
+                x: 8
+                width: barreLaterale.width - 16
+                height: parent.height
+                radius: 7
+                color: ligne.choisie ? Qt.rgba(PaletteCartes.cardFillHi.r, PaletteCartes.cardFillHi.g,
+                                               PaletteCartes.cardFillHi.b, PaletteCartes.cardFillHi.a * 0.7)
+                                     : "transparent"
+                Row {
+                    x: 32
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 9
+                    Rectangle { width: 1; height: 18; color: PaletteCartes.stroke }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: ligne.titre || ""
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: ligne.choisie ? PaletteCartes.textPrimary : PaletteCartes.textDim
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: fenetre.navigation.allerARaw(ligne.id)
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: ligne.titre || ""
+                Accessible.selected: !!ligne.choisie
+            }
+        }
+    }
+}

@@ -1,0 +1,273 @@
+#include "settings/ReglagesNavigation.h"
+#include "settings/ReglagesWindow.h"
+#include "settings/SectionReglages.h"
+
+#include "../state/EtatDeTest.h"
+
+#include "door/PorteApplication.h"
+#include "mainwindow/GuideStore.h"
+#include "mainwindow/OutilsVues.h"
+#include "mainwindow/SurfaceStore.h"
+#include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
+#include "shell/LogLine.h"
+#include "state/HudStore.h"
+#include "support/Attente.h"
+#include "support/EnFrancais.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = SectionReglages;
+using U = SousSectionReglages;
+namespace SR = SectionsReglages;
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+TEST(SectionReglagesResoudre, AFreeTextNamesTheSectionItContains)
+{
+    const struct {
+        std::optional<const char *> texte;
+        S section;
+    } cas[] = {
+        {"maison", S::son},          // contains "son"
+        {"hôtel", S::ssh},           // folds to a text holding "hote"
+        {"réseau", S::voix},         // no keyword in it
+        {" Thèmes ", S::apparence},  // capital, accent, spaces
+        {std::nullopt, S::voix},
+        {"", S::voix},
+        {" \n\t", S::voix},
+        {"xyz", S::voix},
+        {"veilleuse", S::veilleuse},
+        {"Mises à jour", S::majs},
+        {"cliquer", S::agents},      // "cli" inside a longer word
+        {"LANGUE\n", S::langue},
+        {"connexions", S::voix},
+        {"Raccourcis clavier", S::raccourcis},
+        {"le QR du téléphone", S::ravinel},
+        {"majs", S::majs},           // a raw value before any keyword
+        {"Ｒésumés vivants", S::resumes}, // full-width letter
+    };
+    for (const auto &c : cas) {
+        const std::optional<QString> texte = c.texte ? std::optional(u8(*c.texte)) : std::nullopt;
+        EXPECT_EQ(SR::resoudre(texte), c.section) << (c.texte ? *c.texte : "(rien)");
+    }
+}
+
+// The tables are looked up by position: a row out of place would answer for another section.
+TEST(SectionReglagesCatalogue, EachRowAnswersForItsOwnCase)
+{
+    wxtest::EnFrancais fr;
+    const QList<S> sections = SR::toutes();
+    ASSERT_EQ(sections.size(), 11);
+    EXPECT_EQ(sections.first(), S::voix);
+    EXPECT_EQ(sections.last(), S::langue);
+    int ancres = 0;
+    for (const S s : sections) {
+        EXPECT_EQ(SR::fromRaw(SR::toRaw(s)), s);
+        for (const U u : SR::sousSections(s)) {
+            EXPECT_EQ(SR::section(u), s) << SR::toRaw(u).toStdString();
+            EXPECT_EQ(SR::sousFromRaw(SR::toRaw(u)), u);
+            ++ancres;
+        }
+    }
+    EXPECT_EQ(ancres, 32);
+    EXPECT_EQ(SR::titre(S::resumes), u8("Résumés vivants"));
+    EXPECT_EQ(SR::titre(U::porte), u8("Porte de commande"));
+    EXPECT_EQ(SR::sousSections(S::agents), (QList<U>{U::agentsCommunication, U::agentsLanceurs, U::agentsSessions}));
+    // Only exact raw values name a section.
+    for (const char *autre : {"Voix", " voix", "son ", "apparences", ""})
+        EXPECT_EQ(SR::fromRaw(u8(autre)), std::nullopt) << autre;
+}
+
+QStringList ids(const QVariantList &lignes)
+{
+    QStringList liste;
+    for (const QVariant &l : lignes)
+        liste.append(l.toMap().value("id").toString());
+    return liste;
+}
+
+TEST(ReglagesNavigation, GoingToASectionForgetsTheAnchorAndGroupsOpenApart)
+{
+    ReglagesNavigation nav;
+    EXPECT_EQ(nav.section(), S::voix);
+    EXPECT_EQ(ids(nav.lignes()).size(), 11);
+
+    nav.allerA(U::resumesCadence);
+    EXPECT_EQ(nav.section(), S::resumes);
+    EXPECT_EQ(nav.sousSection(), U::resumesCadence);
+    // The section already shown: only the anchor goes.
+    nav.aller(S::resumes);
+    EXPECT_EQ(nav.section(), S::resumes);
+    EXPECT_EQ(nav.sousSection(), std::nullopt);
+
+    // Opening a group neither selects its section nor closes another group.
+    nav.basculerGroupe(S::agents);
+    nav.basculerGroupe(S::son);
+    EXPECT_EQ(nav.section(), S::resumes);
+    QStringList attendus = ids(nav.lignes());
+    EXPECT_EQ(attendus.mid(3, 5), (QStringList{"agents", "agentsCommunication", "agentsLanceurs", "agentsSessions",
+                                               "apparence"}));
+    EXPECT_EQ(attendus.size(), 11 + 3 + 2);
+    nav.basculerGroupe(S::agents);
+    EXPECT_EQ(ids(nav.lignes()).size(), 11 + 2);
+
+    // What the view sends by raw value; anything unknown changes nothing.
+    nav.allerARaw("micro");
+    EXPECT_EQ(nav.sectionRaw(), "voix");
+    EXPECT_EQ(nav.sousSectionRaw(), "micro");
+    for (const char *inconnu : {"Micro", "nulle-part", ""}) {
+        nav.allerRaw(u8(inconnu));
+        nav.allerARaw(u8(inconnu));
+        nav.basculerGroupeRaw(u8(inconnu));
+    }
+    EXPECT_EQ(nav.sousSectionRaw(), "micro");
+    EXPECT_EQ(ids(nav.lignes()).size(), 11 + 2);
+}
+
+// The one window of the process, made in an engine of its own here (no main window).
+class FenetreReglages : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        TypesQml::enregistrer();
+        // Typed requests go straight on to the pipeline's own rules.
+        UserDefaults::ouvrir()->setValue("moteurIntentionsActif", false);
+    }
+    void TearDown() override
+    {
+        UserDefaults::ouvrir()->remove("moteurIntentionsActif");
+        EtatDeTest::TearDown();
+    }
+    static ReglagesWindow &w() { return ReglagesWindow::partage(); }
+    QStringList historique() const
+    {
+        QStringList lignes;
+        for (const HistoryEntry &h : etat->history())
+            lignes.append(h.glyph + u' ' + h.text);
+        return lignes;
+    }
+};
+
+TEST_F(FenetreReglages, ClosingOnlyHidesAndTheNextShowingKeepsThePage)
+{
+    w().present(S::agents);
+    QQuickWindow *fenetre = w().fenetre();
+    ASSERT_TRUE(fenetre);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(fenetre->title(), u8("Réglages"));
+    fenetre->close();
+    EXPECT_FALSE(fenetre->isVisible());
+    w().present();
+    EXPECT_EQ(w().fenetre(), fenetre);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(w().navigation().section(), S::agents);
+    // The views' verb: only a raw value moves the page.
+    w().presenter("pas une section");
+    EXPECT_EQ(w().navigation().section(), S::agents);
+    w().presenter("son");
+    EXPECT_EQ(w().navigation().section(), S::son);
+    // Escape while it is the active window hides it, and only it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+    QTest::keyClick(fenetre, Qt::Key_A);
+    EXPECT_TRUE(fenetre->isVisible());
+    QTest::keyClick(fenetre, Qt::Key_Escape);
+    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_EQ(w().navigation().section(), S::son);
+}
+
+TEST_F(FenetreReglages, TheNotificationsTextPicksThePage)
+{
+    AppState &app = construire();
+    ReglagesWindow::observerReglages(app);
+    w().present(S::son);
+    w().fenetre()->close();
+    const struct {
+        QVariant objet;
+        S section;
+    } cas[] = {
+        {QString("veilleuse"), S::veilleuse},
+        {QVariant(42), S::veilleuse},        // not a text: the page shown
+        {QVariant(), S::veilleuse},          // the menu's plain item
+        {u8(" Thèmes "), S::apparence},
+        {QString("xyz"), S::voix},
+        {QString(), S::voix},
+    };
+    for (const auto &c : cas) {
+        BusWx::instance().poster("wx.ouvrirReglages", c.objet);
+        EXPECT_EQ(w().navigation().section(), c.section) << c.objet.toString().toStdString();
+        EXPECT_TRUE(w().fenetre()->isVisible());
+    }
+    w().fenetre()->close();
+    // The state gone, the notification is nobody's.
+    w().present(S::son);
+    w().fenetre()->close();
+    etat.reset();
+    BusWx::instance().poster("wx.ouvrirReglages", QString("langue"));
+    EXPECT_EQ(w().navigation().section(), S::son);
+    EXPECT_FALSE(w().fenetre()->isVisible());
+}
+
+// The palette's entry and the guide's button carry a raw value: another text keeps the page.
+TEST_F(FenetreReglages, ThePaletteAndTheGuideOpenTheWindowAtTheirSection)
+{
+    AppState &app = construire();
+    GuideStore &guide = GuideStore::de(app);
+    EXPECT_TRUE(GuideStore::actionDisponible(ActionsGuide::OuvrirReglages{"voix"}));
+    const struct {
+        const char *quoi;
+        std::function<void(const QString &)> ouvrir;
+    } routes[] = {
+        {"palette", [&](const QString &s) {
+             Appeau entree;
+             entree.phrase = u8("Réglages");
+             entree.action = ActionsAppeau::OuvrirReglages{s};
+             SurfaceStore::de(app).launchAppeau(entree);
+         }},
+        {"guide", [&](const QString &s) {
+             guide.ouvrirGuide(EntreeGuide::boutonOutils);
+             guide.executerActionGuide(ActionsGuide::OuvrirReglages{s});
+             EXPECT_FALSE(guide.etat().ouvert) << "the guide closes first";
+         }},
+    };
+    for (const auto &r : routes) {
+        w().present(S::son);
+        w().fenetre()->close();
+        r.ouvrir("agents");
+        EXPECT_EQ(w().navigation().section(), S::agents) << r.quoi;
+        EXPECT_TRUE(w().fenetre()->isVisible()) << r.quoi;
+        w().fenetre()->close();
+        r.ouvrir(u8("Thèmes"));
+        EXPECT_EQ(w().navigation().section(), S::agents) << r.quoi << ": not a raw value";
+        EXPECT_TRUE(w().fenetre()->isVisible()) << r.quoi;
+        w().fenetre()->close();
+    }
+}
+
+TEST_F(FenetreReglages, AskingForTheConnectionsOpensTheVoicePage)
+{
+    AppState &app = construire();
+    // The door's application wires the pipeline's executor.
+    PorteApplication porte(app);
+    w().present(S::majs);
+    w().fenetre()->close();
+    app.submit("montre les connexions", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return historique().contains(u8("✓ Réglages — voix (clés)")); }))
+        << historique().join('\n').toStdString();
+    EXPECT_EQ(w().navigation().section(), S::voix);
+    EXPECT_TRUE(w().fenetre()->isVisible());
+    w().fenetre()->close();
+
+    app.submit("cache les connexions", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return app.hud().toast().has_value(); }));
+    EXPECT_EQ(*app.hud().toast(), u8("Les clés vivent dans Réglages ▸ Voix (Ctrl+,)."));
+    EXPECT_FALSE(w().fenetre()->isVisible());
+}
+
+} // namespace

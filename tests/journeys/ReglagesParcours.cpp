@@ -1,0 +1,129 @@
+#include "journeys/Parcours.h"
+
+#include "support/TestSupport.h"
+
+#include <QRect>
+
+// The settings window as a user meets it: Ctrl+, opens it on the voice page, a click in its
+// sidebar moves to another page, Escape hides it and the next opening shows the page left;
+// asking the console for the connections opens it on the voice page.
+namespace {
+
+// The window's title, « Réglages ».
+const QString titreReglages = QStringLiteral("^R.*glages$");
+
+class Reglages : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite() { ouvrirCockpit({"claude"}); }
+
+    // The settings window once it shows; empty (and a message) when it never did.
+    QString attendreFenetre(const QString &quoi)
+    {
+        QString id;
+        attendreQue(
+            [&] {
+                id = fenetreVisible(titreReglages);
+                return !id.isEmpty();
+            },
+            quoi);
+        return id;
+    }
+    bool attendreCachee(const QString &quoi)
+    {
+        return attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); }, quoi);
+    }
+
+    // Where the window lies on the screen.
+    QRect cadre(const QString &id)
+    {
+        QRect r;
+        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
+            const int v = ligne.section(u'=', 1).toInt();
+            if (ligne.startsWith(QStringLiteral("X=")))
+                r.moveLeft(v);
+            else if (ligne.startsWith(QStringLiteral("Y=")))
+                r.moveTop(v);
+            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
+                r.setWidth(v);
+            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
+                r.setHeight(v);
+        }
+        return r;
+    }
+    // The page's heading: the section's title and its subtitle, right of the sidebar.
+    static QRect entete(const QRect &fenetre) { return QRect(fenetre.x() + 200, fenetre.y() + 16, 460, 60); }
+    // A section's row in the sidebar, counted from the top.
+    static QPoint rangee(const QRect &fenetre, int rang) { return {fenetre.x() + 100, fenetre.y() + 62 + 36 * rang}; }
+
+    bool enteteComme(const QRect &fenetre, const QImage &attendue, const QString &quoi)
+    {
+        return attendreQue([&] { return photo(QStringLiteral("attente")).copy(entete(fenetre)) == attendue; }, quoi);
+    }
+
+    void escape(const QString &id)
+    {
+        c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                 QStringLiteral("Escape")});
+    }
+
+    static inline QImage s_enteteVoix;
+};
+
+TEST_F(Reglages, CtrlCommaOpensTheVoicePageAndTheNextOpeningShowsThePageLeft)
+{
+    passerAccueil();
+    etape(QStringLiteral("Ctrl+, on the canvas"));
+    ASSERT_TRUE(fenetreVisible(titreReglages).isEmpty());
+    touches(QStringLiteral("ctrl+comma"));
+    QString id = attendreFenetre(QStringLiteral("the settings window shown"));
+    ASSERT_FALSE(id.isEmpty());
+    const QRect f = cadre(id);
+    ASSERT_GE(f.width(), 720);
+    ASSERT_GE(f.height(), 480);
+    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window drawn")));
+    s_enteteVoix = photo(QStringLiteral("Reglages-voix")).copy(entete(f));
+    EXPECT_GT(clairs(s_enteteVoix, s_enteteVoix.rect()), 50) << "no heading on the voice page";
+
+    etape(QStringLiteral("the Son row of the sidebar"));
+    const QPoint son = rangee(f, 5);
+    cliquer(son.x(), son.y());
+    ASSERT_TRUE(attendreQue([&] { return photo(QStringLiteral("attente")).copy(entete(f)) != s_enteteVoix; },
+                            QStringLiteral("the heading changed to the sound page")));
+    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the sound page drawn")));
+    const QImage enteteSon = photo(QStringLiteral("Reglages-son")).copy(entete(f));
+
+    etape(QStringLiteral("Escape in the settings window"));
+    escape(id);
+    ASSERT_TRUE(attendreCachee(QStringLiteral("the settings window hidden")));
+    photo(QStringLiteral("Reglages-cachee"));
+
+    etape(QStringLiteral("Ctrl+, again"));
+    touches(QStringLiteral("ctrl+comma"));
+    id = attendreFenetre(QStringLiteral("the settings window shown again"));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(cadre(id), f) << "the window came back elsewhere";
+    EXPECT_TRUE(enteteComme(f, enteteSon, QStringLiteral("the sound page still shown")));
+    photo(QStringLiteral("Reglages-son-rouverte"));
+    escape(id);
+    ASSERT_TRUE(attendreCachee(QStringLiteral("the settings window hidden again")));
+}
+
+TEST_F(Reglages, AskingForTheConnectionsOpensTheVoicePage)
+{
+    ASSERT_FALSE(s_enteteVoix.isNull());
+    etape(QStringLiteral("harlunectl commande « montre les connexions »"));
+    const auto sortie = c().appel({QStringLiteral("commande"), QStringLiteral("montre les connexions")});
+    ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+    EXPECT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Réglages — voix (clés)")); },
+                            QStringLiteral("the history line of the keys")))
+        << c().historique().join(u'\n').toStdString();
+    const QString id = attendreFenetre(QStringLiteral("the settings window shown"));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_TRUE(enteteComme(cadre(id), s_enteteVoix, QStringLiteral("the voice page shown")));
+    photo(QStringLiteral("Reglages-connexions"));
+    escape(id);
+    ASSERT_TRUE(attendreCachee(QStringLiteral("the settings window hidden")));
+}
+
+} // namespace
