@@ -44,8 +44,13 @@ protected:
         const QImage ecran = photo(QStringLiteral("Relance-attente"));
         if (ecran.isNull())
             return false;
-        const QColor bord = ecran.pixelColor(241, 860);
-        return bord.blue() > 110 && bord.green() > 100 && bord.red() < 90;
+        // The field's left edge moves with the tool bar beside it: look along its middle row.
+        for (int x = 200; x < 320; ++x) {
+            const QColor bord = ecran.pixelColor(x, 860);
+            if (bord.blue() > 110 && bord.green() > 100 && bord.red() < 90)
+                return true;
+        }
+        return false;
     }
 
     // Clicks the console until it holds the keyboard: the first click on the window may only
