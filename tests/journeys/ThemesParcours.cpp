@@ -94,7 +94,9 @@ protected:
         ASSERT_TRUE(attendreQue(
             [&] {
                 c().xdo({QStringLiteral("mousemove"), QString::number(x + pas++ % 2), QString::number(y)});
-                return photo(QStringLiteral("Themes-sous-menu")).pixelColor(x, y - 10).blue() > 170;
+                // Lit is the menu's blue: the magenta wallpaper behind a closed submenu is blue too.
+                const QColor vu = photo(QStringLiteral("Themes-sous-menu")).pixelColor(x, y - 10);
+                return vu.blue() > 170 && vu.red() < 100;
             },
             quoi + QStringLiteral(" lit")));
         cliquer(x, y);
