@@ -1,5 +1,6 @@
 #include "settings/ReglagesWindow.h"
 
+#include "settings/DefautsReglages.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -93,4 +94,5 @@ void ReglagesWindow::observerReglages(AppState &app)
 void ReglagesWindow::enregistrerTypesQml()
 {
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
+    qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
 }

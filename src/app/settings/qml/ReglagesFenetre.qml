@@ -17,6 +17,13 @@ Window {
     minimumHeight: 480
     color: PaletteCartes.bg
 
+    readonly property var fichiersPages: ({
+        "voix": "PageVoix.qml", "ssh": "PageSsh.qml", "ravinel": "PageRavinel.qml",
+        "agents": "PageAgents.qml", "apparence": "PageApparence.qml", "son": "PageSon.qml",
+        "raccourcis": "PageRaccourcis.qml", "resumes": "PageResumes.qml", "veilleuse": "PageVeilleuse.qml",
+        "majs": "PageMajs.qml", "langue": "PageLangue.qml"
+    })
+
     EscToClose {
         anchors.fill: parent
         onEsc: function () { fenetre.close() }
@@ -91,7 +98,14 @@ Window {
                             wrapMode: Text.Wrap
                         }
                     }
-                    // Each section's own content joins here as its page is built.
+                    // Each section's page lives in its own file, so pages grow apart.
+                    Loader {
+                        id: contenuPage
+                        objectName: "contenuPage"
+                        width: parent.width
+                        source: fenetre.fichiersPages[fenetre.navigation.section] || ""
+                        onLoaded: item.navigation = fenetre.navigation
+                    }
                 }
             }
         }

@@ -1,0 +1,7 @@
+import QtQuick
+
+// The updates page, under the heading the window draws; its rows join here as they are built.
+Column {
+    property QtObject navigation
+    spacing: 16
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// The live summaries page, under the heading the window draws; its rows join here as they are built.
+Column {
+    property QtObject navigation
+    spacing: 16
+}
