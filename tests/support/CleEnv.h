@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PortFerme.h"
+
 #include <QDir>
 #include <QHostAddress>
 #include <QMap>
@@ -33,10 +35,7 @@ inline void poserEnv(const QMap<QString, QString> &valeurs)
 // on, so a summary or a routing turn fails at once on this machine.
 inline QMap<QString, QString> cerveauxSurCetteMachine()
 {
-    QTcpServer sonde;
-    sonde.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = sonde.serverPort();
-    sonde.close();
+    const quint16 port = portFerme();
     return {{QStringLiteral("BRAIN_WARM"), QStringLiteral("0")},
             {QStringLiteral("HARLUNE_LLM_BASE"), QStringLiteral("http://127.0.0.1:%1").arg(port)}};
 }

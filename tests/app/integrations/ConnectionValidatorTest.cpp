@@ -5,6 +5,7 @@
 #include "integrations/Integrations.h"
 
 #include "support/EnFrancais.h"
+#include "support/PortFerme.h"
 #include "support/ServeurOpenAIFactice.h"
 
 #include <QCoroTask>
@@ -235,10 +236,7 @@ TEST_F(IssueVerification, NoKeyNoRequestAndUnknownServicesFail)
 TEST_F(IssueVerification, ANetworkFailureAndAnOversizedAnswerAreFailures)
 {
     wxtest::EnFrancais fr;
-    QTcpServer ferme;
-    ferme.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = ferme.serverPort();
-    ferme.close();
+    const quint16 port = wxtest::portFerme();
     const ParsedValidation sansReseau = QCoro::waitFor(validate(
         QStringLiteral("cerebras"),
         {{"CEREBRAS_API_KEY", "k"}, {"CEREBRAS_BASE_URL", QStringLiteral("http://127.0.0.1:%1/v1").arg(port)}}));

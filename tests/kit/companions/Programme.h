@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PortFerme.h"
 #include "support/PorteFactice.h"
 #include "support/TestSupport.h"
 
@@ -82,13 +83,5 @@ private:
     QTemporaryDir m_dossier;
     QProcessEnvironment m_env;
 };
-
-// A port nobody listens on: taken, then released.
-inline quint16 portFerme()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 } // namespace wxtest

@@ -5,6 +5,7 @@
 #include "support/FournisseurRealtimeFactice.h"
 #include "support/HorlogeSimulee.h"
 #include "support/JournalRealtime.h"
+#include "support/PortFerme.h"
 
 #include "support/ImpressionQt.h"
 #include <QCoreApplication>
@@ -426,11 +427,7 @@ TEST(RealtimeClientFailures, ADroppedConnectionIsReportedOnceThenNothing)
         EXPECT_FALSE(erreur.contains(cle)) << c.nom;
     }
 
-    // A port where nothing listens.
-    QTcpServer libre;
-    ASSERT_TRUE(libre.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = libre.serverPort();
-    libre.close();
+    const quint16 port = wxtest::portFerme();
     Journal j;
     RealtimeClient client(
         vers(RealtimeProvider::openai(), QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port)),
