@@ -144,6 +144,11 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         // An echo the program already sent but the screen has not shown yet must count, or the
         // text would be typed a second time while its first copy is still on its way.
         surface->rattraper();
+        // A screen that caught up announces its change, and that announcement may already have
+        // judged this job in a pass of its own: this pass's copy is then out of date.
+        const auto apres = LivreurCalcul::prochain(store.livraisons, sessionId);
+        if (!apres || !(*apres == job))
+            return;
         const QString ecran = surface->tampon();
         echo = LivreurJuge::fragmentVisible(job.fragment, ecran) ||
                ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, session.tmux)) != job.empreinteAvant;

@@ -266,6 +266,18 @@ TEST_F(Livraison, AnEchoAlreadySentIsSeenRatherThanTheTextTypedAgain)
     EXPECT_FALSE(historique(1).value(0).contains(QStringLiteral("nouvel essai")));
 }
 
+// The emulator announces a screen that caught up, and that announcement judges the paste at
+// once, inside the pass that asked the screen to catch up: the Return goes once, not twice.
+TEST_F(Livraison, AnEchoJudgedWhileTheScreenCatchesUpSendsOneReturn)
+{
+    un->surEcrit = [this](const QString &t) { un->enRoute += QString(t).remove(debut).remove(fin); };
+    un->quandRattrape = [this] { poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true); };
+    livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests"));
+    a(300);
+    EXPECT_EQ(un->ecrits, (QStringList{debut + QStringLiteral("lance les tests") + fin, QStringLiteral("\r")}));
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+}
+
 TEST_F(Livraison, AnAgentStillStartingKeepsTheTextThenIsParked)
 {
     const ResultatEnvoi r = livrer(QStringLiteral("term.2"), QStringLiteral("bonjour"), NaturesLivraison::Collage{true}, true);

@@ -29,6 +29,7 @@ public:
     std::function<void(const QString &)> quandChemin;
     std::function<void()> quandDemarre; // the test's look at the world when the tool starts
     QString enRoute; // what the program sent that the screen shows only once it catches up
+    std::function<void()> quandRattrape; // the screen announcing its change, as the emulator does
 
     std::optional<qint32> pid() const override { return pidScripte; }
     void demarrer(const ConfigTerminal &config, std::function<void(const EtatTerminal &)> quandEtat) override
@@ -51,7 +52,14 @@ public:
     }
     GrilleTerminal grille() const override { return grilleScriptee; }
     QString tampon() const override { return ecran; }
-    void rattraper() override { ecran += std::exchange(enRoute, {}); }
+    void rattraper() override
+    {
+        if (enRoute.isEmpty())
+            return;
+        ecran += std::exchange(enRoute, {});
+        if (quandRattrape)
+            quandRattrape();
+    }
     bool collageEncadre() const override { return encadre; }
     void prendreLeClavier() override { ++clavier; }
     void surPriseDeClavier(std::function<void()> action) override { quandClic = std::move(action); }
