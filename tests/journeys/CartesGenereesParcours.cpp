@@ -216,7 +216,9 @@ TEST_F(CartesGenerees, TheCardIsCopiedAsTextAndExportedAsAPictureOverTheCanvasBa
         EXPECT_LE(qAbs(p.red() - attendu.red()) + qAbs(p.green() - attendu.green()) + qAbs(p.blue() - attendu.blue()), 6)
             << coin.x() << "," << coin.y() << " " << p.name().toStdString();
     }
-    const QString lu = c().lancer(QStringLiteral("tesseract"), {chemin, "stdout", "-l", "fra"}, 60000);
+    // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
+    const QString lu =
+        c().lancer(QStringLiteral("env"), {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra"}, 60000);
     EXPECT_TRUE(lu.contains(QStringLiteral("Tableau des agents"))) << lu.toStdString();
 
     etape(QStringLiteral("the picture shown in the file manager"));

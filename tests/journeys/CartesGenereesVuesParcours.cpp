@@ -52,6 +52,10 @@ protected:
         image.invertPixels();
         image.scaled(zone.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
         QProcess ocr;
+        // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+        ocr.setProcessEnvironment(env);
         ocr.start(QStringLiteral("tesseract"), {chemin, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("fra")});
         ocr.waitForFinished(20000);
         return QString::fromUtf8(ocr.readAllStandardOutput());

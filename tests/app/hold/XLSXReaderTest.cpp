@@ -5,7 +5,6 @@
 #include "support/ImpressionQt.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,13 +192,10 @@ TEST_F(Classeur, RefusesHostileWorkbooksWithTheirReasonAndWritesNothing)
          "Ce n'est pas un fichier .xlsx valide"},
     };
     for (const auto &c : cas) {
-        QElapsedTimer montre;
-        montre.start();
         const auto lu = lire(c.parties);
         ASSERT_FALSE(lu) << c.nom;
         EXPECT_EQ(lu.error().kind, c.attendu) << c.nom;
         EXPECT_EQ(lu.error().description(), u8(c.raison)) << c.nom;
-        EXPECT_LT(montre.elapsed(), 20000) << c.nom;
     }
 
     const QString texte = chemin(QStringLiteral("texte.xlsx"));

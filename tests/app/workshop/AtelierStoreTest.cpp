@@ -1,5 +1,6 @@
 // The workshop on a headless state with a simulated clock: its limits and refusals, the
 // composer run against a chat-completions stand-in on 127.0.0.1, and the cards' persistence.
+#include "brains/BrainRouter.h"
 #include "workshop/AtelierStore.h"
 
 #include "../state/EtatDeTest.h"
@@ -279,6 +280,22 @@ TEST_F(AtelierStoreTest, UnreadableAnswersAreRetriedOnceThenFailTheCard)
         ASSERT_TRUE(finir());
         etat.reset();
     }
+}
+
+// A brain that fails outright gets one more try, then the card fails with its reason.
+TEST_F(AtelierStoreTest, ABrainThatFailsIsTriedOnceMoreThenFailsTheCard)
+{
+    serveur.toujours(ServeurOpenAIFactice::statut(401, R"({"error":{"message":"cle refusee"}})"));
+    demarrer();
+    atelier().startGenerativeCard(QStringLiteral("fais-moi un tableau des agents"));
+    ASSERT_TRUE(attendreEtat(QStringLiteral("failed"))) << historique().join('\n').toStdString();
+    const QStringList h = historique();
+    const auto essai = std::find_if(h.begin(), h.end(), [](const QString &l) { return l.startsWith(u"• Atelier : nouvel essai ("); });
+    const auto echec = std::find_if(h.begin(), h.end(), [](const QString &l) { return l.startsWith(u"✕ Atelier : échec ("); });
+    ASSERT_NE(essai, h.end()) << h.join('\n').toStdString();
+    ASSERT_NE(echec, h.end()) << h.join('\n').toStdString();
+    EXPECT_LT(echec - h.begin(), essai - h.begin()) << "the failure comes after the second try";
+    EXPECT_EQ(serveur.requetes().size(), 2);
 }
 
 TEST_F(AtelierStoreTest, ARedrawDuringARunKeepsOnlyTheNewerResult)
