@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -26,6 +27,14 @@ int main(int argc, char **argv)
         qunsetenv("HARLUNE_CONTROL_TOKEN");
         qunsetenv("HARLUNE_NODE_ID");
         qunsetenv("WX_SUPPORT_DIR");
+        // The runtime folder too: without one, every sound client of the process and of its
+        // children makes its own folder in /tmp and leaves it there.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QString run = home.path() + QStringLiteral("/run");
+            if (QDir().mkdir(run) &&
+                QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+                qputenv("XDG_RUNTIME_DIR", run.toUtf8());
+        }
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,6 +46,9 @@ int main(int argc, char **argv)
     if (home.isValid())
         wxtest::arreterSpeechdSous(home.path(), false);
     wxtest::arreterSpeechdOrphelins();
-    // A test's system voice may have left its thread inside the speech client, as a cockpit can.
+    // A test's system voice may have left its thread inside the speech client, as a cockpit can:
+    // the process then ends without running destructors, so the private home goes first.
+    if (home.isValid())
+        home.remove();
     return FilsLaisses::terminer(resultat);
 }
