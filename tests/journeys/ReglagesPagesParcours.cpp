@@ -48,6 +48,16 @@ protected:
             QStringLiteral("the settings window shown"));
         return id;
     }
+    // The settings window (opened if need be) on the section of the sidebar's row `rang`,
+    // counted from the top, its page come to rest: the window in `id` and `f`.
+    bool surLaPage(int rang, const QString &quoi)
+    {
+        id = fenetreReglages();
+        if (id.isEmpty())
+            return false;
+        f = cadreFenetre(id);
+        return attendreImmobile(f, QStringLiteral("the settings window drawn")) && allerA(f, rang, quoi);
+    }
     // The section's row of the sidebar, counted from the top, then its page come to rest.
     bool allerA(const QRect &f, int rang, const QString &quoi)
     {
@@ -80,29 +90,33 @@ protected:
     {
         c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"), touche});
     }
+
+    QString id;
+    QRect f;
 };
 
-TEST_F(ReglagesPages, TheShortcutsShowTheDictationKeyOfTheUsersOwn)
+// The pages that only show: the shortcuts with the user's own dictation key (Alt+F5) among
+// the voice keys, and the version of this build.
+TEST_F(ReglagesPages, TheShortcutsAndTheVersionShow)
 {
     passerAccueil();
-    etape(QStringLiteral("Ctrl+, then the Raccourcis row"));
-    const QString id = fenetreReglages();
-    ASSERT_FALSE(id.isEmpty());
-    const QRect f = cadreFenetre(id);
-    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window drawn")));
-    ASSERT_TRUE(allerA(f, 6, QStringLiteral("the shortcuts page")));
-    const QImage ecran = photo(QStringLiteral("ReglagesPages-raccourcis"));
-    // The voice group and the first table group fill the page with rows.
-    EXPECT_GE(lignesEncrees(ecran, page(f)).size(), 10u);
+    const struct {
+        int rang;
+        const char *page;
+        qsizetype lignes; // at least, below the heading
+    } pages[] = {{6, "raccourcis", 10}, {9, "majs", 4}};
+    for (const auto &p : pages) {
+        etape(QStringLiteral("Ctrl+, then the row of the page ") + QLatin1String(p.page));
+        ASSERT_TRUE(surLaPage(p.rang, QLatin1String(p.page)));
+        const QImage ecran = photo(QStringLiteral("ReglagesPages-") + QLatin1String(p.page));
+        EXPECT_GE(lignesEncrees(ecran, page(f)).size(), p.lignes) << p.page;
+    }
 }
 
 TEST_F(ReglagesPages, OneHourOnTheNightWatchPageIsStoredAndAnnounced)
 {
-    const QString id = fenetreReglages();
-    ASSERT_FALSE(id.isEmpty());
-    const QRect f = cadreFenetre(id);
     etape(QStringLiteral("the Veilleuse row"));
-    ASSERT_TRUE(allerA(f, 8, QStringLiteral("the night watch page")));
+    ASSERT_TRUE(surLaPage(8, QStringLiteral("the night watch page")));
     photo(QStringLiteral("ReglagesPages-veilleuse"));
     const QList<QPoint> radios = boutonsRadio(f, 4);
     ASSERT_EQ(radios.size(), 4) << "20 minutes, 1 heure, 2 heures, Jamais";
@@ -122,24 +136,10 @@ TEST_F(ReglagesPages, OneHourOnTheNightWatchPageIsStoredAndAnnounced)
     photo(QStringLiteral("ReglagesPages-veilleuse-une-heure"));
 }
 
-TEST_F(ReglagesPages, TheUpdatesPageShowsTheVersion)
-{
-    const QString id = fenetreReglages();
-    ASSERT_FALSE(id.isEmpty());
-    const QRect f = cadreFenetre(id);
-    etape(QStringLiteral("the Mises à jour row"));
-    ASSERT_TRUE(allerA(f, 9, QStringLiteral("the updates page")));
-    const QImage ecran = photo(QStringLiteral("ReglagesPages-majs"));
-    EXPECT_GE(lignesEncrees(ecran, page(f)).size(), 4u);
-}
-
 TEST_F(ReglagesPages, TheSshPageListsTheConfigsHostAndAddsOne)
 {
-    const QString id = fenetreReglages();
-    ASSERT_FALSE(id.isEmpty());
-    const QRect f = cadreFenetre(id);
     etape(QStringLiteral("the Serveurs SSH row"));
-    ASSERT_TRUE(allerA(f, 1, QStringLiteral("the SSH page")));
+    ASSERT_TRUE(surLaPage(1, QStringLiteral("the SSH page")));
     photo(QStringLiteral("ReglagesPages-ssh"));
 
     // Tab goes from the direct mode's switch through the host's two buttons to the form.
@@ -162,11 +162,8 @@ TEST_F(ReglagesPages, TheSshPageListsTheConfigsHostAndAddsOne)
 
 TEST_F(ReglagesPages, EnglishRetitlesTheSidebarAtOnce)
 {
-    const QString id = fenetreReglages();
-    ASSERT_FALSE(id.isEmpty());
-    const QRect f = cadreFenetre(id);
     etape(QStringLiteral("the Langue row"));
-    ASSERT_TRUE(allerA(f, 10, QStringLiteral("the language page")));
+    ASSERT_TRUE(surLaPage(10, QStringLiteral("the language page")));
     const QImage francais = photo(QStringLiteral("ReglagesPages-langue"));
     const QList<QPoint> radios = boutonsRadio(f, 3);
     ASSERT_EQ(radios.size(), 3) << "Auto, Français, English";
