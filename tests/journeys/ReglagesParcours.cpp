@@ -33,24 +33,6 @@ protected:
         return attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); }, quoi);
     }
 
-    // Where the window lies on the screen.
-    QRect cadre(const QString &id)
-    {
-        QRect r;
-        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-            const int v = ligne.section(u'=', 1).toInt();
-            if (ligne.startsWith(QStringLiteral("X=")))
-                r.moveLeft(v);
-            else if (ligne.startsWith(QStringLiteral("Y=")))
-                r.moveTop(v);
-            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(v);
-            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(v);
-        }
-        return r;
-    }
     // The page's heading: the section's title and its subtitle, right of the sidebar.
     static QRect entete(const QRect &fenetre) { return QRect(fenetre.x() + 200, fenetre.y() + 16, 460, 60); }
     // A section's row in the sidebar, counted from the top.
@@ -78,7 +60,7 @@ TEST_F(Reglages, CtrlCommaOpensTheVoicePageAndTheNextOpeningShowsThePageLeft)
     touches(QStringLiteral("ctrl+comma"));
     QString id = attendreFenetre(QStringLiteral("the settings window shown"));
     ASSERT_FALSE(id.isEmpty());
-    const QRect f = cadre(id);
+    const QRect f = cadreFenetre(id);
     ASSERT_GE(f.width(), 720);
     ASSERT_GE(f.height(), 480);
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window drawn")));
@@ -102,7 +84,7 @@ TEST_F(Reglages, CtrlCommaOpensTheVoicePageAndTheNextOpeningShowsThePageLeft)
     touches(QStringLiteral("ctrl+comma"));
     id = attendreFenetre(QStringLiteral("the settings window shown again"));
     ASSERT_FALSE(id.isEmpty());
-    EXPECT_EQ(cadre(id), f) << "the window came back elsewhere";
+    EXPECT_EQ(cadreFenetre(id), f) << "the window came back elsewhere";
     EXPECT_TRUE(enteteComme(f, enteteSon, QStringLiteral("the sound page still shown")));
     photo(QStringLiteral("Reglages-son-rouverte"));
     escape(id);
@@ -120,7 +102,7 @@ TEST_F(Reglages, AskingForTheConnectionsOpensTheVoicePage)
         << c().historique().join(u'\n').toStdString();
     const QString id = attendreFenetre(QStringLiteral("the settings window shown"));
     ASSERT_FALSE(id.isEmpty());
-    EXPECT_TRUE(enteteComme(cadre(id), s_enteteVoix, QStringLiteral("the voice page shown")));
+    EXPECT_TRUE(enteteComme(cadreFenetre(id), s_enteteVoix, QStringLiteral("the voice page shown")));
     photo(QStringLiteral("Reglages-connexions"));
     escape(id);
     ASSERT_TRUE(attendreCachee(QStringLiteral("the settings window hidden")));

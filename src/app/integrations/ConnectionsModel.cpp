@@ -5,6 +5,7 @@
 #include "brains/ClaudeBridge.h"
 #include "brains/CodexBrain.h"
 #include "integrations/EnvFile.h"
+#include "integrations/HotesSSHModele.h"
 #include "integrations/OAuth.h"
 #include "integrations/OAuthFlow.h"
 #include "integrations/Secrets.h"
@@ -16,6 +17,7 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QVariantMap>
@@ -75,7 +77,8 @@ QList<MCPServerStatus> statutsDe(const QVariant &charge)
 
 } // namespace
 
-ConnectionsModel::ConnectionsModel(QObject *parent) : QObject(parent)
+ConnectionsModel::ConnectionsModel(QObject *parent)
+    : QObject(parent), m_hotes(std::make_unique<HotesSSHModele>(QDir::homePath()))
 {
     reload();
     BusWx::observer(NomsWx::wxMCPStatus, this, [this](const QVariant &charge) {
@@ -105,6 +108,8 @@ ConnectionsModel::~ConnectionsModel()
 {
     *m_vivant = false;
 }
+
+QObject *ConnectionsModel::hotesVue() const { return m_hotes.get(); }
 
 void ConnectionsModel::reload()
 {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+class HotesSSHModele;
+
 // What the connections pane knows of the cockpit's outside connections: each catalogue
 // service's values and last check, the brains and the day's usage, the MCP servers and their
 // statuses. It records OAuth outcomes and switches back on the servers of a service just
@@ -21,6 +23,8 @@
 class ConnectionsModel : public QObject
 {
     Q_OBJECT
+    // The SSH hosts (HotesSSHModele), read from the user's home; not re-read by `reload`.
+    Q_PROPERTY(QObject *hotes READ hotesVue CONSTANT)
 public:
     struct ServiceState {
         QMap<QString, QString> values; // by field key; empty when nothing is stored
@@ -59,6 +63,9 @@ public:
     QStringList mcpServers;
     QList<MCPServerStatus> mcpStatuses;
 
+    HotesSSHModele &hotes() const { return *m_hotes; }
+    QObject *hotesVue() const;
+
 signals:
     // After each publication of `states`, and of the other fields.
     void statesChanged();
@@ -72,4 +79,5 @@ private:
     // The reads of the latest reload only are published.
     quint64 m_generation = 0;
     std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
+    std::unique_ptr<HotesSSHModele> m_hotes;
 };

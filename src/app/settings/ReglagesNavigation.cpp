@@ -1,5 +1,7 @@
 #include "settings/ReglagesNavigation.h"
 
+#include "shell/BusWx.h"
+#include "shell/NomsWx.h"
 #include "shell/Traduction.h"
 
 #include <QVariantMap>
@@ -9,6 +11,16 @@ namespace S = SectionsReglages;
 ReglagesNavigation::ReglagesNavigation(SectionReglages section, QObject *parent)
     : QObject(parent), m_section(section)
 {
+    // Later: the change may come from a control of the page that is about to be rebuilt.
+    BusWx::observer(NomsWx::appLanguageChanged, this, [this](const QVariant &) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit changed();
+                emit langueChangee();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ReglagesNavigation::aller(SectionReglages section)
@@ -53,6 +65,8 @@ void ReglagesNavigation::basculerGroupeRaw(const QString &section)
     if (const auto s = S::fromRaw(section))
         basculerGroupe(*s);
 }
+
+QString ReglagesNavigation::titreFenetre() const { return L(QStringLiteral("Réglages")); }
 
 QString ReglagesNavigation::sectionRaw() const { return S::toRaw(m_section); }
 

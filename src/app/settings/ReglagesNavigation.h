@@ -18,6 +18,8 @@ class ReglagesNavigation : public QObject {
     Q_PROPERTY(QString sousTitre READ sousTitre NOTIFY changed)
     // The sidebar, top to bottom: each section's row, then its anchors' rows when its group is open.
     Q_PROPERTY(QVariantList lignes READ lignes NOTIFY changed)
+    // The window's own title, « Réglages », in the interface language.
+    Q_PROPERTY(QString titreFenetre READ titreFenetre NOTIFY changed)
 public:
     explicit ReglagesNavigation(SectionReglages section = SectionReglages::voix, QObject *parent = nullptr);
 
@@ -41,9 +43,13 @@ public:
     QString titre() const;
     QString sousTitre() const;
     QVariantList lignes() const;
+    QString titreFenetre() const;
 
 signals:
     void changed();
+    // After the interface language changed, once the change's own handler is done: the page
+    // shown is built again in the new language.
+    void langueChangee();
 
 private:
     SectionReglages m_section;

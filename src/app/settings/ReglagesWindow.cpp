@@ -1,6 +1,11 @@
 #include "settings/ReglagesWindow.h"
 
+#include "integrations/ConnectionsModel.h"
 #include "settings/DefautsReglages.h"
+#include "settings/ModeleLangue.h"
+#include "settings/ModeleMisesAJour.h"
+#include "settings/ModeleRaccourcis.h"
+#include "settings/ModeleVeilleuse.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -36,12 +41,25 @@ void ReglagesWindow::present(std::optional<SectionReglages> section)
         creer();
     if (!m_fenetre)
         return;
+    // Closed, then shown again: the pages show fresh values.
+    if (!m_fenetre->isVisible() && m_connexions)
+        m_connexions->reload();
     m_fenetre->show();
     m_fenetre->raise();
     m_fenetre->requestActivate();
 }
 
 void ReglagesWindow::presenter(const QString &section) { present(SectionsReglages::fromRaw(section)); }
+
+// Not at start-up: its first reading looks up every key.
+ConnectionsModel &ReglagesWindow::connexions()
+{
+    if (!m_connexions)
+        m_connexions = std::make_unique<ConnectionsModel>();
+    return *m_connexions;
+}
+
+QObject *ReglagesWindow::connexionsVue() { return &connexions(); }
 
 void ReglagesWindow::creer()
 {
@@ -95,4 +113,8 @@ void ReglagesWindow::enregistrerTypesQml()
 {
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
+    qmlRegisterType<ModeleRaccourcis>("Wexmoor.Reglages", 1, 0, "ModeleRaccourcis");
+    qmlRegisterType<ModeleVeilleuse>("Wexmoor.Reglages", 1, 0, "ModeleVeilleuse");
+    qmlRegisterType<ModeleLangue>("Wexmoor.Reglages", 1, 0, "ModeleLangue");
+    qmlRegisterType<ModeleMisesAJour>("Wexmoor.Reglages", 1, 0, "ModeleMisesAJour");
 }

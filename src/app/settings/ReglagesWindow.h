@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppState;
+class ConnectionsModel;
 class QQmlEngine;
 class QQuickWindow;
 class ReglagesNavigation;
@@ -16,6 +17,8 @@ class ReglagesNavigation;
 // so its page and open groups are still there when it comes back.
 class ReglagesWindow : public QObject {
     Q_OBJECT
+    // What the SSH and phone pages show of the connections, made at its first use.
+    Q_PROPERTY(QObject *connexions READ connexionsVue CONSTANT)
 public:
     static ReglagesWindow &partage();
 
@@ -26,6 +29,8 @@ public:
 
     ReglagesNavigation &navigation() const { return *m_navigation; }
     QQuickWindow *fenetre() const { return m_fenetre; }
+    ConnectionsModel &connexions();
+    QObject *connexionsVue();
 
     // "wx.ouvrirReglages", whose optional text names the section, for as long as `app` lives.
     static void observerReglages(AppState &app);
@@ -41,4 +46,5 @@ private:
     // Used only when no main window's engine is there to share (its palette, its singletons).
     std::unique_ptr<QQmlEngine> m_moteurPropre;
     QQuickWindow *m_fenetre = nullptr;
+    std::unique_ptr<ConnectionsModel> m_connexions;
 };

@@ -350,13 +350,18 @@ QList<ItemMenu> MenuActions::sousMenuVoix()
     };
 }
 
+QStringList MenuActions::libellesLangues()
+{
+    return {L(QStringLiteral("Auto")), L(QStringLiteral("Français")), L(QStringLiteral("English"))};
+}
+
 QList<ItemMenu> MenuActions::sousMenuLangue() const
 {
-    static const char *titres[] = {"Auto", "Français", "English"};
+    const QStringList titres = libellesLangues();
     const AppLanguage courant = Langue::current();
     QList<ItemMenu> items;
     for (AppLanguage l : Langue::toutes)
-        items << choix(L(QString::fromUtf8(titres[int(l)])), QStringLiteral("langChoose"), l == courant, toRaw(l));
+        items << choix(titres[int(l)], QStringLiteral("langChoose"), l == courant, toRaw(l));
     return items;
 }
 

@@ -55,6 +55,8 @@ public:
     void reconstruire() { emit barreChanged(); }
 
     static QString dossierTravail(); // ~/brelvo
+    // The language choices' labels, in the order of Langue::toutes, in the interface language.
+    static QStringList libellesLangues();
 
 signals:
     void barreChanged();

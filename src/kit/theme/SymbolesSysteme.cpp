@@ -54,6 +54,7 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"keyboard", 0xe312},                           // keyboard
     {"folder", 0xe2c7},                             // folder
     {"arrow.right", 0xe5c8},                        // arrow_forward
+    {"arrow.turn.down.right", 0xe5da},              // subdirectory_arrow_right
     {"bolt", 0xe3e7},                               // flash_on
     {"bolt.fill", 0xe3e7},                          // flash_on
     {"gearshape", 0xe8b8},                          // settings

@@ -10,7 +10,7 @@ Window {
     id: fenetre
     objectName: "fenetreReglages"
     required property QtObject navigation
-    title: OutilsCartes.texte("Réglages")
+    title: navigation.titreFenetre
     width: 860
     height: 620
     minimumWidth: 720
@@ -43,7 +43,7 @@ Window {
                     id: entete
                     x: 14
                     y: 14
-                    text: OutilsCartes.texte("Réglages")
+                    text: fenetre.navigation.titreFenetre
                     font: PaletteCartes.cardTitle(15)
                     color: PaletteCartes.textPrimary
                 }
@@ -76,7 +76,10 @@ Window {
                 width: parent.width - barreLaterale.width - 1
                 height: parent.height
                 clip: true
+                // The column's margins scroll with it, so the page's last row comes fully into view.
+                contentHeight: colonnePage.implicitHeight + 48
                 Column {
+                    id: colonnePage
                     x: 24
                     y: 24
                     width: page.width - 48
@@ -105,6 +108,10 @@ Window {
                         width: parent.width
                         source: fenetre.fichiersPages[fenetre.navigation.section] || ""
                         onLoaded: item.navigation = fenetre.navigation
+                        Connections {
+                            target: fenetre.navigation
+                            function onLangueChangee() { contenuPage.active = false; contenuPage.active = true }
+                        }
                     }
                 }
             }
