@@ -1,6 +1,8 @@
 #include "settings/ReglagesWindow.h"
 
 #include "settings/DefautsReglages.h"
+#include "settings/ModeleResumes.h"
+#include "settings/ModeleSon.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -95,4 +97,6 @@ void ReglagesWindow::enregistrerTypesQml()
 {
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
+    qmlRegisterType<ModeleSon>("Wexmoor.Reglages", 1, 0, "ModeleSon");
+    qmlRegisterType<ModeleResumes>("Wexmoor.Reglages", 1, 0, "ModeleResumes");
 }
