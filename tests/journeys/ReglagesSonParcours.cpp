@@ -57,26 +57,9 @@ protected:
         QString id;
         if (!attendreQue([&] { return !(id = fenetreVisible(titreReglages)).isEmpty(); }, quoi))
             return {};
-        const QRect f = cadre(id);
+        const QRect f = cadreFenetre(id);
         cliquer(f.x() + 100, f.y() + 62 + 36 * rang);
         return attendreImmobile(f, quoi) ? f : QRect();
-    }
-    QRect cadre(const QString &id)
-    {
-        QRect r;
-        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-            const int v = ligne.section(u'=', 1).toInt();
-            if (ligne.startsWith(QStringLiteral("X=")))
-                r.moveLeft(v);
-            else if (ligne.startsWith(QStringLiteral("Y=")))
-                r.moveTop(v);
-            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(v);
-            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(v);
-        }
-        return r;
     }
     // The page, right of the sidebar.
     static QRect zonePage(const QRect &f) { return f.adjusted(190, 0, 0, 0); }
@@ -174,6 +157,15 @@ protected:
         return {valeur(QStringLiteral("Maximum amplitude")), valeur(QStringLiteral("Rough\\s+frequency"))};
     }
 
+    // Presses a play button; then what the speaker played from `debut` until it went quiet,
+    // nothing when no sound came.
+    std::optional<Entendu> ecouter(const QRect &bouton, size_t debut, const QString &quoi)
+    {
+        cliquer(bouton.center().x(), bouton.center().y());
+        const auto son = attendreSon(debut, quoi);
+        return son.empty() ? std::nullopt : std::optional(stat(son));
+    }
+
     // A new agent, ready; then a second Ctrl+C in a row ends it, as claude ends. Its end is in
     // the history once the cockpit has seen it go.
     void finirUnAgent()
@@ -250,14 +242,11 @@ TEST_F(ReglagesSon, ThePreviewOfAnEndIsHeardWithEventSoundsOff)
 
     etape(QStringLiteral("the preview of « Session terminée »"));
     const size_t debut = pulse().entenduJusquIci().size();
-    const QRect fin = boutonsEcouter(f).value(1);
-    cliquer(fin.center().x(), fin.center().y());
-    const auto son = attendreSon(debut, QStringLiteral("the preview on the speaker"));
-    ASSERT_FALSE(son.empty());
-    const Entendu e = stat(son);
+    const auto e = ecouter(boutonsEcouter(f).value(1), debut, QStringLiteral("the preview on the speaker"));
+    ASSERT_TRUE(e);
     // At the event level of 60 %, the master at 100 %.
-    EXPECT_GT(e.maximum, 0.05);
-    EXPECT_TRUE(commeFin(e)) << e.frequence;
+    EXPECT_GT(e->maximum, 0.05);
+    EXPECT_TRUE(commeFin(*e)) << e->frequence;
 }
 
 // Silence is only seen against a sound that comes after it: the failure's preview, whose pitch
@@ -274,11 +263,9 @@ TEST_F(ReglagesSon, WithEventSoundsOffAnAgentsEndIsSilent)
     ASSERT_FALSE(f.isNull());
     const QRect echec = boutonsEcouter(f).value(2);
     ASSERT_FALSE(echec.isNull());
-    cliquer(echec.center().x(), echec.center().y());
-    const auto son = attendreSon(debut, QStringLiteral("the failure's preview on the speaker"));
-    ASSERT_FALSE(son.empty());
-    const Entendu e = stat(son);
-    EXPECT_TRUE(commeEchec(e)) << "the end rang too: " << e.frequence;
+    const auto e = ecouter(echec, debut, QStringLiteral("the failure's preview on the speaker"));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(commeEchec(*e)) << "the end rang too: " << e->frequence;
     photo(QStringLiteral("ReglagesSon-fin-muette"));
 }
 
@@ -310,11 +297,9 @@ TEST_F(ReglagesSon, AtMasterZeroThePreviewIsSilent)
     glisserMaster(master, true);
     ASSERT_TRUE(attendreQue([&] { return c().reglage(QStringLiteral("son.volume.master")) == QJsonValue(1.0); },
                             QStringLiteral("the master stored at 1")));
-    cliquer(boutons[2].center().x(), boutons[2].center().y());
-    const auto son = attendreSon(debut, QStringLiteral("the failure's preview on the speaker"));
-    ASSERT_FALSE(son.empty());
-    const Entendu e = stat(son);
-    EXPECT_TRUE(commeEchec(e)) << "the end's preview rang at master 0: " << e.frequence;
+    const auto e = ecouter(boutons[2], debut, QStringLiteral("the failure's preview on the speaker"));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(commeEchec(*e)) << "the end's preview rang at master 0: " << e->frequence;
     photo(QStringLiteral("ReglagesSon-master-remonte"));
 }
 
@@ -324,6 +309,15 @@ TEST_F(ReglagesSon, TheSummariesPageShowsItsSwitchAndCadences)
     const QRect f = ouvrirSur(7, QStringLiteral("the summaries page drawn"));
     ASSERT_FALSE(f.isNull());
     ASSERT_TRUE(attendreQue([&] { return interrupteur(f).has_value(); }, QStringLiteral("the titling switch, on")));
+    // The checked cadence shows its dot at the page's left; nothing stored picks « Normale ».
+    const auto pointes = [&] {
+        QList<QRect> p;
+        for (const QRect &r : accents(f))
+            if (r.left() < f.x() + 240)
+                p << r;
+        return p;
+    };
+    EXPECT_EQ(pointes().size(), 1) << "not one cadence checked";
     photo(QStringLiteral("ReglagesResumes-page"));
 
     etape(QStringLiteral("the titling switch"));

@@ -1,64 +1,17 @@
 #include "settings/ModeleResumes.h"
 #include "settings/ReglageResumes.h"
 
-#include "mainwindow/OutilsVues.h"
-#include "platform/UserDefaults.h"
-#include "support/ElementsQuick.h"
-#include "support/EnFrancais.h"
-
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "PageReglagesEnTest.h"
+#include "support/ImpressionQt.h"
 
 namespace {
 
 using ReglageResumes::Cadence;
 
-class PageResumes : public ::testing::Test {
+class PageResumes : public wxtest::PageReglagesEnTest {
 protected:
-    void SetUp() override { effacer(); }
-    void TearDown() override
-    {
-        racine.reset();
-        effacer();
-    }
+    PageResumes() : PageReglagesEnTest("PageResumes.qml", {ReglageResumes::cleActifs, ReglageResumes::cleCadence}) {}
 
-    static void effacer()
-    {
-        const auto reglages = UserDefaults::ouvrir();
-        reglages->remove(QLatin1String(ReglageResumes::cleActifs));
-        reglages->remove(QLatin1String(ReglageResumes::cleCadence));
-    }
-    static void stocker(const char *cle, const QVariant &v)
-    {
-        if (v.isValid())
-            UserDefaults::ouvrir()->setValue(QLatin1String(cle), v);
-    }
-    static QVariant stocke(const char *cle) { return UserDefaults::ouvrir()->value(QLatin1String(cle)); }
-    static QByteArray fichier()
-    {
-        QFile f(UserDefaults::ouvrir()->fileName());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    void construire()
-    {
-        QQmlComponent composant(&moteur(), QUrl(QStringLiteral("qrc:/wexmoor/settings/PageResumes.qml")));
-        racine.reset(qobject_cast<QQuickItem *>(composant.create()));
-        ASSERT_NE(racine, nullptr) << composant.errorString().toStdString();
-        fenetre.resize(640, 400);
-        racine->setWidth(600);
-        racine->setParentItem(fenetre.contentItem());
-        fenetre.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-    }
-    QQuickItem *element(const QString &nom) { return wxtest::trouver(racine.get(), nom); }
     QQuickItem *bascule() { return element(QStringLiteral("bascule.Titrer ce que fait chaque agent")); }
     QQuickItem *choix(const char *cadence) { return element(QStringLiteral("cadence.") + QLatin1String(cadence)); }
     // The cadence whose choice is checked; empty when none is, several joined when more are.
@@ -70,21 +23,6 @@ protected:
                 c << QLatin1String(raw);
         return c.join(u',');
     }
-
-    static QQmlEngine &moteur()
-    {
-        static QQmlEngine *const m = [] {
-            TypesQml::enregistrer();
-            auto *e = new QQmlEngine(qApp);
-            TypesQml::equiper(*e);
-            return e;
-        }();
-        return *m;
-    }
-
-    const wxtest::EnFrancais francais;
-    QQuickWindow fenetre;
-    std::unique_ptr<QQuickItem> racine;
 };
 
 } // namespace

@@ -2,73 +2,31 @@
 #include "settings/ModeleSon.h"
 #include "settings/SonsEvenements.h"
 
-#include "mainwindow/OutilsVues.h"
-#include "platform/UserDefaults.h"
-#include "support/ElementsQuick.h"
-#include "support/EnFrancais.h"
-#include "support/TestSupport.h"
-
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-
-#include <gtest/gtest.h>
+#include "PageReglagesEnTest.h"
+#include "support/ImpressionQt.h"
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 
 using SonsEvenements::Evenement;
 
-const char *const clesSon[] = {SonsEvenements::cleMaster,       SonsEvenements::cleActifs,
-                               SonsEvenements::cleEvenements,   SonsEvenements::cleConversation,
-                               SonsEvenements::cleReponses,     SonsEvenements::cleVoix};
-
-class PageSon : public ::testing::Test {
+class PageSon : public wxtest::PageReglagesEnTest {
 protected:
-    void SetUp() override { effacer(); }
-    void TearDown() override
+    PageSon()
+        : PageReglagesEnTest("PageSon.qml", {SonsEvenements::cleMaster, SonsEvenements::cleActifs,
+                                             SonsEvenements::cleEvenements, SonsEvenements::cleConversation,
+                                             SonsEvenements::cleReponses, SonsEvenements::cleVoix})
     {
-        racine.reset();
-        effacer();
     }
 
-    static void effacer()
-    {
-        const auto reglages = UserDefaults::ouvrir();
-        for (const char *cle : clesSon)
-            reglages->remove(QLatin1String(cle));
-    }
     static void stocker(const QList<QPair<const char *, QVariant>> &valeurs)
     {
-        const auto reglages = UserDefaults::ouvrir();
         for (const auto &[cle, v] : valeurs)
-            reglages->setValue(QLatin1String(cle), v);
-    }
-    static QByteArray fichier()
-    {
-        QFile f(UserDefaults::ouvrir()->fileName());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            PageReglagesEnTest::stocker(cle, v);
     }
 
-    // The page as the window builds it when its section is shown.
-    void construire()
-    {
-        QQmlComponent composant(&moteur(), QUrl(QStringLiteral("qrc:/wexmoor/settings/PageSon.qml")));
-        racine.reset(qobject_cast<QQuickItem *>(composant.create()));
-        ASSERT_NE(racine, nullptr) << composant.errorString().toStdString();
-        fenetre.resize(640, 700);
-        racine->setWidth(600);
-        racine->setParentItem(fenetre.contentItem());
-        fenetre.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-    }
-
-    QQuickItem *element(const QString &nom) { return wxtest::trouver(racine.get(), nom); }
     QQuickItem *curseur(const QString &niveau) { return wxtest::trouver(element(niveau), QStringLiteral("curseur")); }
     QString pourcentage(const QString &niveau)
     {
@@ -91,21 +49,6 @@ protected:
         const double utile = c->property("availableWidth").toDouble() - 1;
         return c->mapToScene(QPointF(gauche + position * utile, c->height() / 2)).toPoint();
     }
-
-    static QQmlEngine &moteur()
-    {
-        static QQmlEngine *const m = [] {
-            TypesQml::enregistrer();
-            auto *e = new QQmlEngine(qApp);
-            TypesQml::equiper(*e);
-            return e;
-        }();
-        return *m;
-    }
-
-    const wxtest::EnFrancais francais;
-    QQuickWindow fenetre;
-    std::unique_ptr<QQuickItem> racine;
 };
 
 } // namespace
@@ -199,11 +142,11 @@ TEST_F(PageSon, MovingTheRepliesWritesTheirNewKeyWhichThenDecides)
         return;
     QQuickItem *reponses = curseur(QStringLiteral("niveau.Réponses parlées"));
     QTest::mouseClick(&fenetre, Qt::LeftButton, {}, surCurseur(reponses, 0.75));
-    const QVariant ecrit = UserDefaults::ouvrir()->value(QLatin1String(SonsEvenements::cleReponses));
+    const QVariant ecrit = stocke(SonsEvenements::cleReponses);
     ASSERT_TRUE(ecrit.isValid());
     EXPECT_NEAR(ecrit.toDouble(), 0.75, 0.02);
     EXPECT_FLOAT_EQ(SonsEvenements::volumeReponses(), float(ecrit.toDouble()));
-    EXPECT_EQ(UserDefaults::ouvrir()->value(QLatin1String(SonsEvenements::cleVoix)).toDouble(), 0.3)
+    EXPECT_EQ(stocke(SonsEvenements::cleVoix).toDouble(), 0.3)
         << "the older key is never written";
 }
 
@@ -218,7 +161,7 @@ TEST_F(PageSon, WithEventSoundsOffThePreviewsStillPlayAtTheStoredLevel)
 
     wxtest::cliquer(fenetre, bascule());
     EXPECT_FALSE(SonsEvenements::actifs());
-    EXPECT_EQ(UserDefaults::ouvrir()->value(QLatin1String(SonsEvenements::cleActifs)), QVariant(false));
+    EXPECT_EQ(stocke(SonsEvenements::cleActifs), QVariant(false));
     EXPECT_FALSE(curseur(QStringLiteral("niveau.evenements"))->isEnabled());
     EXPECT_EQ(pourcentage(QStringLiteral("niveau.evenements")), QStringLiteral("60 %")) << "the level stays shown";
 
