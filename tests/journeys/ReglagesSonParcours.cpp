@@ -6,7 +6,9 @@
 #include <QRect>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 // The sound and live summaries pages as a user meets them, heard through a PulseAudio server of
 // the journey's own: an agent's end rings, a preview rings even with event sounds off while an
@@ -34,7 +36,7 @@ protected:
             k.enregistrerLaVoix();
         });
         // Recording from the start, for the whole journey.
-        s_pulse->ecouterHautParleur();
+        s_ecoute = s_pulse->ecouterHautParleur();
     }
     static void TearDownTestSuite()
     {
@@ -45,6 +47,7 @@ protected:
     {
         ASSERT_TRUE(s_pulse) << "no sound server";
         ASSERT_TRUE(s_pulse->erreur().isEmpty()) << s_pulse->erreur().toStdString();
+        ASSERT_TRUE(s_ecoute) << "parec did not start on the speaker's monitor";
         Parcours::SetUp();
     }
     static wxtest::PulsePrive &pulse() { return *s_pulse; }
@@ -206,6 +209,7 @@ protected:
     }
 
     static inline std::unique_ptr<wxtest::PulsePrive> s_pulse;
+    static inline bool s_ecoute = false;
 };
 
 TEST_F(ReglagesSon, AnAgentsEndRingsWhileEventSoundsAreOn)
