@@ -19,6 +19,19 @@
 
 namespace wxtest {
 
+// One engine for the process, made after the registrations: an instance singleton serves only
+// the first engine that asks for it.
+inline QQmlEngine &moteurReglages()
+{
+    static QQmlEngine *const m = [] {
+        TypesQml::enregistrer();
+        auto *e = new QQmlEngine(qApp);
+        TypesQml::equiper(*e);
+        return e;
+    }();
+    return *m;
+}
+
 // One settings page, built as the window builds it when its section is shown, in a window of
 // its own, over the user defaults of the test's home; its keys are cleared around each case.
 class PageReglagesEnTest : public ::testing::Test {
@@ -66,18 +79,7 @@ protected:
     }
     QQuickItem *element(const QString &nom) { return trouver(racine.get(), nom); }
 
-    // One engine for the process, made after the registrations: an instance singleton serves
-    // only the first engine that asks for it.
-    static QQmlEngine &moteur()
-    {
-        static QQmlEngine *const m = [] {
-            TypesQml::enregistrer();
-            auto *e = new QQmlEngine(qApp);
-            TypesQml::equiper(*e);
-            return e;
-        }();
-        return *m;
-    }
+    static QQmlEngine &moteur() { return moteurReglages(); }
 
     const EnFrancais francais;
     QQuickWindow fenetre;
