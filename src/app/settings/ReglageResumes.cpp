@@ -21,9 +21,14 @@ QString toRaw(Cadence c)
     return QStringLiteral("vive");
 }
 
+QList<Cadence> toutes()
+{
+    return {Cadence::eco, Cadence::normale, Cadence::vive};
+}
+
 std::optional<Cadence> fromRaw(const QString &raw)
 {
-    for (const Cadence c : {Cadence::eco, Cadence::normale, Cadence::vive})
+    for (const Cadence c : toutes())
         if (toRaw(c) == raw)
             return c;
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,8 @@ inline constexpr auto cleCadence = "resumes.cadence";
 bool actifs();
 
 enum class Cadence { eco, normale, vive };
+// The three cadences, in the order the page lists them.
+QList<Cadence> toutes();
 QString toRaw(Cadence c);
 std::optional<Cadence> fromRaw(const QString &raw);
 // The stored cadence; none when absent or not one of the three raw values.

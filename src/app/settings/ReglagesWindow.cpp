@@ -6,6 +6,8 @@
 #include "settings/ModeleMisesAJour.h"
 #include "settings/ModeleRaccourcis.h"
 #include "settings/ModeleVeilleuse.h"
+#include "settings/ModeleResumes.h"
+#include "settings/ModeleSon.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -117,4 +119,6 @@ void ReglagesWindow::enregistrerTypesQml()
     qmlRegisterType<ModeleVeilleuse>("Wexmoor.Reglages", 1, 0, "ModeleVeilleuse");
     qmlRegisterType<ModeleLangue>("Wexmoor.Reglages", 1, 0, "ModeleLangue");
     qmlRegisterType<ModeleMisesAJour>("Wexmoor.Reglages", 1, 0, "ModeleMisesAJour");
+    qmlRegisterType<ModeleSon>("Wexmoor.Reglages", 1, 0, "ModeleSon");
+    qmlRegisterType<ModeleResumes>("Wexmoor.Reglages", 1, 0, "ModeleResumes");
 }

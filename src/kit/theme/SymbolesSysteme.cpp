@@ -197,6 +197,7 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"mic.slash.fill", 0xe02b},                     // mic_off
     {"speaker.wave.1.fill", 0xe04d},                // volume_down
     {"arrow.right.circle.fill", 0xeaaa},            // arrow_circle_right
+    {"speaker.wave.3.fill", 0xe050},                // volume_up
 };
 
 } // namespace

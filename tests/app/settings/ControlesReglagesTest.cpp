@@ -5,6 +5,8 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 
+#include "PageReglagesEnTest.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -72,18 +74,7 @@ protected:
         QTest::mouseClick(&fenetre, Qt::LeftButton, {}, centre.toPoint());
     }
 
-    // One engine for the suite, made after the registrations: an instance singleton serves
-    // only the first engine that asks for it.
-    static QQmlEngine &moteur()
-    {
-        static QQmlEngine *const m = [] {
-            TypesQml::enregistrer();
-            auto *e = new QQmlEngine(qApp);
-            TypesQml::equiper(*e);
-            return e;
-        }();
-        return *m;
-    }
+    static QQmlEngine &moteur() { return wxtest::moteurReglages(); }
     QQuickWindow fenetre;
     std::unique_ptr<QQuickItem> racine;
 };
