@@ -1,6 +1,8 @@
 #include "settings/ReglagesWindow.h"
 
+#include "settings/BandeFondTheme.h"
 #include "settings/DefautsReglages.h"
+#include "settings/ModeleApparence.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -95,4 +97,6 @@ void ReglagesWindow::enregistrerTypesQml()
 {
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
+    qmlRegisterType<ModeleApparence>("Wexmoor.Reglages", 1, 0, "ModeleApparence");
+    qmlRegisterType<BandeFondTheme>("Wexmoor.Reglages", 1, 0, "BandeFondTheme");
 }
