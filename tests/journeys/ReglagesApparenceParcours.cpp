@@ -200,6 +200,12 @@ TEST_F(ReglagesApparence, ALargerSizeDrawsTheNextTerminalLargerAndTheOpenOneKeep
         QStringLiteral("the second terminal drawn at 13 points, the first at 11.5"));
     EXPECT_TRUE(vu) << a.width() << "×" << a.height() << " then " << b.width() << "×" << b.height();
     photo(QStringLiteral("ReglagesApparence-terminaux"));
+
+    etape(QStringLiteral("the end of the page: the face row and the canvas settings"));
+    c().xdo({QStringLiteral("mousemove"), QString::number(s_cadre.center().x() + 100), QString::number(s_cadre.center().y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("20"), QStringLiteral("5")});
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the end of the page at rest")));
+    photo(QStringLiteral("ReglagesApparence-bas"));
 }
 
 TEST_F(ReglagesApparence, ATypedThemeRecoloursTheOpenWindowAndMovesTheFeaturedCard)
