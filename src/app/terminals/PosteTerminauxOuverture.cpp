@@ -320,12 +320,16 @@ std::shared_ptr<SurfaceTerminal> PosteTerminaux::monterSurfaceTerminal(const QSt
         return nullptr;
     if (auto surface = store.surface(id))
         return surface;
-    // The face and size in force when the view is made; later a new face reaches it, a new
-    // size only the terminals opened afterwards.
-    std::shared_ptr<SurfaceTerminal> surface = store.fabrique ? store.fabrique() : std::make_shared<AdaptateurEmulateur>([] {
-        const PoliceMono face = ChoixPolice::retenue(Palette::theme().police);
-        return ApparenceTerminal{.police = ChoixPolice::policeTerminal(face, ChoixPolice::taille())};
-    });
+    // The theme's colours and the face and size in force when the view is made; later a new
+    // theme or face reaches it, a new size only the terminals opened afterwards.
+    std::shared_ptr<SurfaceTerminal> surface =
+        store.fabrique ? store.fabrique()
+                       : std::make_shared<AdaptateurEmulateur>([theme = std::make_shared<ThemeCouleurs>()] {
+                             *theme = Palette::theme();
+                             const PoliceMono face = ChoixPolice::retenue(theme->police);
+                             return ApparenceTerminal{.theme = theme.get(),
+                                                      .police = ChoixPolice::policeTerminal(face, ChoixPolice::taille())};
+                         });
     store.monterSurface(id, surface);
     // A paste awaiting its echo is judged as soon as the screen moves, not only at the tick.
     if (auto *emulateur = dynamic_cast<AdaptateurEmulateur *>(surface.get()))
