@@ -229,4 +229,34 @@ TEST_F(ReglagesApparence, ATypedThemeRecoloursTheOpenWindowAndMovesTheFeaturedCa
     photo(QStringLiteral("ReglagesApparence-tableau"));
 }
 
+TEST_F(ReglagesApparence, ALightThemeLightensTheWindowAndAClickedCardPutsItsThemeOn)
+{
+    ASSERT_FALSE(s_cadre.isEmpty());
+    const QPoint fondBarre(s_cadre.x() + 20, s_cadre.bottom() - 20);
+    etape(QStringLiteral("« passe au thème Volerie »"));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("passe au thème Volerie")});
+    ASSERT_TRUE(attendreQue([] { return c().reglage(QStringLiteral("themeNomme")).toString() == QStringLiteral("volerie"); },
+                            QStringLiteral("themeNomme = volerie")));
+    ASSERT_TRUE(attendreQue([&] { return photo(QStringLiteral("attente")).pixelColor(fondBarre).lightness() > 180; },
+                            QStringLiteral("the settings window in the light palette")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the light page drawn")));
+    const QImage clair = photo(QStringLiteral("ReglagesApparence-volerie"));
+
+    etape(QStringLiteral("a click on the Crépuscule card"));
+    const int haut = hautDuMagenta(clair);
+    ASSERT_GE(haut, 0) << "no Crépuscule card on the page";
+    const auto bandes = taches(clair, page(s_cadre), [](QRgb p) { return proche(QColor(p), QColor(magenta)); }, 2000);
+    cliquer(bandes.first().center().x(), bandes.first().center().y());
+    ASSERT_TRUE(attendreQue([] { return c().reglage(QStringLiteral("themeNomme")).toString() == QStringLiteral("crepuscule"); },
+                            QStringLiteral("themeNomme = crepuscule")));
+    ASSERT_TRUE(attendreQue([] { return c().historique().value(0) == QStringLiteral("✓ Thème Crépuscule"); },
+                            QStringLiteral("the history line of Crépuscule")));
+    // Its wallpaper is there: nothing said of a missing file.
+    EXPECT_FALSE(c().historique().contains(QStringLiteral("✕ Fond introuvable : crepuscule-accorde.png")));
+    ASSERT_TRUE(attendreQue([&] { return photo(QStringLiteral("attente")).pixelColor(fondBarre).lightness() < 80; },
+                            QStringLiteral("the settings window dark again")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the page redrawn")));
+    photo(QStringLiteral("ReglagesApparence-crepuscule"));
+}
+
 } // namespace
