@@ -239,6 +239,10 @@ TEST_F(ReglagesApparence, ALightThemeLightensTheWindowAndAClickedCardPutsItsThem
                             QStringLiteral("themeNomme = volerie")));
     ASSERT_TRUE(attendreQue([&] { return photo(QStringLiteral("attente")).pixelColor(fondBarre).lightness() > 180; },
                             QStringLiteral("the settings window in the light palette")));
+    // The first terminal, left of the settings window, takes the theme's light ground.
+    const QPoint terminal(s_cadre.x() / 2, s_cadre.center().y());
+    EXPECT_TRUE(attendreQue([&] { return photo(QStringLiteral("attente")).pixelColor(terminal).lightness() > 180; },
+                            QStringLiteral("the open terminal on the light ground")));
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the light page drawn")));
     const QImage clair = photo(QStringLiteral("ReglagesApparence-volerie"));
 
