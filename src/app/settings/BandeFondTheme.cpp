@@ -5,21 +5,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
-BandeFondTheme::BandeFondTheme(QQuickItem *parent) : QQuickPaintedItem(parent)
+BandeFondTheme::BandeFondTheme(QQuickItem *parent)
+    : QQuickPaintedItem(parent), m_vignettes(&VignettesFonds::partage())
 {
-    setVignettes(&VignettesFonds::partage());
-}
-
-void BandeFondTheme::setVignettes(VignettesFonds *vignettes)
-{
-    if (m_vignettes)
-        disconnect(m_vignettes, nullptr, this, nullptr);
-    m_vignettes = vignettes;
     connect(m_vignettes, &VignettesFonds::prete, this, [this](const QString &fichier) {
         if (fichier == m_fichier)
             demander();
     });
-    demander();
 }
 
 void BandeFondTheme::setFichier(const QString &fichier)

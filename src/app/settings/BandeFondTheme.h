@@ -18,8 +18,6 @@ class BandeFondTheme : public QQuickPaintedItem {
     Q_PROPERTY(bool garnie READ garnie NOTIFY garnieChanged)
 public:
     explicit BandeFondTheme(QQuickItem *parent = nullptr);
-    // For tests: thumbnails from elsewhere than the cockpit's own.
-    void setVignettes(VignettesFonds *vignettes);
 
     QString fichier() const { return m_fichier; }
     void setFichier(const QString &fichier);
