@@ -8,6 +8,8 @@
 #include "settings/ModeleVeilleuse.h"
 #include "settings/ModeleResumes.h"
 #include "settings/ModeleSon.h"
+#include "settings/BandeFondTheme.h"
+#include "settings/ModeleApparence.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
@@ -121,4 +123,6 @@ void ReglagesWindow::enregistrerTypesQml()
     qmlRegisterType<ModeleMisesAJour>("Wexmoor.Reglages", 1, 0, "ModeleMisesAJour");
     qmlRegisterType<ModeleSon>("Wexmoor.Reglages", 1, 0, "ModeleSon");
     qmlRegisterType<ModeleResumes>("Wexmoor.Reglages", 1, 0, "ModeleResumes");
+    qmlRegisterType<ModeleApparence>("Wexmoor.Reglages", 1, 0, "ModeleApparence");
+    qmlRegisterType<BandeFondTheme>("Wexmoor.Reglages", 1, 0, "BandeFondTheme");
 }

@@ -1,7 +1,9 @@
 #include "settings/ThemeApplique.h"
 
+#include "canvas/Choregraphe.h"
 #include "cards/Palette.h"
 #include "integrations/EnvFile.h"
+#include "kit/guide/GesteBrevet.h"
 #include "kit/theme/ThemesNommes.h"
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
@@ -38,6 +40,8 @@ void appliquerThemeNomme(AppState &app, const QString &nom)
     UserDefaults::ouvrir()->setValue(QLatin1String(cle), theme->id);
     app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Thème %@"), theme->nom));
     app.showToast(Lf(QStringLiteral("Thème — %@"), theme->nom));
+    if (const auto &observer = app.choregraphe().sources.observerBrevet)
+        observer(GesteBrevet::plumageChange);
     app.say(Lf(QStringLiteral("Thème %@."), theme->nom));
 }
 

@@ -10,8 +10,8 @@ class AppState;
 namespace ThemeApplique {
 
 // Colours through the palette, the theme's wallpaper when its file is there, the id under
-// "themeNomme", then a history line, a toast and a spoken confirmation; a name that matches
-// no theme is answered and changes nothing.
+// "themeNomme", then a history line, a toast, the tutorial's plumage gesture and a spoken
+// confirmation; a name that matches no theme is answered and changes nothing.
 void appliquerThemeNomme(AppState &app, const QString &nom);
 // Installs a palette and tells the views.
 void poserCouleursTheme(AppState &app, const ThemeCouleurs &couleurs);

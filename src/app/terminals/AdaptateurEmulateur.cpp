@@ -46,6 +46,8 @@ AdaptateurEmulateur::AdaptateurEmulateur(std::function<ApparenceTerminal()> appa
     : AdaptateurEmulateur(parent)
 {
     m_apparence = std::move(apparence);
+    // Born in the face and size in force, even when its family is the view's own default.
+    m_vue->definirPolice(m_apparence().police);
     appliquerApparence();
     BusWx::observer(QString(NomsWx::wxThemeCouleurs), this,
                     [this](const QVariant &) { appliquerApparence(); });

@@ -1,6 +1,7 @@
 #include "terminals/PosteTerminaux.h"
 
 #include "brains/CLIRunner.h"
+#include "cards/Palette.h"
 #include "canvas/Choregraphe.h"
 #include "headless/ArgumentsHooksStatut.h"
 #include "hosts/HotesStore.h"
@@ -19,6 +20,7 @@
 #include "state/AppState.h"
 #include "state/Horloge.h"
 #include "terminals/AdaptateurEmulateur.h"
+#include "terminals/ChoixPolice.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
 #include "terminals/MachineTerminaux.h"
@@ -318,8 +320,16 @@ std::shared_ptr<SurfaceTerminal> PosteTerminaux::monterSurfaceTerminal(const QSt
         return nullptr;
     if (auto surface = store.surface(id))
         return surface;
+    // The theme's colours and the face and size in force when the view is made; later a new
+    // theme or face reaches it, a new size only the terminals opened afterwards.
     std::shared_ptr<SurfaceTerminal> surface =
-        store.fabrique ? store.fabrique() : std::make_shared<AdaptateurEmulateur>();
+        store.fabrique ? store.fabrique()
+                       : std::make_shared<AdaptateurEmulateur>([theme = std::make_shared<ThemeCouleurs>()] {
+                             *theme = Palette::theme();
+                             const PoliceMono face = ChoixPolice::retenue(theme->police);
+                             return ApparenceTerminal{.theme = theme.get(),
+                                                      .police = ChoixPolice::policeTerminal(face, ChoixPolice::taille())};
+                         });
     store.monterSurface(id, surface);
     // A paste awaiting its echo is judged as soon as the screen moves, not only at the tick.
     if (auto *emulateur = dynamic_cast<AdaptateurEmulateur *>(surface.get()))

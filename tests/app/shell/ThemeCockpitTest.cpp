@@ -2,7 +2,9 @@
 
 #include "../state/EtatDeTest.h"
 
+#include "canvas/Choregraphe.h"
 #include "cards/Palette.h"
+#include "kit/guide/GesteBrevet.h"
 #include "kit/theme/ThemesNommes.h"
 #include "platform/UserDefaults.h"
 #include "settings/ThemeApplique.h"
@@ -194,6 +196,17 @@ TEST_F(ThemeCockpitTest, TheChoiceComesBackAtTheNextStart)
         EXPECT_TRUE(Palette::theme() == c.couleurs);
         EXPECT_EQ(etat->apparence().themeRPG(), c.rpg);
     }
+}
+
+TEST_F(ThemeCockpitTest, AThemePutOnIsTheTutorialsPlumageGestureAndAnUnknownNameIsNot)
+{
+    QList<GesteBrevet> gestes;
+    etat->choregraphe().sources.observerBrevet = [&](GesteBrevet g) { gestes << g; };
+    ThemeApplique::appliquerThemeNomme(*etat, QString::fromUtf8("thème des marais"));
+    EXPECT_TRUE(gestes.isEmpty());
+    // Its wallpaper missing changes nothing to it.
+    ThemeApplique::appliquerThemeNomme(*etat, QString::fromUtf8("Tableau noir"));
+    EXPECT_EQ(gestes, QList<GesteBrevet>{GesteBrevet::plumageChange});
 }
 
 } // namespace

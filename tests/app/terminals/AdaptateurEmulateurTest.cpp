@@ -208,6 +208,18 @@ TEST(AdaptateurEmulateur, CreatedInTheThemeAndFaceInForce)
     EXPECT_EQ(surface.vue()->police().family(), QStringLiteral("DejaVu Serif"));
 }
 
+TEST(AdaptateurEmulateur, BornAtTheSizeInForceEvenInTheViewsOwnFamily)
+{
+    // The face falls back to the family the view starts with: the size must still be the one asked.
+    const QFont defaut = AdaptateurEmulateur().vue()->police();
+    for (const double points : {defaut.pointSizeF() + 4, defaut.pointSizeF() - 2}) {
+        QFont police = defaut;
+        police.setPointSizeF(points);
+        AdaptateurEmulateur surface([&] { return ApparenceTerminal{nullptr, police}; });
+        EXPECT_EQ(surface.vue()->police().pointSizeF(), points);
+    }
+}
+
 TEST(AdaptateurEmulateur, ViewRefusesSizesUnderItsMinimum)
 {
     AdaptateurEmulateur surface;
