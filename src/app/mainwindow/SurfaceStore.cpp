@@ -17,6 +17,7 @@
 #include "scenes/TuilesUtilitaires.h"
 #include "scenes/ScenesDistantes.h"
 #include "settings/ReglagesWindow.h"
+#include "settings/ThemeApplique.h"
 #include "hosts/HotesStore.h"
 #include "shell/BusWx.h"
 #include "shell/ChronoPerf.h"
@@ -122,6 +123,7 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     operations.ouvrirReglages = [](const QString &section) {
         ReglagesWindow::partage().present(SectionsReglages::fromRaw(section));
     };
+    operations.choisirTheme = [&app](const QString &id) { ThemeApplique::appliquerThemeNomme(app, id); };
     operations.epinglerMusiqueAmbiance = [&app] { OperationsAmbiance::epinglerMusiqueALAmbiance(app); };
     operations.basculerStage = [&app] {
         if (app.fenetres().stageActif())
@@ -413,6 +415,11 @@ void SurfaceStore::launchAppeau(const Appeau &appeau)
     if (const auto *r = std::get_if<OuvrirReglages>(&appeau.action)) {
         if (operations.ouvrirReglages)
             operations.ouvrirReglages(r->section);
+        return;
+    }
+    if (const auto *t = std::get_if<ChoisirTheme>(&appeau.action)) {
+        if (operations.choisirTheme)
+            operations.choisirTheme(t->id);
         return;
     }
     if (const auto *d = std::get_if<NouvelleSceneDistante>(&appeau.action)) {

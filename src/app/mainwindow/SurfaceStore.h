@@ -49,6 +49,8 @@ public:
         std::function<void()> epinglerMusiqueAmbiance;
         // A settings section by raw value; any other text keeps the page the window shows.
         std::function<void(const QString &section)> ouvrirReglages;
+        // A named theme by id, as the menu and the voice put it on.
+        std::function<void(const QString &id)> choisirTheme;
         std::function<void(const AgentCLI &, const QString &raison)> ouvrirTerminal;
         std::function<void(const AgentCLI &)> ouvrirHeadless;
         std::function<void(const QString &raison)> ouvrirShellNu;

@@ -6,6 +6,7 @@
 #include "cards/Palette.h"
 #include "kit/guide/GesteBrevet.h"
 #include "kit/theme/ThemesNommes.h"
+#include "mainwindow/SurfaceStore.h"
 #include "platform/UserDefaults.h"
 #include "settings/ThemeApplique.h"
 #include "shell/BusWx.h"
@@ -207,6 +208,21 @@ TEST_F(ThemeCockpitTest, AThemePutOnIsTheTutorialsPlumageGestureAndAnUnknownName
     // Its wallpaper missing changes nothing to it.
     ThemeApplique::appliquerThemeNomme(*etat, QString::fromUtf8("Tableau noir"));
     EXPECT_EQ(gestes, QList<GesteBrevet>{GesteBrevet::plumageChange});
+}
+
+} // namespace
+
+namespace {
+
+// The palette's theme rows put their theme on, as the menu and the voice do.
+TEST_F(ThemeCockpitTest, APaletteThemeRowPutsItsThemeOn)
+{
+    Appeau ligne;
+    ligne.phrase = QString::fromUtf8("Thème · Tableau noir");
+    ligne.action = ActionsAppeau::ChoisirTheme{QStringLiteral("tableau")};
+    SurfaceStore::de(*etat).launchAppeau(ligne);
+    EXPECT_EQ(UserDefaults::ouvrir()->value("themeNomme").toString(), "tableau");
+    EXPECT_TRUE(historique().contains(QString::fromUtf8("✓ Thème Tableau noir")));
 }
 
 } // namespace
