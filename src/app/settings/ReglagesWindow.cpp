@@ -1,5 +1,6 @@
 #include "settings/ReglagesWindow.h"
 
+#include "hosts/AppairageRavinelModel.h"
 #include "settings/DefautsReglages.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
@@ -95,4 +96,6 @@ void ReglagesWindow::enregistrerTypesQml()
 {
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
+    qmlRegisterType<AppairageRavinelModel>("Wexmoor.Reglages", 1, 0, "AppairageRavinel");
+    qmlRegisterType<ImageQRAppairage>("Wexmoor.Reglages", 1, 0, "ImageQR");
 }
