@@ -75,6 +75,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     sources.joignable = [hotes = QPointer<HotesStore>(&app.hotes())](const QString &nom) {
         return hotes ? hotes->joignable(nom) : std::optional<bool>();
     };
+    // A probe that ends while the suggestions show greys or ungreys its host at once.
+    connect(&app.hotes(), &HotesStore::hotesChanged, this, &SurfaceStore::etatChanged);
+    connect(&app.hotes(), &HotesStore::joignablesChanged, this, &SurfaceStore::etatChanged);
     sources.scenes = [&app] {
         QList<Appeaux::IdNom> liste;
         for (const auto &s : app.geo().scenes())
