@@ -106,6 +106,34 @@ TEST_F(Retour, ALocalFileOpensOnceForAClickAndAgainAfterASecond)
     EXPECT_EQ(ouverts.size(), 3);
 }
 
+// An agent writes paths relative to its own folder, which is seldom where the cockpit started.
+TEST_F(Retour, ARelativePathIsTheAgentsFolders)
+{
+    const struct {
+        const char *chemin, *dossier, *place;
+    } cas[] = {
+        {"rapport.pdf", "/srv/projet", "/srv/projet/rapport.pdf"},
+        {"out/a.png", "/srv/projet/", "/srv/projet/out/a.png"},
+        {"../a.png", "projets", "projets/../a.png"},
+        {"a.png", "/", "/a.png"},
+        {"a.png", "", "a.png"},
+        {"/tmp/a.png", "/srv/projet", "/tmp/a.png"},
+        {"~/a.png", "/srv/projet", "~/a.png"},
+        {"~", "/srv/projet", "~"},
+        {"~autre/a.png", "/srv/projet", "/srv/projet/~autre/a.png"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(PosteRetour::dansLeDossier(QString::fromUtf8(c.chemin), QString::fromUtf8(c.dossier)),
+                  QString::fromUtf8(c.place))
+            << c.chemin << " in " << c.dossier;
+
+    QDir(fichiers.path()).mkpath(QStringLiteral("sortie"));
+    const QString rapport = ecrire(fichiers.path() + QStringLiteral("/sortie"), QStringLiteral("rapport.pdf"), "%PDF");
+    etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.cwd = fichiers.path(); });
+    poste().voirFichierProduit(QStringLiteral("sortie/rapport.pdf"), QStringLiteral("term.1"));
+    EXPECT_EQ(ouverts, QStringList{rapport});
+}
+
 TEST_F(Retour, AMissingLocalFileIsSaidOnTheCardForTwelveSeconds)
 {
     poste().voirFichierProduit(fichiers.filePath("efface.png"), QStringLiteral("term.1"));
