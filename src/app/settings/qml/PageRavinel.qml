@@ -101,7 +101,8 @@ Column {
                     ? OutilsCartes.texte("Les agents locaux vivent sous tmux : fermer une fenêtre détache, le téléphone rebranche.")
                     : OutilsCartes.texte("Éteintes : seuls les agents distants sont rebranchables depuis le téléphone.")
             Button {
-                text: OutilsCartes.texte("Agents & CLIs…")
+                // A lone "&" would mark a mnemonic and show as an underscore.
+                text: OutilsCartes.texte("Agents & CLIs…").replace("&", "&&")
                 onClicked: if (pageRavinel.navigation) pageRavinel.navigation.allerRaw("agents")
             }
         }
@@ -197,11 +198,25 @@ Column {
                 id: contenuFeuille
                 width: parent.width
                 spacing: 12
-                Text {
-                    text: OutilsCartes.texte("Scannez depuis Ravinel ▸ Réglages ▸ icône QR")
-                    font.pixelSize: 15
-                    font.bold: true
-                    color: PaletteCartes.textPrimary
+                // "Masquer" stays in sight above the code: the sheet may be taller than the window.
+                Item {
+                    width: parent.width
+                    height: Math.max(titreFeuille.implicitHeight, boutonMasquer.implicitHeight)
+                    Text {
+                        id: titreFeuille
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: OutilsCartes.texte("Scannez depuis Ravinel ▸ Réglages ▸ icône QR")
+                        font.pixelSize: 15
+                        font.bold: true
+                        color: PaletteCartes.textPrimary
+                    }
+                    Button {
+                        id: boutonMasquer
+                        objectName: "boutonMasquer"
+                        anchors.right: parent.right
+                        text: OutilsCartes.texte("Masquer")
+                        onClicked: ravinel.masquer()
+                    }
                 }
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -241,17 +256,6 @@ Column {
                     text: ravinel.resume
                     font.pixelSize: 10
                     color: PaletteCartes.textFaint
-                }
-                Item {
-                    width: parent.width
-                    height: boutonMasquer.implicitHeight
-                    Button {
-                        id: boutonMasquer
-                        objectName: "boutonMasquer"
-                        anchors.right: parent.right
-                        text: OutilsCartes.texte("Masquer")
-                        onClicked: ravinel.masquer()
-                    }
                 }
             }
         }

@@ -1,0 +1,177 @@
+#include "journeys/ParcoursSurHote.h"
+
+#include "kit/companions/ChargeAppairage.h"
+#include "kit/companions/ComposeurAppairage.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRect>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+// A user pairs the companion phone from the settings' Ravinel page. This computer's remote login
+// is the throw-away OpenSSH server on 127.0.0.1, which also reads the cockpit home's
+// ~/.ssh/authorized_keys and whose host key stands in /etc/ssh's place. The phone is played by
+// the test: it scans the QR code off the screen, installs the key and host keys it carries, and
+// logs in with them.
+namespace {
+
+const QString titreReglages = QStringLiteral("^R.*glages$");
+
+class AppairerUnTelephone : public wxtest::ParcoursSurHote {
+protected:
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            s_serveur = std::make_unique<wxtest::ServeurSSH>(k.maison + QStringLiteral("/.ssh/authorized_keys"));
+            if (!s_serveur->pret())
+                return;
+            const QString cles = k.racine.path() + QStringLiteral("/cles-hote");
+            QDir().mkpath(cles);
+            QFile::copy(s_serveur->racine() + QStringLiteral("/cle_hote.pub"), cles + QStringLiteral("/ssh_host_ed25519_key.pub"));
+            k.env.insert(QStringLiteral("WX_PORT_SESSION_DISTANTE"), QString::number(s_serveur->port()));
+            k.env.insert(QStringLiteral("WX_DOSSIER_CLES_HOTE"), cles);
+        });
+    }
+
+    QString fenetreReglages(const QString &quoi)
+    {
+        QString id;
+        attendreQue(
+            [&] {
+                id = fenetreVisible(titreReglages);
+                return !id.isEmpty();
+            },
+            quoi);
+        return id;
+    }
+    QRect cadre(const QString &id)
+    {
+        QRect r;
+        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
+            const int v = ligne.section(u'=', 1).toInt();
+            if (ligne.startsWith(QStringLiteral("X=")))
+                r.moveLeft(v);
+            else if (ligne.startsWith(QStringLiteral("Y=")))
+                r.moveTop(v);
+            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
+                r.setWidth(v);
+            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
+                r.setHeight(v);
+        }
+        return r;
+    }
+    // What a camera reads on the screen now: the QR code's bytes, empty when none shows.
+    QByteArray scanner(const QString &nom = QStringLiteral("AppairerUnTelephone-scan"))
+    {
+        const QString chemin = dossierArtefacts() + u'/' + nom + QStringLiteral(".png");
+        c().photoVers(chemin);
+        QProcess zbar;
+        zbar.start(QStandardPaths::findExecutable(QStringLiteral("zbarimg")),
+                   {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), chemin});
+        zbar.waitForFinished(20000);
+        QByteArray lu = zbar.readAllStandardOutput();
+        if (lu.endsWith('\n'))
+            lu.chop(1);
+        return lu;
+    }
+    QString autorisees() const { return c().maison + QStringLiteral("/.ssh/authorized_keys"); }
+    void escape(const QString &id)
+    {
+        c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"), QStringLiteral("Escape")});
+    }
+
+    static inline QString s_id;
+    static inline QRect s_cadre;
+    static inline QPoint s_bouton;
+};
+
+TEST_F(AppairerUnTelephone, TheRavinelPageSeesTheRemoteLoginOpen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    passerAccueil();
+    etape(QStringLiteral("Ctrl+, then the Ravinel row of the sidebar"));
+    touches(QStringLiteral("ctrl+comma"));
+    s_id = fenetreReglages(QStringLiteral("the settings window shown"));
+    ASSERT_FALSE(s_id.isEmpty());
+    s_cadre = cadre(s_id);
+    cliquer(s_cadre.x() + 100, s_cadre.y() + 62 + 36 * 2);
+    // The remote login row's dot, left of its title, turns to the accent once sshd answers.
+    const auto ouverte = [&] {
+        const QRgb point = photo(QStringLiteral("attente")).pixel(s_cadre.x() + 211, s_cadre.y() + 126);
+        return qGreen(point) > qRed(point) + 40 && qBlue(point) > qRed(point) + 40;
+    };
+    EXPECT_TRUE(attendreQue(ouverte, QStringLiteral("the remote login dot in the accent colour")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the Ravinel page drawn")));
+    photo(QStringLiteral("AppairerUnTelephone-page"));
+}
+
+TEST_F(AppairerUnTelephone, ThePhoneScansTheQRCodeAndLogsInWithWhatItCarries)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    etape(QStringLiteral("« Montrer le QR d'appairage… »"));
+    const QPoint bouton(s_cadre.x() + 300, s_cadre.y() + 359);
+    cliquer(bouton.x(), bouton.y());
+    QByteArray lu;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            lu = scanner(QStringLiteral("AppairerUnTelephone-feuille"));
+            return !lu.isEmpty();
+        },
+        QStringLiteral("a QR code on the screen")));
+    const auto charge = ChargeAppairage::decoder(QString::fromUtf8(lu));
+    ASSERT_TRUE(charge) << lu.toStdString();
+    EXPECT_EQ(charge->encoder().value_or(QString()).toUtf8(), lu) << "the bytes are the writer's own, sorted and compact";
+    const QByteArray privee = wxtest::lireFichier(c().maison + QStringLiteral("/.config/harlune/ravinel_ed25519"));
+    ASSERT_FALSE(privee.isEmpty());
+    EXPECT_EQ(charge->cle.value_or(QString()).toUtf8(), privee);
+    ASSERT_TRUE(charge->hotes && !charge->hotes->isEmpty());
+    const ChargeAppairage::HoteAppairage mac = charge->hotes->first();
+    EXPECT_EQ(mac.nom, QStringLiteral("mac"));
+    const auto cleServeur = ComposeurAppairage::clePubliqueCourte(
+        QString::fromUtf8(wxtest::lireFichier(s_serveur->racine() + QStringLiteral("/cle_hote.pub"))));
+    EXPECT_EQ(mac.clesHote, std::optional(QStringList{cleServeur.value_or(QString())}));
+
+    etape(QStringLiteral("the phone logs in with the key and host key the QR carried"));
+    QTemporaryDir telephone;
+    const QString cle = telephone.filePath(QStringLiteral("cle"));
+    wxtest::ecrireFichier(cle, charge->cle->toUtf8());
+    QFile::setPermissions(cle, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString connus = telephone.filePath(QStringLiteral("known_hosts"));
+    wxtest::ecrireFichier(connus, QStringLiteral("[127.0.0.1]:%1 %2\n").arg(s_serveur->port()).arg(mac.clesHote->first()).toUtf8());
+    // The payload names this computer's LAN address; the phone test reaches it on loopback.
+    const QString utilisateur = mac.destination.section(u'@', 0, 0);
+    QProcess ssh;
+    ssh.start(QStringLiteral("/usr/bin/ssh"),
+              {QStringLiteral("-F"), QStringLiteral("/dev/null"), QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
+               QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=yes"), QStringLiteral("-o"),
+               QStringLiteral("UserKnownHostsFile=") + connus, QStringLiteral("-o"), QStringLiteral("IdentitiesOnly=yes"),
+               QStringLiteral("-o"), QStringLiteral("IdentityAgent=none"), QStringLiteral("-i"), cle, QStringLiteral("-p"),
+               QString::number(s_serveur->port()), utilisateur + QStringLiteral("@127.0.0.1"), QStringLiteral("true")});
+    ASSERT_TRUE(ssh.waitForFinished(20000));
+    EXPECT_EQ(ssh.exitCode(), 0) << ssh.readAllStandardError().toStdString();
+
+    etape(QStringLiteral("Escape hides the sheet"));
+    escape(s_id);
+    ASSERT_TRUE(attendreQue([&] { return scanner().isEmpty(); }, QStringLiteral("the QR code gone")));
+    EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Escape on the sheet closed the window too";
+    photo(QStringLiteral("AppairerUnTelephone-masquee"));
+
+    etape(QStringLiteral("a second pairing"));
+    const QByteArray avant = wxtest::lireFichier(autorisees());
+    const QDateTime date = QFileInfo(autorisees()).lastModified();
+    cliquer(bouton.x(), bouton.y());
+    ASSERT_TRUE(attendreQue([&] { return !scanner().isEmpty(); },
+                            QStringLiteral("the QR code again")));
+    EXPECT_EQ(wxtest::lireFichier(autorisees()), avant);
+    EXPECT_EQ(QFileInfo(autorisees()).lastModified(), date);
+    photo(QStringLiteral("AppairerUnTelephone-seconde"));
+    escape(s_id);
+    ASSERT_TRUE(attendreQue([&] { return scanner().isEmpty(); }, QStringLiteral("the QR code gone again")));
+}
+
+} // namespace
