@@ -226,4 +226,23 @@ TEST_F(Retour, ARemoteCopyThatFailsSaysWhy)
     EXPECT_TRUE(ouverts.isEmpty());
 }
 
+// The host refuses a file past 64 MiB before sending a byte; one of exactly 64 MiB comes back whole.
+TEST_F(Retour, AFileOfSixtyFourMebibytesComesBackAndOneByteMoreDoesNot)
+{
+    if (!serveur.pret())
+        GTEST_SKIP() << serveur.erreur().toStdString();
+    const HoteSSH banc{QStringLiteral("banc"), serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    for (const auto &[nom, taille] : {std::pair{"juste.bin", BecqueeRetour::plafondOctets},
+                                      std::pair{"trop.bin", BecqueeRetour::plafondOctets + 1}}) {
+        QFile f(serveur.home() + u'/' + QString::fromLatin1(nom));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(taille));
+    }
+    const auto juste = PorteurRetour::rapatrierBloquant(banc, QStringLiteral("~/juste.bin"), 60);
+    ASSERT_TRUE(std::holds_alternative<ResultatsRetour::Pose>(juste));
+    EXPECT_EQ(QFileInfo(std::get<ResultatsRetour::Pose>(juste).url.toLocalFile()).size(), BecqueeRetour::plafondOctets);
+    EXPECT_EQ(PorteurRetour::rapatrierBloquant(banc, QStringLiteral("~/trop.bin"), 60),
+              ResultatRetour(ResultatsRetour::Rate{
+                  QStringLiteral("trop lourd pour être rapatrié (plafond 64 Mo) — demandez-en une version réduite")}));
+}
+
 } // namespace
