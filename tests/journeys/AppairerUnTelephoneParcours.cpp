@@ -33,7 +33,34 @@ protected:
             QFile::copy(s_serveur->racine() + QStringLiteral("/cle_hote.pub"), cles + QStringLiteral("/ssh_host_ed25519_key.pub"));
             k.env.insert(QStringLiteral("WX_PORT_SESSION_DISTANTE"), QString::number(s_serveur->port()));
             k.env.insert(QStringLiteral("WX_DOSSIER_CLES_HOTE"), cles);
+            declarerHotes(k);
         });
+    }
+
+    // banc, and « muet »: the same server under a key it was never given (a configuration of
+    // its own, as ssh adds identity files up).
+    static void declarerHotes(wxtest::CockpitReel &k)
+    {
+        const QString inconnue = k.racine.path() + QStringLiteral("/cle-inconnue");
+        QProcess::execute(QStringLiteral("/usr/bin/ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
+                                                                  QStringLiteral("ed25519"), QStringLiteral("-N"),
+                                                                  QString(), QStringLiteral("-f"), inconnue});
+        const QString config = k.racine.path() + QStringLiteral("/config-muet");
+        wxtest::ecrireFichier(config, QStringLiteral("Host *\n  Port %1\n  User %2\n  IdentityFile %3\n"
+                                                     "  IdentitiesOnly yes\n  IdentityAgent none\n"
+                                                     "  UserKnownHostsFile /dev/null\n  StrictHostKeyChecking no\n")
+                                          .arg(s_serveur->port())
+                                          .arg(s_serveur->utilisateur(), inconnue)
+                                          .toUtf8());
+        const QJsonArray hotes{
+            QJsonObject{{QStringLiteral("nom"), QStringLiteral("banc")},
+                        {QStringLiteral("destination"), s_serveur->alias()},
+                        {QStringLiteral("options"), QJsonArray::fromStringList(s_serveur->optionsClient())}},
+            QJsonObject{{QStringLiteral("nom"), QStringLiteral("muet")},
+                        {QStringLiteral("destination"), QStringLiteral("127.0.0.1")},
+                        {QStringLiteral("options"), QJsonArray{QStringLiteral("-F"), config}}}};
+        wxtest::ecrireFichier(k.maison + QStringLiteral("/.config/harlune/hotes.json"),
+                              QJsonDocument(QJsonObject{{QStringLiteral("hotes"), hotes}}).toJson());
     }
 
     QString fenetreReglages(const QString &quoi)
@@ -172,6 +199,30 @@ TEST_F(AppairerUnTelephone, ThePhoneScansTheQRCodeAndLogsInWithWhatItCarries)
     photo(QStringLiteral("AppairerUnTelephone-seconde"));
     escape(s_id);
     ASSERT_TRUE(attendreQue([&] { return scanner().isEmpty(); }, QStringLiteral("the QR code gone again")));
+}
+
+// The palette probes the hosts as its suggestions show; the host whose key sshd refuses is greyed.
+TEST_F(AppairerUnTelephone, ThePaletteGreysTheHostThatRefusesTheKey)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    if (!fenetreVisible(titreReglages).isEmpty())
+        escape(s_id);
+    ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); }, QStringLiteral("the settings hidden")));
+    etape(QStringLiteral("« Nouvelle scene sur » typed in the console"));
+    cliquer(560, 860);
+    taper(QStringLiteral("Nouvelle scene sur"));
+    const QRect suggestions(240, 600, 760, 220);
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), suggestions) > 150; },
+                            QStringLiteral("the hosts' rows among the suggestions")));
+    // Two rows above the field, banc's then muet's: muet's turns grey once its probe failed.
+    const QRect banc(270, 744, 620, 35), muet(270, 786, 620, 35);
+    const auto grisee = [&] {
+        const QImage ecran = photo(QStringLiteral("attente"));
+        return clairs(ecran, banc, 150) > 300 && clairs(ecran, muet, 150) * 3 < clairs(ecran, banc, 150);
+    };
+    EXPECT_TRUE(attendreQue(grisee, QStringLiteral("muet's row greyed, banc's not")));
+    ASSERT_TRUE(attendreImmobile(suggestions, QStringLiteral("the suggestions at rest")));
+    photo(QStringLiteral("AppairerUnTelephone-palette"));
 }
 
 } // namespace

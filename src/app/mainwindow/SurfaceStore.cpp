@@ -515,7 +515,11 @@ void SurfaceStore::editer(const QString &texte)
 {
     if (texte == m_etat.texte)
         return;
+    const bool avant = montre();
     setEtat(SurfaceFusion::edite(m_etat, texte));
+    // Suggestions that come into view show fresh hosts and verdicts, as an opened palette does.
+    if (!avant && montre() && operations.sonderHotes)
+        operations.sonderHotes();
 }
 
 bool SurfaceStore::toucheEntree()
