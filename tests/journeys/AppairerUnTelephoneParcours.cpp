@@ -74,23 +74,6 @@ protected:
             quoi);
         return id;
     }
-    QRect cadre(const QString &id)
-    {
-        QRect r;
-        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-            const int v = ligne.section(u'=', 1).toInt();
-            if (ligne.startsWith(QStringLiteral("X=")))
-                r.moveLeft(v);
-            else if (ligne.startsWith(QStringLiteral("Y=")))
-                r.moveTop(v);
-            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(v);
-            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(v);
-        }
-        return r;
-    }
     // What a camera reads on the screen now: the QR code's bytes, empty when none shows.
     QByteArray scanner(const QString &nom = QStringLiteral("AppairerUnTelephone-scan"))
     {
@@ -125,7 +108,7 @@ TEST_F(AppairerUnTelephone, TheRavinelPageSeesTheRemoteLoginOpen)
     touches(QStringLiteral("ctrl+comma"));
     s_id = fenetreReglages(QStringLiteral("the settings window shown"));
     ASSERT_FALSE(s_id.isEmpty());
-    s_cadre = cadre(s_id);
+    s_cadre = cadreFenetre(s_id);
     cliquer(s_cadre.x() + 100, s_cadre.y() + 62 + 36 * 2);
     // The remote login row's dot, left of its title, turns to the accent once sshd answers.
     const auto ouverte = [&] {

@@ -34,23 +34,7 @@ protected:
     }
 
     // Where the window lies on the screen.
-    QRect cadre(const QString &id)
-    {
-        QRect r;
-        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-            const int v = ligne.section(u'=', 1).toInt();
-            if (ligne.startsWith(QStringLiteral("X=")))
-                r.moveLeft(v);
-            else if (ligne.startsWith(QStringLiteral("Y=")))
-                r.moveTop(v);
-            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(v);
-            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(v);
-        }
-        return r;
-    }
+    QRect cadre(const QString &id) { return cadreFenetre(id); }
     // The page's heading: the section's title and its subtitle, right of the sidebar.
     static QRect entete(const QRect &fenetre) { return QRect(fenetre.x() + 200, fenetre.y() + 16, 460, 60); }
     // A section's row in the sidebar, counted from the top.
