@@ -2,6 +2,7 @@
 
 #include "kit/companions/ChargeAppairage.h"
 #include "kit/companions/ComposeurAppairage.h"
+#include "kit/companions/PorteDistante.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -206,6 +207,45 @@ TEST_F(AppairerUnTelephone, ThePaletteGreysTheHostThatRefusesTheKey)
     EXPECT_TRUE(attendreQue(grisee, QStringLiteral("muet's row greyed, banc's not")));
     ASSERT_TRUE(attendreImmobile(suggestions, QStringLiteral("the suggestions at rest")));
     photo(QStringLiteral("AppairerUnTelephone-palette"));
+}
+
+// The phone's road to the door, over ssh to this computer: the endpoint file read there, the
+// board asked for and an order carried out by the real cockpit.
+TEST_F(AppairerUnTelephone, ThePhoneReadsTheBoardAndActsThroughTheDoorOverSSH)
+{
+    etape(QStringLiteral("claude opened with harlunectl"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")}).code, 0);
+    const QString nom = premierAgentPret(QStringLiteral("claude's prompt"));
+    ASSERT_FALSE(nom.isEmpty());
+    // The account ssh reaches has the cockpit's endpoint file where the door writes it.
+    const QString lien = s_serveur->home() + u'/' + PorteDistante::cheminRelatif;
+    QDir().mkpath(QFileInfo(lien).absolutePath());
+    QFile::remove(lien);
+    ASSERT_TRUE(QFile::link(c().maison + QStringLiteral("/.local/share/Harlune/porte-commande.json"), lien));
+    const auto distant = [](const QString &commande) {
+        return QString::fromUtf8(wxtest::ServeurSSH::ssh(s_serveur->optionsClient() +
+                                                         QStringList{s_serveur->alias(), QStringLiteral("--"), commande})
+                                     .sortie);
+    };
+
+    etape(QStringLiteral("the phone reads the endpoint, then the board"));
+    const auto endpoint = PorteDistante::analyserEndpoint(distant(PorteDistante::commandeLecture()));
+    ASSERT_TRUE(endpoint);
+    const auto etat = PorteDistante::analyserReponse(
+        distant(PorteDistante::commandeAction(*endpoint, *PorteDistante::corpsAction(CommandeControle{CommandeControle::Etat{}}))));
+    ASSERT_TRUE(etat);
+    const auto plateau = PorteDistante::plateau(*etat);
+    ASSERT_TRUE(plateau);
+    ASSERT_EQ(plateau->agents.size(), 1);
+    EXPECT_EQ(plateau->agents.first().nom, nom);
+    EXPECT_TRUE(plateau->recit().contains(QStringLiteral("Agents ouverts là-bas : ") + nom)) << plateau->recit().toStdString();
+
+    etape(QStringLiteral("the phone asks the door to focus the agent"));
+    const auto focus = PorteDistante::analyserReponse(distant(
+        PorteDistante::commandeAction(*endpoint, *PorteDistante::corpsAction(CommandeControle{CommandeControle::Focus{nom}}))));
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus->ok) << ComptesRendusVoix::porteDit(*focus).toStdString();
+    photo(QStringLiteral("AppairerUnTelephone-porte"));
 }
 
 } // namespace
