@@ -10,7 +10,6 @@
 #include "terminals/SessionsLocales.h"
 
 #include <QDir>
-#include <QPainter>
 #include <QPointer>
 
 #include <pwd.h>
@@ -224,26 +223,4 @@ QString AppairageRavinelModel::resume(const ChargeAppairage &charge)
         noms.append(h.nom);
     return L(QStringLiteral("Poids : ")) + QString::number(charge.octets()) + u' ' + L(QStringLiteral("octets")) +
            QStringLiteral(" · ") + noms.join(QStringLiteral(", "));
-}
-
-ImageQRAppairage::ImageQRAppairage(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(false); }
-
-void ImageQRAppairage::setModele(AppairageRavinelModel *modele)
-{
-    if (modele == m_modele)
-        return;
-    disconnect(m_lien);
-    m_modele = modele;
-    if (m_modele)
-        m_lien = connect(m_modele, &AppairageRavinelModel::changed, this, [this] { update(); });
-    emit modeleChanged();
-    update();
-}
-
-void ImageQRAppairage::paint(QPainter *peintre)
-{
-    if (!m_modele || m_modele->qr().isNull())
-        return;
-    peintre->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    peintre->drawImage(QRectF(0, 0, width(), height()), m_modele->qr());
 }

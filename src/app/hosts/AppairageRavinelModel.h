@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -106,22 +105,4 @@ private:
     std::optional<QString> m_erreur;
     bool m_emporterHotes = true;
     bool m_enPreparation = false;
-};
-
-// The QR image of a pairing model, drawn square without smoothing so each module stays sharp.
-class ImageQRAppairage : public QQuickPaintedItem {
-    Q_OBJECT
-    Q_PROPERTY(AppairageRavinelModel *modele READ modele WRITE setModele NOTIFY modeleChanged)
-public:
-    explicit ImageQRAppairage(QQuickItem *parent = nullptr);
-    AppairageRavinelModel *modele() const { return m_modele; }
-    void setModele(AppairageRavinelModel *modele);
-    void paint(QPainter *peintre) override;
-
-signals:
-    void modeleChanged();
-
-private:
-    AppairageRavinelModel *m_modele = nullptr;
-    QMetaObject::Connection m_lien;
 };

@@ -1,6 +1,7 @@
 #include "settings/ReglagesWindow.h"
 
 #include "hosts/AppairageRavinelModel.h"
+#include "hosts/ImageQRAppairage.h"
 #include "settings/DefautsReglages.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
