@@ -48,6 +48,11 @@ ServeurSSH::ServeurSSH()
     m_pret = demarrer();
 }
 
+ServeurSSH::ServeurSSH(QString autresClesAutorisees) : m_autresClesAutorisees(std::move(autresClesAutorisees))
+{
+    m_pret = demarrer();
+}
+
 ServeurSSH::~ServeurSSH()
 {
     if (m_dossier && m_dossier->isValid()) {
@@ -198,7 +203,7 @@ bool ServeurSSH::demarrer()
                            "Port %1\n"
                            "HostKey %2/cle_hote\n"
                            "PidFile %2/sshd.pid\n"
-                           "AuthorizedKeysFile %2/authorized_keys\n"
+                           "AuthorizedKeysFile %2/authorized_keys%5\n"
                            "StrictModes no\n"
                            "UsePAM no\n"
                            "PermitRootLogin yes\n"
@@ -213,7 +218,8 @@ bool ServeurSSH::demarrer()
                            "LogLevel ERROR\n"
                            "SetEnv HOME=%3 PATH=%4 TMUX_TMPDIR=%2/tmux LANG=C.UTF-8\n")
                 .arg(m_port)
-                .arg(r, home(), chemin)
+                .arg(r, home(), chemin,
+                     m_autresClesAutorisees.isEmpty() ? QString() : u' ' + m_autresClesAutorisees)
                 .toUtf8();
         const QByteArray texteClient = QStringLiteral("Host %1\n"
                                                       "  HostName 127.0.0.1\n"

@@ -20,6 +20,8 @@ namespace wxtest {
 class ServeurSSH {
 public:
     ServeurSSH();
+    // The same, also letting in the keys of that authorized_keys file (a cockpit home's).
+    explicit ServeurSSH(QString autresClesAutorisees);
     ~ServeurSSH();
     ServeurSSH(const ServeurSSH &) = delete;
     ServeurSSH &operator=(const ServeurSSH &) = delete;
@@ -60,6 +62,7 @@ private:
     quint16 m_port = 0;
     bool m_pret = false;
     QString m_erreur;
+    QString m_autresClesAutorisees;
 };
 
 } // namespace wxtest

@@ -93,17 +93,42 @@ void HotesStore::sonder(const QDateTime &now)
         if (m_sondesEnVol.contains(h.nom))
             continue;
         m_sondesEnVol.insert(h.nom);
-        [](QPointer<HotesStore> moi, HoteSSH hote) -> QCoro::Task<void> {
-            bool repond = false;
-            if (const auto arguments = CommandeSSH::argumentsSonde(hote, delaiConnexion)) {
-                const auto r = co_await CLIRunner::run(CommandeSSH::binaire, *arguments,
-                                                       EnvTerminal::environnementProcessus(), delaiSonde);
-                repond = r && !r->timedOut && !r->parSignal && r->exitCode == 0;
-            }
-            if (moi)
-                moi->noterSonde(hote.nom, repond);
-        }(QPointer(this), h);
+        m_aLancer.append(h);
     }
+    lancerSuivante();
+}
+
+// One ssh started per turn of the event loop: twenty forks in one go would hold the GUI thread
+// for several frames.
+void HotesStore::lancerSuivante()
+{
+    if (m_aLancer.isEmpty() || m_lancementPrevu)
+        return;
+    m_lancementPrevu = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_lancementPrevu = false;
+            if (m_aLancer.isEmpty())
+                return;
+            lancerSonde(m_aLancer.takeFirst());
+            lancerSuivante();
+        },
+        Qt::QueuedConnection);
+}
+
+void HotesStore::lancerSonde(HoteSSH hote)
+{
+    [](QPointer<HotesStore> moi, HoteSSH hote) -> QCoro::Task<void> {
+        bool repond = false;
+        if (const auto arguments = CommandeSSH::argumentsSonde(hote, delaiConnexion)) {
+            const auto r = co_await CLIRunner::run(CommandeSSH::binaire, *arguments,
+                                                   EnvTerminal::environnementProcessus(), delaiSonde);
+            repond = r && !r->timedOut && !r->parSignal && r->exitCode == 0;
+        }
+        if (moi)
+            moi->noterSonde(hote.nom, repond);
+    }(QPointer(this), std::move(hote));
 }
 
 void HotesStore::noterSonde(const QString &nom, bool joignable)

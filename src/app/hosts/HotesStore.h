@@ -58,10 +58,14 @@ signals:
 
 private:
     QVariantMap joignablesPourVue() const;
+    void lancerSuivante();
+    void lancerSonde(HoteSSH hote);
     void noterSonde(const QString &nom, bool joignable);
 
     QList<HoteSSH> m_hotes;
     QHash<QString, bool> m_joignables;
     QHash<QString, QDateTime> m_dernieresSondes;
     QSet<QString> m_sondesEnVol;
+    QList<HoteSSH> m_aLancer; // probes decided, their ssh not started yet
+    bool m_lancementPrevu = false;
 };

@@ -41,6 +41,17 @@ bool PosteRetour::seLanceraitAlOuverture(const QString &chemin)
     return info.isFile() && info.isExecutable();
 }
 
+QString PosteRetour::dansLeDossier(const QString &chemin, const QString &dossier)
+{
+    const bool ancre = chemin.startsWith(u'/') || chemin == u"~" || chemin.startsWith(QLatin1String("~/"));
+    if (ancre || dossier.isEmpty())
+        return chemin;
+    QString base = dossier;
+    while (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    return base == u"/" ? base + chemin : base + u'/' + chemin;
+}
+
 void PosteRetour::voirFichierProduit(const QString &chemin, const QString &sessionId)
 {
     const QDateTime maintenant = m_app.horloge().maintenant();
@@ -60,11 +71,13 @@ void PosteRetour::voirFichierProduit(const QString &chemin, const QString &sessi
     m_app.fenetres().setFocusId(sessionId);
     store.setDernierRegarde(sessionId);
 
+    // Relative to where the agent works, not to where the cockpit was started.
+    const QString place = dansLeDossier(chemin, session->cwd);
     if (session->hote) {
-        rapatrier(sessionId, nom, chemin, *session->hote, session->nom);
+        rapatrier(sessionId, nom, place, *session->hote, session->nom);
         return;
     }
-    const QString local = BecqueeRetour::developperTilde(chemin, QDir::homePath());
+    const QString local = QDir(QDir::homePath()).absoluteFilePath(BecqueeRetour::developperTilde(place, QDir::homePath()));
     if (!QFileInfo::exists(local)) {
         echouerRetour(sessionId, nom, L(QStringLiteral("ce fichier n'existe pas (déjà effacé ?)")));
         return;

@@ -34,6 +34,9 @@ public:
     void ouvrirEnGrand(const QUrl &url);
 
     static bool seLanceraitAlOuverture(const QString &chemin);
+    // A path the agent wrote relative to its folder, placed in that folder; absolute paths and
+    // paths from the home folder ("~", "~/…") stay as written.
+    static QString dansLeDossier(const QString &chemin, const QString &dossier);
 
 private:
     explicit PosteRetour(AppState &app);

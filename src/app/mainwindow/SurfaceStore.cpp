@@ -76,6 +76,9 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     sources.joignable = [hotes = QPointer<HotesStore>(&app.hotes())](const QString &nom) {
         return hotes ? hotes->joignable(nom) : std::optional<bool>();
     };
+    // A probe that ends while the suggestions show greys or ungreys its host at once.
+    connect(&app.hotes(), &HotesStore::hotesChanged, this, &SurfaceStore::etatChanged);
+    connect(&app.hotes(), &HotesStore::joignablesChanged, this, &SurfaceStore::etatChanged);
     sources.scenes = [&app] {
         QList<Appeaux::IdNom> liste;
         for (const auto &s : app.geo().scenes())
@@ -519,7 +522,11 @@ void SurfaceStore::editer(const QString &texte)
 {
     if (texte == m_etat.texte)
         return;
+    const bool avant = montre();
     setEtat(SurfaceFusion::edite(m_etat, texte));
+    // Suggestions that come into view show fresh hosts and verdicts, as an opened palette does.
+    if (!avant && montre() && operations.sonderHotes)
+        operations.sonderHotes();
 }
 
 bool SurfaceStore::toucheEntree()

@@ -1,6 +1,8 @@
 #include "settings/ReglagesWindow.h"
 
 #include "integrations/ConnectionsModel.h"
+#include "hosts/AppairageRavinelModel.h"
+#include "hosts/ImageQRAppairage.h"
 #include "settings/DefautsReglages.h"
 #include "settings/ModeleLangue.h"
 #include "settings/ModeleMisesAJour.h"
@@ -125,4 +127,6 @@ void ReglagesWindow::enregistrerTypesQml()
     qmlRegisterType<ModeleResumes>("Wexmoor.Reglages", 1, 0, "ModeleResumes");
     qmlRegisterType<ModeleApparence>("Wexmoor.Reglages", 1, 0, "ModeleApparence");
     qmlRegisterType<BandeFondTheme>("Wexmoor.Reglages", 1, 0, "BandeFondTheme");
+    qmlRegisterType<AppairageRavinelModel>("Wexmoor.Reglages", 1, 0, "AppairageRavinel");
+    qmlRegisterType<ImageQRAppairage>("Wexmoor.Reglages", 1, 0, "ImageQR");
 }

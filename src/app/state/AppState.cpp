@@ -159,6 +159,7 @@ AppState::AppState(Options options) : headless(options.headless)
     };
     statutsExacts_ = std::make_unique<StatutsExacts>();
     hotes_ = std::make_unique<HotesStore>();
+    sourcesMonde_->hotes = [this] { return hotes_->noms(); };
     choregraphe_ = std::make_unique<Choregraphe>(*this);
     choregraphe_->sources.cartesHeadless = [this] { return cartesHeadless_->ids(); };
     choregraphe_->sources.missions = [this] {

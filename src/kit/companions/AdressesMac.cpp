@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -48,6 +49,50 @@ bool estLienLocal(const QString &adresse)
 {
     const auto o = octets(adresse);
     return o && (*o)[0] == 169 && (*o)[1] == 254;
+}
+
+namespace {
+
+// 0 for en0, 1 for the other wired or wireless names, 2 for the rest, 3 for bridges.
+int rang(const QString &nom)
+{
+    if (nom == QLatin1String("en0"))
+        return 0;
+    for (const char *p : {"en", "eth", "wl"})
+        if (nom.startsWith(QLatin1String(p)))
+            return 1;
+    for (const char *p : {"bridge", "docker", "br-", "virbr", "veth"})
+        if (nom.startsWith(QLatin1String(p)))
+            return 3;
+    return 2;
+}
+
+} // namespace
+
+Choix choisir(const QList<Interface> &interfaces)
+{
+    Choix choix;
+    QList<Interface> autres;
+    for (const Interface &i : interfaces) {
+        if (!octets(i.ip) || i.ip.startsWith(QLatin1String("127.")) || estLienLocal(i.ip))
+            continue;
+        if (estTailscale(i.ip)) {
+            if (!choix.tailscale)
+                choix.tailscale = i.ip;
+            continue;
+        }
+        autres.append(i);
+    }
+    std::stable_sort(autres.begin(), autres.end(),
+                     [](const Interface &a, const Interface &b) { return rang(a.nom) < rang(b.nom); });
+    for (const Interface &i : autres)
+        if (estPrivee(i.ip)) {
+            choix.lan = i.ip;
+            return choix;
+        }
+    if (!autres.isEmpty())
+        choix.lan = autres.first().ip;
+    return choix;
 }
 
 } // namespace AdressesMac

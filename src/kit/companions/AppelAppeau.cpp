@@ -58,6 +58,24 @@ Sujet sujet(const std::optional<QString> &session, const std::optional<QString> 
     return s;
 }
 
+std::optional<CibleAppeau> cible(const QVariantMap &infos)
+{
+    const auto texte = [&](const char *cle) -> std::optional<QString> {
+        const QVariant v = infos.value(QLatin1String(cle));
+        return v.typeId() == QMetaType::QString ? std::optional(v.toString()) : std::nullopt;
+    };
+    const auto session = texte("session");
+    if (!session || !nomTmuxValide(*session))
+        return std::nullopt;
+    CibleAppeau c{*session};
+    if (const auto hote = texte("hote"))
+        if (QString h = texteCourt(*hote, 64); !h.isEmpty())
+            c.hote = h;
+    if (const auto etat = texte("etat"))
+        c.etat = etatAppeauFromRaw(*etat);
+    return c;
+}
+
 void Sujet::ecrire(QJsonObject &objet) const
 {
     if (session)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -32,6 +33,20 @@ struct Sujet {
 };
 Sujet sujet(const std::optional<QString> &session, const std::optional<QString> &hote,
             std::optional<EtatAppeau> etat);
+} // namespace ContratAppeau
+
+// The terminal a tapped notification opens on the phone.
+struct CibleAppeau {
+    QString session;
+    std::optional<QString> hote{};
+    std::optional<EtatAppeau> etat{};
+    bool operator==(const CibleAppeau &) const = default;
+};
+
+namespace ContratAppeau {
+// Read back from a notification's user info ("session", "hote", "etat", each a text): absent
+// without a valid session; a host collapsed and capped, a state only when exactly one of ours.
+std::optional<CibleAppeau> cible(const QVariantMap &infos);
 } // namespace ContratAppeau
 
 // One push call, cleaned field by field as it is made: texts collapsed and capped, a session

@@ -106,6 +106,34 @@ TEST_F(Retour, ALocalFileOpensOnceForAClickAndAgainAfterASecond)
     EXPECT_EQ(ouverts.size(), 3);
 }
 
+// An agent writes paths relative to its own folder, which is seldom where the cockpit started.
+TEST_F(Retour, ARelativePathIsTheAgentsFolders)
+{
+    const struct {
+        const char *chemin, *dossier, *place;
+    } cas[] = {
+        {"rapport.pdf", "/srv/projet", "/srv/projet/rapport.pdf"},
+        {"out/a.png", "/srv/projet/", "/srv/projet/out/a.png"},
+        {"../a.png", "projets", "projets/../a.png"},
+        {"a.png", "/", "/a.png"},
+        {"a.png", "", "a.png"},
+        {"/tmp/a.png", "/srv/projet", "/tmp/a.png"},
+        {"~/a.png", "/srv/projet", "~/a.png"},
+        {"~", "/srv/projet", "~"},
+        {"~autre/a.png", "/srv/projet", "/srv/projet/~autre/a.png"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(PosteRetour::dansLeDossier(QString::fromUtf8(c.chemin), QString::fromUtf8(c.dossier)),
+                  QString::fromUtf8(c.place))
+            << c.chemin << " in " << c.dossier;
+
+    QDir(fichiers.path()).mkpath(QStringLiteral("sortie"));
+    const QString rapport = ecrire(fichiers.path() + QStringLiteral("/sortie"), QStringLiteral("rapport.pdf"), "%PDF");
+    etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.cwd = fichiers.path(); });
+    poste().voirFichierProduit(QStringLiteral("sortie/rapport.pdf"), QStringLiteral("term.1"));
+    EXPECT_EQ(ouverts, QStringList{rapport});
+}
+
 TEST_F(Retour, AMissingLocalFileIsSaidOnTheCardForTwelveSeconds)
 {
     poste().voirFichierProduit(fichiers.filePath("efface.png"), QStringLiteral("term.1"));
@@ -196,6 +224,25 @@ TEST_F(Retour, ARemoteCopyThatFailsSaysWhy)
     }, 30000));
     EXPECT_TRUE(derniereLigne().startsWith(QStringLiteral("✕ Retour refusé · coupe-au-bo n'est pas revenu — ")));
     EXPECT_TRUE(ouverts.isEmpty());
+}
+
+// The host refuses a file past 64 MiB before sending a byte; one of exactly 64 MiB comes back whole.
+TEST_F(Retour, AFileOfSixtyFourMebibytesComesBackAndOneByteMoreDoesNot)
+{
+    if (!serveur.pret())
+        GTEST_SKIP() << serveur.erreur().toStdString();
+    const HoteSSH banc{QStringLiteral("banc"), serveur.alias(), serveur.optionsClient(), HoteSSH::Origine::fichier};
+    for (const auto &[nom, taille] : {std::pair{"juste.bin", BecqueeRetour::plafondOctets},
+                                      std::pair{"trop.bin", BecqueeRetour::plafondOctets + 1}}) {
+        QFile f(serveur.home() + u'/' + QString::fromLatin1(nom));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(taille));
+    }
+    const auto juste = PorteurRetour::rapatrierBloquant(banc, QStringLiteral("~/juste.bin"), 60);
+    ASSERT_TRUE(std::holds_alternative<ResultatsRetour::Pose>(juste));
+    EXPECT_EQ(QFileInfo(std::get<ResultatsRetour::Pose>(juste).url.toLocalFile()).size(), BecqueeRetour::plafondOctets);
+    EXPECT_EQ(PorteurRetour::rapatrierBloquant(banc, QStringLiteral("~/trop.bin"), 60),
+              ResultatRetour(ResultatsRetour::Rate{
+                  QStringLiteral("trop lourd pour être rapatrié (plafond 64 Mo) — demandez-en une version réduite")}));
 }
 
 } // namespace

@@ -26,6 +26,28 @@ protected:
                        {QStringLiteral("-F"), QStringLiteral("/dev/null"), QStringLiteral("-p"), QStringLiteral("1")},
                        HoteSSH::Origine::fichier};
     }
+    // The server reached through a configuration of its own that names one key only (ssh adds
+    // identity files up): under its usual key it lets in, under a key never given it refuses.
+    HoteSSH avecCle(const QString &nom, const QString &cle)
+    {
+        const QString config = inconnue.filePath(nom + QStringLiteral(".config"));
+        QFile f(config);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Host *\n  Port %1\n  User %2\n  IdentityFile %3\n  IdentitiesOnly yes\n"
+                               "  IdentityAgent none\n  UserKnownHostsFile /dev/null\n  StrictHostKeyChecking no\n")
+                    .arg(serveur.port())
+                    .arg(serveur.utilisateur(), cle)
+                    .toUtf8());
+        return HoteSSH{nom, QStringLiteral("127.0.0.1"), {QStringLiteral("-F"), config}, HoteSSH::Origine::fichier};
+    }
+    HoteSSH refuse()
+    {
+        const QString cle = inconnue.filePath(QStringLiteral("cle"));
+        QProcess::execute(QStringLiteral("/usr/bin/ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
+                                                                  QStringLiteral("ed25519"), QStringLiteral("-N"),
+                                                                  QString(), QStringLiteral("-f"), cle});
+        return avecCle(QStringLiteral("refuse"), cle);
+    }
     // Probes the hosts now and waits until none is in flight.
     bool sonderEtAttendre(const QDateTime &now)
     {
@@ -41,6 +63,7 @@ protected:
     }
 
     const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    QTemporaryDir inconnue;
     wxtest::ServeurSSH serveur;
     HotesStore store;
 };
@@ -49,7 +72,7 @@ TEST_F(SondesHotes, EachHostGetsItsVerdictAndOneProbeAtATime)
 {
     if (!serveur.pret())
         GTEST_SKIP() << serveur.erreur().toStdString();
-    store.setHotes({banc(), ferme()});
+    store.setHotes({banc(), ferme(), refuse(), avecCle(QStringLiteral("accepte"), serveur.racine() + QStringLiteral("/cle_client"))});
     QSignalSpy finies(&store, &HotesStore::sondeFinie);
     store.sonder(t0);
     EXPECT_TRUE(store.sondeEnVol(QStringLiteral("banc")));
@@ -60,9 +83,13 @@ TEST_F(SondesHotes, EachHostGetsItsVerdictAndOneProbeAtATime)
     for (const auto &f : finies)
         noms << f.at(0).toString();
     noms.sort();
-    EXPECT_EQ(noms, (QStringList{QStringLiteral("banc"), QStringLiteral("ferme")})) << "one probe per host";
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("accepte"), QStringLiteral("banc"), QStringLiteral("ferme"),
+                                 QStringLiteral("refuse")}))
+        << "one probe per host";
     EXPECT_EQ(store.joignable(QStringLiteral("banc")), true);
     EXPECT_EQ(store.joignable(QStringLiteral("ferme")), false);
+    EXPECT_EQ(store.joignable(QStringLiteral("refuse")), false) << "a key sshd refuses";
+    EXPECT_EQ(store.joignable(QStringLiteral("accepte")), true) << "the same road under the key sshd knows";
     EXPECT_EQ(store.joignable(QStringLiteral("jamais")), std::nullopt);
     EXPECT_EQ(store.property("joignables").toMap().value(QStringLiteral("ferme")), QVariant(false));
 

@@ -1,3 +1,4 @@
+#include "hosts/HotesStore.h"
 #include "intents/MondeCockpit.h"
 #include "intents/SourcesMonde.h"
 
@@ -163,17 +164,20 @@ TEST_F(MondeCockpitTest, KnowsTheHostsOfTheHostsFileThenOfTheSshConfiguration)
                              "Host nas\n  HostName nas.local\nHost Atelier\n  User moi\n");
     ASSERT_TRUE(hotes.ok && config.ok);
     ASSERT_TRUE(HotesSSH::fichier(QDir::homePath()).startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    // The voice names the hosts store's list, the one the palette and the terminals use.
+    EXPECT_EQ(etat.mondeVoix().hotes, QStringList{}) << "nothing loaded yet";
+    etat.hotes().charger(QDir::homePath());
     EXPECT_EQ(etat.mondeVoix().hotes, (QStringList{"atelier", "build", "nas"}));
     // A caller that never says the hosts gets the same world without them.
     MondeVoix sansHotes = etat.mondeVoix();
     sansHotes.hotes.clear();
     EXPECT_EQ(MondeCockpit::mondeVoix(etat, false), sansHotes);
 
-    // Read at each call, and only read: without the hosts file its "atelier" no longer hides
-    // the configuration's, and the missing file stays missing.
+    // As last loaded: without the hosts file, the next load lets the configuration's "Atelier" in.
     QFile::remove(HotesSSH::fichier(QDir::homePath()));
+    EXPECT_EQ(etat.mondeVoix().hotes, (QStringList{"atelier", "build", "nas"}));
+    etat.hotes().charger(QDir::homePath());
     EXPECT_EQ(etat.mondeVoix().hotes, (QStringList{"nas", "Atelier"}));
-    EXPECT_FALSE(QFile::exists(HotesSSH::fichier(QDir::homePath())));
 }
 
 } // namespace

@@ -103,6 +103,24 @@ TEST_F(Palette, CatalogueAndFilterAreBuiltOnlyWhenTheirInputsChange)
     EXPECT_EQ(s->cacheCatalogue().nbConstructions, 3);
 }
 
+// The hosts are loaded and probed each time suggestions come into view, not at each key.
+TEST_F(Palette, SuggestionsThatComeIntoViewProbeTheHosts)
+{
+    int sondages = 0;
+    s->operations.sonderHotes = [&] { ++sondages; };
+    s->sources.hotes = [] { return QList<HoteSSH>{{QStringLiteral("banc"), QStringLiteral("banc"), {}, HoteSSH::Origine::fichier}}; };
+    const struct {
+        const char *texte;
+        int sondages;
+    } frappes[] = {
+        {"Nouvelle scene sur", 1}, {"Nouvelle scene sur b", 1}, {"", 1}, {"Nouvelle scene", 2},
+    };
+    for (const auto &f : frappes) {
+        taper(QString::fromUtf8(f.texte));
+        EXPECT_EQ(sondages, f.sondages) << f.texte << (s->montre() ? " (shown)" : " (hidden)");
+    }
+}
+
 TEST_F(Palette, OffersOnlyWhatCanRunHere)
 {
     QStringList familles;

@@ -81,3 +81,39 @@ TEST(AppelAppeau, TheBodyListsOnlyWhatThereIsInKeyOrder)
 }
 
 } // namespace
+
+namespace {
+
+// What the phone reads back of a tapped notification.
+TEST(ContratAppeau, ReadsTheTargetOfANotification)
+{
+    const auto infos = [](std::initializer_list<std::pair<const char *, QVariant>> paires) {
+        QVariantMap m;
+        for (const auto &[cle, valeur] : paires)
+            m.insert(QString::fromLatin1(cle), valeur);
+        return m;
+    };
+    const QString longHote(70, u'h');
+    const struct {
+        const char *cas;
+        QVariantMap infos;
+        std::optional<CibleAppeau> cible;
+    } cas[] = {
+        {"all three", infos({{"session", "claude-1"}, {"hote", "  build\n box "}, {"etat", "besoin"}, {"autre", 3}}),
+         CibleAppeau{QStringLiteral("claude-1"), QStringLiteral("build box"), EtatAppeau::besoin}},
+        {"session alone", infos({{"session", "codex_2"}}), CibleAppeau{QStringLiteral("codex_2")}},
+        {"no session", infos({{"hote", "build"}, {"etat", "fini"}}), std::nullopt},
+        {"a number for a session", infos({{"session", 12}}), std::nullopt},
+        {"an invalid session", infos({{"session", "claude 1"}}), std::nullopt},
+        {"a state in capitals", infos({{"session", "s"}, {"etat", "FINI"}}), CibleAppeau{QStringLiteral("s")}},
+        {"a state that is no text", infos({{"session", "s"}, {"etat", true}}), CibleAppeau{QStringLiteral("s")}},
+        {"a blank host", infos({{"session", "s"}, {"hote", " \t "}}), CibleAppeau{QStringLiteral("s")}},
+        {"a host that is no text", infos({{"session", "s"}, {"hote", 7}}), CibleAppeau{QStringLiteral("s")}},
+        {"a long host", infos({{"session", "s"}, {"hote", longHote}}),
+         CibleAppeau{QStringLiteral("s"), longHote.left(64)}},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(ContratAppeau::cible(c.infos), c.cible) << c.cas;
+}
+
+} // namespace
