@@ -2,6 +2,8 @@
 
 #include "settings/DefautsReglages.h"
 #include "settings/ReglagesNavigation.h"
+#include "settings/RosterPanneau.h"
+#include "settings/SectionAgents.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/AppState.h"
@@ -89,10 +91,13 @@ void ReglagesWindow::observerReglages(AppState &app)
         }
         partage().present(SectionsReglages::resoudre(objet.toString()));
     });
+    SectionAgents::brancher(app);
 }
 
 void ReglagesWindow::enregistrerTypesQml()
 {
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
+    qmlRegisterType<SectionAgents>("Wexmoor.Reglages", 1, 0, "SectionAgents");
+    qmlRegisterType<RosterPanneau>("Wexmoor.Reglages", 1, 0, "RosterPanneau");
 }
