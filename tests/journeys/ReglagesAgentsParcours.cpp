@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QColor>
 #include <QRect>
 
 // The agents page as a user meets it: switches and a flags field set with the keyboard reach
@@ -171,7 +172,16 @@ TEST_F(ReglagesAgents, ThePageStoresWhatTheKeyboardSetsAtOnce)
     c().xdo({QStringLiteral("mousemove"), QString::number(f.center().x() + 100), QString::number(f.center().y()),
              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("30"), QStringLiteral("5")});
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the page scrolled to its end")));
-    photo(QStringLiteral("ReglagesAgents-indicatifs"));
+    // The refusal, in the warning colour under the editor, is the page's last line: it must
+    // scroll into view.
+    const QImage fin = photo(QStringLiteral("ReglagesAgents-indicatifs"));
+    int orange = 0;
+    for (int y = f.top(); y <= f.bottom(); ++y)
+        for (int x = f.left(); x <= f.right(); ++x) {
+            const QColor p = fin.pixelColor(x, y);
+            orange += p.red() > 180 && p.green() > 100 && p.green() < 200 && p.blue() < 110;
+        }
+    EXPECT_GT(orange, 40) << "the refusal of Claude never came into view";
 }
 
 TEST_F(ReglagesAgents, TheNextClaudeGetsThemInTheirOrderAndTheFirstName)

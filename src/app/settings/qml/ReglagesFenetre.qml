@@ -80,6 +80,9 @@ Window {
                     x: 24
                     y: 24
                     width: page.width - 48
+                    // The scroll range is the column's own height: room for its offset and a
+                    // margin below, or a page's last rows could never be scrolled to.
+                    bottomPadding: 48
                     spacing: 16
                     Column {
                         spacing: 3
