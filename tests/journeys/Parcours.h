@@ -101,6 +101,8 @@ protected:
     // which reads the title's bytes: an accented letter is more than one character); empty when
     // none shows now.
     QString fenetreVisible(const QString &motif);
+    // Where the X window `id` lies on the screen (xdotool's geometry).
+    QRect cadreFenetre(const QString &id);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.

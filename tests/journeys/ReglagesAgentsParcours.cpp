@@ -46,24 +46,6 @@ protected:
         return id;
     }
 
-    QRect cadre(const QString &id)
-    {
-        QRect r;
-        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-            const int v = ligne.section(u'=', 1).toInt();
-            if (ligne.startsWith(QStringLiteral("X=")))
-                r.moveLeft(v);
-            else if (ligne.startsWith(QStringLiteral("Y=")))
-                r.moveTop(v);
-            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(v);
-            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(v);
-        }
-        return r;
-    }
-
     // Keys for the settings window (xdotool names), one at a time.
     void cles(const QString &id, const QString &suite)
     {
@@ -126,7 +108,7 @@ TEST_F(ReglagesAgents, ThePageStoresWhatTheKeyboardSetsAtOnce)
     touches(QStringLiteral("ctrl+comma"));
     s_fenetre = attendreFenetre(QStringLiteral("the settings window shown"));
     ASSERT_FALSE(s_fenetre.isEmpty());
-    const QRect f = cadre(s_fenetre);
+    const QRect f = cadreFenetre(s_fenetre);
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the voice page drawn")));
     montrerPageAgents(f);
     photo(QStringLiteral("ReglagesAgents-page"));
