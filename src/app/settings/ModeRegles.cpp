@@ -79,8 +79,12 @@ std::optional<QString> appliquerAgents(const QString &idCli, const QString &doss
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
+        const QByteArray octets = f.readAll();
+        // Off, a file without the block has nothing to lose, whatever its encoding.
+        if (!actif && !octets.contains(debutBloc))
+            return std::nullopt;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        actuel = utf8.decode(f.readAll());
+        actuel = utf8.decode(octets);
         // Rewriting a file we cannot read as text would lose what it holds.
         if (utf8.hasError())
             return Lf(QStringLiteral("%@ n'est pas du texte UTF-8 : laissé tel quel, sans les réponses directes."),

@@ -177,9 +177,13 @@ TEST(ModeRegles, AFileItCannotReadSafelyIsKeptAndSaidSo)
             EXPECT_EQ(wxtest::lireFichier(agents), c.octets);
         }
     }
-    // What it can rewrite, it rewrites without a word.
+    // What it can rewrite, it rewrites without a word; off, a file without the block is none of
+    // its business, whatever its encoding.
     wxtest::ecrireFichier(agents, "Notes\n");
     EXPECT_EQ(ModeRegles::appliquerAgents("codex", d.path(), true), std::nullopt);
+    wxtest::ecrireFichier(agents, "R\xe9gles\n");
+    EXPECT_EQ(ModeRegles::appliquerAgents("codex", d.path(), false), std::nullopt);
+    EXPECT_EQ(wxtest::lireFichier(agents), "R\xe9gles\n");
 }
 
 } // namespace
