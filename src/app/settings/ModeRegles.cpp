@@ -1,6 +1,7 @@
 #include "settings/ModeRegles.h"
 
 #include "platform/UserDefaults.h"
+#include "shell/Traduction.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,15 +36,32 @@ QString bloc()
     return QLatin1String(debutBloc) + u'\n' + texte + u'\n' + QLatin1String(finBloc);
 }
 
+bool marqueursEquilibres(const QString &texte)
+{
+    const QLatin1String debut(debutBloc), fin(finBloc);
+    bool ouvert = false;
+    for (qsizetype i = 0;;) {
+        const qsizetype d = texte.indexOf(debut, i);
+        const qsizetype f = texte.indexOf(fin, i);
+        if (d < 0 && f < 0)
+            return !ouvert;
+        const bool estDebut = d >= 0 && (f < 0 || d < f);
+        if (estDebut == ouvert)
+            return false; // a start inside a block, or an end outside one
+        ouvert = estDebut;
+        i = estDebut ? d + debut.size() : f + fin.size();
+    }
+}
+
 QString fichierAgents(const QString &existant, bool actif)
 {
+    if (!marqueursEquilibres(existant))
+        return existant;
+    const QLatin1String debut(debutBloc), fin(finBloc);
     QString reste = existant;
-    const qsizetype debut = reste.indexOf(QLatin1String(debutBloc));
-    const qsizetype fin = reste.indexOf(QLatin1String(finBloc));
-    if (debut >= 0 && fin >= 0) {
-        const qsizetype finDuBloc = fin + qsizetype(qstrlen(finBloc));
-        if (debut < finDuBloc)
-            reste.remove(debut, finDuBloc - debut);
+    for (qsizetype d = reste.indexOf(debut); d >= 0; d = reste.indexOf(debut, d)) {
+        const qsizetype f = reste.indexOf(fin, d);
+        reste.remove(d, f + fin.size() - d);
     }
     reste = reste.trimmed();
     if (actif)
@@ -51,36 +69,45 @@ QString fichierAgents(const QString &existant, bool actif)
     return reste.isEmpty() ? QString() : reste + u'\n';
 }
 
-void appliquerAgents(const QString &idCli, const QString &dossier, bool actif)
+std::optional<QString> appliquerAgents(const QString &idCli, const QString &dossier, bool actif)
 {
     if (idCli != u"codex")
-        return;
+        return std::nullopt;
     const QString chemin = QDir(dossier).filePath(QLatin1String(nomFichier));
     QString actuel;
     QFile f(chemin);
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))
-            return;
+            return std::nullopt;
+        const QByteArray octets = f.readAll();
+        // Off, a file without the block has nothing to lose, whatever its encoding.
+        if (!actif && !octets.contains(debutBloc))
+            return std::nullopt;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        actuel = utf8.decode(f.readAll());
+        actuel = utf8.decode(octets);
         // Rewriting a file we cannot read as text would lose what it holds.
         if (utf8.hasError())
-            return;
+            return Lf(QStringLiteral("%@ n'est pas du texte UTF-8 : laissé tel quel, sans les réponses directes."),
+                      QDir::toNativeSeparators(chemin));
     }
     if (!actif && !actuel.contains(QLatin1String(debutBloc)))
-        return;
+        return std::nullopt;
+    if (!marqueursEquilibres(actuel))
+        return Lf(QStringLiteral("Les marqueurs des réponses directes de %@ ne vont pas par paires : laissé tel quel."),
+                  QDir::toNativeSeparators(chemin));
     const QString nouveau = fichierAgents(actuel, actif);
     if (nouveau.isEmpty()) {
         QFile::remove(chemin);
-        return;
+        return std::nullopt;
     }
     if (nouveau == actuel)
-        return;
+        return std::nullopt;
     // Replaced as a whole, so an agent reading it meanwhile sees the old or the new text.
     QSaveFile sortie(chemin);
     const QByteArray octets = nouveau.toUtf8();
     if (sortie.open(QIODevice::WriteOnly) && sortie.write(octets) == octets.size())
         sortie.commit();
+    return std::nullopt;
 }
 
 } // namespace ModeRegles

@@ -7,28 +7,13 @@
 
 namespace NommagePorte {
 
-namespace {
-
-QString message(const RosterNoms::NomRefuse &r)
-{
-    switch (r.raison) {
-    case RosterNoms::RefusNom::tropLong: return Lf(QStringLiteral("« %@ » est trop long pour se dicter."), r.nom);
-    case RosterNoms::RefusNom::doublon: return Lf(QStringLiteral("« %@ » fait doublon."), r.nom);
-    case RosterNoms::RefusNom::lanceur: return Lf(QStringLiteral("« %@ » est un lanceur, pas un nom."), r.nom);
-    case RosterNoms::RefusNom::modele: return Lf(QStringLiteral("« %@ » est un modèle, pas un nom."), r.nom);
-    }
-    return {};
-}
-
-} // namespace
-
 ReponsePorte appliquer(AppState &app, const QStringList &noms)
 {
     const RosterNoms::MotsReserves reserves = RosterNoms::motsReserves();
     const RosterNoms::Tri tri = RosterNoms::trier(noms, reserves.lanceurs, reserves.modeles);
     QStringList messages;
     for (const RosterNoms::NomRefuse &r : tri.refuses)
-        messages << message(r);
+        messages << RosterNoms::message(r);
     if (tri.retenus.isEmpty() && !tri.refuses.isEmpty())
         return ReponsePorte::echec(messages.join(u' ') + u' ' + L(QStringLiteral("Le roster n'a pas bougé.")));
 

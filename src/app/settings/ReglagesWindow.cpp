@@ -13,6 +13,8 @@
 #include "settings/BandeFondTheme.h"
 #include "settings/ModeleApparence.h"
 #include "settings/ReglagesNavigation.h"
+#include "settings/RosterPanneau.h"
+#include "settings/SectionAgents.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/AppState.h"
@@ -113,6 +115,7 @@ void ReglagesWindow::observerReglages(AppState &app)
         }
         partage().present(SectionsReglages::resoudre(objet.toString()));
     });
+    SectionAgents::brancher(app);
 }
 
 void ReglagesWindow::enregistrerTypesQml()
@@ -129,4 +132,6 @@ void ReglagesWindow::enregistrerTypesQml()
     qmlRegisterType<BandeFondTheme>("Wexmoor.Reglages", 1, 0, "BandeFondTheme");
     qmlRegisterType<AppairageRavinelModel>("Wexmoor.Reglages", 1, 0, "AppairageRavinel");
     qmlRegisterType<ImageQRAppairage>("Wexmoor.Reglages", 1, 0, "ImageQR");
+    qmlRegisterType<SectionAgents>("Wexmoor.Reglages", 1, 0, "SectionAgents");
+    qmlRegisterType<RosterPanneau>("Wexmoor.Reglages", 1, 0, "RosterPanneau");
 }

@@ -4,11 +4,24 @@
 #include "kit/agents/NommageTerminal.h"
 #include "kit/texte/Graphemes.h"
 #include "platform/UserDefaults.h"
+#include "shell/Traduction.h"
 
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace RosterNoms {
+
+namespace {
+
+bool illisible(QChar c)
+{
+    const QChar::Category cat = c.category();
+    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
+}
+
+} // namespace
 
 const QSet<QString> &modelesConnus()
 {
@@ -53,7 +66,9 @@ Tri trier(const QStringList &candidats, const QSet<QString> &lanceurs, const QSe
             continue;
         const QString cle = cleRepliee(nom);
         std::optional<RefusNom> refus;
-        if (Graphemes::compter(nom) > NommageTerminal::nomMax)
+        if (std::any_of(nom.cbegin(), nom.cend(), illisible))
+            refus = RefusNom::illisible;
+        else if (Graphemes::compter(nom) > NommageTerminal::nomMax)
             refus = RefusNom::tropLong;
         else if (lanceurs.contains(cle))
             refus = RefusNom::lanceur;
@@ -69,6 +84,21 @@ Tri trier(const QStringList &candidats, const QSet<QString> &lanceurs, const QSe
         tri.retenus.append(nom);
     }
     return tri;
+}
+
+QString message(const NomRefuse &refus)
+{
+    QString nom = refus.nom;
+    std::replace_if(nom.begin(), nom.end(), illisible, QChar::ReplacementCharacter);
+    switch (refus.raison) {
+    case RefusNom::tropLong: return Lf(QStringLiteral("« %@ » est trop long pour se dicter."), nom);
+    case RefusNom::doublon: return Lf(QStringLiteral("« %@ » fait doublon."), nom);
+    case RefusNom::lanceur: return Lf(QStringLiteral("« %@ » est un lanceur, pas un nom."), nom);
+    case RefusNom::modele: return Lf(QStringLiteral("« %@ » est un modèle, pas un nom."), nom);
+    case RefusNom::illisible:
+        return Lf(QStringLiteral("« %@ » contient un saut de ligne ou un caractère de contrôle."), nom);
+    }
+    return {};
 }
 
 QStringList effectif(const std::optional<QStringList> &stocke)

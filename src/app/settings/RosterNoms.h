@@ -16,7 +16,9 @@ namespace RosterNoms {
 inline constexpr auto cle = "nommage.roster";
 inline constexpr int nomsMax = 24; // a longer roster is cut, silently
 
-enum class RefusNom { tropLong, doublon, lanceur, modele };
+// `illisible`: a line break or a control character inside, which no one can say and which
+// would reach every screen and terminal that shows the name.
+enum class RefusNom { tropLong, doublon, lanceur, modele, illisible };
 
 struct NomRefuse {
     QString nom; // trimmed
@@ -42,6 +44,9 @@ MotsReserves motsReserves();
 QString cleRepliee(const QString &nom);
 
 Tri trier(const QStringList &candidats, const QSet<QString> &lanceurs, const QSet<QString> &modeles);
+
+// The refusal as the user reads it, with the name's unprintable characters shown as �.
+QString message(const NomRefuse &refus);
 
 // The names to hand out: what is stored and still accepted, else the default pool.
 QStringList effectif(const std::optional<QStringList> &stocke);

@@ -137,7 +137,10 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
     }
 
     if (!o.config && !distante)
-        ModeRegles::appliquerAgents(cli.id, cwd, ModeRegles::actif() && ModeRegles::etenduACodex());
+        if (const auto laisse = ModeRegles::appliquerAgents(cli.id, cwd, ModeRegles::actif() && ModeRegles::etenduACodex())) {
+            m_app.addHistory(QStringLiteral("✕"), *laisse);
+            m_app.showToast(*laisse);
+        }
 
     const QMap<QString, QString> comptes = crochets.envComptes(cli.id);
     std::optional<ConfigTerminal> config = distante ? distante : o.config;

@@ -17,6 +17,7 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"note.text", 0xf1fc},                          // sticky_note_2
     {"square.dashed", 0xe3c2},                      // crop_free
     {"flag.fill", 0xe153},                          // flag
+    {"flag", 0xe16e},                               // outlined_flag
     {"hammer.fill", 0xe869},                        // build
     {"binoculars.fill", 0xe2db},                    // travel_explore
     {"checkmark.seal.fill", 0xef76},                // verified

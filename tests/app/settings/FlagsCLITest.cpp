@@ -2,6 +2,8 @@
 #include "settings/ModeRegles.h"
 
 #include "platform/UserDefaults.h"
+#include "support/EnFrancais.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,21 +74,45 @@ TEST_F(ReglagesAgents, ArmingAddsWhatTheSettingsAskInOrder)
     EXPECT_EQ(FlagsCLI::armer(AgentCLI::opencode()), AgentCLI::opencode()) << "opencode has no such flag";
 }
 
+// Each row: the file as found, the setting, the file wanted ("" = no file). A file whose markers
+// do not pair up cannot be told apart from the user's own text: it comes back as it was.
 TEST(ModeRegles, TheBlockEndsTheFileAndLeavesWithTheSetting)
 {
     const QString bloc = ModeRegles::bloc();
-    EXPECT_EQ(ModeRegles::fichierAgents(QString(), true), bloc + "\n");
-    EXPECT_EQ(ModeRegles::fichierAgents("# Projet\n\n" + bloc + "\n\nNotes\n", true),
-              "# Projet\n\n\n\nNotes\n\n" + bloc + "\n");
+    const QString S = QString::fromLatin1(ModeRegles::debutBloc);
+    const QString E = QString::fromLatin1(ModeRegles::finBloc);
+    struct Cas {
+        const char *nom;
+        QString existant;
+        bool actif;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"no file, on", "", true, bloc + "\n"},
+        {"no file, off", "", false, ""},
+        {"block amid the user's text, on", "# Projet\n\n" + bloc + "\n\nNotes\n", true,
+         "# Projet\n\n\n\nNotes\n\n" + bloc + "\n"},
+        {"old block, blanks around, on", "  # Projet\n" + S + "\nvieux\n" + E + "\nNotes  \n", true,
+         "# Projet\n\nNotes\n\n" + bloc + "\n"},
+        {"only a block and blanks, off", "\n" + bloc + "\n\n", false, ""},
+        {"user text, off", "Notes\n\n\n", false, "Notes\n"},
+        {"two blocks, on", S + "a" + E + "\nMilieu\n" + S + "b" + E, true, "Milieu\n\n" + bloc + "\n"},
+        // Paired first start with first end, these grew a block at each launch or ate text.
+        {"end before start, on", E + "\n" + S, true, E + "\n" + S},
+        {"lone start before a block, off", "A\n" + S + "\nB garde\n" + S + "x" + E + "\n", false,
+         "A\n" + S + "\nB garde\n" + S + "x" + E + "\n"},
+        {"lone start, off", "Texte\n" + S + "\nsans fin", false, "Texte\n" + S + "\nsans fin"},
+        {"lone end, on", "A\n" + E + "\n", true, "A\n" + E + "\n"},
+        {"nested blocks, on", S + S + "x" + E + E, true, S + S + "x" + E + E},
+        {"a block, then a lone end, off", S + "x" + E + "\nA\n" + E, false, S + "x" + E + "\nA\n" + E},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(ModeRegles::fichierAgents(c.existant, c.actif), c.attendu);
+    }
+    // The same setting applied again changes nothing.
     EXPECT_EQ(ModeRegles::fichierAgents(ModeRegles::fichierAgents("Notes", true), true),
               ModeRegles::fichierAgents("Notes", true));
-    EXPECT_EQ(ModeRegles::fichierAgents("  # Projet\n" + bloc + "\nNotes  \n", true),
-              "# Projet\n\nNotes\n\n" + bloc + "\n");
-    EXPECT_EQ(ModeRegles::fichierAgents("\n" + bloc + "\n\n", false), QString());
-    EXPECT_EQ(ModeRegles::fichierAgents("Texte\n" + QString(ModeRegles::debutBloc) + "\nsans fin", false),
-              "Texte\n" + QString(ModeRegles::debutBloc) + "\nsans fin\n");
-    const QString inverse = QString(ModeRegles::finBloc) + "\n" + QString(ModeRegles::debutBloc);
-    EXPECT_EQ(ModeRegles::fichierAgents(inverse, true), inverse + "\n\n" + bloc + "\n");
 }
 
 TEST(ModeRegles, OnlyCodexFoldersAreTouchedAndNeverAFileThatIsNotText)
@@ -105,12 +131,59 @@ TEST(ModeRegles, OnlyCodexFoldersAreTouchedAndNeverAFileThatIsNotText)
     ModeRegles::appliquerAgents("codex", d.path(), false);
     EXPECT_FALSE(QFile::exists(agents)) << "nothing but the block: the file goes";
 
+    // Off, a file without the block is never rewritten, not even to tidy its blank lines; the
+    // other tools take the rules on their command line, never from the folder.
+    wxtest::ecrireFichier(agents, "Notes\n\n\n");
+    ModeRegles::appliquerAgents("codex", d.path(), false);
+    for (const char *outil : {"claude", "gemini", "Codex"})
+        ModeRegles::appliquerAgents(outil, d.path(), true);
+    EXPECT_EQ(wxtest::lireFichier(agents), "Notes\n\n\n");
+
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xff\xfe binaire " + QByteArray(ModeRegles::debutBloc));
     f.close();
     ModeRegles::appliquerAgents("codex", d.path(), true);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "\xff\xfe binaire " + QByteArray(ModeRegles::debutBloc));
+}
+
+// A file the block cannot be told apart from, or that is not text, is kept byte for byte, and
+// the user is told why, at every launch that meets it.
+TEST(ModeRegles, AFileItCannotReadSafelyIsKeptAndSaidSo)
+{
+    const wxtest::EnFrancais francais;
+    QTemporaryDir d;
+    const QString agents = d.filePath("AGENTS.md");
+    const QByteArray S = ModeRegles::debutBloc, E = ModeRegles::finBloc;
+    const QByteArray latin1 = "R\xe9ponses en Latin-1\n" + S + "\nx\n" + E + "\n";
+    const QString pasUtf8 = agents + " n'est pas du texte UTF-8 : laissé tel quel, sans les réponses directes.";
+    const QString impair = "Les marqueurs des réponses directes de " + agents + " ne vont pas par paires : laissé tel quel.";
+    const struct {
+        const char *nom;
+        QByteArray octets;
+        bool actif;
+        QString phrase;
+    } cas[] = {
+        {"not UTF-8, on", latin1, true, pasUtf8},
+        {"not UTF-8, off", latin1, false, pasUtf8},
+        {"end before start, on", "A\n" + E + "\nB\n" + S + "\n", true, impair},
+        {"lone start, off", "A\n" + S + "\nB \xc3\xa0 garder\n", false, impair},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        wxtest::ecrireFichier(agents, c.octets);
+        for (int fois = 0; fois < 2; ++fois) {
+            EXPECT_EQ(ModeRegles::appliquerAgents("codex", d.path(), c.actif), c.phrase);
+            EXPECT_EQ(wxtest::lireFichier(agents), c.octets);
+        }
+    }
+    // What it can rewrite, it rewrites without a word; off, a file without the block is none of
+    // its business, whatever its encoding.
+    wxtest::ecrireFichier(agents, "Notes\n");
+    EXPECT_EQ(ModeRegles::appliquerAgents("codex", d.path(), true), std::nullopt);
+    wxtest::ecrireFichier(agents, "R\xe9gles\n");
+    EXPECT_EQ(ModeRegles::appliquerAgents("codex", d.path(), false), std::nullopt);
+    EXPECT_EQ(wxtest::lireFichier(agents), "R\xe9gles\n");
 }
 
 } // namespace

@@ -52,11 +52,19 @@ TEST_F(NommagePorteTest, OnlyRefusedNamesChangeNothing)
 {
     NommagePorte::appliquer(*etat, {"Alpha"});
     const auto lignes = etat->history().size();
-    const ReponsePorte r = NommagePorte::appliquer(*etat, {"Claude"});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "« Claude » est un lanceur, pas un nom. Le roster n'a pas bougé.");
-    EXPECT_EQ(RosterNoms::effectif(), QStringList{"Alpha"});
-    EXPECT_EQ(etat->history().size(), lignes);
+    const QList<QPair<QStringList, QString>> cas{
+        {{"Claude"}, "« Claude » est un lanceur, pas un nom. Le roster n'a pas bougé."},
+        {{"Zo\x1b[31m", " ", "Bob\nrm -rf ~"},
+         "« Zo\uFFFD[31m » contient un saut de ligne ou un caractère de contrôle. « Bob\uFFFDrm -rf ~ » contient un "
+         "saut de ligne ou un caractère de contrôle. Le roster n'a pas bougé."},
+    };
+    for (const auto &[demande, erreur] : cas) {
+        const ReponsePorte r = NommagePorte::appliquer(*etat, demande);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, erreur);
+        EXPECT_EQ(RosterNoms::effectif(), QStringList{"Alpha"});
+        EXPECT_EQ(etat->history().size(), lignes);
+    }
 }
 
 TEST_F(NommagePorteTest, NoNameGoesBackToTheBirdsOfPrey)

@@ -2,6 +2,7 @@
 
 #include "kit/agents/NommageTerminal.h"
 #include "platform/UserDefaults.h"
+#include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,20 @@ TEST(RosterNomsTri, AcceptsAndRefusesInTheGivenOrder)
         {{vingtQuatre, vingtCinq}, {vingtQuatre}, {{vingtCinq, RefusNom::tropLong}}},
         // Blank lines are neither kept nor refused.
         {{"", "  ", "\n", "Pic"}, {"Pic"}, {}},
+        // A line break or a control character inside is refused, before its length is looked at;
+        // only the ends are trimmed.
+        {{"Zo\nBob", "Bip\x1b[2J", "Tab\tTab", "Fi\u2028n", "Lig\u2029ne", "Nul" + QString(QChar(0)),
+          "Del\x7f", "Nel\u0085x", QString(30, u'a') + "\r" + "a", "\tBec\r\n"},
+         {"Bec"},
+         {{"Zo\nBob", RefusNom::illisible},
+          {"Bip\x1b[2J", RefusNom::illisible},
+          {"Tab\tTab", RefusNom::illisible},
+          {"Fi\u2028n", RefusNom::illisible},
+          {"Lig\u2029ne", RefusNom::illisible},
+          {"Nul" + QString(QChar(0)), RefusNom::illisible},
+          {"Del\x7f", RefusNom::illisible},
+          {"Nel\u0085x", RefusNom::illisible},
+          {QString(30, u'a') + "\r" + "a", RefusNom::illisible}}},
         // Counted as the user sees them: an accented letter written in two code points is one.
         {{QString(23, u'e') + QStringLiteral("e\u0301")},
          {QString(23, u'e') + QStringLiteral("e\u0301")},
@@ -63,6 +78,26 @@ TEST(RosterNomsTri, AcceptsAndRefusesInTheGivenOrder)
         EXPECT_EQ(tri.retenus, c.retenus) << c.candidats.join(u'|').toStdString();
         EXPECT_EQ(tri.refuses, c.refuses) << c.candidats.join(u'|').toStdString();
     }
+}
+
+// Each refusal said in one sentence; what cannot be shown of a name never reaches the screen.
+TEST(RosterNomsTri, EachRefusalIsSaidWithTheNameShownSafely)
+{
+    const wxtest::EnFrancais francais;
+    struct Cas {
+        NomRefuse refus;
+        QString phrase;
+    };
+    const QList<Cas> cas{
+        {{"Aaaaaaaaaaaaaaaaaaaaaaaaa", RefusNom::tropLong}, "« Aaaaaaaaaaaaaaaaaaaaaaaaa » est trop long pour se dicter."},
+        {{"zoe", RefusNom::doublon}, "« zoe » fait doublon."},
+        {{"Claude", RefusNom::lanceur}, "« Claude » est un lanceur, pas un nom."},
+        {{"Sonnet", RefusNom::modele}, "« Sonnet » est un modèle, pas un nom."},
+        {{"Bip\x1b[2J\nrm", RefusNom::illisible},
+         "« Bip\uFFFD[2J\uFFFDrm » contient un saut de ligne ou un caractère de contrôle."},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(RosterNoms::message(c.refus), c.phrase);
 }
 
 TEST(RosterNomsTri, StopsSilentlyAfterTwentyFourNames)
@@ -82,6 +117,8 @@ TEST(RosterNomsEffectif, FallsBackToThePoolWhenNothingIsAccepted)
     EXPECT_EQ(RosterNoms::effectif(QStringList{}), NommageTerminal::pool());
     EXPECT_EQ(RosterNoms::effectif(QStringList{"Claude", "opus", " "}), NommageTerminal::pool());
     EXPECT_EQ(RosterNoms::effectif(QStringList{"Claude", "Zoé", "zoe", "Pic"}), (QStringList{"Zoé", "Pic"}));
+    // A name stored before such names were refused is not handed out.
+    EXPECT_EQ(RosterNoms::effectif(QStringList{"Zo\x1b]0;x\x07", "Pic"}), QStringList{"Pic"});
 }
 
 TEST_F(Roster, StoresOnlyAcceptedNamesAndReadsThemBack)

@@ -1,0 +1,121 @@
+#include "settings/ReglagesWindow.h"
+#include "settings/SectionAgents.h"
+
+#include "kit/agents/CacheDisponibiliteCLI.h"
+#include "mainwindow/OutilsVues.h"
+#include "platform/UserDefaults.h"
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+#include "support/TestSupport.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList cles{"agent.flags.claude", "agent.fonce.claude", "agents.reponsesDirectes",
+                       "agents.reponsesDirectes.codex", "agents.caveman"};
+
+// The agents page in the process's settings window, with a claude installed where the
+// catalogue looks for it.
+class VuePageAgents : public ::testing::Test {
+protected:
+    wxtest::EnFrancais francais;
+    QString claude = wxtest::home() + QStringLiteral("/.local/bin/claude");
+
+    void SetUp() override
+    {
+        TypesQml::enregistrer();
+        effacer();
+        wxtest::ecrireFichier(claude, "#!/bin/sh\n");
+        QFile::setPermissions(claude, QFile::permissions(claude) | QFileDevice::ExeOwner);
+        CacheDisponibiliteCLI::partage().oublier();
+        // Built anew each time its section becomes the one shown.
+        ReglagesWindow::partage().present(SectionReglages::son);
+        ReglagesWindow::partage().present(SectionReglages::agents);
+        ASSERT_TRUE(fenetre());
+    }
+    void TearDown() override
+    {
+        if (fenetre())
+            fenetre()->close();
+        QFile::remove(claude);
+        CacheDisponibiliteCLI::partage().oublier();
+        effacer();
+    }
+    static void effacer()
+    {
+        const auto reglages = UserDefaults::ouvrir();
+        for (const QString &cle : cles)
+            reglages->remove(cle);
+    }
+    static QQuickWindow *fenetre() { return ReglagesWindow::partage().fenetre(); }
+    static QQuickItem *element(const QString &nom)
+    {
+        QQuickItem *item = nullptr;
+        wxtest::attendre([&] { return (item = wxtest::trouver(fenetre()->contentItem(), nom)) != nullptr; });
+        return item;
+    }
+    static QVariant stocke(const QString &cle) { return UserDefaults::ouvrir()->value(cle); }
+};
+
+TEST_F(VuePageAgents, HostsEveryPanelInItsThreeGroups)
+{
+    for (const char *nom : {"groupe.agentsCommunication", "groupe.agentsLanceurs", "groupe.agentsSessions",
+                            "carteLanceur.claude", "comptesPanneau", "jalonsPanneau", "indicatifs"})
+        EXPECT_TRUE(element(nom)) << nom;
+    for (const char *nom : {"groupe.agentsCommunication", "groupe.agentsLanceurs", "groupe.agentsSessions"})
+        EXPECT_GT(element(nom)->height(), 20) << nom << " drew nothing";
+}
+
+// Direct answers off: the codex row waits, dimmed, its stored value untouched.
+TEST_F(VuePageAgents, TheCodexRowWaitsWhileDirectAnswersAreOff)
+{
+    UserDefaults::ouvrir()->setValue("agents.reponsesDirectes.codex", true);
+    ReglagesWindow::partage().present(SectionReglages::son);
+    ReglagesWindow::partage().present(SectionReglages::agents);
+    QQuickItem *directes = element(QStringLiteral("bascule.Réponses directes"));
+    QQuickItem *codex = element(QStringLiteral("bascule.Étendre aux terminaux codex"));
+    ASSERT_TRUE(directes && codex);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre()));
+    EXPECT_TRUE(codex->isEnabled());
+    wxtest::cliquer(*fenetre(), directes);
+    ASSERT_TRUE(wxtest::attendre([&] { return stocke("agents.reponsesDirectes") == false; }));
+    EXPECT_FALSE(codex->isEnabled());
+    EXPECT_EQ(stocke("agents.reponsesDirectes.codex"), true);
+}
+
+// Typed flags are stored at each key; the page's periodic look at the disk never takes the
+// text back from under the user's fingers.
+TEST_F(VuePageAgents, TheFlagsFieldStoresAsTypedAndKeepsItsText)
+{
+    QQuickItem *champ = element(QStringLiteral("champFlags"));
+    ASSERT_TRUE(champ);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre()));
+    fenetre()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre()));
+    champ->forceActiveFocus();
+    for (const char c : std::string_view("--model x"))
+        QTest::keyClick(fenetre(), c);
+    EXPECT_EQ(stocke("agent.flags.claude"), "--model x");
+
+    // The model of the page shown, not of one built before it.
+    auto *page = element(QStringLiteral("groupe.agentsCommunication"))
+                     ->parentItem()
+                     ->findChild<SectionAgents *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(page);
+    UserDefaults::ouvrir()->setValue("agent.flags.claude", "--ailleurs");
+    page->rafraichir();
+    EXPECT_EQ(champ->property("text"), "--model x");
+    // Out of the field, the card shows what is stored.
+    champ->setFocus(false);
+    element(QStringLiteral("groupe.agentsCommunication"))->forceActiveFocus();
+    UserDefaults::ouvrir()->setValue("agent.flags.claude", "--encore");
+    page->rafraichir();
+    EXPECT_EQ(champ->property("text"), "--encore");
+}
+
+} // namespace
