@@ -139,16 +139,18 @@ TEST_F(ReglagesAgents, ThePageStoresWhatTheKeyboardSetsAtOnce)
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the page at rest")));
     photo(QStringLiteral("ReglagesAgents-reglee"));
 
-    etape(QStringLiteral("Shift+Tab round to the call signs' editor, type Zoé, Claude, Bec"));
+    etape(QStringLiteral("Shift+Tab round to the call signs' editor, type Zoe, Claude, Bec"));
     montrerPageAgents(f);
     cles(s_fenetre, QStringLiteral("shift+Tab ctrl+a BackSpace"));
-    const QStringList lignes{QStringLiteral("Zoé"), QStringLiteral("Claude"), QStringLiteral("Bec")};
+    // Plain letters: xdotool types a letter the test screen's keymap lacks by remapping a key
+    // for it, which the cockpit may read before the new map and lose under load.
+    const QStringList lignes{QStringLiteral("Zoe"), QStringLiteral("Claude"), QStringLiteral("Bec")};
     for (const QString &ligne : lignes) {
         if (ligne != lignes.first())
             cles(s_fenetre, QStringLiteral("Return"));
         ecrire(s_fenetre, ligne);
     }
-    ASSERT_TRUE(attendreReglage(QStringLiteral("nommage.roster"), QJsonArray{QStringLiteral("Zoé"), QStringLiteral("Bec")},
+    ASSERT_TRUE(attendreReglage(QStringLiteral("nommage.roster"), QJsonArray{QStringLiteral("Zoe"), QStringLiteral("Bec")},
                                 QStringLiteral("the accepted call signs stored")));
     // Down the page to the editor and its refusal.
     c().xdo({QStringLiteral("mousemove"), QString::number(f.center().x() + 100), QString::number(f.center().y()),
@@ -172,7 +174,7 @@ TEST_F(ReglagesAgents, TheNextClaudeGetsThemInTheirOrderAndTheFirstName)
     const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
     ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
     const QString nom = nouvelAgent({});
-    EXPECT_EQ(nom, QStringLiteral("Zoé")) << "the first call sign typed";
+    EXPECT_EQ(nom, QStringLiteral("Zoe")) << "the first call sign typed";
     const QString session = sessionDe(nom);
     ASSERT_FALSE(session.isEmpty());
     const QStringList args = argv(session);
@@ -209,7 +211,7 @@ TEST_F(ReglagesAgents, AnAgentsFileThatIsNotUtf8AndHostileNamesAreRefusedAndKept
                                   QStringLiteral("Le roster n'a pas bougé.")})
         EXPECT_TRUE(refus.texte.contains(phrase)) << refus.texte.toStdString();
     EXPECT_FALSE(refus.texte.contains(QChar(0x1b))) << "the escape reached the terminal";
-    EXPECT_EQ(c().reglage(QStringLiteral("nommage.roster")), (QJsonArray{QStringLiteral("Zoé"), QStringLiteral("Bec")}));
+    EXPECT_EQ(c().reglage(QStringLiteral("nommage.roster")), (QJsonArray{QStringLiteral("Zoe"), QStringLiteral("Bec")}));
     photo(QStringLiteral("ReglagesAgents-codex"));
 }
 
