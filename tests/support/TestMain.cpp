@@ -26,6 +26,8 @@ int main(int argc, char **argv)
         qunsetenv("HARLUNE_CONTROL_TOKEN");
         qunsetenv("HARLUNE_NODE_ID");
         qunsetenv("WX_SUPPORT_DIR");
+        // Every cockpit a test starts keeps its usual start: no tutorial at first launch.
+        qputenv("WX_BREVET", "0");
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

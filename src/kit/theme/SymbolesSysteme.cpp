@@ -196,6 +196,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"mic.slash.fill", 0xe02b},                     // mic_off
     {"speaker.wave.1.fill", 0xe04d},                // volume_down
     {"arrow.right.circle.fill", 0xeaaa},            // arrow_circle_right
+    // The tutorial's feathers and streak.
+    {"leaf.fill", 0xea35},                          // eco
+    {"bell.fill", 0xe7f4},                          // notifications
 };
 
 } // namespace
