@@ -153,7 +153,7 @@ Item {
             // The mission: title, instruction, phrase, reason, and the button that types the phrase.
             Item {
                 width: parent.width
-                height: bloc.height + 10
+                height: bloc.height + 10 + 12
                 Column {
                     id: bloc
                     x: 14
