@@ -2,9 +2,7 @@
 
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 // A new user's first launch: the tutorial opens in its own scene, watches what the user
 // really does, ends on the diploma, is not offered again, and comes back from the guide.
@@ -23,20 +21,16 @@ protected:
         });
     }
 
-    // How much of the cockpit's standard error was written so far: a later wait reads past it.
-    static qint64 marque() { return QFileInfo(c().erreurs()).size(); }
+    static qint64 marque() { return marqueErreurs(); }
     // Waits for a line of the tour's trace written after `depuis` that `motif` matches.
     bool attendreTrace(qint64 depuis, const QString &motif, const QString &quoi, int ms = 20000)
     {
-        const QRegularExpression re(QStringLiteral("^\\[brevet\\] ") + motif, QRegularExpression::MultilineOption);
-        return attendreQue(
-            [&] { return re.match(QString::fromUtf8(wxtest::lireFichier(c().erreurs()).mid(depuis))).hasMatch(); },
-            quoi, ms);
+        return attendreLigneErreur(depuis, QStringLiteral("^\\[brevet\\] ") + motif, quoi, ms);
     }
     static QString traceDepuis(qint64 depuis)
     {
         QStringList l;
-        for (const QString &ligne : QString::fromUtf8(wxtest::lireFichier(c().erreurs()).mid(depuis)).split(u'\n'))
+        for (const QString &ligne : erreursDepuis(depuis).split(u'\n'))
             if (ligne.startsWith(QStringLiteral("[brevet]")))
                 l << ligne;
         return l.join(u'\n');
@@ -201,7 +195,7 @@ TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
 TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)
 {
     QStringList lignes;
-    for (const QString &ligne : QString::fromUtf8(wxtest::lireFichier(c().erreurs())).split(u'\n'))
+    for (const QString &ligne : erreursDepuis(0).split(u'\n'))
         if (ligne.contains(QStringLiteral("SurfaceBrevet.qml")))
             lignes << ligne;
     EXPECT_TRUE(lignes.isEmpty()) << lignes.join(u'\n').toStdString();
