@@ -189,6 +189,13 @@ Item {
         sourceComponent: CoucheTraitsCausalite { app: canvas.app }
     }
 
+    // 6c. The voice's edge glow, while the welcome is not shown.
+    Loader {
+        anchors.fill: parent
+        active: !canvas.app.accueilVisible
+        sourceComponent: CoucheBordVocal { app: canvas.app }
+    }
+
     // 7. While a drawing tool is in hand, the pointer draws over everything of the canvas.
     SurfaceTraceDessin {
         anchors.fill: parent
