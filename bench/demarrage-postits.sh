@@ -41,7 +41,7 @@ PY
     (
         export XDG_DATA_HOME="$dossier/data" XDG_CONFIG_HOME="$dossier/config" XDG_CACHE_HOME="$dossier/cache"
         export HOME="$dossier/home" WX_SUPPORT_DIR="$dossier/etat" XDG_RUNTIME_DIR="$dossier/run"
-        export TMUX_TMPDIR="$dossier/tmux" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+        export TMUX_TMPDIR="$dossier/tmux" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software WX_BREVET=0
         local t0 pid t1 rss
         t0=$(maintenant)
         "$bin/wexmoor" >"$dossier/sortie" 2>&1 &

@@ -29,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-export HOME="$work/home" WX_SUPPORT_DIR="$work/etat" QT_QPA_PLATFORM=offscreen
+export HOME="$work/home" WX_SUPPORT_DIR="$work/etat" QT_QPA_PLATFORM=offscreen WX_BREVET=0
 mkdir -p "$HOME"
 "$bin/wexmoor" >/dev/null 2>&1 &
 cockpit_pid=$!

@@ -76,6 +76,8 @@ std::optional<banc::Mesure> ouvrirEtMesurer(QQuickWindow *fenetre, AppState &app
 
 int main(int argc, char **argv)
 {
+    // The cockpit's usual start: no tutorial at first launch.
+    qputenv("WX_BREVET", "0");
     QGuiApplication qapp(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dossier;

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -388,6 +389,20 @@ QImage Parcours::photo(const QString &nom)
     if (nom == QLatin1String("attente"))
         return c().photoVers(c().racine.filePath(QStringLiteral("attente.png")));
     return c().photo(QStringLiteral("journeys/") + nom + QStringLiteral(".png"));
+}
+
+} // namespace wxtest
+
+namespace wxtest {
+
+qint64 Parcours::marqueErreurs() { return QFileInfo(c().erreurs()).size(); }
+
+QString Parcours::erreursDepuis(qint64 depuis) { return QString::fromUtf8(lireFichier(c().erreurs()).mid(depuis)); }
+
+bool Parcours::attendreLigneErreur(qint64 depuis, const QString &motif, const QString &quoi, int ms)
+{
+    const QRegularExpression re(motif, QRegularExpression::MultilineOption);
+    return attendreQue([&] { return re.match(erreursDepuis(depuis)).hasMatch(); }, quoi, ms);
 }
 
 } // namespace wxtest

@@ -78,6 +78,12 @@ protected:
     // it marks has stopped arriving), and gives that mark in `tuile`.
     bool attendreTuileSeule(const std::function<QList<QRect>(const QImage &)> &reperes, QRect &tuile,
                             const QString &quoi, int ms = 20000);
+    // How much the cockpit has written to its standard error so far, and what it wrote since
+    // such a mark; waits until a line written since `depuis` matches `motif` (a regular
+    // expression, ^ and $ at each line), false (and a message naming `quoi`) when none did.
+    static qint64 marqueErreurs();
+    static QString erreursDepuis(qint64 depuis);
+    bool attendreLigneErreur(qint64 depuis, const QString &motif, const QString &quoi, int ms = 20000);
     // The cockpit's session id of the agent with that call sign (the name of its fake agent's
     // journal, see CockpitReel::octetsLus); empty when none.
     QString sessionDe(const QString &nom);

@@ -35,6 +35,8 @@ int main(int argc, char **argv)
                 QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
                 qputenv("XDG_RUNTIME_DIR", run.toUtf8());
         }
+        // Every cockpit a test starts keeps its usual start: no tutorial at first launch.
+        qputenv("WX_BREVET", "0");
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

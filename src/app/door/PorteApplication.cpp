@@ -1,6 +1,7 @@
 #include "app/door/PorteApplication.h"
 
 #include "app/door/ReglagePorte.h"
+#include "canvas/Choregraphe.h"
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
@@ -57,6 +58,11 @@ PorteApplication::PorteApplication(AppState &etat, LimitesPorte limites)
         tour(orchestrateur, texte, std::move(fin));
     };
     etat.entree().marquerCorrectionVecue = [this](const QString &texte) { m_voix->marquerCorrectionVecue(texte); };
+    // Whoever asked for the close-all, an agent included.
+    plateauVide = [&etat] {
+        if (const auto &observer = etat.choregraphe().sources.observerBrevet)
+            observer(GesteBrevet::plateauVide);
+    };
 }
 
 PorteApplication::~PorteApplication()

@@ -124,8 +124,8 @@ public:
 
     // The main window the capture photographs; none before it exists.
     std::function<QQuickWindow *()> vue;
-    // The tutorial's "canvas emptied" gesture; nothing until the tutorial lands.
-    std::function<void()> plateauVide = [] {};
+    // The tutorial's "canvas emptied" gesture, told to the canvas's tutorial hook.
+    std::function<void()> plateauVide;
 
 private:
     ObservationAttente observer(const QString &session, ConditionAttente condition, const QDateTime &maintenant,

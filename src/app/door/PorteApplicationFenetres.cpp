@@ -372,7 +372,8 @@ std::optional<QString> PorteApplication::fermerToutALaPorte(const QString &sauf,
             ++fermees;
     QString phrase;
     if (fermees > 0) {
-        plateauVide();
+        if (plateauVide)
+            plateauVide();
         phrase = epargnes.isEmpty() ? Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), fermees)
                                     : Lf(QStringLiteral("%d fenêtre(s) fermée(s), le reste est intact."), fermees);
         m_etat.showToast(Lf(QStringLiteral("Fermé — %d"), fermees));

@@ -3,6 +3,7 @@
 #include "aviary/OperationsDocuments.h"
 #include "browser/BrancherNavigateur.h"
 #include "browser/BrowserStore.h"
+#include "canvas/Choregraphe.h"
 #include "scenes/TuilesStore.h"
 #include "hermes/CarteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
@@ -257,6 +258,11 @@ struct VoixADE::Executeur {
     bool pasEncore = false;
 
     void dire(const QString &phrase) { v.dire(phrase); }
+    void observerBrevet(GesteBrevet geste)
+    {
+        if (const auto &observer = app.choregraphe().sources.observerBrevet)
+            observer(geste);
+    }
     template <class F> bool branche(const F &operation)
     {
         if (operation)
@@ -513,6 +519,7 @@ struct VoixADE::Executeur {
                                        Agents agents(etat);
                                        co_await agents.run(decision.agent, texte, decision);
                                    });
+        observerBrevet(GesteBrevet::consigneDonnee);
         dire(Lf(QStringLiteral("C'est parti pour %@."), crewName(c.kind)));
     }
 
@@ -571,6 +578,8 @@ struct VoixADE::Executeur {
             app.horloge().maintenant());
         if (std::holds_alternative<ResultatsEnvoi::Refuse>(r))
             return;
+        if (!Pliage::rognerEspacesTabs(c.texte).isEmpty())
+            observerBrevet(GesteBrevet::consigneDonnee);
         dire(Lf(QStringLiteral("C'est parti chez %@."), s->nom));
     }
 
@@ -693,6 +702,7 @@ struct VoixADE::Executeur {
     {
         TuilesUtilitaires::focusCible(app, QStringLiteral("crew"));
         const QString ligne = MissionsVoix::ligneEtatCrew(app);
+        observerBrevet(GesteBrevet::etatDemande);
         dire(ligne);
         app.addHistory(QStringLiteral("•"), ligne);
     }

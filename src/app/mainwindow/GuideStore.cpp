@@ -10,6 +10,7 @@
 #include "shell/Traduction.h"
 #include "scenes/NavigationScenes.h"
 #include "settings/ReglagesWindow.h"
+#include "shell/PremierVol.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
@@ -264,7 +265,8 @@ bool GuideStore::actionDisponible(const ActionGuide &action)
     return std::holds_alternative<ActionsGuide::RemplirCommande>(action) ||
            std::holds_alternative<ActionsGuide::LancerCommande>(action) ||
            std::holds_alternative<ActionsGuide::OuvrirReglages>(action) ||
-           std::holds_alternative<ActionsGuide::MontrerScenes>(action);
+           std::holds_alternative<ActionsGuide::MontrerScenes>(action) ||
+           std::holds_alternative<ActionsGuide::DemarrerTutoriel>(action);
 }
 
 void GuideStore::executerActionGuide(const ActionGuide &action)
@@ -280,6 +282,8 @@ void GuideStore::executerActionGuide(const ActionGuide &action)
         ReglagesWindow::partage().present(SectionsReglages::fromRaw(o->section));
     } else if (std::holds_alternative<ActionsGuide::MontrerScenes>(action)) {
         NavigationScenes::de(m_app).montrerGalerie();
+    } else if (std::holds_alternative<ActionsGuide::DemarrerTutoriel>(action)) {
+        PremierVol::demarrerTutoriel(m_app);
     }
 }
 

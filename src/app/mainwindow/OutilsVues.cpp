@@ -6,6 +6,8 @@
 #include "aviary/ModeleVoliere.h"
 #include "background/ModelesFond.h"
 #include "console/ConsoleVoix.h"
+#include "console/HaloBord.h"
+#include "console/MoteurTraits.h"
 #include "canvas/CacheFonds.h"
 #include "canvas/ChantierCartes.h"
 #include "headless/JalonsTerminaux.h"
@@ -257,6 +259,8 @@ void enregistrer()
                                              [](QQmlEngine *, QJSEngine *) { return new VoixConsoleQml; });
     ReglagesWindow::enregistrerTypesQml();
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
+    qmlRegisterType<MoteurTraits>("Wexmoor.Console", 1, 0, "MoteurTraits");
+    qmlRegisterType<HaloBord>("Wexmoor.Console", 1, 0, "HaloBord");
     qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
     qmlRegisterType<MarqueCLI>("Wexmoor.Cartes", 1, 0, "MarqueCLI");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",

@@ -1,6 +1,7 @@
 #include "mainwindow/SurfaceStore.h"
 
 #include "aviary/OperationsDocuments.h"
+#include "canvas/Choregraphe.h"
 #include "canvas/RaccourcisCanvas.h"
 #include "drawing/StoreDessin.h"
 #include "focus/OperationsAmbiance.h"
@@ -298,6 +299,8 @@ void SurfaceStore::ouvrirSurface()
     e.replie = false;
     setEtat(e);
     demanderFocus();
+    if (const auto &observer = m_app.choregraphe().sources.observerBrevet)
+        observer(GesteBrevet::paletteOuverte);
 }
 
 void SurfaceStore::fermerSurface()

@@ -33,6 +33,8 @@
 #include "hermes/StoreFilsHermes.h"
 #include "kit/voice/MondeVoix.h"
 #include "orchestrator/Orchestrator.h"
+#include "shell/BrevetStore.h"
+#include "shell/PremierVol.h"
 #include "shell/SourcesMenu.h"
 #include "shell/Traduction.h"
 #include "voicecost/NoteAnnonceRealtime.h"
@@ -65,6 +67,10 @@ QObject *VueRacine::survivantsObjet() const { return &m_app.posteTerminaux().sur
 QObject *VueRacine::surfaceObjet() const { return &SurfaceStore::de(m_app); }
 
 QObject *VueRacine::guideObjet() const { return &GuideStore::de(m_app); }
+
+QObject *VueRacine::brevetObjet() const { return &BrevetStore::de(m_app); }
+
+void VueRacine::poserDansLaBarre(const QString &texte) { PremierVol::poserDansLaBarre(m_app, texte); }
 
 void VueRacine::fermerAccueil() { m_app.fermerAccueil(); }
 
@@ -152,6 +158,8 @@ void VueRacine::setup(QQuickWindow *fenetre)
     }
     if (!m_app.headless && !m_app.demoSeed)
         installerAnnonces();
+    // At the first launch, the tutorial in its own scene.
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(m_app);
 }
 
 void VueRacine::installerRealtime(VoiceEngine &v)

@@ -26,6 +26,8 @@ class VueRacine : public QObject {
     // The command palette and the in-app guide of the state.
     Q_PROPERTY(QObject *surface READ surfaceObjet CONSTANT)
     Q_PROPERTY(QObject *guide READ guideObjet CONSTANT)
+    // The tutorial certificate: its panel, its progress and its diploma.
+    Q_PROPERTY(QObject *brevet READ brevetObjet CONSTANT)
     // The voice engine, when the cockpit speaks through one (absent in most tests).
     Q_PROPERTY(QObject *voix READ voixObjet CONSTANT)
     Q_PROPERTY(QObject *fxVocal READ fxVocalObjet CONSTANT)
@@ -41,6 +43,9 @@ public:
     QObject *survivantsObjet() const;
     QObject *surfaceObjet() const;
     QObject *guideObjet() const;
+    QObject *brevetObjet() const;
+    // The tutorial panel's button: the mission's phrase into the command bar.
+    Q_INVOKABLE void poserDansLaBarre(const QString &texte);
     QObject *voixObjet() const;
     QObject *fxVocalObjet() const;
     // Every way out of the welcome card goes through here first.

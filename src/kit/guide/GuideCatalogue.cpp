@@ -1,6 +1,9 @@
 #include "kit/guide/GuideCatalogue.h"
 
 #include "kit/door/CommandeControle.h"
+#include "kit/guide/GuideConcepts.h"
+#include "kit/guide/GuideDepannage.h"
+#include "kit/guide/GuideParcours.h"
 #include "kit/texte/Pliage.h"
 
 #include <QHash>
@@ -70,9 +73,11 @@ namespace GuideCatalogue {
 
 QList<FicheGuide> fiches()
 {
-    // The hand-written walkthroughs and concepts come before the command sheets, the
-    // troubleshooting sheets after them.
-    return commandesGenerees(CommandeControle::outilsPorte());
+    QList<FicheGuide> toutes = GuideParcours::fiches();
+    toutes += GuideConcepts::fiches();
+    toutes += commandesGenerees(CommandeControle::outilsPorte());
+    toutes += GuideDepannage::fiches();
+    return toutes;
 }
 
 QList<FicheGuide> commandesGenerees(const QList<OutilVoix> &outils)

@@ -12,7 +12,8 @@
 
 // Every guide sheet and the rules that search and order them. The command sheets are
 // generated from the control door's verb table, so the guide documents exactly the verbs the
-// door understands; the hand-written sheets take their places around them as they are written.
+// door understands; the hand-written walkthroughs and concepts come before them, the
+// troubleshooting sheets after.
 namespace GuideCatalogue {
 
 enum class RangCorrespondance { titre, sousTitre, corps }; // strongest first

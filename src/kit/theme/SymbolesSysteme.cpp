@@ -199,6 +199,9 @@ constexpr std::pair<const char *, char16_t> table[] = {
     {"speaker.wave.1.fill", 0xe04d},                // volume_down
     {"arrow.right.circle.fill", 0xeaaa},            // arrow_circle_right
     {"speaker.wave.3.fill", 0xe050},                // volume_up
+    // The tutorial's feathers and streak.
+    {"leaf.fill", 0xea35},                          // eco
+    {"bell.fill", 0xe7f4},                          // notifications
 };
 
 } // namespace

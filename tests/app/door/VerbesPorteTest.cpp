@@ -5,7 +5,9 @@
 
 #include "app/door/PorteApplication.h"
 #include "canvas/KindNoeud.h"
+#include "intents/VoixADE.h"
 #include "scenes/LayoutStore.h"
+#include "shell/BrevetStore.h"
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
@@ -302,6 +304,34 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
     EXPECT_EQ(etat->terminaux().noms(), QStringList{QStringLiteral("Merlin")});
     EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Zorro\nPersonne"), false), u8("1 fenêtre(s) fermée(s)."));
     EXPECT_EQ(porte->fermerToutALaPorte(QString(), false), u8("Il n'y avait rien à fermer."));
+}
+
+// The tutorial learns of an order typed to a named agent, of the crew's state asked for and
+// of a close-all that closed something, whoever asked for it; a blank order or a close-all
+// that found nothing teaches it nothing.
+TEST_F(VerbesPorte, TheTutorialSeesOrdersStateRequestsAndCloseAlls)
+{
+    BrevetStore &brevet = BrevetStore::de(*etat);
+    brevet.ouvrir(true);
+    const auto faite = [&](GesteBrevet g) {
+        const auto &missions = CatalogueBrevet::missions();
+        for (qsizetype i = 0; i < missions.size(); ++i)
+            if (missions[i].attendu == g)
+                return brevet.etat().statuts[i] == StatutMission::faite;
+        return false;
+    };
+    porte->voix().executerIntentADEBrut(IntentADE::EnvoyerANomme{QStringLiteral("Merlin"), QStringLiteral("  ")});
+    EXPECT_FALSE(faite(GesteBrevet::consigneDonnee));
+    porte->voix().executerIntentADEBrut(IntentADE::EnvoyerANomme{QStringLiteral("Merlin"), QStringLiteral("relance les tests")});
+    EXPECT_TRUE(faite(GesteBrevet::consigneDonnee));
+    porte->voix().executerIntentADEBrut(IntentADE::EtatCrew{});
+    EXPECT_TRUE(faite(GesteBrevet::etatDemande));
+
+    porte->fermerToutALaPorte(QStringLiteral("Merlin, Milan, Harfang"), false);
+    EXPECT_FALSE(faite(GesteBrevet::plateauVide));
+    porte->fermerToutALaPorte(QString(), false);
+    EXPECT_TRUE(faite(GesteBrevet::plateauVide));
+    EXPECT_EQ(brevet.plumes(), 3);
 }
 
 TEST_F(VerbesPorte, LabelsNameWindowsUntilTheyClose)

@@ -245,13 +245,18 @@ TEST(Brevet, TheTestSwitchForcesOnlyOnExactlyOneOrTrue)
     for (const auto &c : cas)
         EXPECT_EQ(DrapeauBrevet::lire(c.valeur), c.attendu) << (c.valeur ? c.valeur->constData() : "(unset)");
 
+    const QByteArray avant = qgetenv("WX_BREVET");
+    const bool avantPose = qEnvironmentVariableIsSet("WX_BREVET");
     qunsetenv("WX_BREVET");
     EXPECT_EQ(DrapeauBrevet::depuisEnvironnement(), std::nullopt);
     qputenv("WX_BREVET", "");
     EXPECT_EQ(DrapeauBrevet::depuisEnvironnement(), false);
     qputenv("WX_BREVET", "True");
     EXPECT_EQ(DrapeauBrevet::depuisEnvironnement(), true);
-    qunsetenv("WX_BREVET");
+    if (avantPose)
+        qputenv("WX_BREVET", avant);
+    else
+        qunsetenv("WX_BREVET");
 }
 
 TEST(Brevet, InstructionsCutIntoTextKeysAndCodeWithoutNesting)

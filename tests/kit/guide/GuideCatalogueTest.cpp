@@ -110,10 +110,14 @@ TEST(GuideCatalogue, VerbTablesAndTheirDefaults)
     EXPECT_EQ(opt.etapes.size(), 1);
 
     // The catalogue documents every door verb, in table order.
-    const auto fiches = GuideCatalogue::fiches();
-    ASSERT_EQ(fiches.size(), CommandeControle::outilsPorte().size());
-    EXPECT_EQ(fiches.first().id, QStringLiteral("commande-") +
-                                     QString(CommandeControle::outilsPorte().first().nom).replace('_', '-'));
+    QStringList commandes;
+    for (const FicheGuide &f : GuideCatalogue::fiches())
+        if (f.genre == GenreFiche::commande)
+            commandes.append(f.id);
+    QStringList verbes;
+    for (const OutilVoix &o : CommandeControle::outilsPorte())
+        verbes.append(QStringLiteral("commande-") + QString(o.nom).replace('_', '-'));
+    EXPECT_EQ(commandes, verbes);
 }
 
 TEST(GuideCatalogue, QuotedTurnsAndFrontiers)

@@ -182,6 +182,20 @@ Item {
         sourceComponent: CoucheRappelsBord { app: canvas.app }
     }
 
+    // 6b. The causality traces of the voice's orders, while the welcome is not shown.
+    Loader {
+        anchors.fill: parent
+        active: !canvas.app.accueilVisible
+        sourceComponent: CoucheTraitsCausalite { app: canvas.app }
+    }
+
+    // 6c. The voice's edge glow, while the welcome is not shown.
+    Loader {
+        anchors.fill: parent
+        active: !canvas.app.accueilVisible
+        sourceComponent: CoucheBordVocal { app: canvas.app }
+    }
+
     // 7. While a drawing tool is in hand, the pointer draws over everything of the canvas.
     SurfaceTraceDessin {
         anchors.fill: parent

@@ -7,7 +7,7 @@ import "qrc:/wexmoor/windows"
 
 // The root view of the main window: the canvas at the back and, while the welcome is not
 // shown, the console's column over it. Further layers (aviary, zoom dial, report button,
-// minimap, welcome, plan selector, gallery, recipe sheet, guide, certificate) join at their
+// minimap, welcome, certificate, plan selector, gallery, recipe sheet, guide) join at their
 // depth. A change of language rebuilds the layers; set-up and teardown wrap them and run once.
 Item {
     id: racine
@@ -128,6 +128,15 @@ Item {
             PanneauDossierScene {
                 anchors.fill: parent
                 z: 50
+            }
+            // Above the canvas and its console, below the guide the diploma can open.
+            SurfaceBrevet {
+                anchors.fill: parent
+                z: 45
+                app: racine.app
+                brevet: racine.vueRacine.brevet
+                vueRacine: racine.vueRacine
+                guide: racine.vueRacine.guide
             }
             SurfaceGuide {
                 anchors.fill: parent

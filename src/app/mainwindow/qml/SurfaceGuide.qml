@@ -310,7 +310,9 @@ Item {
                         }
                     }
                 }
-                Row {
+                // A sheet's buttons wrap rather than run past the sheet's edge.
+                Flow {
+                    width: parent.width
                     spacing: 10
                     visible: (detail.f.actions || []).length > 0
                     Repeater {

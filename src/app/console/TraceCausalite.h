@@ -1,0 +1,31 @@
+#pragma once
+
+#include "voice/FXVocalBus.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <optional>
+
+// The geometry of a causality trace: where it starts, where it ends and how it bows.
+namespace TraceCausalite {
+
+struct Courbe {
+    QPointF debut;
+    QPointF fin;
+    QPointF controle;
+    bool operator==(const Courbe &) const = default;
+};
+
+// The point of the viewport's edge nearest to `p`, once `p` is brought inside; ties go left,
+// then right, then top, then bottom. Nothing for no point or a viewport of a point or less.
+std::optional<QPointF> surLeBord(const std::optional<QPointF> &p, QSizeF viewport);
+
+// From the source to the target (a backward trace the other way), in the layer's
+// coordinates; `orbe` is the microphone's centre in window coordinates when it has been laid out.
+Courbe courbe(FXVocalBus::SourceTrait source, QPointF cible, bool inverse, QPointF origine, QSizeF viewport,
+              const std::optional<QPointF> &orbe);
+// The midpoint, pushed sideways by 0.18 of the length: a horizontal trace bows upwards.
+QPointF controle(QPointF a, QPointF b);
+
+} // namespace TraceCausalite

@@ -1,0 +1,186 @@
+#include "shell/BrevetStore.h"
+
+#include "canvas/Choregraphe.h"
+#include "kit/guide/RenduConsigneBrevet.h"
+#include "kit/temps/Horloge.h"
+#include "platform/UserDefaults.h"
+#include "state/AppState.h"
+#include "state/CascadeEchap.h"
+#include "terminals/PosteTerminaux.h"
+
+#include <QPointer>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+
+namespace {
+
+// WX_TRACE_BREVET=1: each move of the tour on standard error, for the journeys to wait on.
+void tracer(const QString &ligne)
+{
+    static const bool actif = QProcessEnvironment::systemEnvironment().value(QStringLiteral("WX_TRACE_BREVET")) == u"1";
+    if (!actif)
+        return;
+    std::fputs(("[brevet] " + ligne + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+QString resume(const EtatBrevet &e)
+{
+    const auto i = e.indexCourant();
+    return QStringLiteral("plumes=%1 serie=%2 courante=%3")
+        .arg(e.plumes())
+        .arg(e.serie)
+        .arg(i ? QString::number(*i + 1) : QStringLiteral("aucune"));
+}
+
+} // namespace
+
+BrevetStore::BrevetStore(Horloge &horloge, std::function<void()> noterFait, QObject *parent)
+    : QObject(parent), m_horloge(horloge), m_noterFait(std::move(noterFait)), m_maintenant(horloge.maintenant())
+{
+}
+
+BrevetStore &BrevetStore::de(AppState &app)
+{
+    if (auto *s = app.findChild<BrevetStore *>(QString(), Qt::FindDirectChildrenOnly))
+        return *s;
+    auto *store = new BrevetStore(
+        app.horloge(), [] { UserDefaults::ouvrir()->setValue(QLatin1String(cleFait), true); }, &app);
+    QPointer<BrevetStore> s(store);
+    SourcesCanvas &sources = app.choregraphe().sources;
+    sources.brevetOuvert = [s] { return s && s->ouvert(); };
+    sources.observerBrevet = [s](GesteBrevet geste) {
+        if (s)
+            s->observer(geste);
+    };
+    app.posteTerminaux().crochets.agentOuvert = [s] {
+        if (s)
+            s->observer(GesteBrevet::agentOuvert);
+    };
+    app.cascadeEchap().installer(
+        CascadeEchap::Etape::diplome, [s] { return s && s->diplome(); },
+        [s] {
+            if (s)
+                s->fermer();
+        });
+    // The canvas makes or frees the room it keeps beside the panel.
+    QObject::connect(store, &BrevetStore::ouvertChanged, &app,
+                     [&app] { app.choreograph(QStringLiteral("brevet-bascule"), true, true); });
+    return *store;
+}
+
+std::optional<bool> BrevetStore::drapeauTest() { return DrapeauBrevet::depuisEnvironnement(); }
+
+void BrevetStore::poser(const EtatBrevet &etat, bool diplome, bool ouvert)
+{
+    const bool bascule = ouvert != m_ouvert;
+    if (diplome && !m_diplome)
+        tracer(QStringLiteral("diplome ") + resume(etat) + QStringLiteral(" grade=") + GradesBrevet::nom(etat.grade()));
+    m_etat = etat;
+    m_diplome = diplome;
+    m_ouvert = ouvert;
+    emit changed();
+    emit dureeChanged();
+    if (bascule)
+        emit ouvertChanged();
+}
+
+void BrevetStore::diplomer()
+{
+    if (m_noterFait)
+        m_noterFait();
+}
+
+void BrevetStore::observer(GesteBrevet geste)
+{
+    if (!m_ouvert || m_diplome)
+        return;
+    const EtatBrevet suivant = BrevetTransitions::observer(m_etat, geste, m_horloge.maintenant());
+    if (suivant == m_etat)
+        return;
+    ++m_tic;
+    tracer(QStringLiteral("geste ") + GestesBrevet::toRaw(geste) + u' ' + resume(suivant));
+    const bool fini = suivant.termine();
+    poser(suivant, fini, m_ouvert);
+    if (fini)
+        diplomer();
+}
+
+void BrevetStore::ouvrir(bool neuf)
+{
+    m_maintenant = m_horloge.maintenant();
+    tracer(QStringLiteral("ouvert neuf=") + (neuf ? u'1' : u'0'));
+    poser(neuf ? EtatBrevet() : m_etat, false, true);
+}
+
+void BrevetStore::sauter()
+{
+    const EtatBrevet suivant = BrevetTransitions::sauter(m_etat);
+    if (suivant == m_etat)
+        return;
+    const bool fini = suivant.termine();
+    tracer(QStringLiteral("passe ") + resume(suivant));
+    poser(suivant, m_diplome || fini, m_ouvert);
+    if (fini)
+        diplomer();
+}
+
+void BrevetStore::quitter()
+{
+    poser(BrevetTransitions::quitter(m_etat), true, m_ouvert);
+    diplomer();
+}
+
+void BrevetStore::fermer()
+{
+    if (!m_diplome && !m_ouvert)
+        return;
+    tracer(QStringLiteral("ferme"));
+    poser(m_etat, false, false);
+}
+
+void BrevetStore::tiquer()
+{
+    if (!m_ouvert)
+        return;
+    m_maintenant = m_horloge.maintenant();
+    emit dureeChanged();
+}
+
+QVariantList BrevetStore::morceaux(const QString &consigne)
+{
+    QVariantList l;
+    for (const RenduConsigneBrevet::Morceau &m : RenduConsigneBrevet::decouper(consigne)) {
+        using G = RenduConsigneBrevet::Morceau::Genre;
+        const char *genre = m.genre == G::touche ? "touche" : m.genre == G::code ? "code" : "texte";
+        l.append(QVariantMap{{QStringLiteral("genre"), QLatin1String(genre)},
+                             {QStringLiteral("texte"), m.texte.toHtmlEscaped()}});
+    }
+    return l;
+}
+
+QVariantMap BrevetStore::missionVue() const
+{
+    const auto index = m_etat.indexCourant();
+    const auto mission = m_etat.courante();
+    if (!index || !mission)
+        return {};
+    return {
+        {QStringLiteral("numero"), *index + 1},
+        {QStringLiteral("vol"), VolsBrevet::titre(mission->vol).toUpper()},
+        {QStringLiteral("titre"), mission->titre},
+        {QStringLiteral("geste"), mission->geste},
+        {QStringLiteral("consigne"), morceaux(mission->geste)},
+        {QStringLiteral("pourquoi"), mission->pourquoi},
+        {QStringLiteral("phrase"), mission->phrase.value_or(QString())},
+    };
+}
+
+int BrevetStore::total() const { return int(CatalogueBrevet::missions().size()); }
+
+QString BrevetStore::grade() const { return GradesBrevet::nom(m_etat.grade()); }
+
+QString BrevetStore::mot() const { return BrevetTransitions::mot(m_etat); }
+
+QString BrevetStore::duree() const { return m_etat.dureeTexte(m_maintenant); }

@@ -1,0 +1,345 @@
+#include "app/state/EtatDeTest.h"
+
+#include "canvas/Choregraphe.h"
+#include "mainwindow/GuideStore.h"
+#include "mainwindow/SurfaceStore.h"
+#include "platform/UserDefaults.h"
+#include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
+#include "shell/BrevetStore.h"
+#include "shell/PremierVol.h"
+#include "state/CascadeEchap.h"
+#include "terminals/PosteTerminaux.h"
+
+#include <QSignalSpy>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using enum GesteBrevet;
+
+// A store on a clock the test moves, counting what it records as done.
+struct Banc {
+    wxtest::HorlogeSimulee horloge;
+    int faits = 0;
+    BrevetStore store{horloge, [this] { ++faits; }};
+
+    void toutFaireSauf(int restantes)
+    {
+        const auto &missions = CatalogueBrevet::missions();
+        for (qsizetype i = 0; i < missions.size() - restantes; ++i)
+            store.observer(missions[i].attendu);
+    }
+};
+
+TEST(BrevetStore, GesturesCountOnlyWhileTheTourIsOpenAndItsDiplomaDown)
+{
+    Banc b;
+    b.store.observer(agentOuvert); // closed: ignored
+    EXPECT_EQ(b.store.tic(), 0);
+    EXPECT_EQ(b.store.etat(), EtatBrevet());
+
+    b.store.ouvrir(true);
+    b.store.observer(agentOuvert);
+    b.store.observer(agentOuvert);
+    EXPECT_EQ(b.store.tic(), 2);
+    EXPECT_EQ(b.store.plumes(), 2);
+    b.store.observer(agentOuvert); // both agent missions are done: nothing moves
+    EXPECT_EQ(b.store.tic(), 2);
+    EXPECT_EQ(b.faits, 0);
+
+    // The last mission left raises the diploma, records the tour once and bumps the count.
+    b.toutFaireSauf(1);
+    EXPECT_FALSE(b.store.diplome());
+    const int avant = b.store.tic();
+    b.store.observer(CatalogueBrevet::missions().last().attendu);
+    EXPECT_TRUE(b.store.diplome());
+    EXPECT_TRUE(b.store.ouvert());
+    EXPECT_EQ(b.store.tic(), avant + 1);
+    EXPECT_EQ(b.faits, 1);
+    EXPECT_EQ(b.store.grade(), QStringLiteral("Grand harlune"));
+
+    // Reopened on the finished run: the diploma is down and no gesture is left to count.
+    b.store.ouvrir(false);
+    EXPECT_FALSE(b.store.diplome());
+    EXPECT_TRUE(b.store.ouvert());
+    const EtatBrevet fini = b.store.etat();
+    b.store.observer(plateauVide);
+    EXPECT_EQ(b.store.etat(), fini);
+    EXPECT_EQ(b.faits, 1);
+}
+
+TEST(BrevetStore, SkippingAndQuittingWorkOpenOrClosed)
+{
+    struct Cas {
+        const char *nom;
+        bool ouvert;
+        std::function<void(Banc &)> faire;
+        bool diplome;
+        int faits;
+        int plumes;
+        int tic; // a skip never bumps it
+    };
+    const Cas cas[] = {
+        {"quit on the first mission", true, [](Banc &b) { b.store.quitter(); }, true, 1, 0, 0},
+        {"quit while closed", false, [](Banc &b) { b.store.quitter(); }, true, 1, 0, 0},
+        {"skip one of fourteen", true, [](Banc &b) { b.store.sauter(); }, false, 0, 0, 0},
+        {"skip the last mission left", true,
+         [](Banc &b) {
+             b.toutFaireSauf(1);
+             b.store.sauter();
+         },
+         true, 1, 13, 13},
+        {"skip with nothing left", true,
+         [](Banc &b) {
+             b.store.quitter();
+             b.store.fermer();
+             b.store.sauter();
+         },
+         false, 1, 0, 0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        if (c.ouvert)
+            b.store.ouvrir(true);
+        c.faire(b);
+        EXPECT_EQ(b.store.diplome(), c.diplome);
+        EXPECT_EQ(b.faits, c.faits);
+        EXPECT_EQ(b.store.plumes(), c.plumes);
+        EXPECT_EQ(b.store.serie(), 0);
+        EXPECT_EQ(b.store.tic(), c.tic);
+    }
+
+    // Quitting on the first mission: nothing earned, the sentence for no feather, the tour over.
+    Banc b;
+    b.store.ouvrir(true);
+    b.store.quitter();
+    EXPECT_TRUE(b.store.etat().termine());
+    EXPECT_TRUE(b.store.ouvert());
+    EXPECT_EQ(b.store.grade(), QStringLiteral("Apprenti"));
+    EXPECT_EQ(b.store.mot(), BrevetTransitions::mot(EtatBrevet()));
+    EXPECT_EQ(b.store.duree(), QStringLiteral("0:00"));
+}
+
+TEST(BrevetStore, TheDiplomasCloseTakesThePanelWithIt)
+{
+    Banc b;
+    QSignalSpy bascules(&b.store, &BrevetStore::ouvertChanged);
+    b.store.ouvrir(true);
+    b.store.quitter();
+    b.store.fermer();
+    EXPECT_FALSE(b.store.diplome());
+    EXPECT_FALSE(b.store.ouvert());
+    EXPECT_EQ(bascules.count(), 2);
+    b.store.observer(agentOuvert);
+    EXPECT_EQ(b.store.plumes(), 0);
+}
+
+TEST(BrevetStore, TheFlightClockRunsFromTheFirstFeatherAndOnlyWhileOpen)
+{
+    Banc b;
+    b.store.ouvrir(true);
+    b.horloge.avancer(40s);
+    b.store.observer(agentOuvert);
+    b.horloge.avancer(187s);
+    EXPECT_EQ(b.store.duree(), QStringLiteral("0:00")); // not yet ticked
+    b.store.tiquer();
+    EXPECT_EQ(b.store.duree(), QStringLiteral("3:07"));
+
+    // Nothing left to do: the clock stopped at the last feather.
+    b.store.observer(agentOuvert);
+    b.horloge.avancer(60s);
+    b.store.quitter();
+    b.store.tiquer();
+    EXPECT_EQ(b.store.duree(), QStringLiteral("3:07"));
+    b.store.fermer();
+    QSignalSpy temps(&b.store, &BrevetStore::dureeChanged);
+    b.store.tiquer();
+    EXPECT_EQ(temps.count(), 0); // a closed tour is never redrawn
+}
+
+TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
+{
+    Banc b;
+    b.store.ouvrir(true);
+    QVariantMap m = b.store.missionVue();
+    EXPECT_EQ(m.value("numero").toInt(), 1);
+    EXPECT_EQ(m.value("vol").toString(), QStringLiteral("VOL 1 · LE LANCER"));
+    EXPECT_EQ(m.value("phrase").toString(), QString());
+    b.store.observer(agentOuvert);
+    m = b.store.missionVue();
+    EXPECT_EQ(m.value("phrase").toString(), QStringLiteral("ouvre un codex"));
+    b.store.quitter();
+    EXPECT_TRUE(b.store.missionVue().isEmpty());
+
+    // Keys and words are pieces of their own, escaped for rich text; an unclosed mark stays text.
+    const QVariantList pieces = BrevetStore::morceaux(QStringLiteral("Tape ⟨a<b⟩ puis ⟦↩⟧ ⟦x"));
+    QStringList genres;
+    for (const QVariant &p : pieces)
+        genres << p.toMap().value("genre").toString();
+    EXPECT_EQ(genres, (QStringList{"texte", "code", "texte", "touche", "texte"}));
+    EXPECT_EQ(pieces[1].toMap().value("texte").toString(), QStringLiteral("a&lt;b"));
+    EXPECT_EQ(pieces[4].toMap().value("texte").toString(), QStringLiteral(" ⟦x"));
+    EXPECT_EQ(BrevetStore::morceaux(QStringLiteral(" ⟦x")).size(), 1);
+}
+
+// ---- In the application.
+
+class PremierVolTest : public wxtest::EtatDeTest {
+protected:
+    void SetUp() override
+    {
+        EtatDeTest::SetUp();
+        UserDefaults::ouvrir()->remove(QLatin1String(BrevetStore::cleFait));
+    }
+    void TearDown() override
+    {
+        UserDefaults::ouvrir()->remove(QLatin1String(BrevetStore::cleFait));
+        EtatDeTest::TearDown();
+    }
+    static QStringList nomsScenes(const AppState &app)
+    {
+        QStringList l;
+        for (const SceneWorkspace &s : app.geo().scenes())
+            l << s.nom;
+        return l;
+    }
+    static QString nomActive(const AppState &app)
+    {
+        for (const SceneWorkspace &s : app.geo().scenes())
+            if (s.id == app.geo().sceneActive())
+                return s.nom;
+        return {};
+    }
+};
+
+TEST_F(PremierVolTest, TheTourOpensAtLaunchUntilItHasOnceEnded)
+{
+    struct Cas {
+        const char *nom;
+        bool headless;
+        bool demo;
+        std::optional<bool> drapeau;
+        bool fait;
+        bool ouvre;
+    };
+    const Cas cas[] = {
+        {"first launch", false, false, std::nullopt, false, true},
+        {"after an ended tour", false, false, std::nullopt, true, false},
+        {"forced open after an ended tour", false, false, true, true, true},
+        {"kept closed at first launch", false, false, false, false, false},
+        {"headless", true, false, true, false, false},
+        {"demonstration seed", false, true, true, false, false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        UserDefaults::ouvrir()->setValue(QLatin1String(BrevetStore::cleFait), c.fait);
+        AppState &app = construire({}, c.headless);
+        app.demoSeed = c.demo;
+        PremierVol::ouvrirLeBrevetSiCEstLHeure(app, c.drapeau);
+        const BrevetStore &brevet = BrevetStore::de(app);
+        EXPECT_EQ(brevet.ouvert(), c.ouvre);
+        EXPECT_EQ(nomsScenes(app).contains(QStringLiteral("Premier vol")), c.ouvre);
+        if (c.ouvre) {
+            EXPECT_EQ(nomActive(app), QStringLiteral("Premier vol"));
+            EXPECT_FALSE(app.accueilVisible());
+            EXPECT_EQ(brevet.etat(), EtatBrevet());
+        }
+    }
+}
+
+TEST_F(PremierVolTest, TheFirstSceneOfThatNameIsTakenAndAnEndedTourIsRecorded)
+{
+    AppState &app = construire({}, false);
+    const QString premier = OperationsScenes::nouvelleScene(app, QStringLiteral("Premier vol"), std::nullopt);
+    OperationsScenes::nouvelleScene(app, QStringLiteral("Premier vol"), std::nullopt);
+    OperationsScenes::nouvelleScene(app, QStringLiteral("Ailleurs"), std::nullopt);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(app, std::nullopt);
+    EXPECT_EQ(app.geo().sceneActive(), premier);
+    EXPECT_EQ(nomsScenes(app).count(QStringLiteral("Premier vol")), 2);
+
+    BrevetStore::de(app).quitter();
+    EXPECT_TRUE(UserDefaults::ouvrir()->value(QLatin1String(BrevetStore::cleFait)).toBool());
+    AppState &suivante = redemarrer({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(suivante, std::nullopt);
+    EXPECT_FALSE(BrevetStore::de(suivante).ouvert());
+}
+
+TEST_F(PremierVolTest, TheTourSurvivesItsSceneClosedMidFlight)
+{
+    AppState &app = construire({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(app, true);
+    BrevetStore &brevet = BrevetStore::de(app);
+    brevet.observer(agentOuvert);
+    const QString vol = app.geo().sceneActive();
+    if (app.geo().scenes().size() < 2)
+        OperationsScenes::nouvelleScene(app, QStringLiteral("Ailleurs"), std::nullopt);
+    OperationsScenes::fermerScene(app, vol);
+    EXPECT_FALSE(nomsScenes(app).contains(QStringLiteral("Premier vol")));
+    EXPECT_TRUE(brevet.ouvert());
+    EXPECT_EQ(brevet.plumes(), 1);
+    brevet.observer(agentOuvert);
+    EXPECT_EQ(brevet.plumes(), 2);
+    // The guide's replay brings the scene back and starts afresh.
+    GuideStore::de(app).ouvrirGuide(EntreeGuide::boutonOutils);
+    GuideStore::de(app).executerActionGuide(ActionsGuide::DemarrerTutoriel{});
+    EXPECT_FALSE(GuideStore::de(app).etat().ouvert);
+    EXPECT_EQ(nomActive(app), QStringLiteral("Premier vol"));
+    EXPECT_EQ(brevet.etat(), EtatBrevet());
+    EXPECT_TRUE(brevet.ouvert());
+    EXPECT_TRUE(GuideStore::actionDisponible(ActionsGuide::DemarrerTutoriel{}));
+}
+
+TEST_F(PremierVolTest, ThePhraseGoesIntoTheBarWithNothingHighlighted)
+{
+    AppState &app = construire();
+    SurfaceStore &surface = SurfaceStore::de(app);
+    EtatSurface e;
+    e.texte = QStringLiteral("ouv");
+    e.deplie = true;
+    e.surligne = 2;
+    e.replie = true;
+    e.toutMontrer = true;
+    surface.setEtat(e);
+    const int focus = surface.demandeFocus();
+    PremierVol::poserDansLaBarre(app, QStringLiteral("Merlin, relance les tests"));
+    EXPECT_EQ(surface.etat().texte, QStringLiteral("Merlin, relance les tests"));
+    EXPECT_EQ(surface.etat().surligne, std::nullopt);
+    EXPECT_FALSE(surface.etat().replie);
+    EXPECT_FALSE(surface.etat().toutMontrer);
+    EXPECT_TRUE(surface.etat().deplie);
+    EXPECT_EQ(surface.demandeFocus(), focus + 1);
+}
+
+TEST_F(PremierVolTest, TheCockpitsGesturesReachTheTour)
+{
+    AppState &app = construire();
+    BrevetStore &brevet = BrevetStore::de(app);
+    const SourcesCanvas &sources = app.choregraphe().sources;
+    ASSERT_TRUE(sources.brevetOuvert);
+    EXPECT_FALSE(sources.brevetOuvert());
+    brevet.ouvrir(true);
+    EXPECT_TRUE(sources.brevetOuvert());
+
+    app.posteTerminaux().crochets.agentOuvert();
+    EXPECT_EQ(brevet.plumes(), 1);
+    // The palette completes its own mission while the second agent stays current.
+    SurfaceStore::de(app).ouvrirSurface();
+    EXPECT_EQ(brevet.plumes(), 2);
+    EXPECT_EQ(brevet.etat().indexCourant(), 1);
+    EXPECT_EQ(brevet.etat().statuts[5], StatutMission::faite);
+    sources.observerBrevet(etatDemande);
+    EXPECT_EQ(brevet.etat().statuts[4], StatutMission::faite);
+
+    // Escape takes the diploma down, and only while it shows.
+    EXPECT_FALSE(app.cascadeEchap().applique(CascadeEchap::Etape::diplome));
+    brevet.quitter();
+    EXPECT_EQ(app.cascadeEchap().derouler(), CascadeEchap::Etape::diplome);
+    EXPECT_FALSE(brevet.diplome());
+    EXPECT_FALSE(brevet.ouvert());
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "journeys/Parcours.h"
+
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+
+// A new user's first launch: the tutorial opens in its own scene, watches what the user
+// really does, ends on the diploma, is not offered again, and comes back from the guide.
+namespace {
+
+class Brevet : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude", "codex"}, [](wxtest::CockpitReel &k) {
+            // This journey is about the first launch the tests otherwise skip.
+            k.env.remove(QStringLiteral("WX_BREVET"));
+            // xdotool types accented letters only in a UTF-8 locale.
+            k.env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
+            k.env.insert(QStringLiteral("WX_TRACE_BREVET"), QStringLiteral("1"));
+        });
+    }
+
+    static qint64 marque() { return marqueErreurs(); }
+    // Waits for a line of the tour's trace written after `depuis` that `motif` matches.
+    bool attendreTrace(qint64 depuis, const QString &motif, const QString &quoi, int ms = 20000)
+    {
+        return attendreLigneErreur(depuis, QStringLiteral("^\\[brevet\\] ") + motif, quoi, ms);
+    }
+    static QString traceDepuis(qint64 depuis)
+    {
+        QStringList l;
+        for (const QString &ligne : erreursDepuis(depuis).split(u'\n'))
+            if (ligne.startsWith(QStringLiteral("[brevet]")))
+                l << ligne;
+        return l.join(u'\n');
+    }
+    static QJsonObject reglages()
+    {
+        return QJsonDocument::fromJson(wxtest::lireFichier(c().maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json")))
+            .object();
+    }
+    void relancer(const std::optional<QString> &drapeau)
+    {
+        ASSERT_TRUE(c().arreter());
+        if (drapeau)
+            c().env.insert(QStringLiteral("WX_BREVET"), *drapeau);
+        else
+            c().env.remove(QStringLiteral("WX_BREVET"));
+        c().demarrer();
+        c().fenetre();
+    }
+
+    // The panel at the top right: 298 points wide, 14 from the window's right edge.
+    static constexpr int gauchePanneau = 1440 - 14 - 298;
+    static QRect panneau() { return QRect(gauchePanneau, 0, 298, 520); }
+};
+
+TEST_F(Brevet, TheFirstLaunchOpensTheTourInItsOwnScene)
+{
+    etape(QStringLiteral("the cockpit's first launch opens the tutorial, fresh"));
+    ASSERT_TRUE(attendreTrace(0, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tutorial opened at launch")));
+    etape(QStringLiteral("its scene « Premier vol » is the active one, the welcome gone"));
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == u"Premier vol"; },
+                            QStringLiteral("the scene « Premier vol » active")));
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), panneau()) > 400; },
+                            QStringLiteral("the panel drawn at the top right")));
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
+    photo(QStringLiteral("Brevet-mission-1"));
+}
+
+TEST_F(Brevet, TypingTheFirstOrderEarnsTheFirstFeather)
+{
+    const qint64 depuis = marque();
+    etape(QStringLiteral("« ouvre un agent claude » + Return in the console"));
+    commander(QStringLiteral("ouvre un agent claude"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste agentOuvert plumes=1 serie=1 courante=2"),
+                              QStringLiteral("mission 1 done, one feather")));
+    ASSERT_FALSE(premierAgentPret(QStringLiteral("the claude agent's prompt")).isEmpty());
+}
+
+TEST_F(Brevet, ThePaletteCompletesItsOwnMissionWhileTheSecondStaysCurrent)
+{
+    const qint64 depuis = marque();
+    etape(QStringLiteral("Ctrl+K from the console's field"));
+    cliquer(560, 860);
+    touches(QStringLiteral("ctrl+k"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste paletteOuverte plumes=2 serie=2 courante=2"),
+                              QStringLiteral("mission 6 done while mission 2 stays current")));
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest on mission 2")));
+    photo(QStringLiteral("Brevet-mission-2"));
+}
+
+TEST_F(Brevet, ThePanelsButtonPutsThePhraseInTheFocusedBar)
+{
+    const qint64 depuis = marque();
+    etape(QStringLiteral("« Poser dans la barre » on mission 2, then only Return"));
+    const QImage ecran = photo(QStringLiteral("Brevet-avant-poser"));
+    // The button is the panel's filled pill: the accent's blue on the panel's dark.
+    const auto pilules = taches(ecran, panneau(), [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 120; }, 200);
+    ASSERT_FALSE(pilules.isEmpty()) << "no button drawn in the panel";
+    const QRect bouton = pilules.last();
+    cliquer(bouton.center().x(), bouton.center().y());
+    touches(QStringLiteral("Return"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste agentOuvert plumes=3 serie=3 courante=3"),
+                              QStringLiteral("the phrase « ouvre un codex » sent from the bar")));
+}
+
+TEST_F(Brevet, SkippingAndQuittingRaiseTheDiploma)
+{
+    qint64 depuis = marque();
+    etape(QStringLiteral("« passer » skips mission 3"));
+    const QImage ecran = photo(QStringLiteral("attente"));
+    // The footer's two links end the panel's last line of text: « passer », then « quitter ».
+    const auto lignes = lignesEncrees(ecran, QRect(gauchePanneau + 14, 0, 270, 560));
+    ASSERT_FALSE(lignes.isEmpty());
+    const int yPied = (lignes.last().first + lignes.last().second) / 2;
+    const int droite = 1440 - 14 - 14;
+    cliquer(droite - 75, yPied);
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("passe plumes=3 serie=0 courante=4"),
+                              QStringLiteral("mission 3 skipped, the streak back to 0")))
+        << traceDepuis(depuis).toStdString();
+
+    depuis = marque();
+    etape(QStringLiteral("« quitter » ends the tour on the diploma"));
+    cliquer(droite - 18, yPied);
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("diplome plumes=3 .* grade=Apprenti"),
+                              QStringLiteral("the diploma raised with three feathers")))
+        << traceDepuis(depuis).toStdString();
+    EXPECT_TRUE(attendreQue([&] { return reglages().value(QStringLiteral("wx.brevetFait")).toBool(); },
+                            QStringLiteral("« wx.brevetFait » stored as true")));
+    // The grade, bright once the diploma has faded in.
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(620, 425, 200, 50), 200) > 150; },
+                            QStringLiteral("the diploma shown")));
+    ASSERT_TRUE(attendreImmobile(QRect(500, 200, 440, 500), QStringLiteral("the diploma at rest")));
+    photo(QStringLiteral("Brevet-diplome"));
+}
+
+TEST_F(Brevet, TakingTheControlsClosesItAndALaterLaunchOpensNothing)
+{
+    qint64 depuis = marque();
+    etape(QStringLiteral("« Prendre les commandes »"));
+    const QImage ecran = photo(QStringLiteral("attente"));
+    const auto pilules = taches(ecran, QRect(505, 200, 430, 520), [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 120; }, 200);
+    ASSERT_FALSE(pilules.isEmpty()) << "no button drawn on the diploma";
+    cliquer(pilules.last().center().x(), pilules.last().center().y());
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("ferme"), QStringLiteral("the diploma closed")));
+
+    etape(QStringLiteral("a restart without the switch opens nothing"));
+    relancer(std::nullopt);
+    ASSERT_TRUE(attendreQue([&] { return !etat().isEmpty(); }, QStringLiteral("the door answering again")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the relaunched window at rest")));
+    EXPECT_EQ(traceDepuis(0), QString()) << "the tutorial opened again";
+
+    etape(QStringLiteral("WX_BREVET=1 reopens it"));
+    relancer(QStringLiteral("1"));
+    ASSERT_TRUE(attendreTrace(0, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tutorial forced open")));
+}
+
+TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
+{
+    etape(QStringLiteral("the guide from Ctrl+/, searching « scenes » (the search folds accents)"));
+    relancer(QStringLiteral("0"));
+    touches(QStringLiteral("Escape"));
+    cliquer(560, 860);
+    touches(QStringLiteral("ctrl+slash"));
+    const QRect feuille(290, 150, 860, 620);
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), feuille) > 2000; },
+                            QStringLiteral("the guide's sheet drawn")));
+    ASSERT_TRUE(attendreImmobile(feuille, QStringLiteral("the guide at rest")));
+    const QImage avant = photo(QStringLiteral("attente"));
+    taper(QStringLiteral("scenes"));
+    ASSERT_TRUE(attendreDessin(avant, feuille, QStringLiteral("the results for « scenes »")));
+    ASSERT_TRUE(attendreImmobile(feuille, QStringLiteral("the results at rest")));
+    photo(QStringLiteral("Brevet-guide-scenes"));
+
+    etape(QStringLiteral("the first walkthrough shown"));
+    touches(QStringLiteral("ctrl+a BackSpace"));
+    taper(QStringLiteral("Parler au cockpit"));
+    ASSERT_TRUE(attendreImmobile(feuille, QStringLiteral("the walkthrough shown")));
+    photo(QStringLiteral("Brevet-guide-parler"));
+
+    etape(QStringLiteral("its « Refaire le premier vol » starts the tour afresh in its scene"));
+    const qint64 depuis = marque();
+    // The sheet's second button, beside « Poser dans la barre ».
+    cliquer(933, 690);
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("ouvert neuf=1"), QStringLiteral("the tour restarted")))
+        << traceDepuis(depuis).toStdString();
+    ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == u"Premier vol"; },
+                            QStringLiteral("the scene « Premier vol » active")));
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel back on mission 1")));
+}
+
+TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)
+{
+    QStringList lignes;
+    for (const QString &ligne : erreursDepuis(0).split(u'\n'))
+        if (ligne.contains(QStringLiteral("SurfaceBrevet.qml")))
+            lignes << ligne;
+    EXPECT_TRUE(lignes.isEmpty()) << lignes.join(u'\n').toStdString();
+}
+
+} // namespace
