@@ -13,6 +13,7 @@
 #include "voicesettings/PreferencesVoix.h"
 
 #include <QCoreApplication>
+#include <QMediaDevices>
 
 namespace {
 
@@ -47,6 +48,12 @@ void ecrireDefaut(const QString &cle, const QVariant &valeur) { UserDefaults::ou
 ReglagesVoixStore::ReglagesVoixStore(VoiceEngine *voice, QObject *parent) : QObject(parent), m_voice(voice)
 {
     recharger();
+    // A device plugged in or out shows at once.
+    m_appareils = std::make_unique<QMediaDevices>();
+    connect(m_appareils.get(), &QMediaDevices::audioInputsChanged, this, [this] {
+        lireMicros(UserDefaults::ouvrir()->value(QStringLiteral("microEntreeUID")).toString());
+        emit changed();
+    });
 }
 
 ReglagesVoixStore::~ReglagesVoixStore() = default;
@@ -97,14 +104,23 @@ void ReglagesVoixStore::recharger()
     m_modele = env.valeur(variable(QStringLiteral("REALTIME_MODEL")));
     m_voix = env.valeur(variable(QStringLiteral("REALTIME_VOICE")));
     m_voixTTS = env.valeur(QStringLiteral("XAI_TTS_VOICE"));
-    m_micros = ListeMicros::affichables(AudioEntrees::disponibles());
-    m_microUID = ListeMicros::resolu(d->value(QStringLiteral("microEntreeUID")).toString(), m_micros);
+    lireMicros(d->value(QStringLiteral("microEntreeUID")).toString());
     m_activation = ActivationVoixTexte::depuis(d->value(QStringLiteral("activationVoix")).toString());
     m_departInstantane = d->value(QStringLiteral("departInstantaneVoix")).toBool();
     m_ttsGrok = ttsDepuisTexte(d->value(QStringLiteral("ttsBackend")).toString());
     for (const GesteVoix g : gestes)
         m_touches[g] = ToucheVoix::touche(g);
     emit changed();
+}
+
+void ReglagesVoixStore::lireMicros(const QString &choisi)
+{
+    const QList<Micro> branches = AudioEntrees::disponibles();
+    m_micros = ListeMicros::affichables(branches);
+    m_microUID = ListeMicros::resolu(choisi, m_micros);
+    // The device chosen but unplugged stays in the list under its "— débranché" name.
+    if (!choisi.isEmpty() && m_microUID.isEmpty())
+        m_micros.append({choisi, ListeMicros::nom(choisi, branches)});
 }
 
 void ReglagesVoixStore::choisir(ModeControleVoix mode)

@@ -10,8 +10,10 @@
 #include <QSet>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
+class QMediaDevices;
 class VoiceEngine;
 
 // The one writer of the voice settings: loads them from the user defaults, ~/brelvo/.env and the
@@ -104,6 +106,7 @@ signals:
 
 private:
     void noterEnv(const QString &texte, const QString &section);
+    void lireMicros(const QString &choisi);
 
     ModeControleVoix m_mode = ModeControleVoix::local;
     QString m_fournisseurChoisi;
@@ -123,4 +126,5 @@ private:
     QString m_noteEnvSection;
     QPointer<VoiceEngine> m_voice;
     bool m_observeTTS = false;
+    std::unique_ptr<QMediaDevices> m_appareils;
 };

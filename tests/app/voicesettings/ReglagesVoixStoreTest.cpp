@@ -157,6 +157,7 @@ TEST_F(ReglagesVoixStoreTest, storedChoicesReadBackWithTheirDefaults)
     EXPECT_EQ(store.microUID(), "") << "an unplugged device reads as the system default";
     EXPECT_EQ(UserDefaults::ouvrir()->value("microEntreeUID"), "micro-parti");
     EXPECT_EQ(store.micros().first(), Micro::defautSysteme());
+    EXPECT_EQ(store.micros().last(), (Micro{"micro-parti", "micro-parti — débranché"}));
     EXPECT_EQ(store.touches().value(GesteVoix::dictee), ToucheGeste::parDefaut(GesteVoix::dictee));
 
     store.choisirFournisseur("");
