@@ -33,6 +33,12 @@ protected:
                     k.env.insert(QString::fromLatin1(nom), son.value(QString::fromLatin1(nom)));
             }
             QDir().mkpath(k.maison + QStringLiteral("/brelvo"));
+            // A realtime journal of some 200,000 characters, numbered, and its previous copy.
+            QByteArray journal;
+            for (int i = 0; i < 400; ++i)
+                journal += "{\"evt\":\"erreur\",\"n\":" + QByteArray::number(i) + ",\"message\":\"" + QByteArray(480, 'x') + "\"}\n";
+            wxtest::ecrireFichier(k.support() + QStringLiteral("/voix-realtime.jsonl"), journal);
+            wxtest::ecrireFichier(k.support() + QStringLiteral("/voix-realtime.jsonl.old"), "{}\n");
             // English: a held voice key then starts a capture with the English recogniser.
             k.env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
             k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
@@ -259,9 +265,11 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     allerA(6, QStringLiteral("Touches"));
     photo(QStringLiteral("ReglagesVoix-touches"));
     const QString cle = QStringLiteral("toucheVoix.commande");
+    // The command field (the page stays where it is when a note comes under the rows).
+    const int champ = 178;
 
     etape(QStringLiteral("the command field, then F5"));
-    cliquerPage(424, 210);
+    cliquerPage(424, champ);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
     photo(QStringLiteral("ReglagesVoix-ecoute"));
     cles({QStringLiteral("F5")});
@@ -271,7 +279,7 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     photo(QStringLiteral("ReglagesVoix-F5"));
 
     etape(QStringLiteral("the field again, Ctrl+K, then Ctrl held and G"));
-    cliquerPage(424, 210);
+    cliquerPage(424, champ);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
     cles({QStringLiteral("ctrl+k")});
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the refusal shown")));
@@ -284,7 +292,7 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
         << reglage(cle).toStdString();
 
     etape(QStringLiteral("the field again, Escape"));
-    cliquerPage(424, 210);
+    cliquerPage(424, champ);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
     cles({QStringLiteral("Escape")});
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field idle")));
@@ -293,7 +301,7 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     photo(QStringLiteral("ReglagesVoix-CtrlG"));
 
     etape(QStringLiteral("the field again, right Alt held: no capture starts"));
-    cliquerPage(424, 210);
+    cliquerPage(424, champ);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
     const int avant = captures();
     xdoReglages({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
@@ -307,13 +315,95 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
 
     etape(QStringLiteral("F5 once more, then held on the canvas"));
     ASSERT_TRUE(reconnaisseurPret());
-    cliquerPage(424, 210);
+    cliquerPage(424, champ);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
     cles({QStringLiteral("F5")});
     ASSERT_TRUE(attendreQue([&] { return reglage(cle) == QStringLiteral("96:0"); }, QStringLiteral("F5 saved again")));
     c().touches({QStringLiteral("keydown"), QStringLiteral("F5")});
     EXPECT_TRUE(attendreQue([&] { return captures() > avant; }, QStringLiteral("a capture started by F5")));
     c().touches({QStringLiteral("keyup"), QStringLiteral("F5")});
+}
+
+TEST_F(ReglagesVoix, TheDoorSwitchClosesTheDoorAndOpensANewOne)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    allerA(8, QStringLiteral("Control door"));
+    photo(QStringLiteral("ReglagesVoix-porte"));
+    const QString endpoint = c().maison + QStringLiteral("/.local/share/Harlune/porte-commande.json");
+    const QByteArray avant = wxtest::lireFichier(endpoint);
+    ASSERT_FALSE(avant.isEmpty());
+
+    etape(QStringLiteral("the door switch off"));
+    cliquerPage(595, 569);
+    ASSERT_TRUE(attendreQue([&] { return !QFile::exists(endpoint); }, QStringLiteral("the endpoint file gone")));
+    EXPECT_EQ(reglage(QStringLiteral("porteControleActive")), QStringLiteral("false"));
+    EXPECT_EQ(c().appel({QStringLiteral("etat")}, 20000).code, 2);
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the door said closed")));
+    photo(QStringLiteral("ReglagesVoix-porte-fermee"));
+
+    etape(QStringLiteral("the door switch on again"));
+    cliquerPage(595, 569);
+    ASSERT_TRUE(attendreQue([&] { return QFile::exists(endpoint); }, QStringLiteral("a new endpoint file")));
+    EXPECT_NE(wxtest::lireFichier(endpoint), avant) << "the same token again";
+    EXPECT_EQ(c().appel({QStringLiteral("etat")}).code, 0);
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the door said open")));
+    photo(QStringLiteral("ReglagesVoix-porte-ouverte"));
+}
+
+TEST_F(ReglagesVoix, AKeyPastedForFusionTurnsItOnAndBringsTheRealtimeSections)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    allerA(0, QStringLiteral("Mode"));
+    photo(QStringLiteral("ReglagesVoix-mode"));
+    etape(QStringLiteral("the Fusion tile, without a key"));
+    cliquerPage(520, 90);
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the keys section asking")));
+    photo(QStringLiteral("ReglagesVoix-cle-demandee"));
+    EXPECT_EQ(reglage(QStringLiteral("fusionVoix")), QString());
+
+    etape(QStringLiteral("a key typed in the OpenAI row, then Return"));
+    cliquerPage(516, 339);
+    xdoReglages({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("sk-parcours-1234")});
+    cles({QStringLiteral("Return")});
+    const QString env = c().maison + QStringLiteral("/brelvo/.env");
+    ASSERT_TRUE(attendreQue([&] { return wxtest::lireFichier(env).contains("OPENAI_API_KEY=sk-parcours-1234\n"); },
+                            QStringLiteral("the key in .env")))
+        << wxtest::lireFichier(env).toStdString();
+    EXPECT_EQ(QFileInfo(env).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("fusionVoix")) == QStringLiteral("true"); },
+                            QStringLiteral("fusion stored")));
+    EXPECT_EQ(reglage(QStringLiteral("realtimeMode")), QStringLiteral("true"));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the fusion page drawn")));
+    photo(QStringLiteral("ReglagesVoix-fusion"));
+}
+
+TEST_F(ReglagesVoix, TheJournalIsCopiedWithinItsLimitAndCleared)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    allerA(9, QStringLiteral("Diagnostics"));
+    photo(QStringLiteral("ReglagesVoix-diagnostic"));
+    etape(QStringLiteral("« Copy »"));
+    cliquerPage(504, 515);
+    QString copie;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            copie = c().lancer(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+            return copie.contains(QStringLiteral("\"n\":399,"));
+        },
+        QStringLiteral("the journal on the clipboard")));
+    EXPECT_LE(copie.size(), 120000 + 80);
+    EXPECT_FALSE(copie.contains(QStringLiteral("\"n\":100,"))) << "older events past the limit";
+    EXPECT_TRUE(copie.startsWith(QStringLiteral("…"))) << copie.left(80).toStdString();
+    photo(QStringLiteral("ReglagesVoix-copie"));
+
+    etape(QStringLiteral("« Clear »"));
+    cliquerPage(579, 515);
+    const QString journal = c().support() + QStringLiteral("/voix-realtime.jsonl");
+    EXPECT_TRUE(attendreQue([&] { return !QFile::exists(journal) && !QFile::exists(journal + QStringLiteral(".old")); },
+                            QStringLiteral("the journal and its previous copy gone")));
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the journal said empty")));
+    photo(QStringLiteral("ReglagesVoix-vide"));
 }
 
 } // namespace

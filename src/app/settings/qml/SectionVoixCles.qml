@@ -97,6 +97,8 @@ Column {
                         width: 190
                         echoMode: TextInput.Password
                         placeholderText: ligne.modelData.indication
+                        placeholderTextColor: PaletteCartes.textFaint
+                        color: PaletteCartes.textPrimary
                         font.pixelSize: 11
                         background: Rectangle {
                             radius: 7
