@@ -406,4 +406,74 @@ TEST_F(ReglagesVoix, TheJournalIsCopiedWithinItsLimitAndCleared)
     photo(QStringLiteral("ReglagesVoix-vide"));
 }
 
+TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    const QString env = c().maison + QStringLiteral("/brelvo/.env");
+    const auto variables = [&] {
+        QMap<QString, QString> m;
+        for (const QByteArray &l : wxtest::lireFichier(env).split('\n'))
+            if (const int egal = l.indexOf('='); egal > 0)
+                m.insert(QString::fromUtf8(l.left(egal)), QString::fromUtf8(l.mid(egal + 1)));
+        return m;
+    };
+    QFile f(env);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("REALTIME_MODEL_GROK=grok-force\n");
+    f.close();
+
+    allerA(1, QStringLiteral("Accounts & keys"));
+    photo(QStringLiteral("ReglagesVoix-cles"));
+    etape(QStringLiteral("the xAI key pasted"));
+    cliquerPage(516, 89);
+    xdoReglages({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("xai-parcours")});
+    cles({QStringLiteral("Return")});
+    ASSERT_TRUE(attendreQue([&] { return variables().value(QStringLiteral("XAI_API_KEY")) == QStringLiteral("xai-parcours"); },
+                            QStringLiteral("the xAI key in .env")));
+
+    allerA(2, QStringLiteral("Realtime"));
+    photo(QStringLiteral("ReglagesVoix-temps-reel"));
+    etape(QStringLiteral("Grok Voice in the provider list"));
+    cliquerPage(471, 92);
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the provider list open")));
+    photo(QStringLiteral("ReglagesVoix-fournisseurs"));
+    cliquerPage(471, 196);
+    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("realtimeProvider")) == QStringLiteral("grok"); },
+                            QStringLiteral("grok chosen")))
+        << reglage(QStringLiteral("realtimeProvider")).toStdString();
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the forced model shown")));
+    photo(QStringLiteral("ReglagesVoix-grok"));
+
+    etape(QStringLiteral("the voice picker"));
+    cliquerPage(471, 187);
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the voice list open")));
+    photo(QStringLiteral("ReglagesVoix-selecteur"));
+    etape(QStringLiteral("Ara picked"));
+    cliquerPage(375, 377);
+    ASSERT_TRUE(attendreQue([&] { return variables().value(QStringLiteral("REALTIME_VOICE_GROK")) == QStringLiteral("ara"); },
+                            QStringLiteral("the voice in REALTIME_VOICE_GROK")))
+        << wxtest::lireFichier(env).toStdString();
+    EXPECT_FALSE(variables().contains(QStringLiteral("REALTIME_VOICE")));
+
+    etape(QStringLiteral("« Reset » beside the forced model"));
+    // The button is the light box right of the model line, wherever the note above put it.
+    const QRect colonne(page(560, 70), page(600, 260));
+    const QImage ecran = photo(QStringLiteral("ReglagesVoix-avant-retablir"));
+    int haut = -1, bas = -1;
+    for (int y = colonne.top(); y <= colonne.bottom(); ++y)
+        if (qGray(ecran.pixel(colonne.center().x(), y)) > 200) {
+            haut = haut < 0 ? y : haut;
+            bas = y;
+        } else if (haut >= 0) {
+            break;
+        }
+    ASSERT_GE(haut, 0) << "no « Reset » button";
+    cliquer(colonne.center().x(), (haut + bas) / 2);
+    ASSERT_TRUE(attendreQue([&] { return variables().value(QStringLiteral("REALTIME_MODEL_GROK"), QStringLiteral("?")).isEmpty(); },
+                            QStringLiteral("REALTIME_MODEL_GROK emptied")))
+        << wxtest::lireFichier(env).toStdString();
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the default model shown")));
+    photo(QStringLiteral("ReglagesVoix-modele-retabli"));
+}
+
 } // namespace

@@ -192,3 +192,52 @@ TEST_F(PanneauVoixTest, theJournalIsCopiedNewestFirstWithinTheLimitAndClearedWit
 }
 
 } // namespace
+
+#include "kit/door/EndpointPorte.h"
+#include "kit/door/PorteControle.h"
+#include "shell/ModeleRetour.h"
+#include "support/Attente.h"
+
+namespace {
+
+TEST_F(PanneauVoixTest, theDoorRowSaysThisCockpitsRealDoor)
+{
+    ReglagesVoixStore store;
+    QDir().mkpath(PorteControle::dossierPortes());
+    const QString propre = QDir(PorteControle::dossierPortes()).filePath(QString::number(QCoreApplication::applicationPid()) + ".json");
+    const QString autre = QDir(PorteControle::dossierPortes()).filePath("1.json");
+    QFile::remove(propre);
+    // Another cockpit's door is not this one's.
+    QFile f(autre);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EndpointPorte{"127.0.0.1", 1, 5555, "jeton"}.versJSON());
+    f.close();
+    PanneauVoix panneau(&store);
+    EXPECT_FALSE(panneau.porteOuverte());
+    EXPECT_EQ(panneau.etatPorte(), "Fermée : la porte ne s'est pas ouverte.");
+
+    QFile g(propre);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(EndpointPorte{"127.0.0.1", QCoreApplication::applicationPid(), 4242, "jeton"}.versJSON());
+    g.close();
+    ASSERT_TRUE(wxtest::attendre([&] { return panneau.porteOuverte(); }));
+    EXPECT_EQ(panneau.etatPorte(), "Ouverte sur 127.0.0.1:4242.");
+    QFile::remove(propre);
+    QFile::remove(autre);
+    ASSERT_TRUE(wxtest::attendre([&] { return !panneau.porteOuverte(); }));
+}
+
+TEST_F(PanneauVoixTest, theReportButtonFollowsItsSwitchAtOnce)
+{
+    ReglagesVoixStore store;
+    PanneauVoix panneau(&store);
+    ModeleRetour bouton;
+    ASSERT_TRUE(bouton.affiche());
+    panneau.basculerBoutonRetour(false);
+    EXPECT_TRUE(wxtest::attendre([&] { return !bouton.affiche(); }));
+    panneau.basculerBoutonRetour(true);
+    EXPECT_TRUE(wxtest::attendre([&] { return bouton.affiche(); }));
+    UserDefaults::ouvrir()->remove("boutonRetourVisible");
+}
+
+} // namespace
