@@ -357,6 +357,36 @@ QString Parcours::fenetreVisible(const QString &motif)
     return trouvees.section(u'\n', 0, 0).trimmed();
 }
 
+QString Parcours::attendreFenetre(const QString &motif, const QString &quoi)
+{
+    QString id;
+    attendreQue(
+        [&] {
+            id = fenetreVisible(motif);
+            return !id.isEmpty();
+        },
+        quoi);
+    return id;
+}
+
+QRect Parcours::cadreFenetre(const QString &id)
+{
+    QRect r;
+    const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
+        const int v = ligne.section(u'=', 1).toInt();
+        if (ligne.startsWith(QStringLiteral("X=")))
+            r.moveLeft(v);
+        else if (ligne.startsWith(QStringLiteral("Y=")))
+            r.moveTop(v);
+        else if (ligne.startsWith(QStringLiteral("WIDTH=")))
+            r.setWidth(v);
+        else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
+            r.setHeight(v);
+    }
+    return r;
+}
+
 QString Parcours::dossierArtefacts()
 {
     const QString dossier = buildDir() + QStringLiteral("/artefacts/journeys");

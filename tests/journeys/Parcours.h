@@ -101,6 +101,10 @@ protected:
     // which reads the title's bytes: an accented letter is more than one character); empty when
     // none shows now.
     QString fenetreVisible(const QString &motif);
+    // The first such window once it shows; empty (and a message naming `quoi`) when it never did.
+    QString attendreFenetre(const QString &motif, const QString &quoi);
+    // Where a window lies on the screen.
+    QRect cadreFenetre(const QString &id);
 
     // The screen now, kept under build/artefacts/journeys/<nom>.png; the photos named
     // "attente", taken only to be looked at, in the cockpit's own folder.

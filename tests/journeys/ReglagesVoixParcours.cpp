@@ -76,35 +76,6 @@ protected:
         return !puits.isEmpty() && !source.isEmpty();
     }
 
-    QString attendreFenetre(const QString &quoi)
-    {
-        QString id;
-        attendreQue(
-            [&] {
-                id = fenetreVisible(titreReglages);
-                return !id.isEmpty();
-            },
-            quoi);
-        return id;
-    }
-    QRect cadre(const QString &id)
-    {
-        QRect r;
-        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-            const int v = ligne.section(u'=', 1).toInt();
-            if (ligne.startsWith(QStringLiteral("X=")))
-                r.moveLeft(v);
-            else if (ligne.startsWith(QStringLiteral("Y=")))
-                r.moveTop(v);
-            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(v);
-            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(v);
-        }
-        return r;
-    }
-
     // A point of the page, from its left edge and the top of what shows of it.
     QPoint page(int x, int y) const { return {s_cadre.x() + 211 + x, s_cadre.y() + y}; }
     void cliquerPage(int x, int y)
@@ -177,9 +148,9 @@ TEST_F(ReglagesVoix, TheLocalPageShowsSevenSections)
     passerAccueil();
     etape(QStringLiteral("Ctrl+, on the canvas"));
     touches(QStringLiteral("ctrl+comma"));
-    s_id = attendreFenetre(QStringLiteral("the settings window shown"));
+    s_id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
     ASSERT_FALSE(s_id.isEmpty());
-    s_cadre = cadre(s_id);
+    s_cadre = cadreFenetre(s_id);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the voice page drawn")));
     photo(QStringLiteral("ReglagesVoix-local"));
 

@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace {
+namespace ClesVoix {
 
 bool blanc(const QString &t)
 {
@@ -15,10 +15,6 @@ bool blanc(const QString &t)
             return false;
     return true;
 }
-
-} // namespace
-
-namespace ClesVoix {
 
 const QList<CleVoix> &toutes()
 {

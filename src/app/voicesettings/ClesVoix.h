@@ -23,6 +23,8 @@ namespace ClesVoix {
 
 // OpenAI, xAI, Groq, in that order, in the interface language. GUI thread.
 const QList<CleVoix> &toutes();
+// Nothing but spaces and tabs (a line break counts as text).
+bool blanc(const QString &texte);
 // The ids whose value in ~/brelvo/.env is not blank (spaces and tabs).
 QSet<QString> presentes();
 // The keys worth showing for a mode: in local mode an absent realtime-only key is left out.

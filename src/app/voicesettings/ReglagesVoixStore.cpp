@@ -19,19 +19,6 @@ namespace {
 
 const QList<GesteVoix> gestes = {GesteVoix::commande, GesteVoix::dictee, GesteVoix::conversation};
 
-QString suffixe(DialecteRealtime d)
-{
-    switch (d) {
-    case DialecteRealtime::openai:
-        return {};
-    case DialecteRealtime::xai:
-        return QStringLiteral("_GROK");
-    case DialecteRealtime::live:
-        return QStringLiteral("_LIVE");
-    }
-    return {};
-}
-
 // A line break or any other control character would corrupt the key file or the key itself.
 bool aUnCaractereDeControle(const QString &t)
 {
@@ -89,7 +76,7 @@ std::optional<RealtimeProvider> ReglagesVoixStore::provider() const
 
 RealtimeProvider ReglagesVoixStore::providerOuOpenAI() const { return provider().value_or(RealtimeProvider::openai()); }
 
-QString ReglagesVoixStore::variable(const QString &base) const { return base + suffixe(providerOuOpenAI().dialecte); }
+QString ReglagesVoixStore::variable(const QString &base) const { return base + RealtimeConfig::suffixe(providerOuOpenAI().dialecte); }
 
 void ReglagesVoixStore::recharger()
 {

@@ -1,18 +1,11 @@
 #include "voicesettings/SelecteurVoix.h"
 
 #include "shell/Traduction.h"
+#include "voicesettings/ClesVoix.h"
 
 namespace {
 
 QString detailDe(const VoixOfferte &v) { return v.caractere.isEmpty() ? QString() : L(v.caractere); }
-
-bool blanc(const QString &t)
-{
-    for (const QChar c : t)
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -130,7 +123,7 @@ QString SelecteurVoix::notice() const
     return Lf(QStringLiteral("Voix personnalisée posée : %@ — hors catalogue, elle part telle quelle."), p->id);
 }
 
-bool SelecteurVoix::poserActif() const { return !blanc(m_saisieLibre); }
+bool SelecteurVoix::poserActif() const { return !ClesVoix::blanc(m_saisieLibre); }
 
 void SelecteurVoix::ouvrir()
 {
