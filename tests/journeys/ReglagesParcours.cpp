@@ -16,41 +16,13 @@ class Reglages : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite() { ouvrirCockpit({"claude"}); }
 
-    // The settings window once it shows; empty (and a message) when it never did.
-    QString attendreFenetre(const QString &quoi)
-    {
-        QString id;
-        attendreQue(
-            [&] {
-                id = fenetreVisible(titreReglages);
-                return !id.isEmpty();
-            },
-            quoi);
-        return id;
-    }
+    QString attendreFenetre(const QString &quoi) { return Parcours::attendreFenetre(titreReglages, quoi); }
     bool attendreCachee(const QString &quoi)
     {
         return attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); }, quoi);
     }
+    QRect cadre(const QString &id) { return cadreFenetre(id); }
 
-    // Where the window lies on the screen.
-    QRect cadre(const QString &id)
-    {
-        QRect r;
-        const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
-            const int v = ligne.section(u'=', 1).toInt();
-            if (ligne.startsWith(QStringLiteral("X=")))
-                r.moveLeft(v);
-            else if (ligne.startsWith(QStringLiteral("Y=")))
-                r.moveTop(v);
-            else if (ligne.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(v);
-            else if (ligne.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(v);
-        }
-        return r;
-    }
     // The page's heading: the section's title and its subtitle, right of the sidebar.
     static QRect entete(const QRect &fenetre) { return QRect(fenetre.x() + 200, fenetre.y() + 16, 460, 60); }
     // A section's row in the sidebar, counted from the top.
