@@ -358,6 +358,18 @@ QString Parcours::fenetreVisible(const QString &motif)
     return trouvees.section(u'\n', 0, 0).trimmed();
 }
 
+QString Parcours::attendreFenetre(const QString &motif, const QString &quoi)
+{
+    QString id;
+    attendreQue(
+        [&] {
+            id = fenetreVisible(motif);
+            return !id.isEmpty();
+        },
+        quoi);
+    return id;
+}
+
 QRect Parcours::cadreFenetre(const QString &id)
 {
     QRect r;

@@ -107,6 +107,8 @@ protected:
     // which reads the title's bytes: an accented letter is more than one character); empty when
     // none shows now.
     QString fenetreVisible(const QString &motif);
+    // The first such window once it shows; empty (and a message naming `quoi`) when it never did.
+    QString attendreFenetre(const QString &motif, const QString &quoi);
     // Where the X window `id` lies on the screen (xdotool's geometry).
     QRect cadreFenetre(const QString &id);
 

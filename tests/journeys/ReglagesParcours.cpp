@@ -16,22 +16,12 @@ class Reglages : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite() { ouvrirCockpit({"claude"}); }
 
-    // The settings window once it shows; empty (and a message) when it never did.
-    QString attendreFenetre(const QString &quoi)
-    {
-        QString id;
-        attendreQue(
-            [&] {
-                id = fenetreVisible(titreReglages);
-                return !id.isEmpty();
-            },
-            quoi);
-        return id;
-    }
+    QString attendreFenetre(const QString &quoi) { return Parcours::attendreFenetre(titreReglages, quoi); }
     bool attendreCachee(const QString &quoi)
     {
         return attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); }, quoi);
     }
+    QRect cadre(const QString &id) { return cadreFenetre(id); }
 
     // The page's heading: the section's title and its subtitle, right of the sidebar.
     static QRect entete(const QRect &fenetre) { return QRect(fenetre.x() + 200, fenetre.y() + 16, 460, 60); }

@@ -8,6 +8,7 @@
 #include "terminals/VueTerminal.h"
 #include "platform/ClavierGlobalX11.h"
 #include "voice/VoiceEngine.h"
+#include "voicesettings/CaptureTouche.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -138,6 +139,9 @@ void MoniteursRacine::installerClavierGlobal()
         auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());
         if (!voix)
             return;
+        // A key being captured for a voice gesture starts nothing.
+        if (e.appui && EcouteToucheVoix::active())
+            return;
         // With the cockpit in front its own key events start the gestures; a release is
         // taken here too, since the focus may have moved while the key was held.
         const bool devant = m_fenetre && QGuiApplication::focusWindow() == m_fenetre;
@@ -206,7 +210,8 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
     // A key press reaches the window first, then the items: it is read once, at the window.
     if (!objet->isWindowType())
         return false;
-    if (auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole())) {
+    auto *voix = dynamic_cast<VoiceEngine *>(&m_app.parole());
+    if (voix && !(EcouteToucheVoix::active() && touche->type() == QEvent::KeyPress)) {
         QPointer<VoiceEngine> v(voix);
         if (m_gestesVoix.traiter(GestesVoixTenus::Touche::depuis(*touche, contexte.texte()),
                                  [v](GesteVoix g) { if (v) v->presser(g); },

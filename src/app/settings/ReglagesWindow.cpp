@@ -18,6 +18,11 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/AppState.h"
+#include "voice/VoiceEngine.h"
+#include "voicesettings/PanneauVoix.h"
+#include "voicesettings/ReglagesVoixStore.h"
+#include "voicesettings/SelecteurVoix.h"
+#include "voicesettings/SondeMicro.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -45,6 +50,9 @@ void ReglagesWindow::present(std::optional<SectionReglages> section)
 {
     if (section)
         m_navigation->aller(*section);
+    // Changes made elsewhere while it was hidden show when it comes back.
+    if (m_fenetre && !m_fenetre->isVisible())
+        ReglagesVoixStore::partage().recharger();
     if (!m_fenetre)
         creer();
     if (!m_fenetre)
@@ -107,6 +115,7 @@ void ReglagesWindow::creer()
 
 void ReglagesWindow::observerReglages(AppState &app)
 {
+    ReglagesVoixStore::partage().lier(dynamic_cast<VoiceEngine *>(&app.parole()));
     BusWx::observer(QString(NomsWx::wxOuvrirReglages), &app, [](const QVariant &objet) {
         // A payload that is not a text keeps the page shown.
         if (objet.typeId() != QMetaType::QString) {
@@ -134,4 +143,8 @@ void ReglagesWindow::enregistrerTypesQml()
     qmlRegisterType<ImageQRAppairage>("Wexmoor.Reglages", 1, 0, "ImageQR");
     qmlRegisterType<SectionAgents>("Wexmoor.Reglages", 1, 0, "SectionAgents");
     qmlRegisterType<RosterPanneau>("Wexmoor.Reglages", 1, 0, "RosterPanneau");
+    qmlRegisterType<PanneauVoix>("Wexmoor.Reglages", 1, 0, "PanneauVoix");
+    qmlRegisterType<SelecteurVoix>("Wexmoor.Reglages", 1, 0, "SelecteurVoixModele");
+    qmlRegisterUncreatableType<ReglagesVoixStore>("Wexmoor.Reglages", 1, 0, "ReglagesVoixStore", QString());
+    qmlRegisterUncreatableType<SondeMicro>("Wexmoor.Reglages", 1, 0, "SondeMicro", QString());
 }

@@ -3,6 +3,7 @@
 #include "platform/RevelerFichier.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
+#include "shell/BusWx.h"
 #include "shell/RapportRetour.h"
 #include "voice/VoiceEngine.h"
 
@@ -14,7 +15,15 @@ const QString cleVisible = QStringLiteral("boutonRetourVisible");
 
 } // namespace
 
-ModeleRetour::ModeleRetour(QObject *parent) : QObject(parent), affiche_(boutonVisible()) {}
+ModeleRetour::ModeleRetour(QObject *parent) : QObject(parent), affiche_(boutonVisible())
+{
+    BusWx::observer(QString(changement), this, [this](const QVariant &) {
+        if (affiche_ == boutonVisible())
+            return;
+        affiche_ = !affiche_;
+        emit afficheChanged();
+    });
+}
 
 bool ModeleRetour::boutonVisible()
 {

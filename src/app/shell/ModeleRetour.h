@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QLatin1StringView>
 #include <QPointer>
 
 class VoiceEngine;
@@ -21,6 +22,8 @@ public:
 
     // The setting, true when absent or not a Boolean.
     static bool boutonVisible();
+    // Posted on the bus by whoever writes the setting elsewhere: the button follows at once.
+    static constexpr QLatin1StringView changement{"wx.boutonRetourVisible"};
 
     Q_INVOKABLE void copier(const QString &description);
     Q_INVOKABLE void envoyer(const QString &description);

@@ -89,6 +89,7 @@
 #include "voice/Interruption.h"
 #include "voice/VocabulaireVoix.h"
 #include "voice/VoiceEngine.h"
+#include "voicesettings/PreferencesVoix.h"
 #include "windows/FenetresStore.h"
 #include "windows/MainClavierTerminaux.h"
 #include "windows/OperationsFenetres.h"
@@ -111,12 +112,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The user's "spoken answers" setting: on unless stored as false.
-bool direLesReponses()
-{
-    const QVariant v = UserDefaults::ouvrir()->value(QStringLiteral("voix.direLesReponses"));
-    return !(v.typeId() == QMetaType::Bool && !v.toBool());
-}
+bool direLesReponses() { return ReglageParole::actif(); }
 
 } // namespace
 

@@ -21,18 +21,6 @@ QString sansBlancs(QString t)
     return t;
 }
 
-QString suffixe(DialecteRealtime d)
-{
-    switch (d) {
-    case DialecteRealtime::openai:
-        return {};
-    case DialecteRealtime::xai:
-        return QStringLiteral("_GROK");
-    case DialecteRealtime::live:
-        return QStringLiteral("_LIVE");
-    }
-    return {};
-}
 
 QSet<QString> presentes(const EnvFile &env)
 {
@@ -69,6 +57,19 @@ bool boucleLocale(const QString &hote)
 
 } // namespace
 
+QString RealtimeConfig::suffixe(DialecteRealtime d)
+{
+    switch (d) {
+    case DialecteRealtime::openai:
+        return {};
+    case DialecteRealtime::xai:
+        return QStringLiteral("_GROK");
+    case DialecteRealtime::live:
+        return QStringLiteral("_LIVE");
+    }
+    return {};
+}
+
 QSet<QString> RealtimeConfig::clesPresentes() { return presentes(EnvFile::load()); }
 
 std::optional<QString> RealtimeConfig::choix()
@@ -90,14 +91,14 @@ std::optional<QString> RealtimeConfig::apiKey()
 
 QString RealtimeConfig::resolveModel(const QMap<QString, QString> &env, const RealtimeProvider &provider)
 {
-    const QString v = sansBlancs(env.value(QStringLiteral("REALTIME_MODEL") + suffixe(provider.dialecte)));
+    const QString v = sansBlancs(env.value(QStringLiteral("REALTIME_MODEL") + RealtimeConfig::suffixe(provider.dialecte)));
     return v.isEmpty() ? provider.modeleParDefaut : v;
 }
 
 QString RealtimeConfig::resolveVoice(const QMap<QString, QString> &env, const RealtimeProvider &provider,
                                      const TonVoix &ton)
 {
-    const QString v = sansBlancs(env.value(QStringLiteral("REALTIME_VOICE") + suffixe(provider.dialecte)));
+    const QString v = sansBlancs(env.value(QStringLiteral("REALTIME_VOICE") + RealtimeConfig::suffixe(provider.dialecte)));
     if (!v.isEmpty())
         return v;
     if (ton.voixSuggeree && CatalogueVoix::parId(*ton.voixSuggeree, provider.dialecte))

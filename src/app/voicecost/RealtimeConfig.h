@@ -23,6 +23,8 @@ struct Releve {
     bool operator==(const Releve &) const = default;
 };
 
+// What a dialect adds to the names of its key-file variables: "", "_GROK", "_LIVE".
+QString suffixe(DialecteRealtime d);
 // The names of the voice providers' keys that hold a non-blank value.
 QSet<QString> clesPresentes();
 std::optional<QString> choix();

@@ -1,7 +1,100 @@
 import QtQuick
+import QtQuick.Window
+import Wexmoor.Cartes
+import Wexmoor.Reglages
+import "qrc:/wexmoor/cards"
 
-// The voice page, under the heading the window draws; its rows join here as they are built.
+// The voice page, under the heading the window draws: up to ten sections, each at its anchor.
 Column {
+    id: page
     property QtObject navigation
-    spacing: 16
+    spacing: 26
+    // The last section clear of the window's bottom edge.
+    bottomPadding: 32
+
+    // Hidden with its window, the page stops its microphone test and its key capture.
+    PanneauVoix {
+        id: panneau
+        fenetre: page.Window.window
+    }
+
+    // The sections in page order; one hidden takes its divider with it.
+    readonly property var ordre: ["mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches",
+                                  "dictee", "porte", "diagnostic"]
+    readonly property var fichiers: ({
+        "mode": "SectionVoixMode.qml", "cles": "SectionVoixCles.qml", "tempsReel": "SectionVoixTempsReel.qml",
+        "sortie": "SectionVoixSortie.qml", "micro": "SectionVoixMicro.qml", "activation": "SectionVoixActivation.qml",
+        "touches": "SectionVoixTouches.qml", "dictee": "SectionVoixDictee.qml", "porte": "SectionVoixPorte.qml",
+        "diagnostic": "SectionVoixDiagnostic.qml"
+    })
+
+    Repeater {
+        id: sections
+        model: page.ordre
+        delegate: Column {
+            id: bloc
+            required property string modelData
+            required property int index
+            readonly property bool montree: panneau.sections.indexOf(modelData) >= 0
+            objectName: "sectionVoix." + modelData
+            width: page.width
+            spacing: 26
+            visible: montree
+            opacity: montree ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutQuad } }
+            Rectangle {
+                visible: bloc.modelData !== "mode"
+                width: parent.width
+                height: 1
+                color: PaletteCartes.stroke
+            }
+            Loader {
+                id: chargeur
+                width: parent.width
+                active: bloc.montree
+                onLoaded: item.width = Qt.binding(function () { return chargeur.width })
+                Component.onCompleted: setSource(page.fichiers[bloc.modelData], { "panneau": panneau })
+            }
+        }
+    }
+
+    // The window's scroll view: a section is brought to its top.
+    function defileur() {
+        let f = page.parent
+        while (f && f.contentY === undefined)
+            f = f.parent
+        return f
+    }
+    function allerA(ancre, anime) {
+        const i = page.ordre.indexOf(ancre)
+        const bloc = i >= 0 ? sections.itemAt(i) : null
+        const f = defileur()
+        if (!bloc || !bloc.visible || !f)
+            return
+        const y = bloc.mapToItem(f.contentItem, 0, 0).y
+        const cible = Math.max(0, Math.min(y, f.contentHeight - f.height))
+        if (anime) {
+            animationDefilement.to = cible
+            animationDefilement.target = f
+            animationDefilement.restart()
+        } else {
+            f.contentY = cible
+        }
+    }
+    NumberAnimation {
+        id: animationDefilement
+        property: "contentY"
+        duration: 220
+        easing.type: Easing.InOutQuad
+    }
+
+    property string ancreDemandee: navigation ? navigation.sousSection : ""
+    onAncreDemandeeChanged: if (ancreDemandee !== "") allerA(ancreDemandee, true)
+
+    Component.onCompleted: {
+        panneau.apparaitre()
+        if (ancreDemandee !== "")
+            Qt.callLater(function () { page.allerA(page.ancreDemandee, false) })
+    }
+    Component.onDestruction: panneau.disparaitre()
 }

@@ -1,0 +1,169 @@
+import QtQuick
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// Which engine listens, decides and answers: one tile per control mode.
+Column {
+    id: section
+    required property QtObject panneau
+    spacing: 10
+
+    readonly property var symboles: ({ "local": "terminal", "conversationnel": "waveform", "fusion": "arrow.triangle.branch" })
+
+    Item {
+        width: parent.width
+        height: Math.max(titre.implicitHeight, badge.height)
+        TitreVoix {
+            id: titre
+            width: parent.width - badge.width - 12
+            titre: OutilsCartes.texte("Mode de contrôle")
+            sousTitre: OutilsCartes.texte("Ce qui écoute, ce qui décide, ce qui répond.")
+        }
+        Rectangle {
+            id: badge
+            objectName: "badgeVoix"
+            anchors.right: parent.right
+            width: ligneBadge.implicitWidth + 18
+            height: ligneBadge.implicitHeight + 8
+            radius: height / 2
+            color: PaletteCartes.cardFill
+            border.color: PaletteCartes.stroke
+            border.width: 1
+            Row {
+                id: ligneBadge
+                anchors.centerIn: parent
+                spacing: 6
+                Rectangle {
+                    width: 6; height: 6; radius: 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: PaletteCartes.ok
+                }
+                Text {
+                    text: section.panneau.badge
+                    color: PaletteCartes.textBody
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                }
+            }
+            Accessible.name: OutilsCartes.texte("Voix active : %@").replace("%@", section.panneau.badge)
+        }
+    }
+
+    Row {
+        id: rangee
+        width: parent.width
+        spacing: 10
+        readonly property real hauteur: {
+            let h = 108
+            for (let i = 0; i < repeteur.count; ++i)
+                h = Math.max(h, repeteur.itemAt(i) ? repeteur.itemAt(i).hauteurNaturelle : 0)
+            return h
+        }
+        Repeater {
+            id: repeteur
+            model: section.panneau.tuiles
+            delegate: Item {
+                id: tuile
+                required property var modelData
+                readonly property real hauteurNaturelle: contenu.implicitHeight + 24
+                objectName: "tuileMode." + modelData.mode
+                width: (rangee.width - 20) / 3
+                height: rangee.hauteur
+                Rectangle {
+                    anchors.fill: parent
+                    opacity: tuile.modelData.disponible ? 1 : 0.62
+                    radius: 12
+                    color: tuile.modelData.choisie ? PaletteCartes.cardFillHi : PaletteCartes.cardFill
+                    border.color: tuile.modelData.choisie ? PaletteCartes.orchestrator : PaletteCartes.stroke
+                    border.width: tuile.modelData.choisie ? 1.5 : 1
+                    Column {
+                        id: contenu
+                        x: 12
+                        y: 12
+                        width: parent.width - 24
+                        spacing: 7
+                        Row {
+                            width: parent.width
+                            spacing: 6
+                            Symbole {
+                                nom: section.symboles[tuile.modelData.mode]
+                                taille: 11
+                                color: tuile.modelData.choisie ? PaletteCartes.orchestrator : PaletteCartes.textDim
+                            }
+                            Text {
+                                width: parent.width - 40
+                                text: tuile.modelData.titre
+                                color: PaletteCartes.textPrimary
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                            }
+                            Symbole {
+                                visible: tuile.modelData.choisie
+                                nom: "checkmark.circle.fill"
+                                taille: 11
+                                color: PaletteCartes.orchestrator
+                            }
+                        }
+                        Text {
+                            width: parent.width
+                            text: tuile.modelData.sousTitre
+                            color: PaletteCartes.textDim
+                            font.pixelSize: 10
+                            wrapMode: Text.Wrap
+                        }
+                        Flow {
+                            width: parent.width
+                            spacing: 4
+                            Repeater {
+                                model: tuile.modelData.pastilles
+                                delegate: Rectangle {
+                                    required property string modelData
+                                    width: nomMoteur.implicitWidth + 12
+                                    height: nomMoteur.implicitHeight + 4
+                                    radius: height / 2
+                                    color: Qt.rgba(PaletteCartes.bg.r, PaletteCartes.bg.g, PaletteCartes.bg.b, 0.5)
+                                    border.color: PaletteCartes.stroke
+                                    border.width: 1
+                                    Text {
+                                        id: nomMoteur
+                                        anchors.centerIn: parent
+                                        text: parent.modelData
+                                        color: PaletteCartes.textMuted
+                                        font.pixelSize: 10
+                                        font.weight: Font.Medium
+                                    }
+                                }
+                            }
+                        }
+                        Text {
+                            visible: tuile.modelData.reserve !== ""
+                            width: parent.width
+                            text: tuile.modelData.reserve
+                            color: PaletteCartes.warn
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+                // The claim's outline stays at full strength on a dimmed tile.
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 12
+                    color: "transparent"
+                    border.color: tuile.modelData.reclamee ? PaletteCartes.warn : "transparent"
+                    border.width: 1.5
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: section.panneau.cliquerTuile(tuile.modelData.mode)
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.titre
+                Accessible.description: modelData.reserve !== "" ? modelData.reserve : modelData.sousTitre
+                Accessible.selected: modelData.choisie
+            }
+        }
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import Wexmoor.Cartes
+import "qrc:/wexmoor/cards"
+
+// The key of each voice gesture; a click on a field, then the key wanted.
+Column {
+    id: section
+    required property QtObject panneau
+    spacing: 10
+
+    TitreVoix {
+        width: parent.width
+        titre: OutilsCartes.texte("Touches")
+        sousTitre: OutilsCartes.texte("Cliquez un champ puis appuyez sur la touche voulue.")
+    }
+    Repeater {
+        model: section.panneau.lignesTouches
+        delegate: Row {
+            id: ligne
+            required property var modelData
+            spacing: 10
+            Column {
+                width: Math.min(320, section.width - 190 - 40)
+                spacing: 1
+                Text {
+                    text: ligne.modelData.titre
+                    color: PaletteCartes.textPrimary
+                    font.pixelSize: 12
+                }
+                Text {
+                    width: parent.width
+                    text: ligne.modelData.detail
+                    color: PaletteCartes.textDim
+                    font.pixelSize: 10
+                    wrapMode: Text.Wrap
+                }
+            }
+            Rectangle {
+                objectName: "champTouche." + ligne.modelData.geste
+                width: 190
+                height: 26
+                anchors.verticalCenter: parent.verticalCenter
+                radius: 7
+                color: PaletteCartes.cardFillHi
+                border.color: ligne.modelData.ecoute ? PaletteCartes.orchestrator : PaletteCartes.stroke
+                border.width: ligne.modelData.ecoute ? 1.5 : 1
+                Text {
+                    anchors.centerIn: parent
+                    text: ligne.modelData.libelle
+                    color: ligne.modelData.ecoute ? PaletteCartes.orchestrator : PaletteCartes.textPrimary
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: section.panneau.cliquerChampTouche(ligne.modelData.geste)
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: ligne.modelData.nomAccessible
+                Accessible.description: ligne.modelData.libelleTouche
+            }
+            Symbole {
+                objectName: "retablirTouche." + ligne.modelData.geste
+                visible: ligne.modelData.retablir
+                nom: "arrow.uturn.backward"
+                taille: 11
+                color: PaletteCartes.textDim
+                anchors.verticalCenter: parent.verticalCenter
+                MouseArea {
+                    id: zoneRetablir
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    hoverEnabled: true
+                    onClicked: section.panneau.retablirTouche(ligne.modelData.geste)
+                }
+                ToolTip.visible: zoneRetablir.containsMouse
+                ToolTip.text: ligne.modelData.aideRetablir
+            }
+        }
+    }
+    Text {
+        objectName: "noteTouches"
+        visible: section.panneau.store.noteTouches !== ""
+        width: parent.width
+        text: section.panneau.store.noteTouches
+        color: section.panneau.store.noteTouchesEstRefus ? PaletteCartes.danger : PaletteCartes.warn
+        font.pixelSize: 10
+        wrapMode: Text.Wrap
+    }
+    Text {
+        width: parent.width
+        text: section.panneau.lignePrises
+        color: PaletteCartes.textDim
+        font.pixelSize: 10
+        font.weight: Font.Medium
+        wrapMode: Text.Wrap
+    }
+    Button {
+        objectName: "retablirTouches"
+        text: OutilsCartes.texte("Rétablir les touches d'origine")
+        font.pixelSize: 11
+        ToolTip.visible: hovered
+        ToolTip.text: OutilsCartes.texte("Alt droit pour la commande, Ctrl droit pour la dictée, Super droit pour la conversation")
+        onClicked: section.panneau.store.reinitialiserTouches()
+    }
+}

@@ -1,0 +1,196 @@
+#include "voicesettings/SondeMicro.h"
+
+#include "shell/Traduction.h"
+#include "voicesettings/Vumetre.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QAudioSource>
+#include <QMediaDevices>
+#include <QThread>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+// Lives on the capture thread: reads the source, measures channel 0 per 1024 frames.
+class CaptureSonde : public QObject {
+public:
+    std::function<void(float)> publier;
+
+    QString ouvrir(const QAudioDevice &appareil)
+    {
+        QAudioFormat format = appareil.preferredFormat();
+        if (appareil.isFormatSupported([&] {
+                QAudioFormat f = format;
+                f.setSampleFormat(QAudioFormat::Float);
+                return f;
+            }()))
+            format.setSampleFormat(QAudioFormat::Float);
+        else
+            format.setSampleFormat(QAudioFormat::Int16);
+        m_format = format;
+        m_source = new QAudioSource(appareil, format, this);
+        m_source->setBufferSize(format.bytesForFrames(Vumetre::trame) * 4);
+        m_flux = m_source->start();
+        if (!m_flux || m_source->error() != QAudio::NoError) {
+            const QString raison = erreurTexte(m_source->error());
+            fermer();
+            return raison;
+        }
+        connect(m_flux, &QIODevice::readyRead, this, [this] { lire(); });
+        return {};
+    }
+
+    void fermer()
+    {
+        if (m_source) {
+            m_source->stop();
+            delete m_source;
+            m_source = nullptr;
+        }
+        m_flux = nullptr;
+    }
+
+private:
+    static QString erreurTexte(QAudio::Error e)
+    {
+        switch (e) {
+        case QAudio::OpenError:
+            return QStringLiteral("ouverture refusée");
+        case QAudio::IOError:
+            return QStringLiteral("erreur d'entrée-sortie");
+        case QAudio::UnderrunError:
+            return QStringLiteral("flux interrompu");
+        case QAudio::FatalError:
+        case QAudio::NoError:
+            break;
+        }
+        return QStringLiteral("serveur de son injoignable");
+    }
+
+    void lire()
+    {
+        const QByteArray lu = m_flux->readAll();
+        const int canaux = std::max(1, m_format.channelCount());
+        const int octets = m_format.bytesPerSample();
+        const qsizetype trames = lu.size() / (octets * canaux);
+        for (qsizetype i = 0; i < trames; ++i) {
+            const char *p = lu.constData() + i * octets * canaux;
+            float x;
+            if (m_format.sampleFormat() == QAudioFormat::Float)
+                std::memcpy(&x, p, sizeof x);
+            else {
+                qint16 s;
+                std::memcpy(&s, p, sizeof s);
+                x = float(s) / 32768.f;
+            }
+            m_tampon.push_back(x);
+            if (qsizetype(m_tampon.size()) == Vumetre::trame) {
+                publier(Vumetre::niveau(m_tampon.data(), Vumetre::trame));
+                m_tampon.clear();
+            }
+        }
+    }
+
+    QAudioFormat m_format;
+    QAudioSource *m_source = nullptr;
+    QIODevice *m_flux = nullptr;
+    std::vector<float> m_tampon;
+};
+
+SondeMicro::SondeMicro(QObject *parent) : QObject(parent)
+{
+    m_minuteur.setSingleShot(true);
+    connect(&m_minuteur, &QTimer::timeout, this, &SondeMicro::arreter);
+}
+
+SondeMicro::~SondeMicro() { arreter(); }
+
+QString SondeMicro::verdict() const { return Vumetre::etiquette(m_niveau); }
+
+int SondeMicro::allumes() const { return Vumetre::allumes(m_niveau); }
+
+void SondeMicro::demarrer(const QString &microUID)
+{
+    arreter();
+    m_erreur.clear();
+    QAudioDevice appareil;
+    if (microUID.isEmpty()) {
+        appareil = QMediaDevices::defaultAudioInput();
+    } else {
+        for (const QAudioDevice &d : QMediaDevices::audioInputs())
+            if (QString::fromUtf8(d.id()) == microUID)
+                appareil = d;
+        // Testing the default input instead would pass a silent or missing device as fine.
+        if (appareil.isNull()) {
+            m_erreur = Lf(QStringLiteral("« %@ » : périphérique indisponible."), microUID);
+            emit changed();
+            return;
+        }
+    }
+    if (appareil.isNull() || appareil.preferredFormat().channelCount() == 0) {
+        m_erreur = L(QStringLiteral("Aucune entrée audio"));
+        emit changed();
+        return;
+    }
+
+    m_fil = new QThread;
+    m_fil->setObjectName(QStringLiteral("sonde-micro"));
+    m_capture = new CaptureSonde;
+    m_capture->moveToThread(m_fil);
+    QPointer<SondeMicro> moi(this);
+    const quint64 essai = ++m_essai;
+    m_capture->publier = [moi, essai](float n) {
+        QMetaObject::invokeMethod(qApp, [moi, n, essai] {
+            // A level posted by an earlier test is dropped with it.
+            if (moi && moi->m_essai == essai)
+                moi->recevoir(n);
+        }, Qt::QueuedConnection);
+    };
+    m_fil->start();
+    QString raison;
+    QMetaObject::invokeMethod(
+        m_capture, [this, &raison, appareil] { raison = m_capture->ouvrir(appareil); }, Qt::BlockingQueuedConnection);
+    if (!raison.isEmpty()) {
+        arreter();
+        m_erreur = Lf(QStringLiteral("Démarrage audio impossible : %@"), raison);
+        emit changed();
+        return;
+    }
+    m_enCours = true;
+    m_minuteur.start(dureeMs);
+    emit changed();
+}
+
+void SondeMicro::arreter()
+{
+    m_minuteur.stop();
+    if (m_fil) {
+        CaptureSonde *capture = m_capture;
+        QMetaObject::invokeMethod(
+            capture, [capture] {
+                capture->fermer();
+                delete capture;
+            }, Qt::BlockingQueuedConnection);
+        m_capture = nullptr;
+        m_fil->quit();
+        m_fil->wait();
+        delete m_fil;
+        m_fil = nullptr;
+    }
+    const bool change = m_enCours || m_niveau != 0;
+    m_enCours = false;
+    m_niveau = 0;
+    if (change)
+        emit changed();
+}
+
+void SondeMicro::recevoir(float n)
+{
+    if (!m_enCours)
+        return;
+    m_niveau = Vumetre::suivant(m_niveau, n);
+    emit changed();
+    emit mesure(m_niveau);
+}

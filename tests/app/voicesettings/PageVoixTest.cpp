@@ -1,0 +1,110 @@
+#include "settings/ReglagesNavigation.h"
+#include "settings/ReglagesWindow.h"
+
+#include "mainwindow/OutilsVues.h"
+#include "platform/UserDefaults.h"
+#include "voicesettings/CaptureTouche.h"
+#include "voicesettings/ReglagesVoixStore.h"
+
+#include "support/Attente.h"
+#include "support/CleEnv.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The voice page in the settings window, made in an engine of its own (no main window).
+class PageVoix : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TypesQml::enregistrer();
+        QDir().mkpath(QDir::homePath() + "/brelvo");
+        ReglagesWindow::partage().present(SectionReglages::voix);
+        fenetre = ReglagesWindow::partage().fenetre();
+        ASSERT_TRUE(fenetre);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    }
+    void TearDown() override
+    {
+        if (fenetre)
+            fenetre->close();
+        QFile::remove(QDir::homePath() + "/brelvo/.env");
+        for (const char *cle : {"realtimeMode", "fusionVoix", "toucheVoix.commande", "toucheVoix.dictee"})
+            UserDefaults::ouvrir()->remove(cle);
+        ReglagesVoixStore::partage().recharger();
+    }
+    QStringList sectionsVisibles()
+    {
+        QStringList l;
+        for (const char *a : {"mode", "cles", "tempsReel", "sortie", "micro", "activation", "touches", "dictee", "porte",
+                              "diagnostic"})
+            if (QQuickItem *s = wxtest::trouver(fenetre->contentItem(), QStringLiteral("sectionVoix.") + a); s && s->isVisible())
+                l << a;
+        return l;
+    }
+    QQuickItem *element(const QString &nom) { return wxtest::trouver(fenetre->contentItem(), nom); }
+
+    const wxtest::EnFrancais francais;
+    QQuickWindow *fenetre = nullptr;
+};
+
+TEST_F(PageVoix, localModeShowsSevenSectionsAndAKeyInFusionTen)
+{
+    EXPECT_EQ(sectionsVisibles(), (QStringList{"mode", "sortie", "micro", "activation", "touches", "dictee", "porte"}));
+    wxtest::poserEnv({{"OPENAI_API_KEY", "sk-test"}});
+    UserDefaults::ouvrir()->setValue("realtimeMode", true);
+    UserDefaults::ouvrir()->setValue("fusionVoix", true);
+    // Brought back after a change made elsewhere, the window reads the settings again.
+    fenetre->close();
+    ReglagesWindow::partage().present();
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().size() == 10; })) << sectionsVisibles().join(",").toStdString();
+    ASSERT_TRUE(element("champTouche.conversation"));
+}
+
+TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
+{
+    QQuickItem *champ = element("champTouche.commande");
+    ASSERT_TRUE(champ);
+    // Asked for its anchor, the page brings the keys section into view.
+    ReglagesWindow::partage().navigation().allerA(SousSectionReglages::touches);
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const QPointF p = champ->mapToScene({0, 0});
+        return p.y() > 0 && p.y() + champ->height() < fenetre->height();
+    })) << champ->mapToScene({0, 0}).y();
+    wxtest::cliquer(*fenetre, champ);
+    ASSERT_TRUE(EcouteToucheVoix::active());
+
+    // Ctrl+K is the command surface's: refused, and the field keeps listening.
+    QTest::keyPress(fenetre, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(fenetre, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(EcouteToucheVoix::active());
+    EXPECT_TRUE(ReglagesVoixStore::partage().noteTouchesEstRefus());
+    EXPECT_TRUE(fenetre->isVisible());
+    // Then G while Ctrl is still held: Ctrl+G.
+    QTest::keyClick(fenetre, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyRelease(fenetre, Qt::Key_Control);
+    EXPECT_FALSE(EcouteToucheVoix::active());
+    EXPECT_EQ(UserDefaults::ouvrir()->value("toucheVoix.commande"), "5:1048576");
+
+    // Escape cancels and does not close the window. (The rows are made again at each change.)
+    wxtest::cliquer(*fenetre, element("champTouche.commande"));
+    ASSERT_TRUE(EcouteToucheVoix::active());
+    QTest::keyClick(fenetre, Qt::Key_Escape);
+    EXPECT_FALSE(EcouteToucheVoix::active());
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(UserDefaults::ouvrir()->value("toucheVoix.commande"), "5:1048576");
+
+    // Hidden with its window, the page lets the keys go.
+    wxtest::cliquer(*fenetre, element("champTouche.dictee"));
+    ASSERT_TRUE(EcouteToucheVoix::active());
+    fenetre->close();
+    EXPECT_FALSE(EcouteToucheVoix::active());
+}
+
+} // namespace
