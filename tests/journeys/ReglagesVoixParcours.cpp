@@ -237,7 +237,7 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     photo(QStringLiteral("ReglagesVoix-touches"));
     const QString cle = QStringLiteral("toucheVoix.commande");
     // The command field (the page stays where it is when a note comes under the rows).
-    const int champ = 178;
+    const int champ = 178 - 16;
 
     etape(QStringLiteral("the command field, then F5"));
     cliquerPage(424, champ);
@@ -305,7 +305,7 @@ TEST_F(ReglagesVoix, TheDoorSwitchClosesTheDoorAndOpensANewOne)
     ASSERT_FALSE(avant.isEmpty());
 
     etape(QStringLiteral("the door switch off"));
-    cliquerPage(595, 569);
+    cliquerPage(595, 569 - 16);
     ASSERT_TRUE(attendreQue([&] { return !QFile::exists(endpoint); }, QStringLiteral("the endpoint file gone")));
     EXPECT_EQ(reglage(QStringLiteral("porteControleActive")), QStringLiteral("false"));
     EXPECT_EQ(c().appel({QStringLiteral("etat")}, 20000).code, 2);
@@ -313,7 +313,7 @@ TEST_F(ReglagesVoix, TheDoorSwitchClosesTheDoorAndOpensANewOne)
     photo(QStringLiteral("ReglagesVoix-porte-fermee"));
 
     etape(QStringLiteral("the door switch on again"));
-    cliquerPage(595, 569);
+    cliquerPage(595, 569 - 16);
     ASSERT_TRUE(attendreQue([&] { return QFile::exists(endpoint); }, QStringLiteral("a new endpoint file")));
     EXPECT_NE(wxtest::lireFichier(endpoint), avant) << "the same token again";
     EXPECT_EQ(c().appel({QStringLiteral("etat")}).code, 0);
@@ -355,7 +355,7 @@ TEST_F(ReglagesVoix, TheJournalIsCopiedWithinItsLimitAndCleared)
     allerA(9, QStringLiteral("Diagnostics"));
     photo(QStringLiteral("ReglagesVoix-diagnostic"));
     etape(QStringLiteral("« Copy »"));
-    cliquerPage(504, 515);
+    cliquerPage(504, 515 - 16);
     QString copie;
     ASSERT_TRUE(attendreQue(
         [&] {
@@ -369,7 +369,7 @@ TEST_F(ReglagesVoix, TheJournalIsCopiedWithinItsLimitAndCleared)
     photo(QStringLiteral("ReglagesVoix-copie"));
 
     etape(QStringLiteral("« Clear »"));
-    cliquerPage(579, 515);
+    cliquerPage(579, 515 - 16);
     const QString journal = c().support() + QStringLiteral("/voix-realtime.jsonl");
     EXPECT_TRUE(attendreQue([&] { return !QFile::exists(journal) && !QFile::exists(journal + QStringLiteral(".old")); },
                             QStringLiteral("the journal and its previous copy gone")));

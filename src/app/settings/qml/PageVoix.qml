@@ -9,8 +9,6 @@ Column {
     id: page
     property QtObject navigation
     spacing: 26
-    // The last section clear of the window's bottom edge.
-    bottomPadding: 32
 
     // Hidden with its window, the page stops its microphone test and its key capture.
     PanneauVoix {
