@@ -37,8 +37,17 @@ ReglagesWindow::ReglagesWindow(QObject *parent)
 {
 }
 
-// The window goes before the engine that made it.
-ReglagesWindow::~ReglagesWindow() { delete m_fenetre; }
+// The window goes before the engine that made it. Once the application object is going, its
+// font and screen services are already gone: tearing the pages down then would lay their texts
+// out again against them, so the process's end takes the window with it instead.
+ReglagesWindow::~ReglagesWindow()
+{
+    if (QCoreApplication::closingDown()) {
+        (void)m_moteurPropre.release();
+        return;
+    }
+    delete m_fenetre;
+}
 
 ReglagesWindow &ReglagesWindow::partage()
 {
