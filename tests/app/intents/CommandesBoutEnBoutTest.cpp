@@ -113,8 +113,12 @@ TEST_F(CommandesBoutEnBout, OrdersOpenAndCloseAgentTerminalsInTmux)
     ASSERT_TRUE(wxtest::attendre([&] { return appels().size() == 4; }, 20000)) << appels().join(',').toStdString();
     EXPECT_TRUE(wxtest::attendre(
         [&] {
-            const QString t = traces();
-            return t.contains("delai=0.0\n[FX] emettre cible=term.3 source=barreCommande inverse=false delai=0.08\n"
+            // The emissions alone: each stroke's flight and removal are traced between them.
+            QStringList emissions;
+            for (const QString &ligne : traces().split(u'\n'))
+                if (ligne.startsWith(QLatin1String("[FX] emettre")))
+                    emissions << ligne;
+            return emissions.join(u'\n').contains("delai=0.0\n[FX] emettre cible=term.3 source=barreCommande inverse=false delai=0.08\n"
                               "[FX] emettre cible=term.4 source=barreCommande inverse=false delai=0.16");
         },
         5000))

@@ -64,7 +64,8 @@ int compter(const QImage &image, const QRect &zone, const std::function<bool(QCo
             n += famille(QColor(image.pixel(x, y))) ? 1 : 0;
     return n;
 }
-bool vert(QColor c) { return c.green() > 180 && c.red() < 100 && c.blue() < 100; }
+// tmux's green as the terminal draws it in the theme's own ANSI colours (night: 61, 209, 138).
+bool vert(QColor c) { return c.green() > 180 && c.red() < 100 && c.blue() < c.green() - 50; }
 bool vertClaude(QColor c) { return c.green() > 120 && c.green() > c.red() + 60 && c.green() > c.blue() + 30; }
 bool violet(QColor c) { return c.blue() > 170 && c.red() > 90 && c.green() < 120; }
 bool ambre(QColor c) { return c.red() > 180 && c.green() > 110 && c.green() < 210 && c.blue() < 100; }
