@@ -1,0 +1,140 @@
+// The resumable sessions panel: what its two switches show for what is stored, what a flip
+// stores, and the panel's view in a window of its own.
+#include "settings/SessionsReprenablesPanneau.h"
+
+#include "headless/RepriseExterieure.h"
+#include "mainwindow/OutilsVues.h"
+#include "platform/UserDefaults.h"
+#include "terminals/SessionsLocales.h"
+
+#include "support/Attente.h"
+#include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
+#include "support/TestSupport.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr auto cleTmux = SessionsLocales::cleReglage;
+constexpr auto cleReprise = SessionsReprenablesPanneau::cleReprise;
+
+void stocker(const char *cle, const QVariant &v)
+{
+    auto r = UserDefaults::ouvrir();
+    if (v.isValid())
+        r->setValue(QString::fromLatin1(cle), v);
+    else
+        r->remove(QString::fromLatin1(cle));
+}
+
+TEST(SessionsReprenablesPanneau, OnlyAStoredFalseTurnsASwitchOff)
+{
+    const struct {
+        QVariant stocke;
+        bool lu;
+    } cas[] = {
+        {QVariant(), true},
+        {true, true},
+        {false, false},
+        {QString("false"), true}, // not a Boolean: the default
+        {0, true},
+    };
+    for (const auto &k : cas) {
+        const std::string quoi = k.stocke.isValid() ? k.stocke.toString().toStdString() : "(absent)";
+        for (const char *cle : {cleTmux, cleReprise}) {
+            stocker(cleTmux, QVariant());
+            stocker(cleReprise, QVariant());
+            stocker(cle, k.stocke);
+            SessionsReprenablesPanneau p;
+            const bool champ = cle == cleTmux ? p.actives() : p.repriseDossier();
+            const bool lecteur = cle == cleTmux ? SessionsLocales::activees() : RepriseDuDossier::activee();
+            EXPECT_EQ(champ, k.lu) << cle << " " << quoi;
+            EXPECT_EQ(lecteur, k.lu) << cle << " " << quoi;
+            // The other switch keeps its default.
+            EXPECT_TRUE(cle == cleTmux ? p.repriseDossier() : p.actives()) << cle << " " << quoi;
+        }
+    }
+}
+
+TEST(SessionsReprenablesPanneau, AFlipStoresABooleanAndAChangeElsewhereShowsOnlyOnReload)
+{
+    stocker(cleTmux, QVariant());
+    stocker(cleReprise, QVariant());
+    SessionsReprenablesPanneau p;
+    p.setActives(false);
+    p.setRepriseDossier(false);
+    for (const char *cle : {cleTmux, cleReprise}) {
+        const QVariant v = UserDefaults::ouvrir()->value(QString::fromLatin1(cle));
+        EXPECT_EQ(v.typeId(), QMetaType::Bool) << cle << ": the key is stored, not removed";
+        EXPECT_FALSE(v.toBool()) << cle;
+    }
+    EXPECT_FALSE(SessionsLocales::activees());
+    EXPECT_FALSE(RepriseDuDossier::activee());
+
+    // The main menu's item turns tmux back on: the switch waits for the panel's next showing.
+    stocker(cleTmux, true);
+    EXPECT_FALSE(p.actives());
+    p.recharger();
+    EXPECT_TRUE(p.actives());
+    EXPECT_FALSE(p.repriseDossier());
+}
+
+TEST(SessionsReprenablesPanneauVue, ItsSwitchesShowAndStoreTheirKeys)
+{
+    wxtest::EnFrancais fr;
+    stocker(cleTmux, QVariant());
+    stocker(cleReprise, false);
+    TypesQml::enregistrer();
+    QQmlEngine moteur;
+    TypesQml::equiper(moteur);
+    QQmlComponent composant(&moteur, QUrl(QStringLiteral("qrc:/wexmoor/settings/SessionsReprenablesPanneau.qml")));
+    std::unique_ptr<QObject> objet(composant.create());
+    ASSERT_NE(objet, nullptr) << composant.errorString().toStdString();
+    auto *panneau = qobject_cast<QQuickItem *>(objet.get());
+    QQuickWindow fenetre;
+    fenetre.resize(560, 200);
+    fenetre.setColor(QColor(0x20, 0x22, 0x28));
+    panneau->setParentItem(fenetre.contentItem());
+    panneau->setWidth(520);
+    panneau->setX(20);
+    panneau->setY(16);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+
+    const auto interrupteur = [&](const char *rangee) {
+        return wxtest::trouver(wxtest::trouver(panneau, QString::fromLatin1(rangee)),
+                               QStringLiteral("bascule.") + (std::string_view(rangee) == "sessionsTmux"
+                                                                 ? QString::fromUtf8("Sessions reprenables (tmux)")
+                                                                 : QString::fromUtf8("Reprendre la session du dossier")));
+    };
+    QQuickItem *tmux = interrupteur("sessionsTmux");
+    QQuickItem *reprise = interrupteur("repriseDossier");
+    ASSERT_TRUE(tmux && reprise);
+    EXPECT_TRUE(tmux->property("checked").toBool());
+    EXPECT_FALSE(reprise->property("checked").toBool());
+    QString dossier = qEnvironmentVariable("WX_CAPTURES");
+    if (dossier.isEmpty())
+        dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
+    QDir().mkpath(dossier);
+    EXPECT_TRUE(fenetre.grabWindow().save(dossier + QStringLiteral("/sessions-reprenables.png")));
+
+    wxtest::cliquer(fenetre, tmux);
+    ASSERT_TRUE(wxtest::attendre([] { return !SessionsLocales::activees(); }));
+    EXPECT_FALSE(tmux->property("checked").toBool());
+    wxtest::cliquer(fenetre, reprise);
+    ASSERT_TRUE(wxtest::attendre([] { return RepriseDuDossier::activee(); }));
+    EXPECT_EQ(UserDefaults::ouvrir()->value(QString::fromLatin1(cleReprise)).typeId(), QMetaType::Bool);
+
+    // Hidden and shown again: a change made meanwhile shows.
+    fenetre.hide();
+    stocker(cleTmux, true);
+    fenetre.show();
+    EXPECT_TRUE(wxtest::attendre([&] { return tmux->property("checked").toBool(); }));
+}
+
+} // namespace
