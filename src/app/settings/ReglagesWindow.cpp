@@ -1,6 +1,7 @@
 #include "settings/ReglagesWindow.h"
 
 #include "settings/DefautsReglages.h"
+#include "settings/FeuilleLoginCompte.h"
 #include "settings/SessionsReprenablesPanneau.h"
 #include "settings/ReglagesNavigation.h"
 #include "shell/BusWx.h"
@@ -97,4 +98,5 @@ void ReglagesWindow::enregistrerTypesQml()
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
     qmlRegisterType<SessionsReprenablesPanneau>("Wexmoor.Reglages", 1, 0, "SessionsReprenablesPanneau");
+    qmlRegisterType<FeuilleLoginCompte>("Wexmoor.Reglages", 1, 0, "FeuilleLoginCompte");
 }
