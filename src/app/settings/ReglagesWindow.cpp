@@ -2,8 +2,8 @@
 
 #include "settings/DefautsReglages.h"
 #include "settings/FeuilleLoginCompte.h"
-#include "settings/SessionsReprenablesPanneau.h"
 #include "settings/ReglagesNavigation.h"
+#include "settings/SessionsReprenablesPanneau.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/AppState.h"
