@@ -2,6 +2,7 @@
 
 #include "headless/UsageComptes.h"
 #include "kit/agents/AgentCLI.h"
+#include "kit/texte/Pliage.h"
 #include "platform/StateDirectory.h"
 #include "platform/UserDefaults.h"
 #include "shell/Traduction.h"
@@ -16,16 +17,6 @@
 #include <QUuid>
 
 namespace {
-
-QString rogner(const QString &texte)
-{
-    qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && (texte[debut] == u' ' || texte[debut] == u'\t'))
-        ++debut;
-    while (fin > debut && (texte[fin - 1] == u' ' || texte[fin - 1] == u'\t'))
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
 
 QCoro::Task<> lireJetonPuis(const FicheComptesCLI *fiche, CompteClaude compte,
                             std::function<void(bool)> ensuite)
@@ -120,7 +111,7 @@ void FeuilleLoginCompte::ouvrir(const QString &cliId)
 
 QString FeuilleLoginCompte::nomRetenu(const QString &tape, const EtatComptesClaude &etat)
 {
-    const QString nom = rogner(tape);
+    const QString nom = Pliage::rognerEspacesTabs(tape);
     return nom.isEmpty() ? Lf(QStringLiteral("Compte %lld"), qint64(etat.comptes.size()) + 2) : nom;
 }
 

@@ -4,7 +4,6 @@
 
 #include "brains/AbonnementJetons.h"
 #include "brains/QuotaCache.h"
-#include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 #include "settings/ComptesCLIPanneau.h"
 #include "terminals/AdaptateurEmulateur.h"
@@ -16,13 +15,12 @@
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
+#include "PanneauEnFenetre.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -137,14 +135,19 @@ protected:
         feuille.ouvrir(QString::fromLatin1(outil));
         feuille.setNom(u8(nom));
         feuille.demarrer();
-        QJsonObject note;
+        return noteDuOutil();
+    }
+    // What the tool last noted of its start, once it has; empty when it never started.
+    static QJsonObject noteDuOutil()
+    {
+        QJsonObject lue;
         wxtest::attendre([&] {
             QFile f(QDir::homePath() + "/faux-login.json");
             if (f.open(QIODevice::ReadOnly))
-                note = QJsonDocument::fromJson(f.readAll()).object();
-            return !note.isEmpty();
+                lue = QJsonDocument::fromJson(f.readAll()).object();
+            return !lue.isEmpty();
         });
-        return note;
+        return lue;
     }
     AdaptateurEmulateur *surface() const { return qobject_cast<AdaptateurEmulateur *>(feuille.surface()); }
     // The tool waits for its key on screen before it reads it.
@@ -349,52 +352,32 @@ TEST_F(FeuilleLogin, ASheetThatGoesTakesItsToolWithIt)
     QFile::remove(QDir::homePath() + "/faux-login.json");
     autre->ouvrir("claude");
     autre->demarrer();
-    QJsonObject note;
-    ASSERT_TRUE(wxtest::attendre([&] {
-        QFile f(QDir::homePath() + "/faux-login.json");
-        if (f.open(QIODevice::ReadOnly))
-            note = QJsonDocument::fromJson(f.readAll()).object();
-        return !note.isEmpty();
-    }));
+    const QJsonObject lue = noteDuOutil();
+    ASSERT_FALSE(lue.isEmpty());
     autre.reset();
-    EXPECT_TRUE(finis(note));
+    EXPECT_TRUE(finis(lue));
 }
 
-// The feuilleVue as the accounts panel opens it, in a window the size of the settings window.
+// The sheet as the accounts panel opens it, in a window the size of the settings window.
 TEST_F(FeuilleLogin, ThePanelsAddRowOpensTheSheetAndTheNewAccountJoinsTheList)
 {
     wxtest::EnFrancais fr;
-    TypesQml::enregistrer();
-    QQmlEngine moteur;
-    TypesQml::equiper(moteur);
-    QQmlComponent composant(&moteur, QUrl(QStringLiteral("qrc:/wexmoor/settings/ComptesPanneau.qml")));
-    std::unique_ptr<QObject> objet(composant.create());
-    ASSERT_NE(objet, nullptr) << composant.errorString().toStdString();
-    auto *panneau = qobject_cast<QQuickItem *>(objet.get());
-    QQuickWindow fenetre;
-    fenetre.resize(860, 620);
-    panneau->setParentItem(fenetre.contentItem());
-    panneau->setX(24);
-    panneau->setY(24);
-    fenetre.show();
+    wxtest::PanneauEnFenetre vue;
+    ASSERT_NO_FATAL_FAILURE(vue.charger(QStringLiteral("qrc:/wexmoor/settings/ComptesPanneau.qml"), {860, 620}, {24, 24}));
+    QQuickWindow &fenetre = vue.fenetre;
+    QQuickItem *panneau = vue.panneau;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
     auto *modele = panneau->property("modele").value<ComptesCLIPanneau *>();
     ASSERT_TRUE(modele);
     ASSERT_TRUE(wxtest::attendre([&] { return !modele->enCours(); }));
-    QString captures = qEnvironmentVariable("WX_CAPTURES");
-    if (captures.isEmpty())
-        captures = wxtest::buildDir() + QStringLiteral("/artefacts");
-    QDir().mkpath(captures);
-    const auto photo = [&](const char *nom) {
-        EXPECT_TRUE(fenetre.grabWindow().save(captures + u'/' + QString::fromLatin1(nom) + ".png"));
-    };
+    const auto photo = [&](const char *nom) { vue.photo(QString::fromLatin1(nom)); };
     const auto item = [&](const char *nom) { return wxtest::trouver(fenetre.contentItem(), QString::fromLatin1(nom)); };
 
     QObject *feuilleVue = panneau->findChild<QObject *>("feuilleAjoutCompte");
     ASSERT_TRUE(feuilleVue);
     EXPECT_FALSE(feuilleVue->property("opened").toBool());
     wxtest::cliquer(fenetre, item("ajouterCompte"));
-    ASSERT_TRUE(wxtest::attendre([&] { return feuilleVue->property("opened").toBool(); })) << "the feuilleVue never opened";
+    ASSERT_TRUE(wxtest::attendre([&] { return feuilleVue->property("opened").toBool(); })) << "the sheet never opened";
     QQuickItem *champ = item("champNomCompte");
     ASSERT_TRUE(champ);
     ASSERT_TRUE(wxtest::attendre([&] { return champ->hasActiveFocus(); })) << "the name field has no keyboard";
@@ -416,21 +399,17 @@ TEST_F(FeuilleLogin, ThePanelsAddRowOpensTheSheetAndTheNewAccountJoinsTheList)
     ASSERT_EQ(pendant.comptes.size(), 1);
     const CompteClaude compte = pendant.comptes.first();
     EXPECT_EQ(compte.nom, "Boulot");
-    QJsonObject note;
-    {
-        QFile f(QDir::homePath() + "/faux-login.json");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        note = QJsonDocument::fromJson(f.readAll()).object();
-    }
+    const QJsonObject lue = noteDuOutil();
+    ASSERT_FALSE(lue.isEmpty());
     photo("feuille-compte-terminal");
 
     // Escape is the tool's while it holds the keyboard: it takes it as its key and logs in.
     QTest::keyClick(&fenetre, Qt::Key_Escape);
     ASSERT_TRUE(wxtest::attendre([&] { return etat().actifID == compte.id; }, 8000)) << "never kept";
-    EXPECT_TRUE(wxtest::attendre([&] { return !feuilleVue->property("visible").toBool(); })) << "the feuilleVue stayed open";
+    EXPECT_TRUE(wxtest::attendre([&] { return !feuilleVue->property("visible").toBool(); })) << "the sheet stayed open";
     ASSERT_TRUE(wxtest::attendre([&] { return wxtest::trouver(panneau, "compte." + compte.id) != nullptr; }, 10000))
         << "the new account never joined the panel";
-    EXPECT_TRUE(finis(note));
+    EXPECT_TRUE(finis(lue));
     photo("comptes-apres-ajout");
 }
 

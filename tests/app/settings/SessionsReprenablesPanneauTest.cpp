@@ -3,7 +3,6 @@
 #include "settings/SessionsReprenablesPanneau.h"
 
 #include "headless/RepriseExterieure.h"
-#include "mainwindow/OutilsVues.h"
 #include "platform/UserDefaults.h"
 #include "terminals/SessionsLocales.h"
 
@@ -12,9 +11,8 @@
 #include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
+#include "PanneauEnFenetre.h"
+
 
 #include <gtest/gtest.h>
 
@@ -89,22 +87,12 @@ TEST(SessionsReprenablesPanneauVue, ItsSwitchesShowAndStoreTheirKeys)
     wxtest::EnFrancais fr;
     stocker(cleTmux, QVariant());
     stocker(cleReprise, false);
-    TypesQml::enregistrer();
-    QQmlEngine moteur;
-    TypesQml::equiper(moteur);
-    QQmlComponent composant(&moteur, QUrl(QStringLiteral("qrc:/wexmoor/settings/SessionsReprenablesPanneau.qml")));
-    std::unique_ptr<QObject> objet(composant.create());
-    ASSERT_NE(objet, nullptr) << composant.errorString().toStdString();
-    auto *panneau = qobject_cast<QQuickItem *>(objet.get());
-    QQuickWindow fenetre;
-    fenetre.resize(560, 200);
+    wxtest::PanneauEnFenetre vue;
+    ASSERT_NO_FATAL_FAILURE(vue.charger(QStringLiteral("qrc:/wexmoor/settings/SessionsReprenablesPanneau.qml"), {560, 200}, {20, 16}));
+    QQuickWindow &fenetre = vue.fenetre;
+    QQuickItem *panneau = vue.panneau;
     fenetre.setColor(QColor(0x20, 0x22, 0x28));
-    panneau->setParentItem(fenetre.contentItem());
     panneau->setWidth(520);
-    panneau->setX(20);
-    panneau->setY(16);
-    fenetre.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
 
     const auto interrupteur = [&](const char *rangee) {
         return wxtest::trouver(wxtest::trouver(panneau, QString::fromLatin1(rangee)),
@@ -117,11 +105,7 @@ TEST(SessionsReprenablesPanneauVue, ItsSwitchesShowAndStoreTheirKeys)
     ASSERT_TRUE(tmux && reprise);
     EXPECT_TRUE(tmux->property("checked").toBool());
     EXPECT_FALSE(reprise->property("checked").toBool());
-    QString dossier = qEnvironmentVariable("WX_CAPTURES");
-    if (dossier.isEmpty())
-        dossier = wxtest::buildDir() + QStringLiteral("/artefacts");
-    QDir().mkpath(dossier);
-    EXPECT_TRUE(fenetre.grabWindow().save(dossier + QStringLiteral("/sessions-reprenables.png")));
+    vue.photo(QStringLiteral("sessions-reprenables"));
 
     wxtest::cliquer(fenetre, tmux);
     ASSERT_TRUE(wxtest::attendre([] { return !SessionsLocales::activees(); }));
