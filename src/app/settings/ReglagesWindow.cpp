@@ -3,7 +3,7 @@
 #include "settings/DefautsReglages.h"
 #include "settings/FeuilleLoginCompte.h"
 #include "settings/ReglagesNavigation.h"
-#include "settings/SessionsReprenablesPanneau.h"
+#include "settings/SessionsReprenables.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/AppState.h"
@@ -97,6 +97,6 @@ void ReglagesWindow::enregistrerTypesQml()
 {
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "FenetreReglages", &partage());
     qmlRegisterSingletonInstance("Wexmoor.Reglages", 1, 0, "Defauts", &DefautsReglages::partage());
-    qmlRegisterType<SessionsReprenablesPanneau>("Wexmoor.Reglages", 1, 0, "SessionsReprenablesPanneau");
+    qmlRegisterType<SessionsReprenables>("Wexmoor.Reglages", 1, 0, "SessionsReprenables");
     qmlRegisterType<FeuilleLoginCompte>("Wexmoor.Reglages", 1, 0, "FeuilleLoginCompte");
 }

@@ -23,12 +23,17 @@ struct PanneauEnFenetre {
     QQuickWindow fenetre;
     QQuickItem *panneau = nullptr;
 
-    // The view of `url` at (x, y) in a window of `taille`; failures are the test's.
-    void charger(const QString &url, QSize taille, QPointF position)
+    // The view of `url` at (x, y) in a window of `taille`; failures are the test's. With `source`,
+    // that text stands at `url`, where it sees the views beside it by their names as a page does.
+    void charger(const QString &url, QSize taille, QPointF position, const QByteArray &source = {})
     {
         TypesQml::enregistrer();
         TypesQml::equiper(moteur);
-        QQmlComponent composant(&moteur, QUrl(url));
+        QQmlComponent composant(&moteur);
+        if (source.isEmpty())
+            composant.loadUrl(QUrl(url));
+        else
+            composant.setData(source, QUrl(url));
         objet.reset(composant.create());
         ASSERT_NE(objet, nullptr) << composant.errorString().toStdString();
         panneau = qobject_cast<QQuickItem *>(objet.get());

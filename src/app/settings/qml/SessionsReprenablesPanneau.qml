@@ -12,7 +12,7 @@ Column {
     objectName: "sessionsReprenablesPanneau"
     spacing: 8
     width: parent ? parent.width : 520
-    property SessionsReprenablesPanneau modele: SessionsReprenablesPanneau {}
+    property SessionsReprenables modele: SessionsReprenables {}
 
     // Shown again after the window was hidden: a change made meanwhile shows now.
     Connections {

@@ -5,14 +5,14 @@
 // The two switches that decide how agent terminals outlive their windows: inside tmux (closing
 // a window detaches the agent) and reopening a folder scene's latest claude conversation. Each
 // shows what its reader answers when the panel comes on screen, and a flip is stored at once.
-class SessionsReprenablesPanneau : public QObject {
+class SessionsReprenables : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool actives READ actives WRITE setActives NOTIFY changes)
     Q_PROPERTY(bool repriseDossier READ repriseDossier WRITE setRepriseDossier NOTIFY changes)
 public:
     static constexpr auto cleReprise = "reprendreSessionDuDossier";
 
-    explicit SessionsReprenablesPanneau(QObject *parent = nullptr);
+    explicit SessionsReprenables(QObject *parent = nullptr);
 
     bool actives() const { return m_actives; }
     bool repriseDossier() const { return m_repriseDossier; }

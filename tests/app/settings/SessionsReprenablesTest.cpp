@@ -1,6 +1,6 @@
 // The resumable sessions panel: what its two switches show for what is stored, what a flip
 // stores, and the panel's view in a window of its own.
-#include "settings/SessionsReprenablesPanneau.h"
+#include "settings/SessionsReprenables.h"
 
 #include "headless/RepriseExterieure.h"
 #include "platform/UserDefaults.h"
@@ -19,7 +19,7 @@
 namespace {
 
 constexpr auto cleTmux = SessionsLocales::cleReglage;
-constexpr auto cleReprise = SessionsReprenablesPanneau::cleReprise;
+constexpr auto cleReprise = SessionsReprenables::cleReprise;
 
 void stocker(const char *cle, const QVariant &v)
 {
@@ -30,7 +30,7 @@ void stocker(const char *cle, const QVariant &v)
         r->remove(QString::fromLatin1(cle));
 }
 
-TEST(SessionsReprenablesPanneau, OnlyAStoredFalseTurnsASwitchOff)
+TEST(SessionsReprenables, OnlyAStoredFalseTurnsASwitchOff)
 {
     const struct {
         QVariant stocke;
@@ -48,7 +48,7 @@ TEST(SessionsReprenablesPanneau, OnlyAStoredFalseTurnsASwitchOff)
             stocker(cleTmux, QVariant());
             stocker(cleReprise, QVariant());
             stocker(cle, k.stocke);
-            SessionsReprenablesPanneau p;
+            SessionsReprenables p;
             const bool champ = cle == cleTmux ? p.actives() : p.repriseDossier();
             const bool lecteur = cle == cleTmux ? SessionsLocales::activees() : RepriseDuDossier::activee();
             EXPECT_EQ(champ, k.lu) << cle << " " << quoi;
@@ -59,11 +59,11 @@ TEST(SessionsReprenablesPanneau, OnlyAStoredFalseTurnsASwitchOff)
     }
 }
 
-TEST(SessionsReprenablesPanneau, AFlipStoresABooleanAndAChangeElsewhereShowsOnlyOnReload)
+TEST(SessionsReprenables, AFlipStoresABooleanAndAChangeElsewhereShowsOnlyOnReload)
 {
     stocker(cleTmux, QVariant());
     stocker(cleReprise, QVariant());
-    SessionsReprenablesPanneau p;
+    SessionsReprenables p;
     p.setActives(false);
     p.setRepriseDossier(false);
     for (const char *cle : {cleTmux, cleReprise}) {
@@ -88,11 +88,14 @@ TEST(SessionsReprenablesPanneauVue, ItsSwitchesShowAndStoreTheirKeys)
     stocker(cleTmux, QVariant());
     stocker(cleReprise, false);
     wxtest::PanneauEnFenetre vue;
-    ASSERT_NO_FATAL_FAILURE(vue.charger(QStringLiteral("qrc:/wexmoor/settings/SessionsReprenablesPanneau.qml"), {560, 200}, {20, 16}));
+    // Placed by its name, as the agents page places it.
+    ASSERT_NO_FATAL_FAILURE(vue.charger(QStringLiteral("qrc:/wexmoor/settings/PageDEssai.qml"), {560, 200}, {20, 16},
+                                        "import QtQuick\nimport Wexmoor.Reglages\nItem { width: 520; SessionsReprenablesPanneau { width: parent.width } }"));
     QQuickWindow &fenetre = vue.fenetre;
-    QQuickItem *panneau = vue.panneau;
     fenetre.setColor(QColor(0x20, 0x22, 0x28));
-    panneau->setWidth(520);
+    QQuickItem *panneau = wxtest::trouver(vue.panneau, QStringLiteral("sessionsReprenablesPanneau"));
+    ASSERT_TRUE(panneau) << "the page's name for the panel is not the panel's view";
+    EXPECT_EQ(panneau->width(), 520);
 
     const auto interrupteur = [&](const char *rangee) {
         return wxtest::trouver(wxtest::trouver(panneau, QString::fromLatin1(rangee)),

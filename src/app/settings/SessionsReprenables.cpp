@@ -1,4 +1,4 @@
-#include "settings/SessionsReprenablesPanneau.h"
+#include "settings/SessionsReprenables.h"
 
 #include "headless/RepriseExterieure.h"
 #include "platform/UserDefaults.h"
@@ -15,23 +15,23 @@ void ecrire(const char *cle, bool valeur)
 
 } // namespace
 
-SessionsReprenablesPanneau::SessionsReprenablesPanneau(QObject *parent) : QObject(parent) { recharger(); }
+SessionsReprenables::SessionsReprenables(QObject *parent) : QObject(parent) { recharger(); }
 
-void SessionsReprenablesPanneau::setActives(bool oui)
+void SessionsReprenables::setActives(bool oui)
 {
     ecrire(SessionsLocales::cleReglage, oui);
     m_actives = oui;
     emit changes();
 }
 
-void SessionsReprenablesPanneau::setRepriseDossier(bool oui)
+void SessionsReprenables::setRepriseDossier(bool oui)
 {
     ecrire(cleReprise, oui);
     m_repriseDossier = oui;
     emit changes();
 }
 
-void SessionsReprenablesPanneau::recharger()
+void SessionsReprenables::recharger()
 {
     m_actives = SessionsLocales::activees();
     m_repriseDossier = RepriseDuDossier::activee();
