@@ -12,6 +12,7 @@
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
 #include "support/EnFrancais.h"
+#include "support/ProcessusFini.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
@@ -32,17 +33,6 @@ using wxtest::ServeurOpenAIFactice;
 namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
-
-// Alive, and not a zombie waiting for its parent.
-bool vivant(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray ligne = stat.readAll();
-    const qsizetype fin = ligne.lastIndexOf(')');
-    return fin > 0 && ligne.size() > fin + 2 && ligne.at(fin + 2) != 'Z' && ligne.at(fin + 2) != 'X';
-}
 
 int droits(const QString &chemin)
 {
@@ -160,7 +150,7 @@ protected:
     }
     static bool finis(const QJsonObject &note, int ms = 5000)
     {
-        return wxtest::attendre([&] { return !vivant(note["pid"].toInteger()) && !vivant(note["enfant"].toInteger()); },
+        return wxtest::attendre([&] { return wxtest::processusFini(note["pid"].toInteger()) && wxtest::processusFini(note["enfant"].toInteger()); },
                                 ms);
     }
 
@@ -252,7 +242,7 @@ TEST_F(FeuilleLogin, DoneBeforeAnyLoginKeepsTheSheetOpen)
     EXPECT_FALSE(feuille.message().isEmpty());
     EXPECT_EQ(fermer.size(), 0);
     EXPECT_EQ(etat().actifID, "stock") << "an account without a login was made the one served";
-    EXPECT_TRUE(vivant(note["pid"].toInteger()));
+    EXPECT_FALSE(wxtest::processusFini(note["pid"].toInteger()));
 
     // Logged in: « Terminé » now verifies, then keeps.
     touche();
