@@ -15,6 +15,8 @@
 #include "settings/ReglagesNavigation.h"
 #include "settings/RosterPanneau.h"
 #include "settings/SectionAgents.h"
+#include "settings/FeuilleLoginCompte.h"
+#include "settings/SessionsReprenables.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "state/AppState.h"
@@ -156,4 +158,6 @@ void ReglagesWindow::enregistrerTypesQml()
     qmlRegisterType<SelecteurVoix>("Wexmoor.Reglages", 1, 0, "SelecteurVoixModele");
     qmlRegisterUncreatableType<ReglagesVoixStore>("Wexmoor.Reglages", 1, 0, "ReglagesVoixStore", QString());
     qmlRegisterUncreatableType<SondeMicro>("Wexmoor.Reglages", 1, 0, "SondeMicro", QString());
+    qmlRegisterType<SessionsReprenables>("Wexmoor.Reglages", 1, 0, "SessionsReprenables");
+    qmlRegisterType<FeuilleLoginCompte>("Wexmoor.Reglages", 1, 0, "FeuilleLoginCompte");
 }

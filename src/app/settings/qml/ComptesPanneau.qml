@@ -14,6 +14,14 @@ Column {
     property ComptesCLIPanneau modele: ComptesCLIPanneau {}
     Component.onCompleted: modele.relever(false)
 
+    FeuilleAjoutCompte {
+        id: feuille
+        onTermine: {
+            panneau.modele.recharger()
+            panneau.modele.relever(true)
+        }
+    }
+
     Row {
         width: parent.width
         spacing: 12
@@ -165,6 +173,33 @@ Column {
                 }
                 Rectangle { x: 10; width: parent.width - 10; height: 1; color: PaletteCartes.stroke }
                 Item {
+                    objectName: "ajouterCompte"
+                    width: parent.width
+                    height: ajout.implicitHeight + 20
+                    Row {
+                        id: ajout
+                        x: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Symbole {
+                            anchors.verticalCenter: parent.verticalCenter
+                            nom: "plus"; taille: 11; font.weight: Font.Medium; color: PaletteCartes.orchestrator
+                        }
+                        Text {
+                            text: OutilsCartes.texte("Ajouter un compte")
+                            color: PaletteCartes.textPrimary; font.pixelSize: 14; font.weight: Font.Medium
+                        }
+                    }
+                    HoverHandler { id: ajoutSurvol }
+                    ToolTip.visible: ajoutSurvol.hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: OutilsCartes.texte("Crée un dossier de config vierge et ouvre un claude, ici même, le temps du /login.")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: OutilsCartes.texte("Ajouter un compte")
+                    TapHandler { onTapped: feuille.ouvrirPour(panneau.modele.cliId) }
+                }
+                Rectangle { x: 10; width: parent.width - 10; height: 1; color: PaletteCartes.stroke }
+                Item {
                     width: parent.width
                     height: Math.max(bascule.implicitHeight, libelles.implicitHeight) + 20
                     Column {
@@ -193,6 +228,14 @@ Column {
                     }
                 }
             }
+        }
+        // What the sheet had to say as it closed on a kept account.
+        Text {
+            objectName: "avisFeuille"
+            visible: !feuille.visible && text !== ""
+            width: parent.width
+            text: feuille.modele.avis
+            color: PaletteCartes.warn; font.pixelSize: 10; wrapMode: Text.Wrap
         }
         Text {
             width: parent.width

@@ -45,7 +45,8 @@ Column {
         objectName: "groupe.agentsSessions"
         width: page.width
         spacing: 20
-        // the resumable sessions panel joins here
+        SessionsReprenablesPanneau { width: parent.width }
+        Rectangle { width: parent.width; height: 1; color: PaletteCartes.stroke }
         Loader {
             width: parent.width
             source: "qrc:/wexmoor/headless/JalonsPanneau.qml"

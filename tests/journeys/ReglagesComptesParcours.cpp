@@ -1,0 +1,157 @@
+#include "journeys/Parcours.h"
+
+#include "support/ProcessusFini.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRect>
+
+#include <sys/stat.h>
+
+// Adding a claude account from the agents page of the settings window: the sheet runs the tool
+// (tests/fixtures/settings/faux-login.py installed as claude) on a terminal of its own; at the
+// first key the tool writes its login file, the sheet closes by itself, the new account is the
+// active one, and the tool is gone.
+namespace {
+
+const QString titreReglages = QStringLiteral("^R.*glages$");
+
+class ReglagesComptes : public wxtest::Parcours {
+protected:
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            k.installerAgents({"claude"}, QStringLiteral("settings/faux-login.py"));
+            // A login file without a token: the cockpit then asks no vendor for the quota.
+            QFile mode(k.maison + QStringLiteral("/faux-login-mode"));
+            ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+            mode.write("illisible");
+        });
+    }
+
+    QRect cadre(const QString &id) { return cadreFenetre(id); }
+
+    // Where the words `mots` follow each other on the screen inside `zone`, read by tesseract;
+    // an empty rectangle when they are not there.
+    QRect lire(const QRect &zone, const QStringList &mots)
+    {
+        const QString chemin = c().racine.filePath(QStringLiteral("ocr.png"));
+        photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2).save(chemin);
+        // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
+        const QString tsv = c().lancer(QStringLiteral("env"),
+                                       {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra", "tsv"}, 60000);
+        struct Mot {
+            QString texte;
+            QRect boite;
+        };
+        QList<Mot> lus;
+        for (const QString &ligne : tsv.split(u'\n')) {
+            const QStringList c = ligne.split(u'\t');
+            if (c.size() < 12 || c[0] != u"5" || c[11].trimmed().isEmpty())
+                continue;
+            lus.append({c[11].trimmed(), QRect(c[6].toInt() / 2, c[7].toInt() / 2, c[8].toInt() / 2, c[9].toInt() / 2)});
+        }
+        for (qsizetype i = 0; i + mots.size() <= lus.size(); ++i) {
+            bool tous = true;
+            QRect boite;
+            for (qsizetype j = 0; j < mots.size() && tous; ++j) {
+                tous = lus[i + j].texte.compare(mots[j], Qt::CaseInsensitive) == 0;
+                boite = boite.united(lus[i + j].boite);
+            }
+            if (tous)
+                return boite.translated(zone.topLeft());
+        }
+        return {};
+    }
+};
+
+TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
+{
+    passerAccueil();
+    etape(QStringLiteral("Ctrl+, then the agents page"));
+    touches(QStringLiteral("ctrl+comma"));
+    QString id;
+    ASSERT_TRUE(attendreQue([&] { return !(id = fenetreVisible(titreReglages)).isEmpty(); },
+                            QStringLiteral("the settings window shown")));
+    const QRect f = cadre(id);
+    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window drawn")));
+    cliquer(f.x() + 100, f.y() + 62 + 36 * 3);
+    const QRect page(f.x() + 190, f.y(), f.width() - 190, f.height());
+
+    etape(QStringLiteral("the accounts panel's add row, scrolled to"));
+    QRect ajout;
+    for (int tour = 0; tour < 12 && ajout.isEmpty(); ++tour) {
+        ASSERT_TRUE(attendreImmobile(page, QStringLiteral("the agents page at rest")));
+        ajout = lire(page, {QStringLiteral("Ajouter"), QStringLiteral("un"), QStringLiteral("compte")});
+        if (ajout.isEmpty()) {
+            c().xdo({QStringLiteral("mousemove"), QString::number(page.center().x()), QString::number(page.center().y()),
+                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("5")});
+        }
+    }
+    ASSERT_FALSE(ajout.isEmpty()) << "no « Ajouter un compte » on the agents page";
+    photo(QStringLiteral("ReglagesComptes-panneau"));
+
+    const auto feuilleOuverte = [&] {
+        return !lire(f, {QStringLiteral("compte"), QStringLiteral("Claude"), QStringLiteral("Code")}).isEmpty();
+    };
+    etape(QStringLiteral("« Ajouter un compte », then Escape while naming"));
+    cliquer(ajout.center().x(), ajout.center().y());
+    ASSERT_TRUE(attendreQue(feuilleOuverte, QStringLiteral("the sheet's naming step")));
+    c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(attendreQue([&] { return !feuilleOuverte(); }, QStringLiteral("the sheet closed")));
+    EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Escape on the sheet closed the settings window";
+    EXPECT_TRUE(c().reglage(QStringLiteral("claude.comptes.v1")).isUndefined()) << "a cancelled sheet stored an account";
+
+    etape(QStringLiteral("« Ajouter un compte » again, a name, Return"));
+    cliquer(ajout.center().x(), ajout.center().y());
+    ASSERT_TRUE(attendreQue(feuilleOuverte, QStringLiteral("the sheet's naming step")));
+    c().xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Boulot")});
+    photo(QStringLiteral("ReglagesComptes-feuille-nom"));
+    c().xdo({QStringLiteral("key"), QStringLiteral("Return")});
+
+    etape(QStringLiteral("the tool on the sheet's terminal"));
+    const QString noteChemin = c().maison + QStringLiteral("/faux-login.json");
+    QJsonObject note;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            note = QJsonDocument::fromJson(wxtest::lireFichier(noteChemin)).object();
+            return !note.isEmpty();
+        },
+        QStringLiteral("the tool started")));
+    const QString dossier = note["env"].toObject()["CLAUDE_CONFIG_DIR"].toString();
+    ASSERT_FALSE(dossier.isEmpty());
+    EXPECT_TRUE(dossier.startsWith(c().support() + QStringLiteral("/comptes-claude/"))) << dossier.toStdString();
+    EXPECT_FALSE(note["env"].toObject().contains(QStringLiteral("COLORTERM")));
+    ASSERT_TRUE(attendreQue([&] { return !lire(f, {QStringLiteral("une"), QStringLiteral("touche")}).isEmpty(); },
+                            QStringLiteral("the tool's prompt on the sheet")));
+    photo(QStringLiteral("ReglagesComptes-feuille-terminal"));
+
+    etape(QStringLiteral("Escape, which the terminal gives the tool as its key"));
+    c().xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    QJsonObject etat;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            etat = QJsonDocument::fromJson(c().reglage(QStringLiteral("claude.comptes.v1")).toString().toUtf8()).object();
+            const QJsonArray comptes = etat["comptes"].toArray();
+            return comptes.size() == 1 && etat["actifID"].toString() == comptes[0].toObject()["id"].toString();
+        },
+        QStringLiteral("the new account kept and active")))
+        << QJsonDocument(etat).toJson().toStdString();
+    const QJsonObject compte = etat["comptes"].toArray()[0].toObject();
+    EXPECT_EQ(compte["nom"].toString(), QStringLiteral("Boulot"));
+    EXPECT_TRUE(QFile::exists(dossier + QStringLiteral("/.credentials.json")));
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(dossier).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0700u);
+    EXPECT_TRUE(attendreQue([&] { return wxtest::processusFini(note["pid"].toInteger()) && wxtest::processusFini(note["enfant"].toInteger()); },
+                            QStringLiteral("the tool and its child ended")));
+    EXPECT_TRUE(attendreQue([&] { return !lire(f, {QStringLiteral("Boulot")}).isEmpty(); },
+                            QStringLiteral("the new account in the panel")));
+    EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Escape closed the settings window";
+    photo(QStringLiteral("ReglagesComptes-ajoute"));
+}
+
+} // namespace
