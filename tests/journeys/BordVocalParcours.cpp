@@ -79,10 +79,22 @@ TEST_F(BordVocal, HoldingTheKeyLightsTheFourEdgesAndZenKeepsAHairline)
 
     etape(QStringLiteral("zen mode from the palette, then the key held again: a 1-point border"));
     cliquer(560, 860);
+    // Each step once the cockpit shows the last one: keys typed ahead of the palette would land
+    // in the console and be sent as an order.
+    const QImage sansPalette = photo(QStringLiteral("attente"));
     touches(QStringLiteral("ctrl+k"));
+    ASSERT_TRUE(attendreDessin(sansPalette, QRect(300, 60, 840, 300), QStringLiteral("the palette open")));
     taper(QStringLiteral("Mode Zen"));
     touches(QStringLiteral("Tab Return"));
     touches(QStringLiteral("Escape"));
+    // Zen is light: the canvas' middle turns pale.
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            const QColor milieu = photo(QStringLiteral("attente")).pixelColor(720, 400);
+            return milieu.lightness() > 200;
+        },
+        QStringLiteral("the zen canvas, pale")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 760), QStringLiteral("the zen canvas still")));
     c().xdo({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
     const bool filet = attendreQue(
         [&] {
