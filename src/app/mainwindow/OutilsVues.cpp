@@ -245,7 +245,11 @@ void enregistrer()
         return;
     fait = true;
     // Named apart from Qt Quick's own Palette type, which would otherwise shadow it.
-    qmlRegisterSingletonInstance("Wexmoor.Cartes", 1, 0, "PaletteCartes", &PaletteVue::instance());
+    // Handed to every engine (a test makes several): a registered instance reaches only the first.
+    qmlRegisterSingletonType<PaletteVue>("Wexmoor.Cartes", 1, 0, "PaletteCartes", [](QQmlEngine *, QJSEngine *) {
+        QQmlEngine::setObjectOwnership(&PaletteVue::instance(), QQmlEngine::CppOwnership);
+        return &PaletteVue::instance();
+    });
     qmlRegisterSingletonType<OutilsCartesQml>("Wexmoor.Cartes", 1, 0, "OutilsCartes",
                                               [](QQmlEngine *, QJSEngine *) { return new OutilsCartesQml; });
     qmlRegisterType<EnvironnementCarte>("Wexmoor.Cartes", 1, 0, "EnvironnementCarte");

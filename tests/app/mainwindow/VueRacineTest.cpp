@@ -18,6 +18,12 @@
 #include "support/TestSupport.h"
 
 #include "platform/MouvementReduit.h"
+#include "cards/Palette.h"
+#include "cards/PaletteVue.h"
+#include "settings/ThemeApplique.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -477,5 +483,92 @@ TEST_F(Racine, CtrlAndTheWheelZoomAboutThePointUnderThePointer)
 TEST_F(Racine, PaletteRowsRiseLastFirstAndSinkBack) { verifierRangeesPalette(false); }
 
 TEST_F(Racine, WithReducedMotionPaletteRowsOnlyFade) { verifierRangeesPalette(true); }
+
+// The theme's changes as the views show them: a new wallpaper crossfades over 0.5 s from the
+// one it replaces, the window's colour blends over 0.35 s; with reduced motion both happen at
+// once.
+class FondusTheme : public Racine {
+protected:
+    void TearDown() override
+    {
+        Palette::setTheme(ThemeCouleurs::nuit());
+        PaletteVue::instance().rafraichir();
+        Racine::TearDown();
+    }
+    QUrl fondUni(const QString &nom, QColor couleur)
+    {
+        QImage image(64, 40, QImage::Format_RGB32);
+        image.fill(couleur);
+        const QString chemin = dossier.filePath(nom);
+        EXPECT_TRUE(image.save(chemin));
+        return QUrl::fromLocalFile(chemin);
+    }
+    static QUrl urlDe(QQuickItem *couche)
+    {
+        const auto *item = couche->property("item").value<QObject *>();
+        return item ? item->property("url").toUrl() : QUrl();
+    }
+
+    void verifierFonduFond(bool reduit)
+    {
+        MouvementReduit::simuler(reduit);
+        QQuickWindow *w = ouvrir(false);
+        ASSERT_NE(w, nullptr);
+        const QUrl ancien = fondUni(QStringLiteral("ancien.png"), Qt::red);
+        const QUrl nouveau = fondUni(QStringLiteral("nouveau.png"), Qt::blue);
+        QQuickItem *courant = element(QStringLiteral("fondCourant"));
+        QQuickItem *precedent = element(QStringLiteral("fondPrecedent"));
+        ASSERT_TRUE(courant && precedent);
+        // From no wallpaper the first one fades in, with nothing to leave.
+        etat->apparence().setWallpaperURL(ancien);
+        if (!reduit) {
+            ASSERT_TRUE(wxtest::attendre([&] { return courant->opacity() > 0 && courant->opacity() < 1; }));
+        }
+        ASSERT_TRUE(wxtest::attendre([&] { return courant->opacity() == 1; }));
+        EXPECT_FALSE(precedent->property("active").toBool());
+        EXPECT_EQ(urlDe(courant), ancien);
+
+        etat->apparence().setWallpaperURL(nouveau);
+        if (!reduit) {
+            ASSERT_TRUE(wxtest::attendre([&] { return precedent->opacity() > 0.2 && precedent->opacity() < 0.8; }));
+            EXPECT_TRUE(precedent->property("active").toBool());
+            EXPECT_EQ(urlDe(precedent), ancien);
+            EXPECT_EQ(urlDe(courant), nouveau);
+            EXPECT_EQ(courant->opacity(), 1);
+        }
+        ASSERT_TRUE(wxtest::attendre([&] { return !precedent->property("active").toBool(); }));
+        EXPECT_EQ(urlDe(courant), nouveau);
+        EXPECT_EQ(courant->opacity(), 1);
+    }
+
+    void verifierFonduTeinte(bool reduit)
+    {
+        MouvementReduit::simuler(reduit);
+        QQuickWindow *w = ouvrir(false);
+        ASSERT_NE(w, nullptr);
+        const QColor nuit = PaletteVue::instance().bg();
+        ASSERT_EQ(w->color(), nuit);
+        ThemeApplique::poserCouleursTheme(*etat, ThemeCouleurs::aurore());
+        const QColor aurore = PaletteVue::instance().bg();
+        ASSERT_NE(aurore, nuit);
+        if (reduit) {
+            EXPECT_EQ(w->color(), aurore);
+            return;
+        }
+        // Somewhere between the two, then the new colour.
+        ASSERT_TRUE(wxtest::attendre([&] { return w->color() != nuit && w->color() != aurore; }));
+        ASSERT_TRUE(wxtest::attendre([&] { return w->color() == aurore; }));
+    }
+
+    QTemporaryDir dossier;
+};
+
+TEST_F(FondusTheme, ANewWallpaperCrossfadesFromTheOneItReplaces) { verifierFonduFond(false); }
+
+TEST_F(FondusTheme, WithReducedMotionANewWallpaperShowsAtOnce) { verifierFonduFond(true); }
+
+TEST_F(FondusTheme, AThemeChangeBlendsTheWindowColour) { verifierFonduTeinte(false); }
+
+TEST_F(FondusTheme, WithReducedMotionAThemeChangeSetsTheWindowColourAtOnce) { verifierFonduTeinte(true); }
 
 } // namespace

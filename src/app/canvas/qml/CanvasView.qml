@@ -108,17 +108,77 @@ Item {
             }
         }
 
-        // 2. The wallpaper, still or video.
-        Loader {
+        // 2. The wallpaper, still or video. A new one crossfades in over 0.5 s: the one it
+        // replaces lies above it and fades out (with none before, the new one fades in);
+        // with reduced motion it shows at once.
+        Item {
+            id: couchesFond
             anchors.fill: parent
-            active: controleur.fondVisible
+            visible: controleur.fondVisible || fonduFond.running
             opacity: controleur.opaciteFond
-            sourceComponent: controleur.fondVideo ? video : image
+            // The wallpaper shown, and the one being left while the crossfade runs.
+            property string urlVue: ""
+            property bool videoVue: false
+            property url afficheVue
+            property url urlAncien
+            property bool videoAncien: false
+            property url afficheAncien
+            property real fondu: 1
+            function suivre() {
+                const url = controleur.urlFond.toString()
+                if (url !== urlVue) {
+                    fonduFond.stop()
+                    const anime = !controleur.mouvementReduit
+                    urlAncien = anime && urlVue !== "" ? urlVue : ""
+                    videoAncien = videoVue
+                    afficheAncien = afficheVue
+                    urlVue = url
+                    if (anime) {
+                        fondu = 0
+                        fonduFond.start()
+                    }
+                }
+                videoVue = controleur.fondVideo
+                afficheVue = controleur.affiche
+            }
+            Component.onCompleted: { urlVue = controleur.urlFond.toString(); suivre() }
+            Connections {
+                target: controleur
+                function onChange() { couchesFond.suivre() }
+            }
+            NumberAnimation {
+                id: fonduFond
+                target: couchesFond
+                property: "fondu"
+                from: 0
+                to: 1
+                duration: 500
+                easing.type: Easing.InOutQuad
+                onStopped: { couchesFond.fondu = 1; couchesFond.urlAncien = "" }
+            }
+            Loader {
+                objectName: "fondCourant"
+                anchors.fill: parent
+                active: controleur.fondVisible
+                opacity: couchesFond.urlAncien.toString() === "" ? couchesFond.fondu : 1
+                property url fond: controleur.urlFond
+                property url affiche: controleur.affiche
+                sourceComponent: controleur.fondVideo ? video : image
+            }
+            Loader {
+                objectName: "fondPrecedent"
+                anchors.fill: parent
+                active: couchesFond.urlAncien.toString() !== ""
+                opacity: 1 - couchesFond.fondu
+                property url fond: couchesFond.urlAncien
+                property url affiche: couchesFond.afficheAncien
+                sourceComponent: couchesFond.videoAncien ? video : image
+            }
         }
         Component {
             id: image
             WallpaperBackdrop {
-                url: controleur.urlFond
+                url: parent ? parent.fond : ""
                 decalage: Qt.point(canvas.camX, canvas.camY)
                 dim: canvas.app.apparence.wallpaperDim
                 voile: PaletteCartes.bg
@@ -127,8 +187,8 @@ Item {
         Component {
             id: video
             FondVideo {
-                url: controleur.urlFond
-                affiche: controleur.affiche
+                url: parent ? parent.fond : ""
+                affiche: parent ? parent.affiche : ""
                 dim: canvas.app.apparence.wallpaperDim
                 gele: controleur.gele
                 voile: PaletteCartes.bg

@@ -24,11 +24,36 @@ Item {
 
     // The background is the window's own colour, the one it clears to: a full-window
     // rectangle would cost a pass over every pixel on each frame of a software rasteriser.
+    // A change of theme blends it over 0.35 s (at once with reduced motion); a zen step or a
+    // direct redraw of the palette sets it at once.
     Binding {
         target: racine.Window.window
         when: racine.Window.window !== null
         property: "color"
-        value: PaletteCartes.bg
+        value: racine.teinte
+    }
+    property color teinte
+    property real ticVu: 0
+    Connections {
+        target: PaletteCartes
+        function onChange() {
+            const tic = racine.app.apparence.themeTic
+            const theme = tic !== racine.ticVu
+            racine.ticVu = tic
+            fonduTeinte.to = PaletteCartes.bg
+            if (theme && !(couches.item && couches.item.mouvementReduit))
+                fonduTeinte.restart()
+            else if (!fonduTeinte.running)
+                racine.teinte = PaletteCartes.bg
+        }
+    }
+    ColorAnimation {
+        id: fonduTeinte
+        objectName: "fonduTeinte"
+        target: racine
+        property: "teinte"
+        duration: 350
+        easing.type: Easing.InOutQuad
     }
 
     Loader {
@@ -43,6 +68,7 @@ Item {
     Component {
         id: composition
         Item {
+            readonly property bool mouvementReduit: canvas.controleur.mouvementReduit
             CanvasView {
                 id: canvas
                 anchors.fill: parent
@@ -147,6 +173,10 @@ Item {
         }
     }
 
-    Component.onCompleted: vueRacine.setup(Window.window)
+    Component.onCompleted: {
+        racine.teinte = PaletteCartes.bg
+        racine.ticVu = racine.app.apparence.themeTic
+        vueRacine.setup(Window.window)
+    }
     Component.onDestruction: vueRacine.teardown()
 }
