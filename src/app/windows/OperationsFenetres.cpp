@@ -11,6 +11,7 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
+#include "terminals/SurfaceTerminal.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetreMachine.h"
 #include "windows/FenetresStore.h"
@@ -199,6 +200,13 @@ void ouvrirDepuisVoliere(AppState &app, const QString &id)
 {
     FenetresStore &f = app.fenetres();
     const bool surLeStage = f.stageActif();
+    // The keyboard follows a change of focus; a click on the row of the terminal already in
+    // focus changes none, yet the user asked for that terminal: it takes the keyboard again.
+    const auto clavierSiDejaAuRegard = [&app, id, deja = f.focusId() == id] {
+        if (deja)
+            if (const auto surface = app.terminaux().surface(id))
+                surface->prendreLeClavier();
+    };
     if (const auto scene = sceneDuNoeud(app, id); scene && *scene != app.geo().sceneActive())
         if (const auto &basculer = app.choregraphe().sources.basculerScene)
             basculer(*scene);
@@ -206,11 +214,13 @@ void ouvrirDepuisVoliere(AppState &app, const QString &id)
         StageFenetres::entrerSurLeStage(app, id);
         f.setFocusId(id);
         app.hud().setFocusedCardId(id);
+        clavierSiDejaAuRegard();
         return;
     }
     CadrageCanvas::amenerAuRegard(app, id);
     f.setFocusId(id);
     app.hud().setFocusedCardId(id);
+    clavierSiDejaAuRegard();
     if (!f.voliereVisible())
         basculerVoliere(app, true);
 }

@@ -9,6 +9,8 @@
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/OperationsFenetres.h"
+
+#include "../terminals/SurfaceScriptee.h"
 #include "windows/StageFenetres.h"
 
 #include "support/ImpressionQt.h"
@@ -362,6 +364,21 @@ TEST_F(Operations, TheMenuAndEscapeReachTheAviaryTheStageAndTheSelector)
 
     poster(NomsWx::wxToggleVoliere);
     EXPECT_FALSE(fenetres().voliereVisible());
+}
+
+// The row of the terminal already in focus, clicked in the aviary: nothing changes focus, yet the
+// terminal is handed the keyboard, as for any other row.
+TEST_F(Operations, TheFocusedTerminalsRowGivesItTheKeyboardAgain)
+{
+    ouvrir(terminaux(2));
+    etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.2"), QStringLiteral("Milan"))});
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    etat->terminaux().monterSurface(QStringLiteral("term.2"), surface);
+    ouvrirDepuisVoliere(*etat, QStringLiteral("term.2"));
+    ASSERT_EQ(fenetres().focusId(), "term.2");
+    const int avant = surface->clavier;
+    ouvrirDepuisVoliere(*etat, QStringLiteral("term.2"));
+    EXPECT_EQ(surface->clavier, avant + 1);
 }
 
 } // namespace
