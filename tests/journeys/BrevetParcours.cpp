@@ -163,6 +163,11 @@ TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
     etape(QStringLiteral("the guide from Ctrl+/, searching « scenes » (the search folds accents)"));
     relancer(QStringLiteral("0"));
     touches(QStringLiteral("Escape"));
+    // The terminals come back with the cockpit and the one in focus takes the keyboard as its
+    // card is laid out again: the guide is opened once the cards are back and at rest.
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), QRect(0, 60, 1440, 30), 150) > 60; },
+                            QStringLiteral("the cards' headers back")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 40, 1440, 52), QStringLiteral("the cards at rest")));
     cliquer(560, 860);
     touches(QStringLiteral("ctrl+slash"));
     const QRect feuille(290, 150, 860, 620);
