@@ -9,7 +9,7 @@ export CCACHE_BASEDIR   := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench campagne format clean
 
 all: build
 
@@ -38,6 +38,9 @@ test: build
 
 bench: build
 	@for b in bench/*.sh; do [ -x "$$b" ] && "$$b" "$(BUILD)"; done
+
+campagne: build
+	@scripts/campagne $(BUILD)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
