@@ -1,6 +1,7 @@
 #include "journeys/ParcoursSurHote.h"
 
 #include "kit/companions/ChargeAppairage.h"
+#include "kit/companions/ClesHotesConnues.h"
 #include "kit/companions/ComposeurAppairage.h"
 #include "kit/companions/PorteDistante.h"
 #include "support/TestSupport.h"
@@ -165,6 +166,24 @@ TEST_F(AppairerUnTelephone, ThePhoneScansTheQRCodeAndLogsInWithWhatItCarries)
                QString::number(s_serveur->port()), utilisateur + QStringLiteral("@127.0.0.1"), QStringLiteral("true")});
     ASSERT_TRUE(ssh.waitForFinished(20000));
     EXPECT_EQ(ssh.exitCode(), 0) << ssh.readAllStandardError().toStdString();
+
+    etape(QStringLiteral("the key the server presents is, read off the wire, one the QR carried"));
+    QProcess scan;
+    scan.start(QStringLiteral("/usr/bin/ssh-keyscan"),
+               {QStringLiteral("-p"), QString::number(s_serveur->port()), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(scan.waitForFinished(20000));
+    const ClesHotesConnues connues({{QStringLiteral("mac"), *mac.clesHote}});
+    int jugees = 0;
+    for (const QString &l : QString::fromLatin1(scan.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList champs = l.split(u' ', Qt::SkipEmptyParts);
+        if (l.startsWith(u'#') || champs.size() < 3)
+            continue;
+        const auto ligne = ClesHotesConnues::ligneDepuisBlob(QByteArray::fromBase64(champs[2].toLatin1()));
+        ASSERT_TRUE(ligne) << l.toStdString();
+        EXPECT_EQ(connues.verdict(QStringLiteral("mac"), *ligne), ClesHotesConnues::Verdict::connue) << l.toStdString();
+        ++jugees;
+    }
+    EXPECT_GT(jugees, 0) << scan.readAllStandardError().toStdString();
 
     etape(QStringLiteral("Escape hides the sheet"));
     escape(s_id);

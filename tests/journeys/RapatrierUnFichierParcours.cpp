@@ -20,6 +20,7 @@ protected:
             return;
         QDir(s_serveur->home()).mkpath(QStringLiteral("projets"));
         wxtest::ecrireFichier(s_serveur->home() + QStringLiteral("/projets/rapport.pdf"), contenu());
+        wxtest::ecrireFichier(s_serveur->home() + QStringLiteral("/projets/ventes.csv"), tableau());
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             declarerHote(k);
             ouvreurQuiNote(k);
@@ -27,6 +28,23 @@ protected:
     }
 
     static QByteArray contenu() { return "%PDF-1.4\n% écrit sur banc\n"; }
+    static QByteArray tableau() { return "mois;total\njanvier;12\n"; }
+    // Where two screens differ inside `zone`: the rightmost changed column and, around it, the
+    // middle of the changed rows — on a terminal, the end of the longest new line.
+    static QPoint finDuChangement(const QImage &avant, const QImage &apres, const QRect &zone)
+    {
+        const int droite = droiteChangee(avant, apres, zone);
+        if (droite < zone.left())
+            return {};
+        int haut = -1, bas = -1;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = std::max(zone.left(), droite - 6); x <= droite; ++x)
+                if (avant.pixel(x, y) != apres.pixel(x, y)) {
+                    haut = haut < 0 ? y : haut;
+                    bas = y;
+                }
+        return haut < 0 ? QPoint() : QPoint(droite - 4, (haut + bas) / 2);
+    }
     QStringList ouverts() const
     {
         return QString::fromUtf8(wxtest::lireFichier(c().journal + QStringLiteral("/ouverts.txt")))
@@ -99,6 +117,31 @@ TEST_F(RapatrierUnFichier, AReportNamedOnTheHostIsCopiedBackThenOpened)
         QStringLiteral("the history line of the copy")))
         << c().historique().mid(0, 8).join(u'\n').toStdString();
     photo(QStringLiteral("RapatrierUnFichier-ouvert"));
+
+    etape(QStringLiteral("the agent names a table; a Ctrl+click on its path in the pane brings it back"));
+    const QRect terminal(0, 90, 1440, 690);
+    attendreImmobile(terminal, QStringLiteral("the pane at rest"));
+    const QImage sansTableau = photo(QStringLiteral("RapatrierUnFichier-avant-tableau"));
+    ASSERT_EQ(c().appel({QStringLiteral("souffler"), QStringLiteral("~/projets/ventes.csv"), QStringLiteral("--agent"), nom}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return ecranDistant(tmux).contains(QStringLiteral("ventes.csv")); },
+                            QStringLiteral("the table's path in the pane on the host")));
+    ASSERT_TRUE(auRepos());
+    ASSERT_TRUE(attendreDessin(sansTableau, terminal, QStringLiteral("the path drawn in the terminal")));
+    attendreImmobile(terminal, QStringLiteral("the pane at rest again"));
+    const QImage avecTableau = photo(QStringLiteral("RapatrierUnFichier-tableau"));
+    const QPoint fin = finDuChangement(sansTableau, avecTableau, terminal);
+    ASSERT_FALSE(fin.isNull()) << "nothing new drawn in the pane";
+    const qsizetype deja = ouverts().size();
+    c().xdo({QStringLiteral("mousemove"), QString::number(fin.x()), QString::number(fin.y()), QStringLiteral("keydown"),
+             QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("keyup"),
+             QStringLiteral("ctrl")});
+    ASSERT_TRUE(attendreQue([&] { return ouverts().size() > deja; }, QStringLiteral("the table given to the opener")))
+        << c().historique().mid(0, 8).join(u'\n').toStdString();
+    const QString table = ouverts().last();
+    EXPECT_TRUE(table.startsWith(cache)) << table.toStdString() << " is not the local copy";
+    EXPECT_TRUE(table.endsWith(QStringLiteral("ventes.csv"))) << table.toStdString();
+    EXPECT_EQ(wxtest::lireFichier(table), tableau());
+    photo(QStringLiteral("RapatrierUnFichier-tableau-ouvert"));
 }
 
 } // namespace

@@ -144,4 +144,6 @@ TEST_F(RetourDepuisHote, FetchesUpToTheCapAndExplainsFailures)
     EXPECT_EQ(rapatrier("~/sortie/absent.png", 10).error(), causeEchec(5, 10));
     EXPECT_EQ(rapatrier("~/l'été/dossier.png", 10).error(), causeEchec(5, 10));
     EXPECT_EQ(rapatrier("~", 10).error(), causeEchec(5, 10)); // a lone tilde is not expanded
+    // A regular file whose reading fails whoever reads it (its size says 0, reading says EIO).
+    EXPECT_EQ(rapatrier("/proc/self/mem", 10).error(), causeEchec(6, 10));
 }
