@@ -5,6 +5,7 @@
 #include "memory/MemoireCrew.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "shell/ChronoPerf.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
@@ -49,10 +50,14 @@ void EntreeDemandes::submit(const QString &texte, bool fromVoice, bool depuisLaP
     const qint64 j = ++app.tourJeton;
     tour = j;
     QPointer<AppState> garde(&app);
-    auto fin = [this, garde, j] {
+    // The turn's own duration, submit to end, for the benches that weigh what surrounds it.
+    const std::uint64_t t0 = ChronoPerf::actif() ? ChronoPerf::maintenant() : 0;
+    auto fin = [this, garde, j, t0] {
         if (garde && app.tourJeton == j) {
             tour.reset();
             annulation = nullptr;
+            if (t0)
+                ChronoPerf::ecrire(QStringLiteral("tour"), double(ChronoPerf::maintenant() - t0) / 1e6);
         }
     };
     if (traiterDemande)
