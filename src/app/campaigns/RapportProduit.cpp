@@ -14,7 +14,10 @@ QString cellule(QString texte)
     return texte;
 }
 
-QString verdictEcrit(const VerdictProduit &v) { return v.nomEcart().value_or(v.nom()); }
+QString verdictEcrit(const VerdictProduit &v)
+{
+    return v.nomEcart().value_or(v.nom());
+}
 
 } // namespace
 
@@ -47,8 +50,8 @@ QStringList RapportProduit::ecarts() const
 
 QString RapportProduit::ligne() const
 {
-    return QStringLiteral("produit result mode=") + ModesProduit::toRaw(mode) + QStringLiteral(" stt=") + stt +
-           QStringLiteral(" joues=") + QString::number(joues().size()) + QStringLiteral(" ok=") +
+    return QStringLiteral("produit result mode=") + ModesProduit::toRaw(mode) + QStringLiteral(" stt=") +
+           stt + QStringLiteral(" joues=") + QString::number(joues().size()) + QStringLiteral(" ok=") +
            QString::number(ok()) + QStringLiteral(" ecarts=[") + ecarts().join(QStringLiteral(" ; ")) + u']';
 }
 
@@ -62,9 +65,11 @@ QString RapportProduit::markdown() const
     l << QStringLiteral("- plan : `") + plan + u'`';
     l << QStringLiteral("- STT : **") + stt + QStringLiteral("**") +
              (stt == u"injecte"
-                  ? QStringLiteral(" — ⚠️ le chemin audio n'est PAS éprouvé : la phrase du plan a été injectée au "
-                                   "niveau de la transcription. Ce que cette passe prouve s'arrête à la compréhension "
-                                   "et à l'effet.")
+                  ? QStringLiteral(
+                        " — ⚠️ le chemin audio n'est PAS éprouvé : la phrase du plan a été injectée "
+                        "au "
+                        "niveau de la transcription. Ce que cette passe prouve s'arrête à la compréhension "
+                        "et à l'effet.")
                   : QStringLiteral(" — l'audio du corpus est passé par le VRAI modèle local."));
     if (!voix.isEmpty())
         l << QStringLiteral("- voix du corpus : `") + voix + u'`';
@@ -83,10 +88,11 @@ QString RapportProduit::markdown() const
     l << QStringLiteral("| id | § | dit | canal | genre | verdict | ms |");
     l << QStringLiteral("|---|---|---|---|---|---|---|");
     for (const ResultatProduit &r : resultats)
-        l << QStringLiteral("| ") + r.id + QStringLiteral(" | ") + QString::number(r.section) + QStringLiteral(" | ") +
-                 cellule(r.dit) + QStringLiteral(" | ") + CanalProduits::toRaw(r.canal) + QStringLiteral(" | ") +
-                 r.genre + QStringLiteral(" | ") + cellule(verdictEcrit(r.verdict)) + QStringLiteral(" | ") +
-                 QString::number(r.millisecondes) + QStringLiteral(" |");
+        l << QStringLiteral("| ") + r.id + QStringLiteral(" | ") + QString::number(r.section) +
+                 QStringLiteral(" | ") + cellule(r.dit) + QStringLiteral(" | ") +
+                 CanalProduits::toRaw(r.canal) + QStringLiteral(" | ") + r.genre + QStringLiteral(" | ") +
+                 cellule(verdictEcrit(r.verdict)) + QStringLiteral(" | ") + QString::number(r.millisecondes) +
+                 QStringLiteral(" |");
     l << QString();
 
     QStringList nommes;
@@ -94,8 +100,8 @@ QString RapportProduit::markdown() const
         const auto ecart = r.verdict.nomEcart();
         if (!ecart)
             continue;
-        QString e = QStringLiteral("- **") + r.id + QStringLiteral("** (« ") + r.dit + QStringLiteral(" ») — `") +
-                    *ecart + u'`';
+        QString e = QStringLiteral("- **") + r.id + QStringLiteral("** (« ") + r.dit +
+                    QStringLiteral(" ») — `") + *ecart + u'`';
         e += r.route.isEmpty() ? QStringLiteral(" · route locale : AUCUNE")
                                : QStringLiteral(" · route locale : `") + r.route + u'`';
         if (!r.transcription.isEmpty())

@@ -27,8 +27,8 @@ QString prochainRapport(const QString &dossier, const QString &mode)
 {
     QDir().mkpath(dossier);
     for (qint64 n = 1;; ++n) {
-        const QString candidat =
-            dossier + QStringLiteral("/campagne-produit-") + mode + u'-' + QString::number(n) + QStringLiteral(".md");
+        const QString candidat = dossier + QStringLiteral("/campagne-produit-") + mode + u'-' +
+                                 QString::number(n) + QStringLiteral(".md");
         if (!QFileInfo::exists(candidat))
             return candidat;
     }

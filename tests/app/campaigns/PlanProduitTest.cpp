@@ -10,7 +10,10 @@ namespace {
 
 using F = FixtureAvant;
 
-QJsonObject objet(const char *json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
+QJsonObject objet(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
 
 TEST(PlanProduit, ReadsEveryLineAndNumbersItsErrors)
 {
@@ -26,14 +29,23 @@ TEST(PlanProduit, ReadsEveryLineAndNumbersItsErrors)
         {"one scenario", "{\"id\":\"a\"}", {"a"}, {}},
         // Every line-break character ends a line, so the pair counts an empty line between.
         {"crlf counted twice", "{\"id\":\"a\"}\r\nnope\r\n", {"a"}, {"ligne 3 illisible"}},
-        {"other breaks", QStringLiteral("{\"id\":\"a\"}\u2028x\u0085{\"id\":\"b\"}\vy\fz\u2029{\"id\":\"c\"}"),
-         {"a", "b", "c"}, {"ligne 2 illisible", "ligne 4 illisible", "ligne 5 illisible"}},
-        {"not objects", "[1]\n42\n\"texte\"\nnull\n{\"id\":\"a\"},",
-         {}, {"ligne 1 illisible", "ligne 2 illisible", "ligne 3 illisible", "ligne 4 illisible", "ligne 5 illisible"}},
-        {"no usable id", "{\"id\":3}\n{\"id\":\"   \"}\n{\"dit\":\"x\"}",
-         {}, {"ligne 1 sans id", "ligne 2 sans id", "ligne 3 sans id"}},
-        {"first id wins", "{\"id\":\"a\",\"dit\":\"un\"}\n\n{\"id\":\"  a \",\"dit\":\"deux\"}\n{\"id\":\"b\"}",
-         {"a", "b"}, {"ligne 3 : id dupliqué « a »"}},
+        {"other breaks",
+         QStringLiteral("{\"id\":\"a\"}\u2028x\u0085{\"id\":\"b\"}\vy\fz\u2029{\"id\":\"c\"}"),
+         {"a", "b", "c"},
+         {"ligne 2 illisible", "ligne 4 illisible", "ligne 5 illisible"}},
+        {"not objects",
+         "[1]\n42\n\"texte\"\nnull\n{\"id\":\"a\"},",
+         {},
+         {"ligne 1 illisible", "ligne 2 illisible", "ligne 3 illisible", "ligne 4 illisible",
+          "ligne 5 illisible"}},
+        {"no usable id",
+         "{\"id\":3}\n{\"id\":\"   \"}\n{\"dit\":\"x\"}",
+         {},
+         {"ligne 1 sans id", "ligne 2 sans id", "ligne 3 sans id"}},
+        {"first id wins",
+         "{\"id\":\"a\",\"dit\":\"un\"}\n\n{\"id\":\"  a \",\"dit\":\"deux\"}\n{\"id\":\"b\"}",
+         {"a", "b"},
+         {"ligne 3 : id dupliqué « a »"}},
         {"indented line and comment", "   {\"id\":\"a\"}  \n   # {\"id\":\"b\"}", {"a"}, {}},
         // A check that needs a number and has none cannot be judged: the line says so.
         {"required numbers",
@@ -110,8 +122,8 @@ TEST(PlanProduit, ReadsScenarioFieldsWithTheirDefaults)
          ModeProduit::local, std::nullopt, 0, false},
         {R"({"id":"x","avant":{"focus":"a"},"verite":[1],"depend_cerveau":false})", 0, CanalProduit::texte,
          ModeProduit::local, std::nullopt, 0, false},
-        {R"({"id":"x","avant":[{"focus":"a"},{}]})", 0, CanalProduit::texte, ModeProduit::local, std::nullopt, 2,
-         false},
+        {R"({"id":"x","avant":[{"focus":"a"},{}]})", 0, CanalProduit::texte, ModeProduit::local, std::nullopt,
+         2, false},
     };
     for (const Cas &c : cas) {
         const auto s = PlanProduit::scenario(objet(c.json));
@@ -161,7 +173,8 @@ TEST(PlanProduit, TurnsTruthParametersIntoText)
     const VeriteProduit v = PlanProduit::verite(objet(
         R"({"genre":" parole ","a":"Texte","b":2.9,"c":-2.9,"d":true,"e":false,"f":[1],"g":{},"h":null,"i":12345678901})"));
     EXPECT_EQ(v.genre, " parole ");
-    const QMap<QString, QString> attendu{{"a", "Texte"}, {"b", "2"}, {"c", "-2"}, {"d", "1"}, {"e", "0"}, {"i", "12345678901"}};
+    const QMap<QString, QString> attendu{{"a", "Texte"}, {"b", "2"}, {"c", "-2"},
+                                         {"d", "1"},     {"e", "0"}, {"i", "12345678901"}};
     EXPECT_EQ(v.params, attendu);
     EXPECT_EQ(v.p("a"), "Texte");
     EXPECT_EQ(v.p("absent"), "");

@@ -15,8 +15,8 @@ namespace {
 
 using V = VerdictProduit;
 
-ResultatProduit resultat(QString id, VerdictProduit verdict, QString dit = QStringLiteral("dis"), QString route = {},
-                         QString transcription = {})
+ResultatProduit resultat(QString id, VerdictProduit verdict, QString dit = QStringLiteral("dis"),
+                         QString route = {}, QString transcription = {})
 {
     ResultatProduit r;
     r.id = std::move(id);
@@ -52,34 +52,37 @@ TEST(RapportProduit, AnEmptyPass)
     const RapportProduit r = rapport();
     EXPECT_EQ(r.ligne(), "produit result mode=local stt=injecte joues=0 ok=0 ecarts=[]");
     EXPECT_EQ(r.jsonl(), "\n");
-    EXPECT_EQ(r.markdown(),
-              "# Campagne produit — passe local\n"
-              "\n"
-              "- plan : `/plans/p.jsonl`\n"
-              "- STT : **injecte** — ⚠️ le chemin audio n'est PAS éprouvé : la phrase du plan a été injectée au "
-              "niveau de la transcription. Ce que cette passe prouve s'arrête à la compréhension et à l'effet.\n"
-              "- joués : **0** · ok : **0** · écarts : **0**\n"
-              "- durée : 1.3 s\n"
-              "\n"
-              "## Scénarios\n"
-              "\n"
-              "| id | § | dit | canal | genre | verdict | ms |\n"
-              "|---|---|---|---|---|---|---|\n"
-              "\n"
-              "## Écarts\n"
-              "\n"
-              "Aucun. Tous les scénarios joués ont produit l'effet attendu.\n"
-              "\n"
-              "```\n"
-              "produit result mode=local stt=injecte joues=0 ok=0 ecarts=[]\n"
-              "```\n");
+    EXPECT_EQ(
+        r.markdown(),
+        "# Campagne produit — passe local\n"
+        "\n"
+        "- plan : `/plans/p.jsonl`\n"
+        "- STT : **injecte** — ⚠️ le chemin audio n'est PAS éprouvé : la phrase du plan a été injectée "
+        "au "
+        "niveau de la transcription. Ce que cette passe prouve s'arrête à la compréhension et à l'effet.\n"
+        "- joués : **0** · ok : **0** · écarts : **0**\n"
+        "- durée : 1.3 s\n"
+        "\n"
+        "## Scénarios\n"
+        "\n"
+        "| id | § | dit | canal | genre | verdict | ms |\n"
+        "|---|---|---|---|---|---|---|\n"
+        "\n"
+        "## Écarts\n"
+        "\n"
+        "Aucun. Tous les scénarios joués ont produit l'effet attendu.\n"
+        "\n"
+        "```\n"
+        "produit result mode=local stt=injecte joues=0 ok=0 ecarts=[]\n"
+        "```\n");
 }
 
 TEST(RapportProduit, AnUnreadablePlanPlaysNothingAndSaysWhy)
 {
     const RapportProduit r = rapport({}, {"plan illisible : /plans/p.jsonl"});
     EXPECT_EQ(r.ligne(), "produit result mode=local stt=injecte joues=0 ok=0 ecarts=[]");
-    EXPECT_TRUE(r.markdown().contains("- durée : 1.3 s\n\n## Plan illisible\n- plan illisible : /plans/p.jsonl\n\n## Scénarios\n"))
+    EXPECT_TRUE(r.markdown().contains(
+        "- durée : 1.3 s\n\n## Plan illisible\n- plan illisible : /plans/p.jsonl\n\n## Scénarios\n"))
         << r.markdown().toStdString();
 }
 
@@ -89,8 +92,8 @@ TEST(RapportProduit, ASmallPassInEveryFile)
     saute.mode = ModeProduit::realtime;
     saute.section = 7;
     saute.millisecondes = 0;
-    ResultatProduit ecoute = resultat("w1", {V::SttIncompris{"ouvre clodo"}}, "ouvre | claude\nvite", "agent.ouvrir",
-                                      "ouvre clodo");
+    ResultatProduit ecoute = resultat("w1", {V::SttIncompris{"ouvre clodo"}}, "ouvre | claude\nvite",
+                                      "agent.ouvrir", "ouvre clodo");
     ecoute.canal = CanalProduit::wav;
     RapportProduit r = rapport({resultat("a/b", {V::Ok{}}), ecoute, saute,
                                 resultat("r1", {V::EchecAttenduConfirme{"route_absente"}}),
@@ -98,8 +101,9 @@ TEST(RapportProduit, ASmallPassInEveryFile)
     r.stt = "parakeet";
     r.voix = "fr-FR-Denise";
 
-    EXPECT_EQ(r.ligne(), "produit result mode=local stt=parakeet joues=4 ok=2 ecarts=[w1:stt_incompris(ouvre clodo) ; "
-                         "r2:echec_attendu_absent(route_absente)]");
+    EXPECT_EQ(r.ligne(),
+              "produit result mode=local stt=parakeet joues=4 ok=2 ecarts=[w1:stt_incompris(ouvre clodo) ; "
+              "r2:echec_attendu_absent(route_absente)]");
     EXPECT_EQ(r.markdown(),
               "# Campagne produit — passe local\n"
               "\n"
@@ -121,7 +125,8 @@ TEST(RapportProduit, ASmallPassInEveryFile)
               "\n"
               "## Écarts nommés\n"
               "\n"
-              "- **w1** (« ouvre | claude\nvite ») — `stt_incompris(ouvre clodo)` · route locale : `agent.ouvrir` · "
+              "- **w1** (« ouvre | claude\nvite ») — `stt_incompris(ouvre clodo)` · route locale : "
+              "`agent.ouvrir` · "
               "entendu : « ouvre clodo »\n"
               "- **r2** (« dis ») — `echec_attendu_absent(route_absente)` · route locale : AUCUNE\n"
               "\n"
@@ -133,20 +138,23 @@ TEST(RapportProduit, ASmallPassInEveryFile)
                   r.ligne() +
                   "\n"
                   "```\n");
-    EXPECT_EQ(r.jsonl(),
-              "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"\",\"genre\":\"parole\",\"id\":\"a\\/b\",\"mode\":"
-              "\"local\",\"ms\":40,\"route\":\"\",\"section\":1,\"transcription\":\"\",\"verdict\":\"ok\"}\n"
-              "{\"canal\":\"wav\",\"dit\":\"ouvre | claude\\nvite\",\"ecart\":\"stt_incompris(ouvre clodo)\",\"genre\":"
-              "\"parole\",\"id\":\"w1\",\"mode\":\"local\",\"ms\":40,\"route\":\"agent.ouvrir\",\"section\":1,"
-              "\"transcription\":\"ouvre clodo\",\"verdict\":\"stt_incompris\"}\n"
-              "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"\",\"genre\":\"parole\",\"id\":\"rt1\",\"mode\":"
-              "\"realtime\",\"ms\":0,\"route\":\"\",\"section\":7,\"transcription\":\"\",\"verdict\":\"saute\"}\n"
-              "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"\",\"genre\":\"parole\",\"id\":\"r1\",\"mode\":"
-              "\"local\",\"ms\":40,\"route\":\"\",\"section\":1,\"transcription\":\"\",\"verdict\":"
-              "\"echec_attendu_confirme\"}\n"
-              "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"echec_attendu_absent(route_absente)\",\"genre\":"
-              "\"parole\",\"id\":\"r2\",\"mode\":\"local\",\"ms\":40,\"route\":\"\",\"section\":1,\"transcription\":"
-              "\"\",\"verdict\":\"echec_attendu_absent\"}\n");
+    EXPECT_EQ(
+        r.jsonl(),
+        "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"\",\"genre\":\"parole\",\"id\":\"a\\/b\",\"mode\":"
+        "\"local\",\"ms\":40,\"route\":\"\",\"section\":1,\"transcription\":\"\",\"verdict\":\"ok\"}\n"
+        "{\"canal\":\"wav\",\"dit\":\"ouvre | claude\\nvite\",\"ecart\":\"stt_incompris(ouvre "
+        "clodo)\",\"genre\":"
+        "\"parole\",\"id\":\"w1\",\"mode\":\"local\",\"ms\":40,\"route\":\"agent.ouvrir\",\"section\":1,"
+        "\"transcription\":\"ouvre clodo\",\"verdict\":\"stt_incompris\"}\n"
+        "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"\",\"genre\":\"parole\",\"id\":\"rt1\",\"mode\":"
+        "\"realtime\",\"ms\":0,\"route\":\"\",\"section\":7,\"transcription\":\"\",\"verdict\":\"saute\"}\n"
+        "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"\",\"genre\":\"parole\",\"id\":\"r1\",\"mode\":"
+        "\"local\",\"ms\":40,\"route\":\"\",\"section\":1,\"transcription\":\"\",\"verdict\":"
+        "\"echec_attendu_confirme\"}\n"
+        "{\"canal\":\"texte\",\"dit\":\"dis\",\"ecart\":\"echec_attendu_absent(route_absente)\",\"genre\":"
+        "\"parole\",\"id\":\"r2\",\"mode\":\"local\",\"ms\":40,\"route\":\"\",\"section\":1,"
+        "\"transcription\":"
+        "\"\",\"verdict\":\"echec_attendu_absent\"}\n");
 }
 
 TEST(RapportProduit, CountsWhatWasPlayed)
@@ -177,8 +185,8 @@ TEST(RapportProduit, AMisspeltGenreIsADiscrepancy)
     faits.genreConnu = VerificateurProduit::genresConnus().contains(s.verite.genre);
     faits.dit = s.dit;
     ResultatProduit r = resultat(s.id, JugeProduit::juger(faits, s.attenduEchec, s.dependCerveau));
-    EXPECT_EQ(rapport({r}).ligne(),
-              "produit result mode=local stt=injecte joues=1 ok=0 ecarts=[m1:genre_inconnu(genre inconnu « musique_pose »)]");
+    EXPECT_EQ(rapport({r}).ligne(), "produit result mode=local stt=injecte joues=1 ok=0 "
+                                    "ecarts=[m1:genre_inconnu(genre inconnu « musique_pose »)]");
 }
 
 TEST(ReglageCampagneProduit, ReportsFolder)
@@ -218,10 +226,12 @@ TEST(ReglageCampagneProduit, PassesAreNumberedAndNeverOverwritten)
         const QString md = LanceurCampagneProduit::ecrireRapport(r, env);
         EXPECT_EQ(md, dossier + "/campagne-produit-local-" + QString::number(n) + ".md");
         EXPECT_EQ(lireFichier(md), r.markdown());
-        EXPECT_EQ(lireFichier(dossier + "/campagne-produit-local-" + QString::number(n) + ".jsonl"), r.jsonl());
+        EXPECT_EQ(lireFichier(dossier + "/campagne-produit-local-" + QString::number(n) + ".jsonl"),
+                  r.jsonl());
     }
     // Another mode counts on its own.
-    EXPECT_EQ(ReglageCampagneProduit::prochainRapport(dossier, "fusion"), dossier + "/campagne-produit-fusion-1.md");
+    EXPECT_EQ(ReglageCampagneProduit::prochainRapport(dossier, "fusion"),
+              dossier + "/campagne-produit-fusion-1.md");
 
     for (int n = 4; n <= 999; ++n) {
         QFile f(dossier + "/campagne-produit-local-" + QString::number(n) + ".md");
