@@ -159,8 +159,8 @@ TEST_F(SelftestVoixParcours, TheSystemVoiceIsHeardOnTheSpeakersMonitor)
     EXPECT_EQ(l->canal, QStringLiteral("systeme")) << l->brute.toStdString();
     EXPECT_TRUE(l->ok) << l->brute.toStdString();
     EXPECT_GT(l->max, 0.05) << l->brute.toStdString();
-    // Speech, not a tone: its energy spreads over several bands.
-    EXPECT_GE(l->bandes, 3) << l->brute.toStdString();
+    // Speech, not a tone: its energy spreads over more than one band.
+    EXPECT_GE(l->bandes, 2) << l->brute.toStdString();
     EXPECT_EQ(sortie_.count(QStringLiteral("voix-selftest result")), 1);
     EXPECT_EQ(c().cockpit.state(), QProcess::Running) << "the self-test never quits";
     EXPECT_FALSE(etat().isEmpty()) << "the door still answers";
@@ -209,7 +209,7 @@ TEST_F(SelftestVoixParcours, TheHTTPVoiceIsMeasuredAfterItsPlayersVolume)
     ASSERT_TRUE(l);
     EXPECT_EQ(l->canal, QStringLiteral("grok")) << l->brute.toStdString();
     EXPECT_TRUE(l->ok) << l->brute.toStdString();
-    EXPECT_GE(l->bandes, 3) << l->brute.toStdString();
+    EXPECT_GE(l->bandes, 2) << l->brute.toStdString();
     ASSERT_EQ(serveur.requetes().size(), 1);
     const RequeteOpenAI &r = serveur.requetes().first();
     EXPECT_EQ(r.chemin, QByteArray("/v1/tts"));

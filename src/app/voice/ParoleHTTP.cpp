@@ -39,6 +39,7 @@ QString sansEspaces(const QString &t)
         --fin;
     return t.mid(debut, fin - debut);
 }
+
 bool boucleLocale(const QString &hote)
 {
     if (hote.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
@@ -46,6 +47,7 @@ bool boucleLocale(const QString &hote)
     const QHostAddress a(hote);
     return !a.isNull() && a.isLoopback();
 }
+
 } // namespace
 
 QString voix(const QMap<QString, QString> &valeurs, const FournisseurTTSRepli &f)
