@@ -240,4 +240,21 @@ TEST_F(SelftestVoixParcours, RepliesAtZeroVolumeReadAsSilenceOnTheHTTPVoice)
     apres();
 }
 
+TEST_F(SelftestVoixParcours, WithNoSoundServerTheHTTPVoiceHasNoPlayerToHear)
+{
+    etape(QStringLiteral("the cockpit launched again with no sound server to reach"));
+    ServeurOpenAIFactice serveur;
+    serveur.toujours({200, {}, {QByteArray(48000, '\0')}});
+    relancer([&] {
+        ecrireFichier(c().maison + QStringLiteral("/brelvo/.env"),
+                      ("XAI_API_KEY=xai-parcours\nXAI_TTS_BASE_URL=" + serveur.racine() + "\n").toUtf8());
+        c().env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + c().racine.path() + QStringLiteral("/aucun-serveur"));
+    });
+    const auto l = ligneDuLancement(QStringLiteral("grok-sans-lecteur"));
+    s_pulse->brancher(c().env);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->brute, QStringLiteral("voix-selftest result canal=grok max=0.0000 bandes=0 ok=false raison=pas-de-lecteur"));
+    EXPECT_EQ(c().cockpit.state(), QProcess::Running);
+}
+
 } // namespace wxtest
