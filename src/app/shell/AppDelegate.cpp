@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "campaigns/LanceurScenarioVoix.h"
+#include "campaigns/SelftestVoix.h"
 #include "mainwindow/OutilsVues.h"
 
 #include "platform/CanalInstance.h"
@@ -113,6 +114,7 @@ void AppDelegate::applicationDidFinishLaunching()
     clampIntoVisibleFrame();
 
     LanceurScenarioVoix::installer();
+    AutotestsLancement::lanceurs().selftestVoix = &VoixSelftest::lancer;
     AutotestsLancement::demarrer(QProcessEnvironment::systemEnvironment(), [] { QGuiApplication::quit(); });
 
     QTimer::singleShot(400, this, [this] {

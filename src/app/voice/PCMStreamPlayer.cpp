@@ -88,13 +88,24 @@ void PCMStreamPlayer::pousser()
     n -= n % qsizetype(sizeof(qint16));
     if (n > 0) {
         const qint64 ecrits = flux_->write(enAttente_.constData(), n);
-        if (ecrits > 0)
+        if (ecrits > 0) {
+            if (tap_)
+                taper(enAttente_.first(qsizetype(ecrits)));
             enAttente_.remove(0, qsizetype(ecrits));
+        }
     }
     if (enAttente_.isEmpty())
         pompe_.stop();
     else if (!pompe_.isActive())
         pompe_.start();
+}
+
+void PCMStreamPlayer::taper(const QByteArray &ecrits)
+{
+    std::vector<float> echantillons = depuisInt16LE(ecrits);
+    for (float &e : echantillons)
+        e = float(e * volume_);
+    tap_(echantillons, frequence_);
 }
 
 void PCMStreamPlayer::arreter()

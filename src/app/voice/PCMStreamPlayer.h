@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,15 @@ public:
     void planifier(const std::vector<float> &echantillons) override;
     void arreter() override;
 
+    // What goes to the device, at this player's volume, as it is written; an empty function
+    // removes it. Nothing changes for the sound.
+    using Tap = std::function<void(const std::vector<float> &echantillons, int frequence)>;
+    void poserTap(Tap tap) { tap_ = std::move(tap); }
+    bool tapPose() const { return static_cast<bool>(tap_); }
+
 private:
     void pousser();
+    void taper(const QByteArray &ecrits);
     void routeChangee();
 
     int frequence_;
@@ -43,4 +51,5 @@ private:
     // 16-bit samples waiting for room in the device's buffer.
     QByteArray enAttente_;
     QTimer pompe_;
+    Tap tap_;
 };

@@ -4,6 +4,7 @@
 #include "integrations/Secrets.h"
 #include "kit/voice/RealtimeProvider.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -13,7 +14,8 @@
 const FournisseurTTSRepli &FournisseurTTSRepli::grok()
 {
     static const FournisseurTTSRepli f{"grok",  "Grok TTS", "xAI",           "https://api.x.ai/v1/tts", "eve",
-                                       "XAI_API_KEY", "pcm", 24000, "XAI_TTS_VOICE"};
+                                       "XAI_API_KEY", "pcm", 24000, "XAI_TTS_VOICE",
+                                       "XAI_TTS_BASE_URL"};
     return f;
 }
 
@@ -37,12 +39,40 @@ QString sansEspaces(const QString &t)
         --fin;
     return t.mid(debut, fin - debut);
 }
+
+bool boucleLocale(const QString &hote)
+{
+    if (hote.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress a(hote);
+    return !a.isNull() && a.isLoopback();
+}
+
 } // namespace
 
 QString voix(const QMap<QString, QString> &valeurs, const FournisseurTTSRepli &f)
 {
     const QString v = sansEspaces(valeurs.value(f.cleVoixEnv));
     return v.isEmpty() ? f.voixParDefaut : v;
+}
+
+QUrl adresse(const QMap<QString, QString> &valeurs, const FournisseurTTSRepli &f)
+{
+    const QUrl defaut(f.endpoint);
+    const QString brut = sansEspaces(valeurs.value(f.cleBaseEnv));
+    if (brut.isEmpty())
+        return defaut;
+    const QUrl base(brut);
+    const QString schema = base.scheme().toLower();
+    if (!base.isValid() || base.host().isEmpty() || (schema != u"https" && schema != u"http"))
+        return defaut;
+    if (schema == u"http" && !boucleLocale(base.host()))
+        return defaut;
+    QUrl url = defaut;
+    url.setScheme(schema);
+    url.setHost(base.host());
+    url.setPort(base.port());
+    return url;
 }
 
 QByteArray corps(const QString &texte, const QString &langue, const QString &v, const FournisseurTTSRepli &f)

@@ -26,6 +26,8 @@ struct FournisseurTTSRepli {
     QString codec;
     int frequence = 0;
     QString cleVoixEnv;
+    // The key-file entry that points the service elsewhere (a stand-in on this machine).
+    QString cleBaseEnv;
 
     bool operator==(const FournisseurTTSRepli &) const = default;
 
@@ -37,6 +39,9 @@ struct FournisseurTTSRepli {
 namespace RequeteTTSRepli {
 // The voice override of the key file, trimmed, else the provider's default voice.
 QString voix(const QMap<QString, QString> &valeurs, const FournisseurTTSRepli &f);
+// The endpoint with the scheme, host and port of the key file's base address, when it gives an
+// https one or an http one on this machine (the key goes with every request); else the built-in one.
+QUrl adresse(const QMap<QString, QString> &valeurs, const FournisseurTTSRepli &f);
 // Exactly "text", "language", "voice_id" and "output_format" {codec, sample_rate}.
 QByteArray corps(const QString &texte, const QString &langue, const QString &voix, const FournisseurTTSRepli &f);
 QNetworkRequest requete(const QUrl &url, const QString &cle);

@@ -86,7 +86,7 @@ void TTSRepli::direParGrok(const QString &texte)
     const QString cle = Pliage::rognerEspacesTabs(Secrets::resolve(fournisseur->cleEnv, env).value_or(QString()));
     if (cle.isEmpty())
         return direSysteme(texte);
-    const QUrl url(fournisseur->endpoint);
+    const QUrl url = RequeteTTSRepli::adresse(env.values, *fournisseur);
     if (!url.isValid() || url.scheme().isEmpty())
         return direSysteme(texte);
     const QByteArray corps = RequeteTTSRepli::corps(texte, Langue::shortLanguageCode(),

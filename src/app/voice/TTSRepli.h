@@ -48,6 +48,8 @@ public:
     void direParGrok(const QString &texte);
     // Stops the current player and makes, starts and keeps a new one; nothing on failure.
     LecteurPCM *preparerLecteur(int frequence);
+    // The player of the last HTTP line, kept after it ended; none before the first.
+    LecteurPCM *lecteur() const { return lecteur_.get(); }
     int generation() const { return generation_; }
 
 private:

@@ -809,7 +809,7 @@ void VoiceEngine::speakGrok(const QString &ligne)
     const QString cle = Secrets::resolve(fournisseur->cleEnv, env).value_or(QString()).trimmed();
     if (cle.isEmpty())
         return speakSystem(ligne);
-    const QUrl url(fournisseur->endpoint);
+    const QUrl url = RequeteTTSRepli::adresse(env.values, *fournisseur);
     if (!url.isValid() || url.scheme().isEmpty())
         return speakSystem(ligne);
     const QByteArray corps = RequeteTTSRepli::corps(ligne, Langue::shortLanguageCode(),
