@@ -87,24 +87,19 @@ protected:
         return motif.match(prompt).captured(1);
     }
 
-    static QString fichierBench() { return c().maison + QStringLiteral("/brelvo/bench-vecu.jsonl"); }
-    QList<QJsonObject> lignesBench()
+    // The objects of a JSON Lines file, up to its last line break.
+    static QList<QJsonObject> objetsJson(const QString &chemin)
     {
-        QList<QJsonObject> lignes;
-        for (const QByteArray &l : wxtest::lireFichier(fichierBench()).split('\n'))
-            if (!l.isEmpty())
-                lignes << QJsonDocument::fromJson(l).object();
-        return lignes;
-    }
-
-    QList<QJsonObject> journalVoix()
-    {
-        QList<QJsonObject> lignes;
-        for (const QByteArray &l : wxtest::lireFichier(c().support() + QStringLiteral("/voix-locale.jsonl")).split('\n'))
+        QList<QJsonObject> objets;
+        for (const QByteArray &l : wxtest::lignesFinies(chemin))
             if (!l.trimmed().isEmpty())
-                lignes << QJsonDocument::fromJson(l).object();
-        return lignes;
+                objets << QJsonDocument::fromJson(l).object();
+        return objets;
     }
+    static QString fichierBench() { return c().maison + QStringLiteral("/brelvo/bench-vecu.jsonl"); }
+    static QList<QJsonObject> lignesBench() { return objetsJson(fichierBench()); }
+    static QList<QJsonObject> journalVoix() { return objetsJson(c().support() + QStringLiteral("/voix-locale.jsonl")); }
+
     qsizetype sessionsVoix()
     {
         qsizetype n = 0;
