@@ -25,18 +25,30 @@ void BenchVecuStore::record(const BenchVecuEntry &entree)
 
 void BenchVecuStore::patienter() { m_file->waitForDone(); }
 
+namespace {
+
+// The file's text, line by line: a line that is not UTF-8 (a stray byte, a hand edit) is
+// dropped like any other unreadable line, and the others are kept.
+QString lire(const QString &fichier)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lignes;
+    for (const QByteArray &octets : f.readAll().split('\n')) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString ligne = utf8.decode(octets);
+        if (!utf8.hasError())
+            lignes << ligne;
+    }
+    return lignes.join(u'\n');
+}
+
+} // namespace
+
 void BenchVecuStore::ecrire(const QString &fichier, const BenchVecuEntry &entree, int cap)
 {
-    QString texte;
-    QFile lu(fichier);
-    if (lu.open(QIODevice::ReadOnly)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        texte = utf8.decode(lu.readAll());
-        // Not UTF-8: nothing of it can be trusted, the file starts over.
-        if (utf8.hasError())
-            texte.clear();
-    }
-    const QByteArray octets = BenchVecu::texteFichier(BenchVecu::merge(BenchVecu::load(texte), entree, cap));
+    const QByteArray octets = BenchVecu::texteFichier(BenchVecu::merge(BenchVecu::load(lire(fichier)), entree, cap));
     // The folder is the user's workspace: without it, nothing is written.
     QSaveFile f(fichier);
     if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))

@@ -231,13 +231,16 @@ TEST_F(BenchVecuFichier, AFirstRecordCreatesAPrivateFileAndTheCapHolds)
     EXPECT_EQ(modeUnix(chemin()), 0600);
 }
 
-TEST_F(BenchVecuFichier, AFileThatIsNotUtf8StartsOver)
+TEST_F(BenchVecuFichier, ALineThatIsNotUtf8GoesAndTheOthersStay)
 {
-    wxtest::ecrireFichier(chemin(), "{\"date\":\"2026-03-14T09:26:53Z\",\"phrase\":\"un\",\"signal\":\"incompris\"}\n\xff\xfe\n");
+    wxtest::ecrireFichier(chemin(), "{\"date\":\"2026-03-14T09:26:53Z\",\"phrase\":\"un\",\"signal\":\"incompris\"}\n"
+                                    "{\"date\":\"2026-03-14T09:26:53Z\",\"phrase\":\"d\xe9j\xe0\",\"signal\":\"incompris\"}\n"
+                                    "\xff\xfe\n"
+                                    "{\"date\":\"2026-03-14T09:26:53Z\",\"phrase\":\"trois\",\"signal\":\"incompris\"}\n");
     BenchVecuStore bench(chemin(), 200);
     bench.record(entree("neuve"));
     bench.patienter();
-    EXPECT_EQ(phrases(relire()), QStringList{"neuve"});
+    EXPECT_EQ(phrases(relire()), (QStringList{"un", "trois", "neuve"}));
 }
 
 TEST_F(BenchVecuFichier, WithoutItsFolderNothingIsCreated)
