@@ -13,12 +13,12 @@
 #include "missions/RegleApprobation.h"
 
 #include "brains/BrainConfig.h"
-#include "campaigns/BenchVecuPoints.h"
 #include "brains/BrainRouter.h"
 #include "hold/CargoIntent.h"
 #include "hold/SouteCockpit.h"
 #include "brains/JSONExtract.h"
 #include "brains/WarmRouter.h"
+#include "campaigns/BenchVecuPoints.h"
 #include "door/PorteApplication.h"
 #include "forge/ForgeMissions.h"
 #include "browser/ActionsPage.h"
