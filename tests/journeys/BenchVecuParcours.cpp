@@ -132,6 +132,10 @@ protected:
         etape(QStringLiteral("the push-to-talk key (right Alt) held down for « %1 »").arg(ordre));
         const qsizetype sessions = sessionsVoix();
         c().xdo({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
+        // Let go on every way out, so a failed wait leaves no key held for the next case.
+        struct Relacher {
+            ~Relacher() { c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")}); }
+        } relacher;
         int ecoute = 0;
         ASSERT_TRUE(attendreQue([&] { return sessionsVoix() > sessions; }, QStringLiteral("the voice journal's new capture")));
         ASSERT_TRUE(attendreQue([&] { return (ecoute = ligneRouge().pixels) > 20; },
@@ -149,7 +153,6 @@ protected:
                 return mots > 20 && mots != ecoute && pareilles >= 3;
             },
             QStringLiteral("the words heard, shown in the console's line"));
-        c().xdo({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
         ASSERT_TRUE(entendu);
     }
 
