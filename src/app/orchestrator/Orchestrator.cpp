@@ -18,6 +18,7 @@
 #include "hold/SouteCockpit.h"
 #include "brains/JSONExtract.h"
 #include "brains/WarmRouter.h"
+#include "campaigns/BenchVecuPoints.h"
 #include "door/PorteApplication.h"
 #include "forge/ForgeMissions.h"
 #include "browser/ActionsPage.h"
@@ -247,6 +248,13 @@ void Orchestrator::cancelClarification()
         app.forge().cancelForgeMission();
         return;
     }
+    if (m_clarification) {
+        const bool promptSeul = !m_clarification->sourcePhrase
+                                || m_clarification->sourcePhrase->trimmed().isEmpty();
+        BenchVecuPoints::noter(app, {.phrase = promptSeul ? m_clarification->prompt : *m_clarification->sourcePhrase,
+                                     .signal = QStringLiteral("clarificationAbandoned"),
+                                     .context = promptSeul ? std::optional(QStringLiteral("prompt seul")) : std::nullopt});
+    }
     setPendingClarification(std::nullopt);
     setPendingForm(std::nullopt);
     app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Clarification abandonnée")));
@@ -257,13 +265,13 @@ void Orchestrator::cancelClarification()
 
 void Orchestrator::abandonDeferredChain(const QString &raison)
 {
-    Q_UNUSED(raison); // kept with the lived-command bench, which is not in the cockpit yet
     const QString suite = deferredFollowup.value_or(QString()).trimmed();
     deferredFollowup.reset();
     if (suite.isEmpty())
         return;
     app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Suite abandonnée : « %@ » (rien n'a été exécuté)"), suite));
     app.say(L(QStringLiteral("J'abandonne aussi la suite de la demande.")));
+    BenchVecuPoints::noter(app, {.phrase = suite, .signal = QStringLiteral("clarificationAbandoned"), .context = raison});
 }
 
 void Orchestrator::advanceChainIfClear()
@@ -634,9 +642,12 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
 
 void Orchestrator::incompris(const QString &texte, const RouteDecision &decision)
 {
-    Q_UNUSED(decision); // its role goes to the lived-command bench, not in the cockpit yet
     app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Pas compris : « %@ »"), texte.left(60)));
     app.say(CapacitesCatalogue::enonceIncompris(CapacitesCatalogue::sections(app.capacitesEtat())));
+    BenchVecuPoints::noter(app, {.phrase = texte,
+                                 .agent = toRaw(decision.agent),
+                                 .intent = QStringLiteral("incompris"),
+                                 .signal = QStringLiteral("incompris")});
     app.setCapacitesVisible(true);
 }
 

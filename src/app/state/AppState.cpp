@@ -1,6 +1,8 @@
 #include "state/AppState.h"
 
 #include "aviary/MoteurDocuments.h"
+#include "campaigns/BenchVecuPoints.h"
+#include "campaigns/BenchVecuStore.h"
 #include "aviary/EtatVoliere.h"
 #include "missions/MissionRunner.h"
 #include "missions/OrchestrateurBoucle.h"
@@ -294,6 +296,7 @@ AppState::AppState(Options options) : headless(options.headless)
     memoireCrew_ = std::make_unique<MemoireCrew>(*this, std::move(options.memoire));
     soute_ = std::make_unique<SouteCockpit>(*this);
     mcpCockpit_->noterNuit = [this](const QString &titre) { Veilleuse::noterFeuVert(*this, titre); };
+    mcpCockpit_->noterBench = [this](const CockpitMCP::GesteBench &geste) { BenchVecuPoints::depuisMCP(*this, geste); };
     if (!options.inactivite)
         options.inactivite = PresenceMachine::inactivite(QDBusConnection::sessionBus(), nullptr);
     if (!options.maintien)
@@ -639,6 +642,13 @@ OrchestrateurBoucle &AppState::orchestrateurBoucle()
     if (!orchestrateurBoucle_)
         orchestrateurBoucle_ = std::make_unique<OrchestrateurBoucle>(*this);
     return *orchestrateurBoucle_;
+}
+
+BenchVecuStore *AppState::benchVecu()
+{
+    if (!benchVecu_ && !headless)
+        benchVecu_ = std::make_unique<BenchVecuStore>();
+    return benchVecu_.get();
 }
 
 Orchestrator &AppState::orchestrator()

@@ -21,6 +21,7 @@
 #include <optional>
 
 class AgentFeedStore;
+class BenchVecuStore;
 class BoucleResumes;
 class ApparenceCockpit;
 struct CrochetsFichiers;
@@ -235,6 +236,8 @@ public:
     CargoStore *cargo() const { return cargo_.get(); }
     const std::optional<QString> &souteFolderOverride() const { return souteFolderOverride_; }
     const QString &dataDir() const { return dataDir_; }
+    // The lived-command bench, made at first use over ~/brelvo/bench-vecu.jsonl; none when headless.
+    BenchVecuStore *benchVecu();
     // Where every request ends: the pipeline, routing and the crew roles' queues; made at first use.
     Orchestrator &orchestrator();
     // The orchestrator when it has been made, without making it.
@@ -459,6 +462,7 @@ private:
     std::unique_ptr<MemoireCrew> memoireCrew_;
     std::shared_ptr<CargoStore> cargo_;
     std::optional<QString> souteFolderOverride_;
+    std::unique_ptr<BenchVecuStore> benchVecu_;
     QString dataDir_;
     // After the store: it waits for its index workers before the store goes.
     std::unique_ptr<SouteCockpit> soute_;
