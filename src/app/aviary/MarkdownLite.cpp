@@ -11,26 +11,6 @@ namespace MarkdownLite {
 
 namespace {
 
-bool finDeLigne(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-QStringList lignes(const QString &texte)
-{
-    QStringList sortie;
-    qsizetype debut = 0;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        if (finDeLigne(texte.at(i))) {
-            sortie << texte.mid(debut, i - debut);
-            debut = i + 1;
-        }
-    }
-    sortie << texte.mid(debut);
-    return sortie;
-}
-
 bool estSchema(const QString &langue)
 {
     static const QStringList langues{QStringLiteral("schema"), QStringLiteral("schéma"), QStringLiteral("ascii")};
@@ -116,7 +96,7 @@ QList<BlocMD> blocs(const QString &texte)
     bool dansBarriere = false;
     bool schema = false;
     QStringList contenu;
-    for (const QString &ligne : lignes(texte)) {
+    for (const QString &ligne : Pliage::lignes(texte)) {
         const QString t = rogner(ligne);
         if (t.startsWith(u"```")) {
             if (dansBarriere) {

@@ -30,9 +30,12 @@ namespace ModesProduit {
 QString toRaw(ModeProduit mode)
 {
     switch (mode) {
-    case ModeProduit::local: return QStringLiteral("local");
-    case ModeProduit::realtime: return QStringLiteral("realtime");
-    case ModeProduit::fusion: return QStringLiteral("fusion");
+    case ModeProduit::local:
+        return QStringLiteral("local");
+    case ModeProduit::realtime:
+        return QStringLiteral("realtime");
+    case ModeProduit::fusion:
+        return QStringLiteral("fusion");
     }
     return QStringLiteral("local");
 }
@@ -49,9 +52,12 @@ namespace GestesProduit {
 QString toRaw(GesteProduit geste)
 {
     switch (geste) {
-    case GesteProduit::commande: return QStringLiteral("commande");
-    case GesteProduit::dictee: return QStringLiteral("dictee");
-    case GesteProduit::conversation: return QStringLiteral("conversation");
+    case GesteProduit::commande:
+        return QStringLiteral("commande");
+    case GesteProduit::dictee:
+        return QStringLiteral("dictee");
+    case GesteProduit::conversation:
+        return QStringLiteral("conversation");
     }
     return QStringLiteral("commande");
 }
@@ -67,27 +73,6 @@ std::optional<GesteProduit> fromRaw(const QString &brut)
 namespace PlanProduit {
 
 namespace {
-
-bool estFinDeLigne(QChar c)
-{
-    return c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) ||
-           c == QChar(0x2029);
-}
-
-// Every piece between two line-break characters is a line, so "\r\n" counts two.
-QStringList lignes(const QString &texte)
-{
-    QStringList sortie;
-    qsizetype debut = 0;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        if (estFinDeLigne(texte.at(i))) {
-            sortie << texte.mid(debut, i - debut);
-            debut = i + 1;
-        }
-    }
-    sortie << texte.mid(debut);
-    return sortie;
-}
 
 QString texteOu(const QJsonObject &o, const QString &cle, const QString &defaut = {})
 {
@@ -134,7 +119,8 @@ Lecture lire(const QString &texte)
 {
     Lecture lecture;
     QSet<QString> vus;
-    const QStringList toutes = lignes(texte);
+    // Every line-break character ends a line, so "\r\n" counts two.
+    const QStringList toutes = Pliage::lignes(texte);
     for (qsizetype i = 0; i < toutes.size(); ++i) {
         const QString numero = QString::number(i + 1);
         const QString ligne = Pliage::rognerEspaces(toutes.at(i));
@@ -153,8 +139,8 @@ Lecture lire(const QString &texte)
             continue;
         }
         if (vus.contains(lu->id)) {
-            lecture.erreurs << QStringLiteral("ligne ") + numero + QStringLiteral(" : id dupliqué « ") + lu->id +
-                                   QStringLiteral(" »");
+            lecture.erreurs << QStringLiteral("ligne ") + numero + QStringLiteral(" : id dupliqué « ") +
+                                   lu->id + QStringLiteral(" »");
             continue;
         }
         vus.insert(lu->id);
@@ -216,13 +202,15 @@ FixtureAvant fixture(const QJsonObject &objet)
 
     if (const auto o = objetDe("session"))
         return {FixtureAvant::Session{texteOu(*o, QStringLiteral("cli"), QStringLiteral("claude")),
-                                      texteOu(*o, QStringLiteral("nom")), texteOu(*o, QStringLiteral("tampon"))}};
+                                      texteOu(*o, QStringLiteral("nom")),
+                                      texteOu(*o, QStringLiteral("tampon"))}};
     if (const auto t = texteDe("agrandir"))
         return {FixtureAvant::Agrandir{*t}};
     if (const auto t = texteDe("focus"))
         return {FixtureAvant::Focus{*t}};
     if (const auto o = objetDe("fichiers"))
-        return {FixtureAvant::Fichiers{texteOu(*o, QStringLiteral("agent")), texteOu(*o, QStringLiteral("selection"))}};
+        return {FixtureAvant::Fichiers{texteOu(*o, QStringLiteral("agent")),
+                                       texteOu(*o, QStringLiteral("selection"))}};
     if (const auto o = objetDe("mission"))
         return {FixtureAvant::Mission{texteOu(*o, QStringLiteral("titre")),
                                       booleenOu(*o, QStringLiteral("tache_active")),
@@ -239,7 +227,8 @@ FixtureAvant fixture(const QJsonObject &objet)
             return {FixtureAvant::Approbations{titres}};
     }
     if (const auto o = objetDe("skill"))
-        return {FixtureAvant::Skill{texteOu(*o, QStringLiteral("nom")), booleenOu(*o, QStringLiteral("actif"))}};
+        return {
+            FixtureAvant::Skill{texteOu(*o, QStringLiteral("nom")), booleenOu(*o, QStringLiteral("actif"))}};
     if (objet.contains(QStringLiteral("musique")))
         return {FixtureAvant::Musique{entier(objet.value(QStringLiteral("volume"))).value_or(60)}};
     if (const auto o = objetDe("recette"))

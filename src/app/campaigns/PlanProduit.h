@@ -96,22 +96,22 @@ struct FixtureAvant {
         bool operator==(const Inconnue &) const = default;
     };
 
-    std::variant<Session, Agrandir, Focus, Fichiers, Mission, Approbations, Skill, Musique, Recette,
-                 Document, Inconnue>
+    std::variant<Session, Agrandir, Focus, Fichiers, Mission, Approbations, Skill, Musique, Recette, Document,
+                 Inconnue>
         cas;
     bool operator==(const FixtureAvant &) const = default;
 };
 
 struct ScenarioProduit {
-    QString id;      // unique within a plan; also names the recording "<id>.wav"
+    QString id; // unique within a plan; also names the recording "<id>.wav"
     qint64 section = 0;
-    QString dit;     // empty for a scenario of pure gesture
+    QString dit; // empty for a scenario of pure gesture
     CanalProduit canal = CanalProduit::texte;
     ModeProduit mode = ModeProduit::local;
     std::optional<GesteProduit> geste;
     QList<FixtureAvant> avant; // laid in this order
     VeriteProduit verite;
-    QString attenduEchec;      // the verdict's written name the scenario should end with; empty: success
+    QString attenduEchec; // the verdict's written name the scenario should end with; empty: success
     bool dependCerveau = false;
 
     bool operator==(const ScenarioProduit &) const = default;

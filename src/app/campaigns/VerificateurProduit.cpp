@@ -14,10 +14,25 @@ namespace {
 using Detail = std::optional<QString>;
 const Detail atteinte = std::nullopt;
 
-QString guillemets(const QString &t) { return QStringLiteral("« ") + t + QStringLiteral(" »"); }
-QString n(qint64 v) { return QString::number(v); }
+// Nothing when the check holds, else its detail.
+Detail sauf(bool tient, const QString &detail)
+{
+    return tient ? atteinte : Detail(detail);
+}
 
-QString rognerEspacesTabs(const QString &t) { return Pliage::rognerEspacesTabs(t); }
+QString guillemets(const QString &t)
+{
+    return QStringLiteral("« ") + t + QStringLiteral(" »");
+}
+QString n(qint64 v)
+{
+    return QString::number(v);
+}
+
+QString rognerEspacesTabs(const QString &t)
+{
+    return Pliage::rognerEspacesTabs(t);
+}
 
 // The first element holding the pattern, in list order.
 std::optional<QString> premierContenant(const QStringList &liste, const QString &motif)
@@ -65,7 +80,10 @@ bool sessionNommee(const QList<SessionObservee> &sessions, const QString &motif)
     return listeContient(nomsDes(sessions), motif);
 }
 
-QString ordreMusique(const EtatObserve &e) { return QStringLiteral("dernier ordre musique = ") + guillemets(e.ordreMusique); }
+QString ordreMusique(const EtatObserve &e)
+{
+    return QStringLiteral("dernier ordre musique = ") + guillemets(e.ordreMusique);
+}
 
 using Regle = std::function<Detail(const VeriteProduit &, const EtatObserve &, const EtatObserve &)>;
 
@@ -110,10 +128,9 @@ Detail sessionFermee(const VeriteProduit &v, const EtatObserve &avant, const Eta
 Detail sessionRenommee(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString vers = v.p(QStringLiteral("vers"));
-    if (sessionNommee(apres.sessions, vers))
-        return atteinte;
-    return QStringLiteral("aucune session nommée ") + guillemets(vers) + QStringLiteral(" (noms : ") +
-           nomsDes(apres.sessions).join(QStringLiteral(" ; ")) + u')';
+    return sauf(sessionNommee(apres.sessions, vers),
+                QStringLiteral("aucune session nommée ") + guillemets(vers) + QStringLiteral(" (noms : ") +
+                    nomsDes(apres.sessions).join(QStringLiteral(" ; ")) + u')');
 }
 
 Detail terminalContient(const VeriteProduit &v, const EtatObserve &avant, const EtatObserve &apres)
@@ -125,10 +142,9 @@ Detail terminalContient(const VeriteProduit &v, const EtatObserve &avant, const 
         return QStringLiteral("aucun terminal ") + guillemets(agent);
     const qsizetype deja = terminalDe(avant.terminaux, agent).value_or(QString()).size();
     const QString nouveau = ecran->mid(deja);
-    if (contient(nouveau, texte))
-        return atteinte;
-    return QStringLiteral("le terminal ") + guillemets(agent) + QStringLiteral(" n'a pas reçu ") + guillemets(texte) +
-           QStringLiteral(" (reçu : ") + extrait(nouveau) + u')';
+    return sauf(contient(nouveau, texte), QStringLiteral("le terminal ") + guillemets(agent) +
+                                              QStringLiteral(" n'a pas reçu ") + guillemets(texte) +
+                                              QStringLiteral(" (reçu : ") + extrait(nouveau) + u')');
 }
 
 Detail fenetreAgrandie(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
@@ -145,17 +161,16 @@ Detail fenetreAgrandie(const VeriteProduit &v, const EtatObserve &, const EtatOb
 Detail planFenetres(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString plan = v.p(QStringLiteral("plan"));
-    if (plier(apres.plan) == plier(plan))
-        return atteinte;
-    return QStringLiteral("plan=") + apres.plan + QStringLiteral(", attendu ") + plan;
+    return sauf(plier(apres.plan) == plier(plan),
+                QStringLiteral("plan=") + apres.plan + QStringLiteral(", attendu ") + plan);
 }
 
 Detail planChange(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
 {
-    if (avant.plan != apres.plan || avant.planAuto != apres.planAuto || avant.vedette != apres.vedette)
-        return atteinte;
-    return QStringLiteral("le plan n'a pas bougé (") + apres.plan + QStringLiteral(", auto=") +
-           (apres.planAuto ? QStringLiteral("true") : QStringLiteral("false")) + u')';
+    return sauf(avant.plan != apres.plan || avant.planAuto != apres.planAuto ||
+                    avant.vedette != apres.vedette,
+                QStringLiteral("le plan n'a pas bougé (") + apres.plan + QStringLiteral(", auto=") +
+                    (apres.planAuto ? QStringLiteral("true") : QStringLiteral("false")) + u')');
 }
 
 Detail planRestaure(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
@@ -173,25 +188,23 @@ Detail fichiersOuverte(const VeriteProduit &v, const EtatObserve &, const EtatOb
     if (!apres.fichiersOuverte)
         return QStringLiteral("la fenêtre Fichiers n'est pas ouverte");
     if (!agent.isEmpty() && !contient(apres.fichiersAgent, agent))
-        return QStringLiteral("Fichiers ouverte sur ") + guillemets(apres.fichiersAgent) + QStringLiteral(", attendu ") +
-               guillemets(agent);
+        return QStringLiteral("Fichiers ouverte sur ") + guillemets(apres.fichiersAgent) +
+               QStringLiteral(", attendu ") + guillemets(agent);
     return atteinte;
 }
 
 Detail fichierApercu(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString chemin = v.p(QStringLiteral("chemin"));
-    if (contient(apres.fichiersSelection, chemin))
-        return atteinte;
-    return QStringLiteral("sélection=") + guillemets(apres.fichiersSelection) + QStringLiteral(", attendu ") +
-           guillemets(chemin);
+    return sauf(contient(apres.fichiersSelection, chemin),
+                QStringLiteral("sélection=") + guillemets(apres.fichiersSelection) +
+                    QStringLiteral(", attendu ") + guillemets(chemin));
 }
 
 Detail carteEpinglee(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
 {
-    if (apres.cartesFichiers.size() > avant.cartesFichiers.size())
-        return atteinte;
-    return QStringLiteral("aucune carte épinglée de plus (") + n(avant.cartesFichiers.size()) + u')';
+    return sauf(apres.cartesFichiers.size() > avant.cartesFichiers.size(),
+                QStringLiteral("aucune carte épinglée de plus (") + n(avant.cartesFichiers.size()) + u')');
 }
 
 Detail parole(const VeriteProduit &v, const EtatObserve &avant, const EtatObserve &apres)
@@ -203,10 +216,9 @@ Detail parole(const VeriteProduit &v, const EtatObserve &avant, const EtatObserv
     if (motif.isEmpty())
         return atteinte;
     const QStringList nouvelles = ditPlus ? apres.paroles.mid(avant.paroles.size()) : QStringList();
-    if (listeContient(nouvelles, motif))
-        return atteinte;
-    return QStringLiteral("phrase dite sans ") + guillemets(motif) + QStringLiteral(" (") +
-           extrait(nouvelles.join(QStringLiteral(" / "))) + u')';
+    return sauf(listeContient(nouvelles, motif), QStringLiteral("phrase dite sans ") + guillemets(motif) +
+                                                     QStringLiteral(" (") +
+                                                     extrait(nouvelles.join(QStringLiteral(" / "))) + u')');
 }
 
 Detail etatIntact(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
@@ -216,16 +228,14 @@ Detail etatIntact(const VeriteProduit &, const EtatObserve &avant, const EtatObs
     for (qsizetype i = 0; i < a.size(); ++i)
         if (a.at(i) != b.at(i))
             ecarts << guillemets(a.at(i)) + QStringLiteral(" → ") + guillemets(b.at(i));
-    if (ecarts.isEmpty())
-        return atteinte;
-    return QStringLiteral("l'état a bougé : ") + extrait(ecarts.join(QStringLiteral(" ; ")));
+    return sauf(ecarts.isEmpty(),
+                QStringLiteral("l'état a bougé : ") + extrait(ecarts.join(QStringLiteral(" ; "))));
 }
 
 Detail missionCreee(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
 {
-    if (apres.missions.size() > avant.missions.size())
-        return atteinte;
-    return QStringLiteral("aucune mission de plus (") + n(avant.missions.size()) + u')';
+    return sauf(apres.missions.size() > avant.missions.size(),
+                QStringLiteral("aucune mission de plus (") + n(avant.missions.size()) + u')');
 }
 
 Detail missionSuspendue(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
@@ -251,8 +261,8 @@ Detail approbationsVides(const VeriteProduit &, const EtatObserve &avant, const 
     if (avant.approbations.isEmpty())
         return QStringLiteral("fixture manquante : la file d'approbations était déjà vide");
     if (!apres.approbations.isEmpty())
-        return QStringLiteral("il reste ") + n(apres.approbations.size()) + QStringLiteral(" approbation(s) : ") +
-               apres.approbations.join(QStringLiteral(" ; "));
+        return QStringLiteral("il reste ") + n(apres.approbations.size()) +
+               QStringLiteral(" approbation(s) : ") + apres.approbations.join(QStringLiteral(" ; "));
     return atteinte;
 }
 
@@ -261,10 +271,9 @@ Detail approbationsRestent(const VeriteProduit &v, const EtatObserve &avant, con
     const QString motif = v.p(QStringLiteral("motif"));
     if (avant.approbations.isEmpty())
         return QStringLiteral("fixture manquante : la file d'approbations était vide");
-    if (listeContient(apres.approbations, motif))
-        return atteinte;
-    return guillemets(motif) + QStringLiteral(" n'est plus en attente (restent : ") +
-           apres.approbations.join(QStringLiteral(" ; ")) + u')';
+    return sauf(listeContient(apres.approbations, motif),
+                guillemets(motif) + QStringLiteral(" n'est plus en attente (restent : ") +
+                    apres.approbations.join(QStringLiteral(" ; ")) + u')');
 }
 
 Detail approbationRefusee(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
@@ -274,26 +283,24 @@ Detail approbationRefusee(const VeriteProduit &v, const EtatObserve &, const Eta
     if (!refus)
         return QStringLiteral("aucun refus portant ") + guillemets(motif);
     const QStringList morceaux = refus->split(u'|');
-    if (morceaux.size() >= 2 && !rognerEspacesTabs(morceaux.at(1)).isEmpty())
-        return atteinte;
-    return guillemets(motif) + QStringLiteral(" refusé SANS motif");
+    return sauf(morceaux.size() >= 2 && !rognerEspacesTabs(morceaux.at(1)).isEmpty(),
+                guillemets(motif) + QStringLiteral(" refusé SANS motif"));
 }
 
 Detail memoireContient(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString texte = v.p(QStringLiteral("texte"));
-    if (listeContient(apres.memoire, texte))
-        return atteinte;
-    return QStringLiteral("rien en mémoire ne porte ") + guillemets(texte);
+    return sauf(listeContient(apres.memoire, texte),
+                QStringLiteral("rien en mémoire ne porte ") + guillemets(texte));
 }
 
 Detail skillActive(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString nom = v.p(QStringLiteral("nom"));
-    if (listeContient(apres.skillsActives, nom))
-        return atteinte;
-    return QStringLiteral("la skill ") + guillemets(nom) + QStringLiteral(" n'est pas active (actives : ") +
-           apres.skillsActives.join(QStringLiteral(" ; ")) + u')';
+    return sauf(listeContient(apres.skillsActives, nom), QStringLiteral("la skill ") + guillemets(nom) +
+                                                             QStringLiteral(" n'est pas active (actives : ") +
+                                                             apres.skillsActives.join(QStringLiteral(" ; ")) +
+                                                             u')');
 }
 
 Regle ordreExact(const QString &attendu)
@@ -308,27 +315,24 @@ Regle ordreExact(const QString &attendu)
 Detail musiqueVolume(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString valeur = v.p(QStringLiteral("valeur"));
-    if (apres.ordreMusique == QStringLiteral("musique:volume:") + valeur)
-        return atteinte;
-    return ordreMusique(apres) + QStringLiteral(", attendu volume ") + valeur;
+    return sauf(apres.ordreMusique == QStringLiteral("musique:volume:") + valeur,
+                ordreMusique(apres) + QStringLiteral(", attendu volume ") + valeur);
 }
 
 Detail musiqueVolumeBaisse(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
 {
     if (!apres.ordreMusique.startsWith(QStringLiteral("musique:volume:")))
         return ordreMusique(apres);
-    if (apres.volumeMusique < avant.volumeMusique)
-        return atteinte;
-    return QStringLiteral("volume ") + n(avant.volumeMusique) + QStringLiteral(" → ") + n(apres.volumeMusique) +
-           QStringLiteral(" (pas baissé)");
+    return sauf(apres.volumeMusique < avant.volumeMusique,
+                QStringLiteral("volume ") + n(avant.volumeMusique) + QStringLiteral(" → ") +
+                    n(apres.volumeMusique) + QStringLiteral(" (pas baissé)"));
 }
 
 Detail theme(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString id = v.p(QStringLiteral("id"));
-    if (plier(apres.theme) == plier(id))
-        return atteinte;
-    return QStringLiteral("thème = ") + guillemets(apres.theme) + QStringLiteral(", attendu ") + guillemets(id);
+    return sauf(plier(apres.theme) == plier(id), QStringLiteral("thème = ") + guillemets(apres.theme) +
+                                                     QStringLiteral(", attendu ") + guillemets(id));
 }
 
 Detail documentCree(const VeriteProduit &v, const EtatObserve &avant, const EtatObserve &apres)
@@ -336,10 +340,9 @@ Detail documentCree(const VeriteProduit &v, const EtatObserve &avant, const Etat
     const QString titre = v.p(QStringLiteral("titre"));
     if (apres.documents.size() <= avant.documents.size())
         return QStringLiteral("aucun document de plus (") + n(avant.documents.size()) + u')';
-    if (titre.isEmpty() || listeContient(apres.documents, titre))
-        return atteinte;
-    return QStringLiteral("document créé mais pas nommé ") + guillemets(titre) + QStringLiteral(" (") +
-           apres.documents.join(QStringLiteral(" ; ")) + u')';
+    return sauf(titre.isEmpty() || listeContient(apres.documents, titre),
+                QStringLiteral("document créé mais pas nommé ") + guillemets(titre) + QStringLiteral(" (") +
+                    apres.documents.join(QStringLiteral(" ; ")) + u')');
 }
 
 Detail documentTaches(const VeriteProduit &v, const EtatObserve &avant, const EtatObserve &apres)
@@ -348,34 +351,29 @@ Detail documentTaches(const VeriteProduit &v, const EtatObserve &avant, const Et
         return defaut;
     const std::optional<qint64> attendu = entierDecimal(v.p(QStringLiteral("n")));
     const qint64 d = apres.tachesDocuments.size() - avant.tachesDocuments.size();
-    if (d >= *attendu)
-        return atteinte;
-    return n(d) + QStringLiteral(" tâche(s) ajoutée(s), attendu ") + n(*attendu);
+    return sauf(d >= *attendu, n(d) + QStringLiteral(" tâche(s) ajoutée(s), attendu ") + n(*attendu));
 }
 
 Detail recetteEnregistree(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString nom = v.p(QStringLiteral("nom"));
-    if (listeContient(apres.recettes, nom))
-        return atteinte;
-    return QStringLiteral("aucune recette ") + guillemets(nom) + QStringLiteral(" (") +
-           apres.recettes.join(QStringLiteral(" ; ")) + u')';
+    return sauf(listeContient(apres.recettes, nom), QStringLiteral("aucune recette ") + guillemets(nom) +
+                                                        QStringLiteral(" (") +
+                                                        apres.recettes.join(QStringLiteral(" ; ")) + u')');
 }
 
 Detail recetteRejouee(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
 {
-    if (avant.empreinteAction() != apres.empreinteAction())
-        return atteinte;
-    return QStringLiteral("la scène n'a pas bougé — recette non rejouée");
+    return sauf(avant.empreinteAction() != apres.empreinteAction(),
+                QStringLiteral("la scène n'a pas bougé — recette non rejouée"));
 }
 
 Detail sceneActive(const VeriteProduit &v, const EtatObserve &, const EtatObserve &apres)
 {
     const QString nom = v.p(QStringLiteral("nom"));
-    if (contient(apres.sceneActive, nom))
-        return atteinte;
-    return QStringLiteral("scène active = ") + guillemets(apres.sceneActive) + QStringLiteral(", attendue ") +
-           guillemets(nom);
+    return sauf(contient(apres.sceneActive, nom), QStringLiteral("scène active = ") +
+                                                      guillemets(apres.sceneActive) +
+                                                      QStringLiteral(", attendue ") + guillemets(nom));
 }
 
 Detail usageRealtime(const VeriteProduit &v, const EtatObserve &avant, const EtatObserve &apres)
@@ -384,9 +382,8 @@ Detail usageRealtime(const VeriteProduit &v, const EtatObserve &avant, const Eta
         return defaut;
     const std::optional<qint64> attendu = entierDecimal(v.p(QStringLiteral("delta")));
     const qint64 d = apres.toursRealtime - avant.toursRealtime;
-    if (d == *attendu)
-        return atteinte;
-    return QStringLiteral("tours realtime +") + n(d) + QStringLiteral(", attendu +") + n(*attendu);
+    return sauf(d == *attendu,
+                QStringLiteral("tours realtime +") + n(d) + QStringLiteral(", attendu +") + n(*attendu));
 }
 
 Detail reserveRealtime(const VeriteProduit &, const EtatObserve &, const EtatObserve &)
@@ -479,11 +476,12 @@ std::optional<QString> defautParametres(const VeriteProduit &verite)
     const auto it = nombres.constFind(verite.genre);
     if (it == nombres.constEnd() || entierDecimal(verite.p(*it)))
         return std::nullopt;
-    return QStringLiteral("le genre ") + verite.genre + QStringLiteral(" attend un nombre entier dans « ") + *it +
-           QStringLiteral(" »");
+    return QStringLiteral("le genre ") + verite.genre + QStringLiteral(" attend un nombre entier dans « ") +
+           *it + QStringLiteral(" »");
 }
 
-std::optional<QString> verifier(const VeriteProduit &verite, const EtatObserve &avant, const EtatObserve &apres)
+std::optional<QString> verifier(const VeriteProduit &verite, const EtatObserve &avant,
+                                const EtatObserve &apres)
 {
     const auto it = regles().constFind(verite.genre);
     if (it == regles().constEnd())

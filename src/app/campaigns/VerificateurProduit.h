@@ -28,6 +28,7 @@ QString extrait(const QString &texte);
 std::optional<QString> defautParametres(const VeriteProduit &verite);
 
 // Nothing when the truth is reached; else one French sentence saying what is missing.
-std::optional<QString> verifier(const VeriteProduit &verite, const EtatObserve &avant, const EtatObserve &apres);
+std::optional<QString> verifier(const VeriteProduit &verite, const EtatObserve &avant,
+                                const EtatObserve &apres);
 
 } // namespace VerificateurProduit

@@ -79,4 +79,22 @@ QString rognerEspacesTabs(const QString &texte)
     return texte.mid(debut, fin - debut);
 }
 
+QStringList lignes(const QString &texte)
+{
+    const auto finDeLigne = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    };
+    QStringList sortie;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (finDeLigne(texte.at(i))) {
+            sortie << texte.mid(debut, i - debut);
+            debut = i + 1;
+        }
+    }
+    sortie << texte.mid(debut);
+    return sortie;
+}
+
 } // namespace Pliage

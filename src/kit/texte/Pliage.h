@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The one text folding of the kit: case, diacritics and width, with no locale.
 // Every caller that matches names or phrases starts from here and adds only its own
@@ -20,5 +21,9 @@ QString rognerEspaces(const QString &texte);
 
 // Trim only spaces and tabs at both ends.
 QString rognerEspacesTabs(const QString &texte);
+
+// The pieces between line-break characters (LF, VT, FF, CR, NEL, LS, PS), empty ones kept:
+// a CR LF pair holds an empty line between its two characters.
+QStringList lignes(const QString &texte);
 
 } // namespace Pliage

@@ -12,7 +12,7 @@ TEST(Pliage, FoldsCaseDiacriticsAndWidth)
         {"ÇA VA", "ca va"},
         {"Noël", "noel"},
         {"ＣＬＡＵＤＥ", "claude"}, // full-width letters
-        {"ﬁn", "fin"},               // ligature
+        {"ﬁn", "fin"},              // ligature
         {"Ridaru", "ridaru"},
         {"", ""},
         {"déjà-vu_42", "deja-vu_42"}, // punctuation is the caller's business
@@ -26,4 +26,19 @@ TEST(Pliage, TrimsSpacesButKeepsLineBreaks)
     EXPECT_EQ(Pliage::rognerEspaces(QStringLiteral("  \t a b \t ")), QStringLiteral("a b"));
     EXPECT_EQ(Pliage::rognerEspaces(QStringLiteral(" \nx\n ")), QStringLiteral("\nx\n"));
     EXPECT_EQ(Pliage::rognerEspaces(QStringLiteral("   ")), QString());
+}
+
+TEST(Pliage, CutsAtEveryLineBreakCharacter)
+{
+    const struct {
+        QString texte;
+        QStringList lignes;
+    } cas[] = {
+        {QString(), {QString()}},
+        {QStringLiteral("a\r\nb"), {"a", "", "b"}},
+        {QStringLiteral("a\vb\fc\rd\u0085e\u2028f\u2029g\n"), {"a", "b", "c", "d", "e", "f", "g", ""}},
+        {QStringLiteral(" a \t"), {" a \t"}},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(Pliage::lignes(c.texte), c.lignes) << c.texte.toStdString();
 }
