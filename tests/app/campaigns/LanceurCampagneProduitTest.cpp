@@ -3,6 +3,7 @@
 
 #include "app/state/EtatDeTest.h"
 #include "missions/MissionStore.h"
+#include "state/EntreeDemandes.h"
 #include "support/TestSupport.h"
 #include "terminals/TerminauxStore.h"
 #include "voice/VoiceDevices.h"
@@ -184,6 +185,54 @@ TEST_F(SeanceCampagneProduitTest, AScenarioWhoseFixtureCannotBeLaidIsSkippedAndN
               VerdictProduit{VerdictProduit::Saute{"décor non posable : cli inconnu « inconnu » ; fixture non posable ici : {ancre,zoom}"}});
     EXPECT_EQ(r.millisecondes, 0);
     EXPECT_EQ(etat->derniereDemande, QString());
+}
+
+// The turn is waited for until it ends, at most eight seconds, then a quarter of a second
+// more; what the cockpit did by then is what is judged.
+TEST_F(SeanceCampagneProduitTest, ATurnIsWaitedForUntilItEndsOrForEightSecondsThenAQuarterMore)
+{
+    struct Cas {
+        std::optional<int> finMs; // 0: within the submission; none: the turn never ends
+        int paroleMs;
+        qint64 millisecondes;
+        VerdictProduit verdict;
+    };
+    const QList<Cas> cas = {
+        {0, 0, 250, {VerdictProduit::Ok{}}},
+        {std::nullopt, 5000, 8250, {VerdictProduit::Ok{}}},
+        {1000, 9000, 1250, {VerdictProduit::VeriteNonAtteinte{"l'app n'a rien dit ni rien inscrit"}}},
+    };
+    for (const Cas &c : cas) {
+        std::vector<std::unique_ptr<Echeance>> suites;
+        QString recu;
+        bool parVoix = false;
+        etat->entree().traiterDemande = [&](const QString &texte, std::function<void()> fin) {
+            recu = texte;
+            parVoix = etat->replyOriginVoice;
+            suites.push_back(horloge->apres(std::chrono::milliseconds(c.paroleMs), [&] { etat->say("C'est fait."); }));
+            if (c.finMs == 0)
+                fin();
+            else if (c.finMs)
+                suites.push_back(horloge->apres(std::chrono::milliseconds(*c.finMs), fin));
+        };
+        ScenarioProduit s = scenario("tour", CanalProduit::texte, ModeProduit::local, "mets la musique en pause");
+        s.verite.genre = QStringLiteral("parole");
+
+        std::optional<ResultatProduit> r;
+        auto tache = [&]() -> QCoro::Task<> { r = co_await seance->jouerUn(s); }();
+        for (int pas = 0; !r && pas < 2000; ++pas) {
+            horloge->avancer(std::chrono::milliseconds(10));
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(recu, QStringLiteral("mets la musique en pause"));
+        EXPECT_TRUE(parVoix) << "submitted as a spoken request";
+        EXPECT_EQ(r->millisecondes, c.millisecondes) << c.paroleMs;
+        EXPECT_EQ(r->verdict, c.verdict) << c.paroleMs;
+        EXPECT_EQ(r->route, QStringLiteral("musique:pause"));
+        EXPECT_EQ(r->transcription, QString());
+        etat->entree().annulerTour();
+    }
 }
 
 TEST(EchantillonsWav, AnyPcmLayoutBecomesSixteenKilohertzMono)
