@@ -257,10 +257,16 @@ TEST_F(FixturesProduitTest, TheCleanUpPutsBackWhatTheFixturesChangedAndClosesOnl
     EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(app().fenetres().docs().size(), 1);
     EXPECT_EQ(noms(), (QStringList{QStringLiteral("Perso"), QStringLiteral("Ada")}));
+    // A tmux session of the user's, joined again while the campaign runs.
+    SessionTerminal rejointe = user;
+    rejointe.sessionId = QStringLiteral("term.rejointe");
+    rejointe.nom = QStringLiteral("Rejointe");
+    rejointe.rebranchee = true;
+    app().terminaux().setSessions(app().terminaux().sessions() + QList<SessionTerminal>{rejointe});
 
     FixturesProduit::nettoyer(app());
 
-    EXPECT_EQ(noms(), QStringList{QStringLiteral("Perso")});
+    EXPECT_EQ(noms(), (QStringList{QStringLiteral("Perso"), QStringLiteral("Rejointe")}));
     EXPECT_EQ(wxtest::lireFichier(cheminSkill), skillAvant);
     EXPECT_TRUE(RecolteProduit::photographier(app()).skillsActives.isEmpty());
     EXPECT_EQ(UserDefaults::ouvrir()->value(QString::fromLatin1(VolumeMusique::cle)).toDouble(), 0.8);
