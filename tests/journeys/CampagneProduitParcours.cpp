@@ -84,8 +84,40 @@ protected:
         }
     }
 
+    // The home a plan's fixtures expect: the fake claude and codex, a brain on this machine that
+    // routes nothing on its own (the grammar does the work), these skills (enabled) in the
+    // user's folder, a hold folder with one workbook, and a corpus holding the recording of
+    // every `wav` scenario, spoken by espeak-ng.
+    void preparer(const QString &plan, const QStringList &skills)
+    {
+        installerAgents({"claude", "codex"});
+        cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        cerveau->toujours(wxtest::ServeurOpenAIFactice::json(QStringLiteral("{}")));
+        wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/.env"),
+                              "BRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-campagne\nGROQ_BASE_URL=" +
+                                  cerveau->base().toUtf8() + "\n");
+        for (const QString &nom : skills)
+            wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/Skills/") + nom.toLower() + QStringLiteral("/SKILL.md"),
+                                  "---\nname: " + nom.toUtf8() + "\ndescription: Une procédure\norigin: humain\nenabled: true\n"
+                                  "---\n\n1. Faire.\n");
+        wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/SeedData/commandes.csv"),
+                              "commande,client,montant,statut\n1042,Léa Martin,120.50,livrée\n1043,Bob Durand,80,en cours\n");
+        const QString corpus = racine.path() + QStringLiteral("/corpus");
+        wxtest::ecrireFichier(corpus + QStringLiteral("/VOIX.txt"), "fr (espeak-ng)\n");
+        for (const QByteArray &ligne : wxtest::lireFichier(plan).split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(ligne).object();
+            if (o.value(QStringLiteral("canal")).toString() != u"wav")
+                continue;
+            ASSERT_FALSE(wxtest::phraseWav(corpus, o.value(QStringLiteral("id")).toString(), QStringLiteral("fr"),
+                                           o.value(QStringLiteral("dit")).toString())
+                             .isEmpty());
+        }
+        env.insert(QStringLiteral("WX_VOIX_PRODUIT_CORPUS"), corpus);
+    }
+
     QString support, lu;
     QJsonObject reglages;
+    std::unique_ptr<wxtest::ServeurOpenAIFactice> cerveau;
 };
 
 QJsonObject ligneJsonl(const QList<QByteArray> &lignes, const QString &id)
@@ -101,23 +133,11 @@ QJsonObject ligneJsonl(const QList<QByteArray> &lignes, const QString &id)
 TEST_F(CampagneProduit, AShortPlanPlaysThroughTheCockpitAndEverySubsystemAnswers)
 {
     surEcranX();
-    installerAgents({"claude", "codex"});
-    // A brain on this machine that routes nothing on its own: the grammar does the work.
-    wxtest::ServeurOpenAIFactice cerveau;
-    cerveau.toujours(wxtest::ServeurOpenAIFactice::json(QStringLiteral("{}")));
-    wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/.env"),
-                          "BRAIN_ROUTING=groq\nBRAIN_SUMMARY=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-campagne\nGROQ_BASE_URL=" +
-                              cerveau.base().toUtf8() + "\n");
-    const QString skill = maison + QStringLiteral("/brelvo/Skills/traduction/SKILL.md");
-    wxtest::ecrireFichier(skill, "---\nname: Traduction\ndescription: Traduire un texte\norigin: humain\nenabled: true\n---\n\n"
-                                 "1. Traduire.\n");
-    const QByteArray skillAvant = wxtest::lireFichier(skill);
-    const QString corpus = racine.path() + QStringLiteral("/corpus");
-    wxtest::ecrireFichier(corpus + QStringLiteral("/VOIX.txt"), "fr (espeak-ng)\n");
-    wxtest::phraseWav(corpus, QStringLiteral("musique-volume"), QStringLiteral("fr"), QStringLiteral("mets le volume à 30"));
     const QString plan = wxtest::fixture(QStringLiteral("campagnes/produit-court.jsonl"));
+    preparer(plan, {QStringLiteral("Traduction")});
+    const QString skill = maison + QStringLiteral("/brelvo/Skills/traduction/SKILL.md");
+    const QByteArray skillAvant = wxtest::lireFichier(skill);
     env.insert(QStringLiteral("WX_VOIX_PRODUIT"), QStringLiteral("  ") + plan + QStringLiteral("\t"));
-    env.insert(QStringLiteral("WX_VOIX_PRODUIT_CORPUS"), corpus);
     env.insert(QStringLiteral("WX_VOIX_PRODUIT_QUITTER"), QStringLiteral(" Non "));
     lancer();
 
@@ -153,6 +173,25 @@ TEST_F(CampagneProduit, AShortPlanPlaysThroughTheCockpitAndEverySubsystemAnswers
     // No agent process ever started, and the fixtures left the profile as they found it.
     EXPECT_TRUE(QDir(journal).entryList(QDir::Files).isEmpty()) << QDir(journal).entryList().join(u' ').toStdString();
     EXPECT_EQ(wxtest::lireFichier(skill), skillAvant);
+}
+
+// Every subsystem in one pass: for `make campagne`, which runs the disabled cases.
+TEST_F(CampagneProduit, DISABLED_TheFullPlanPlaysEverySubsystem)
+{
+    surEcranX();
+    const QString plan = wxtest::fixture(QStringLiteral("campagnes/produit-complet.jsonl"));
+    preparer(plan, {QStringLiteral("Revue"), QStringLiteral("Traduction"), QStringLiteral("Publication")});
+    env.insert(QStringLiteral("WX_VOIX_PRODUIT"), plan);
+    env.insert(QStringLiteral("WX_VOIX_PRODUIT_QUITTER"), QStringLiteral("non"));
+    lancer();
+    ASSERT_TRUE(wxtest::attendre([&] { return !lignesResultat().isEmpty(); }, 480000))
+        << "no result line; the cockpit wrote: " << sortie().toStdString();
+    const QString ligne = lignesResultat().constFirst();
+    std::fprintf(stderr, "%s\n", qPrintable(ligne));
+    EXPECT_TRUE(ligne.endsWith(QStringLiteral(" ecarts=[]"))) << ligne.toStdString();
+    EXPECT_FALSE(photoVers(artefactsCampagne() + QStringLiteral("/apres-produit-complet.png")).isNull());
+    garder(QStringLiteral("complet-"));
+    EXPECT_TRUE(QDir(journal).entryList(QDir::Files).isEmpty()) << "no agent process started";
 }
 
 TEST_F(CampagneProduit, AnUnreadablePlanStillGivesItsReportsAndItsLineAndTheCockpitQuits)
