@@ -4,11 +4,18 @@
 #include "app/state/EtatDeTest.h"
 #include "missions/MissionStore.h"
 #include "state/EntreeDemandes.h"
+#include "support/Attente.h"
+#include "support/PulsePrive.h"
+#include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 #include "terminals/TerminauxStore.h"
+#include "voice/ModelesLocaux.h"
+#include "voice/RecogniseurSherpa.h"
 #include "voice/VoiceDevices.h"
 
 #include <QCoroTask>
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -233,6 +240,61 @@ TEST_F(SeanceCampagneProduitTest, ATurnIsWaitedForUntilItEndsOrForEightSecondsTh
         EXPECT_EQ(r->transcription, QString());
         etat->entree().annulerTour();
     }
+}
+
+// A recording heard by a real on-device model (a tiny one made now, served from this machine,
+// loaded through the speech library): what it heard is what the cockpit is given and what the
+// report says was heard.
+TEST_F(SeanceCampagneProduitTest, AWavScenarioIsSubmittedAsTheModelHeardIt)
+{
+    const QString bibliotheque = wxtest::buildDir() + "/bin/libsherpa-onnx-c-api.so";
+    if (!QFile::exists(bibliotheque))
+        GTEST_SKIP() << "sherpa-onnx is installed by scripts/install-deps";
+    QTemporaryDir source, modeles;
+    QProcess p;
+    p.start("/usr/bin/python3", {wxtest::fixture("voix/ctc-minuscule.py"), source.path()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QByteArray modele = wxtest::lireFichier(source.filePath("model.onnx"));
+    const QByteArray jetons = wxtest::lireFichier(source.filePath("tokens.txt"));
+    const auto sha = [](const QByteArray &o) { return QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex(); };
+    wxtest::ServeurOpenAIFactice serveur;
+    serveur.ajouter({200, {}, {modele}});
+    serveur.ajouter({200, {}, {jetons}});
+    QNetworkAccessManager reseau;
+    seance->fabriqueRecogniseur = [&]() -> std::unique_ptr<RecogniseurModele> {
+        RecogniseurSherpa::Options o;
+        o.manifeste = {"minuscule", "nemo_ctc", "/minuscule/rev-1",
+                       {{"model.onnx", modele.size(), sha(modele)}, {"tokens.txt", jetons.size(), sha(jetons)}}};
+        o.base = QUrl(serveur.racine());
+        o.dossier = modeles.path() + "/minuscule";
+        o.verificateur = wxtest::buildDir() + "/bin/wexmoor-verif-modele";
+        o.bibliotheque = bibliotheque;
+        o.reseau = &reseau;
+        return std::make_unique<RecogniseurSherpa>(o);
+    };
+    std::optional<QString> stt;
+    auto preparation = [&]() -> QCoro::Task<> { stt = co_await seance->preparerSTT(QString()); }();
+    ASSERT_TRUE(wxtest::attendre([&] { return stt.has_value(); }, 60000));
+    ASSERT_EQ(*stt, QStringLiteral("parakeet"));
+    ASSERT_FALSE(wxtest::phraseWav(corpus.path(), "ecoute", "fr", "ouvre un terminal claude").isEmpty());
+
+    QString recu;
+    etat->entree().traiterDemande = [&](const QString &texte, std::function<void()> fin) {
+        recu = texte;
+        fin();
+    };
+    std::optional<ResultatProduit> r;
+    auto tache = [&]() -> QCoro::Task<> { r = co_await seance->jouerUn(scenario("ecoute", CanalProduit::wav)); }();
+    for (int pas = 0; !r && pas < 3000; ++pas) {
+        horloge->avancer(std::chrono::milliseconds(10));
+        QCoreApplication::processEvents();
+        QTest::qWait(1);
+    }
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->transcription.contains(QStringLiteral("bonjour"))) << r->transcription.toStdString();
+    EXPECT_EQ(recu, r->transcription);
+    EXPECT_EQ(r->canal, CanalProduit::wav);
 }
 
 TEST(EchantillonsWav, AnyPcmLayoutBecomesSixteenKilohertzMono)
