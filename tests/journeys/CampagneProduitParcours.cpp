@@ -147,7 +147,7 @@ TEST_F(CampagneProduit, AShortPlanPlaysThroughTheCockpitAndEverySubsystemAnswers
     std::fprintf(stderr, "%s\n", qPrintable(ligne));
     // The plan's expected failure is confirmed, the misspelt genre is named, the conversation
     // scenario is left to another pass; everything else did what it said.
-    EXPECT_EQ(ligne, QStringLiteral("produit result mode=local stt=injecte joues=12 ok=11 ecarts=[genre-mal-ecrit:"
+    EXPECT_EQ(ligne, QStringLiteral("produit result mode=local stt=injecte joues=13 ok=12 ecarts=[genre-mal-ecrit:"
                                     "genre_inconnu(genre inconnu « plan_fenetre »)]"));
 
     // The cockpit stays up when told to, and shows where the pass left it.
@@ -161,7 +161,7 @@ TEST_F(CampagneProduit, AShortPlanPlaysThroughTheCockpitAndEverySubsystemAnswers
     EXPECT_TRUE(md.contains(u"- **conversation** (§8, mode `realtime`) — mode realtime — phase H2")) << md.toStdString();
     EXPECT_TRUE(md.endsWith(QStringLiteral("```\n") + ligne + QStringLiteral("\n```\n"))) << md.toStdString();
     const QList<QByteArray> jsonl = wxtest::lignesFinies(rapport(QStringLiteral("jsonl")));
-    EXPECT_EQ(jsonl.size(), 13);
+    EXPECT_EQ(jsonl.size(), 14);
     const QJsonObject volume = ligneJsonl(jsonl, QStringLiteral("musique-volume"));
     EXPECT_EQ(volume.value(QStringLiteral("canal")).toString(), QStringLiteral("wav"));
     EXPECT_EQ(volume.value(QStringLiteral("transcription")).toString(), QString()) << "no model: the words were injected";
