@@ -69,6 +69,16 @@ protected:
         return l;
     }
 
+    // The pass's result line once printed (also shown in the test's log); empty when none came.
+    QString ligneDuResultat(int ms)
+    {
+        if (!wxtest::attendre([&] { return !lignesResultat().isEmpty(); }, ms))
+            return {};
+        const QString ligne = lignesResultat().constFirst();
+        std::fprintf(stderr, "%s\n", qPrintable(ligne));
+        return ligne;
+    }
+
     QString rapport(const QString &extension) const
     {
         return support + QStringLiteral("/campagnes-produit/campagne-produit-local-1.") + extension;
@@ -141,10 +151,8 @@ TEST_F(CampagneProduit, AShortPlanPlaysThroughTheCockpitAndEverySubsystemAnswers
     env.insert(QStringLiteral("WX_VOIX_PRODUIT_QUITTER"), QStringLiteral(" Non "));
     lancer();
 
-    ASSERT_TRUE(wxtest::attendre([&] { return !lignesResultat().isEmpty(); }, 240000))
-        << "no result line; the cockpit wrote: " << sortie().toStdString();
-    const QString ligne = lignesResultat().constFirst();
-    std::fprintf(stderr, "%s\n", qPrintable(ligne));
+    const QString ligne = ligneDuResultat(240000);
+    ASSERT_FALSE(ligne.isEmpty()) << "no result line; the cockpit wrote: " << sortie().toStdString();
     // The plan's expected failure is confirmed, the misspelt genre is named, the conversation
     // scenario is left to another pass; everything else did what it said.
     EXPECT_EQ(ligne, QStringLiteral("produit result mode=local stt=injecte joues=13 ok=12 ecarts=[genre-mal-ecrit:"
@@ -184,10 +192,8 @@ TEST_F(CampagneProduit, DISABLED_TheFullPlanPlaysEverySubsystem)
     env.insert(QStringLiteral("WX_VOIX_PRODUIT"), plan);
     env.insert(QStringLiteral("WX_VOIX_PRODUIT_QUITTER"), QStringLiteral("non"));
     lancer();
-    ASSERT_TRUE(wxtest::attendre([&] { return !lignesResultat().isEmpty(); }, 480000))
-        << "no result line; the cockpit wrote: " << sortie().toStdString();
-    const QString ligne = lignesResultat().constFirst();
-    std::fprintf(stderr, "%s\n", qPrintable(ligne));
+    const QString ligne = ligneDuResultat(480000);
+    ASSERT_FALSE(ligne.isEmpty()) << "no result line; the cockpit wrote: " << sortie().toStdString();
     EXPECT_TRUE(ligne.endsWith(QStringLiteral(" ecarts=[]"))) << ligne.toStdString();
     EXPECT_FALSE(photoVers(artefactsCampagne() + QStringLiteral("/apres-produit-complet.png")).isNull());
     garder(QStringLiteral("complet-"));
