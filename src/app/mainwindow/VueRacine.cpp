@@ -28,6 +28,7 @@
 #include "voice/VoixSysteme.h"
 #include "door/PorteApplication.h"
 #include "intents/PiloteVoixHarlune.h"
+#include "campaigns/LanceurCampagneProduit.h"
 #include "hermes/AbonnementNtfyVivant.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreFilsHermes.h"
@@ -158,6 +159,8 @@ void VueRacine::setup(QQuickWindow *fenetre)
     }
     if (!m_app.headless && !m_app.demoSeed)
         installerAnnonces();
+    // The product campaign, once the door and the ntfy subscription are up.
+    LanceurCampagneProduit::lancerSiDemande(m_app, QProcessEnvironment::systemEnvironment());
     // At the first launch, the tutorial in its own scene.
     PremierVol::ouvrirLeBrevetSiCEstLHeure(m_app);
 }

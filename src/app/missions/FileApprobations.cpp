@@ -59,3 +59,12 @@ QList<ActionEnAttente> FileApprobations::pourTache(const QString &tacheId) const
             sortie.append(a);
     return sortie;
 }
+
+void FileApprobations::vider()
+{
+    suites.clear();
+    if (attentes_.isEmpty())
+        return;
+    attentes_.clear();
+    emit attentesChanged();
+}

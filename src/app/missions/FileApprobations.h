@@ -33,6 +33,8 @@ public:
     // Nothing, and no change, when no action has that id.
     std::optional<ActionEnAttente> trancher(const QString &id, DecisionApprobation decision);
     QList<ActionEnAttente> pourTache(const QString &tacheId) const;
+    // Empties the queue and drops every continuation without calling any.
+    void vider();
 
 signals:
     void attentesChanged();

@@ -32,6 +32,14 @@ void TuilesStore::setOrdreMusique(OrdreMusique ordre)
     emit ordreMusiqueChanged();
 }
 
+void TuilesStore::effacerOrdreMusique()
+{
+    if (!m_ordreMusique)
+        return;
+    m_ordreMusique.reset();
+    emit ordreMusiqueChanged();
+}
+
 void TuilesStore::setPendingYouTube(std::optional<CibleYouTube> cible)
 {
     if (m_pendingYouTube == cible)

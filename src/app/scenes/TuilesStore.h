@@ -33,6 +33,8 @@ public:
     void setBrowserVisible(bool valeur);
     const std::optional<OrdreMusique> &ordreMusique() const { return m_ordreMusique; }
     void setOrdreMusique(OrdreMusique ordre);
+    // No order pending any more; the players keep what they last did.
+    void effacerOrdreMusique();
     // The focus tile takes the target and clears it.
     const std::optional<CibleYouTube> &pendingYouTube() const { return m_pendingYouTube; }
     void setPendingYouTube(std::optional<CibleYouTube> cible);

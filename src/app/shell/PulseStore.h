@@ -68,6 +68,8 @@ public:
         m_speaking = v;
         emit speakingChanged();
     }
+    // Every sentence the cockpit said, in order (a campaign empties it between its scenarios).
+    QStringList phrasesDites;
 
 signals:
     void speakingChanged();

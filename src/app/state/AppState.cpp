@@ -487,6 +487,7 @@ void AppState::say(const QString &text)
         return; // the user is talking
     else
         parole_->speak(text);
+    voiceStore_->phrasesDites.append(text);
     markSpeaking(text);
 }
 
