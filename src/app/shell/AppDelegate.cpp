@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "campaigns/LanceurScenarioVoix.h"
 #include "mainwindow/OutilsVues.h"
 
 #include "platform/CanalInstance.h"
@@ -111,6 +112,7 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_window, &QWindow::yChanged, this, &AppDelegate::clampIntoVisibleFrame);
     clampIntoVisibleFrame();
 
+    LanceurScenarioVoix::installer();
     AutotestsLancement::demarrer(QProcessEnvironment::systemEnvironment(), [] { QGuiApplication::quit(); });
 
     QTimer::singleShot(400, this, [this] {
