@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "campaigns/LanceurCampagneVoix.h"
 #include "campaigns/LanceurScenarioVoix.h"
 #include "mainwindow/OutilsVues.h"
 
@@ -113,6 +114,7 @@ void AppDelegate::applicationDidFinishLaunching()
     clampIntoVisibleFrame();
 
     LanceurScenarioVoix::installer();
+    LanceurCampagneVoix::installer();
     AutotestsLancement::demarrer(QProcessEnvironment::systemEnvironment(), [] { QGuiApplication::quit(); });
 
     QTimer::singleShot(400, this, [this] {
