@@ -59,23 +59,20 @@ QString raccourcir(const QString &texte, int max)
     return t + QStringLiteral("…");
 }
 
+} // namespace TexteCampagne
+
+namespace UsageCampagne {
+
 UsageTourVoix cumulant(const UsageTourVoix &a, const UsageTourVoix &b)
 {
-    const auto p = [](qint64 v) { return std::max<qint64>(v, 0); };
-    UsageTourVoix s = a;
-    s.entree += p(b.entree);
-    s.sortie += p(b.sortie);
-    s.cache += p(b.cache);
-    s.texteEntree += p(b.texteEntree);
-    s.audioEntree += p(b.audioEntree);
-    s.texteSortie += p(b.texteSortie);
-    s.audioSortie += p(b.audioSortie);
-    s.cacheTexte += p(b.cacheTexte);
-    s.cacheAudio += p(b.cacheAudio);
-    return s;
+    // The session metrics already sum usages counter by counter, negatives as 0.
+    MetriquesVoix somme;
+    somme.detail = a;
+    somme.ajouter(b, std::nullopt);
+    return somme.detail;
 }
 
-} // namespace TexteCampagne
+} // namespace UsageCampagne
 
 std::optional<StatutTourCampagne> StatutReponseCampagne::lire(const QString &trame)
 {
@@ -218,7 +215,7 @@ void SeanceCampagneVoix::ouvrir()
         if (statut && (s.statutDuTour.statut.isEmpty() || s.statutDuTour.statut == u"completed"))
             s.statutDuTour = *statut;
         if (usage) {
-            s.usageDuTour = TexteCampagne::cumulant(s.usageDuTour.value_or(UsageTourVoix{}), *usage);
+            s.usageDuTour = UsageCampagne::cumulant(s.usageDuTour.value_or(UsageTourVoix{}), *usage);
             s.metriques_.ajouter(*usage, s.prix);
         }
     });

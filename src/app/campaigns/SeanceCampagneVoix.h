@@ -122,6 +122,9 @@ QJsonObject itemTexte(const QString &texte);
 namespace TexteCampagne {
 // Trimmed, line feeds as spaces, and beyond `max` characters cut at the last space with "…".
 QString raccourcir(const QString &texte, int max);
+} // namespace TexteCampagne
+
+namespace UsageCampagne {
 // Each counter summed, the other's negative counters taken as 0.
 UsageTourVoix cumulant(const UsageTourVoix &a, const UsageTourVoix &b);
-} // namespace TexteCampagne
+} // namespace UsageCampagne

@@ -1,11 +1,13 @@
 #include "campaigns/AudioCampagneVoix.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "app/campaigns/WavMonoFactice.h"
+#include "support/ImpressionQt.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +27,6 @@ QString sinus(const QTemporaryDir &tmp, const QString &nom, int taux, int canaux
     return rc == 0 ? chemin : QString();
 }
 
-// A well-formed 16-bit mono WAV header over `donnees`.
-QByteArray wav(const QByteArray &donnees, quint32 taux = 24000)
-{
-    QByteArray o;
-    QDataStream s(&o, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + donnees.size());
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << taux << quint32(taux * 2) << quint16(2) << quint16(16);
-    s.writeRawData("data", 4);
-    s << quint32(donnees.size());
-    s.writeRawData(donnees.constData(), int(donnees.size()));
-    return o;
-}
 
 QString ecrire(const QTemporaryDir &tmp, const QString &nom, const QByteArray &octets)
 {
@@ -105,7 +92,7 @@ TEST(AudioCampagneVoixTest, EchecsNommentLeCheminTelQuel)
 {
     QTemporaryDir tmp;
     const QString texte = ecrire(tmp, "texte.wav", "ceci n'est pas un son\n");
-    const QString vide = ecrire(tmp, "vide.wav", wav({}));
+    const QString vide = ecrire(tmp, "vide.wav", wavMono16({}));
     const struct {
         QString chemin;
         Cas cas;
@@ -130,7 +117,7 @@ TEST(AudioCampagneVoixTest, TildeDeplie)
     const QString nom = QStringLiteral("campagne-voix-tilde-%1.wav").arg(QCoreApplication::applicationPid());
     QFile f(QDir::home().filePath(nom));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(wav(QByteArray(480, '\x01')));
+    f.write(wavMono16(QByteArray(480, '\x01')));
     f.close();
     const auto pcm = AudioCampagneVoix::pcm16_24k("~/" + nom);
     f.remove();

@@ -3,6 +3,8 @@
 
 #include <QJsonDocument>
 
+#include "support/ImpressionQt.h"
+
 #include <gtest/gtest.h>
 
 namespace {

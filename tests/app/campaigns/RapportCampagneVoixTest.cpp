@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "support/ImpressionQt.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,12 +3,14 @@
 #include "campaigns/SeanceCampagneVoix.h"
 #include "kit/voice/TransportRealtime.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include "app/campaigns/WavMonoFactice.h"
+#include "support/ImpressionQt.h"
 
 #include <gtest/gtest.h>
 
@@ -327,27 +329,13 @@ TEST(SeanceCampagneVoixTest, SessionJamaisPreteEtAppelLaisse)
     EXPECT_EQ(r2.ecarts, (QStringList{"outil_sans_confirmation:tour1", "appel d'outil laissé sans function_call_output"}));
 }
 
-QByteArray wav(const QByteArray &donnees)
-{
-    QByteArray o;
-    QDataStream s(&o, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + donnees.size());
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(24000) << quint32(48000) << quint16(2) << quint16(16);
-    s.writeRawData("data", 4);
-    s << quint32(donnees.size());
-    s.writeRawData(donnees.constData(), int(donnees.size()));
-    return o;
-}
 
 TEST(SeanceCampagneVoixTest, ToursAudio)
 {
     QTemporaryDir tmp;
     QFile f(tmp.filePath("une-seconde.wav"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(wav(QByteArray(48000, '\x02')));
+    f.write(wavMono16(QByteArray(48000, '\x02')));
     f.close();
 
     Banc b;
