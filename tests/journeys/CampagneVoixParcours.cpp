@@ -293,9 +293,15 @@ TEST_F(CampagneVoix, LesRefusDisentPourquoiEtNeToucheARien)
          },
          "fournisseur=openai tours=0 usd=0.0000 cache_ok=false talkover=0 latence_max_ms=0 ok=false ecarts=[clé absente — "
          "aucun fournisseur realtime résolu (.env/Trousseau)]"},
-        {"une directive inconnue",
+        {"un plan écrit pour un autre dialecte",
          [&](QProcessEnvironment &e) {
              wxtest::ecrireFichier(c().maison + "/brelvo/.env", cle);
+             e.insert("WX_VOIX_CAMPAGNE", plan("xai.jsonl", "{\"dialecte\":\"xai\"}\n{\"tour_texte\":\"a\"}\n"));
+         },
+         "fournisseur=openai tours=0 usd=0.0000 cache_ok=false talkover=0 latence_max_ms=0 ok=false ecarts=[dialecte du "
+         "plan=xai fournisseur résolu=openai (openai)]"},
+        {"une directive inconnue",
+         [&](QProcessEnvironment &e) {
              e.insert("WX_VOIX_CAMPAGNE", plan("inconnue.jsonl", "{\"tour_texte\":\"a\"}\r\n{\"dire\":\"b\"}\n[]\n"));
          },
          "fournisseur=? tours=0 usd=0.0000 cache_ok=false talkover=0 latence_max_ms=0 ok=false ecarts=[ligne 3 sans "
