@@ -54,6 +54,7 @@ public:
     bool muet = false; // never confirms the session
 
     QList<QJsonObject> recus;
+    QList<QDateTime> instants; // when each of `recus` was sent
     bool ferme = false;
 
     void demarrer(RappelsTransportRealtime r) override
@@ -66,6 +67,7 @@ public:
     {
         const QJsonObject o = QJsonDocument::fromJson(texte.toUtf8()).object();
         recus << o;
+        instants << horloge->maintenant();
         if (o.value("type") == "session.update") {
             programmer({{0, {{"type", "session.updated"}}}});
             return;
@@ -290,6 +292,8 @@ TEST(SeanceCampagneVoixTest, AppelsDOutilReponduesApresLaReponse)
         attendus << "response.create";
         EXPECT_EQ(b.serveur->types(), attendus) << c.nom;
         for (int i = 0; i < c.appels; ++i) {
+            EXPECT_GE(b.serveur->instants[2].msecsTo(b.serveur->instants[3 + i]), 150)
+                << c.nom << ": pas de sortie avant la fin de la réponse qui portait l'appel";
             const QJsonObject item = b.serveur->recus[3 + i]["item"].toObject();
             EXPECT_EQ(item["type"], "function_call_output");
             EXPECT_EQ(item["call_id"], QString("c%1").arg(i + 1)) << "dans l'ordre d'arrivée";
