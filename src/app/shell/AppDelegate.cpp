@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "campaigns/LanceurCampagneVoix.h"
 #include "campaigns/LanceurScenarioVoix.h"
 #include "campaigns/SelftestVoix.h"
 #include "mainwindow/OutilsVues.h"
@@ -115,6 +116,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     LanceurScenarioVoix::installer();
     AutotestsLancement::lanceurs().selftestVoix = &VoixSelftest::lancer;
+    LanceurCampagneVoix::installer();
     AutotestsLancement::demarrer(QProcessEnvironment::systemEnvironment(), [] { QGuiApplication::quit(); });
 
     QTimer::singleShot(400, this, [this] {
