@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# What the product campaign's harness adds to each scenario: a 40-scenario `texte` plan played by
+# the real cockpit (off screen, throw-away home, utterances injected), the pass's seconds beside
+# the sum of its request turns' own durations (submit to end, from the performance trace of the
+# same run). Goal: the harness adds at most 300 ms a scenario.
+# Usage: bench/campagne-produit.sh <build-dir>
+set -euo pipefail
+
+build=${1:-build}
+wexmoor="$build/bin/wexmoor"
+[ -x "$wexmoor" ] || { echo "wexmoor introuvable sous $build/bin" >&2; exit 2; }
+
+home=$(mktemp -d /tmp/bench-campagne.XXXXXX)
+trap '[ -n "${WX_BENCH_GARDER:-}" ] || rm -rf "$home"' EXIT
+mkdir -p "$home/run" "$home/tmux" "$home/support" "$home/brelvo"
+chmod 700 "$home/run"
+plan="$home/plan.jsonl"
+
+# Four grammar orders that need no brain, each ten times, on fixture terminals.
+python3 - "$plan" <<'PY'
+import json, sys
+sessions = [{"session": {"cli": "claude", "nom": "Ada"}}, {"session": {"cli": "codex", "nom": "Bob"}}]
+orders = [
+    ("colonnes", "passe en colonnes", {"genre": "plan_fenetres", "plan": "colonnes"}, sessions),
+    ("grille", "passe en grille", {"genre": "plan_fenetres", "plan": "grille"}, sessions),
+    ("agrandir", "agrandis Ada", {"genre": "fenetre_agrandie", "nom": "Ada"}, sessions[:1]),
+    ("fermer", "ferme Ada", {"genre": "session_fermee", "nom": "Ada"}, sessions[:1]),
+]
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    for i in range(40):
+        nom, dit, verite, avant = orders[i % len(orders)]
+        f.write(json.dumps({"id": f"{nom}-{i + 1}", "section": 1, "dit": dit, "avant": avant,
+                            "verite": verite}, ensure_ascii=False) + "\n")
+PY
+
+start=$(date +%s.%N)
+env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/run" TMUX_TMPDIR="$home/tmux" \
+  LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software WX_TROUSSEAU_OFF=1 WX_BREVET=0 \
+  WX_SUPPORT_DIR="$home/support" WX_PERF=1 WX_VOIX_PRODUIT="$plan" WX_VOIX_PRODUIT_STT=injection \
+  timeout 600 "$wexmoor" >"$home/sortie.txt" 2>"$home/erreurs.txt" || true
+ligne=$(grep -m1 '^produit result' "$home/sortie.txt" || true)
+[ -n "$ligne" ] || { echo "pas de ligne de résultat" >&2; tail -20 "$home/erreurs.txt" >&2; exit 1; }
+rapport=$(ls "$home/support/campagnes-produit/"campagne-produit-local-*.md | head -1)
+
+python3 - "$rapport" "$home/erreurs.txt" "$ligne" <<'PY'
+import json, re, sys
+rapport, erreurs, ligne = sys.argv[1:4]
+secondes = float(re.search(r"- durée : ([0-9.]+) s", open(rapport, encoding="utf-8").read()).group(1))
+tours = []
+for l in open(erreurs, encoding="utf-8", errors="replace"):
+    l = l.strip()
+    if l.startswith("{") and '"e":"tour"' in l:
+        try:
+            tours.append(json.loads(l)["ms"])
+        except (ValueError, KeyError):
+            pass
+joues = int(re.search(r"joues=(\d+)", ligne).group(1))
+somme = sum(tours) / 1000
+ajout = (secondes - somme) * 1000 / max(joues, 1)
+print(ligne)
+print(f"pass {secondes:.1f} s for {joues} scenarios; their {len(tours)} turns {somme:.1f} s; "
+      f"the harness adds {ajout:.0f} ms a scenario")
+print("goal (≤ 300 ms a scenario): " + ("met" if ajout <= 300 else "NOT met"))
+sys.exit(0 if ajout <= 300 else 1)
+PY
