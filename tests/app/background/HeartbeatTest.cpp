@@ -6,9 +6,6 @@
 #include "background/HeartbeatRunner.h"
 #include "background/VeilleStore.h"
 #include "kit/voice/AnnonceVoix.h"
-#include "kit/voice/RealtimeProvider.h"
-#include "kit/voice/TonVoix.h"
-#include "kit/voice/TransportRealtime.h"
 #include "mainwindow/VueRacine.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
@@ -18,13 +15,11 @@
 #include "voice/VoiceEngine.h"
 
 #include "../voice/FauxMotAppel.h"
+#include "../voice/RealtimeScripte.h"
 #include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -241,15 +236,6 @@ TEST_F(HeartbeatLivraison, TheSnapshotCarriesTheReportThatHasNews)
     EXPECT_EQ(m.idRapportNuit, r.id.toString(QUuid::WithoutBraces).toUpper());
 }
 
-// A realtime transport the test speaks for: it keeps what the client sends.
-struct TransportNote final : TransportRealtime {
-    void demarrer(RappelsTransportRealtime r) override { *rappels = std::move(r); }
-    void envoyer(const QString &texte) override { envoyes->append(texte); }
-    void fermer() override {}
-    std::shared_ptr<RappelsTransportRealtime> rappels = std::make_shared<RappelsTransportRealtime>();
-    std::shared_ptr<QStringList> envoyes = std::make_shared<QStringList>();
-};
-
 // The system voice: keeps every line it is asked to say.
 struct VoixSysteme final : SyntheseVoix {
     explicit VoixSysteme(std::shared_ptr<QStringList> d) : dites(std::move(d)) {}
@@ -295,29 +281,12 @@ protected:
             return std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>());
         };
         d.microPrisParAutrui = [] { return std::optional<bool>(false); };
-        d.releve = [](const TonVoix &) {
-            return std::optional<RealtimeConfig::Releve>({RealtimeProvider::openai(), "k", "m", "v"});
-        };
-        d.ton = [] { return TonVoix::sobre(); };
-        d.environnement = [this] {
-            QProcessEnvironment env;
-            env.insert("WX_VOIX_USAGE", dossier.filePath("voix-usage.jsonl"));
-            return env;
-        };
-        d.casquePrive = [] { return false; };
-        d.clientRealtime = [this](const RealtimeConfig::Releve &r, const ContratVoix &c,
-                                  const RealtimeClient::Handlers &h, std::optional<unsigned> cap,
-                                  std::optional<ProfilEcouteVoix> p, std::optional<QString> e) {
-            auto t = std::make_shared<TransportNote>();
-            transport = t;
-            return std::make_unique<RealtimeClient>(t, r.provider, r.voice, c, h, cap, p, e, r.model);
-        };
+        wxtest::brancherRealtimeScripte(d, dossier.filePath("voix-usage.jsonl"), transport);
         auto moteur = std::make_unique<VoiceEngine>(std::move(d));
         voix = moteur.get();
-        auto h = std::make_unique<wxtest::HorlogeSimulee>();
         app = std::make_unique<AppState>(AppState::Options{
             .headless = false,
-            .horloge = std::move(h),
+            .horloge = std::make_unique<wxtest::HorlogeSimulee>(),
             .parole = std::move(moteur),
             .dossierEtat = [this] { return dossier.path(); },
         });
@@ -347,29 +316,11 @@ protected:
         transport->rappels->surTexte(R"({"type":"session.updated","session":{}})");
         QCoreApplication::processEvents();
     }
-    QStringList notesEnvoyees() const
-    {
-        QStringList notes;
-        if (!transport)
-            return notes;
-        for (const QString &t : *transport->envoyes) {
-            const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
-            if (o.value("type") == "conversation.item.create")
-                notes << o.value("item")
-                             .toObject()
-                             .value("content")
-                             .toArray()[0]
-                             .toObject()
-                             .value("text")
-                             .toString();
-        }
-        return notes;
-    }
 
     wxtest::EnFrancais enFrancais;
     QTemporaryDir dossier;
     std::shared_ptr<QStringList> dites = std::make_shared<QStringList>();
-    std::shared_ptr<TransportNote> transport;
+    std::shared_ptr<wxtest::TransportScripte> transport;
     wxtest::HorlogeSimulee *temps = nullptr;
     VoiceEngine *voix = nullptr;
     std::unique_ptr<AppState> app;
@@ -418,7 +369,7 @@ TEST_F(HeartbeatALaVoix, AnUrgentSignalIsSaidOnceByTheConversationOrElseByTheSys
             connecter();
         }
         const QString note = AnnonceVoix::evenement(QStringLiteral("Harlune"), ligne);
-        EXPECT_EQ(notesEnvoyees(), c.dansLaConversation ? QStringList{note} : QStringList{});
+        EXPECT_EQ(wxtest::notesEnvoyees(transport), c.dansLaConversation ? QStringList{note} : QStringList{});
         EXPECT_EQ(*dites, c.dansLaConversation ? QStringList{} : QStringList{ligne});
     }
 }
