@@ -91,11 +91,12 @@ void HeartbeatRunner::porterSignal(const SignalHeartbeat &signal)
     // Notifications are for a user away from the window, and nothing leaves at night.
     if (!app.headless && !app.demoSeed && !app.veilleuse() && !app.appActive())
         m_notifications->deliver(L(QStringLiteral("Harlune")), signal.ligne);
-    Appeau::appelerLAppeau(app, {.titre = L(QStringLiteral("Harlune")),
-                                 .corps = signal.ligne,
-                                 .merite = signal.merite(),
-                                 .urgence = signal.merite()});
-    if (signal.merite() && !app.headless && peutAnnoncer(app)) {
+    const bool dansLaConversation = Appeau::appelerLAppeau(app, {.titre = L(QStringLiteral("Harlune")),
+                                                                 .corps = signal.ligne,
+                                                                 .merite = signal.merite(),
+                                                                 .urgence = signal.merite()});
+    // Said once: the open conversation that took it says it in its own time.
+    if (signal.merite() && !app.headless && !dansLaConversation && peutAnnoncer(app)) {
         app.replyOriginVoice = false;
         app.say(signal.ligne);
     }

@@ -127,12 +127,13 @@ QCoro::Task<ResultatTache> MissionBenchExecuteur::forger(TacheCrew tache)
     if (!chantier)
         co_return ResultatTache{Resultats::Echec{chantier.error()}};
     const ForgeOutils outils{.chantier = *chantier, .minimise = true, .maxLignesApercu = 20, .maxCarResultat = 4000};
-    MissionBenchProposeur proposeur;
+    // Held for the whole loop: the owner may swap the member while a turn is awaited.
+    const std::shared_ptr<ForgeProposeur> proposeurDuTour = proposeur;
     constexpr int tours = 4;
     ForgeContexteTour contexte{.mission = tache.titre, .resultats = {}, .tour = 0};
     for (int tour = 0; tour < tours; ++tour) {
         contexte.tour = tour;
-        const ResultatTour reponse = co_await proposeur.prochainTour(contexte);
+        const ResultatTour reponse = co_await proposeurDuTour->prochainTour(contexte);
         if (!reponse)
             co_return ResultatTache{Resultats::Echec{description(reponse.error())}};
         if (const auto *appels = std::get_if<ForgeTours::Appels>(&*reponse)) {

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class AppState;
@@ -55,6 +56,8 @@ public:
 
     AppState &app;
     QString base; // where the work sites are made
+    // Drives the forge's turns: the canned one unless its owner scripts another.
+    std::shared_ptr<ForgeProposeur> proposeur = std::make_shared<MissionBenchProposeur>();
     bool actionApprouvee = false;
     std::optional<ForgeLivrable> livraison;
     QStringList consignes;

@@ -71,18 +71,20 @@ void pousserAuTelephone(AppState &app, const EvenementAppeau &evenement)
 
 namespace Appeau {
 
-void appelerLAppeau(AppState &app, const EvenementAppeau &evenement)
+bool appelerLAppeau(AppState &app, const EvenementAppeau &evenement)
 {
     if (app.headless || app.demoSeed)
-        return;
+        return false;
+    bool dit = false;
     // An agent's own state (asking, finished) is said by the task announcements, which wait
     // for the voice to be free and group news; saying it here too would say it twice.
     if (evenement.merite && !evenement.etat) {
         const QString note = AnnonceVoix::evenement(evenement.titre, evenement.corps);
         if (!note.isEmpty())
-            app.posteTerminaux().crochets.annoncerAuHarlune(note);
+            dit = app.posteTerminaux().crochets.annoncerAuHarlune(note);
     }
     pousserAuTelephone(app, evenement);
+    return dit;
 }
 
 } // namespace Appeau

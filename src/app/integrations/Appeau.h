@@ -11,6 +11,7 @@ namespace Appeau {
 // state is announced into the open realtime conversation (the announcer keeps its own night and
 // setting rules); then it is offered to the phone push.
 // During the night watch, with the relay set up in the key file, it is pushed to the phone.
-void appelerLAppeau(AppState &app, const EvenementAppeau &evenement);
+// True when the open conversation took it: nothing else should say it then.
+bool appelerLAppeau(AppState &app, const EvenementAppeau &evenement);
 
 } // namespace Appeau

@@ -241,18 +241,18 @@ void VueRacine::installerRealtime(VoiceEngine &v)
     SourcesMenuParDefaut::conversationOuverte = [voix] { return voix && voix->enConversation(); };
     // The terminal tick's notes reach the open conversation.
     m_app.posteTerminaux().crochets.annoncerAuHarlune = [app, voix](const QString &note) {
-        if (app && voix)
-            annoncerAuHarlune(*app, *voix, note);
+        return app && voix && annoncerAuHarlune(*app, *voix, note);
     };
 }
 
-void VueRacine::annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note)
+bool VueRacine::annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note)
 {
     if (app.headless || app.demoSeed || app.veilleuse() || !ReglageAnnoncesTaches::actif())
-        return;
+        return false;
     if (!voix.conversationLongue() || !voix.enConversation())
-        return;
+        return false;
     voix.annoncer(note);
+    return true;
 }
 
 void VueRacine::annoncerLotRealtime(AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,
@@ -349,7 +349,7 @@ void VueRacine::teardown()
         v->feuVertEnAttente = {};
         v->onConversationEtat = {};
         SourcesMenuParDefaut::conversationOuverte = {};
-        m_app.posteTerminaux().crochets.annoncerAuHarlune = [](const QString &) {};
+        m_app.posteTerminaux().crochets.annoncerAuHarlune = [](const QString &) { return false; };
         m_app.cascadeEchap().installer(CascadeEchap::Etape::ecoute, {}, {});
         m_app.cascadeEchap().installer(CascadeEchap::Etape::conversation, {}, {});
         m_app.cascadeEchap().installer(CascadeEchap::Etape::sessionRealtime, {}, {});

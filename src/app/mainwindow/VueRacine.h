@@ -67,8 +67,8 @@ public:
     FXVocalBus *fxVocal() const;
     ObservateurAnnonces *annonces() const { return m_annonces.get(); }
 
-    // A note for the open conversation, unless the cockpit keeps quiet.
-    static void annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note);
+    // A note for the open conversation, unless the cockpit keeps quiet; true when it took it.
+    static bool annoncerAuHarlune(AppState &app, VoiceEngine &voix, const QString &note);
     // Released task news: one note into the long conversation when it is open, else the
     // observer's other speaker.
     static void annoncerLotRealtime(AppState &app, VoiceEngine *voix, const QList<EvenementAnnonce> &lot,

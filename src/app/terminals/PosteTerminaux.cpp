@@ -69,7 +69,7 @@ void PosteTerminaux::installerCrochetsParDefaut()
     crochets.lireApprobation = ApprobationTUI::lire;
     crochets.agentOuvert = [] {};
     crochets.appelerLAppeau = [this](const EvenementAppeau &e) { Appeau::appelerLAppeau(m_app, e); };
-    crochets.annoncerAuHarlune = [](const QString &) {};
+    crochets.annoncerAuHarlune = [](const QString &) { return false; };
     crochets.passeAnnonces = [](const QDateTime &) {};
     crochets.evaluerAttentes = [](const QDateTime &) {};
     crochets.oublierAttentes = [](const QString &) {};

@@ -93,7 +93,8 @@ public:
         std::function<void()> agentOuvert; // tutorial gesture
         // Phone and voice.
         std::function<void(const EvenementAppeau &)> appelerLAppeau;
-        std::function<void(const QString &)> annoncerAuHarlune;
+        // True when the open conversation took the note.
+        std::function<bool(const QString &)> annoncerAuHarlune;
         std::function<void(const QDateTime &)> passeAnnonces;
         // The door: wiring of a local launch, and its waits on terminals.
         std::function<void(const QString &idCli, const QString &session, const QString &dossier,

@@ -6,10 +6,20 @@
 #include "background/HeartbeatRunner.h"
 #include "background/VeilleStore.h"
 #include "kit/voice/AnnonceVoix.h"
+#include "mainwindow/VueRacine.h"
 #include "missions/FileApprobations.h"
 #include "missions/MissionStore.h"
 #include "platform/NotificationsBureau.h"
+#include "platform/UserDefaults.h"
 #include "terminals/PosteTerminaux.h"
+#include "voice/VoiceEngine.h"
+
+#include "../voice/FauxMotAppel.h"
+#include "../voice/RealtimeScripte.h"
+#include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -203,7 +213,10 @@ TEST_F(HeartbeatLivraison, OnlyTheUrgentSignalsAreAnnouncedIntoTheConversation)
     AppState &app = construire({}, false);
     HeartbeatRunner &h = runner(app);
     QStringList annonces;
-    app.posteTerminaux().crochets.annoncerAuHarlune = [&](const QString &note) { annonces.append(note); };
+    app.posteTerminaux().crochets.annoncerAuHarlune = [&](const QString &note) {
+        annonces.append(note);
+        return true;
+    };
     app.missionStore().ajouter(mission("m1", {tache("t1", EtatTache::Terminee)}));
     app.missionStore().ajouter(mission("m2", {tache("t2", EtatTache::EnRevue, "tests rouges")}));
     EXPECT_EQ(h.passe().size(), 2);
@@ -221,6 +234,144 @@ TEST_F(HeartbeatLivraison, TheSnapshotCarriesTheReportThatHasNews)
     const MondeHeartbeat m = h.monde();
     EXPECT_TRUE(m.veilleAvecNeuf);
     EXPECT_EQ(m.idRapportNuit, r.id.toString(QUuid::WithoutBraces).toUpper());
+}
+
+// The system voice: keeps every line it is asked to say.
+struct VoixSysteme final : SyntheseVoix {
+    explicit VoixSysteme(std::shared_ptr<QStringList> d) : dites(std::move(d)) {}
+    bool parle() const override { return false; }
+    void dire(const QString &texte, const QString &, double, std::function<void()>) override
+    {
+        dites->append(texte);
+    }
+    void arreterNet() override {}
+    std::shared_ptr<QStringList> dites;
+};
+
+// A cockpit with a real voice engine, hands-free and spoken replies on, whose realtime
+// conversations go to a transport the test reads.
+class HeartbeatALaVoix : public ::testing::Test {
+protected:
+    void SetUp() override { oublierReglages(); }
+    void TearDown() override
+    {
+        demonter();
+        oublierReglages();
+    }
+    static void oublierReglages()
+    {
+        for (const char *cle : {"handsFreeEnabled", "ttsEnabled", "annoncesTaches"})
+            UserDefaults::ouvrir()->remove(QLatin1String(cle));
+    }
+
+    void monter()
+    {
+        VoiceEngine::Dependances d;
+        auto horlogeVoix = std::make_unique<wxtest::HorlogeSimulee>();
+        temps = horlogeVoix.get();
+        d.horloge = std::move(horlogeVoix);
+        d.sousTests = [] { return false; };
+        d.synthese = std::make_unique<VoixSysteme>(dites);
+        d.lecteurPour = [](int, SonsEvenements::Canal) { return std::unique_ptr<LecteurPCM>(); };
+        d.micro = std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>());
+        d.motAppel = [] {
+            return std::make_unique<wxtest::BackendScripte>(std::make_shared<wxtest::BackendScripte::Etat>());
+        };
+        d.microMotAppel = [] {
+            return std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>());
+        };
+        d.microPrisParAutrui = [] { return std::optional<bool>(false); };
+        wxtest::brancherRealtimeScripte(d, dossier.filePath("voix-usage.jsonl"), transport);
+        auto moteur = std::make_unique<VoiceEngine>(std::move(d));
+        voix = moteur.get();
+        app = std::make_unique<AppState>(AppState::Options{
+            .headless = false,
+            .horloge = std::make_unique<wxtest::HorlogeSimulee>(),
+            .parole = std::move(moteur),
+            .dossierEtat = [this] { return dossier.path(); },
+        });
+        // As the root view wires it.
+        app->posteTerminaux().crochets.annoncerAuHarlune = [this](const QString &note) {
+            return VueRacine::annoncerAuHarlune(*app, *voix, note);
+        };
+        voix->setTtsEnabled(true);
+        voix->setHandsFreeEnabled(true);
+        auto n = std::make_unique<NotificationsNotees>();
+        app->installerHeartbeat(std::make_unique<HeartbeatRunner>(*app, std::move(n)));
+    }
+    void demonter()
+    {
+        if (voix && voix->enConversation())
+            voix->terminerConversation("raccroché");
+        app.reset();
+        voix = nullptr;
+        transport.reset();
+        dites->clear();
+    }
+
+    // The realtime session answers that it is ready.
+    void connecter()
+    {
+        transport->rappels->surTexte(R"({"type":"session.created","session":{}})");
+        transport->rappels->surTexte(R"({"type":"session.updated","session":{}})");
+        QCoreApplication::processEvents();
+    }
+
+    wxtest::EnFrancais enFrancais;
+    QTemporaryDir dossier;
+    std::shared_ptr<QStringList> dites = std::make_shared<QStringList>();
+    std::shared_ptr<wxtest::TransportScripte> transport;
+    wxtest::HorlogeSimulee *temps = nullptr;
+    VoiceEngine *voix = nullptr;
+    std::unique_ptr<AppState> app;
+};
+
+// An urgent signal is said once: into the conversation when it takes it, else by the system voice.
+TEST_F(HeartbeatALaVoix, AnUrgentSignalIsSaidOnceByTheConversationOrElseByTheSystemVoice)
+{
+    enum class Conversation { aucune, ecoute, reconnexion };
+    const QString ligne = QStringLiteral("Échec sur « Tâche t1 » : tests rouges");
+    const struct {
+        const char *nom;
+        Conversation conversation;
+        bool annoncesCoupees;
+        bool dansLaConversation;
+    } cas[] = {
+        {"no conversation", Conversation::aucune, false, false},
+        {"a long conversation listening", Conversation::ecoute, false, true},
+        // The microphone is off until the session is back; the note waits for it.
+        {"a long conversation waiting to reconnect", Conversation::reconnexion, false, true},
+        {"a conversation told to keep task news to itself", Conversation::reconnexion, true, false},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        demonter();
+        oublierReglages();
+        monter();
+        if (c.annoncesCoupees)
+            UserDefaults::ouvrir()->setValue("annoncesTaches", false);
+        if (c.conversation != Conversation::aucune) {
+            voix->demarrerConversation();
+            ASSERT_TRUE(voix->enConversation());
+            connecter();
+        }
+        if (c.conversation == Conversation::reconnexion) {
+            transport->rappels->surChute(QStringLiteral("connexion perdue"));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(voix->enConversation());
+            ASSERT_FALSE(voix->isRecording());
+        }
+        ASSERT_TRUE(voix->handsFreeEnabled());
+        app->missionStore().ajouter(mission("m1", {tache("t1", EtatTache::EnRevue, "tests rouges")}));
+        ASSERT_EQ(app->heartbeatRunner().passe().size(), 1);
+        if (c.conversation == Conversation::reconnexion) {
+            temps->avancer(std::chrono::seconds(1));
+            connecter();
+        }
+        const QString note = AnnonceVoix::evenement(QStringLiteral("Harlune"), ligne);
+        EXPECT_EQ(wxtest::notesEnvoyees(transport), c.dansLaConversation ? QStringList{note} : QStringList{});
+        EXPECT_EQ(*dites, c.dansLaConversation ? QStringList{} : QStringList{ligne});
+    }
 }
 
 } // namespace

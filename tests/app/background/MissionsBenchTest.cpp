@@ -110,6 +110,66 @@ TEST_F(MissionsBenchTest, ACoderWhoseWorkSiteCannotBeMadeFailsAndRunsNoTool)
     EXPECT_FALSE(e.livraison.has_value());
 }
 
+// A forge proposer playing fixed turns; past the script, its last turn again.
+struct ProposeurScripte final : ForgeProposeur {
+    explicit ProposeurScripte(QList<ForgeTour> t) : tours(std::move(t)) {}
+    QCoro::Task<ResultatTour> prochainTour(ForgeContexteTour contexte) override
+    {
+        co_return tours.value(contexte.tour, tours.last());
+    }
+    QList<ForgeTour> tours;
+};
+
+ForgeTour ecrire(const QString &chemin, const QString &contenu)
+{
+    const QJsonObject args{{"chemin", chemin}, {"contenu", contenu}};
+    return ForgeTours::Appels{{ForgeAppelOutil{
+        .id = "w1", .nom = "ecrire_fichier", .argsJSON = QString::fromUtf8(QJsonDocument(args).toJson())}}};
+}
+
+ForgeTour annoncer(const QStringList &rapports)
+{
+    ForgeTours::Fin fin{.artefacts = {}, .message = "rapport écrit"};
+    for (const QString &nom : rapports)
+        fin.artefacts.append(ForgeArtefact{.kind = ForgeArtefactKind::rapport, .nom = nom});
+    return fin;
+}
+
+// A report that fails its check fails the coder's task with the check's sentence, and the
+// delivery of the last good forge stays.
+TEST_F(MissionsBenchTest, AReportThatFailsItsCheckFailsTheTaskAndKeepsTheLastDelivery)
+{
+    const struct {
+        const char *nom;
+        QList<ForgeTour> tours;
+        QString raison;
+    } cas[] = {
+        {"an empty report",
+         {ecrire("sortants/rapport.md", ""), annoncer({"rapport.md"})},
+         "Le rapport « rapport.md » est vide."},
+        {"a report announced but never written",
+         {annoncer({"rapport.md"})},
+         "Le rapport « rapport.md » est vide."},
+        {"two bad reports: the first one's sentence",
+         {ecrire("sortants/b.md", ""), annoncer({"a.md", "b.md"})},
+         "Le rapport « a.md » est vide."},
+        {"nothing announced", {annoncer({})}, "aucun livrable vérifié"},
+    };
+    AppState &app = construire();
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        MissionBenchExecuteur e(app, dossier.filePath("forge"));
+        const TacheCrew codeur = tache("t1", AgentKind::Codeur);
+        ASSERT_TRUE(std::holds_alternative<Resultats::Terminee>(executer(e, codeur)));
+        const std::optional<ForgeLivrable> bonne = e.livraison;
+        ASSERT_TRUE(bonne.has_value());
+
+        e.proposeur = std::make_shared<ProposeurScripte>(c.tours);
+        EXPECT_EQ(executer(e, codeur), ResultatTache(Resultats::Echec{c.raison}));
+        EXPECT_EQ(e.livraison, bonne);
+    }
+}
+
 // The runner driven end to end: the coder's report is forged and checked, the verifier's note
 // waits for the user, and once approved the mission finishes.
 TEST_F(MissionsBenchTest, ACrewMissionForgesItsReportAndPublishesItsNoteOnceApproved)

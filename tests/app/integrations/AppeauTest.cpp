@@ -28,7 +28,10 @@ protected:
     {
         AppState &app = construire({}, headless);
         app.demoSeed = demo;
-        app.posteTerminaux().crochets.annoncerAuHarlune = [this](const QString &note) { notes.append(note); };
+        app.posteTerminaux().crochets.annoncerAuHarlune = [this](const QString &note) {
+            notes.append(note);
+            return true;
+        };
         return app;
     }
     QStringList notes;

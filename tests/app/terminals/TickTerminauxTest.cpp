@@ -31,7 +31,10 @@ protected:
         vrais = app.terminaux().services();
         app.terminaux().setServices(espion.get());
         poste().crochets.appelerLAppeau = [this](const EvenementAppeau &e) { appels.push_back(e); };
-        poste().crochets.annoncerAuHarlune = [this](const QString &t) { annonces.push_back(t); };
+        poste().crochets.annoncerAuHarlune = [this](const QString &t) {
+            annonces.push_back(t);
+            return true;
+        };
         poste().crochets.passeAnnonces = [this](const QDateTime &) { ++passesAnnonces; };
         poste().crochets.evaluerAttentes = [this](const QDateTime &) { ++evaluations; };
         SessionTerminal s = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
