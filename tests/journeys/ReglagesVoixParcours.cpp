@@ -447,4 +447,19 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
     photo(QStringLiteral("ReglagesVoix-modele-retabli"));
 }
 
+TEST_F(ReglagesVoix, CtrlKInTheSettingsWindowBringsThePaletteForward)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    etape(QStringLiteral("Ctrl+K with the settings window in front, no field listening"));
+    // Where the palette unfolds, under the settings window's sidebar.
+    const QRect sousLaFenetre(s_cadre.x() + 10, 540, 150, 200);
+    ASSERT_TRUE(attendreImmobile(sousLaFenetre, QStringLiteral("the sidebar at rest")));
+    const QImage avant = photo(QStringLiteral("ReglagesVoix-avant-palette"));
+    cles({QStringLiteral("ctrl+k")});
+    EXPECT_TRUE(attendreDessin(avant, sousLaFenetre, QStringLiteral("the palette over the settings window")));
+    EXPECT_TRUE(attendreQue([&] { return c().lancer(c().xdotool, {QStringLiteral("getactivewindow")}).trimmed() != s_id; },
+                            QStringLiteral("the cockpit's window active")));
+    photo(QStringLiteral("ReglagesVoix-palette"));
+}
+
 } // namespace
