@@ -217,6 +217,25 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
         << sourcesEnregistrees().join(u',').toStdString();
     c().touches({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
 
+    etape(QStringLiteral("« System default » chosen again: the next capture records from the system's input"));
+    cliquerPage(470, 98);
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the list open")));
+    cliquerPage(372, 100);
+    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("microEntreeUID")).isEmpty(); },
+                            QStringLiteral("the system default stored")));
+    const QString defaut = indexSource(QStringLiteral("micro"));
+    ASSERT_FALSE(defaut.isEmpty());
+    const int avantDefaut = captures();
+    c().touches({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QStringList l = sourcesEnregistrees();
+            return captures() > avantDefaut && l.contains(defaut) && !l.contains(b);
+        },
+        QStringLiteral("a capture from the system's input, none from micro-b")))
+        << sourcesEnregistrees().join(u',').toStdString();
+    c().touches({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
+
     etape(QStringLiteral("micro-b unplugged"));
     pactl({QStringLiteral("unload-module"), s_modules.value(QStringLiteral("micro-b"))});
     ASSERT_TRUE(attendreQue([&] { return indexSource(QStringLiteral("micro-b")).isEmpty(); }, QStringLiteral("micro-b gone")));

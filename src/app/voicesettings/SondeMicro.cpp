@@ -1,6 +1,7 @@
 #include "voicesettings/SondeMicro.h"
 
 #include "shell/Traduction.h"
+#include "voicesettings/AudioEntrees.h"
 #include "voicesettings/Vumetre.h"
 
 #include <QAudioDevice>
@@ -119,9 +120,7 @@ void SondeMicro::demarrer(const QString &microUID)
     if (microUID.isEmpty()) {
         appareil = QMediaDevices::defaultAudioInput();
     } else {
-        for (const QAudioDevice &d : QMediaDevices::audioInputs())
-            if (QString::fromUtf8(d.id()) == microUID)
-                appareil = d;
+        appareil = AudioEntrees::appareil(microUID);
         // Testing the default input instead would pass a silent or missing device as fine.
         if (appareil.isNull()) {
             m_erreur = Lf(QStringLiteral("« %@ » : périphérique indisponible."), microUID);
