@@ -1,11 +1,14 @@
 #include "journeys/Parcours.h"
 
+#include "support/FournisseurRealtimeFactice.h"
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -464,6 +467,48 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
         << wxtest::lireFichier(env).toStdString();
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the default model shown")));
     photo(QStringLiteral("ReglagesVoix-modele-retabli"));
+}
+
+TEST_F(ReglagesVoix, TheNextConversationTakesTheVoiceTheModelAndTheRegisterChosenHere)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    const auto envoyer = [](const QString &type) {
+        return QJsonObject{{QStringLiteral("envoyer"),
+                            QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("session"), QJsonObject{{QStringLiteral("id"), QStringLiteral("s")}}}}}};
+    };
+    wxtest::FournisseurRealtimeFactice fournisseur;
+    ASSERT_TRUE(fournisseur.demarrer(QJsonArray{envoyer(QStringLiteral("session.created")),
+                                                QJsonObject{{QStringLiteral("attendre"), QStringLiteral("session.update")}},
+                                                envoyer(QStringLiteral("session.updated"))}));
+    QFile env(c().maison + QStringLiteral("/brelvo/.env"));
+    ASSERT_TRUE(env.open(QIODevice::Append));
+    env.write("XAI_REALTIME_BASE_URL=ws://127.0.0.1:" + QByteArray::number(fournisseur.port()) + "\n");
+    env.close();
+
+    allerA(2, QStringLiteral("Realtime"));
+    etape(QStringLiteral("« Déjanté » in the register list"));
+    cliquerPage(492, 226);
+    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the register list open")));
+    photo(QStringLiteral("ReglagesVoix-registres"));
+    cliquerPage(492, 252);
+    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("realtimeTon")) == QStringLiteral("dejante"); },
+                            QStringLiteral("the register stored")))
+        << reglage(QStringLiteral("realtimeTon")).toStdString();
+
+    etape(QStringLiteral("the conversation key on the canvas"));
+    c().touches({QStringLiteral("key"), QStringLiteral("Super_R")});
+    ASSERT_TRUE(attendreQue([&] { return fournisseur.typesRecus().contains(QStringLiteral("session.update")); },
+                            QStringLiteral("the session's settings at the stand-in")))
+        << fournisseur.typesRecus().join(u',').toStdString();
+    // The model forced in .env was reset: the provider's default rides in the handshake.
+    EXPECT_EQ(fournisseur.poignee().value(QStringLiteral("requete")).toString(), QStringLiteral("model=grok-voice-think-fast-2.0"));
+    const QJsonObject session = fournisseur.recusDeType(QStringLiteral("session.update")).first().value(QStringLiteral("session")).toObject();
+    // The voice picked wins over the one the register suggests.
+    EXPECT_EQ(session.value(QStringLiteral("voice")).toString(), QStringLiteral("ara"));
+    EXPECT_TRUE(session.value(QStringLiteral("instructions")).toString().contains(QStringLiteral("TON REGISTRE : tu es déchaînée")))
+        << session.value(QStringLiteral("instructions")).toString().left(400).toStdString();
+    c().touches({QStringLiteral("key"), QStringLiteral("Super_R")});
+    EXPECT_TRUE(attendreQue([&] { return fournisseur.fin().has_value(); }, QStringLiteral("the conversation hung up")));
 }
 
 TEST_F(ReglagesVoix, CtrlKInTheSettingsWindowBringsThePaletteForward)
