@@ -348,6 +348,12 @@ TEST_F(ReglagesVoix, AKeyPastedForFusionTurnsItOnAndBringsTheRealtimeSections)
     ASSERT_FALSE(s_id.isEmpty());
     allerA(0, QStringLiteral("Mode"));
     photo(QStringLiteral("ReglagesVoix-mode"));
+    etape(QStringLiteral("the pointer on the Fusion tile: its help says why it is locked"));
+    const QPoint fusion = page(520, 90);
+    const QImage sansAide = photo(QStringLiteral("attente"));
+    c().xdo({QStringLiteral("mousemove"), QString::number(fusion.x()), QString::number(fusion.y())});
+    EXPECT_TRUE(attendreDessin(sansAide, QRect(fusion - QPoint(200, 110), QSize(400, 220)), QStringLiteral("the tile's help shown")));
+    photo(QStringLiteral("ReglagesVoix-aide-fusion"));
     etape(QStringLiteral("the Fusion tile, without a key"));
     cliquerPage(520, 90);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the keys section asking")));

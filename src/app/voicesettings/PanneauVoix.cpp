@@ -145,6 +145,8 @@ QVariantList PanneauVoix::tuiles() const
             {QStringLiteral("sousTitre"), ModeControleVoixTexte::sousTitre(t.mode)},
             {QStringLiteral("disponible"), t.disponible},
             {QStringLiteral("reserve"), t.reserve.value_or(QString())},
+            // Hover help: why the mode cannot run, else what it does.
+            {QStringLiteral("aide"), t.reserve.value_or(ModeControleVoixTexte::sousTitre(t.mode))},
             {QStringLiteral("choisie"), m_store->mode() == t.mode},
             {QStringLiteral("reclamee"), m_modeReclame == t.mode},
             {QStringLiteral("pastilles"), MoteursDuMode::pastilles(t.mode, m_store->provider(), m_store->clesPresentes(),

@@ -74,6 +74,24 @@ TEST_F(PanneauVoixTest, theSectionsShownFollowTheModeTheKeyAndTheClaims)
     EXPECT_EQ(panneau.lignesCles().size(), 3);
 }
 
+TEST_F(PanneauVoixTest, aTilesHoverHelpSaysWhyItIsLockedElseWhatItDoes)
+{
+    ReglagesVoixStore store;
+    PanneauVoix panneau(&store);
+    const auto aides = [&] {
+        QStringList l;
+        for (const QVariant &t : panneau.tuiles())
+            l << t.toMap()["aide"].toString();
+        return l;
+    };
+    const QString local = "Parakeet écoute, le routage décide, la réponse est dite en local. Aucune donnée ne sort.";
+    const QString conversationnel = "Le modèle temps réel écoute, commande le cockpit et répond de sa voix.";
+    const QString fusion = "Dictée, commande locale et conversation — chacune sur sa touche.";
+    EXPECT_EQ(aides(), (QStringList{local, "clé requise — cliquez pour la poser", "clé requise — cliquez pour la poser"}));
+    panneau.poserCle("OPENAI_API_KEY", "sk-test");
+    EXPECT_EQ(aides(), (QStringList{local, conversationnel, fusion}));
+}
+
 TEST_F(PanneauVoixTest, grokSpeechWithoutItsKeyClaimsTheKeyInstead)
 {
     ReglagesVoixStore store;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
@@ -155,13 +156,17 @@ Column {
                     border.width: 1.5
                 }
                 MouseArea {
+                    id: zoneTuile
                     anchors.fill: parent
                     hoverEnabled: true
                     onClicked: section.panneau.cliquerTuile(tuile.modelData.mode)
+                    ToolTip.visible: containsMouse
+                    ToolTip.delay: 600
+                    ToolTip.text: tuile.modelData.aide
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.titre
-                Accessible.description: modelData.reserve !== "" ? modelData.reserve : modelData.sousTitre
+                Accessible.description: modelData.aide
                 Accessible.selected: modelData.choisie
             }
         }
