@@ -32,7 +32,8 @@ public:
             format.setSampleFormat(QAudioFormat::Int16);
         m_format = format;
         m_source = new QAudioSource(appareil, format, this);
-        m_source->setBufferSize(format.bytesForFrames(Vumetre::trame) * 4);
+        // Small reads: a level shows as soon as its 1024th frame is in, not a big buffer later.
+        m_source->setBufferSize(format.bytesForDuration(20000));
         m_flux = m_source->start();
         if (!m_flux || m_source->error() != QAudio::NoError) {
             const QString raison = erreurTexte(m_source->error());
