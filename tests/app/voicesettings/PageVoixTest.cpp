@@ -107,4 +107,26 @@ TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
     EXPECT_FALSE(EcouteToucheVoix::active());
 }
 
+TEST_F(PageVoix, aKeyFieldTakesAClickThatComesRightAfterTheRowsChanged)
+{
+    ReglagesWindow::partage().navigation().allerA(SousSectionReglages::touches);
+    QQuickItem *champ = element("champTouche.commande");
+    ASSERT_TRUE(champ);
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const QPointF p = champ->mapToScene({0, 0});
+        return p.y() > 0 && p.y() + champ->height() < fenetre->height();
+    }));
+    const QPoint centre = champ->mapToScene(QPointF(champ->width() / 2, champ->height() / 2)).toPoint();
+    QTest::mouseClick(fenetre, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(EcouteToucheVoix::active());
+    // A key accepted: the row says so; the user clicks the field again before the next frame.
+    QTest::keyPress(fenetre, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(fenetre, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyRelease(fenetre, Qt::Key_Control);
+    ASSERT_FALSE(EcouteToucheVoix::active());
+    QTest::mouseClick(fenetre, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(EcouteToucheVoix::active()) << "the click fell between the rows made again and their layout";
+    QTest::keyClick(fenetre, Qt::Key_Escape);
+}
+
 } // namespace

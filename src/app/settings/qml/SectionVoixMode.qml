@@ -62,10 +62,12 @@ Column {
         }
         Repeater {
             id: repeteur
-            model: section.panneau.tuiles
+            // Kept while their texts change, so that a click never meets a tile made again.
+            model: section.panneau.tuiles.length
             delegate: Item {
                 id: tuile
-                required property var modelData
+                required property int index
+                readonly property var modelData: section.panneau.tuiles[index]
                 readonly property real hauteurNaturelle: contenu.implicitHeight + 24
                 objectName: "tuileMode." + modelData.mode
                 width: (rangee.width - 20) / 3
