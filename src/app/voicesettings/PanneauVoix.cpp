@@ -264,7 +264,7 @@ QVariantMap PanneauVoix::registre() const
         ton = ton.avecBloc(bloc);
     const QString fichier = ton.id + QStringLiteral(".md");
     const bool sobre = ton.id == u"sobre";
-    QString detail = ton.muet() ? Lf(QStringLiteral("Aucun registre — écrivez %@"), fichier) : ton.detail;
+    QString detail = ton.muet() ? Lf(QStringLiteral("Aucun registre — écrivez %@"), fichier) : L(ton.detail);
     if (!ton.muet() && !sobre)
         detail += QStringLiteral(" · ") + L(QStringLiteral("Actif à la prochaine session"));
     return {
@@ -280,7 +280,7 @@ QVariantList PanneauVoix::registres() const
 {
     QVariantList l;
     for (const TonVoix &t : TonVoix::offre(false))
-        l.append(QVariantMap{{QStringLiteral("valeur"), t.id}, {QStringLiteral("libelle"), t.titre}});
+        l.append(QVariantMap{{QStringLiteral("valeur"), t.id}, {QStringLiteral("libelle"), L(t.titre)}});
     return l;
 }
 
