@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The voice page in the settings window, made in an engine of its own (no main window).
@@ -107,25 +110,30 @@ TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
     EXPECT_FALSE(EcouteToucheVoix::active());
 }
 
-TEST_F(PageVoix, aKeyFieldTakesAClickThatComesRightAfterTheRowsChanged)
+TEST_F(PageVoix, aClickOnAKeyFieldSurvivesTheRowsChangingMeanwhile)
 {
     ReglagesWindow::partage().navigation().allerA(SousSectionReglages::touches);
     QQuickItem *champ = element("champTouche.commande");
     ASSERT_TRUE(champ);
+    // The page's scroll to the keys section, to its end.
+    QQuickItem *defileur = champ;
+    while (defileur && !defileur->inherits("QQuickFlickable"))
+        defileur = defileur->parentItem();
+    ASSERT_TRUE(defileur);
+    QQuickItem *section = element("sectionVoix.touches");
+    ASSERT_TRUE(section);
+    const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(wxtest::attendre([&] {
-        const QPointF p = champ->mapToScene({0, 0});
-        return p.y() > 0 && p.y() + champ->height() < fenetre->height();
+        const double haut = section->mapToItem(contenu, QPointF()).y();
+        const double cible = std::clamp(haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
+        return std::abs(defileur->property("contentY").toDouble() - cible) < 0.5;
     }));
+    // Another row's key changes (a capture ending, the store read again) while the button is down.
     const QPoint centre = champ->mapToScene(QPointF(champ->width() / 2, champ->height() / 2)).toPoint();
-    QTest::mouseClick(fenetre, Qt::LeftButton, {}, centre);
-    ASSERT_TRUE(EcouteToucheVoix::active());
-    // A key accepted: the row says so; the user clicks the field again before the next frame.
-    QTest::keyPress(fenetre, Qt::Key_Control, Qt::ControlModifier);
-    QTest::keyClick(fenetre, Qt::Key_G, Qt::ControlModifier);
-    QTest::keyRelease(fenetre, Qt::Key_Control);
-    ASSERT_FALSE(EcouteToucheVoix::active());
-    QTest::mouseClick(fenetre, Qt::LeftButton, {}, centre);
-    EXPECT_TRUE(EcouteToucheVoix::active()) << "the click fell between the rows made again and their layout";
+    QTest::mousePress(fenetre, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(ReglagesVoixStore::partage().assigner({96, 0}, GesteVoix::dictee));
+    QTest::mouseRelease(fenetre, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(EcouteToucheVoix::active()) << "the click went with the row made again";
     QTest::keyClick(fenetre, Qt::Key_Escape);
 }
 

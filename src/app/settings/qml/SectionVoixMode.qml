@@ -62,7 +62,7 @@ Column {
         }
         Repeater {
             id: repeteur
-            // Kept while their texts change, so that a click never meets a tile made again.
+            // Kept while their texts change: a tile made again would drop the click it was in the middle of.
             model: section.panneau.tuiles.length
             delegate: Item {
                 id: tuile

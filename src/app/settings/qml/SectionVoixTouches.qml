@@ -14,8 +14,8 @@ Column {
         titre: OutilsCartes.texte("Touches")
         sousTitre: OutilsCartes.texte("Cliquez un champ puis appuyez sur la touche voulue.")
     }
-    // One row per gesture, kept while the rows' texts change: a row made again would lie
-    // unplaced until the next frame, and a click then would go through it.
+    // One row per gesture, kept while the rows' texts change: a row made again would drop the
+    // click its field was in the middle of.
     Repeater {
         model: section.panneau.lignesTouches.length
         delegate: Row {
