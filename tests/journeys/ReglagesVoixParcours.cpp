@@ -106,6 +106,18 @@ protected:
         c().xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), s_id} + suite);
     }
     QString reglage(const QString &cle) { return c().reglage(cle).toVariant().toString(); }
+    // A pop-up list of the page opened at `champ`, its row at `ligne` picked, and the setting
+    // it writes awaited; the open list photographed when `photoListe` names it.
+    void choisirDansLaListe(QPoint champ, QPoint ligne, const QString &photoListe, const QString &cle, const QString &valeur)
+    {
+        cliquerPage(champ.x(), champ.y());
+        ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the list open")));
+        if (!photoListe.isEmpty())
+            photo(photoListe);
+        cliquerPage(ligne.x(), ligne.y());
+        ASSERT_TRUE(attendreQue([&] { return reglage(cle) == valeur; }, cle + QStringLiteral(" = ") + valeur))
+            << reglage(cle).toStdString();
+    }
     // The captures the voice journal has seen start.
     int captures()
     {
@@ -168,12 +180,8 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     ASSERT_FALSE(s_id.isEmpty());
     allerA(4, QStringLiteral("Micro"));
     etape(QStringLiteral("micro-b in the input list"));
-    cliquerPage(470, 98);
-    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the list open")));
-    photo(QStringLiteral("ReglagesVoix-micros"));
-    cliquerPage(372, 178);
-    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("microEntreeUID")) == QStringLiteral("micro-b"); },
-                            QStringLiteral("micro-b stored")));
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {372, 178}, QStringLiteral("ReglagesVoix-micros"),
+                                               QStringLiteral("microEntreeUID"), QStringLiteral("micro-b")));
 
     etape(QStringLiteral("« Tester », then a 440 Hz tone played into micro-b"));
     const QString b = indexSource(QStringLiteral("micro-b"));
@@ -221,11 +229,7 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     c().touches({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
 
     etape(QStringLiteral("« System default » chosen again: the next capture records from the system's input"));
-    cliquerPage(470, 98);
-    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the list open")));
-    cliquerPage(372, 100);
-    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("microEntreeUID")).isEmpty(); },
-                            QStringLiteral("the system default stored")));
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {372, 100}, {}, QStringLiteral("microEntreeUID"), {}));
     const QString defaut = indexSource(QStringLiteral("micro"));
     ASSERT_FALSE(defaut.isEmpty());
     const int avantDefaut = captures();
@@ -433,13 +437,8 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
     allerA(2, QStringLiteral("Realtime"));
     photo(QStringLiteral("ReglagesVoix-temps-reel"));
     etape(QStringLiteral("Grok Voice in the provider list"));
-    cliquerPage(471, 92);
-    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the provider list open")));
-    photo(QStringLiteral("ReglagesVoix-fournisseurs"));
-    cliquerPage(471, 196);
-    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("realtimeProvider")) == QStringLiteral("grok"); },
-                            QStringLiteral("grok chosen")))
-        << reglage(QStringLiteral("realtimeProvider")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({471, 92}, {471, 196}, QStringLiteral("ReglagesVoix-fournisseurs"),
+                                               QStringLiteral("realtimeProvider"), QStringLiteral("grok")));
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the forced model shown")));
     photo(QStringLiteral("ReglagesVoix-grok"));
 
@@ -493,13 +492,8 @@ TEST_F(ReglagesVoix, TheNextConversationTakesTheVoiceTheModelAndTheRegisterChose
 
     allerA(2, QStringLiteral("Realtime"));
     etape(QStringLiteral("« Déjanté » in the register list"));
-    cliquerPage(492, 226);
-    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the register list open")));
-    photo(QStringLiteral("ReglagesVoix-registres"));
-    cliquerPage(492, 252);
-    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("realtimeTon")) == QStringLiteral("dejante"); },
-                            QStringLiteral("the register stored")))
-        << reglage(QStringLiteral("realtimeTon")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({492, 226}, {492, 252}, QStringLiteral("ReglagesVoix-registres"),
+                                               QStringLiteral("realtimeTon"), QStringLiteral("dejante")));
 
     etape(QStringLiteral("the conversation key on the canvas"));
     c().touches({QStringLiteral("key"), QStringLiteral("Super_R")});
