@@ -1,11 +1,14 @@
 #include "journeys/Parcours.h"
 
+#include "support/FournisseurRealtimeFactice.h"
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -103,6 +106,18 @@ protected:
         c().xdo(QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), s_id} + suite);
     }
     QString reglage(const QString &cle) { return c().reglage(cle).toVariant().toString(); }
+    // A pop-up list of the page opened at `champ`, its row at `ligne` picked, and the setting
+    // it writes awaited; the open list photographed when `photoListe` names it.
+    void choisirDansLaListe(QPoint champ, QPoint ligne, const QString &photoListe, const QString &cle, const QString &valeur)
+    {
+        cliquerPage(champ.x(), champ.y());
+        ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the list open")));
+        if (!photoListe.isEmpty())
+            photo(photoListe);
+        cliquerPage(ligne.x(), ligne.y());
+        ASSERT_TRUE(attendreQue([&] { return reglage(cle) == valeur; }, cle + QStringLiteral(" = ") + valeur))
+            << reglage(cle).toStdString();
+    }
     // The captures the voice journal has seen start.
     int captures()
     {
@@ -165,12 +180,8 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     ASSERT_FALSE(s_id.isEmpty());
     allerA(4, QStringLiteral("Micro"));
     etape(QStringLiteral("micro-b in the input list"));
-    cliquerPage(470, 98);
-    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the list open")));
-    photo(QStringLiteral("ReglagesVoix-micros"));
-    cliquerPage(372, 178);
-    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("microEntreeUID")) == QStringLiteral("micro-b"); },
-                            QStringLiteral("micro-b stored")));
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {372, 178}, QStringLiteral("ReglagesVoix-micros"),
+                                               QStringLiteral("microEntreeUID"), QStringLiteral("micro-b")));
 
     etape(QStringLiteral("« Tester », then a 440 Hz tone played into micro-b"));
     const QString b = indexSource(QStringLiteral("micro-b"));
@@ -214,6 +225,21 @@ TEST_F(ReglagesVoix, TheMicrophoneChosenIsTheOneTestedAndAnUnpluggedOneSaysSo)
     c().touches({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
     EXPECT_TRUE(attendreQue([&] { return captures() > avant && sourcesEnregistrees().contains(b); },
                             QStringLiteral("a capture from micro-b")))
+        << sourcesEnregistrees().join(u',').toStdString();
+    c().touches({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
+
+    etape(QStringLiteral("« System default » chosen again: the next capture records from the system's input"));
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({470, 98}, {372, 100}, {}, QStringLiteral("microEntreeUID"), {}));
+    const QString defaut = indexSource(QStringLiteral("micro"));
+    ASSERT_FALSE(defaut.isEmpty());
+    const int avantDefaut = captures();
+    c().touches({QStringLiteral("keydown"), QStringLiteral("Alt_R")});
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QStringList l = sourcesEnregistrees();
+            return captures() > avantDefaut && l.contains(defaut) && !l.contains(b);
+        },
+        QStringLiteral("a capture from the system's input, none from micro-b")))
         << sourcesEnregistrees().join(u',').toStdString();
     c().touches({QStringLiteral("keyup"), QStringLiteral("Alt_R")});
 
@@ -326,6 +352,12 @@ TEST_F(ReglagesVoix, AKeyPastedForFusionTurnsItOnAndBringsTheRealtimeSections)
     ASSERT_FALSE(s_id.isEmpty());
     allerA(0, QStringLiteral("Mode"));
     photo(QStringLiteral("ReglagesVoix-mode"));
+    etape(QStringLiteral("the pointer on the Fusion tile: its help says why it is locked"));
+    const QPoint fusion = page(520, 90);
+    const QImage sansAide = photo(QStringLiteral("attente"));
+    c().xdo({QStringLiteral("mousemove"), QString::number(fusion.x()), QString::number(fusion.y())});
+    EXPECT_TRUE(attendreDessin(sansAide, QRect(fusion - QPoint(200, 110), QSize(400, 220)), QStringLiteral("the tile's help shown")));
+    photo(QStringLiteral("ReglagesVoix-aide-fusion"));
     etape(QStringLiteral("the Fusion tile, without a key"));
     cliquerPage(520, 90);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the keys section asking")));
@@ -405,13 +437,8 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
     allerA(2, QStringLiteral("Realtime"));
     photo(QStringLiteral("ReglagesVoix-temps-reel"));
     etape(QStringLiteral("Grok Voice in the provider list"));
-    cliquerPage(471, 92);
-    ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the provider list open")));
-    photo(QStringLiteral("ReglagesVoix-fournisseurs"));
-    cliquerPage(471, 196);
-    ASSERT_TRUE(attendreQue([&] { return reglage(QStringLiteral("realtimeProvider")) == QStringLiteral("grok"); },
-                            QStringLiteral("grok chosen")))
-        << reglage(QStringLiteral("realtimeProvider")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({471, 92}, {471, 196}, QStringLiteral("ReglagesVoix-fournisseurs"),
+                                               QStringLiteral("realtimeProvider"), QStringLiteral("grok")));
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the forced model shown")));
     photo(QStringLiteral("ReglagesVoix-grok"));
 
@@ -445,6 +472,58 @@ TEST_F(ReglagesVoix, XaiChosenItsVoiceAndItsModelGoToItsOwnVariables)
         << wxtest::lireFichier(env).toStdString();
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the default model shown")));
     photo(QStringLiteral("ReglagesVoix-modele-retabli"));
+}
+
+TEST_F(ReglagesVoix, TheNextConversationTakesTheVoiceTheModelAndTheRegisterChosenHere)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    const auto envoyer = [](const QString &type) {
+        return QJsonObject{{QStringLiteral("envoyer"),
+                            QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("session"), QJsonObject{{QStringLiteral("id"), QStringLiteral("s")}}}}}};
+    };
+    wxtest::FournisseurRealtimeFactice fournisseur;
+    ASSERT_TRUE(fournisseur.demarrer(QJsonArray{envoyer(QStringLiteral("session.created")),
+                                                QJsonObject{{QStringLiteral("attendre"), QStringLiteral("session.update")}},
+                                                envoyer(QStringLiteral("session.updated"))}));
+    QFile env(c().maison + QStringLiteral("/brelvo/.env"));
+    ASSERT_TRUE(env.open(QIODevice::Append));
+    env.write("XAI_REALTIME_BASE_URL=ws://127.0.0.1:" + QByteArray::number(fournisseur.port()) + "\n");
+    env.close();
+
+    allerA(2, QStringLiteral("Realtime"));
+    etape(QStringLiteral("« Déjanté » in the register list"));
+    ASSERT_NO_FATAL_FAILURE(choisirDansLaListe({492, 226}, {492, 252}, QStringLiteral("ReglagesVoix-registres"),
+                                               QStringLiteral("realtimeTon"), QStringLiteral("dejante")));
+
+    etape(QStringLiteral("the conversation key on the canvas"));
+    c().touches({QStringLiteral("key"), QStringLiteral("Super_R")});
+    ASSERT_TRUE(attendreQue([&] { return fournisseur.typesRecus().contains(QStringLiteral("session.update")); },
+                            QStringLiteral("the session's settings at the stand-in")))
+        << fournisseur.typesRecus().join(u',').toStdString();
+    // The model forced in .env was reset: the provider's default rides in the handshake.
+    EXPECT_EQ(fournisseur.poignee().value(QStringLiteral("requete")).toString(), QStringLiteral("model=grok-voice-think-fast-2.0"));
+    const QJsonObject session = fournisseur.recusDeType(QStringLiteral("session.update")).first().value(QStringLiteral("session")).toObject();
+    // The voice picked wins over the one the register suggests.
+    EXPECT_EQ(session.value(QStringLiteral("voice")).toString(), QStringLiteral("ara"));
+    EXPECT_TRUE(session.value(QStringLiteral("instructions")).toString().contains(QStringLiteral("TON REGISTRE : tu es déchaînée")))
+        << session.value(QStringLiteral("instructions")).toString().left(400).toStdString();
+    c().touches({QStringLiteral("key"), QStringLiteral("Super_R")});
+    EXPECT_TRUE(attendreQue([&] { return fournisseur.fin().has_value(); }, QStringLiteral("the conversation hung up")));
+}
+
+TEST_F(ReglagesVoix, CtrlKInTheSettingsWindowBringsThePaletteForward)
+{
+    ASSERT_FALSE(s_id.isEmpty());
+    etape(QStringLiteral("Ctrl+K with the settings window in front, no field listening"));
+    // Where the palette unfolds, under the settings window's sidebar.
+    const QRect sousLaFenetre(s_cadre.x() + 10, 540, 150, 200);
+    ASSERT_TRUE(attendreImmobile(sousLaFenetre, QStringLiteral("the sidebar at rest")));
+    const QImage avant = photo(QStringLiteral("ReglagesVoix-avant-palette"));
+    cles({QStringLiteral("ctrl+k")});
+    EXPECT_TRUE(attendreDessin(avant, sousLaFenetre, QStringLiteral("the palette over the settings window")));
+    EXPECT_TRUE(attendreQue([&] { return c().lancer(c().xdotool, {QStringLiteral("getactivewindow")}).trimmed() != s_id; },
+                            QStringLiteral("the cockpit's window active")));
+    photo(QStringLiteral("ReglagesVoix-palette"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cards/FeuVertHold.h"
 #include "mainwindow/MoniteurClavier.h"
 #include "mainwindow/MoniteurDefilement.h"
+#include "mainwindow/SurfaceStore.h"
 #include "state/AppState.h"
 #include "terminals/VueTerminal.h"
 #include "platform/ClavierGlobalX11.h"
@@ -224,7 +225,16 @@ bool MoniteursRacine::clavier(QObject *objet, QEvent *e)
     const ToucheClavier t = ToucheClavier::depuis(*touche, contexte.terminal());
     if (MoniteurCartes::traiter(m_app, t, contexte))
         return true;
-    return MoniteurClavier::traiter(m_app, t, contexte);
+    const int demandes = SurfaceStore::de(m_app).demandeFocus();
+    if (!MoniteurClavier::traiter(m_app, t, contexte))
+        return false;
+    // Asked for from another of the cockpit's windows, the command bar would unfold behind it:
+    // the cockpit comes forward so that it shows and takes what is typed next.
+    if (objet != m_fenetre && m_fenetre && SurfaceStore::de(m_app).demandeFocus() != demandes) {
+        m_fenetre->raise();
+        m_fenetre->requestActivate();
+    }
+    return true;
 }
 
 QPointF MoniteursRacine::dansLeContenu(QPointF pointFenetre) const

@@ -693,7 +693,8 @@ void VoiceEngine::clearTranscriptSoon()
 
 void VoiceEngine::appliquerMicroChoisi()
 {
-    if (!deps_.micro || deps_.micro->enMarche() || microUID_.isEmpty())
+    // An empty choice is handed over too: the input picked before it must not stay.
+    if (!deps_.micro || deps_.micro->enMarche())
         return;
     // An unplugged device falls back to the system input without a word.
     if (!deps_.micro->choisirEntree(microUID_))

@@ -6,6 +6,7 @@
 #include "voice/RecogniseurSherpa.h"
 #include "voice/VocabulaireCockpit.h"
 #include "platform/audio/MicroQt.h"
+#include "voicesettings/AudioEntrees.h"
 #include "platform/audio/MotAppelPocketsphinx.h"
 #include "platform/audio/ReconnaisseurPocketsphinx.h"
 #include "platform/audio/SondeMicroPulse.h"
@@ -205,7 +206,7 @@ std::unique_ptr<VoiceEngine> creerVoiceEngineCockpit()
 {
     VoiceEngine::Dependances deps;
     deps.synthese = std::make_unique<VoixSysteme>();
-    deps.micro = std::make_unique<MicroQt>();
+    deps.micro = std::make_unique<MicroQt>(&AudioEntrees::pourChoix);
     deps.reconnaisseurPour = [](const QString &locale) {
         return reconnaisseurSystemePour(locale, VocabulaireCockpit::pourReconnaisseur());
     };

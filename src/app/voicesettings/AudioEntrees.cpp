@@ -1,6 +1,7 @@
 #include "voicesettings/AudioEntrees.h"
 
-#include <QAudioDevice>
+#include "voicesettings/ListeMicros.h"
+
 #include <QMediaDevices>
 
 namespace AudioEntrees {
@@ -16,6 +17,25 @@ QList<Micro> disponibles()
         liste.append({uid, nom.isEmpty() ? uid : nom});
     }
     return liste;
+}
+
+QAudioDevice appareil(const QString &uid)
+{
+    if (uid.isEmpty())
+        return {};
+    for (const QAudioDevice &d : QMediaDevices::audioInputs())
+        if (QString::fromUtf8(d.id()) == uid)
+            return d;
+    return {};
+}
+
+QAudioDevice pourChoix(const QString &uidChoisi)
+{
+    const QString uid = ListeMicros::resolu(uidChoisi, disponibles());
+    if (!uid.isEmpty())
+        if (QAudioDevice d = appareil(uid); !d.isNull())
+            return d;
+    return QMediaDevices::defaultAudioInput();
 }
 
 } // namespace AudioEntrees

@@ -2,6 +2,7 @@
 
 #include "voicesettings/Micro.h"
 
+#include <QAudioDevice>
 #include <QList>
 
 // The audio inputs the sound system knows.
@@ -9,5 +10,12 @@ namespace AudioEntrees {
 
 // In the order the system lists them; empty when it lists none.
 QList<Micro> disponibles();
+
+// The input with that uid; a null device when none has it.
+QAudioDevice appareil(const QString &uid);
+
+// What a capture records from for the stored choice: the chosen input while it is plugged in,
+// else the system's input (a null device when there is none).
+QAudioDevice pourChoix(const QString &uidChoisi);
 
 } // namespace AudioEntrees

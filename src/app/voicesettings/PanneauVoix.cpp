@@ -145,6 +145,8 @@ QVariantList PanneauVoix::tuiles() const
             {QStringLiteral("sousTitre"), ModeControleVoixTexte::sousTitre(t.mode)},
             {QStringLiteral("disponible"), t.disponible},
             {QStringLiteral("reserve"), t.reserve.value_or(QString())},
+            // Hover help: why the mode cannot run, else what it does.
+            {QStringLiteral("aide"), t.reserve.value_or(ModeControleVoixTexte::sousTitre(t.mode))},
             {QStringLiteral("choisie"), m_store->mode() == t.mode},
             {QStringLiteral("reclamee"), m_modeReclame == t.mode},
             {QStringLiteral("pastilles"), MoteursDuMode::pastilles(t.mode, m_store->provider(), m_store->clesPresentes(),
@@ -262,7 +264,7 @@ QVariantMap PanneauVoix::registre() const
         ton = ton.avecBloc(bloc);
     const QString fichier = ton.id + QStringLiteral(".md");
     const bool sobre = ton.id == u"sobre";
-    QString detail = ton.muet() ? Lf(QStringLiteral("Aucun registre — écrivez %@"), fichier) : ton.detail;
+    QString detail = ton.muet() ? Lf(QStringLiteral("Aucun registre — écrivez %@"), fichier) : L(ton.detail);
     if (!ton.muet() && !sobre)
         detail += QStringLiteral(" · ") + L(QStringLiteral("Actif à la prochaine session"));
     return {
@@ -278,7 +280,7 @@ QVariantList PanneauVoix::registres() const
 {
     QVariantList l;
     for (const TonVoix &t : TonVoix::offre(false))
-        l.append(QVariantMap{{QStringLiteral("valeur"), t.id}, {QStringLiteral("libelle"), t.titre}});
+        l.append(QVariantMap{{QStringLiteral("valeur"), t.id}, {QStringLiteral("libelle"), L(t.titre)}});
     return l;
 }
 

@@ -1,6 +1,7 @@
 #include "voicesettings/SondeMicro.h"
 
 #include "shell/Traduction.h"
+#include "voicesettings/AudioEntrees.h"
 #include "voicesettings/Vumetre.h"
 
 #include <QAudioDevice>
@@ -31,7 +32,8 @@ public:
             format.setSampleFormat(QAudioFormat::Int16);
         m_format = format;
         m_source = new QAudioSource(appareil, format, this);
-        m_source->setBufferSize(format.bytesForFrames(Vumetre::trame) * 4);
+        // Small reads: a level shows as soon as its 1024th frame is in, not a big buffer later.
+        m_source->setBufferSize(format.bytesForDuration(20000));
         m_flux = m_source->start();
         if (!m_flux || m_source->error() != QAudio::NoError) {
             const QString raison = erreurTexte(m_source->error());
@@ -119,9 +121,7 @@ void SondeMicro::demarrer(const QString &microUID)
     if (microUID.isEmpty()) {
         appareil = QMediaDevices::defaultAudioInput();
     } else {
-        for (const QAudioDevice &d : QMediaDevices::audioInputs())
-            if (QString::fromUtf8(d.id()) == microUID)
-                appareil = d;
+        appareil = AudioEntrees::appareil(microUID);
         // Testing the default input instead would pass a silent or missing device as fine.
         if (appareil.isNull()) {
             m_erreur = Lf(QStringLiteral("« %@ » : périphérique indisponible."), microUID);

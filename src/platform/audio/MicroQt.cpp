@@ -104,7 +104,7 @@ std::vector<float> Conversion16k::convertir(const char *octets, qsizetype n)
     return sortie;
 }
 
-MicroQt::MicroQt() = default;
+MicroQt::MicroQt(Resolveur resoudre) : resoudre_(std::move(resoudre)) {}
 
 MicroQt::~MicroQt()
 {
@@ -113,14 +113,7 @@ MicroQt::~MicroQt()
 
 QAudioDevice MicroQt::appareil() const
 {
-    const QList<QAudioDevice> entrees = QMediaDevices::audioInputs();
-    if (!uid_.isEmpty()) {
-        for (const QAudioDevice &d : entrees) {
-            if (d.id() == uid_)
-                return d;
-        }
-    }
-    return QMediaDevices::defaultAudioInput();
+    return resoudre_ ? resoudre_(uid_) : QMediaDevices::defaultAudioInput();
 }
 
 QAudioFormat MicroQt::formatPour(const QAudioDevice &appareil) const
@@ -217,7 +210,7 @@ void MicroQt::poserTapNatif(std::function<void(const std::vector<float> &, int)>
 // The device is chosen while stopped; one that is not plugged in leaves the system's input.
 bool MicroQt::choisirEntree(const QString &uid)
 {
-    uid_ = uid.toUtf8();
+    uid_ = uid;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QAudioFormat>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,8 +51,12 @@ class MicroQt final : public QObject, public MicroVoix
     Q_OBJECT
 public:
     static constexpr int tailleTampon = 1024;
+    // The device a stored choice records from, read at each start: the settings' device list
+    // decides it, so that the input the user picked there is the one heard here.
+    using Resolveur = std::function<QAudioDevice(const QString &uid)>;
 
-    MicroQt();
+    // Without a resolver, the system's input whatever is chosen.
+    explicit MicroQt(Resolveur resoudre = {});
     ~MicroQt() override;
 
     bool existe() const override;
@@ -70,7 +75,8 @@ private:
     void lire();
     void lireNatif(const QByteArray &octets);
 
-    QByteArray uid_;
+    Resolveur resoudre_;
+    QString uid_;
     std::unique_ptr<QAudioSource> source_;
     QIODevice *flux_ = nullptr;
     std::unique_ptr<Conversion16k> conversion_;

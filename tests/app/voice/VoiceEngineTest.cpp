@@ -613,6 +613,15 @@ TEST_F(VoiceEngineTest, StartFailuresSayWhy)
     }
 }
 
+TEST_F(VoiceEngineTest, EveryChosenInputReachesTheMicrophoneTheSystemDefaultToo)
+{
+    VoiceEngine &e = moteur();
+    micro->choisis.clear();
+    e.setMicroUID("micro-b");
+    e.setMicroUID("");
+    EXPECT_EQ(micro->choisis, (QStringList{"micro-b", ""})) << "the system default left micro-b in use";
+}
+
 TEST_F(VoiceEngineTest, ChosenModelNotReadyFallsBackToTheSystemRecogniser)
 {
     for (auto [moteurChoisi, message] :

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The voice page in the settings window, made in an engine of its own (no main window).
@@ -105,6 +108,33 @@ TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
     ASSERT_TRUE(EcouteToucheVoix::active());
     fenetre->close();
     EXPECT_FALSE(EcouteToucheVoix::active());
+}
+
+TEST_F(PageVoix, aClickOnAKeyFieldSurvivesTheRowsChangingMeanwhile)
+{
+    ReglagesWindow::partage().navigation().allerA(SousSectionReglages::touches);
+    QQuickItem *champ = element("champTouche.commande");
+    ASSERT_TRUE(champ);
+    // The page's scroll to the keys section, to its end.
+    QQuickItem *defileur = champ;
+    while (defileur && !defileur->inherits("QQuickFlickable"))
+        defileur = defileur->parentItem();
+    ASSERT_TRUE(defileur);
+    QQuickItem *section = element("sectionVoix.touches");
+    ASSERT_TRUE(section);
+    const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(wxtest::attendre([&] {
+        const double haut = section->mapToItem(contenu, QPointF()).y();
+        const double cible = std::clamp(haut, 0.0, std::max(0.0, defileur->property("contentHeight").toDouble() - defileur->height()));
+        return std::abs(defileur->property("contentY").toDouble() - cible) < 0.5;
+    }));
+    // Another row's key changes (a capture ending, the store read again) while the button is down.
+    const QPoint centre = champ->mapToScene(QPointF(champ->width() / 2, champ->height() / 2)).toPoint();
+    QTest::mousePress(fenetre, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(ReglagesVoixStore::partage().assigner({96, 0}, GesteVoix::dictee));
+    QTest::mouseRelease(fenetre, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(EcouteToucheVoix::active()) << "the click went with the row made again";
+    QTest::keyClick(fenetre, Qt::Key_Escape);
 }
 
 } // namespace

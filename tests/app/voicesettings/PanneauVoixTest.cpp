@@ -1,11 +1,13 @@
 #include "voicesettings/PanneauVoix.h"
 
 #include "platform/UserDefaults.h"
+#include "shell/AppLanguage.h"
 #include "voicesettings/ReglagesVoixStore.h"
 #include "voicesettings/SondeMicro.h"
 
 #include "support/CleEnv.h"
 #include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -72,6 +74,41 @@ TEST_F(PanneauVoixTest, theSectionsShownFollowTheModeTheKeyAndTheClaims)
     EXPECT_EQ(panneau.lignesCles().size(), 1) << "folded, only the missing xAI key";
     panneau.basculerPli();
     EXPECT_EQ(panneau.lignesCles().size(), 3);
+}
+
+TEST_F(PanneauVoixTest, aTilesHoverHelpSaysWhyItIsLockedElseWhatItDoes)
+{
+    ReglagesVoixStore store;
+    PanneauVoix panneau(&store);
+    const auto aides = [&] {
+        QStringList l;
+        for (const QVariant &t : panneau.tuiles())
+            l << t.toMap()["aide"].toString();
+        return l;
+    };
+    const QString local = "Parakeet écoute, le routage décide, la réponse est dite en local. Aucune donnée ne sort.";
+    const QString conversationnel = "Le modèle temps réel écoute, commande le cockpit et répond de sa voix.";
+    const QString fusion = "Dictée, commande locale et conversation — chacune sur sa touche.";
+    EXPECT_EQ(aides(), (QStringList{local, "clé requise — cliquez pour la poser", "clé requise — cliquez pour la poser"}));
+    panneau.poserCle("OPENAI_API_KEY", "sk-test");
+    EXPECT_EQ(aides(), (QStringList{local, conversationnel, fusion}));
+}
+
+TEST_F(PanneauVoixTest, theRegistersReadInEnglishWhenTheInterfaceIs)
+{
+    const std::optional<AppLanguage> avant = Langue::override();
+    Langue::setOverride(AppLanguage::En);
+    ReglagesVoixStore store;
+    PanneauVoix panneau(&store);
+    panneau.choisirRegistre("dejante");
+    QStringList libelles;
+    for (const QVariant &r : panneau.registres())
+        libelles << r.toMap()["libelle"].toString();
+    const QString detail = panneau.registre()["detail"].toString();
+    UserDefaults::ouvrir()->remove("realtimeTon");
+    Langue::setOverride(avant);
+    EXPECT_EQ(libelles, (QStringList{"Plain", "Unhinged", "Sulphurous"}));
+    EXPECT_EQ(detail, "Raw, wild, it mocks what breaks. Accurate all the same. · Active from the next session");
 }
 
 TEST_F(PanneauVoixTest, grokSpeechWithoutItsKeyClaimsTheKeyInstead)

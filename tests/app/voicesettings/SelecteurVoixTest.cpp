@@ -1,6 +1,8 @@
 #include "voicesettings/SelecteurVoix.h"
 
+#include "shell/AppLanguage.h"
 #include "support/EnFrancais.h"
+#include "support/ImpressionQt.h"
 
 #include <QSignalSpy>
 
@@ -106,6 +108,40 @@ TEST(SelecteurVoix, eachChoiceIsHandedTrimmedAndClosesTheList)
     EXPECT_FALSE(s.modeLibre()) << "each opening leaves the custom entry";
     s.autreVoix();
     EXPECT_EQ(s.saisieLibre(), "MaVoix");
+}
+
+TEST(SelecteurVoix, inEnglishNoFamilyNorDescriptionIsLeftInFrench)
+{
+    // Each provider's list as the picker shows it, in one language.
+    const auto listes = [](AppLanguage langue) {
+        const std::optional<AppLanguage> avant = Langue::override();
+        Langue::setOverride(langue);
+        QList<QVariantList> l;
+        for (const QString id : {"openai", "grok", "openai-live"}) {
+            SelecteurVoix s;
+            s.setProviderId(id);
+            l << s.groupesVue();
+        }
+        Langue::setOverride(avant);
+        return l;
+    };
+    const QList<QVariantList> fr = listes(AppLanguage::Fr), en = listes(AppLanguage::En);
+    ASSERT_EQ(fr.size(), en.size());
+    QStringList restees;
+    for (qsizetype p = 0; p < fr.size(); ++p)
+        for (qsizetype g = 0; g < fr[p].size(); ++g) {
+            const QVariantMap gfr = fr[p][g].toMap(), gen = en[p][g].toMap();
+            if (gfr["famille"] == gen["famille"])
+                restees << gfr["famille"].toString();
+            const QVariantList vfr = gfr["voix"].toList(), ven = gen["voix"].toList();
+            for (qsizetype v = 0; v < vfr.size(); ++v) {
+                const QString detail = vfr[v].toMap()["detail"].toString();
+                if (!detail.isEmpty() && detail == ven[v].toMap()["detail"].toString())
+                    restees << detail;
+            }
+        }
+    EXPECT_EQ(restees, QStringList());
+    EXPECT_EQ(en[0][0].toMap()["famille"].toString(), "RECENT VOICES");
 }
 
 } // namespace

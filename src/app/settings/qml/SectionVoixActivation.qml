@@ -25,10 +25,12 @@ Column {
         }
         Repeater {
             id: repeteur
-            model: section.panneau.tuilesActivation
+            // Kept while their texts change: a tile made again would drop the click it was in the middle of.
+            model: section.panneau.tuilesActivation.length
             delegate: Rectangle {
                 id: tuile
-                required property var modelData
+                required property int index
+                readonly property var modelData: section.panneau.tuilesActivation[index]
                 readonly property real hauteurNaturelle: contenu.implicitHeight + 24
                 objectName: "tuileActivation." + modelData.valeur
                 width: (rangee.width - 10) / 2

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
 
@@ -61,10 +62,12 @@ Column {
         }
         Repeater {
             id: repeteur
-            model: section.panneau.tuiles
+            // Kept while their texts change: a tile made again would drop the click it was in the middle of.
+            model: section.panneau.tuiles.length
             delegate: Item {
                 id: tuile
-                required property var modelData
+                required property int index
+                readonly property var modelData: section.panneau.tuiles[index]
                 readonly property real hauteurNaturelle: contenu.implicitHeight + 24
                 objectName: "tuileMode." + modelData.mode
                 width: (rangee.width - 20) / 3
@@ -155,13 +158,17 @@ Column {
                     border.width: 1.5
                 }
                 MouseArea {
+                    id: zoneTuile
                     anchors.fill: parent
                     hoverEnabled: true
                     onClicked: section.panneau.cliquerTuile(tuile.modelData.mode)
+                    ToolTip.visible: containsMouse
+                    ToolTip.delay: 600
+                    ToolTip.text: tuile.modelData.aide
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.titre
-                Accessible.description: modelData.reserve !== "" ? modelData.reserve : modelData.sousTitre
+                Accessible.description: modelData.aide
                 Accessible.selected: modelData.choisie
             }
         }

@@ -14,11 +14,14 @@ Column {
         titre: OutilsCartes.texte("Touches")
         sousTitre: OutilsCartes.texte("Cliquez un champ puis appuyez sur la touche voulue.")
     }
+    // One row per gesture, kept while the rows' texts change: a row made again would drop the
+    // click its field was in the middle of.
     Repeater {
-        model: section.panneau.lignesTouches
+        model: section.panneau.lignesTouches.length
         delegate: Row {
             id: ligne
-            required property var modelData
+            required property int index
+            readonly property var modelData: section.panneau.lignesTouches[index]
             spacing: 10
             Column {
                 width: Math.min(320, section.width - 190 - 40)
