@@ -46,13 +46,29 @@ protected:
         return nouvelAgent(connus);
     }
 
+    // How many pixels of the field's top edge are in the accent colour, not in the plain stroke's grey.
+    static int bordAllume(const QImage &ecran)
+    {
+        int n = 0;
+        for (int y = bordDuChamp.top(); y <= bordDuChamp.bottom(); ++y)
+            for (int x = bordDuChamp.left(); x <= bordDuChamp.right(); ++x) {
+                const QRgb p = ecran.pixel(x, y);
+                n += qGreen(p) - qRed(p) > 30 && qBlue(p) - qRed(p) > 40;
+            }
+        return n;
+    }
+
     // Ctrl+Shift+F from a terminal, then waits for the field to hold the keyboard: it takes it a
-    // moment after the panel shows, and keys typed before would still reach the terminal.
+    // moment after the panel shows, and keys typed before would still reach the terminal. The
+    // screen must first show the edge unlit: while the cockpit has not yet drawn the terminal
+    // taking the keyboard from the field, a photo still shows the field focused from before.
     void chercherDepuisLeTerminal()
     {
-        const QImage avant = photo(QStringLiteral("Voliere-avant-ctrl-f"));
+        ASSERT_TRUE(attendreQue([&] { return bordAllume(photo(QStringLiteral("Voliere-avant-ctrl-f"))) == 0; },
+                                QStringLiteral("the search field's edge unlit, a terminal holding the keyboard")));
         touches(QStringLiteral("ctrl+shift+f"));
-        ASSERT_TRUE(attendreDessin(avant, bordDuChamp, QStringLiteral("the search field focused, its edge lit")));
+        ASSERT_TRUE(attendreQue([&] { return bordAllume(photo(QStringLiteral("attente"))) > bordDuChamp.width() / 2; },
+                                QStringLiteral("the search field focused, its edge lit")));
     }
 
     // Types a word and waits for it in the pane of `nom`: that terminal holds the keyboard.

@@ -15,6 +15,7 @@
 #include "state/AppState.h"
 #include "state/Horloge.h"
 #include "terminals/PosteTerminaux.h"
+#include "terminals/FocusTerminal.h"
 #include "terminals/SessionsLocales.h"
 #include "terminals/SondeTmux.h"
 #include "terminals/StoreSurvivants.h"
@@ -87,7 +88,8 @@ bool aQuelqueChoseARebrancher(const AppState &app, const QString &id)
 }
 
 void rebrancherApresSonde(AppState &app, const QString &id, const QString &tmux,
-                          const QMap<QString, QString> &dossiers, const std::optional<QStringList> &vivants)
+                          const QMap<QString, QString> &dossiers, const std::optional<QStringList> &vivants,
+                          quint64 gesteDemande)
 {
     // The user moved to another scene while tmux answered: nothing of this one reopens.
     if (app.geo().sceneActive() != id)
@@ -95,7 +97,7 @@ void rebrancherApresSonde(AppState &app, const QString &id, const QString &tmux,
     RegistreTmuxLocal &registre = app.posteTerminaux().registreTmux();
     if (vivants)
         registre.semer(*vivants);
-    OperationsScenes::rebrancherSceneLocale(app, id, dossiers, registre.nomsPris(tmux));
+    OperationsScenes::rebrancherSceneLocale(app, id, dossiers, registre.nomsPris(tmux), true, gesteDemande);
 }
 
 } // namespace
@@ -432,16 +434,19 @@ void rebrancherSceneLocale(AppState &app, const QString &id)
         return;
     }
     QPointer<AppState> faible(&app);
+    // tmux may answer after the user has started typing elsewhere: the sessions it brings back
+    // take the keyboard only if the user has done nothing since this was asked.
     SondeTmux::sonderPourRebranchement(
         *tmux, !poste.registreTmux().seme,
-        [faible, id, tmux = *tmux](const QMap<QString, QString> &dossiers, const std::optional<QStringList> &vivants) {
+        [faible, id, tmux = *tmux, geste = FocusTerminal::gestesUtilisateur()](
+            const QMap<QString, QString> &dossiers, const std::optional<QStringList> &vivants) {
             if (faible)
-                rebrancherApresSonde(*faible, id, tmux, dossiers, vivants);
+                rebrancherApresSonde(*faible, id, tmux, dossiers, vivants, geste);
         });
 }
 
 void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString, QString> &cwdParTmux,
-                           const QSet<QString> &vivants, bool avecTmux)
+                           const QSet<QString> &vivants, bool avecTmux, std::optional<quint64> gesteDemande)
 {
     LayoutStore &geo = app.geo();
     geo.setScenes(RebranchementLocal::uniquifierTmuxLocaux(geo.scenes(), cwdParTmux));
@@ -475,7 +480,8 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
         poste.ouvrirTerminal(*cli, {.tmuxImpose = nom,
                                     .reprendreFil = fil,
                                     .reason = QStringLiteral("scene-locale-rebranche"),
-                                    .indicatif = indicatif});
+                                    .indicatif = indicatif,
+                                    .gesteDemande = gesteDemande});
         if (fil)
             ++repris;
         poste.survivants().retirer(nom);

@@ -55,9 +55,11 @@ void reposerSceneActive(AppState &app);
 // thread, and drops the answer when the user has switched away meanwhile.
 void rebrancherSceneLocale(AppState &app, const QString &id);
 // The re-attachment proper, once tmux has answered; without tmux on this machine the sessions
-// start again outside it, and the user is told so.
+// start again outside it, and the user is told so. `gesteDemande`: the user's gesture count
+// when the re-attachment was asked, when that was before now.
 void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString, QString> &cwdParTmux,
-                           const QSet<QString> &vivants, bool avecTmux = true);
+                           const QSet<QString> &vivants, bool avecTmux = true,
+                           std::optional<quint64> gesteDemande = std::nullopt);
 
 // ---- Creation, closing, listing.
 QString nouvelleScene(AppState &app, const std::optional<QString> &nom, const std::optional<QString> &dossier);

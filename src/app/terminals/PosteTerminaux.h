@@ -57,6 +57,10 @@ public:
         // Opened into the active scene even with a folder of its own (a recipe rebuilding its
         // scene), instead of going to that folder's scene.
         bool resterDansLaScene = false;
+        // The user's gesture count when this opening was asked, when that was before now (a
+        // re-attachment asked at launch, made once tmux has answered): the focus it gives dates
+        // from then, so it leaves the keyboard where the user has put it since.
+        std::optional<quint64> gesteDemande{};
     };
 
     // How live summaries are produced on this tick.

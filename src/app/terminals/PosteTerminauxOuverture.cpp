@@ -23,6 +23,7 @@
 #include "terminals/ChoixPolice.h"
 #include "terminals/EcranTerminal.h"
 #include "terminals/EnvTerminal.h"
+#include "terminals/FocusTerminal.h"
 #include "terminals/MachineTerminaux.h"
 #include "terminals/RenduTUI.h"
 #include "terminals/ServicesTerminaux.h"
@@ -257,6 +258,9 @@ std::optional<QString> PosteTerminaux::ouvrirTerminal(const AgentCLI &cliCatalog
             crochets.noterTmuxDeScene(*session.tmux);
     }
 
+    std::optional<FocusTerminal::DemandeAnterieure> datee;
+    if (o.gesteDemande)
+        datee.emplace(*o.gesteDemande);
     m_app.choregraphe().naitreDansLaGrille(
         id, o.reason,
         [this, id, tmux = session.tmux, rang = session.rang] {

@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QtQml>
 
+#include <optional>
+
 VueTerminal::VueTerminal(QQuickItem *parent) : QQuickItem(parent) {}
 
 VueTerminal::~VueTerminal()
@@ -117,5 +119,21 @@ CompteurGestes *compteur()
 quint64 gestesUtilisateur() { return compteur()->n; }
 
 void clavierDonneAilleurs() { ++compteur()->n; }
+
+namespace {
+std::optional<quint64> s_demande;
+}
+
+DemandeAnterieure::DemandeAnterieure(quint64 geste) : m_avant(s_demande)
+{
+    s_demande = geste;
+}
+
+DemandeAnterieure::~DemandeAnterieure()
+{
+    s_demande = m_avant;
+}
+
+quint64 gesteDeLaDemande() { return s_demande.value_or(gestesUtilisateur()); }
 
 } // namespace FocusTerminal

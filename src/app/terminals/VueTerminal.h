@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminals/FocusTerminal.h"
+
 #include <QPointer>
 #include <QQuickItem>
 
@@ -35,14 +37,3 @@ private:
     QPointer<AdaptateurEmulateur> m_surface;
     bool m_escamotee = false;
 };
-
-// Whether a terminal holds the keyboard, so the cockpit's own shortcuts step aside.
-namespace FocusTerminal {
-bool tientLeClavier();
-// Key presses and mouse clicks the user gave the cockpit's windows so far. A terminal taking the
-// keyboard on its own, later than the gesture that asked for it, yields once this has moved on.
-quint64 gestesUtilisateur();
-// The keyboard goes to something the user just chose over the terminal (a card's name field):
-// counted as a gesture, so a hand-off the same click asked for yields.
-void clavierDonneAilleurs();
-} // namespace FocusTerminal

@@ -72,13 +72,13 @@ bool MainDuClavier::setTerminalMontre(bool montre, quint64 geste)
     return apparait && m_active && geste == m_gesteActivation;
 }
 
-bool MainDuClavier::setActive(bool active, quint64 geste)
+bool MainDuClavier::setActive(bool active, quint64 gesteDemande, quint64 geste)
 {
     const bool devient = active && !m_active;
     m_active = active;
     if (devient)
-        m_gesteActivation = geste;
-    return devient && m_montre;
+        m_gesteActivation = gesteDemande;
+    return devient && m_montre && geste == gesteDemande;
 }
 
 void NomEditable::cliquer(const QString &nomActuel)

@@ -40,12 +40,15 @@ bool aUnLecteurDeTranscription(const QString &cliId);
 // and each time the card becomes focused while it shows one. Losing focus hands nothing back.
 // `geste` counts the user's key presses and clicks: a terminal that appears after the user
 // pressed or clicked anything since its card got the focus leaves the keyboard where the user put
-// it (a palette opened while the agent starts keeps what is typed).
+// it (a palette opened while the agent starts keeps what is typed). A focus given on behalf of an
+// earlier request dates from that request's `gesteDemande`: any gesture since keeps the keyboard
+// where it is, even when the terminal already shows.
 class MainDuClavier {
 public:
     // Each returns true when the terminal is to take the keyboard now.
     bool setTerminalMontre(bool montre, quint64 geste = 0);
-    bool setActive(bool active, quint64 geste = 0);
+    bool setActive(bool active, quint64 geste = 0) { return setActive(active, geste, geste); }
+    bool setActive(bool active, quint64 gesteDemande, quint64 geste);
 
 private:
     bool m_montre = false;

@@ -1,7 +1,7 @@
 #include "windows/MainClavierTerminaux.h"
 
 #include "terminals/TerminauxStore.h"
-#include "terminals/VueTerminal.h"
+#include "terminals/FocusTerminal.h"
 #include "windows/FenetresStore.h"
 
 MainClavierTerminaux::MainClavierTerminaux(FenetresStore &fenetres, TerminauxStore &terminaux,
@@ -18,6 +18,7 @@ void MainClavierTerminaux::suivre()
 {
     QHash<QString, MainDuClavier> suivantes;
     const quint64 geste = FocusTerminal::gestesUtilisateur();
+    const quint64 demande = FocusTerminal::gesteDeLaDemande();
     for (const SessionTerminal &s : m_terminaux.sessions()) {
         const auto surface = m_terminaux.surface(s.sessionId);
         const bool montre = surface && m_terminaux.surfacesMontees().contains(s.sessionId) &&
@@ -25,7 +26,7 @@ void MainClavierTerminaux::suivre()
         MainDuClavier main = m_mains.value(s.sessionId);
         // The terminal first: a card focused and brought alive at once still takes it once.
         bool prendre = main.setTerminalMontre(montre, geste);
-        prendre = main.setActive(m_fenetres.focusId() == s.sessionId, geste) || prendre;
+        prendre = main.setActive(m_fenetres.focusId() == s.sessionId, demande, geste) || prendre;
         suivantes.insert(s.sessionId, main);
         if (prendre)
             surface->prendreLeClavier();

@@ -68,6 +68,22 @@ TEST(CarteTerminal, TerminalTakesTheKeyboardWhenItsCardGetsTheFocus)
         EXPECT_FALSE(m.setActive(true, 7));
         EXPECT_TRUE(m.setTerminalMontre(true, 7));
     }
+    {
+        // Focused again by a session re-attached once tmux answered, asked at gesture 0 while the
+        // user has since opened the guide (gesture 3): neither the focus nor the terminal
+        // appearing afterwards takes the keyboard.
+        MainDuClavier m;
+        EXPECT_FALSE(m.setActive(true, 0, 3));
+        EXPECT_FALSE(m.setTerminalMontre(true, 3));
+        MainDuClavier montre;
+        EXPECT_FALSE(montre.setTerminalMontre(true, 3));
+        EXPECT_FALSE(montre.setActive(true, 0, 3)) << "already showing";
+    }
+    {
+        MainDuClavier m; // re-attached while the user did nothing: it takes it, as at launch
+        EXPECT_FALSE(m.setActive(true, 4, 4));
+        EXPECT_TRUE(m.setTerminalMontre(true, 4));
+    }
 }
 
 TEST(CarteTerminal, HeaderDetailAndAccessibilityLabel)

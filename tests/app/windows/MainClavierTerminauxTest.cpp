@@ -1,5 +1,6 @@
 #include "windows/MainClavierTerminaux.h"
 
+#include "terminals/FocusTerminal.h"
 #include "terminals/SurfaceMuette.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -69,4 +70,29 @@ TEST_F(Clavier, AFocusedCardTakesItWhenItsTerminalComesAndNeverOnItsEndPanel)
     terminaux.monterSurface("term.2", vega);
     fenetres.setFocusId(QStringLiteral("term.2"));
     EXPECT_EQ(vega->prises, 0) << "an ended child shows the end panel";
+}
+
+TEST_F(Clavier, AFocusRestoredForAnEarlierRequestLeavesTheKeyboardWhereTheUserPutItSince)
+{
+    MainClavierTerminaux main(fenetres, terminaux);
+    const quint64 demande = FocusTerminal::gestesUtilisateur();
+    FocusTerminal::clavierDonneAilleurs(); // the user opens the palette while tmux answers
+    {
+        const FocusTerminal::DemandeAnterieure datee(demande);
+        fenetres.setFocusId(QStringLiteral("term.1"));
+    }
+    terminaux.monterSurface("term.1", orion);
+    EXPECT_EQ(orion->prises, 0) << "the palette keeps what is typed";
+
+    // Asked and made with nothing pressed between: it takes it once its terminal shows.
+    {
+        const FocusTerminal::DemandeAnterieure datee(FocusTerminal::gestesUtilisateur());
+        fenetres.setFocusId(QStringLiteral("term.2"));
+    }
+    terminaux.monterSurface("term.2", vega);
+    EXPECT_EQ(vega->prises, 1);
+
+    // A click on the card afterwards still gives it the keyboard.
+    fenetres.setFocusId(QStringLiteral("term.1"));
+    EXPECT_EQ(orion->prises, 1);
 }
