@@ -35,6 +35,12 @@ function(wx_unity target)
   endif()
 endfunction()
 
+# wx_alone(<source>...): sources that keep a translation unit of their own. Call it from the
+# folder whose CMakeLists.txt adds them, where source properties are seen.
+macro(wx_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endmacro()
+
 # wx_sources(<out-var> <dir> [EXCLUDE <regex>...])
 function(wx_sources out dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})

@@ -9,4 +9,4 @@ add_custom_target(wx-version-build
 target_sources(wexmoor-core PRIVATE ${WX_VERSION_BUILD})
 add_dependencies(wexmoor-core wx-version-build)
 # Written anew whenever the commit moves: alone, it does not drag a whole batch along.
-set_source_files_properties(${WX_VERSION_BUILD} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+wx_alone(${WX_VERSION_BUILD})
