@@ -22,6 +22,25 @@ function(wx_warnings target)
   wx_moc_follows_sources(${target})
 endfunction()
 
+# Big targets compile their sources in batches, one translation unit per batch, so that the Qt
+# and standard headers are parsed once per batch rather than once per file. Batches stay small
+# enough for an error to point at a short list of files; WX_UNITY_BUILD=OFF builds file by file.
+option(WX_UNITY_BUILD "Compile the big targets in batches of sources" ON)
+function(wx_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${WX_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 10)
+  # Inside a batch every source is an included file, so GCC takes a class that holds a type of
+  # the file's anonymous namespace for a header's class, which it is not.
+  if(WX_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# wx_alone(<source>...): sources that keep a translation unit of their own. Call it from the
+# folder whose CMakeLists.txt adds them, where source properties are seen.
+macro(wx_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endmacro()
+
 # wx_sources(<out-var> <dir> [EXCLUDE <regex>...])
 function(wx_sources out dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
