@@ -8,3 +8,5 @@ add_custom_target(wx-version-build
   VERBATIM)
 target_sources(wexmoor-core PRIVATE ${WX_VERSION_BUILD})
 add_dependencies(wexmoor-core wx-version-build)
+# Written anew whenever the commit moves: alone, it does not drag a whole batch along.
+wx_alone(${WX_VERSION_BUILD})
