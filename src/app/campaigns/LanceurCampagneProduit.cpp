@@ -7,14 +7,13 @@
 #include "campaigns/SeanceCampagneProduit.h"
 #include "campaigns/SurfaceProduitFactice.h"
 #include "kit/texte/Pliage.h"
+#include "memory/FichierTexte.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
 #include "terminals/TerminauxStore.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -25,22 +24,6 @@ void imprimer(const QString &ligne)
     const QByteArray octets = ligne.toUtf8() + '\n';
     std::fwrite(octets.constData(), 1, size_t(octets.size()), stdout);
     std::fflush(stdout);
-}
-
-// The file as UTF-8 text; nothing when it cannot be read or is not UTF-8.
-std::optional<QString> lireTexte(const QString &chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = utf8(octets);
-    if (utf8.hasError())
-        return std::nullopt;
-    return texte;
 }
 
 QCoro::Task<void> passe(QPointer<AppState> app, QString chemin, QProcessEnvironment env, bool quitter)
@@ -84,7 +67,7 @@ QCoro::Task<RapportProduit> jouerReel(QString chemin, AppState &app, QProcessEnv
     rapport.stt = QStringLiteral("injecte");
     rapport.debut = horloge.maintenant();
 
-    const std::optional<QString> texte = lireTexte(chemin);
+    const std::optional<QString> texte = FichierTexte::lireUtf8(chemin);
     if (!texte) {
         rapport.erreursPlan = {QStringLiteral("plan illisible : ") + chemin};
         co_return rapport;
@@ -95,7 +78,7 @@ QCoro::Task<RapportProduit> jouerReel(QString chemin, AppState &app, QProcessEnv
         co_return rapport;
 
     const QString corpus = ReglageCampagneProduit::corpus(env);
-    if (const auto voix = lireTexte(corpus + u'/' + QString::fromLatin1(CorpusProduit::fichierVoix)))
+    if (const auto voix = FichierTexte::lireUtf8(corpus + u'/' + QString::fromLatin1(CorpusProduit::fichierVoix)))
         rapport.voix = voix->trimmed();
 
     app.terminaux().fabrique = [] { return std::make_shared<SurfaceProduitFactice>(); };

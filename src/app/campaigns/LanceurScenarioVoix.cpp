@@ -1,10 +1,8 @@
 #include "campaigns/LanceurScenarioVoix.h"
 
 #include "campaigns/HorlogesCampagne.h"
+#include "memory/FichierTexte.h"
 #include "shell/AutotestsLancement.h"
-
-#include <QFile>
-#include <QStringDecoder>
 
 namespace LanceurScenarioVoix {
 
@@ -13,21 +11,6 @@ namespace {
 ResultatScenario sansJeu(DialecteRealtime d, QStringList ecarts)
 {
     return {.dialecte = d, .payloads = {}, .metriques = {}, .ecarts = std::move(ecarts)};
-}
-
-std::optional<QString> texteUtf8(const QString &fichier)
-{
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = utf8(octets);
-    if (utf8.hasError())
-        return std::nullopt;
-    return texte;
 }
 
 } // namespace
@@ -51,7 +34,7 @@ ResultatScenario jouer(const QString &texte, std::shared_ptr<HorlogeVoix> horlog
 
 ResultatScenario jouerFichier(const QString &fichier)
 {
-    const auto texte = texteUtf8(fichier);
+    const auto texte = FichierTexte::lireUtf8(fichier);
     if (!texte)
         return sansJeu(DialecteRealtime::openai, {QStringLiteral("fichier illisible: ") + fichier});
     return jouer(*texte, std::make_shared<HorlogeVoix>(ScenarioVoix::instantAnnonces()));
