@@ -3,6 +3,8 @@
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 
 namespace RechercheVoliere {
@@ -125,6 +127,11 @@ QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &e
         return {};
     // Only the space parts words: a tab stays inside its word.
     const QStringList mots = requete.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // One matcher per word, made once for every haystack: documents are long and words short,
+    // where a skip table beats a plain scan.
+    QList<QStringMatcher> chercheurs;
+    for (const QString &m : mots)
+        chercheurs.append(QStringMatcher(m, Qt::CaseSensitive));
 
     QList<GroupeVoliere> groupes;
     for (const EntreeVoliere::Nature nature : natures)
@@ -137,8 +144,8 @@ QList<GroupeVoliere> filtrer(const QString &texte, const QList<EntreeVoliere> &e
                                   : pliages         ? pliages->corpsDe(e)
                                                     : plierParMorceaux(e.corps);
         const QString id = Pliage::plier(e.id);
-        if (std::ranges::all_of(mots, [&](const QString &m) {
-                return foinPlie.contains(m) || corpsPlie.contains(m) || id.contains(m);
+        if (std::ranges::all_of(chercheurs, [&](const QStringMatcher &m) {
+                return m.indexIn(foinPlie) >= 0 || m.indexIn(corpsPlie) >= 0 || m.indexIn(id) >= 0;
             }))
             groupes[int(e.nature)].items.append(e);
     }
