@@ -1,5 +1,7 @@
 #include "shell/AutotestsLancement.h"
 
+#include "kit/texte/Pliage.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -10,7 +12,8 @@ namespace AutotestsLancement {
 
 namespace {
 
-QString nettoye(const QProcessEnvironment &env, const QString &nom) { return env.value(nom).trimmed(); }
+// Switches are trimmed of spaces and tabs only: a path may end in a line break.
+QString nettoye(const QProcessEnvironment &env, const QString &nom) { return Pliage::rognerEspacesTabs(env.value(nom)); }
 
 bool parmiNon(const QString &v)
 {

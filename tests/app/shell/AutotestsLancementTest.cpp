@@ -28,6 +28,7 @@ TEST(AutotestsLancement, environmentRules)
 
     EXPECT_EQ(scenarioVoix(avec("WX_VOIX_SCENARIO", " /tmp/s.json\t")), QStringLiteral("/tmp/s.json"));
     EXPECT_EQ(scenarioVoix(avec("WX_VOIX_SCENARIO", "  ")), std::nullopt);
+    EXPECT_EQ(scenarioVoix(avec("WX_VOIX_SCENARIO", "/tmp/s\n")), QStringLiteral("/tmp/s\n"));
     EXPECT_EQ(campagneVoix(avec("WX_VOIX_CAMPAGNE", "plan.json")), QStringLiteral("plan.json"));
 
     EXPECT_TRUE(campagneQuitter({}));
