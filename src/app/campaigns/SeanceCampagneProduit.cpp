@@ -7,10 +7,8 @@
 #include "campaigns/JugeProduit.h"
 #include "campaigns/RecolteProduit.h"
 #include "campaigns/VerificateurProduit.h"
-#include "intents/EntityRepair.h"
 #include "intents/Intents.h"
 #include "kit/texte/Pliage.h"
-#include "platform/UserDefaults.h"
 #include "state/AppState.h"
 #include "state/EntreeDemandes.h"
 #include "state/Horloge.h"
@@ -161,17 +159,6 @@ std::optional<std::vector<float>> echantillons16k(const QString &chemin)
     return sortie;
 }
 
-QString repairVoiceEntities(AppState &app, const QString &texte)
-{
-    const QVariant reglage = UserDefaults::valeur(QStringLiteral("entityRepair"));
-    if (reglage.typeId() == QMetaType::Bool && !reglage.toBool())
-        return texte;
-    const auto *voix = dynamic_cast<const VoiceEngine *>(&app.parole());
-    if (!voix)
-        return texte;
-    return EntityRepair::repair(texte, voix->contextualStrings).text;
-}
-
 SeanceCampagneProduit::SeanceCampagneProduit(AppState &app, QString corpus)
     : app(app), corpus(std::move(corpus)), fabriqueRecogniseur(&parakeetDuMoteur)
 {
@@ -229,7 +216,7 @@ QCoro::Task<ResultatProduit> SeanceCampagneProduit::jouerUn(ScenarioProduit scen
     const QString route = intent ? Intents::tag(*intent) : QString();
 
     const EtatObserve avant = RecolteProduit::photographier(app);
-    app.submit(repairVoiceEntities(app, entendu.texte), true);
+    app.submit(app.repairVoiceEntities(entendu.texte), true);
     const QDateTime limite = horloge.maintenant().addMSecs(plafondAttente.count());
     while (app.entree().tourConversation() && horloge.maintenant() < limite)
         co_await pause(horloge, 40ms);

@@ -43,10 +43,6 @@ public:
     std::function<std::unique_ptr<RecogniseurModele>()> fabriqueRecogniseur;
 };
 
-// The request text with misheard names put back against the voice engine's contextual words;
-// unchanged when the "entityRepair" setting is off.
-QString repairVoiceEntities(AppState &app, const QString &texte);
-
 // 16 kHz mono samples of a PCM WAV file (16-bit integers or 32-bit floats, any rate and channel
 // count); nothing when the file is no such WAV.
 std::optional<std::vector<float>> echantillons16k(const QString &chemin);

@@ -27,7 +27,8 @@ const QStringList &builtInEntities();
 
 // Only the repaired words change: every other character of the transcript stays where it
 // was, so the punctuation that addressing and compound orders rely on survives.
-Resultat repair(const QString &transcript, const QStringList &entities);
+// A word in `motsCourants` (folded) is left alone like a protected word.
+Resultat repair(const QString &transcript, const QStringList &entities, const QSet<QString> &motsCourants = {});
 
 QString phoneticKey(const QString &mot);
 int levenshtein(const QString &a, const QString &b);

@@ -27,6 +27,7 @@
 #include "voice/VoiceEngine.h"
 #include "voice/VoixSysteme.h"
 #include "door/PorteApplication.h"
+#include "intents/MotsCourants.h"
 #include "intents/PiloteVoixHarlune.h"
 #include "campaigns/LanceurCampagneProduit.h"
 #include "hermes/AbonnementNtfyVivant.h"
@@ -41,6 +42,7 @@
 #include "voicecost/NoteAnnonceRealtime.h"
 
 #include <QGuiApplication>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QQuickWindow>
 
 VueRacine::VueRacine(AppState &app, Porte porte, QObject *parent)
@@ -111,9 +113,11 @@ void VueRacine::setup(QQuickWindow *fenetre)
     if (VoiceEngine *v = voix()) {
         v->fxVocal = fxVocal();
         QPointer<AppState> app(&m_app);
+        // The word list entity repair reads is loaded before the first spoken request needs it.
+        (void)QtConcurrent::run([] { MotsCourants::francais(); });
         v->onFinalTranscript = [app](const QString &texte) {
             if (app)
-                app->submit(texte, true);
+                app->submit(app->repairVoiceEntities(texte), true);
         };
         // Escape throws a capture away without submitting it.
         QPointer<VoiceEngine> voix(v);
@@ -171,7 +175,7 @@ void VueRacine::installerRealtime(VoiceEngine &v)
     QPointer<VoiceEngine> voix(&v);
     v.onRealtimeCommand = [app](const QString &texte) {
         if (app)
-            app->submit(texte, true);
+            app->submit(app->repairVoiceEntities(texte), true);
     };
     v.onRealtimeConfirm = [app](bool oui) {
         if (app)

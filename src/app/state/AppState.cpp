@@ -42,6 +42,8 @@
 #include "hosts/PosteBecquee.h"
 #include "intents/CapacitesCatalogue.h"
 #include "intents/CrewName.h"
+#include "intents/EntityRepair.h"
+#include "intents/MotsCourants.h"
 #include "intents/Intents.h"
 #include "intents/MondeCockpit.h"
 #include "intents/MoteurPreAdressage.h"
@@ -685,6 +687,26 @@ void AppState::endActivity()
 void AppState::submit(const QString &text, bool fromVoice)
 {
     entree_->submit(text, fromVoice);
+}
+QString AppState::repairVoiceEntities(const QString &text)
+{
+    const QVariant reglage = UserDefaults::valeur(QStringLiteral("entityRepair"));
+    if (reglage.typeId() == QMetaType::Bool && !reglage.toBool())
+        return text;
+    const auto *voix = dynamic_cast<const VoiceEngine *>(parole_.get());
+    // Without the list of ordinary words, the phonetic match would rewrite them: no repair.
+    const QSet<QString> *courants = MotsCourants::francais();
+    if (!voix || !courants)
+        return text;
+    const EntityRepair::Resultat r = EntityRepair::repair(text, voix->contextualStrings, *courants);
+    if (r.subs.isEmpty())
+        return text;
+    QStringList paires;
+    for (const EntityRepair::Sub &s : r.subs)
+        paires << QStringLiteral("« ") + s.from + QStringLiteral(" » → « ") + s.to + QStringLiteral(" »");
+    log(AgentKind::Verificateur, QStringLiteral("✻"),
+        Lf(QStringLiteral("Rattrapage entité : %@"), paires.join(QStringLiteral(", "))));
+    return r.text;
 }
 void AppState::fermerAccueil()
 {

@@ -280,6 +280,8 @@ public:
 
     // Requests and the Escape key.
     void submit(const QString &text, bool fromVoice);
+    // A spoken request's misheard agent and entity names put back before it is submitted.
+    QString repairVoiceEntities(const QString &text);
     void fermerAccueil();
     void routeRealtimeVerdict(bool oui);
     void noteRealtimeError(const QString &message);

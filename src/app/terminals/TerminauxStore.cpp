@@ -34,8 +34,12 @@ void TerminauxStore::setSessions(const QList<SessionTerminal> &sessions)
 {
     if (sessions == m_sessions)
         return;
+    const QStringList avant = noms();
     m_sessions = sessions;
     emit sessionsChanged();
+    // A terminal's name is a voice word from the moment it is named, not once its child runs.
+    if (m_services && noms() != avant)
+        m_services->rafraichirVocabulaireVocal();
 }
 
 bool TerminauxStore::modifier(const QString &id, const std::function<void(SessionTerminal &)> &changement)

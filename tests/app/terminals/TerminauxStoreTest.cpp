@@ -137,6 +137,7 @@ TEST_F(Magasin, FindsATerminalBySpokenName)
 
 TEST_F(Magasin, RenamingValidatesAndReports)
 {
+    services.vocabulaire = 0;
     struct Cas {
         QString nom;
         bool accepte;
@@ -158,6 +159,20 @@ TEST_F(Magasin, RenamingValidatesAndReports)
     EXPECT_EQ(services.historique, QStringList{"• Terminal renommé : Ada → " + QString(24, 'x')})
         << "same name: no history line";
     EXPECT_EQ(services.vocabulaire, 1);
+}
+
+// The voice vocabulary is rebuilt whenever the set of names changes, before any child runs;
+// turning a card over or re-setting the same sessions leaves it alone.
+TEST_F(Magasin, ANewNameIsAVoiceWordAtOnce)
+{
+    EXPECT_EQ(services.vocabulaire, 1) << "the sessions set up";
+    store.setSessions(store.sessions() + QList<SessionTerminal>{session(store.nouvelIdSession(), "Bob")});
+    EXPECT_EQ(services.vocabulaire, 2);
+    store.retournerTerminal("term.1");
+    store.setSessions(store.sessions());
+    EXPECT_EQ(services.vocabulaire, 2);
+    store.setSessions(store.sessions().mid(1));
+    EXPECT_EQ(services.vocabulaire, 3) << "a closed terminal's name goes too";
 }
 
 TEST_F(Magasin, TurningCardsAndHeader)

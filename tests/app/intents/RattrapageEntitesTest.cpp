@@ -1,0 +1,136 @@
+#include "intents/EntityRepair.h"
+#include "intents/MotsCourants.h"
+#include "../state/EtatDeTest.h"
+#include "../voice/FauxMotAppel.h"
+#include "platform/UserDefaults.h"
+#include "shell/AgentFeedStore.h"
+#include "settings/RosterNoms.h"
+#include "voice/VocabulaireVoix.h"
+#include "voice/VoiceEngine.h"
+#include "support/EnFrancais.h"
+#include "support/HorlogeSimulee.h"
+#include "support/MicroFactice.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The vocabulary the cockpit primes its recogniser with: the call signs, two open terminals,
+// one tracked ticket, and the fixed command words.
+QStringList vocabulaireDuCockpit()
+{
+    Integrations::LinearIssueSummary ticket;
+    ticket.identifier = QStringLiteral("OPS-42");
+    return VocabulaireVoix::construire({RosterNoms::effectif(std::nullopt), {"Ada", "Bob"}, {ticket}});
+}
+
+} // namespace
+
+// The recogniser's vocabulary holds words close in sound to ordinary French ones (« chef » to
+// « cette », « carte » to « quand », « refuse » to « revue »): with the French word list those
+// stay as said, and only words no French speaker would write are taken for a misheard name.
+TEST(RattrapageEntites, OrdinaryWordsStayAndMisheardNamesComeBack)
+{
+    const QSet<QString> *courants = MotsCourants::francais();
+    ASSERT_NE(courants, nullptr) << "the French word list (wfrench) is missing";
+    const QStringList vocabulaire = vocabulaireDuCockpit();
+    const QStringList intacts{
+        "ferme cette fenêtre",
+        "quand est-ce que Ada aura fini",
+        "comment va Bob",
+        "active la skill revue",
+        "passe en mode revue",
+        "rejoue la recette atelier",
+        "montre la soute",
+        "montre la scène",
+        "lancer les tests",
+        "ranger les fenêtres",
+        "envoyer le rapport avant midi",
+        "on peut encore changer le plan",
+    };
+    for (const QString &phrase : intacts) {
+        const EntityRepair::Resultat r = EntityRepair::repair(phrase, vocabulaire, *courants);
+        EXPECT_EQ(r.text, phrase) << phrase.toStdString();
+        EXPECT_TRUE(r.subs.isEmpty()) << phrase.toStdString();
+    }
+    const struct {
+        QString entendu, attendu;
+    } repares[] = {
+        {"envoie à merlinn : relance", "envoie à Merlin : relance"},
+        {"dis à harfan de commencer", "dis à Harfang de commencer"},
+        {"regarde hop 42", "regarde OPS-42"},
+        {"ouvre gitub", "ouvre GitHub"},
+    };
+    for (const auto &c : repares)
+        EXPECT_EQ(EntityRepair::repair(c.entendu, vocabulaire, *courants).text, c.attendu) << c.entendu.toStdString();
+}
+
+TEST(RattrapageEntites, TheWordListIsReadFolded)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("french");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("élève\nrevue\n\n  Scène \n");
+    f.close();
+    const auto mots = MotsCourants::lire(chemin);
+    ASSERT_TRUE(mots);
+    EXPECT_EQ(*mots, (QSet<QString>{"eleve", "revue", "scene"}));
+    EXPECT_FALSE(MotsCourants::lire(dossier.filePath("absent")));
+}
+
+namespace {
+
+struct VoixMuetteRattrapage final : SyntheseVoix {
+    bool parle() const override { return false; }
+    void dire(const QString &, const QString &, double, std::function<void()>) override {}
+    void arreterNet() override {}
+};
+
+} // namespace
+
+// A spoken request goes through the repair before it is submitted; each repair is one line in the
+// verifier's panel, and the setting turns it off.
+TEST(RattrapageEntites, TheCockpitRepairsSpokenRequestsAndSaysWhatItChanged)
+{
+    const wxtest::EnFrancais francais;
+    UserDefaults::ouvrir()->remove(QStringLiteral("entityRepair"));
+    VoiceEngine::Dependances d;
+    d.horloge = std::make_unique<wxtest::HorlogeSimulee>();
+    d.sousTests = [] { return false; };
+    d.synthese = std::make_unique<VoixMuetteRattrapage>();
+    d.lecteurPour = [](int, SonsEvenements::Canal) { return std::unique_ptr<LecteurPCM>(); };
+    d.micro = std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>());
+    d.motAppel = [] { return std::make_unique<wxtest::BackendScripte>(std::make_shared<wxtest::BackendScripte::Etat>()); };
+    d.microMotAppel = [] { return std::make_unique<wxtest::MicroScripte>(std::make_shared<wxtest::MicroScripte::Etat>()); };
+    d.microPrisParAutrui = [] { return std::optional<bool>(false); };
+    auto moteur = std::make_unique<VoiceEngine>(std::move(d));
+    VoiceEngine *voix = moteur.get();
+    QTemporaryDir dossier;
+    AppState app(AppState::Options{
+        .headless = false,
+        .horloge = std::make_unique<wxtest::HorlogeSimulee>(),
+        .parole = std::move(moteur),
+        .dossierEtat = [&] { return dossier.path(); },
+    });
+    voix->contextualStrings = vocabulaireDuCockpit();
+    auto lignes = [&] {
+        QStringList l;
+        for (const LogLine &ligne : app.agentFeed().panel(AgentKind::Verificateur).logs)
+            l << ligne.glyph + u' ' + ligne.text;
+        return l;
+    };
+    const QStringList avant = lignes();
+
+    EXPECT_EQ(app.repairVoiceEntities("ferme cette fenêtre"), "ferme cette fenêtre");
+    EXPECT_EQ(lignes(), avant) << "nothing repaired, nothing logged";
+    EXPECT_EQ(app.repairVoiceEntities("dis à merlinn de voir hop 42"), "dis à Merlin de voir OPS-42");
+    EXPECT_EQ(lignes(), avant + QStringList{"✻ Rattrapage entité : « hop 42 » → « OPS-42 », « merlinn » → « Merlin »"});
+
+    UserDefaults::ouvrir()->setValue("entityRepair", false);
+    EXPECT_EQ(app.repairVoiceEntities("dis à merlinn"), "dis à merlinn");
+    UserDefaults::ouvrir()->setValue("entityRepair", QStringLiteral("non"));
+    EXPECT_EQ(app.repairVoiceEntities("dis à merlinn"), "dis à Merlin") << "only the Boolean false turns it off";
+    UserDefaults::ouvrir()->remove(QStringLiteral("entityRepair"));
+}
