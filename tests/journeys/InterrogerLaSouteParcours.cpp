@@ -147,6 +147,27 @@ protected:
         return qRed(p) > 150 && qGreen(p) > qRed(p) * 0.55 && qGreen(p) < qRed(p) * 0.85 && qBlue(p) < qRed(p) * 0.4;
     }
     static bool rouge(QRgb p) { return qRed(p) > 150 && qGreen(p) < qRed(p) * 0.5 && qBlue(p) < qRed(p) * 0.5; }
+    // How many pixels 2 to 5 pixels outside a figure's strokes (`encre`, near the patch
+    // `tache`) are tinted by `teinte`: the glow around it. A plain figure's neighbours are the
+    // card's grey.
+    static int halo(const QImage &ecran, const QRect &tache, const std::function<bool(QRgb)> &encre,
+                    const std::function<bool(QRgb)> &teinte)
+    {
+        QRect traits;
+        const QRect autour = tache.adjusted(-6, -6, 6, 6) & ecran.rect();
+        for (int y = autour.top(); y <= autour.bottom(); ++y)
+            for (int x = autour.left(); x <= autour.right(); ++x)
+                if (encre(ecran.pixel(x, y)))
+                    traits |= QRect(x, y, 1, 1);
+        if (traits.isEmpty())
+            return 0;
+        const QRect pres = traits.adjusted(-1, -1, 1, 1), loin = traits.adjusted(-5, -5, 5, 5) & ecran.rect();
+        int teintes = 0;
+        for (int y = loin.top(); y <= loin.bottom(); ++y)
+            for (int x = loin.left(); x <= loin.right(); ++x)
+                teintes += !pres.contains(x, y) && teinte(ecran.pixel(x, y));
+        return teintes;
+    }
 };
 
 QString InterrogerLaSoute::s_ouverts;
@@ -280,7 +301,12 @@ TEST_F(InterrogerLaSoute, AWorkbookOpensByName)
             return !taches(ecran, canvas(), rouge, 8).isEmpty() && !taches(ecran, canvas(), orange, 8).isEmpty();
         },
         QStringLiteral("the stock card's coloured quantities")));
-    photo(QStringLiteral("InterrogerLaSoute-stock"));
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the stock card still")));
+    const QImage stock = photo(QStringLiteral("InterrogerLaSoute-stock"));
+    const QList<QRect> trois = taches(stock, canvas(), orange, 8);
+    ASSERT_FALSE(trois.isEmpty());
+    EXPECT_GE(halo(stock, trois.first(), orange, [](QRgb p) { return qRed(p) - qBlue(p) > 12 && qRed(p) > qGreen(p); }), 8)
+        << "the orange 3 glows";
 }
 
 } // namespace
