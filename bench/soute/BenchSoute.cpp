@@ -1,7 +1,9 @@
 // The hold beside the plain tools that do the same work, in one run:
 //  - a 200,000-row Windows-1252 CSV indexed (read, decoded, parsed, its header found) beside
 //    Python's csv module reading it;
-//  - « commande 123456 » answered from that index beside `awk -F';'` scanning the file;
+//  - « commande 123456 » answered from that index beside `awk -F';'` scanning the file, once
+//    stopping at the first match and once reading every row (the answer holds every matching
+//    row, so the lookup cannot stop at the first);
 //  - a 50,000-row workbook indexed beside Debian's xlsx2csv converting it.
 // Each measure is the median of its runs, ours and the peer's alternated; the index runs on a
 // worker as in the cockpit, and a probe notes the longest an event posted to the GUI thread waited.
@@ -118,7 +120,7 @@ int main(int argc, char **argv)
         "    lignes = list(csv.reader(f, delimiter=';'))\n"
         "print(len(lignes))\n");
 
-    QList<double> nous, python, reponse, awk, classeur, xlsx2csv;
+    QList<double> nous, python, reponse, awk, awkTout, classeur, xlsx2csv;
     double pireGUI = 0;
     QList<CargoFile> index;
     QString trouve;
@@ -136,6 +138,7 @@ int main(int argc, char **argv)
                 trouve = h->hit.answer;
         });
         awk << programme(QStringLiteral("awk"), {QStringLiteral("-F;"), QStringLiteral("$1 == 123456 { print; exit }"), csv});
+        awkTout << programme(QStringLiteral("awk"), {QStringLiteral("-F;"), QStringLiteral("$1 == 123456 { print }"), csv});
 
         classeur << chrono([&] {
             const QList<CargoFile> c = indexer(souteXLSX, reglages, pireGUI);
@@ -145,13 +148,13 @@ int main(int argc, char **argv)
     }
     const qsizetype lignes = index.isEmpty() || index[0].tables.isEmpty() ? 0 : index[0].tables[0].lignes.size();
     const double a = mediane(nous), b = mediane(python), c = mediane(reponse), d = mediane(awk), e = mediane(classeur),
-                 f = mediane(xlsx2csv);
+                 f = mediane(xlsx2csv), g = mediane(awkTout);
     std::printf("csv %lld rows: index %.1f ms beside python csv %.1f ms, ratio %.2f; "
-                "lookup « %s »: %.2f ms beside awk %.1f ms, ratio %.3f; "
+                "lookup « %s »: %.2f ms beside awk %.1f ms, ratio %.3f, and beside awk reading every row %.1f ms, ratio %.3f; "
                 "workbook %lld rows: index %.1f ms beside xlsx2csv %.1f ms, ratio %.2f; "
                 "longest GUI gap %.1f ms\n",
-                qint64(lignes), a, b, a / b, trouve.toUtf8().constData(), c, d, c / d, qint64(lignesClasseur), e, f,
+                qint64(lignes), a, b, a / b, trouve.toUtf8().constData(), c, d, c / d, g, c / g, qint64(lignesClasseur), e, f,
                 e / f, pireGUI);
     const bool lu = lignes == lignesCSV && lignesClasseur == 50000 && !trouve.isEmpty();
-    return lu && b > 0 && d > 0 && f > 0 ? 0 : 1;
+    return lu && b > 0 && d > 0 && f > 0 && g > 0 ? 0 : 1;
 }

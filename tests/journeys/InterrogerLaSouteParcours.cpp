@@ -105,6 +105,23 @@ protected:
     QString historique() const { return c().historique().mid(0, 12).join(u'\n'); }
 
     static QRect canvas() { return QRect(0, 30, 1440, 750); }
+    static QRect minimap() { return QRect(1300, 740, 140, 80); }
+    // Zen mode switched from the palette, each key once the cockpit shows the last one's effect.
+    void basculerZen()
+    {
+        cliquer(560, 860);
+        const QImage sansPalette = photo(QStringLiteral("attente"));
+        touches(QStringLiteral("ctrl+k"));
+        ASSERT_TRUE(attendreDessin(sansPalette, canvas(), QStringLiteral("the palette open")));
+        ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the palette still")));
+        const QImage catalogue = photo(QStringLiteral("attente"));
+        taper(QStringLiteral("Mode Zen"));
+        // Its one row once the palette shows it, chosen with the arrow: a key that comes before
+        // the row reaches the console's field as an order, or moves the focus on.
+        ASSERT_TRUE(attendreDessin(catalogue, canvas(), QStringLiteral("the palette filtered")));
+        ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the filtered palette still")));
+        touches(QStringLiteral("Up Return"));
+    }
     // The hold card's folder button: the green text on the row of a header's green tile (a
     // workbook card's header has no green text).
     static std::optional<QRect> boutonDossier(const QImage &ecran, QRect *tuileTrouvee = nullptr)
@@ -130,6 +147,27 @@ protected:
         return qRed(p) > 150 && qGreen(p) > qRed(p) * 0.55 && qGreen(p) < qRed(p) * 0.85 && qBlue(p) < qRed(p) * 0.4;
     }
     static bool rouge(QRgb p) { return qRed(p) > 150 && qGreen(p) < qRed(p) * 0.5 && qBlue(p) < qRed(p) * 0.5; }
+    // How many pixels 2 to 5 pixels outside a figure's strokes (`encre`, near the patch
+    // `tache`) are tinted by `teinte`: the glow around it. A plain figure's neighbours are the
+    // card's grey.
+    static int halo(const QImage &ecran, const QRect &tache, const std::function<bool(QRgb)> &encre,
+                    const std::function<bool(QRgb)> &teinte)
+    {
+        QRect traits;
+        const QRect autour = tache.adjusted(-6, -6, 6, 6) & ecran.rect();
+        for (int y = autour.top(); y <= autour.bottom(); ++y)
+            for (int x = autour.left(); x <= autour.right(); ++x)
+                if (encre(ecran.pixel(x, y)))
+                    traits |= QRect(x, y, 1, 1);
+        if (traits.isEmpty())
+            return 0;
+        const QRect pres = traits.adjusted(-1, -1, 1, 1), loin = traits.adjusted(-5, -5, 5, 5) & ecran.rect();
+        int teintes = 0;
+        for (int y = loin.top(); y <= loin.bottom(); ++y)
+            for (int x = loin.left(); x <= loin.right(); ++x)
+                teintes += !pres.contains(x, y) && teinte(ecran.pixel(x, y));
+        return teintes;
+    }
 };
 
 QString InterrogerLaSoute::s_ouverts;
@@ -164,6 +202,17 @@ TEST_F(InterrogerLaSoute, TheHoldCardListsItsFilesAndLinks)
                             QStringLiteral("the opened file's history line")))
         << historique().toStdString();
     EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(s_ouverts)).trimmed(), c().maison + QStringLiteral("/brelvo/SeedData/commandes.csv"));
+
+    // Zen mode hides the crew's cards only: the hold card stays, in zen's pale colours.
+    for (const bool zen : {true, false}) {
+        etape(zen ? QStringLiteral("zen mode on: the hold card stays, pale") : QStringLiteral("zen mode off: the hold card dark again"));
+        basculerZen();
+        ASSERT_TRUE(attendreQue([&] { return (photo(QStringLiteral("attente")).pixelColor(1000, 600).lightness() > 200) == zen; },
+                                zen ? QStringLiteral("the zen canvas, pale") : QStringLiteral("the canvas dark again")));
+        ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the canvas still")));
+        const QImage ecran = photo(zen ? QStringLiteral("InterrogerLaSoute-zen") : QStringLiteral("attente"));
+        EXPECT_FALSE(taches(ecran, canvas(), rouge, 15).isEmpty()) << "the broken alias still listed";
+    }
 }
 
 TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
@@ -179,7 +228,8 @@ TEST_F(InterrogerLaSoute, AnOrderNumberShowsItsLineAndItsLinkOpensTheSheet)
             liens.clear();
             for (const QRect &t : taches(photo(QStringLiteral("attente")), canvas(), vert, 30)) {
                 const bool deja = std::any_of(avant.cbegin(), avant.cend(), [&](const QRect &a) { return a.intersects(t); });
-                if (!deja && t.height() < 20 && t.width() > 40)
+                // The minimap in the bottom corner, back after zen mode, is no card's text.
+                if (!deja && t.height() < 20 && t.width() > 40 && !minimap().intersects(t))
                     liens.append(t);
             }
             return liens.size() >= 2;
@@ -251,7 +301,12 @@ TEST_F(InterrogerLaSoute, AWorkbookOpensByName)
             return !taches(ecran, canvas(), rouge, 8).isEmpty() && !taches(ecran, canvas(), orange, 8).isEmpty();
         },
         QStringLiteral("the stock card's coloured quantities")));
-    photo(QStringLiteral("InterrogerLaSoute-stock"));
+    ASSERT_TRUE(attendreImmobile(canvas(), QStringLiteral("the stock card still")));
+    const QImage stock = photo(QStringLiteral("InterrogerLaSoute-stock"));
+    const QList<QRect> trois = taches(stock, canvas(), orange, 8);
+    ASSERT_FALSE(trois.isEmpty());
+    EXPECT_GE(halo(stock, trois.first(), orange, [](QRgb p) { return qRed(p) - qBlue(p) > 12 && qRed(p) > qGreen(p); }), 8)
+        << "the orange 3 glows";
 }
 
 } // namespace

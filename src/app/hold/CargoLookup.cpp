@@ -49,20 +49,36 @@ std::optional<int> seule(const ColumnMatch &m)
 bool ambigue(const ColumnMatch &m) { return std::holds_alternative<ColumnMatchMany>(m); }
 
 // The cell of a body row, if the row reaches that column.
-std::optional<QString> cellule(const CargoTable &table, int rang, int colonne)
+const QString *cellule(const CargoTable &table, int rang, int colonne)
 {
     if (rang < 0 || rang >= table.lignes.size() || colonne < 0 || colonne >= table.lignes[rang].size())
-        return std::nullopt;
-    return table.lignes[rang][colonne];
+        return nullptr;
+    return &table.lignes[rang][colonne];
 }
 
-// Digits without leading zeros, so that a reference typed « 0042 » and a cell « CMD-0042 » meet.
-QString sansZeros(const QString &chiffres)
+// Whether the cell's digits, leading zeros dropped, spell `voulu` (a number written without
+// them), so that a reference typed « 0042 » and a cell « CMD-0042 » meet. Every row of a large
+// table goes through here: the cell is walked once and nothing is copied.
+bool memeNumero(QStringView cellule, QStringView voulu)
 {
-    qsizetype i = 0;
-    while (i + 1 < chiffres.size() && chiffres.at(i) == u'0')
-        ++i;
-    return chiffres.mid(i);
+    qsizetype lus = 0;
+    bool zeros = false;
+    bool enTete = true; // still among the leading zeros
+    for (const QChar c : cellule) {
+        if (!c.isNumber())
+            continue;
+        if (enTete && c == u'0') {
+            zeros = true;
+            continue;
+        }
+        enTete = false;
+        if (lus == voulu.size() || voulu[lus] != c)
+            return false;
+        ++lus;
+    }
+    if (enTete) // nothing but zeros, or no digit at all
+        return zeros ? voulu == u"0" : voulu.isEmpty();
+    return lus == voulu.size();
 }
 
 bool motsVoisins(const QString &voulu, const QString &mot)
@@ -100,7 +116,7 @@ parTables(const QList<CargoTable> &tables, ColumnFamily famille, bool &doute,
             continue;
         QList<int> rows;
         for (int r = 0; r < t.lignes.size(); ++r)
-            if (const auto v = cellule(t, r, *c); v && garde(*v))
+            if (const QString *v = cellule(t, r, *c); v && garde(*v))
                 rows.append(r);
         if (!rows.isEmpty())
             return repondre(t, *c, rows);
@@ -113,7 +129,7 @@ CargoLineResult parReference(qint64 numero, const QList<CargoTable> &tables)
     const QString voulu = QString::number(numero);
     bool doute = false;
     const auto r = parTables(
-        tables, ColumnFamily::reference, doute, [&](const QString &v) { return sansZeros(digits(v)) == voulu; },
+        tables, ColumnFamily::reference, doute, [&](const QString &v) { return memeNumero(v, voulu); },
         [&](const CargoTable &t, int c, const QList<int> &rows) {
             return hit(t, rows, Lf(QStringLiteral("Commande %lld — %@"), numero, salient(t, rows.first(), c)));
         });
@@ -344,7 +360,7 @@ QString salient(const CargoTable &table, int rang, int excluant)
         const auto k = seule(resolveColumn(f, table));
         if (!k || *k == excluant)
             continue;
-        if (const auto v = cellule(table, rang, *k); v && !rogner(*v).isEmpty())
+        if (const QString *v = cellule(table, rang, *k); v && !rogner(*v).isEmpty())
             gardees.append(rogner(*v));
     }
     if (!gardees.isEmpty())

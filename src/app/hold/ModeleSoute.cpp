@@ -8,6 +8,7 @@
 #include "shell/AppLanguage.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -29,6 +30,10 @@ void ModeleSoute::setApp(QObject *app)
     if (etat) {
         SouteCockpit *s = &etat->soute();
         m_liens.append(connect(s, &SouteCockpit::souteVisibleChanged, this, &ModeleSoute::visibleChanged));
+        ApparenceCockpit *zen = &etat->apparence();
+        for (auto signal : {&ApparenceCockpit::zenModeChanged, &ApparenceCockpit::zenRevealAllChanged,
+                            &ApparenceCockpit::zenRevealedAgentsChanged})
+            m_liens.append(connect(zen, signal, this, &ModeleSoute::visibleChanged));
         m_liens.append(connect(s, &SouteCockpit::souteFilesChanged, this, &ModeleSoute::fichiersChanged));
         m_liens.append(connect(s, &SouteCockpit::souteFilesChanged, this, &ModeleSoute::dossierChanged));
         m_liens.append(connect(s, &SouteCockpit::dossierChoisiChanged, this, &ModeleSoute::dossierChanged));
@@ -41,7 +46,7 @@ void ModeleSoute::setApp(QObject *app)
     emit dossierChanged();
 }
 
-bool ModeleSoute::visible() const { return m_app && m_app->soute().souteVisible(); }
+bool ModeleSoute::visible() const { return m_app && m_app->soute().carteMontree(); }
 
 QVariantList ModeleSoute::fichiers() const
 {

@@ -9,6 +9,7 @@
 #include "platform/OuvreurFichiers.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -38,7 +39,7 @@ SouteCockpit::SouteCockpit(AppState &app) : m_app(app), m_cartes(std::make_uniqu
     };
     auto &sources = m_app.choregraphe().sources;
     sources.classeurCards = [this] { return m_cartes->ids(); };
-    sources.souteVisible = [this] { return m_visible; };
+    sources.souteVisible = [this] { return carteMontree(); };
 }
 
 SouteCockpit::~SouteCockpit()
@@ -64,6 +65,8 @@ bool SouteCockpit::usingFallback() const
     CargoStore *store = m_app.cargo();
     return !store || !store->hasChosenFolder();
 }
+
+bool SouteCockpit::carteMontree() const { return m_visible && !m_app.apparence().zenHidden(souteCardId); }
 
 void SouteCockpit::setSouteVisible(bool visible)
 {

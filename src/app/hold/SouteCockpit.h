@@ -38,6 +38,8 @@ public:
     const QList<CargoFile> &souteFiles() const { return m_fichiers; }
     bool souteVisible() const { return m_visible; }
     void setSouteVisible(bool visible);
+    // The hold card is on the canvas: asked for, and not hidden by zen mode.
+    bool carteMontree() const;
     ClasseurCardsModel &classeurCards() const { return *m_cartes; }
 
     // Indexes the folder off the GUI thread and publishes what it found. When re-indexings

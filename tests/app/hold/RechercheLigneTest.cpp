@@ -135,6 +135,24 @@ TEST_F(RechercheLigne, AnswersAreWholeSentences)
         EXPECT_EQ(CargoLookup::resolve(c.query, soute), c.attendu);
 }
 
+// A reference meets every row whose cell's digits, leading zeros dropped, are its number:
+// digits anywhere in the cell count, no digit may be left over on either side.
+TEST_F(RechercheLigne, AReferenceFindsEveryRowItsDigitsSpell)
+{
+    const CargoTable refs = table("refs.csv", {"Commande"},
+                                  {{"CMD-0042"}, {"N° 4-2"}, {"CMD-1042"}, {"420"}, {"0"}, {"000"}, {"٤٢"}, {""},
+                                   {"0 4 0"}, {"x"}});
+    const QList<CargoFile> soute{fichier({refs})};
+    const QList<std::pair<qint64, QList<int>>> cas{
+        {42, {0, 1}}, {0, {4, 5}}, {40, {8}}, {420, {3}}, {1042, {2}}, {4, {}}, {2, {}},
+    };
+    for (const auto &[numero, rangs] : cas) {
+        const R r = CargoLookup::resolve({Q::Reference{numero}, {}}, soute);
+        const auto *h = std::get_if<R::Hit>(&r.cas);
+        EXPECT_EQ(h ? h->hit.rows : QList<int>{}, rangs) << numero;
+    }
+}
+
 TEST_F(RechercheLigne, UnclearColumnsAskWhichAndLaterTablesStillAnswer)
 {
     const CargoTable deuxRefs = table("a.csv", {"Réf.", "Date commande", "Client", "Produit", "Prix", "Total"},

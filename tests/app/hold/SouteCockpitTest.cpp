@@ -3,11 +3,13 @@
 #include "canvas/Choregraphe.h"
 #include "hold/CargoStore.h"
 #include "hold/ClasseurCardsModel.h"
+#include "hold/ModeleSoute.h"
 #include "orchestrator/Orchestrator.h"
 #include "shell/PulseStore.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
+#include "state/ApparenceCockpit.h"
 #include "state/HudStore.h"
 
 #include "support/Attente.h"
@@ -183,6 +185,33 @@ TEST_F(SouteCockpitTest, TheHoldCardShowsOnceAndItsAliasesGetFreeNames)
     EXPECT_EQ(QFileInfo(dossier + "/ventes.xlsx").symLinkTarget(), ailleurs.path() + "/ventes.xlsx");
     EXPECT_EQ(QFileInfo(dossier + "/ventes-2.xlsx").symLinkTarget(), ailleurs.path() + "/ventes.xlsx");
     EXPECT_EQ(etat->hud().toast(), "2 alias créé(s) dans la soute");
+}
+
+// Zen mode hides only the crew's cards: the hold card asked for stays on the canvas and in the
+// layout, and its view hears of every change of zen that could hide it.
+TEST_F(SouteCockpitTest, ZenModeLeavesTheHoldCardWhereItIs)
+{
+    ApparenceCockpit &zen = etat->apparence();
+    zen.mouvementReduit = [] { return true; };
+    ModeleSoute vue;
+    vue.setApp(etat.get());
+    QSignalSpy changements(&vue, &ModeleSoute::visibleChanged);
+    soute().setSouteVisible(true);
+    struct Cas {
+        bool zen;
+        bool visible;
+    };
+    for (const Cas &c : QList<Cas>{{true, true}, {true, false}, {false, true}}) {
+        const qsizetype avant = changements.size();
+        const bool bascule = zen.zenMode() != c.zen;
+        zen.setZen(c.zen);
+        EXPECT_EQ(changements.size() > avant, bascule) << c.zen;
+        soute().setSouteVisible(c.visible);
+        EXPECT_EQ(zen.zenHidden("agent.codeur"), c.zen);
+        EXPECT_EQ(soute().carteMontree(), c.visible) << c.zen;
+        EXPECT_EQ(etat->choregraphe().sources.souteVisible(), c.visible) << c.zen;
+        EXPECT_EQ(vue.visible(), c.visible) << c.zen;
+    }
 }
 
 TEST_F(SouteCockpitTest, AChosenFolderBecomesTheHold)

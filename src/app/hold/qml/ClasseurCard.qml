@@ -31,6 +31,14 @@ CardChrome {
     height: taille.height
     cornerRadius: 14
 
+    // The figures' face, to find the ink of their digits.
+    FontMetrics {
+        id: mesureChiffres
+        font.family: carte.familleMono
+        font.pixelSize: 13
+        font.bold: true
+    }
+
     function couleur(ton) {
         return ton === "danger" ? PaletteCartes.danger : ton === "warn" ? PaletteCartes.warn : PaletteCartes.ok
     }
@@ -134,20 +142,42 @@ CardChrome {
                             y: 5
                             Repeater {
                                 model: rangee.modelData.cellules
-                                delegate: Text {
+                                delegate: Item {
+                                    id: case_
                                     required property var modelData
                                     readonly property bool chiffre: modelData.ton !== ""
+                                    readonly property color ton: chiffre ? carte.couleur(modelData.ton) : PaletteCartes.textDim
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: modelData.largeur
-                                    text: modelData.texte
-                                    elide: chiffre ? Text.ElideNone : Text.ElideRight
-                                    horizontalAlignment: chiffre ? Text.AlignRight : Text.AlignLeft
-                                    rightPadding: chiffre ? 8 : 0
-                                    font.family: chiffre ? carte.familleMono : "monospace"
-                                    font.pixelSize: 13
-                                    font.bold: chiffre
-                                    color: chiffre ? carte.couleur(modelData.ton) : PaletteCartes.textDim
-                                    textFormat: Text.PlainText
+                                    height: texteCase.height
+                                    // A figure glows in its colour: a soft halo around its digits' ink.
+                                    Item {
+                                        visible: case_.chiffre
+                                        readonly property rect encre: case_.chiffre ? mesureChiffres.tightBoundingRect(case_.modelData.texte) : Qt.rect(0, 0, 0, 0)
+                                        x: texteCase.width - texteCase.rightPadding - texteCase.contentWidth + encre.x
+                                        y: texteCase.baselineOffset + encre.y
+                                        width: encre.width
+                                        height: encre.height
+                                        Ombre {
+                                            // Transparent asks for no image: plain cells draw nothing here.
+                                            couleur: case_.chiffre ? Qt.rgba(case_.ton.r, case_.ton.g, case_.ton.b, 0.5) : "transparent"
+                                            flou: 4
+                                            coins: 2
+                                        }
+                                    }
+                                    Text {
+                                        id: texteCase
+                                        width: parent.width
+                                        text: case_.modelData.texte
+                                        elide: case_.chiffre ? Text.ElideNone : Text.ElideRight
+                                        horizontalAlignment: case_.chiffre ? Text.AlignRight : Text.AlignLeft
+                                        rightPadding: case_.chiffre ? 8 : 0
+                                        font.family: case_.chiffre ? carte.familleMono : "monospace"
+                                        font.pixelSize: 13
+                                        font.bold: case_.chiffre
+                                        color: case_.ton
+                                        textFormat: Text.PlainText
+                                    }
                                 }
                             }
                             Item {
