@@ -23,13 +23,12 @@ ModeleCarteChat::ModeleCarteChat(AppState &app, PosteChatHermes &poste, CarteCha
     : QObject(parent), m_app(app), m_poste(poste), m_carte(&carte), m_id(carte.id()), m_executer(executer),
       m_liste(std::move(executer))
 {
-    m_bulles.poser(carte.vue().messages);
+    m_bulles.suivre(&carte);
     m_enVolAvant = carte.vue().enVol;
     m_hoteAvant = carte.hote() ? carte.hote()->nom : QString();
     connect(&carte, &CarteChatHermes::vueChanged, this, [this] {
         if (!m_carte)
             return;
-        m_bulles.poser(m_carte->vue().messages);
         // A finished turn may have made or named a thread on the host.
         const bool enVol = m_carte->vue().enVol;
         if (m_enVolAvant && !enVol)

@@ -61,6 +61,12 @@ void VueCarteChat::commencerReponse(const QString &id, const QDateTime &date)
         messages.append(message(id, RoleChat::lui, QString(), date, EtatMessage::streaming));
 }
 
+void VueCarteChat::commencerReponse(const std::function<QString()> &id, const std::function<QDateTime()> &date)
+{
+    if (!fluxOuvert())
+        commencerReponse(id(), date());
+}
+
 void VueCarteChat::accumuler(const QString &morceau)
 {
     if (morceau.isEmpty())

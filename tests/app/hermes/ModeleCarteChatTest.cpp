@@ -312,6 +312,38 @@ TEST_F(ModeleChat, AStreamedAnswerRepaintsItsOwnBubbleOnceAFrameWhateverThePiece
     EXPECT_EQ(bulles.rowCount(), 1);
 }
 
+TEST(BullesDUneCarte, BetweenTwoFramesTheModelHoldsNothingOfTheGrowingTextSoNoPieceCopiesIt)
+{
+    auto carte = std::make_unique<CarteChatHermes>(std::nullopt, std::nullopt, QStringLiteral("Juno"),
+                                                   CarteChatHermes::Sonde{});
+    ModeleBulles bulles;
+    bulles.suivre(carte.get());
+    carte->modifierVue([](VueCarteChat &v) {
+        v.envoyer(QStringLiteral("raconte"), QStringLiteral("m1"), {});
+        v.commencerReponse(QStringLiteral("m2"), {});
+    });
+    ASSERT_EQ(bulles.rowCount(), 2);
+    QSignalSpy changes(&bulles, &QAbstractItemModel::dataChanged);
+    int partages = 0;
+    for (int i = 0; i < 100; ++i) {
+        // Made at run time: an empty text takes its first piece by sharing it.
+        carte->modifierVue([](VueCarteChat &v) { v.accumuler(QString::fromLatin1(" mot")); });
+        // A text shared with the model is copied whole by the next piece.
+        if (!carte->vue().messages[1].texte.isDetached())
+            ++partages;
+    }
+    EXPECT_EQ(partages, 0);
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(bulles.data(bulles.index(1), ModeleBulles::BulleRole).toMap()[QStringLiteral("texte")].toString(),
+              QStringLiteral(" mot").repeated(100));
+
+    carte->modifierVue([](VueCarteChat &v) { v.accumuler(QStringLiteral(" fin")); });
+    carte.reset(); // closed while its answer waits for its frame
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_EQ(bulles.rowCount(), 2);
+}
+
 TEST(BulleChat, EachMessageShowsWhatItsRoleAndStateCall)
 {
     wxtest::EnFrancais francais;
