@@ -112,6 +112,7 @@ void ModeleBulles::poser(const QList<MessageChat> &messages)
     bool memeDebut = messages.size() >= avant;
     for (qsizetype i = 0; memeDebut && i < avant; ++i)
         memeDebut = messages[i].id == m_messages[i].id;
+    m_enFluxSeulement = memeDebut && messages.size() == avant;
     if (!memeDebut) {
         m_image.stop();
         m_enAttente.clear();
@@ -136,6 +137,7 @@ void ModeleBulles::poser(const QList<MessageChat> &messages)
             if (!m_image.isActive())
                 m_image.start();
         } else {
+            m_enFluxSeulement = false;
             m_messages[i] = messages[i];
             m_bulles[i].reset();
             m_enAttente.remove(int(i));

@@ -35,6 +35,8 @@ public:
     // streams is read from the card only when its frame comes. Holding it at every piece would
     // share the growing text with the card, which would then copy it whole at the next piece.
     void suivre(CarteChatHermes *carte);
+    // True when the last change posed only grew rows that stream (or changed nothing).
+    bool enFluxSeulement() const { return m_enFluxSeulement; }
     // What the rows show; a streaming row of a followed card may be a frame behind.
     const QList<MessageChat> &messages() const { return m_messages; }
 
@@ -50,6 +52,7 @@ private:
     QPointer<CarteChatHermes> m_carte;
     QList<MessageChat> m_messages;
     mutable QList<std::optional<QVariantMap>> m_bulles; // worked out when the view asks
+    bool m_enFluxSeulement = false;
     QSet<int> m_enAttente;                              // streaming rows not yet repainted
     QTimer m_image;
 };

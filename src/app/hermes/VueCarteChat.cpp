@@ -17,6 +17,19 @@ MessageChat message(const QString &id, RoleChat role, const QString &texte, cons
 
 } // namespace
 
+VueCarteChat VueCarteChat::sansMessages() const
+{
+    VueCarteChat v;
+    v.hote = hote;
+    v.sessionId = sessionId;
+    v.enVol = enVol;
+    v.activite = activite;
+    v.aAnnonceUneDegradation = aAnnonceUneDegradation;
+    v.initiativesNonLues = initiativesNonLues;
+    v.initiativesConsecutives = initiativesConsecutives;
+    return v;
+}
+
 void VueCarteChat::systeme(const QString &texte, const QString &id, const QDateTime &date)
 {
     messages.append(message(id, RoleChat::systeme, texte, date, EtatMessage::recu));

@@ -50,6 +50,10 @@ struct VueCarteChat {
     bool recevoirInitiative(const InitiativeHermes &initiative, const QString &texte, const QString &id,
                             const QDateTime &date);
 
+    // Every field but the messages: tells a change of the conversation's state from a piece of
+    // its streamed answer. A field added above belongs here too.
+    VueCarteChat sansMessages() const;
+
     bool operator==(const VueCarteChat &) const = default;
 
 private:
