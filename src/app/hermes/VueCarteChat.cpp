@@ -19,14 +19,8 @@ MessageChat message(const QString &id, RoleChat role, const QString &texte, cons
 
 VueCarteChat VueCarteChat::sansMessages() const
 {
-    VueCarteChat v;
-    v.hote = hote;
-    v.sessionId = sessionId;
-    v.enVol = enVol;
-    v.activite = activite;
-    v.aAnnonceUneDegradation = aAnnonceUneDegradation;
-    v.initiativesNonLues = initiativesNonLues;
-    v.initiativesConsecutives = initiativesConsecutives;
+    VueCarteChat v = *this;
+    v.messages = {}; // lets go of the shared list: nothing is copied
     return v;
 }
 

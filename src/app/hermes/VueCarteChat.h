@@ -51,7 +51,7 @@ struct VueCarteChat {
                             const QDateTime &date);
 
     // Every field but the messages: tells a change of the conversation's state from a piece of
-    // its streamed answer. A field added above belongs here too.
+    // its streamed answer.
     VueCarteChat sansMessages() const;
 
     bool operator==(const VueCarteChat &) const = default;
