@@ -83,7 +83,7 @@ QCoro::Task<Mesure> carte(AdresseGateway adresse, Horloge &horloge, QList<double
 {
     CarteChatHermes carte(std::nullopt, std::nullopt, QStringLiteral("Juno"), {});
     ModeleBulles bulles;
-    QObject::connect(&carte, &CarteChatHermes::vueChanged, [&] { bulles.poser(carte.vue().messages); });
+    bulles.suivre(&carte);
     carte.modifierVue([](VueCarteChat &v) { v.envoyer(QStringLiteral("raconte"), QStringLiteral("m1"), {}); });
     QElapsedTimer t;
     t.start();
@@ -96,7 +96,8 @@ QCoro::Task<Mesure> carte(AdresseGateway adresse, Horloge &horloge, QList<double
         QElapsedTimer travail;
         travail.start();
         carte.modifierVue([&](VueCarteChat &v) {
-            v.commencerReponse(QStringLiteral("r%1").arg(rang++), QDateTime::currentDateTime());
+            v.commencerReponse([&] { return QStringLiteral("r%1").arg(rang++); },
+                               [] { return QDateTime::currentDateTime(); });
             v.accumuler(texte->texte);
         });
         parMorceau.append(travail.nsecsElapsed() / 1e6);

@@ -82,9 +82,14 @@ QCoro::Task<Fin> flux(AdresseGateway adresse, std::optional<QString> sessionId, 
 
     // Named, not temporaries of the co_await below: GCC 12 may destroy those twice.
     const std::function<void(const QString &)> surCharge = [&](const QString &charge) {
-        const EvenementGateway::Evenement e = EvenementGateway::lire(charge);
+        // Read once: the event and the session it may announce beside it come from one object.
+        const QJsonDocument doc = QJsonDocument::fromJson(charge.toUtf8());
+        if (!doc.isObject())
+            return;
+        const QJsonObject d = doc.object();
+        const EvenementGateway::Evenement e = EvenementGateway::lire(d);
         if (!std::holds_alternative<EvenementGateway::Session>(e))
-            if (auto sid = EvenementGateway::sessionAnnoncee(charge))
+            if (auto sid = EvenementGateway::sessionAnnoncee(d))
                 emettre(EvenementGateway::Session{*sid});
         if (!std::holds_alternative<EvenementGateway::Autre>(e))
             emettre(e);

@@ -1,6 +1,7 @@
 #include "hermes/ModeleBulles.h"
 
 #include "aviary/ModeleDocuments.h"
+#include "hermes/CarteChatHermes.h"
 #include "hermes/TexteCarteChat.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
@@ -32,12 +33,35 @@ ModeleBulles::ModeleBulles(QObject *parent) : QAbstractListModel(parent)
     connect(&m_image, &QTimer::timeout, this, &ModeleBulles::repeindre);
 }
 
+void ModeleBulles::suivre(CarteChatHermes *carte)
+{
+    if (m_carte)
+        disconnect(m_carte, nullptr, this, nullptr);
+    m_carte = carte;
+    if (!carte)
+        return;
+    poser(carte->vue().messages);
+    connect(carte, &CarteChatHermes::vueChanged, this, [this] {
+        if (m_carte)
+            poser(m_carte->vue().messages);
+    });
+}
+
 void ModeleBulles::repeindre()
 {
     const QSet<int> rangs = std::exchange(m_enAttente, {});
-    for (int i : rangs)
-        if (i < m_messages.size())
-            emit dataChanged(index(i), index(i));
+    for (int i : rangs) {
+        if (i >= m_messages.size())
+            continue;
+        if (m_carte) {
+            const QList<MessageChat> &source = m_carte->vue().messages;
+            if (i < source.size() && source[i].id == m_messages[i].id) {
+                m_messages[i] = source[i];
+                m_bulles[i].reset();
+            }
+        }
+        emit dataChanged(index(i), index(i));
+    }
 }
 
 QVariantMap ModeleBulles::bulle(const MessageChat &m)
@@ -88,6 +112,7 @@ void ModeleBulles::poser(const QList<MessageChat> &messages)
     bool memeDebut = messages.size() >= avant;
     for (qsizetype i = 0; memeDebut && i < avant; ++i)
         memeDebut = messages[i].id == m_messages[i].id;
+    m_enFluxSeulement = memeDebut && messages.size() == avant;
     if (!memeDebut) {
         m_image.stop();
         m_enAttente.clear();
@@ -102,13 +127,19 @@ void ModeleBulles::poser(const QList<MessageChat> &messages)
             continue;
         // Still streaming: the next frame shows it; anything else shows at once.
         const bool flux = messages[i].etat == EtatMessage::streaming && m_messages[i].etat == EtatMessage::streaming;
-        m_messages[i] = messages[i];
-        m_bulles[i].reset();
         if (flux) {
+            // A followed card gives the row at its frame.
+            if (!m_carte) {
+                m_messages[i] = messages[i];
+                m_bulles[i].reset();
+            }
             m_enAttente.insert(int(i));
             if (!m_image.isActive())
                 m_image.start();
         } else {
+            m_enFluxSeulement = false;
+            m_messages[i] = messages[i];
+            m_bulles[i].reset();
             m_enAttente.remove(int(i));
             emit dataChanged(index(int(i)), index(int(i)));
         }

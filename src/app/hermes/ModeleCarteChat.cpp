@@ -23,18 +23,28 @@ ModeleCarteChat::ModeleCarteChat(AppState &app, PosteChatHermes &poste, CarteCha
     : QObject(parent), m_app(app), m_poste(poste), m_carte(&carte), m_id(carte.id()), m_executer(executer),
       m_liste(std::move(executer))
 {
-    m_bulles.poser(carte.vue().messages);
-    m_enVolAvant = carte.vue().enVol;
+    m_bulles.suivre(&carte);
+    m_etatAvant = carte.vue().sansMessages();
     m_hoteAvant = carte.hote() ? carte.hote()->nom : QString();
+    m_imageFlux.setSingleShot(true);
+    m_imageFlux.setInterval(ModeleBulles::msParImage);
+    connect(&m_imageFlux, &QTimer::timeout, this, &ModeleCarteChat::change);
     connect(&carte, &CarteChatHermes::vueChanged, this, [this] {
         if (!m_carte)
             return;
-        m_bulles.poser(m_carte->vue().messages);
+        // A piece of the streamed answer changes its text alone: what reads it hears once a
+        // frame, and the lists the view rebuilds from scratch (threads, hosts) stay as they are.
+        VueCarteChat etat = m_carte->vue().sansMessages();
+        if (m_bulles.enFluxSeulement() && etat == m_etatAvant) {
+            if (!m_imageFlux.isActive())
+                m_imageFlux.start();
+            return;
+        }
+        m_imageFlux.stop();
         // A finished turn may have made or named a thread on the host.
-        const bool enVol = m_carte->vue().enVol;
-        if (m_enVolAvant && !enVol)
+        if (m_etatAvant.enVol && !etat.enVol)
             rechargerLesFils();
-        m_enVolAvant = enVol;
+        m_etatAvant = std::move(etat);
         emit change();
         emit filsChange();
     });

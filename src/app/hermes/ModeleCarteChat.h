@@ -2,10 +2,12 @@
 
 #include "hermes/ListeFilsCarte.h"
 #include "hermes/ModeleBulles.h"
+#include "hermes/VueCarteChat.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantList>
 
 class AppState;
@@ -134,6 +136,7 @@ private:
     ModeleBulles m_bulles;
     double m_largeur = 0;
     bool m_barreDepliee = true;
-    bool m_enVolAvant = false;
+    VueCarteChat m_etatAvant; // without its messages
+    QTimer m_imageFlux;
     QString m_hoteAvant;
 };

@@ -371,15 +371,15 @@ QCoro::Task<void> PosteChatHermes::tour(QPointer<CarteChatHermes> carte, HoteSSH
 void PosteChatHermes::appliquer(CarteChatHermes &carte, const EvenementGateway::Evenement &evenement)
 {
     namespace E = EvenementGateway;
-    const QDateTime maintenant = QDateTime::currentDateTime();
+    const auto maintenant = [] { return QDateTime::currentDateTime(); };
     if (const auto *t = std::get_if<E::Texte>(&evenement)) {
         carte.modifierVue([&](VueCarteChat &v) {
-            v.commencerReponse(idNeuf(), maintenant);
+            v.commencerReponse(idNeuf, maintenant);
             v.accumuler(t->texte);
         });
     } else if (const auto *o = std::get_if<E::Outil>(&evenement)) {
         carte.modifierVue([&](VueCarteChat &v) {
-            v.commencerReponse(idNeuf(), maintenant);
+            v.commencerReponse(idNeuf, maintenant);
             v.activite = o->nom;
         });
     } else if (std::holds_alternative<E::OutilFini>(evenement)) {
@@ -388,7 +388,7 @@ void PosteChatHermes::appliquer(CarteChatHermes &carte, const EvenementGateway::
         if (!s->id.isEmpty())
             carte.modifierVue([&](VueCarteChat &v) { v.sessionId = s->id; });
     } else if (const auto *a = std::get_if<E::Approbation>(&evenement)) {
-        carte.modifierVue([&](VueCarteChat &v) { v.demanderFeuVert(a->demande, idNeuf(), maintenant); });
+        carte.modifierVue([&](VueCarteChat &v) { v.demanderFeuVert(a->demande, idNeuf(), maintenant()); });
         m_app.choreograph(QStringLiteral("chat-hermes-feu-vert"), true, false);
     } else if (const auto *d = std::get_if<E::ApprobationTranchee>(&evenement)) {
         carte.modifierVue([&](VueCarteChat &v) { v.trancherFeuVert(d->id, d->decision); });

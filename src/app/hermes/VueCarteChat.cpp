@@ -17,6 +17,13 @@ MessageChat message(const QString &id, RoleChat role, const QString &texte, cons
 
 } // namespace
 
+VueCarteChat VueCarteChat::sansMessages() const
+{
+    VueCarteChat v = *this;
+    v.messages = {}; // lets go of the shared list: nothing is copied
+    return v;
+}
+
 void VueCarteChat::systeme(const QString &texte, const QString &id, const QDateTime &date)
 {
     messages.append(message(id, RoleChat::systeme, texte, date, EtatMessage::recu));
@@ -59,6 +66,12 @@ void VueCarteChat::commencerReponse(const QString &id, const QDateTime &date)
 {
     if (!fluxOuvert())
         messages.append(message(id, RoleChat::lui, QString(), date, EtatMessage::streaming));
+}
+
+void VueCarteChat::commencerReponse(const std::function<QString()> &id, const std::function<QDateTime()> &date)
+{
+    if (!fluxOuvert())
+        commencerReponse(id(), date());
 }
 
 void VueCarteChat::accumuler(const QString &morceau)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The conversation state of one chat card with the remote Hermes agent: its messages, the
@@ -29,6 +30,9 @@ struct VueCarteChat {
     void echouer(const QString &texte, const QString &id, const QDateTime &date);
 
     void commencerReponse(const QString &id, const QDateTime &date);
+    // The same, asking for the bubble's id and date only when it opens: an answer comes in
+    // thousands of pieces, and each would otherwise make both for nothing.
+    void commencerReponse(const std::function<QString()> &id, const std::function<QDateTime()> &date);
     std::optional<qsizetype> fluxOuvert() const;
     void accumuler(const QString &morceau);
     void terminerReponse(const std::optional<QString> &sid);
@@ -45,6 +49,10 @@ struct VueCarteChat {
     // False when the message is a repeat or the card stopped listening to initiatives.
     bool recevoirInitiative(const InitiativeHermes &initiative, const QString &texte, const QString &id,
                             const QDateTime &date);
+
+    // Every field but the messages: tells a change of the conversation's state from a piece of
+    // its streamed answer.
+    VueCarteChat sansMessages() const;
 
     bool operator==(const VueCarteChat &) const = default;
 

@@ -274,10 +274,11 @@ std::optional<DemandeApprobationHermes> demande(const QJsonObject &d)
 Evenement lire(const QString &charge)
 {
     const auto lu = objet(charge);
-    if (!lu)
-        return Autre{};
-    const QJsonObject &d = *lu;
+    return lu ? lire(*lu) : Evenement{Autre{}};
+}
 
+Evenement lire(const QJsonObject &d)
+{
     if (d.contains(QLatin1String("error"))) {
         const QJsonValue e = d.value(QLatin1String("error"));
         if (e.isString() && !e.toString().isEmpty())

@@ -53,6 +53,8 @@ using Evenement = std::variant<Autre, Outil, Texte, OutilFini, Session, Approbat
 
 // One data payload of the stream.
 Evenement lire(const QString &charge);
+// The same, for a payload already read as a JSON object.
+Evenement lire(const QJsonObject &d);
 
 // The session id a payload's top-level object carries.
 std::optional<QString> sessionAnnoncee(const QString &charge);

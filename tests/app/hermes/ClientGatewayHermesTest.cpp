@@ -6,6 +6,8 @@
 #include "support/HorlogeSimulee.h"
 
 #include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,61 @@ TEST_F(ClientGateway, EachStreamGivesItsEventsInOrderAndItsEnding)
     EXPECT_EQ(h.value("Accept").toString(), "text/event-stream");
     EXPECT_EQ(r.value("body").toString(),
               QString::fromUtf8(R"({"messages":[{"content":"l'été","role":"user"}],"model":"annonce","stream":true})"));
+}
+
+TEST_F(ClientGateway, ABodyAlreadyReceivedWholeReachesItsReaderOverSeveralTurnsOfTheEventLoop)
+{
+    QStringList lignes;
+    for (int i = 0; i < 40; ++i)
+        lignes << QString(R"(data: {"n":%1})").arg(i);
+    lignes << "data: [DONE]" << R"(data: {"n":99})";
+    passerelle.scripter({{"chat/completions", QJsonArray{reponseSSE(lignes)}}});
+    struct Cas {
+        const char *quoi;
+        std::chrono::nanoseconds tranche;
+        int arretApres; // payloads taken before `continuer` says no; 0: never
+        qsizetype charges;
+        LectureSSE::Issue issue;
+        bool unTourParCharge;
+    };
+    const Cas cas[] = {
+        {"a spent slice lets the loop turn before each payload", std::chrono::nanoseconds(0), 0, 40,
+         LectureSSE::Issue::fin, true},
+        {"a stop asked while payloads wait delivers no more", std::chrono::nanoseconds(0), 10, 10,
+         LectureSSE::Issue::corpsTermine, true},
+        {"the usual slice gives the same payloads, then the end", LectureSSE::trancheParDefaut, 0, 40,
+         LectureSSE::Issue::fin, false},
+    };
+    for (const Cas &c : cas) {
+        const auto reseau = ClientGatewayHermes::reseauDuTour();
+        QNetworkReply *reponse = reseau->post(
+            QNetworkRequest(QUrl(QString("http://127.0.0.1:%1/v1/chat/completions").arg(passerelle.port()))),
+            QByteArray());
+        // The whole body waits in the reply, as after a few large reads of a fast stream.
+        QSignalSpy fini(reponse, &QNetworkReply::finished);
+        ASSERT_TRUE(fini.wait(10000)) << c.quoi;
+        int tours = 0; // events posted by the reader's callback that already ran
+        QList<int> vus;
+        QStringList charges;
+        const std::function<bool()> continuer = [&] { return c.arretApres == 0 || charges.size() < c.arretApres; };
+        const auto issue = QCoro::waitFor(LectureSSE::lire(
+            reponse, {},
+            [&](const QString &charge) {
+                charges << charge;
+                vus << tours;
+                QMetaObject::invokeMethod(reponse, [&tours] { ++tours; }, Qt::QueuedConnection);
+            },
+            continuer, c.tranche));
+        EXPECT_EQ(issue.issue, c.issue) << c.quoi;
+        ASSERT_EQ(charges.size(), c.charges) << c.quoi;
+        EXPECT_EQ(charges.first(), R"({"n":0})") << c.quoi;
+        EXPECT_EQ(charges.last(), QString(R"({"n":%1})").arg(c.charges - 1)) << c.quoi;
+        if (c.unTourParCharge) {
+            for (qsizetype i = 0; i < vus.size(); ++i)
+                EXPECT_EQ(vus[i], i) << c.quoi << ": payload " << i << " came before the loop's turn";
+        }
+        reponse->deleteLater();
+    }
 }
 
 TEST_F(ClientGateway, TheModelOverrideWinsAndAnEmptyOneLeavesTheKeyFileUnread)

@@ -312,6 +312,76 @@ TEST_F(ModeleChat, AStreamedAnswerRepaintsItsOwnBubbleOnceAFrameWhateverThePiece
     EXPECT_EQ(bulles.rowCount(), 1);
 }
 
+TEST_F(ModeleChat, PiecesOfAStreamedAnswerLeaveTheThreadBarAloneAndTellTheRestOnceAFrame)
+{
+    ouvrir();
+    surLeFil(QStringLiteral("s1"), {message("m1", RoleChat::moi, "range"),
+                                    message("m2", RoleChat::lui, "Je", EtatMessage::streaming)});
+    carte->modifierVue([](VueCarteChat &v) { v.enVol = true; });
+    QSignalSpy changes(modele.get(), &ModeleCarteChat::change);
+    QSignalSpy fils(modele.get(), &ModeleCarteChat::filsChange);
+    for (int i = 0; i < 200; ++i)
+        carte->modifierVue([](VueCarteChat &v) { v.accumuler(QStringLiteral(" range")); });
+    EXPECT_EQ(changes.size(), 0) << "nothing is told before the next frame";
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_EQ(changes.size(), 1) << "two hundred pieces, told once";
+    EXPECT_EQ(fils.size(), 0) << "the thread list is not rebuilt for a piece";
+    EXPECT_TRUE(modele->texteEnFlux().endsWith(QStringLiteral("range range")));
+
+    struct Cas {
+        const char *quoi;
+        std::function<void(VueCarteChat &)> changer;
+    };
+    const Cas cas[] = {
+        {"a tool starts", [](VueCarteChat &v) { v.activite = QStringLiteral("terminal"); }},
+        {"a green light arrives",
+         [](VueCarteChat &v) {
+             v.demanderFeuVert({QStringLiteral("a1"), QStringLiteral("terminal"), QStringLiteral("make"), {}, {}},
+                               QStringLiteral("m3"), {});
+         }},
+        {"the answer ends", [](VueCarteChat &v) { v.terminerReponse(QStringLiteral("s1")); }},
+    };
+    for (const Cas &c : cas) {
+        const auto avant = changes.size();
+        const auto filsAvant = fils.size();
+        carte->modifierVue(c.changer);
+        EXPECT_EQ(changes.size(), avant + 1) << c.quoi << " is told at once";
+        EXPECT_GT(fils.size(), filsAvant) << c.quoi; // the end reloads the list too
+    }
+}
+
+TEST(BullesDUneCarte, BetweenTwoFramesTheModelHoldsNothingOfTheGrowingTextSoNoPieceCopiesIt)
+{
+    auto carte = std::make_unique<CarteChatHermes>(std::nullopt, std::nullopt, QStringLiteral("Juno"),
+                                                   CarteChatHermes::Sonde{});
+    ModeleBulles bulles;
+    bulles.suivre(carte.get());
+    carte->modifierVue([](VueCarteChat &v) {
+        v.envoyer(QStringLiteral("raconte"), QStringLiteral("m1"), {});
+        v.commencerReponse(QStringLiteral("m2"), {});
+    });
+    ASSERT_EQ(bulles.rowCount(), 2);
+    QSignalSpy changes(&bulles, &QAbstractItemModel::dataChanged);
+    int partages = 0;
+    for (int i = 0; i < 100; ++i) {
+        // Made at run time: an empty text takes its first piece by sharing it.
+        carte->modifierVue([](VueCarteChat &v) { v.accumuler(QString::fromLatin1(" mot")); });
+        // A text shared with the model is copied whole by the next piece.
+        if (!carte->vue().messages[1].texte.isDetached())
+            ++partages;
+    }
+    EXPECT_EQ(partages, 0);
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(bulles.data(bulles.index(1), ModeleBulles::BulleRole).toMap()[QStringLiteral("texte")].toString(),
+              QStringLiteral(" mot").repeated(100));
+
+    carte->modifierVue([](VueCarteChat &v) { v.accumuler(QStringLiteral(" fin")); });
+    carte.reset(); // closed while its answer waits for its frame
+    ASSERT_TRUE(changes.wait(1000));
+    EXPECT_EQ(bulles.rowCount(), 2);
+}
+
 TEST(BulleChat, EachMessageShowsWhatItsRoleAndStateCall)
 {
     wxtest::EnFrancais francais;

@@ -56,6 +56,29 @@ TEST_F(Conversation, TextPiecesGrowOneStreamingAnswerAndTheEndReceivesBothSides)
     EXPECT_EQ(v.messages[1].texte, QStringLiteral("Bonjour."));
 }
 
+TEST_F(Conversation, AStreamedAnswerNamesAndDatesItsBubbleOnlyWhenItOpens)
+{
+    VueCarteChat v = enVolAvec(QStringLiteral("bonjour"));
+    int noms = 0;
+    int dates = 0;
+    const std::function<QString()> nom = [&] { return QStringLiteral("r%1").arg(++noms); };
+    const std::function<QDateTime()> date = [&] { return t0.addSecs(++dates); };
+    for (int i = 0; i < 3; ++i) {
+        v.commencerReponse(nom, date);
+        v.accumuler(QStringLiteral("mot "));
+    }
+    EXPECT_EQ(noms, 1);
+    EXPECT_EQ(dates, 1);
+    ASSERT_EQ(v.messages.size(), 2);
+    EXPECT_EQ(v.messages[1].id, QStringLiteral("r1"));
+    EXPECT_EQ(v.messages[1].date, t0.addSecs(1));
+    EXPECT_EQ(v.messages[1].texte, QStringLiteral("mot mot mot "));
+    v.terminerReponse(std::nullopt);
+    v.commencerReponse(nom, date);
+    EXPECT_EQ(v.messages.size(), 3) << "the next answer opens its own bubble";
+    EXPECT_EQ(v.messages[2].id, QStringLiteral("r2"));
+}
+
 TEST_F(Conversation, AnEmptyOrMissingSessionIdKeepsTheThreadAndTheEndClearsTheFlightAnyway)
 {
     for (const std::optional<QString> &sid : {std::optional<QString>(), std::optional<QString>(QString())}) {
