@@ -177,9 +177,12 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
     jusqua(montree, 400);
 
     etape(QStringLiteral("Ctrl+Return held four tenths of a second"));
-    c().xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+Return")});
+    // The display stamps each key while xdotool runs: timed from before the press is sent to
+    // after the release has been, the hold it sees is at most this long, however late the
+    // cockpit reads the keys.
     QElapsedTimer tenue;
     tenue.start();
+    c().xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+Return")});
     jusqua(tenue, 250);
     photo(QStringLiteral("FeuVert-remplissage"));
     jusqua(tenue, 400);
@@ -194,6 +197,7 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
     EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
 
     etape(QStringLiteral("Ctrl+Return held six tenths of a second"));
+    // Timed from the press's stamp at the latest to the release's at the earliest: at least this long.
     c().xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+Return")});
     tenue.start();
     jusqua(tenue, 600);

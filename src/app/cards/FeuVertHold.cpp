@@ -27,13 +27,22 @@ private:
     const std::unique_ptr<Horloge> systeme = Horloge::systeme();
 };
 
+// The slowing factor WX_FEU_VERT_RALENTI asks for; 1 without it.
+double ralentiApplication()
+{
+    static const double k = [] {
+        bool ok = false;
+        const double k = qEnvironmentVariable("WX_FEU_VERT_RALENTI").toDouble(&ok);
+        return ok && k >= 1 && k <= 100 ? k : 1.0;
+    }();
+    return k;
+}
+
 Horloge &horlogeApplication()
 {
     static const std::unique_ptr<Horloge> horloge = []() -> std::unique_ptr<Horloge> {
-        bool ok = false;
-        const double k = qEnvironmentVariable("WX_FEU_VERT_RALENTI").toDouble(&ok);
-        if (ok && k >= 1 && k <= 100)
-            return std::make_unique<HorlogeRalentie>(k);
+        if (ralentiApplication() > 1)
+            return std::make_unique<HorlogeRalentie>(ralentiApplication());
         return Horloge::systeme();
     }();
     return *horloge;
@@ -47,7 +56,11 @@ FeuVertHold::~FeuVertHold() = default;
 
 FeuVertHold &FeuVertHold::shared()
 {
-    static FeuVertHold *const instance = new FeuVertHold(horlogeApplication());
+    static FeuVertHold *const instance = [] {
+        auto *hold = new FeuVertHold(horlogeApplication());
+        hold->m_echelleEvenements = ralentiApplication();
+        return hold;
+    }();
     return *instance;
 }
 
@@ -60,6 +73,7 @@ void FeuVertHold::utiliserHorloge(Horloge *horloge)
 {
     endHold();
     m_horloge = horloge ? horloge : &horlogeApplication();
+    m_echelleEvenements = horloge ? 1.0 : ralentiApplication();
 }
 
 void FeuVertHold::activate(const QDateTime &appearedAt, std::function<void()> onConfirm)
@@ -78,6 +92,7 @@ void FeuVertHold::deactivate()
 void FeuVertHold::endHold()
 {
     m_enCours = false;
+    m_appuiA = 0;
     m_tache.reset();
     m_finDifferee.reset();
     setProgress(0);
@@ -99,10 +114,20 @@ bool FeuVertHold::touche(const ToucheClavier &t, bool terminalTientLeClavier, bo
 {
     if (!concerne(t, terminalTientLeClavier))
         return false;
+    const auto confirmerSiTenu = [&] {
+        if (!m_enCours || !tenueAtteinte(t.horodatage))
+            return false;
+        confirmer();
+        return true;
+    };
     // X11 sends a release before each auto-repeated press, both at the same server time, and
     // the toolkit marks the pair as a repeat only when the press was already queued: a
     // release is the real one once no press came at its time.
     if (t.type == ToucheClavier::Type::relache && !t.repetition) {
+        const bool pris = prend(t, terminalTientLeClavier, saisieTexte);
+        // Let go after the hold's end: the keys were down long enough, repeat or not.
+        if (confirmerSiTenu())
+            return pris;
         if (m_enCours && t.horodatage != 0) {
             m_relacheA = t.horodatage;
             m_finDifferee = m_horloge->apres(attenteRepetition, [this] { endHold(); });
@@ -113,12 +138,19 @@ bool FeuVertHold::touche(const ToucheClavier &t, bool terminalTientLeClavier, bo
     if (t.type == ToucheClavier::Type::appui && m_finDifferee) {
         if (t.horodatage == m_relacheA) {
             m_finDifferee.reset();
-            return prend(t, terminalTientLeClavier, saisieTexte);
+            const bool pris = prend(t, terminalTientLeClavier, saisieTexte);
+            confirmerSiTenu();
+            return pris;
         }
         endHold();
     }
+    if (t.repetition) {
+        const bool pris = prend(t, terminalTientLeClavier, saisieTexte);
+        if (confirmerSiTenu())
+            return pris;
+    }
     if (t.type == ToucheClavier::Type::appui && t.commande && !t.repetition)
-        beginHold();
+        beginHold(t.horodatage);
     return prend(t, terminalTientLeClavier, saisieTexte);
 }
 
@@ -139,13 +171,23 @@ int FeuVertHold::activer(double appearedAt)
     return jeton;
 }
 
-void FeuVertHold::beginHold()
+void FeuVertHold::beginHold(unsigned long horodatage)
 {
     if (m_enCours || !apresLaGarde(m_appearedAt, m_horloge->maintenant()))
         return;
     m_debut = m_horloge->maintenant();
+    m_appuiA = horodatage;
     m_enCours = true;
     tour();
+}
+
+bool FeuVertHold::tenueAtteinte(unsigned long horodatage) const
+{
+    if (m_appuiA == 0 || horodatage == 0)
+        return false;
+    // The window system's times are 32-bit milliseconds that wrap around.
+    const qint32 ecart = qint32(quint32(horodatage) - quint32(m_appuiA));
+    return double(ecart) >= double(dureeTenue.count()) * m_echelleEvenements;
 }
 
 double FeuVertHold::fraction() const
@@ -160,13 +202,21 @@ void FeuVertHold::tour()
     setProgress(fraction());
     // A released key never confirms, even while its release may still turn out a repeat's.
     if (fraction() >= 1 && !m_finDifferee) {
-        const std::function<void()> action = m_onConfirm;
-        endHold();
-        if (action)
-            action();
+        // Stamped keys are confirmed by their own times: the next Return past the hold's end
+        // (an auto-repeat or the release) does it, and an earlier release still ends it.
+        if (m_appuiA == 0)
+            confirmer();
         return;
     }
     m_tache = m_horloge->apres(pas, [this] { tour(); });
+}
+
+void FeuVertHold::confirmer()
+{
+    const std::function<void()> action = m_onConfirm;
+    endHold();
+    if (action)
+        action();
 }
 
 void FeuVertHold::setProgress(double p)

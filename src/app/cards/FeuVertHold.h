@@ -13,7 +13,9 @@ struct ToucheClavier;
 
 // The one keyboard go-ahead of every green-light row: Ctrl held with Return for half a second,
 // measured here and drawn by the row's confirm button. The row shown last arms it with its
-// action; any row leaving the screen disarms it. Its time is the injected clock's.
+// action; any row leaving the screen disarms it. Its fill runs on the injected clock; when the
+// window system stamps its key events, the hold itself is measured by those stamps, so a
+// release that reaches a busy event loop late still counts at its own time.
 class FeuVertHold : public QObject {
     Q_OBJECT
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
@@ -61,8 +63,11 @@ signals:
 
 private:
     bool concerne(const ToucheClavier &t, bool terminalTientLeClavier) const;
-    void beginHold();
+    void beginHold(unsigned long horodatage);
     void tour();
+    // Whether the key events' own times show the keys down for the whole hold by `horodatage`.
+    bool tenueAtteinte(unsigned long horodatage) const;
+    void confirmer();
     double fraction() const;
     void setProgress(double p);
 
@@ -76,5 +81,9 @@ private:
     std::unique_ptr<Echeance> m_finDifferee;
     unsigned long m_relacheA = 0;
     QDateTime m_debut;
+    // The window system's time of the press that began the hold; 0 when it gave none.
+    unsigned long m_appuiA = 0;
+    // Event milliseconds in one millisecond of the hold's clock (more than 1 on a slowed clock).
+    double m_echelleEvenements = 1;
     int m_jetons = 0;
 };

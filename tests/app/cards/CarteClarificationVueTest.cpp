@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -184,12 +185,14 @@ protected:
     }
     QQuickItem *carteOutil() const { return carteEnPlace(QStringLiteral("carteOutilEnAttente")); }
     qsizetype donnes() const { return historique().count("✓ Feu vert donné : factice.echo"); }
+    // Stamped on the state's clock, as the window system stamps its keys: the hold judges a
+    // stamped hold by the stamps.
     void ctrlRetour(bool appui)
     {
-        if (appui)
-            QTest::keyPress(fenetre, Qt::Key_Return, Qt::ControlModifier);
-        else
-            QTest::keyRelease(fenetre, Qt::Key_Return, Qt::ControlModifier);
+        QKeyEvent e(appui ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier,
+                    QStringLiteral("\r"));
+        e.setTimestamp(quint64(horloge->maintenant().toMSecsSinceEpoch()));
+        QCoreApplication::sendEvent(fenetre, &e);
     }
 };
 

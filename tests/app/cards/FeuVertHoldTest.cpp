@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -38,6 +40,14 @@ protected:
     bool relacher(bool ctrl = true, bool repetition = false)
     {
         return hold.touche(retour(Type::relache, ctrl, repetition), false, false);
+    }
+    // A fresh row, past its guard, and Ctrl+Return pressed at that window-system time.
+    void armerPuisAppuyer(unsigned long horodatage)
+    {
+        confirmations = 0;
+        armer();
+        horloge.avancer(300ms);
+        hold.touche(retour(Type::appui, true, false, horodatage), false, false);
     }
 
     wxtest::HorlogeSimulee horloge;
@@ -169,25 +179,71 @@ TEST_F(FeuVertHoldTest, AnAutoRepeatLeftUnmarkedKeepsTheHoldAndARealReleaseStill
         int confirmations;
     };
     const Cas cas[] = {
-        {"a press at the release's time: a repeat", 4200, 1},
-        {"a press at another time: released, then a new hold", 4201, 0},
+        {"a press at the release's time: a repeat", 4490, 1},
+        {"a press at another time: released, then a new hold", 4491, 0},
         {"no press: released", std::nullopt, 0},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.quoi);
-        confirmations = 0;
-        armer();
-        horloge.avancer(300ms);
-        hold.touche(retour(Type::appui, true, false, 4000), false, false);
+        armerPuisAppuyer(4000);
         horloge.avancer(490ms);
-        EXPECT_TRUE(hold.touche(retour(Type::relache, true, false, 4200), false, false));
+        EXPECT_TRUE(hold.touche(retour(Type::relache, true, false, 4490), false, false));
         if (c.appuiApres) {
             EXPECT_TRUE(hold.touche(retour(Type::appui, true, false, *c.appuiApres), false, false));
         }
         horloge.avancer(20ms);
         EXPECT_EQ(confirmations, 0) << "no confirmation while the release may be real";
         horloge.avancer(100ms);
+        // The next repeat, stamped past half a second of the first press.
+        hold.touche(retour(Type::relache, true, true, 4530), false, false);
+        hold.touche(retour(Type::appui, true, true, 4530), false, false);
         EXPECT_EQ(confirmations, c.confirmations);
+        hold.deactivate();
+    }
+}
+
+// Stamped keys are judged by their stamps, not by when a busy event loop reads them: a release
+// stamped before half a second confirms nothing however late it comes, and once the clock's
+// fill is full the next Return stamped past half a second confirms, once.
+TEST_F(FeuVertHoldTest, StampedKeysAreJudgedByTheirOwnTimes)
+{
+    struct Evenement {
+        Type type;
+        bool repetition;
+        unsigned long horodatage;
+    };
+    struct Cas {
+        const char *quoi;
+        std::chrono::milliseconds lu; // when the events are read, on the hold's clock
+        std::vector<Evenement> evenements;
+        int confirmations;
+    };
+    const Cas cas[] = {
+        {"released at 0.4 s, read at 0.7 s", 700ms, {{Type::relache, false, 1400}}, 0},
+        {"released at 0.4 s, read at 3 s", 3000ms, {{Type::relache, false, 1400}}, 0},
+        {"repeats until 0.46 s, then released, read late", 900ms,
+         {{Type::relache, true, 1460}, {Type::appui, true, 1460}, {Type::relache, false, 1480}}, 0},
+        {"a repeat at 0.52 s", 700ms, {{Type::relache, true, 1520}, {Type::appui, true, 1520}}, 1},
+        {"an unmarked repeat at 0.52 s", 700ms, {{Type::relache, false, 1520}, {Type::appui, false, 1520}}, 1},
+        {"released at 0.6 s", 700ms, {{Type::relache, false, 1600}}, 1},
+        {"released at 0.55 s, read while the clock's fill is at 0.3 s", 150ms, {{Type::relache, false, 1550}}, 1},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        armerPuisAppuyer(1000);
+        horloge.avancer(c.lu);
+        EXPECT_EQ(confirmations, 0) << "the clock alone confirms no stamped hold";
+        if (c.lu >= 500ms) {
+            EXPECT_EQ(hold.progress(), 1);
+        }
+        for (const Evenement &e : c.evenements)
+            EXPECT_TRUE(hold.touche(retour(e.type, true, e.repetition, e.horodatage), false, false));
+        horloge.avancer(1000ms);
+        EXPECT_EQ(confirmations, c.confirmations);
+        if (c.confirmations == 0) {
+            EXPECT_FALSE(hold.tient());
+            EXPECT_EQ(hold.progress(), 0);
+        }
         hold.deactivate();
     }
 }

@@ -270,6 +270,21 @@ TEST_F(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem
 
 namespace {
 
+// Two pictures of the same place alike but for a few pixels (a glow's breath, a blinking cursor).
+bool semblables(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return false;
+    int differents = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            differents += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))}) > 40;
+        }
+    return differents * 50 <= a.width() * a.height();
+}
+
 bool proche(const QRect &a, const QRect &b)
 {
     return std::abs(a.left() - b.left()) <= 4 && std::abs(a.top() - b.top()) <= 4 &&
@@ -408,6 +423,9 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     // it turns back (a line of full blocks, bright on the screen).
     const QRect corps(rangee.left() + 2, rangee.top() + 34, rangee.width() - 4, 80);
     const int devant = clairs(image, corps);
+    // The header's buttons, in front and at rest: a card still turning shows them elsewhere.
+    const QRect boutons(rangee.right() - 80, rangee.top() + 4, 66, 22);
+    const QImage boutonsDevant = image.copy(boutons);
     EXPECT_EQ(ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
               QStringLiteral("Lancé — je te préviens sur le canvas."));
     QImage dos;
@@ -424,7 +442,10 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
     ASSERT_TRUE(wxtest::attendre([&] { return lire(journal3).size() > lu; }, 10000));
     EXPECT_EQ(ctl({QStringLiteral("commande"), QStringLiteral("retourne les fenêtres")}),
               QStringLiteral("Lancé — je te préviens sur le canvas."));
-    EXPECT_TRUE(attendreEcran([&] { return clairs(image, corps) > devant + 2000; }))
+    // Clicked while the card still turns back, its close would be elsewhere: the card at rest
+    // has its buttons where they were.
+    EXPECT_TRUE(attendreEcran(
+        [&] { return clairs(image, corps) > devant + 2000 && semblables(image.copy(boutons), boutonsDevant); }))
         << clairs(image, corps) << " against " << devant;
     image.save(artefacts() + QStringLiteral("/carte-retournee-revenue.png"));
 
