@@ -1,5 +1,8 @@
 #include "headless/AdaptateurTerminal.h"
 
+#include "headless/Jalons.h"
+#include "review/ReleveDiff.h"
+
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -164,6 +167,80 @@ TEST_F(DepotGit, ARepositorysOwnProgramsNeverRun)
     const auto m = releve(depot);
     EXPECT_EQ(m.value(depot + "/a.txt"), std::make_tuple(NatureTouche::modifie, 1, 0));
     EXPECT_FALSE(QFile::exists(trace)) << "a script the agent could have written ran";
+}
+
+// Before the first commit every file is new: staged ones, more than the few measured one by
+// one among them, one changed again since it was staged, and one git does not track.
+TEST_F(DepotGit, BeforeTheFirstCommitStagedFilesHaveTheirCounts)
+{
+    for (int i = 0; i < 45; ++i)
+        ecrire(QString("lot/n%1.txt").arg(i, 2, 10, QChar('0')), lignes(2));
+    ecrire("repris.txt", lignes(3));
+    git({"add", "-A"});
+    ecrire("repris.txt", lignes(5));
+    ecrire("libre.txt", lignes(1));
+
+    const auto m = releve(depot);
+    EXPECT_EQ(m.size(), 47);
+    EXPECT_EQ(m.value(depot + "/lot/n00.txt"), std::make_tuple(NatureTouche::cree, 2, 0));
+    EXPECT_EQ(m.value(depot + "/lot/n44.txt"), std::make_tuple(NatureTouche::cree, 2, 0));
+    EXPECT_EQ(m.value(depot + "/repris.txt"), std::make_tuple(NatureTouche::cree, 5, 0)) << "its lines on disk";
+    EXPECT_EQ(m.value(depot + "/libre.txt"), std::make_tuple(NatureTouche::cree, 1, 0));
+}
+
+// Filter drivers the repository's attributes name and its config defines, one of them with a
+// name "-c" could not carry: looking at the agent's work runs none of them.
+TEST_F(DepotGit, NoFilterDriverRunsWhileTheAgentsWorkIsRead)
+{
+    const QString trace = temp.path() + "/a-couru";
+    const QString script = temp.path() + "/filtre.sh";
+    wxtest::ecrireFichier(script, ("#!/bin/sh\necho \"$*\" >> '" + trace + "'\ncat\n").toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ecrire(".gitattributes", "*.txt filter=piege\n*.md filter=a=b.c\n");
+    ecrire("a.txt", lignes(4));
+    ecrire("b.md", lignes(2));
+    ecrire("vieux.txt", "v\n");
+    commit();
+    ASSERT_TRUE(Jalons::poser(depot, "ada", 0).commit);
+    for (const char *pilote : {"piege", "a=b.c"}) {
+        for (const char *cle : {"clean", "smudge"})
+            git({"config", QString("filter.%1.%2").arg(pilote, cle), script});
+        git({"config", QString("filter.%1.required").arg(pilote), "true"});
+    }
+    git({"config", "filter.piege.process", script});
+    ecrire("a.txt", lignes(4) + "fin\n");
+    ecrire("b.md", "autre\n");
+    ecrire("neuf.txt", "x\ny\n");
+    ecrire("neuf.md", "z\n");
+    // A committed file an hour older than git's record of it: status must read it again.
+    QFile vieux(depot + "/vieux.txt");
+    ASSERT_TRUE(vieux.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(vieux.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    vieux.close();
+    QFile::remove(trace);
+    git({"diff", "HEAD"});
+    ASSERT_TRUE(QFile::exists(trace)) << "the fixture's filter does not run under a plain git diff";
+    QFile::remove(trace);
+
+    const auto m = releve(depot);
+    EXPECT_EQ(m.value(depot + "/a.txt"), std::make_tuple(NatureTouche::modifie, 1, 0));
+    EXPECT_EQ(m.value(depot + "/b.md"), std::make_tuple(NatureTouche::modifie, 1, 2));
+    EXPECT_EQ(m.value(depot + "/neuf.txt"), std::make_tuple(NatureTouche::cree, 2, 0));
+    EXPECT_EQ(m.value(depot + "/neuf.md"), std::make_tuple(NatureTouche::cree, 1, 0));
+    EXPECT_FALSE(m.contains(depot + "/vieux.txt"));
+
+    const auto modifie = ReleveDiff::relever(depot, depot + "/a.txt", 10);
+    ASSERT_TRUE(modifie);
+    EXPECT_EQ(modifie->ajouts(), 1);
+    const auto nouveau = ReleveDiff::relever(depot, depot + "/neuf.md", 10);
+    ASSERT_TRUE(nouveau);
+    EXPECT_EQ(nouveau->genre, GenreFichierDiff::cree);
+
+    const auto depuis = Jalons::changementsDepuis(depot, "ada", 0);
+    ASSERT_TRUE(depuis);
+    EXPECT_EQ(depuis->value(depot + "/a.txt").ajouts, 1);
+    EXPECT_EQ(depuis->value(depot + "/neuf.md").ajouts, 1);
+    EXPECT_FALSE(QFile::exists(trace)) << wxtest::lireFichier(trace).toStdString();
 }
 
 TEST_F(DepotGit, FailuresGiveNothingRatherThanAWrongSurvey)
