@@ -284,7 +284,6 @@ public:
     {
         if (morceau.isEmpty())
             return;
-        hash_.ajouter(morceau);
         if (octets_ < 4)
             signature_ += morceau.left(4 - octets_);
         octets_ += morceau.size();
@@ -342,15 +341,7 @@ public:
         }
     }
 
-    std::optional<QString> hash() const
-    {
-        if (octets_ == 0)
-            return std::nullopt;
-        const QByteArray empreinte = hash_.resultat();
-        if (empreinte.isEmpty())
-            return std::nullopt;
-        return QString::fromLatin1(empreinte.toHex());
-    }
+    qint64 octets() const { return octets_; }
 
 private:
     bool texte() const
@@ -359,7 +350,6 @@ private:
                kind_ == ForgeArtefactKind::script || kind_ == ForgeArtefactKind::html;
     }
     ForgeArtefactKind kind_;
-    Sha256Flux hash_;
     qint64 octets_ = 0;
     QByteArray signature_;
     bool valide_ = true;
@@ -397,14 +387,21 @@ Lecture verifierFichier(const ForgeArtefact &artefact, const std::optional<QStri
 {
     Analyse a(artefact.kind);
     QFile f(chemin.value_or(QString()));
+    // The digest is the costliest part of the check: it runs beside the rest, on the same pieces.
+    Sha256EnFond hash;
     // Regular files only: a named pipe in the outputs would hold the check forever.
     if (chemin && QFileInfo(*chemin).isFile() && f.open(QIODevice::ReadOnly)) {
         ForgeTexte::Morceaux morceaux(f);
-        for (QByteArray m = morceaux.suivant(); !m.isEmpty(); m = morceaux.suivant())
+        for (QByteArray m = morceaux.suivant(); !m.isEmpty(); m = morceaux.suivant()) {
+            hash.ajouter(m);
             a.ajouter(m);
+        }
     }
     Verdict v = a.conclure(artefact);
-    return {std::move(v), a.hash()};
+    const QByteArray empreinte = hash.resultat();
+    if (a.octets() == 0 || empreinte.isEmpty())
+        return {std::move(v), std::nullopt};
+    return {std::move(v), QString::fromLatin1(empreinte.toHex())};
 }
 
 } // namespace ForgeLivraison
