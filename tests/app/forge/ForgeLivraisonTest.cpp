@@ -222,16 +222,18 @@ TEST(ForgeLivraison, TheLineCountOfAnyTextMatchesTheRuleWholeOrInPieces)
         graine = graine * 1103515245u + 12345u;
         return (graine >> 8) % n;
     };
-    // Pieces are a mebibyte: the first cut falls on a visible line's start, the second on a
-    // blank one's, and the text starts with a line the blocks settle.
+    // Pieces are a mebibyte: a cut falls on a visible line's start, on a blank one's, and
+    // within lines settled only after it; the text starts with a line the blocks settle.
     QByteArray octets = "tete\n";
-    for (const QByteArray &apresCoupe : {QByteArray("v,1\n"), u8("  \u00a0\n").toUtf8(), QByteArray()}) {
+    const QList<QPair<QByteArray, QByteArray>> coupes{
+        {"", "v,1\n"}, {"", u8("  \u00a0\n").toUtf8()}, {"\t ", "x\n"}, {"\r", "y\n"}, {"", ""}};
+    for (const auto &[avant, apres] : coupes) {
         const qsizetype coupe = (octets.size() >> 20 << 20) + (1 << 20);
         while (octets.size() < coupe - 400) {
             octets += formes.at(hasard(formes.size()));
             octets += hasard(3) == 0 ? "\r\n" : "\n";
         }
-        octets += QByteArray(coupe - octets.size() - 1, 'p') + "\n" + apresCoupe;
+        octets += QByteArray(coupe - octets.size() - 1 - avant.size(), 'p') + "\n" + avant + apres;
     }
     for (const QByteArray &fin : {QByteArray(), QByteArray("  \r"), QByteArray("z"), QByteArray(" ")}) {
         const QByteArray texte = octets + fin;
