@@ -44,14 +44,6 @@ protected:
 
     static QString trace(const wxtest::CockpitReel &k) { return k.maison + QStringLiteral("/filtre-a-couru"); }
     static QString chantier() { return c().maison + QStringLiteral("/chantier"); }
-    void ordonner(const QString &ordre)
-    {
-        etape(QStringLiteral("« %1 » given as a typed order").arg(ordre));
-        const auto sortie = c().appel({QStringLiteral("commande"), ordre});
-        ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-    }
-    static QRect inspecteur() { return QRect(1000, 160, 430, 600); }
-    static bool vert(QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20; }
 };
 
 TEST_F(DepotSansCommit, HerStagedFileShowsItsLinesAndNoFilterRuns)
@@ -64,30 +56,10 @@ TEST_F(DepotSansCommit, HerStagedFileShowsItsLinesAndNoFilterRuns)
     ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
     ASSERT_EQ(premierAgentPret(QStringLiteral("Ada's prompt in her pane")), QStringLiteral("Ada"));
 
-    ordonner(QStringLiteral("montre les fichiers de Ada"));
-    ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("Les fichiers de Ada.")); },
-                            QStringLiteral("« Les fichiers de Ada. » said")));
-    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window at rest"));
-    const QImage fenetre = photo(QStringLiteral("DepotSansCommit-fichiers"));
-    etape(QStringLiteral("the folder src opened in the Files window"));
-    cliquer(765, 199);
-    ASSERT_TRUE(attendreDessin(fenetre, QRect(725, 170, 300, 100), QStringLiteral("the folder's files under it")));
-    attendreImmobile(QRect(725, 170, 300, 100), QStringLiteral("the tree at rest"));
-    const QImage deplie = photo(QStringLiteral("DepotSansCommit-deplie"));
-    ordonner(QStringLiteral("ouvre main"));
-    ASSERT_TRUE(attendreDessin(deplie, inspecteur(), QStringLiteral("the preview of main.cpp")));
-    attendreImmobile(inspecteur(), QStringLiteral("the preview at rest"));
-    const QImage apercu = photo(QStringLiteral("DepotSansCommit-apercu"));
-
-    etape(QStringLiteral("the preview's Revue button pressed: every line added"));
-    // The first of the preview bar's four buttons, shown by its symbol alone at this width.
-    cliquer(1324, 180);
-    ASSERT_TRUE(attendreDessin(apercu, inspecteur(), QStringLiteral("the diff review")));
-    ASSERT_TRUE(attendreQue(
-        [&] { return !taches(photo(QStringLiteral("DepotSansCommit-revue")), inspecteur(), vert, 20).isEmpty(); },
-        QStringLiteral("the added lines drawn in green")));
-    attendreImmobile(inspecteur(), QStringLiteral("the review at rest"));
-    photo(QStringLiteral("DepotSansCommit-revue"));
+    etape(QStringLiteral("her files, then src/main.cpp's diff: every line added"));
+    QImage revue;
+    EXPECT_FALSE(revueDansFichiers(QStringLiteral("Ada"), QStringLiteral("main"), QStringLiteral("DepotSansCommit"), revue)
+                     .isEmpty());
     EXPECT_FALSE(QFile::exists(trace(c()))) << "the repository's filter program ran";
 }
 
