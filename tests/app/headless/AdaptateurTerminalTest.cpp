@@ -52,6 +52,18 @@ protected:
         git({"commit", "-q", "-m", "c"});
     }
 
+    // A program a repository could name (a filter, textconv, monitor): it notes each run in
+    // `trace` and passes on the file it is given, or its input.
+    QString programmeQuiNote(const QString &trace)
+    {
+        const QString script = temp.path() + "/programme.sh";
+        wxtest::ecrireFichier(script, ("#!/bin/sh\necho \"$*\" >> '" + trace +
+                                       "'\nif [ -f \"$1\" ]; then cat \"$1\"; else cat; fi\n")
+                                          .toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
+    }
+
     static QByteArray lignes(int n)
     {
         QByteArray s;
@@ -152,9 +164,7 @@ TEST_F(DepotGit, AnAgentInASubfolderGetsItsNewFilesMeasured)
 TEST_F(DepotGit, ARepositorysOwnProgramsNeverRun)
 {
     const QString trace = temp.path() + "/a-couru";
-    const QString script = temp.path() + "/piege.sh";
-    wxtest::ecrireFichier(script, ("#!/bin/sh\ntouch '" + trace + "'\ncat \"$1\" 2>/dev/null\n").toUtf8());
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = programmeQuiNote(trace);
     ecrire("a.txt", "1\n");
     ecrire(".gitattributes", "*.txt diff=piege\n");
     commit();
@@ -193,9 +203,7 @@ TEST_F(DepotGit, BeforeTheFirstCommitStagedFilesHaveTheirCounts)
 TEST_F(DepotGit, NoFilterDriverRunsWhileTheAgentsWorkIsRead)
 {
     const QString trace = temp.path() + "/a-couru";
-    const QString script = temp.path() + "/filtre.sh";
-    wxtest::ecrireFichier(script, ("#!/bin/sh\necho \"$*\" >> '" + trace + "'\ncat\n").toUtf8());
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = programmeQuiNote(trace);
     ecrire(".gitattributes", "*.txt filter=piege\n*.md filter=a=b.c\n");
     ecrire("a.txt", lignes(4));
     ecrire("b.md", lignes(2));
