@@ -208,6 +208,7 @@ TEST_F(DepotGit, NoFilterDriverRunsWhileTheAgentsWorkIsRead)
     ecrire("a.txt", lignes(4));
     ecrire("b.md", lignes(2));
     ecrire("vieux.txt", "v\n");
+    ecrire("ordinaire.rs", lignes(3));
     commit();
     ASSERT_TRUE(Jalons::poser(depot, "ada", 0).commit);
     for (const char *pilote : {"piege", "a=b.c"}) {
@@ -220,6 +221,7 @@ TEST_F(DepotGit, NoFilterDriverRunsWhileTheAgentsWorkIsRead)
     ecrire("b.md", "autre\n");
     ecrire("neuf.txt", "x\ny\n");
     ecrire("neuf.md", "z\n");
+    ecrire("ordinaire.rs", lignes(2) + "autre\n");
     // A committed file an hour older than git's record of it: status must read it again.
     QFile vieux(depot + "/vieux.txt");
     ASSERT_TRUE(vieux.open(QIODevice::ReadWrite));
@@ -236,10 +238,14 @@ TEST_F(DepotGit, NoFilterDriverRunsWhileTheAgentsWorkIsRead)
     EXPECT_EQ(m.value(depot + "/neuf.txt"), std::make_tuple(NatureTouche::cree, 2, 0));
     EXPECT_EQ(m.value(depot + "/neuf.md"), std::make_tuple(NatureTouche::cree, 1, 0));
     EXPECT_FALSE(m.contains(depot + "/vieux.txt"));
+    EXPECT_EQ(m.value(depot + "/ordinaire.rs"), std::make_tuple(NatureTouche::modifie, 1, 1));
 
     const auto modifie = ReleveDiff::relever(depot, depot + "/a.txt", 10);
     ASSERT_TRUE(modifie);
     EXPECT_EQ(modifie->ajouts(), 1);
+    const auto ordinaire = ReleveDiff::relever(depot, depot + "/ordinaire.rs", 10);
+    ASSERT_TRUE(ordinaire);
+    EXPECT_EQ(std::make_pair(ordinaire->ajouts(), ordinaire->retraits()), std::make_pair(qint64(1), qint64(1)));
     const auto nouveau = ReleveDiff::relever(depot, depot + "/neuf.md", 10);
     ASSERT_TRUE(nouveau);
     EXPECT_EQ(nouveau->genre, GenreFichierDiff::cree);
@@ -248,6 +254,7 @@ TEST_F(DepotGit, NoFilterDriverRunsWhileTheAgentsWorkIsRead)
     ASSERT_TRUE(depuis);
     EXPECT_EQ(depuis->value(depot + "/a.txt").ajouts, 1);
     EXPECT_EQ(depuis->value(depot + "/neuf.md").ajouts, 1);
+    EXPECT_EQ(depuis->value(depot + "/ordinaire.rs"), (AdaptateurTerminal::Chiffres{1, 1, false}));
     EXPECT_FALSE(QFile::exists(trace)) << wxtest::lireFichier(trace).toStdString();
 }
 
