@@ -202,6 +202,54 @@ bool Parcours::attendreDessin(const QImage &avant, const QRect &zone, const QStr
         quoi, ms);
 }
 
+QList<QRect> Parcours::revueDansFichiers(const QString &agent, const QString &fichier, const QString &prefixe,
+                                         QImage &revue)
+{
+    const auto ordonner = [&](const QString &ordre) {
+        etape(QStringLiteral("« %1 » given as a typed order").arg(ordre));
+        const auto sortie = c().appel({QStringLiteral("commande"), ordre});
+        EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+    };
+    // The inspector of the Files window standing beside the agent's card.
+    const QRect inspecteur(1000, 160, 430, 600);
+    const QRect arbre(725, 170, 300, 100);
+    const auto vert = [](QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20; };
+    ordonner(QStringLiteral("montre les fichiers de ") + agent);
+    const QString dit = QStringLiteral("Les fichiers de %1.").arg(agent);
+    if (!attendreQue([&] { return c().ditsParLaVoix().contains(dit); }, QStringLiteral("« %1 » said").arg(dit)))
+        return {};
+    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window at rest"));
+    const QImage fenetre = photo(prefixe + QStringLiteral("-fichiers"));
+    etape(QStringLiteral("the first folder opened in the Files window"));
+    cliquer(765, 199);
+    if (!attendreDessin(fenetre, arbre, QStringLiteral("the folder's files under it")))
+        return {};
+    attendreImmobile(arbre, QStringLiteral("the tree at rest"));
+    const QImage deplie = photo(prefixe + QStringLiteral("-deplie"));
+    ordonner(QStringLiteral("ouvre ") + fichier);
+    if (!attendreDessin(deplie, inspecteur, QStringLiteral("the preview of %1").arg(fichier)))
+        return {};
+    attendreImmobile(inspecteur, QStringLiteral("the preview at rest"));
+    const QImage apercu = photo(prefixe + QStringLiteral("-apercu"));
+
+    etape(QStringLiteral("the preview's Revue button pressed"));
+    // The first of the preview bar's four buttons, shown by its symbol alone at this width.
+    cliquer(1324, 180);
+    if (!attendreDessin(apercu, inspecteur, QStringLiteral("the diff review")))
+        return {};
+    QList<QRect> verts;
+    if (!attendreQue(
+            [&] {
+                revue = photo(prefixe + QStringLiteral("-revue"));
+                verts = taches(revue, inspecteur, vert, 20);
+                return !verts.isEmpty();
+            },
+            QStringLiteral("the added lines drawn in green")))
+        return {};
+    attendreImmobile(inspecteur, QStringLiteral("the review at rest"));
+    return verts;
+}
+
 int Parcours::droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone)
 {
     int droite = -1;

@@ -99,6 +99,12 @@ protected:
     // trailing controls ends there); -1 when nothing changed.
     static int droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone);
 
+    // With only `agent`'s card on the canvas: its Files window asked for by a typed order, the
+    // first row of its tree (a folder) unfolded, « ouvre `fichier` », then the preview bar's
+    // Revue button. The green patches of the review in the window's inspector (its added
+    // lines), none when they never came; the review's photo in `revue`, photos named `prefixe`-….
+    QList<QRect> revueDansFichiers(const QString &agent, const QString &fichier, const QString &prefixe, QImage &revue);
+
     // For `ouvrirCockpit`'s `avant`: a desktop opener that notes each thing it is given, one
     // per line, in the file it returns.
     static QString ouvreurQuiNote(CockpitReel &k);

@@ -28,15 +28,8 @@ protected:
     }
 
     static QString chantier() { return c().maison + QStringLiteral("/chantier"); }
-    void ordonner(const QString &ordre)
-    {
-        etape(QStringLiteral("« %1 » given as a typed order").arg(ordre));
-        const auto sortie = c().appel({QStringLiteral("commande"), ordre});
-        ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-    }
     // The inspector of the Files window standing beside Ada's card.
     static QRect inspecteur() { return QRect(1000, 160, 430, 600); }
-    static bool vert(QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20; }
     static bool teal(QRgb p) { return qBlue(p) > qRed(p) + 50 && qGreen(p) > qRed(p) + 40; }
 };
 
@@ -50,38 +43,11 @@ TEST_F(RevoirLeDiffDeAda, ACommentOnLineTwelveReachesHerAsOnePrompt)
     ASSERT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
     ASSERT_EQ(premierAgentPret(QStringLiteral("Ada's prompt in her pane")), QStringLiteral("Ada"));
 
-    ordonner(QStringLiteral("montre les fichiers de Ada"));
-    ASSERT_TRUE(attendreQue([&] { return c().ditsParLaVoix().contains(QStringLiteral("Les fichiers de Ada.")); },
-                            QStringLiteral("« Les fichiers de Ada. » said")));
-    attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window at rest"));
-    const QImage fenetre = photo(QStringLiteral("RevoirLeDiffDeAda-fichiers"));
-    etape(QStringLiteral("the folder src opened in the Files window"));
-    cliquer(765, 199);
-    ASSERT_TRUE(attendreDessin(fenetre, QRect(725, 170, 300, 100), QStringLiteral("the folder's file under it")));
-    attendreImmobile(QRect(725, 170, 300, 100), QStringLiteral("the tree at rest"));
-    const QImage deplie = photo(QStringLiteral("RevoirLeDiffDeAda-deplie"));
-    ordonner(QStringLiteral("ouvre main"));
-    ASSERT_TRUE(attendreDessin(deplie, inspecteur(), QStringLiteral("the preview of main.cpp")));
-    attendreImmobile(inspecteur(), QStringLiteral("the preview at rest"));
-    const QImage apercu = photo(QStringLiteral("RevoirLeDiffDeAda-apercu"));
-
-    etape(QStringLiteral("the preview's Revue button pressed"));
-    // The first of the preview bar's four buttons, shown by its symbol alone at this width.
-    cliquer(1324, 180);
-    ASSERT_TRUE(attendreDessin(apercu, inspecteur(), QStringLiteral("the diff review")));
     QImage revue;
-    QRect ajout;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            revue = photo(QStringLiteral("RevoirLeDiffDeAda-revue"));
-            const QList<QRect> verts = taches(revue, inspecteur(), vert, 20);
-            if (verts.isEmpty())
-                return false;
-            ajout = verts.first();
-            return true;
-        },
-        QStringLiteral("the added line 12 drawn in green")));
-    attendreImmobile(inspecteur(), QStringLiteral("the review at rest"));
+    const QList<QRect> verts = revueDansFichiers(QStringLiteral("Ada"), QStringLiteral("main"),
+                                                 QStringLiteral("RevoirLeDiffDeAda"), revue);
+    ASSERT_FALSE(verts.isEmpty()) << "no review of main.cpp with its added line 12";
+    const QRect ajout = verts.first();
 
     etape(QStringLiteral("line 12 clicked and commented"));
     cliquer(1250, ajout.center().y());

@@ -11,12 +11,17 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <QtAlgorithms>
 #include <QtConcurrent>
 
 #include <QCoroFuture>
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <sys/stat.h>
 
@@ -30,61 +35,98 @@ bool espaceDeRognage(char32_t c)
     return c == U'\t' || QChar::category(c) == QChar::Separator_Space;
 }
 
-// Non-empty lines of UTF-8 bytes given in pieces. A line's first visible byte settles it, and
-// the rest of it is skipped to its line feed at memchr's pace.
+// Non-empty lines of UTF-8 bytes given in pieces. A line is settled by its first visible
+// byte: blocks of 64 bytes give at once where lines start and whether that first byte is a
+// visible ASCII one, as almost every line's is; only the other starts are walked byte by byte.
 class CompteurLignes {
 public:
     void ajouter(const char *d, qsizetype n)
     {
-        qsizetype i = 0;
-        while (i < n) {
-            if (pleine_) {
-                const void *p = std::memchr(d + i, '\n', size_t(n - i));
-                if (!p)
-                    return;
-                i = static_cast<const char *>(p) - d + 1;
-                ++lignes;
-                pleine_ = retour_ = false;
-                continue;
-            }
-            const uchar b = uchar(d[i]);
-            if (b == '\n') {
-                retour_ = false;
-                ++i;
-            } else if (retour_) {
-                // A carriage return not followed by a line feed is part of the line.
-                pleine_ = true;
-                retour_ = false;
-            } else if (b == '\r') {
-                retour_ = true;
-                ++i;
-            } else if (b == ' ' || b == '\t') {
-                ++i;
-            } else if (b < 0x80) {
-                pleine_ = true;
-                ++i;
-            } else {
-                const qsizetype longueur = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-                const QString c = QString::fromUtf8(d + i, std::min(longueur, n - i));
-                if (c.isEmpty() || !espaceDeRognage(c.at(0).isHighSurrogate() && c.size() > 1
-                                                        ? QChar::surrogateToUcs4(c.at(0), c.at(1))
-                                                        : c.at(0).unicode()))
-                    pleine_ = true;
-                i += longueur;
-            }
+        if (attente_)
+            marcher(d, 0, n);
+        for (qsizetype b = 0; b < n; b += 64) {
+            const qsizetype longueur = std::min<qsizetype>(64, n - b);
+            quint64 retours = 0, visibles = 0;
+            masques(d + b, longueur, retours, visibles);
+            quint64 debuts = (retours << 1) | (debut_ ? 1 : 0);
+            if (longueur < 64)
+                debuts &= (quint64(1) << longueur) - 1;
+            debut_ = (retours >> (longueur - 1)) & 1;
+            lignes += qPopulationCount(debuts & visibles);
+            for (quint64 autres = debuts & ~visibles; autres; autres &= autres - 1)
+                marcher(d, b + qCountTrailingZeroBits(autres), n);
         }
     }
     void finir()
     {
-        if (retour_ || pleine_)
+        // A carriage return not followed by a line feed is part of its line.
+        if (attente_ && retour_)
             ++lignes;
-        pleine_ = retour_ = false;
+        attente_ = retour_ = false;
+        debut_ = true;
     }
     qint64 lignes = 0;
 
 private:
-    bool pleine_ = false;
-    bool retour_ = false;
+    // Bit k of `retours` says byte k is a line feed, of `visibles` that it is printable ASCII
+    // other than the space.
+    static void masques(const char *d, qsizetype n, quint64 &retours, quint64 &visibles)
+    {
+#if defined(__SSE2__)
+        if (n == 64) {
+            const __m128i lf = _mm_set1_epi8('\n'), espace = _mm_set1_epi8(' '), del = _mm_set1_epi8(0x7f);
+            for (int k = 0; k < 4; ++k) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + 16 * k));
+                // Signed: bytes from 0x80 are negative, below the space.
+                const __m128i v = _mm_and_si128(_mm_cmpgt_epi8(x, espace), _mm_cmplt_epi8(x, del));
+                retours |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))) << (16 * k);
+                visibles |= quint64(quint16(_mm_movemask_epi8(v))) << (16 * k);
+            }
+            return;
+        }
+#endif
+        for (qsizetype k = 0; k < n; ++k) {
+            const uchar c = uchar(d[k]);
+            retours |= quint64(c == '\n') << k;
+            visibles |= quint64(c > ' ' && c < 0x7f) << k;
+        }
+    }
+    // Settles the line starting at d[i]: counted at its first visible character, left at its
+    // line feed when blank, pending to the next piece when neither comes before the end.
+    void marcher(const char *d, qsizetype i, qsizetype n)
+    {
+        attente_ = false;
+        while (i < n) {
+            const uchar b = uchar(d[i]);
+            if (b == '\n') {
+                retour_ = false;
+                return;
+            }
+            if (retour_ || (b < 0x80 && b != '\r' && b != ' ' && b != '\t')) {
+                retour_ = false;
+                ++lignes;
+                return;
+            }
+            if (b < 0x80) {
+                retour_ = b == '\r';
+                ++i;
+                continue;
+            }
+            const qsizetype longueur = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            const QString c = QString::fromUtf8(d + i, std::min(longueur, n - i));
+            if (c.isEmpty() || !espaceDeRognage(c.at(0).isHighSurrogate() && c.size() > 1
+                                                    ? QChar::surrogateToUcs4(c.at(0), c.at(1))
+                                                    : c.at(0).unicode())) {
+                ++lignes;
+                return;
+            }
+            i += longueur;
+        }
+        attente_ = true;
+    }
+    bool debut_ = true;    // the next byte starts a line
+    bool attente_ = false; // the last line started is not settled yet
+    bool retour_ = false;  // ... and its last byte so far is a carriage return
 };
 
 // Characters as the user sees them, over pieces: the last cluster of a piece may go on in the next.
@@ -284,7 +326,6 @@ public:
     {
         if (morceau.isEmpty())
             return;
-        hash_.ajouter(morceau);
         if (octets_ < 4)
             signature_ += morceau.left(4 - octets_);
         octets_ += morceau.size();
@@ -342,15 +383,7 @@ public:
         }
     }
 
-    std::optional<QString> hash() const
-    {
-        if (octets_ == 0)
-            return std::nullopt;
-        const QByteArray empreinte = hash_.resultat();
-        if (empreinte.isEmpty())
-            return std::nullopt;
-        return QString::fromLatin1(empreinte.toHex());
-    }
+    qint64 octets() const { return octets_; }
 
 private:
     bool texte() const
@@ -359,7 +392,6 @@ private:
                kind_ == ForgeArtefactKind::script || kind_ == ForgeArtefactKind::html;
     }
     ForgeArtefactKind kind_;
-    Sha256Flux hash_;
     qint64 octets_ = 0;
     QByteArray signature_;
     bool valide_ = true;
@@ -397,14 +429,21 @@ Lecture verifierFichier(const ForgeArtefact &artefact, const std::optional<QStri
 {
     Analyse a(artefact.kind);
     QFile f(chemin.value_or(QString()));
+    // The digest is the costliest part of the check: it runs beside the rest, on the same pieces.
+    Sha256EnFond hash;
     // Regular files only: a named pipe in the outputs would hold the check forever.
     if (chemin && QFileInfo(*chemin).isFile() && f.open(QIODevice::ReadOnly)) {
         ForgeTexte::Morceaux morceaux(f);
-        for (QByteArray m = morceaux.suivant(); !m.isEmpty(); m = morceaux.suivant())
+        for (QByteArray m = morceaux.suivant(); !m.isEmpty(); m = morceaux.suivant()) {
+            hash.ajouter(m);
             a.ajouter(m);
+        }
     }
     Verdict v = a.conclure(artefact);
-    return {std::move(v), a.hash()};
+    const QByteArray empreinte = hash.resultat();
+    if (a.octets() == 0 || empreinte.isEmpty())
+        return {std::move(v), std::nullopt};
+    return {std::move(v), QString::fromLatin1(empreinte.toHex())};
 }
 
 } // namespace ForgeLivraison

@@ -2,6 +2,12 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 void Sha256Flux::Liberer::operator()(evp_md_ctx_st *ctx) const
 {
     EVP_MD_CTX_free(ctx);
@@ -32,4 +38,62 @@ QByteArray Sha256Flux::resultat() const
         return {};
     empreinte.truncate(int(taille));
     return empreinte;
+}
+
+struct Sha256EnFond::Fil {
+    explicit Fil(qsizetype n) : enAttente(std::max<qsizetype>(1, n)), fil([this] { travailler(); }) {}
+
+    void travailler()
+    {
+        for (;;) {
+            QByteArray morceau;
+            {
+                std::unique_lock garde(verrou);
+                change.wait(garde, [this] { return !file.empty() || fini; });
+                if (file.empty())
+                    return;
+                morceau = std::move(file.front());
+                file.pop_front();
+            }
+            change.notify_all();
+            flux.ajouter(morceau);
+        }
+    }
+
+    Sha256Flux flux;
+    const qsizetype enAttente;
+    std::mutex verrou;
+    std::condition_variable change;
+    std::deque<QByteArray> file;
+    bool fini = false;
+    std::thread fil; // last: it starts once everything above exists
+};
+
+Sha256EnFond::Sha256EnFond(qsizetype enAttente) : fil_(std::make_unique<Fil>(enAttente)) {}
+
+Sha256EnFond::~Sha256EnFond()
+{
+    resultat();
+}
+
+void Sha256EnFond::ajouter(const QByteArray &morceau)
+{
+    if (morceau.isEmpty())
+        return;
+    std::unique_lock garde(fil_->verrou);
+    fil_->change.wait(garde, [this] { return qsizetype(fil_->file.size()) < fil_->enAttente; });
+    fil_->file.push_back(morceau);
+    fil_->change.notify_all();
+}
+
+QByteArray Sha256EnFond::resultat()
+{
+    {
+        const std::lock_guard garde(fil_->verrou);
+        fil_->fini = true;
+    }
+    fil_->change.notify_all();
+    if (fil_->fil.joinable())
+        fil_->fil.join();
+    return fil_->flux.resultat();
 }

@@ -8,12 +8,15 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace AdaptateurTerminal {
 
-std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS, bool tolereCode1,
-                           const QMap<QString, QString> &envSup)
+namespace {
+
+std::optional<QString> lancer(const QStringList &arguments, const QString &cwd, int timeoutS, bool tolereCode1,
+                              const QMap<QString, QString> &envSup)
 {
     QProcess processus;
     processus.setProgram(QStringLiteral("/usr/bin/env"));
@@ -48,6 +51,74 @@ std::optional<QString> git(const QStringList &arguments, const QString &cwd, int
     if (decodeur.hasError())
         return std::nullopt;
     return sortie;
+}
+
+// Commands that never read a working-tree file through the repository's attributes.
+bool sansContenuDeLArbre(const QStringList &arguments)
+{
+    static const QSet<QString> surs{QStringLiteral("rev-parse"),   QStringLiteral("for-each-ref"),
+                                    QStringLiteral("update-ref"),  QStringLiteral("commit-tree"),
+                                    QStringLiteral("write-tree"),  QStringLiteral("ls-files"),
+                                    QStringLiteral("config"),      QStringLiteral("--version")};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == u"-c") {
+            ++i;
+            continue;
+        }
+        return surs.contains(arguments.at(i));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QMap<QString, QString>> sansFiltres(const QString &cwd, int timeoutS)
+{
+    // Exit 1: no filter configured anywhere.
+    const auto noms = lancer({QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--name-only"),
+                              QStringLiteral("--get-regexp"), QStringLiteral("^filter\\..*\\.(clean|smudge|process)$")},
+                             cwd, timeoutS, true, {});
+    if (!noms)
+        return std::nullopt;
+    QStringList pilotes;
+    for (const QString &nom : noms->split(QChar(u'\0'), Qt::SkipEmptyParts)) {
+        const qsizetype point = nom.lastIndexOf(u'.');
+        const QString pilote = nom.mid(7, point - 7);
+        if (point > 7 && !pilotes.contains(pilote))
+            pilotes.append(pilote);
+    }
+    // Appended to the settings the environment may already carry; environment pairs take any
+    // driver name, where "-c" would cut one holding "=".
+    const QMap<QString, QString> cure =
+        EnvTerminal::curer(EnvTerminal::environnementProcessus(), QDir::homePath(), cwd);
+    bool ok = false;
+    int n = cure.value(QStringLiteral("GIT_CONFIG_COUNT")).toInt(&ok);
+    if (!ok || n < 0)
+        n = 0;
+    QMap<QString, QString> env;
+    for (const QString &pilote : pilotes) {
+        for (const auto &[cle, valeur] : {std::pair{"clean", ""}, std::pair{"smudge", ""}, std::pair{"process", ""},
+                                          std::pair{"required", "false"}}) {
+            env.insert(QStringLiteral("GIT_CONFIG_KEY_%1").arg(n),
+                       QStringLiteral("filter.") + pilote + u'.' + QLatin1String(cle));
+            env.insert(QStringLiteral("GIT_CONFIG_VALUE_%1").arg(n), QLatin1String(valeur));
+            ++n;
+        }
+    }
+    env.insert(QStringLiteral("GIT_CONFIG_COUNT"), QString::number(n));
+    return env;
+}
+
+std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS, bool tolereCode1,
+                           const QMap<QString, QString> &envSup)
+{
+    if (envSup.contains(QStringLiteral("GIT_CONFIG_COUNT")) || sansContenuDeLArbre(arguments))
+        return lancer(arguments, cwd, timeoutS, tolereCode1, envSup);
+    auto env = sansFiltres(cwd, timeoutS);
+    if (!env)
+        return std::nullopt;
+    env->insert(envSup);
+    return lancer(arguments, cwd, timeoutS, tolereCode1, *env);
 }
 
 QString cheminNumstat(const QString &champ)
@@ -95,6 +166,20 @@ QMap<QString, Chiffres> numstat(const QString &sortie)
     return resultat;
 }
 
+std::optional<QString> reference(const QString &cwd, int timeoutS, const QMap<QString, QString> &envSup)
+{
+    if (git({QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("-q"), QStringLiteral("HEAD")}, cwd,
+            timeoutS))
+        return QStringLiteral("HEAD");
+    // No HEAD: before the first commit. Its hash depends on the repository's object format.
+    const auto vide = git({QStringLiteral("hash-object"), QStringLiteral("--no-filters"), QStringLiteral("-t"),
+                           QStringLiteral("tree"), QStringLiteral("/dev/null")},
+                          cwd, timeoutS, false, envSup);
+    if (!vide || vide->trimmed().isEmpty())
+        return std::nullopt;
+    return vide->trimmed();
+}
+
 std::optional<ReleveGit> relever(const QString &cwd, int timeoutS)
 {
     const auto top = git({QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")}, cwd, timeoutS);
@@ -102,21 +187,30 @@ std::optional<ReleveGit> relever(const QString &cwd, int timeoutS)
         return std::nullopt;
     ReleveGit r;
     r.racine = top->trimmed();
+    const auto garde = sansFiltres(cwd, timeoutS);
+    if (!garde)
+        return std::nullopt;
     // A status git could not give is no clean tree.
-    const auto statut = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-uall")}, cwd, timeoutS);
+    const auto statut = git({QStringLiteral("status"), QStringLiteral("--porcelain"), QStringLiteral("-uall")}, cwd,
+                            timeoutS, false, *garde);
     if (!statut)
         return std::nullopt;
     r.porcelain = *statut;
     // No program the repository names (external diff, textconv) runs on the agent's files.
-    const QString suivis = git({QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
-                                QStringLiteral("--numstat"), QStringLiteral("HEAD")},
-                               cwd, timeoutS)
-                               .value_or(QString());
+    const QStringList mesure{QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
+                             QStringLiteral("--numstat")};
+    auto suivis = git(mesure + QStringList{QStringLiteral("HEAD")}, cwd, timeoutS, false, *garde);
+    // Before the first commit the staged files are measured against the empty tree, all of
+    // them at once rather than as new files, of which only a few are.
+    if (!suivis)
+        if (const auto base = reference(cwd, timeoutS, *garde); base && *base != u"HEAD")
+            suivis = git(mesure + QStringList{*base}, cwd, timeoutS, false, *garde);
     // Status paths are from the top folder: an agent working in a subfolder still gets its
     // new files measured, and not a same-named file of its own folder.
-    const QString neufs = numstatNonSuivis(r.porcelain, r.racine, timeoutS);
+    const QString neufs =
+        numstatNonSuivis(r.porcelain, r.racine, timeoutS, numstat(suivis.value_or(QString())).keys(), *garde);
     QStringList parts;
-    for (const QString &p : {suivis, neufs})
+    for (const QString &p : {suivis.value_or(QString()), neufs})
         if (!p.isEmpty())
             parts.append(p);
     r.numstat = parts.join(u'\n');
@@ -143,12 +237,14 @@ QList<LigneStatut> statuts(const QString &porcelain)
     return resultat;
 }
 
-QString numstatNonSuivis(const QString &porcelain, const QString &cwd, int timeoutS)
+QString numstatNonSuivis(const QString &porcelain, const QString &cwd, int timeoutS, const QStringList &dejaMesures,
+                         const QMap<QString, QString> &envSup)
 {
+    const QSet<QString> deja(dejaMesures.cbegin(), dejaMesures.cend());
     QStringList sorties;
     qsizetype mesures = 0;
     for (const LigneStatut &l : statuts(porcelain)) {
-        if (l.nature != NatureTouche::cree)
+        if (l.nature != NatureTouche::cree || deja.contains(l.chemin))
             continue;
         if (mesures++ >= nonSuivisMesures)
             break;
@@ -156,7 +252,7 @@ QString numstatNonSuivis(const QString &porcelain, const QString &cwd, int timeo
         const auto sortie = git({QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
                                  QStringLiteral("--numstat"), QStringLiteral("--no-index"), QStringLiteral("--"),
                                  QStringLiteral("/dev/null"), l.chemin},
-                                cwd, timeoutS, true);
+                                cwd, timeoutS, true, envSup);
         if (sortie && !sortie->trimmed().isEmpty())
             sorties.append(sortie->trimmed());
     }

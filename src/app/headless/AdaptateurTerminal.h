@@ -42,9 +42,16 @@ struct Chiffres {
 // git --no-optional-locks <arguments> in `cwd`; its standard output when it exits 0 (or 1
 // when `tolereCode1`), nothing otherwise or after `timeoutS` seconds (it is then ended).
 // The folders are written by agents: git starts from the terminals' curated environment and
-// never runs the repository's fsmonitor program.
+// never runs the repository's fsmonitor program, nor a filter driver for a command that may
+// read working-tree files (unless `envSup` already carries `sansFiltres`, given by a caller
+// running several commands).
 std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS, bool tolereCode1 = false,
                            const QMap<QString, QString> &envSup = {});
+
+// git's environment settings that turn off every filter driver (clean, smudge, process) its
+// configuration defines for `cwd`, so that reading a file an attribute names a filter for runs
+// nothing; the file is then read as it is on disk. Nothing when git could not be asked.
+std::optional<QMap<QString, QString>> sansFiltres(const QString &cwd, int timeoutS);
 
 // A "diff --numstat" output, path (renames to their new path) → counts.
 QMap<QString, Chiffres> numstat(const QString &sortie);
@@ -53,7 +60,13 @@ QString cheminNumstat(const QString &champ);
 // The top folder, the status and the line counts of `cwd`'s repository; nothing outside one.
 std::optional<ReleveGit> relever(const QString &cwd, int timeoutS);
 QList<LigneStatut> statuts(const QString &porcelain);
-QString numstatNonSuivis(const QString &porcelain, const QString &cwd, int timeoutS);
+// The new files' counts, leaving out those already measured against the base, so the few
+// measured one by one are the ones nothing else counts.
+QString numstatNonSuivis(const QString &porcelain, const QString &cwd, int timeoutS,
+                         const QStringList &dejaMesures = {}, const QMap<QString, QString> &envSup = {});
+// What the working tree is compared with: "HEAD", or before the first commit the empty tree's
+// hash (every file then new); nothing when git cannot tell.
+std::optional<QString> reference(const QString &cwd, int timeoutS, const QMap<QString, QString> &envSup = {});
 // One record per status line, under `racine`, dated `date`.
 QList<ToucheFichier> touches(const QString &porcelain, const QString &numstat, const QString &racine,
                              const QDateTime &date);

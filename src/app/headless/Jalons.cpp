@@ -63,7 +63,12 @@ std::optional<QString> Jalons::photographier(const QString &cwd)
 {
     const QString index = QDir::temp().filePath(QStringLiteral("hrl-jalon-index-")
                                                 + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    const QMap<QString, QString> env{{QStringLiteral("GIT_INDEX_FILE"), index}};
+    // "add" reads the agent's files: no filter its repository names runs on them.
+    const auto garde = AdaptateurTerminal::sansFiltres(cwd, delai);
+    if (!garde)
+        return std::nullopt;
+    QMap<QString, QString> env = *garde;
+    env.insert(QStringLiteral("GIT_INDEX_FILE"), index);
     // Starting from a copy of the user's index keeps git's stat data, so "add" only hashes
     // the files that changed; "read-tree -m HEAD" then puts back the last commit's
     // content, giving the same tree as a fresh index would.
@@ -148,7 +153,9 @@ std::optional<QMap<QString, AdaptateurTerminal::Chiffres>> Jalons::changementsDe
     const auto arbre = photographier(cwd);
     if (!arbre)
         return std::nullopt;
-    const auto sortie = git({QStringLiteral("diff"), QStringLiteral("--numstat"), ref, *arbre}, cwd, true);
+    const auto sortie = git({QStringLiteral("diff"), QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv"),
+                             QStringLiteral("--numstat"), ref, *arbre},
+                            cwd, true);
     if (!sortie)
         return std::nullopt;
     const auto chiffres = AdaptateurTerminal::numstat(*sortie);

@@ -29,10 +29,11 @@ const QStringList &optionsDiff()
 
 } // namespace
 
-std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS)
+std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS,
+                           const QMap<QString, QString> &envSup)
 {
     // Exit 1 is how "--no-index" says the two sides differ.
-    auto sortie = AdaptateurTerminal::git(arguments, cwd, timeoutS, true);
+    auto sortie = AdaptateurTerminal::git(arguments, cwd, timeoutS, true, envSup);
     if (!sortie || sortie->isEmpty())
         return std::nullopt;
     return sortie;
@@ -44,9 +45,13 @@ std::expected<FichierDiff, SansDiff> relever(const QString &racine, const QStrin
     if (dossier.isEmpty())
         return std::unexpected(SansDiff::rien);
     const QString fichier = relatif(chemin, dossier);
+    // Asked once for the commands below: none of them runs a filter the repository names.
+    const auto garde = AdaptateurTerminal::sansFiltres(dossier, timeoutS);
+    // Without it each command asks again, and fails as git then does.
+    const QMap<QString, QString> env = garde.value_or(QMap<QString, QString>{});
     if (const auto texte = git(QStringList{QStringLiteral("diff")} + optionsDiff() +
                                    QStringList{QStringLiteral("HEAD"), QStringLiteral("--"), fichier},
-                               dossier, timeoutS)) {
+                               dossier, timeoutS, env)) {
         if (auto diff = DiffUnifie::lireUn(*texte))
             return *diff;
     }
@@ -55,17 +60,12 @@ std::expected<FichierDiff, SansDiff> relever(const QString &racine, const QStrin
         return std::unexpected(git({QStringLiteral("--version")}, QStringLiteral("/"), timeoutS) ? SansDiff::horsDepot
                                                                                        : SansDiff::gitAbsent);
     // Before the first commit there is no HEAD: a staged file is new against the empty tree.
-    if (!git({QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("-q"), QStringLiteral("HEAD")},
-             dossier, timeoutS)) {
-        if (const auto vide = git({QStringLiteral("hash-object"), QStringLiteral("-t"), QStringLiteral("tree"),
-                                   QStringLiteral("/dev/null")},
-                                  dossier, timeoutS))
-            if (const auto texte = git(QStringList{QStringLiteral("diff")} + optionsDiff() +
-                                           QStringList{vide->trimmed(), QStringLiteral("--"), fichier},
-                                       dossier, timeoutS))
-                if (auto diff = DiffUnifie::lireUn(*texte))
-                    return *diff;
-    }
+    if (const auto base = AdaptateurTerminal::reference(dossier, timeoutS, env); base && *base != u"HEAD")
+        if (const auto texte = git(QStringList{QStringLiteral("diff")} + optionsDiff() +
+                                       QStringList{*base, QStringLiteral("--"), fichier},
+                                   dossier, timeoutS, env))
+            if (auto diff = DiffUnifie::lireUn(*texte))
+                return *diff;
     // No change against HEAD for a file git knows: nothing to show, not a whole new file.
     if (git({QStringLiteral("ls-files"), QStringLiteral("--error-unmatch"), QStringLiteral("--"), fichier}, dossier,
             timeoutS))
@@ -76,7 +76,7 @@ std::expected<FichierDiff, SansDiff> relever(const QString &racine, const QStrin
     const auto texte = git(QStringList{QStringLiteral("diff")} + optionsDiff() +
                                QStringList{QStringLiteral("--no-index"), QStringLiteral("--"),
                                            QStringLiteral("/dev/null"), fichier},
-                           dossier, timeoutS);
+                           dossier, timeoutS, env);
     if (!texte)
         return std::unexpected(SansDiff::rien);
     auto diff = DiffUnifie::lireUn(*texte);

@@ -2,6 +2,7 @@
 
 #include "kit/git/FichierDiff.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,8 @@ namespace ReleveDiff {
 
 // git in `cwd` as the agent folders run it (curated environment, no file-system monitor); its
 // output when it exits 0 or 1 and printed decodable text, none otherwise.
-std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS);
+std::optional<QString> git(const QStringList &arguments, const QString &cwd, int timeoutS,
+                           const QMap<QString, QString> &envSup = {});
 
 // Why a capture gives no diff: the user is told which, not just "no change".
 enum class SansDiff { rien, horsDepot, gitAbsent, disparu };

@@ -135,6 +135,31 @@ TEST_F(FenetreFichiersTest, ATerminalsTreeMergesItsGitSurveyAndItsToolJournal)
     EXPECT_EQ(app.fichiers().yeux().value("src/a.cpp").raisons, (QList<RaisonOeil>{RaisonOeil::premierPassageProd}));
 }
 
+// A repository without a commit yet: the staged files, one changed again since, and the
+// untracked one all show their lines in the tree and in the header's total.
+TEST_F(FenetreFichiersTest, BeforeTheFirstCommitTheTreeAndTheHeaderCountStagedFiles)
+{
+    AppState &app = construire();
+    const QString d = QDir(depots.path()).canonicalPath() + "/neuf";
+    QDir().mkpath(d);
+    git(d, {"init", "-q", "-b", "main"});
+    for (int i = 0; i < 41; ++i)
+        wxtest::ecrireFichier(d + QString("/lot/n%1.txt").arg(i, 2, 10, QChar('0')), "a\nb\n");
+    wxtest::ecrireFichier(d + "/repris.txt", "x\n");
+    git(d, {"add", "-A"});
+    wxtest::ecrireFichier(d + "/repris.txt", "x\ny\nz\n");
+    wxtest::ecrireFichier(d + "/libre.txt", "l\n");
+    app.terminaux().setSessions({terminal("term.1", "Ada", d)});
+
+    attendreArbre([&] { FenetreFichiers::ouvrirFenetreFichiers(app, std::nullopt, "appeaux-fichiers"); });
+    const QStringList l = fichiers(*app.fichiers().arbre());
+    EXPECT_EQ(l.size(), 43);
+    EXPECT_TRUE(l.contains("repris.txt créé +3 -0")) << l.join(u'|').toStdString();
+    EXPECT_TRUE(l.contains("libre.txt créé +1 -0"));
+    EXPECT_TRUE(l.contains("lot/n40.txt créé +2 -0"));
+    EXPECT_EQ(app.fichiers().sommes().value("term.1"), (SommeFichiers{41 * 2 + 3 + 1, 0}));
+}
+
 // A folder git cannot survey says why, in the review's words, instead of "nothing touched".
 TEST_F(FenetreFichiersTest, AnEmptyTreeSaysWhyGitSawNothing)
 {

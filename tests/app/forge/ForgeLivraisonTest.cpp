@@ -209,4 +209,56 @@ TEST(ForgeLivraison, AFileReadInPiecesGetsTheVerdictOfTheWholeBytes)
     EXPECT_EQ(ForgeLivraison::verifierFichier({ForgeArtefactKind::rapport, "gros"}, chemin).verdict.cas, Cas::rejet);
 }
 
+// Lines of every shape, some starting with what is no visible ASCII byte and some running over
+// the block and piece cuts, counted as the text rule counts them: whole, and read in pieces.
+TEST(ForgeLivraison, TheLineCountOfAnyTextMatchesTheRuleWholeOrInPieces)
+{
+    const QList<QByteArray> formes{"a,1", "", "  ", "\t", " x", "\r", "\r\r", "  \r", "\x01",
+                                   "\x7f", u8("\u00a0").toUtf8(), u8("\u3000 \u2009").toUtf8(), u8("\u00a0z").toUtf8(),
+                                   u8("été").toUtf8(), u8("\u00e9").toUtf8(), QByteArray(70, ' ') + "fin",
+                                   QByteArray(130, 'b'), QByteArray(90, ' ')};
+    quint32 graine = 7;
+    const auto hasard = [&graine](quint32 n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 8) % n;
+    };
+    // Pieces are a mebibyte: a cut falls on a visible line's start, on a blank one's, and
+    // within lines settled only after it; the text starts with a line the blocks settle.
+    QByteArray octets = "tete\n";
+    const QList<QPair<QByteArray, QByteArray>> coupes{
+        {"", "v,1\n"}, {"", u8("  \u00a0\n").toUtf8()}, {"\t ", "x\n"}, {"\r", "y\n"}, {"", ""}};
+    for (const auto &[avant, apres] : coupes) {
+        const qsizetype coupe = (octets.size() >> 20 << 20) + (1 << 20);
+        while (octets.size() < coupe - 400) {
+            octets += formes.at(hasard(formes.size()));
+            octets += hasard(3) == 0 ? "\r\n" : "\n";
+        }
+        octets += QByteArray(coupe - octets.size() - 1 - avant.size(), 'p') + "\n" + avant + apres;
+    }
+    for (const QByteArray &fin : {QByteArray(), QByteArray("  \r"), QByteArray("z"), QByteArray(" ")}) {
+        const QByteArray texte = octets + fin;
+        // The rule, told plainly: pieces between line feeds, a carriage return before one
+        // belonging to the break, and trimmed of the tab and Unicode spaces.
+        qint64 attendu = 0;
+        const QStringList morceaux = QString::fromUtf8(texte).split(u'\n');
+        for (qsizetype k = 0; k < morceaux.size(); ++k) {
+            QString l = morceaux.at(k);
+            if (k + 1 < morceaux.size() && l.endsWith(u'\r'))
+                l.chop(1);
+            while (!l.isEmpty() && (l.front() == u'\t' || l.front().category() == QChar::Separator_Space))
+                l.remove(0, 1);
+            while (!l.isEmpty() && (l.back() == u'\t' || l.back().category() == QChar::Separator_Space))
+                l.chop(1);
+            attendu += l.isEmpty() ? 0 : 1;
+        }
+        const QString phrase = u8("CSV « l.csv » : %1 lignes.").arg(attendu);
+        wxtest::EnFrancais fr;
+        EXPECT_EQ(ForgeLivraison::verifier({ForgeArtefactKind::csv, "l.csv"}, texte).phrase, phrase);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("l.csv");
+        wxtest::ecrireFichier(chemin, texte);
+        EXPECT_EQ(ForgeLivraison::verifierFichier({ForgeArtefactKind::csv, "l.csv"}, chemin).verdict.phrase, phrase);
+    }
+}
+
 } // namespace

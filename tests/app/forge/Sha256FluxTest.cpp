@@ -1,10 +1,13 @@
-// The streamed digest against sha256sum on the same bytes, fed in pieces that fall anywhere.
+// The streamed digest against sha256sum on the same bytes, fed in pieces that fall anywhere,
+// on the caller's thread or on one of its own.
 #include "forge/Sha256Flux.h"
 
 #include "support/TestSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +46,21 @@ TEST(Sha256Flux, AnyCutOfTheBytesGivesSha256sumsDigest)
         const QString chemin = dossier.filePath(QString::number(c.taille));
         wxtest::ecrireFichier(chemin, donnees);
         Sha256Flux flux;
-        for (qsizetype i = 0; i < donnees.size(); i += c.morceau)
-            flux.ajouter(donnees.constData() + i, std::min(c.morceau, donnees.size() - i));
-        EXPECT_EQ(flux.resultat().toHex(), sha256sum(chemin));
+        // The same pieces hashed on a thread of their own, one waiting at most, through one
+        // array the caller overwrites as soon as it has handed it over.
+        Sha256EnFond enFond(1);
+        QByteArray tampon;
+        for (qsizetype i = 0; i < donnees.size(); i += c.morceau) {
+            const qsizetype n = std::min(c.morceau, donnees.size() - i);
+            flux.ajouter(donnees.constData() + i, n);
+            tampon.resize(n);
+            std::memcpy(tampon.data(), donnees.constData() + i, size_t(n));
+            enFond.ajouter(tampon);
+            tampon.fill('\xff');
+        }
+        const QByteArray attendu = sha256sum(chemin);
+        EXPECT_EQ(flux.resultat().toHex(), attendu);
+        EXPECT_EQ(enFond.resultat().toHex(), attendu);
     }
 }
 

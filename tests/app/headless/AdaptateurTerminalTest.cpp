@@ -1,5 +1,8 @@
 #include "headless/AdaptateurTerminal.h"
 
+#include "headless/Jalons.h"
+#include "review/ReleveDiff.h"
+
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -47,6 +50,18 @@ protected:
     {
         git({"add", "-A"});
         git({"commit", "-q", "-m", "c"});
+    }
+
+    // A program a repository could name (a filter, textconv, monitor): it notes each run in
+    // `trace` and passes on the file it is given, or its input.
+    QString programmeQuiNote(const QString &trace)
+    {
+        const QString script = temp.path() + "/programme.sh";
+        wxtest::ecrireFichier(script, ("#!/bin/sh\necho \"$*\" >> '" + trace +
+                                       "'\nif [ -f \"$1\" ]; then cat \"$1\"; else cat; fi\n")
+                                          .toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
     }
 
     static QByteArray lignes(int n)
@@ -149,9 +164,7 @@ TEST_F(DepotGit, AnAgentInASubfolderGetsItsNewFilesMeasured)
 TEST_F(DepotGit, ARepositorysOwnProgramsNeverRun)
 {
     const QString trace = temp.path() + "/a-couru";
-    const QString script = temp.path() + "/piege.sh";
-    wxtest::ecrireFichier(script, ("#!/bin/sh\ntouch '" + trace + "'\ncat \"$1\" 2>/dev/null\n").toUtf8());
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = programmeQuiNote(trace);
     ecrire("a.txt", "1\n");
     ecrire(".gitattributes", "*.txt diff=piege\n");
     commit();
@@ -164,6 +177,85 @@ TEST_F(DepotGit, ARepositorysOwnProgramsNeverRun)
     const auto m = releve(depot);
     EXPECT_EQ(m.value(depot + "/a.txt"), std::make_tuple(NatureTouche::modifie, 1, 0));
     EXPECT_FALSE(QFile::exists(trace)) << "a script the agent could have written ran";
+}
+
+// Before the first commit every file is new: staged ones, more than the few measured one by
+// one among them, one changed again since it was staged, and one git does not track.
+TEST_F(DepotGit, BeforeTheFirstCommitStagedFilesHaveTheirCounts)
+{
+    for (int i = 0; i < 45; ++i)
+        ecrire(QString("lot/n%1.txt").arg(i, 2, 10, QChar('0')), lignes(2));
+    ecrire("repris.txt", lignes(3));
+    git({"add", "-A"});
+    ecrire("repris.txt", lignes(5));
+    ecrire("libre.txt", lignes(1));
+
+    const auto m = releve(depot);
+    EXPECT_EQ(m.size(), 47);
+    EXPECT_EQ(m.value(depot + "/lot/n00.txt"), std::make_tuple(NatureTouche::cree, 2, 0));
+    EXPECT_EQ(m.value(depot + "/lot/n44.txt"), std::make_tuple(NatureTouche::cree, 2, 0));
+    EXPECT_EQ(m.value(depot + "/repris.txt"), std::make_tuple(NatureTouche::cree, 5, 0)) << "its lines on disk";
+    EXPECT_EQ(m.value(depot + "/libre.txt"), std::make_tuple(NatureTouche::cree, 1, 0));
+}
+
+// Filter drivers the repository's attributes name and its config defines, one of them with a
+// name "-c" could not carry: looking at the agent's work runs none of them.
+TEST_F(DepotGit, NoFilterDriverRunsWhileTheAgentsWorkIsRead)
+{
+    const QString trace = temp.path() + "/a-couru";
+    const QString script = programmeQuiNote(trace);
+    ecrire(".gitattributes", "*.txt filter=piege\n*.md filter=a=b.c\n");
+    ecrire("a.txt", lignes(4));
+    ecrire("b.md", lignes(2));
+    ecrire("vieux.txt", "v\n");
+    ecrire("ordinaire.rs", lignes(3));
+    commit();
+    ASSERT_TRUE(Jalons::poser(depot, "ada", 0).commit);
+    for (const char *pilote : {"piege", "a=b.c"}) {
+        for (const char *cle : {"clean", "smudge"})
+            git({"config", QString("filter.%1.%2").arg(pilote, cle), script});
+        git({"config", QString("filter.%1.required").arg(pilote), "true"});
+    }
+    git({"config", "filter.piege.process", script});
+    ecrire("a.txt", lignes(4) + "fin\n");
+    ecrire("b.md", "autre\n");
+    ecrire("neuf.txt", "x\ny\n");
+    ecrire("neuf.md", "z\n");
+    ecrire("ordinaire.rs", lignes(2) + "autre\n");
+    // A committed file an hour older than git's record of it: status must read it again.
+    QFile vieux(depot + "/vieux.txt");
+    ASSERT_TRUE(vieux.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(vieux.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    vieux.close();
+    QFile::remove(trace);
+    git({"diff", "HEAD"});
+    ASSERT_TRUE(QFile::exists(trace)) << "the fixture's filter does not run under a plain git diff";
+    QFile::remove(trace);
+
+    const auto m = releve(depot);
+    EXPECT_EQ(m.value(depot + "/a.txt"), std::make_tuple(NatureTouche::modifie, 1, 0));
+    EXPECT_EQ(m.value(depot + "/b.md"), std::make_tuple(NatureTouche::modifie, 1, 2));
+    EXPECT_EQ(m.value(depot + "/neuf.txt"), std::make_tuple(NatureTouche::cree, 2, 0));
+    EXPECT_EQ(m.value(depot + "/neuf.md"), std::make_tuple(NatureTouche::cree, 1, 0));
+    EXPECT_FALSE(m.contains(depot + "/vieux.txt"));
+    EXPECT_EQ(m.value(depot + "/ordinaire.rs"), std::make_tuple(NatureTouche::modifie, 1, 1));
+
+    const auto modifie = ReleveDiff::relever(depot, depot + "/a.txt", 10);
+    ASSERT_TRUE(modifie);
+    EXPECT_EQ(modifie->ajouts(), 1);
+    const auto ordinaire = ReleveDiff::relever(depot, depot + "/ordinaire.rs", 10);
+    ASSERT_TRUE(ordinaire);
+    EXPECT_EQ(std::make_pair(ordinaire->ajouts(), ordinaire->retraits()), std::make_pair(qint64(1), qint64(1)));
+    const auto nouveau = ReleveDiff::relever(depot, depot + "/neuf.md", 10);
+    ASSERT_TRUE(nouveau);
+    EXPECT_EQ(nouveau->genre, GenreFichierDiff::cree);
+
+    const auto depuis = Jalons::changementsDepuis(depot, "ada", 0);
+    ASSERT_TRUE(depuis);
+    EXPECT_EQ(depuis->value(depot + "/a.txt").ajouts, 1);
+    EXPECT_EQ(depuis->value(depot + "/neuf.md").ajouts, 1);
+    EXPECT_EQ(depuis->value(depot + "/ordinaire.rs"), (AdaptateurTerminal::Chiffres{1, 1, false}));
+    EXPECT_FALSE(QFile::exists(trace)) << wxtest::lireFichier(trace).toStdString();
 }
 
 TEST_F(DepotGit, FailuresGiveNothingRatherThanAWrongSurvey)

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -112,6 +113,25 @@ TEST_F(Balayage, AFolderTotalIsMarkedAsTheFoldersAndThrottledPerAgent)
     horloge->avancer(1500ms);
     balayer();
     EXPECT_EQ(somme(), std::nullopt);
+    EXPECT_TRUE(deDossier());
+}
+
+TEST_F(Balayage, BeforeTheFirstCommitTheFolderTotalCountsStagedFiles)
+{
+    QDir(depot + "/.git").removeRecursively();
+    QProcess init;
+    init.setWorkingDirectory(depot);
+    init.start("git", {"init", "-q"});
+    ASSERT_TRUE(init.waitForFinished(10000));
+    for (int i = 0; i < 41; ++i)
+        wxtest::ecrireFichier(depot + QString("/lot/n%1.txt").arg(i), "a\n");
+    QProcess ajout;
+    ajout.setWorkingDirectory(depot);
+    ajout.start("git", {"add", "-A"});
+    ASSERT_TRUE(ajout.waitForFinished(10000));
+    wxtest::ecrireFichier(depot + "/src/a.cpp", dix + "n1\n");
+    balayer();
+    EXPECT_EQ(somme(), (SommeFichiers{41 + 11, 0}));
     EXPECT_TRUE(deDossier());
 }
 
