@@ -337,3 +337,44 @@ TEST_F(CarteGenereeVue, TheTableSortsFiltersAndUnfoldsItsRows)
     EXPECT_FALSE(wxtest::trouver(element("ligne.2"), "detailLigne")->isVisible()) << "one row unfolded at a time";
     EXPECT_TRUE(wxtest::trouver(element("ligne.0"), "detailLigne")->isVisible());
 }
+
+// A live refresh that changes a block starts that block's view again from its first state: the
+// table's sort, the figure's count from 0, the gauge's growth from its stub; a block left as it
+// was keeps its view.
+TEST_F(CarteGenereeVue, AChangedBlockStartsAgainAndAnUnchangedOneKeepsItsView)
+{
+    const auto carte = [](const QString &cellule, const QString &figure, double valeur) {
+        TableBlock t{{QStringLiteral("nom"), QStringLiteral("part")}, {}, {}};
+        for (const auto &[nom, part] : QList<std::pair<QString, QString>>{{"b", "12 %"}, {"a", "3 %"}, {"c", cellule}})
+            t.rows.append(TableRow{{nom, part}, {}, {}, {}});
+        GenerativeCardModel m = pret(CardSpec{
+            QStringLiteral("Direct"),
+            std::nullopt,
+            {t, KpisBlock{{KPIItem{QStringLiteral("agents"), figure, Tone::ok, {}, {}, {}}}},
+             BarsBlock{{BarItem{QStringLiteral("contexte"), valeur, 30, {}, {}, {}}}}, TextBlock{QStringLiteral("pareil")}}});
+        m.restored = true; // every block born at once
+        m.pinned = true;
+        return m;
+    };
+    montrer(carte(QStringLiteral("1 %"), QStringLiteral("7"), 10), false, {520, 700});
+    QQuickItem *blocs = element("blocsCarte");
+    ASSERT_NE(blocs, nullptr);
+    const auto ordre = [&] { return element("tableau")->property("visibleOrder").toList(); };
+    const QVariantList telQuel{0, 1, 2};
+    wxtest::cliquer(*vue, element("colonne.1"));
+    ASSERT_NE(ordre(), telQuel);
+    QQuickItem *texteAvant = element("texteBloc");
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("chiffre") == "7"; }));
+    QQuickItem *jauge = element("remplissage");
+    ASSERT_TRUE(wxtest::attendre([&] { return std::abs(jauge->width() - jauge->parentItem()->width() / 3) < 1; }));
+
+    modele.setCarte(carte(QStringLiteral("2 %"), QStringLiteral("9"), 20));
+    EXPECT_EQ(ordre(), telQuel) << "the changed table is sorted as written again";
+    EXPECT_EQ(element("texteBloc"), texteAvant) << "the unchanged block keeps its view";
+    EXPECT_NE(texte("chiffre"), "9") << "the new figure counts up again";
+    jauge = element("remplissage");
+    EXPECT_LT(jauge->width(), jauge->parentItem()->width() / 3) << "the gauge grows again from its stub";
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("chiffre") == "9"; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return std::abs(jauge->width() - jauge->parentItem()->width() * 2 / 3) < 1; }));
+    EXPECT_EQ(textes(blocs, "texteBloc"), QStringList{"pareil"});
+}

@@ -12,18 +12,22 @@ Item {
     property real zenT: PaletteCartes.zenT
     readonly property bool avecShader: GraphicsInfo.api !== GraphicsInfo.Software
 
-    ShaderEffect {
-        id: effet
+    // Made only while the look shows: a block writes for a quarter of a second once, and an
+    // effect made with every block would weigh on each card built.
+    Loader {
         anchors.fill: parent
-        visible: look.avecShader && look.saturation < 1 && look.contenu !== null
-        opacity: look.contenu ? look.contenu.opacity : 1
-        property real saturation: look.saturation
-        property var source: ShaderEffectSource {
-            sourceItem: look.contenu
-            hideSource: effet.visible
-            live: true
+        active: look.avecShader && look.saturation < 1 && look.contenu !== null
+        sourceComponent: ShaderEffect {
+            id: effet
+            opacity: look.contenu ? look.contenu.opacity : 1
+            property real saturation: look.saturation
+            property var source: ShaderEffectSource {
+                sourceItem: look.contenu
+                hideSource: true
+                live: true
+            }
+            fragmentShader: "qrc:/wexmoor/workshop/shaders/desature.frag.qsb"
         }
-        fragmentShader: "qrc:/wexmoor/workshop/shaders/desature.frag.qsb"
     }
     Text {
         objectName: "caret"
