@@ -1,5 +1,6 @@
 // The generated card's view alone in a test window, fed a card in each state and every kind of
 // block: what it shows, what its buttons send, and the still image of an export.
+#include "workshop/CadreTirets.h"
 #include "workshop/ModeleCarteGeneree.h"
 
 #include "mainwindow/OutilsVues.h"
@@ -14,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -377,4 +379,92 @@ TEST_F(CarteGenereeVue, AChangedBlockStartsAgainAndAnUnchangedOneKeepsItsView)
     ASSERT_TRUE(wxtest::attendre([&] { return texte("chiffre") == "9"; }));
     ASSERT_TRUE(wxtest::attendre([&] { return std::abs(jauge->width() - jauge->parentItem()->width() * 2 / 3) < 1; }));
     EXPECT_EQ(textes(blocs, "texteBloc"), QStringList{"pareil"});
+}
+
+// The writing look where no shader runs: each colour pulled towards its grey, its alpha kept.
+TEST(ImageDesaturee, ColoursArePulledTowardsTheirGreyAndAlphaIsKept)
+{
+    const struct {
+        QRgb entree;
+        double saturation;
+        QRgb attendu;
+    } cas[] = {
+        {qRgba(255, 0, 0, 255), 0, qRgba(54, 54, 54, 255)},
+        {qRgba(255, 0, 0, 255), 1, qRgba(255, 0, 0, 255)},
+        {qRgba(0, 200, 0, 255), 0.15, qRgba(122, 152, 122, 255)},
+        {qRgba(0, 100, 0, 128), 0, qRgba(72, 72, 72, 128)}, // premultiplied: no channel above alpha
+        {qRgba(0, 0, 0, 0), 0.15, qRgba(0, 0, 0, 0)},
+    };
+    for (const auto &c : cas) {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setPixel(0, 0, c.entree);
+        const QRgb sortie = ImageDesaturee::desaturer(image, c.saturation).pixel(0, 0);
+        EXPECT_EQ(QColor::fromRgba(sortie).name(QColor::HexArgb).toStdString(), QColor::fromRgba(c.attendu).name(QColor::HexArgb).toStdString())
+            << c.saturation;
+    }
+}
+
+// Under the software renderer, a block in its writing look has its colours nearly gone, the
+// caret still in the accent's colour, and takes them back once the look is over.
+TEST_F(CarteGenereeVue, AWritingBlockLosesItsColoursWithoutAShader)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    wxtest::ecrireFichier(dossier.filePath("ecriture.qml"), R"(
+import QtQuick
+import "qrc:/wexmoor/workshop"
+Item {
+    width: 200; height: 80
+    property alias ecriture: look.ecriture
+    Rectangle { id: bloc; width: 160; height: 80; color: "#00c000" }
+    LookEcriture { id: look; anchors.fill: bloc; contenu: bloc; ecriture: true }
+})");
+    TypesQml::enregistrer();
+    vue = std::make_unique<QQuickView>();
+    TypesQml::equiper(*vue->engine());
+    vue->setColor(QColor(20, 20, 24));
+    vue->setSource(QUrl::fromLocalFile(dossier.filePath("ecriture.qml")));
+    ASSERT_EQ(vue->status(), QQuickView::Ready) << vue->errors().value(0).toString().toStdString();
+    vue->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vue.get()));
+    const auto milieu = [&] { return vue->grabWindow().pixelColor(80, 40); };
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QQuickItem *grise = element("ecritureGrise");
+        return grise && grise->property("prise").toBool();
+    }));
+    ASSERT_TRUE(wxtest::attendre([&] { return milieu() != QColor("#00c000"); }));
+    const QColor ecrit = milieu();
+    EXPECT_LT(std::max({ecrit.red(), ecrit.green(), ecrit.blue()}) - std::min({ecrit.red(), ecrit.green(), ecrit.blue()}), 40)
+        << ecrit.name().toStdString() << ": nearly grey while writing";
+    EXPECT_TRUE(montre("caret"));
+    vue->rootObject()->setProperty("ecriture", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return element("ecritureGrise") == nullptr; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return milieu() == QColor("#00c000"); })) << milieu().name().toStdString();
+}
+
+// The card is rounded at its four corners: neither its header band nor the fade of a long body
+// fills the square corners around them (on a light window, where the dark card stands out).
+TEST_F(CarteGenereeVue, TheHeaderAndTheFadeFollowTheRoundedCorners)
+{
+    CardSpec longue{QStringLiteral("Longue"), std::nullopt, {}};
+    for (int i = 0; i < 30; ++i)
+        longue.blocks.append(TextBlock{QStringLiteral("ligne %1").arg(i)});
+    GenerativeCardModel carte = pret(longue);
+    carte.restored = true;
+    montrer(carte, false, {420, 300});
+    const QColor fond(200, 200, 200);
+    vue->setColor(fond);
+    ASSERT_TRUE(wxtest::attendre([&] { return montre("fonduBas"); }));
+    const QImage image = vue->grabWindow();
+    const auto ecart = [&](QPoint p) {
+        const QColor c = image.pixelColor(p);
+        return std::abs(c.red() - fond.red()) + std::abs(c.green() - fond.green()) + std::abs(c.blue() - fond.blue());
+    };
+    const int w = image.width(), h = image.height();
+    // The card's own shadow darkens the corners a little.
+    for (const QPoint coin : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)})
+        EXPECT_LE(ecart(coin), 150) << coin.x() << "," << coin.y() << " " << image.pixelColor(coin).name().toStdString();
+    EXPECT_GT(ecart(QPoint(w / 2, 2)), 300) << "the band itself";
+    EXPECT_GT(ecart(QPoint(w / 2, h - 3)), 300) << "the fade itself";
+    garder("carte-generee-coins.png");
 }
