@@ -1,3 +1,4 @@
+#include "journeys/JournalMetrique.h"
 #include "journeys/Parcours.h"
 
 #include "support/ServeurOpenAIFactice.h"
@@ -69,7 +70,7 @@ const QString carteComplete = QStringLiteral(
     R"("tone":"accent","action":{"verb":"mission","text":"nettoyer les warnings"}}]},)"
     R"({"kind":"form","title":"Lancer une mission","submitLabel":"Lancer","intentTemplate":"lance une mission : {but}",)"
     R"("fields":[{"id":"but","label":"Objectif","kind":"text","prefill":"nettoyer les warnings"}]},)"
-    R"({"kind":"chart","title":"Tâches 7 jours","type":"line","series":[{"label":"Résolus","spark":{"series":"resolvedPerDay","window":7}}]}]})");
+    R"({"kind":"chart","title":"Tâches 7 jours","type":"line","series":[{"label":"Résolus","spark":{"series":"metric","key":"resolues","window":7}}]}]})");
 
 // A live card on the crew.
 const QString carteVivante = QStringLiteral(
@@ -119,6 +120,7 @@ protected:
                                   "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
                                   "GROQ_BASE_URL="
                                       + s_cerveau->base().toUtf8() + "\n");
+            wxtest::ecrireJournalMetrique(k.maison, QStringLiteral("resolues"));
         });
     }
     static void TearDownTestSuite()

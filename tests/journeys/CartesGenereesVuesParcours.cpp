@@ -1,3 +1,4 @@
+#include "journeys/JournalMetrique.h"
 #include "journeys/Parcours.h"
 
 #include "support/ServeurOpenAIFactice.h"
@@ -15,6 +16,9 @@ namespace {
 std::unique_ptr<wxtest::ServeurOpenAIFactice> s_cerveau;
 // From the second case on, the brain answers with no card at all.
 bool s_illisible = false;
+// Answers given first, in order, whatever the request.
+QList<wxtest::ReponseScriptee> s_avant;
+QByteArray s_reglagesCerveau;
 
 const QString septBlocs = QStringLiteral(
     R"({"title":"Tableau des agents","subtitle":"le crew en direct","blocks":[)"
@@ -26,7 +30,7 @@ const QString septBlocs = QStringLiteral(
     R"({"kind":"buttons","items":[{"label":"Relancer","intent":"relance le vérificateur","tone":"warn"}]},)"
     R"({"kind":"form","title":"Message","fields":[{"id":"qui","label":"À qui","kind":"picker","options":[{"value":"chef","display":"Chef"}]}],)"
     R"("submitLabel":"Envoyer","intentTemplate":"écris à {qui}"},)"
-    R"({"kind":"chart","title":"Résolues par jour","type":"bars","series":[{"label":"résolues","binding":{"source":"resolvedPerDay","window":7}}]}]})");
+    R"({"kind":"chart","title":"Résolues par jour","type":"bars","series":[{"label":"résolues","binding":{"source":"metric","key":"resolues","window":7}}]}]})");
 
 class CartesGenereesVues : public wxtest::Parcours {
 protected:
@@ -34,14 +38,17 @@ protected:
     {
         s_cerveau = std::make_unique<wxtest::ServeurOpenAIFactice>();
         s_cerveau->selon = [](const wxtest::RequeteOpenAI &) -> std::optional<wxtest::ReponseScriptee> {
+            if (!s_avant.isEmpty())
+                return s_avant.takeFirst();
             return wxtest::ServeurOpenAIFactice::flux({s_illisible ? QStringLiteral("je ne sais pas dessiner") : septBlocs});
         };
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
-            wxtest::ecrireFichier(k.maison + "/brelvo/.env",
-                                  "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
-                                  "GROQ_BASE_URL="
-                                      + s_cerveau->base().toUtf8() + "\n");
+            s_reglagesCerveau = "BRAIN_ROUTING=groq\nBRAIN_COMPOSER=groq\nBRAIN_WARM=0\nGROQ_API_KEY=cle-parcours\n"
+                                "GROQ_BASE_URL="
+                                + s_cerveau->base().toUtf8() + "\n";
+            wxtest::ecrireFichier(k.maison + "/brelvo/.env", s_reglagesCerveau);
+            wxtest::ecrireJournalMetrique(k.maison, QStringLiteral("resolues"));
         });
     }
     // The text tesseract reads in `zone` of the screen: grey, dark on light, enlarged four times.
@@ -164,6 +171,63 @@ TEST_F(CartesGenereesVues, ALiveCardPausedSaysSoInItsPill)
     cliquer(564, 448);
     ASSERT_TRUE(attendreQue([&] { return !verte(); }, QStringLiteral("the pill no longer green")));
     photo(QStringLiteral("CartesGenereesVues-instrument-en-pause"));
+}
+
+// With no brain in the settings the card fails at once, no brain asked; a brain call that fails
+// is made once more, and the card is drawn, or fails with that first failure.
+TEST_F(CartesGenereesVues, WithoutABrainTheCardFailsAtOnceAndAFailedCallIsMadeOnceMore)
+{
+    const auto echecs = [&] { return c().historique().filter(QStringLiteral("✕ Atelier : échec (")); };
+    etape(QStringLiteral("no brain in the settings"));
+    wxtest::ecrireFichier(c().maison + "/brelvo/.env", "BRAIN_WARM=0\n");
+    const qsizetype demandes = s_cerveau->requetes().size();
+    const qsizetype echouees = echecs().size();
+    c().ctl({"commande", "fais-moi un tableau de bord sans cerveau"});
+    ASSERT_TRUE(attendreQue([&] { return echecs().size() > echouees; }, QStringLiteral("the card failed"), 30000))
+        << c().historique().mid(0, 10).join('\n').toStdString();
+    EXPECT_EQ(echecs().first(), QStringLiteral("✕ Atelier : échec (aucun cerveau disponible)"));
+    EXPECT_EQ(s_cerveau->requetes().size(), demandes) << "no brain is asked";
+    wxtest::ecrireFichier(c().maison + "/brelvo/.env", s_reglagesCerveau);
+
+    const auto refus = wxtest::ServeurOpenAIFactice::statut(401, R"({"error":{"message":"cle refusee"}})");
+    const struct {
+        const char *nom, *commande;
+        wxtest::ReponseScriptee ensuite;
+        bool dessinee;
+    } cas[] = {
+        {"a refusal, then a card", "fais-moi un tableau de bord repris", wxtest::ServeurOpenAIFactice::flux({septBlocs}), true},
+        {"a refusal, then no card", "fais-moi un tableau de bord perdu",
+         wxtest::ServeurOpenAIFactice::flux({QStringLiteral("je ne sais pas")}), false},
+    };
+    for (const auto &k : cas) {
+        etape(QString::fromUtf8(k.nom));
+        s_avant = {refus, k.ensuite};
+        const qsizetype avant = s_cerveau->requetes().size();
+        const qsizetype dessinees = c().historique().count(QStringLiteral("✓ Carte dessinée : Tableau des agents"));
+        const qsizetype ratees = echecs().size();
+        c().ctl({"commande", k.commande});
+        ASSERT_TRUE(attendreQue(
+            [&] {
+                return c().historique().count(QStringLiteral("✓ Carte dessinée : Tableau des agents")) > dessinees
+                       || echecs().size() > ratees;
+            },
+            QStringLiteral("the run over"), 30000));
+        EXPECT_EQ(s_cerveau->requetes().size() - avant, 2) << "the failed call made once more, and only once";
+        const QStringList essais = c().historique().filter(QStringLiteral("• Atelier : nouvel essai ("));
+        ASSERT_FALSE(essais.isEmpty()) << c().historique().mid(0, 10).join('\n').toStdString();
+        EXPECT_TRUE(essais.first().contains(QStringLiteral("401")) || essais.first().contains(QStringLiteral("cle refusee")))
+            << essais.first().toStdString();
+        if (k.dessinee) {
+            EXPECT_EQ(echecs().size(), ratees);
+        } else {
+            ASSERT_EQ(echecs().size(), ratees + 1);
+            // The reason is the first failure's, not the unreadable answer's.
+            EXPECT_EQ(echecs().first().mid(QStringLiteral("✕ Atelier : échec (").size()),
+                      essais.first().mid(QStringLiteral("• Atelier : nouvel essai (").size()));
+        }
+    }
+    ASSERT_TRUE(attendreImmobile(QRect(0, 0, 1440, 900), QStringLiteral("the cards at rest")));
+    photo(QStringLiteral("CartesGenereesVues-sans-cerveau"));
 }
 
 } // namespace

@@ -329,6 +329,7 @@ void enregistrer()
     qmlRegisterType<TraceGraphique>("Wexmoor.Atelier", 1, 0, "TraceGraphique");
     qmlRegisterType<CourbeSpark>("Wexmoor.Atelier", 1, 0, "CourbeSpark");
     qmlRegisterType<CadreTirets>("Wexmoor.Atelier", 1, 0, "CadreTirets");
+    qmlRegisterType<ImageDesaturee>("Wexmoor.Atelier", 1, 0, "ImageDesaturee");
     qmlRegisterType<LignesTableau>("Wexmoor.Atelier", 1, 0, "LignesTableau");
     qmlRegisterSingletonType<OutilsVuesGenerees>("Wexmoor.Atelier", 1, 0, "OutilsAtelier",
                                                  [](QQmlEngine *, QJSEngine *) { return new OutilsVuesGenerees; });

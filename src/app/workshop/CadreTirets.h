@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
 
 // A small painted item drawn in one colour, repainted when the colour changes.
@@ -25,4 +26,32 @@ class CadreTirets : public TraitColore {
 public:
     using TraitColore::TraitColore;
     void paint(QPainter *p) override;
+};
+
+// A picture of an item drawn with its colours pulled towards their grey: the writing look where
+// the software renderer runs no shader. 1 keeps the colours, 0 leaves the grey.
+class ImageDesaturee : public QQuickPaintedItem {
+    Q_OBJECT
+    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(bool prise READ prise NOTIFY imageChanged)
+    Q_PROPERTY(double saturation READ saturation WRITE setSaturation NOTIFY saturationChanged)
+public:
+    explicit ImageDesaturee(QQuickItem *parent = nullptr);
+    QImage image() const { return m_image; }
+    void setImage(const QImage &image);
+    bool prise() const { return !m_image.isNull(); }
+    double saturation() const { return m_saturation; }
+    void setSaturation(double s);
+    void paint(QPainter *p) override;
+
+    // Premultiplied in, premultiplied out; alpha kept.
+    static QImage desaturer(const QImage &image, double saturation);
+
+signals:
+    void imageChanged();
+    void saturationChanged();
+
+private:
+    QImage m_image, m_grise;
+    double m_saturation = 1;
 };

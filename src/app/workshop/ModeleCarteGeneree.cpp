@@ -81,6 +81,20 @@ void ModeleBlocsGeneres::remplacerParIdentite(const QList<std::pair<QString, Car
     for (const auto &[cle, bloc] : blocs)
         cles.append(cle);
     const int avant = count();
+    // A changed block of the same kind in the place of one that is gone takes over its row
+    // under its new key: the views of the row stay (a live instrument changes its figures every
+    // refresh, and building a block's wrapper again each time costs a frame), and the block's own
+    // view, keyed by the row's key, starts again.
+    for (int i = 0; i < std::min(int(m_cles.size()), int(cles.size())); ++i) {
+        if (m_cles[i] == cles[i] || cles.contains(m_cles[i]) || m_cles.contains(cles[i]))
+            continue;
+        QVariantMap bloc = ModeleCarteGeneree::enVariant(blocs[i].second);
+        if (bloc.value(QStringLiteral("kind")) != m_blocs[i].value(QStringLiteral("kind")))
+            continue;
+        m_cles[i] = cles[i];
+        m_blocs[i] = std::move(bloc);
+        emit dataChanged(index(i), index(i), {RoleBloc, RoleCle});
+    }
     // Rows whose block is gone leave; rows that stay keep their place and their view.
     for (int i = int(m_cles.size()) - 1; i >= 0; --i)
         if (!cles.contains(m_cles[i])) {
@@ -142,7 +156,11 @@ QVariant ModeleBlocsGeneres::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     switch (role) {
-    case RoleBloc: return m_blocs[index.row()];
+    case RoleBloc: {
+        QVariantMap bloc = m_blocs[index.row()];
+        bloc.insert(QStringLiteral("cle"), m_cles[index.row()]);
+        return bloc;
+    }
     case RoleCle: return m_cles[index.row()];
     case RoleKind: return m_blocs[index.row()].value(QStringLiteral("kind"));
     }

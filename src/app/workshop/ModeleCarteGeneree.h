@@ -17,8 +17,9 @@ Q_DECLARE_METATYPE(GenerativeCardModel)
 
 // The blocks a card view lists, one row per block with its data as the block views read it.
 // Rows are kept by identity: by the block's digest on a ready card (a changed block comes in
-// as a new row, an unchanged one keeps its view and its state), by position on a build site
-// (a block replaced at its place keeps the view and its reveal).
+// under a new key, in the row of the block of its kind it replaces or in a new row, and its view
+// starts again; an unchanged one keeps its view and its state), by position on a build site (a
+// block replaced at its place keeps the view and its reveal).
 class ModeleBlocsGeneres : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

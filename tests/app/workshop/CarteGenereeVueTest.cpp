@@ -1,5 +1,6 @@
 // The generated card's view alone in a test window, fed a card in each state and every kind of
 // block: what it shows, what its buttons send, and the still image of an export.
+#include "workshop/CadreTirets.h"
 #include "workshop/ModeleCarteGeneree.h"
 
 #include "mainwindow/OutilsVues.h"
@@ -14,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -336,4 +338,133 @@ TEST_F(CarteGenereeVue, TheTableSortsFiltersAndUnfoldsItsRows)
     wxtest::cliquer(*vue, element("ligne.0"));
     EXPECT_FALSE(wxtest::trouver(element("ligne.2"), "detailLigne")->isVisible()) << "one row unfolded at a time";
     EXPECT_TRUE(wxtest::trouver(element("ligne.0"), "detailLigne")->isVisible());
+}
+
+// A live refresh that changes a block starts that block's view again from its first state: the
+// table's sort, the figure's count from 0, the gauge's growth from its stub; a block left as it
+// was keeps its view.
+TEST_F(CarteGenereeVue, AChangedBlockStartsAgainAndAnUnchangedOneKeepsItsView)
+{
+    const auto carte = [](const QString &cellule, const QString &figure, double valeur) {
+        TableBlock t{{QStringLiteral("nom"), QStringLiteral("part")}, {}, {}};
+        for (const auto &[nom, part] : QList<std::pair<QString, QString>>{{"b", "12 %"}, {"a", "3 %"}, {"c", cellule}})
+            t.rows.append(TableRow{{nom, part}, {}, {}, {}});
+        GenerativeCardModel m = pret(CardSpec{
+            QStringLiteral("Direct"),
+            std::nullopt,
+            {t, KpisBlock{{KPIItem{QStringLiteral("agents"), figure, Tone::ok, {}, {}, {}}}},
+             BarsBlock{{BarItem{QStringLiteral("contexte"), valeur, 30, {}, {}, {}}}}, TextBlock{QStringLiteral("pareil")}}});
+        m.restored = true; // every block born at once
+        m.pinned = true;
+        return m;
+    };
+    montrer(carte(QStringLiteral("1 %"), QStringLiteral("7"), 10), false, {520, 700});
+    QQuickItem *blocs = element("blocsCarte");
+    ASSERT_NE(blocs, nullptr);
+    const auto ordre = [&] { return element("tableau")->property("visibleOrder").toList(); };
+    const QVariantList telQuel{0, 1, 2};
+    wxtest::cliquer(*vue, element("colonne.1"));
+    ASSERT_NE(ordre(), telQuel);
+    QQuickItem *texteAvant = element("texteBloc");
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("chiffre") == "7"; }));
+    QQuickItem *jauge = element("remplissage");
+    ASSERT_TRUE(wxtest::attendre([&] { return std::abs(jauge->width() - jauge->parentItem()->width() / 3) < 1; }));
+
+    modele.setCarte(carte(QStringLiteral("2 %"), QStringLiteral("9"), 20));
+    EXPECT_EQ(ordre(), telQuel) << "the changed table is sorted as written again";
+    EXPECT_EQ(element("texteBloc"), texteAvant) << "the unchanged block keeps its view";
+    EXPECT_NE(texte("chiffre"), "9") << "the new figure counts up again";
+    jauge = element("remplissage");
+    EXPECT_LT(jauge->width(), jauge->parentItem()->width() / 3) << "the gauge grows again from its stub";
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("chiffre") == "9"; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return std::abs(jauge->width() - jauge->parentItem()->width() * 2 / 3) < 1; }));
+    EXPECT_EQ(textes(blocs, "texteBloc"), QStringList{"pareil"});
+}
+
+// The writing look where no shader runs: each colour pulled towards its grey, its alpha kept.
+TEST(ImageDesaturee, ColoursArePulledTowardsTheirGreyAndAlphaIsKept)
+{
+    const struct {
+        QRgb entree;
+        double saturation;
+        QRgb attendu;
+    } cas[] = {
+        {qRgba(255, 0, 0, 255), 0, qRgba(54, 54, 54, 255)},
+        {qRgba(255, 0, 0, 255), 1, qRgba(255, 0, 0, 255)},
+        {qRgba(0, 200, 0, 255), 0.15, qRgba(122, 152, 122, 255)},
+        {qRgba(0, 100, 0, 128), 0, qRgba(72, 72, 72, 128)}, // premultiplied: no channel above alpha
+        {qRgba(0, 0, 0, 0), 0.15, qRgba(0, 0, 0, 0)},
+    };
+    for (const auto &c : cas) {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setPixel(0, 0, c.entree);
+        const QRgb sortie = ImageDesaturee::desaturer(image, c.saturation).pixel(0, 0);
+        EXPECT_EQ(QColor::fromRgba(sortie).name(QColor::HexArgb).toStdString(), QColor::fromRgba(c.attendu).name(QColor::HexArgb).toStdString())
+            << c.saturation;
+    }
+}
+
+// Under the software renderer, a block in its writing look has its colours nearly gone, the
+// caret still in the accent's colour, and takes them back once the look is over.
+TEST_F(CarteGenereeVue, AWritingBlockLosesItsColoursWithoutAShader)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    wxtest::ecrireFichier(dossier.filePath("ecriture.qml"), R"(
+import QtQuick
+import "qrc:/wexmoor/workshop"
+Item {
+    width: 200; height: 80
+    property alias ecriture: look.ecriture
+    Rectangle { id: bloc; width: 160; height: 80; color: "#00c000" }
+    LookEcriture { id: look; anchors.fill: bloc; contenu: bloc; ecriture: true }
+})");
+    TypesQml::enregistrer();
+    vue = std::make_unique<QQuickView>();
+    TypesQml::equiper(*vue->engine());
+    vue->setColor(QColor(20, 20, 24));
+    vue->setSource(QUrl::fromLocalFile(dossier.filePath("ecriture.qml")));
+    ASSERT_EQ(vue->status(), QQuickView::Ready) << vue->errors().value(0).toString().toStdString();
+    vue->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vue.get()));
+    const auto milieu = [&] { return vue->grabWindow().pixelColor(80, 40); };
+    ASSERT_TRUE(wxtest::attendre([&] {
+        QQuickItem *grise = element("ecritureGrise");
+        return grise && grise->property("prise").toBool();
+    }));
+    ASSERT_TRUE(wxtest::attendre([&] { return milieu() != QColor("#00c000"); }));
+    const QColor ecrit = milieu();
+    EXPECT_LT(std::max({ecrit.red(), ecrit.green(), ecrit.blue()}) - std::min({ecrit.red(), ecrit.green(), ecrit.blue()}), 40)
+        << ecrit.name().toStdString() << ": nearly grey while writing";
+    EXPECT_TRUE(montre("caret"));
+    vue->rootObject()->setProperty("ecriture", false);
+    ASSERT_TRUE(wxtest::attendre([&] { return element("ecritureGrise") == nullptr; }));
+    ASSERT_TRUE(wxtest::attendre([&] { return milieu() == QColor("#00c000"); })) << milieu().name().toStdString();
+}
+
+// The card is rounded at its four corners: neither its header band nor the fade of a long body
+// fills the square corners around them (on a light window, where the dark card stands out).
+TEST_F(CarteGenereeVue, TheHeaderAndTheFadeFollowTheRoundedCorners)
+{
+    CardSpec longue{QStringLiteral("Longue"), std::nullopt, {}};
+    for (int i = 0; i < 30; ++i)
+        longue.blocks.append(TextBlock{QStringLiteral("ligne %1").arg(i)});
+    GenerativeCardModel carte = pret(longue);
+    carte.restored = true;
+    montrer(carte, false, {420, 300});
+    const QColor fond(200, 200, 200);
+    vue->setColor(fond);
+    ASSERT_TRUE(wxtest::attendre([&] { return montre("fonduBas"); }));
+    const QImage image = vue->grabWindow();
+    const auto ecart = [&](QPoint p) {
+        const QColor c = image.pixelColor(p);
+        return std::abs(c.red() - fond.red()) + std::abs(c.green() - fond.green()) + std::abs(c.blue() - fond.blue());
+    };
+    const int w = image.width(), h = image.height();
+    // The card's own shadow darkens the corners a little.
+    for (const QPoint coin : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)})
+        EXPECT_LE(ecart(coin), 150) << coin.x() << "," << coin.y() << " " << image.pixelColor(coin).name().toStdString();
+    EXPECT_GT(ecart(QPoint(w / 2, 2)), 300) << "the band itself";
+    EXPECT_GT(ecart(QPoint(w / 2, h - 3)), 300) << "the fade itself";
+    garder("carte-generee-coins.png");
 }

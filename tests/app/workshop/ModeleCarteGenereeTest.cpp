@@ -7,6 +7,7 @@
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -42,28 +43,51 @@ TEST(ModeleCarteGeneree, AReadyCardKeepsTheRowsOfUnchangedBlocksAndReplacesChang
     auto &blocs = *static_cast<ModeleBlocsGeneres *>(m.blocs());
     QSignalSpy entrees(&blocs, &QAbstractItemModel::rowsInserted);
     QSignalSpy sorties(&blocs, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(&blocs, &QAbstractItemModel::dataChanged);
     QSignalSpy remise(&blocs, &QAbstractItemModel::modelReset);
+    const auto cles = [&] {
+        QStringList l;
+        for (int i = 0; i < blocs.rowCount(); ++i)
+            l << blocs.data(blocs.index(i), ModeleBlocsGeneres::RoleCle).toString();
+        return l;
+    };
 
+    // A changed block takes the row of the block of its kind it replaces, under a new key (its
+    // view starts again there); otherwise it comes in as a new row.
     struct Cas {
         QList<CardBlock> blocs;
         QStringList attendu;
-        int entrees, sorties;
+        int entrees, renouvelees, sorties;
     };
     const QList<Cas> cas = {
-        {{texte("a"), texte("b"), texte("c")}, {"a", "b", "c"}, 0, 0},
-        {{texte("a"), texte("B"), texte("c")}, {"a", "B", "c"}, 1, 1}, // only the changed block is new
-        {{texte("a"), texte("B"), texte("c"), texte("d")}, {"a", "B", "c", "d"}, 1, 0},
-        {{texte("c"), texte("a")}, {"c", "a"}, 1, 3},
-        {{texte("x"), texte("x")}, {"x", "x"}, 2, 2}, // twins are two blocks
+        {{texte("a"), texte("b"), texte("c")}, {"a", "b", "c"}, 0, 0, 0},
+        {{texte("a"), texte("B"), texte("c")}, {"a", "B", "c"}, 0, 1, 0}, // only the changed block is new
+        {{texte("a"), texte("B"), texte("c"), texte("d")}, {"a", "B", "c", "d"}, 1, 0, 0},
+        {{texte("c"), texte("a")}, {"c", "a"}, 1, 0, 3},
+        {{texte("x"), texte("x")}, {"x", "x"}, 0, 2, 0}, // twins are two blocks
+        {{texte("x"), KpisBlock{{KPIItem{QStringLiteral("n"), QStringLiteral("1"), Tone::ok, {}, {}, {}}}}}, {"x", ""}, 1, 0, 1},
     };
     for (const Cas &c : cas) {
         entrees.clear();
         sorties.clear();
+        changes.clear();
+        const QStringList avant = cles();
         carte.state = CardSpec{QStringLiteral("Carte"), std::nullopt, c.blocs};
         m.setCarte(carte);
+        const QString nom = c.attendu.join(',');
         EXPECT_EQ(textes(blocs), c.attendu);
-        EXPECT_EQ(entrees.count(), c.entrees) << c.attendu.join(',').toStdString();
-        EXPECT_EQ(sorties.count(), c.sorties) << c.attendu.join(',').toStdString();
+        EXPECT_EQ(entrees.count(), c.entrees) << nom.toStdString();
+        EXPECT_EQ(changes.count(), c.renouvelees) << nom.toStdString();
+        EXPECT_EQ(sorties.count(), c.sorties) << nom.toStdString();
+        for (const QList<QVariant> &signal : changes) {
+            const int rang = signal.at(0).toModelIndex().row();
+            EXPECT_NE(cles().at(rang), avant.value(rang)) << nom.toStdString() << ": a renewed row has a new key";
+        }
+        const QStringList apres = cles();
+        EXPECT_EQ(QSet<QString>(apres.begin(), apres.end()).size(), apres.size()) << nom.toStdString();
+        for (int i = 0; i < blocs.rowCount(); ++i)
+            EXPECT_EQ(blocs.data(blocs.index(i), ModeleBlocsGeneres::RoleBloc).toMap().value("cle"), cles().at(i))
+                << "the view reads the key with the block";
     }
     EXPECT_EQ(remise.count(), 0);
     EXPECT_EQ(m.nombreBlocs(), 2);

@@ -27,6 +27,8 @@ Item {
     property bool avecFermer: false
     property Component nom: nomSimple
     property Component extra
+    // The radius of the card's top corners, which the band then follows; square when 0.
+    property real rayonHaut: 0
     property real zenT: PaletteCartes.zenT
     signal agrandir()
     signal epingler()
@@ -50,6 +52,7 @@ Item {
         fond: PaletteCartes.cardFill
         accent: entete.accent
         intensite: entete.actif ? 0.18 : 0.09
+        rayonHaut: entete.rayonHaut
     }
     TapHandler {
         onSingleTapped: entete.focusDemande()

@@ -6,6 +6,9 @@ import Wexmoor.Cartes
 Item {
     id: zone
     property color fade: PaletteCartes.cardFill
+    // The radius of the card's bottom corners when the area reaches them; the lower fade
+    // follows them.
+    property real rayonBas: 0
     default property alias contenu: colonne.data
     readonly property var bords: OutilsCartes.estompe(flick.contentHeight, flick.height, -flick.contentY)
     clip: true
@@ -36,6 +39,8 @@ Item {
         visible: zone.bords.cacheBas
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 28
+        // Its top corners lie in the clear part of the gradient: rounding all four rounds the foot.
+        radius: zone.rayonBas
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(zone.fade.r, zone.fade.g, zone.fade.b, 0) }
             GradientStop { position: 1; color: zone.fade }

@@ -12,16 +12,26 @@ Item {
     property real intensite: 0.09
     property color fond: "transparent"
     property real zenT: PaletteCartes.zenT
+    // The radius of a card's top corners, where the band follows them; square when 0.
+    property real rayonHaut: 0
     readonly property bool epopee: PaletteCartes.epopee
     readonly property bool fondOpaque: fond.a >= 1
+    // Rounded at the top only: each layer runs `rayonHaut` below the band, cut off at its foot.
+    readonly property real hauteurCouche: height + rayonHaut
+    readonly property real pied: height / Math.max(hauteurCouche, 1)
+    clip: rayonHaut > 0
 
     Rectangle {
-        anchors.fill: parent
+        width: parent.width
+        height: bande.hauteurCouche
+        radius: bande.rayonHaut
         visible: bande.fond.a > 0 && !(bande.fondOpaque && !bande.epopee)
         color: bande.fond
     }
     Rectangle {
-        anchors.fill: parent
+        width: parent.width
+        height: bande.hauteurCouche
+        radius: bande.rayonHaut
         visible: !bande.epopee
         gradient: Gradient {
             GradientStop {
@@ -30,17 +40,19 @@ Item {
                                         : Qt.rgba(bande.accent.r, bande.accent.g, bande.accent.b, bande.intensite)
             }
             GradientStop {
-                position: 1
+                position: bande.pied
                 color: bande.fondOpaque ? bande.fond : Qt.rgba(bande.accent.r, bande.accent.g, bande.accent.b, 0)
             }
         }
     }
     Rectangle {
-        anchors.fill: parent
+        width: parent.width
+        height: bande.hauteurCouche
+        radius: bande.rayonHaut
         visible: bande.epopee
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(0.32, 0.22, 0.10, 1) }
-            GradientStop { position: 1; color: Qt.rgba(0.19, 0.13, 0.06, 1) }
+            GradientStop { position: bande.pied; color: Qt.rgba(0.19, 0.13, 0.06, 1) }
         }
         Rectangle {
             width: parent.width; height: 1
@@ -52,7 +64,7 @@ Item {
             }
         }
         Rectangle {
-            anchors.bottom: parent.bottom
+            y: bande.height - height
             width: parent.width; height: 1.5
             gradient: Gradient {
                 orientation: Gradient.Horizontal

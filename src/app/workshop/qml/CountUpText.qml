@@ -21,7 +21,9 @@ Text {
     color: couleur
     font.pixelSize: compte || snapshot ? 22 : 18
     font.weight: Font.Black
-    Component.onCompleted: { start = Date.now(); paused = false; ecoule = 0 }
+    Component.onCompleted: recommencer()
+    // Counts again from 0, as when the figure came on screen.
+    function recommencer() { start = Date.now(); paused = false; ecoule = 0 }
 
     FrameAnimation {
         running: chiffre.compte && !chiffre.paused

@@ -33,8 +33,8 @@ Item {
                 modele: modele
                 snapshot: true
             }
-            // The background again outside the card's rounded outline: the header band is drawn
-            // square to the edges.
+            // The background again outside the card's rounded outline, where its shadow would
+            // darken the picture's corners.
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: -14

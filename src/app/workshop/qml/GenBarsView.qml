@@ -12,22 +12,36 @@ Column {
     property real zenT: PaletteCartes.zenT
     spacing: 8
 
+    // Other values in this place: every gauge grows again from the stub, the gauges kept
+    // rather than made again.
+    function recommencer() {
+        for (let i = 0; i < jauges.count; ++i)
+            if (jauges.itemAt(i))
+                jauges.itemAt(i).croitre()
+    }
+
     Repeater {
-        model: colonne.items
+        id: jauges
+        // By count, so that new values in the same number of gauges keep the gauges.
+        model: colonne.items.length
         delegate: Column {
             id: jauge
-            required property var modelData
             required property int index
+            readonly property var modelData: colonne.items[index] || ({})
             readonly property color ton: PaletteCartes[modelData.couleur]
             property real fill: 0
             objectName: "barre." + index
             width: colonne.width
             spacing: 3
-            Component.onCompleted: {
-                if (colonne.snapshot || OutilsCartes.mouvementReduit())
+            Component.onCompleted: croitre()
+            function croitre() {
+                croissance.stop()
+                if (colonne.snapshot || OutilsCartes.mouvementReduit()) {
                     fill = modelData.cible
-                else
+                } else {
+                    fill = 0
                     croissance.start()
+                }
             }
             SequentialAnimation {
                 id: croissance

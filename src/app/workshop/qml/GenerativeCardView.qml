@@ -58,6 +58,7 @@ CardChrome {
             Layout.fillWidth: true
             symbole: "sparkles"
             accent: carte.teinte
+            rayonHaut: carte.cornerRadius
             infobulle: OutilsCartes.texte("Carte générée par l'atelier")
             detail: carte.modele ? carte.modele.detail : ""
             actif: carte.actif
@@ -194,6 +195,7 @@ CardChrome {
         id: blocsDefilants
         FadingScroll {
             fade: PaletteCartes.cardFill
+            rayonBas: carte.cornerRadius
             Loader {
                 width: parent ? parent.width : 0
                 height: item ? item.implicitHeight : 0

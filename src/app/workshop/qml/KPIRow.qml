@@ -12,12 +12,22 @@ RowLayout {
     property real zenT: PaletteCartes.zenT
     spacing: 10
 
+    // Other figures in this place: every tile starts again as if it came on screen (its count
+    // and its pulse), the tiles kept rather than made again.
+    function recommencer() {
+        for (let i = 0; i < tuiles.count; ++i)
+            if (tuiles.itemAt(i))
+                tuiles.itemAt(i).recommencer()
+    }
+
     Repeater {
-        model: rangee.items
+        id: tuiles
+        // By count, so that new figures in the same number of tiles keep the tiles.
+        model: rangee.items.length
         delegate: Rectangle {
             id: tuile
-            required property var modelData
             required property int index
+            readonly property var modelData: rangee.items[index] || ({})
             readonly property color ton: PaletteCartes[modelData.couleur]
             readonly property bool critique: modelData.tone === "danger"
             property bool pulse: false
@@ -38,7 +48,19 @@ RowLayout {
             }
             Accessible.name: modelData.label
             Accessible.description: critique ? OutilsCartes.textef("%@, critique", [modelData.value]) : modelData.value
-            Component.onCompleted: if (critique && !rangee.snapshot && !OutilsCartes.mouvementReduit()) { pulse = true; retombe.start() }
+            Component.onCompleted: battre()
+            function battre() {
+                if (critique && !rangee.snapshot && !OutilsCartes.mouvementReduit()) {
+                    pulse = true
+                    retombe.restart()
+                }
+            }
+            function recommencer() {
+                pulse = false
+                retombe.stop()
+                chiffre.recommencer()
+                battre()
+            }
             Timer { id: retombe; interval: 300; onTriggered: tuile.pulse = false }
             Ombre {
                 z: -1
@@ -67,6 +89,7 @@ RowLayout {
                         anchors.bottomMargin: 4
                     }
                     CountUpText {
+                        id: chiffre
                         target: tuile.modelData.value
                         couleur: tuile.ton
                         snapshot: rangee.snapshot
