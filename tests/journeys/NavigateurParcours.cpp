@@ -38,7 +38,7 @@ protected:
         s_site = std::make_unique<wxtest::ServeurOpenAIFactice>();
         s_site->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
             const QByteArray chemin = r.chemin.split('?').value(0);
-            if (chemin == "/form.html" || chemin == "/suite.html" || chemin == "/revue.html")
+            if (chemin == "/form.html" || chemin == "/suite.html" || chemin == "/revue.html" || chemin == "/boucle.html")
                 return page(fixture(QString::fromLatin1(chemin.mid(1))));
             if (chemin == "/envoi")
                 return page("<!doctype html><title>Merci</title><h1>Merci</h1>");
@@ -90,6 +90,52 @@ protected:
                                    [teinte](QRgb p) { return (p & 0xffffff) == (teinte & 0xffffff); }, 400);
         return boites.isEmpty() ? QRect() : boites.first();
     }
+    // The browser card's globe, at the left of its header: the leftmost blue tile of the
+    // headers' band; empty when no card shows one.
+    QRect globe()
+    {
+        const auto boites = taches(photo(QStringLiteral("attente")), QRect(0, 30, 1440, 400), [](QRgb p) {
+            return qBlue(p) > 100 && qBlue(p) - qRed(p) > 70 && qGreen(p) > qRed(p) + 20 && qGreen(p) < qBlue(p);
+        }, 150);
+        QRect gauche;
+        for (const QRect &b : boites)
+            if (gauche.isEmpty() || b.left() < gauche.left())
+                gauche = b;
+        return gauche;
+    }
+    // The card's back button, under its globe at the left of the navigation row.
+    QPoint boutonPrecedent()
+    {
+        const QRect g = globe();
+        return g.isEmpty() ? QPoint() : QPoint(g.center().x() - 3, g.center().y() + 38);
+    }
+    // Whether that button is drawn lit (it can go back) rather than faint.
+    bool precedentAllume()
+    {
+        const QPoint b = boutonPrecedent();
+        if (b.isNull())
+            return false;
+        return clairs(photo(QStringLiteral("attente")), QRect(b.x() - 6, b.y() - 6, 12, 12), 110) > 3;
+    }
+    // The card's close button: the last glyph of its header's row, before the next card's tile.
+    QPoint boutonFermer()
+    {
+        const QRect g = globe();
+        if (g.isEmpty())
+            return {};
+        const QImage ecran = photo(QStringLiteral("attente"));
+        const int y = g.center().y();
+        const auto vive = [](QRgb p) { return qMax(qRed(p), qMax(qGreen(p), qBlue(p))) - qMin(qRed(p), qMin(qGreen(p), qBlue(p))) > 60; };
+        int fin = ecran.width();
+        for (const QRect &t : taches(ecran, QRect(g.right() + 40, y - 10, ecran.width() - g.right() - 40, 20), vive, 150))
+            fin = qMin(fin, t.left());
+        for (int x = fin - 1; x > g.right() + 40; --x)
+            for (int dy = -5; dy <= 5; ++dy)
+                if (qMax(qRed(ecran.pixel(x, y + dy)), qBlue(ecran.pixel(x, y + dy))) > 0x50)
+                    return {x - 4, y};
+        return {};
+    }
+
     // The page's block: pure magenta, which nothing else of the cockpit draws.
     static int magenta(const QImage &image)
     {
@@ -318,12 +364,24 @@ TEST_F(Navigateur, LocalPagesNewWindowsAndAgentsOpenInTheCard)
     const QRect lien = bloc(qRgb(0, 255, 0));
     cliquer(lien.center().x(), lien.center().y());
     ASSERT_TRUE(attendreQue([&] { return requetes("GET", "/suite.html") == suites + 1; }, QStringLiteral("the new window's page")));
-    ASSERT_TRUE(attendreQue([&] { return bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the page replaced in place")));
+    ASSERT_TRUE(attendreQue([&] { return bloc(qRgb(0, 255, 0)).isEmpty() && !bloc(qRgb(0x80, 0, 0xff)).isEmpty(); },
+                            QStringLiteral("the page replaced in place")));
+
+    etape(QStringLiteral("the back button: the page that held the link"));
+    ASSERT_TRUE(attendreQue([&] { return precedentAllume(); }, QStringLiteral("the back button lit")));
+    const QPoint retour = boutonPrecedent();
+    cliquer(retour.x(), retour.y());
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 0)).isEmpty() && bloc(qRgb(0x80, 0, 0xff)).isEmpty(); },
+                            QStringLiteral("the form back")));
+    photo(QStringLiteral("Navigateur-retour"));
 
     etape(QStringLiteral("an agent's xdg-open of a web address: in the card"));
+    const int formulaires = requetes("GET", "/form.html");
     const auto ouvert = c().appel({QStringLiteral("ouvrir"), QStringLiteral("--cwd"), c().maison, QStringLiteral("--"),
                                    adresse("/form.html")});
     EXPECT_EQ(ouvert.code, 0) << ouvert.texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return requetes("GET", "/form.html") == formulaires + 1; },
+                            QStringLiteral("the form asked for again")));
     ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the form back in the card")));
 
     etape(QStringLiteral("« que dit la page ? » without any model: the raw text"));
@@ -375,6 +433,128 @@ TEST_F(Navigateur, AKilledPageIsSaidAndTheCockpitGoesOn)
     photo(QStringLiteral("Navigateur-rendu-tue"));
     const auto etat = c().appel({QStringLiteral("etat")});
     EXPECT_EQ(etat.code, 0) << etat.texte.toStdString();
+}
+
+// The tile closed by the door, then by its own close button, leaves the canvas; shown again, it
+// opens the page the user had followed a link to, not the one asked for first.
+TEST_F(Navigateur, AClosedTileComesBackOnTheUsersPage)
+{
+    const auto suite = [this] { return !bloc(qRgb(0x80, 0, 0xff)).isEmpty(); };
+    etape(QStringLiteral("the form, then its link followed: the next page in the card"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(0, 255, 0)).isEmpty(); }, QStringLiteral("the form's link painted")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    const QRect lien = bloc(qRgb(0, 255, 0));
+    cliquer(lien.center().x(), lien.center().y());
+    ASSERT_TRUE(attendreQue(suite, QStringLiteral("the next page painted")));
+    const int formulaires = requetes("GET", "/form.html");
+
+    struct Fermeture {
+        const char *nom;
+        std::function<void()> geste;
+    };
+    const Fermeture fermetures[] = {
+        {"harlunectl fermer card.browser",
+         [&] {
+             const auto r = c().appel({QStringLiteral("fermer"), QStringLiteral("card.browser")});
+             EXPECT_EQ(r.code, 0) << r.texte.toStdString();
+         }},
+        {"the card's close button",
+         [&] {
+             ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+             const QPoint x = boutonFermer();
+             ASSERT_FALSE(x.isNull());
+             cliquer(x.x(), x.y());
+         }},
+    };
+    for (const Fermeture &f : fermetures) {
+        const QString nom = QString::fromLatin1(f.nom);
+        etape(nom + QStringLiteral(": the tile leaves the canvas"));
+        const QRect avant = globe();
+        f.geste();
+        EXPECT_TRUE(attendreQue([&] { return !suite() && globe() != avant; }, QStringLiteral("the tile gone")));
+        ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the canvas at rest")));
+        photo(QStringLiteral("Navigateur-ferme-") + QString::number(&f - fermetures));
+
+        etape(QStringLiteral("the palette's « Ouvrir le navigateur » after ") + nom + QStringLiteral(": the user's page"));
+        cliquer(560, 860);
+        touches(QStringLiteral("ctrl+k"));
+        taper(QStringLiteral("ouvrir le navigateur"));
+        touches(QStringLiteral("Up Return"));
+        EXPECT_TRUE(attendreQue(suite, QStringLiteral("the next page back in the tile")));
+        EXPECT_EQ(requetes("GET", "/form.html"), formulaires);
+        photo(QStringLiteral("Navigateur-rouvert-") + QString::number(&f - fermetures));
+    }
+}
+
+// A page whose script never gives the hand back, then a local server that stops: the card says
+// so on its error line, a typed order is still answered, and the card opens the next page.
+TEST_F(Navigateur, ALoopingPageAndAStoppedServerAreSaid)
+{
+    // The card's error line: red text at the bottom of the tile, left of the toasts.
+    const auto ligneRouge = [this] {
+        const QImage ecran = photo(QStringLiteral("attente"));
+        int n = 0;
+        for (int y = 30; y < 800; ++y)
+            for (int x = 0; x < 500; ++x) {
+                const QRgb p = ecran.pixel(x, y);
+                n += qRed(p) > 170 && qGreen(p) < 120 && qBlue(p) < 120;
+            }
+        return n > 30;
+    };
+    const auto lectures = [] { return c().historique().join(u'\n').count(QStringLiteral("Lecture")); };
+
+    etape(QStringLiteral("a page whose script never ends: the error line"));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) > 20000 && !ligneRouge(); },
+                            QStringLiteral("the form, no error line")));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/boucle.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([] { return requetes("GET", "/boucle.html") == 1; }, QStringLiteral("the page asked for")));
+    EXPECT_TRUE(attendreQue(ligneRouge, QStringLiteral("the card's error line"), 30000));
+    photo(QStringLiteral("Navigateur-boucle"));
+
+    etape(QStringLiteral("« que dit la page ? » while it loops: answered at once"));
+    commander(QStringLiteral("que dit la page ?"));
+    EXPECT_TRUE(attendreQue([&] { return c().historique().join(u'\n').contains(QStringLiteral("La page ne répond plus")); },
+                            QStringLiteral("the order answered"), 5000))
+        << c().historique().join(u'\n').right(800).toStdString();
+    const auto etat = c().appel({QStringLiteral("etat")});
+    EXPECT_EQ(etat.code, 0) << etat.texte.toStdString();
+
+    etape(QStringLiteral("the next page opens in the card"));
+    const int formulaires = requetes("GET", "/form.html");
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), adresse("/form.html")}).code, 0);
+    EXPECT_TRUE(attendreQue([&] { return requetes("GET", "/form.html") == formulaires + 1; },
+                            QStringLiteral("the form asked for")));
+    EXPECT_TRUE(attendreQue([&] { return magenta(photo(QStringLiteral("attente"))) > 20000 && !ligneRouge(); },
+                            QStringLiteral("the form painted, the error gone"), 30000));
+    photo(QStringLiteral("Navigateur-apres-boucle"));
+
+    etape(QStringLiteral("a page of a second local server, which then stops"));
+    auto second = std::make_unique<wxtest::ServeurOpenAIFactice>();
+    second->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+        if (r.chemin == "/depart.html")
+            return page("<!doctype html><meta charset=utf-8><title>Départ</title><body style='margin:0'>"
+                        "<a href='/arrivee.html' style='display:block;width:240px;height:140px;background:#ff8000'></a>");
+        return wxtest::ServeurOpenAIFactice::statut(404, "{}");
+    };
+    const QString depart = second->racine() + QStringLiteral("/depart.html");
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), depart}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return !bloc(qRgb(255, 128, 0)).isEmpty(); }, QStringLiteral("the page's link painted")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    const QRect lien = bloc(qRgb(255, 128, 0));
+    second.reset();
+    cliquer(lien.center().x(), lien.center().y());
+    EXPECT_TRUE(attendreQue(ligneRouge, QStringLiteral("the card's error line")));
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 770), QStringLiteral("the card at rest")));
+    photo(QStringLiteral("Navigateur-serveur-arrete"));
+
+    etape(QStringLiteral("« que dit la page ? » with the server gone: answered"));
+    const int avant = lectures();
+    commander(QStringLiteral("que dit la page ?"));
+    EXPECT_TRUE(attendreQue([&] { return lectures() > avant; }, QStringLiteral("the reading answered")))
+        << c().historique().join(u'\n').right(800).toStdString();
+    photo(QStringLiteral("Navigateur-serveur-arrete-lecture"));
 }
 
 } // namespace

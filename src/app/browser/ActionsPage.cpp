@@ -183,6 +183,11 @@ QCoro::Task<void> ActionsPage::lire(QString request, QString host)
     const QString texte = co_await BrancherNavigateur::browser(m_app).pageText(limiteTexte);
     if (!moi)
         co_return;
+    if (texte.isEmpty() && BrancherNavigateur::browser(m_app).pageBloquee()) {
+        m_app.addHistory(QStringLiteral("✕"), BrowserStore::phrasePageBloquee());
+        m_app.say(BrowserStore::phrasePageBloquee());
+        co_return;
+    }
     if (texte.isEmpty()) {
         m_app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Page vide ou illisible")));
         m_app.say(L(QStringLiteral("Je ne lis rien sur cette page.")));

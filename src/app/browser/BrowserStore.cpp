@@ -1,6 +1,7 @@
 #include "browser/BrowserStore.h"
 
 #include "mcp/Promesse.h"
+#include "shell/Traduction.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -152,7 +153,7 @@ QCoro::Task<QString> BrowserStore::pageText(int limit)
 
 QCoro::Task<std::optional<QString>> BrowserStore::runScript(QString script)
 {
-    if (!m_webView)
+    if (!m_webView || m_pageBloquee)
         co_return std::nullopt;
     Promesse<QVariant> valeur;
     // A page that never answers (a script stuck in a loop) gives nothing rather than a wait
@@ -243,6 +244,31 @@ void BrowserStore::navigationArretee(const QUrl &url, const QString &titre, bool
 {
     m_isLoading = false;
     copier(url, titre, arriere, avant);
+    emit navigationChanged();
+}
+
+QString BrowserStore::phrasePageBloquee()
+{
+    return L(QStringLiteral(
+        "La page ne répond plus : un de ses scripts tourne sans fin. Ouvrez une autre page ou rechargez celle-ci."));
+}
+
+void BrowserStore::pageSansReponse()
+{
+    if (m_pageBloquee)
+        return;
+    m_pageBloquee = true;
+    m_lastError = phrasePageBloquee();
+    emit navigationChanged();
+}
+
+void BrowserStore::pageRepond()
+{
+    if (!m_pageBloquee)
+        return;
+    m_pageBloquee = false;
+    if (m_lastError == phrasePageBloquee())
+        m_lastError.reset();
     emit navigationChanged();
 }
 

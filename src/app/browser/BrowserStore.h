@@ -97,6 +97,12 @@ public:
     void navigationEchouee(const QString &description);
     // Stopped or abandoned for another page: no error line.
     void navigationArretee(const QUrl &url, const QString &titre, bool arriere, bool avant);
+    // The page's thread no longer answers (a script that never returns), then answers again.
+    // Meanwhile the error line says so and page scripts fail at once instead of waiting.
+    void pageSansReponse();
+    void pageRepond();
+    bool pageBloquee() const { return m_pageBloquee; }
+    static QString phrasePageBloquee();
 
     // How long a page script may take before it counts as failed.
     std::chrono::milliseconds delaiScript{15000};
@@ -134,4 +140,5 @@ private:
     QList<BrowserReviewNote> m_reviewNotes;
     QList<BrowserReviewEdit> m_reviewEdits;
     QString m_jetonRevue;
+    bool m_pageBloquee = false;
 };

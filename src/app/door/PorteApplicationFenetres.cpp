@@ -19,6 +19,7 @@
 #include "kit/agents/AgentCLI.h"
 #include "kit/door/PorteControle.h"
 #include "kit/ssh/HotesSSH.h"
+#include "kit/texte/Pliage.h"
 #include "kit/voice/TexteVoix.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
@@ -32,6 +33,7 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/OperationsFenetres.h"
+#include "windows/SurfaceUtilitaire.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -83,6 +85,14 @@ std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, 
             return FenetrePorte{d.docId, d.titre};
     if (const auto id = etiquetteVivante(nom))
         return FenetrePorte{*id, nomLisibleFenetre(*id)};
+    // The focus and browser tiles, by their card id or their title, while they are on the canvas.
+    const QString plie = Pliage::plier(nom.trimmed());
+    const auto ouvertes = m_etat.fenetres().rangsDe(KindNoeud::utilitaire);
+    for (const SurfaceUtilitaire surface : SurfacesUtilitaires::tous) {
+        const QString id = SurfacesUtilitaires::cardId(surface), titre = SurfacesUtilitaires::titre(surface);
+        if (ouvertes.contains(id) && (nom.trimmed() == id || plie == Pliage::plier(titre)))
+            return FenetrePorte{id, titre};
+    }
     return std::nullopt;
 }
 

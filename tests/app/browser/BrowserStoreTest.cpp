@@ -187,6 +187,34 @@ TEST(StoreNavigateur, ScriptsGiveTextOrNothing)
     EXPECT_EQ(QCoro::waitFor(sansVue.pageText(100)), QString());
 }
 
+// A page whose thread is stuck: the error line says so, scripts fail at once rather than each
+// waiting its time out, and the page that answers again takes only that sentence away.
+TEST(StoreNavigateur, AStuckPageIsSaidAndScriptsFailAtOnce)
+{
+    BrowserStore store;
+    VueFactice vue;
+    vue.reponse = QStringLiteral("texte");
+    store.attacher(&vue);
+    store.pageSansReponse();
+    EXPECT_TRUE(store.pageBloquee());
+    EXPECT_EQ(store.lastError(), BrowserStore::phrasePageBloquee());
+    const qsizetype demandes = vue.scripts.size();
+    EXPECT_EQ(QCoro::waitFor(store.runScript(QStringLiteral("1"))), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(store.pageText(100)), QString());
+    EXPECT_EQ(vue.scripts.size(), demandes);
+
+    store.pageRepond();
+    EXPECT_FALSE(store.pageBloquee());
+    EXPECT_EQ(store.lastError(), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(store.runScript(QStringLiteral("1"))), QStringLiteral("texte"));
+
+    // A failed navigation's sentence is not the stuck page's: it stays.
+    store.pageSansReponse();
+    store.navigationEchouee(QStringLiteral("Le serveur ne répond pas."));
+    store.pageRepond();
+    EXPECT_EQ(store.lastError(), QStringLiteral("Le serveur ne répond pas."));
+}
+
 TEST(StoreNavigateur, PageTextIsCutToTheLimitWithItsMark)
 {
     BrowserStore store;

@@ -7,7 +7,10 @@
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
 #include "support/TerminauxDeTest.h"
+#include "canvas/KindNoeud.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/TuilesStore.h"
+#include "scenes/TuilesUtilitaires.h"
 #include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -171,4 +174,35 @@ TEST_F(PorteApplicationTest, ArrangesTheWindowsThroughTheWindowOperations)
     EXPECT_EQ(executer(porte, "ranger", "{}"), ReponsePorte::succes("Rangement automatique."));
     EXPECT_TRUE(etat.fenetres().planAuto());
     EXPECT_TRUE(etat.geo().sceneCourante().planAuto);
+}
+
+// The focus and browser tiles close at the door by their card id or their title, and only
+// while they are on the canvas; the page stays with the browser.
+TEST_F(PorteApplicationTest, ClosesTheUtilityTilesByTheirIdOrTitle)
+{
+    AppState &etat = construire();
+    PorteApplication porte(etat);
+    struct Cas {
+        const char *cible;
+        void (*montrer)(AppState &, bool);
+        bool (TuilesStore::*visible)() const;
+        const char *phrase;
+    };
+    const Cas cas[] = {
+        {"card.browser", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "Navigateur est fermée."},
+        {" navigateur ", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "Navigateur est fermée."},
+        {"card.focus", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "Focus est fermée."},
+        {"FOCUS", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "Focus est fermée."},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.cible);
+        const QString args = QStringLiteral(R"({"cible":"%1"})").arg(QString::fromUtf8(c.cible));
+        c.montrer(etat, true);
+        EXPECT_EQ(executer(porte, "fermer", args), ReponsePorte::succes(QString::fromUtf8(c.phrase)));
+        EXPECT_FALSE((etat.tuiles().*c.visible)());
+        EXPECT_FALSE(etat.fenetres().rangsDe(KindNoeud::utilitaire).contains(QStringLiteral("card.browser")));
+        // Hidden, it is no window of the canvas.
+        EXPECT_EQ(executer(porte, "fermer", args),
+                  ReponsePorte::echec(QStringLiteral("Je ne trouve aucune fenêtre nommée %1.").arg(QString::fromUtf8(c.cible).trimmed())));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "browser/BrancherNavigateur.h"
 #include "browser/BrowserStore.h"
+#include "browser/ErreursNavigation.h"
 #include "browser/moteur/Navigateur.h"
 #include "browser/SchemaFichiers.h"
 #include "platform/StateDirectory.h"
@@ -24,6 +25,7 @@
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -116,7 +118,58 @@ void RecepteurRevue::recevoir(const QVariantMap &message)
         store->recevoirMessageRevue(message);
 }
 
-VueNavigateur::VueNavigateur(QObject *parent) : VueWeb(parent) {}
+VueNavigateur::VueNavigateur(QObject *parent) : VueWeb(parent)
+{
+    m_minuterieSonde.setSingleShot(true);
+    m_minuterieSonde.setInterval(intervalleSondeMs);
+    connect(&m_minuterieSonde, &QTimer::timeout, this, &VueNavigateur::sonder);
+}
+
+void VueNavigateur::sonder()
+{
+    if (!m_vue || !m_store)
+        return;
+    // The token `evaluer` is about to give it.
+    const int jeton = m_prochainJeton;
+    const quint64 depuis = m_evenements;
+    m_sonde = jeton;
+    QPointer<VueNavigateur> moi(this);
+    evaluer(QStringLiteral("1"), [moi, jeton](const QVariant &) {
+        if (!moi || moi->m_sonde != jeton)
+            return;
+        moi->m_sonde = 0;
+        if (moi->m_store)
+            moi->m_store->pageRepond();
+        moi->m_minuterieSonde.start();
+    });
+    QTimer::singleShot(delaiSondeMs, this, [this, jeton, depuis] {
+        if (m_sonde != jeton)
+            return;
+        if (m_evenements == depuis) {
+            if (m_store)
+                m_store->pageSansReponse();
+            return;
+        }
+        // The page changed meanwhile: this probe may have gone with the old one.
+        m_attentes.remove(jeton);
+        m_sonde = 0;
+        sonder();
+    });
+}
+
+void VueNavigateur::surPageVivante(std::function<void()> geste)
+{
+    const qint64 pid = m_vue ? m_vue->property("renderProcessPid").toLongLong() : 0;
+    if (!m_store || !m_store->pageBloquee() || pid <= 0) {
+        geste();
+        return;
+    }
+    // Only the engine's own render process of this view is ended, as a browser's « quit the
+    // page » does; the gesture runs once the engine has seen it go.
+    m_apresArret = std::move(geste);
+    if (::kill(pid_t(pid), SIGKILL) != 0)
+        std::exchange(m_apresArret, nullptr)();
+}
 
 void VueNavigateur::setCanal(QObject *canal)
 {
@@ -130,6 +183,10 @@ void VueNavigateur::setCanal(QObject *canal)
 
 VueNavigateur::~VueNavigateur()
 {
+    // The next view has a page of its own, which answers until it shows otherwise.
+    m_sonde = 0;
+    if (m_store)
+        m_store->pageRepond();
     // A script the page never answered ends as a failed one.
     for (const Resultat &fini : std::exchange(m_attentes, {}))
         fini(QVariant());
@@ -180,6 +237,8 @@ void VueNavigateur::setVue(QQuickItem *vue)
     m_vue = vue;
     emit vueChanged();
     brancher();
+    if (m_vue)
+        m_minuterieSonde.start();
 }
 
 QObject *VueNavigateur::profil() const { return profilPartage(); }
@@ -192,14 +251,18 @@ void VueNavigateur::brancher()
 
 void VueNavigateur::chargerAdresse(const QUrl &url)
 {
-    if (m_vue)
-        m_vue->setProperty("url", url);
+    surPageVivante([this, url] {
+        if (m_vue)
+            m_vue->setProperty("url", url);
+    });
 }
 
 void VueNavigateur::chargerFichier(const QUrl &fichier)
 {
-    if (m_vue)
-        m_vue->setProperty("url", SchemaFichiers::adresse(fichier));
+    surPageVivante([this, fichier] {
+        if (m_vue)
+            m_vue->setProperty("url", SchemaFichiers::adresse(fichier));
+    });
 }
 
 void VueNavigateur::evaluer(const QString &script, Resultat fini)
@@ -221,20 +284,26 @@ void VueNavigateur::resultat(int jeton, const QVariant &valeur)
 
 void VueNavigateur::precedent()
 {
-    if (m_vue)
-        QMetaObject::invokeMethod(m_vue, "goBack");
+    surPageVivante([this] {
+        if (m_vue)
+            QMetaObject::invokeMethod(m_vue, "goBack");
+    });
 }
 
 void VueNavigateur::suivant()
 {
-    if (m_vue)
-        QMetaObject::invokeMethod(m_vue, "goForward");
+    surPageVivante([this] {
+        if (m_vue)
+            QMetaObject::invokeMethod(m_vue, "goForward");
+    });
 }
 
 void VueNavigateur::recharger()
 {
-    if (m_vue)
-        QMetaObject::invokeMethod(m_vue, "reload");
+    surPageVivante([this] {
+        if (m_vue)
+            QMetaObject::invokeMethod(m_vue, "reload");
+    });
 }
 
 void VueNavigateur::effacerDonneesSite(const QString &hote)
@@ -278,8 +347,11 @@ QString VueNavigateur::titreVue() const { return m_vue ? m_vue->property("title"
 
 bool VueNavigateur::drapeau(const char *nom) const { return m_vue && m_vue->property(nom).toBool(); }
 
-void VueNavigateur::chargement(int statut, const QUrl &, int codeErreur, const QString &erreur)
+void VueNavigateur::chargement(int statut, const QUrl &url, int codeErreur, const QString &erreur, int domaine)
 {
+    ++m_evenements;
+    if (m_sonde == 0 && !m_minuterieSonde.isActive())
+        m_minuterieSonde.start();
     if (!m_store)
         return;
     switch (statut) {
@@ -289,7 +361,8 @@ void VueNavigateur::chargement(int statut, const QUrl &, int codeErreur, const Q
         break;
     case chargementEchoue:
         if (codeErreur != navigationAbandonnee) {
-            m_store->navigationEchouee(erreur);
+            m_store->navigationEchouee(
+                ErreursNavigation::phrase(ErreursNavigation::Domaine(domaine), codeErreur, erreur, url));
             break;
         }
         [[fallthrough]];
@@ -303,6 +376,7 @@ void VueNavigateur::chargement(int statut, const QUrl &, int codeErreur, const Q
 
 void VueNavigateur::adresseChangee(const QUrl &)
 {
+    ++m_evenements;
     if (m_store)
         m_store->navigationEngagee(adresseVue(), titreVue(), drapeau("canGoBack"), drapeau("canGoForward"));
 }
@@ -315,6 +389,17 @@ void VueNavigateur::nouvelleFenetre(const QUrl &url)
 
 void VueNavigateur::processusTermine(int statut, int code)
 {
+    ++m_evenements;
+    // The probe went with the process, and a dead page is no stuck one: the next load, which
+    // starts a process, starts the probes again.
+    m_attentes.remove(std::exchange(m_sonde, 0));
+    m_minuterieSonde.stop();
+    if (m_store)
+        m_store->pageRepond();
+    if (auto geste = std::exchange(m_apresArret, nullptr)) {
+        geste();
+        return;
+    }
     // 0 is the engine's normal end; anything else took the page with it.
     if (statut == 0 || !m_store)
         return;

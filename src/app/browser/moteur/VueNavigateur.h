@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <functional>
 
 class AppState;
 class BrowserStore;
@@ -65,7 +68,7 @@ public:
     Q_INVOKABLE void envoyerRevue();
 
     // From the view's QML.
-    Q_INVOKABLE void chargement(int statut, const QUrl &url, int codeErreur, const QString &erreur);
+    Q_INVOKABLE void chargement(int statut, const QUrl &url, int codeErreur, const QString &erreur, int domaine);
     Q_INVOKABLE void adresseChangee(const QUrl &url);
     Q_INVOKABLE void resultat(int jeton, const QVariant &valeur);
     Q_INVOKABLE void nouvelleFenetre(const QUrl &url);
@@ -78,8 +81,17 @@ signals:
     // The QML evaluates `script` in our world and answers `resultat(jeton, …)`.
     void evaluation(int jeton, const QString &script);
 
+public:
+    // How often the page's thread is asked for a sign of life, and how long it may keep quiet.
+    static constexpr int intervalleSondeMs = 2000;
+    static constexpr int delaiSondeMs = 4000;
+
 private:
     void brancher();
+    void sonder();
+    // Runs `geste` (a load, a reload, a step in the history) on a page that answers; one whose
+    // thread is stuck first loses its render process, and the engine starts a fresh one.
+    void surPageVivante(std::function<void()> geste);
     QUrl adresseVue() const;
     QString titreVue() const;
     bool drapeau(const char *nom) const;
@@ -91,4 +103,10 @@ private:
     RecepteurRevue m_recepteur;
     int m_prochainJeton = 1;
     QHash<int, Resultat> m_attentes;
+    // The probe in flight (its token, 0 when none) and the navigation events seen so far: a
+    // probe sent before the page changed may never be answered, and says nothing of the new one.
+    int m_sonde = 0;
+    quint64 m_evenements = 0;
+    QTimer m_minuterieSonde;
+    std::function<void()> m_apresArret;
 };

@@ -280,7 +280,8 @@ CardChrome {
                     settings.playbackRequiresUserGesture: true
                     webChannel: canal
                     webChannelWorld: WebEngineScript.ApplicationWorld
-                    onLoadingChanged: (info) => lien.chargement(info.status, info.url, info.errorCode, info.errorString)
+                    onLoadingChanged: (info) => lien.chargement(info.status, info.url, info.errorCode, info.errorString,
+                                                                info.errorDomain)
                     onUrlChanged: lien.adresseChangee(url)
                     // A new window loads here, in place.
                     onNewWindowRequested: (demande) => lien.nouvelleFenetre(demande.requestedUrl)
