@@ -2,6 +2,7 @@
 
 #include "drawing/PaletteDessin.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPaintDevice>
 #include <QPainter>
@@ -154,28 +155,120 @@ void peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsCh
 
 } // namespace TraceDessin
 
+namespace {
+
+// A stroke kept as pixels above this size is painted as a path instead.
+constexpr qint64 plafondPixelsTrait = 2048 * 2048;
+
+// The device pixel an image's corner lands on: whole, so the kept pixels are placed as made.
+QPoint pixelDe(QPointF p) { return QPoint(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5))); }
+
+} // namespace
+
+qint64 PeintreDessin::octetsGardes() const
+{
+    qint64 n = 0;
+    for (const Trace &t : m_traces)
+        n += t.pixels.image.sizeInBytes();
+    return n;
+}
+
 void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsChamp)
 {
+    QElapsedTimer chrono;
+    chrono.start();
+    ++m_passe;
+    m_aAffiner = false;
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
+    // World points to device pixels: kept pixels serve only for an unrotated, even scale.
+    const QTransform monde = p.worldTransform();
+    const QTransform versPixels = p.deviceTransform(); // the world's, then the device's
+    const double s = versPixels.m11();
+    const QPointF t(versPixels.dx(), versPixels.dy());
+    const bool aPlat = !p.viewTransformEnabled() && versPixels.type() <= QTransform::TxScale && s > 0
+        && versPixels.m22() == s;
+    // The world transform under which an image lands pixel for pixel on the device.
+    const QTransform pixelsSeuls = (monde.inverted() * versPixels).inverted();
+    bool enPixels = false;
+    const auto passerEnPixels = [&](bool oui) {
+        if (oui != enPixels)
+            p.setWorldTransform(oui ? pixelsSeuls : monde);
+        enPixels = oui;
+    };
+    const auto faire = [&](Trace &tr) {
+        const QRect r = QRectF(tr.boite.topLeft() * s + t, tr.boite.size() * s).toAlignedRect();
+        if (qint64(r.width()) * r.height() > plafondPixelsTrait || r.isEmpty())
+            return false;
+        QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter q(&image);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.translate(t - QPointF(r.topLeft()));
+            q.scale(s, s);
+            q.strokePath(tr.chemin, tr.stylo);
+        }
+        tr.pixels = {std::move(image), s, (QPointF(r.topLeft()) - t) / s};
+        return true;
+    };
     QHash<QString, Trace> gardees;
     gardees.reserve(formes.size());
     for (const qsizetype i : ordreParRang(formes)) {
         const FormeDessin &f = formes[i];
         if (f.outil == OutilDessin::texte) {
+            passerEnPixels(false);
             peindreTexte(p, f, horsChamp);
             continue;
         }
         // A shape the store did not touch shares its points with the copy kept here, so the
         // comparison is quick.
-        auto t = m_traces.find(f.id);
-        if (t == m_traces.end() || !(t->forme == f)) {
+        auto it = m_traces.find(f.id);
+        if (it == m_traces.end() || !(it->forme == f)) {
+            const bool existait = it != m_traces.end();
             const QPainterPath chemin = TraceDessin::path(f);
-            t = m_traces.insert(f.id, {f, chemin, boiteDe(chemin, f.epaisseur), TraceDessin::stylo(f)});
+            it = m_traces.insert(f.id, {f, chemin, boiteDe(chemin, f.epaisseur), TraceDessin::stylo(f), {}, existait, 0});
+        } else {
+            it->changeante = false;
         }
-        if (horsChamp.isEmpty() || t->boite.intersects(horsChamp))
-            p.strokePath(t->chemin, t->stylo);
-        gardees.insert(f.id, std::move(*t));
+        Trace &tr = *it;
+        if (horsChamp.isEmpty() || tr.boite.intersects(horsChamp)) {
+            tr.passe = m_passe;
+            Pixels &px = tr.pixels;
+            const bool pret = aPlat && !px.image.isNull() && px.echelle == s;
+            const double rapport = px.image.isNull() ? 0 : s / px.echelle;
+            const bool enAttente = aPlat && !pret && m_budget && rapport >= 0.5 && rapport <= 2
+                && std::chrono::nanoseconds(chrono.nsecsElapsed()) > *m_budget;
+            if (pret || (aPlat && !tr.changeante && !enAttente && faire(tr))) {
+                passerEnPixels(true);
+                p.drawImage(pixelDe(px.coin * s + t), px.image);
+            } else if (enAttente) {
+                // Its old zoom's pixels, stretched, until a later pass has the time to make them.
+                passerEnPixels(true);
+                p.drawImage(QRectF(px.coin * s + t, QSizeF(px.image.size()) * rapport), px.image);
+                m_aAffiner = true;
+            } else {
+                passerEnPixels(false);
+                p.strokePath(tr.chemin, tr.stylo);
+            }
+        }
+        gardees.insert(f.id, std::move(tr));
     }
+    passerEnPixels(false);
     m_traces = std::move(gardees);
+    // What lies out of view gives its pixels back first, the longest unseen first.
+    qint64 octets = octetsGardes();
+    if (octets > plafondOctets) {
+        std::vector<Trace *> horsVue;
+        for (Trace &tr : m_traces)
+            if (tr.passe != m_passe && !tr.pixels.image.isNull())
+                horsVue.push_back(&tr);
+        std::sort(horsVue.begin(), horsVue.end(), [](Trace *a, Trace *b) { return a->passe < b->passe; });
+        for (Trace *tr : horsVue) {
+            if (octets <= plafondOctets)
+                break;
+            octets -= tr->pixels.image.sizeInBytes();
+            tr->pixels = {};
+        }
+    }
 }

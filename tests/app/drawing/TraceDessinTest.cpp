@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +169,112 @@ TEST(TraceDessin, ALayerPaintingFrameAfterFrameFollowsEveryChange)
     f.points = {{200, 200}, {300, 200}};
     EXPECT_EQ(qAlpha(image({f}).pixel(50, 40)), 0) << "out of view now";
     EXPECT_EQ(qAlpha(image({}).pixel(50, 40)), 0);
+}
+
+// A few overlapping shapes of every stroke kind, one of them translucent and one dashed.
+QList<FormeDessin> planche()
+{
+    QList<FormeDessin> l;
+    FormeDessin trait = forme(OutilDessin::crayon, {}, 3);
+    for (int k = 0; k < 60; ++k)
+        trait.points.append({20 + k * 2.0, 40 + 18 * std::sin(k / 5.0)});
+    l << trait;
+    FormeDessin cadre = forme(OutilDessin::rectangle, {{30, 20}, {120, 70}}, 4);
+    cadre.id = QStringLiteral("B");
+    cadre.couleur = QStringLiteral("#4fa3ff");
+    cadre.opacite = 0.5;
+    cadre.styleTrait = StyleTraitDessin::tiret;
+    l << cadre;
+    FormeDessin fleche = forme(OutilDessin::fleche, {{10, 90}, {140, 30}}, 2);
+    fleche.id = QStringLiteral("C");
+    fleche.rang = 0;
+    l << fleche;
+    return l;
+}
+
+// One frame of a 200 × 140 view at `ratio` device pixels per point: the camera puts world
+// point `coin` at the top-left and shows `zoom` points per world point.
+QImage vueDe(double zoom, QPointF coin, double ratio, const std::function<void(QPainter &, QRectF)> &peindre)
+{
+    QImage img(int(200 * ratio), int(140 * ratio), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.scale(zoom, zoom);
+    p.translate(-coin);
+    peindre(p, QRectF(coin, QSizeF(200 / zoom, 140 / zoom)));
+    return img;
+}
+
+// The largest difference of one channel between two images of one size.
+int ecart(const QImage &a, const QImage &b)
+{
+    int pire = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            pire = std::max({pire, std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                             std::abs(qBlue(u) - qBlue(v)), std::abs(qAlpha(u) - qAlpha(v))});
+        }
+    return pire;
+}
+
+// The strokes kept as pixels land where their paths would, pan after pan and zoom after zoom,
+// on a device of one or two pixels per point.
+TEST(TraceDessin, KeptPixelsPaintWhatThePathsPaint)
+{
+    const QList<FormeDessin> formes = planche();
+    const auto direct = [&](double zoom, QPointF coin, double ratio) {
+        return vueDe(zoom, coin, ratio, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); });
+    };
+    struct Cas {
+        double ratio;
+        QList<std::pair<double, QPointF>> cameras; // painted in turn by one layer
+    };
+    const Cas cas[] = {
+        {1, {{1, {0, 0}}, {1, {7, -3}}, {1, {-12, 25}}}},
+        {2, {{1, {0, 0}}, {1, {6.5, 3}}, {1, {-20, 11.5}}}},
+        {1, {{1, {0, 0}}, {2, {20, 10}}, {0.5, {-60, -40}}, {2, {30, 15}}}},
+        {2, {{0.75, {-20, -20}}, {1.5, {10, 5}}, {0.75, {-24, -20}}}},
+    };
+    for (const Cas &c : cas) {
+        PeintreDessin peintre;
+        for (const auto &[zoom, coin] : c.cameras) {
+            const QImage nous = vueDe(zoom, coin, c.ratio, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
+            EXPECT_LE(ecart(nous, direct(zoom, coin, c.ratio)), 3)
+                << "ratio " << c.ratio << ", zoom " << zoom << " at " << coin.x() << "," << coin.y();
+            EXPECT_FALSE(peintre.aAffiner());
+        }
+        EXPECT_GT(peintre.octetsGardes(), 0);
+    }
+}
+
+// With a budget, a new zoom shows the old pixels stretched until a later frame makes them
+// again; without one, the frame makes them at once.
+TEST(TraceDessin, AZoomWithinABudgetSharpensOverTheNextFrames)
+{
+    const QList<FormeDessin> formes = planche();
+    PeintreDessin peintre;
+    peintre.setBudgetAffinage(std::chrono::nanoseconds(0));
+    const auto peindre = [&](double zoom) {
+        return vueDe(zoom, {0, 0}, 1, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
+    };
+    const QImage net = vueDe(1.25, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); });
+    peindre(1);
+    EXPECT_FALSE(peintre.aAffiner()) << "the first frame has nothing to stretch";
+    const QImage etire = peindre(1.25);
+    EXPECT_TRUE(peintre.aAffiner());
+    EXPECT_GT(ecart(etire, net), 3);
+    // Stretched, the strokes are still where they are: the tip of the arrow and the pencil.
+    EXPECT_GT(qAlpha(etire.pixel(int(140 * 1.25), int(30 * 1.25))), 0);
+    peintre.setBudgetAffinage(std::nullopt);
+    EXPECT_LE(ecart(peindre(1.25), net), 3);
+    EXPECT_FALSE(peintre.aAffiner());
+    // Beyond twice the zoom nothing is stretched: the paths are painted.
+    peintre.setBudgetAffinage(std::chrono::nanoseconds(0));
+    const QImage loin = peindre(3);
+    EXPECT_FALSE(peintre.aAffiner());
+    EXPECT_LE(ecart(loin, vueDe(3, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); })), 3);
 }
 
 TEST(PaletteDessin, ReadingAColourText)
