@@ -32,6 +32,64 @@ QRectF boiteDe(const QPainterPath &chemin, double epaisseur)
     return chemin.controlPointRect().adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur);
 }
 
+// The hand-drawn look: the clean path walked along its length and pushed to and fro across
+// itself by two slow waves. The waves come from the shape's id alone, so a shape keeps its
+// wobble from one frame, one move and one run to the next; an open line keeps its ends where
+// they were put, a closed one closes without a seam.
+QPainterPath trembler(const QPainterPath &net, const FormeDessin &f)
+{
+    quint32 graine = 2166136261u;
+    for (const QChar ch : f.id)
+        graine = (graine ^ ch.unicode()) * 16777619u;
+    const auto part = [&](int decalage) { return double((graine >> decalage) & 0xff) / 255.0; };
+    const double phase1 = 2 * M_PI * part(0), phase2 = 2 * M_PI * part(8);
+    const double onde1 = 45 + 25 * part(16), onde2 = 15 + 6 * part(24);
+    const double amplitude = TraceDessin::amplitudeManuscrite(f.epaisseur);
+    constexpr double pas = 4;
+    // Walked from its first point, so a shape moved elsewhere flattens into the same steps.
+    const QPointF origine(net.elementAt(0).x, net.elementAt(0).y);
+    QPainterPath sortie;
+    for (const QPolygonF &poly : net.translated(-origine).toSubpathPolygons()) {
+        std::vector<double> abscisses{0};
+        for (qsizetype k = 1; k < poly.size(); ++k)
+            abscisses.push_back(abscisses.back() + QLineF(poly[k - 1], poly[k]).length());
+        const double longueur = abscisses.back();
+        if (longueur < 2 * pas) {
+            // Too short to wobble: a dot or a tick stays as drawn.
+            sortie.addPolygon(poly);
+            continue;
+        }
+        const bool ferme = poly.size() > 2 && QLineF(poly.first(), poly.last()).length() < 1e-6;
+        // A closed line holds a whole number of waves, so its end meets its start.
+        const auto accorde = [&](double onde) { return ferme ? longueur / std::max(1.0, std::round(longueur / onde)) : onde; };
+        const double l1 = accorde(onde1), l2 = accorde(onde2);
+        const int n = int(std::ceil(longueur / pas));
+        QList<QPointF> q;
+        qsizetype seg = 1;
+        for (int i = 0; i <= n; ++i) {
+            const double s = longueur * i / n;
+            while (seg < poly.size() - 1 && abscisses[size_t(seg)] < s)
+                ++seg;
+            const QPointF a = poly[seg - 1], b = poly[seg];
+            const double l = abscisses[size_t(seg)] - abscisses[size_t(seg - 1)];
+            const double u = l > 0 ? (s - abscisses[size_t(seg - 1)]) / l : 0;
+            const QPointF sur = a + (b - a) * u;
+            const QPointF normale = l > 0 ? QPointF(-(b - a).y(), (b - a).x()) / l : QPointF();
+            const double enveloppe = ferme ? 1 : std::min({1.0, s / 8, (longueur - s) / 8});
+            const double ecart = amplitude * enveloppe
+                * (0.75 * std::sin(2 * M_PI * s / l1 + phase1) + 0.25 * std::sin(2 * M_PI * s / l2 + phase2));
+            q.append(sur + normale * ecart);
+        }
+        sortie.moveTo(q[0]);
+        for (qsizetype k = 0; k + 1 < q.size(); ++k)
+            sortie.quadTo(q[k], (q[k] + q[k + 1]) / 2);
+        sortie.lineTo(q.last());
+        if (ferme)
+            sortie.closeSubpath();
+    }
+    return sortie.translated(origine);
+}
+
 } // namespace
 
 namespace TraceDessin {
@@ -104,8 +162,10 @@ QPainterPath path(const FormeDessin &f)
     default:
         break;
     }
-    return chemin;
+    return f.rugosite == RugositeDessin::manuscrite && !chemin.isEmpty() ? trembler(chemin, f) : chemin;
 }
+
+double amplitudeManuscrite(double epaisseur) { return std::clamp(0.45 * epaisseur, 0.8, 2.5); }
 
 QPen stylo(const FormeDessin &f)
 {

@@ -15,6 +15,8 @@ class QPainter;
 // How a shape turns into pixels: the path stroked for it, the pen, and one pass that paints a
 // list of shapes by depth.
 namespace TraceDessin {
+// A handwritten shape strays from its clean path by at most this, in world points.
+double amplitudeManuscrite(double epaisseur);
 QPainterPath path(const FormeDessin &forme);
 QPen stylo(const FormeDessin &forme);
 QFont police(const FormeDessin &forme);

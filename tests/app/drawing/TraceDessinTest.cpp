@@ -55,14 +55,11 @@ TEST(TraceDessin, PathsOfEachKind)
     };
     FormeDessin esquisse = forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}});
     esquisse.rugosite = RugositeDessin::esquisse;
-    FormeDessin manuscrit = forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}});
-    manuscrit.rugosite = RugositeDessin::manuscrite;
     // Qt keeps a quadratic curve as a cubic: its two control points follow the quadratic's one.
     const QStringList lisse = {"M 0,0", "C 0,0", "c 1.667,0", "c 5,0", "C 8.333,0", "c 11.67,1.667", "c 15,5", "L 20,10"};
     const Cas cas[] = {
         {"a smoothed pencil stroke", forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}}), lisse},
         {"a pencil sketch is the raw polyline", esquisse, {"M 0,0", "L 10,0", "L 20,10"}},
-        {"handwritten roughness strokes like a clean one", manuscrit, lisse},
         {"a line", forme(OutilDessin::ligne, {{1, 2}, {3, 4}}), {"M 1,2", "L 3,4"}},
         {"a line of one point draws nothing", forme(OutilDessin::ligne, {{1, 2}}), {}},
         {"a diamond through the middles of the box", forme(OutilDessin::losange, {{40, 0}, {0, 20}}),
@@ -76,6 +73,77 @@ TEST(TraceDessin, PathsOfEachKind)
     // The points' order does not matter, and a third point changes nothing.
     const QRectF r = TraceDessin::path(forme(OutilDessin::rectangle, {{50, 40}, {10, 20}, {500, 500}})).boundingRect();
     EXPECT_EQ(r, QRectF(10, 20, 40, 20));
+}
+
+// The distance from `p` to the nearest segment of the path, flattened.
+double distanceAuChemin(QPointF p, const QPainterPath &chemin)
+{
+    double d = 1e9;
+    for (const QPolygonF &poly : chemin.toSubpathPolygons())
+        for (qsizetype k = 1; k < poly.size(); ++k) {
+            const QPointF a = poly[k - 1], ab = poly[k] - a;
+            const double l2 = QPointF::dotProduct(ab, ab);
+            const double u = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0;
+            d = std::min(d, QLineF(p, a + ab * u).length());
+        }
+    return d;
+}
+
+// A handwritten shape wobbles about its clean path, never further than its amplitude (and what
+// a curve bows or a corner is cut between two of its steps), the same way every time for one
+// shape; open lines keep their ends, closed ones stay closed.
+TEST(TraceDessin, HandwrittenShapesWobbleAboutTheCleanPath)
+{
+    FormeDessin trait = forme(OutilDessin::crayon, {}, 3);
+    for (int k = 0; k < 80; ++k)
+        trait.points.append({k * 3.0, 20 * std::sin(k / 9.0)});
+    const FormeDessin kinds[] = {
+        forme(OutilDessin::ligne, {{0, 0}, {300, 40}}),
+        forme(OutilDessin::fleche, {{0, 0}, {200, 0}}, 6),
+        forme(OutilDessin::rectangle, {{0, 0}, {160, 90}}, 1),
+        forme(OutilDessin::ellipse, {{0, 0}, {120, 80}}),
+        forme(OutilDessin::losange, {{0, 0}, {100, 60}}),
+        trait,
+    };
+    for (FormeDessin f : kinds) {
+        const QPainterPath net = TraceDessin::path(f);
+        f.rugosite = RugositeDessin::manuscrite;
+        const QPainterPath main = TraceDessin::path(f);
+        const double a = TraceDessin::amplitudeManuscrite(f.epaisseur);
+        const QString quoi = OutilsDessin::toRaw(f.outil);
+        double loin = 0;
+        for (const QPolygonF &poly : main.toSubpathPolygons())
+            for (const QPointF &p : poly)
+                loin = std::max(loin, distanceAuChemin(p, net));
+        EXPECT_LE(loin, a + 0.5) << quoi.toStdString();
+        EXPECT_GE(loin, 0.4 * a) << quoi.toStdString() << ": it wobbles";
+        EXPECT_EQ(elements(TraceDessin::path(f)), elements(main)) << quoi.toStdString() << ": the same every time";
+        // Moved, it keeps its wobble.
+        FormeDessin deplacee = f;
+        for (PointDessin &p : deplacee.points)
+            p = {p.x + 37.5, p.y - 12};
+        const QPainterPath ailleurs = TraceDessin::path(deplacee);
+        ASSERT_EQ(ailleurs.elementCount(), main.elementCount()) << quoi.toStdString();
+        for (int i = 0; i < main.elementCount(); ++i) {
+            EXPECT_NEAR(ailleurs.elementAt(i).x, main.elementAt(i).x + 37.5, 1e-6) << quoi.toStdString();
+            EXPECT_NEAR(ailleurs.elementAt(i).y, main.elementAt(i).y - 12, 1e-6) << quoi.toStdString();
+        }
+        const QList<QPolygonF> nettes = net.toSubpathPolygons(), mains = main.toSubpathPolygons();
+        ASSERT_EQ(mains.size(), nettes.size()) << quoi.toStdString();
+        for (qsizetype k = 0; k < mains.size(); ++k) {
+            const bool ferme = nettes[k].first() == nettes[k].last();
+            EXPECT_EQ(mains[k].first() == mains[k].last(), ferme) << quoi.toStdString();
+            if (!ferme) {
+                EXPECT_LT(QLineF(mains[k].first(), nettes[k].first()).length(), 1e-9) << quoi.toStdString();
+                EXPECT_LT(QLineF(mains[k].last(), nettes[k].last()).length(), 1e-9) << quoi.toStdString();
+            }
+        }
+    }
+    // Another shape, another wobble.
+    FormeDessin un = forme(OutilDessin::ligne, {{0, 0}, {300, 40}}), autre = un;
+    un.rugosite = autre.rugosite = RugositeDessin::manuscrite;
+    autre.id = QStringLiteral("B");
+    EXPECT_NE(elements(TraceDessin::path(un)), elements(TraceDessin::path(autre)));
 }
 
 TEST(TraceDessin, DashesAreWorldPointsWhateverTheWidth)
@@ -114,7 +182,8 @@ TEST(TraceDessin, DashesAreWorldPointsWhateverTheWidth)
 
 TEST(TraceDessin, ALonePencilPointIsADotUnlessSketched)
 {
-    for (const auto rugosite : {std::optional<RugositeDessin>(), std::optional(RugositeDessin::esquisse)}) {
+    for (const auto rugosite : {std::optional<RugositeDessin>(), std::optional(RugositeDessin::esquisse),
+                                std::optional(RugositeDessin::manuscrite)}) {
         QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         FormeDessin f = forme(OutilDessin::crayon, {{20, 20}}, 8);
@@ -123,7 +192,8 @@ TEST(TraceDessin, ALonePencilPointIsADotUnlessSketched)
             QPainter p(&img);
             TraceDessin::peindre(p, {f});
         }
-        EXPECT_EQ(qAlpha(img.pixel(20, 20)) > 200, !rugosite) << (rugosite ? "sketched" : "smoothed");
+        EXPECT_EQ(qAlpha(img.pixel(20, 20)) > 200, rugosite != RugositeDessin::esquisse)
+            << (rugosite ? RugositesDessin::toRaw(*rugosite).toStdString() : "smoothed");
         EXPECT_EQ(qAlpha(img.pixel(20, 26)), 0);
     }
 }
