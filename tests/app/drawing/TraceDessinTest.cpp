@@ -1,9 +1,16 @@
 #include "app/drawing/FormesDeTest.h"
 
+#include "drawing/CoucheFormesDessin.h"
 #include "drawing/PaletteDessin.h"
+#include "drawing/StoreDessin.h"
+#include "support/Attente.h"
+#include "support/TestSupport.h"
 #include "drawing/TraceDessin.h"
 
 #include <QImage>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QPainter>
 
 #include <cmath>
@@ -345,6 +352,54 @@ TEST(TraceDessin, AZoomWithinABudgetSharpensOverTheNextFrames)
     const QImage loin = peindre(3);
     EXPECT_FALSE(peintre.aAffiner());
     EXPECT_LE(ecart(loin, vueDe(3, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); })), 3);
+}
+
+// The canvas's layer in a window: after a zoom too large to make again in one frame, it asks
+// for frames on its own until it shows what the paths paint at the new zoom.
+TEST(CoucheFormesDessin, AfterAZoomTheLayerSharpensOnItsOwn)
+{
+    QRandomGenerator hasard(5);
+    QList<FormeDessin> formes;
+    for (int i = 0; i < 120; ++i) {
+        FormeDessin f = forme(OutilDessin::crayon, {}, 2.5);
+        f.id = QString::number(i);
+        PointDessin p{hasard.bounded(300.0), hasard.bounded(200.0)};
+        for (int k = 0; k < 200; ++k) {
+            f.points.append(p);
+            p = {p.x + hasard.bounded(6.0) - 3, p.y + hasard.bounded(6.0) - 3};
+        }
+        formes << f;
+    }
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("dessins.json"));
+    wxtest::ecrireFichier(fichier, *CodecDessins::ecrire(formes));
+    StoreDessin store(StoreDessin::Options{.fichier = fichier, .horloge = nullptr, .reglages = false});
+    ASSERT_EQ(store.formes().size(), formes.size());
+
+    QQuickWindow fenetre;
+    fenetre.resize(300, 200);
+    fenetre.setColor(Qt::black);
+    CoucheFormesDessin couche(fenetre.contentItem());
+    couche.setSize(QSizeF(300, 200));
+    couche.setStore(&store);
+    fenetre.show();
+    const auto attendu = [&](double zoom) {
+        QImage img(300, 200, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        p.scale(zoom, zoom);
+        TraceDessin::peindre(p, store.formes(), QRectF(0, 0, 300 / zoom, 200 / zoom));
+        return img;
+    };
+    const auto montre = [&](double zoom) {
+        return wxtest::attendre([&] {
+            const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            return vu.size() == QSize(300, 200) && ecart(vu, attendu(zoom)) <= 3;
+        }, 20000);
+    };
+    ASSERT_TRUE(montre(1));
+    couche.setEchelle(1.3);
+    EXPECT_TRUE(montre(1.3));
 }
 
 TEST(PaletteDessin, ReadingAColourText)
