@@ -1,7 +1,8 @@
-// The shapes layer's painting pass (ranks sorted, paths kept from the frame before, what lies
-// outside the view skipped, each stroke drawn) on 2,000 pencil strokes of 200 points, at zoom
-// 0.25, 1 and 4, beside a plain QPainter loop that strokes the same paths with the same pens,
-// prebuilt; then 200 strokes, all in view, within one 60 Hz frame.
+// The shapes layer's painting pass (ranks sorted, paths and strokes' pixels kept from the frame
+// before, what lies outside the view skipped) on 2,000 pencil strokes of 200 points, at zoom
+// 0.25, 1 and 4, the camera panning a few pixels a frame, beside a plain QPainter loop that
+// strokes the same paths with the same pens, prebuilt; then 200 strokes, all in view, within
+// one 60 Hz frame: panning, zooming, and the first frame that makes every stroke's pixels.
 #include "drawing/TraceDessin.h"
 
 #include <QElapsedTimer>
@@ -75,13 +76,17 @@ int main(int argc, char **argv)
         chemins.push_back(TraceDessin::path(f));
         stylos.push_back(TraceDessin::stylo(f));
     }
-    PeintreDessin peintre;
     bool atteint = true;
+    // The camera moves by a fraction of a pixel and a few pixels each frame, as a pan does.
+    const auto camera = [&](int t) { return monde.center() + QPointF(3.3 * t, 1.7 * t); };
     for (const double zoom : {0.25, 1.0, 4.0}) {
+        PeintreDessin peintre;
+        peintre.setBudgetAffinage(PeintreDessin::budgetCouche);
+        const double premiere = image(zoom, camera(0), [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
         std::vector<double> nous, boucle;
-        for (int t = 0; t < tours; ++t) {
-            nous.push_back(image(zoom, monde.center(), [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); }));
-            boucle.push_back(image(zoom, monde.center(), [&](QPainter &p, QRectF) {
+        for (int t = 1; t <= tours; ++t) {
+            nous.push_back(image(zoom, camera(t), [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); }));
+            boucle.push_back(image(zoom, camera(t), [&](QPainter &p, QRectF) {
                 p.setRenderHint(QPainter::Antialiasing);
                 for (size_t i = 0; i < chemins.size(); ++i)
                     p.strokePath(chemins[i], stylos[i]);
@@ -89,17 +94,35 @@ int main(int argc, char **argv)
         }
         const double a = mediane(nous), b = mediane(boucle), r = a / b;
         atteint = atteint && r <= 1.3;
-        std::printf("zoom %.2f : 2 000 traits en %.1f ms, boucle QPainter %.1f ms (%.2f×)\n", zoom, a, b, r);
+        std::printf("zoom %.2f : 2 000 traits en %.1f ms (première image %.1f ms), boucle QPainter %.1f ms (%.2f×)\n",
+                    zoom, a, premiere, b, r);
     }
-    // 200 strokes, all in view at zoom 1.
+    // 200 strokes, all in view at zoom 1: the first frame, a pan, then a zoom frame after frame
+    // with the layer's budget, and the frames it takes to be sharp once the zoom stops.
     const QList<FormeDessin> deuxCents = traits(200, QRectF(1600 - 700, 1100 - 430, 1400, 860), 11);
-    std::vector<double> cadre;
     PeintreDessin peintre200;
-    for (int t = 0; t < tours; ++t)
-        cadre.push_back(image(1, monde.center(), [&](QPainter &p, QRectF vue) { peintre200.peindre(p, deuxCents, vue); }));
-    const double c = mediane(cadre);
-    atteint = atteint && c <= 16.7;
-    std::printf("200 traits dans la vue à zoom 1 : %.1f ms (une image à 60 Hz : 16,7 ms)\n", c);
+    peintre200.setBudgetAffinage(PeintreDessin::budgetCouche);
+    const auto cadre200 = [&](double zoom, int t) {
+        return image(zoom, camera(t), [&](QPainter &p, QRectF vue) { peintre200.peindre(p, deuxCents, vue); });
+    };
+    const double premiere = cadre200(1, 0);
+    std::vector<double> panoramique, zoom;
+    for (int t = 1; t <= tours; ++t)
+        panoramique.push_back(cadre200(1, t));
+    double echelle = 1;
+    for (int t = 1; t <= tours; ++t)
+        zoom.push_back(cadre200(echelle *= 1.03, tours));
+    int affinage = 0;
+    double pireAffinage = 0;
+    while (peintre200.aAffiner() && affinage < 1000) {
+        pireAffinage = std::max(pireAffinage, cadre200(echelle, tours));
+        ++affinage;
+    }
+    const double c = std::max(mediane(panoramique), mediane(zoom));
+    atteint = atteint && c <= 16.7 && pireAffinage <= 16.7;
+    std::printf("200 traits dans la vue à zoom 1 : panoramique %.1f ms, zoom %.1f ms, net en %d images de %.1f ms au plus ; "
+                "première image %.1f ms (une image à 60 Hz : 16,7 ms)\n",
+                mediane(panoramique), mediane(zoom), affinage, pireAffinage, premiere);
     std::printf("%s\n", atteint ? "objectif atteint (≤ 1,3× la boucle, 200 traits ≤ 16,7 ms)" : "objectif NON atteint");
     return 0;
 }

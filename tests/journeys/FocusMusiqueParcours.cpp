@@ -1,8 +1,4 @@
-#include "journeys/Parcours.h"
-
-#include "support/PulsePrive.h"
-#include "support/ServeurOpenAIFactice.h"
-#include "support/TestSupport.h"
+#include "journeys/ParcoursMusique.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,24 +15,11 @@
 // the embed host is a page of the server that posts back every command it receives.
 namespace {
 
-constexpr double frequence = 5000;
-
 std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
 std::unique_ptr<wxtest::PulsePrive> s_pulse;
 bool s_sonPret = false;
 QString s_raisonSansSon;
 QByteArray s_mp3;
-
-wxtest::ReponseScriptee flux(const QByteArray &corps, const QByteArray &type)
-{
-    wxtest::ReponseScriptee r;
-    r.entetes = {{"Content-Type", type}};
-    for (qsizetype i = 0; i < corps.size(); i += 16384)
-        r.morceaux.append(corps.mid(i, 16384));
-    r.pauseMs = 1;
-    r.flux = true;
-    return r;
-}
 
 // The embedded player's stand-in: it says it was loaded, then posts back each command.
 const QByteArray pageEmbed = R"(<!doctype html><html><body style="background:#123">
@@ -45,39 +28,7 @@ fetch('/charge' + location.pathname.replace('/embed', '') + location.search, {me
 window.addEventListener('message', function (e) { fetch('/commande', {method: 'POST', body: String(e.data)}); });
 </script></body></html>)";
 
-// The MP3 of `secondes` of the tone, made by sox and lame; empty when they are missing.
-QByteArray faireMp3(const QString &dossier, int secondes)
-{
-    const QString wav = dossier + QStringLiteral("/ton.wav"), mp3 = dossier + QStringLiteral("/ton.mp3");
-    QProcess sox;
-    sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                      QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                      QString::number(secondes), QStringLiteral("sine"), QString::number(frequence),
-                                      QStringLiteral("vol"), QStringLiteral("0.5")});
-    if (!sox.waitForFinished(30000) || sox.exitCode() != 0)
-        return {};
-    QProcess lame;
-    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, mp3});
-    if (!lame.waitForFinished(60000) || lame.exitCode() != 0)
-        return {};
-    return wxtest::lireFichier(mp3);
-}
-
-// The strength of the tone in a stretch of 16 kHz samples (Goertzel), so speech on the same
-// speaker does not count.
-double ton(const std::vector<qint16> &e, size_t debut, size_t n)
-{
-    const double w = 2 * M_PI * frequence / 16000.0, k = 2 * std::cos(w);
-    double s1 = 0, s2 = 0;
-    for (size_t i = debut; i < debut + n && i < e.size(); ++i) {
-        const double s0 = e[i] / 32768.0 + k * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return std::sqrt(s1 * s1 + s2 * s2 - k * s1 * s2) / double(n);
-}
-
-class FocusMusique : public wxtest::Parcours {
+class FocusMusique : public wxtest::ParcoursMusique {
 protected:
     static void SetUpTestSuite()
     {
@@ -143,23 +94,6 @@ protected:
                 l << QJsonDocument::fromJson(r.corps).object().value(QStringLiteral("func")).toString();
         return l;
     }
-    // The focus tile's accent blue (0.36, 0.62, 1.0), as drawn over the card: its header glyph,
-    // the selected tab and the playing row.
-    static QList<QRect> bleus(const QImage &ecran)
-    {
-        return taches(ecran, QRect(0, 30, 1440, 770),
-                      [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 140 && qGreen(p) > 110 && qGreen(p) < 200; }, 6);
-    }
-    // Where the selected Stations tab sits: the highest accent mark on screen (the header's
-    // glyph is drawn over its badge, off the accent).
-    QRect ongletFocus()
-    {
-        QRect haut;
-        for (const QRect &r : bleus(photo(QStringLiteral("attente"))))
-            if (haut.isNull() || r.top() < haut.top())
-                haut = r;
-        return haut;
-    }
 };
 
 TEST_F(FocusMusique, TheTabsShowAndAStationIsHeardLoweredWhileTheCockpitSpeaks)
@@ -179,28 +113,11 @@ TEST_F(FocusMusique, TheTabsShowAndAStationIsHeardLoweredWhileTheCockpitSpeaks)
 
     etape(QStringLiteral("a click on Groove Salad: the stream asked for and heard"));
     ASSERT_TRUE(s_pulse->ecouterHautParleur());
-    // The rows lie under the tabs, 40 points apart.
     cliquer(onglet.center().x() + 60, onglet.center().y() + 40);
     ASSERT_TRUE(attendreQue([] { return !requetes("/stations/groove").isEmpty(); }, QStringLiteral("the stream asked for")))
         << "tab at " << onglet.x() << "," << onglet.y();
-    // The tone's level once steady for six frames (0.1 s each) in a row, above `seuil`: the
-    // stream plays at its level, neither starting nor ramping.
-    const size_t trame = 1600;
     double niveauStable = 0;
-    auto stable = [&](double seuil) {
-        const auto e = s_pulse->entenduJusquIci();
-        if (e.size() < 7 * trame)
-            return false;
-        double min = 1e9, max = 0;
-        for (size_t k = 1; k <= 6; ++k) {
-            const double t = ton(e, e.size() - k * trame, trame);
-            min = std::min(min, t);
-            max = std::max(max, t);
-        }
-        niveauStable = ton(e, e.size() - 6 * trame, 6 * trame);
-        return min > seuil && max < min * 1.1;
-    };
-    ASSERT_TRUE(attendreQue([&] { return stable(0.01); }, QStringLiteral("the tone steady on the speaker's monitor")));
+    ASSERT_TRUE(attendreQue([&] { return stable(*s_pulse, 0.01, niveauStable); }, QStringLiteral("the tone steady on the speaker's monitor")));
     photo(QStringLiteral("FocusMusique-groove"));
 
     etape(QStringLiteral("the cockpit speaks: the tone drops to 0.15 of its level, then comes back"));
@@ -213,7 +130,7 @@ TEST_F(FocusMusique, TheTabsShowAndAStationIsHeardLoweredWhileTheCockpitSpeaks)
             return e.size() > debut + trame && ton(e, e.size() - trame, trame) < plein * 0.5;
         },
         QStringLiteral("the tone lowered")));
-    ASSERT_TRUE(attendreQue([&] { return stable(plein * 0.7); }, QStringLiteral("the tone back and steady")));
+    ASSERT_TRUE(attendreQue([&] { return stable(*s_pulse, plein * 0.7, niveauStable); }, QStringLiteral("the tone back and steady")));
     const double retour = niveauStable;
     const auto tout = s_pulse->arreterEcoute();
     std::vector<double> bas;

@@ -8,6 +8,8 @@ CoucheFormesDessin::CoucheFormesDessin(QQuickItem *parent) : QQuickPaintedItem(p
 {
     setAcceptedMouseButtons(Qt::NoButton);
     setAntialiasing(true);
+    // A zoom makes the strokes' pixels again a few at a time, so the frames keep their pace.
+    m_peintre.setBudgetAffinage(PeintreDessin::budgetCouche);
 }
 
 void CoucheFormesDessin::setStore(StoreDessin *s)
@@ -57,4 +59,7 @@ void CoucheFormesDessin::paint(QPainter *p)
     const QRectF vue((-m_decalage.x()) / m_echelle, (-m_decalage.y()) / m_echelle, width() / m_echelle,
                      height() / m_echelle);
     m_peintre.peindre(*p, liste, vue);
+    // Painting may run on the scene graph's thread: the next frame is asked for from ours.
+    if (m_peintre.aAffiner())
+        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
 }

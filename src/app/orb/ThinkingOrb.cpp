@@ -18,7 +18,18 @@ ThinkingOrb::ThinkingOrb(QQuickItem *parent) : QQuickPaintedItem(parent), m_redu
     connect(&m_horloge, &QTimer::timeout, this, [this] { update(); });
     connect(this, &ThinkingOrb::changed, this, &ThinkingOrb::miseAJour);
     connect(this, &QQuickItem::visibleChanged, this, &ThinkingOrb::miseAJour);
+    // The "auto" ink follows the desktop's palette: a still orb is painted again when it turns.
+    if (QCoreApplication *appli = QCoreApplication::instance())
+        appli->installEventFilter(this);
     miseAJour();
+}
+
+bool ThinkingOrb::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (evenement->type() == QEvent::ApplicationPaletteChange && objet == QCoreApplication::instance()
+        && m_theme == QLatin1String("auto"))
+        update();
+    return QQuickPaintedItem::eventFilter(objet, evenement);
 }
 
 void ThinkingOrb::setEtat(const QString &brut)

@@ -61,6 +61,7 @@ public:
     bool encreClaire() const;
 
     void paint(QPainter *painter) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
     // Seconds since 1 January 2001 00:00 UTC.
     static double secondesDepuis2001();

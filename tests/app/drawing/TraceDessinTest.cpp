@@ -1,10 +1,20 @@
 #include "app/drawing/FormesDeTest.h"
 
+#include "drawing/CoucheFormesDessin.h"
 #include "drawing/PaletteDessin.h"
+#include "drawing/StoreDessin.h"
+#include "support/Attente.h"
+#include "support/TestSupport.h"
 #include "drawing/TraceDessin.h"
 
 #include <QImage>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QPainter>
+
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -52,14 +62,11 @@ TEST(TraceDessin, PathsOfEachKind)
     };
     FormeDessin esquisse = forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}});
     esquisse.rugosite = RugositeDessin::esquisse;
-    FormeDessin manuscrit = forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}});
-    manuscrit.rugosite = RugositeDessin::manuscrite;
     // Qt keeps a quadratic curve as a cubic: its two control points follow the quadratic's one.
     const QStringList lisse = {"M 0,0", "C 0,0", "c 1.667,0", "c 5,0", "C 8.333,0", "c 11.67,1.667", "c 15,5", "L 20,10"};
     const Cas cas[] = {
         {"a smoothed pencil stroke", forme(OutilDessin::crayon, {{0, 0}, {10, 0}, {20, 10}}), lisse},
         {"a pencil sketch is the raw polyline", esquisse, {"M 0,0", "L 10,0", "L 20,10"}},
-        {"handwritten roughness strokes like a clean one", manuscrit, lisse},
         {"a line", forme(OutilDessin::ligne, {{1, 2}, {3, 4}}), {"M 1,2", "L 3,4"}},
         {"a line of one point draws nothing", forme(OutilDessin::ligne, {{1, 2}}), {}},
         {"a diamond through the middles of the box", forme(OutilDessin::losange, {{40, 0}, {0, 20}}),
@@ -73,6 +80,77 @@ TEST(TraceDessin, PathsOfEachKind)
     // The points' order does not matter, and a third point changes nothing.
     const QRectF r = TraceDessin::path(forme(OutilDessin::rectangle, {{50, 40}, {10, 20}, {500, 500}})).boundingRect();
     EXPECT_EQ(r, QRectF(10, 20, 40, 20));
+}
+
+// The distance from `p` to the nearest segment of the path, flattened.
+double distanceAuChemin(QPointF p, const QPainterPath &chemin)
+{
+    double d = 1e9;
+    for (const QPolygonF &poly : chemin.toSubpathPolygons())
+        for (qsizetype k = 1; k < poly.size(); ++k) {
+            const QPointF a = poly[k - 1], ab = poly[k] - a;
+            const double l2 = QPointF::dotProduct(ab, ab);
+            const double u = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0;
+            d = std::min(d, QLineF(p, a + ab * u).length());
+        }
+    return d;
+}
+
+// A handwritten shape wobbles about its clean path, never further than its amplitude (and what
+// a curve bows or a corner is cut between two of its steps), the same way every time for one
+// shape; open lines keep their ends, closed ones stay closed.
+TEST(TraceDessin, HandwrittenShapesWobbleAboutTheCleanPath)
+{
+    FormeDessin trait = forme(OutilDessin::crayon, {}, 3);
+    for (int k = 0; k < 80; ++k)
+        trait.points.append({k * 3.0, 20 * std::sin(k / 9.0)});
+    const FormeDessin kinds[] = {
+        forme(OutilDessin::ligne, {{0, 0}, {300, 40}}),
+        forme(OutilDessin::fleche, {{0, 0}, {200, 0}}, 6),
+        forme(OutilDessin::rectangle, {{0, 0}, {160, 90}}, 1),
+        forme(OutilDessin::ellipse, {{0, 0}, {120, 80}}),
+        forme(OutilDessin::losange, {{0, 0}, {100, 60}}),
+        trait,
+    };
+    for (FormeDessin f : kinds) {
+        const QPainterPath net = TraceDessin::path(f);
+        f.rugosite = RugositeDessin::manuscrite;
+        const QPainterPath main = TraceDessin::path(f);
+        const double a = TraceDessin::amplitudeManuscrite(f.epaisseur);
+        const QString quoi = OutilsDessin::toRaw(f.outil);
+        double loin = 0;
+        for (const QPolygonF &poly : main.toSubpathPolygons())
+            for (const QPointF &p : poly)
+                loin = std::max(loin, distanceAuChemin(p, net));
+        EXPECT_LE(loin, a + 0.5) << quoi.toStdString();
+        EXPECT_GE(loin, 0.4 * a) << quoi.toStdString() << ": it wobbles";
+        EXPECT_EQ(elements(TraceDessin::path(f)), elements(main)) << quoi.toStdString() << ": the same every time";
+        // Moved, it keeps its wobble.
+        FormeDessin deplacee = f;
+        for (PointDessin &p : deplacee.points)
+            p = {p.x + 37.5, p.y - 12};
+        const QPainterPath ailleurs = TraceDessin::path(deplacee);
+        ASSERT_EQ(ailleurs.elementCount(), main.elementCount()) << quoi.toStdString();
+        for (int i = 0; i < main.elementCount(); ++i) {
+            EXPECT_NEAR(ailleurs.elementAt(i).x, main.elementAt(i).x + 37.5, 1e-6) << quoi.toStdString();
+            EXPECT_NEAR(ailleurs.elementAt(i).y, main.elementAt(i).y - 12, 1e-6) << quoi.toStdString();
+        }
+        const QList<QPolygonF> nettes = net.toSubpathPolygons(), mains = main.toSubpathPolygons();
+        ASSERT_EQ(mains.size(), nettes.size()) << quoi.toStdString();
+        for (qsizetype k = 0; k < mains.size(); ++k) {
+            const bool ferme = nettes[k].first() == nettes[k].last();
+            EXPECT_EQ(mains[k].first() == mains[k].last(), ferme) << quoi.toStdString();
+            if (!ferme) {
+                EXPECT_LT(QLineF(mains[k].first(), nettes[k].first()).length(), 1e-9) << quoi.toStdString();
+                EXPECT_LT(QLineF(mains[k].last(), nettes[k].last()).length(), 1e-9) << quoi.toStdString();
+            }
+        }
+    }
+    // Another shape, another wobble.
+    FormeDessin un = forme(OutilDessin::ligne, {{0, 0}, {300, 40}}), autre = un;
+    un.rugosite = autre.rugosite = RugositeDessin::manuscrite;
+    autre.id = QStringLiteral("B");
+    EXPECT_NE(elements(TraceDessin::path(un)), elements(TraceDessin::path(autre)));
 }
 
 TEST(TraceDessin, DashesAreWorldPointsWhateverTheWidth)
@@ -111,7 +189,8 @@ TEST(TraceDessin, DashesAreWorldPointsWhateverTheWidth)
 
 TEST(TraceDessin, ALonePencilPointIsADotUnlessSketched)
 {
-    for (const auto rugosite : {std::optional<RugositeDessin>(), std::optional(RugositeDessin::esquisse)}) {
+    for (const auto rugosite : {std::optional<RugositeDessin>(), std::optional(RugositeDessin::esquisse),
+                                std::optional(RugositeDessin::manuscrite)}) {
         QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         FormeDessin f = forme(OutilDessin::crayon, {{20, 20}}, 8);
@@ -120,7 +199,8 @@ TEST(TraceDessin, ALonePencilPointIsADotUnlessSketched)
             QPainter p(&img);
             TraceDessin::peindre(p, {f});
         }
-        EXPECT_EQ(qAlpha(img.pixel(20, 20)) > 200, !rugosite) << (rugosite ? "sketched" : "smoothed");
+        EXPECT_EQ(qAlpha(img.pixel(20, 20)) > 200, rugosite != RugositeDessin::esquisse)
+            << (rugosite ? RugositesDessin::toRaw(*rugosite).toStdString() : "smoothed");
         EXPECT_EQ(qAlpha(img.pixel(20, 26)), 0);
     }
 }
@@ -166,6 +246,160 @@ TEST(TraceDessin, ALayerPaintingFrameAfterFrameFollowsEveryChange)
     f.points = {{200, 200}, {300, 200}};
     EXPECT_EQ(qAlpha(image({f}).pixel(50, 40)), 0) << "out of view now";
     EXPECT_EQ(qAlpha(image({}).pixel(50, 40)), 0);
+}
+
+// A few overlapping shapes of every stroke kind, one of them translucent and one dashed.
+QList<FormeDessin> planche()
+{
+    QList<FormeDessin> l;
+    FormeDessin trait = forme(OutilDessin::crayon, {}, 3);
+    for (int k = 0; k < 60; ++k)
+        trait.points.append({20 + k * 2.0, 40 + 18 * std::sin(k / 5.0)});
+    l << trait;
+    FormeDessin cadre = forme(OutilDessin::rectangle, {{30, 20}, {120, 70}}, 4);
+    cadre.id = QStringLiteral("B");
+    cadre.couleur = QStringLiteral("#4fa3ff");
+    cadre.opacite = 0.5;
+    cadre.styleTrait = StyleTraitDessin::tiret;
+    l << cadre;
+    FormeDessin fleche = forme(OutilDessin::fleche, {{10, 90}, {140, 30}}, 2);
+    fleche.id = QStringLiteral("C");
+    fleche.rang = 0;
+    l << fleche;
+    return l;
+}
+
+// One frame of a 200 × 140 view at `ratio` device pixels per point: the camera puts world
+// point `coin` at the top-left and shows `zoom` points per world point.
+QImage vueDe(double zoom, QPointF coin, double ratio, const std::function<void(QPainter &, QRectF)> &peindre)
+{
+    QImage img(int(200 * ratio), int(140 * ratio), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.scale(zoom, zoom);
+    p.translate(-coin);
+    peindre(p, QRectF(coin, QSizeF(200 / zoom, 140 / zoom)));
+    return img;
+}
+
+// The largest difference of one channel between two images of one size.
+int ecart(const QImage &a, const QImage &b)
+{
+    int pire = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            pire = std::max({pire, std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                             std::abs(qBlue(u) - qBlue(v)), std::abs(qAlpha(u) - qAlpha(v))});
+        }
+    return pire;
+}
+
+// The strokes kept as pixels land where their paths would, pan after pan and zoom after zoom,
+// on a device of one or two pixels per point.
+TEST(TraceDessin, KeptPixelsPaintWhatThePathsPaint)
+{
+    const QList<FormeDessin> formes = planche();
+    const auto direct = [&](double zoom, QPointF coin, double ratio) {
+        return vueDe(zoom, coin, ratio, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); });
+    };
+    struct Cas {
+        double ratio;
+        QList<std::pair<double, QPointF>> cameras; // painted in turn by one layer
+    };
+    const Cas cas[] = {
+        {1, {{1, {0, 0}}, {1, {7, -3}}, {1, {-12, 25}}}},
+        {2, {{1, {0, 0}}, {1, {6.5, 3}}, {1, {-20, 11.5}}}},
+        {1, {{1, {0, 0}}, {2, {20, 10}}, {0.5, {-60, -40}}, {2, {30, 15}}}},
+        {2, {{0.75, {-20, -20}}, {1.5, {10, 5}}, {0.75, {-24, -20}}}},
+    };
+    for (const Cas &c : cas) {
+        PeintreDessin peintre;
+        for (const auto &[zoom, coin] : c.cameras) {
+            const QImage nous = vueDe(zoom, coin, c.ratio, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
+            EXPECT_LE(ecart(nous, direct(zoom, coin, c.ratio)), 3)
+                << "ratio " << c.ratio << ", zoom " << zoom << " at " << coin.x() << "," << coin.y();
+            EXPECT_FALSE(peintre.aAffiner());
+        }
+        EXPECT_GT(peintre.octetsGardes(), 0);
+    }
+}
+
+// With a budget, a new zoom shows the old pixels stretched until a later frame makes them
+// again; without one, the frame makes them at once.
+TEST(TraceDessin, AZoomWithinABudgetSharpensOverTheNextFrames)
+{
+    const QList<FormeDessin> formes = planche();
+    PeintreDessin peintre;
+    peintre.setBudgetAffinage(std::chrono::nanoseconds(0));
+    const auto peindre = [&](double zoom) {
+        return vueDe(zoom, {0, 0}, 1, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
+    };
+    const QImage net = vueDe(1.25, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); });
+    peindre(1);
+    EXPECT_FALSE(peintre.aAffiner()) << "the first frame has nothing to stretch";
+    const QImage etire = peindre(1.25);
+    EXPECT_TRUE(peintre.aAffiner());
+    EXPECT_GT(ecart(etire, net), 3);
+    // Stretched, the strokes are still where they are: the tip of the arrow and the pencil.
+    EXPECT_GT(qAlpha(etire.pixel(int(140 * 1.25), int(30 * 1.25))), 0);
+    peintre.setBudgetAffinage(std::nullopt);
+    EXPECT_LE(ecart(peindre(1.25), net), 3);
+    EXPECT_FALSE(peintre.aAffiner());
+    // Beyond twice the zoom nothing is stretched: the paths are painted.
+    peintre.setBudgetAffinage(std::chrono::nanoseconds(0));
+    const QImage loin = peindre(3);
+    EXPECT_FALSE(peintre.aAffiner());
+    EXPECT_LE(ecart(loin, vueDe(3, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); })), 3);
+}
+
+// The canvas's layer in a window: after a zoom too large to make again in one frame, it asks
+// for frames on its own until it shows what the paths paint at the new zoom.
+TEST(CoucheFormesDessin, AfterAZoomTheLayerSharpensOnItsOwn)
+{
+    QRandomGenerator hasard(5);
+    QList<FormeDessin> formes;
+    for (int i = 0; i < 120; ++i) {
+        FormeDessin f = forme(OutilDessin::crayon, {}, 2.5);
+        f.id = QString::number(i);
+        PointDessin p{hasard.bounded(300.0), hasard.bounded(200.0)};
+        for (int k = 0; k < 200; ++k) {
+            f.points.append(p);
+            p = {p.x + hasard.bounded(6.0) - 3, p.y + hasard.bounded(6.0) - 3};
+        }
+        formes << f;
+    }
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("dessins.json"));
+    wxtest::ecrireFichier(fichier, *CodecDessins::ecrire(formes));
+    StoreDessin store(StoreDessin::Options{.fichier = fichier, .horloge = nullptr, .reglages = false});
+    ASSERT_EQ(store.formes().size(), formes.size());
+
+    QQuickWindow fenetre;
+    fenetre.resize(300, 200);
+    fenetre.setColor(Qt::black);
+    CoucheFormesDessin couche(fenetre.contentItem());
+    couche.setSize(QSizeF(300, 200));
+    couche.setStore(&store);
+    fenetre.show();
+    const auto attendu = [&](double zoom) {
+        QImage img(300, 200, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        p.scale(zoom, zoom);
+        TraceDessin::peindre(p, store.formes(), QRectF(0, 0, 300 / zoom, 200 / zoom));
+        return img;
+    };
+    const auto montre = [&](double zoom) {
+        return wxtest::attendre([&] {
+            const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            return vu.size() == QSize(300, 200) && ecart(vu, attendu(zoom)) <= 3;
+        }, 20000);
+    };
+    ASSERT_TRUE(montre(1));
+    couche.setEchelle(1.3);
+    EXPECT_TRUE(montre(1.3));
 }
 
 TEST(PaletteDessin, ReadingAColourText)

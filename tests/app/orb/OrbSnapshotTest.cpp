@@ -1,8 +1,11 @@
 #include "orb/PeintreOrbe.h"
 #include "orb/ThinkingOrb.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
+#include <QQuickWindow>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -167,6 +170,52 @@ TEST(VueOrbe, TheShownSquareScalesTheNominalFrame)
             if (qAlpha(sombre.pixel(x, y)) > 100)
                 inverse = qRed(clair.pixel(x, y)) < qRed(sombre.pixel(x, y));
     EXPECT_TRUE(inverse);
+}
+
+// An "auto" orb standing still in a window takes the light ink as soon as the desktop's
+// palette turns dark, and the dark ink again when it turns back.
+TEST(VueOrbe, AnAutoInkFollowsThePaletteInAWindow)
+{
+    const QPalette avant = QGuiApplication::palette();
+    const auto palette = [](QColor fond) {
+        QPalette p;
+        p.setColor(QPalette::Window, fond);
+        QGuiApplication::setPalette(p);
+    };
+    palette(QColor(0xf4, 0xf4, 0xf0));
+    QQuickWindow fenetre;
+    fenetre.resize(64, 64);
+    fenetre.setColor(QColor(0x80, 0x80, 0x80));
+    ThinkingOrb orbe(fenetre.contentItem());
+    orbe.setEtat(QStringLiteral("searching"));
+    orbe.setTempsFige(1.0);
+    orbe.setSize(QSizeF(64, 64));
+    ASSERT_FALSE(orbe.anime());
+    fenetre.show();
+    // The ink's lightness where the orb draws most: the farthest from the grey background.
+    const auto encre = [&] {
+        const QImage img = fenetre.grabWindow();
+        int plus = 0, valeur = 128;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int l = qGray(img.pixel(x, y));
+                if (std::abs(l - 128) > plus) {
+                    plus = std::abs(l - 128);
+                    valeur = l;
+                }
+            }
+        return valeur;
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return encre() < 100; })) << encre();
+    palette(QColor(0x1c, 0x1d, 0x22));
+    EXPECT_TRUE(wxtest::attendre([&] { return encre() > 156; })) << encre();
+    palette(QColor(0xf4, 0xf4, 0xf0));
+    EXPECT_TRUE(wxtest::attendre([&] { return encre() < 100; })) << encre();
+    // A fixed ink stays as it is.
+    orbe.setTheme(QStringLiteral("light"));
+    palette(QColor(0x1c, 0x1d, 0x22));
+    EXPECT_TRUE(wxtest::attendre([&] { return encre() < 100; })) << encre();
+    QGuiApplication::setPalette(avant);
 }
 
 } // namespace
