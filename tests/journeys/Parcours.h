@@ -98,6 +98,9 @@ protected:
     // The rightmost column of `zone` where the two photos differ (a button that came in among
     // trailing controls ends there); -1 when nothing changed.
     static int droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone);
+    // How many pixels of `zone` differ between the two photos by more than `ecart` in some
+    // channel: a small shape drawn there, not a shade that moved.
+    static int pixelsChanges(const QImage &avant, const QImage &apres, const QRect &zone, int ecart = 40);
 
     // For `ouvrirCockpit`'s `avant`: a desktop opener that notes each thing it is given, one
     // per line, in the file it returns.
