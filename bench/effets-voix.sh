@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # One frame of the voice's effects (four traces in flight and the listening glow) on the real
-# root view, beside the same window with nothing in those layers, in one run. Goal: at most
-# 2 ms added at p95. On an X server of its own when Xvfb is there, else off screen.
-# Usage: bench/effets-voix.sh <build-dir>
+# root view, beside the same window with nothing in those layers, in one run: the two cases
+# alternate in sixteen blocks of 1.5 s each. Goal: at most 2 ms added at p95. On an X server of
+# its own when Xvfb is there, else off screen.
+# Usage: [BANC_COEURS=12-14] bench/effets-voix.sh <build-dir>
+# BANC_COEURS pins the bench and its X server to those cores (taskset's list); the software
+# rasteriser then runs as many threads as the cores it may use.
 set -euo pipefail
 . "$(dirname "$0")/commun/ecran.sh"
 
@@ -10,4 +13,11 @@ build=${1:-build}
 bench="$build/bench/effets_voix_bench"
 [ -x "$bench" ] || { echo "effets_voix_bench introuvable sous $build/bench" >&2; exit 2; }
 
-WX_BREVET=0 sur_ecran "$bench"
+epingler=()
+if [ -n "${BANC_COEURS:-}" ]; then
+    epingler=(taskset -c "$BANC_COEURS")
+    echo "cores: $BANC_COEURS"
+fi
+export LP_NUM_THREADS="${LP_NUM_THREADS:-$("${epingler[@]}" nproc)}"
+export WX_BREVET=0
+"${epingler[@]}" bash -c '. "$1"; shift; sur_ecran "$@"' _ "$(dirname "$0")/commun/ecran.sh" "$bench"

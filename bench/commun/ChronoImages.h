@@ -65,7 +65,7 @@ public:
             fenetre, &QQuickWindow::frameSwapped, fenetre,
             [this] {
                 const qint64 d = m_debut.exchange(-1);
-                if (d < 0)
+                if (d < 0 || !m_actif)
                     return;
                 std::lock_guard garde(m_verrou);
                 m_durees.push_back(double(m_horloge.nsecsElapsed() - d) / 1e6);
@@ -74,13 +74,29 @@ public:
     }
     ~ChronoImages() { arreter(); }
 
+    // Between two blocks of the same measure (another case measured meanwhile, in the same
+    // run): the frames drawn and the CPU spent while suspended do not count.
+    void suspendre()
+    {
+        if (!m_actif.exchange(false))
+            return;
+        m_cpuAvant += cpuMs() - m_cpu0;
+    }
+    void reprendre()
+    {
+        if (m_actif.exchange(true))
+            return;
+        m_cpu0 = cpuMs();
+    }
+
     // Stops measuring and sums up.
     Mesure arreter()
     {
         if (m_avant) {
             QObject::disconnect(m_avant);
             QObject::disconnect(m_apres);
-            m_cpu1 = cpuMs();
+            m_avant = {};
+            suspendre();
         }
         std::lock_guard garde(m_verrou);
         Mesure m;
@@ -92,7 +108,7 @@ public:
         m.mediane = d[d.size() / 2];
         m.p95 = d[std::min(d.size() - 1, size_t(double(d.size()) * 0.95))];
         m.pire = d.back();
-        m.cpuParImage = (m_cpu1 - m_cpu0) / double(d.size());
+        m.cpuParImage = m_cpuAvant / double(d.size());
         return m;
     }
 
@@ -102,7 +118,8 @@ private:
     std::atomic<qint64> m_debut{-1};
     std::mutex m_verrou;
     std::vector<double> m_durees;
-    double m_cpu0 = 0, m_cpu1 = 0;
+    std::atomic<bool> m_actif{true};
+    double m_cpu0 = 0, m_cpuAvant = 0;
     QMetaObject::Connection m_avant, m_apres;
 };
 

@@ -260,6 +260,19 @@ int Parcours::droiteChangee(const QImage &avant, const QImage &apres, const QRec
     return droite;
 }
 
+int Parcours::pixelsChanges(const QImage &avant, const QImage &apres, const QRect &zone, int ecart)
+{
+    const QRect z = zone.intersected(avant.rect()).intersected(apres.rect());
+    int n = 0;
+    for (int y = z.top(); y <= z.bottom(); ++y)
+        for (int x = z.left(); x <= z.right(); ++x) {
+            const QRgb a = avant.pixel(x, y), b = apres.pixel(x, y);
+            n += std::abs(qRed(a) - qRed(b)) > ecart || std::abs(qGreen(a) - qGreen(b)) > ecart ||
+                 std::abs(qBlue(a) - qBlue(b)) > ecart;
+        }
+    return n;
+}
+
 QString Parcours::ouvreurQuiNote(CockpitReel &k)
 {
     const QString bin = k.racine.path() + QStringLiteral("/bin");

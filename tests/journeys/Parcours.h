@@ -98,6 +98,9 @@ protected:
     // The rightmost column of `zone` where the two photos differ (a button that came in among
     // trailing controls ends there); -1 when nothing changed.
     static int droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone);
+    // How many pixels of `zone` differ between the two photos by more than `ecart` in some
+    // channel: a small shape drawn there, not a shade that moved.
+    static int pixelsChanges(const QImage &avant, const QImage &apres, const QRect &zone, int ecart = 40);
 
     // With only `agent`'s card on the canvas: its Files window asked for by a typed order, the
     // first row of its tree (a folder) unfolded, « ouvre `fichier` », then the preview bar's

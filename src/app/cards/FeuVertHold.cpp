@@ -1,5 +1,6 @@
 #include "cards/FeuVertHold.h"
 
+#include "kit/temps/HorlogeRalentie.h"
 #include "mainwindow/ToucheClavier.h"
 #include "platform/ClavierMac.h"
 
@@ -7,42 +8,18 @@
 
 namespace {
 
-// WX_FEU_VERT_RALENTI=k runs the hold's time k times slower than the wall's: a test that
-// drives the real cockpit by hand then has margins of seconds around its tenths of a second.
-class HorlogeRalentie final : public Horloge {
-public:
-    explicit HorlogeRalentie(double k) : k(k), origine(QDateTime::currentDateTimeUtc()) {}
-    QDateTime maintenant() const override
-    {
-        return origine.addMSecs(qint64(double(origine.msecsTo(QDateTime::currentDateTimeUtc())) / k));
-    }
-    std::unique_ptr<Echeance> apres(std::chrono::milliseconds delai, std::function<void()> action) override
-    {
-        return systeme->apres(std::chrono::milliseconds(qint64(double(delai.count()) * k)), std::move(action));
-    }
-
-private:
-    const double k;
-    const QDateTime origine;
-    const std::unique_ptr<Horloge> systeme = Horloge::systeme();
-};
-
-// The slowing factor WX_FEU_VERT_RALENTI asks for; 1 without it.
+// WX_FEU_VERT_RALENTI=k runs the hold's time k times slower than the wall's.
 double ralentiApplication()
 {
-    static const double k = [] {
-        bool ok = false;
-        const double k = qEnvironmentVariable("WX_FEU_VERT_RALENTI").toDouble(&ok);
-        return ok && k >= 1 && k <= 100 ? k : 1.0;
-    }();
+    static const double k = facteurRalenti("WX_FEU_VERT_RALENTI");
     return k;
 }
 
 Horloge &horlogeApplication()
 {
     static const std::unique_ptr<Horloge> horloge = []() -> std::unique_ptr<Horloge> {
-        if (ralentiApplication() > 1)
-            return std::make_unique<HorlogeRalentie>(ralentiApplication());
+        if (auto ralentie = horlogeRalentieSelon("WX_FEU_VERT_RALENTI"))
+            return ralentie;
         return Horloge::systeme();
     }();
     return *horloge;

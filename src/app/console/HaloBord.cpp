@@ -1,17 +1,39 @@
 #include "console/HaloBord.h"
 
 #include "console/MasquesBord.h"
+#include "console/MateriauConsole.h"
 #include "console/TraceCausalite.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
+#include "terminals/AnimationCarte.h"
 #include "voice/FXVocalBus.h"
 #include "voice/VoiceEngine.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
 
 #include <cmath>
 
 namespace {
+
+struct SommetBord {
+    float x, y;             // where it is drawn
+    float px, py, l, h;     // the same point in the glow's coordinates, the glow's size
+    float sx, sy, spot, zen;
+    float r, g, b, a;       // straight
+};
+
+const QSGGeometry::AttributeSet &attributsBord()
+{
+    static const QSGGeometry::Attribute attributs[] = {
+        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(1, 4, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(2, 4, QSGGeometry::FloatType, QSGGeometry::UnknownAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(3, 4, QSGGeometry::FloatType, QSGGeometry::ColorAttribute)};
+    static const QSGGeometry::AttributeSet jeu = {4, sizeof(SommetBord), attributs};
+    return jeu;
+}
 
 // The mask stretched to `cible`: its corners and edge bands keep their size, its middle stretches.
 void neufParts(QPainter &p, const QImage &masque, const QRectF &cible, int encart)
@@ -51,6 +73,10 @@ std::optional<QPointF> HaloBord::ancreEcran(const AppState &app)
 }
 
 double HaloBord::arrondi(double x) { return std::round(x * 10) / 10; }
+
+double HaloBord::ressortSpring() { return AnimationsCarte::ressortQt(0.5, 0.85).spring; }
+
+double HaloBord::ressortDamping() { return AnimationsCarte::ressortQt(0.5, 0.85).damping; }
 
 QObject *HaloBord::appObjet() const { return m_app.data(); }
 
@@ -94,6 +120,25 @@ void HaloBord::setZen(bool z)
     update();
 }
 
+void HaloBord::setSpot(QPointF p)
+{
+    if (p == m_spot)
+        return;
+    m_spot = p;
+    emit spotChanged();
+    if (m_spotVisible)
+        update();
+}
+
+void HaloBord::setSpotVisible(bool v)
+{
+    if (v == m_spotVisible)
+        return;
+    m_spotVisible = v;
+    emit spotChanged();
+    update();
+}
+
 void HaloBord::relire()
 {
     const int etat = m_app ? int(m_app->fxVocal().etatBord()) : 0;
@@ -108,7 +153,6 @@ void HaloBord::relire()
     if (ancre != m_ancre) {
         m_ancre = ancre;
         emit ancreChanged();
-        update();
     }
 }
 
@@ -141,12 +185,52 @@ void HaloBord::paint(QPainter *p)
     halo.fill(m_couleur);
     QPainter h(&halo);
     h.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_ancre && m_etat == int(FXVocalBus::EtatBord::ecoute)) {
+    if (m_spotVisible) {
         h.setCompositionMode(QPainter::CompositionMode_Plus);
-        h.drawImage(QRectF(m_ancre->x() - 210, m_ancre->y() - 210, 420, 420), MasquesBord::lobe());
+        h.drawImage(QRectF(m_spot.x() - 210, m_spot.y() - 210, 420, 420), MasquesBord::lobe());
     }
     h.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     neufParts(h, MasquesBord::bord(), QRectF(QPointF(), cadre.size()), MasquesBord::encart);
     h.end();
     p->drawImage(cadre.topLeft(), halo);
+}
+
+QSGNode *HaloBord::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *donnees)
+{
+    QQuickWindow *w = window();
+    if (w && w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return QQuickPaintedItem::updatePaintNode(ancien, donnees);
+    const double l = width(), h = height();
+    if (!w || l <= 1 || h <= 1) {
+        delete ancien;
+        return nullptr;
+    }
+    auto *noeud = static_cast<QSGGeometryNode *>(ancien);
+    if (!noeud) {
+        noeud = new QSGGeometryNode;
+        noeud->setGeometry(new QSGGeometry(attributsBord(), 16, 24, QSGGeometry::UnsignedShortType));
+        noeud->geometry()->setDrawingMode(QSGGeometry::DrawTriangles);
+        noeud->setFlag(QSGNode::OwnsGeometry);
+        noeud->setMaterial(new MateriauConsole(MateriauConsole::Sorte::bord));
+        noeud->setFlag(QSGNode::OwnsMaterial);
+        quint16 *k = noeud->geometry()->indexDataAsUShort();
+        for (quint16 i = 0; i < 16; i += 4)
+            for (const quint16 j : {0, 1, 2, 0, 2, 3})
+                *k++ = quint16(i + j);
+    }
+    // The band's depth, or the hairline's; the strips along the top and bottom run the whole
+    // width, those along the sides between them.
+    const double e = std::min({m_zen ? 1.0 : double(MasquesBord::encart), l / 2, h / 2});
+    const QRectF bandes[4] = {QRectF(0, 0, l, e), QRectF(0, h - e, l, e), QRectF(0, e, e, h - 2 * e),
+                              QRectF(l - e, e, e, h - 2 * e)};
+    const QColor c = m_couleur.toRgb();
+    const bool spot = m_spotVisible && !m_zen;
+    auto *v = static_cast<SommetBord *>(noeud->geometry()->vertexData());
+    for (const QRectF &b : bandes)
+        for (const QPointF &p : {b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft()})
+            *v++ = {float(p.x()), float(p.y()), float(p.x()), float(p.y()), float(l), float(h),
+                    float(m_spot.x()), float(m_spot.y()), spot ? 1.f : 0.f, m_zen ? 1.f : 0.f,
+                    float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())};
+    noeud->markDirty(QSGNode::DirtyGeometry);
+    return noeud;
 }

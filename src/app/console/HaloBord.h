@@ -8,9 +8,12 @@
 
 class AppState;
 
-// The voice's edge glow as one picture: the state's colour in a band along every edge,
-// strongest at the edge, with a bright spot on the edge nearest the window the words heard so
-// far address; in zen mode a 1-point border only. The view breathes it with its opacity.
+// The voice's edge glow: the state's colour in a band along every edge, strongest at the edge,
+// with a bright spot the view slides to `ancre`, the point of the edge nearest the window the
+// words heard so far address; in zen mode a 1-point border only. The view breathes it with its
+// opacity. A shader draws it on four strips along the edges, so a frame blends the band only
+// and a move of the spot changes a few vertices; the software renderer, which draws no shader,
+// gets the same as a picture (`paint`).
 class HaloBord : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(QObject *app READ appObjet WRITE setApp NOTIFY appChanged)
@@ -22,9 +25,16 @@ class HaloBord : public QQuickPaintedItem {
     Q_PROPERTY(double niveau READ niveau NOTIFY niveauChanged)
     Q_PROPERTY(bool avecAncre READ avecAncre NOTIFY ancreChanged)
     Q_PROPERTY(QPointF ancre READ ancre NOTIFY ancreChanged)
+    // Where the spot stands now, and whether it shows.
+    Q_PROPERTY(QPointF spot READ spot WRITE setSpot NOTIFY spotChanged)
+    Q_PROPERTY(bool spotVisible READ spotVisible WRITE setSpotVisible NOTIFY spotChanged)
+    // The spot's spring (a response of 0.5 s at 0.85 of critical damping) in SpringAnimation's terms.
+    Q_PROPERTY(double ressortSpring READ ressortSpring CONSTANT)
+    Q_PROPERTY(double ressortDamping READ ressortDamping CONSTANT)
 public:
     explicit HaloBord(QQuickItem *parent = nullptr);
     void paint(QPainter *p) override;
+    QSGNode *updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *donnees) override;
 
     // Where the addressed window's centre shows on screen while listening, else nothing.
     static std::optional<QPointF> ancreEcran(const AppState &app);
@@ -41,6 +51,12 @@ public:
     double niveau() const { return m_niveau; }
     bool avecAncre() const { return m_ancre.has_value(); }
     QPointF ancre() const { return m_ancre.value_or(QPointF()); }
+    QPointF spot() const { return m_spot; }
+    void setSpot(QPointF p);
+    bool spotVisible() const { return m_spotVisible; }
+    void setSpotVisible(bool v);
+    static double ressortSpring();
+    static double ressortDamping();
 
 signals:
     void appChanged();
@@ -48,6 +64,7 @@ signals:
     void etatChanged();
     void niveauChanged();
     void ancreChanged();
+    void spotChanged();
 
 private:
     void relire();
@@ -59,6 +76,8 @@ private:
     int m_etat = 0;
     double m_niveau = 0;
     std::optional<QPointF> m_ancre;
+    QPointF m_spot;
+    bool m_spotVisible = false;
     QTimer m_cadence;
     double m_dernierNiveau = 0;
 };

@@ -3,6 +3,7 @@
 #include "console/AncreOrbeMicro.h"
 #include "console/TraceCausalite.h"
 #include "kit/temps/Horloge.h"
+#include "kit/temps/HorlogeRalentie.h"
 #include "scenes/LayoutStore.h"
 #include "state/AppState.h"
 
@@ -102,8 +103,7 @@ void MoteurTraits::prendreEnCharge(const FXVocalBus::Trait &trait, bool deuxieme
 
 void MoteurTraits::voler(const FXVocalBus::Trait &trait, QPointF p)
 {
-    const QDateTime maintenant = m_horloge ? m_horloge->maintenant() : QDateTime::currentDateTimeUtc();
-    m_vols.insert(trait.id, Vol{trait.id, trait.source, p, trait.inverse, trait.delai, maintenant});
+    m_vols.insert(trait.id, Vol{trait.id, trait.source, p, trait.inverse, trait.delai, maintenant()});
     emit volsChanged();
     const QUuid id = trait.id;
     planifier(id, trait.delai + (trait.inverse ? dureeRetour : dureeAller), [this, id] { retirer(id); });
@@ -147,6 +147,13 @@ QList<MoteurTraits::Vol> MoteurTraits::volsTries() const
     return l;
 }
 
+QDateTime MoteurTraits::maintenant() const
+{
+    return m_horloge ? m_horloge->maintenant() : QDateTime::currentDateTimeUtc();
+}
+
+double MoteurTraits::ralenti() const { return m_horlogeRalentie ? facteurRalenti("WX_FX_RALENTI") : 1; }
+
 QObject *MoteurTraits::appObjet() const { return m_app.data(); }
 
 void MoteurTraits::setApp(QObject *objet)
@@ -156,7 +163,9 @@ void MoteurTraits::setApp(QObject *objet)
         return;
     m_app = app;
     if (app) {
-        m_horloge = &app->horloge();
+        if (!m_horlogeRalentie)
+            m_horlogeRalentie = horlogeRalentieSelon("WX_FX_RALENTI");
+        m_horloge = m_horlogeRalentie ? m_horlogeRalentie.get() : &app->horloge();
         QPointer<AppState> a(app);
         // Read at each call, so pans and zooms need no new wiring.
         brancher(

@@ -30,6 +30,8 @@ class MoteurTraits : public QObject {
     Q_PROPERTY(QObject *app READ appObjet WRITE setApp NOTIFY appChanged)
     // The flights, earliest first: id, source, x, y (view points), inverse, delai (s), depart (ms since the epoch).
     Q_PROPERTY(QVariantList vols READ volsVue NOTIFY volsChanged)
+    // How many times slower than the wall the traces run (1 but under WX_FX_RALENTI).
+    Q_PROPERTY(double ralenti READ ralenti NOTIFY appChanged)
 public:
     struct Vol {
         QUuid id;
@@ -57,6 +59,11 @@ public:
     void brancher(FXVocalBus *bus, Centre centre, VersEcran versEcran, Inventaire inventaire);
 
     QList<Vol> volsTries() const;
+    bool enVol() const { return !m_vols.isEmpty(); }
+    double ralenti() const;
+    // The time the flights are drawn at: the engine's clock.
+    QDateTime maintenant() const;
+    Q_INVOKABLE double maintenantMs() const { return double(maintenant().toMSecsSinceEpoch()); }
     const QSet<QUuid> &enCharge() const { return m_enCharge; }
 
     QObject *appObjet() const;
@@ -78,6 +85,8 @@ private:
     void retirer(const QUuid &id);
 
     Horloge *m_horloge = nullptr;
+    // WX_FX_RALENTI=k: the application's traces k times slower, so a test sees a comet in flight.
+    std::unique_ptr<Horloge> m_horlogeRalentie;
     double m_secondeChance = 0.2;
     QPointer<AppState> m_app;
     QPointer<FXVocalBus> m_bus;

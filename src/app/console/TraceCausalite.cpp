@@ -3,6 +3,22 @@
 #include <QLineF>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+double lisseTrace(double v)
+{
+    v = std::clamp(v, 0.0, 1.0);
+    return v * v * (3 - 2 * v);
+}
+
+QPointF pointBezierTrace(const TraceCausalite::Courbe &g, double p)
+{
+    return (1 - p) * (1 - p) * g.debut + 2 * p * (1 - p) * g.controle + p * p * g.fin;
+}
+
+} // namespace
 
 namespace TraceCausalite {
 
@@ -52,6 +68,35 @@ QPointF controle(QPointF a, QPointF b)
     const QPointF u = d / l;
     const QPointF n = u.x() > 0 ? QPointF(u.y(), -u.x()) : QPointF(-u.y(), u.x());
     return milieu + 0.18 * l * n;
+}
+
+QList<Forme> formes(const QList<MoteurTraits::Vol> &vols, const QDateTime &maintenant,
+                    const std::function<Courbe(const MoteurTraits::Vol &)> &courbeDe)
+{
+    QList<Forme> l;
+    for (const MoteurTraits::Vol &vol : vols) {
+        const double t = double(vol.depart.msecsTo(maintenant)) / 1000 - vol.delai;
+        if (!std::isfinite(t) || t < 0)
+            continue;
+        const double i = t / 0.35;
+        if (i > 0 && i < 1) {
+            const Courbe g = courbeDe(vol);
+            const double f = i > 0.85 ? (1 - i) / 0.15 : 1;
+            for (int k = 0; k < 9; ++k) {
+                const double q = i - 0.035 * k;
+                if (q <= 0)
+                    break;
+                const double s = 1 - k / 9.0;
+                l.append({pointBezierTrace(g, lisseTrace(q)), 3 * s * s + 1.2, 0, 0.95 * s * s * f});
+            }
+        }
+        const double j = vol.inverse ? t : t - 0.35;
+        if (j >= 0 && j <= 0.4) {
+            const double v = j / 0.4;
+            l.append({vol.cible, 10 + 38 * lisseTrace(v), 0.4 + 2.2 * (1 - v), 0.85 * (1 - v) * (1 - v)});
+        }
+    }
+    return l;
 }
 
 } // namespace TraceCausalite

@@ -6,6 +6,7 @@
 #include "aviary/ModeleVoliere.h"
 #include "background/ModelesFond.h"
 #include "console/ConsoleVoix.h"
+#include "console/CometesEnVol.h"
 #include "console/HaloBord.h"
 #include "console/MoteurTraits.h"
 #include "canvas/CacheFonds.h"
@@ -265,6 +266,7 @@ void enregistrer()
     qmlRegisterType<BordDegrade>("Wexmoor.Cartes", 1, 0, "BordDegrade");
     qmlRegisterType<MoteurTraits>("Wexmoor.Console", 1, 0, "MoteurTraits");
     qmlRegisterType<HaloBord>("Wexmoor.Console", 1, 0, "HaloBord");
+    qmlRegisterType<CometesEnVol>("Wexmoor.Console", 1, 0, "CometesEnVol");
     qmlRegisterType<AnneauOmbre>("Wexmoor.Cartes", 1, 0, "AnneauOmbre");
     qmlRegisterType<MarqueCLI>("Wexmoor.Cartes", 1, 0, "MarqueCLI");
     qmlRegisterSingletonType<OutilsCanvasQml>("Wexmoor.Canvas", 1, 0, "OutilsCanvas",

@@ -2,10 +2,16 @@
 
 #include "console/HaloBord.h"
 #include "console/MasquesBord.h"
+#include "mainwindow/OutilsVues.h"
+#include "platform/MouvementReduit.h"
 #include "scenes/LayoutStore.h"
+#include "support/ElementsQuick.h"
 #include "voice/FXVocalBus.h"
 
+#include <QAnimationDriver>
 #include <QPainter>
+#include <QQuickView>
+#include <QTest>
 
 namespace {
 
@@ -86,6 +92,96 @@ TEST_F(BordVocal, TheSpotSitsOnTheEdgeNearestTheAddressedWindowOnlyWhileListenin
 
     for (const auto &[x, arrondi] : {std::pair{0.25, 0.3}, {0.24, 0.2}, {0.05, 0.1}, {0.0, 0.0}, {1.0, 1.0}})
         EXPECT_DOUBLE_EQ(HaloBord::arrondi(x), arrondi) << x;
+}
+
+// The animations' time, moved by the test a frame at a time.
+class TempsDesAnimations : public QAnimationDriver {
+public:
+    qint64 elapsed() const override { return ms; }
+    void avancer(int pas)
+    {
+        // A new animation starts the timers from the event loop.
+        QCoreApplication::processEvents();
+        ms += pas;
+        advance();
+    }
+    qint64 ms = 0;
+};
+
+// The glow's layer in a window, listening to a window on the top edge; then the words name one
+// further along that edge: where the spot stands at each frame of 16 ms.
+class SpotDuBord : public wxtest::EtatDeTest {
+protected:
+    void TearDown() override
+    {
+        MouvementReduit::simuler(std::nullopt);
+        EtatDeTest::TearDown();
+    }
+    QList<double> glissade(bool reduit, double &depart, double &arrivee)
+    {
+        MouvementReduit::simuler(reduit);
+        AppState &app = construire();
+        app.geo().setPositions({{QStringLiteral("fen.a"), QPointF(300, 40)}, {QStringLiteral("fen.b"), QPointF(900, 40)}});
+        TypesQml::enregistrer();
+        TempsDesAnimations temps;
+        temps.install();
+        QQuickView vue;
+        vue.setInitialProperties({{"app", QVariant::fromValue<QObject *>(&app)}});
+        vue.setSource(QUrl("qrc:/wexmoor/canvas/CoucheBordVocal.qml"));
+        EXPECT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+        if (vue.status() != QQuickView::Ready)
+            return {};
+        vue.rootObject()->setSize({1200, 800});
+        vue.resize(1200, 800);
+        vue.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&vue));
+        QQuickItem *halo = wxtest::trouver(vue.rootObject(), "haloBord");
+        EXPECT_TRUE(halo);
+        if (!halo)
+            return {};
+        app.fxVocal().setEtatBord(FXVocalBus::EtatBord::ecoute);
+        app.fxVocal().setCiblePartielle(QStringLiteral("fen.a"));
+        depart = halo->property("ancre").toPointF().x();
+        EXPECT_TRUE(halo->property("spotVisible").toBool());
+        // Where the spot first shows, it stands at once.
+        EXPECT_DOUBLE_EQ(halo->property("spot").toPointF().x(), depart);
+        app.fxVocal().setCiblePartielle(QStringLiteral("fen.b"));
+        arrivee = halo->property("ancre").toPointF().x();
+        EXPECT_EQ(halo->property("ancre").toPointF().y(), 0); // still on the top edge
+        QList<double> xs;
+        for (int i = 0; i < 90; ++i) {
+            xs.append(halo->property("spot").toPointF().x());
+            temps.avancer(16);
+        }
+        EXPECT_EQ(halo->property("spot").toPointF().y(), 0);
+        temps.uninstall();
+        return xs;
+    }
+};
+
+TEST_F(SpotDuBord, TheSpotSlidesOnASpringToTheNewWindowOrJumpsWhenMotionIsReduced)
+{
+    double depart = 0, arrivee = 0;
+    const QList<double> xs = glissade(false, depart, arrivee);
+    ASSERT_EQ(xs.size(), 90);
+    const double distance = arrivee - depart;
+    ASSERT_GT(distance, 500);
+    EXPECT_DOUBLE_EQ(xs.first(), depart); // the new target does not move it before a frame
+    double plusGrandPas = 0, auDela = 0;
+    for (int i = 1; i < xs.size(); ++i) {
+        plusGrandPas = std::max(plusGrandPas, std::abs(xs[i] - xs[i - 1]));
+        auDela = std::max(auDela, xs[i] - arrivee);
+    }
+    // A response of half a second: no frame covers more than a sixth of the way, the spot is
+    // half way within a quarter of a second, there within about a second, barely overshooting.
+    EXPECT_LT(plusGrandPas, distance / 6);
+    EXPECT_GT(xs[16] - depart, distance / 2);
+    EXPECT_NEAR(xs[70], arrivee, 2);
+    EXPECT_LT(auDela, distance * 0.02);
+
+    const QList<double> sobre = glissade(true, depart, arrivee);
+    ASSERT_FALSE(sobre.isEmpty());
+    EXPECT_DOUBLE_EQ(sobre.first(), arrivee); // reduced motion: the spot jumps
 }
 
 } // namespace

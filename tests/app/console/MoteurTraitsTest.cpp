@@ -194,4 +194,73 @@ TEST(TraceCausalite, WhereATraceStartsEndsAndBows)
     EXPECT_EQ(surLeBord(std::nullopt, QSizeF(100, 100)), std::nullopt);
 }
 
+// What one frame draws of a flight, by the time since it left: the comet's samples, head first,
+// then the ring; a flight waiting for its delay or over draws nothing.
+TEST(TraceCausalite, AFrameOfAFlightIsItsCometThenItsRing)
+{
+    const QDateTime depart = QDateTime::fromMSecsSinceEpoch(1'000'000, Qt::UTC);
+    const TraceCausalite::Courbe droite{{0, 0}, {350, 0}, {175, 0}};
+    const auto dessin = [&](bool inverse, double delai, int ms) {
+        const MoteurTraits::Vol vol{QUuid::createUuid(), S::barreCommande, {350, 0}, inverse, delai, depart};
+        return TraceCausalite::formes({vol}, depart.addMSecs(ms), [&](const MoteurTraits::Vol &) { return droite; });
+    };
+    // The ring's radius a fraction v of its 0.4 s in.
+    const auto anneau = [](double v) { return 10 + 38 * v * v * (3 - 2 * v); };
+    struct Cas {
+        const char *nom;
+        bool inverse;
+        double delai;
+        int ms;
+        int echantillons; // comet samples
+        double anneau;    // the ring's radius, 0 for none
+    };
+    const Cas cas[] = {
+        {"at the start: nothing yet", false, 0, 0, 0, 0},
+        {"just left: the head and a tail of two", false, 0, 30, 3, 0},
+        {"past the tail's length: all nine", false, 0, 100, 9, 0},
+        {"landed: the ring opens", false, 0, 350, 0, anneau(0)},
+        {"the ring half way", false, 0, 550, 0, anneau(0.5)},
+        {"over", false, 0, 760, 0, 0},
+        {"delayed by 0.16 s: not yet", false, 0.16, 150, 0, 0},
+        {"delayed: the ring from 0.51 s", false, 0.16, 530, 0, anneau(0.02 / 0.4)},
+        {"backward: the ring at once, with the comet", true, 0, 30, 3, anneau(0.03 / 0.4)},
+        {"backward: over at 0.4 s", true, 0, 410, 0, 0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto f = dessin(c.inverse, c.delai, c.ms);
+        ASSERT_EQ(f.size(), c.echantillons + (c.anneau > 0 ? 1 : 0));
+        for (int k = 0; k < c.echantillons; ++k) {
+            EXPECT_EQ(f[k].epaisseur, 0);
+            EXPECT_NEAR(f[k].rayon, 3 * (1 - k / 9.0) * (1 - k / 9.0) + 1.2, 1e-9);
+            if (k > 0) {
+                EXPECT_LT(f[k].centre.x(), f[k - 1].centre.x()); // the tail behind its head
+            }
+        }
+        if (c.anneau > 0) {
+            EXPECT_EQ(f.last().centre, QPointF(350, 0));
+            EXPECT_NEAR(f.last().rayon, c.anneau, 1e-6);
+            EXPECT_GT(f.last().epaisseur, 0);
+        }
+    }
+    // The head at a tenth of a second: smoothstep(2/7) of the straight line, at full opacity.
+    const auto tete = dessin(false, 0, 100).first();
+    const double p = 0.1 / 0.35;
+    EXPECT_NEAR(tete.centre.x(), 350 * p * p * (3 - 2 * p), 1e-6);
+    EXPECT_NEAR(tete.opacite, 0.95, 1e-9);
+    // Over the last 15 % of the way the comet fades out.
+    EXPECT_NEAR(dessin(false, 0, 330).first().opacite, 0.95 * (1 - 0.33 / 0.35) / 0.15, 1e-6);
+    // A ring at its end: thin and faint.
+    const auto fin = dessin(false, 0, 750).last();
+    EXPECT_NEAR(fin.epaisseur, 0.4, 1e-9);
+    EXPECT_NEAR(fin.opacite, 0, 1e-9);
+
+    // Later flights over earlier ones, a frame of four at once bounded by ten shapes a flight.
+    QList<MoteurTraits::Vol> quatre;
+    for (int i = 0; i < 4; ++i)
+        quatre.append({QUuid::createUuid(), S::barreCommande, {100.0 * i, 0}, false, 0, depart.addMSecs(-190 * i)});
+    for (int ms = 0; ms <= 800; ms += 10)
+        EXPECT_LE(TraceCausalite::formes(quatre, depart.addMSecs(ms), [&](const MoteurTraits::Vol &) { return droite; }).size(), 40);
+}
+
 } // namespace

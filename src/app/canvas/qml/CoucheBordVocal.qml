@@ -55,6 +55,35 @@ Item {
         property real niveauLisse: selonNiveau
         Behavior on niveauLisse { enabled: !couche.reduit; NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
         opacity: base * niveauLisse
+        spot: Qt.point(lobe.spotX, lobe.spotY)
+        spotVisible: lobe.montre
+
+        // The bright spot's place: where the anchor first shows it appears there, then slides
+        // along the edge on a spring as the addressed window changes (at once when reduced).
+        QtObject {
+            id: lobe
+            objectName: "lobeBord"
+            property real spotX: 0
+            property real spotY: 0
+            property bool pose: false
+            readonly property bool montre: pose && halo.etat === 1 && !halo.zen
+            Behavior on spotX { enabled: lobe.pose && !couche.reduit; SpringAnimation { spring: halo.ressortSpring; damping: halo.ressortDamping } }
+            Behavior on spotY { enabled: lobe.pose && !couche.reduit; SpringAnimation { spring: halo.ressortSpring; damping: halo.ressortDamping } }
+            function viser() {
+                if (!halo.avecAncre) {
+                    pose = false
+                    return
+                }
+                spotX = halo.ancre.x
+                spotY = halo.ancre.y
+                pose = true
+            }
+        }
+        Connections {
+            target: halo
+            function onAncreChanged() { lobe.viser() }
+        }
+        Component.onCompleted: lobe.viser()
     }
 
     // Breathing: up and back for ever, 2.4 s a way while listening, 1.5 s while speaking.

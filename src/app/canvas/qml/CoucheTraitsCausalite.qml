@@ -19,17 +19,27 @@ Item {
 
     function lisse(v) { const x = Math.max(0, Math.min(1, v)); return x * x * (3 - 2 * x) }
 
-    // One frame of every flight, from the clock alone.
-    Canvas {
-        id: toile
+    // One frame of every flight, from the engine's clock alone: shapes on the scene graph, a
+    // canvas under the software renderer, which draws no shader.
+    readonly property bool logiciel: GraphicsInfo.api === GraphicsInfo.Software
+    CometesEnVol {
+        id: cometes
         objectName: "cometesEtAnneaux"
         anchors.fill: parent
-        visible: couche.actif && !couche.sobre
+        visible: !couche.logiciel && couche.actif && !couche.sobre
+        moteur: moteur
+        couleur: PaletteCartes.orchestrator
+    }
+    Canvas {
+        id: toile
+        objectName: "cometesEtAnneauxPeints"
+        anchors.fill: parent
+        visible: couche.logiciel && couche.actif && !couche.sobre
         renderStrategy: Canvas.Immediate
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
-            const maintenant = Date.now()
+            const maintenant = moteur.maintenantMs()
             const origine = couche.mapToItem(null, 0, 0)
             const c = PaletteCartes.orchestrator
             for (const vol of couche.vols) {
@@ -94,10 +104,10 @@ Item {
             Component.onCompleted: fondu.start()
             SequentialAnimation {
                 id: fondu
-                PauseAnimation { duration: Math.max(0, modelData.delai * 1000) }
-                NumberAnimation { target: anneau; property: "opacity"; to: 1; duration: 180; easing.type: Easing.OutQuad }
-                PauseAnimation { duration: 40 }
-                NumberAnimation { target: anneau; property: "opacity"; to: 0; duration: 320; easing.type: Easing.InQuad }
+                PauseAnimation { duration: Math.max(0, modelData.delai * 1000) * moteur.ralenti }
+                NumberAnimation { target: anneau; property: "opacity"; to: 1; duration: 180 * moteur.ralenti; easing.type: Easing.OutQuad }
+                PauseAnimation { duration: 40 * moteur.ralenti }
+                NumberAnimation { target: anneau; property: "opacity"; to: 0; duration: 320 * moteur.ralenti; easing.type: Easing.InQuad }
             }
         }
     }
