@@ -437,6 +437,7 @@ Item {
     EXPECT_LT(std::max({ecrit.red(), ecrit.green(), ecrit.blue()}) - std::min({ecrit.red(), ecrit.green(), ecrit.blue()}), 40)
         << ecrit.name().toStdString() << ": nearly grey while writing";
     EXPECT_TRUE(montre("caret"));
+    garder("carte-generee-ecriture-grise.png");
     vue->rootObject()->setProperty("ecriture", false);
     ASSERT_TRUE(wxtest::attendre([&] { return element("ecritureGrise") == nullptr; }));
     ASSERT_TRUE(wxtest::attendre([&] { return milieu() == QColor("#00c000"); })) << milieu().name().toStdString();
