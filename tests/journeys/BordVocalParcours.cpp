@@ -84,12 +84,14 @@ TEST_F(BordVocal, HoldingTheKeyLightsTheFourEdgesAndZenKeepsAHairline)
     const QImage sansPalette = photo(QStringLiteral("attente"));
     touches(QStringLiteral("ctrl+k"));
     ASSERT_TRUE(attendreDessin(sansPalette, QRect(300, 60, 840, 300), QStringLiteral("the palette open")));
-    ASSERT_TRUE(attendreImmobile(QRect(300, 60, 840, 300), QStringLiteral("the palette still")));
+    // The palette's rows grow above the console's field.
+    const QRect rangees(240, 560, 960, 280);
+    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
     const QImage catalogue = photo(QStringLiteral("attente"));
     taper(QStringLiteral("Mode Zen"));
     // A Tab before the filtered row shows moves the focus to the cards instead.
-    ASSERT_TRUE(attendreDessin(catalogue, QRect(300, 60, 840, 300), QStringLiteral("the palette filtered")));
-    ASSERT_TRUE(attendreImmobile(QRect(300, 60, 840, 300), QStringLiteral("the filtered palette still")));
+    ASSERT_TRUE(attendreDessin(catalogue, rangees, QStringLiteral("the palette filtered")));
+    ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the filtered palette still")));
     touches(QStringLiteral("Tab Return"));
     touches(QStringLiteral("Escape"));
     // Zen is light: the canvas' middle turns pale.
