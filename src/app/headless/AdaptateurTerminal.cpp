@@ -15,7 +15,7 @@ namespace AdaptateurTerminal {
 
 namespace {
 
-std::optional<QString> lancer(const QStringList &arguments, const QString &cwd, int timeoutS, bool tolereCode1,
+std::optional<QString> lancerGit(const QStringList &arguments, const QString &cwd, int timeoutS, bool tolereCode1,
                               const QMap<QString, QString> &envSup)
 {
     QProcess processus;
@@ -75,7 +75,7 @@ bool sansContenuDeLArbre(const QStringList &arguments)
 std::optional<QMap<QString, QString>> sansFiltres(const QString &cwd, int timeoutS)
 {
     // Exit 1: no filter configured anywhere.
-    const auto noms = lancer({QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--name-only"),
+    const auto noms = lancerGit({QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--name-only"),
                               QStringLiteral("--get-regexp"), QStringLiteral("^filter\\..*\\.(clean|smudge|process)$")},
                              cwd, timeoutS, true, {});
     if (!noms)
@@ -113,12 +113,12 @@ std::optional<QString> git(const QStringList &arguments, const QString &cwd, int
                            const QMap<QString, QString> &envSup)
 {
     if (envSup.contains(QStringLiteral("GIT_CONFIG_COUNT")) || sansContenuDeLArbre(arguments))
-        return lancer(arguments, cwd, timeoutS, tolereCode1, envSup);
+        return lancerGit(arguments, cwd, timeoutS, tolereCode1, envSup);
     auto env = sansFiltres(cwd, timeoutS);
     if (!env)
         return std::nullopt;
     env->insert(envSup);
-    return lancer(arguments, cwd, timeoutS, tolereCode1, *env);
+    return lancerGit(arguments, cwd, timeoutS, tolereCode1, *env);
 }
 
 QString cheminNumstat(const QString &champ)
