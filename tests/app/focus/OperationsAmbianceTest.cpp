@@ -17,6 +17,9 @@
 #include <QImage>
 #include <QJsonDocument>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using namespace OperationsAmbiance;
@@ -89,10 +92,16 @@ TEST_F(Ambiances, AThemeOfAnAmbianceEndsTheEpicThemeAndBringsItsWallpaper)
 {
     const QDir fonds(ThemeApplique::dossierFonds());
     ASSERT_TRUE(fonds.mkpath(QStringLiteral(".")));
-    for (const char *nom : {"chasse-accorde.png", "encre-accorde.png"}) {
+    const QStringList noms = {QStringLiteral("chasse-accorde.png"), QStringLiteral("encre-accorde.png")};
+    // The wallpapers made here are not left to the cases after this one.
+    const std::unique_ptr<const QDir, std::function<void(const QDir *)>> menage(&fonds, [&](const QDir *d) {
+        for (const QString &nom : noms)
+            QFile::remove(d->filePath(nom));
+    });
+    for (const QString &nom : noms) {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::darkMagenta);
-        ASSERT_TRUE(image.save(fonds.filePath(QString::fromLatin1(nom)), "PNG"));
+        ASSERT_TRUE(image.save(fonds.filePath(nom), "PNG"));
     }
     const auto fond = [&] {
         const auto &url = etat->apparence().wallpaperURL();
