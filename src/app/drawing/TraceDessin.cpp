@@ -264,9 +264,11 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
     const auto faire = [&](Trace &tr) {
         const QRect r = QRectF(tr.boite.topLeft() * s + t, tr.boite.size() * s).toAlignedRect();
         const qint64 taille = qint64(r.width()) * r.height();
-        if (taille > plafondTrait || r.isEmpty() || octets - tr.pixels.image.sizeInBytes() + 4 * taille > 4 * plafondOctets)
-            return false;
+        // Pixels of another zoom are let go either way.
         octets -= tr.pixels.image.sizeInBytes();
+        tr.pixels = {};
+        if (taille > plafondTrait || r.isEmpty() || octets + 4 * taille > 4 * plafondOctets)
+            return false;
         octets += 4 * taille;
         QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
