@@ -256,10 +256,20 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
             p.setWorldTransform(oui ? pixelsSeuls : monde);
         enPixels = oui;
     };
+    // A stroke larger than the device, or one past the pass's share of memory, is painted as a
+    // path: the pixels kept are bounded whatever the zoom.
+    const qint64 plafondTrait =
+        std::min(plafondPixelsTrait, p.device() ? qint64(p.device()->width()) * p.device()->height() : plafondPixelsTrait);
+    qint64 octets = octetsGardes();
     const auto faire = [&](Trace &tr) {
         const QRect r = QRectF(tr.boite.topLeft() * s + t, tr.boite.size() * s).toAlignedRect();
-        if (qint64(r.width()) * r.height() > plafondPixelsTrait || r.isEmpty())
+        const qint64 taille = qint64(r.width()) * r.height();
+        // Pixels of another zoom are let go either way.
+        octets -= tr.pixels.image.sizeInBytes();
+        tr.pixels = {};
+        if (taille > plafondTrait || r.isEmpty() || octets + 4 * taille > 4 * plafondOctets)
             return false;
+        octets += 4 * taille;
         QImage image(r.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
@@ -316,8 +326,7 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
     }
     passerEnPixels(false);
     m_traces = std::move(gardees);
-    // What lies out of view gives its pixels back first, the longest unseen first.
-    qint64 octets = octetsGardes();
+    // What lies out of view gives its pixels back, the longest unseen first.
     if (octets > plafondOctets) {
         std::vector<Trace *> horsVue;
         for (Trace &tr : m_traces)

@@ -326,6 +326,19 @@ TEST(TraceDessin, KeptPixelsPaintWhatThePathsPaint)
     }
 }
 
+// Zoomed so far that a stroke outgrows the device, the layer keeps no pixels for it, lets go
+// of those of the zoom before, and paints its path: what it holds stays bounded at any zoom.
+TEST(TraceDessin, StrokesLargerThanTheDeviceAreNotKeptAsPixels)
+{
+    const QList<FormeDessin> formes = planche();
+    PeintreDessin peintre;
+    vueDe(1, {0, 0}, 1, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
+    ASSERT_GT(peintre.octetsGardes(), 0);
+    const auto direct = vueDe(12, {40, 30}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); });
+    EXPECT_LE(ecart(vueDe(12, {40, 30}, 1, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); }), direct), 3);
+    EXPECT_EQ(peintre.octetsGardes(), 0);
+}
+
 // With a budget, a new zoom shows the old pixels stretched until a later frame makes them
 // again; without one, the frame makes them at once.
 TEST(TraceDessin, AZoomWithinABudgetSharpensOverTheNextFrames)

@@ -4,12 +4,21 @@
 #include "focus/OperationsAmbiance.h"
 #include "platform/UserDefaults.h"
 #include "scenes/TuilesStore.h"
+#include "settings/ThemeApplique.h"
+#include "shell/ThemeCockpit.h"
+#include "state/ApparenceCockpit.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "state/HudStore.h"
 
 #include "support/ImpressionQt.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -75,6 +84,44 @@ TEST_F(Ambiances, NightRecordsOnlyWhatItChangesAndLeavingPutsItBack)
     parole->dites.clear();
     EXPECT_FALSE(quitterAmbiance(*etat));
     EXPECT_EQ(parole->dites, QStringList{u8("Aucune ambiance en cours.")});
+}
+
+// Over the epic theme, an ambiance with a theme turns the epic theme off and brings its own
+// theme's wallpaper; leaving it brings back the earlier theme with its wallpaper.
+TEST_F(Ambiances, AThemeOfAnAmbianceEndsTheEpicThemeAndBringsItsWallpaper)
+{
+    const QDir fonds(ThemeApplique::dossierFonds());
+    ASSERT_TRUE(fonds.mkpath(QStringLiteral(".")));
+    const QStringList noms = {QStringLiteral("chasse-accorde.png"), QStringLiteral("encre-accorde.png")};
+    // The wallpapers made here are not left to the cases after this one.
+    const std::unique_ptr<const QDir, std::function<void(const QDir *)>> menage(&fonds, [&](const QDir *d) {
+        for (const QString &nom : noms)
+            QFile::remove(d->filePath(nom));
+    });
+    for (const QString &nom : noms) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        ASSERT_TRUE(image.save(fonds.filePath(nom), "PNG"));
+    }
+    const auto fond = [&] {
+        const auto &url = etat->apparence().wallpaperURL();
+        return url ? QFileInfo(url->toLocalFile()).fileName() : QString();
+    };
+    poser("themeNomme", "encre");
+    ThemeCockpit::setTheme(*etat, true);
+    ASSERT_TRUE(etat->apparence().themeRPG());
+
+    appliquerAmbiance(*etat, Ambiance::nuit());
+    EXPECT_FALSE(etat->apparence().themeRPG());
+    EXPECT_EQ(reglage("themeRPG"), QVariant(false));
+    EXPECT_EQ(Palette::theme(), ThemeCouleurs::chasse());
+    EXPECT_EQ(fond(), QStringLiteral("chasse-accorde.png"));
+    EXPECT_FALSE(historique().join(u'\n').contains(u8("Fond introuvable"))) << historique().join(u'\n').toStdString();
+
+    EXPECT_TRUE(quitterAmbiance(*etat));
+    EXPECT_EQ(fond(), QStringLiteral("encre-accorde.png"));
+    EXPECT_FALSE(etat->apparence().themeRPG());
+    EXPECT_EQ(reglage("themeNomme").toString(), "encre");
 }
 
 TEST_F(Ambiances, AChainIsUndoneToWhatWasThereBeforeItsFirstAmbiance)
