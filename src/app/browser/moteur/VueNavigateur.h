@@ -82,9 +82,10 @@ signals:
     void evaluation(int jeton, const QString &script);
 
 public:
-    // How often the page's thread is asked for a sign of life, and how long it may keep quiet.
+    // How often the page's thread is asked for a sign of life, and how long it may keep quiet:
+    // long enough that a page busy on a loaded machine is not taken for a stuck one.
     static constexpr int intervalleSondeMs = 2000;
-    static constexpr int delaiSondeMs = 4000;
+    static constexpr int delaiSondeMs = 8000;
 
 private:
     void brancher();

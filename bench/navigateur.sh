@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# A local 1 MB page, from its load until its text (cut at 20,000 characters) is back: in the
+# browser card of the real root view, beside a bare QWebEnginePage and a bare WebEngineView of
+# the card's page size doing the same, round by round in one run. Goal: the card at most 1.2×
+# each. On an X server of its own, twice the cockpit's height so that the bare view's window
+# lies below the cockpit's, when Xvfb is there; else off screen.
+# Usage: bench/navigateur.sh <build-dir> [rounds]
+set -euo pipefail
+. "$(dirname "$0")/commun/ecran.sh"
+
+build=${1:-build}
+bench="$build/bench/navigateur_bench"
+[ -x "$bench" ] || { echo "navigateur_bench introuvable sous $build/bench" >&2; exit 2; }
+
+ECRAN_TAILLE=1440x1800 WX_BREVET=0 sur_ecran "$bench" "${2:-9}"
