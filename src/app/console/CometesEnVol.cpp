@@ -64,19 +64,39 @@ void CometesEnVol::setCouleur(const QColor &c)
 void CometesEnVol::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change != ItemSceneChange)
+    if (change == ItemSceneChange)
+        suivre(value.window);
+}
+
+void CometesEnVol::suivre(QQuickWindow *fenetre)
+{
+    if (fenetre == m_fenetre)
         return;
     disconnect(m_cadence);
-    // Each frame's animations are done: the shapes of that frame, and the next one asked for.
-    if (value.window)
-        m_cadence = connect(value.window, &QQuickWindow::afterAnimating, this, [this] {
-            if (!m_formes.isEmpty() || (m_moteur && m_moteur->enVol()))
-                relire();
-        });
+    disconnect(m_suite);
+    m_fenetre = fenetre;
+    if (!fenetre)
+        return;
+    // Each frame, once its animations are done: the shapes of that moment, drawn in that frame.
+    m_cadence = connect(fenetre, &QQuickWindow::afterAnimating, this, [this] {
+        if (!m_formes.isEmpty() || (m_moteur && m_moteur->enVol()))
+            relire();
+    });
+    // A shape changed in a frame asks for no other: the next one is asked for once this one
+    // is shown, for as long as there is something to draw or a flight waiting for its delay.
+    m_suite = connect(
+        fenetre, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (m_fenetre && (!m_formes.isEmpty() || (m_moteur && m_moteur->enVol())))
+                m_fenetre->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void CometesEnVol::relire()
 {
+    // An item made with its parent was put in the window before it could hear of it.
+    suivre(window());
     const QSizeF viewport(width(), height());
     QList<TraceCausalite::Forme> formes;
     const bool enVol = m_moteur && m_moteur->enVol();
@@ -87,13 +107,14 @@ void CometesEnVol::relire()
             return TraceCausalite::courbe(v.source, v.cible, v.inverse, origine, viewport, orbe);
         });
     }
-    // A flight still waiting for its delay draws nothing yet, but its frames are asked for.
-    if (formes != m_formes) {
-        m_formes = std::move(formes);
-        emit formesChanged();
-    } else if (!enVol) {
+    if (formes == m_formes) {
+        // A flight still waiting for its delay draws nothing yet, but its frames are asked for.
+        if (enVol && m_fenetre)
+            m_fenetre->update();
         return;
     }
+    m_formes = std::move(formes);
+    emit formesChanged();
     update();
 }
 

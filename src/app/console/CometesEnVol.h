@@ -41,8 +41,12 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    void suivre(QQuickWindow *fenetre);
+
     QPointer<MoteurTraits> m_moteur;
+    QPointer<QQuickWindow> m_fenetre;
     QColor m_couleur = Qt::white;
     QList<TraceCausalite::Forme> m_formes;
     QMetaObject::Connection m_cadence;
+    QMetaObject::Connection m_suite;
 };

@@ -218,9 +218,9 @@ QSGNode *HaloBord::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *donnees
             for (const quint16 j : {0, 1, 2, 0, 2, 3})
                 *k++ = quint16(i + j);
     }
-    // The band's depth, or the hairline's; the strips along the top and bottom run the whole
-    // width, those along the sides between them.
-    const double e = std::min({m_zen ? 1.0 : double(MasquesBord::encart), l / 2, h / 2});
+    // The band's depth, or the hairline's (nothing shows deeper in); the strips along the top
+    // and bottom run the whole width, those along the sides between them.
+    const double e = std::min({m_zen ? 1.0 : double(MasquesBord::profondeur), l / 2, h / 2});
     const QRectF bandes[4] = {QRectF(0, 0, l, e), QRectF(0, h - e, l, e), QRectF(0, e, e, h - 2 * e),
                               QRectF(l - e, e, e, h - 2 * e)};
     const QColor c = m_couleur.toRgb();

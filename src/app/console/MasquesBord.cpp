@@ -37,7 +37,7 @@ QImage fabriquerBord()
     for (int i = 0; i < c; ++i)
         for (int j = 0; j < c; ++j) {
             const int m = std::min({i, j, c - 1 - i, c - 1 - j});
-            const quint8 b = octet(lisse(1 - m / 56.0));
+            const quint8 b = octet(lisse(1 - m / double(MasquesBord::profondeur)));
             std::fill_n(octets.data() + (i * c + j) * 4, 4, char(b));
         }
     return image(octets, c);

@@ -11,6 +11,8 @@ inline constexpr int coteBord = 128;
 inline constexpr int coteLobe = 192;
 // The depth of the edge band kept at its size when the mask is stretched.
 inline constexpr int encart = 60;
+// How deep the band shows: its alpha is nothing from there in.
+inline constexpr int profondeur = 56;
 
 const QImage &bord();
 const QImage &lobe();

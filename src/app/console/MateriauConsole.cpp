@@ -1,34 +1,26 @@
 #include "console/MateriauConsole.h"
 
-#include <QSGMaterialShader>
-
 #include <cstring>
 
-namespace {
+ShaderMatriceOpacite::ShaderMatriceOpacite(const QString &vertex, const QString &fragment)
+{
+    setShaderFileName(VertexStage, vertex);
+    setShaderFileName(FragmentStage, fragment);
+}
 
-class ShaderConsole : public QSGMaterialShader {
-public:
-    explicit ShaderConsole(const QString &nom)
-    {
-        setShaderFileName(VertexStage, QStringLiteral(":/wexmoor/console/shaders/%1.vert.qsb").arg(nom));
-        setShaderFileName(FragmentStage, QStringLiteral(":/wexmoor/console/shaders/%1.frag.qsb").arg(nom));
+bool ShaderMatriceOpacite::updateUniformData(RenderState &etat, QSGMaterial *, QSGMaterial *)
+{
+    QByteArray *tampon = etat.uniformData();
+    if (etat.isMatrixDirty()) {
+        const QMatrix4x4 m = etat.combinedMatrix();
+        std::memcpy(tampon->data(), m.constData(), 64);
     }
-    bool updateUniformData(RenderState &etat, QSGMaterial *, QSGMaterial *) override
-    {
-        QByteArray *tampon = etat.uniformData();
-        if (etat.isMatrixDirty()) {
-            const QMatrix4x4 m = etat.combinedMatrix();
-            std::memcpy(tampon->data(), m.constData(), 64);
-        }
-        if (etat.isOpacityDirty()) {
-            const float o = etat.opacity();
-            std::memcpy(tampon->data() + 64, &o, 4);
-        }
-        return true;
+    if (etat.isOpacityDirty()) {
+        const float o = etat.opacity();
+        std::memcpy(tampon->data() + 64, &o, 4);
     }
-};
-
-} // namespace
+    return true;
+}
 
 MateriauConsole::MateriauConsole(Sorte sorte) : m_sorte(sorte) { setFlag(Blending); }
 
@@ -40,5 +32,7 @@ QSGMaterialType *MateriauConsole::type() const
 
 QSGMaterialShader *MateriauConsole::createShader(QSGRendererInterface::RenderMode) const
 {
-    return new ShaderConsole(m_sorte == Sorte::formes ? QStringLiteral("formes") : QStringLiteral("bord"));
+    const QString nom = m_sorte == Sorte::formes ? QStringLiteral("formes") : QStringLiteral("bord");
+    return new ShaderMatriceOpacite(QStringLiteral(":/wexmoor/console/shaders/%1.vert.qsb").arg(nom),
+                                    QStringLiteral(":/wexmoor/console/shaders/%1.frag.qsb").arg(nom));
 }

@@ -1,12 +1,12 @@
 #include "windows/TraceComete.h"
 
+#include "console/MateriauConsole.h"
+
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGMaterial>
-#include <QSGMaterialShader>
 
 #include <algorithm>
-#include <cstring>
 
 TraceComete::TraceComete(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -49,30 +49,8 @@ void TraceComete::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
 
 namespace {
 
-// The shader's uniforms: the matrix and the opacity. Everything else rides on the vertices, so
-// one material fits every comet and the renderer may batch them where the drawing order allows.
-class ShaderComete : public QSGMaterialShader {
-public:
-    ShaderComete()
-    {
-        setShaderFileName(VertexStage, QStringLiteral(":/wexmoor/windows/shaders/comete.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/wexmoor/windows/shaders/comete.frag.qsb"));
-    }
-    bool updateUniformData(RenderState &etat, QSGMaterial *, QSGMaterial *) override
-    {
-        QByteArray *tampon = etat.uniformData();
-        if (etat.isMatrixDirty()) {
-            const QMatrix4x4 m = etat.combinedMatrix();
-            std::memcpy(tampon->data(), m.constData(), 64);
-        }
-        if (etat.isOpacityDirty()) {
-            const float o = etat.opacity();
-            std::memcpy(tampon->data() + 64, &o, 4);
-        }
-        return true;
-    }
-};
-
+// The shader's uniforms are the matrix and the opacity: everything else rides on the vertices,
+// so one material fits every comet and the renderer may batch them where the drawing order allows.
 class MateriauComete : public QSGMaterial {
 public:
     MateriauComete() { setFlag(Blending); }
@@ -81,7 +59,11 @@ public:
         static QSGMaterialType t;
         return &t;
     }
-    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override { return new ShaderComete; }
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override
+    {
+        return new ShaderMatriceOpacite(QStringLiteral(":/wexmoor/windows/shaders/comete.vert.qsb"),
+                                        QStringLiteral(":/wexmoor/windows/shaders/comete.frag.qsb"));
+    }
     int compare(const QSGMaterial *) const override { return 0; }
 };
 

@@ -1,7 +1,12 @@
+#include "console/CometesEnVol.h"
 #include "console/MoteurTraits.h"
 #include "console/TraceCausalite.h"
 
 #include "support/HorlogeSimulee.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +266,46 @@ TEST(TraceCausalite, AFrameOfAFlightIsItsCometThenItsRing)
         quatre.append({QUuid::createUuid(), S::barreCommande, {100.0 * i, 0}, false, 0, depart.addMSecs(-190 * i)});
     for (int ms = 0; ms <= 800; ms += 10)
         EXPECT_LE(TraceCausalite::formes(quatre, depart.addMSecs(ms), [&](const MoteurTraits::Vol &) { return droite; }).size(), 40);
+}
+
+// The layer in a window: each frame takes the shapes at the engine's time, a flight still
+// waiting for its delay keeps the frames coming, and once the last flight is gone nothing is
+// drawn.
+TEST(CometesEnVol, EachFrameDrawsTheFlightsAtTheEnginesTimeUntilTheLastIsGone)
+{
+    Banc b;
+    b.positions.insert("fen.a", QPointF(300, 100));
+    b.brancher(b.bus);
+    QQuickWindow fenetre;
+    fenetre.resize(800, 600);
+    CometesEnVol cometes(fenetre.contentItem());
+    cometes.setSize(QSizeF(800, 600));
+    cometes.setMoteur(&b.moteur);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    QSignalSpy images(&fenetre, &QQuickWindow::afterAnimating);
+    const auto uneImage = [&] {
+        const qsizetype avant = images.size();
+        return QTest::qWaitFor([&] { return images.size() > avant; }, 5000);
+    };
+
+    b.bus.emettre({trait("fen.a", false, 0.16)});
+    b.horloge.avancer(100ms);
+    ASSERT_TRUE(uneImage()) << "no frame while the flight waits for its delay";
+    EXPECT_EQ(cometes.formesDessinees(), 0);
+    b.horloge.avancer(100ms); // 0.04 s into the flight: the head and three samples behind it
+    ASSERT_TRUE(uneImage());
+    ASSERT_TRUE(uneImage());
+    EXPECT_EQ(cometes.formesDessinees(), 4);
+    b.horloge.avancer(400ms); // landed: the ring alone, round the card
+    ASSERT_TRUE(uneImage());
+    ASSERT_TRUE(uneImage());
+    ASSERT_EQ(cometes.formesDessinees(), 1);
+    EXPECT_EQ(cometes.formes().first().centre, QPointF(610, 220));
+
+    b.horloge.avancer(400ms); // over: the engine lets it go
+    EXPECT_FALSE(b.moteur.enVol());
+    EXPECT_EQ(cometes.formesDessinees(), 0);
 }
 
 } // namespace
