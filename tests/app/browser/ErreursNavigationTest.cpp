@@ -1,5 +1,6 @@
 #include "browser/ErreursNavigation.h"
 
+#include "support/EnFrancais.h"
 #include "support/ImpressionQt.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ using ErreursNavigation::Domaine;
 // an error without one.
 TEST(ErreursNavigation, EachFailureIsOneSentenceNamingTheServer)
 {
+    const wxtest::EnFrancais francais;
     const QUrl local(QStringLiteral("http://127.0.0.1:4321/arrivee.html"));
     const QUrl site(QStringLiteral("https://exemple.fr/page"));
     struct Cas {
