@@ -1,8 +1,11 @@
 // A Hermes answer of 10,000 chunks through the real SSH tunnel, in one run: a bare
 // QNetworkAccessManager reader of the gateway's event stream beside the chat card's road (the
 // gateway client, the card's conversation and its bubble rows, on the GUI thread), both on the
-// same tunnel and the same stand-in. Prints the first text and the whole answer of each, the
-// card's GUI-thread work per chunk at p95 and the longest the GUI thread was held.
+// same tunnel and the same stand-in. The two take turns over several rounds, the one that goes
+// first swapping each round, after one unmeasured answer each; each side's median is kept, so a
+// slow passage of the tunnel or of the machine weighs on neither more than on the other.
+// Prints the first text and the whole answer of each side, the card's GUI-thread work per
+// chunk at p95 over every round and the longest the GUI thread was held in any of them.
 // Usage: hermes_bench (bench/hermes.sh)
 
 #include "hermes/CarteChatHermes.h"
@@ -33,6 +36,7 @@
 namespace {
 
 constexpr int morceaux = 10000;
+constexpr int tours = 25;
 
 struct Mesure {
     double premier = -1; // ms to the first text
@@ -114,13 +118,29 @@ QCoro::Task<Mesure> carte(AdresseGateway adresse, Horloge &horloge, QList<double
     co_return m;
 }
 
-double p95(QList<double> l)
+double quantile(QList<double> l, double q)
 {
     if (l.isEmpty())
         return 0;
     std::sort(l.begin(), l.end());
-    return l.at(std::min<qsizetype>(l.size() - 1, qsizetype(l.size() * 0.95)));
+    return l.at(std::min<qsizetype>(l.size() - 1, qsizetype(l.size() * q)));
 }
+
+// One side's rounds: medians of the first text and of the whole answer, and their spread.
+struct Cote {
+    QList<double> premiers, totaux;
+    int textesMin = morceaux;
+    void noter(const Mesure &m)
+    {
+        premiers.append(m.premier);
+        totaux.append(m.total);
+        textesMin = std::min(textesMin, m.textes);
+    }
+    double premier() const { return quantile(premiers, 0.5); }
+    double total() const { return quantile(totaux, 0.5); }
+    double totalMin() const { return *std::min_element(totaux.begin(), totaux.end()); }
+    double totalMax() const { return *std::max_element(totaux.begin(), totaux.end()); }
+};
 
 } // namespace
 
@@ -160,26 +180,47 @@ int main(int argc, char **argv)
     }
 
     QList<double> parMorceau;
-    QCoro::Task<Mesure> premier = nu(*adresse);
-    const Mesure avant = QCoro::waitFor(premier);
     double tenu = 0;
-    Mesure c;
-    {
+    const auto unNu = [&] {
+        QCoro::Task<Mesure> lecture = nu(*adresse);
+        return QCoro::waitFor(lecture);
+    };
+    const auto uneCarte = [&](QList<double> &travail) {
         Sonde sonde;
-        QCoro::Task<Mesure> route = carte(*adresse, *horloge, parMorceau);
-        c = QCoro::waitFor(route);
+        QCoro::Task<Mesure> route = carte(*adresse, *horloge, travail);
+        const Mesure m = QCoro::waitFor(route);
         sonde.arreter();
-        tenu = sonde.pire();
+        tenu = std::max(tenu, sonde.pire());
+        return m;
+    };
+    {
+        // The first answer of each side pays for what is made once (the stand-in's threads,
+        // the process's first reply objects); it is not a round.
+        QList<double> echauffement;
+        unNu();
+        uneCarte(echauffement);
     }
-    QCoro::Task<Mesure> second = nu(*adresse);
-    const Mesure apres = QCoro::waitFor(second);
+    Cote n, c;
+    for (int tour = 0; tour < tours; ++tour) {
+        if (tour % 2 == 0) {
+            n.noter(unNu());
+            c.noter(uneCarte(parMorceau));
+        } else {
+            c.noter(uneCarte(parMorceau));
+            n.noter(unNu());
+        }
+    }
     tunnels.toutDemonter();
-    // The faster bare run is the floor.
-    const Mesure &n = avant.total <= apres.total ? avant : apres;
-    std::printf("bare reader: first text %.1f ms, whole %.1f ms (%d texts); card: first text %.1f ms, whole %.1f ms "
-                "(%d texts); ratio %.2f; card work per chunk p95 %.3f ms; GUI thread held at most %.1f ms\n",
-                n.premier, n.total, n.textes, c.premier, c.total, c.textes, c.total / n.total, p95(parMorceau),
-                tenu);
+    std::printf("%d rounds, medians: bare reader: first text %.1f ms, whole %.1f ms (%.1f–%.1f, at least %d texts); "
+                "card: first text %.1f ms, whole %.1f ms (%.1f–%.1f, at least %d texts); ratio %.2f; "
+                "card work per chunk p95 %.3f ms; GUI thread held at most %.1f ms\n",
+                tours, n.premier(), n.total(), n.totalMin(), n.totalMax(), n.textesMin, c.premier(), c.total(),
+                c.totalMin(), c.totalMax(), c.textesMin, c.total() / n.total(), quantile(parMorceau, 0.95), tenu);
     std::fflush(stdout);
+    // An answer cut short is no measure of a whole one.
+    if (n.textesMin < morceaux || c.textesMin < morceaux) {
+        std::fprintf(stderr, "an answer came with fewer than %d texts\n", morceaux);
+        return 1;
+    }
     return 0;
 }
