@@ -106,6 +106,13 @@ int main(int argc, char **argv)
         return image(zoom, camera(t), [&](QPainter &p, QRectF vue) { peintre200.peindre(p, deuxCents, vue); });
     };
     const double premiere = cadre200(1, 0);
+    // A drawing just loaded comes in a few strokes a frame: every frame until it is whole.
+    int chargement = 1;
+    double pireChargement = premiere;
+    while (peintre200.aAffiner() && chargement < 1000) {
+        pireChargement = std::max(pireChargement, cadre200(1, 0));
+        ++chargement;
+    }
     std::vector<double> panoramique, zoom;
     for (int t = 1; t <= tours; ++t)
         panoramique.push_back(cadre200(1, t));
@@ -119,10 +126,10 @@ int main(int argc, char **argv)
         ++affinage;
     }
     const double c = std::max(mediane(panoramique), mediane(zoom));
-    atteint = atteint && c <= 16.7 && pireAffinage <= 16.7;
+    atteint = atteint && c <= 16.7 && pireAffinage <= 16.7 && pireChargement <= 16.7;
     std::printf("200 traits dans la vue à zoom 1 : panoramique %.1f ms, zoom %.1f ms, net en %d images de %.1f ms au plus ; "
-                "première image %.1f ms (une image à 60 Hz : 16,7 ms)\n",
-                mediane(panoramique), mediane(zoom), affinage, pireAffinage, premiere);
+                "chargés en %d images de %.1f ms au plus (une image à 60 Hz : 16,7 ms)\n",
+                mediane(panoramique), mediane(zoom), affinage, pireAffinage, chargement, pireChargement);
     std::printf("%s\n", atteint ? "objectif atteint (≤ 1,3× la boucle, 200 traits ≤ 16,7 ms)" : "objectif NON atteint");
     return 0;
 }

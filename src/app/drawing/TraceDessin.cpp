@@ -261,6 +261,7 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
     const qint64 plafondTrait =
         std::min(plafondPixelsTrait, p.device() ? qint64(p.device()->width()) * p.device()->height() : plafondPixelsTrait);
     qint64 octets = octetsGardes();
+    int faites = 0;
     const auto faire = [&](Trace &tr) {
         const QRect r = QRectF(tr.boite.topLeft() * s + t, tr.boite.size() * s).toAlignedRect();
         const qint64 taille = qint64(r.width()) * r.height();
@@ -280,6 +281,7 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
             q.strokePath(tr.chemin, tr.stylo);
         }
         tr.pixels = {std::move(image), s, (QPointF(r.topLeft()) - t) / s};
+        ++faites;
         return true;
     };
     QHash<QString, Trace> gardees;
@@ -307,8 +309,16 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
             Pixels &px = tr.pixels;
             const bool pret = aPlat && !px.image.isNull() && px.echelle == s;
             const double rapport = px.image.isNull() ? 0 : s / px.echelle;
-            const bool enAttente = aPlat && !pret && m_budget && rapport >= 0.5 && rapport <= 2
-                && std::chrono::nanoseconds(chrono.nsecsElapsed()) > *m_budget;
+            const bool horsBudget = m_budget && std::chrono::nanoseconds(chrono.nsecsElapsed()) > *m_budget;
+            const bool enAttente = aPlat && !pret && horsBudget && rapport >= 0.5 && rapport <= 2;
+            // A stroke with no pixels yet (a drawing just loaded) waits for a later pass once this
+            // one has spent its time making others': they come in within a few frames, each frame
+            // within its budget, and every pass makes at least one.
+            if (aPlat && !pret && horsBudget && px.image.isNull() && !tr.changeante && faites > 0) {
+                m_aAffiner = true;
+                gardees.insert(f.id, std::move(tr));
+                continue;
+            }
             if (pret || (aPlat && !tr.changeante && !enAttente && faire(tr))) {
                 passerEnPixels(true);
                 p.drawImage(pixelDe(px.coin * s + t), px.image);

@@ -30,7 +30,7 @@ void peindre(QPainter &p, const QList<FormeDessin> &formes, const QRectF &horsCh
 // only when the shape changed, and each finished stroke is kept as pixels at the zoom it was
 // last painted at: a pan only places those pixels again, and a new zoom makes them again,
 // all at once or, with a budget, as many a frame as fit, the others shown from their old zoom
-// meanwhile.
+// meanwhile; a stroke with no pixels yet (a drawing just loaded) waits for its frame unseen.
 class PeintreDessin {
 public:
     // None: every stroke is sharp in the frame that paints it.

@@ -350,8 +350,10 @@ TEST(TraceDessin, AZoomWithinABudgetSharpensOverTheNextFrames)
         return vueDe(zoom, {0, 0}, 1, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); });
     };
     const QImage net = vueDe(1.25, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); });
+    peintre.setBudgetAffinage(std::nullopt);
     peindre(1);
     EXPECT_FALSE(peintre.aAffiner()) << "the first frame has nothing to stretch";
+    peintre.setBudgetAffinage(std::chrono::nanoseconds(0));
     const QImage etire = peindre(1.25);
     EXPECT_TRUE(peintre.aAffiner());
     EXPECT_GT(ecart(etire, net), 3);
@@ -365,6 +367,36 @@ TEST(TraceDessin, AZoomWithinABudgetSharpensOverTheNextFrames)
     const QImage loin = peindre(3);
     EXPECT_FALSE(peintre.aAffiner());
     EXPECT_LE(ecart(loin, vueDe(3, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); })), 3);
+}
+
+// A drawing just loaded, with no pixels kept yet, comes in over a few frames when one frame's
+// time is spent: each frame makes at least one stroke's pixels, and the last shows them all.
+TEST(TraceDessin, ADrawingJustLoadedComesInWithinTheBudgetAndWhole)
+{
+    const QList<FormeDessin> formes = planche();
+    PeintreDessin peintre;
+    peintre.setBudgetAffinage(std::chrono::nanoseconds(0));
+    const auto peindre = [&] { return vueDe(1, {0, 0}, 1, [&](QPainter &p, QRectF vue) { peintre.peindre(p, formes, vue); }); };
+    const auto encre = [](const QImage &img) {
+        qsizetype n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qAlpha(img.pixel(x, y)) > 0;
+        return n;
+    };
+    const QImage net = vueDe(1, {0, 0}, 1, [&](QPainter &p, QRectF vue) { TraceDessin::peindre(p, formes, vue); });
+    qsizetype avant = 0;
+    QImage vue;
+    int passes = 0;
+    do {
+        vue = peindre();
+        EXPECT_GT(encre(vue), avant) << "pass " << passes << " made nothing";
+        avant = encre(vue);
+        ++passes;
+    } while (peintre.aAffiner() && passes <= formes.size());
+    EXPECT_EQ(passes, formes.size()) << "one stroke a frame when no time is left";
+    EXPECT_FALSE(peintre.aAffiner());
+    EXPECT_LE(ecart(vue, net), 3);
 }
 
 // The canvas's layer in a window: after a zoom too large to make again in one frame, it asks
