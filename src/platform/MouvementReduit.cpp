@@ -28,7 +28,14 @@ GSettings *reglagesDuBureau()
             return nullptr;
         const bool cle = g_settings_schema_has_key(schema, "enable-animations");
         g_settings_schema_unref(schema);
-        return cle ? g_settings_new("org.gnome.desktop.interface") : nullptr;
+        if (!cle)
+            return nullptr;
+        GSettings *r = g_settings_new("org.gnome.desktop.interface");
+        // A switch while the cockpit runs reaches what reads it (GIO calls back on the main loop).
+        g_signal_connect(r, "changed::enable-animations",
+                         G_CALLBACK(+[](GSettings *, gchar *, gpointer) { emit MouvementReduit::avis().change(); }),
+                         nullptr);
+        return r;
     }();
     return reglages;
 }
@@ -50,6 +57,18 @@ bool actif()
     return !animationsDuBureau();
 }
 
-void simuler(std::optional<bool> valeur) { simulation() = valeur; }
+void simuler(std::optional<bool> valeur)
+{
+    const bool avant = actif();
+    simulation() = valeur;
+    if (actif() != avant)
+        emit avis().change();
+}
+
+Avis &avis()
+{
+    static Avis *const a = new Avis;
+    return *a;
+}
 
 } // namespace MouvementReduit

@@ -37,6 +37,10 @@ int main(int argc, char **argv)
         }
         // Every cockpit a test starts keeps its usual start: no tutorial at first launch.
         qputenv("WX_BREVET", "0");
+        // The desktop's settings are the run's own: a developer's switched-off animations change
+        // nothing a test sees, and a test may switch them.
+        if (qEnvironmentVariableIsEmpty("GSETTINGS_BACKEND"))
+            qputenv("GSETTINGS_BACKEND", "memory");
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

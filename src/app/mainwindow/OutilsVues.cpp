@@ -191,6 +191,11 @@ QVariantMap OutilsCartesQml::marqueLigne(const QString &glyphe, double) const
             {QStringLiteral("couleur"), m.couleur ? Palette::couleur(*m.couleur) : QColor()}};
 }
 
+OutilsCartesQml::OutilsCartesQml(QObject *parent) : QObject(parent)
+{
+    connect(&MouvementReduit::avis(), &MouvementReduit::Avis::change, this, &OutilsCartesQml::reduitChange);
+}
+
 bool OutilsCartesQml::mouvementReduit() const { return MouvementReduit::actif(); }
 
 // ---- Canvas ----

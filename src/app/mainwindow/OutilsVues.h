@@ -12,8 +12,10 @@ class OutilsCartesQml : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString familleSymboles READ familleSymboles CONSTANT)
     Q_PROPERTY(QColor accentNote READ accentNote CONSTANT)
+    // The same as mouvementReduit(), for bindings that must follow a switch of the setting.
+    Q_PROPERTY(bool reduit READ mouvementReduit NOTIFY reduitChange)
 public:
-    using QObject::QObject;
+    explicit OutilsCartesQml(QObject *parent = nullptr);
     QString familleSymboles() const;
     QColor accentNote() const;
 
@@ -33,6 +35,9 @@ public:
     Q_INVOKABLE bool suivre(const QString &dernierAvant, const QString &dernierApres) const;
     Q_INVOKABLE QVariantMap marqueLigne(const QString &glyphe, double zenT = 0) const;
     Q_INVOKABLE bool mouvementReduit() const;
+
+signals:
+    void reduitChange();
 };
 
 class OutilsCanvasQml : public QObject {

@@ -13,6 +13,12 @@
 #include <QQuickView>
 #include <QTest>
 
+// GIO's headers use `signals` as a name, which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 namespace {
 
 int alpha(const QImage &img, int x, int y) { return qAlpha(img.pixel(x, y)); }
@@ -182,6 +188,51 @@ TEST_F(SpotDuBord, TheSpotSlidesOnASpringToTheNewWindowOrJumpsWhenMotionIsReduce
     const QList<double> sobre = glissade(true, depart, arrivee);
     ASSERT_FALSE(sobre.isEmpty());
     EXPECT_DOUBLE_EQ(sobre.first(), arrivee); // reduced motion: the spot jumps
+}
+
+// The traces and the glow follow a switch of reduced motion made while they are shown: their
+// drawing changes at once, as it does when animations freeze.
+TEST_F(SpotDuBord, BothLayersFollowASwitchOfReducedMotionWhileShown)
+{
+    MouvementReduit::simuler(false);
+    AppState &app = construire();
+    TypesQml::enregistrer();
+    for (const auto &[source, propriete] : {std::pair{"qrc:/wexmoor/canvas/CoucheTraitsCausalite.qml", "sobre"},
+                                            std::pair{"qrc:/wexmoor/canvas/CoucheBordVocal.qml", "reduit"}}) {
+        SCOPED_TRACE(source);
+        QQuickView vue;
+        vue.setInitialProperties({{"app", QVariant::fromValue<QObject *>(&app)}});
+        vue.setSource(QUrl(QString::fromLatin1(source)));
+        ASSERT_EQ(vue.status(), QQuickView::Ready) << vue.errors().value(0).toString().toStdString();
+        QObject *couche = vue.rootObject();
+        EXPECT_FALSE(couche->property(propriete).toBool());
+        MouvementReduit::simuler(true);
+        EXPECT_TRUE(couche->property(propriete).toBool());
+        MouvementReduit::simuler(false);
+        EXPECT_FALSE(couche->property(propriete).toBool());
+    }
+}
+
+// The desktop's own switch is heard while the cockpit runs (the run's memory settings backend
+// stands in for dconf).
+TEST(MouvementReduitBureau, TheDesktopsSwitchIsHeard)
+{
+    if (!g_settings_schema_source_lookup(g_settings_schema_source_get_default(), "org.gnome.desktop.interface", TRUE))
+        GTEST_SKIP() << "no GNOME interface schema";
+    if (qgetenv("GSETTINGS_BACKEND") != "memory")
+        GTEST_SKIP() << "the run's settings are not its own";
+    MouvementReduit::simuler(std::nullopt);
+    EXPECT_FALSE(MouvementReduit::actif());
+    int avis = 0;
+    QObject::connect(&MouvementReduit::avis(), &MouvementReduit::Avis::change, [&] { ++avis; });
+    GSettings *bureau = g_settings_new("org.gnome.desktop.interface");
+    g_settings_set_boolean(bureau, "enable-animations", FALSE);
+    QTRY_VERIFY_WITH_TIMEOUT(avis > 0, 5000);
+    EXPECT_TRUE(MouvementReduit::actif());
+    g_settings_set_boolean(bureau, "enable-animations", TRUE);
+    g_object_unref(bureau);
+    QTRY_VERIFY_WITH_TIMEOUT(avis > 1, 5000);
+    EXPECT_FALSE(MouvementReduit::actif());
 }
 
 } // namespace

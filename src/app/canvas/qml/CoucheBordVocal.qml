@@ -12,7 +12,7 @@ Item {
     objectName: "coucheBordVocal"
     Accessible.ignored: true
 
-    readonly property bool reduit: OutilsCartes.mouvementReduit() || couche.app.animationsPaused
+    readonly property bool reduit: OutilsCartes.reduit || couche.app.animationsPaused
     readonly property int etat: halo.etat
     property real respiration: 0
     property real pulse: 0

@@ -15,7 +15,7 @@ Item {
     MoteurTraits { id: moteur; app: couche.app }
     readonly property var vols: moteur.vols
     readonly property bool actif: vols.length > 0 && width > 1 && height > 1
-    readonly property bool sobre: OutilsCartes.mouvementReduit() || couche.app.animationsPaused
+    readonly property bool sobre: OutilsCartes.reduit || couche.app.animationsPaused
 
     function lisse(v) { const x = Math.max(0, Math.min(1, v)); return x * x * (3 - 2 * x) }
 
