@@ -47,27 +47,66 @@ Item {
         anchors.margins: -8
         renderStrategy: Canvas.Cooperative
         property real phase: 0
+        // The glow's shape, blurred once for this size: blurring the whole canvas on every
+        // frame took most of the GUI thread while an agent worked. Each frame only colours it.
+        property var halo: null
+        property string cleHalo: ""
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
             const a = comete.accent
             const w = width - 16, h = height - 16
+            const r = Math.min(comete.cornerRadius, w / 2, h / 2)
+            const x = 9, y = 9, lw = w - 2, lh = h - 2
+            const bord = () => {
+                ctx.beginPath()
+                ctx.roundedRect(x, y, lw, lh, r - 1, r - 1)
+            }
+            const cle = width + "x" + height + "/" + r
+            if (!halo || cleHalo !== cle) {
+                cleHalo = cle
+                ctx.save()
+                ctx.shadowColor = "white"
+                ctx.shadowBlur = 7
+                ctx.strokeStyle = "white"
+                ctx.lineWidth = 2
+                bord()
+                ctx.stroke()
+                ctx.restore()
+                // The stroke itself out again: it is drawn over the glow, in its own colours.
+                ctx.globalCompositeOperation = "destination-out"
+                ctx.lineWidth = 2
+                bord()
+                ctx.stroke()
+                halo = ctx.getImageData(0, 0, width, height)
+                ctx.reset()
+            }
             // Stops go clockwise from the start angle; Qt's conic gradient runs the other way.
-            const g = ctx.createConicalGradient(width / 2, height / 2, -phase * 2 * Math.PI)
             const stops = [[0, a, 0], [0.55, a, 0.12], [0.82, a, 0.95], [0.86, "white", 0.95], [0.92, a, 0], [1, a, 0]]
+            const angle = -phase * 2 * Math.PI
+            const g = ctx.createConicalGradient(width / 2, height / 2, angle)
+            // The glow takes the accent at 45 % of the stroke's own opacity there.
+            const lueur = ctx.createConicalGradient(width / 2, height / 2, angle)
             for (let i = stops.length - 1; i >= 0; --i) {
                 const s = stops[i]
                 const c = s[1] === "white" ? Qt.rgba(1, 1, 1, s[2]) : Qt.rgba(a.r, a.g, a.b, s[2])
                 g.addColorStop(1 - s[0], c)
+                lueur.addColorStop(1 - s[0], Qt.rgba(a.r, a.g, a.b, s[2] * 0.45))
             }
+            ctx.drawImage(halo, 0, 0)
+            // Coloured in place, on the band round the border only, where the glow lies.
+            const bande = Math.min(r + 32, width / 2, height / 2)
+            ctx.globalCompositeOperation = "source-in"
+            ctx.fillStyle = lueur
+            ctx.fillRule = Qt.OddEvenFill
+            ctx.beginPath()
+            ctx.rect(0, 0, width, height)
+            ctx.rect(bande, bande, width - 2 * bande, height - 2 * bande)
+            ctx.fill()
+            ctx.globalCompositeOperation = "source-over"
             ctx.strokeStyle = g
             ctx.lineWidth = 2
-            ctx.shadowColor = Qt.rgba(a.r, a.g, a.b, 0.45)
-            ctx.shadowBlur = 7
-            const r = Math.min(comete.cornerRadius, w / 2, h / 2)
-            const x = 9, y = 9, lw = w - 2, lh = h - 2
-            ctx.beginPath()
-            ctx.roundedRect(x, y, lw, lh, r - 1, r - 1)
+            bord()
             ctx.stroke()
         }
     }
