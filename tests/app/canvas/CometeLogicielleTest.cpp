@@ -119,9 +119,10 @@ TEST_F(CometeLogicielle, TheLightLooksLikeTheBlurredStrokeAtEveryPhaseAndSize)
         double phase;
         QSize taille;
     };
-    // The last sizes come after a resize: the glow follows the new border.
+    // The last sizes come after a resize: the glow follows the new border, down to a card too
+    // small for its straight edges to be stretched.
     for (const Cas &c : {Cas{0.0, {300, 200}}, Cas{0.3, {300, 200}}, Cas{0.77, {300, 200}}, Cas{0.3, {340, 150}},
-                         Cas{0.6, {120, 90}}}) {
+                         Cas{0.6, {120, 90}}, Cas{0.5, {60, 50}}}) {
         SCOPED_TRACE(testing::Message() << c.phase << " " << c.taille.width() << "x" << c.taille.height());
         racine->setProperty("largeur", c.taille.width());
         racine->setProperty("hauteur", c.taille.height());
