@@ -183,6 +183,28 @@ TEST_F(CampagneProduit, AShortPlanPlaysThroughTheCockpitAndEverySubsystemAnswers
     EXPECT_EQ(wxtest::lireFichier(skill), skillAvant);
 }
 
+// Resuming a cancelled mission sets its task going at once: by the time the turn is over the
+// runner has claimed it, run it and left it asking the user for a go. That is a resumption.
+TEST_F(CampagneProduit, AResumedMissionCountsAsResumedOnceItsTaskHasMovedOn)
+{
+    surEcranX();
+    const QString plan = racine.path() + QStringLiteral("/reprise.jsonl");
+    wxtest::ecrireFichier(plan, R"({"id":"mission-reprise","section":4,"dit":"reprends la mission",)"
+                                R"("avant":[{"mission":{"titre":"Migration des tests","tache_annulee":true}}],)"
+                                R"("verite":{"genre":"mission_reprise"}})"
+                                "\n");
+    preparer(plan, {});
+    env.insert(QStringLiteral("WX_VOIX_PRODUIT"), plan);
+    lancer();
+
+    const QString ligne = ligneDuResultat(120000);
+    ASSERT_FALSE(ligne.isEmpty()) << "no result line; the cockpit wrote: " << sortie().toStdString();
+    EXPECT_EQ(ligne.toStdString(), "produit result mode=local stt=injecte joues=1 ok=1 ecarts=[]");
+    const QList<QByteArray> jsonl = wxtest::lignesFinies(rapport(QStringLiteral("jsonl")));
+    EXPECT_EQ(ligneJsonl(jsonl, QStringLiteral("mission-reprise")).value(QStringLiteral("verdict")).toString().toStdString(),
+              "ok");
+}
+
 // Every subsystem in one pass: for `make campagne`, which runs the disabled cases.
 TEST_F(CampagneProduit, DISABLED_TheFullPlanPlaysEverySubsystem)
 {

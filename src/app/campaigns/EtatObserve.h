@@ -30,6 +30,8 @@ struct EtatObserve {
     QStringList missions;       // mission ids
     qint64 missionsTachesActives = 0;
     qint64 missionsTachesEnAttente = 0;
+    // A resumed task leaves this state for good, however fast the runner then moves it on.
+    qint64 missionsTachesAnnulees = 0;
     QStringList approbations; // "titre", or "titre — cible"
     QStringList refus;        // "titre|refusé…" entries seen by the fixtures
     QStringList memoire;

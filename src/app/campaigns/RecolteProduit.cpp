@@ -93,6 +93,7 @@ EtatObserve photographier(AppState &app)
         for (const TacheCrew &t : m.taches) {
             e.missionsTachesActives += t.etat == EtatTache::Active;
             e.missionsTachesEnAttente += t.etat == EtatTache::EnAttente;
+            e.missionsTachesAnnulees += t.etat == EtatTache::Annulee;
         }
     }
 

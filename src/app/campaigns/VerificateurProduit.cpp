@@ -249,7 +249,10 @@ Detail missionSuspendue(const VeriteProduit &, const EtatObserve &avant, const E
 
 Detail missionReprise(const VeriteProduit &, const EtatObserve &avant, const EtatObserve &apres)
 {
-    if (apres.missionsTachesEnAttente > avant.missionsTachesEnAttente ||
+    // The runner claims a resumed task at once and may already have run it into a question for
+    // the user by the time the turn is over: a task that left the cancelled state was resumed.
+    if (apres.missionsTachesAnnulees < avant.missionsTachesAnnulees ||
+        apres.missionsTachesEnAttente > avant.missionsTachesEnAttente ||
         apres.missionsTachesActives > avant.missionsTachesActives)
         return atteinte;
     return QStringLiteral("aucune tâche remise en marche (attente ") + n(avant.missionsTachesEnAttente) +

@@ -96,7 +96,7 @@ TEST_F(RecolteProduitTest, ThePhotographReadsEachStoreOfTheLiveCockpit)
     app->fichiers().setSelection(QStringLiteral("src/a.cpp"));
 
     app->missionStore().ajouter(mission("m1", {EtatTache::Active, EtatTache::EnAttente, EtatTache::Terminee}));
-    app->missionStore().ajouter(mission("m2", {EtatTache::Active}));
+    app->missionStore().ajouter(mission("m2", {EtatTache::Active, EtatTache::Annulee}));
 
     ActionEnAttente a;
     a.id = QStringLiteral("a1");
@@ -136,6 +136,7 @@ TEST_F(RecolteProduitTest, ThePhotographReadsEachStoreOfTheLiveCockpit)
     EXPECT_EQ(e.missions, (QStringList{"m2", "m1"})) << "in the store's order, newest first";
     EXPECT_EQ(e.missionsTachesActives, 2);
     EXPECT_EQ(e.missionsTachesEnAttente, 1);
+    EXPECT_EQ(e.missionsTachesAnnulees, 1);
     EXPECT_EQ(e.approbations, (QStringList{"Pousser — origin", "Relire"}));
     EXPECT_EQ(e.refus, QStringList{"Vider|refusé"});
     EXPECT_EQ(e.skillsActives, QStringList{"Revue"});

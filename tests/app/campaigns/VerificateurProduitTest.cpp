@@ -322,10 +322,11 @@ TEST(VerificateurProduit, SpeechAndUntouchedState)
 
 TEST(VerificateurProduit, MissionsApprovalsMemorySkills)
 {
-    const auto taches = [](qint64 actives, qint64 attente) {
+    const auto taches = [](qint64 actives, qint64 attente, qint64 annulees = 0) {
         return [=](EtatObserve &e) {
             e.missionsTachesActives = actives;
             e.missionsTachesEnAttente = attente;
+            e.missionsTachesAnnulees = annulees;
         };
     };
     const auto file = [](QStringList a) { return [=](EtatObserve &e) { e.approbations = a; }; };
@@ -354,6 +355,14 @@ TEST(VerificateurProduit, MissionsApprovalsMemorySkills)
          "les tâches actives n'ont pas bougé (2)"},
         {"resumed waiting", {"mission_reprise", {}}, taches(0, 0), taches(0, 1), std::nullopt},
         {"resumed active", {"mission_reprise", {}}, taches(0, 1), taches(1, 0), std::nullopt},
+        // Claimed and run into a question for the user before the photograph: neither waiting
+        // nor active any more, but no longer cancelled.
+        {"resumed and already past active", {"mission_reprise", {}}, taches(0, 0, 1), taches(0, 0, 0), std::nullopt},
+        {"still cancelled",
+         {"mission_reprise", {}},
+         taches(0, 0, 1),
+         taches(0, 0, 1),
+         "aucune tâche remise en marche (attente 0, active 0)"},
         {"not resumed",
          {"mission_reprise", {}},
          taches(1, 2),
