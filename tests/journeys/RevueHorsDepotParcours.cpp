@@ -35,7 +35,8 @@ TEST_F(RevueHorsDepot, TheReviewOfAFolderOutsideGitSaysWhy)
     const QImage avant = photo(QStringLiteral("RevueHorsDepot-avant"));
     commander(QStringLiteral("montre les fichiers de ") + nom);
     ASSERT_TRUE(attendreDessin(avant, droite, QStringLiteral("the Files window beside the agent's")));
-    ASSERT_TRUE(attendreImmobile(QRect(0, 0, avant.width(), avant.height()), QStringLiteral("the windows at rest")));
+    // The new window at rest; the agent's card keeps its working light turning meanwhile.
+    ASSERT_TRUE(attendreImmobile(droite, QStringLiteral("the windows at rest")));
     const QImage fenetre = photo(QStringLiteral("RevueHorsDepot-fenetre"));
     commander(QStringLiteral("ouvre NOTES.md"));
     ASSERT_TRUE(attendreDessin(fenetre, droite, QStringLiteral("NOTES.md previewed")));

@@ -60,7 +60,8 @@ TEST_F(VoirCeQueLAgentATouche, TheFilesWindowOpensOnTheNamedAgent)
     const QImage avant = photo(QStringLiteral("VoirCeQueLAgentATouche-avant"));
     commander(QStringLiteral("montre les fichiers de ") + nom);
     ASSERT_TRUE(attendreDessin(avant, droite, QStringLiteral("a second window beside the agent's")));
-    ASSERT_TRUE(attendreImmobile(QRect(0, 0, avant.width(), avant.height()), QStringLiteral("the windows at rest")));
+    // The new window at rest; the agent's card keeps its working light turning meanwhile.
+    ASSERT_TRUE(attendreImmobile(droite, QStringLiteral("the windows at rest")));
     const QImage recto = photo(QStringLiteral("VoirCeQueLAgentATouche-fenetre"));
 
     etape(QStringLiteral("the window's turn button shows its back: the agent and its headline"));
@@ -71,10 +72,10 @@ TEST_F(VoirCeQueLAgentATouche, TheFilesWindowOpensOnTheNamedAgent)
     const QImage verso = photo(QStringLiteral("VoirCeQueLAgentATouche-verso"));
 
     etape(QStringLiteral("« ouvre main.cpp »: the file is selected, so it no longer counts among the marks"));
-    const QRect canvas(0, 40, verso.width(), 740);
+    // The window's back face: the agent's card beside it keeps its working light turning.
     commander(QStringLiteral("ouvre main.cpp"));
-    ASSERT_TRUE(attendreDessin(verso, canvas, QStringLiteral("main.cpp counted as seen in the headline")));
-    ASSERT_TRUE(attendreImmobile(canvas, QStringLiteral("the headline at rest")));
+    ASSERT_TRUE(attendreDessin(verso, droite, QStringLiteral("main.cpp counted as seen in the headline")));
+    ASSERT_TRUE(attendreImmobile(droite, QStringLiteral("the headline at rest")));
     photo(QStringLiteral("VoirCeQueLAgentATouche-vu"));
 }
 
