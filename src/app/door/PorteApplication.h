@@ -105,6 +105,8 @@ public:
     QString nomLisibleFenetre(const QString &id);
     std::optional<QString> etiquetteVivante(const QString &nom);
     std::optional<QString> cibleNommable(const QString &cible);
+    // The node a capture's target names: a terminal, an open crew window, a node id, a label.
+    std::optional<QString> cibleCapture(const QString &cible);
     QSet<QString> idsDeFenetresConnus();
     ReponsePorte livrerPNG(const QByteArray &png, const QString &cible, const QString &chemin, bool enLigne,
                            const QString &quoi);

@@ -31,6 +31,7 @@
 #include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetreAgent.h"
 #include "windows/FenetresStore.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/SurfaceUtilitaire.h"
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -447,11 +449,19 @@ ReponsePorte PorteApplication::postitPorte(const QString &texteDemande)
 
 // ---------------------------------------------------------------- capture
 
+std::optional<QString> PorteApplication::cibleCapture(const QString &cible)
+{
+    if (const auto s = m_etat.terminaux().terminalNomme(cible))
+        return s->sessionId;
+    if (const auto kind = Intents::agentNomme(Intents::plier(cible)); kind && m_etat.fenetres().estOuverte(*kind))
+        return FenetreAgent::idPour(*kind);
+    if (m_etat.geo().positions().contains(cible))
+        return cible;
+    return etiquetteVivante(cible);
+}
+
 ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString &chemin, bool enLigne)
 {
-    // Cropping one window needs the canvas's positions on screen, which come later.
-    if (!cible.trimmed().isEmpty())
-        return ReponsePorte::pasCable();
     QQuickWindow *fenetre = vue ? vue() : nullptr;
     if (!fenetre)
         return ReponsePorte::echec(
@@ -459,12 +469,46 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
     if (m_etat.accueilVisible())
         return ReponsePorte::echec(QStringLiteral(
             "L'accueil est ouvert : le monde n'est pas peint. Entrez sur le canvas, puis recommencez."));
-    const QImage image = fenetre->width() >= 1 && fenetre->height() >= 1 ? fenetre->grabWindow() : QImage();
+    const QString nette = cible.trimmed();
+    // One window: its rectangle on screen, from the canvas's camera and the window's size.
+    std::optional<QRectF> cadre;
+    if (!nette.isEmpty()) {
+        const std::optional<QString> id = cibleCapture(nette);
+        if (!id)
+            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + nette +
+                                       QStringLiteral(" »."));
+        const auto position = m_etat.geo().positions().constFind(*id);
+        if (position == m_etat.geo().positions().cend())
+            return ReponsePorte::echec(nomLisibleFenetre(*id) + QStringLiteral(" n'est pas posée sur le canvas."));
+        const QSizeF taille = m_etat.choregraphe().choreoWorldSize(*id);
+        const QPointF o = m_etat.geo().canvasOffset();
+        const double e = m_etat.geo().canvasScale();
+        // The camera places the world in the canvas view, which sits under the menu bar.
+        const QQuickItem *vueCanvas = fenetre->contentItem()->findChild<QQuickItem *>(QStringLiteral("canvasView"));
+        const QPointF origine = vueCanvas ? vueCanvas->mapToScene(QPointF()) : QPointF();
+        const QRectF bornes = vueCanvas ? QRectF(origine, vueCanvas->size()) : QRectF(0, 0, fenetre->width(), fenetre->height());
+        const QRectF r = QRectF(origine.x() + o.x() + position->x() * e - taille.width() * e / 2,
+                                origine.y() + o.y() + position->y() * e - taille.height() * e / 2,
+                                taille.width() * e, taille.height() * e)
+                             .intersected(bornes);
+        if (r.isEmpty() || r.width() < 1 || r.height() < 1)
+            return ReponsePorte::echec(nomLisibleFenetre(*id) +
+                                       QStringLiteral(" est hors de l'écran : rien à photographier. Faites focus dessus d'abord."));
+        cadre = r;
+    }
+    QImage image = fenetre->width() >= 1 && fenetre->height() >= 1 ? fenetre->grabWindow() : QImage();
+    if (!image.isNull() && cadre) {
+        const double echelle = double(image.width()) / std::max(1, fenetre->width());
+        const QRect pixels = QRectF(cadre->topLeft() * echelle, cadre->size() * echelle).toAlignedRect();
+        const QImage coupee = image.copy(pixels);
+        if (!coupee.isNull())
+            image = coupee;
+    }
     QByteArray png;
     QBuffer tampon(&png);
     if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") || png.isEmpty())
         return ReponsePorte::echec(QStringLiteral("Le rendu de la fenêtre a échoué."));
-    return livrerPNG(png, QString(), chemin, enLigne, QStringLiteral("capture"));
+    return livrerPNG(png, nette, chemin, enLigne, QStringLiteral("capture"));
 }
 
 void PorteApplication::captureWebPorte(const QString &chemin, bool enLigne, Repondre repondre)

@@ -128,6 +128,15 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(s.code, 0);
     EXPECT_TRUE(s.data().value(QStringLiteral("texte")).toString().contains(QStringLiteral("12 tests passed")));
     EXPECT_FALSE(s.data().value(QStringLiteral("depuis_prompt_supporte")).toBool(true));
+    // Its window alone in a picture: smaller than the whole view, holding the answer's colours.
+    s = ctl({QStringLiteral("capture"), QStringLiteral("Merlin"), QStringLiteral("--chemin"),
+             maison + QStringLiteral("/captures/merlin.png")});
+    EXPECT_EQ(s.code, 0) << s.texte.toStdString();
+    const QImage carte(maison + QStringLiteral("/captures/merlin.png"));
+    EXPECT_GT(carte.width(), 200);
+    EXPECT_GT(carte.height(), 100);
+    EXPECT_TRUE(carte.width() < image.width() || carte.height() < image.height())
+        << carte.width() << "×" << carte.height() << " of " << image.width() << "×" << image.height();
 
     // 6. Named keys; an unknown one types nothing at all.
     s = ctl({QStringLiteral("envoyer_touches"), QStringLiteral("Merlin"), QStringLiteral("ctrl+c")});
@@ -238,10 +247,10 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
         },
         10000));
 
-    // 12. What is still to come says so.
+    // 12. A closed window is no target.
     s = ctl({QStringLiteral("capture"), QStringLiteral("Merlin")});
     EXPECT_EQ(s.code, 1);
-    EXPECT_TRUE(s.texte.contains(u8("pas encore câblé"))) << s.texte.toStdString();
+    EXPECT_EQ(s.texte, u8("Aucune fenêtre ne répond au nom « Merlin »."));
     // The page's picture needs a page.
     s = ctl({QStringLiteral("capture_web")});
     EXPECT_EQ(s.code, 1);

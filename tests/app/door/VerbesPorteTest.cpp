@@ -471,7 +471,8 @@ TEST_F(VerbesPorte, PicturesGoInlineWithinTheLimitOrUnderHome)
 {
     EXPECT_EQ(texte(porte->capturePorte({}, {}, true)),
               u8("Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?)."));
-    EXPECT_EQ(porte->capturePorte(QStringLiteral("Merlin"), {}, true), ReponsePorte::pasCable());
+    EXPECT_EQ(texte(porte->capturePorte(QStringLiteral("Merlin"), {}, true)),
+              u8("Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?)."));
 
     const QByteArray limite(4 * 1024 * 1024, 'p');
     ReponsePorte r = porte->livrerPNG(limite, {}, {}, true, QStringLiteral("capture"));
