@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <csignal>
 #include <optional>
 
 // A request that calls a guarded tool holds on its amber card until the user gives the green
@@ -194,6 +196,28 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
     ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the release")));
     touches(QStringLiteral("BackSpace"));
     EXPECT_EQ(appelsEcho(), 1) << "a hold released early sent the call";
+    EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
+
+    etape(QStringLiteral("Ctrl+Return let go within half a second, read only once the hold's time is past"));
+    {
+        // The cockpit held still from just before the release until well past the hold's half
+        // second, as on a loaded machine: the keys wait in its queue, stamped with their times.
+        const pid_t cockpit = pid_t(c().cockpit.processId());
+        tenue.start();
+        c().xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+Return")});
+        jusqua(tenue, 300);
+        ::kill(cockpit, SIGSTOP);
+        const auto reprendre = qScopeGuard([cockpit] { ::kill(cockpit, SIGCONT); });
+        c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        EXPECT_LT(tenue.elapsed(), 480 * ralenti) << "the keys stayed down too long to test a short hold";
+        jusqua(tenue, 800);
+        ::kill(cockpit, SIGCONT);
+    }
+    const QImage occupe = photo(QStringLiteral("FeuVert-attente"));
+    taper(QStringLiteral(" "));
+    ASSERT_TRUE(attendreDessin(occupe, QRect(300, 820, 840, 80), QStringLiteral("the space typed once the cockpit went on")));
+    touches(QStringLiteral("BackSpace"));
+    EXPECT_EQ(appelsEcho(), 1) << "a release read late sent the call";
     EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
 
     etape(QStringLiteral("Ctrl+Return held six tenths of a second"));
