@@ -121,6 +121,17 @@ protected:
         depuis.start();
         return pilule;
     }
+    // Once the keys are let go, the second call is still held: a space typed after the release
+    // shows once the cockpit has dealt with it, and by then nothing went to the server.
+    void resteRetenue(const char *sinon)
+    {
+        const QImage avant = photo(QStringLiteral("FeuVert-attente"));
+        taper(QStringLiteral(" "));
+        ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the release")));
+        touches(QStringLiteral("BackSpace"));
+        EXPECT_EQ(appelsEcho(), 1) << sinon;
+        EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
+    }
     // The wall time for that much of the hold's clock, from `depuis`.
     void jusqua(const QElapsedTimer &depuis, int msHorloge)
     {
@@ -190,13 +201,7 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
     jusqua(tenue, 400);
     c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
     EXPECT_LT(tenue.elapsed(), 480 * ralenti) << "the keys stayed down too long to test a short hold";
-    // A space typed after the release shows once the release has been dealt with.
-    const QImage avant = photo(QStringLiteral("FeuVert-attente"));
-    taper(QStringLiteral(" "));
-    ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the release")));
-    touches(QStringLiteral("BackSpace"));
-    EXPECT_EQ(appelsEcho(), 1) << "a hold released early sent the call";
-    EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
+    resteRetenue("a hold released early sent the call");
 
     etape(QStringLiteral("Ctrl+Return let go within half a second, read only once the hold's time is past"));
     {
@@ -213,12 +218,7 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
         jusqua(tenue, 800);
         ::kill(cockpit, SIGCONT);
     }
-    const QImage occupe = photo(QStringLiteral("FeuVert-attente"));
-    taper(QStringLiteral(" "));
-    ASSERT_TRUE(attendreDessin(occupe, QRect(300, 820, 840, 80), QStringLiteral("the space typed once the cockpit went on")));
-    touches(QStringLiteral("BackSpace"));
-    EXPECT_EQ(appelsEcho(), 1) << "a release read late sent the call";
-    EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
+    resteRetenue("a release read late sent the call");
 
     etape(QStringLiteral("Ctrl+Return held six tenths of a second"));
     // Timed from the press's stamp at the latest to the release's at the earliest: at least this long.
@@ -243,7 +243,8 @@ TEST_F(FeuVert, AnnuleTypedSendsNothing)
     commander(QStringLiteral("annule"));
     ASSERT_TRUE(attendreQue(
         [&] { return lignes(QStringLiteral("✕ Annulé : everything.echo (rien n'a été exécuté)")) == 1; },
-        QStringLiteral("the cancel in the history")));
+        QStringLiteral("the cancel in the history")))
+        << c().historique().join(u'\n').toStdString();
     EXPECT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("FeuVert-attente"))); },
                             QStringLiteral("the card gone once cancelled")));
     EXPECT_EQ(appelsEcho(), 2) << "a cancelled call reached the server";
