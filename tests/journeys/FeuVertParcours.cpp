@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <csignal>
 #include <optional>
 
 // A request that calls a guarded tool holds on its amber card until the user gives the green
@@ -119,6 +121,17 @@ protected:
         depuis.start();
         return pilule;
     }
+    // Once the keys are let go, the second call is still held: a space typed after the release
+    // shows once the cockpit has dealt with it, and by then nothing went to the server.
+    void resteRetenue(const char *sinon)
+    {
+        const QImage avant = photo(QStringLiteral("FeuVert-attente"));
+        taper(QStringLiteral(" "));
+        ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the release")));
+        touches(QStringLiteral("BackSpace"));
+        EXPECT_EQ(appelsEcho(), 1) << sinon;
+        EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
+    }
     // The wall time for that much of the hold's clock, from `depuis`.
     void jusqua(const QElapsedTimer &depuis, int msHorloge)
     {
@@ -188,13 +201,24 @@ TEST_F(FeuVert, CtrlReturnHeldTooBrieflySendsNothingAndHeldLongEnoughOnce)
     jusqua(tenue, 400);
     c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
     EXPECT_LT(tenue.elapsed(), 480 * ralenti) << "the keys stayed down too long to test a short hold";
-    // A space typed after the release shows once the release has been dealt with.
-    const QImage avant = photo(QStringLiteral("FeuVert-attente"));
-    taper(QStringLiteral(" "));
-    ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the release")));
-    touches(QStringLiteral("BackSpace"));
-    EXPECT_EQ(appelsEcho(), 1) << "a hold released early sent the call";
-    EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
+    resteRetenue("a hold released early sent the call");
+
+    etape(QStringLiteral("Ctrl+Return let go within half a second, read only once the hold's time is past"));
+    {
+        // The cockpit held still from just before the release until well past the hold's half
+        // second, as on a loaded machine: the keys wait in its queue, stamped with their times.
+        const pid_t cockpit = pid_t(c().cockpit.processId());
+        tenue.start();
+        c().xdo({QStringLiteral("keydown"), QStringLiteral("ctrl+Return")});
+        jusqua(tenue, 300);
+        ::kill(cockpit, SIGSTOP);
+        const auto reprendre = qScopeGuard([cockpit] { ::kill(cockpit, SIGCONT); });
+        c().xdo({QStringLiteral("keyup"), QStringLiteral("Return"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        EXPECT_LT(tenue.elapsed(), 480 * ralenti) << "the keys stayed down too long to test a short hold";
+        jusqua(tenue, 800);
+        ::kill(cockpit, SIGCONT);
+    }
+    resteRetenue("a release read late sent the call");
 
     etape(QStringLiteral("Ctrl+Return held six tenths of a second"));
     // Timed from the press's stamp at the latest to the release's at the earliest: at least this long.
@@ -219,7 +243,8 @@ TEST_F(FeuVert, AnnuleTypedSendsNothing)
     commander(QStringLiteral("annule"));
     ASSERT_TRUE(attendreQue(
         [&] { return lignes(QStringLiteral("✕ Annulé : everything.echo (rien n'a été exécuté)")) == 1; },
-        QStringLiteral("the cancel in the history")));
+        QStringLiteral("the cancel in the history")))
+        << c().historique().join(u'\n').toStdString();
     EXPECT_TRUE(attendreQue([&] { return !vasY(photo(QStringLiteral("FeuVert-attente"))); },
                             QStringLiteral("the card gone once cancelled")));
     EXPECT_EQ(appelsEcho(), 2) << "a cancelled call reached the server";
