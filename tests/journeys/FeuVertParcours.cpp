@@ -129,8 +129,11 @@ protected:
         taper(QStringLiteral(" "));
         ASSERT_TRUE(attendreDessin(avant, QRect(300, 820, 840, 80), QStringLiteral("the space typed after the release")));
         touches(QStringLiteral("BackSpace"));
+        // The hold ends a moment after a release (an auto-repeat would come at its time): the
+        // button shows again once its fill is gone.
+        EXPECT_TRUE(attendreQue([&] { return vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value(); },
+                                QStringLiteral("the green-light button at rest again")));
         EXPECT_EQ(appelsEcho(), 1) << sinon;
-        EXPECT_TRUE(vasY(photo(QStringLiteral("FeuVert-toujours-la"))).has_value());
     }
     // The wall time for that much of the hold's clock, from `depuis`.
     void jusqua(const QElapsedTimer &depuis, int msHorloge)
