@@ -205,7 +205,7 @@ int levenshtein(const QString &a, const QString &b)
     return Resolve::levenshtein(Graphemes::liste(a), Graphemes::liste(b));
 }
 
-Resultat repair(const QString &transcript, const QStringList &entities, const QSet<QString> &motsCourants)
+Resultat repair(const QString &transcript, const QStringList &entities, const std::function<bool(const QString &)> &courant)
 {
     static const QRegularExpression ticketId(QStringLiteral("^([A-Za-z]{2,})[-_ ]?([0-9]{1,})$"));
     static const QRegularExpression separateurs(QStringLiteral("[-_ ]"));
@@ -264,7 +264,7 @@ Resultat repair(const QString &transcript, const QStringList &entities, const QS
         if (longueur(mot.texte) < 3 || contientUnChiffre(mot.texte))
             continue;
         const QString plie = plier(mot.texte);
-        if (protectedWords().contains(plie) || motsCourants.contains(plie) || canonsPlies.contains(plie))
+        if (protectedWords().contains(plie) || (courant && courant(plie)) || canonsPlies.contains(plie))
             continue;
         const QString tk = phoneticKey(mot.texte);
         if (longueur(tk) < 2 || index.isEmpty())

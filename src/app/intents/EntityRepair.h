@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,9 @@ const QStringList &builtInEntities();
 
 // Only the repaired words change: every other character of the transcript stays where it
 // was, so the punctuation that addressing and compound orders rely on survives.
-// A word in `motsCourants` (folded) is left alone like a protected word.
-Resultat repair(const QString &transcript, const QStringList &entities, const QSet<QString> &motsCourants = {});
+// A word `courant` says is ordinary (it is given the word folded) is left alone like a protected word.
+Resultat repair(const QString &transcript, const QStringList &entities,
+                const std::function<bool(const QString &)> &courant = {});
 
 QString phoneticKey(const QString &mot);
 int levenshtein(const QString &a, const QString &b);

@@ -4,38 +4,76 @@
 
 #include <QFile>
 
-#include <optional>
+#include <algorithm>
 
 namespace MotsCourants {
 
-std::optional<QSet<QString>> lire(const QString &chemin)
+std::optional<Liste> Liste::lire(const QString &chemin)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray tout = f.readAll();
-    QSet<QString> mots;
-    mots.reserve(tout.count('\n') + 1);
-    qsizetype debut = 0;
-    while (debut < tout.size()) {
-        qsizetype fin = tout.indexOf('\n', debut);
-        if (fin < 0)
-            fin = tout.size();
-        const QByteArrayView ligne = QByteArrayView(tout).sliced(debut, fin - debut).trimmed();
-        debut = fin + 1;
-        if (ligne.isEmpty())
-            continue;
-        // Most lines are plain ASCII in lower case: folding them is only lower-casing.
-        const bool ascii = std::all_of(ligne.begin(), ligne.end(), [](char c) { return uchar(c) < 0x80; });
-        const QString mot = QString::fromUtf8(ligne);
-        mots.insert(ascii ? mot.toLower() : Pliage::plier(mot));
+    // Folded into one block as read, then ordered by offsets: no string object per word.
+    QByteArray plies;
+    std::vector<quint32> debuts;
+    {
+        const QByteArray tout = f.readAll();
+        plies.reserve(tout.size() + 1);
+        debuts.reserve(size_t(tout.count('\n')) + 1);
+        qsizetype debut = 0;
+        while (debut < tout.size()) {
+            qsizetype fin = tout.indexOf('\n', debut);
+            if (fin < 0)
+                fin = tout.size();
+            const QByteArrayView ligne = QByteArrayView(tout).sliced(debut, fin - debut).trimmed();
+            debut = fin + 1;
+            if (ligne.isEmpty())
+                continue;
+            debuts.push_back(quint32(plies.size()));
+            // Most lines are plain ASCII in lower case: folding them is only lower-casing.
+            if (std::all_of(ligne.begin(), ligne.end(), [](char c) { return uchar(c) < 0x80; })) {
+                for (const char c : ligne)
+                    plies += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            } else {
+                plies += Pliage::plier(QString::fromUtf8(ligne)).toUtf8();
+            }
+            plies += '\n';
+        }
     }
-    return mots;
+    const auto mot = [&plies](quint32 d) { return QByteArrayView(plies).sliced(d, plies.indexOf('\n', d) - d); };
+    std::sort(debuts.begin(), debuts.end(), [&](quint32 a, quint32 b) { return mot(a) < mot(b); });
+    Liste l;
+    l.m_mots.reserve(plies.size());
+    l.m_debuts.reserve(debuts.size());
+    for (const quint32 d : debuts) {
+        const QByteArrayView m = mot(d);
+        if (!l.m_debuts.empty() && l.mot(l.m_debuts.back()) == m)
+            continue;
+        l.m_debuts.push_back(quint32(l.m_mots.size()));
+        l.m_mots += m;
+        l.m_mots += '\n';
+    }
+    l.m_mots.squeeze();
+    l.m_debuts.shrink_to_fit();
+    return l;
 }
 
-const QSet<QString> *francais()
+QByteArrayView Liste::mot(quint32 debut) const
 {
-    static const std::optional<QSet<QString>> mots = lire(QStringLiteral("/usr/share/dict/french"));
+    return QByteArrayView(m_mots).sliced(debut, m_mots.indexOf('\n', debut) - debut);
+}
+
+bool Liste::contient(const QString &plie) const
+{
+    const QByteArray cle = plie.toUtf8();
+    const auto it = std::lower_bound(m_debuts.begin(), m_debuts.end(), QByteArrayView(cle),
+                                     [this](quint32 d, QByteArrayView c) { return mot(d) < c; });
+    return it != m_debuts.end() && mot(*it) == QByteArrayView(cle);
+}
+
+const Liste *francais()
+{
+    static const std::optional<Liste> mots = Liste::lire(QStringLiteral("/usr/share/dict/french"));
     return mots ? &*mots : nullptr;
 }
 

@@ -1,20 +1,32 @@
 #pragma once
 
-#include <QSet>
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The ordinary French words, folded, that entity repair must never turn into a name: a
 // recogniser's vocabulary holds call signs and command words close enough in sound to « cette »,
 // « quand » or « revue » that the phonetic match alone would rewrite half a sentence.
 namespace MotsCourants {
 
+// A third of a million words kept as one sorted block of UTF-8 lines: a few megabytes where a
+// set of strings would take ten times that.
+class Liste {
+public:
+    static std::optional<Liste> lire(const QString &chemin);
+    bool contient(const QString &plie) const;
+    qsizetype taille() const { return qsizetype(m_debuts.size()); }
+
+private:
+    QByteArrayView mot(quint32 debut) const;
+    QByteArray m_mots;              // folded, sorted, unique, each followed by '\n'
+    std::vector<quint32> m_debuts;  // where each word starts
+};
+
 // The system's French word list ("/usr/share/dict/french"), read once; null when it is missing.
 // Safe from any thread; the first call pays the reading.
-const QSet<QString> *francais();
-
-// The same from a given file, for tests; null when it cannot be read.
-std::optional<QSet<QString>> lire(const QString &chemin);
+const Liste *francais();
 
 } // namespace MotsCourants

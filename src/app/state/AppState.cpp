@@ -695,10 +695,11 @@ QString AppState::repairVoiceEntities(const QString &text)
         return text;
     const auto *voix = dynamic_cast<const VoiceEngine *>(parole_.get());
     // Without the list of ordinary words, the phonetic match would rewrite them: no repair.
-    const QSet<QString> *courants = MotsCourants::francais();
+    const MotsCourants::Liste *courants = MotsCourants::francais();
     if (!voix || !courants)
         return text;
-    const EntityRepair::Resultat r = EntityRepair::repair(text, voix->contextualStrings, *courants);
+    const EntityRepair::Resultat r = EntityRepair::repair(
+        text, voix->contextualStrings, [courants](const QString &plie) { return courants->contient(plie); });
     if (r.subs.isEmpty())
         return text;
     QStringList paires;

@@ -32,8 +32,9 @@ QStringList vocabulaireDuCockpit()
 // stay as said, and only words no French speaker would write are taken for a misheard name.
 TEST(RattrapageEntites, OrdinaryWordsStayAndMisheardNamesComeBack)
 {
-    const QSet<QString> *courants = MotsCourants::francais();
-    ASSERT_NE(courants, nullptr) << "the French word list (wfrench) is missing";
+    const MotsCourants::Liste *liste = MotsCourants::francais();
+    ASSERT_NE(liste, nullptr) << "the French word list (wfrench) is missing";
+    const auto courants = [liste](const QString &plie) { return liste->contient(plie); };
     const QStringList vocabulaire = vocabulaireDuCockpit();
     const QStringList intacts{
         "ferme cette fenêtre",
@@ -50,7 +51,7 @@ TEST(RattrapageEntites, OrdinaryWordsStayAndMisheardNamesComeBack)
         "on peut encore changer le plan",
     };
     for (const QString &phrase : intacts) {
-        const EntityRepair::Resultat r = EntityRepair::repair(phrase, vocabulaire, *courants);
+        const EntityRepair::Resultat r = EntityRepair::repair(phrase, vocabulaire, courants);
         EXPECT_EQ(r.text, phrase) << phrase.toStdString();
         EXPECT_TRUE(r.subs.isEmpty()) << phrase.toStdString();
     }
@@ -63,7 +64,7 @@ TEST(RattrapageEntites, OrdinaryWordsStayAndMisheardNamesComeBack)
         {"ouvre gitub", "ouvre GitHub"},
     };
     for (const auto &c : repares)
-        EXPECT_EQ(EntityRepair::repair(c.entendu, vocabulaire, *courants).text, c.attendu) << c.entendu.toStdString();
+        EXPECT_EQ(EntityRepair::repair(c.entendu, vocabulaire, courants).text, c.attendu) << c.entendu.toStdString();
 }
 
 TEST(RattrapageEntites, TheWordListIsReadFolded)
@@ -72,12 +73,16 @@ TEST(RattrapageEntites, TheWordListIsReadFolded)
     const QString chemin = dossier.filePath("french");
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("élève\nrevue\n\n  Scène \n");
+    f.write("revue\nélève\n\n  Scène \nrevue\nzèbre");
     f.close();
-    const auto mots = MotsCourants::lire(chemin);
+    const auto mots = MotsCourants::Liste::lire(chemin);
     ASSERT_TRUE(mots);
-    EXPECT_EQ(*mots, (QSet<QString>{"eleve", "revue", "scene"}));
-    EXPECT_FALSE(MotsCourants::lire(dossier.filePath("absent")));
+    EXPECT_EQ(mots->taille(), 4) << "each word once";
+    for (const char *mot : {"eleve", "revue", "scene", "zebre"})
+        EXPECT_TRUE(mots->contient(QString::fromUtf8(mot))) << mot;
+    for (const char *mot : {"élève", "rev", "revues", "", "a", "zz"})
+        EXPECT_FALSE(mots->contient(QString::fromUtf8(mot))) << mot;
+    EXPECT_FALSE(MotsCourants::Liste::lire(dossier.filePath("absent")));
 }
 
 namespace {
