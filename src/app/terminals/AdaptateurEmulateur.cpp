@@ -165,13 +165,15 @@ bool AdaptateurEmulateur::collageEncadre() const
 void AdaptateurEmulateur::prendreLeClavier()
 {
     // The view may only just have been put in its window: try again a little later, unless the
-    // user has since pressed or clicked something and so put the keyboard elsewhere.
+    // user has since pressed or clicked something and so put the keyboard elsewhere, or the
+    // focus has gone to another window meanwhile.
     QPointer<AdaptateurEmulateur> moi(this);
     const quint64 geste = FocusTerminal::gestesUtilisateur();
+    const quint64 prise = m_prises;
     for (int delai : {0, 120, 350})
-        QTimer::singleShot(delai, this, [moi, geste] {
+        QTimer::singleShot(delai, this, [moi, geste, prise] {
             if (!moi || !moi->m_vue->window() || moi->m_vue->hasActiveFocus() ||
-                FocusTerminal::gestesUtilisateur() != geste)
+                FocusTerminal::gestesUtilisateur() != geste || moi->m_prises != prise)
                 return;
             moi->m_vue->forceActiveFocus(Qt::OtherFocusReason);
         });

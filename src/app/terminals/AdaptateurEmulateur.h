@@ -42,6 +42,7 @@ public:
     void rattraper() override;
     bool collageEncadre() const override;
     void prendreLeClavier() override;
+    void renoncerAuClavier() override { ++m_prises; }
     void surPriseDeClavier(std::function<void()> action) override;
     void surCollageImage(std::function<bool()> action) override;
     void surCheminClique(std::function<void(const QString &)> action) override;
@@ -65,6 +66,7 @@ private:
     EcranTerminal *m_ecran = nullptr;
     ProcessusPty *m_pty = nullptr;
     VueEmulateur *m_vue = nullptr;
+    quint64 m_prises = 0; // takes of the keyboard given up so far
     EtatTerminal m_etat = EtatsTerminal::Demarrage{};
     std::function<void(const EtatTerminal &)> m_quandEtat;
     QString m_titreHote;

@@ -29,6 +29,8 @@ public:
     // travel between the paste markers, which any other program shows as typed keys.
     virtual bool collageEncadre() const = 0;
     virtual void prendreLeClavier() = 0;
+    // The focus went to another window: a take of the keyboard still pending gives up.
+    virtual void renoncerAuClavier() {}
     virtual void surPriseDeClavier(std::function<void()> action) = 0;
     virtual void surCollageImage(std::function<bool()> action) = 0;
     virtual void surCheminClique(std::function<void(const QString &)> action) = 0;

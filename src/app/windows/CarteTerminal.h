@@ -49,6 +49,7 @@ public:
     bool setTerminalMontre(bool montre, quint64 geste = 0);
     bool setActive(bool active, quint64 geste = 0) { return setActive(active, geste, geste); }
     bool setActive(bool active, quint64 gesteDemande, quint64 geste);
+    bool active() const { return m_active; }
 
 private:
     bool m_montre = false;

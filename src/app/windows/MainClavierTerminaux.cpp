@@ -24,12 +24,16 @@ void MainClavierTerminaux::suivre()
         const bool montre = surface && m_terminaux.surfacesMontees().contains(s.sessionId) &&
                             CarteTerminal::corps(true, s.vie) == CarteTerminal::Corps::terminal;
         MainDuClavier main = m_mains.value(s.sessionId);
+        const bool etaitAuRegard = main.active();
+        const bool auRegard = m_fenetres.focusId() == s.sessionId;
         // The terminal first: a card focused and brought alive at once still takes it once.
         bool prendre = main.setTerminalMontre(montre, geste);
-        prendre = main.setActive(m_fenetres.focusId() == s.sessionId, demande, geste) || prendre;
+        prendre = main.setActive(auRegard, demande, geste) || prendre;
         suivantes.insert(s.sessionId, main);
         if (prendre)
             surface->prendreLeClavier();
+        else if (surface && etaitAuRegard && !auRegard)
+            surface->renoncerAuClavier();
     }
     m_mains = std::move(suivantes);
 }

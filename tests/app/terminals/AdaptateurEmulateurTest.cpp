@@ -500,3 +500,27 @@ TEST(AdaptateurEmulateur, PlainShellInAWindowReportsItsExitCode)
     ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
     EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
 }
+
+// A take of the keyboard the focus has since left behind gives up, its later tries included: the
+// keyboard stays where the newer focus put it.
+TEST(AdaptateurEmulateur, AGivenUpTakeOfTheKeyboardLeavesItWhereItIs)
+{
+    AdaptateurEmulateur surface;
+    QQuickWindow fenetre;
+    fenetre.resize(480, 240);
+    surface.vue()->setParentItem(fenetre.contentItem());
+    QQuickItem ailleurs(fenetre.contentItem());
+    ailleurs.setFlag(QQuickItem::ItemIsFocusScope);
+    ailleurs.setActiveFocusOnTab(true);
+    fenetre.show();
+    fenetre.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    surface.prendreLeClavier();
+    surface.renoncerAuClavier();
+    ailleurs.forceActiveFocus();
+    // The tries come at 0, 120 and 350 ms: none of them takes the keyboard back.
+    EXPECT_FALSE(wxtest::attendre([&] { return surface.vue()->hasActiveFocus(); }, 500));
+    EXPECT_TRUE(ailleurs.hasActiveFocus());
+    surface.prendreLeClavier();
+    EXPECT_TRUE(wxtest::attendre([&] { return surface.vue()->hasActiveFocus(); }, 2000)) << "a new take still takes it";
+}

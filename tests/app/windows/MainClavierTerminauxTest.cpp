@@ -13,7 +13,9 @@ namespace {
 
 struct SurfaceComptee : SurfaceMuette {
     int prises = 0;
+    int renoncements = 0;
     void prendreLeClavier() override { ++prises; }
+    void renoncerAuClavier() override { ++renoncements; }
 };
 
 struct Clavier : ::testing::Test {
@@ -57,6 +59,23 @@ TEST_F(Clavier, FocusingACardGivesItsTerminalTheKeyboard)
     fenetres.setFocusId(QStringLiteral("term.2"));
     EXPECT_EQ(vega->prises, 2) << "each time it becomes focused";
     EXPECT_EQ(orion->prises, 0);
+}
+
+// A terminal still trying to take the keyboard (its view only just shown) gives up once the
+// focus has gone to another window, so a late try cannot pull the focus back to it.
+TEST_F(Clavier, ATerminalTheFocusLeftGivesUpItsPendingTake)
+{
+    terminaux.monterSurface("term.1", orion);
+    terminaux.monterSurface("term.2", vega);
+    MainClavierTerminaux main(fenetres, terminaux);
+    fenetres.setFocusId(QStringLiteral("term.1"));
+    ASSERT_EQ(orion->prises, 1);
+    fenetres.setFocusId(QStringLiteral("term.2"));
+    EXPECT_EQ(orion->renoncements, 1);
+    EXPECT_EQ(vega->prises, 1);
+    EXPECT_EQ(vega->renoncements, 0);
+    terminaux.setSessions(terminaux.sessions());
+    EXPECT_EQ(orion->renoncements, 1) << "only when the focus leaves it";
 }
 
 TEST_F(Clavier, AFocusedCardTakesItWhenItsTerminalComesAndNeverOnItsEndPanel)
