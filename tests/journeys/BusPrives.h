@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <initializer_list>
 #include <memory>
@@ -14,6 +15,8 @@
 namespace wxtest {
 
 struct Bus {
+    // Its socket goes in a folder of its own, removed with it (a killed daemon leaves it behind).
+    QTemporaryDir dossier;
     QProcess demon;
     QString adresse;
 };
@@ -21,7 +24,10 @@ struct Bus {
 inline std::unique_ptr<Bus> ouvrirBus()
 {
     auto b = std::make_unique<Bus>();
+    if (!b->dossier.isValid())
+        return nullptr;
     b->demon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--address=unix:dir=") + b->dossier.path(),
                                                    QStringLiteral("--print-address=1")});
     if (!b->demon.waitForStarted(5000) || !b->demon.waitForReadyRead(5000))
         return nullptr;

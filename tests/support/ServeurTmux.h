@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+
+#include <unistd.h>
 
 namespace wxtest {
 
@@ -17,7 +20,15 @@ struct ServeurTmux {
                      .arg(QRandomGenerator::global()->generate()))
     {
     }
-    ~ServeurTmux() { tmux({QStringLiteral("kill-server")}); }
+    // tmux leaves its socket file behind when its server ends.
+    ~ServeurTmux()
+    {
+        tmux({QStringLiteral("kill-server")});
+        QFile::remove(QStringLiteral("%1/tmux-%2/%3")
+                          .arg(qEnvironmentVariable("TMUX_TMPDIR", QStringLiteral("/tmp")))
+                          .arg(getuid())
+                          .arg(socket));
+    }
     ServeurTmux(const ServeurTmux &) = delete;
     ServeurTmux &operator=(const ServeurTmux &) = delete;
 

@@ -24,20 +24,10 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 #include <QUuid>
 
 Q_LOGGING_CATEGORY(lcMemoire, "wx.memoire", QtWarningMsg)
-
-namespace {
-
-QString espaceDeTravail(bool headless)
-{
-    if (headless)
-        return QDir::tempPath() + QStringLiteral("/wexmoor-crew-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return QDir::homePath() + QStringLiteral("/brelvo");
-}
-
-} // namespace
 
 MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
     : m_app(app), m_cartes(std::make_unique<MemoireCardsModel>()), m_atelier(std::make_unique<AtelierMemoire>())
@@ -52,7 +42,14 @@ MemoireCrew::MemoireCrew(AppState &app, std::shared_ptr<Memoire> memoire)
         // The cockpit runs without memory: every memory feature then finds no store.
         qCWarning(lcMemoire).noquote() << "mémoire indisponible :" << ouverte.error().description();
     }
-    m_lecons = LeconsDossier{espaceDeTravail(app.headless) + QStringLiteral("/Lecons")};
+    QString espace = QDir::homePath() + QStringLiteral("/brelvo");
+    if (app.headless) {
+        m_espaceTemporaire = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/wexmoor-crew-XXXXXX"));
+        espace = m_espaceTemporaire->isValid()
+                     ? m_espaceTemporaire->path()
+                     : QDir::tempPath() + QStringLiteral("/wexmoor-crew-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    m_lecons = LeconsDossier{espace + QStringLiteral("/Lecons")};
     m_skills = std::make_unique<SkillsStore>(SkillsDossier{QDir::homePath() + QStringLiteral("/brelvo/Skills")});
     if (m_memoire)
         m_porte = std::make_unique<MemoirePorteCockpit>(m_memoire, *m_atelier, this);

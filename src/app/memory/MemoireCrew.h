@@ -12,6 +12,8 @@
 
 #include <QCoroTask>
 
+class QTemporaryDir;
+
 #include <memory>
 #include <optional>
 
@@ -83,6 +85,8 @@ private:
     void setLeconsAffichees(QList<Lecon> lecons);
 
     AppState &m_app;
+    // A headless cockpit's lessons live in a folder of its own, removed once the workers are done.
+    std::unique_ptr<QTemporaryDir> m_espaceTemporaire;
     std::shared_ptr<Memoire> m_memoire;
     LeconsDossier m_lecons;
     QList<Lecon> m_leconsAffichees;

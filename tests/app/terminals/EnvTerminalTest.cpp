@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <unistd.h>
+
 using Env = QMap<QString, QString>;
 
 TEST(EnvTerminal, RemovesTheCockpitsSwitchesAndWhatAnAgentToolLeavesBehind)
@@ -198,6 +200,7 @@ TEST(EnvTerminal, ChildrenSeeTheCuratedEnvironment)
                          .env = env},
                         sousTmux);
     QProcess::execute("tmux", {"-L", socket, "kill-server"});
+    QFile::remove(QStringLiteral("/tmp/tmux-%1/%2").arg(getuid()).arg(socket));
     ASSERT_FALSE(vuTmux.isEmpty());
     verifierCommun(vuTmux);
     EXPECT_FALSE(vuTmux.contains("COLORTERM"));
