@@ -10,6 +10,10 @@
 #include "missions/MissionStore.h"
 #include "app/door/EtiquettesCalcul.h"
 #include "canvas/KindNoeud.h"
+#include "files/FichiersStore.h"
+#include "files/SelectionFichiers.h"
+#include "headless/CarteHeadless.h"
+#include "hermes/StoreCartesChat.h"
 #include "hermes/CarteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
 #include "hosts/HotesStore.h"
@@ -44,6 +48,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -332,9 +338,37 @@ bool PorteApplication::fermerNoeud(const QString &id)
     }
     if (kind == KindNoeud::document)
         return OperationsDocuments::fermerDocument(m_etat, id);
-    // Crew windows, chat and headless cards and file previews close through
-    // their own subsystems, which are not in the cockpit yet; the other kinds never close
-    // this way.
+    if (kind == KindNoeud::flux) {
+        const auto role = id.startsWith(QLatin1String("fen.")) ? agentKindFromRaw(id.mid(4)) : std::nullopt;
+        if (!role || !m_etat.fenetres().estOuverte(*role))
+            return false;
+        OperationsFenetres::fermerFenetre(m_etat, *role);
+        return true;
+    }
+    if (kind == KindNoeud::conversation) {
+        PosteChatHermes &chats = PosteChatHermes::de(m_etat);
+        CarteChatHermes *carte = chats.cartes().carte(id);
+        if (!carte)
+            return false;
+        chats.fermerCarteChat(carte);
+        return true;
+    }
+    if (kind == KindNoeud::headless) {
+        CarteHeadless *carte = m_etat.cartesHeadless().carte(id);
+        if (!carte)
+            return false;
+        AgentHeadless::fermerCarteHeadless(m_etat, *carte);
+        return true;
+    }
+    if (kind == KindNoeud::fichiers) {
+        const QList<CarteFichier> &cartes = m_etat.fichiers().cartes();
+        if (std::none_of(cartes.begin(), cartes.end(), [&id](const CarteFichier &c) { return c.id == id; }))
+            return false;
+        SelectionFichiers::fermerCarteFichier(m_etat, id);
+        return true;
+    }
+    // Notes, memory, read pages, tool results, generated cards and the other kinds never
+    // close this way.
     return false;
 }
 

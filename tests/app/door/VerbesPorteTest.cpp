@@ -5,6 +5,12 @@
 
 #include "app/door/PorteApplication.h"
 #include "canvas/KindNoeud.h"
+#include "files/FichiersStore.h"
+#include "headless/CarteHeadless.h"
+#include "hermes/CarteChatHermes.h"
+#include "hermes/PosteChatHermes.h"
+#include "hermes/StoreCartesChat.h"
+#include "kit/agents/AgentCLI.h"
 #include "intents/VoixADE.h"
 #include "scenes/LayoutStore.h"
 #include "shell/BrevetStore.h"
@@ -13,6 +19,7 @@
 #include "support/TerminauxDeTest.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
+#include "windows/FenetreAgent.h"
 #include "windows/FenetresStore.h"
 
 #include <QDir>
@@ -304,6 +311,44 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
     EXPECT_EQ(etat->terminaux().noms(), QStringList{QStringLiteral("Merlin")});
     EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Zorro\nPersonne"), false), u8("1 fenêtre(s) fermée(s)."));
     EXPECT_EQ(porte->fermerToutALaPorte(QString(), false), u8("Il n'y avait rien à fermer."));
+}
+
+// Every kind of window the canvas shows with a close button closes at the door too; one
+// that is already gone closes nothing.
+TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
+{
+    PosteChatHermes &chats = PosteChatHermes::de(*etat);
+    CarteChatHermes *chat = chats.ouvrirChatHermes(AgentCLI::hermes(), std::nullopt, false, QStringLiteral("Mal"));
+    ASSERT_TRUE(wxtest::attendre([&] { return chats.cartes().cartes().contains(chat); }));
+    const QString idChat = chat->id();
+    const QString idHeadless = etat->cartesHeadless().ouvrir(AgentCLI::claude(), QDir::tempPath())->id();
+    etat->fenetres().setFenetres({FenetreAgent{.kind = AgentKind::Codeur}});
+    etat->fichiers().setCartes({{QStringLiteral("fichiers.aaaa1111"), QDir::tempPath() + QStringLiteral("/x.md"),
+                                 QStringLiteral("Ada"), Qt::red, ContenuApercuCas::Markdown{QStringLiteral("# x\n")}}});
+    const struct {
+        QString id;
+        std::function<bool()> ouverte;
+    } cas[] = {
+        {idChat, [&] { return chats.cartes().carte(idChat) != nullptr; }},
+        {idHeadless, [&] { return etat->cartesHeadless().carte(idHeadless) != nullptr; }},
+        {QStringLiteral("fen.codeur"), [&] { return etat->fenetres().estOuverte(AgentKind::Codeur); }},
+        {QStringLiteral("fichiers.aaaa1111"), [&] { return !etat->fichiers().cartes().isEmpty(); }},
+    };
+    for (const auto &c : cas) {
+        EXPECT_TRUE(porte->fermerNoeud(c.id)) << c.id.toStdString();
+        EXPECT_FALSE(c.ouverte()) << c.id.toStdString();
+        EXPECT_FALSE(porte->fermerNoeud(c.id)) << c.id.toStdString();
+    }
+    EXPECT_FALSE(porte->fermerNoeud(QStringLiteral("fen.inconnu")));
+
+    // By its name, as harlunectl fermer Mal asks it.
+    chat = chats.ouvrirChatHermes(AgentCLI::hermes(), std::nullopt, false, QStringLiteral("Mal"));
+    ASSERT_TRUE(wxtest::attendre([&] { return chats.cartes().cartes().contains(chat); }));
+    const auto r = porte->fermerALaPorte(QStringLiteral("Mal"), false);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->ok);
+    EXPECT_EQ(texte(*r), u8("Mal est fermée."));
+    EXPECT_TRUE(chats.cartes().cartes().isEmpty());
 }
 
 // The tutorial learns of an order typed to a named agent, of the crew's state asked for and
