@@ -3,8 +3,10 @@
 
 The cockpit shows a text through L / Lf (C++), ApplicationPorte::lf (the door's wrapper) and
 OutilsCartes.texte / textef or menus.texte (QML); the French text is the key. A key with no
-English entry shows in French to an English user, so each one found is printed as
-"file:line: key" and the exit status is 1.
+English entry shows in French to an English user, so each one found is printed with its file
+and line, and the exit status is 1. A format looked up through Lf / lf / textef whose English
+takes other arguments than the French (%@, %d, %lld…, by position) is reported the same way: it
+would fill in the wrong values.
 
 Only keys written in the code are checked: a key held in a variable or a table is built at run
 time. With --dynamiques the script also lists those calls, for checking them by hand.
@@ -112,33 +114,60 @@ def skip_to_line_end(src, i):
     return len(src) if j < 0 else j
 
 
+def skip_blank(src, i, line, blanks):
+    """Steps over the blank or comment at `i`: (next index, line), or None when there is none."""
+    if src[i] == "\n":
+        return i + 1, line + 1
+    if src[i] in blanks:
+        return i + 1, line
+    if src.startswith("//", i):
+        return skip_to_line_end(src, i), line
+    if src.startswith("/*", i):
+        j = src.find("*/", i + 2)
+        j = len(src) if j < 0 else j + 2
+        return j, line + src.count("\n", i, j)
+    return None
+
+
+RAW_LITERAL = re.compile(r'(u8|u|U|L)?R"([^()\\ ]{0,16})\(')
+QUOTED_LITERAL = re.compile(r'(u8|u|U|L)?(["\'])')
+LITERAL_SUFFIX = re.compile(r"_[A-Za-z0-9_]*")
+CPP_IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+CPP_NUMBER = re.compile(r"[0-9][0-9A-Za-z_.']*")
+CPP_OPERATORS = ("::", "->", "&&", "||", "==", "!=", "<=", ">=", "<<", ">>", "++", "--")
+JS_IDENT = re.compile(r"[A-Za-z_$][A-Za-z0-9_$]*")
+JS_NUMBER = re.compile(r"[0-9][0-9A-Za-z_.]*")
+JS_OPERATORS = ("===", "!==", "&&", "||", "==", "!=", "<=", ">=", "=>", "++", "--", "?.", "??")
+
+
+def take_word(tokens, src, i, line, ident, number, operators):
+    """Reads the identifier, number or punctuation at `i` into `tokens`; returns the next index."""
+    for kind, pattern in (("id", ident), ("num", number)):
+        m = pattern.match(src, i)
+        if m:
+            tokens.append(Token(kind, m.group(0), line))
+            return m.end()
+    text = next((o for o in operators if src.startswith(o, i)), src[i])
+    tokens.append(Token("punct", text, line))
+    return i + len(text)
+
+
 def tokenize_cpp(src):
     tokens = []
     i, line, n = 0, 1, len(src)
-    ident = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
-    number = re.compile(r"[0-9][0-9A-Za-z_.']*")
     while i < n:
         c = src[i]
-        if c == "\n":
-            line += 1
-            i += 1
-        elif c in " \t\r\f\v\\":
-            i += 1
-        elif src.startswith("//", i):
-            i = skip_to_line_end(src, i)
-        elif src.startswith("/*", i):
-            j = src.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            line += src.count("\n", i, j)
-            i = j
+        stepped = skip_blank(src, i, line, " \t\r\f\v\\")
+        if stepped:
+            i, line = stepped
         elif c == "#" and (not tokens or tokens[-1].line < line) and src[i:i + 8] == "#include":
             i = skip_to_line_end(src, i)
         else:
-            m = re.match(r'(u8|u|U|L)?R"([^()\\ ]{0,16})\(', src[i:])
+            m = RAW_LITERAL.match(src, i)
             if m:
                 prefix = m.group(1) or ""
                 end = ")" + m.group(2) + '"'
-                start = i + m.end()
+                start = m.end()
                 j = src.find(end, start)
                 j = n if j < 0 else j
                 tokens.append(Token("str", src[i:j + len(end)], line, src[start:j].encode("utf-8")))
@@ -146,13 +175,13 @@ def tokenize_cpp(src):
                 i = j + len(end)
                 i = eat_suffix(src, i)
                 continue
-            m = re.match(r'(u8|u|U|L)?(["\'])', src[i:])
+            m = QUOTED_LITERAL.match(src, i)
             if m and (m.group(1) is None or not (i > 0 and (src[i - 1].isalnum() or src[i - 1] == "_"))):
                 prefix, quote = m.group(1) or "", m.group(2)
-                j = i + m.end()
+                j = m.end()
                 while j < n and src[j] != quote and src[j] != "\n":
                     j += 2 if src[j] == "\\" else 1
-                body = src[i + m.end():j]
+                body = src[m.end():j]
                 j = min(j + 1, n)
                 if quote == '"':
                     narrow = prefix in ("", "u8")
@@ -161,30 +190,14 @@ def tokenize_cpp(src):
                     tokens.append(Token("num", src[i:j], line))
                 i = eat_suffix(src, j)
                 continue
-            m = ident.match(src, i)
-            if m:
-                tokens.append(Token("id", m.group(0), line))
-                i = m.end()
-                continue
-            m = number.match(src, i)
-            if m:
-                tokens.append(Token("num", m.group(0), line))
-                i = m.end()
-                continue
-            two = src[i:i + 2]
-            if two in ("::", "->", "&&", "||", "==", "!=", "<=", ">=", "<<", ">>", "++", "--"):
-                tokens.append(Token("punct", two, line))
-                i += 2
-            else:
-                tokens.append(Token("punct", c, line))
-                i += 1
+            i = take_word(tokens, src, i, line, CPP_IDENT, CPP_NUMBER, CPP_OPERATORS)
     return tokens
 
 
 def eat_suffix(src, i):
     """Skips a user-defined literal suffix such as _s or _L1."""
-    m = re.match(r"_[A-Za-z0-9_]*", src[i:])
-    return i + m.end() if m else i
+    m = LITERAL_SUFFIX.match(src, i)
+    return m.end() if m else i
 
 
 REGEX_PRECEDERS = set("(,=:[!&|?{};+-*%<>~^") | {"return", "typeof", "case", "&&", "||", "==", "!="}
@@ -193,21 +206,11 @@ REGEX_PRECEDERS = set("(,=:[!&|?{};+-*%<>~^") | {"return", "typeof", "case", "&&
 def tokenize_js(src):
     tokens = []
     i, line, n = 0, 1, len(src)
-    ident = re.compile(r"[A-Za-z_$][A-Za-z0-9_$]*")
     while i < n:
         c = src[i]
-        if c == "\n":
-            line += 1
-            i += 1
-        elif c in " \t\r\f\v":
-            i += 1
-        elif src.startswith("//", i):
-            i = skip_to_line_end(src, i)
-        elif src.startswith("/*", i):
-            j = src.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            line += src.count("\n", i, j)
-            i = j
+        stepped = skip_blank(src, i, line, " \t\r\f\v")
+        if stepped:
+            i, line = stepped
         elif c in "\"'`":
             j = i + 1
             while j < n and src[j] != c and (c == "`" or src[j] != "\n"):
@@ -230,84 +233,56 @@ def tokenize_js(src):
             tokens.append(Token("num", src[i:j + 1], line))
             i = j + 1
         else:
-            m = ident.match(src, i)
-            if m:
-                tokens.append(Token("id", m.group(0), line))
-                i = m.end()
-                continue
-            m = re.match(r"[0-9][0-9A-Za-z_.]*", src[i:])
-            if m:
-                tokens.append(Token("num", m.group(0), line))
-                i += m.end()
-                continue
-            three = src[i:i + 3]
-            two = src[i:i + 2]
-            if three in ("===", "!=="):
-                tokens.append(Token("punct", three, line))
-                i += 3
-            elif two in ("&&", "||", "==", "!=", "<=", ">=", "=>", "++", "--", "?.", "??"):
-                tokens.append(Token("punct", two, line))
-                i += 2
-            else:
-                tokens.append(Token("punct", c, line))
-                i += 1
+            i = take_word(tokens, src, i, line, JS_IDENT, JS_NUMBER, JS_OPERATORS)
     return tokens
 
 
 OPEN = {"(": ")", "[": "]", "{": "}"}
 
 
-def first_argument(tokens, start):
-    """The tokens of the first argument of the call whose "(" is at `start`."""
-    depth, j = 0, start + 1
-    while j < len(tokens):
-        t = tokens[j].text
-        if tokens[j].kind == "punct":
-            if t in OPEN:
-                depth += 1
-            elif t in (")", "]", "}"):
-                if depth == 0:
-                    return tokens[start + 1:j]
-                depth -= 1
-            elif t == "," and depth == 0:
-                return tokens[start + 1:j]
-        j += 1
-    return tokens[start + 1:]
+CLOSE = (")", "]", "}")
 
 
-def split_top(tokens, separator):
+def top_level(tokens, start=0):
+    """Yields (index, token) of each punctuation outside brackets from `start` on, an unmatched
+    closing bracket included."""
     depth = 0
-    for k, t in enumerate(tokens):
+    for k in range(start, len(tokens)):
+        t = tokens[k]
         if t.kind != "punct":
             continue
         if t.text in OPEN:
             depth += 1
-        elif t.text in (")", "]", "}"):
+        elif t.text in CLOSE and depth > 0:
             depth -= 1
-        elif t.text == separator and depth == 0:
-            return k
-    return -1
+        elif depth == 0:
+            yield k, t
+
+
+def first_argument(tokens, start):
+    """The tokens of the first argument of the call whose "(" is at `start`."""
+    for k, t in top_level(tokens, start + 1):
+        if t.text in CLOSE or t.text == ",":
+            return tokens[start + 1:k]
+    return tokens[start + 1:]
+
+
+def split_top(tokens, separator):
+    return next((k for k, t in top_level(tokens) if t.text == separator), -1)
 
 
 def ternary_branches(tokens):
     q = split_top(tokens, "?")
     if q < 0:
         return None
-    rest = tokens[q + 1:]
     # The ":" that closes this "?": skip the ones of nested conditionals.
-    depth, nested = 0, 0
-    for k, t in enumerate(rest):
-        if t.kind != "punct":
-            continue
-        if t.text in OPEN:
-            depth += 1
-        elif t.text in (")", "]", "}"):
-            depth -= 1
-        elif depth == 0 and t.text == "?":
+    nested = 0
+    for k, t in top_level(tokens, q + 1):
+        if t.text == "?":
             nested += 1
-        elif depth == 0 and t.text == ":":
+        elif t.text == ":":
             if nested == 0:
-                return rest[:k], rest[k + 1:]
+                return tokens[q + 1:k], tokens[k + 1:]
             nested -= 1
     return None
 
