@@ -370,9 +370,11 @@ def directives(text):
 
 
 def english_entries(root):
-    files = sorted(glob.glob(os.path.join(root, "src", "app", "*", "i18n", "*.xcstrings")))
-    files += sorted(glob.glob(os.path.join(root, "src", "kit", "*", "i18n", "*.xcstrings")))
-    files.append(os.path.join(root, "src", "app", "shell", "ressources", "Localizable.xcstrings"))
+    """Each key's English text as the application reads it: the shell's catalogue first, then the
+    subsystems' by file name; the first catalogue holding a key (in any language) wins it."""
+    files = [os.path.join(root, "src", "app", "shell", "ressources", "Localizable.xcstrings")]
+    subsystems = glob.glob(os.path.join(root, "src", "app", "*", "i18n", "*.xcstrings"))
+    files += sorted(subsystems, key=os.path.basename)
     known = {}
     for path in files:
         if not os.path.exists(path):
@@ -380,10 +382,12 @@ def english_entries(root):
         with open(path, encoding="utf-8") as f:
             strings = json.load(f).get("strings", {})
         for key, entry in strings.items():
-            value = entry.get("localizations", {}).get("en", {}).get("stringUnit", {}).get("value")
-            if isinstance(value, str) and key not in known:
-                known[key] = value
-    return known
+            values = {language: l.get("stringUnit", {}).get("value")
+                      for language, l in entry.get("localizations", {}).items()}
+            values = {language: v for language, v in values.items() if isinstance(v, str)}
+            if values and key not in known:
+                known[key] = values.get("en")
+    return {key: value for key, value in known.items() if value is not None}
 
 
 def source_files(root):

@@ -25,6 +25,7 @@ MANQUANTS = [
     (QML, 8, "Vide QML"),
     (QML, 9, "Menu absent"),
     (QML, 12, "Seulement en français"),                # a French entry is no English one
+    (QML, 13, "Masqué par le shell"),                  # the shell's French-only entry wins
 ]
 
 
