@@ -190,7 +190,7 @@ TEST_F(TrousseauReel, AnAuthorisationEndsWithItsTokenInTheKeychainAndItsLinkServ
     encore.setProcessEnvironment(milieu);
     encore.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {lien});
     ASSERT_TRUE(encore.waitForFinished(30000));
-    EXPECT_EQ(ligneSuivante(), QStringLiteral("resultat slack 0 Autorisation expirée. Relancez la connexion."));
+    EXPECT_EQ(ligneSuivante(), QStringLiteral("resultat slack 0 Authorization expired. Start the connection again."));
     service.kill();
     service.waitForFinished();
 }
