@@ -4,6 +4,7 @@
 #include "files/voix/VoixFichiers.h"
 #include "focus/FocusCard.h"
 #include "scenes/CommandesFocus.h"
+#include "scenes/NotesCanvas.h"
 #include "background/VeilleWatch.h"
 #include "background/Veilleuse.h"
 #include "background/VeilleuseLogique.h"
@@ -585,6 +586,13 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
             if (*vivant)
                 co_await suite(d, false);
         });
+        co_return;
+    }
+
+    // A post-it for the canvas.
+    if (const auto note = parseNote(texte)) {
+        NotesCanvas::addNote(app, *note);
+        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Note épinglée : « %@ »"), note->left(50)));
         co_return;
     }
 

@@ -11,6 +11,7 @@
 #include "mcp/ToolResultsModel.h"
 #include "platform/UserDefaults.h"
 #include "shell/AgentFeedStore.h"
+#include "shell/NoteItem.h"
 #include "shell/PulseStore.h"
 #include "state/ApparenceCockpit.h"
 #include "state/EntreeDemandes.h"
@@ -143,6 +144,29 @@ TEST_F(OrchestrateurTest, ProseTwiceEndsSilentlyOnTheRuleBasedRouter)
     for (const auto &r : serveur.requetes())
         routage += r.corps.contains("Operator request:") ? 1 : 0;
     EXPECT_EQ(routage, 2);
+}
+
+// A note order pins a post-it with its words alone, brain or not.
+TEST_F(OrchestrateurTest, ANoteOrderPinsAPostItWithItsText)
+{
+    demarrer(false);
+    const struct {
+        const char *demande;
+        const char *note;
+    } cas[] = {
+        {"note : acheter du lait", "acheter du lait"},
+        {"ajoute une note : rappeler le plombier", "rappeler le plombier"},
+        {"prends note de relire la doc", "relire la doc"},
+    };
+    for (const auto &c : cas) {
+        etat->submit(c.demande, false);
+        const QString ligne = QStringLiteral("✓ Note épinglée : « %1 »").arg(QString::fromUtf8(c.note));
+        ASSERT_TRUE(attendreLigne(ligne)) << c.demande << "\n" << historique().join('\n').toStdString();
+        ASSERT_FALSE(etat->notes().isEmpty()) << c.demande;
+        EXPECT_EQ(etat->notes().first().text, QString::fromUtf8(c.note)) << c.demande;
+    }
+    EXPECT_EQ(etat->notes().size(), 3);
+    EXPECT_TRUE(historique().filter("Pas compris").isEmpty()) << historique().join('\n').toStdString();
 }
 
 // With claude the routing brain, one warm claude process answers request after request: only

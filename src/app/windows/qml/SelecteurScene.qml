@@ -106,7 +106,9 @@ Item {
                 objectName: "entreeScene_" + modelData.id
                 text: modelData.libelle
                 symbole: modelData.symbole
-                onTriggered: modele.aller(modelData.id)
+                // Going there rebuilds these entries, this one too, before the menu would
+                // close itself: it closes first.
+                onTriggered: { menu.dismiss(); modele.aller(modelData.id) }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
