@@ -109,6 +109,7 @@ Item {
                 sourceComponent: VoliereLayer {
                     app: racine.app
                     attentes: canvas.controleur.attentes
+                    tutorielOuvert: racine.vueRacine.brevet.ouvert
                 }
             }
             Loader {
