@@ -2,8 +2,10 @@
 
 #include "support/TestSupport.h"
 
+#include <QDir>
+
 // A new user, the tutorial still open at the top right, lives with agent terminals: opens one,
-// looks at the aviary beside the tutorial's panel, and finds every row readable.
+// looks at the aviary beside the tutorial's panel, types into the terminal and quits from it.
 namespace {
 
 // The tutorial's panel: 298 wide, 14 from the window's right edge, under the menu bar.
@@ -20,6 +22,17 @@ protected:
         ouvrirCockpit({"claude", "codex"},
                       [](wxtest::CockpitReel &k) { k.env.insert(QStringLiteral("WX_BREVET"), QStringLiteral("1")); });
     }
+
+    // Whether a fake agent read this byte: each one logs what it reads in the journal folder.
+    static bool agentALu(const QString &octet)
+    {
+        const QDir dossier(c().journal);
+        for (const QString &f : dossier.entryList({QStringLiteral("*.jsonl")}, QDir::Files))
+            if (QString::fromUtf8(wxtest::lireFichier(dossier.filePath(f))).contains(octet))
+                return true;
+        return false;
+    }
+    static inline QString s_agent;
 };
 
 TEST_F(TerminauxAuQuotidien, WithTheTutorialOpenTheAviaryStandsBesideItsPanel)
@@ -30,7 +43,8 @@ TEST_F(TerminauxAuQuotidien, WithTheTutorialOpenTheAviaryStandsBesideItsPanel)
         QStringLiteral("the tutorial's panel drawn")));
     const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude")});
     ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-    ASSERT_FALSE(nouvelAgent({}).isEmpty());
+    s_agent = nouvelAgent({});
+    ASSERT_FALSE(s_agent.isEmpty());
     ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 740), QStringLiteral("the canvas at rest")));
 
     etape(QStringLiteral("a click in the console, Ctrl+Shift+L"));
@@ -47,6 +61,27 @@ TEST_F(TerminauxAuQuotidien, WithTheTutorialOpenTheAviaryStandsBesideItsPanel)
     touches(QStringLiteral("ctrl+shift+l"));
     ASSERT_TRUE(attendreQue([&] { return pixelsChanges(avant, photo(QStringLiteral("attente")), aviaireALEcart) == 0; },
                             QStringLiteral("the aviary folded")));
+}
+
+TEST_F(TerminauxAuQuotidien, FromATerminalCtrlQIsTheAgentsAndCtrlShiftQQuits)
+{
+    ASSERT_FALSE(s_agent.isEmpty());
+    const QString session = tmuxDe(s_agent);
+    etape(QStringLiteral("a click in %1's terminal, « zeta » typed").arg(s_agent));
+    cliquer(400, 400);
+    taper(QStringLiteral("zeta"));
+    ASSERT_TRUE(attendreQue([&] { return ecranDe(s_agent).contains(QStringLiteral("zeta")); },
+                            QStringLiteral("« zeta » in %1's pane").arg(s_agent)));
+
+    etape(QStringLiteral("Ctrl+Q goes to the agent; the cockpit stays"));
+    touches(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(attendreQue([] { return agentALu(QStringLiteral("\\u0011")); }, QStringLiteral("Ctrl+Q read by the agent")));
+    EXPECT_TRUE(pret());
+
+    etape(QStringLiteral("Ctrl+Shift+Q quits the cockpit; the agent's tmux session lives on"));
+    touches(QStringLiteral("ctrl+shift+q"));
+    ASSERT_TRUE(attendreQue([] { return !pret(); }, QStringLiteral("the cockpit gone")));
+    EXPECT_TRUE(c().tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}).split(u'\n').contains(session));
 }
 
 } // namespace
