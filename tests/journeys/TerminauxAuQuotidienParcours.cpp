@@ -45,7 +45,8 @@ TEST_F(TerminauxAuQuotidien, WithTheTutorialOpenTheAviaryStandsBesideItsPanel)
     ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
     s_agent = nouvelAgent({});
     ASSERT_FALSE(s_agent.isEmpty());
-    ASSERT_TRUE(attendreImmobile(QRect(0, 30, 1440, 740), QStringLiteral("the canvas at rest")));
+    // The tutorial's dial ticks every second: the canvas is watched beside it.
+    ASSERT_TRUE(attendreImmobile(QRect(0, 30, gaucheTutoriel - 2, 740), QStringLiteral("the canvas at rest")));
 
     etape(QStringLiteral("a click in the console, Ctrl+Shift+L"));
     cliquer(560, 860);
