@@ -78,6 +78,7 @@ TEST_F(TerminauxAuQuotidien, FromATerminalCtrlQIsTheAgentsAndCtrlShiftQQuits)
     touches(QStringLiteral("ctrl+q"));
     ASSERT_TRUE(attendreQue([] { return agentALu(QStringLiteral("\\u0011")); }, QStringLiteral("Ctrl+Q read by the agent")));
     EXPECT_TRUE(pret());
+    photo(QStringLiteral("TerminauxAuQuotidien-ctrl-q-chez-l-agent"));
 
     etape(QStringLiteral("Ctrl+Shift+Q quits the cockpit; the agent's tmux session lives on"));
     touches(QStringLiteral("ctrl+shift+q"));
