@@ -390,6 +390,10 @@ QVariantList MenuActions::raccourcis() const
             // Shift+Tab reaches us as Backtab.
             if (i.raccourci.endsWith(QStringLiteral("Shift+Tab")))
                 sequences << QString(i.raccourci).replace(QStringLiteral("Shift+Tab"), QStringLiteral("Shift+Backtab"));
+            // Ctrl+Q is a terminal's own key: with a terminal holding the keyboard the cockpit
+            // quits on Ctrl+Shift+Q, as its other keys take Ctrl+Shift there.
+            if (i.action == QStringLiteral("cadre:quitter"))
+                sequences << QStringLiteral("Ctrl+Shift+Q");
             l << QVariantMap{{QStringLiteral("action"), i.action}, {QStringLiteral("objet"), i.objet},
                              {QStringLiteral("sequences"), sequences}};
         }

@@ -19,6 +19,7 @@
 #include "shell/BusWx.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/AppDelegate.h"
+#include "shell/BrevetStore.h"
 #include "state/HudStore.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
@@ -313,6 +314,26 @@ TEST_F(CouchesRacine, TheTaskCardFollowsEachRunToItsSealAndClosingHidesItUntilTh
     etat->cartesHeadless().fermer(etat->ledgerPorte().taches()[0].id);
     EXPECT_TRUE(wxtest::attendre([&] { return dans(ligne(0), "etatTache") == u8("inconnu"); }));
     EXPECT_EQ(dans(ligne(1), "etatTache"), u8("finie"));
+}
+
+} // namespace
+
+namespace {
+
+// The tutorial's panel takes the top right corner while it is open: the aviary then stands
+// 336 from the window's right edge, clear of it, and goes back to 14 once it closes.
+TEST_F(CouchesRacine, TheAviaryStandsClearOfTheTutorialsPanelWhileItIsOpen)
+{
+    BrevetStore &brevet = BrevetStore::de(*etat);
+    const auto droite = [&]() -> qreal {
+        QQuickItem *panneau = visible(QStringLiteral("voliereSidebar"));
+        return panneau ? panneau->mapToScene(QPointF(panneau->width(), 0)).x() : -1;
+    };
+    brevet.ouvrir(true);
+    etat->fenetres().setVoliereVisible(true);
+    EXPECT_TRUE(wxtest::attendre([&] { return qAbs(droite() - (1440 - 336)) < 0.5; })) << droite();
+    brevet.fermer();
+    EXPECT_TRUE(wxtest::attendre([&] { return qAbs(droite() - (1440 - 14)) < 0.5; })) << droite();
 }
 
 } // namespace

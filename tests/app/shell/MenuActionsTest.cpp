@@ -327,6 +327,9 @@ TEST_F(Menus, ctrlWClosesTheNodeAndNoItemClosesTheWindow)
     EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Shift+Tab")), QStringLiteral("sceneSuivante"));
     EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Shift+Backtab")), QStringLiteral("sceneSuivante"));
     EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Shift+E")), QStringLiteral("openEnv"));
+    // A terminal keeps Ctrl+Q; the cockpit quits from there on Ctrl+Shift+Q.
+    EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Q")), QStringLiteral("cadre:quitter"));
+    EXPECT_EQ(parTouche.value(QStringLiteral("Ctrl+Shift+Q")), QStringLiteral("cadre:quitter"));
 }
 
 TEST_F(Menus, inEnglishEveryTitleComesFromTheCatalogue)
