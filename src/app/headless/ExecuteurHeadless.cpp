@@ -134,6 +134,9 @@ void ExecuteurHeadless::tourner(const QString &consigne, const std::optional<QSt
             [this] { m_erreurs += m_processus->readAllStandardError(); });
     connect(m_processus, &QProcess::finished, this, [this] {
         lireSortie();
+        // A tool that ends without a final line feed still said its last event.
+        if (!m_tampon.isEmpty())
+            traiterLigne(std::exchange(m_tampon, {}));
         m_erreurs += m_processus->readAllStandardError();
         QStringDecoder decodeur(QStringDecoder::Utf8);
         const QString texte = decodeur.decode(m_erreurs);

@@ -127,6 +127,31 @@ TEST_F(ExecuteurHeadlessTest, TheNextTurnResumesAndAFailedResultFails)
     EXPECT_TRUE(argv().join(' ').contains("--resume abc"));
 }
 
+// The tool's last event is read even when the output ends without a line feed.
+TEST_F(ExecuteurHeadlessTest, TheLastEventCountsWithOrWithoutItsLineFeed)
+{
+    const QByteArray resultat = R"({"type":"system","subtype":"init","session_id":"s9","model":"m"})"
+                                "\n"
+                                R"({"type":"result","subtype":"success","is_error":false,"result":"Fini","session_id":"s9"})";
+    for (const QByteArray &fin : {QByteArray("\n"), QByteArray()}) {
+        SCOPED_TRACE(fin.isEmpty() ? "without a line feed" : "with a line feed");
+        const QString outil = QDir(etat.path()).filePath("outil-" + QString::number(fin.size()));
+        QFile f(outil);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ncat >/dev/null\nprintf '%s' '" + resultat + fin + "'\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        reglages.binaire = outil;
+        ExecuteurHeadless seul{horloge};
+        QSignalSpy termine(&seul, &ExecuteurHeadless::termine);
+        seul.tourner(QStringLiteral("vas-y"), std::nullopt, reglages);
+        ASSERT_TRUE(termine.count() == 1 || termine.wait(15000));
+        EXPECT_EQ(seul.bilan().suivi.etat, EtatHeadless::finieSucces);
+        EXPECT_EQ(seul.bilan().suivi.texte, "Fini");
+        EXPECT_EQ(seul.bilan().suivi.sessionId, "s9");
+    }
+}
+
 // Irreversible gestures wait for the human; the hook hands back the decision.
 TEST_F(ExecuteurHeadlessTest, IrreversibleCallsWaitForTheHuman)
 {
