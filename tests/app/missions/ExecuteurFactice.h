@@ -14,6 +14,8 @@ namespace wxtest {
 // (when `bloquer`), notes its end and gives what `resultat` says.
 class ExecuteurFactice final : public ExecuteurTache {
 public:
+    ~ExecuteurFactice() override { *m_vivant = false; }
+
     QCoro::Task<ResultatTache> executer(TacheCrew tache, Mission mission) override
     {
         journal << QStringLiteral("debut:") + tache.titre;
@@ -21,7 +23,11 @@ public:
         if (bloquer) {
             auto eveil = std::make_shared<Eveil>();
             enCours.insert(tache.titre, eveil);
+            const auto vivant = m_vivant;
             co_await Eveil::attendre(eveil);
+            // Released after its test has ended: nothing of this executor is left to note in.
+            if (!*vivant)
+                co_return ResultatTache{Resultats::Terminee{QStringLiteral("ok")}};
         }
         journal << QStringLiteral("fin:") + tache.titre;
         co_return resultat(tache, mission);
@@ -48,6 +54,9 @@ public:
     QList<TacheCrew> recues;
     QStringList interrompues;
     QHash<QString, std::shared_ptr<Eveil>> enCours;
+
+private:
+    std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
 };
 
 } // namespace wxtest
