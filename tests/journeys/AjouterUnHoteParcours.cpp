@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,6 +32,37 @@ protected:
         });
     }
 
+    // The settings window (opened with Ctrl+, when it is not showing) on its SSH page, at rest.
+    QString pageSSH(QRect &f)
+    {
+        QString id = fenetreVisible(titreReglagesHote);
+        if (id.isEmpty()) {
+            touches(QStringLiteral("ctrl+comma"));
+            id = attendreFenetre(titreReglagesHote, QStringLiteral("the settings window shown"));
+        }
+        if (id.isEmpty())
+            return {};
+        f = cadreFenetre(id);
+        if (!attendreImmobile(f, QStringLiteral("the settings window drawn")))
+            return {};
+        // Through the Ravinel row, so that the SSH row always redraws the page, wherever it was.
+        for (const int rang : {2, 1}) {
+            const QImage avant = photo(QStringLiteral("attente"));
+            cliquer(f.x() + 100, f.y() + 62 + 36 * rang);
+            if (!attendreDessin(avant, QRect(f.x() + 200, f.y() + 16, 460, 60), QStringLiteral("the page's heading")))
+                return {};
+        }
+        return attendreImmobile(f, QStringLiteral("the SSH page at rest")) ? id : QString();
+    }
+    // The scenes the session file holds.
+    static QJsonArray scenesEnregistrees()
+    {
+        return QJsonDocument::fromJson(wxtest::lireFichier(c().support() + QStringLiteral("/session.json")))
+            .object()
+            .value(QStringLiteral("scenes"))
+            .toArray();
+    }
+
     void ecrireDans(const QString &id, const QString &texte)
     {
         c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("type"),
@@ -46,16 +78,9 @@ TEST_F(AjouterUnHote, ADestinationBeginningWithADashIsRefusedAndNothingIsWritten
 {
     passerAccueil();
     etape(QStringLiteral("Ctrl+, then the Serveurs SSH row"));
-    touches(QStringLiteral("ctrl+comma"));
-    const QString id = attendreFenetre(titreReglagesHote, QStringLiteral("the settings window shown"));
+    QRect f;
+    const QString id = pageSSH(f);
     ASSERT_FALSE(id.isEmpty());
-    const QRect f = cadreFenetre(id);
-    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window drawn")));
-    const QRect entete(f.x() + 200, f.y() + 16, 460, 60);
-    QImage avant = photo(QStringLiteral("attente"));
-    cliquer(f.x() + 100, f.y() + 62 + 36);
-    ASSERT_TRUE(attendreDessin(avant, entete, QStringLiteral("the SSH page")));
-    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the SSH page at rest")));
 
     etape(QStringLiteral("the add form: banc, -oProxyCommand=…, Ajouter"));
     for (int i = 0; i < 4; ++i)
@@ -65,7 +90,7 @@ TEST_F(AjouterUnHote, ADestinationBeginningWithADashIsRefusedAndNothingIsWritten
     ecrireDans(id, QStringLiteral("-oProxyCommand=touch pris"));
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the form filled")));
     const QRect page(f.x() + 211, f.y() + 66, f.width() - 235, f.height() - 80);
-    avant = photo(QStringLiteral("attente"));
+    const QImage avant = photo(QStringLiteral("attente"));
     appuyerDans(id, QStringLiteral("Tab"));
     appuyerDans(id, QStringLiteral("Tab"));
     appuyerDans(id, QStringLiteral("space"));
@@ -77,6 +102,33 @@ TEST_F(AjouterUnHote, ADestinationBeginningWithADashIsRefusedAndNothingIsWritten
     const QByteArray hotes = wxtest::lireFichier(c().maison + QStringLiteral("/.config/harlune/hotes.json"));
     EXPECT_FALSE(hotes.contains("ProxyCommand")) << hotes.toStdString();
     EXPECT_FALSE(QFile::exists(c().maison + QStringLiteral("/pris")));
+}
+
+// The row's « Nouvelle scène » opens a scene on that host, as the scene menu's entry does.
+TEST_F(AjouterUnHote, TheRowsNewSceneButtonOpensASceneOnTheHost)
+{
+    passerAccueil();
+    etape(QStringLiteral("the SSH page, then « Nouvelle scène » on atelier's row"));
+    QRect f;
+    ASSERT_FALSE(pageSSH(f).isEmpty());
+    photo(QStringLiteral("AjouterUnHote-nouvelle-scene"));
+    // The row's last button, right-aligned on the page beside the probe's « Tester ».
+    cliquer(f.right() - 94, f.y() + 180);
+    QJsonObject scene;
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            for (const QJsonValue &s : scenesEnregistrees())
+                if (s[QStringLiteral("hote")].toString() == QStringLiteral("atelier"))
+                    scene = s.toObject();
+            return !scene.isEmpty();
+        },
+        QStringLiteral("a scene on atelier in session.json")));
+    photo(QStringLiteral("AjouterUnHote-scene-ouverte"));
+    EXPECT_EQ(QJsonDocument::fromJson(wxtest::lireFichier(c().support() + QStringLiteral("/session.json")))
+                  .object()
+                  .value(QStringLiteral("sceneActive"))
+                  .toString(),
+              scene.value(QStringLiteral("id")).toString());
 }
 
 } // namespace
