@@ -19,11 +19,7 @@ protected:
     static void SetUpTestSuite()
     {
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
-            const QString reglages = k.maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json");
-            QJsonObject valeurs = QJsonDocument::fromJson(wxtest::lireFichier(reglages)).object();
-            valeurs.insert(QStringLiteral("appLanguage"), QStringLiteral("fr"));
-            QDir().mkpath(k.maison + QStringLiteral("/.config/Wexmoor"));
-            wxtest::ecrireFichier(reglages, QJsonDocument(valeurs).toJson());
+            k.reglerLangue(QStringLiteral("fr"));
         });
     }
 };
