@@ -2,10 +2,7 @@
 
 #include "support/TestSupport.h"
 
-#include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 // A newcomer claims Fusion in the voice settings, then pastes a key copied with the next line of
 // another file: the key is refused, .env is not written, and the keys section stays open with
