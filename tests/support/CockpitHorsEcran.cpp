@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -139,6 +140,15 @@ void CockpitReel::installerAgentsSurPath(const QString &dossier, std::initialize
         QFile::setPermissions(chemin, QFile::permissions(chemin) | QFileDevice::ExeOwner);
     }
     env.insert(QStringLiteral("PATH"), dossier + u':' + env.value(QStringLiteral("PATH")));
+}
+
+void CockpitReel::reglerLangue(const QString &code)
+{
+    const QString reglages = maison + QStringLiteral("/.config/Wexmoor/Wexmoor.json");
+    QJsonObject valeurs = QJsonDocument::fromJson(wxtest::lireFichier(reglages)).object();
+    valeurs.insert(QStringLiteral("appLanguage"), code);
+    QDir().mkpath(maison + QStringLiteral("/.config/Wexmoor"));
+    wxtest::ecrireFichier(reglages, QJsonDocument(valeurs).toJson());
 }
 
 void CockpitReel::demarrer()

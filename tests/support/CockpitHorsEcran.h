@@ -38,6 +38,8 @@ public:
     // where the cockpit looks for the tools.
     void installerAgents(std::initializer_list<const char *> outils,
                          const QString &fixture = QStringLiteral("terminals/faux-agent.py"));
+    // The interface language stored in the settings before the start ("fr", "en").
+    void reglerLangue(const QString &code);
     // The same fake agent in `dossier`, which then comes first on the cockpit's PATH: a tool
     // installed by npm or in ~/bin, at none of the places the catalogue lists.
     void installerAgentsSurPath(const QString &dossier, std::initializer_list<const char *> outils,

@@ -51,6 +51,8 @@ QString message(Erreur erreur)
         return L(QStringLiteral("Donnez un nom court à l'hôte (c'est celui que vous direz)."));
     case Erreur::destinationVide:
         return L(QStringLiteral("Renseignez la destination : user@machine."));
+    case Erreur::destinationTiret:
+        return L(QStringLiteral("La destination ne peut pas commencer par un tiret : ssh la prendrait pour une option."));
     case Erreur::portInvalide:
         return L(QStringLiteral("Le port doit être un nombre entre 1 et 65535."));
     case Erreur::nomDejaPris:
@@ -91,6 +93,9 @@ std::expected<HoteSSH, Erreur> construire(const QString &nom, const QString &des
     h.destination = Pliage::rognerEspacesTabs(destination);
     if (h.destination.isEmpty())
         return std::unexpected(Erreur::destinationVide);
+    // Such a host would never be listed, since the hosts file's reader leaves it out.
+    if (!HotesSSH::destinationSure(h.destination))
+        return std::unexpected(Erreur::destinationTiret);
     const QString p = Pliage::rognerEspacesTabs(port.value_or(QString()));
     if (!p.isEmpty()) {
         static const QRegularExpression entier(QStringLiteral("^[+-]?[0-9]+$"));

@@ -14,7 +14,7 @@
 // and the hosts file's bytes with a host added or removed. Pure, any thread.
 namespace HotesConnexions {
 
-enum class Erreur { nomVide, destinationVide, portInvalide, nomDejaPris };
+enum class Erreur { nomVide, destinationVide, destinationTiret, portInvalide, nomDejaPris };
 QString message(Erreur erreur);
 // Adding and removing share it: the folder, the serialisation or the write failed, or the
 // file holds something else than a hosts list and is kept as it is.

@@ -79,6 +79,7 @@
 #include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/ScenesDistantes.h"
 #include "state/EntreeDemandes.h"
 #include "state/Horloge.h"
 #include "state/HudStore.h"
@@ -397,6 +398,12 @@ void AppState::installerObservateurs()
     BusWx::observer(NomsWx::wxToggleVeilleuse, this, [this](const QVariant &) { veilleWatch_->toggleVeilleuse(); });
     BusWx::observer(NomsWx::wxVeilleuseSeuilChanged, this,
                     [this](const QVariant &) { veilleWatch_->noteVeilleuseSeuilChanged(); });
+    // The SSH hosts list's « Nouvelle scène » button.
+    BusWx::observer(NomsWx::wxNouvelleSceneDistante, this, [this](const QVariant &objet) {
+        QMetaObject::invokeMethod(
+            this, [this, hote = objet.toString()] { ScenesDistantes::de(*this).nouvelleSceneDistante(hote, std::nullopt); },
+            Qt::QueuedConnection);
+    });
     BusWx::observer(NomsWx::wxRangerLaGrille, this, [this](const QVariant &) {
         QMetaObject::invokeMethod(
             this,

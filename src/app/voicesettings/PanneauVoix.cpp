@@ -219,6 +219,11 @@ void PanneauVoix::basculerPli()
 void PanneauVoix::poserCle(const QString &id, const QString &valeur)
 {
     m_store->poserCle(id, valeur);
+    // A refused or unwritten key keeps the claim: its section, and the sentence saying why, stay.
+    if (!valeur.trimmed().isEmpty() && !m_store->clesPresentes().contains(id)) {
+        emit changed();
+        return;
+    }
     if (m_modeReclame && m_store->cleDisponible())
         m_store->choisir(*m_modeReclame);
     if (m_cleReclamee == cleXAI && m_store->clesPresentes().contains(cleXAI))

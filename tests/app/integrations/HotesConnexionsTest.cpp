@@ -48,6 +48,8 @@ TEST(HotesConnexions, TheFormBuildsAHostOrSaysWhatIsWrong)
         {"banc", "moi@banc", "65535", QStringList{"-p", "65535"}},
         {" \t ", "", "", std::nullopt, Erreur::nomVide},
         {"banc", "  ", "22", std::nullopt, Erreur::destinationVide},
+        // ssh would read it as an option, and the hosts list would drop it on reading.
+        {"banc", " -oProxyCommand=touch /tmp/x", "", std::nullopt, Erreur::destinationTiret},
         {"banc", "moi@banc", "0", std::nullopt, Erreur::portInvalide},
         {"banc", "moi@banc", "65536", std::nullopt, Erreur::portInvalide},
         {"banc", "moi@banc", "22a", std::nullopt, Erreur::portInvalide},

@@ -111,6 +111,28 @@ TEST_F(PanneauVoixTest, theRegistersReadInEnglishWhenTheInterfaceIs)
     EXPECT_EQ(detail, "Raw, wild, it mocks what breaks. Accurate all the same. · Active from the next session");
 }
 
+// A key refused for a line break keeps the claim, so that its section stays with the refusal's
+// sentence under the field instead of folding away as if the key were saved.
+TEST_F(PanneauVoixTest, aRefusedKeyKeepsItsSectionAndSaysWhy)
+{
+    ReglagesVoixStore store;
+    PanneauVoix panneau(&store);
+    panneau.cliquerTuile("fusion");
+    panneau.poserCle("OPENAI_API_KEY", "sk-test\nGROQ_API_KEY=autre");
+    EXPECT_EQ(store.mode(), ModeControleVoix::local);
+    EXPECT_FALSE(QFile::exists(QDir::homePath() + "/brelvo/.env"));
+    EXPECT_EQ(panneau.modeReclame(), "fusion");
+    EXPECT_TRUE(panneau.sections().contains("cles"));
+    EXPECT_EQ(store.noteEnvSection(), "cles");
+    EXPECT_EQ(store.noteEnv(), "OPENAI_API_KEY refusée : une clé tient sur une ligne, sans caractère de contrôle. .env "
+                               "n'a pas changé.");
+
+    // The next key, a sound one, answers the claim as usual.
+    panneau.poserCle("OPENAI_API_KEY", "sk-test");
+    EXPECT_EQ(store.mode(), ModeControleVoix::fusion);
+    EXPECT_EQ(panneau.modeReclame(), "");
+}
+
 TEST_F(PanneauVoixTest, grokSpeechWithoutItsKeyClaimsTheKeyInstead)
 {
     ReglagesVoixStore store;
