@@ -80,6 +80,31 @@ QRect cadreDuRegard(const QImage &image)
     return haut < 0 || gauche < 0 ? QRect() : QRect(QPoint(gauche, haut), QPoint(droite, bas));
 }
 
+// A terminal holding the keyboard draws its cursor as a filled block, one without it as an
+// outline: a light, grey block of a cell's size (about 8 × 17 pixels, 6 × 14 at least once
+// smoothed) inside the focused card's frame; the strokes of the letters are thinner.
+bool curseurPleinAuRegard(const QImage &image)
+{
+    const QRect corps = cadreDuRegard(image).adjusted(2, 30, -2, -2);
+    if (corps.width() < 100 || corps.height() < 100)
+        return false;
+    const auto clair = [](QRgb p) {
+        return qGray(p) > 140 && std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) < 40;
+    };
+    // Per column, the light pixels running down to this row.
+    QList<int> colonne(corps.width(), 0);
+    for (int y = corps.top(); y <= corps.bottom(); ++y) {
+        int cote = 0;
+        for (int x = 0; x < corps.width(); ++x) {
+            colonne[x] = clair(image.pixel(corps.left() + x, y)) ? colonne[x] + 1 : 0;
+            cote = colonne[x] >= 14 ? cote + 1 : 0;
+            if (cote >= 6)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Light pixels (text) in a band of the screen.
 int clairs(const QImage &image, const QRect &bande)
 {
@@ -163,6 +188,16 @@ protected:
 
     int sessions() { return int(sessionsTmux().size()); }
     QImage ecran() { return photo(QStringLiteral("cartes-ecran.png")); }
+    // Waits for the focused card's terminal to hold the keyboard, as its cursor shows: a
+    // Ctrl+Shift key pressed before is the canvas's, and the card, seeing the user act in
+    // the meantime, leaves the keyboard where it is.
+    bool clavierAuTerminal()
+    {
+        const bool tenu = wxtest::attendre([&] { return curseurPleinAuRegard(ecran()); }, 20000);
+        if (!tenu)
+            ecran().save(artefacts() + QStringLiteral("/cartes-clavier-attendu.png"));
+        return tenu;
+    }
     // Opens one terminal by Ctrl+T, then more by Ctrl+Shift+T (the terminal holds the
     // keyboard); gives the first one's journal.
     QString ouvrirTerminaux(int n)
@@ -179,6 +214,8 @@ protected:
             },
             20000);
         for (int i = 2; i <= n; ++i) {
+            if (!clavierAuTerminal())
+                return {};
             touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+t")});
             if (!wxtest::attendre([&] { return sessions() == i; }, 20000))
                 return {};
@@ -231,6 +268,7 @@ TEST_F(CarteTerminalBoutEnBout, CardsShowTheirLiveTerminalAndTheDoorArrangesThem
 
     // Two more: the terminal holds the keyboard, so the cockpit's Ctrl+T is Ctrl+Shift+T.
     for (int n : {2, 3}) {
+        ASSERT_TRUE(clavierAuTerminal()) << n;
         touches({QStringLiteral("key"), QStringLiteral("ctrl+shift+t")});
         ASSERT_TRUE(wxtest::attendre([&] { return sessions() == n; }, 20000)) << n;
     }
