@@ -1,6 +1,7 @@
 #include "headless/JalonsTerminaux.h"
 
 #include "headless/Jalons.h"
+#include "platform/FileDeFond.h"
 #include "platform/UserDefaults.h"
 #include "state/AppState.h"
 #include "transcripts/CibleJournal.h"
@@ -16,11 +17,8 @@ namespace {
 // One worker, in order: a migration always lands before the next turn is numbered after it.
 QThreadPool &travailleur()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
+    // Drained at quit, so that a milestone being committed is not cut short.
+    static QThreadPool *pool = FileDeFond::creer(1, 10000);
     return *pool;
 }
 

@@ -3,6 +3,7 @@
 #include "headless/Comptes.h"
 #include "kit/agents/AgentCLI.h"
 #include "kit/sessions/SessionsExterieures.h"
+#include "platform/FileDeFond.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/SceneWorkspace.h"
@@ -69,9 +70,8 @@ bool frais(const QDateTime &modifieLe, const QDateTime &maintenant)
 QThreadPool &filScan()
 {
     static QThreadPool *fil = [] {
-        auto *p = new QThreadPool;
+        QThreadPool *p = FileDeFond::creer(1, 3000);
         p->setObjectName(QStringLiteral("harlune.exterieures.scan"));
-        p->setMaxThreadCount(1);
         return p;
     }();
     return *fil;

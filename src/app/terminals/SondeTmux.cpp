@@ -1,5 +1,6 @@
 #include "terminals/SondeTmux.h"
 
+#include "platform/FileDeFond.h"
 #include "terminals/SessionsLocales.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,9 @@ namespace {
 
 QThreadPool &file()
 {
+    // Drained at quit: each command's time-outs bound the wait.
     static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
+        QThreadPool *p = FileDeFond::creer(1, 2 * SondeTmux::delaiMs + 2000);
         p->setExpiryTimeout(-1);
         return p;
     }();
