@@ -27,6 +27,12 @@ int main(int argc, char **argv)
         qunsetenv("HARLUNE_CONTROL_TOKEN");
         qunsetenv("HARLUNE_NODE_ID");
         qunsetenv("WX_SUPPORT_DIR");
+        // A tmux server of the process's own: the user's (their cockpit's sessions, or the one
+        // `make test` runs inside) would show as survivors and take the tests' commands.
+        qunsetenv("TMUX");
+        qunsetenv("TMUX_PANE");
+        if (QDir().mkdir(home.path() + QStringLiteral("/tmux")))
+            qputenv("TMUX_TMPDIR", (home.path() + QStringLiteral("/tmux")).toUtf8());
         // The runtime folder too: without one, every sound client of the process and of its
         // children makes its own folder in /tmp and leaves it there.
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {

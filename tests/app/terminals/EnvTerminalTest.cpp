@@ -200,7 +200,10 @@ TEST(EnvTerminal, ChildrenSeeTheCuratedEnvironment)
                          .env = env},
                         sousTmux);
     QProcess::execute("tmux", {"-L", socket, "kill-server"});
-    QFile::remove(QStringLiteral("/tmp/tmux-%1/%2").arg(getuid()).arg(socket));
+    QFile::remove(QStringLiteral("%1/tmux-%2/%3")
+                      .arg(qEnvironmentVariable("TMUX_TMPDIR", QStringLiteral("/tmp")))
+                      .arg(getuid())
+                      .arg(socket));
     ASSERT_FALSE(vuTmux.isEmpty());
     verifierCommun(vuTmux);
     EXPECT_FALSE(vuTmux.contains("COLORTERM"));
