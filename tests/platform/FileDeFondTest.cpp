@@ -1,9 +1,11 @@
 #include "platform/FileDeFond.h"
 #include "platform/FilsLaisses.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -15,11 +17,14 @@
 namespace {
 
 // The application goes as at the end of main; the process then ends at once, its code saying
-// what was seen.
+// what was seen, and takes its private home along (main would have).
 [[noreturn]] void finirLApplicationPuisSortir(const std::function<bool()> &vu)
 {
     QCoreApplication::instance()->~QCoreApplication();
-    std::_Exit(vu() ? 0 : 1);
+    const bool ok = vu();
+    if (QDir(wxtest::home()).dirName().startsWith(QStringLiteral("wx-test-home-")))
+        QDir(wxtest::home()).removeRecursively();
+    std::_Exit(ok ? 0 : 1);
 }
 
 // Each case runs in a child of its own (the application is torn down there), started afresh
