@@ -156,3 +156,26 @@ TEST_F(BarreVoix, TheConfirmationAndTheCapabilitiesCardSitInTheBar)
     EXPECT_FALSE(app->replyOriginVoice);
     EXPECT_TRUE(wxtest::attendre([&] { return element("carteCapacites") == nullptr; }));
 }
+
+// The input row keeps its place while the suggestions unfold above it or a notice shows, even
+// before the next frame lays the bar out: a click in between lands in the field.
+TEST_F(BarreVoix, TheInputRowStaysWhereItIsWhileWhatIsAboveItChanges)
+{
+    QQuickItem *champ = element("champConsole");
+    QQuickItem *colonne = element("colonneSuggestions");
+    ASSERT_TRUE(champ && colonne);
+    // Measured from the window's foot: the window takes its late frame meanwhile.
+    const auto place = [&] { return QPointF(champ->mapToScene(QPointF(0, 0)).x(), fenetre->height() - champ->mapToScene(QPointF(0, 0)).y()); };
+    const QPointF avant = place();
+    // One step of the unfolding, as its animation would take it.
+    colonne->setHeight(120);
+    EXPECT_EQ(place(), avant) << "at once";
+    app->confirmerDansLaBarre(QStringLiteral("Fenêtre de Forge ouverte"), QStringLiteral("fen.codeur"), [] {}, 5);
+    QQuickItem *bandeau = element("bandeauConfirmation");
+    // The notice's own column is laid out with the next frame.
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return bandeau->isVisible()
+               && bandeau->mapToScene(QPointF(0, bandeau->height())).y() <= colonne->mapToScene(QPointF(0, 0)).y();
+    })) << "the notice above the unfolded suggestions";
+    EXPECT_EQ(place().y(), avant.y()) << "once laid out";
+}

@@ -41,8 +41,12 @@ Item {
     // Rail clearance: the row keeps clear of a right-hand rail, except in zen mode.
     readonly property real degagement: app.apparence.zenMode ? 0 : Math.max(0, 1564 - width)
 
+    // What stands above the bottom row. The row is anchored to the window's foot on its own: a
+    // column's layout waits for the next frame, and in between a click would meet the input
+    // row where it stood before the suggestions moved it.
     Column {
-        anchors.bottom: parent.bottom
+        anchors.bottom: rangeeBas.top
+        anchors.bottomMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 36
         spacing: 12
@@ -142,235 +146,237 @@ Item {
                 color: PaletteCartes.danger
             }
         }
+    }
 
-        // The bottom row.
-        Item {
-            id: rangeeBas
+    // The bottom row.
+    Item {
+        id: rangeeBas
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 36
+        height: consoleCol.height + 16
+
+        Row {
+            id: outils
+            x: 0
             width: parent.width
-            height: consoleCol.height + 16
+            anchors.verticalCenter: undefined
+            y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
+            height: 34
+            OutilsBarre {
+                id: outilsBarre
+                app: barre.app
+                surface: barre.surface
+                guide: barre.guide
+                dansLaConsole: barre.surface.outilsDansLaConsole
+            }
+        }
+        Loader {
+            anchors.right: parent.right
+            y: outils.y
+            active: barre.app.apparence.zenMode
+            sourceComponent: ZenChip { app: barre.app; surface: barre.surface }
+        }
 
-            Row {
-                id: outils
-                x: 0
+        // The console column: suggestions above the input row, on one pill background.
+        Rectangle {
+            id: consoleCol
+            objectName: "consoleColonne"
+            width: Math.min(760, rangeeBas.width - 2 * (outilsBarre.width + 24) - barre.degagement - 74)
+            x: (rangeeBas.width - barre.degagement - width - 74) / 2
+            height: colonne.height + ligne.height
+            radius: ligne.height / 2
+            color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.9)
+            // While recording the border breathes with the speaker's voice.
+            readonly property real souffle: barre.enregistre && !barre.app.apparence.zenMode && !OutilsCartes.mouvementReduit()
+                                           ? Math.min(barre.voix.audioLevel, 1) : 0
+            border.width: barre.enregistre ? 1.5 + 1.5 * souffle : champ.activeFocus ? 1.5 : 1
+            border.color: barre.enregistre
+                          ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.55 + 0.45 * souffle)
+                          : champ.activeFocus
+                          ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.8)
+                          : PaletteCartes.stroke
+            Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
+
+            // The suggestions column, unrolling upward out of the input row.
+            Item {
+                id: colonne
+                objectName: "colonneSuggestions"
                 width: parent.width
-                anchors.verticalCenter: undefined
-                y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
-                height: 34
-                OutilsBarre {
-                    id: outilsBarre
-                    app: barre.app
+                readonly property bool montre: barre.surface.montre
+                height: montre ? suggestions.implicitHeight + 1 : 0
+                clip: true
+                enabled: montre
+                Behavior on height {
+                    NumberAnimation {
+                        duration: colonne.montre ? 340 : 220
+                        easing.type: colonne.montre ? Easing.OutCubic : Easing.InQuad
+                    }
+                }
+                PaletteSuggestions {
+                    id: suggestions
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 1
+                    width: parent.width
+                    height: implicitHeight
                     surface: barre.surface
-                    guide: barre.guide
-                    dansLaConsole: barre.surface.outilsDansLaConsole
+                    ouverte: colonne.montre
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    x: 12
+                    width: parent.width - 24
+                    height: 1
+                    color: PaletteCartes.stroke
                 }
             }
-            Loader {
-                anchors.right: parent.right
-                y: outils.y
-                active: barre.app.apparence.zenMode
-                sourceComponent: ZenChip { app: barre.app; surface: barre.surface }
-            }
 
-            // The console column: suggestions above the input row, on one pill background.
-            Rectangle {
-                id: consoleCol
-                objectName: "consoleColonne"
-                width: Math.min(760, rangeeBas.width - 2 * (outilsBarre.width + 24) - barre.degagement - 74)
-                x: (rangeeBas.width - barre.degagement - width - 74) / 2
-                height: colonne.height + ligne.height
-                radius: ligne.height / 2
-                color: Qt.rgba(PaletteCartes.cardFill.r, PaletteCartes.cardFill.g, PaletteCartes.cardFill.b, 0.9)
-                // While recording the border breathes with the speaker's voice.
-                readonly property real souffle: barre.enregistre && !barre.app.apparence.zenMode && !OutilsCartes.mouvementReduit()
-                                               ? Math.min(barre.voix.audioLevel, 1) : 0
-                border.width: barre.enregistre ? 1.5 + 1.5 * souffle : champ.activeFocus ? 1.5 : 1
-                border.color: barre.enregistre
-                              ? Qt.rgba(PaletteCartes.danger.r, PaletteCartes.danger.g, PaletteCartes.danger.b, 0.55 + 0.45 * souffle)
-                              : champ.activeFocus
-                              ? Qt.rgba(PaletteCartes.orchestrator.r, PaletteCartes.orchestrator.g, PaletteCartes.orchestrator.b, 0.8)
-                              : PaletteCartes.stroke
-                Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
-
-                // The suggestions column, unrolling upward out of the input row.
-                Item {
-                    id: colonne
-                    objectName: "colonneSuggestions"
-                    width: parent.width
-                    readonly property bool montre: barre.surface.montre
-                    height: montre ? suggestions.implicitHeight + 1 : 0
-                    clip: true
-                    enabled: montre
-                    Behavior on height {
-                        NumberAnimation {
-                            duration: colonne.montre ? 340 : 220
-                            easing.type: colonne.montre ? Easing.OutCubic : Easing.InQuad
-                        }
+            // The input row.
+            Item {
+                id: ligne
+                anchors.top: colonne.bottom
+                width: parent.width
+                height: 46
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 18
+                    spacing: 10
+                    PointEtatConsole {
+                        id: pointEtat
+                        anchors.verticalCenter: parent.verticalCenter
+                        focus_: champ.activeFocus
+                        enregistre: barre.enregistre
+                        ecoute: barre.etatEcoute !== ""
+                        Accessible.role: Accessible.Indicator
+                        Accessible.ignored: barre.etatEcoute === "" && barre.toastBarre === ""
+                        Accessible.name: barre.etatEcoute !== "" ? barre.etatEcoute : barre.toastBarre
                     }
-                    PaletteSuggestions {
-                        id: suggestions
-                        anchors.bottom: parent.bottom
-                        anchors.bottomMargin: 1
-                        width: parent.width
-                        height: implicitHeight
-                        surface: barre.surface
-                        ouverte: colonne.montre
+                    TextInput {
+                        id: champ
+                        objectName: "champConsole"
+                        width: parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width - outilsDedans.width - 4 * parent.spacing
+                               - sceneDansLaBarre.width - parent.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: barre.surface.texte
+                        font.pixelSize: 13
+                        color: PaletteCartes.textPrimary
+                        selectionColor: PaletteCartes.orchestrator
+                        clip: true
+                        onTextEdited: barre.surface.editer(text)
+                        Keys.onReturnPressed: (e) => { barre.surface.toucheEntree() }
+                        Keys.onEnterPressed: (e) => { barre.surface.toucheEntree() }
+                        Keys.onDownPressed: (e) => { e.accepted = barre.surface.toucheBas() }
+                        Keys.onUpPressed: (e) => { e.accepted = barre.surface.toucheHaut() }
+                        Keys.onTabPressed: (e) => { e.accepted = barre.surface.toucheTab() }
+                        Keys.onEscapePressed: (e) => { e.accepted = barre.surface.toucheEchap() }
+                        // The prompt: the listening status, else a toast, else the invitation.
+                        Text {
+                            objectName: "invitationConsole"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: champ.width
+                            elide: Text.ElideRight
+                            visible: champ.text.length === 0
+                            readonly property bool voixOuToast: barre.etatEcoute !== "" || barre.toastBarre !== ""
+                            text: barre.etatEcoute !== "" ? barre.etatEcoute
+                                  : barre.toastBarre !== "" ? barre.toastBarre
+                                  : OutilsCartes.texte("Écrivez ou parlez…")
+                            font.family: voixOuToast ? Qt.application.font.family : "serif"
+                            font.italic: !voixOuToast
+                            font.weight: voixOuToast ? Font.Medium : Font.Normal
+                            font.pixelSize: 13
+                            color: barre.etatEcoute !== "" ? (barre.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator)
+                                   : barre.toastBarre !== "" ? PaletteCartes.ok
+                                   : PaletteCartes.textDim
+                        }
+                        Connections {
+                            target: barre.surface
+                            function onDemandeFocusChanged() { champ.forceActiveFocus() }
+                        }
                     }
                     Rectangle {
-                        anchors.bottom: parent.bottom
-                        x: 12
-                        width: parent.width - 24
-                        height: 1
-                        color: PaletteCartes.stroke
+                        id: boutonPalette
+                        objectName: "boutonPalette"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: libellePalette.implicitWidth + 14
+                        height: libellePalette.implicitHeight + 6
+                        radius: 6
+                        color: "transparent"
+                        border.color: PaletteCartes.stroke
+                        Text {
+                            id: libellePalette
+                            anchors.centerIn: parent
+                            text: barre.surface.touches("⌘K")
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                            color: PaletteCartes.textMuted
+                        }
+                        MouseArea {
+                            id: zonePalette
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: barre.surface.basculerDepuisBouton()
+                        }
+                        ToolTip.visible: zonePalette.containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: barre.surface.touches(OutilsCartes.texte("Ouvrir la palette (⌘K)"))
+                        Accessible.role: Accessible.Button
+                        Accessible.name: OutilsCartes.texte("Ouvrir la palette de commandes")
                     }
-                }
-
-                // The input row.
-                Item {
-                    id: ligne
-                    anchors.top: colonne.bottom
-                    width: parent.width
-                    height: 46
+                    BoutonGuide {
+                        id: boutonGuide
+                        anchors.verticalCenter: parent.verticalCenter
+                        surface: barre.surface
+                        guide: barre.guide
+                        bare: false
+                        compact: true
+                        entree: "boutonConsole"
+                    }
+                    BoutonVoliere {
+                        anchors.verticalCenter: parent.verticalCenter
+                        app: barre.app
+                        attentes: barre.attentes
+                    }
                     Row {
-                        anchors.fill: parent
-                        anchors.leftMargin: 16
-                        anchors.rightMargin: 18
+                        id: sceneDansLaBarre
+                        anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
-                        PointEtatConsole {
-                            id: pointEtat
-                            anchors.verticalCenter: parent.verticalCenter
-                            focus_: champ.activeFocus
-                            enregistre: barre.enregistre
-                            ecoute: barre.etatEcoute !== ""
-                            Accessible.role: Accessible.Indicator
-                            Accessible.ignored: barre.etatEcoute === "" && barre.toastBarre === ""
-                            Accessible.name: barre.etatEcoute !== "" ? barre.etatEcoute : barre.toastBarre
-                        }
-                        TextInput {
-                            id: champ
-                            objectName: "champConsole"
-                            width: parent.width - pointEtat.width - boutonPalette.width - boutonGuide.width - outilsDedans.width - 4 * parent.spacing
-                                   - sceneDansLaBarre.width - parent.spacing
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: barre.surface.texte
-                            font.pixelSize: 13
-                            color: PaletteCartes.textPrimary
-                            selectionColor: PaletteCartes.orchestrator
-                            clip: true
-                            onTextEdited: barre.surface.editer(text)
-                            Keys.onReturnPressed: (e) => { barre.surface.toucheEntree() }
-                            Keys.onEnterPressed: (e) => { barre.surface.toucheEntree() }
-                            Keys.onDownPressed: (e) => { e.accepted = barre.surface.toucheBas() }
-                            Keys.onUpPressed: (e) => { e.accepted = barre.surface.toucheHaut() }
-                            Keys.onTabPressed: (e) => { e.accepted = barre.surface.toucheTab() }
-                            Keys.onEscapePressed: (e) => { e.accepted = barre.surface.toucheEchap() }
-                            // The prompt: the listening status, else a toast, else the invitation.
-                            Text {
-                                objectName: "invitationConsole"
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: champ.width
-                                elide: Text.ElideRight
-                                visible: champ.text.length === 0
-                                readonly property bool voixOuToast: barre.etatEcoute !== "" || barre.toastBarre !== ""
-                                text: barre.etatEcoute !== "" ? barre.etatEcoute
-                                      : barre.toastBarre !== "" ? barre.toastBarre
-                                      : OutilsCartes.texte("Écrivez ou parlez…")
-                                font.family: voixOuToast ? Qt.application.font.family : "serif"
-                                font.italic: !voixOuToast
-                                font.weight: voixOuToast ? Font.Medium : Font.Normal
-                                font.pixelSize: 13
-                                color: barre.etatEcoute !== "" ? (barre.enregistre ? PaletteCartes.danger : PaletteCartes.orchestrator)
-                                       : barre.toastBarre !== "" ? PaletteCartes.ok
-                                       : PaletteCartes.textDim
-                            }
-                            Connections {
-                                target: barre.surface
-                                function onDemandeFocusChanged() { champ.forceActiveFocus() }
-                            }
-                        }
-                        Rectangle {
-                            id: boutonPalette
-                            objectName: "boutonPalette"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: libellePalette.implicitWidth + 14
-                            height: libellePalette.implicitHeight + 6
-                            radius: 6
-                            color: "transparent"
-                            border.color: PaletteCartes.stroke
-                            Text {
-                                id: libellePalette
-                                anchors.centerIn: parent
-                                text: barre.surface.touches("⌘K")
-                                font.pixelSize: 11
-                                font.weight: Font.Medium
-                                color: PaletteCartes.textMuted
-                            }
-                            MouseArea {
-                                id: zonePalette
-                                anchors.fill: parent
-                                hoverEnabled: true
-                                onClicked: barre.surface.basculerDepuisBouton()
-                            }
-                            ToolTip.visible: zonePalette.containsMouse
-                            ToolTip.delay: 600
-                            ToolTip.text: barre.surface.touches(OutilsCartes.texte("Ouvrir la palette (⌘K)"))
-                            Accessible.role: Accessible.Button
-                            Accessible.name: OutilsCartes.texte("Ouvrir la palette de commandes")
-                        }
-                        BoutonGuide {
-                            id: boutonGuide
-                            anchors.verticalCenter: parent.verticalCenter
-                            surface: barre.surface
-                            guide: barre.guide
-                            bare: false
-                            compact: true
-                            entree: "boutonConsole"
-                        }
-                        BoutonVoliere {
-                            anchors.verticalCenter: parent.verticalCenter
-                            app: barre.app
-                            attentes: barre.attentes
-                        }
-                        Row {
-                            id: sceneDansLaBarre
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 10
-                            Rectangle { width: 1; height: 18; color: PaletteCartes.stroke; anchors.verticalCenter: parent.verticalCenter }
-                            SelecteurScene { app: barre.app; anchors.verticalCenter: parent.verticalCenter }
-                        }
-                        Row {
-                            id: outilsDedans
-                            visible: barre.surface.outilsDansLaConsole
-                            width: visible ? implicitWidth : 0
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 10
-                            Rectangle { width: 1; height: 18; color: PaletteCartes.stroke; anchors.verticalCenter: parent.verticalCenter }
-                            OutilsBarreContenu { surface: barre.surface; guide: barre.guide }
-                        }
+                        Rectangle { width: 1; height: 18; color: PaletteCartes.stroke; anchors.verticalCenter: parent.verticalCenter }
+                        SelecteurScene { app: barre.app; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                    Row {
+                        id: outilsDedans
+                        visible: barre.surface.outilsDansLaConsole
+                        width: visible ? implicitWidth : 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 10
+                        Rectangle { width: 1; height: 18; color: PaletteCartes.stroke; anchors.verticalCenter: parent.verticalCenter }
+                        OutilsBarreContenu { surface: barre.surface; guide: barre.guide }
                     }
                 }
             }
+        }
 
-            // The companion, or the microphone while the companion is off, centred on the input row.
-            Loader {
-                x: consoleCol.x + consoleCol.width + 14
-                y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
-                width: 60
-                height: 76
-                sourceComponent: OutilsCompagnon.actif() ? compagnon : micro
-                // The bar's end, where the spoken gestures' trace starts.
-                onLoaded: OutilsCompagnon.suivreAncre(item)
-            }
-            Component {
-                id: compagnon
-                CompagnonBarre { app: barre.app }
-            }
-            Component {
-                id: micro
-                MicButton {
-                    app: barre.app
-                    voix: barre.voix
-                    vueRacine: barre.vueRacine
-                }
+        // The companion, or the microphone while the companion is off, centred on the input row.
+        Loader {
+            x: consoleCol.x + consoleCol.width + 14
+            y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
+            width: 60
+            height: 76
+            sourceComponent: OutilsCompagnon.actif() ? compagnon : micro
+            // The bar's end, where the spoken gestures' trace starts.
+            onLoaded: OutilsCompagnon.suivreAncre(item)
+        }
+        Component {
+            id: compagnon
+            CompagnonBarre { app: barre.app }
+        }
+        Component {
+            id: micro
+            MicButton {
+                app: barre.app
+                voix: barre.voix
+                vueRacine: barre.vueRacine
             }
         }
     }
