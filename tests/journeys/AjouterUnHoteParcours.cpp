@@ -13,8 +13,6 @@
 // form must say so and write nothing, instead of clearing itself as if the host were added.
 namespace {
 
-const QString titreReglagesHote = QStringLiteral("^R.*glages$");
-
 class AjouterUnHote : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
@@ -31,10 +29,10 @@ protected:
     // The settings window (opened with Ctrl+, when it is not showing) on its SSH page, at rest.
     QString pageSSH(QRect &f)
     {
-        QString id = fenetreVisible(titreReglagesHote);
+        QString id = fenetreVisible(titreReglages);
         if (id.isEmpty()) {
             touches(QStringLiteral("ctrl+comma"));
-            id = attendreFenetre(titreReglagesHote, QStringLiteral("the settings window shown"));
+            id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
         }
         if (id.isEmpty())
             return {};

@@ -20,8 +20,6 @@
 // logs in with them.
 namespace {
 
-const QString titreReglages = QStringLiteral("^R.*glages$");
-
 class AppairerUnTelephone : public wxtest::ParcoursSurHote {
 protected:
     static void SetUpTestSuite()

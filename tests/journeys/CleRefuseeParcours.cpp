@@ -9,8 +9,6 @@
 // the sentence saying why, instead of folding away as if the key had been saved.
 namespace {
 
-const QString titreReglagesCle = QStringLiteral("^R.*glages$");
-
 class CleRefusee : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
@@ -26,7 +24,7 @@ TEST_F(CleRefusee, AKeyPastedWithALineBreakIsRefusedAndTheSectionSaysWhy)
     passerAccueil();
     etape(QStringLiteral("Ctrl+, on the voice page, then the Fusion tile"));
     touches(QStringLiteral("ctrl+comma"));
-    const QString id = attendreFenetre(titreReglagesCle, QStringLiteral("the settings window shown"));
+    const QString id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
     ASSERT_FALSE(id.isEmpty());
     const QRect f = cadreFenetre(id);
     ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the voice page drawn")));

@@ -245,14 +245,14 @@ protected:
         QString id;
         ASSERT_TRUE(attendreQue(
             [&] {
-                id = fenetreVisible(QStringLiteral("^R.*glages$"));
+                id = fenetreVisible(titreReglages);
                 return !id.isEmpty();
             },
             quoi + QStringLiteral(" showing the settings window")));
         photo(QStringLiteral("Menus-reglages"));
         c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
                  QStringLiteral("Escape")});
-        ASSERT_TRUE(attendreQue([&] { return fenetreVisible(QStringLiteral("^R.*glages$")).isEmpty(); },
+        ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); },
                                 quoi + QStringLiteral(": the settings window hidden by Escape")));
     }
 

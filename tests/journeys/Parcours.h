@@ -22,6 +22,9 @@ namespace wxtest {
 
 class Parcours : public ::testing::Test {
 protected:
+    // The Settings window's title, « Réglages », as xdotool's search matches it.
+    static inline const QString titreReglages = QStringLiteral("^R.*glages$");
+
     // Called by each journey file's SetUpTestSuite: a home, a screen, the fake agents under
     // `outils` (tests/fixtures/terminals/faux-agent.py), then `avant` (more set-up before the
     // start), then the cockpit and its window.

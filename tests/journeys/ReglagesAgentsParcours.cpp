@@ -13,8 +13,6 @@
 // sentence, and nothing of them is lost.
 namespace {
 
-const QString titreReglages = QStringLiteral("^R.*glages$");
-
 // An AGENTS.md in Latin-1, as an old editor leaves it.
 const QByteArray agentsLatin1 = "# R\xe8gles du d\xe9p\xf4t\n\nPas de force-push.\n";
 

@@ -13,8 +13,6 @@
 // once and moves the featured card there.
 namespace {
 
-const QString titreReglages = QStringLiteral("^R.*glages$");
-
 // The wallpapers made here: two themes' pictures, one unreadable, Tableau noir's left missing.
 constexpr QRgb magenta = 0xffff00ff;
 const char *const fondMagenta = "crepuscule-accorde.png";

@@ -17,8 +17,6 @@
 // active one, and the tool is gone.
 namespace {
 
-const QString titreReglages = QStringLiteral("^R.*glages$");
-
 class ReglagesComptes : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()

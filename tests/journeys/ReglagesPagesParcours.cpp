@@ -11,8 +11,7 @@
 // and the interface language switched to English while the window is open.
 namespace {
 
-// The window's title, « Réglages », then "Settings" once in English.
-const QString titreReglages = QStringLiteral("^R.*glages$");
+// The window's title once in English.
 const QString titreSettings = QStringLiteral("^Settings$");
 
 class ReglagesPages : public wxtest::Parcours {

@@ -9,9 +9,6 @@
 // asking the console for the connections opens it on the voice page.
 namespace {
 
-// The window's title, « Réglages ».
-const QString titreReglages = QStringLiteral("^R.*glages$");
-
 class Reglages : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite() { ouvrirCockpit({"claude"}); }

@@ -15,8 +15,6 @@
 // agent's end then stays silent, and a master level of zero silences the preview.
 namespace {
 
-const QString titreReglages = QStringLiteral("^R.*glages$");
-
 // What a stretch of the speaker's recording sounded like, as sox's `stat` reads it.
 struct Entendu {
     double maximum = 0;

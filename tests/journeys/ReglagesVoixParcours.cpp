@@ -21,7 +21,7 @@
 namespace {
 
 // In English, as this cockpit speaks.
-const QString titreReglages = QStringLiteral("^Settings$");
+const QString titreSettings = QStringLiteral("^Settings$");
 
 class ReglagesVoix : public wxtest::Parcours {
 protected:
@@ -163,7 +163,7 @@ TEST_F(ReglagesVoix, TheLocalPageShowsSevenSections)
     passerAccueil();
     etape(QStringLiteral("Ctrl+, on the canvas"));
     touches(QStringLiteral("ctrl+comma"));
-    s_id = attendreFenetre(titreReglages, QStringLiteral("the settings window shown"));
+    s_id = attendreFenetre(titreSettings, QStringLiteral("the settings window shown"));
     ASSERT_FALSE(s_id.isEmpty());
     s_cadre = cadreFenetre(s_id);
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the voice page drawn")));
@@ -282,7 +282,7 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the refusal shown")));
     photo(QStringLiteral("ReglagesVoix-CtrlK"));
     EXPECT_EQ(reglage(cle), QStringLiteral("96:0"));
-    EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Ctrl+K went on to the cockpit";
+    EXPECT_FALSE(fenetreVisible(titreSettings).isEmpty()) << "Ctrl+K went on to the cockpit";
     xdoReglages({QStringLiteral("keydown"), QStringLiteral("Control_L"), QStringLiteral("key"), QStringLiteral("g"),
                  QStringLiteral("keyup"), QStringLiteral("Control_L")});
     ASSERT_TRUE(attendreQue([&] { return reglage(cle) == QStringLiteral("5:1048576"); }, QStringLiteral("Ctrl+G saved")))
@@ -293,7 +293,7 @@ TEST_F(ReglagesVoix, ACommandKeyIsCapturedByPressingIt)
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field listening")));
     cles({QStringLiteral("Escape")});
     ASSERT_TRUE(attendreImmobile(s_cadre, QStringLiteral("the field idle")));
-    EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Escape closed the window";
+    EXPECT_FALSE(fenetreVisible(titreSettings).isEmpty()) << "Escape closed the window";
     EXPECT_EQ(reglage(cle), QStringLiteral("5:1048576"));
     photo(QStringLiteral("ReglagesVoix-CtrlG"));
 
