@@ -24,6 +24,8 @@ class Parcours : public ::testing::Test {
 protected:
     // The Settings window's title, « Réglages », as xdotool's search matches it.
     static inline const QString titreReglages = QStringLiteral("^R.*glages$");
+    // The same window in an English cockpit.
+    static inline const QString titreSettings = QStringLiteral("^Settings$");
 
     // Called by each journey file's SetUpTestSuite: a home, a screen, the fake agents under
     // `outils` (tests/fixtures/terminals/faux-agent.py), then `avant` (more set-up before the

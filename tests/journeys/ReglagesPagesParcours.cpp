@@ -11,9 +11,6 @@
 // and the interface language switched to English while the window is open.
 namespace {
 
-// The window's title once in English.
-const QString titreSettings = QStringLiteral("^Settings$");
-
 class ReglagesPages : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()

@@ -20,9 +20,6 @@
 // level test, push-to-talk keys captured by pressing them, the control door and the journal.
 namespace {
 
-// In English, as this cockpit speaks.
-const QString titreSettings = QStringLiteral("^Settings$");
-
 class ReglagesVoix : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
