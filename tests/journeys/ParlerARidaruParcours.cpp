@@ -355,10 +355,13 @@ TEST_F(ParlerARidaru, TheThreadBarListsTheHostsThreadsResumesOneAndDeletesItOnTh
     const QImage avant = photo(QStringLiteral("Ridaru-attente"));
     cliquer(barre.right() - 2, ligne - 2);
     ASSERT_TRUE(attendreDessin(avant, *cadre, QStringLiteral("the confirmation")));
+    // The dialog stands in the conversation, right of the bar and below the header: the
+    // header's orange counter would pass for red, and a click on it closes the dialog.
+    const QRect conversation = cadre->adjusted(190, 50, 0, 0);
     std::optional<QRect> confirmer;
     ASSERT_TRUE(attendreQue(
         [&] {
-            const QList<QRect> rouges = taches(photo(QStringLiteral("Ridaru-attente")), *cadre, rouge, 20);
+            const QList<QRect> rouges = taches(photo(QStringLiteral("Ridaru-attente")), conversation, rouge, 20);
             if (!rouges.isEmpty())
                 confirmer = rouges.last();
             return confirmer.has_value();
