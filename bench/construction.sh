@@ -21,7 +21,7 @@ t0=$(date +%s)
 taskset -c "$coeurs" make build JOBS="$jobs" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
 t1=$(date +%s)
 set +e
-(cd build && taskset -c "$coeurs" ctest -j "$jobs" --output-on-failure) >"$work/test.log" 2>&1
+taskset -c "$coeurs" make test JOBS="$jobs" >"$work/test.log" 2>&1
 tests_rc=$?
 set -e
 t2=$(date +%s)
