@@ -3,9 +3,6 @@
 
 BUILD := build
 JOBS  ?= $(shell nproc)
-# Two tests more than jobs: a journey spends most of its time waiting on the cockpit it drives,
-# and on a small machine those waits would otherwise leave the cores idle.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
 
 # A second checkout of the same commit in another folder reuses this one's objects.
 export CCACHE_BASEDIR   := $(CURDIR)
@@ -37,7 +34,7 @@ run: build
 	exec $(BUILD)/bin/wexmoor
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in bench/*.sh; do [ -x "$$b" ] && "$$b" "$(BUILD)"; done

@@ -83,9 +83,10 @@ TEST_F(BordVocal, HoldingTheKeyLightsTheFourEdgesAndZenKeepsAHairline)
     // in the console and be sent as an order.
     const QImage sansPalette = photo(QStringLiteral("attente"));
     touches(QStringLiteral("ctrl+k"));
-    ASSERT_TRUE(attendreDessin(sansPalette, QRect(300, 60, 840, 300), QStringLiteral("the palette open")));
-    // The palette's rows grow above the console's field.
+    // The palette's rows grow above the console's field. Watched down to where they rest: a busy
+    // machine may draw no frame of the opening higher up, only the open palette.
     const QRect rangees(240, 560, 960, 280);
+    ASSERT_TRUE(attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
     ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
     const QImage catalogue = photo(QStringLiteral("attente"));
     taper(QStringLiteral("Mode Zen"));
