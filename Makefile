@@ -33,8 +33,11 @@ run: build
 	if [ "$$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi; \
 	exec $(BUILD)/bin/wexmoor
 
+# Journeys mostly wait on their cockpit: twice as many tests as jobs run at once, but no more
+# cockpits than jobs (the "cockpits" resource the journeys take).
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && printf '{"version":{"major":1,"minor":0},"local":[{"cockpits":[{"id":"0","slots":%d}]}]}\n' $(JOBS) > cockpits.json && \
+	  ctest --output-on-failure -j $$(( 2 * $(JOBS) )) --resource-spec-file cockpits.json
 
 bench: build
 	@for b in bench/*.sh; do [ -x "$$b" ] && "$$b" "$(BUILD)"; done

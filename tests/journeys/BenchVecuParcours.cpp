@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,14 +144,17 @@ protected:
         etape(QStringLiteral("« %1 » said into the microphone").arg(ordre));
         ASSERT_TRUE(s_pulse->direDansMicro(wav));
         // What the recogniser makes of espeak's words is not known to the letter: the key is let
-        // go once the words in the line stop changing.
-        int precedent = -1, pareilles = 0;
+        // go once the words in the line have stopped changing for a second.
+        int precedent = -1;
+        QElapsedTimer pareil;
+        pareil.start();
         const bool entendu = attendreQue(
             [&] {
                 const int mots = ligneRouge().pixels;
-                pareilles = mots == precedent ? pareilles + 1 : 0;
+                if (mots != precedent)
+                    pareil.restart();
                 precedent = mots;
-                return mots > 20 && mots != ecoute && pareilles >= 3;
+                return mots > 20 && mots != ecoute && pareil.elapsed() >= 1000;
             },
             QStringLiteral("the words heard, shown in the console's line"));
         ASSERT_TRUE(entendu);

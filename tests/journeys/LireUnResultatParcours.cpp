@@ -89,17 +89,11 @@ protected:
             << c().historique().join(u'\n').toStdString();
     }
 
-    // The canvas once two photos in a row are the same: the cards have stopped moving.
+    // The canvas once the cards have stopped moving.
     QImage immobile(const QString &quoi)
     {
-        QImage avant = photo(QStringLiteral("attente")), maintenant;
-        attendreQue([&] {
-            maintenant = photo(QStringLiteral("attente"));
-            const bool pareil = maintenant.copy(canvas()) == avant.copy(canvas());
-            avant = maintenant;
-            return pareil;
-        }, quoi);
-        return maintenant;
+        attendreImmobile(canvas(), quoi);
+        return photo(QStringLiteral("attente"));
     }
 
     static std::unique_ptr<ServeurOpenAIFactice> s_cerveau;

@@ -57,15 +57,8 @@ protected:
     // photographed as `nom`.
     void attendreRepos(const QString &nom)
     {
-        QImage avant = photo(QStringLiteral("attente"));
-        ASSERT_TRUE(attendreQue(
-            [&] {
-                const QImage maintenant = photo(QStringLiteral("attente"));
-                const bool repos = maintenant == avant;
-                avant = maintenant;
-                return repos;
-            },
-            QStringLiteral("the canvas at rest")));
+        ASSERT_TRUE(attendreImmobile(QRect(QPoint(0, 0), photo(QStringLiteral("attente")).size()),
+                                     QStringLiteral("the canvas at rest")));
         photo(nom);
     }
 

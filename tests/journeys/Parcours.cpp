@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
@@ -194,12 +195,17 @@ bool Parcours::attendreQue(const std::function<bool()> &condition, const QString
 
 bool Parcours::attendreDessin(const QImage &avant, const QRect &zone, const QString &quoi, int ms)
 {
-    return attendreQue(
-        [&] {
-            const QImage maintenant = photo(QStringLiteral("attente"));
-            return !maintenant.isNull() && !avant.isNull() && maintenant.copy(zone) != avant.copy(zone);
-        },
-        quoi, ms);
+    if (!attendreQue(
+            [&] {
+                const QImage maintenant = photo(QStringLiteral("attente"));
+                return !maintenant.isNull() && !avant.isNull() && maintenant.copy(zone) != avant.copy(zone);
+            },
+            quoi, ms))
+        return false;
+    // The first change may be a frame of its arrival (a menu's frame before its rows): the
+    // caller's next look is of it drawn, or of its motion after a second.
+    auraRepos(zone, 150, 1000);
+    return true;
 }
 
 QList<QRect> Parcours::revueDansFichiers(const QString &agent, const QString &fichier, const QString &prefixe,
@@ -296,29 +302,47 @@ int Parcours::clairs(const QImage &ecran, const QRect &zone, int gris)
     return n;
 }
 
-bool Parcours::attendreImmobile(const QRect &zone, const QString &quoi, int ms)
+bool Parcours::auraRepos(const QRect &zone, int repos, int ms)
 {
-    QImage avant = photo(QStringLiteral("attente"));
-    return attendreQue(
+    QImage repere = photo(QStringLiteral("attente"));
+    QElapsedTimer depuis;
+    depuis.start();
+    return attendre(
         [&] {
             const QImage maintenant = photo(QStringLiteral("attente"));
-            const bool pareil = !avant.isNull() && !maintenant.isNull() && maintenant.copy(zone) == avant.copy(zone);
-            avant = maintenant;
-            return pareil;
+            if (repere.isNull() || maintenant.isNull() || maintenant.copy(zone) != repere.copy(zone)) {
+                repere = maintenant;
+                depuis.restart();
+                return false;
+            }
+            return depuis.elapsed() >= repos;
         },
-        quoi, ms);
+        ms);
+}
+
+bool Parcours::attendreImmobile(const QRect &zone, const QString &quoi, int ms)
+{
+    if (auraRepos(zone, s_repos, ms))
+        return true;
+    ADD_FAILURE() << "after " << ms / 1000.0 << " s, still not: " << quoi.toStdString();
+    return false;
 }
 
 bool Parcours::attendreTuileSeule(const std::function<QList<QRect>(const QImage &)> &reperes, QRect &tuile,
                                   const QString &quoi, int ms)
 {
     tuile = QRect();
+    QElapsedTimer depuis;
+    depuis.start();
     return attendreQue(
         [&] {
             const auto t = reperes(photo(QStringLiteral("attente")));
-            const bool pose = t.size() == 1 && t.first() == tuile;
-            tuile = t.value(0);
-            return pose;
+            if (t.size() != 1 || t.first() != tuile) {
+                tuile = t.size() == 1 ? t.first() : QRect();
+                depuis.restart();
+                return false;
+            }
+            return depuis.elapsed() >= s_repos;
         },
         quoi, ms);
 }
@@ -458,9 +482,9 @@ QString Parcours::dossierArtefacts()
 
 QImage Parcours::photo(const QString &nom)
 {
-    // Journeys run side by side: one shared file would have each read another's screen.
+    // A look while waiting is kept nowhere.
     if (nom == QLatin1String("attente"))
-        return c().photoVers(c().racine.filePath(QStringLiteral("attente.png")));
+        return c().ecran();
     return c().photo(QStringLiteral("journeys/") + nom + QStringLiteral(".png"));
 }
 

@@ -76,11 +76,15 @@ protected:
     // How many pixels of `zone` are lighter than the grey level `gris`: text or a glyph drawn
     // on the dark canvas.
     static int clairs(const QImage &ecran, const QRect &zone, int gris = 100);
-    // Waits until `zone` of the screen looks the same on two photos in a row: what moved there
-    // has come to rest. False (and a message naming `quoi`) when it never did.
+    // Waits until `zone` of the screen has looked the same for `s_repos` ms: what moved there
+    // has come to rest. Looks come every 50 ms, and a busy cockpit may skip a few frames of a
+    // motion. False (and a message naming `quoi`) when it never did.
     bool attendreImmobile(const QRect &zone, const QString &quoi, int ms = 20000);
-    // Waits until `reperes` finds exactly one mark on screen, twice at the same place (the card
-    // it marks has stopped arriving), and gives that mark in `tuile`.
+    static constexpr int s_repos = 300;
+    // The same for `repos` ms, silently: false when `zone` still moved after `ms`.
+    bool auraRepos(const QRect &zone, int repos, int ms);
+    // Waits until `reperes` finds exactly one mark on screen, at the same place for `s_repos` ms
+    // (the card it marks has stopped arriving), and gives that mark in `tuile`.
     bool attendreTuileSeule(const std::function<QList<QRect>(const QImage &)> &reperes, QRect &tuile,
                             const QString &quoi, int ms = 20000);
     // How much the cockpit has written to its standard error so far, and what it wrote since

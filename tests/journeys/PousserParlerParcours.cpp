@@ -4,6 +4,7 @@
 #include "support/PulsePrive.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -108,13 +109,18 @@ TEST_F(PousserParler, HoldingTheKeyAndSayingOpenClaudeOpensAClaude)
     ASSERT_TRUE(s_pulse->direDansMicro(ordre));
     // The key is let go once the whole order shows in place of the listening status.
     const int largeur = wxtest::largeurDansLaLigne(QStringLiteral("open claude"));
-    int precedent = -1, pareilles = 0;
+    // The recogniser revises its first words as the next ones come: the line must hold still a
+    // second, however fast the looks come.
+    int precedent = -1;
+    QElapsedTimer pareil;
+    pareil.start();
     ASSERT_TRUE(attendreQue(
         [&] {
             const auto [mots, etendue] = ligneRouge();
-            pareilles = mots == precedent ? pareilles + 1 : 0;
+            if (mots != precedent)
+                pareil.restart();
             precedent = mots;
-            return mots > 20 && mots != ecoute && etendue >= largeur * 85 / 100 && pareilles >= 2;
+            return mots > 20 && mots != ecoute && etendue >= largeur * 85 / 100 && pareil.elapsed() >= 1000;
         },
         QStringLiteral("the words heard, shown in the console's line")))
         << temoin();

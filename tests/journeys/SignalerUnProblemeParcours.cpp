@@ -273,8 +273,10 @@ TEST_F(SignalerUnProbleme, AHiddenButtonStaysHiddenAfterARestart)
 {
     etape(QStringLiteral("the pointer on the capsule, its cross clicked"));
     ASSERT_TRUE(capsuleVisible());
-    c().xdo({QStringLiteral("mousemove"), QStringLiteral("70"), QStringLiteral("820")});
+    // The screen before the pointer arrives: a quick cockpit draws the cross before a photo
+    // taken after the move.
     const QImage avant = photo(QStringLiteral("SignalerUnProbleme-survol-avant"));
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("70"), QStringLiteral("820")});
     ASSERT_TRUE(
         attendreDessin(avant, QRect(150, 800, 60, 40), QStringLiteral("the cross beside the capsule")));
     photo(QStringLiteral("SignalerUnProbleme-survol"));

@@ -1,6 +1,7 @@
 #include "support/CockpitHorsEcran.h"
 
 #include "support/Attente.h"
+#include "support/EcranX.h"
 #include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -265,15 +267,38 @@ QImage CockpitReel::photo(const QString &nom)
     return photoVers(artefacts() + u'/' + nom);
 }
 
-QImage CockpitReel::photoVers(const QString &fichier)
+QImage CockpitReel::ecran()
 {
-    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    // A waiting test looks again at once: spaced looks leave the cores to the cockpits.
+    constexpr qint64 espacement = 50;
+    if (vue_.isValid() && vue_.elapsed() < espacement)
+        QTest::qWait(int(espacement - vue_.elapsed()));
+    vue_.start();
+    QImage image = lireEcranX(affichage);
+    if (!image.isNull() || affichage.isEmpty())
+        return image;
+    // A screen in another pixel layout: the capture program knows them all.
+    const QString fichier = racine.filePath(QStringLiteral("ecran.png"));
     QProcess capture;
     capture.setProcessEnvironment(env);
     capture.start(builtProgram(QStringLiteral("capture-ecran")), {fichier});
     if (!capture.waitForFinished(20000) || capture.exitStatus() != QProcess::NormalExit || capture.exitCode() != 0)
         return {};
     return QImage(fichier).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage CockpitReel::photoVers(const QString &fichier)
+{
+    const QImage image = ecran();
+    if (image.isNull())
+        return image;
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    // Whole or not at all, and quickly: some are taken at every look of a wait. Quality 80 is
+    // zlib's fastest level.
+    QSaveFile sortie(fichier);
+    if (!sortie.open(QIODevice::WriteOnly) || !image.save(&sortie, "PNG", 80) || !sortie.commit())
+        return {};
+    return image;
 }
 
 QJsonValue CockpitReel::reglage(const QString &cle) const

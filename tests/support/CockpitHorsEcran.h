@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -83,6 +84,8 @@ public:
     QImage photo(const QString &nom);
     // The same, saved at `chemin`.
     QImage photoVers(const QString &chemin);
+    // The X screen, saved nowhere.
+    QImage ecran();
     static QString artefacts();
 
     // Every byte the fake agent of that session read, in order, and whether it started.
@@ -103,6 +106,7 @@ public:
 
 private:
     QString dit_, fenetre_;
+    QElapsedTimer vue_;
 };
 
 // One real cockpit per test case.

@@ -106,8 +106,41 @@ bool PulsePrive::demarrer()
     return true;
 }
 
+bool PulsePrive::microEcoute() const
+{
+    const auto pactl = [this](const QStringList &arguments) {
+        QProcess p;
+        p.setProcessEnvironment(environnement());
+        p.start(QStringLiteral("pactl"), arguments);
+        return p.waitForFinished(3000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    QString micro;
+    for (const QString &ligne : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")})
+                                    .split(u'\n', Qt::SkipEmptyParts))
+        if (ligne.section(u'\t', 1, 1) == QLatin1String("micro"))
+            micro = ligne.section(u'\t', 0, 0);
+    if (micro.isEmpty())
+        return false;
+    for (const QString &ligne : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
+                                    .split(u'\n', Qt::SkipEmptyParts))
+        if (ligne.section(u'\t', 1, 1) == micro)
+            return true;
+    return false;
+}
+
 bool PulsePrive::direDansMicro(const QString &wav)
 {
+    // Whoever listens shows it on screen before its recording reaches the server: words said
+    // meanwhile would be lost, their start first, and the more so on a busy machine.
+    QDeadlineTimer ouvert(20000);
+    while (!microEcoute()) {
+        if (ouvert.hasExpired()) {
+            erreur_ = QStringLiteral("nothing records from the microphone");
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
     QProcess p;
     p.setProcessEnvironment(environnement());
     p.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("entree"), wav});

@@ -29,8 +29,11 @@ public:
     // The same two variables put into `env`, for a child whose environment is made elsewhere.
     void brancher(QProcessEnvironment &env) const;
 
-    // Plays a WAV file into the microphone and waits for the end.
+    // Plays a WAV file into the microphone, once something records from it, and waits for the
+    // end; false, with `erreur()` set, when nothing came to record.
     bool direDansMicro(const QString &wav);
+    // Whether a recording stream is connected to the microphone.
+    bool microEcoute() const;
     // Records what the speaker plays, as 16 kHz mono 16-bit samples, until `arreterEcoute`.
     bool ecouterHautParleur();
     std::vector<qint16> arreterEcoute();

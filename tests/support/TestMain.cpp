@@ -52,7 +52,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    const int resultat = RUN_ALL_TESTS();
+    int resultat = RUN_ALL_TESTS();
+    // Every case chosen was skipped (a program or a device this machine lacks): the code CTest
+    // reports as skipped rather than passed.
+    const ::testing::UnitTest &tests = *::testing::UnitTest::GetInstance();
+    if (resultat == 0 && tests.test_to_run_count() > 0 && tests.skipped_test_count() == tests.test_to_run_count())
+        resultat = 77;
     // No speech daemon started on demand by this process or its children outlives it. Each
     // cockpit's own daemons were ended, late ones included, when the cockpit was.
     if (home.isValid())

@@ -91,6 +91,11 @@ protected:
         QuotaCache::shared().oublier();
         for (const FicheComptesCLI *f : ComptesCLI::toutes())
             UserDefaults::ouvrir()->remove(Comptes::cle(*f));
+        // The cases of this suite share one home: what an earlier one left goes first.
+        for (const char *outil : {"claude", "codex"})
+            QDir(QDir::homePath() + "/.local/share/Wexmoor/comptes-" + outil).removeRecursively();
+        QFile::remove(QDir::homePath() + "/faux-login-mode");
+        QFile::remove(QDir::homePath() + "/faux-login.json");
         for (const char *outil : {"claude", "codex"})
             installer(QString::fromLatin1(outil));
         feuille.setIntervalleGuet(20);

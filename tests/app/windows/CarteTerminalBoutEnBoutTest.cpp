@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -360,20 +361,19 @@ TEST_F(CarteTerminalBoutEnBout, TheWindowsAnswerTheKeyboardAndThePointer)
                std::to_string(cadre.width()) + "x" + std::to_string(cadre.height()) + ", headers up to " +
                std::to_string(droite);
     };
-    // What the screen shows, the same on three pictures in a row: the layout is still and the
+    // What the screen shows, the same for a third of a second: the layout is still and the
     // working comet (it runs around the border while the agent prints) is gone.
     const auto attendreStable = [&](const std::function<bool()> &voulu) {
         QRect precedent;
-        int pareilles = 0;
+        QElapsedTimer pareil;
+        pareil.start();
         return attendreEcran([&] {
             // A pixel either way: the gaze border's glow may breathe.
-            const bool pareil = std::abs(cadre.left() - precedent.left()) <= 2 &&
-                                std::abs(cadre.top() - precedent.top()) <= 2 &&
-                                std::abs(cadre.right() - precedent.right()) <= 2 &&
-                                std::abs(cadre.bottom() - precedent.bottom()) <= 2;
-            pareilles = pareil ? pareilles + 1 : 0;
+            if (std::abs(cadre.left() - precedent.left()) > 2 || std::abs(cadre.top() - precedent.top()) > 2 ||
+                std::abs(cadre.right() - precedent.right()) > 2 || std::abs(cadre.bottom() - precedent.bottom()) > 2)
+                pareil.restart();
             precedent = cadre;
-            return voulu() && pareilles >= 2;
+            return voulu() && pareil.elapsed() >= 300;
         });
     };
     // A card in its place: two above one, this one, focused, under the first.
