@@ -274,8 +274,11 @@ QImage CockpitReel::ecran()
     if (vue_.isValid() && vue_.elapsed() < espacement)
         QTest::qWait(int(espacement - vue_.elapsed()));
     vue_.start();
+    // An off-screen cockpit has no screen to look at.
+    if (affichage.isEmpty())
+        return {};
     QImage image = lireEcranX(affichage);
-    if (!image.isNull() || affichage.isEmpty())
+    if (!image.isNull())
         return image;
     // A screen in another pixel layout: the capture program knows them all.
     const QString fichier = racine.filePath(QStringLiteral("ecran.png"));

@@ -97,8 +97,10 @@ TEST_F(ConnectionsModelTest, ASuccessfulOAuthSwitchesItsServersBackOnKeepingTheF
     EXPECT_EQ(wxtest::lireFichier(MCPConfigFile::chemin()), apres);
     EXPECT_EQ(m->mcpServers, (QStringList{QStringLiteral("slack"), QStringLiteral("zeta")}));
     EXPECT_EQ(recharges, 1);
+    // Whether it is connected is then the keychain's to say, on a worker thread that may already
+    // have answered.
     const ConnectionsModel::ServiceState slack = m->states.value(QStringLiteral("slack"));
-    EXPECT_TRUE(slack.connected && slack.success && !slack.awaiting);
+    EXPECT_TRUE(slack.success && !slack.awaiting);
     // Nothing left to wake: the file is not touched and nothing is posted.
     resultat("slack", true, "Slack connecté.");
     EXPECT_EQ(recharges, 1);
