@@ -53,5 +53,9 @@ test_min=$(( (t2 - t1) / 60 )); test_s=$(( (t2 - t1) % 60 ))
 all=$(( t2 - t0 ))
 echo "cold build on cores $coeurs (JOBS=$jobs, no ccache): ${build_min} min ${build_s} s"
 echo "tests: ${test_min} min ${test_s} s ($(grep -E 'tests passed|tests failed' "$work/test.log" | tail -1))"
-echo "make test in all: $(( all / 60 )) min $(( all % 60 )) s — goal ≤ ${goal_minutes} min: $([ "$all" -le $(( goal_minutes * 60 )) ] && echo met || echo missed)"
+# A time with a failing test is no figure: the goal is a passing make test within the time.
+verdict=missed
+[ "$all" -le $(( goal_minutes * 60 )) ] && verdict=met
+[ "$tests_rc" -eq 0 ] || verdict="missed (a test failed)"
+echo "make test in all: $(( all / 60 )) min $(( all % 60 )) s — goal ≤ ${goal_minutes} min, every test passing: $verdict"
 [ "$tests_rc" -eq 0 ] || { grep -A3 'tests FAILED' "$work/test.log" | head -20; exit 1; }
