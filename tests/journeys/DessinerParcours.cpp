@@ -90,17 +90,13 @@ TEST_F(Dessiner, ARectangleDrawnIsKeptOnTheMinimapAndAvoidedByTheNextWindow)
 
     etape(QStringLiteral("a click on the tab at the left edge"));
     // The tab shows once the welcome has gone, which a busy cockpit takes its time to do.
-    QList<QRect> languette;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            languette = taches(photo(QStringLiteral("Dessiner-languette")), QRect(0, 200, 24, 500),
-                               [](QRgb p) { return qGray(p) > 60; }, 10);
-            return !languette.isEmpty();
-        },
-        QStringLiteral("the tab at the left edge")));
-    ASSERT_TRUE(attendreImmobile(QRect(0, 200, 24, 500), QStringLiteral("the tab at rest")));
-    languette = taches(photo(QStringLiteral("Dessiner-languette")), QRect(0, 200, 24, 500),
-                       [](QRgb p) { return qGray(p) > 60; }, 10);
+    const QRect bord(0, 200, 24, 500);
+    const auto languettes = [&] {
+        return taches(photo(QStringLiteral("Dessiner-languette")), bord, [](QRgb p) { return qGray(p) > 60; }, 10);
+    };
+    ASSERT_TRUE(attendreQue([&] { return !languettes().isEmpty(); }, QStringLiteral("the tab at the left edge")));
+    ASSERT_TRUE(attendreImmobile(bord, QStringLiteral("the tab at rest")));
+    const QList<QRect> languette = languettes();
     ASSERT_FALSE(languette.isEmpty()) << "no tab at the left edge";
     cliquer(languette.first().center().x(), languette.first().center().y());
     ASSERT_TRUE(attendreQue([&] { return boutonCourant().isValid(); }, QStringLiteral("the bar with its current tool")));
