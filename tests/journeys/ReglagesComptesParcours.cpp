@@ -14,7 +14,7 @@
 // Adding a claude account from the agents page of the settings window: the sheet runs the tool
 // (tests/fixtures/settings/faux-login.py installed as claude) on a terminal of its own; at the
 // first key the tool writes its login file, the sheet closes by itself, the new account is the
-// active one, and the tool is gone.
+// active one, and the tool is gone. A terminal opened next on the canvas runs under that account.
 namespace {
 
 class ReglagesComptes : public wxtest::Parcours {
@@ -31,6 +31,18 @@ protected:
     }
 
     QRect cadre(const QString &id) { return cadreFenetre(id); }
+
+    // How the stand-in tool was last started, once it has noted it.
+    static QString cheminNote() { return c().maison + QStringLiteral("/faux-login.json"); }
+    bool attendreNote(QJsonObject &note, const QString &quoi)
+    {
+        return attendreQue(
+            [&] {
+                note = QJsonDocument::fromJson(wxtest::lireFichier(cheminNote())).object();
+                return !note.isEmpty();
+            },
+            quoi);
+    }
 
     // Where the words `mots` follow each other on the screen inside `zone`, read by tesseract;
     // an empty rectangle when they are not there.
@@ -111,14 +123,8 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
     c().xdo({QStringLiteral("key"), QStringLiteral("Return")});
 
     etape(QStringLiteral("the tool on the sheet's terminal"));
-    const QString noteChemin = c().maison + QStringLiteral("/faux-login.json");
     QJsonObject note;
-    ASSERT_TRUE(attendreQue(
-        [&] {
-            note = QJsonDocument::fromJson(wxtest::lireFichier(noteChemin)).object();
-            return !note.isEmpty();
-        },
-        QStringLiteral("the tool started")));
+    ASSERT_TRUE(attendreNote(note, QStringLiteral("the tool started")));
     const QString dossier = note["env"].toObject()["CLAUDE_CONFIG_DIR"].toString();
     ASSERT_FALSE(dossier.isEmpty());
     EXPECT_TRUE(dossier.startsWith(c().support() + QStringLiteral("/comptes-claude/"))) << dossier.toStdString();
@@ -150,6 +156,44 @@ TEST_F(ReglagesComptes, ANewAccountLogsInOnTheSheetAndBecomesTheActiveOne)
                             QStringLiteral("the new account in the panel")));
     EXPECT_FALSE(fenetreVisible(titreReglages).isEmpty()) << "Escape closed the settings window";
     photo(QStringLiteral("ReglagesComptes-ajoute"));
+}
+
+// The account just added is the one a terminal opened on the canvas runs under.
+TEST_F(ReglagesComptes, ATerminalOpenedNextRunsUnderTheNewAccount)
+{
+    ASSERT_TRUE(pret());
+    const QJsonObject etat =
+        QJsonDocument::fromJson(c().reglage(QStringLiteral("claude.comptes.v1")).toString().toUtf8())
+            .object();
+    QString dossier;
+    for (const QJsonValue v : etat["comptes"].toArray())
+        if (v.toObject()["id"] == etat["actifID"])
+            dossier = v.toObject()["dossier"].toString();
+    ASSERT_FALSE(dossier.isEmpty()) << "no active account with its folder";
+    QFile::remove(cheminNote());
+
+    etape(QStringLiteral("Escape on the settings window, then Ctrl+T on the canvas"));
+    if (const QString id = fenetreVisible(titreReglages); !id.isEmpty())
+        c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                 QStringLiteral("Escape")});
+    ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); },
+                            QStringLiteral("the settings hidden")));
+    cliquer(560, 860);
+    touches(QStringLiteral("ctrl+t"));
+    // The stand-in tool writes its note only when it runs with an account's folder.
+    QJsonObject note;
+    ASSERT_TRUE(attendreNote(note, QStringLiteral("claude started with an account's folder")));
+    EXPECT_EQ(note["env"].toObject()["CLAUDE_CONFIG_DIR"].toString(), dossier);
+    // A terminal under an account runs outside tmux: its screen is read where the canvas shows it.
+    etape(QStringLiteral("the tool's prompt on the canvas's terminal"));
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            return !lire(QRect(0, 30, 1440, 300), {QStringLiteral("une"), QStringLiteral("touche")})
+                        .isEmpty();
+        },
+        QStringLiteral("the tool's prompt on the terminal")));
+    EXPECT_EQ(agents().size(), 1);
+    photo(QStringLiteral("ReglagesComptes-terminal-du-compte"));
 }
 
 } // namespace

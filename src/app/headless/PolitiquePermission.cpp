@@ -2,6 +2,7 @@
 
 #include "headless/DecodeurStreamJSON.h"
 #include "kit/json/EcrivainJSON.h"
+#include "platform/UserDefaults.h"
 #include "shell/Traduction.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ RegimeFeuVert RegimesFeuVert::depuis(const QSettings &reglages)
 
 RegimeFeuVert RegimesFeuVert::courant()
 {
-    return depuis(QSettings());
+    return depuis(*UserDefaults::ouvrir());
 }
 
 namespace PolitiquePermission {

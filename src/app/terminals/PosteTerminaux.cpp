@@ -5,6 +5,7 @@
 #include "brains/BrainRouter.h"
 #include "headless/Comptes.h"
 #include "integrations/Appeau.h"
+#include "platform/UserDefaults.h"
 #include "scenes/OperationsScenes.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
@@ -19,7 +20,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QGuiApplication>
 
 PosteTerminaux::PosteTerminaux(AppState &app) : m_app(app), m_appFaible(&app)
@@ -55,9 +55,9 @@ void PosteTerminaux::installerCrochetsParDefaut()
     };
     crochets.noterTmuxDeScene = [this](const QString &tmux) { OperationsScenes::noterTmuxDeScene(m_app, tmux); };
     crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {};
+    // The accounts live in the cockpit's settings file, where the settings window keeps them.
     crochets.envComptes = [](const QString &idCli) {
-        QSettings reglages;
-        return Comptes::envSupplement(idCli, reglages);
+        return Comptes::envSupplement(idCli, *UserDefaults::ouvrir());
     };
     crochets.reprendre = CibleJournal::reprendre;
     // The resumed conversation's transcript becomes the session's claim.

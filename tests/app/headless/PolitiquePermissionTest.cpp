@@ -1,6 +1,7 @@
 #include "headless/PolitiquePermission.h"
 
 #include "kit/door/PorteControle.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,12 @@ TEST(PolitiquePermission, RegimeIsPrudentOnlyWhenSaidExactly)
     EXPECT_EQ(RegimesFeuVert::depuis(reglages), RegimeFeuVert::auto_);
     reglages.setValue("feuVertRegime", "prudent");
     EXPECT_EQ(RegimesFeuVert::depuis(reglages), RegimeFeuVert::prudent);
+
+    // The regime in force is the one of the cockpit's settings file.
+    UserDefaults::ouvrir()->setValue("feuVertRegime", "prudent");
+    EXPECT_EQ(RegimesFeuVert::courant(), RegimeFeuVert::prudent);
+    UserDefaults::ouvrir()->remove("feuVertRegime");
+    EXPECT_EQ(RegimesFeuVert::courant(), RegimeFeuVert::auto_);
 }
 
 TEST(PolitiquePermission, HookOutputIsValidJson)

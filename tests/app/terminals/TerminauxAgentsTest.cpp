@@ -4,18 +4,19 @@
 
 #include "app/door/PorteApplication.h"
 #include "brains/QuotaCache.h"
-#include "headless/Comptes.h"
 #include "canvas/Choregraphe.h"
 #include "files/FichiersTouches.h"
+#include "headless/Comptes.h"
 #include "hosts/HotesStore.h"
 #include "kit/door/PorteControle.h"
 #include "kit/shim/OuvertureRoutee.h"
+#include "mainwindow/OutilsVues.h"
+#include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
-#include "terminals/EnvTerminal.h"
 #include "state/HudStore.h"
+#include "terminals/EnvTerminal.h"
 #include "terminals/SondeTmux.h"
 #include "windows/FenetresStore.h"
-#include "mainwindow/OutilsVues.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -155,7 +156,9 @@ TEST_F(TerminauxAgents, TwoClaudesEachGetTheirOwnIdentityAndTheDoorThroughTheirE
 TEST_F(TerminauxAgents, ClaudeRunsUnderTheAccountWithQuotaLeft)
 {
     demarrer();
-    QSettings reglages;
+    // Where the settings window keeps the accounts.
+    const auto fichier = UserDefaults::ouvrir();
+    QSettings &reglages = *fichier;
     const auto dossier = Comptes::dossierPour(ComptesCLI::claude(), "autre", maison.path() + "/etat");
     ASSERT_TRUE(dossier);
     EtatComptesClaude comptes;
