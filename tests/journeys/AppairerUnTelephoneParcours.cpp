@@ -77,8 +77,9 @@ protected:
     // What a camera reads on the screen now: the QR code's bytes, empty when none shows.
     QByteArray scanner(const QString &nom = QStringLiteral("AppairerUnTelephone-scan"))
     {
+        // Written at each look: the reader reads the file.
         const QString chemin = dossierArtefacts() + u'/' + nom + QStringLiteral(".png");
-        c().photoVers(chemin);
+        c().ecran().save(chemin, "PNG", 80);
         QProcess zbar;
         zbar.start(QStandardPaths::findExecutable(QStringLiteral("zbarimg")),
                    {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), chemin});

@@ -70,7 +70,7 @@ TEST_F(DicterEnMusique, TheStationIsSilentWhileThePushToTalkKeyIsHeld)
     ASSERT_TRUE(s_sonDictee->ecouterHautParleur());
     cliquer(onglet.center().x() + 60, onglet.center().y() + 40);
     double plein = 0;
-    ASSERT_TRUE(attendreQue([&] { return stable(*s_sonDictee, 0.01, plein); },
+    ASSERT_TRUE(attendreQue([&] { return niveauPlein(*s_sonDictee, plein); },
                             QStringLiteral("the tone steady on the speaker's monitor")))
         << "tab at " << onglet.x() << "," << onglet.y();
 

@@ -117,7 +117,8 @@ TEST_F(FocusMusique, TheTabsShowAndAStationIsHeardLoweredWhileTheCockpitSpeaks)
     ASSERT_TRUE(attendreQue([] { return !requetes("/stations/groove").isEmpty(); }, QStringLiteral("the stream asked for")))
         << "tab at " << onglet.x() << "," << onglet.y();
     double niveauStable = 0;
-    ASSERT_TRUE(attendreQue([&] { return stable(*s_pulse, 0.01, niveauStable); }, QStringLiteral("the tone steady on the speaker's monitor")));
+    ASSERT_TRUE(attendreQue([&] { return niveauPlein(*s_pulse, niveauStable); },
+                            QStringLiteral("the tone steady on the speaker's monitor")));
     photo(QStringLiteral("FocusMusique-groove"));
 
     etape(QStringLiteral("the cockpit speaks: the tone drops to 0.15 of its level, then comes back"));

@@ -74,6 +74,7 @@ void Parcours::TearDown()
     if (!s_cockpit || s_cockpit->affichage.isEmpty())
         return;
     const QString nom = nomDuCas();
+    s_cockpit->ecrirePhotosEnAttente();
     if (HasFailure()) {
         photo(nom + QStringLiteral("-echec"));
         std::fprintf(stderr,

@@ -66,15 +66,15 @@ protected:
         return std::sqrt(s1 * s1 + s2 * s2 - k * s1 * s2) / double(n);
     }
 
-    // Whether the tone heard so far has been steady for its last six frames in a row, above
+    // Whether the tone heard so far has been steady for its last `trames` frames in a row, above
     // `seuil`: the stream plays at its level, neither starting nor ramping; its level then.
-    static bool stable(PulsePrive &pulse, double seuil, double &niveau)
+    static bool stable(PulsePrive &pulse, double seuil, double &niveau, size_t trames = 6)
     {
         const auto e = pulse.entenduJusquIci();
-        if (e.size() < 7 * trame)
+        if (e.size() < (trames + 1) * trame)
             return false;
         double min = 1e9, max = 0;
-        for (size_t k = 1; k <= 6; ++k) {
+        for (size_t k = 1; k <= trames; ++k) {
             const double t = ton(e, e.size() - k * trame, trame);
             min = std::min(min, t);
             max = std::max(max, t);
@@ -82,6 +82,9 @@ protected:
         niveau = ton(e, e.size() - 6 * trame, 6 * trame);
         return min > seuil && max < min * 1.1;
     }
+    // The stream's full level: steady for two seconds, longer than the cockpit's short answers,
+    // which lower it while they are spoken (on a busy machine an answer may come late).
+    static bool niveauPlein(PulsePrive &pulse, double &niveau) { return stable(pulse, 0.01, niveau, 20); }
 
     // The focus tile's accent blue (0.36, 0.62, 1.0), as drawn over the card: its header glyph,
     // the selected tab and the playing row.

@@ -141,6 +141,7 @@ protected:
     void apres()
     {
         photo(QStringLiteral("apres-selftest"));
+        c().ecrirePhotosEnAttente();
         QFile::remove(dossierCampagne() + QStringLiteral("/apres-selftest.png"));
         QFile::copy(dossierArtefacts() + QStringLiteral("/apres-selftest.png"),
                     dossierCampagne() + QStringLiteral("/apres-selftest.png"));

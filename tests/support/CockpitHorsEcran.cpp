@@ -53,6 +53,7 @@ void CockpitReel::preparer()
 
 void CockpitReel::fermer()
 {
+    ecrirePhotosEnAttente();
     if (cockpit.state() != QProcess::NotRunning) {
         EXPECT_TRUE(arreter());
     }
@@ -290,18 +291,43 @@ QImage CockpitReel::ecran()
     return QImage(fichier).convertToFormat(QImage::Format_RGB32);
 }
 
+namespace {
+
+bool ecrirePhoto(const QString &fichier, const QImage &image)
+{
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    // Whole or not at all, and quickly. Quality 80 is zlib's fastest level.
+    QSaveFile sortie(fichier);
+    return sortie.open(QIODevice::WriteOnly) && image.save(&sortie, "PNG", 80) && sortie.commit();
+}
+
+} // namespace
+
 QImage CockpitReel::photoVers(const QString &fichier)
 {
     const QImage image = ecran();
     if (image.isNull())
         return image;
-    QDir().mkpath(QFileInfo(fichier).absolutePath());
-    // Whole or not at all, and quickly: some are taken at every look of a wait. Quality 80 is
-    // zlib's fastest level.
-    QSaveFile sortie(fichier);
-    if (!sortie.open(QIODevice::WriteOnly) || !image.save(&sortie, "PNG", 80) || !sortie.commit())
+    // Encoding the screen costs more than looking at it: a name looked at again and again by a
+    // wait is written once a second at most, and its last look when the case ends.
+    const auto ecrite = ecrites_.constFind(fichier);
+    if (ecrite != ecrites_.cend() && !ecrite->hasExpired(1000)) {
+        enAttente_.insert(fichier, image);
+        return image;
+    }
+    enAttente_.remove(fichier);
+    if (!ecrirePhoto(fichier, image))
         return {};
+    ecrites_[fichier].start();
     return image;
+}
+
+void CockpitReel::ecrirePhotosEnAttente()
+{
+    for (auto it = enAttente_.cbegin(); it != enAttente_.cend(); ++it)
+        ecrirePhoto(it.key(), it.value());
+    enAttente_.clear();
+    ecrites_.clear();
 }
 
 QJsonValue CockpitReel::reglage(const QString &cle) const

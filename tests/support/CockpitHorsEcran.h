@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -82,8 +83,11 @@ public:
     void cliquer(QPoint p);
     // The X screen, also saved as build/artefacts/<nom>; null when it could not be taken.
     QImage photo(const QString &nom);
-    // The same, saved at `chemin`.
+    // The same, saved at `chemin`. A photo taken again within a second under the same name (by a
+    // wait, at each look) is written once the wait is over: the file ends as the last look.
     QImage photoVers(const QString &chemin);
+    // Writes those photos still held back; done at each journey case's end and at `fermer`.
+    void ecrirePhotosEnAttente();
     // The X screen, saved nowhere.
     QImage ecran();
     static QString artefacts();
@@ -107,6 +111,8 @@ public:
 private:
     QString dit_, fenetre_;
     QElapsedTimer vue_;
+    QHash<QString, QElapsedTimer> ecrites_;
+    QHash<QString, QImage> enAttente_;
 };
 
 // One real cockpit per test case.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -47,6 +48,11 @@ int main(int argc, char **argv)
         // nothing a test sees, and a test may switch them.
         if (qEnvironmentVariableIsEmpty("GSETTINGS_BACKEND"))
             qputenv("GSETTINGS_BACKEND", "memory");
+        // Qt settles the settings folder once per process, from the HOME of its first use: a case
+        // giving itself a HOME would leave its folder to every later case of the process, and
+        // bring it back after removing it. Every case of the process shares this home's instead.
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
