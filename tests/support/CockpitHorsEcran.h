@@ -83,8 +83,8 @@ public:
     void cliquer(QPoint p);
     // The X screen, also saved as build/artefacts/<nom>; null when it could not be taken.
     QImage photo(const QString &nom);
-    // The same, saved at `chemin`. A photo taken again within a second under the same name (by a
-    // wait, at each look) is written once the wait is over: the file ends as the last look.
+    // The same, saved at `chemin`. Under one name (a wait taking it at each look) it is written
+    // at most once a second, and its last look at the case's end: the file ends as the last look.
     QImage photoVers(const QString &chemin);
     // Writes those photos still held back; done at each journey case's end and at `fermer`.
     void ecrirePhotosEnAttente();
