@@ -79,7 +79,7 @@ protected:
     {
         // Written at each look: the reader reads the file.
         const QString chemin = dossierArtefacts() + u'/' + nom + QStringLiteral(".png");
-        c().ecran().save(chemin, "PNG", 80);
+        wxtest::CockpitReel::ecrirePhoto(chemin, c().ecran());
         QProcess zbar;
         zbar.start(QStandardPaths::findExecutable(QStringLiteral("zbarimg")),
                    {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), chemin});

@@ -291,17 +291,13 @@ QImage CockpitReel::ecran()
     return QImage(fichier).convertToFormat(QImage::Format_RGB32);
 }
 
-namespace {
-
-bool ecrirePhoto(const QString &fichier, const QImage &image)
+bool CockpitReel::ecrirePhoto(const QString &fichier, const QImage &image)
 {
     QDir().mkpath(QFileInfo(fichier).absolutePath());
     // Whole or not at all, and quickly. Quality 80 is zlib's fastest level.
     QSaveFile sortie(fichier);
     return sortie.open(QIODevice::WriteOnly) && image.save(&sortie, "PNG", 80) && sortie.commit();
 }
-
-} // namespace
 
 QImage CockpitReel::photoVers(const QString &fichier)
 {

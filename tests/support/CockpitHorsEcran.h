@@ -88,6 +88,8 @@ public:
     QImage photoVers(const QString &chemin);
     // Writes those photos still held back; done at each journey case's end and at `fermer`.
     void ecrirePhotosEnAttente();
+    // `image` saved at `fichier` as a photo is, at once.
+    static bool ecrirePhoto(const QString &fichier, const QImage &image);
     // The X screen, saved nowhere.
     QImage ecran();
     static QString artefacts();
