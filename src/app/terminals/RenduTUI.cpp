@@ -16,7 +16,7 @@ QStringList arguments(const AgentCLI &cli)
 std::pair<QString, QStringList> sousTmux(const QString &binaire, const QStringList &arguments)
 {
     return {QStringLiteral("/usr/bin/env"),
-            QStringList{QStringLiteral("-u"), QStringLiteral("COLORTERM"), binaire} + arguments};
+            QStringList{QStringLiteral("COLORTERM=truecolor"), binaire} + arguments};
 }
 
 } // namespace RenduTUI

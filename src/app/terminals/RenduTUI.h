@@ -13,7 +13,9 @@ namespace RenduTUI {
 // The tool's own launch arguments; grok draws its plain interface.
 QStringList arguments(const AgentCLI &cli);
 
-// Inside tmux the tool runs without COLORTERM: the program and arguments to run instead.
+// Inside tmux the tool is told it has 24-bit colour (tmux gives a new pane no COLORTERM of its
+// own, and some tools then warn in their screen); the cockpit's tmux client asks tmux to pass
+// those colours through (`-T RGB`). The program and arguments to run instead.
 std::pair<QString, QStringList> sousTmux(const QString &binaire, const QStringList &arguments);
 
 } // namespace RenduTUI

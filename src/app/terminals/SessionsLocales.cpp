@@ -108,7 +108,9 @@ QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const Q
     // only, so the user's own tmux sessions keep theirs.
     const QStringList sansStatut{QStringLiteral(";"),      QStringLiteral("set"), QStringLiteral("-t"), nom,
                                  QStringLiteral("status"), QStringLiteral("off")};
-    QStringList resultat = SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) + sansStatut;
+    // The card's emulator draws 24-bit colours: this client tells tmux so, for itself only.
+    QStringList resultat = QStringList{QStringLiteral("-T"), QStringLiteral("RGB")} +
+                           SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) + sansStatut;
     if (!indicatif.isEmpty())
         resultat += QStringList{QStringLiteral(";")} + argumentsIndicatif(nom, indicatif);
     return resultat;

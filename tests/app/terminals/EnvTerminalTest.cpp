@@ -109,7 +109,7 @@ TEST(SessionsLocales, CommandLinesForTmux)
               (QStringList{"new", "-A", "-s", "harlune-claude-2", "/usr/bin/claude", "--x", "y"}));
     const auto [binaire, arguments] = RenduTUI::sousTmux("/usr/bin/claude", {"--x"});
     EXPECT_EQ(binaire, "/usr/bin/env");
-    EXPECT_EQ(arguments, (QStringList{"-u", "COLORTERM", "/usr/bin/claude", "--x"}));
+    EXPECT_EQ(arguments, (QStringList{"COLORTERM=truecolor", "/usr/bin/claude", "--x"}));
 }
 
 TEST(RenduTUI, OnlyGrokGetsTheMinimalFlagAndOnlyOnce)
@@ -186,7 +186,7 @@ TEST(EnvTerminal, ChildrenSeeTheCuratedEnvironment)
     EXPECT_EQ(vuDirect.value("TERM"), "xterm-256color");
     EXPECT_EQ(vuDirect.value("PWD"), wxtest::home());
 
-    // Inside tmux the agent runs without COLORTERM (tmux itself names the terminal program).
+    // Inside tmux the agent is told of 24-bit colour, which tmux's pane would not tell it.
     const QString socket = QStringLiteral("wx-env-%1").arg(QRandomGenerator::global()->generate());
     const QString sousTmux = wxtest::home() + "/env-tmux.txt";
     const auto tmux = SessionsLocales::cheminTmux(env);
@@ -206,6 +206,6 @@ TEST(EnvTerminal, ChildrenSeeTheCuratedEnvironment)
                       .arg(socket));
     ASSERT_FALSE(vuTmux.isEmpty());
     verifierCommun(vuTmux);
-    EXPECT_FALSE(vuTmux.contains("COLORTERM"));
+    EXPECT_EQ(vuTmux.value("COLORTERM"), "truecolor");
     EXPECT_TRUE(vuTmux.contains("TERM_PROGRAM"));
 }

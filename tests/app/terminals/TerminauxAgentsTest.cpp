@@ -133,7 +133,7 @@ TEST_F(TerminauxAgents, TwoClaudesEachGetTheirOwnIdentityAndTheDoorThroughTheirE
         EXPECT_EQ(env.value(QStringLiteral("HARLUNE_NODE_ID")).toString(), id);
         EXPECT_EQ(env.value(QStringLiteral("HARLUNE_CONTROL_TOKEN")).toString(), jeton);
         EXPECT_TRUE(env.value(QStringLiteral("PATH")).toString().startsWith(shims + u':'));
-        EXPECT_FALSE(env.contains(QStringLiteral("COLORTERM")));
+        EXPECT_EQ(env.value(QStringLiteral("COLORTERM")).toString(), QStringLiteral("truecolor"));
         EXPECT_TRUE(env.value(QStringLiteral("TMUX")).toString().startsWith(tmux.path()))
             << "the agent still knows it runs inside tmux";
     }
