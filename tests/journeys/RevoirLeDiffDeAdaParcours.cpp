@@ -31,6 +31,47 @@ protected:
     // The inspector of the Files window standing beside Ada's card.
     static QRect inspecteur() { return QRect(1000, 160, 430, 600); }
     static bool teal(QRgb p) { return qBlue(p) > qRed(p) + 50 && qGreen(p) > qRed(p) + 40; }
+
+    // The inspector's inner right edge: left of the Files window's border, a teal column down
+    // its height. A patch sought up to the window's edge joins that border, and its centre then
+    // says nothing of where the patch's own control lies.
+    static int bordInterieur(const QImage &img)
+    {
+        const QRect z = inspecteur();
+        for (int x = std::min(img.width() - 1, z.right() + 10); x > z.center().x(); --x) {
+            int teintes = 0;
+            for (int y = z.top(); y <= z.bottom(); ++y)
+                teintes += teal(img.pixel(x, y)) ? 1 : 0;
+            if (teintes > z.height() * 3 / 4)
+                return x - 3;
+        }
+        return z.right();
+    }
+
+    // "Ajouter au panier", the accent text under the comment's field: the teal pixels of the
+    // rows just below the field's lower border (the lowest teal line under `ajout`, the line
+    // being commented), left of the window's border. Found by rows, not by patches: with some
+    // fonts the text comes within a few pixels of that border and a patch joins the two.
+    static QRect boutonAjouter(const QImage &img, const QRect &ajout)
+    {
+        const int droite = bordInterieur(img);
+        int bord = -1;
+        for (int y = ajout.bottom() + 20; y < std::min(img.height(), ajout.bottom() + 100); ++y) {
+            int teintes = 0;
+            for (int x = 1000; x < droite; ++x)
+                teintes += teal(img.pixel(x, y)) ? 1 : 0;
+            if (teintes > 150)
+                bord = y;
+        }
+        QRect texte;
+        if (bord < 0)
+            return texte;
+        for (int y = bord + 2; y < std::min(img.height(), bord + 36); ++y)
+            for (int x = 1000; x < droite; ++x)
+                if (teal(img.pixel(x, y)))
+                    texte |= QRect(x, y, 1, 1);
+        return texte;
+    }
 };
 
 TEST_F(RevoirLeDiffDeAda, ACommentOnLineTwelveReachesHerAsOnePrompt)
@@ -56,20 +97,15 @@ TEST_F(RevoirLeDiffDeAda, ACommentOnLineTwelveReachesHerAsOnePrompt)
     taper(QStringLiteral("Pourquoi ce changement ?"));
     attendreImmobile(inspecteur(), QStringLiteral("the typed comment"));
     const QImage saisie = photo(QStringLiteral("RevoirLeDiffDeAda-saisie"));
-    // "Ajouter au panier" is the rightmost accent text under the entry's field.
-    const QList<QRect> boutons = taches(saisie, QRect(1000, ajout.bottom() + 40, 430, 60), teal, 15);
-    ASSERT_FALSE(boutons.isEmpty()) << "no accent button under the entry";
-    QRect ajouter = boutons.first();
-    for (const QRect &r : boutons)
-        if (r.right() > ajouter.right() && std::abs(r.center().y() - ajouter.center().y()) < 30)
-            ajouter = r;
-    cliquer(ajouter.center().x() - 20, ajouter.center().y());
+    const QRect ajouter = boutonAjouter(saisie, ajout);
+    ASSERT_FALSE(ajouter.isEmpty()) << "no accent button under the entry";
+    cliquer(ajouter.center().x(), ajouter.center().y());
     ASSERT_TRUE(attendreDessin(saisie, QRect(1000, 160, 430, 80), QStringLiteral("the basket badge and the send pill")));
     attendreImmobile(inspecteur(), QStringLiteral("the header at rest"));
     const QImage panier = photo(QStringLiteral("RevoirLeDiffDeAda-panier"));
 
     etape(QStringLiteral("the send pill pressed"));
-    const QList<QRect> pilules = taches(panier, QRect(1000, 190, 430, 40), teal, 15);
+    const QList<QRect> pilules = taches(panier, QRect(1000, 190, bordInterieur(panier) - 1000, 40), teal, 15);
     ASSERT_FALSE(pilules.isEmpty()) << "no send pill";
     QRect envoyer = pilules.first();
     for (const QRect &r : pilules)

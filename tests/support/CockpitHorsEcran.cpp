@@ -37,6 +37,35 @@ void CockpitReel::preparer()
                             "WX_SUPPORT_DIR", "WX_ATTENTE_FAST", "HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN",
                             "HARLUNE_NODE_ID", "FAUX_AGENT_SOURD", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         env.remove(QString::fromLatin1(nom));
+    // A desktop session's own settings would change how the cockpit types, scales and draws
+    // (an input method that holds keys back, a scale factor, a platform theme) and reach the
+    // user's own bus: the cockpit starts as in a bare session. Journeys that need a bus give
+    // it one of their own.
+    for (const char *nom : {"DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE", "QT_IM_MODULES", "XMODIFIERS", "GTK_IM_MODULE",
+                            "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_QUICK_CONTROLS_STYLE", "QT_SCALE_FACTOR",
+                            "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+                            "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI", "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                            "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION",
+                            "SESSION_MANAGER", "WAYLAND_DISPLAY", "XAUTHORITY", "GDK_SCALE", "GDK_DPI_SCALE",
+                            "XCURSOR_SIZE", "XCURSOR_THEME", "FONTCONFIG_FILE", "FONTCONFIG_PATH"})
+        env.remove(QString::fromLatin1(nom));
+    // Only the fonts scripts/install-deps brings: a font the machine has besides (a desktop's
+    // Noto, say) would become the interface's face, and the journeys that find a control by
+    // its place on screen would look beside it.
+    const QString polices = racine.path() + QStringLiteral("/fonts.conf");
+    ecrireFichier(polices, QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                          "<fontconfig>\n"
+                                          "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                                          "  <dir>/usr/share/fonts/truetype/jetbrains-mono</dir>\n"
+                                          "  <dir>/usr/share/fonts/truetype/firacode</dir>\n"
+                                          "  <dir>/usr/share/fonts/truetype/material-design-icons-iconfont</dir>\n"
+                                          "  <cachedir>%1/fontconfig</cachedir>\n"
+                                          "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                                          "</fontconfig>\n")
+                                   .arg(racine.path())
+                                   .toUtf8());
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), polices);
     env.insert(QStringLiteral("HOME"), maison);
     // The speech daemon's socket lies there: found and ended with the test.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution);
