@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,14 @@ QString builtProgram(const QString &name)
 {
     const QFileInfo programme(buildDir() + QStringLiteral("/bin/") + name);
     return programme.isExecutable() ? programme.filePath() : QString();
+}
+
+QString nodeRecent()
+{
+    const QFileInfo apporte(buildDir() + QStringLiteral("/agents-reels/node_modules/.bin/node"));
+    if (apporte.isExecutable())
+        return apporte.absoluteFilePath();
+    return QStandardPaths::findExecutable(QStringLiteral("node"));
 }
 
 QString home() { return qEnvironmentVariable("HOME"); }

@@ -15,6 +15,9 @@ QString sourceDir();
 QString buildDir();
 QString fixture(const QString &relative);  // tests/fixtures/<relative>
 QString builtProgram(const QString &name); // wexmoor, harlunectl or harlune-mcp of this build
+// A Node.js of version 20 or later: the one the agent tools' set brings into the build tree
+// (Debian 12's is 18), else the node on PATH; empty when there is none.
+QString nodeRecent();
 
 // The throw-away home folder of this test process.
 QString home();

@@ -218,7 +218,9 @@ class ConversationACPExempleSDK : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("node").isEmpty())
+        // The example needs Node.js 20 (its Web Crypto global).
+        const QString node = wxtest::nodeRecent();
+        if (node.isEmpty())
             GTEST_SKIP() << "node is missing: run scripts/install-deps";
         const QString agent = wxtest::buildDir() + "/acp-sdk/node_modules/@agentclientprotocol/sdk/dist/examples/agent.js";
         ASSERT_TRUE(QFileInfo::exists(agent)) << agent.toStdString() << " is missing: run scripts/install-deps";
@@ -227,7 +229,8 @@ protected:
         // The engine starts its tool with the one argument "acp"; the example takes none.
         QFile lanceur(dossier.filePath("agent-exemple"));
         ASSERT_TRUE(lanceur.open(QIODevice::WriteOnly));
-        lanceur.write("#!/bin/sh\nexec node " + CommandeSSH::guillemeter(agent).toUtf8() + "\n");
+        lanceur.write("#!/bin/sh\nexec " + CommandeSSH::guillemeter(node).toUtf8() + ' ' +
+                      CommandeSSH::guillemeter(agent).toUtf8() + "\n");
         lanceur.close();
         lanceur.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("SPIKE_ACP_BIN", lanceur.fileName().toUtf8());
