@@ -45,7 +45,10 @@ const ManifesteDetection &claude()
                                          QStringLiteral("yes, i trust this folder")},
         .marqueursTravail = {QStringLiteral("esc to interrupt"),
                              QStringLiteral("press up to edit queued messages")},
-        .motifsRepos = {QStringLiteral("✻ [a-zé]+ for [0-9]"), inviteVide(), QStringLiteral("(?m)") + reessayer},
+        .motifsRepos = {QStringLiteral("✻ [a-zé]+ for [0-9]"), inviteVide(), QStringLiteral("(?m)") + reessayer,
+                        // A prompt typed, not sent: its composer's lower rule follows it, then
+                        // its footer. The user is writing; the agent waits.
+                        QStringLiteral("\\A─{8,}(\n[^\n]*){0,2}\\z")},
         .invitesVides = {reessayer},
         .verifie = true};
     return m;
@@ -64,7 +67,9 @@ const ManifesteDetection &codex()
                               QStringLiteral("1. trust and continue"), QStringLiteral("enter continue · esc back")},
         .marqueursTravail = {QStringLiteral("esc to interrupt")},
         // Its composer, empty, shows this placeholder.
-        .motifsRepos = {QStringLiteral("(?m)^[▌›] ask codex to do anything$"), inviteVide()},
+        .motifsRepos = {QStringLiteral("(?m)^[▌›] ask codex to do anything$"), inviteVide(),
+                        // A prompt typed in its composer, not sent: the user is writing.
+                        QStringLiteral("(?m)^› [^\n]+\n─{8,}(\n[^\n]*){0,2}\\z")},
         .invitesVides = {},
         .verifie = true};
     return m;
@@ -90,7 +95,9 @@ const ManifesteDetection &gemini()
                                          QStringLiteral("(use enter to select)")},
         // "⠋ Thinking... (esc to cancel, 4s)" while a reply streams or a tool runs.
         .marqueursTravail = {QStringLiteral("esc to interrupt"), QStringLiteral("(esc to cancel, ")},
-        .motifsRepos = {QStringLiteral("(?m)") + composeur, inviteVide()},
+        .motifsRepos = {QStringLiteral("(?m)") + composeur, inviteVide(),
+                        // A prompt typed, not sent: the composer's lower edge, then its footer.
+                        QStringLiteral("\\A▀{8,}(\n[^\n]*){0,3}\\z")},
         .invitesVides = {composeur},
         .verifie = true};
     return m;

@@ -106,10 +106,10 @@ TEST(LectureEcran, ReadsTheRealToolsScreens)
         {"codex-reel-repos-petit", E::repos, false},
         {"gemini-reel-repos", E::repos, false},
         {"gemini-reel-repos-petit", E::repos, false},
-        // A prompt typed, not sent yet.
-        {"claude-reel-saisie", E::inconnu, false},
-        {"codex-reel-saisie", E::inconnu, false},
-        {"gemini-reel-saisie", E::inconnu, false},
+        // A prompt typed, not sent yet: the agent waits at its prompt.
+        {"claude-reel-saisie", E::repos, false},
+        {"codex-reel-saisie", E::repos, false},
+        {"gemini-reel-saisie", E::repos, false},
         // An answer streaming, its composer waiting below.
         {"claude-reel-travail", E::travaille, false},
         {"claude-reel-travail-petit", E::travaille, false},

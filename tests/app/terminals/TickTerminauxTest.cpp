@@ -333,6 +333,53 @@ TEST_F(TickTerminaux, AnAgentThatAsksAfterALongSpanOfWorkHasNotFinished)
     EXPECT_TRUE(lignes.value(1).startsWith(QStringLiteral("Merlin a fini"))) << lignes.join(u'|').toStdString();
 }
 
+// At its prompt, the agent waits while the user types an order into it, slowly, then leaves
+// it unsent: it neither works nor finishes anything.
+TEST_F(TickTerminaux, TypingAtThePromptIsNoWork)
+{
+    struct Cas {
+        const char *outil;
+        const char *repos, *saisie, *tape; // at rest, a prompt typed, and that prompt's line
+    };
+    const Cas cas[] = {
+        {"claude", "claude-reel-repos", "claude-reel-saisie", "❯ LENT raconte une histoire"},
+        {"codex", "codex-reel-repos", "codex-reel-saisie", "› LENT raconte une histoire"},
+        {"gemini", "gemini-reel-repos", "gemini-reel-saisie", " > BASH crée un fichier"},
+    };
+    observer();
+    int n = 0;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.outil);
+        lignes.clear();
+        annonces.clear();
+        SessionTerminal s = wxtest::session(QStringLiteral("term.s%1").arg(++n), QStringLiteral("Milan"));
+        s.cli = *AgentCLI::parId(QString::fromUtf8(c.outil));
+        s.vie = EtatsTerminal::Vivant{};
+        etat->terminaux().setSessions({s});
+        auto scriptee = std::make_shared<SurfaceScriptee>();
+        scriptee->ecran = ecranReel(QString::fromUtf8(c.repos));
+        etat->terminaux().monterSurface(s.sessionId, scriptee);
+        const auto lire = [&] { return etat->terminaux().etatTerminal(s.sessionId, horloge->maintenant()); };
+        for (int i = 0; i < 3; ++i)
+            tick();
+        ASSERT_EQ(lire(), FenetreEtat::idle);
+
+        const QString saisie = ecranReel(QString::fromUtf8(c.saisie));
+        const QString tape = QString::fromUtf8(c.tape);
+        const qsizetype debut = tape.indexOf(u' ', 2) - 4; // the words, one more at each pass
+        for (qsizetype fin = debut + 5; fin <= tape.size(); fin += 5) {
+            scriptee->ecran = QString(saisie).replace(tape, tape.left(fin));
+            tick();
+            EXPECT_EQ(lire(), FenetreEtat::idle) << tape.left(fin).toStdString();
+        }
+        for (int i = 0; i < 15; ++i)
+            tick();
+        EXPECT_EQ(lire(), FenetreEtat::idle);
+        EXPECT_TRUE(lignes.isEmpty()) << lignes.join(u'|').toStdString();
+        EXPECT_TRUE(annonces.isEmpty()) << annonces.join(u'|').toStdString();
+    }
+}
+
 // A reattached agent at rest shows the screen it was left with and never moves it: its quiet
 // time runs from that first repaint, so it becomes ready and takes orders like any other.
 TEST_F(TickTerminaux, AReattachedAgentAtRestIsReadyOnceTheScreenItWasLeftWithStaysStill)
