@@ -231,6 +231,7 @@ TEST(ManifestesDetection, ToolIdsChooseTheirManifest)
 {
     EXPECT_EQ(ManifestesDetection::pour(" CLAUDE \n").cli, "claude");
     EXPECT_EQ(ManifestesDetection::pour("codex").cli, "codex");
+    EXPECT_EQ(ManifestesDetection::pour("Gemini").cli, "gemini");
     EXPECT_EQ(ManifestesDetection::pour("grok"), ManifestesDetection::generique());
     EXPECT_EQ(ManifestesDetection::pour(""), ManifestesDetection::generique());
     EXPECT_EQ(ManifestesDetection::questionsHistoriques().size(), 8);
