@@ -92,7 +92,9 @@ const ManifesteDetection &gemini()
                                          QStringLiteral("1. trust folder"), QStringLiteral("3. don't trust"),
                                          // Sign-in, and every choice list it opens.
                                          QStringLiteral("how would you like to authenticate"),
-                                         QStringLiteral("(use enter to select)")},
+                                         QStringLiteral("(use enter to select)"),
+                                         // Its API key asked for.
+                                         QStringLiteral("(press enter to submit")},
         // "⠋ Thinking... (esc to cancel, 4s)" while a reply streams or a tool runs.
         .marqueursTravail = {QStringLiteral("esc to interrupt"), QStringLiteral("(esc to cancel, ")},
         .motifsRepos = {QStringLiteral("(?m)") + composeur, inviteVide(),

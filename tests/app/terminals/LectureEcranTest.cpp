@@ -92,6 +92,7 @@ TEST(LectureEcran, ReadsTheRealToolsScreens)
         {"gemini-reel-connexion", E::feuVert, true},
         {"gemini-reel-connexion-petit", E::feuVert, true},
         {"gemini-reel-connexion-etroit", E::feuVert, true},
+        {"gemini-reel-cle-api", E::feuVert, true},
         {"gemini-reel-confiance", E::feuVert, true},
         {"gemini-reel-confiance-petit", E::feuVert, true},
         // The question's first lines cut off, "… last 3 lines hidden" in the box.
