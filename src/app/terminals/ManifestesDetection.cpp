@@ -40,7 +40,7 @@ const ManifesteDetection &claude()
                                          QStringLiteral("esc to cancel · tab to amend"),
                                          QStringLiteral("yes, allow all edits during this session"),
                                          QStringLiteral("is this a project you created or one you trust"),
-                                         // Its permission prompts since 2.1 end on this line.
+                                         // Its permission prompts now end on this line.
                                          QStringLiteral("tab to amend · esc to cancel"),
                                          QStringLiteral("yes, i trust this folder")},
         .marqueursTravail = {QStringLiteral("esc to interrupt"),
@@ -63,7 +63,7 @@ const ManifesteDetection &codex()
                               QStringLiteral("would you like to make the following edits"),
                               QStringLiteral("do you trust the contents of this directory"),
                               QStringLiteral("press enter to continue"), QStringLiteral("› 1. yes"),
-                              // Its trust question since 0.170.
+                              // Its trust question, as it now asks it.
                               QStringLiteral("1. trust and continue"), QStringLiteral("enter continue · esc back")},
         .marqueursTravail = {QStringLiteral("esc to interrupt")},
         // Its composer, empty, shows this placeholder.
