@@ -70,15 +70,15 @@ QString ecranUtile(const QString &ecran, const std::optional<QString> &tmux)
 
 bool afficheTravail(const QString &ecran, const QString &cli, int lignesBasses)
 {
-    return LectureEcran::travailEnCours(LectureEcran::bas(ecran, lignesBasses),
-                                        ManifestesDetection::pour(cli).marqueursTravail);
+    const ManifesteDetection &m = ManifestesDetection::pour(cli);
+    return LectureEcran::travailEnCours(LectureEcran::bas(ecran, lignesBasses), m.marqueursTravail, m.invitesVides);
 }
 
 bool demandeUneReponse(const QString &ecran, const QString &cli, int lignesBasses)
 {
     const ManifesteDetection &m = ManifestesDetection::pour(cli);
     const QString b = LectureEcran::bas(ecran, lignesBasses);
-    return !LectureEcran::travailEnCours(b, m.marqueursTravail) && contientUn(b, m.marqueursQuestion);
+    return !LectureEcran::travailEnCours(b, m.marqueursTravail, m.invitesVides) && contientUn(b, m.marqueursQuestion);
 }
 
 } // namespace ActiviteTerminal

@@ -48,27 +48,34 @@ QString bas(const QString &ecran, int lignes)
     return Pliage::plier(texte.toLower());
 }
 
-QString tourCourant(const QString &basNormalise)
+QString tourCourant(const QString &basNormalise, const QStringList &invitesVides)
 {
+    const auto composeurVide = [&](const QString &ligne) {
+        for (const QString &motif : invitesVides)
+            if (const auto rx = compile(motif); rx && rx->match(ligne).hasMatch())
+                return true;
+        return false;
+    };
     QStringList lignes = basNormalise.split(u'\n');
     for (qsizetype i = lignes.size() - 1; i >= 0; --i) {
         const QString l = lignes[i].trimmed();
-        if ((l.startsWith(QStringLiteral("❯ ")) || l.startsWith(QLatin1String("> "))) && l.size() > 2)
+        if ((l.startsWith(QStringLiteral("❯ ")) || l.startsWith(QLatin1String("> "))) && l.size() > 2 &&
+            !composeurVide(l))
             return lignes.mid(i + 1).join(u'\n');
     }
     return basNormalise;
 }
 
-bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs)
+bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs, const QStringList &invitesVides)
 {
-    return contientUn(tourCourant(basNormalise), marqueurs);
+    return contientUn(tourCourant(basNormalise, invitesVides), marqueurs);
 }
 
-bool finDeTour(const QString &basNormalise, const QStringList &motifs)
+bool finDeTour(const QString &basNormalise, const QStringList &motifs, const QStringList &invitesVides)
 {
     if (motifs.isEmpty())
         return false;
-    const QString cherche = tourCourant(basNormalise);
+    const QString cherche = tourCourant(basNormalise, invitesVides);
     for (const QString &motif : motifs)
         if (const auto rx = compile(motif); rx && rx->match(cherche).hasMatch())
             return true;
@@ -79,11 +86,11 @@ EtatEcran classer(const QString &ecran, const QString &cli, int lignesBasses)
 {
     const ManifesteDetection &m = ManifestesDetection::pour(cli);
     const QString b = bas(ecran, lignesBasses);
-    if (travailEnCours(b, m.marqueursTravail))
+    if (travailEnCours(b, m.marqueursTravail, m.invitesVides))
         return EtatEcran::travaille;
     if (contientUn(b, m.marqueursQuestion))
         return EtatEcran::feuVert;
-    if (finDeTour(b, m.motifsRepos))
+    if (finDeTour(b, m.motifsRepos, m.invitesVides))
         return EtatEcran::repos;
     return EtatEcran::inconnu;
 }

@@ -12,15 +12,17 @@ namespace LectureEcran {
 QString bas(const QString &ecran, int lignes);
 
 // The part of a bottom text after the last prompt the user sent (all of it when none shows):
-// what the agent has shown of the turn under way.
-QString tourCourant(const QString &basNormalise);
+// what the agent has shown of the turn under way. A line matching one of `invitesVides`
+// (the tool's empty composer) is no prompt sent.
+QString tourCourant(const QString &basNormalise, const QStringList &invitesVides = {});
 
 // Whether a work marker shows in the turn under way: a working line that a later prompt
 // pushed up belongs to a turn that is over.
-bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs);
+bool travailEnCours(const QString &basNormalise, const QStringList &marqueurs,
+                    const QStringList &invitesVides = {});
 
 // Whether an end-of-turn pattern shows after the last prompt the user sent.
-bool finDeTour(const QString &basNormalise, const QStringList &motifs);
+bool finDeTour(const QString &basNormalise, const QStringList &motifs, const QStringList &invitesVides = {});
 
 EtatEcran classer(const QString &ecran, const QString &cli, int lignesBasses);
 

@@ -31,16 +31,25 @@ const QString &inviteVide()
 
 const ManifesteDetection &claude()
 {
+    // After a failed reply its composer offers to try again.
+    static const QString reessayer = QStringLiteral("^❯ send a message to try again$");
     static const ManifesteDetection m{
         .cli = QStringLiteral("claude"),
         .marqueursQuestion = questionsHistoriques() +
                              QStringList{QStringLiteral("enter to confirm · esc to cancel"),
                                          QStringLiteral("esc to cancel · tab to amend"),
                                          QStringLiteral("yes, allow all edits during this session"),
-                                         QStringLiteral("is this a project you created or one you trust")},
+                                         QStringLiteral("is this a project you created or one you trust"),
+                                         // Its permission prompts now end on this line.
+                                         QStringLiteral("tab to amend · esc to cancel"),
+                                         QStringLiteral("yes, i trust this folder")},
         .marqueursTravail = {QStringLiteral("esc to interrupt"),
                              QStringLiteral("press up to edit queued messages")},
-        .motifsRepos = {QStringLiteral("✻ [a-zé]+ for [0-9]"), inviteVide()},
+        .motifsRepos = {QStringLiteral("✻ [a-zé]+ for [0-9]"), inviteVide(), QStringLiteral("(?m)") + reessayer,
+                        // A prompt typed, not sent: its composer's lower rule follows it, then
+                        // its footer. The user is writing; the agent waits.
+                        QStringLiteral("\\A─{8,}(\n[^\n]*){0,2}\\z")},
+        .invitesVides = {reessayer},
         .verifie = true};
     return m;
 }
@@ -53,10 +62,45 @@ const ManifesteDetection &codex()
                               QStringLiteral("would you like to run the following command"),
                               QStringLiteral("would you like to make the following edits"),
                               QStringLiteral("do you trust the contents of this directory"),
-                              QStringLiteral("press enter to continue"), QStringLiteral("› 1. yes")},
+                              QStringLiteral("press enter to continue"), QStringLiteral("› 1. yes"),
+                              // Its trust question, as it now asks it.
+                              QStringLiteral("1. trust and continue"), QStringLiteral("enter continue · esc back")},
         .marqueursTravail = {QStringLiteral("esc to interrupt")},
         // Its composer, empty, shows this placeholder.
-        .motifsRepos = {QStringLiteral("(?m)^[▌›] ask codex to do anything$"), inviteVide()},
+        .motifsRepos = {QStringLiteral("(?m)^[▌›] ask codex to do anything$"), inviteVide(),
+                        // A prompt typed in its composer, not sent: the user is writing.
+                        QStringLiteral("(?m)^› [^\n]+\n─{8,}(\n[^\n]*){0,2}\\z")},
+        .invitesVides = {},
+        .verifie = true};
+    return m;
+}
+
+const ManifesteDetection &gemini()
+{
+    // Its composer, empty; the prompts it echoes start with "> " too.
+    static const QString composeur = QStringLiteral("^> +type your message or @path/to/file$");
+    static const ManifesteDetection m{
+        .cli = QStringLiteral("gemini"),
+        // Its dialogs keep their options in view when the card is too short for them and
+        // hide the first lines of their text: the options are what it is known by.
+        .marqueursQuestion = questionsHistoriques() +
+                             QStringList{// A tool asks to run: a command, an edit.
+                                         QStringLiteral("allow execution of"), QStringLiteral("apply this change?"),
+                                         QStringLiteral("1. allow once"), QStringLiteral("2. allow for this session"),
+                                         QStringLiteral("no, suggest changes (esc)"),
+                                         // Trust of the folder.
+                                         QStringLiteral("1. trust folder"), QStringLiteral("3. don't trust"),
+                                         // Sign-in, and every choice list it opens.
+                                         QStringLiteral("how would you like to authenticate"),
+                                         QStringLiteral("(use enter to select)"),
+                                         // Its API key asked for.
+                                         QStringLiteral("(press enter to submit")},
+        // "⠋ Thinking... (esc to cancel, 4s)" while a reply streams or a tool runs.
+        .marqueursTravail = {QStringLiteral("esc to interrupt"), QStringLiteral("(esc to cancel, ")},
+        .motifsRepos = {QStringLiteral("(?m)") + composeur, inviteVide(),
+                        // A prompt typed, not sent: the composer's lower edge, then its footer.
+                        QStringLiteral("\\A▀{8,}(\n[^\n]*){0,3}\\z")},
+        .invitesVides = {composeur},
         .verifie = true};
     return m;
 }
@@ -67,13 +111,14 @@ const ManifesteDetection &generique()
                                       .marqueursQuestion = questionsHistoriques(),
                                       .marqueursTravail = {QStringLiteral("esc to interrupt")},
                                       .motifsRepos = {inviteVide()},
+                                      .invitesVides = {},
                                       .verifie = false};
     return m;
 }
 
 const QList<ManifesteDetection> &tous()
 {
-    static const QList<ManifesteDetection> t{claude(), codex()};
+    static const QList<ManifesteDetection> t{claude(), codex(), gemini()};
     return t;
 }
 

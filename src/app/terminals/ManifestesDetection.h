@@ -10,6 +10,9 @@ struct ManifesteDetection {
     QStringList marqueursQuestion; // lower-case substrings
     QStringList marqueursTravail;  // lower-case substrings
     QStringList motifsRepos;       // regular expressions
+    // Regular expressions of a whole line that shows the tool's composer empty with its
+    // placeholder ("> type your message…"): it looks like a prompt, yet none was sent.
+    QStringList invitesVides;
     bool verifie = false;
     bool operator==(const ManifesteDetection &) const = default;
 };
@@ -22,6 +25,7 @@ const QStringList &questionsHistoriques();
 const QString &inviteVide();
 const ManifesteDetection &claude();
 const ManifesteDetection &codex();
+const ManifesteDetection &gemini();
 const ManifesteDetection &generique();
 const QList<ManifesteDetection> &tous();
 

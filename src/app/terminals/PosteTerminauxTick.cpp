@@ -81,7 +81,6 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
             if (!inchange) {
                 const QString utile = ActiviteTerminal::ecranUtile(texte, s.tmux);
                 const quint64 empreinte = ActiviteTerminal::empreinte(utile);
-                s.demande = crochets.lireApprobation(utile, s.cli.id);
                 const bool grilleChangee = s.grille && (s.grille->cols != grille.cols || s.grille->rows != grille.rows);
                 if ((!s.grille && s.rebranchee) || grilleChangee)
                     s.repeinteJusqua = maintenant.addMSecs(fenetreRepeinteMs);
@@ -98,12 +97,21 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
                         ++s.changements;
                     }
                 }
-                s.fichiers = BecqueeRetour::chemins(texte, maxFichiers);
-                s.afficheTravail = ActiviteTerminal::afficheTravail(texte, s.cli.id, lignesBasses);
-                s.etatEcran = LectureEcran::classer(texte, s.cli.id, lignesBasses);
-                const bool attend = ActiviteTerminal::demandeUneReponse(texte, s.cli.id, lignesBasses);
-                nouvelleQuestion = attend && !s.attendReponse;
-                s.attendReponse = attend;
+                if (grilleChangee) {
+                    // Cut to its new size, the screen keeps the top rows of the old one until
+                    // the program has repainted: a question or a working line at the bottom
+                    // is missing from it. What the agent shows is read at the next pass,
+                    // changed or not.
+                    m_clefsTampons.remove(id);
+                } else {
+                    s.demande = crochets.lireApprobation(utile, s.cli.id);
+                    s.fichiers = BecqueeRetour::chemins(texte, maxFichiers);
+                    s.afficheTravail = ActiviteTerminal::afficheTravail(texte, s.cli.id, lignesBasses);
+                    s.etatEcran = LectureEcran::classer(texte, s.cli.id, lignesBasses);
+                    const bool attend = ActiviteTerminal::demandeUneReponse(texte, s.cli.id, lignesBasses);
+                    nouvelleQuestion = attend && !s.attendReponse;
+                    s.attendReponse = attend;
+                }
             }
             const bool vientDEtrePret = !s.preteA && verdictPret(s, maintenant) == VerdictPret::pret;
             if (vientDEtrePret)
@@ -130,12 +138,18 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
             JalonsTerminaux::jalonnerTour(m_app, id, etat,
                                           apres.cwd.isEmpty() ? std::nullopt : std::optional(apres.cwd));
             if (etat == FenetreEtat::travaille) {
-                if (!apres.travailleDepuis)
+                // A tool that starts moves its screen before it shows anything it is known
+                // by: that is no work of its own.
+                const bool demarre =
+                    CycleTerminal::estVivant(apres.vie) && !apres.preteA && apres.etatEcran == EtatEcran::inconnu;
+                if (!apres.travailleDepuis && !demarre)
                     store.modifier(id, [&](SessionTerminal &x) { x.travailleDepuis = maintenant; });
             } else if (apres.travailleDepuis) {
                 const qint64 dureeMs = apres.travailleDepuis->msecsTo(maintenant);
                 store.modifier(id, [](SessionTerminal &x) { x.travailleDepuis.reset(); });
-                if (dureeMs >= travailAnnonceMs)
+                // An agent that stops to ask has not finished: it waits, and its question is
+                // announced on its own.
+                if (dureeMs >= travailAnnonceMs && etat == FenetreEtat::idle)
                     crochets.annoncerAuHarlune(
                         AnnonceVoix::aFini(apres.nom, ResumeParle::court(apres.titre, apres.resume, 90)));
             }

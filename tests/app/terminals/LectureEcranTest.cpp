@@ -69,6 +69,105 @@ TEST(LectureEcran, ClassifiesCapturedAgentScreens)
     }
 }
 
+// Screens of the pinned claude, codex and gemini captured in a tmux pane at a card's sizes:
+// "petit" is a card of 93 × 17, "etroit" one of 60 × 15, the others 93 × 37.
+TEST(LectureEcran, ReadsTheRealToolsScreens)
+{
+    struct Cas {
+        const char *fichier;
+        EtatEcran etat;
+        bool reponse; // waits for an answer
+    };
+    using E = EtatEcran;
+    const Cas cas[] = {
+        // Sign-in, onboarding and trust, before the first prompt.
+        {"claude-reel-confiance", E::feuVert, true},
+        {"claude-reel-confiance-petit", E::feuVert, true},
+        {"claude-reel-cle-api", E::feuVert, true},
+        {"claude-reel-cle-api-petit", E::feuVert, true},
+        {"codex-reel-connexion", E::feuVert, true},
+        {"codex-reel-connexion-petit", E::feuVert, true},
+        {"codex-reel-confiance", E::feuVert, true},
+        {"codex-reel-confiance-petit", E::feuVert, true},
+        {"gemini-reel-connexion", E::feuVert, true},
+        {"gemini-reel-connexion-petit", E::feuVert, true},
+        {"gemini-reel-connexion-etroit", E::feuVert, true},
+        {"gemini-reel-cle-api", E::feuVert, true},
+        {"gemini-reel-confiance", E::feuVert, true},
+        {"gemini-reel-confiance-petit", E::feuVert, true},
+        // The question's first lines cut off, "… last 3 lines hidden" in the box.
+        {"gemini-reel-confiance-etroit", E::feuVert, true},
+        // Claude's check of its service failed at start: it printed why and left.
+        {"claude-reel-reseau", E::inconnu, false},
+        {"claude-reel-reseau-petit", E::inconnu, false},
+        // At the prompt.
+        {"claude-reel-repos", E::repos, false},
+        {"claude-reel-repos-petit", E::repos, false},
+        {"codex-reel-repos", E::repos, false},
+        {"codex-reel-repos-petit", E::repos, false},
+        {"gemini-reel-repos", E::repos, false},
+        {"gemini-reel-repos-petit", E::repos, false},
+        // A prompt typed, not sent yet: the agent waits at its prompt.
+        {"claude-reel-saisie", E::repos, false},
+        {"codex-reel-saisie", E::repos, false},
+        {"gemini-reel-saisie", E::repos, false},
+        // An answer streaming, its composer waiting below.
+        {"claude-reel-travail", E::travaille, false},
+        {"claude-reel-travail-petit", E::travaille, false},
+        {"codex-reel-travail", E::travaille, false},
+        {"codex-reel-travail-petit", E::travaille, false},
+        {"gemini-reel-travail", E::travaille, false},
+        {"gemini-reel-travail-petit", E::travaille, false},
+        {"gemini-reel-travail-etroit", E::travaille, false},
+        // The turn over.
+        {"claude-reel-fin-de-tour", E::repos, false},
+        {"claude-reel-auto-commande", E::repos, false},
+        {"codex-reel-fin-de-tour", E::repos, false},
+        {"gemini-reel-fin-de-tour", E::repos, false},
+        // Its own permission prompts.
+        {"claude-reel-permission-commande", E::feuVert, true},
+        {"claude-reel-permission-commande-petit", E::feuVert, true},
+        {"claude-reel-permission-commande-etroit", E::feuVert, true},
+        {"claude-reel-permission-edition", E::feuVert, true},
+        {"codex-reel-permission-commande", E::feuVert, true},
+        {"codex-reel-permission-commande-petit", E::feuVert, true},
+        {"codex-reel-permission-commande-etroit", E::feuVert, true},
+        {"codex-reel-permission-edition", E::feuVert, true},
+        {"codex-reel-permission-edition-petit", E::feuVert, true},
+        {"gemini-reel-permission-commande", E::feuVert, true},
+        {"gemini-reel-permission-commande-petit", E::feuVert, true},
+        {"gemini-reel-permission-edition", E::feuVert, true},
+        // An error reply: the turn is over, the composer waits.
+        {"claude-reel-erreur", E::repos, false},
+        {"claude-reel-erreur-petit", E::repos, false},
+        {"codex-reel-erreur", E::repos, false},
+        {"gemini-reel-erreur", E::repos, false},
+        // The model's service unreachable: claude and codex try again, then claude and gemini
+        // give the turn up.
+        {"claude-reel-reseau-api-essai", E::travaille, false},
+        {"codex-reel-reseau", E::travaille, false},
+        {"claude-reel-reseau-api-echec", E::repos, false},
+        {"gemini-reel-reseau", E::repos, false},
+        {"gemini-reel-reseau-petit", E::repos, false},
+    };
+    for (const Cas &c : cas) {
+        const QString nom = QString::fromUtf8(c.fichier);
+        const QString cli = nom.section(u'-', 0, 0);
+        const QString texte = ecran(nom + QStringLiteral(".txt"));
+        // One line per screen: state, work shown, waiting.
+        const auto lu = [&](EtatEcran etat, bool travail, bool reponse) {
+            return QStringLiteral("%1 %2 travail=%3 attend=%4")
+                .arg(nom, toRaw(etat))
+                .arg(travail)
+                .arg(reponse)
+                .toStdString();
+        };
+        EXPECT_EQ(lu(LectureEcran::classer(texte, cli, 14), ActiviteTerminal::afficheTravail(texte, cli, 14),
+                     ActiviteTerminal::demandeUneReponse(texte, cli, 14)),
+                  lu(c.etat, c.etat == E::travaille, c.reponse));
+    }
+}
+
 TEST(LectureEcran, ClaudesEndOfTurnNeedsTheClaudeManifest)
 {
     // Claude's end-of-turn line, without its empty prompt below: at rest only for claude.
@@ -133,6 +232,7 @@ TEST(ManifestesDetection, ToolIdsChooseTheirManifest)
 {
     EXPECT_EQ(ManifestesDetection::pour(" CLAUDE \n").cli, "claude");
     EXPECT_EQ(ManifestesDetection::pour("codex").cli, "codex");
+    EXPECT_EQ(ManifestesDetection::pour("Gemini").cli, "gemini");
     EXPECT_EQ(ManifestesDetection::pour("grok"), ManifestesDetection::generique());
     EXPECT_EQ(ManifestesDetection::pour(""), ManifestesDetection::generique());
     EXPECT_EQ(ManifestesDetection::questionsHistoriques().size(), 8);

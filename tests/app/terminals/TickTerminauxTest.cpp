@@ -7,6 +7,9 @@
 #include "support/CleEnv.h"
 #include "support/ServeurOpenAIFactice.h"
 #include "support/TerminauxDeTest.h"
+#include "support/TestSupport.h"
+#include "terminals/ActiviteTerminal.h"
+#include "voice/ObservateurAnnonces.h"
 #include "windows/FenetresStore.h"
 
 using namespace std::chrono_literals;
@@ -19,6 +22,22 @@ const QString invite = QStringLiteral("Claude Code\n> \n");
 const QString question = QStringLiteral("Claude Code\nDo you want to proceed? (y/n)\n");
 const QString travail = QStringLiteral("Claude Code\n* Working... (esc to interrupt)\n");
 const QString repos = QStringLiteral("Claude Code\n✻ Baked for 3s\n> \n");
+
+// A screen the real tool showed (tests/fixtures/terminals/ecrans).
+QString ecranReel(const QString &nom)
+{
+    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << nom.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// What a terminal shows the moment its grid shrinks: the old screen's top rows, until the
+// program has repainted at the new size.
+QString rangeesDuHaut(const QString &ecran, int rangees)
+{
+    return ecran.split(u'\n').mid(0, rangees).join(u'\n');
+}
 
 // One claude terminal on a scripted screen, on a simulated clock.
 class TickTerminaux : public wxtest::EtatDeTest {
@@ -49,11 +68,38 @@ protected:
     }
     void TearDown() override
     {
+        poste().crochets.passeAnnonces = [](const QDateTime &) {};
+        observateur.reset();
         etat->terminaux().setServices(vrais);
         UserDefaults::ouvrir()->remove(ReglageResumes::cleActifs);
         EtatDeTest::TearDown();
     }
     PosteTerminaux &poste() { return etat->posteTerminaux(); }
+    // Term.1 becomes a gemini just opened, on a card of 93 × 37.
+    void gemini()
+    {
+        etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) {
+            s.cli = AgentCLI::gemini();
+            s.nom = QStringLiteral("Gerfaut");
+            s.tmux = QStringLiteral("harlune-gemini");
+        });
+        surface->grilleScriptee = {93, 37};
+    }
+    // The cockpit's announcement observer on this state, its lines kept.
+    void observer()
+    {
+        observateur = std::make_unique<ObservateurAnnonces>(ObservateurAnnonces::Branchements{
+            .actif = [] { return true; },
+            .veilleuse = [] { return false; },
+            .occupe = [] { return false; },
+            .agents = [this](const QDateTime &t) { return ObservateurAnnonces::agentsDe(*etat, t); },
+            .afficher = [this](const QString &l) { lignes << l; },
+            .surAnnonce = {},
+            .appelerAuTelephone = {},
+        });
+        poste().crochets.passeAnnonces = [this](const QDateTime &t) { observateur->passe(t); };
+    }
+    FenetreEtat etatFenetre() { return etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()); }
     SessionTerminal session() { return *etat->terminaux().session(QStringLiteral("term.1")); }
     // The clock moves by `ms`, then one pass runs.
     void tick(int ms = 2000)
@@ -69,6 +115,8 @@ protected:
     QStringList annonces;
     int passesAnnonces = 0;
     int evaluations = 0;
+    std::unique_ptr<ObservateurAnnonces> observateur;
+    QStringList lignes; // the observer's announcements
 };
 
 TEST_F(TickTerminaux, AQuestionRingsOnceUntilItLeavesTheScreen)
@@ -150,6 +198,186 @@ TEST_F(TickTerminaux, TheFirstChangeAfterAResizeIsARepaintNotActivity)
     etat->terminaux().monterSurface(QStringLiteral("term.2"), autre);
     tick();
     EXPECT_EQ(etat->terminaux().session(QStringLiteral("term.2"))->changements, 0);
+}
+
+// Gemini asks whether to trust its folder; a re-layout makes its card smaller, and gemini,
+// short of rows, hides the question's first lines. It still waits, and is not rung twice.
+TEST_F(TickTerminaux, AQuestionKeepsItsPillWhenTheCardShrinksAndGrowsAgain)
+{
+    gemini();
+    const QString confiance = ecranReel(QStringLiteral("gemini-reel-confiance"));
+    surface->ecran = confiance;
+    tick();
+    ASSERT_EQ(appels.size(), 1);
+    ASSERT_EQ(etatFenetre(), FenetreEtat::besoinDeVous);
+
+    surface->grilleScriptee = {60, 15};
+    surface->ecran = rangeesDuHaut(confiance, 15);
+    tick();
+    EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous) << "the screen before gemini repainted";
+    surface->ecran = ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous) << "repainted, pass " << i;
+    }
+    surface->grilleScriptee = {93, 37};
+    surface->ecran = ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
+    tick();
+    surface->ecran = confiance;
+    tick();
+    EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous);
+    EXPECT_EQ(appels.size(), 1) << "the same question, never rung again";
+    EXPECT_EQ(espion->sons.size(), 1u);
+}
+
+// A resize in the middle of a pass: the screen is cut before the agent repaints, and the cut
+// is no change of state; read on the next pass, the screen says the same as before.
+TEST_F(TickTerminaux, AScreenCutByAResizeIsReadOnceTheAgentHasRepainted)
+{
+    struct Cas {
+        const char *outil;
+        const char *ecran;
+        FenetreEtat etat;
+    };
+    const Cas cas[] = {
+        {"claude", "claude-reel-permission-commande", FenetreEtat::besoinDeVous},
+        {"claude", "claude-reel-travail", FenetreEtat::travaille},
+        {"codex", "codex-reel-permission-edition", FenetreEtat::besoinDeVous},
+        {"gemini", "gemini-reel-permission-commande", FenetreEtat::besoinDeVous},
+        {"gemini", "gemini-reel-travail", FenetreEtat::travaille},
+    };
+    int n = 0;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.ecran);
+        SessionTerminal s = wxtest::session(QStringLiteral("term.r%1").arg(++n), QStringLiteral("Milan"));
+        s.cli = *AgentCLI::parId(QString::fromUtf8(c.outil));
+        s.vie = EtatsTerminal::Vivant{};
+        etat->terminaux().setSessions({s});
+        auto scriptee = std::make_shared<SurfaceScriptee>();
+        scriptee->grilleScriptee = {93, 37};
+        const QString plein = ecranReel(QString::fromUtf8(c.ecran));
+        scriptee->ecran = plein;
+        etat->terminaux().monterSurface(s.sessionId, scriptee);
+        const auto lire = [&] { return etat->terminaux().etatTerminal(s.sessionId, horloge->maintenant()); };
+        // The answer streams: the screen moves at every pass.
+        for (int i = 0; i < 2; ++i) {
+            scriptee->ecran = plein + QString(i, u' ');
+            tick();
+        }
+        ASSERT_EQ(lire(), c.etat);
+        const int sonnes = appels.size();
+        scriptee->grilleScriptee = {93, 17};
+        scriptee->ecran = rangeesDuHaut(plein, 17);
+        tick(500);
+        EXPECT_EQ(lire(), c.etat) << "cut";
+        scriptee->ecran = plein;
+        tick(500);
+        EXPECT_EQ(lire(), c.etat) << "repainted";
+        EXPECT_EQ(appels.size(), sonnes) << "no second call for the same question";
+    }
+}
+
+// Gemini takes its time to start, then stops at its trust question: it has not finished
+// anything, however long it took, nor once it has waited there for a while.
+TEST_F(TickTerminaux, AnAgentStoppedAtItsTrustQuestionHasNotFinished)
+{
+    gemini();
+    observer();
+    const QString confiance = ecranReel(QStringLiteral("gemini-reel-confiance"));
+    const QStringList rangees = ActiviteTerminal::lignesNettes(confiance);
+    // Its logo, then its tips, line by line, for 24 s.
+    for (int i = 1; i <= 12; ++i) {
+        surface->ecran = rangees.mid(0, i).join(u'\n');
+        tick();
+    }
+    surface->ecran = confiance;
+    for (int i = 0; i < 30; ++i)
+        tick();
+    surface->grilleScriptee = {60, 15};
+    surface->ecran = rangeesDuHaut(confiance, 15);
+    tick();
+    surface->ecran = ecranReel(QStringLiteral("gemini-reel-confiance-etroit"));
+    for (int i = 0; i < 30; ++i)
+        tick();
+    EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous);
+    EXPECT_TRUE(annonces.isEmpty()) << annonces.join(u'|').toStdString();
+    EXPECT_EQ(lignes, QStringList{QStringLiteral("Gerfaut a besoin de vous.")});
+}
+
+// Claude works on, then asks to run a command: the question is announced, not an end.
+TEST_F(TickTerminaux, AnAgentThatAsksAfterALongSpanOfWorkHasNotFinished)
+{
+    observer();
+    const QString travail = ecranReel(QStringLiteral("claude-reel-travail"));
+    for (int i = 0; i < 15; ++i) {
+        surface->ecran = travail + QString(i, u' ');
+        tick();
+    }
+    ASSERT_TRUE(session().travailleDepuis.has_value());
+    surface->ecran = ecranReel(QStringLiteral("claude-reel-permission-commande"));
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_EQ(etatFenetre(), FenetreEtat::besoinDeVous);
+    EXPECT_TRUE(annonces.isEmpty()) << annonces.join(u'|').toStdString();
+    EXPECT_EQ(lignes, QStringList{QStringLiteral("Merlin a besoin de vous.")});
+
+    // Allowed, it works again, then ends its turn: that end is announced.
+    for (int i = 0; i < 12; ++i) {
+        surface->ecran = travail + QString(i, u'.');
+        tick();
+    }
+    surface->ecran = ecranReel(QStringLiteral("claude-reel-fin-de-tour"));
+    for (int i = 0; i < 12; ++i)
+        tick();
+    EXPECT_EQ(annonces.size(), 1);
+    EXPECT_TRUE(lignes.value(1).startsWith(QStringLiteral("Merlin a fini"))) << lignes.join(u'|').toStdString();
+}
+
+// At its prompt, the agent waits while the user types an order into it, slowly, then leaves
+// it unsent: it neither works nor finishes anything.
+TEST_F(TickTerminaux, TypingAtThePromptIsNoWork)
+{
+    struct Cas {
+        const char *outil;
+        const char *repos, *saisie, *tape; // at rest, a prompt typed, and that prompt's line
+    };
+    const Cas cas[] = {
+        {"claude", "claude-reel-repos", "claude-reel-saisie", "❯ LENT raconte une histoire"},
+        {"codex", "codex-reel-repos", "codex-reel-saisie", "› LENT raconte une histoire"},
+        {"gemini", "gemini-reel-repos", "gemini-reel-saisie", " > BASH crée un fichier"},
+    };
+    observer();
+    int n = 0;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.outil);
+        lignes.clear();
+        annonces.clear();
+        SessionTerminal s = wxtest::session(QStringLiteral("term.s%1").arg(++n), QStringLiteral("Milan"));
+        s.cli = *AgentCLI::parId(QString::fromUtf8(c.outil));
+        s.vie = EtatsTerminal::Vivant{};
+        etat->terminaux().setSessions({s});
+        auto scriptee = std::make_shared<SurfaceScriptee>();
+        scriptee->ecran = ecranReel(QString::fromUtf8(c.repos));
+        etat->terminaux().monterSurface(s.sessionId, scriptee);
+        const auto lire = [&] { return etat->terminaux().etatTerminal(s.sessionId, horloge->maintenant()); };
+        for (int i = 0; i < 3; ++i)
+            tick();
+        ASSERT_EQ(lire(), FenetreEtat::idle);
+
+        const QString saisie = ecranReel(QString::fromUtf8(c.saisie));
+        const QString tape = QString::fromUtf8(c.tape);
+        const qsizetype debut = tape.indexOf(u' ', 2) - 4; // the words, one more at each pass
+        for (qsizetype fin = debut + 5; fin <= tape.size(); fin += 5) {
+            scriptee->ecran = QString(saisie).replace(tape, tape.left(fin));
+            tick();
+            EXPECT_EQ(lire(), FenetreEtat::idle) << tape.left(fin).toStdString();
+        }
+        for (int i = 0; i < 15; ++i)
+            tick();
+        EXPECT_EQ(lire(), FenetreEtat::idle);
+        EXPECT_TRUE(lignes.isEmpty()) << lignes.join(u'|').toStdString();
+        EXPECT_TRUE(annonces.isEmpty()) << annonces.join(u'|').toStdString();
+    }
 }
 
 // A reattached agent at rest shows the screen it was left with and never moves it: its quiet
