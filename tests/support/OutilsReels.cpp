@@ -445,9 +445,12 @@ QProcessEnvironment environnement(const QString &maison)
     // Nothing of the machine's own accounts or of an enclosing agent reaches the tool.
     for (const QString &nom : env.keys()) {
         static const QStringList prefixes{QStringLiteral("ANTHROPIC_"), QStringLiteral("CLAUDE"),
-                                          QStringLiteral("OPENAI_"),    QStringLiteral("CODEX_"),
-                                          QStringLiteral("GEMINI_"),    QStringLiteral("GOOGLE_"),
-                                          QStringLiteral("XDG_"),       QStringLiteral("TMUX")};
+                                          QStringLiteral("OPENAI_"), QStringLiteral("CODEX_"),
+                                          QStringLiteral("GEMINI_"), QStringLiteral("GOOGLE_"),
+                                          QStringLiteral("XDG_"), QStringLiteral("TMUX"),
+                                          // A tool that stores a key stores it in the home, not in
+                                          // the session's keyring.
+                                          QStringLiteral("DBUS_SESSION_BUS_ADDRESS")};
         if (std::any_of(prefixes.begin(), prefixes.end(),
                         [&](const QString &p) { return nom.startsWith(p); }))
             env.remove(nom);

@@ -43,6 +43,7 @@ struct CasFactice {
     // What the answer holds.
     int statut = 200;
     QStringList contient{};
+    QList<QPair<QByteArray, QByteArray>> entetes{};
 };
 
 void PrintTo(const CasFactice &c, std::ostream *os)
@@ -243,6 +244,20 @@ const CasFactice casFactices[] = {
      .genre = QStringLiteral("annexe"),
      .annexe = true,
      .contient = {QStringLiteral("{\\\"title\\\": \\\"Session\\\"}")}},
+    {.nom = "codex's newest models are sent no tool list: its turn's metadata says the user speaks",
+     .chemin = "/v1/responses",
+     .requete = requeteCodex({}, "bloque"),
+     .genre = QStringLiteral("texte"),
+     .tour = 1,
+     .contient = {QStringLiteral("Débloqué.")},
+     .entetes = {{"x-codex-turn-metadata", R"({"request_kind":"turn","thread_source":"user"})"}}},
+    {.nom = "and marks its own requests",
+     .chemin = "/v1/responses",
+     .requete = requeteCodex({objet(R"({"type":"custom","name":"apply_patch"})")}, "bloque"),
+     .genre = QStringLiteral("annexe"),
+     .annexe = true,
+     .contient = {QStringLiteral("Session locale")},
+     .entetes = {{"x-codex-turn-metadata", R"({"request_kind":"turn","thread_source":"memory"})"}}},
     {.nom = "an error in OpenAI's shape",
      .chemin = "/v1/responses",
      .requete = requeteCodex({objet(R"({"type":"function","name":"exec_command"})")}, "casse"),
@@ -295,10 +310,13 @@ protected:
         ASSERT_TRUE(modeles.demarrer(racine.path())) << lireFichier(modeles.erreurs()).toStdString();
     }
 
-    ReponseFactice poster(const QString &chemin, const QJsonObject &corps)
+    ReponseFactice poster(const QString &chemin, const QJsonObject &corps,
+                          const QList<QPair<QByteArray, QByteArray>> &entetes)
     {
         QNetworkRequest requete(QUrl(modeles.base() + chemin));
         requete.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        for (const auto &[nom, valeur] : entetes)
+            requete.setRawHeader(nom, valeur);
         QNetworkReply *reponse = reseau.post(requete, QJsonDocument(corps).toJson(QJsonDocument::Compact));
         QEventLoop boucle;
         QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
@@ -321,7 +339,7 @@ TEST_P(ModelesFacticesTest, PlaysWhatTheRequestCallsFor)
 {
     const CasFactice &cas = GetParam();
     modeles.jouer(scenarioFactice);
-    const ReponseFactice reponse = poster(QString::fromUtf8(cas.chemin), cas.requete);
+    const ReponseFactice reponse = poster(QString::fromUtf8(cas.chemin), cas.requete, cas.entetes);
     EXPECT_EQ(reponse.statut, cas.statut) << reponse.corps.toStdString();
     const QString corps = QString::fromUtf8(reponse.corps);
     for (const QString &attendu : cas.contient)
