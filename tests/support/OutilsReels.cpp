@@ -184,6 +184,19 @@ void configurerGemini(const QString &maison, const QString &base, Accueil accuei
     ecrireJson(maison + QStringLiteral("/.gemini/trustedFolders.json"), confiance);
 }
 
+// The machine's own accounts, base addresses and homes of the tools (or of an enclosing agent):
+// gemini's .env never overrides its environment, so one of these would send it elsewhere.
+void oterComptes(QProcessEnvironment &env)
+{
+    static const QStringList prefixes{QStringLiteral("ANTHROPIC_"), QStringLiteral("CLAUDE"),
+                                      QStringLiteral("OPENAI_"),    QStringLiteral("CODEX_"),
+                                      QStringLiteral("GEMINI_"),    QStringLiteral("GOOGLE_")};
+    for (const QString &nom : env.keys())
+        if (std::any_of(prefixes.begin(), prefixes.end(),
+                        [&](const QString &p) { return nom.startsWith(p); }))
+            env.remove(nom);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -433,6 +446,7 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
         if (!surs.contains(d))
             surs.append(d);
     configurer(cockpit.maison, modeles, accueil, surs);
+    oterComptes(cockpit.env);
     // claude's sockets, codex's helpers and gemini's error reports go with the test.
     const QString temporaire = cockpit.racine.path() + QStringLiteral("/tmp");
     ASSERT_TRUE(QDir().mkpath(temporaire));
@@ -442,17 +456,11 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
 QProcessEnvironment environnement(const QString &maison)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Nothing of the machine's own accounts or of an enclosing agent reaches the tool.
+    oterComptes(env);
     for (const QString &nom : env.keys()) {
-        static const QStringList prefixes{QStringLiteral("ANTHROPIC_"), QStringLiteral("CLAUDE"),
-                                          QStringLiteral("OPENAI_"), QStringLiteral("CODEX_"),
-                                          QStringLiteral("GEMINI_"), QStringLiteral("GOOGLE_"),
-                                          QStringLiteral("XDG_"), QStringLiteral("TMUX"),
-                                          // A tool that stores a key stores it in the home, not in
-                                          // the session's keyring.
-                                          QStringLiteral("DBUS_SESSION_BUS_ADDRESS")};
-        if (std::any_of(prefixes.begin(), prefixes.end(),
-                        [&](const QString &p) { return nom.startsWith(p); }))
+        // A tool that stores a key stores it in the home, not in the session's keyring.
+        if (nom.startsWith(QStringLiteral("XDG_")) || nom.startsWith(QStringLiteral("TMUX")) ||
+            nom == u"DBUS_SESSION_BUS_ADDRESS")
             env.remove(nom);
     }
     const QString temporaire = maison + QStringLiteral("/.tmp");

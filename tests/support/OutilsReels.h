@@ -56,11 +56,11 @@ struct RequeteModele {
     QString chemin; // with its query: "/v1/messages?beta=true"
     QString fil;    // "anthropic", "openai" or "gemini"
     QString modele;
-    QString texte;           // the user's last message
-    bool annexe = false;     // a side request (title, routing, token count…): no turn played
-    QString genre;           // "texte", "edition", "commande", "erreur", "sans_fin", "cloture", "annexe"
-    std::optional<int> tour; // the turn played (-1: the default), none for a side request
-    std::optional<QString> resultat; // the last tool result the request carried back
+    QString texte;             // the user's last message
+    bool annexe = false;       // a side request (title, routing, token count…): no turn played
+    QString genre;             // "texte", "edition", "commande", "erreur", "sans_fin", "cloture", "annexe"
+    std::optional<int> tour{}; // the turn played (-1: the default), none for a side request
+    std::optional<QString> resultat{}; // the last tool result the request carried back
 
     static RequeteModele depuis(const QJsonObject &ligne);
     bool operator==(const RequeteModele &) const = default;
@@ -103,8 +103,12 @@ private:
 
 // How far a test home has gone through each tool's first run.
 enum class Accueil {
-    pret,    // onboarding done, the key approved, the folders trusted, the auth type chosen
-    nouveau, // nothing answered: each tool stops at its own first screen
+    // Onboarding done, the key approved, the folders trusted, the auth type chosen: each tool
+    // starts at its prompt, and asks before it runs a command or (claude, gemini) edits a file.
+    pret,
+    // Nothing answered: codex and gemini stop at their trust screen (then gemini asks how to
+    // sign in); claude's first run checks api.anthropic.com, fails offline and exits.
+    nouveau,
 };
 
 namespace OutilsReels {
@@ -124,11 +128,13 @@ void configurer(const QString &maison, const ModelesFactices &modeles, Accueil a
                 const QStringList &dossiersSurs);
 // Before `demarrer`: the three tools where the cockpit finds them (~/.local/bin), configured in
 // its home as `configurer` does, its home and `dossiersSurs` trusted, and the temporary files
-// they leave kept in the test's folder.
+// they leave kept in the test's folder. Skips the test when the tools are not installed. A
+// tool may be put back to the fake agent afterwards with `installerAgents`.
 void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accueil = Accueil::pret,
               const QStringList &dossiersSurs = {});
 
-// The environment a test runs a tool in by itself: that home, a temporary folder beside it.
+// The environment a test runs a tool in by itself: that home, a temporary folder inside it,
+// nothing of the machine's own accounts.
 QProcessEnvironment environnement(const QString &maison);
 
 // The transcripts a tool wrote in that home, oldest first: claude's ~/.claude/projects/*/*.jsonl,

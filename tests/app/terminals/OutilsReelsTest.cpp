@@ -1,9 +1,11 @@
 // The pinned claude, codex and gemini, each run by itself against the local stand-in of its
 // model API: the first to fail when a new version changes its wire or its flags.
 #include "support/OutilsReels.h"
+#include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -68,7 +71,8 @@ const OutilSeul codexSeul{
     .fil = QStringLiteral("openai"),
     .seul =
         [](const QString &prompt) {
-            return QStringList{QStringLiteral("exec"), prompt};
+            // Outside a git repository codex exec wants this, whatever folders its configuration trusts.
+            return QStringList{QStringLiteral("exec"), QStringLiteral("--skip-git-repo-check"), prompt};
         },
     .permettreEditions = {QStringLiteral("--sandbox"), QStringLiteral("workspace-write")},
     .fluxJson = {QStringLiteral("--json")},
@@ -298,3 +302,45 @@ TEST_P(OutilsReelsSeuls, ANeverEndingAnswerKeepsTheToolRunningUntilKilled)
 INSTANTIATE_TEST_SUITE_P(Claude, OutilsReelsSeuls, ::testing::Values(claudeSeul));
 INSTANTIATE_TEST_SUITE_P(Codex, OutilsReelsSeuls, ::testing::Values(codexSeul));
 INSTANTIATE_TEST_SUITE_P(Gemini, OutilsReelsSeuls, ::testing::Values(geminiSeul));
+
+// A cockpit's home as a journey prepares it: the tools reached through the links the cockpit
+// finds, in the cockpit's own environment, answer from the stand-in and from nowhere else.
+TEST(OutilsReelsDuCockpit, TheCockpitsHomeRunsTheRealTools)
+{
+    if (!OutilsReels::presents())
+        GTEST_SKIP() << "the real agent tools are installed into build/agents-reels by scripts/install-deps";
+    CockpitReel cockpit;
+    cockpit.preparer();
+    ModelesFactices modeles;
+    ASSERT_TRUE(modeles.demarrer(cockpit.racine.path() + QStringLiteral("/modeles")));
+    modeles.jouer({TourModele::parle({}, QStringLiteral("Prêt à servir."))});
+    // A machine whose user has accounts of their own: none of it may reach the tools (gemini
+    // would take these over its own .env).
+    for (const char *nom : {"ANTHROPIC_BASE_URL", "GOOGLE_GEMINI_BASE_URL", "OPENAI_BASE_URL"})
+        cockpit.env.insert(QString::fromLatin1(nom), QStringLiteral("http://127.0.0.1:9"));
+    for (const char *nom : {"ANTHROPIC_API_KEY", "GEMINI_API_KEY", "OPENAI_API_KEY"})
+        cockpit.env.insert(QString::fromLatin1(nom), QStringLiteral("cle-d-un-vrai-compte"));
+    OutilsReels::preparer(cockpit, modeles);
+    EXPECT_TRUE(cockpit.env.value(QStringLiteral("TMPDIR")).startsWith(cockpit.racine.path()));
+
+    for (const OutilSeul &o : {claudeSeul, codexSeul, geminiSeul}) {
+        const QString lien = cockpit.maison + QStringLiteral("/.local/bin/") + o.nom;
+        EXPECT_EQ(QFileInfo(lien).canonicalFilePath(),
+                  QFileInfo(OutilsReels::binaire(o.nom)).canonicalFilePath());
+        QProcess outil;
+        outil.setProcessEnvironment(cockpit.env);
+        outil.setWorkingDirectory(cockpit.maison);
+        outil.setStandardInputFile(QProcess::nullDevice());
+        outil.start(lien, o.seul(QStringLiteral("bonjour")));
+        ASSERT_TRUE(outil.waitForFinished(90000)) << o.nom.toStdString();
+        EXPECT_EQ(outil.exitCode(), 0) << o.nom.toStdString() << outil.readAllStandardError().toStdString();
+        EXPECT_TRUE(
+            QString::fromUtf8(outil.readAllStandardOutput()).contains(QStringLiteral("Prêt à servir.")))
+            << o.nom.toStdString();
+    }
+    const QList<RequeteModele> requetes = modeles.requetes();
+    EXPECT_EQ(
+        std::count_if(requetes.cbegin(), requetes.cend(), [](const RequeteModele &r) { return !r.annexe; }),
+        3);
+    cockpit.fermer();
+}
