@@ -15,6 +15,9 @@
 
 #include <algorithm>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include <gtest/gtest.h>
 
 namespace wxtest {
@@ -328,6 +331,8 @@ bool ModelesFactices::demarrer(const QString &dossier)
     if (const QString corps = qEnvironmentVariable("WX_MODELES_CORPS");
         !corps.isEmpty() && QDir().mkpath(corps))
         arguments << QStringLiteral("--corps") << corps;
+    // A test process that crashes takes its stand-in with it.
+    processus_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     processus_.setStandardErrorFile(erreurs());
     processus_.setStandardOutputFile(QProcess::nullDevice());
     processus_.start(QStandardPaths::findExecutable(QStringLiteral("python3")), arguments);

@@ -19,6 +19,7 @@
 #include <ostream>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace wxtest;
@@ -148,7 +149,10 @@ protected:
         outil.setProcessEnvironment(OutilsReels::environnement(maison));
         outil.setWorkingDirectory(depot);
         outil.setStandardInputFile(QProcess::nullDevice());
-        outil.setChildProcessModifier([] { ::setpgid(0, 0); });
+        outil.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         outil.start(OutilsReels::binaire(GetParam().nom), arguments);
         ASSERT_TRUE(outil.waitForStarted(10000));
     }
