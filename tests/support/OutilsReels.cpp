@@ -1,5 +1,7 @@
 #include "support/OutilsReels.h"
 
+#include "kit/ssh/CommandeSSH.h"
+
 #include "support/Attente.h"
 #include "support/CockpitHorsEcran.h"
 #include "support/TestSupport.h"
@@ -440,10 +442,19 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
 {
     if (!presents())
         GTEST_SKIP() << "the real agent tools are installed into build/agents-reels by scripts/install-deps";
-    // npm links a global install the same way.
+    // npm links a global install the same way. gemini is a Node.js script that asks for
+    // Node.js 20: the node on PATH may be older (Debian 12's is 18), so its link is a small
+    // launcher on the set's own node, as a version manager's shim would be.
     for (const QString &outil : noms) {
         const QString lien = cockpit.maison + QStringLiteral("/.local/bin/") + outil;
         QFile::remove(lien);
+        if (outil == u"gemini" && !binaire(QStringLiteral("node")).isEmpty()) {
+            ecrireFichier(lien, "#!/bin/sh\nexec " + CommandeSSH::guillemeter(binaire(QStringLiteral("node"))).toUtf8() + ' ' +
+                                    CommandeSSH::guillemeter(QFileInfo(binaire(outil)).canonicalFilePath()).toUtf8() +
+                                    " \"$@\"\n");
+            ASSERT_TRUE(QFile::setPermissions(lien, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            continue;
+        }
         ASSERT_TRUE(QFile::link(binaire(outil), lien)) << lien.toStdString();
     }
     QStringList surs{cockpit.maison};
@@ -474,6 +485,8 @@ QProcessEnvironment environnement(const QString &maison)
     env.insert(QStringLiteral("TMPDIR"), temporaire);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("TERM"), QStringLiteral("xterm-256color"));
+    // The set's own node first: gemini asks for Node.js 20.
+    env.insert(QStringLiteral("PATH"), dossier() + u':' + env.value(QStringLiteral("PATH")));
     return env;
 }
 
