@@ -330,9 +330,10 @@ TEST(OutilsReelsDuCockpit, TheCockpitsHomeRunsTheRealTools)
     for (const OutilSeul &o : {claudeSeul, codexSeul, geminiSeul}) {
         const QString lien = cockpit.maison + QStringLiteral("/.local/bin/") + o.nom;
         // gemini's entry is a launcher on the set's own Node.js; the others are links.
-        if (o.nom != u"gemini")
+        if (o.nom != u"gemini") {
             EXPECT_EQ(QFileInfo(lien).canonicalFilePath(),
                       QFileInfo(OutilsReels::binaire(o.nom)).canonicalFilePath());
+        }
         QProcess outil;
         outil.setProcessEnvironment(cockpit.env);
         outil.setWorkingDirectory(cockpit.maison);
