@@ -10,11 +10,14 @@
 
 namespace CarteTerminal {
 
-Corps corps(bool surfaceMontee, const EtatTerminal &vie)
+Corps corps(bool surfaceMontee, const EtatTerminal &vie, bool aTourne)
 {
-    const bool enVie = std::holds_alternative<EtatsTerminal::Demarrage>(vie) ||
-                       std::holds_alternative<EtatsTerminal::Vivant>(vie);
-    return surfaceMontee && enVie ? Corps::terminal : Corps::fin;
+    return surfaceMontee && (CycleTerminal::estVivant(vie) || aTourne) ? Corps::terminal : Corps::fin;
+}
+
+QString fin(const EtatTerminal &vie)
+{
+    return CycleTerminal::estFini(vie) ? CycleTerminal::libelle(vie) : QString();
 }
 
 QColor teinte(TeinteLanceur teinte)

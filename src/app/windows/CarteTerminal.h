@@ -14,10 +14,13 @@ struct SessionTerminal;
 // What a terminal window card shows, decided without a window so the views stay thin.
 namespace CarteTerminal {
 
-// The live terminal only while a surface is mounted and the child starts or runs; otherwise
-// the end panel, which also stands in until the surface arrives.
+// The terminal while a surface is mounted and its child starts or runs, and still once a
+// child that ran has ended: its last screen stays, with how it ended. Otherwise the end panel,
+// which also stands in until the surface arrives and for a child that never started.
 enum class Corps { terminal, fin };
-Corps corps(bool surfaceMontee, const EtatTerminal &vie);
+Corps corps(bool surfaceMontee, const EtatTerminal &vie, bool aTourne = false);
+// How the terminal's tool ended ("terminé (code 1)"); empty while it starts or runs.
+QString fin(const EtatTerminal &vie);
 
 // Every accent of the card (glyph, gaze border, comet, outline, back face) in this colour.
 QColor teinte(TeinteLanceur teinte);

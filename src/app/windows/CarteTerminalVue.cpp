@@ -173,9 +173,13 @@ void CarteTerminalVue::recalculer()
         v.comete = SignesEtat::comete(etat);
         v.flipped = s->flipped;
         v.chat = s->chat;
-        v.corps = CarteTerminal::corps(montee, s->vie) == CarteTerminal::Corps::terminal ? QStringLiteral("terminal")
-                                                                                         : QStringLiteral("fin");
+        const auto surface = t.surface(m_id);
+        const bool aTourne = surface && surface->pid().has_value();
+        v.corps = CarteTerminal::corps(montee, s->vie, aTourne) == CarteTerminal::Corps::terminal
+                      ? QStringLiteral("terminal")
+                      : QStringLiteral("fin");
         v.libelleVie = CycleTerminal::libelle(s->vie);
+        v.fin = CarteTerminal::fin(s->vie);
         v.etiquette = CarteTerminal::etiquette(*s);
         v.surtitreVerso = QStringLiteral("Terminal · ") + s->cli.editeur.toUpper();
         v.becquee = pastilleBecquee(*s);

@@ -161,17 +161,53 @@ Item {
         }
     }
 
-    // The live terminal, at the body's size.
+    // The live terminal, at the body's size; once its tool has ended, its last screen with how
+    // it ended in the top corner, where a terminal's lines seldom reach.
     Component {
         id: hote
-        VueTerminal {
-            objectName: "vueTerminal"
-            surface: modele.surface
-            escamotee: carte.env ? carte.env.surfaceEscamotee : false
+        Item {
+            VueTerminal {
+                objectName: "vueTerminal"
+                anchors.fill: parent
+                surface: modele.surface
+                escamotee: carte.env ? carte.env.surfaceEscamotee : false
+            }
+            Rectangle {
+                objectName: "pastilleFin"
+                visible: modele.fin !== ""
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 6
+                width: ligneFin.implicitWidth + 16
+                height: 22
+                radius: 11
+                color: PaletteCartes.bg
+                border.width: 1
+                border.color: PaletteCartes.stroke
+                Row {
+                    id: ligneFin
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Symbole {
+                        anchors.verticalCenter: parent.verticalCenter
+                        nom: "power"
+                        taille: 11
+                        color: PaletteCartes.textDim
+                    }
+                    Text {
+                        objectName: "libelleFin"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modele.fin
+                        font.family: "monospace"
+                        font.pixelSize: 11
+                        color: PaletteCartes.textPrimary
+                    }
+                }
+            }
         }
     }
 
-    // The process is gone, or not started yet.
+    // The process is not started yet, or never could be.
     Component {
         id: fin
         Rectangle {
