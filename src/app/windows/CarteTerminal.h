@@ -2,6 +2,7 @@
 
 #include "kit/agents/TeinteLanceur.h"
 #include "terminals/EtatTerminal.h"
+#include "terminals/TexteEnAttente.h"
 
 #include <QColor>
 #include <QString>
@@ -21,6 +22,11 @@ enum class Corps { terminal, fin };
 Corps corps(bool surfaceMontee, const EtatTerminal &vie, bool aTourne = false);
 // How the terminal's tool ended ("terminé (code 1)"); empty while it starts or runs.
 QString fin(const EtatTerminal &vie);
+
+// The texts a terminal holds back, as its card says it: how many, the start of the oldest;
+// and, for its tooltip, why it waits and what becomes of it. Never called with none.
+QString attente(const QList<TexteEnAttente> &textes);
+QString attenteAide(const QString &nom, const QList<TexteEnAttente> &textes);
 
 // Every accent of the card (glyph, gaze border, comet, outline, back face) in this colour.
 QColor teinte(TeinteLanceur teinte);

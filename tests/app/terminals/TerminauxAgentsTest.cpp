@@ -227,8 +227,8 @@ TEST_F(TerminauxAgents, ADeafAgentGetsThreeWritesThenTheClipboard)
     EXPECT_EQ(octetsLus(id).count(debutCollage + "lance les tests" + finCollage), 3);
     EXPECT_FALSE(octetsLus(id).contains('\r'));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lance les tests"));
-    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne. "
-                                                  "Le texte est dans le presse-papiers."));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne : "
+                                                  "« lance les tests ». Le texte est dans le presse-papiers."));
     EXPECT_EQ(etat->fenetres().focusId(), id);
     EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
 }
@@ -358,7 +358,7 @@ TEST_F(TerminauxAgents, ReattachedSessionsTakeNoStartSlotAndKeepTheirCallSigns)
     const auto surface = std::dynamic_pointer_cast<wxtest::SurfaceScriptee>(store().surface(aiglon->sessionId));
     ASSERT_TRUE(surface && surface->lance);
     const QStringList arguments = surface->lance->arguments;
-    EXPECT_TRUE(arguments.join(u' ').endsWith(QStringLiteral("; set -t harlune-claude-2 @harlune-indicatif Aiglon")))
+    EXPECT_TRUE(arguments.join(u' ').contains(QStringLiteral("; set -t harlune-claude-2 @harlune-indicatif Aiglon ;")))
         << arguments.join(u' ').toStdString();
 }
 

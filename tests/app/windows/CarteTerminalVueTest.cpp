@@ -461,6 +461,39 @@ TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
         EXPECT_FALSE(t.contains("IDLE", Qt::CaseInsensitive) || t.contains("REPOS", Qt::CaseInsensitive)) << t.toStdString();
 }
 
+// Texts the terminal holds back show on its card — how many, the start of the oldest, why —
+// and go from it once they leave the queue.
+TEST_F(CarteDessinee, TextsHeldBackShowOnTheCardWithWhyTheyWait)
+{
+    const wxtest::EnFrancais francais;
+    const auto surface = monter();
+    surface->pidScripte = 4242;
+    surface->ecran = QStringLiteral("Press enter to continue");
+    modifier([&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Vivant{};
+        s.preteA = horloge->maintenant();
+        s.attendReponse = true;
+    });
+    EXPECT_FALSE(montre(element("pastilleAttente")));
+    PosteTerminaux &poste = etat->posteTerminaux();
+    const auto envoyer = [&](const QString &texte) {
+        return poste.livrerAuTerminal("term.1", texte, NaturesLivraison::Collage{true}, false, horloge->maintenant());
+    };
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(envoyer("lance les tests")));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(element("pastilleAttente")); }));
+    EXPECT_EQ(texte("texteAttente"), "1 texte en attente · « lance les tests »");
+    EXPECT_EQ(infobulle(element("pastilleAttente")),
+              "Pas encore tapé chez Orion — il attend une réponse à l'écran. Il le sera dès que possible ; sinon il ira "
+              "dans le presse-papiers, et je vous le dirai.");
+    envoyer("puis commite");
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("texteAttente") == "2 textes en attente · « lance les tests »"; }))
+        << texte("texteAttente").toStdString();
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+
+    poste.oublierLivraisons("term.1");
+    EXPECT_TRUE(wxtest::attendre([&] { return !montre(element("pastilleAttente")); }));
+}
+
 TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)
 {
     modifier([](SessionTerminal &s) { s.resume = "réécrit le lexer"; });

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Canvas
 import Wexmoor.Fenetres
@@ -143,6 +144,50 @@ Item {
                 objectName: colonne.chat ? "faceChat" : ""
                 anchors.fill: parent
                 sourceComponent: colonne.chat ? faceChat : (modele.corps === "terminal" ? hote : fin)
+            }
+            // Texts held back from the terminal: how many, the start of the oldest, why.
+            Rectangle {
+                id: pastilleAttente
+                objectName: colonne.chat ? "" : "pastilleAttente"
+                visible: modele.attente !== ""
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 6
+                width: Math.max(0, Math.min(parent.width - 12, texteAttente.implicitWidth + 41))
+                height: 22
+                radius: 11
+                color: PaletteCartes.bg
+                border.width: 1
+                border.color: modele.teinte
+                Symbole {
+                    id: horlogeAttente
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    nom: "clock"
+                    taille: 11
+                    color: modele.teinte
+                }
+                Text {
+                    id: texteAttente
+                    objectName: colonne.chat ? "" : "texteAttente"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 25
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modele.attente
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    color: PaletteCartes.textPrimary
+                }
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modele.attente
+                Accessible.description: modele.attenteAide
+                HoverHandler { id: survolAttente }
+                ToolTip.visible: survolAttente.hovered && modele.attente !== ""
+                ToolTip.text: modele.attenteAide
             }
         }
     }
