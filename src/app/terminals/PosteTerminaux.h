@@ -209,6 +209,8 @@ private:
     void rappeler(const QString &jobId, const ResultatEnvoi &resultat);
     void amenerDevant(const QString &session);
     void oublierFichierEnv(const QString &session);
+    // Ends a session on a host, in the background; nothing is said of its outcome.
+    void tuerSessionDistante(const HoteSSH &hote, const QString &tmux);
     // Keeps a delayed action alive until it has run.
     void plusTard(std::chrono::milliseconds delai, std::function<void()> action);
     QCoro::Task<void> resumer(ModeResume mode, QString session, AgentCLI cli, QString extrait,
