@@ -448,6 +448,49 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     }));
 }
 
+// An agent that ended while the cockpit was closed is found again as ended, never as a live
+// agent at rest: the card says how it ended, and reattaching shows its last screen with that end.
+TEST_F(TerminauxAgents, AnAgentThatEndedWhileNobodyLookedComesBackAsEnded)
+{
+    const auto [premier, second] = deuxClaudesPrets();
+    ASSERT_FALSE(HasFailure());
+    store().arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(150));
+    tmuxDit({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("harlune-claude"),
+             QStringLiteral("quitte 4"), QStringLiteral("Enter")});
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return tmuxDit({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                        QStringLiteral("=harlune-claude:"), QStringLiteral("#{pane_dead}")})
+                   .trimmed() == u"1";
+    }));
+
+    porte.reset();
+    redemarrer();
+    espionner(*etat);
+    ouvrirPorte();
+    StoreSurvivants &survivants = poste().survivants();
+    ASSERT_TRUE(wxtest::attendre([&] { return survivants.nombre() == 2; }));
+    EXPECT_EQ(survivants.survivants().value(0).fin, std::optional<EtatTerminal>(EtatsTerminal::Termine{4}));
+    EXPECT_EQ(survivants.survivants().value(1).fin, std::nullopt);
+    EXPECT_EQ(survivants.lignes().value(0).toMap().value(QStringLiteral("fin")).toString(),
+              QStringLiteral("terminé (code 4)"));
+
+    poste().rebrancherSurvivant(survivants.survivants().value(0));
+    ASSERT_EQ(store().sessions().size(), 1);
+    const QString id = store().sessions().first().sessionId;
+    passer(400);
+    ASSERT_TRUE(jusqua([&] { return CycleTerminal::estFini(session(id).vie); }));
+    EXPECT_EQ(session(id).vie, EtatTerminal(EtatsTerminal::Termine{4}));
+    EXPECT_TRUE(ecran(id).contains(QStringLiteral("Au revoir : code 4"))) << ecran(id).toStdString();
+    EXPECT_EQ(porte->sessions(horloge->maintenant()).value(0).activite, SessionPorte::Activite::mort);
+
+    poste().fermerTerminal(id);
+    SondeTmux::attendreFile();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}) ==
+               QStringLiteral("harlune-claude-2\n");
+    })) << "closing its card removed the dead session";
+}
+
 } // namespace
 
 namespace {
