@@ -28,12 +28,14 @@ QString motShell(const QString &texte)
 
 QString scriptRejouer()
 {
-    // The screen is drawn again as it was (colours and all); the status comes from the wrapper,
+    // The screen is drawn again as it was (colours and all), without a cursor now that nothing
+    // reads what is typed; the status comes from the wrapper,
     // else from tmux. A status that says nothing, or 128 + n (a death by signal n, n at most
     // 64), ends the client by a signal: the terminal then says it was interrupted.
     return QStringLiteral(R"sh(c=$1; shift
 printf '\033[H\033[2J'
 printf %s "$("$@" capture-pane -p -e -t "$c" 2>/dev/null)"
+printf '\033[?25l'
 s=$("$@" display-message -p -t "$c" '#{@harlune-sortie}' 2>/dev/null)
 [ -n "$s" ] || s=$("$@" display-message -p -t "$c" '#{pane_dead_status}' 2>/dev/null)
 case $s in ''|*[!0-9]*) kill -KILL $$;; esac

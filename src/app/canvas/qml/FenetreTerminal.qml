@@ -145,13 +145,14 @@ Item {
                 anchors.fill: parent
                 sourceComponent: colonne.chat ? faceChat : (modele.corps === "terminal" ? hote : fin)
             }
-            // Texts held back from the terminal: how many, the start of the oldest, why.
+            // Texts held back from the terminal: how many, the start of the oldest, why. In the
+            // top corner, where a terminal's lines seldom reach (an ended tool holds none).
             Rectangle {
                 id: pastilleAttente
                 objectName: colonne.chat ? "" : "pastilleAttente"
                 visible: modele.attente !== ""
                 anchors.right: parent.right
-                anchors.bottom: parent.bottom
+                anchors.top: parent.top
                 anchors.margins: 6
                 width: Math.max(0, Math.min(parent.width - 12, texteAttente.implicitWidth + 41))
                 height: 22
