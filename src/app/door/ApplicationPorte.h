@@ -15,13 +15,22 @@
 
 // One open terminal session as the door's verbs see it, in the terminal store's order.
 struct SessionPorte {
-    enum class Activite { travaille, besoin, idle };
+    // `mort`: its tool has ended (the terminal stays, showing its last screen).
+    enum class Activite { travaille, besoin, idle, mort };
+    // A text the terminal holds back: its start and why it waits.
+    struct Attente {
+        QString texte;
+        QString raison;
+        bool operator==(const Attente &) const = default;
+    };
 
     QString id;   // "term.N", also its canvas node id
     QString nom;  // call sign
     QString tmux; // wrapping tmux session, empty when none
     QString hote; // SSH host, empty for a local terminal
     Activite activite = Activite::idle;
+    QString fin{};              // how its tool ended ("terminé (code 1)"), empty while it runs
+    QList<Attente> enAttente{}; // oldest first
 
     bool operator==(const SessionPorte &) const = default;
 };

@@ -11,6 +11,9 @@ QString mot(SessionPorte::Activite activite)
         return QStringLiteral("travaille");
     case SessionPorte::Activite::besoin:
         return QStringLiteral("besoin");
+    case SessionPorte::Activite::mort:
+        // The word the door's waits already give an ended terminal.
+        return QStringLiteral("mort");
     case SessionPorte::Activite::idle:
         break;
     }
@@ -32,6 +35,12 @@ PorteJSON donnees(const MondeVoix &monde, const QList<SessionPorte> &sessions, c
                       PorteJSON::texte(mot(s ? s->activite : SessionPorte::Activite::idle)));
         objet.emplace(QStringLiteral("tmux"), PorteJSON::texte(s ? s->tmux : QString()));
         objet.emplace(QStringLiteral("hote"), PorteJSON::texte(s ? s->hote : QString()));
+        objet.emplace(QStringLiteral("fin"), PorteJSON::texte(s ? s->fin : QString()));
+        PorteJSON::Tableau attentes;
+        for (const SessionPorte::Attente &a : s ? s->enAttente : QList<SessionPorte::Attente>{})
+            attentes.push_back(PorteJSON::objet({{QStringLiteral("texte"), PorteJSON::texte(a.texte)},
+                                                 {QStringLiteral("raison"), PorteJSON::texte(a.raison)}}));
+        objet.emplace(QStringLiteral("en_attente"), PorteJSON::tableau(std::move(attentes)));
         return PorteJSON::objet(std::move(objet));
     };
     auto textes = [](const QStringList &liste) {

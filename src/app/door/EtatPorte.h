@@ -5,10 +5,10 @@
 #include "kit/voice/MondeVoix.h"
 
 // The board as the door's "etat" verb returns it: the world snapshot with each agent's
-// activity and where its terminal runs.
+// activity, where its terminal runs, how its tool ended and the texts it holds back.
 namespace EtatPorte {
 
-// "travaille", "besoin" or "idle".
+// "travaille", "besoin", "idle", or "mort" once its tool has ended.
 QString mot(SessionPorte::Activite activite);
 
 // Sessions in store order; when two share a call sign the first one speaks for it.

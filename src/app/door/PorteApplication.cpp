@@ -4,6 +4,8 @@
 #include "canvas/Choregraphe.h"
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
+#include "kit/agents/SaisieTerminal.h"
+#include "kit/texte/Graphemes.h"
 #include "intents/Intents.h"
 #include "intents/VoixADE.h"
 #include "intents/MondeCockpit.h"
@@ -152,11 +154,21 @@ QList<SessionPorte> PorteApplication::sessions(const QDateTime &maintenant)
         case FenetreEtat::idle:
             break;
         }
+        // An ended tool is said so, whatever its last screen looks like.
+        if (CycleTerminal::estFini(s.vie))
+            activite = SessionPorte::Activite::mort;
+        QList<SessionPorte::Attente> enAttente;
+        for (const TexteEnAttente &t : m_etat.posteTerminaux().textesEnAttente(s.sessionId, maintenant))
+            enAttente.append({.texte = Graphemes::debut(SaisieTerminal::nettoyer(t.texte).simplified(),
+                                                        LivreurTuning::longueurExtrait),
+                              .raison = t.raison});
         liste.append({.id = s.sessionId,
                       .nom = s.nom,
                       .tmux = s.tmux.value_or(QString()),
                       .hote = s.hote ? s.hote->nom : QString(),
-                      .activite = activite});
+                      .activite = activite,
+                      .fin = CycleTerminal::estFini(s.vie) ? CycleTerminal::libelle(s.vie) : QString(),
+                      .enAttente = enAttente});
     }
     return liste;
 }

@@ -90,8 +90,10 @@ ReponsePorte PorteApplication::soufflerPorte(const QString &agent, const QString
         return ReponsePorte::echec(QStringLiteral("Rien n'est parti chez ") + session->nom + QStringLiteral(" — ") +
                                    refus->raison + u'.');
     const bool livre = std::holds_alternative<ResultatsEnvoi::Livre>(r);
+    // Queued: why it waits, and that it waits on the agent's card.
     const QString parle = livre ? QStringLiteral("Soufflé à ") + session->nom + u'.'
-                                : session->nom + QStringLiteral(" n'est pas encore prêt — je lui donne dès qu'il l'est.");
+                                : m_etat.posteTerminaux().phraseEnAttente(std::get<ResultatsEnvoi::EnFile>(r).id,
+                                                                          maintenant());
     return ReponsePorte::succes(
         parle, PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
                                  {QStringLiteral("etat"), PorteJSON::texte(livre ? QStringLiteral("livre")

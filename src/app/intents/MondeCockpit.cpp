@@ -85,9 +85,11 @@ MondeVoix mondeVoix(const AppState &etat, bool hotes)
     monde.sceneActive = active.libelle();
 
     for (const SessionTerminal &s : sessions) {
+        // An ended tool is said to have ended, never to be at rest.
         if (!masquees.contains(s.sessionId))
-            monde.agentsEnScene.append(
-                {s.nom, motEtat(etat.terminaux().etatTerminal(s.sessionId, maintenant))});
+            monde.agentsEnScene.append({s.nom, CycleTerminal::estFini(s.vie)
+                                                   ? CycleTerminal::libelle(s.vie)
+                                                   : motEtat(etat.terminaux().etatTerminal(s.sessionId, maintenant))});
     }
     for (const SourcesMonde::CarteChat &c : cartes) {
         if (!masquees.contains(c.id))

@@ -224,13 +224,15 @@ QString PiloteVoixHarlune::dicter(const QString &dit, const QString &brut, bool 
         return introuvable(agent);
     if (estFinie(*session))
         return QStringLiteral("La session ") + session->nom + QStringLiteral(" est terminée.");
-    if (session->attendReponse)
-        return session->nom + QStringLiteral(" pose une question dans sa fenêtre — répondez-lui d'abord.");
+    // A question on its screen holds the text (shown on its card) until it has been answered.
     const ResultatEnvoi r2 = app.posteTerminaux().livrerAuTerminal(
         session->sessionId, texte, NaturesLivraison::Collage{valider}, false, app.horloge().maintenant());
     // The reason goes with it: without it the user cannot tell what to change.
     if (const auto *refus = std::get_if<ResultatsEnvoi::Refuse>(&r2))
         return QStringLiteral("Rien n'est parti chez ") + session->nom + QStringLiteral(" — ") + refus->raison + u'.';
+    // Queued, not typed: it is not "sent" yet.
+    if (const auto *file = std::get_if<ResultatsEnvoi::EnFile>(&r2))
+        return app.posteTerminaux().phraseEnAttente(file->id, app.horloge().maintenant());
     return ComptesRendusHarlune::dicte(session->nom, valider);
 }
 

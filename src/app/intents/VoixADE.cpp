@@ -573,11 +573,20 @@ struct VoixADE::Executeur {
         if (!s)
             return dire(Lf(QStringLiteral("Je ne trouve aucune session nommée %@."), c.nom));
         // An order is a prompt: pasted as it is, then submitted. Only file paths are inserted.
+        // Its first step says nothing aloud: the answer below is the one sentence heard.
         const ResultatEnvoi r = app.posteTerminaux().livrerAuTerminal(
-            s->sessionId, c.texte, NaturesLivraison::Collage{.avecRetour = true}, true,
+            s->sessionId, c.texte, NaturesLivraison::Collage{.avecRetour = true}, false,
             app.horloge().maintenant());
-        if (std::holds_alternative<ResultatsEnvoi::Refuse>(r))
-            return;
+        if (const auto *refus = std::get_if<ResultatsEnvoi::Refuse>(&r)) {
+            v.confirmationEnvoi = QString();
+            return dire(Lf(QStringLiteral("Rien n'est parti chez %@ — %@."), s->nom, refus->raison));
+        }
+        if (const auto *file = std::get_if<ResultatsEnvoi::EnFile>(&r)) {
+            // Held behind a question, a start or another text: it waits, it was not sent.
+            v.confirmationEnvoi = Lf(QStringLiteral("En attente chez %@"), s->nom);
+            return dire(app.posteTerminaux().phraseEnAttente(file->id, app.horloge().maintenant()));
+        }
+        v.confirmationEnvoi = Lf(QStringLiteral("Envoyé à %@"), s->nom);
         if (!Pliage::rognerEspacesTabs(c.texte).isEmpty())
             observerBrevet(GesteBrevet::consigneDonnee);
         dire(Lf(QStringLiteral("C'est parti chez %@."), s->nom));
@@ -773,6 +782,7 @@ struct VoixADE::Executeur {
 void VoixADE::executerIntentADEBrut(const IntentADE &intent)
 {
     Executeur e{*this, app, fenetres};
+    confirmationEnvoi.reset();
     intent.visiter(e);
     pasEncoreDit = e.pasEncore;
 }
@@ -891,7 +901,10 @@ TraceVocale VoixADE::traceVocale(const IntentADE &intent, const InstantaneVocal 
             t.texte = Lf(QStringLiteral("Envoyé à %@"), carte->nom());
         } else if (const auto s = app.terminaux().terminalNomme(c->nom)) {
             t.cible = s->sessionId;
-            t.texte = Lf(QStringLiteral("Envoyé à %@"), s->nom);
+            const QString confirmation = std::exchange(confirmationEnvoi, std::nullopt)
+                                             .value_or(Lf(QStringLiteral("Envoyé à %@"), s->nom));
+            if (!confirmation.isEmpty())
+                t.texte = confirmation;
         }
     } else if (intent.si<I::RestaurerFenetres>()) {
         if (avant.agrandieId && !f.agrandieId()) {

@@ -120,4 +120,7 @@ private:
     bool repliEnVol = false;
     // The last intent was one whose subsystem is missing: nothing to confirm.
     bool pasEncoreDit = false;
+    // What became of the last text sent to a named terminal, as its confirmation says it:
+    // "Envoyé à …" once typed, "En attente chez …" when held, nothing when refused.
+    std::optional<QString> confirmationEnvoi;
 };

@@ -13,6 +13,7 @@
 #include "terminals/ResultatEnvoi.h"
 #include "terminals/StoreSurvivants.h"
 #include "terminals/Survivants.h"
+#include "terminals/TexteEnAttente.h"
 #include "windows/SourceResume.h"
 
 #include <QCoroTask>
@@ -141,6 +142,13 @@ public:
     void pomper(const QString &session, const QDateTime &maintenant, bool parle);
     VerdictPret verdictPret(const SessionTerminal &session, const QDateTime &maintenant);
     void oublierLivraisons(const QString &session);
+    // The texts a terminal holds back now, oldest first: queued behind a question, a start or
+    // another text, or typed without showing on its screen after a first try. A text typed
+    // this very moment and still awaiting its echo is not one of them.
+    QList<TexteEnAttente> textesEnAttente(const QString &session, const QDateTime &maintenant);
+    // What a caller answers when its text was queued instead of typed (the job `job`): that it
+    // waits on the card, and why.
+    QString phraseEnAttente(const QString &job, const QDateTime &maintenant);
 
     // ---- The tick ----
     void tickTerminaux(const QDateTime &maintenant);
@@ -186,6 +194,8 @@ public:
 signals:
     // A terminal asked for the user (edge of its question on screen).
     void besoinDeVous(const QString &id);
+    // A delivery to that terminal was queued, moved on or went: what it holds back may differ.
+    void livraisonsChangees(const QString &session);
 
 private:
     struct Lancement;
@@ -194,10 +204,13 @@ private:
                 const QDateTime &maintenant, bool parle);
     void majJob(const QString &id, const QDateTime &maintenant, const std::function<void(JobLivraison &)> &changement);
     void annoncerAttente(const JobLivraison &job, VerdictPret verdict, const SessionTerminal &session, bool parle);
+    bool ecranPasPose(const JobLivraison &job, const SessionTerminal &session, const QDateTime &maintenant) const;
     void parquer(const JobLivraison &job, const SessionTerminal &session, const QString &raison, bool parle);
     void rappeler(const QString &jobId, const ResultatEnvoi &resultat);
     void amenerDevant(const QString &session);
     void oublierFichierEnv(const QString &session);
+    // Ends a session on a host, in the background; nothing is said of its outcome.
+    void tuerSessionDistante(const HoteSSH &hote, const QString &tmux);
     // Keeps a delayed action alive until it has run.
     void plusTard(std::chrono::milliseconds delai, std::function<void()> action);
     QCoro::Task<void> resumer(ModeResume mode, QString session, AgentCLI cli, QString extrait,

@@ -1,12 +1,15 @@
 #include "terminals/PosteTerminaux.h"
 
 #include "transcripts/ConversationJournal.h"
+#include "brains/CLIRunner.h"
 #include "canvas/Choregraphe.h"
 #include "hosts/HotesStore.h"
+#include "kit/ssh/CommandeSSH.h"
 #include "settings/RangementFenetres.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/Horloge.h"
+#include "terminals/EnvTerminal.h"
 #include "terminals/MachineTerminaux.h"
 #include "terminals/ServicesTerminaux.h"
 #include "terminals/SondeTmux.h"
@@ -36,6 +39,9 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
                 m_survivants->retirer(*session->tmux);
                 m_registre.noms.remove(*session->tmux);
             }
+        } else if (CycleTerminal::estFini(session->vie)) {
+            // Its tool has ended there: the session kept only its last screen, which goes too.
+            tuerSessionDistante(*session->hote, *session->tmux);
         } else {
             m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("%@ se détache — sa session tmux continue sur %@."),
                                                      nom, session->hote->nom));
@@ -81,4 +87,16 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
 
     if (RangementFenetres::aLaFermeture() != inverserRangement)
         m_app.demanderRangement(QStringLiteral("terminal-fermer"));
+}
+
+void PosteTerminaux::tuerSessionDistante(const HoteSSH &hote, const QString &tmux)
+{
+    // "=" asks for this exact name: a bare name would also match a longer one by its prefix.
+    const auto arguments = CommandeSSH::sansSurveillance(
+        hote, QStringLiteral("tmux kill-session -t ") + CommandeSSH::guillemeter(u'=' + tmux), 8);
+    if (!arguments)
+        return;
+    [](QStringList arguments) -> QCoro::Task<void> {
+        (void)co_await CLIRunner::run(CommandeSSH::binaire, arguments, EnvTerminal::environnementProcessus(), 10);
+    }(*arguments);
 }

@@ -44,6 +44,14 @@ qint64 secondesEnMs(double s)
     return qint64(std::llround(s * 1000));
 }
 
+// The start of a text as a sentence quotes it.
+QString debut(const QString &texte)
+{
+    const QString net = SaisieTerminal::nettoyer(texte).simplified();
+    const QString court = Graphemes::debut(net, 40);
+    return court.size() < net.size() ? court + u'…' : court;
+}
+
 } // namespace
 
 ResultatEnvoi PosteTerminaux::livrerAuTerminal(const QString &id, const QString &texte, const NatureLivraison &nature,
@@ -62,6 +70,7 @@ ResultatEnvoi PosteTerminaux::livrerAuTerminal(const QString &id, const QString 
     if (aTaper(job).isEmpty())
         return ResultatsEnvoi::Refuse{L(QStringLiteral("il n'y a rien à envoyer"))};
     store.livraisons.append(job);
+    emit livraisonsChangees(id);
     pomper(id, maintenant, parle);
     for (const JobLivraison &j : store.livraisons) {
         if (j.id != job.id)
@@ -97,10 +106,16 @@ void PosteTerminaux::pomperLivraisons(const QDateTime &maintenant)
         pomper(session, maintenant, true);
     const QList<JobLivraison> ranges = LivreurCalcul::ranger(store.livraisons, maintenant, LivreurTuning::gardeFinis);
     // A job tidied away can no longer fail: its callbacks go with it.
+    QStringList touchees;
     for (const JobLivraison &j : store.livraisons)
-        if (!ranges.contains(j))
+        if (!ranges.contains(j)) {
             m_attentesLivraison.remove(j.id);
+            if (!touchees.contains(j.session))
+                touchees.push_back(j.session);
+        }
     store.livraisons = ranges;
+    for (const QString &session : touchees)
+        emit livraisonsChangees(session);
 }
 
 void PosteTerminaux::majJob(const QString &id, const QDateTime &maintenant,
@@ -112,6 +127,8 @@ void PosteTerminaux::majJob(const QString &id, const QDateTime &maintenant,
         changement(j);
         if (!estEnCours(j.etat) && !j.finiA)
             j.finiA = maintenant;
+        const QString session = j.session;
+        emit livraisonsChangees(session);
         return;
     }
 }
@@ -187,11 +204,13 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         return;
     }
     if (std::holds_alternative<EtatsLivraison::EnFile>(job.etat)) {
-        if (verdict == VerdictPret::pret) {
+        if (verdict == VerdictPret::pret && !ecranPasPose(job, session, maintenant)) {
             ecrireOuParquer();
         } else if (tropVieux) {
             const QString raison = verdict == VerdictPret::question
                                        ? L(QStringLiteral("il attend toujours une réponse à l'écran"))
+                                   : verdict == VerdictPret::pret
+                                       ? L(QStringLiteral("son écran ne s'est jamais posé"))
                                        : L(QStringLiteral("il n'a jamais fini de démarrer"));
             majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
             parquer(job, session, raison, parle);
@@ -294,12 +313,13 @@ void PosteTerminaux::parquer(const JobLivraison &job, const SessionTerminal &ses
                              bool parle)
 {
     crochets.presserPapiers(job.texte);
-    m_app.showToast(Lf(QStringLiteral("Pas passé chez %@ — %@. Le texte est dans le presse-papiers."), session.nom,
-                       raison));
+    // The start of the text says which one, when several waited.
+    m_app.showToast(Lf(QStringLiteral("Pas passé chez %@ — %@ : « %@ ». Le texte est dans le presse-papiers."),
+                       session.nom, raison, debut(job.texte)));
     if (parle)
-        m_app.say(Lf(QStringLiteral("Je n'ai pas pu faire passer votre message à %@ : %@. Je l'ai mis dans le "
+        m_app.say(Lf(QStringLiteral("Je n'ai pas pu faire passer votre message « %@ » à %@ : %@. Je l'ai mis dans le "
                                     "presse-papiers, la fenêtre est devant vous."),
-                     session.nom, raison));
+                     debut(job.texte), session.nom, raison));
     m_app.addHistory(QStringLiteral("✕"),
                      Lf(QStringLiteral("Parqué · %@ — %@ : %@"), session.nom, raison, extrait(job.texte)));
     amenerDevant(session.sessionId);
@@ -341,4 +361,77 @@ void PosteTerminaux::oublierLivraisons(const QString &session)
         rappeler(id, ResultatsEnvoi::Refuse{raison});
     store.livraisons.removeIf([&](const JobLivraison &j) { return j.session == session; });
     m_gouverneur.oublier(session);
+    emit livraisonsChangees(session);
+}
+
+bool PosteTerminaux::ecranPasPose(const JobLivraison &job, const SessionTerminal &session,
+                                  const QDateTime &maintenant) const
+{
+    // A text held behind a question or a start is typed once the screen has settled again: an
+    // agent leaving a menu redraws for a moment, and a paste then would be lost or doubled.
+    if (!job.dialogueAnnonce && !job.attenteAnnoncee)
+        return false;
+    return session.derniereActivite && session.derniereActivite->msecsTo(maintenant) < secondesEnMs(tuning.calmePret);
+}
+
+QList<TexteEnAttente> PosteTerminaux::textesEnAttente(const QString &sessionId, const QDateTime &maintenant)
+{
+    QList<TexteEnAttente> textes;
+    const auto session = m_app.terminaux().session(sessionId);
+    if (!session)
+        return textes;
+    const auto premier = LivreurCalcul::prochain(m_app.terminaux().livraisons, sessionId);
+    QList<JobLivraison> siens;
+    for (const JobLivraison &j : m_app.terminaux().livraisons)
+        if (j.session == sessionId && estEnCours(j.etat))
+            siens.push_back(j);
+    std::stable_sort(siens.begin(), siens.end(),
+                     [](const JobLivraison &a, const JobLivraison &b) { return a.enfileA < b.enfileA; });
+    for (const JobLivraison &j : siens) {
+        QString raison;
+        if (std::holds_alternative<EtatsLivraison::AttenteEcho>(j.etat)) {
+            if (j.essais < 2)
+                continue;
+            raison = L(QStringLiteral("son écran ne l'a pas encore montré"));
+        } else if (premier && premier->id != j.id) {
+            raison = L(QStringLiteral("il passe après le texte précédent"));
+        } else {
+            switch (verdictPret(*session, maintenant)) {
+            case VerdictPret::question:
+                raison = L(QStringLiteral("il attend une réponse à l'écran"));
+                break;
+            case VerdictPret::pret:
+                raison = L(QStringLiteral("son écran ne s'est pas encore posé"));
+                break;
+            case VerdictPret::demarreEncore:
+            case VerdictPret::sessionTerminee:
+                raison = L(QStringLiteral("il démarre encore"));
+                break;
+            }
+        }
+        textes.push_back({.job = j.id, .texte = j.texte, .raison = raison, .depuis = j.enfileA});
+    }
+    return textes;
+}
+
+QString PosteTerminaux::phraseEnAttente(const QString &jobId, const QDateTime &maintenant)
+{
+    std::optional<JobLivraison> job;
+    for (const JobLivraison &j : m_app.terminaux().livraisons)
+        if (j.id == jobId)
+            job = j;
+    const auto session = job ? m_app.terminaux().session(job->session) : std::nullopt;
+    if (!session)
+        return {};
+    const auto premier = LivreurCalcul::prochain(m_app.terminaux().livraisons, session->sessionId);
+    if (premier && premier->id != jobId)
+        return Lf(QStringLiteral("%@ a déjà un texte en attente — le vôtre attend sur sa carte et suivra."),
+                  session->nom);
+    if (verdictPret(*session, maintenant) == VerdictPret::question)
+        return Lf(QStringLiteral("%@ attend une réponse à l'écran — votre texte attend sur sa carte ; je le lui tape "
+                                 "dès qu'il aura répondu."),
+                  session->nom);
+    return Lf(QStringLiteral("%@ n'est pas encore prêt — votre texte attend sur sa carte ; je le lui tape dès qu'il "
+                             "le sera."),
+              session->nom);
 }

@@ -1,5 +1,6 @@
 #include "terminals/SessionsLocales.h"
 
+#include "kit/ssh/EnveloppeTmux.h"
 #include "platform/UserDefaults.h"
 #include <QFileInfo>
 
@@ -11,40 +12,6 @@ namespace {
 QString echapperPointVirgule(const QString &mot)
 {
     return mot.endsWith(u';') ? mot.chopped(1) + QStringLiteral("\\;") : mot;
-}
-
-// The sh around a program in tmux: $1 is tmux, the rest the program and its arguments.
-// tmux's own record of a dead pane (remain-on-exit, #{pane_dead_status}) is not used:
-// Debian's tmux may miss the pane's SIGCHLD while it updates utmp, and the pane then
-// stays dead with no status and no end.
-QString scriptSortie()
-{
-    // With job control the program has the terminal to itself, as if tmux ran it: its
-    // own process group gets Ctrl+C, Ctrl+\ and Ctrl+Z, and tmux names the window and
-    // reads the folder after it. A stopped program is resumed at once, as tmux does.
-    // sh re-raises a Ctrl+C that killed its job; the trap, not inherited, keeps it alive.
-    // 128 + n is the shell's word for a death by signal n (n at most 64); a higher status
-    // can only be the program's own.
-    // $2 names the owner-only file holding the program's environment: a tmux server gives
-    // a new pane its own environment, not the client's, so the file is how this terminal's
-    // variables (its node id, the door's token) reach the program, without ever passing
-    // through a command line. It is read once, then removed.
-    return QStringLiteral(
-        "t=$1; f=$2; shift 2\n"
-        "if [ -n \"$f\" ] && [ -r \"$f\" ]; then . \"$f\"; rm -f \"$f\"; fi\n"
-        "trap : INT\n"
-        "set -m\n"
-        "\"$@\"\n"
-        "s=$?\n"
-        "while jobs %% >/dev/null 2>&1; do fg >/dev/null 2>&1; s=$?; done\n"
-        "if [ \"$s\" -ne 0 ] && [ -n \"$TMUX_PANE\" ] &&\n"
-        "  [ \"$(\"$t\" display-message -p -t \"$TMUX_PANE\" '#{session_windows}:#{window_panes}' "
-        "2>/dev/null)\" = 1:1 ]\n"
-        "then\n"
-        "  if [ \"$s\" -gt 128 ] && [ \"$s\" -le 192 ]; then fin='kill -KILL $$'; else fin=\"exit $s\"; fi\n"
-        "  \"$t\" detach-client -s \"$TMUX_PANE\" -E \"exec '/bin/sh' -c '$fin'\" 2>/dev/null\n"
-        "fi\n"
-        "exit \"$s\"");
 }
 
 } // namespace
@@ -100,20 +67,21 @@ QStringList argumentsIndicatif(const QString &nom, const QString &indicatif)
 }
 
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
-                                const QStringList &arguments, const QString &fichierEnv, const QString &indicatif)
+                                const QStringList &arguments, const QString &fichierEnv, const QString &indicatif,
+                                const QStringList &serveur)
 {
-    const QStringList programme{QStringLiteral("-c"), scriptSortie(), QStringLiteral("wexmoor"), tmux,
+    const QStringList programme{QStringLiteral("-c"), EnveloppeTmux::script(), QStringLiteral("wexmoor"), tmux,
                                 fichierEnv,           binaire};
     // The card is the whole window: no status line of tmux's own in it. Set on this session
     // only, so the user's own tmux sessions keep theirs.
     const QStringList sansStatut{QStringLiteral(";"),      QStringLiteral("set"), QStringLiteral("-t"), nom,
                                  QStringLiteral("status"), QStringLiteral("off")};
     // The card's emulator draws 24-bit colours: this client tells tmux so, for itself only.
-    QStringList resultat = QStringList{QStringLiteral("-T"), QStringLiteral("RGB")} +
+    QStringList resultat = QStringList{QStringLiteral("-T"), QStringLiteral("RGB")} + serveur +
                            SessionsLocales::arguments(nom, QStringLiteral("/bin/sh"), programme + arguments) + sansStatut;
     if (!indicatif.isEmpty())
         resultat += QStringList{QStringLiteral(";")} + argumentsIndicatif(nom, indicatif);
-    return resultat;
+    return resultat + EnveloppeTmux::siDejaFinie(nom, QStringList{tmux} + serveur);
 }
 
 } // namespace SessionsLocales

@@ -28,20 +28,18 @@ std::optional<QString> cheminTmux(const QMap<QString, QString> &env);
 // instead, so that the program's exit status reaches the card.
 QStringList arguments(const QString &nom, const QString &binaire, const QStringList &arguments);
 
-// The same, with the program's end handed back to the clients attached to the session.
-// A tmux client exits 0 whatever the program in its pane did; here the program runs under
-// a small sh that, once the program has ended with a non-zero status and its pane is the
-// last of the session, has every client replaced by a shell ending the same way: an exit
-// code stays that code, a death by signal becomes a client killed by a signal. The
-// program keeps the terminal's foreground, so tmux still names the pane after it. The
-// tmux at `tmux` is the one that sh asks; it reaches the same server through $TMUX.
-// `fichierEnv`, when not empty, is a file of `fichierEnvironnement`'s form: the program
-// runs with exactly that environment, and the file is removed once read. The session has no
-// status line: the card shows the program alone. `indicatif`, when not empty, is the call sign
-// the session keeps for the next run (see `argumentsIndicatif`).
+// The same, with the program's end handed back to the clients attached to the session: the
+// program runs under the wrapper of EnveloppeTmux, which keeps the dead pane's last screen
+// and has every client end the way the program did (see there). The tmux at `tmux` is the
+// one the wrapper asks; it reaches the same server through $TMUX. `fichierEnv`, when not
+// empty, is a file of `fichierEnvironnement`'s form: the program runs with exactly that
+// environment, and the file is removed once read. The session has no status line: the card
+// shows the program alone. `indicatif`, when not empty, is the call sign the session keeps
+// for the next run (see `argumentsIndicatif`). `serveur` are the options that reach another
+// tmux server than the user's ("-L" and its socket), put first.
 QStringList argumentsAvecSortie(const QString &tmux, const QString &nom, const QString &binaire,
                                 const QStringList &arguments, const QString &fichierEnv = {},
-                                const QString &indicatif = {});
+                                const QString &indicatif = {}, const QStringList &serveur = {});
 
 // The session's own record of the call sign its terminal goes by: a tmux user option, so that
 // it lives and dies with the session and comes back with it after a restart.

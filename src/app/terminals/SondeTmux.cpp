@@ -1,6 +1,7 @@
 #include "terminals/SondeTmux.h"
 
 #include "platform/FileDeFond.h"
+#include "kit/ssh/EnveloppeTmux.h"
 #include "terminals/SessionsLocales.h"
 
 #include <QCoreApplication>
@@ -121,23 +122,46 @@ QMap<QString, QString> indicatifsListes(const QString &sortie)
     QMap<QString, QString> indicatifs;
     for (const QString &l : lignes(sortie)) {
         const QString nom = l.section(u'\t', 0, 0).trimmed();
-        const QString indicatif = l.section(u'\t', 1).trimmed();
+        const QString indicatif = l.section(u'\t', 1, 1).trimmed();
         if (!nom.isEmpty() && !indicatif.isEmpty())
             indicatifs.insert(nom, indicatif);
     }
     return indicatifs;
 }
 
-void listerAvecIndicatifs(const QString &binaire,
-                          std::function<void(const QStringList &, const QMap<QString, QString> &)> ensuite)
+FinsListees finsListees(const QString &sortie)
+{
+    FinsListees fins;
+    for (const QString &l : lignes(sortie)) {
+        const QString nom = l.section(u'\t', 0, 0).trimmed();
+        if (nom.isEmpty() || l.section(u'\t', 2, 2).trimmed() != u"1")
+            continue;
+        // The wrapper's record first: tmux's own is missed when it loses the pane's SIGCHLD.
+        QString statut = l.section(u'\t', 3, 3).trimmed();
+        if (statut.isEmpty())
+            statut = l.section(u'\t', 4, 4).trimmed();
+        bool ok = false;
+        const int code = statut.toInt(&ok);
+        // 128 + n is the shell's word for a death by signal n.
+        fins.insert(nom, ok && code >= 0 && !(code > 128 && code <= 192) ? std::optional(code) : std::nullopt);
+    }
+    return fins;
+}
+
+void listerAvecIndicatifs(
+    const QString &binaire,
+    std::function<void(const QStringList &, const QMap<QString, QString> &, const FinsListees &)> ensuite)
 {
     file().start([binaire, ensuite = std::move(ensuite)]() mutable {
         const QString sortie =
             courir(binaire, {QStringLiteral("ls"), QStringLiteral("-F"),
-                             QStringLiteral("#S\t#{") + QLatin1String(SessionsLocales::optionIndicatif) + u'}'});
-        versLeFilPrincipal([ensuite = std::move(ensuite), noms = nomsListes(sortie), indicatifs = indicatifsListes(sortie)] {
+                             QStringLiteral("#S\t#{") + QLatin1String(SessionsLocales::optionIndicatif) +
+                                 QStringLiteral("}\t#{pane_dead}\t#{") + QLatin1String(EnveloppeTmux::optionSortie) +
+                                 QStringLiteral("}\t#{pane_dead_status}")});
+        versLeFilPrincipal([ensuite = std::move(ensuite), noms = nomsListes(sortie), indicatifs = indicatifsListes(sortie),
+                            fins = finsListees(sortie)] {
             if (ensuite)
-                ensuite(noms, indicatifs);
+                ensuite(noms, indicatifs, fins);
         });
     });
 }

@@ -27,12 +27,19 @@ void demander(const QString &binaire, const QStringList &arguments, std::functio
 
 // The living session names (trimmed; blank ones kept as empty texts).
 void lister(const QString &binaire, std::function<void(const QStringList &)> ensuite);
-// The same, with the call sign each session kept (name → call sign, only where there is one).
-void listerAvecIndicatifs(const QString &binaire,
-                          std::function<void(const QStringList &, const QMap<QString, QString> &)> ensuite);
-// That listing's lines ("name<TAB>call sign") read back.
+// How the session's tool ended, for a session whose pane is dead (its tool's exit code, or
+// none when a signal ended it or nothing was recorded).
+using FinsListees = QMap<QString, std::optional<int>>;
+// The same, with the call sign each session kept (name → call sign, only where there is one)
+// and the end of each session whose tool has ended.
+void listerAvecIndicatifs(
+    const QString &binaire,
+    std::function<void(const QStringList &, const QMap<QString, QString> &, const FinsListees &)> ensuite);
+// That listing's lines ("name<TAB>call sign<TAB>pane dead<TAB>recorded status<TAB>tmux's
+// status") read back.
 QStringList nomsListes(const QString &sortie);
 QMap<QString, QString> indicatifsListes(const QString &sortie);
+FinsListees finsListees(const QString &sortie);
 // Session name → folder of its first pane, and the living names when asked.
 void sonderPourRebranchement(const QString &binaire, bool listerVivants,
                              std::function<void(const QMap<QString, QString> &,

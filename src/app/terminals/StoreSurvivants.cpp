@@ -38,14 +38,20 @@ void StoreSurvivants::sonder(const QStringList &ouverts, const std::optional<QSt
     QPointer<StoreSurvivants> moi(this);
     RegistreTmuxLocal *registre = &m_registre;
     SondeTmux::listerAvecIndicatifs(*binaire, [moi, registre, ouverts](const QStringList &vivants,
-                                                                       const QMap<QString, QString> &indicatifs) {
+                                                                       const QMap<QString, QString> &indicatifs,
+                                                                       const SondeTmux::FinsListees &fins) {
         // The registry outlives the store only through it: seed while the store is there.
         if (!moi)
             return;
         registre->semer(vivants);
         QList<Survivant> survivants = Survivants::decider(vivants, ouverts);
-        for (Survivant &s : survivants)
+        for (Survivant &s : survivants) {
             s.indicatif = indicatifs.value(s.nom);
+            // An ended session is offered for what it is, never as a live agent.
+            if (const auto fin = fins.constFind(s.nom); fin != fins.cend())
+                s.fin = *fin ? EtatTerminal(EtatsTerminal::Termine{**fin})
+                             : EtatTerminal(EtatsTerminal::Echec{CycleTerminal::messageInterruption()});
+        }
         moi->setSurvivants(survivants);
     });
 }
@@ -109,6 +115,7 @@ QVariantList StoreSurvivants::lignes() const
         lignes.append(QVariantMap{
             {QStringLiteral("nom"), s.nom},
             {QStringLiteral("titre"), titre},
+            {QStringLiteral("fin"), s.fin ? CycleTerminal::libelle(*s.fin) : QString()},
             {QStringLiteral("connu"), cli.has_value()},
             {QStringLiteral("marque"), cli && MarqueEditeur::pour(s.cli) ? s.cli : QString()},
             {QStringLiteral("etiquetteRebrancher"), Lf(QStringLiteral("Rebrancher %@"), s.nom)},

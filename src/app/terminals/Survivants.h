@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenes/SceneWorkspace.h"
+#include "terminals/EtatTerminal.h"
 
 #include <QSet>
 #include <QString>
@@ -17,6 +18,9 @@ struct Survivant {
     QString cli; // tool id read from the name, known to the catalogue or not
     int rang = 1;
     QString indicatif{}; // the call sign its terminal went by, when the session kept it
+    // How its tool ended while nobody looked, when it did: the session only holds its last
+    // screen, and reattaching shows that screen with this end.
+    std::optional<EtatTerminal> fin{};
     bool operator==(const Survivant &) const = default;
 };
 

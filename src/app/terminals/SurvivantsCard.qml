@@ -105,6 +105,8 @@ Rectangle {
                     spacing: 1
                     Text { objectName: "titreLigne"; text: ligne.modelData.titre; color: carte.encre; font.pixelSize: 10 }
                     Text { objectName: "nomLigne"; text: ligne.modelData.nom; color: carte.pale; font.pixelSize: 10; font.weight: Font.Medium }
+                    // Its tool ended while nobody looked: said, so it never passes for a live agent.
+                    Text { objectName: "finLigne"; visible: ligne.modelData.fin !== ""; text: ligne.modelData.fin; color: carte.danger; font.pixelSize: 10; font.weight: Font.Medium }
                 }
                 Row {
                     anchors.right: parent.right

@@ -3,6 +3,8 @@
 #include "transcripts/SourceJournal.h"
 
 #include "cards/Palette.h"
+#include "kit/agents/SaisieTerminal.h"
+#include "kit/texte/Graphemes.h"
 #include "shell/Traduction.h"
 #include "terminals/SessionTerminal.h"
 
@@ -10,11 +12,31 @@
 
 namespace CarteTerminal {
 
-Corps corps(bool surfaceMontee, const EtatTerminal &vie)
+Corps corps(bool surfaceMontee, const EtatTerminal &vie, bool aTourne)
 {
-    const bool enVie = std::holds_alternative<EtatsTerminal::Demarrage>(vie) ||
-                       std::holds_alternative<EtatsTerminal::Vivant>(vie);
-    return surfaceMontee && enVie ? Corps::terminal : Corps::fin;
+    return surfaceMontee && (CycleTerminal::estVivant(vie) || aTourne) ? Corps::terminal : Corps::fin;
+}
+
+QString fin(const EtatTerminal &vie)
+{
+    return CycleTerminal::estFini(vie) ? CycleTerminal::libelle(vie) : QString();
+}
+
+QString attente(const QList<TexteEnAttente> &textes)
+{
+    const QString net = SaisieTerminal::nettoyer(textes.value(0).texte).simplified();
+    QString debut = Graphemes::debut(net, 32);
+    if (debut.size() < net.size())
+        debut += u'…';
+    return textes.size() == 1 ? Lf(QStringLiteral("1 texte en attente · « %@ »"), debut)
+                              : Lf(QStringLiteral("%lld textes en attente · « %@ »"), qint64(textes.size()), debut);
+}
+
+QString attenteAide(const QString &nom, const QList<TexteEnAttente> &textes)
+{
+    return Lf(QStringLiteral("Pas encore tapé chez %@ — %@. Il le sera dès que possible ; sinon il ira dans le "
+                             "presse-papiers, et je vous le dirai."),
+              nom, textes.value(0).raison);
 }
 
 QColor teinte(TeinteLanceur teinte)

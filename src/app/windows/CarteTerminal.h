@@ -2,6 +2,7 @@
 
 #include "kit/agents/TeinteLanceur.h"
 #include "terminals/EtatTerminal.h"
+#include "terminals/TexteEnAttente.h"
 
 #include <QColor>
 #include <QString>
@@ -14,10 +15,18 @@ struct SessionTerminal;
 // What a terminal window card shows, decided without a window so the views stay thin.
 namespace CarteTerminal {
 
-// The live terminal only while a surface is mounted and the child starts or runs; otherwise
-// the end panel, which also stands in until the surface arrives.
+// The terminal while a surface is mounted and its child starts or runs, and still once a
+// child that ran has ended: its last screen stays, with how it ended. Otherwise the end panel,
+// which also stands in until the surface arrives and for a child that never started.
 enum class Corps { terminal, fin };
-Corps corps(bool surfaceMontee, const EtatTerminal &vie);
+Corps corps(bool surfaceMontee, const EtatTerminal &vie, bool aTourne = false);
+// How the terminal's tool ended ("terminé (code 1)"); empty while it starts or runs.
+QString fin(const EtatTerminal &vie);
+
+// The texts a terminal holds back, as its card says it: how many, the start of the oldest;
+// and, for its tooltip, why it waits and what becomes of it. Never called with none.
+QString attente(const QList<TexteEnAttente> &textes);
+QString attenteAide(const QString &nom, const QList<TexteEnAttente> &textes);
 
 // Every accent of the card (glyph, gaze border, comet, outline, back face) in this colour.
 QColor teinte(TeinteLanceur teinte);

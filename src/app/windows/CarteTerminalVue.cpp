@@ -126,6 +126,15 @@ void CarteTerminalVue::brancher()
                                m_v.animation = AnimationsCarte::toRaw(animation);
                        })
             << connect(m_app.get(), &AppState::languageStampChanged, this, tout)
+            // A delivery moving on changes no field of the session either; told in the middle
+            // of a pump step, it is read once that step is over.
+            << connect(
+                   &m_app->posteTerminaux(), &PosteTerminaux::livraisonsChangees, this,
+                   [this](const QString &session) {
+                       if (session == m_id)
+                           recalculer();
+                   },
+                   Qt::QueuedConnection)
             // The hooks' status changes no field of the session; queued, since it is told in
             // the middle of a reading, this card's own included.
             << connect(
@@ -173,9 +182,19 @@ void CarteTerminalVue::recalculer()
         v.comete = SignesEtat::comete(etat);
         v.flipped = s->flipped;
         v.chat = s->chat;
-        v.corps = CarteTerminal::corps(montee, s->vie) == CarteTerminal::Corps::terminal ? QStringLiteral("terminal")
-                                                                                         : QStringLiteral("fin");
+        const auto surface = t.surface(m_id);
+        const bool aTourne = surface && surface->pid().has_value();
+        v.corps = CarteTerminal::corps(montee, s->vie, aTourne) == CarteTerminal::Corps::terminal
+                      ? QStringLiteral("terminal")
+                      : QStringLiteral("fin");
         v.libelleVie = CycleTerminal::libelle(s->vie);
+        v.fin = CarteTerminal::fin(s->vie);
+        const QList<TexteEnAttente> retenus =
+            m_app->posteTerminaux().textesEnAttente(m_id, m_app->horloge().maintenant());
+        if (!retenus.isEmpty()) {
+            v.attente = CarteTerminal::attente(retenus);
+            v.attenteAide = CarteTerminal::attenteAide(s->nom, retenus);
+        }
         v.etiquette = CarteTerminal::etiquette(*s);
         v.surtitreVerso = QStringLiteral("Terminal · ") + s->cli.editeur.toUpper();
         v.becquee = pastilleBecquee(*s);

@@ -48,6 +48,11 @@ class CarteTerminalVue : public QObject {
     // "terminal" (the live terminal) or "fin" (the end panel).
     Q_PROPERTY(QString corps READ corps NOTIFY change)
     Q_PROPERTY(QString libelleVie READ libelleVie NOTIFY change)
+    // How its tool ended ("terminé (code 1)"), shown over its last screen; empty while it runs.
+    Q_PROPERTY(QString fin READ fin NOTIFY change)
+    // The texts it holds back ("1 texte en attente · « lance les tests »") and why; empty when none.
+    Q_PROPERTY(QString attente READ attente NOTIFY change)
+    Q_PROPERTY(QString attenteAide READ attenteAide NOTIFY change)
     Q_PROPERTY(QString etiquette READ etiquette NOTIFY change)
     Q_PROPERTY(QString surtitreVerso READ surtitreVerso NOTIFY change)
     Q_PROPERTY(QObject *surface READ surface NOTIFY change)
@@ -93,6 +98,9 @@ public:
     QString animation() const { return m_v.animation; }
     QString corps() const { return m_v.corps; }
     QString libelleVie() const { return m_v.libelleVie; }
+    QString fin() const { return m_v.fin; }
+    QString attente() const { return m_v.attente; }
+    QString attenteAide() const { return m_v.attenteAide; }
     QString etiquette() const { return m_v.etiquette; }
     QString surtitreVerso() const { return m_v.surtitreVerso; }
     QObject *surface() const;
@@ -147,7 +155,7 @@ private:
         QColor teinte;
         QString infobulle, detail, resume, cwd, etat;
         bool comete = false, flipped = false, chat = false;
-        QString animation, corps = QStringLiteral("fin"), libelleVie, etiquette, surtitreVerso;
+        QString animation, corps = QStringLiteral("fin"), libelleVie, fin, attente, attenteAide, etiquette, surtitreVerso;
         QVariantMap becquee;
         QVariantList fichiers;
         bool boutonChat = false;

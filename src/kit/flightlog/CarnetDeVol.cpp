@@ -198,19 +198,13 @@ QString commandeLancement(const AgentCLI &cli, const QString &tmux, const QStrin
                               fichierReglages + QStringLiteral("\" <<'WX_VOL_EOF'") + u'\n' + reglagesTexte +
                               QStringLiteral("WX_VOL_EOF") + u'\n' + QStringLiteral(" }; ");
 
-    QStringList mots{QStringLiteral("tmux"),
-                     QStringLiteral("new"),
-                     QStringLiteral("-A"),
-                     QStringLiteral("-s"),
-                     session,
-                     CommandeSSH::guillemeter(cli.id)};
+    QStringList programme{CommandeSSH::guillemeter(cli.id)};
     for (const QString &argument : cli.arguments)
-        mots.append(CommandeSSH::guillemeter(argument));
+        programme.append(CommandeSSH::guillemeter(argument));
     for (const QString &argument : extra)
-        mots.append(CommandeSSH::guillemeter(argument));
-    mots << QStringLiteral("'--settings'") << u'"' + QStringLiteral("$HOME/") + fichierReglages + u'"';
-    mots << CommandeSSH::reglagesSession(tmux);
-    return preambule + mots.join(u' ');
+        programme.append(CommandeSSH::guillemeter(argument));
+    programme << QStringLiteral("'--settings'") << u'"' + QStringLiteral("$HOME/") + fichierReglages + u'"';
+    return preambule + CommandeSSH::lancementTmux(tmux, programme);
 }
 
 // ---- Titles script

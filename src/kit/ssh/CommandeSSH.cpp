@@ -1,6 +1,7 @@
 #include "kit/ssh/CommandeSSH.h"
 
 #include "kit/hermes/CommandeHermes.h"
+#include "kit/ssh/EnveloppeTmux.h"
 #include "kit/ssh/HotesSSH.h"
 
 #include <QSet>
@@ -48,16 +49,33 @@ QStringList reglagesSession(const QString &tmux)
             QStringLiteral("-t"),    guillemeter(tmux),     QStringLiteral("status"), QStringLiteral("off")};
 }
 
+QString lancementTmux(const QString &tmux, const QStringList &motsProgramme)
+{
+    QStringList mots{QStringLiteral("tmux"),
+                     QStringLiteral("new"),
+                     QStringLiteral("-A"),
+                     QStringLiteral("-s"),
+                     guillemeter(tmux),
+                     QStringLiteral("'/bin/sh'"),
+                     QStringLiteral("'-c'"),
+                     guillemeter(EnveloppeTmux::script()),
+                     QStringLiteral("'wexmoor'"),
+                     QStringLiteral("'tmux'"),
+                     QStringLiteral("''")};
+    mots << motsProgramme << reglagesSession(tmux);
+    for (const QString &mot : EnveloppeTmux::siDejaFinie(tmux, {QStringLiteral("tmux")}))
+        mots << guillemeter(mot);
+    return mots.join(u' ');
+}
+
 QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra)
 {
-    QStringList mots{QStringLiteral("tmux"), QStringLiteral("new"), QStringLiteral("-A"),
-                     QStringLiteral("-s"),   guillemeter(tmux),     guillemeter(cli.id)};
+    QStringList programme{guillemeter(cli.id)};
     for (const QString &argument : cli.arguments)
-        mots.append(guillemeter(argument));
+        programme.append(guillemeter(argument));
     for (const QString &argument : extra)
-        mots.append(guillemeter(argument));
-    mots << reglagesSession(tmux);
-    return mots.join(u' ');
+        programme.append(guillemeter(argument));
+    return lancementTmux(tmux, programme);
 }
 
 QString nomTmux(const AgentCLI &cli, int rang)

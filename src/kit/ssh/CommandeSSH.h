@@ -27,8 +27,13 @@ QString guillemeter(const QString &texte);
 // line off.
 QStringList reglagesSession(const QString &tmux);
 
-// tmux new -A -s <session> <tool> <launch args> <extra> ; set -t <session> mouse on
-//   ; set -t <session> status off
+// tmux new -A -s <session> <the tmux wrapper> <program words> ; set -t <session> mouse on
+//   ; set -t <session> status off ; <its end shown to a client joining it dead>
+// The program words are shell words already (quoted, or left to expand on the host). The
+// program runs under EnveloppeTmux's wrapper: once it has ended, the terminal keeps its last
+// screen and the ssh client ends with its status.
+QString lancementTmux(const QString &tmux, const QStringList &motsProgramme);
+// The same for a tool with its launch arguments and `extra`, every word quoted.
 QString commandeDistante(const AgentCLI &cli, const QString &tmux, const QStringList &extra = {});
 
 // Session names: "harlune-<id>", then "-<rank>" above rank 1.

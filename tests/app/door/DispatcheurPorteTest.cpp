@@ -239,22 +239,30 @@ TEST(DispatcheurPorte, ReportsTheBoardWithEachAgentsTerminal)
                           .hotes = {"atelier"}};
     app.ouvertes = {{"term.1", "Merlin", "wx-merlin", "", A::travaille},
                     {"term.2", "Harfang", "wx-harfang", "atelier", A::besoin},
-                    {"term.3", "Merlin", "autre", "loin", A::idle}};
+                    {"term.3", "Merlin", "autre", "loin", A::idle},
+                    // Its tool ended, a text still waiting for it.
+                    {"term.4", "Milan", "wx-milan", "", A::mort, "terminé (code 1)",
+                     {{"lance les tests", "il attend une réponse à l'écran"}}}};
     DispatcheurPorte dispatcheur(app);
 
     const auto agent = [](const char *nom, const char *cle, const char *valeur, const char *activite,
-                          const char *tmux, const char *hote) {
+                          const char *tmux, const char *hote, const char *fin = "",
+                          PorteJSON::Tableau attentes = {}) {
         return PorteJSON::objet({{"nom", texte(nom)},
                                  {QString::fromUtf8(cle), texte(valeur)},
                                  {"activite", texte(activite)},
                                  {"tmux", texte(tmux)},
-                                 {"hote", texte(hote)}});
+                                 {"hote", texte(hote)},
+                                 {"fin", texte(fin)},
+                                 {"en_attente", PorteJSON::tableau(std::move(attentes))}});
     };
     const PorteJSON attendu = PorteJSON::objet({
         {"scene", texte("Prod")},
         {"dossier", texte("/src/prod")},
         {"agents", PorteJSON::tableau({agent("Merlin", "etat", "travaille", "travaille", "wx-merlin", ""),
-                                       agent("Milan", "etat", "au repos", "idle", "", "")})},
+                                       agent("Milan", "etat", "au repos", "mort", "wx-milan", "", "terminé (code 1)",
+                                             {PorteJSON::objet({{"texte", texte("lance les tests")},
+                                                                {"raison", texte("il attend une réponse à l'écran")}})})})},
         {"ailleurs",
          PorteJSON::tableau({agent("Harfang", "scene", "API", "besoin", "wx-harfang", "atelier")})},
         {"autres_scenes", PorteJSON::tableau({texte("API")})},

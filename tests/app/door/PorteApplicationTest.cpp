@@ -6,6 +6,10 @@
 #include "platform/UserDefaults.h"
 #include "shell/BusWx.h"
 #include "shell/NomsWx.h"
+#include "../terminals/SurfaceScriptee.h"
+#include "support/EnFrancais.h"
+#include "terminals/PosteTerminaux.h"
+#include "terminals/TerminauxStore.h"
 #include "support/TerminauxDeTest.h"
 #include "canvas/KindNoeud.h"
 #include "scenes/LayoutStore.h"
@@ -65,6 +69,7 @@ TEST_F(PorteApplicationTest, NeverOpensInDemoMode)
 
 TEST_F(PorteApplicationTest, ListsTheStoresTerminalsWithTheirWindowState)
 {
+    const wxtest::EnFrancais francais;
     AppState &etat = construire();
     etat.terminaux().setSessions(wxtest::terminauxDeTest());
     PorteApplication porte(etat);
@@ -72,7 +77,29 @@ TEST_F(PorteApplicationTest, ListsTheStoresTerminalsWithTheirWindowState)
     EXPECT_EQ(porte.sessions(etat.horloge().maintenant()),
               (QList<SessionPorte>{{"term.1", "Orion", "wx-orion", "", A::travaille},
                                    {"term.2", "Véga", "wx-vega", "atelier", A::besoin},
-                                   {"term.3", "Lyre", "", "", A::idle}}));
+                                   {"term.3", "Lyre", "", "", A::mort, "terminé"}}));
+}
+
+// A text held back by a terminal is listed with it, its start and why it waits, until it goes.
+TEST_F(PorteApplicationTest, ListsTheTextsATerminalHoldsBack)
+{
+    const wxtest::EnFrancais francais;
+    AppState &etat = construire();
+    etat.terminaux().setSessions(wxtest::terminauxDeTest());
+    etat.terminaux().monterSurface("term.2", std::make_shared<wxtest::SurfaceScriptee>());
+    PorteApplication porte(etat);
+    const QString long_ = QString(80, u'x');
+    for (const QString &texte : {QStringLiteral("lance les tests"), long_})
+        ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(etat.posteTerminaux().livrerAuTerminal(
+            "term.2", texte, NaturesLivraison::Collage{true}, false, etat.horloge().maintenant())));
+    const QList<SessionPorte> sessions = porte.sessions(etat.horloge().maintenant());
+    ASSERT_EQ(sessions.size(), 3);
+    EXPECT_EQ(sessions[1].enAttente,
+              (QList<SessionPorte::Attente>{{"lance les tests", "il attend une réponse à l'écran"},
+                                            {QString(70, u'x'), "il passe après le texte précédent"}}));
+    EXPECT_TRUE(sessions[0].enAttente.isEmpty());
+    etat.posteTerminaux().oublierLivraisons("term.2");
+    EXPECT_TRUE(porte.sessions(etat.horloge().maintenant())[1].enAttente.isEmpty());
 }
 
 // The signals find their terminal by id or call sign, and write its status file.

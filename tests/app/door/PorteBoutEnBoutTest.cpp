@@ -74,7 +74,9 @@ TEST_F(PorteBoutEnBout, AnswersTheStateOverTheWire)
                                                                               {"scene", "API"},
                                                                               {"activite", "besoin"},
                                                                               {"tmux", "wx-harfang"},
-                                                                              {"hote", "atelier"}}));
+                                                                              {"hote", "atelier"},
+                                                                              {"fin", ""},
+                                                                              {"en_attente", QJsonArray{}}}));
 }
 
 TEST_F(PorteBoutEnBout, ServesHarlunectl)

@@ -32,7 +32,7 @@ TEST_F(PorteEtatTest, AnswersTheBoardOfTheCockpit)
     ASSERT_TRUE(attendre([&] { return porte->endpointPublie(); }));
 
     const QString scene = SceneWorkspace::principale().nom;
-    const QString parle = "Scène " + scene + " — Orion travaille, Véga attend une réponse, Lyre au repos.";
+    const QString parle = "Scène " + scene + " — Orion travaille, Véga attend une réponse, Lyre terminé.";
 
     const QByteArray reponse =
         echanger(porte->port(), {requete(porte->token().toUtf8(), R"({"action":"etat"})")});
@@ -50,14 +50,24 @@ TEST_F(PorteEtatTest, AnswersTheBoardOfTheCockpit)
                         {"etat", "travaille"},
                         {"activite", "travaille"},
                         {"tmux", "wx-orion"},
-                        {"hote", ""}},
+                        {"hote", ""},
+                        {"fin", ""},
+                        {"en_attente", QJsonArray{}}},
             QJsonObject{{"nom", "Véga"},
                         {"etat", "attend une réponse"},
                         {"activite", "besoin"},
                         {"tmux", "wx-vega"},
-                        {"hote", "atelier"}},
-            QJsonObject{
-                {"nom", "Lyre"}, {"etat", "au repos"}, {"activite", "idle"}, {"tmux", ""}, {"hote", ""}},
+                        {"hote", "atelier"},
+                        {"fin", ""},
+                        {"en_attente", QJsonArray{}}},
+            // An ended tool is said to have ended, never to be at rest.
+            QJsonObject{{"nom", "Lyre"},
+                        {"etat", "terminé"},
+                        {"activite", "mort"},
+                        {"tmux", ""},
+                        {"hote", ""},
+                        {"fin", "terminé"},
+                        {"en_attente", QJsonArray{}}},
         }));
     EXPECT_EQ(data.value("ailleurs").toArray(), QJsonArray{});
     EXPECT_EQ(data.value("autres_scenes").toArray(), QJsonArray{});

@@ -107,7 +107,8 @@ TEST_F(VerbesPorte, WhispersAreRefusedOrDeliveredAsTypedTextWithReturn)
         {"  ", "bonjour", "À qui souffler ? Nommez l'agent.", false},
         {" Zorro ", "bonjour", "Aucun agent ouvert ne répond au nom « Zorro ».", false},
         {"Harfang", "bonjour", "La session Harfang est terminée.", false},
-        {"Milan", "bonjour", "Milan n'est pas encore prêt — je lui donne dès qu'il l'est.", true},
+        {"Milan", "bonjour",
+         "Milan n'est pas encore prêt — votre texte attend sur sa carte ; je le lui tape dès qu'il le sera.", true},
         {"merlin", "lance les tests", "Soufflé à Merlin.", true},
     };
     for (const auto &c : cas) {

@@ -42,12 +42,12 @@ TEST_F(MondeCockpitTest, TellsEachTerminalsStateInTheInterfaceLanguage)
     etat.terminaux().setSessions(wxtest::terminauxDeTest());
     EXPECT_EQ(etat.mondeVoix().agentsEnScene,
               (QList<MondeVoix::AgentEnScene>{
-                  {"Orion", "travaille"}, {"Véga", "attend une réponse"}, {"Lyre", "au repos"}}));
+                  {"Orion", "travaille"}, {"Véga", "attend une réponse"}, {"Lyre", "terminé"}}));
 
     Langue::setOverride(AppLanguage::En);
     EXPECT_EQ(etat.mondeVoix().agentsEnScene,
               (QList<MondeVoix::AgentEnScene>{
-                  {"Orion", "working"}, {"Véga", "waiting for an answer"}, {"Lyre", "idle"}}));
+                  {"Orion", "working"}, {"Véga", "waiting for an answer"}, {"Lyre", "done"}}));
 }
 
 // Two saved scenes, the first active and holding Véga's terminal; Véga and Lyre hidden, and
@@ -95,7 +95,7 @@ TEST_F(MondeAvecScenes, SplitsTheBoardBetweenTheActiveSceneAndElsewhere)
     const MondeVoix apres = etat->mondeVoix();
     EXPECT_EQ(apres.agentsEnScene, (QList<MondeVoix::AgentEnScene>{{"Orion", "travaille"},
                                                                    {"Véga", "attend une réponse"},
-                                                                   {"Lyre", "au repos"},
+                                                                   {"Lyre", "terminé"},
                                                                    {"Hermès", "en conversation"},
                                                                    {"Hermès-2", "en conversation"}}));
     EXPECT_TRUE(apres.agentsAilleurs.isEmpty());

@@ -60,3 +60,58 @@ TEST_F(PiloteVoixHarluneTest, SpokenGesturesReachTheTutorial)
 }
 
 } // namespace
+
+#include "support/EnFrancais.h"
+#include "terminals/PosteTerminaux.h"
+#include "../terminals/SurfaceScriptee.h"
+
+namespace {
+
+// What a dictation answers says what became of the text: sent, only typed, waiting on the
+// agent's card behind a question or a start, or refused with its reason.
+TEST_F(PiloteVoixHarluneTest, ADictationSaysWhetherItsTextWentOrWaits)
+{
+    const wxtest::EnFrancais francais;
+    const auto orion = [&](std::function<void(SessionTerminal &)> changement) {
+        etat->terminaux().modifier("term.1", changement);
+    };
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    surface->ecran = "> ";
+    etat->terminaux().monterSurface("term.1", surface);
+    struct Cas {
+        const char *nom;
+        std::function<void(SessionTerminal &)> session;
+        bool valider;
+        QString attendu;
+        bool tape;
+    };
+    const QList<Cas> cas{
+        {"ready", [](SessionTerminal &s) { s.preteA = QDateTime::currentDateTimeUtc(); }, true, "Envoyé à Orion.", true},
+        {"ready, not submitted", [](SessionTerminal &s) { s.preteA = QDateTime::currentDateTimeUtc(); }, false,
+         "Posé chez Orion, pas encore envoyé.", true},
+        {"on a question", [](SessionTerminal &s) { s.attendReponse = true; }, true,
+         "Orion attend une réponse à l'écran — votre texte attend sur sa carte ; je le lui tape dès qu'il aura répondu.",
+         false},
+        {"still starting", [](SessionTerminal &s) { s.derniereActivite = QDateTime::currentDateTimeUtc().addYears(1); }, true,
+         "Orion n'est pas encore prêt — votre texte attend sur sa carte ; je le lui tape dès qu'il le sera.", false},
+        {"ended", [](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{1}; }, true, "La session Orion est terminée.",
+         false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        etat->posteTerminaux().oublierLivraisons("term.1");
+        surface->ecrits.clear();
+        orion([&](SessionTerminal &s) {
+            s = wxtest::session("term.1", "Orion");
+            s.vie = EtatsTerminal::Vivant{};
+            c.session(s);
+        });
+        const QString dit = PiloteVoixHarlune(*etat, *porte, porte->voix(), false)
+                                .executer(I{I::Dicter{"Orion", "lance les tests", c.valider}})
+                                .value_or(QString());
+        EXPECT_EQ(dit, c.attendu);
+        EXPECT_EQ(!surface->ecrits.isEmpty(), c.tape);
+    }
+}
+
+} // namespace

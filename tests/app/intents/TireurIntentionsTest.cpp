@@ -94,7 +94,10 @@ TEST_F(TireurIntentionsTest, FallbackRepliesAndUnreadableAnswersEndNotUnderstood
 // A dictation the model decided is typed without Return: the operator sends it.
 TEST_F(TireurIntentionsTest, AModelsDictationIsNeverSubmitted)
 {
-    etat->terminaux().setSessions(wxtest::terminauxDeTest());
+    QList<SessionTerminal> sessions = wxtest::terminauxDeTest();
+    // Ready: the text is typed at once (a text still queued is answered as waiting).
+    sessions[0].preteA = etat->horloge().maintenant();
+    etat->terminaux().setSessions(sessions);
     repondra(R"({"adressee": true, "confiance": 0.9, "raison": "consigne", "commandes":
                 [{"action":"dicter","agent":"Orion","texte":"supprime le dossier build","valider":true}]})");
     etat->submit("orion faudrait virer le build", false);

@@ -497,6 +497,52 @@ TEST_F(VoixADETest, AnOrderForANamedAgentIsPastedAndSubmitted)
     EXPECT_EQ(etat->terminaux().livraisons.value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
 }
 
+// « Merlin, lance les tests » while Merlin sits on a question: nothing is claimed sent, the
+// answer says the text waits on its card; once the question is answered and the screen has
+// settled, it is typed and submitted once. A refused order says why.
+TEST_F(VoixADETest, AnOrderForAnAgentOnAQuestionWaitsAndSaysSo)
+{
+    SessionTerminal merlin = wxtest::session("term.1", "Merlin");
+    merlin.vie = EtatsTerminal::Vivant{};
+    merlin.preteA = horloge->maintenant();
+    merlin.attendReponse = true;
+    SessionTerminal harfang = wxtest::session("term.2", "Harfang");
+    harfang.vie = EtatsTerminal::Termine{1};
+    etat->terminaux().setSessions({merlin, harfang});
+    auto surface = std::make_shared<wxtest::SurfaceScriptee>();
+    surface->ecran = "Press enter to continue";
+    surface->surEcrit = [s = surface.get()](const QString &t) {
+        s->ecran += QString(t).remove(SaisieTerminal::debutCollage).remove(SaisieTerminal::finCollage);
+    };
+    etat->terminaux().monterSurface("term.1", surface);
+    etat->terminaux().monterSurface("term.2", std::make_shared<wxtest::SurfaceScriptee>());
+    parole->dites.clear();
+
+    etat->submit("Merlin, lance les tests", false);
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+    EXPECT_EQ(parole->dites, QStringList{"Merlin attend une réponse à l'écran — votre texte attend sur sa carte ; je le "
+                                         "lui tape dès qu'il aura répondu."});
+    ASSERT_TRUE(etat->fxVocal().confirmation().has_value());
+    EXPECT_EQ(etat->fxVocal().confirmation()->texte, "En attente chez Merlin");
+
+    etat->terminaux().modifier("term.1", [&](SessionTerminal &s) {
+        s.attendReponse = false;
+        s.derniereActivite = horloge->maintenant();
+    });
+    surface->ecran = "> ";
+    for (int s = 0; s < 8; ++s) {
+        horloge->avancer(std::chrono::seconds(1));
+        etat->posteTerminaux().pomperLivraisons(horloge->maintenant());
+    }
+    EXPECT_EQ(surface->ecrits, (QStringList{SaisieTerminal::debutCollage + "lance les tests" + SaisieTerminal::finCollage,
+                                            "\r"}));
+
+    parole->dites.clear();
+    etat->submit("Harfang, lance les tests", false);
+    EXPECT_EQ(parole->dites, QStringList{"Rien n'est parti chez Harfang — la session Harfang est terminée."});
+    EXPECT_NE(etat->fxVocal().confirmation().value_or(FXVocalBus::Confirmation{}).texte, "Envoyé à Harfang");
+}
+
 TEST_F(VoixADETest, ClosingATerminalByNameAndItsRefusals)
 {
     parole->dites.clear();

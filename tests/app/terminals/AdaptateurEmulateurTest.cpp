@@ -268,10 +268,9 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
     fenetre.requestActivate();
 
     ConfigTerminal c{.binaire = *tmux,
-                     .arguments = serveur.options() +
-                                  SessionsLocales::argumentsAvecSortie(
-                                      *tmux, QStringLiteral("harlune-test"), QStringLiteral("/bin/bash"),
-                                      {QStringLiteral("--norc"), QStringLiteral("--noprofile")}),
+                     .arguments = SessionsLocales::argumentsAvecSortie(
+                         *tmux, QStringLiteral("harlune-test"), QStringLiteral("/bin/bash"),
+                         {QStringLiteral("--norc"), QStringLiteral("--noprofile")}, {}, {}, serveur.options()),
                      .cwd = wxtest::home(),
                      .env = env};
     c.env.insert(QStringLiteral("PS1"), QStringLiteral("prêt$ "));
@@ -336,12 +335,17 @@ TEST(AdaptateurEmulateur, ShellUnderTmuxInAWindow)
         EXPECT_LE(ligne.size(), colonnes);
 
     // The shell's own exit status, not the tmux client's, ends the terminal's life; the
-    // session goes with it.
+    // session stays, its pane dead, and the terminal keeps showing its last screen.
     taper(fenetre, QStringLiteral("exit 3"));
     QTest::keyClick(&fenetre, Qt::Key_Return);
     ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
     EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
-    EXPECT_EQ(serveur.tmux({QStringLiteral("ls")}), QString());
+    EXPECT_TRUE(surface.tampon().contains(QStringLiteral("cols=%1").arg(colonnes))) << surface.tampon().toStdString();
+    EXPECT_EQ(serveur
+                  .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                         QStringLiteral("harlune-test"), QStringLiteral("#{pane_dead}")})
+                  .trimmed(),
+              QStringLiteral("1"));
 }
 
 TEST(VueTerminal, EmbedsTheSurfacesViewAtLeastAtItsMinimumAndGivesItBack)

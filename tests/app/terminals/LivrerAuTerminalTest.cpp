@@ -237,9 +237,12 @@ TEST_F(Livraison, AScreenThatNeverMovesGetsThreeWritesThenTheClipboard)
     const QString raison = QStringLiteral("le terminal n'a pas réagi à la consigne");
     EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
     EXPECT_EQ(presse, QStringList{QStringLiteral("lance les tests")});
+    // Both name the agent and the text's start, the way the user would tell several apart.
     EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — ") + raison +
-                                       QStringLiteral(". Le texte est dans le presse-papiers."));
-    EXPECT_EQ(parole->dites.last(), QStringLiteral("Je n'ai pas pu faire passer votre message à Merlin : ") + raison +
+                                       QStringLiteral(" : « lance les tests ». Le texte est dans le presse-papiers."));
+    EXPECT_EQ(parole->dites.last(), QStringLiteral("Je n'ai pas pu faire passer votre message « lance les tests » à "
+                                                   "Merlin : ") +
+                                        raison +
                                         QStringLiteral(". Je l'ai mis dans le presse-papiers, la fenêtre est devant vous."));
     EXPECT_EQ(historique(4), (QStringList{QStringLiteral("✓ → Merlin · lance les tests"),
                                           QStringLiteral("• → Merlin · nouvel essai (2)"),
@@ -297,6 +300,71 @@ TEST_F(Livraison, AnAgentStillStartingKeepsTheTextThenIsParked)
     EXPECT_TRUE(deux->ecrits.isEmpty());
     ecranBouge(240);
     EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{QStringLiteral("il n'a jamais fini de démarrer")}));
+}
+
+// A text for an agent on a menu or a question is held, and says so: on its card (the held
+// texts and why), and to its caller. Once the question is gone and the screen has settled, it is
+// typed and submitted, once.
+TEST_F(Livraison, ATextHeldBehindAQuestionShowsAndIsTypedOnceTheScreenSettles)
+{
+    un->surEcrit = [this](const QString &t) { un->ecran += QString(t).remove(debut).remove(fin); };
+    const auto question = [&](bool pose) {
+        etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) {
+            s.attendReponse = pose;
+            s.derniereActivite = horloge->maintenant();
+        });
+    };
+    question(true);
+    QStringList changees;
+    QObject::connect(&poste(), &PosteTerminaux::livraisonsChangees, [&](const QString &id) { changees << id; });
+    const ResultatEnvoi r = livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests"));
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(r));
+    EXPECT_TRUE(changees.contains(QStringLiteral("term.1")));
+    EXPECT_EQ(poste().phraseEnAttente(std::get<ResultatsEnvoi::EnFile>(r).id, horloge->maintenant()),
+              QStringLiteral("Merlin attend une réponse à l'écran — votre texte attend sur sa carte ; je le lui tape "
+                             "dès qu'il aura répondu."));
+    const auto enAttente = [&] { return poste().textesEnAttente(QStringLiteral("term.1"), horloge->maintenant()); };
+    ASSERT_EQ(enAttente().size(), 1);
+    EXPECT_EQ(enAttente()[0].texte, QStringLiteral("lance les tests"));
+    EXPECT_EQ(enAttente()[0].raison, QStringLiteral("il attend une réponse à l'écran"));
+
+    a(30000);
+    EXPECT_TRUE(un->ecrits.isEmpty()) << "nothing typed into the question";
+    question(false);
+    a(31000);
+    EXPECT_TRUE(un->ecrits.isEmpty()) << "the agent is still redrawing after its question";
+    ASSERT_EQ(enAttente().size(), 1);
+    EXPECT_EQ(enAttente()[0].raison, QStringLiteral("son écran ne s'est pas encore posé"));
+    a(34000);
+    a(36000);
+    EXPECT_EQ(un->ecrits, (QStringList{debut + QStringLiteral("lance les tests") + fin, QStringLiteral("\r")}))
+        << "pasted once, submitted once";
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+    EXPECT_TRUE(enAttente().isEmpty());
+}
+
+// A text that can never be typed is given up at the bound: one sentence naming the agent and
+// the text's start, the text on the clipboard, the card no longer holding it.
+TEST_F(Livraison, ATextHeldForeverIsGivenUpAtTheBoundWithASentence)
+{
+    etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.attendReponse = true; });
+    livrer(QStringLiteral("term.1"), QStringLiteral("corrige le test qui échoue dans le module de paiement, puis relance"),
+           NaturesLivraison::Collage{true}, true);
+    a(239000);
+    EXPECT_TRUE(estEnCours(jobs().value(0).etat));
+    EXPECT_EQ(poste().textesEnAttente(QStringLiteral("term.1"), horloge->maintenant()).size(), 1);
+    a(240000);
+    const QString raison = QStringLiteral("il attend toujours une réponse à l'écran");
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Parquee{raison}));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — ") + raison +
+                                       QStringLiteral(" : « corrige le test qui échoue dans le modul… ». Le texte est "
+                                                      "dans le presse-papiers."));
+    EXPECT_EQ(presse, QStringList{QStringLiteral("corrige le test qui échoue dans le module de paiement, puis relance")});
+    EXPECT_EQ(historique(1), QStringList{QStringLiteral("✕ Parqué · Merlin — ") + raison +
+                                         QStringLiteral(" : corrige le test qui échoue dans le module de paiement, puis "
+                                                        "relance")});
+    EXPECT_TRUE(poste().textesEnAttente(QStringLiteral("term.1"), horloge->maintenant()).isEmpty());
+    EXPECT_TRUE(un->ecrits.isEmpty());
 }
 
 TEST_F(Livraison, OneSessionsTextsGoInTurnAndAClosedWindowReleasesTheirCallers)

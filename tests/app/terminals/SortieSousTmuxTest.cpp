@@ -25,9 +25,9 @@ struct TerminalTmux {
         if (!tmux)
             return;
         surface.demarrer({.binaire = *tmux,
-                          .arguments = serveur.options() +
-                                       SessionsLocales::argumentsAvecSortie(*tmux, session, programme.first(),
-                                                                            programme.mid(1)),
+                          .arguments = SessionsLocales::argumentsAvecSortie(*tmux, session, programme.first(),
+                                                                            programme.mid(1), {}, {},
+                                                                            serveur.options()),
                           .cwd = wxtest::home(),
                           .env = env},
                          [this](const EtatTerminal &e) { etats.push_back(e); });
@@ -49,6 +49,15 @@ struct TerminalTmux {
     AdaptateurEmulateur surface;
     QList<EtatTerminal> etats;
 };
+
+// "1" while the session's pane is dead, "0" while its program runs, "" without the session.
+QString panneauMort(const wxtest::ServeurTmux &serveur, const QString &session)
+{
+    return serveur
+        .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), QStringLiteral("=") + session + u':',
+               QStringLiteral("#{pane_dead}")})
+        .trimmed();
+}
 
 QStringList sh(const QString &script)
 {
@@ -90,10 +99,81 @@ TEST(SortieSousTmux, TheProgramsOwnEndReachesTheTerminal)
             t.surface.ecrire(c.frappe);
         EXPECT_EQ(t.fin(), c.attendu);
         if (!c.tuerLeClient) {
-            EXPECT_TRUE(wxtest::attendre([&] { return serveur.tmux({QStringLiteral("ls")}).isEmpty(); }))
-                << "the session ends with its program";
+            // The program's last screen stays on the terminal, drawn again from the dead pane.
+            EXPECT_TRUE(t.surface.tampon().contains(QStringLiteral("pret"))) << t.surface.tampon().toStdString();
+            EXPECT_EQ(panneauMort(serveur, QStringLiteral("harlune-sortie")), QStringLiteral("1"))
+                << "the session stays, its pane dead, until its card is closed";
         }
     }
+}
+
+// A program that ends before anything could be typed to it (a tool that cannot reach its
+// service) still leaves its words and its status: the dead pane is kept from its first instant.
+TEST(SortieSousTmux, AProgramThatEndsAtOnceKeepsItsLastScreenAndStatus)
+{
+    const wxtest::EnFrancais francais;
+    for (int essai = 0; essai < 10; ++essai) {
+        SCOPED_TRACE(essai);
+        wxtest::ServeurTmux serveur;
+        TerminalTmux t(serveur, QStringLiteral("harlune-vite"),
+                       sh(QStringLiteral("echo 'Unable to connect to Anthropic services'; exit 1")));
+        EXPECT_EQ(t.fin(), QStringLiteral("terminé (code 1)"));
+        EXPECT_TRUE(t.surface.tampon().contains(QStringLiteral("Unable to connect to Anthropic services")))
+            << t.surface.tampon().toStdString();
+        EXPECT_EQ(panneauMort(serveur, QStringLiteral("harlune-vite")), QStringLiteral("1"));
+        EXPECT_EQ(serveur
+                      .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                             QStringLiteral("harlune-vite"), QStringLiteral("#{@harlune-sortie}")})
+                      .trimmed(),
+                  QStringLiteral("1"));
+    }
+}
+
+// Joining a session whose program ended while nobody looked (the cockpit was closed) shows what
+// it left and how it ended, instead of a dead pane that would pass for an agent at rest.
+TEST(SortieSousTmux, JoiningASessionWhoseProgramEndedShowsItsEnd)
+{
+    const wxtest::EnFrancais francais;
+    wxtest::ServeurTmux serveur;
+    const QString session = QStringLiteral("harlune-claude");
+    {
+        TerminalTmux premier(serveur, session, sh(QStringLiteral("echo 'plus de credit'; read x; exit 7")));
+        ASSERT_TRUE(premier.voit(QStringLiteral("plus de credit")));
+        premier.surface.terminer(true);
+        ASSERT_EQ(premier.fin(), interruption);
+    }
+    serveur.tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), session, QStringLiteral("Enter")});
+    ASSERT_TRUE(wxtest::attendre([&] { return panneauMort(serveur, session) == QStringLiteral("1"); }));
+
+    TerminalTmux retour(serveur, session, sh(QStringLiteral("echo 'jamais lance'; read x")));
+    EXPECT_EQ(retour.fin(), QStringLiteral("terminé (code 7)"));
+    EXPECT_TRUE(retour.surface.tampon().contains(QStringLiteral("plus de credit"))) << retour.surface.tampon().toStdString();
+    EXPECT_FALSE(retour.surface.tampon().contains(QStringLiteral("jamais lance")));
+}
+
+// Keeping a dead pane is this session's own setting: the server's, and the user's own sessions
+// on it, keep theirs.
+TEST(SortieSousTmux, OnlyTheAgentsPaneIsKeptOnceDead)
+{
+    const wxtest::EnFrancais francais;
+    wxtest::ServeurTmux serveur;
+    TerminalTmux t(serveur, QStringLiteral("harlune-seul"), sh(QStringLiteral("echo pret; read x; exit 2")));
+    ASSERT_TRUE(t.voit(QStringLiteral("pret")));
+    serveur.tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-s"), QStringLiteral("mien"),
+                  QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("read y")});
+    const auto option = [&](const QStringList &ou) {
+        return serveur.tmux(QStringList{QStringLiteral("show-options")} + ou + QStringList{QStringLiteral("-v"),
+                                                                                         QStringLiteral("remain-on-exit")})
+            .trimmed();
+    };
+    EXPECT_EQ(option({QStringLiteral("-p"), QStringLiteral("-t"), QStringLiteral("harlune-seul")}), QStringLiteral("on"));
+    EXPECT_EQ(option({QStringLiteral("-g"), QStringLiteral("-w")}), QStringLiteral("off"));
+    serveur.tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("mien"), QStringLiteral("Enter")});
+    EXPECT_TRUE(wxtest::attendre([&] { return !serveur.tmux({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")})
+                                                   .contains(QStringLiteral("mien")); }))
+        << "the user's session ends with its program, as tmux always did";
+    t.surface.ecrire(QStringLiteral("\n"));
+    EXPECT_EQ(t.fin(), QStringLiteral("terminé (code 2)"));
 }
 
 // The program has the pane's terminal to itself, as when tmux ran it directly: tmux names

@@ -48,6 +48,24 @@ TEST(Survivants, TheListingGivesBackTheCallSignEachSessionKept)
               (QMap<QString, QString>{{"harlune-claude", "Merlin"}, {"harlune-codex", "Zéphyr ;"}}));
 }
 
+// The same listing tells the sessions whose tool has ended: the wrapper's record of its status
+// first, tmux's own when that is missing, none for a death by signal or when neither knows.
+TEST(Survivants, TheListingTellsWhichSessionsHaveEndedAndHow)
+{
+    const QString sortie = QStringLiteral("harlune-claude\tMerlin\t0\t\t\n"
+                                          "harlune-claude-2\t\t1\t4\t\n"
+                                          "harlune-claude-3\t\t1\t\t2\n"
+                                          "harlune-claude-4\t\t1\t0\t0\n"
+                                          "harlune-claude-5\t\t1\t137\t137\n"
+                                          "harlune-claude-6\t\t1\t\t\n");
+    EXPECT_EQ(SondeTmux::finsListees(sortie), (SondeTmux::FinsListees{{"harlune-claude-2", 4},
+                                                                        {"harlune-claude-3", 2},
+                                                                        {"harlune-claude-4", 0},
+                                                                        {"harlune-claude-5", std::nullopt},
+                                                                        {"harlune-claude-6", std::nullopt}}));
+    EXPECT_EQ(SondeTmux::indicatifsListes(sortie), (QMap<QString, QString>{{"harlune-claude", "Merlin"}}));
+}
+
 TEST(NomTmux, DecodesTheToolAndRank)
 {
     const struct {

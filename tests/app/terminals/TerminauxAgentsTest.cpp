@@ -227,8 +227,8 @@ TEST_F(TerminauxAgents, ADeafAgentGetsThreeWritesThenTheClipboard)
     EXPECT_EQ(octetsLus(id).count(debutCollage + "lance les tests" + finCollage), 3);
     EXPECT_FALSE(octetsLus(id).contains('\r'));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("lance les tests"));
-    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne. "
-                                                  "Le texte est dans le presse-papiers."));
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Pas passé chez Merlin — le terminal n'a pas réagi à la consigne : "
+                                                  "« lance les tests ». Le texte est dans le presse-papiers."));
     EXPECT_EQ(etat->fenetres().focusId(), id);
     EXPECT_EQ(rappels, QList<ResultatEnvoi>{ResultatsEnvoi::Refuse{raison}});
 }
@@ -358,7 +358,7 @@ TEST_F(TerminauxAgents, ReattachedSessionsTakeNoStartSlotAndKeepTheirCallSigns)
     const auto surface = std::dynamic_pointer_cast<wxtest::SurfaceScriptee>(store().surface(aiglon->sessionId));
     ASSERT_TRUE(surface && surface->lance);
     const QStringList arguments = surface->lance->arguments;
-    EXPECT_TRUE(arguments.join(u' ').endsWith(QStringLiteral("; set -t harlune-claude-2 @harlune-indicatif Aiglon")))
+    EXPECT_TRUE(arguments.join(u' ').contains(QStringLiteral("; set -t harlune-claude-2 @harlune-indicatif Aiglon ;")))
         << arguments.join(u' ').toStdString();
 }
 
@@ -446,6 +446,49 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
         return tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}) ==
                QStringLiteral("harlune-claude-2\n");
     }));
+}
+
+// An agent that ended while the cockpit was closed is found again as ended, never as a live
+// agent at rest: the card says how it ended, and reattaching shows its last screen with that end.
+TEST_F(TerminauxAgents, AnAgentThatEndedWhileNobodyLookedComesBackAsEnded)
+{
+    const auto [premier, second] = deuxClaudesPrets();
+    ASSERT_FALSE(HasFailure());
+    store().arreterTousLesTerminauxMaintenant(std::chrono::milliseconds(150));
+    tmuxDit({QStringLiteral("send-keys"), QStringLiteral("-t"), QStringLiteral("harlune-claude"),
+             QStringLiteral("quitte 4"), QStringLiteral("Enter")});
+    ASSERT_TRUE(wxtest::attendre([&] {
+        return tmuxDit({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                        QStringLiteral("=harlune-claude:"), QStringLiteral("#{pane_dead}")})
+                   .trimmed() == u"1";
+    }));
+
+    porte.reset();
+    redemarrer();
+    espionner(*etat);
+    ouvrirPorte();
+    StoreSurvivants &survivants = poste().survivants();
+    ASSERT_TRUE(wxtest::attendre([&] { return survivants.nombre() == 2; }));
+    EXPECT_EQ(survivants.survivants().value(0).fin, std::optional<EtatTerminal>(EtatsTerminal::Termine{4}));
+    EXPECT_EQ(survivants.survivants().value(1).fin, std::nullopt);
+    EXPECT_EQ(survivants.lignes().value(0).toMap().value(QStringLiteral("fin")).toString(),
+              QStringLiteral("terminé (code 4)"));
+
+    poste().rebrancherSurvivant(survivants.survivants().value(0));
+    ASSERT_EQ(store().sessions().size(), 1);
+    const QString id = store().sessions().first().sessionId;
+    passer(400);
+    ASSERT_TRUE(jusqua([&] { return CycleTerminal::estFini(session(id).vie); }));
+    EXPECT_EQ(session(id).vie, EtatTerminal(EtatsTerminal::Termine{4}));
+    EXPECT_TRUE(ecran(id).contains(QStringLiteral("Au revoir : code 4"))) << ecran(id).toStdString();
+    EXPECT_EQ(porte->sessions(horloge->maintenant()).value(0).activite, SessionPorte::Activite::mort);
+
+    poste().fermerTerminal(id);
+    SondeTmux::attendreFile();
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return tmuxDit({QStringLiteral("ls"), QStringLiteral("-F"), QStringLiteral("#S")}) ==
+               QStringLiteral("harlune-claude-2\n");
+    })) << "closing its card removed the dead session";
 }
 
 } // namespace

@@ -65,6 +65,30 @@ TEST_F(TerminauxDistants, AnAgentOnAHostRunsInItsTmuxAndClosingOnlyDetaches)
     EXPECT_TRUE(sessionsDistantes().contains(QStringLiteral("harlune-claude\n"))) << "it goes on over there";
 }
 
+// A tool that ends on its host ends the terminal here with its status and last screen, and
+// never passes for an agent at rest; closing its card then removes the dead session there.
+TEST_F(TerminauxDistants, AToolEndingOnItsHostKeepsItsEndAndClosingRemovesItsSession)
+{
+    ASSERT_TRUE(serveur.installer(QStringLiteral("codex"),
+                                  "#!/bin/sh\necho 'Unable to reach the service'\nread x\nexit 3\n"));
+    const auto id =
+        poste().ouvrirTerminal(AgentCLI::codex(), {.hote = hote(), .reason = QStringLiteral("terminal-ouvrir")});
+    ASSERT_TRUE(id);
+    passer(400);
+    ASSERT_TRUE(jusqua([&] { return ecran(*id).contains(QStringLiteral("Unable to reach")); }, 200, 30000))
+        << ecran(*id).toStdString();
+    store().surface(*id)->ecrire(QStringLiteral("\r"));
+    ASSERT_TRUE(jusqua([&] { return CycleTerminal::estFini(session(*id).vie); }, 200, 20000));
+    EXPECT_EQ(session(*id).vie, EtatTerminal(EtatsTerminal::Termine{3}));
+    EXPECT_TRUE(ecran(*id).contains(QStringLiteral("Unable to reach the service"))) << ecran(*id).toStdString();
+    EXPECT_TRUE(sessionsDistantes().contains(QStringLiteral("harlune-codex\n"))) << "kept dead until closed";
+
+    poste().fermerTerminal(*id);
+    EXPECT_FALSE(dernieresLignes(2).join(u'|').contains(QStringLiteral("se détache")));
+    EXPECT_TRUE(wxtest::attendre([&] { return !sessionsDistantes().contains(QStringLiteral("harlune-codex")); }, 15000))
+        << sessionsDistantes().toStdString();
+}
+
 // ⌘D on a terminal of a host opens the second one on the same host.
 TEST_F(TerminauxDistants, DuplicatingARemoteTerminalStaysOnItsHost)
 {

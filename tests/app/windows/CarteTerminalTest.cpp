@@ -12,21 +12,32 @@
 
 using namespace EtatsTerminal;
 
-TEST(CarteTerminal, BodyIsTheLiveTerminalOnlyWhileMountedAndAlive)
+TEST(CarteTerminal, BodyIsTheTerminalWhileMountedAndItsChildRunsOrHasRun)
 {
     struct Cas {
         bool surface;
         EtatTerminal vie;
+        bool aTourne;
         CarteTerminal::Corps attendu;
     };
     using C = CarteTerminal::Corps;
     const Cas cas[] = {
-        {true, Demarrage{}, C::terminal},     {true, Vivant{}, C::terminal}, {true, Termine{0}, C::fin},
-        {true, Echec{"tmux absent"}, C::fin}, {false, Demarrage{}, C::fin},  {false, Vivant{}, C::fin},
+        {true, Demarrage{}, false, C::terminal},
+        {true, Vivant{}, true, C::terminal},
+        // Its last screen stays once a child that ran has ended, however it ended.
+        {true, Termine{0}, true, C::terminal},
+        {true, Termine{1}, true, C::terminal},
+        {true, Echec{"le terminal s'est interrompu"}, true, C::terminal},
+        // A child that never started has no screen to show.
+        {true, Termine{0}, false, C::fin},
+        {true, Echec{"binaire introuvable : claude"}, false, C::fin},
+        {false, Demarrage{}, false, C::fin},
+        {false, Vivant{}, true, C::fin},
+        {false, Termine{1}, true, C::fin},
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(CarteTerminal::corps(c.surface, c.vie), c.attendu)
-            << c.surface << ' ' << CycleTerminal::libelle(c.vie).toStdString();
+        EXPECT_EQ(CarteTerminal::corps(c.surface, c.vie, c.aTourne), c.attendu)
+            << c.surface << ' ' << c.aTourne << ' ' << CycleTerminal::libelle(c.vie).toStdString();
 }
 
 // The sequences a card goes through; `true` marks the steps where the terminal must take the

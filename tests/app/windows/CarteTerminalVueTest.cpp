@@ -8,6 +8,7 @@
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/ElementsQuick.h"
+#include "support/EnFrancais.h"
 #include "support/TerminauxDeTest.h"
 #include "terminals/TerminauxStore.h"
 #include "terminals/VueTerminal.h"
@@ -66,27 +67,34 @@ protected:
 
 TEST_F(CarteTerminalTest, TheBodyFollowsTheSurfaceAndTheLife)
 {
+    const wxtest::EnFrancais francais;
     struct Cas {
         const char *nom;
         bool surface;
+        std::optional<qint32> pid;
         EtatTerminal vie;
-        const char *corps, *libelle;
+        const char *corps, *libelle, *fin;
     };
     const Cas cas[] = {
-        {"starting, no surface yet", false, EtatsTerminal::Demarrage{}, "fin", "démarrage"},
-        {"starting with its surface", true, EtatsTerminal::Demarrage{}, "terminal", "démarrage"},
-        {"alive", true, EtatsTerminal::Vivant{}, "terminal", "en vol"},
-        {"ended well", true, EtatsTerminal::Termine{0}, "fin", "terminé"},
-        {"ended badly", true, EtatsTerminal::Termine{2}, "fin", "terminé (code 2)"},
-        {"failed", true, EtatsTerminal::Echec{"tmux introuvable"}, "fin", "tmux introuvable"},
+        {"starting, no surface yet", false, {}, EtatsTerminal::Demarrage{}, "fin", "démarrage", ""},
+        {"starting with its surface", true, {}, EtatsTerminal::Demarrage{}, "terminal", "démarrage", ""},
+        {"alive", true, 42, EtatsTerminal::Vivant{}, "terminal", "en vol", ""},
+        {"ended well: its last screen stays", true, 42, EtatsTerminal::Termine{0}, "terminal", "terminé", "terminé"},
+        {"ended badly: its last screen stays", true, 42, EtatsTerminal::Termine{2}, "terminal", "terminé (code 2)",
+         "terminé (code 2)"},
+        {"never started", true, {}, EtatsTerminal::Echec{"binaire introuvable : claude"}, "fin",
+         "binaire introuvable : claude", "binaire introuvable : claude"},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         if (c.surface && !etat->terminaux().surface("term.1"))
             monter();
+        if (const auto s = std::dynamic_pointer_cast<SurfaceScriptee>(etat->terminaux().surface("term.1")))
+            s->pidScripte = c.pid;
         modifier([&](SessionTerminal &s) { s.vie = c.vie; });
         EXPECT_EQ(carte.corps(), c.corps);
         EXPECT_EQ(carte.libelleVie(), c.libelle);
+        EXPECT_EQ(carte.fin(), c.fin);
     }
 }
 
@@ -417,6 +425,73 @@ TEST_F(CarteDessinee, ShowsTheHeaderAndTheBodyOfItsSession)
     wxtest::cliquer(vue, element("bouton.fermer"));
     EXPECT_TRUE(wxtest::attendre([&] { return !etat->terminaux().session("term.1"); }));
     EXPECT_TRUE(etat->terminaux().session("term.2").has_value());
+}
+
+// A tool that ran and ended leaves its last screen on the card, with how it ended over it;
+// nothing on the card calls it at rest.
+TEST_F(CarteDessinee, AnEndedToolKeepsItsLastScreenAndSaysHowItEnded)
+{
+    const auto surface = monter();
+    surface->pidScripte = 4242;
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Vivant{}; });
+    ASSERT_TRUE(wxtest::attendre([&] { return element("vueTerminal") != nullptr; }));
+    EXPECT_FALSE(montre(element("pastilleFin")));
+
+    modifier([](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{1}; });
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(element("pastilleFin")); }));
+    EXPECT_EQ(texte("libelleFin"), "terminé (code 1)");
+    EXPECT_TRUE(montre(element("vueTerminal"))) << "its last screen stays";
+    EXPECT_EQ(element("panneauFin"), nullptr);
+
+    etat->terminaux().retournerTerminal("term.1");
+    QQuickItem *faces = element("facesTerminal");
+    ASSERT_TRUE(wxtest::attendre([&] { return faces->property("auRepos").toBool() && faces->property("angle") == 180; }));
+    QStringList textesDos;
+    const std::function<void(QQuickItem *)> lire = [&](QQuickItem *i) {
+        if (!i)
+            return;
+        if (i->property("text").isValid())
+            textesDos << i->property("text").toString();
+        for (QQuickItem *enfant : i->childItems())
+            lire(enfant);
+    };
+    lire(element("versoTerminal"));
+    EXPECT_TRUE(textesDos.contains("TERMINÉ (CODE 1)")) << textesDos.join(" | ").toStdString();
+    for (const QString &t : textesDos)
+        EXPECT_FALSE(t.contains("IDLE", Qt::CaseInsensitive) || t.contains("REPOS", Qt::CaseInsensitive)) << t.toStdString();
+}
+
+// Texts the terminal holds back show on its card — how many, the start of the oldest, why —
+// and go from it once they leave the queue.
+TEST_F(CarteDessinee, TextsHeldBackShowOnTheCardWithWhyTheyWait)
+{
+    const wxtest::EnFrancais francais;
+    const auto surface = monter();
+    surface->pidScripte = 4242;
+    surface->ecran = QStringLiteral("Press enter to continue");
+    modifier([&](SessionTerminal &s) {
+        s.vie = EtatsTerminal::Vivant{};
+        s.preteA = horloge->maintenant();
+        s.attendReponse = true;
+    });
+    EXPECT_FALSE(montre(element("pastilleAttente")));
+    PosteTerminaux &poste = etat->posteTerminaux();
+    const auto envoyer = [&](const QString &texte) {
+        return poste.livrerAuTerminal("term.1", texte, NaturesLivraison::Collage{true}, false, horloge->maintenant());
+    };
+    ASSERT_TRUE(std::holds_alternative<ResultatsEnvoi::EnFile>(envoyer("lance les tests")));
+    ASSERT_TRUE(wxtest::attendre([&] { return montre(element("pastilleAttente")); }));
+    EXPECT_EQ(texte("texteAttente"), "1 texte en attente · « lance les tests »");
+    EXPECT_EQ(infobulle(element("pastilleAttente")),
+              "Pas encore tapé chez Orion — il attend une réponse à l'écran. Il le sera dès que possible ; sinon il ira "
+              "dans le presse-papiers, et je vous le dirai.");
+    envoyer("puis commite");
+    ASSERT_TRUE(wxtest::attendre([&] { return texte("texteAttente") == "2 textes en attente · « lance les tests »"; }))
+        << texte("texteAttente").toStdString();
+    EXPECT_TRUE(surface->ecrits.isEmpty());
+
+    poste.oublierLivraisons("term.1");
+    EXPECT_TRUE(wxtest::attendre([&] { return !montre(element("pastilleAttente")); }));
 }
 
 TEST_F(CarteDessinee, TurnedOverItShowsTheSummarySheetAndKeepsTheFrontMounted)

@@ -2,6 +2,7 @@
 
 #include "kit/ssh/CommandeSSH.h"
 #include "support/ImpressionQt.h"
+#include "kit/ssh/EnveloppeTmux.h"
 #include "support/ShellHote.h"
 #include "support/TestSupport.h"
 
@@ -229,10 +230,13 @@ TEST(CarnetDeVol, LaunchLineText)
     // Exactly one line end before the end marker, whether or not the JSON text had one.
     EXPECT_TRUE(ligne.contains(u'\n' + (json.endsWith(u'\n') ? json : json + u'\n') +
                                QStringLiteral("WX_VOL_EOF\n }; ")));
-    EXPECT_TRUE(ligne.endsWith(
-        QStringLiteral(" }; tmux new -A -s 'l'\\''agent' 'claude' '--model' 'opus' '--resume' "
+    // The tool runs under the tmux wrapper that keeps its last screen and status.
+    EXPECT_TRUE(ligne.contains(QStringLiteral(" }; tmux new -A -s 'l'\\''agent' '/bin/sh' '-c' ") +
+                               CommandeSSH::guillemeter(EnveloppeTmux::script()) + QStringLiteral(" 'wexmoor' 'tmux' '' ")));
+    EXPECT_TRUE(ligne.contains(
+        QStringLiteral(" 'claude' '--model' 'opus' '--resume' "
                        "'abc' '--settings' \"$HOME/.harlune/vol/lagent.hooks.json\" ';' set -t "
-                       "'l'\\''agent' mouse on ';' set -t 'l'\\''agent' status off")));
+                       "'l'\\''agent' mouse on ';' set -t 'l'\\''agent' status off ';' 'if-shell' ")));
 }
 
 // The launch line run by a real shell, with stand-ins for tmux and claude on the host.
@@ -265,8 +269,8 @@ TEST(CarnetDeVol, LaunchLineStartsClaudeWithHooksThatFillTheJournal)
               QJsonArray({QStringLiteral("--resume"), QStringLiteral("id 1"), QStringLiteral("--settings"),
                           reglages}));
     const auto appelsTmux = lireFichier(hote.racine + QStringLiteral("/tmux.log")).split('\n');
-    EXPECT_TRUE(appelsTmux.at(1).endsWith(
-        R"(";", "set", "-t", "harlune-claude", "mouse", "on", ";", "set", "-t", "harlune-claude", "status", "off"])"));
+    EXPECT_TRUE(appelsTmux.at(1).contains(
+        R"(";", "set", "-t", "harlune-claude", "mouse", "on", ";", "set", "-t", "harlune-claude", "status", "off", ";", "if-shell")"));
 
     // Each hooked event became one line; PostToolUse is not hooked.
     const QString journal = hote.racine + QStringLiteral("/.harlune/vol/harlune-claude.jsonl");

@@ -1,4 +1,5 @@
 #include "kit/ssh/CommandeSSH.h"
+#include "kit/ssh/EnveloppeTmux.h"
 #include "kit/ssh/PreConfianceDistante.h"
 #include "support/Attente.h"
 #include "support/ServeurSSH.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -114,15 +116,18 @@ TEST(CommandeSSH, FreeRankCountsOnlyThisHostAndTool)
 
 TEST(CommandeSSH, RemoteCommandQuotesEveryWord)
 {
-    EXPECT_EQ(commandeDistante(AgentCLI::claude(), "harlune-claude"),
-              QStringLiteral("tmux new -A -s 'harlune-claude' 'claude' ';' set -t 'harlune-claude' mouse on "
-                             "';' set -t 'harlune-claude' status off"));
+    const QString enveloppe = QStringLiteral("tmux new -A -s 'harlune-claude' '/bin/sh' '-c' ") +
+                              guillemeter(EnveloppeTmux::script()) + QStringLiteral(" 'wexmoor' 'tmux' '' ");
+    const QString claude = commandeDistante(AgentCLI::claude(), "harlune-claude");
+    EXPECT_TRUE(claude.startsWith(enveloppe + QStringLiteral("'claude' ';' set -t 'harlune-claude' mouse on "
+                                                             "';' set -t 'harlune-claude' status off ';' 'if-shell' ")))
+        << claude.toStdString();
     AgentCLI arme = AgentCLI::codex();
     arme.arguments = {"--model", "o'3"};
-    EXPECT_EQ(
-        commandeDistante(arme, "harlune-codex-2", {"x y"}),
-        QStringLiteral("tmux new -A -s 'harlune-codex-2' 'codex' '--model' 'o'\\''3' 'x y' "
-                       "';' set -t 'harlune-codex-2' mouse on ';' set -t 'harlune-codex-2' status off"));
+    EXPECT_TRUE(commandeDistante(arme, "harlune-codex-2", {"x y"})
+                    .contains(QStringLiteral(" 'wexmoor' 'tmux' '' 'codex' '--model' 'o'\\''3' 'x y' "
+                                             "';' set -t 'harlune-codex-2' mouse on ';' set -t 'harlune-codex-2' "
+                                             "status off ';' ")));
 }
 
 TEST(CommandeSSH, HostOptionsStandJustBeforeTheDestination)
@@ -208,6 +213,39 @@ TEST_F(SurHote, OpensTheAgentInTmuxAndReattaches)
             << serveur.tmux({"list-clients", "-F", "#{session_name}"}).toStdString();
         EXPECT_EQ(serveur.tmux({"list-sessions", "-F", "#{session_name}"}).trimmed(), session.toUtf8());
     }
+}
+
+// A tool that ends on the host ends its terminal here the way it ended there, and what it
+// wrote last is the terminal's last screen; its session stays there, dead, until closed.
+TEST_F(SurHote, AToolEndingOnTheHostEndsTheTerminalWithItsStatusAndLastScreen)
+{
+    ASSERT_TRUE(serveur.installer("codex", "#!/bin/sh\necho 'Unable to connect to the service'\nexit 4\n"));
+    const QString session = nomTmux(AgentCLI::codex(), 1);
+    SousTerminal terminal(*arguments(hote(), AgentCLI::codex(), session));
+    ASSERT_GT(terminal.pid, 0);
+    ::fcntl(terminal.maitre, F_SETFL, ::fcntl(terminal.maitre, F_GETFL) | O_NONBLOCK);
+    QByteArray lu;
+    int statut = -1;
+    const auto lire = [&] {
+        char tampon[4096];
+        for (ssize_t n; (n = ::read(terminal.maitre, tampon, sizeof tampon)) > 0;)
+            lu.append(tampon, n);
+    };
+    ASSERT_TRUE(wxtest::attendre(
+        [&] {
+            lire();
+            return ::waitpid(terminal.pid, &statut, WNOHANG) == terminal.pid;
+        },
+        20000));
+    lire();
+    terminal.pid = -1;
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 4);
+    // After the client left tmux's screen, the dead pane's screen is drawn again.
+    const qsizetype sortie = lu.lastIndexOf("\x1b[?1049l");
+    ASSERT_GE(sortie, 0) << lu.toStdString();
+    EXPECT_TRUE(lu.mid(sortie).contains("Unable to connect to the service")) << lu.mid(sortie).toStdString();
+    EXPECT_EQ(serveur.tmux({"display-message", "-p", "-t", session, "#{pane_dead}"}).trimmed(), QByteArray("1"));
 }
 
 TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)

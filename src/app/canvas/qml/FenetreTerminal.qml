@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Wexmoor.Cartes
 import Wexmoor.Canvas
 import Wexmoor.Fenetres
@@ -144,6 +145,51 @@ Item {
                 anchors.fill: parent
                 sourceComponent: colonne.chat ? faceChat : (modele.corps === "terminal" ? hote : fin)
             }
+            // Texts held back from the terminal: how many, the start of the oldest, why. In the
+            // top corner, where a terminal's lines seldom reach (an ended tool holds none).
+            Rectangle {
+                id: pastilleAttente
+                objectName: colonne.chat ? "" : "pastilleAttente"
+                visible: modele.attente !== ""
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 6
+                width: Math.max(0, Math.min(parent.width - 12, texteAttente.implicitWidth + 41))
+                height: 22
+                radius: 11
+                color: PaletteCartes.bg
+                border.width: 1
+                border.color: modele.teinte
+                Symbole {
+                    id: horlogeAttente
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    nom: "clock"
+                    taille: 11
+                    color: modele.teinte
+                }
+                Text {
+                    id: texteAttente
+                    objectName: colonne.chat ? "" : "texteAttente"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 25
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modele.attente
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    color: PaletteCartes.textPrimary
+                }
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modele.attente
+                Accessible.description: modele.attenteAide
+                HoverHandler { id: survolAttente }
+                ToolTip.visible: survolAttente.hovered && modele.attente !== ""
+                ToolTip.text: modele.attenteAide
+            }
         }
     }
 
@@ -161,17 +207,53 @@ Item {
         }
     }
 
-    // The live terminal, at the body's size.
+    // The live terminal, at the body's size; once its tool has ended, its last screen with how
+    // it ended in the top corner, where a terminal's lines seldom reach.
     Component {
         id: hote
-        VueTerminal {
-            objectName: "vueTerminal"
-            surface: modele.surface
-            escamotee: carte.env ? carte.env.surfaceEscamotee : false
+        Item {
+            VueTerminal {
+                objectName: "vueTerminal"
+                anchors.fill: parent
+                surface: modele.surface
+                escamotee: carte.env ? carte.env.surfaceEscamotee : false
+            }
+            Rectangle {
+                objectName: "pastilleFin"
+                visible: modele.fin !== ""
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 6
+                width: ligneFin.implicitWidth + 16
+                height: 22
+                radius: 11
+                color: PaletteCartes.bg
+                border.width: 1
+                border.color: PaletteCartes.stroke
+                Row {
+                    id: ligneFin
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Symbole {
+                        anchors.verticalCenter: parent.verticalCenter
+                        nom: "power"
+                        taille: 11
+                        color: PaletteCartes.textDim
+                    }
+                    Text {
+                        objectName: "libelleFin"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modele.fin
+                        font.family: "monospace"
+                        font.pixelSize: 11
+                        color: PaletteCartes.textPrimary
+                    }
+                }
+            }
         }
     }
 
-    // The process is gone, or not started yet.
+    // The process is not started yet, or never could be.
     Component {
         id: fin
         Rectangle {

@@ -137,6 +137,7 @@ Rectangle {
             Layout.bottomMargin: 18
             PastilleEtat {
                 etat: verso.modele.etat
+                libelle: verso.modele.fin
                 accent: verso.modele.teinte
                 paused: verso.paused
                 gele: verso.gele
