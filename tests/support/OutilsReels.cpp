@@ -444,12 +444,14 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
         GTEST_SKIP() << "the real agent tools are installed into build/agents-reels by scripts/install-deps";
     // npm links a global install the same way. gemini is a Node.js script that asks for
     // Node.js 20: the node on PATH may be older (Debian 12's is 18), so its link is a small
-    // launcher on the set's own node, as a version manager's shim would be.
+    // launcher on the set's own node, as a version manager's shim would be. A key it is given
+    // is kept in the home, not in the keyring of the cockpit's session bus, which would ask for
+    // a new keyring's password in a window of its own.
     for (const QString &outil : noms) {
         const QString lien = cockpit.maison + QStringLiteral("/.local/bin/") + outil;
         QFile::remove(lien);
         if (outil == u"gemini" && !binaire(QStringLiteral("node")).isEmpty()) {
-            ecrireFichier(lien, "#!/bin/sh\nexec " + CommandeSSH::guillemeter(binaire(QStringLiteral("node"))).toUtf8() + ' ' +
+            ecrireFichier(lien, "#!/bin/sh\nexport DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus\nexec " + CommandeSSH::guillemeter(binaire(QStringLiteral("node"))).toUtf8() + ' ' +
                                     CommandeSSH::guillemeter(QFileInfo(binaire(outil)).canonicalFilePath()).toUtf8() +
                                     " \"$@\"\n");
             ASSERT_TRUE(QFile::setPermissions(lien, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
