@@ -3,10 +3,7 @@
 #include "support/OutilsReels.h"
 #include "support/TestSupport.h"
 
-#include "kit/ssh/CommandeSSH.h"
-
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -33,19 +30,11 @@ protected:
                 << wxtest::lireFichier(s_modeles->erreurs()).toStdString();
             s_modeles->jouer({wxtest::TourModele::parle({}, QStringLiteral("Bonjour, je suis prêt."))});
             wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::nouveau);
-            // codex asks to trust a folder only in a git repository.
+            // The workshop the tools are opened in, a git repository, as codex's trust question wants.
             s_atelier = k.maison + QStringLiteral("/atelier");
             wxtest::depotGit(s_atelier, {{QStringLiteral("lisez.txt"), "premier jour\n"}});
-            // Whatever network the machine has, claude's first look at its vendor goes to a
-            // proxy that answers nothing: offline, as this user is.
-            const QString claude = k.maison + QStringLiteral("/.local/bin/claude");
-            QFile::remove(claude);
-            wxtest::ecrireFichier(claude, "#!/bin/sh\nexport HTTPS_PROXY=http://127.0.0.1:9 HTTP_PROXY=http://127.0.0.1:9 "
-                                          "NO_PROXY=127.0.0.1,localhost\nexec " +
-                                              CommandeSSH::guillemeter(wxtest::OutilsReels::binaire(QStringLiteral("claude")))
-                                                  .toUtf8() +
-                                              " \"$@\"\n");
-            ASSERT_TRUE(QFile::setPermissions(claude, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            // This user is offline.
+            wxtest::OutilsReels::claudeHorsLigne(k);
         });
     }
     static void TearDownTestSuite()

@@ -471,6 +471,24 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
     cockpit.env.insert(QStringLiteral("TMPDIR"), temporaire);
 }
 
+void claudeHorsLigne(CockpitReel &cockpit)
+{
+    const QString lien = cockpit.maison + QStringLiteral("/.local/bin/claude");
+    QFile::remove(lien);
+    ecrireFichier(lien, "#!/bin/sh\nexport HTTPS_PROXY=http://127.0.0.1:9 HTTP_PROXY=http://127.0.0.1:9 "
+                        "NO_PROXY=127.0.0.1,localhost\nexec " +
+                            CommandeSSH::guillemeter(binaire(QStringLiteral("claude"))).toUtf8() + " \"$@\"\n");
+    ASSERT_TRUE(QFile::setPermissions(lien, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void claudeParLEnvironnement(CockpitReel &cockpit, const ModelesFactices &modeles)
+{
+    cockpit.env.insert(QStringLiteral("ANTHROPIC_BASE_URL"), modeles.base());
+    cockpit.env.insert(QStringLiteral("ANTHROPIC_API_KEY"), cleClaude);
+    for (const char *nom : {"DISABLE_AUTOUPDATER", "DISABLE_TELEMETRY", "DISABLE_ERROR_REPORTING"})
+        cockpit.env.insert(QString::fromLatin1(nom), QStringLiteral("1"));
+}
+
 QProcessEnvironment environnement(const QString &maison)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
