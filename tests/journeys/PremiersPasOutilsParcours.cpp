@@ -31,8 +31,8 @@ protected:
             s_modeles->jouer({wxtest::TourModele::parle({}, QStringLiteral("Bonjour, je suis prêt."))});
             wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::nouveau);
             // The workshop the tools are opened in, a git repository, as codex's trust question wants.
-            s_atelier = k.maison + QStringLiteral("/atelier");
-            wxtest::depotGit(s_atelier, {{QStringLiteral("lisez.txt"), "premier jour\n"}});
+            s_boutique = k.maison + QStringLiteral("/boutique");
+            wxtest::depotGit(s_boutique, {{QStringLiteral("lisez.txt"), "premier jour\n"}});
             // This user is offline.
             wxtest::OutilsReels::claudeHorsLigne(k);
         });
@@ -60,7 +60,7 @@ protected:
         for (const auto &[n, t] : agents())
             connus << n;
         const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), cli,
-                                       QStringLiteral("--dossier"), s_atelier});
+                                       QStringLiteral("--dossier"), s_boutique});
         EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
         QString nom;
         attendreQue(
@@ -104,9 +104,10 @@ protected:
     // at the top right, gemini's below claude's; their pills at their headers' right end.
     static inline const QRect piluleCodex{1210, 62, 135, 24};
     static inline const QRect piluleGemini{500, 436, 130, 24};
+    static inline const QPoint fermerClaude{690, 74};
 
-    static inline QString s_atelier;
-    static inline QString s_codex, s_gemini;
+    static inline QString s_boutique;
+    static inline QString s_claude, s_codex, s_gemini;
 };
 
 TEST_F(PremiersPasOutils, ClaudeOfflineEndsAndItsCardKeepsWhatItSaid)
@@ -115,6 +116,7 @@ TEST_F(PremiersPasOutils, ClaudeOfflineEndsAndItsCardKeepsWhatItSaid)
     etape(QStringLiteral("claude opened through the door, for the first time, offline"));
     const QString nom = ouvrir(QStringLiteral("claude"), QStringLiteral("Unable to connect to Anthropic services"));
     ASSERT_FALSE(nom.isEmpty());
+    s_claude = nom;
     QStringList vues;
     ASSERT_TRUE(attendreQue(
         [&] {
@@ -132,7 +134,6 @@ TEST_F(PremiersPasOutils, ClaudeOfflineEndsAndItsCardKeepsWhatItSaid)
     EXPECT_TRUE(ecran.contains(QStringLiteral("Unable to connect to Anthropic services"))) << ecran.toStdString();
     EXPECT_TRUE(c().ctl({QStringLiteral("etat")}).contains(nom + QStringLiteral(" terminé (code 1)")))
         << c().ctl({QStringLiteral("etat")}).toStdString();
-    EXPECT_TRUE(finsDe(nom).isEmpty()) << finsDe(nom).join(u'\n').toStdString();
     photo(QStringLiteral("PremiersPasOutils-claude-hors-ligne"));
 }
 
@@ -144,7 +145,7 @@ TEST_F(PremiersPasOutils, CodexAndGeminiStopOnTheirFirstScreensAndTheCockpitSees
     s_codex = ouvrir(QStringLiteral("codex"), QStringLiteral("Meet GPT-6 Sol"));
     ASSERT_FALSE(s_codex.isEmpty());
     EXPECT_TRUE(QString::fromUtf8(wxtest::lireFichier(c().maison + QStringLiteral("/.codex/config.toml")))
-                    .contains(QStringLiteral("[projects.\"%1\"]\ntrust_level = \"trusted\"").arg(s_atelier)));
+                    .contains(QStringLiteral("[projects.\"%1\"]\ntrust_level = \"trusted\"").arg(s_boutique)));
     etape(QStringLiteral("gemini opened through the door: its trust screen"));
     s_gemini = ouvrir(QStringLiteral("gemini"), QStringLiteral("Do you trust the files in this folder?"));
     ASSERT_FALSE(s_gemini.isEmpty());
@@ -242,8 +243,25 @@ TEST_F(PremiersPasOutils, AnsweringTheScreensByHandBringsEachToolToItsPromptAndT
                 },
                 QStringLiteral("%1's pill %2").arg(o.nom, besoin ? QStringLiteral("still shown") : QStringLiteral("gone"))));
         }
-        EXPECT_TRUE(finsDe(o.nom).isEmpty()) << finsDe(o.nom).join(u'\n').toStdString();
     }
+}
+
+// Last: the user closes the card of the tool that ended. The history that says so was saved
+// after everything the cockpit said before it.
+TEST_F(PremiersPasOutils, ClosingTheEndedToolsCardRemovesItsSessionAndNoToolWasSaidToHaveFinished)
+{
+    ASSERT_FALSE(s_claude.isEmpty());
+    const QString session = tmuxDe(s_claude);
+    ASSERT_TRUE(c().sessionsTmux().contains(session));
+    etape(QStringLiteral("the close button of %1's card clicked").arg(s_claude));
+    cliquer(fermerClaude.x(), fermerClaude.y());
+    const QString ligne = QStringLiteral("• Terminal fermé : ") + s_claude;
+    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(ligne); }, ligne));
+    EXPECT_TRUE(attendreQue([&] { return !c().sessionsTmux().contains(session); },
+                            QStringLiteral("the session %1 gone").arg(session)));
+    for (const QString &nom : {s_claude, s_codex, s_gemini})
+        EXPECT_TRUE(finsDe(nom).isEmpty()) << finsDe(nom).join(u'\n').toStdString();
+    photo(QStringLiteral("PremiersPasOutils-carte-fermee"));
 }
 
 } // namespace
