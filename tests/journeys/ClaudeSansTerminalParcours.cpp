@@ -61,7 +61,7 @@ protected:
                               QStringLiteral("Le chantier tient en un fichier, lisez.txt, qui parle du panier."), 6, 500),
             TourModele::demande(QStringLiteral("vide le cache"), QStringLiteral("rm -rf cache"),
                                 QStringLiteral("Le cache est vidé.")),
-            TourModele::parle(QStringLiteral("où en est le panier"), QStringLiteral("Le panier attend ses tests."), 6, 400),
+            TourModele::parle(QStringLiteral("parle-moi du panier"), QStringLiteral("Le panier attend ses tests."), 6, 400),
             TourModele::parle({}, QStringLiteral("Entendu.")),
         };
     }
@@ -141,8 +141,10 @@ TEST_F(ClaudeSansTerminal, AClaudeTerminalsFolderIsCheckpointedAtItsBirthAndAtIt
     ASSERT_TRUE(attendreQue([&] { return jalons().size() == 1; }, QStringLiteral("the birth checkpoint")))
         << jalons().join(u'\n').toStdString();
 
-    etape(QStringLiteral("« %1, où en est le panier ? » typed in the console: a turn").arg(nom));
-    commander(nom + QStringLiteral(", où en est le panier ?"));
+    // Plain letters: xdotool, short of a key for an accented one, maps one for a moment, and a
+    // busy display may read the key after the mapping is gone.
+    etape(QStringLiteral("« %1, parle-moi du panier » typed in the console: a turn").arg(nom));
+    commander(nom + QStringLiteral(", parle-moi du panier"));
     ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Le panier attend ses tests.")); },
                             QStringLiteral("claude's answer in its pane"), 60000))
         << ecranDe(nom).toStdString();
