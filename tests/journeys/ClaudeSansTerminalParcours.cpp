@@ -5,7 +5,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -112,7 +111,6 @@ protected:
 
     static inline QString s_chantier;
     static inline QString s_depotAvant;
-    static inline QString s_terminal;
 };
 
 // The terminal opened in the workshop also puts the scene there, where the tasks then run.
@@ -132,7 +130,6 @@ TEST_F(ClaudeSansTerminal, AClaudeTerminalsFolderIsCheckpointedAtItsBirthAndAtIt
             return !nom.isEmpty() && activiteDe(nom) == QStringLiteral("idle");
         },
         QStringLiteral("claude idle at its prompt"), 60000));
-    s_terminal = nom;
     const QString prefixe = QStringLiteral("refs/harlune/jalons/");
     const auto jalons = [&] {
         return git({QStringLiteral("for-each-ref"), QStringLiteral("--format=%(refname)"), prefixe})

@@ -11,10 +11,11 @@
 #include <memory>
 
 // A new user meets the real tools for the first time, nothing answered yet: claude, offline,
-// cannot reach its vendor and ends, and its card keeps what it said; codex and gemini stop on
-// their trust and sign-in screens, where the cockpit sees a question, holds what is said to them
-// on their cards instead of typing it into the menu, gives it up in time with a sentence, and
-// follows the user who answers the screens by hand up to the tool's prompt.
+// cannot reach its vendor and ends, and its card keeps what it said; codex (its folder trusted
+// by the cockpit) stops on its offer of a newer model and gemini on its trust, sign-in and key
+// screens, where the cockpit sees a question, holds what is said to them on their cards instead
+// of typing it into the menu, gives it up in time with a sentence, and follows the user who
+// answers the screens by hand up to the tool's prompt.
 namespace {
 
 std::unique_ptr<wxtest::ModelesFactices> s_modeles;
@@ -172,29 +173,34 @@ TEST_F(PremiersPasOutils, ATextForAToolOnItsFirstScreenWaitsOnItsCardThenIsGiven
     EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
     EXPECT_TRUE(sortie.texte.contains(QStringLiteral("votre texte attend sur sa carte"))) << sortie.texte.toStdString();
 
+    struct Attente {
+        QString nom, texte;
+        QElapsedTimer depuis; // since the door showed it waiting
+    };
+    Attente attentes[] = {{s_codex, pourCodex, {}}, {s_gemini, pourGemini, {}}};
     const QString raison = QStringLiteral("il attend une réponse à l'écran");
-    QElapsedTimer depuis;
-    for (const auto &[nom, texte] : {std::pair{s_codex, pourCodex}, std::pair{s_gemini, pourGemini}}) {
-        ASSERT_TRUE(attendreQue([&] { return !enAttente(nom).isEmpty(); },
-                                QStringLiteral("the text waiting for %1 in the door's state").arg(nom)));
-        if (!depuis.isValid())
-            depuis.start();
-        EXPECT_EQ(enAttente(nom), (QJsonArray{QJsonObject{{QStringLiteral("texte"), texte},
-                                                         {QStringLiteral("raison"), raison}}}))
-            << QJsonDocument(enAttente(nom)).toJson().constData();
+    for (Attente &a : attentes) {
+        ASSERT_TRUE(attendreQue([&] { return !enAttente(a.nom).isEmpty(); },
+                                QStringLiteral("the text waiting for %1 in the door's state").arg(a.nom)));
+        a.depuis.start();
+        EXPECT_EQ(enAttente(a.nom), (QJsonArray{QJsonObject{{QStringLiteral("texte"), a.texte},
+                                                           {QStringLiteral("raison"), raison}}}))
+            << QJsonDocument(enAttente(a.nom)).toJson().constData();
     }
     photo(QStringLiteral("PremiersPasOutils-textes-en-attente"));
 
     etape(QStringLiteral("within their bound, both are given up with a sentence; nothing was typed into a menu"));
-    for (const auto &[nom, texte] : {std::pair{s_codex, pourCodex}, std::pair{s_gemini, pourGemini}}) {
-        const QString ligne = QStringLiteral("✕ Parqué · %1 — il attend toujours une réponse à l'écran : %2").arg(nom, texte);
+    for (const Attente &a : attentes) {
+        const QString ligne =
+            QStringLiteral("✕ Parqué · %1 — il attend toujours une réponse à l'écran : %2").arg(a.nom, a.texte);
         ASSERT_TRUE(attendreQue([&] { return c().historique().contains(ligne); }, ligne, 20000))
             << c().historique().mid(0, 10).join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(enAttente(nom).isEmpty());
-        EXPECT_FALSE(ecranDe(nom).contains(texte.section(u' ', -1))) << ecranDe(nom).toStdString();
-        EXPECT_EQ(activiteDe(nom), QStringLiteral("besoin"));
+        // The bound of WX_LIVREUR_FAST, then the tick that sees it, with room for a busy machine.
+        EXPECT_LT(a.depuis.elapsed(), 12000) << a.nom.toStdString() << "'s text given up long after its bound";
+        EXPECT_TRUE(enAttente(a.nom).isEmpty());
+        EXPECT_FALSE(ecranDe(a.nom).contains(a.texte.section(u' ', -1))) << ecranDe(a.nom).toStdString();
+        EXPECT_EQ(activiteDe(a.nom), QStringLiteral("besoin"));
     }
-    EXPECT_LT(depuis.elapsed(), 14000) << "given up at their bound, not long after";
     EXPECT_TRUE(ecranDe(s_codex).contains(QStringLiteral("Meet GPT-6 Sol")));
     EXPECT_TRUE(ecranDe(s_gemini).contains(QStringLiteral("Do you trust the files in this folder?")));
     photo(QStringLiteral("PremiersPasOutils-textes-rendus"));
@@ -220,6 +226,7 @@ TEST_F(PremiersPasOutils, AnsweringTheScreensByHandBringsEachToolToItsPromptAndT
         {s_codex, {1130, 380}, piluleCodex,
          {{QStringLiteral("Down Return"), QStringLiteral("Ask Codex to do anything"), QStringLiteral("idle")}}},
         {s_gemini, {330, 768}, piluleGemini,
+         // Its key found in its .env once the folder is trusted: the choice and the field offer it.
          {{QStringLiteral("Return"), QStringLiteral("How would you like to authenticate"), QStringLiteral("besoin")},
           {QStringLiteral("Return"), QStringLiteral("Enter Gemini API Key"), QStringLiteral("besoin")},
           {QStringLiteral("Return"), QStringLiteral("Type your message"), QStringLiteral("idle")}}},
