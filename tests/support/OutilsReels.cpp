@@ -451,7 +451,8 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
         const QString lien = cockpit.maison + QStringLiteral("/.local/bin/") + outil;
         QFile::remove(lien);
         if (outil == u"gemini" && !binaire(QStringLiteral("node")).isEmpty()) {
-            ecrireFichier(lien, "#!/bin/sh\nexport DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus\nexec " + CommandeSSH::guillemeter(binaire(QStringLiteral("node"))).toUtf8() + ' ' +
+            ecrireFichier(lien, "#!/bin/sh\nexport DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus\nexec " +
+                                    CommandeSSH::guillemeter(binaire(QStringLiteral("node"))).toUtf8() + ' ' +
                                     CommandeSSH::guillemeter(QFileInfo(binaire(outil)).canonicalFilePath()).toUtf8() +
                                     " \"$@\"\n");
             ASSERT_TRUE(QFile::setPermissions(lien, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
