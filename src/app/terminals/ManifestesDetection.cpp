@@ -88,7 +88,9 @@ const ManifesteDetection &codex()
                               QStringLiteral("do you trust the contents of this directory"),
                               QStringLiteral("press enter to continue"), QStringLiteral("› 1. yes"),
                               // Its trust question, as it now asks it.
-                              QStringLiteral("1. trust and continue"), QStringLiteral("enter continue · esc back")},
+                              QStringLiteral("1. trust and continue"), QStringLiteral("enter continue · esc back"),
+                              // Its offer of a newer model, which a new user meets before the first prompt.
+                              QStringLiteral("enter/esc confirm")},
         .marqueursTravail = {QStringLiteral("esc to interrupt")},
         // Its composer, empty, shows this placeholder.
         .motifsRepos = {QStringLiteral("(?m)^[▌›] ask codex to do anything$"), inviteVide(),
