@@ -20,42 +20,42 @@ namespace {
 using wxtest::RequeteModele;
 using wxtest::TourModele;
 
-// What each tool shows, as the cockpit's user reads it on its card.
-struct OutilReel {
-    QString cli;
-    QString fil;         // its model API's wire in the stand-in's journal
-    QString invite;      // at rest, ready for a prompt
-    QString travail;     // its working line
-    QString permission;  // its own question before it runs a command
-    QString erreur;      // how it shows an error reply
-    QString fin;         // its last words once it ended
-    QString prefixeTmux; // its agents' tmux sessions
-};
-
-const OutilReel codexReel{
-    .cli = QStringLiteral("codex"),
-    .fil = QStringLiteral("openai"),
-    .invite = QStringLiteral("Ask Codex to do anything"),
-    .travail = QStringLiteral("esc to interrupt"),
-    .permission = QStringLiteral("Would you like to run the following command?"),
-    .erreur = QStringLiteral("■ {\"error\""),
-    .fin = QStringLiteral("codex resume"),
-    .prefixeTmux = QStringLiteral("harlune-codex"),
-};
-
-const OutilReel geminiReel{
-    .cli = QStringLiteral("gemini"),
-    .fil = QStringLiteral("gemini"),
-    .invite = QStringLiteral("Type your message or @path/to/file"),
-    .travail = QStringLiteral("esc to cancel"),
-    .permission = QStringLiteral("Allow execution of [Shell]?"),
-    .erreur = QStringLiteral("✕ [API Error"),
-    .fin = QStringLiteral("Agent powering down. Goodbye!"),
-    .prefixeTmux = QStringLiteral("harlune-gemini"),
-};
-
 class CodexEtGeminiReels : public wxtest::Parcours {
 protected:
+    // What each tool shows, as the cockpit's user reads it on its card.
+    struct OutilReel {
+        QString cli;
+        QString fil;         // its model API's wire in the stand-in's journal
+        QString invite;      // at rest, ready for a prompt
+        QString travail;     // its working line
+        QString permission;  // its own question before it runs a command
+        QString erreur;      // how it shows an error reply
+        QString fin;         // its last words once it ended
+        QString prefixeTmux; // its agents' tmux sessions
+    };
+
+    static inline const OutilReel codexReel{
+        .cli = QStringLiteral("codex"),
+        .fil = QStringLiteral("openai"),
+        .invite = QStringLiteral("Ask Codex to do anything"),
+        .travail = QStringLiteral("esc to interrupt"),
+        .permission = QStringLiteral("Would you like to run the following command?"),
+        .erreur = QStringLiteral("■ {\"error\""),
+        .fin = QStringLiteral("codex resume"),
+        .prefixeTmux = QStringLiteral("harlune-codex"),
+    };
+
+    static inline const OutilReel geminiReel{
+        .cli = QStringLiteral("gemini"),
+        .fil = QStringLiteral("gemini"),
+        .invite = QStringLiteral("Type your message or @path/to/file"),
+        .travail = QStringLiteral("esc to cancel"),
+        .permission = QStringLiteral("Allow execution of [Shell]?"),
+        .erreur = QStringLiteral("✕ [API Error"),
+        .fin = QStringLiteral("Agent powering down. Goodbye!"),
+        .prefixeTmux = QStringLiteral("harlune-gemini"),
+    };
+
     static void SetUpTestSuite()
     {
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
@@ -120,7 +120,8 @@ protected:
     }
 
     // The palette opened with Ctrl+K, `mot` typed, then its row « Ouvrir un agent … » clicked,
-    // the one row right above the console.
+    // the one row right above the console: with a card on the canvas, neither Down nor Tab
+    // reaches that row from the keyboard yet, and Return then sends the word as an order.
     void parLaPalette(const QString &mot)
     {
         cliquer(560, 860);
