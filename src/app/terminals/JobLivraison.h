@@ -58,6 +58,7 @@ struct JobLivraison {
     QString fragment;
     std::optional<QDateTime> reprendreA;
     bool retourDu = false;
+    std::optional<QDateTime> echoVuA; // when the paste's echo was first seen
     bool dialogueAnnonce = false;
     bool attenteAnnoncee = false;
     std::optional<QDateTime> finiA;

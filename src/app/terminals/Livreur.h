@@ -14,6 +14,10 @@ struct LivreurTuning {
     QList<double> backoffs{1, 3, 8};
     double calmePret = 3;
     double calmePretClaude = 12;
+    // Between a paste's echo and its Return: a program may take a Return that comes right
+    // after a paste as part of it (gemini makes one within 30 ms of its last key a new line).
+    // The program's own clock, so a fast test keeps it too.
+    double retourApresEcho = 0.1;
 
     static constexpr int essaisMax = 3;
     static constexpr int longueurFragment = 48;

@@ -230,6 +230,7 @@ private:
     QHash<QString, ResumesVivants::Suivi> m_suivis;
     QHash<QString, QString> m_fichiersEnv;
     QHash<QString, std::shared_ptr<Echeance>> m_departs; // launches due 0.35 s after their turn
+    QHash<QString, std::shared_ptr<Echeance>> m_retours; // by job: Returns due a moment after their echo
     QHash<quint64, std::shared_ptr<Echeance>> m_differes;
     quint64 m_prochainDiffere = 0;
 };

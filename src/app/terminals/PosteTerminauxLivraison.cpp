@@ -2,6 +2,7 @@
 
 #include "headless/StatutsExacts.h"
 #include "kit/agents/SaisieTerminal.h"
+#include "kit/temps/Horloge.h"
 #include "kit/texte/Graphemes.h"
 #include "kit/transfer/Becquee.h"
 #include "kit/voice/LectureDepuisPrompt.h"
@@ -174,7 +175,7 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         // A screen that changed to a question (a menu drawn over a program still starting) did
         // not show the text: a Return then would answer that question instead of submitting it.
         questionALaPlace = ActiviteTerminal::demandeUneReponse(ecran, session.cli.id, lignesQuestion);
-        echo = LivreurJuge::fragmentVisible(job.fragment, ecran) ||
+        echo = job.echoVuA || LivreurJuge::fragmentVisible(job.fragment, ecran) ||
                (!questionALaPlace &&
                 ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, session.tmux)) != job.empreinteAvant);
     }
@@ -195,8 +196,24 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
     };
 
     if (enAttenteEcho && echo) {
-        if (job.retourDu)
+        if (job.retourDu) {
+            // The echo proves the program took the paste; its Return comes a moment after, or
+            // the program may take it as part of the paste and leave the text unsent.
+            const QDateTime vu = job.echoVuA.value_or(maintenant);
+            if (!job.echoVuA)
+                majJob(job.id, maintenant, [&](JobLivraison &j) { j.echoVuA = maintenant; });
+            if (const qint64 resteMs = secondesEnMs(tuning.retourApresEcho) - vu.msecsTo(maintenant); resteMs > 0) {
+                if (!m_retours.contains(job.id))
+                    m_retours.insert(job.id, std::shared_ptr<Echeance>(m_app.horloge().apres(
+                                                 std::chrono::milliseconds(resteMs), [this, sessionId, jobId = job.id, parle] {
+                                                     m_retours.remove(jobId);
+                                                     pomper(sessionId, m_app.horloge().maintenant(), parle);
+                                                 })));
+                return;
+            }
+            m_retours.remove(job.id);
             surface->ecrire(SaisieTerminal::retour);
+        }
         majJob(job.id, maintenant, [](JobLivraison &j) {
             j.etat = EtatsLivraison::Livree{};
             j.retourDu = false;
@@ -378,8 +395,10 @@ void PosteTerminaux::oublierLivraisons(const QString &session)
     for (const JobLivraison &j : store.livraisons)
         if (j.session == session && estEnCours(j.etat))
             enCours.push_back(j.id);
-    for (const QString &id : enCours)
+    for (const QString &id : enCours) {
+        m_retours.remove(id);
         rappeler(id, ResultatsEnvoi::Refuse{raison});
+    }
     store.livraisons.removeIf([&](const JobLivraison &j) { return j.session == session; });
     m_gouverneur.oublier(session);
     emit livraisonsChangees(session);

@@ -493,6 +493,8 @@ TEST_F(VoixADETest, AnOrderForANamedAgentIsPastedAndSubmitted)
     EXPECT_EQ(parole->dites.value(0), "C'est parti chez Merlin.");
     horloge->avancer(std::chrono::seconds(2));
     etat->posteTerminaux().pomperLivraisons(horloge->maintenant());
+    // The Return waits a moment after the echo.
+    horloge->avancer(std::chrono::milliseconds(200));
     EXPECT_EQ(surface->ecrits.value(1), "\r");
     EXPECT_EQ(etat->terminaux().livraisons.value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
 }

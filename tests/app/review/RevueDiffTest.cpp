@@ -338,10 +338,12 @@ protected:
         commenter(ligne(3, 3, QStringLiteral("Installation")), QStringLiteral("Ajouter la commande de test."));
         commenter(ligne(12, std::nullopt, QStringLiteral("foo()")), QStringLiteral("Garder"));
     }
+    // The pass that sees the paste's echo, then the moment its Return waits after it.
     void pomper()
     {
         horloge->avancer(2s);
         etat->posteTerminaux().pomperLivraisons(horloge->maintenant());
+        horloge->avancer(200ms);
     }
     QList<EtatCommentaire> etats(const QString &id = QStringLiteral("term.1"))
     {

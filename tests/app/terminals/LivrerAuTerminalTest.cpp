@@ -25,6 +25,8 @@ protected:
         EtatDeTest::SetUp();
         AppState &app = construire();
         poste().tuning = LivreurTuning::normal();
+        // The Return's moment after the echo has a case of its own; the others judge the echo alone.
+        poste().tuning.retourApresEcho = 0;
         poste().crochets.presserPapiers = [this](const QString &t) { presse.push_back(t); };
         SessionTerminal merlin = wxtest::session(QStringLiteral("term.1"), QStringLiteral("Merlin"));
         merlin.vie = EtatsTerminal::Vivant{};
@@ -110,6 +112,39 @@ TEST_F(Livraison, TheReturnFollowsTheEchoAndAPlaceholderCountsAsOne)
     a(4000);
     EXPECT_EQ(jobs().value(1).etat, EtatLivraison(EtatsLivraison::Livree{}));
     EXPECT_EQ(deux->ecrits.size(), 1) << "no Return without avecRetour";
+}
+
+// A program may take a Return that comes right after a paste as part of the paste: gemini makes
+// one within 30 ms of its last key a new line, and the text stays in its input unsent. However
+// soon the echo shows, the Return waits a moment after it, then goes once.
+TEST_F(Livraison, TheReturnWaitsAMomentAfterTheEchoThenGoesOnce)
+{
+    for (const LivreurTuning &t : {LivreurTuning::normal(), LivreurTuning::rapide()})
+        EXPECT_GE(t.retourApresEcho, 0.1) << "the program's own clock, fast tests included";
+    poste().tuning = LivreurTuning::normal();
+    un->surEcrit = [this](const QString &t) { un->ecran += QString(t).remove(debut).remove(fin); };
+    const QString colle = debut + QStringLiteral("bonjour gemini") + fin;
+    ASSERT_EQ(livrer(QStringLiteral("term.1"), QStringLiteral("bonjour gemini")), ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    // The emulator judges the paste at each change of the screen, the first one as the echo shows.
+    poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+    EXPECT_EQ(un->ecrits, QStringList{colle}) << "no Return on the echo's heels";
+    horloge->avancer(60ms);
+    poste().pomper(QStringLiteral("term.1"), horloge->maintenant(), true);
+    EXPECT_EQ(un->ecrits, QStringList{colle});
+    horloge->avancer(40ms);
+    EXPECT_EQ(un->ecrits, (QStringList{colle, QStringLiteral("\r")})) << "due by itself, with no other change";
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+    a(3000);
+    EXPECT_EQ(un->ecrits, (QStringList{colle, QStringLiteral("\r")}));
+
+    // An echo first seen by the tick waits its moment too.
+    un->ecrits.clear();
+    livrer(QStringLiteral("term.1"), QStringLiteral("et toi ?"));
+    a(5000);
+    EXPECT_EQ(un->ecrits, QStringList{debut + QStringLiteral("et toi ?") + fin});
+    horloge->avancer(100ms);
+    EXPECT_EQ(un->ecrits.value(1), QStringLiteral("\r"));
+    EXPECT_EQ(un->ecrits.size(), 2);
 }
 
 // A program that never asked for bracketed paste gets the text alone, as typed keys: a paste
