@@ -59,8 +59,9 @@ protected:
     {
         using wxtest::TourModele;
         return {
+            // Long enough for the card to be read while claude works on it.
             TourModele::parle(QStringLiteral("histoire lente"),
-                              QStringLiteral("Il était une fois un dépôt bien rangé, puis vint un agent patient."), 10,
+                              QStringLiteral("Il était une fois un dépôt bien rangé, puis vint un agent patient."), 14,
                               400),
             TourModele::demande(QStringLiteral("crée le témoin"), QStringLiteral("touch temoin.txt"),
                                 QStringLiteral("Le témoin est créé.")),
@@ -175,7 +176,7 @@ protected:
     static QRect toileEntiere() { return QRect(0, 30, 1440, 770); }
 
     // claude's permission dialog has stood in the pane long enough to take a key: it drops a
-    // key sent the instant it appears.
+    // key sent the instant it appears, and says nothing once it listens.
     bool dialogueStable(const QString &nom, const QString &question)
     {
         QElapsedTimer vu;
@@ -215,6 +216,19 @@ protected:
                 l.append(r);
         std::sort(l.begin(), l.end(), [](const QRect &a, const QRect &b) { return a.left() > b.left(); });
         return l;
+    }
+
+    // A drag of the hand from `de` to `a`, at a hand's pace: a move every 30 ms.
+    void glisser(QPoint de, QPoint a)
+    {
+        QStringList suite{QStringLiteral("mousedown"), QStringLiteral("1")};
+        for (int i = 1; i <= 10; ++i) {
+            const QPoint p = de + (a - de) * i / 10;
+            suite << QStringLiteral("sleep") << QStringLiteral("0.03") << QStringLiteral("mousemove")
+                  << QString::number(p.x()) << QString::number(p.y());
+        }
+        suite << QStringLiteral("mouseup") << QStringLiteral("1");
+        c().xdo(suite);
     }
 
     // The door's environment claude was started with, from its process.
@@ -665,13 +679,16 @@ TEST_F(ClaudeReel, WhileClaudeAsksItsPillHoldsThroughResizeZoomStageLayoutAndARe
     photo(QStringLiteral("ClaudeReel-tenue-question"));
 
     etape(QStringLiteral("the card made smaller by dragging its corner"));
-    QImage avant = photo(QStringLiteral("attente"));
     // The grip shows while the pointer is over the card, in its lower right corner.
-    c().touches({QStringLiteral("mousemove"), QStringLiteral("1411"), QStringLiteral("780"), QStringLiteral("sleep"),
-                 QStringLiteral("0.2"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                 QStringLiteral("1350"), QStringLiteral("730"), QStringLiteral("mousemove"), QStringLiteral("1150"),
-                 QStringLiteral("600"), QStringLiteral("mousemove"), QStringLiteral("1100"), QStringLiteral("560"),
-                 QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QPoint coin(1411, 780);
+    // From the canvas below the card, where it shows none.
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("720"), QStringLiteral("815")});
+    ASSERT_TRUE(attendreImmobile(QRect(coin - QPoint(12, 12), QSize(24, 24)), QStringLiteral("the corner without its grip")));
+    QImage avant = photo(QStringLiteral("attente"));
+    c().xdo({QStringLiteral("mousemove"), QString::number(coin.x()), QString::number(coin.y())});
+    ASSERT_TRUE(attendreDessin(avant, QRect(coin - QPoint(12, 12), QSize(24, 24)), QStringLiteral("the corner's grip")));
+    avant = photo(QStringLiteral("attente"));
+    glisser(coin, QPoint(1100, 560));
     ASSERT_TRUE(attendreDessin(avant, QRect(1120, 600, 300, 180), QStringLiteral("the card drawn smaller")));
     attendreImmobile(toileEntiere(), QStringLiteral("the smaller card at rest"));
     demandeTenue(QStringLiteral("the resize"));
