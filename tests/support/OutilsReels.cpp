@@ -444,12 +444,15 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
         GTEST_SKIP() << "the real agent tools are installed into build/agents-reels by scripts/install-deps";
     // npm links a global install the same way. gemini is a Node.js script that asks for
     // Node.js 20: the node on PATH may be older (Debian 12's is 18), so its link is a small
-    // launcher on the set's own node, as a version manager's shim would be.
+    // launcher on the set's own node, as a version manager's shim would be. A key it is given
+    // is kept in the home, not in the keyring of the cockpit's session bus, which would ask for
+    // a new keyring's password in a window of its own.
     for (const QString &outil : noms) {
         const QString lien = cockpit.maison + QStringLiteral("/.local/bin/") + outil;
         QFile::remove(lien);
         if (outil == u"gemini" && !binaire(QStringLiteral("node")).isEmpty()) {
-            ecrireFichier(lien, "#!/bin/sh\nexec " + CommandeSSH::guillemeter(binaire(QStringLiteral("node"))).toUtf8() + ' ' +
+            ecrireFichier(lien, "#!/bin/sh\nexport DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus\nexec " +
+                                    CommandeSSH::guillemeter(binaire(QStringLiteral("node"))).toUtf8() + ' ' +
                                     CommandeSSH::guillemeter(QFileInfo(binaire(outil)).canonicalFilePath()).toUtf8() +
                                     " \"$@\"\n");
             ASSERT_TRUE(QFile::setPermissions(lien, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -467,6 +470,24 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
     const QString temporaire = cockpit.racine.path() + QStringLiteral("/tmp");
     ASSERT_TRUE(QDir().mkpath(temporaire));
     cockpit.env.insert(QStringLiteral("TMPDIR"), temporaire);
+}
+
+void claudeHorsLigne(CockpitReel &cockpit)
+{
+    const QString lien = cockpit.maison + QStringLiteral("/.local/bin/claude");
+    QFile::remove(lien);
+    ecrireFichier(lien, "#!/bin/sh\nexport HTTPS_PROXY=http://127.0.0.1:9 HTTP_PROXY=http://127.0.0.1:9 "
+                        "NO_PROXY=127.0.0.1,localhost\nexec " +
+                            CommandeSSH::guillemeter(binaire(QStringLiteral("claude"))).toUtf8() + " \"$@\"\n");
+    ASSERT_TRUE(QFile::setPermissions(lien, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void claudeParLEnvironnement(CockpitReel &cockpit, const ModelesFactices &modeles)
+{
+    cockpit.env.insert(QStringLiteral("ANTHROPIC_BASE_URL"), modeles.base());
+    cockpit.env.insert(QStringLiteral("ANTHROPIC_API_KEY"), cleClaude);
+    for (const char *nom : {"DISABLE_AUTOUPDATER", "DISABLE_TELEMETRY", "DISABLE_ERROR_REPORTING"})
+        cockpit.env.insert(QString::fromLatin1(nom), QStringLiteral("1"));
 }
 
 QProcessEnvironment environnement(const QString &maison)

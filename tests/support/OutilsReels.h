@@ -133,6 +133,15 @@ void configurer(const QString &maison, const ModelesFactices &modeles, Accueil a
 void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accueil = Accueil::pret,
               const QStringList &dossiersSurs = {});
 
+// After `preparer`: claude's entry a launcher that sends everything but loopback to a proxy that
+// answers nothing. Whatever network the machine has, claude reaches the stand-in and nowhere
+// else, as a user who is offline.
+void claudeHorsLigne(CockpitReel &cockpit);
+// After `preparer`: the stand-in's address and claude's key in the cockpit's environment as
+// well, as a user who exported them. claude run with no setting sources (the cockpit's runs
+// without a terminal) finds them only there.
+void claudeParLEnvironnement(CockpitReel &cockpit, const ModelesFactices &modeles);
+
 // The environment a test runs a tool in by itself: that home, a temporary folder inside it,
 // nothing of the machine's own accounts.
 QProcessEnvironment environnement(const QString &maison);

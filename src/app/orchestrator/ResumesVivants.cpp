@@ -8,6 +8,7 @@
 #include "shell/AppLanguage.h"
 #include "shell/LogLine.h"
 #include "shell/Traduction.h"
+#include "terminals/DecorEcran.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -84,22 +85,34 @@ QString titreCourt(const QString &texte, int mots)
     return titre;
 }
 
-TitreResume repliTampon(const QString &extrait, const QString &dossier)
+QStringList lignesDeContenu(const QString &extrait, const QString &cli)
 {
-    QString derniere;
-    for (const QString &ligne : extrait.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString nette = Pliage::rognerEspacesTabs(ligne);
+    QStringList nettes;
+    for (const QString &ligne : extrait.split(u'\n', Qt::SkipEmptyParts))
+        if (const QString nette = Pliage::rognerEspacesTabs(ligne); !nette.isEmpty())
+            nettes.push_back(nette);
+    QStringList contenu;
+    for (const QString &nette : DecorEcran::sansDecor(nettes, cli)) {
         const QString basse = nette.toLower();
-        if (Graphemes::compter(basse) < 4)
+        // Rules, edges and drawings say nothing.
+        if (std::none_of(nette.begin(), nette.end(), [](QChar c) { return c.isLetterOrNumber(); }))
             continue;
         const bool bruit = std::any_of(marqueursBruit().begin(), marqueursBruit().end(),
                                        [&](const QString &m) { return basse.contains(m); });
         if (!bruit)
-            derniere = nette;
+            contenu.push_back(nette);
     }
-    if (derniere.isEmpty())
+    return contenu;
+}
+
+TitreResume repliTampon(const QString &extrait, const QString &dossier, const QString &cli)
+{
+    QStringList contenu = lignesDeContenu(extrait, cli);
+    contenu.removeIf([](const QString &ligne) { return Graphemes::compter(ligne) < 4; });
+    if (contenu.isEmpty())
         return {dossier.isEmpty() ? L(QStringLiteral("Terminal")) : dossier,
                 L(QStringLiteral("Rien à l'écran pour l'instant."))};
+    const QString &derniere = contenu.last();
     return {titreCourt(dossier.isEmpty() ? derniere : dossier, 5), Graphemes::debut(derniere, 180)};
 }
 

@@ -35,8 +35,14 @@ const QStringList &marqueursBruit();
 // while two words remain, the first letter upper-cased; "En cours" when no word is left.
 QString titreCourt(const QString &texte, int mots);
 
-// The last line of content of a screen extract, with the folder as title.
-TitreResume repliTampon(const QString &extrait, const QString &dossier);
+// The lines of a screen extract that say something, in order, trimmed: a letter or a digit, no
+// noise marker, and not the chrome of the agent tool `cli` (its banner, footer, hints and
+// composer, as its manifest lists them).
+QStringList lignesDeContenu(const QString &extrait, const QString &cli);
+
+// The last line of content of at least 4 characters of a screen extract shown by the agent tool
+// `cli`, with the folder as title.
+TitreResume repliTampon(const QString &extrait, const QString &dossier, const QString &cli);
 
 // What a brain is asked about a terminal's screen: the subject and what happens there, as a
 // strict JSON object {"titre", "resume"} written in the interface's language.

@@ -81,6 +81,8 @@ std::optional<qint32> AdaptateurEmulateur::pid() const
 void AdaptateurEmulateur::signaler(const EtatTerminal &etat)
 {
     m_etat = etat;
+    if (CycleTerminal::estFini(etat))
+        m_vue->fermerSaisie();
     if (m_quandEtat)
         m_quandEtat(etat);
 }

@@ -2,6 +2,24 @@
 
 #include "terminals/ActiviteTerminal.h"
 
+#include <QRegularExpression>
+
+namespace {
+
+// A sentence the tool prints whole, however the terminal's width wraps it.
+QString phrase(const QString &texte)
+{
+    QStringList mots = texte.split(u' ', Qt::SkipEmptyParts);
+    for (QString &mot : mots)
+        mot = QRegularExpression::escape(mot);
+    return mots.join(QStringLiteral("\\s+"));
+}
+
+// The block-letter logo at the top of a session, and the lines printed beside it.
+const QString logo = QStringLiteral("(?m)^[▐▛▜▝▘▗▖▙▟▀▄▌█]{2}[^\n]*$");
+
+} // namespace
+
 namespace ManifestesDetection {
 
 const QStringList &travailUniversel()
@@ -50,7 +68,13 @@ const ManifesteDetection &claude()
                         // its footer. The user is writing; the agent waits.
                         QStringLiteral("\\A─{8,}(\n[^\n]*){0,2}\\z")},
         .invitesVides = {reessayer},
-        .verifie = true};
+        .verifie = true,
+        .motifsDecor = {logo, QStringLiteral("(?m)^welcome to claude code v[0-9][^\n]*$"),
+                        // The notice under its banner, one quoted line per row.
+                        QStringLiteral("(?m)^▎ auto mode [^\n]*(\n▎ [^\n]*)*"),
+                        QStringLiteral("(?m)^✻ [a-zé]+ for [0-9][^\n]*$"), QStringLiteral("(?m)") + reessayer,
+                        QStringLiteral("(?m)^(enter|tab|esc|space|↑/↓) to [a-z]+( · [^\n]*)?$"),
+                        QStringLiteral("(?m)^[↑↓] [0-9]+ more lines?$")}};
     return m;
 }
 
@@ -64,14 +88,27 @@ const ManifesteDetection &codex()
                               QStringLiteral("do you trust the contents of this directory"),
                               QStringLiteral("press enter to continue"), QStringLiteral("› 1. yes"),
                               // Its trust question, as it now asks it.
-                              QStringLiteral("1. trust and continue"), QStringLiteral("enter continue · esc back")},
+                              QStringLiteral("1. trust and continue"), QStringLiteral("enter continue · esc back"),
+                              // Its offer of a newer model, which a new user meets before the first prompt.
+                              QStringLiteral("enter/esc confirm")},
         .marqueursTravail = {QStringLiteral("esc to interrupt")},
         // Its composer, empty, shows this placeholder.
         .motifsRepos = {QStringLiteral("(?m)^[▌›] ask codex to do anything$"), inviteVide(),
                         // A prompt typed in its composer, not sent: the user is writing.
                         QStringLiteral("(?m)^› [^\n]+\n─{8,}(\n[^\n]*){0,2}\\z")},
         .invitesVides = {},
-        .verifie = true};
+        .verifie = true,
+        // Its banner and the folder under it, the commands it suggests at start, its footer
+        // ("gpt-5.5-codex default · /the/folder · last prompt").
+        .motifsDecor = {QStringLiteral("(?m)^>_ openai codex \\(v[^\n]*(\n[/~][^\n]*)?$"),
+                        QStringLiteral("(?m)^to get started, describe a task or try one of these commands:$"),
+                        QStringLiteral("(?m)^/[a-z-]+ - [^\n]*$"),
+                        QStringLiteral("(?m)^[▌›] ask codex to do anything$"),
+                        QStringLiteral("(?m)^\\S+( \\S+)? · [/~][^\n]*$"),
+                        QStringLiteral("(?m)^worked for [0-9][^\n]*$"),
+                        QStringLiteral("(?m)^press enter to (confirm|continue)[^\n]*$"),
+                        QStringLiteral("(?m)^enter continue · esc back[^\n]*$"),
+                        QStringLiteral("(?m)^└ tip: [^\n]*$")}};
     return m;
 }
 
@@ -101,7 +138,23 @@ const ManifesteDetection &gemini()
                         // A prompt typed, not sent: the composer's lower edge, then its footer.
                         QStringLiteral("\\A▀{8,}(\n[^\n]*){0,3}\\z")},
         .invitesVides = {composeur},
-        .verifie = true};
+        .verifie = true,
+        // Its footer is two rows of columns: "workspace (/directory)  sandbox  /model", then
+        // the folder, the sandbox and the model.
+        .motifsDecor = {logo, QStringLiteral("(?m)^gemini cli v[0-9][^\n]*$"),
+                        QStringLiteral("(?m)^tips for getting started:$"),
+                        QStringLiteral("(?m)^[1-4]\\. (create gemini\\.md files|/help for more information|"
+                                       "ask coding questions|be specific for the best results)[^\n]*$"),
+                        QStringLiteral("(?m)") + composeur, QStringLiteral("(?m)^workspace \\(/directory\\)[^\n]*$"),
+                        QStringLiteral("(?m)^[/~]\\S*\\s{2,}\\S[^\n]*$"),
+                        // Its spinner's line: "⠋ Thinking... (esc to cancel, 4s)".
+                        QStringLiteral("(?m)^[\\x{2800}-\\x{28ff}] [^\n]*$"),
+                        // Its own notices, and the rows they wrap onto.
+                        QStringLiteral("(?m)^ℹ [^\n]*$"),
+                        phrase(QStringLiteral("ℹ this request failed. press f12 for diagnostics, or run /settings and "
+                                              "change \"error verbosity\" to full for full details.")),
+                        phrase(QStringLiteral("ℹ skipping project agents due to untrusted folder. to enable, ensure "
+                                              "that the project root is trusted."))}};
     return m;
 }
 
@@ -112,7 +165,8 @@ const ManifesteDetection &generique()
                                       .marqueursTravail = {QStringLiteral("esc to interrupt")},
                                       .motifsRepos = {inviteVide()},
                                       .invitesVides = {},
-                                      .verifie = false};
+                                      .verifie = false,
+                                      .motifsDecor = {}};
     return m;
 }
 

@@ -14,6 +14,11 @@ struct ManifesteDetection {
     // placeholder ("> type your message…"): it looks like a prompt, yet none was sent.
     QStringList invitesVides;
     bool verifie = false;
+    // Regular expressions of what the tool draws around the agent's words: its banner and
+    // welcome tips, its notices, status and footer lines, key hints, its composer's
+    // placeholder. Searched in the screen's lines, trimmed and lower-cased, every space a plain
+    // one, joined by LF; a line that a match touches is the tool's, not the agent's.
+    QStringList motifsDecor;
     bool operator==(const ManifesteDetection &) const = default;
 };
 

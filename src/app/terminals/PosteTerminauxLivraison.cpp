@@ -39,6 +39,9 @@ bool lignesPartiraientSeules(const JobLivraison &job, const SurfaceTerminal &sur
     return c && !c->avecRetour && !surface.collageEncadre() && SaisieTerminal::nettoyer(job.texte).contains(u'\n');
 }
 
+// The bottom lines where an agent's question is looked for, as the tick does.
+constexpr int lignesQuestion = 14;
+
 qint64 secondesEnMs(double s)
 {
     return qint64(std::llround(s * 1000));
@@ -157,6 +160,7 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
 
     const bool enAttenteEcho = std::holds_alternative<EtatsLivraison::AttenteEcho>(job.etat);
     bool echo = false;
+    bool questionALaPlace = false;
     if (enAttenteEcho) {
         // An echo the program already sent but the screen has not shown yet must count, or the
         // text would be typed a second time while its first copy is still on its way.
@@ -167,8 +171,12 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
         if (!apres || !(*apres == job))
             return;
         const QString ecran = surface->tampon();
+        // A screen that changed to a question (a menu drawn over a program still starting) did
+        // not show the text: a Return then would answer that question instead of submitting it.
+        questionALaPlace = ActiviteTerminal::demandeUneReponse(ecran, session.cli.id, lignesQuestion);
         echo = LivreurJuge::fragmentVisible(job.fragment, ecran) ||
-               ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, session.tmux)) != job.empreinteAvant;
+               (!questionALaPlace &&
+                ActiviteTerminal::empreinte(ActiviteTerminal::ecranUtile(ecran, session.tmux)) != job.empreinteAvant);
     }
     const bool pasEncore = job.reprendreA && maintenant < *job.reprendreA;
     const qint64 ageMs = job.enfileA.msecsTo(maintenant);
@@ -222,6 +230,19 @@ void PosteTerminaux::pomper(const QString &sessionId, const QDateTime &maintenan
     // Written, no echo yet.
     if (!job.ecritA || job.ecritA->msecsTo(maintenant) < secondesEnMs(tuning.delaiEcho) || pasEncore)
         return;
+    if (questionALaPlace) {
+        // Nothing more is typed into a question: the text waits for it to go, within its bound.
+        if (tropVieux) {
+            const QString raison = L(QStringLiteral("il attend toujours une réponse à l'écran"));
+            majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
+            parquer(job, session, raison, parle);
+        } else if (!job.dialogueAnnonce) {
+            majJob(job.id, maintenant, [](JobLivraison &j) { j.dialogueAnnonce = true; });
+            m_app.showToast(Lf(QStringLiteral("%@ attend une réponse à l'écran."), session.nom));
+            amenerDevant(session.sessionId);
+        }
+        return;
+    }
     if (job.essais >= LivreurTuning::essaisMax) {
         const QString raison = L(QStringLiteral("le terminal n'a pas réagi à la consigne"));
         majJob(job.id, maintenant, [&](JobLivraison &j) { j.etat = EtatsLivraison::Parquee{raison}; });
@@ -390,9 +411,12 @@ QList<TexteEnAttente> PosteTerminaux::textesEnAttente(const QString &sessionId, 
     for (const JobLivraison &j : siens) {
         QString raison;
         if (std::holds_alternative<EtatsLivraison::AttenteEcho>(j.etat)) {
-            if (j.essais < 2)
+            if (session->attendReponse)
+                raison = L(QStringLiteral("il attend une réponse à l'écran"));
+            else if (j.essais >= 2)
+                raison = L(QStringLiteral("son écran ne l'a pas encore montré"));
+            else
                 continue;
-            raison = L(QStringLiteral("son écran ne l'a pas encore montré"));
         } else if (premier && premier->id != j.id) {
             raison = L(QStringLiteral("il passe après le texte précédent"));
         } else {

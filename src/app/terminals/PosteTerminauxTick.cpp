@@ -161,14 +161,15 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
             // screen's own pair replaces it at once, without a model, until a refresh is due.
             if (vientDEtrePret && !suivi.enVol && !suivi.derniereMaj) {
                 const ResumesVivants::TitreResume repli = ResumesVivants::repliTampon(
-                    ActiviteTerminal::extraitLisible(texte, lignesExtrait), nomDeDossier(apres.cwd));
+                    ActiviteTerminal::extraitLisible(texte, lignesExtrait), nomDeDossier(apres.cwd), apres.cli.id);
                 appliquerResumeTerminal(id, repli.titre, repli.resume, SourceResume::deterministe);
             }
             if (suivi.enVol || apres.changements - suivi.evenementsVus < rythme.seuil ||
                 (suivi.derniereMaj && suivi.derniereMaj->msecsTo(maintenant) < qint64(rythme.intervalle * 1000)))
                 continue;
             const QString extrait = ActiviteTerminal::extraitLisible(texte, lignesExtrait);
-            const ResumesVivants::TitreResume repli = ResumesVivants::repliTampon(extrait, nomDeDossier(apres.cwd));
+            const ResumesVivants::TitreResume repli =
+                ResumesVivants::repliTampon(extrait, nomDeDossier(apres.cwd), apres.cli.id);
             if (rythme.mode == ModeResume::aucun) {
                 appliquerResumeTerminal(id, repli.titre, repli.resume, SourceResume::deterministe);
                 m_suivis.insert(id, {maintenant, apres.changements, false});
@@ -256,7 +257,7 @@ QString PosteTerminaux::resumerTerminalALaVoix(const std::optional<QString> &nom
     std::optional<QString> extrait;
     if (const auto surface = store.surface(cible->sessionId))
         extrait = ActiviteTerminal::extraitLisible(surface->tampon(), 40);
-    const QString phrase = ResumeParle::enonce(cible->nom, cible->titre, cible->resume, extrait);
+    const QString phrase = ResumeParle::enonce(cible->nom, cible->titre, cible->resume, extrait, cible->cli.id);
     store.setDernierRegarde(cible->sessionId);
     m_app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("%@ — %@"), cible->nom, phrase));
     m_app.showToast(phrase);

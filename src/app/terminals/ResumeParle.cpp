@@ -1,9 +1,8 @@
 #include "terminals/ResumeParle.h"
 
 #include "kit/texte/Graphemes.h"
+#include "orchestrator/ResumesVivants.h"
 #include "shell/Traduction.h"
-
-#include <QStringList>
 
 namespace ResumeParle {
 
@@ -21,7 +20,7 @@ QString court(const QString &titre, const QString &resume, int max)
 }
 
 QString enonce(const QString &nom, const QString &titre, const QString &resume,
-               const std::optional<QString> &repliTampon)
+               const std::optional<QString> &repliTampon, const QString &cli)
 {
     const QString t = titre.trimmed();
     const QString r = resume.trimmed();
@@ -29,12 +28,7 @@ QString enonce(const QString &nom, const QString &titre, const QString &resume,
         return Lf(QStringLiteral("%@, %@. %@"), nom, t, r);
     if (!r.isEmpty())
         return Lf(QStringLiteral("%@ : %@"), nom, r);
-    QStringList lignes;
-    for (const QString &ligne : repliTampon.value_or(QString()).split(u'\n')) {
-        const QString nette = ligne.trimmed();
-        if (!nette.isEmpty())
-            lignes.push_back(nette);
-    }
+    const QStringList lignes = ResumesVivants::lignesDeContenu(repliTampon.value_or(QString()), cli);
     if (!lignes.isEmpty())
         return Lf(QStringLiteral("%@ — dernières lignes : %@"), nom,
                   lignes.mid(std::max<qsizetype>(0, lignes.size() - 4)).join(QStringLiteral(" · ")));

@@ -11,8 +11,9 @@ namespace ResumeParle {
 // followed by "…" when longer.
 QString court(const QString &titre, const QString &resume, int max);
 
-// "<name>, <title>. <summary>", or what the last lines of the screen say.
+// "<name>, <title>. <summary>", or what the last lines of content of the screen say (the
+// agent tool `cli`'s own chrome left out).
 QString enonce(const QString &nom, const QString &titre, const QString &resume,
-               const std::optional<QString> &repliTampon);
+               const std::optional<QString> &repliTampon, const QString &cli);
 
 } // namespace ResumeParle

@@ -644,6 +644,8 @@ void VueEmulateur::geometryChange(const QRectF &nouvelle, const QRectF &ancienne
 
 void VueEmulateur::collerPressePapiers()
 {
+    if (m_saisieFermee)
+        return;
     if (quandCollageImage && quandCollageImage())
         return;
     const QString texte = QGuiApplication::clipboard()->text();
@@ -688,7 +690,7 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         // Ctrl belongs to the terminal; Ctrl+Shift is the cockpit's, except copy and paste.
-        if (e->key() == Qt::Key_V) {
+        if (e->key() == Qt::Key_V && !m_saisieFermee) {
             collerPressePapiers();
             e->accept();
         } else if (e->key() == Qt::Key_C && m_ecran->aUneSelection()) {
@@ -705,6 +707,10 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    if (m_saisieFermee) {
+        e->ignore();
+        return;
+    }
     if (m_ecran->clavier(e->key(), e->modifiers(), e->text())) {
         m_defilement = 0;
         m_ecran->effacerSelection();
@@ -716,7 +722,7 @@ void VueEmulateur::keyPressEvent(QKeyEvent *e)
 
 void VueEmulateur::inputMethodEvent(QInputMethodEvent *e)
 {
-    if (m_ecran && !e->commitString().isEmpty())
+    if (m_ecran && !m_saisieFermee && !e->commitString().isEmpty())
         m_ecran->clavier(0, Qt::NoModifier, e->commitString());
     e->accept();
 }

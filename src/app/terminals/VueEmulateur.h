@@ -66,6 +66,11 @@ public:
 
     void ajouterApercu(const Apercu &apercu);
 
+    // The program has ended: nothing reads what is typed any more, so keys go on to the cockpit
+    // (its shortcuts need no Shift then); only copying and scrolling the last screen stay.
+    void fermerSaisie() { m_saisieFermee = true; }
+    bool saisieFermee() const { return m_saisieFermee; }
+
     // Cell under a point of the view, if any.
     std::optional<PositionTerminal> celluleA(QPointF point) const;
 
@@ -163,6 +168,7 @@ private:
     QColor m_fond{0x10, 0x10, 0x10};
     int m_defilement = 0;
     bool m_escamotageVoulu = false;
+    bool m_saisieFermee = false;
     QTimer *m_escamotage = nullptr;
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;

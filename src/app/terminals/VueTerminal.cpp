@@ -79,8 +79,8 @@ bool tientLeClavier()
     if (!fenetre)
         return false;
     for (QQuickItem *item = fenetre->activeFocusItem(); item; item = item->parentItem())
-        if (qobject_cast<VueEmulateur *>(item))
-            return true;
+        if (const auto *vue = qobject_cast<VueEmulateur *>(item))
+            return !vue->saisieFermee();
     return false;
 }
 

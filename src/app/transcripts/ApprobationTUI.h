@@ -32,7 +32,9 @@ struct Demande {
 };
 
 // The prompt on `ecran` (lines separated by LF) for the agent tool `cli`; none when the
-// screen shows none that can be read. Holds no state: any thread.
+// screen shows none that can be read. Its choices are the last list numbered from 1 on the
+// screen, read without box borders and without the tool's own chrome (banner, tips, footer).
+// Holds no state: any thread.
 std::optional<Demande> lire(const QString &ecran, const QString &cli);
 // The number character of a numbered line: the first numeric character, when a full stop
 // follows it.

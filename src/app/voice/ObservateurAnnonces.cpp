@@ -9,6 +9,7 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "terminals/Livreur.h"
+#include "terminals/ManifestesDetection.h"
 #include "terminals/TerminauxStore.h"
 
 #include <QSet>
@@ -91,10 +92,17 @@ QList<AgentObserve> ObservateurAnnonces::agentsDe(AppState &app, const QDateTime
         a.contexte.titre = s.titre;
         a.contexte.resume = s.resume;
         const auto statut = app.statutsExacts().statut(base, s.sessionId, maintenant);
+        const FenetreEtat ecran = app.terminaux().etatTerminal(s.sessionId, maintenant);
+        // A tool whose screens are known shows its working marks while it works: a screen that
+        // only moves is it starting, restarting after an answer or redrawing a menu, however
+        // still it was a moment before. That is no work it could be said to have finished.
+        const bool bougeSansTravail = ecran == FenetreEtat::travaille && !s.afficheTravail &&
+                                      s.etatEcran != EtatEcran::travaille &&
+                                      ManifestesDetection::pour(s.cli.id).verifie;
         const bool demarreEncore =
-            CycleTerminal::estVivant(s.vie) && !s.preteA && s.etatEcran == EtatEcran::inconnu;
-        const auto [phase, exactitude] =
-            DetecteurAnnonces::phase(statut, app.terminaux().etatTerminal(s.sessionId, maintenant), demarreEncore);
+            CycleTerminal::estVivant(s.vie) &&
+            ((!s.preteA && s.etatEcran == EtatEcran::inconnu) || bougeSansTravail);
+        const auto [phase, exactitude] = DetecteurAnnonces::phase(statut, ecran, demarreEncore);
         a.phase = phase;
         a.exactitude = exactitude;
         a.calme = s.derniereActivite ? std::max(0.0, double(s.derniereActivite->msecsTo(maintenant)) / 1000.0)

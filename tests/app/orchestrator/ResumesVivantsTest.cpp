@@ -3,12 +3,27 @@
 #include "orchestrator/ResumesVivants.h"
 #include "terminals/ResumeParle.h"
 
+#include "terminals/ActiviteTerminal.h"
+
 #include "support/EnFrancais.h"
 #include "support/HorlogeSimulee.h"
+#include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 using namespace std::chrono_literals;
+
+namespace ResumesVivants {
+// Found by the test framework's printer through the type's namespace.
+void PrintTo(const TitreResume &t, std::ostream *os);
+void PrintTo(const TitreResume &t, std::ostream *os)
+{
+    *os << "{" << t.titre.toStdString() << " | " << t.resume.toStdString() << "}";
+}
+} // namespace ResumesVivants
 
 namespace {
 
@@ -35,14 +50,110 @@ TEST(ResumesVivants, ScreenFallbackKeepsTheLastLineOfContent)
 {
     const wxtest::EnFrancais fr;
     const QString cadre = QStringLiteral("╭──────╮\n│ > │\n╰──────╯\n? for shortcuts\nctx");
-    EXPECT_EQ(ResumesVivants::repliTampon(cadre, QStringLiteral("atelier")),
+    EXPECT_EQ(ResumesVivants::repliTampon(cadre, QStringLiteral("atelier"), "claude"),
               (ResumesVivants::TitreResume{"atelier", "Rien à l'écran pour l'instant."}));
-    EXPECT_EQ(ResumesVivants::repliTampon(cadre, QString()).titre, QStringLiteral("Terminal"));
+    EXPECT_EQ(ResumesVivants::repliTampon(cadre, QString(), "claude").titre, QStringLiteral("Terminal"));
     const QString ecran = QStringLiteral("Lecture de src/a.ts\n\tÉcrit les migrations de la base  \n") + cadre;
-    EXPECT_EQ(ResumesVivants::repliTampon(ecran, QStringLiteral("mon projet")),
+    EXPECT_EQ(ResumesVivants::repliTampon(ecran, QStringLiteral("mon projet"), "claude"),
               (ResumesVivants::TitreResume{"Mon projet", "Écrit les migrations de la base"}));
-    EXPECT_EQ(ResumesVivants::repliTampon(ecran, QString()).titre, QStringLiteral("Écrit les migrations de la"));
-    EXPECT_EQ(ResumesVivants::repliTampon(QString(300, u'x'), QString()).resume.size(), 180);
+    EXPECT_EQ(ResumesVivants::repliTampon(ecran, QString(), "claude").titre,
+              QStringLiteral("Écrit les migrations de la"));
+    EXPECT_EQ(ResumesVivants::repliTampon(QString(300, u'x'), QString(), "claude").resume.size(), 180);
+}
+
+QString ecranReel(const QString &nom)
+{
+    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << nom.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// The screens of the pinned claude, codex and gemini, read as the terminal tick reads them (24
+// lines): the pair says what the agent or its prompt shows, never the tool's banner, tips,
+// status line, footer or composer.
+TEST(ResumesVivants, TheRealToolsChromeIsNeverTheSummary)
+{
+    const wxtest::EnFrancais fr;
+    const QString mots = "mot392 mot393 mot394 mot395 mot396 mot397 mot398 mot399";
+    const struct {
+        const char *fichier;
+        std::optional<QString> resume; // none: nothing of the agent's on screen
+    } cas[] = {
+        {"claude-reel-repos", std::nullopt},
+        // Claude draws a no-break space after its prompt mark.
+        {"claude-reel-saisie", "❯\u00a0LENT raconte une histoire"},
+        {"claude-reel-travail",
+         "● mot0 mot1 mot2 mot3 mot4 mot5 mot6 mot7 mot8 mot9 mot10 mot11 mot12 mot13 mot14 mot15 mot16"},
+        {"claude-reel-fin-de-tour", mots},
+        {"claude-reel-auto-commande", "● Voici la réponse du modèle local."},
+        {"claude-reel-permission-commande", "4. No"},
+        {"claude-reel-confiance", "Yes, I trust this folder"},
+        {"claude-reel-cle-api", "❯ No (recommended)"},
+        {"claude-reel-reseau-api-echec", "(ECONNREFUSED)"},
+        {"codex-reel-repos", std::nullopt},
+        {"codex-reel-repos-petit", std::nullopt},
+        {"codex-reel-saisie", "› LENT raconte une histoire"},
+        {"codex-reel-travail", "mot17 mot18 mot19 mot20 mot21 mot22 mot23"},
+        {"codex-reel-fin-de-tour", mots},
+        {"codex-reel-erreur", "\"invalid_request_error\", \"code\": \"bad_request\"}}"},
+        {"codex-reel-reseau", "└ Connection failed: error sending request"},
+        {"codex-reel-permission-commande", "3. No, and tell Codex what to do differently (esc)"},
+        {"codex-reel-confiance", "2. Back to Agent Command Center"},
+        {"codex-reel-connexion", "Use an API key or another provider"},
+        {"gemini-reel-repos", std::nullopt},
+        {"gemini-reel-repos-petit", std::nullopt},
+        {"gemini-reel-cle-api", std::nullopt},
+        {"gemini-reel-confiance", std::nullopt},
+        {"gemini-reel-connexion-petit", std::nullopt},
+        {"gemini-reel-connexion-cle", std::nullopt},
+        {"gemini-reel-saisie", "> BASH crée un fichier"},
+        {"gemini-reel-travail", "mot17 mot18 mot19"},
+        {"gemini-reel-travail-etroit", "mot38 mot39"},
+        {"gemini-reel-fin-de-tour", mots},
+        {"gemini-reel-erreur", "requête.\",\"status\":\"INVALID_ARGUMENT\"}}]"},
+        {"gemini-reel-reseau", "✕ [API Error: exception TypeError: fetch failed sending request]"},
+        {"gemini-reel-permission-commande", "> BASH crée un fichier"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const QString nom = QString::fromUtf8(c.fichier);
+        const QString extrait = ActiviteTerminal::extraitLisible(ecranReel(nom), 24);
+        const ResumesVivants::TitreResume attendu =
+            c.resume ? ResumesVivants::TitreResume{ResumesVivants::titreCourt(*c.resume, 5), *c.resume}
+                     : ResumesVivants::TitreResume{"Terminal", "Rien à l'écran pour l'instant."};
+        EXPECT_EQ(ResumesVivants::repliTampon(extrait, QString(), nom.section(u'-', 0, 0)), attendu);
+    }
+}
+
+// Asked what a terminal does when it has no summary yet, the voice reads the last lines the
+// agent showed, not the tool's footer.
+TEST(ResumeParle, TheLastLinesLeaveTheToolsChromeOut)
+{
+    const wxtest::EnFrancais fr;
+    const struct {
+        const char *fichier;
+        const char *phrase;
+    } cas[] = {
+        {"codex-reel-repos", "Milan n'a rien produit pour l'instant."},
+        {"gemini-reel-repos", "Milan n'a rien produit pour l'instant."},
+        {"codex-reel-reseau",
+         "Milan — dernières lignes : › bonjour · └ Connection failed: error sending request"},
+        {"gemini-reel-reseau", "Milan — dernières lignes : > bonjour · ✕ [API Error: exception TypeError: "
+                               "fetch failed sending request]"},
+        {"claude-reel-erreur", "Milan — dernières lignes : ❯ ERREUR réponds · ∷ API Error: Repeated 529 "
+                               "Overloaded errors. The API is at "
+                               "capacity — this is usually · temporary. Try again in a moment. If it "
+                               "persists, check your inference gateway "
+                               "· (127.0.0.1:46471)."},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const QString nom = QString::fromUtf8(c.fichier);
+        EXPECT_EQ(ResumeParle::enonce("Milan", "", "", ActiviteTerminal::extraitLisible(ecranReel(nom), 40),
+                                      nom.section(u'-', 0, 0)),
+                  QString::fromUtf8(c.phrase));
+    }
 }
 
 // A brain's answer comes with prose or fences around its object, and fields may be missing.
@@ -93,12 +204,13 @@ TEST(ResumeParle, ShortFormAndSentence)
     EXPECT_TRUE(c.endsWith(u'…'));
     EXPECT_FALSE(c.contains(QStringLiteral(" …")));
 
-    EXPECT_EQ(ResumeParle::enonce("Merlin", "Parseur", "Il corrige.", std::nullopt),
+    EXPECT_EQ(ResumeParle::enonce("Merlin", "Parseur", "Il corrige.", std::nullopt, "claude"),
               QStringLiteral("Merlin, Parseur. Il corrige."));
-    EXPECT_EQ(ResumeParle::enonce("Merlin", " ", "Il corrige.", std::nullopt), QStringLiteral("Merlin : Il corrige."));
-    EXPECT_EQ(ResumeParle::enonce("Merlin", "T", "", QStringLiteral("1\n2\n\n 3 \n4\n5\n6")),
+    EXPECT_EQ(ResumeParle::enonce("Merlin", " ", "Il corrige.", std::nullopt, "claude"),
+              QStringLiteral("Merlin : Il corrige."));
+    EXPECT_EQ(ResumeParle::enonce("Merlin", "T", "", QStringLiteral("1\n2\n\n 3 \n4\n5\n6"), "claude"),
               QStringLiteral("Merlin — dernières lignes : 3 · 4 · 5 · 6"));
-    EXPECT_EQ(ResumeParle::enonce("Merlin", "", "", QStringLiteral(" \n")),
+    EXPECT_EQ(ResumeParle::enonce("Merlin", "", "", QStringLiteral(" \n"), "claude"),
               QStringLiteral("Merlin n'a rien produit pour l'instant."));
 }
 

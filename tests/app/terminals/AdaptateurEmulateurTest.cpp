@@ -503,6 +503,15 @@ TEST(AdaptateurEmulateur, PlainShellInAWindowReportsItsExitCode)
     QTest::keyClick(&fenetre, Qt::Key_Return);
     ASSERT_TRUE(wxtest::attendre([&] { return j.etats.size() == 2; })) << j.etats.size();
     EXPECT_EQ(CycleTerminal::libelle(j.etats[1]), QStringLiteral("terminé (code 3)"));
+
+    // Its last screen still has the focus, but nothing reads what is typed there now: the keys,
+    // Ctrl ones included, go on to the cockpit, whose shortcuts then need no Shift.
+    ASSERT_TRUE(surface.vue()->hasActiveFocus());
+    EXPECT_FALSE(FocusTerminal::tientLeClavier());
+    QKeyEvent ctrlVirgule(QEvent::KeyPress, Qt::Key_Comma, Qt::ControlModifier, QStringLiteral(","));
+    QCoreApplication::sendEvent(surface.vue(), &ctrlVirgule);
+    EXPECT_FALSE(ctrlVirgule.isAccepted());
+    EXPECT_TRUE(surface.tampon().contains(QStringLiteral("exit 3"))) << "its last screen stays";
 }
 
 // A take of the keyboard the focus has since left behind gives up, its later tries included: the

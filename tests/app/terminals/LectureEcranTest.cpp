@@ -89,6 +89,9 @@ TEST(LectureEcran, ReadsTheRealToolsScreens)
         {"codex-reel-connexion-petit", E::feuVert, true},
         {"codex-reel-confiance", E::feuVert, true},
         {"codex-reel-confiance-petit", E::feuVert, true},
+        // Once the folder is trusted, a new user is offered the newest model.
+        {"codex-reel-nouveau-modele", E::feuVert, true},
+        {"codex-reel-nouveau-modele-etroit", E::feuVert, true},
         {"gemini-reel-connexion", E::feuVert, true},
         {"gemini-reel-connexion-petit", E::feuVert, true},
         {"gemini-reel-connexion-etroit", E::feuVert, true},

@@ -343,6 +343,62 @@ TEST_F(Livraison, ATextHeldBehindAQuestionShowsAndIsTypedOnceTheScreenSettles)
     EXPECT_TRUE(enAttente().isEmpty());
 }
 
+// A program still starting when the text was pasted draws a menu instead of its echo (codex's
+// sign-in): that change is no echo, and a Return would pick the menu's first choice. Nothing more
+// is typed into the menu; once it has gone the text is typed again, then submitted once.
+TEST_F(Livraison, AScreenThatTurnsIntoAQuestionIsNoEchoAndGetsNoReturn)
+{
+    const QString menu = QStringLiteral("> 1. Sign in\n  2. Use an API key\n\n  Press enter to continue");
+    bool surLeMenu = false;
+    un->surEcrit = [&](const QString &t) {
+        if (!surLeMenu && !t.startsWith(u'\r') && un->ecrits.size() == 1) {
+            // The first paste lands while the program starts: its menu comes instead.
+            surLeMenu = true;
+            un->ecran = menu;
+            etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.attendReponse = true; });
+            return;
+        }
+        if (!surLeMenu)
+            un->ecran += QString(t).remove(debut).remove(fin);
+    };
+    ASSERT_EQ(livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests")), ResultatEnvoi(ResultatsEnvoi::Livre{}));
+    for (const int ms : {1000, 3000, 6000, 12000, 30000})
+        a(ms);
+    EXPECT_EQ(un->ecrits, QStringList{debut + QStringLiteral("lance les tests") + fin})
+        << "no Return and no second paste into the menu";
+    ASSERT_EQ(poste().textesEnAttente(QStringLiteral("term.1"), horloge->maintenant()).size(), 1);
+    EXPECT_EQ(poste().textesEnAttente(QStringLiteral("term.1"), horloge->maintenant())[0].raison,
+              QStringLiteral("il attend une réponse à l'écran"));
+
+    // The menu answered: the prompt is back; the text goes again, and its Return follows once.
+    surLeMenu = false;
+    un->ecran = QStringLiteral("> ");
+    etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.attendReponse = false; });
+    for (const int ms : {32000, 35000, 40000})
+        a(ms);
+    EXPECT_EQ(un->ecrits, (QStringList{debut + QStringLiteral("lance les tests") + fin,
+                                       debut + QStringLiteral("lance les tests") + fin, QStringLiteral("\r")}));
+    EXPECT_EQ(jobs().value(0).etat, EtatLivraison(EtatsLivraison::Livree{}));
+}
+
+// The same menu that never goes: the text is given up at its bound, and still no Return.
+TEST_F(Livraison, ATextBehindAMenuThatNeverGoesIsGivenUpWithoutAReturn)
+{
+    un->surEcrit = [&](const QString &) {
+        un->ecran = QStringLiteral("Press enter to continue");
+        etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.attendReponse = true; });
+    };
+    livrer(QStringLiteral("term.1"), QStringLiteral("lance les tests"), NaturesLivraison::Collage{true}, true);
+    a(239000);
+    EXPECT_TRUE(estEnCours(jobs().value(0).etat));
+    a(240000);
+    EXPECT_EQ(jobs().value(0).etat,
+              EtatLivraison(EtatsLivraison::Parquee{QStringLiteral("il attend toujours une réponse à l'écran")}));
+    EXPECT_EQ(un->ecrits.size(), 1);
+    EXPECT_FALSE(un->ecrits.contains(QStringLiteral("\r")));
+    EXPECT_EQ(presse, QStringList{QStringLiteral("lance les tests")});
+}
+
 // A text that can never be typed is given up at the bound: one sentence naming the agent and
 // the text's start, the text on the clipboard, the card no longer holding it.
 TEST_F(Livraison, ATextHeldForeverIsGivenUpAtTheBoundWithASentence)

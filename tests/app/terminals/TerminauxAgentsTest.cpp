@@ -68,6 +68,16 @@ protected:
         porte->demarrerPorte();
         ASSERT_TRUE(wxtest::attendre([] { return PorteControle::lireEndpoint().has_value(); }));
     }
+    // The next launch: a state of its own, its door up; its survivors' probe has found `n`.
+    StoreSurvivants *relancerAvecSurvivants(qsizetype n)
+    {
+        porte.reset();
+        redemarrer();
+        espionner(*etat);
+        ouvrirPorte();
+        StoreSurvivants &survivants = poste().survivants();
+        return wxtest::attendre([&] { return survivants.nombre() == n; }) ? &survivants : nullptr;
+    }
     QString ouvrirClaude()
     {
         const auto id = poste().ouvrirTerminal(AgentCLI::claude(), {.reason = QStringLiteral("terminal-ouvrir")});
@@ -387,12 +397,9 @@ TEST_F(TerminauxAgents, SessionsThatOutliveTheCockpitAreOfferedReattachedOrEnded
     EXPECT_EQ(vivants, QStringLiteral("harlune-claude\nharlune-claude-2\n")) << "the agents keep running";
 
     // The next launch: a state of its own, whose survivors' probe finds both.
-    porte.reset();
-    redemarrer();
-    espionner(*etat);
-    ouvrirPorte();
-    StoreSurvivants &survivants = poste().survivants();
-    ASSERT_TRUE(wxtest::attendre([&] { return survivants.nombre() == 2; }));
+    StoreSurvivants *trouves = relancerAvecSurvivants(2);
+    ASSERT_TRUE(trouves);
+    StoreSurvivants &survivants = *trouves;
     EXPECT_EQ(survivants.survivants(),
               (QList<Survivant>{{QStringLiteral("harlune-claude"), QStringLiteral("claude"), 1, QStringLiteral("Merlin")},
                                 {QStringLiteral("harlune-claude-2"), QStringLiteral("claude"), 2,
@@ -463,12 +470,9 @@ TEST_F(TerminauxAgents, AnAgentThatEndedWhileNobodyLookedComesBackAsEnded)
                    .trimmed() == u"1";
     }));
 
-    porte.reset();
-    redemarrer();
-    espionner(*etat);
-    ouvrirPorte();
-    StoreSurvivants &survivants = poste().survivants();
-    ASSERT_TRUE(wxtest::attendre([&] { return survivants.nombre() == 2; }));
+    StoreSurvivants *trouves = relancerAvecSurvivants(2);
+    ASSERT_TRUE(trouves);
+    StoreSurvivants &survivants = *trouves;
     EXPECT_EQ(survivants.survivants().value(0).fin, std::optional<EtatTerminal>(EtatsTerminal::Termine{4}));
     EXPECT_EQ(survivants.survivants().value(1).fin, std::nullopt);
     EXPECT_EQ(survivants.lignes().value(0).toMap().value(QStringLiteral("fin")).toString(),

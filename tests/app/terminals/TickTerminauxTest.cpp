@@ -304,6 +304,42 @@ TEST_F(TickTerminaux, AnAgentStoppedAtItsTrustQuestionHasNotFinished)
     EXPECT_EQ(lignes, QStringList{QStringLiteral("Gerfaut a besoin de vous.")});
 }
 
+// A new user's gemini starts slowly, with a pause long enough to be taken as ready, then asks
+// to trust the folder; answered, it restarts, asks how to sign in and for its key, and sits at
+// its prompt. It showed no work of its own: it is never said to have finished.
+TEST_F(TickTerminaux, AToolThatOnlyStartsAndIsAnsweredUpToItsPromptHasNotFinished)
+{
+    gemini();
+    observer();
+    surface->ecran = QString();
+    for (int i = 0; i < 3; ++i)
+        tick();
+    ASSERT_TRUE(session().preteA.has_value()) << "a still screen is taken as ready";
+    const QString confiance = ecranReel(QStringLiteral("gemini-reel-confiance"));
+    const QStringList rangees = ActiviteTerminal::lignesNettes(confiance);
+    for (int i = 1; i <= 8; ++i) {
+        surface->ecran = rangees.mid(0, i).join(u'\n');
+        tick();
+    }
+    surface->ecran = confiance;
+    for (int i = 0; i < 5; ++i)
+        tick();
+    for (const char *nom : {"gemini-reel-connexion", "gemini-reel-cle-api", "gemini-reel-repos"}) {
+        // Each answer redraws the screen, its top lines first.
+        const QString suivant = ecranReel(QString::fromLatin1(nom));
+        surface->ecran = rangeesDuHaut(suivant, 8);
+        tick();
+        surface->ecran = suivant;
+        for (int i = 0; i < 5; ++i)
+            tick();
+    }
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_EQ(etatFenetre(), FenetreEtat::idle);
+    EXPECT_TRUE(annonces.isEmpty()) << annonces.join(u'|').toStdString();
+    EXPECT_EQ(lignes, QStringList{QStringLiteral("Gerfaut a besoin de vous.")});
+}
+
 // Claude works on, then asks to run a command: the question is announced, not an end.
 TEST_F(TickTerminaux, AnAgentThatAsksAfterALongSpanOfWorkHasNotFinished)
 {

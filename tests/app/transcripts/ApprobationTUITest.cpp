@@ -3,8 +3,11 @@
 #include "shell/AppLanguage.h"
 
 #include "support/ImpressionQt.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace ApprobationTUI {
 // Found by the test framework's printer through the type's namespace.
@@ -80,6 +83,18 @@ TEST_F(ApprobationTUITest, PromptsReadFromScreens)
         {"'to navigate' counts only in the last four lines",
          "Q\n1. a\n2. b\nUse arrows to navigate\nx\ny\nz\nw\nEnter to select",
          Demande{"Q", {choix("1", "a", 0), choix("2", "b", 1)}, {}, false, false, {}}},
+        {"the prompt's list is the last one numbered from 1: a version, an older list, a number out of turn "
+         "are not",
+         "Outil v2.1.358\n1. lire\n2. écrire\nOn continue ?\n❯ 1. Oui\n2. Non\n4. Peut-être\n" + selectionner,
+         Demande{"Outil v2.1.358\n1. lire\n2. écrire\nOn continue ?",
+                 {choix("1", "Oui", 0), choix("2", "Non", 1)},
+                 {},
+                 false,
+                 true,
+                 0}},
+        {"box borders are no part of the text; '●' marks the cursor",
+         "╭────╮\n│ Q  │\n│   1. a  │\n│ ● 2. b  │\n╰────╯\nEnter to select",
+         Demande{"Q", {choix("1", "a", 0), choix("2", "b", 1)}, {}, false, false, 1}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -107,6 +122,175 @@ TEST_F(ApprobationTUITest, TenthLineIgnoredActionsStillAddedAndScreenCutAt18Line
     EXPECT_EQ(coupe->question, "bla\nbla\nbla\nbla");
     EXPECT_EQ(ApprobationTUI::lire(haut + "1. a\nEnter to select", "claude"),
               ApprobationTUI::lire(haut + "1. a\nEnter to select", "claude"));
+}
+
+QString ecranReel(const QString &nom)
+{
+    QFile f(wxtest::fixture(QStringLiteral("terminals/ecrans/") + nom + QStringLiteral(".txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << nom.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// Screens of the pinned claude, codex and gemini, captured at a card's sizes. Their banners
+// carry versions ("v2.1.358", "Opus 5.6"), gemini's welcome lists numbered tips, and its
+// dialogs sit in boxes: none of that is a choice, and a button must type the digit the tool
+// shows beside its label.
+TEST_F(ApprobationTUITest, ReadsTheRealToolsPrompts)
+{
+    struct Cas {
+        const char *fichier;
+        std::optional<QString> question; // none: no prompt read
+        QStringList libelles;            // numbered 1, 2, …
+        std::optional<int> curseur;
+        bool confirme;
+    };
+    const QString proceder = "Bash command\nCrée un fichier\ntouch fichier-cree.txt\nDo you want to proceed?";
+    const QStringList claudeBash{
+        "Yes", "Yes, and always allow access to /tmp/wtb/cb/atelier from this project",
+        "Yes, and switch to auto mode · auto mode handles these prompts for you", "No"};
+    const QString codexBash = "Would you like to run the following command?\nEnvironment: local\n"
+                              "Reason: Créer le fichier demandé\n$ touch fichier-cree.txt";
+    const QStringList codexOui{
+        "Yes, proceed (y)",
+        "Yes, and don't ask again for commands that start with `touch fichier-cree.txt` (p)",
+        "No, and tell Codex what to do differently (esc)"};
+    const QString codexEdition =
+        "+ Show details\nWould you like to make the following edits?\nDescription: Apply proposed file "
+        "edits\nDestination: /tmp/wtb/xx/atelier/notes.txt";
+    const QStringList codexEditionOui{"Yes, proceed (y)", "Yes, and don't ask again for these files (a)",
+                                      "No, and tell Codex what to do differently (esc)"};
+    const QString codexConfiance =
+        "/tmp/wtb/xt/atelier\nTrust this folder? Codex can read, edit, and run files here, subject to your "
+        "permission\nsettings. Folder settings can run code automatically, even without a model request.\n"
+        "Continue only if you trust these files. Your trust decision will be saved.";
+    const QStringList codexConnexion{"Sign in with ChatGPT", "Sign in with Device Code",
+                                     "Sign in another way"};
+    const QString geminiBash =
+        "> BASH crée un fichier\n? Shell  touch fichier-cree.txt\ntouch fichier-cree.txt\n"
+        "Allow execution of [Shell]?";
+    const QStringList geminiOui{"Allow once", "Allow for this session", "No, suggest changes (esc)"};
+    const QString geminiConfiance =
+        "Do you trust the files in this folder?\nTrusting a folder allows Gemini CLI to load its local "
+        "configurations, including custom\ncommands, hooks, MCP servers, agent skills, and settings. These "
+        "configurations could\nexecute code on your behalf or change the behavior of the CLI.";
+    const QStringList geminiDossier{"Trust folder (atelier)", "Trust parent folder (gt)", "Don't trust"};
+    const QStringList geminiConnexion{"Sign in with Google", "Use Gemini API Key", "Vertex AI"};
+    const std::nullopt_t aucune = std::nullopt;
+    const Cas cas[] = {
+        {"claude-reel-permission-commande", proceder, claudeBash, 0, false},
+        {"claude-reel-permission-commande-petit", proceder, claudeBash, 0, false},
+        // Too narrow: the labels wrap, only their first lines are the labels.
+        {"claude-reel-permission-commande-etroit",
+         "touch fichier-cree.txt\nDo you want to proceed?",
+         {"Yes", "Yes, and always allow access to /tmp/wtb/cb/atelier",
+          "Yes, and switch to auto mode · auto mode handles", "No"},
+         0,
+         false},
+        {"claude-reel-permission-edition",
+         "Create file\nnotes.txt\n1 bonjour\nDo you want to create notes.txt?",
+         {"Yes", "Yes, and switch to accept edits (auto-approve file edits and common file commands) for",
+          "No"},
+         0,
+         false},
+        {"codex-reel-permission-commande", codexBash, codexOui, 0, true},
+        {"codex-reel-permission-commande-petit", codexBash, codexOui, 0, true},
+        {"codex-reel-permission-commande-etroit",
+         codexBash,
+         {"Yes, proceed (y)", "Yes, and don't ask again for commands that start with"},
+         0,
+         true},
+        {"codex-reel-permission-edition", codexEdition, codexEditionOui, 0, true},
+        {"codex-reel-permission-edition-petit", codexEdition, codexEditionOui, 0, true},
+        {"codex-reel-confiance",
+         codexConfiance,
+         {"Trust and continue", "Back to Agent Command Center"},
+         0,
+         false},
+        {"codex-reel-confiance-petit",
+         codexConfiance,
+         {"Trust and continue", "Back to Agent Command Center"},
+         0,
+         false},
+        {"codex-reel-connexion",
+         "Welcome to Codex, OpenAI's command-line coding agent\nChoose how you want to use Codex.",
+         codexConnexion, 0, false},
+        {"codex-reel-connexion-petit",
+         "Welcome to Codex, OpenAI's command-line coding agent\nChoose how you want to use Codex.",
+         codexConnexion, 0, false},
+        {"gemini-reel-permission-commande", geminiBash, geminiOui, 0, false},
+        {"gemini-reel-permission-commande-petit", geminiBash, geminiOui, 0, false},
+        {"gemini-reel-permission-edition",
+         "> EDIT écris une note\n? WriteFile  Writing to notes.txt\n1 bonjour\nApply this change?",
+         {"Allow once", "Allow for this session", "Modify with external editor", "No, suggest changes (esc)"},
+         0,
+         false},
+        {"gemini-reel-confiance", geminiConfiance, geminiDossier, 0, false},
+        {"gemini-reel-confiance-petit", geminiConfiance, geminiDossier, 0, false},
+        {"gemini-reel-confiance-etroit",
+         "Trusting a folder allows Gemini CLI to load its local\nconfigurations, including custom commands, "
+         "hooks, "
+         "MCP\nservers, agent skills, and settings. These\n... last 3 lines hidden (Ctrl+O to show) ...",
+         geminiDossier, 0, false},
+        // The tips of its welcome stay above the dialog: they are no part of the question.
+        {"gemini-reel-connexion", "? Get started\nHow would you like to authenticate for this project?",
+         geminiConnexion, 0, false},
+        {"gemini-reel-connexion-petit", "How would you like to authenticate for this project?",
+         geminiConnexion, 0, false},
+        {"gemini-reel-connexion-etroit", "Une décision vous attend", geminiConnexion, 0, false},
+        // Its API key found in the environment: the cursor waits on the second choice.
+        {"gemini-reel-connexion-cle", "? Get started\nHow would you like to authenticate for this project?",
+         geminiConnexion, 1, false},
+        // Prompts without numbered choices, and screens that ask nothing.
+        {"claude-reel-confiance", aucune, {}, {}, false},
+        {"claude-reel-cle-api", aucune, {}, {}, false},
+        {"gemini-reel-cle-api", aucune, {}, {}, false},
+        {"claude-reel-repos", aucune, {}, {}, false},
+        {"claude-reel-travail", aucune, {}, {}, false},
+        {"claude-reel-erreur", aucune, {}, {}, false},
+        {"claude-reel-fin-de-tour", aucune, {}, {}, false},
+        {"claude-reel-auto-commande", aucune, {}, {}, false},
+        {"claude-reel-reseau", aucune, {}, {}, false},
+        {"codex-reel-repos", aucune, {}, {}, false},
+        {"codex-reel-travail", aucune, {}, {}, false},
+        {"codex-reel-erreur", aucune, {}, {}, false},
+        {"codex-reel-reseau", aucune, {}, {}, false},
+        {"gemini-reel-repos", aucune, {}, {}, false},
+        {"gemini-reel-repos-petit", aucune, {}, {}, false},
+        {"gemini-reel-travail", aucune, {}, {}, false},
+        {"gemini-reel-travail-petit", aucune, {}, {}, false},
+        {"gemini-reel-travail-etroit", aucune, {}, {}, false},
+        {"gemini-reel-erreur", aucune, {}, {}, false},
+        {"gemini-reel-reseau-petit", aucune, {}, {}, false},
+        {"gemini-reel-saisie", aucune, {}, {}, false},
+    };
+    for (const Cas &c : cas) {
+        const QString nom = QString::fromUtf8(c.fichier);
+        SCOPED_TRACE(c.fichier);
+        std::optional<Demande> attendu;
+        if (c.question) {
+            attendu = Demande{*c.question, {}, {}, c.confirme, false, c.curseur};
+            for (qsizetype i = 0; i < c.libelles.size(); ++i)
+                attendu->choix.push_back(choix(QString::number(i + 1), c.libelles.at(i), int(i)));
+        }
+        EXPECT_EQ(ApprobationTUI::lire(ecranReel(nom), nom.section(u'-', 0, 0)), attendu);
+    }
+}
+
+// A tool the cockpit has no manifest for may draw a banner too: the numbering alone keeps its
+// versions out of the choices.
+TEST_F(ApprobationTUITest, WithoutAManifestTheBannerStillGivesNoChoice)
+{
+    for (const char *fichier : {"claude-reel-permission-commande", "claude-reel-permission-edition",
+                                "codex-reel-permission-commande"}) {
+        SCOPED_TRACE(fichier);
+        const QString nom = QString::fromUtf8(fichier);
+        const auto propre = ApprobationTUI::lire(ecranReel(nom), nom.section(u'-', 0, 0));
+        const auto anonyme = ApprobationTUI::lire(ecranReel(nom), "aider");
+        ASSERT_TRUE(propre && anonyme);
+        EXPECT_EQ(anonyme->choix, propre->choix);
+        EXPECT_EQ(anonyme->curseur, propre->curseur);
+    }
 }
 
 TEST_F(ApprobationTUITest, AWaitingScreenWithoutHintIsRead)
