@@ -522,8 +522,10 @@ TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
         for (const auto &d : demandes)
             EXPECT_EQ(d.texte, texte) << r.quoi.toStdString();
         EXPECT_EQ(ecranDe(nom).count(texte), 1) << "typed once: " << ecranDe(nom).toStdString();
+        // Its summary has moved on from its opening, and never tells claude's own chrome.
         const QString resume = c().ctl({QStringLiteral("resumer"), nom});
-        EXPECT_FALSE(resume.contains(QStringLiteral("démarre"))) << "its summary moved on: " << resume.toStdString();
+        EXPECT_FALSE(resume.contains(QStringLiteral("démarre"))) << resume.toStdString();
+        EXPECT_FALSE(resume.contains(QStringLiteral("/effort"))) << resume.toStdString();
         photo(QStringLiteral("ClaudeReel-ordre-") + r.fruit);
     }
 }
@@ -752,6 +754,15 @@ TEST_F(ClaudeReel, WhileClaudeAsksItsPillHoldsThroughResizeZoomStageLayoutAndARe
         << ecranDe(nom).toStdString();
     EXPECT_TRUE(QFileInfo(chantier() + QStringLiteral("/construit")).isDir());
     EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("idle again")));
+    // Re-attached, it was said to be starting; ready, it no longer is.
+    QString resume;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            resume = c().ctl({QStringLiteral("resumer"), nom});
+            return !resume.contains(QStringLiteral("démarre"));
+        },
+        QStringLiteral("%1's summary moved on from its re-attachment").arg(nom)))
+        << resume.toStdString();
 }
 
 TEST_F(ClaudeReel, ClaudeRunsWithTrueColours)
