@@ -6,6 +6,7 @@
 #include "platform/FileDeFond.h"
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/OperationsScenes.h"
 #include "scenes/SceneWorkspace.h"
 #include "settings/FlagsCLI.h"
 #include "shell/Traduction.h"
@@ -219,8 +220,12 @@ bool claudeDuPlateauSurLeDossierDeScene(AppState &app)
     const std::optional<QString> dossier = app.geo().dossierDeSceneCourante();
     if (!dossier)
         return false;
-    const QString scene = SceneWorkspace::normaliserDossier(*dossier);
     const QString claude = AgentCLI::claude().id;
+    // The scene's own claude, still to come back after a restart: its conversation is no
+    // outside one, and resuming it beside the re-attached session would run it twice.
+    if (OperationsScenes::aRamener(app, claude))
+        return true;
+    const QString scene = SceneWorkspace::normaliserDossier(*dossier);
     const QList<SessionTerminal> sessions = app.terminaux().sessions();
     return std::any_of(sessions.begin(), sessions.end(), [&](const SessionTerminal &s) {
         return s.cli.id == claude && CycleTerminal::estVivant(s.vie) &&

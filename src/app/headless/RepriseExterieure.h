@@ -68,7 +68,8 @@ bool idConversationSur(const QString &id);
 // Starts the check for the current scene: nothing in demo mode, with the switch off, for a
 // remote scene or one without a folder, or with a claude of the cockpit already there.
 void reprendreLaSessionDuDossier(AppState &app, const QString &home, const QDateTime &maintenant);
-// A claude terminal of the cockpit starting or running in the current scene's folder.
+// A claude terminal of the cockpit starting or running in the current scene's folder, or one
+// of the scene's own that its re-attachment is still to bring back.
 bool claudeDuPlateauSurLeDossierDeScene(AppState &app);
 // Opens the conversation in a claude terminal of the scene's folder; its session id, or none.
 std::optional<QString> adopterSessionExterieure(AppState &app, const SessionExterieure &session);

@@ -501,6 +501,21 @@ void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString,
                    Lf(QStringLiteral("Scène rebranchée : %lld session(s)"), qlonglong(noms.size())));
 }
 
+bool aRamener(const AppState &app, const QString &cli)
+{
+    const LayoutStore &geo = app.geo();
+    const auto i = indexDe(geo.scenes(), geo.sceneActive());
+    if (!i || geo.scenes()[*i].hote || porteur(app).rebranchees.contains(geo.sceneActive()))
+        return false;
+    const QStringList &ouverts = app.hotes().tmuxOuverts;
+    const QStringList noms =
+        RebranchementLocal::aRebrancher(geo.scenes()[*i].tmuxLocaux, QSet<QString>(ouverts.begin(), ouverts.end()));
+    return std::any_of(noms.begin(), noms.end(), [&](const QString &nom) {
+        const auto decode = NomTmux::decoder(nom);
+        return decode && decode->cli == cli;
+    });
+}
+
 // ---------------------------------------------------------------- creation, closing, listing
 
 QString nouvelleScene(AppState &app, const std::optional<QString> &nom, const std::optional<QString> &dossier)

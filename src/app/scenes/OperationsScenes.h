@@ -60,6 +60,9 @@ void rebrancherSceneLocale(AppState &app, const QString &id);
 void rebrancherSceneLocale(AppState &app, const QString &id, const QMap<QString, QString> &cwdParTmux,
                            const QSet<QString> &vivants, bool avecTmux = true,
                            std::optional<quint64> gesteDemande = std::nullopt);
+// Whether the active scene lists a local session of `cli` that its re-attachment, not run yet
+// in this process, is still to bring back (joined, or started again).
+bool aRamener(const AppState &app, const QString &cli);
 
 // ---- Creation, closing, listing.
 QString nouvelleScene(AppState &app, const std::optional<QString> &nom, const std::optional<QString> &dossier);

@@ -74,7 +74,12 @@ const ManifesteDetection &claude()
                         QStringLiteral("(?m)^▎ auto mode [^\n]*(\n▎ [^\n]*)*"),
                         QStringLiteral("(?m)^✻ [a-zé]+ for [0-9][^\n]*$"), QStringLiteral("(?m)") + reessayer,
                         QStringLiteral("(?m)^(enter|tab|esc|space|↑/↓) to [a-z]+( · [^\n]*)?$"),
-                        QStringLiteral("(?m)^[↑↓] [0-9]+ more lines?$")}};
+                        QStringLiteral("(?m)^[↑↓] [0-9]+ more lines?$"),
+                        // Its effort level over the composer ("◐ medium · /effort"), its mode
+                        // under it ("⏸ manual mode on · ? for shortcuts"), and its advice
+                        // when tmux keeps focus events to itself.
+                        QStringLiteral("(?m)^\\S* ?[a-z]+ · /effort$"), QStringLiteral("(?m)^(⏸|⏵⏵) [^\n]*$"),
+                        QStringLiteral("(?m)^tmux focus-events off · [^\n]*$")}};
     return m;
 }
 

@@ -19,6 +19,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -228,6 +229,8 @@ private:
     // with): until the screen moves again, its quiet time counts from there.
     QHash<QString, QDateTime> m_ecranRetrouve;
     QHash<QString, ResumesVivants::Suivi> m_suivis;
+    // The sessions whose summary given at opening has given way to their screen's, once ready.
+    QSet<QString> m_resumesOuvertureRemplaces;
     QHash<QString, QString> m_fichiersEnv;
     QHash<QString, std::shared_ptr<Echeance>> m_departs; // launches due 0.35 s after their turn
     QHash<QString, std::shared_ptr<Echeance>> m_retours; // by job: Returns due a moment after their echo

@@ -67,6 +67,7 @@ void PosteTerminaux::fermerTerminal(const QString &id, bool inverserRangement)
                                                        : std::optional(store.sessions().last().sessionId));
 
     m_suivis.remove(id);
+    m_resumesOuvertureRemplaces.remove(id);
     m_clefsTampons.remove(id);
     m_app.oublierConfirmationDe(id);
     m_ecranRetrouve.remove(id);

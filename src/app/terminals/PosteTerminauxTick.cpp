@@ -159,7 +159,9 @@ void PosteTerminaux::tickTerminaux(const QDateTime &maintenant)
             ResumesVivants::Suivi suivi = m_suivis.value(id);
             // The summary given at opening says the agent is starting: once it is ready, the
             // screen's own pair replaces it at once, without a model, until a refresh is due.
-            if (vientDEtrePret && !suivi.enVol && !suivi.derniereMaj) {
+            // A delivery may have seen it ready first.
+            if (apres.preteA && !suivi.enVol && !suivi.derniereMaj && !m_resumesOuvertureRemplaces.contains(id)) {
+                m_resumesOuvertureRemplaces.insert(id);
                 const ResumesVivants::TitreResume repli = ResumesVivants::repliTampon(
                     ActiviteTerminal::extraitLisible(texte, lignesExtrait), nomDeDossier(apres.cwd), apres.cli.id);
                 appliquerResumeTerminal(id, repli.titre, repli.resume, SourceResume::deterministe);

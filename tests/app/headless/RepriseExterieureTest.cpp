@@ -187,7 +187,7 @@ protected:
         PosteReel::TearDown();
     }
     void poserScene(const QString &id, const std::optional<QString> &dossier,
-                    const std::optional<QString> &hote = {})
+                    const std::optional<QString> &hote = {}, const QStringList &tmuxLocaux = {})
     {
         QList<SceneWorkspace> scenes = etat->geo().scenes();
         scenes.removeIf([&](const SceneWorkspace &s) { return s.id == id; });
@@ -196,6 +196,7 @@ protected:
         s.nom = id;
         s.dossier = dossier;
         s.hote = hote;
+        s.tmuxLocaux = tmuxLocaux;
         scenes.append(s);
         etat->geo().setScenes(scenes);
         etat->geo().setSceneActive(id);
@@ -320,6 +321,36 @@ TEST_F(RepriseDuDossierTest, AClaudeAliveInTheFolderStopsTheCheckAndAnEndedOneDo
     ASSERT_TRUE(fini());
     ASSERT_TRUE(jusqua([&] { return surfaces.size() == 2 && surfaces.last()->lance; }));
     EXPECT_EQ(rejointes().size(), 1);
+}
+
+// After a restart the scene brings its own sessions back once tmux has answered, later than the
+// scan: its claude's conversation, the newest of the folder, is no outside one to resume beside it.
+TEST_F(RepriseDuDossierTest, AClaudeTheSceneIsStillToBringBackStopsTheCheck)
+{
+    struct Cas {
+        const char *quoi;
+        QStringList tmuxLocaux;
+        bool adoptee;
+    };
+    const Cas cas[] = {
+        {"its claude session", {QStringLiteral("harlune-codex"), QStringLiteral("harlune-claude-2")}, false},
+        {"a codex session only", {QStringLiteral("harlune-codex")}, true},
+    };
+    for (const Cas &c : cas) {
+        preparer();
+        poserScene("scene-a", cwd, {}, c.tmuxLocaux);
+        EXPECT_EQ(claudeDuPlateauSurLeDossierDeScene(*etat), !c.adoptee) << c.quoi;
+        verifier();
+        ASSERT_TRUE(fini()) << c.quoi;
+        if (c.adoptee) {
+            EXPECT_TRUE(jusqua([&] { return !surfaces.isEmpty() && surfaces.first()->lance; })) << c.quoi;
+            EXPECT_EQ(rejointes().size(), 1) << c.quoi;
+        } else {
+            passer(400);
+            EXPECT_TRUE(store().sessions().isEmpty()) << c.quoi;
+            EXPECT_TRUE(rejointes().isEmpty()) << c.quoi;
+        }
+    }
 }
 
 // The user moved to another scene while the scan ran: its answer adopts nothing.

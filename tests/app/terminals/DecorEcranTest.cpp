@@ -49,6 +49,14 @@ TEST(DecorEcran, TheToolsChromeGoesTheAgentsWordsStay)
          {"▐▛███▛█   Claude Code v2.1.358", "▝▝   ▝▝   /tmp/x", "▎ Auto mode is now the default.",
           "▎ It lets", "● Le logo ▐▛ est dessiné", "▎ Une citation", "tab to amend · esc to cancel"},
          {"● Le logo ▐▛ est dessiné", "▎ Une citation"}},
+        // The last lines of its screen after an answer: only the answer is the agent's.
+        {"claude: its effort level, its mode line and its advice about tmux, under the answer",
+         "claude",
+         {"❯ cite le fruit figue", "● Figue reçue.", "✻ Cooked for 0s · done 6:54 PM",
+          "tmux focus-events off · add 'set -g focus-events on' to ~/.tmux.conf and reattach for fo…",
+          "◐ medium · /effort", "❯", "⏸ manual mode on · ? for shortcuts · ← for agents", "⏵⏵ auto mode on",
+          "● Le mode ⏸ et /effort cités"},
+         {"❯ cite le fruit figue", "● Figue reçue.", "❯", "● Le mode ⏸ et /effort cités"}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);

@@ -485,6 +485,30 @@ TEST_F(TickTerminaux, OnceReadyTheSummaryNoLongerSaysTheAgentIsStarting)
     EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
 }
 
+// A text or keys sent as the agent starts find it ready before a pass does, and stamp it so:
+// its summary moves on all the same (a reattached agent answered by keys said it was starting
+// for as long as it lived).
+TEST_F(TickTerminaux, ASummaryStillSayingItStartsMovesOnWhoeverSawTheAgentReady)
+{
+    etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) {
+        s.titre = QStringLiteral("atelier");
+        s.resume = QStringLiteral("Claude Code démarre dans atelier.");
+    });
+    surface->ecran = QStringLiteral("Faux agent pret\n> \n");
+    tick();
+    // The delivery pump's stamp, between two passes.
+    etat->terminaux().modifier(QStringLiteral("term.1"), [&](SessionTerminal &s) { s.preteA = horloge->maintenant(); });
+    tick();
+    EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
+    EXPECT_EQ(session().titre, QStringLiteral("Atelier"));
+
+    // Once only: after that, a refresh waits for its changes again.
+    surface->ecran += QStringLiteral("Reçu : bonjour\n> \n");
+    tick();
+    tick();
+    EXPECT_EQ(session().resume, QStringLiteral("Faux agent pret"));
+}
+
 // With a brain's key in ~/brelvo/.env the summary is asked of the router, every 8 changes
 // and 30 s at most; an answer it cannot read leaves the screen's own summary.
 TEST_F(TickTerminaux, WithABrainTheSummaryComesFromItsAnswer)
