@@ -82,7 +82,9 @@ TEST(SortieSousTmux, TheProgramsOwnEndReachesTheTerminal)
         {"exit 255", "echo pret; read x; exit 255", "\n", false, QStringLiteral("terminé (code 255)")},
         {"killed by SIGKILL", "echo pret; read x; kill -KILL $$", "\n", false, interruption},
         {"Ctrl+C kills it", "echo pret; exec sleep 30", "\x03", false, interruption},
-        {"Ctrl+C handled by the program", "trap 'echo vu' INT; echo pret; sleep 30; exit 4", "\x03", false,
+        // The trap ends the program wherever the Ctrl+C lands, before the sleep or during it.
+        {"Ctrl+C handled by the program", "trap 'echo vu; exit 4' INT; echo pret; while :; do sleep 1; done", "\x03",
+         false,
          QStringLiteral("terminé (code 4)")},
         {"Ctrl+Z: stopped, resumed at once", "echo pret; read x; exit 6", "\x1a\n", false,
          QStringLiteral("terminé (code 6)")},
