@@ -56,6 +56,11 @@ echo "tests: ${test_min} min ${test_s} s ($(grep -E 'tests passed|tests failed' 
 # A time with a failing test is no figure: the goal is a passing make test within the time.
 verdict=missed
 [ "$all" -le $(( goal_minutes * 60 )) ] && verdict=met
-[ "$tests_rc" -eq 0 ] || verdict="missed (a test failed)"
+if [ "$tests_rc" -ne 0 ]; then
+    verdict="missed (a test failed)"
+    sed -n '/The following tests FAILED/,$p' "$work/test.log"
+    # The clone goes with the run: its test log, with each failure's output, stays for reading.
+    mkdir -p "$source_dir/build/artefacts" && cp "$work/test.log" "$source_dir/build/artefacts/construction-tests.log"
+fi
 echo "make test in all: $(( all / 60 )) min $(( all % 60 )) s — goal ≤ ${goal_minutes} min, every test passing: $verdict"
 [ "$tests_rc" -eq 0 ] || { grep -A3 'tests FAILED' "$work/test.log" | head -20; exit 1; }
