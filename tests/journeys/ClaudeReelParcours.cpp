@@ -1,4 +1,4 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursReels.h"
 
 #include "support/Attente.h"
 #include "support/OutilsReels.h"
@@ -22,7 +22,7 @@
 // canvas while it asks, found again after the cockpit restarts, and started with true colours.
 namespace {
 
-class ClaudeReel : public wxtest::Parcours {
+class ClaudeReel : public wxtest::ParcoursReels {
 protected:
     static void SetUpTestSuite()
     {
@@ -33,25 +33,9 @@ protected:
                 vingt += "ligne " + QByteArray::number(i) + "\n";
             const QString depot = k.maison + QStringLiteral("/chantier");
             wxtest::depotGit(depot, {{QStringLiteral("src/main.cpp"), vingt}});
-            s_modeles = std::make_unique<wxtest::ModelesFactices>();
-            ASSERT_TRUE(s_modeles->demarrer(k.racine.path() + QStringLiteral("/modeles")))
-                << wxtest::lireFichier(s_modeles->erreurs()).toStdString();
-            s_modeles->jouer(scenario());
+            demarrerModeles(k, scenario());
             wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::pret, {depot});
         });
-    }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_modeles.reset();
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && s_modeles)
-            std::fprintf(stderr, "--- the stand-in's journal ---\n%s\n",
-                         wxtest::lireFichier(s_modeles->journal()).right(6000).constData());
-        Parcours::TearDown();
     }
 
     // What the stand-in answers, whichever case asks: each order carries words of its own.
@@ -60,12 +44,14 @@ protected:
         using wxtest::TourModele;
         return {
             // Long enough for the card to be read while claude works on it.
-            TourModele::parle(QStringLiteral("histoire lente"),
-                              QStringLiteral("Il était une fois un dépôt bien rangé, puis vint un agent patient."), 14,
-                              400),
+            TourModele::parle(
+                QStringLiteral("histoire lente"),
+                QStringLiteral("Il était une fois un dépôt bien rangé, puis vint un agent patient."), 14,
+                400),
             TourModele::demande(QStringLiteral("crée le témoin"), QStringLiteral("touch temoin.txt"),
                                 QStringLiteral("Le témoin est créé.")),
-            TourModele::parle(QStringLiteral("fruit abricot"), QStringLiteral("Abricot reçu par la console.")),
+            TourModele::parle(QStringLiteral("fruit abricot"),
+                              QStringLiteral("Abricot reçu par la console.")),
             TourModele::parle(QStringLiteral("fruit banane"), QStringLiteral("Banane reçue par la porte.")),
             TourModele::parle(QStringLiteral("fruit cerise"), QStringLiteral("Cerise reçue en dictée.")),
             TourModele::parle(QStringLiteral("fruit datte"), QStringLiteral("Datte reçue en souffle.")),
@@ -74,11 +60,12 @@ protected:
             TourModele::demande(QStringLiteral("marque le dépôt"), QStringLiteral("touch marque.txt"),
                                 QStringLiteral("Le dépôt est marqué.")),
             TourModele::parle(QStringLiteral("le mot kiwi"), QStringLiteral("Kiwi noté après la question.")),
-            TourModele::edite(QStringLiteral("réécris la ligne douze"), QStringLiteral("src/main.cpp"), douze(),
-                              QStringLiteral("La ligne douze est réécrite.")),
+            TourModele::edite(QStringLiteral("réécris la ligne douze"), QStringLiteral("src/main.cpp"),
+                              douze(), QStringLiteral("La ligne douze est réécrite.")),
             TourModele::parle(QStringLiteral("Pourquoi ce changement ?"),
                               QStringLiteral("Parce que la revue le demandait.")),
-            TourModele::demande(QStringLiteral("prépare la construction"), QStringLiteral("mkdir -p construit"),
+            TourModele::demande(QStringLiteral("prépare la construction"),
+                                QStringLiteral("mkdir -p construit"),
                                 QStringLiteral("La construction est prête.")),
             TourModele::parle({}, QStringLiteral("Réponse par défaut.")),
         };
@@ -92,14 +79,14 @@ protected:
     }
 
     static QString chantier() { return c().maison + QStringLiteral("/chantier"); }
-    static wxtest::ModelesFactices &modeles() { return *s_modeles; }
 
     // claude at its prompt, nothing asked, nothing running: its footer says it waits in
     // manual mode, and no dialog stands over its composer.
     bool auRepos(const QString &nom)
     {
         const QString ecran = ecranDe(nom);
-        return ecran.contains(QStringLiteral("manual mode on")) && !ecran.contains(QStringLiteral("esc to interrupt")) &&
+        return ecran.contains(QStringLiteral("manual mode on")) &&
+               !ecran.contains(QStringLiteral("esc to interrupt")) &&
                !ecran.contains(QStringLiteral("Do you want to"));
     }
 
@@ -134,7 +121,8 @@ protected:
                     if (avant.contains(o.value(QStringLiteral("nom")).toString()))
                         continue;
                     nom = o.value(QStringLiteral("nom")).toString();
-                    if (vus && (vus->isEmpty() || vus->last() != o.value(QStringLiteral("activite")).toString()))
+                    if (vus &&
+                        (vus->isEmpty() || vus->last() != o.value(QStringLiteral("activite")).toString()))
                         vus->append(o.value(QStringLiteral("activite")).toString());
                     return auRepos(nom);
                 }
@@ -161,7 +149,9 @@ protected:
         const QImage ecran = photo(QStringLiteral("attente"));
         if (ecran.isNull())
             return {};
-        ecran.copy(zone).scaled(zone.size() * echelle, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
+        ecran.copy(zone)
+            .scaled(zone.size() * echelle, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(chemin);
         // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
         return c()
             .lancer(QStringLiteral("env"),
@@ -195,7 +185,8 @@ protected:
 
     // The user clicks into the card at `dans` and answers claude's dialog with Return (its
     // first choice, « Yes », is the one selected), then the dialog goes.
-    void repondreOui(const QString &nom, QPoint dans, const QString &question = QStringLiteral("Do you want to"))
+    void repondreOui(const QString &nom, QPoint dans,
+                     const QString &question = QStringLiteral("Do you want to"))
     {
         etape(QStringLiteral("%1's dialog answered from its card: a click into it, Return").arg(nom));
         ASSERT_TRUE(dialogueStable(nom, question));
@@ -211,7 +202,8 @@ protected:
     static QList<QRect> controles(const QImage &ecran, const QRect &bande)
     {
         QList<QRect> l;
-        for (const QRect &r : taches(ecran, bande, [](QRgb p) { return qGray(p) > 60; }, 6))
+        for (const QRect &r : taches(
+                 ecran, bande, [](QRgb p) { return qGray(p) > 60; }, 6))
             if (r.height() <= 18)
                 l.append(r);
         std::sort(l.begin(), l.end(), [](const QRect &a, const QRect &b) { return a.left() > b.left(); });
@@ -235,8 +227,8 @@ protected:
     QMap<QString, QString> environnementDe(const QString &nom)
     {
         QMap<QString, QString> env;
-        const QString pane = c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
-                                       tmuxDe(nom), QStringLiteral("#{pane_pid}")})
+        const QString pane = c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"),
+                                       QStringLiteral("-t"), tmuxDe(nom), QStringLiteral("#{pane_pid}")})
                                  .trimmed();
         // The pane runs a small wrapper: claude is its descendant.
         QStringList file{pane};
@@ -245,12 +237,14 @@ protected:
             const QByteArray ligne = wxtest::lireFichier(QStringLiteral("/proc/%1/cmdline").arg(pid));
             const QString programme = QString::fromUtf8(ligne.left(ligne.indexOf('\0')));
             if (QFileInfo(programme).fileName().startsWith(QStringLiteral("claude"))) {
-                for (const QByteArray &v : wxtest::lireFichier(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0'))
+                for (const QByteArray &v :
+                     wxtest::lireFichier(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0'))
                     if (const qsizetype egal = v.indexOf('='); egal > 0)
                         env.insert(QString::fromUtf8(v.left(egal)), QString::fromUtf8(v.mid(egal + 1)));
                 return env;
             }
-            for (const QString &t : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString &t :
+                 QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
                 file += QString::fromLatin1(
                             wxtest::lireFichier(QStringLiteral("/proc/%1/task/%2/children").arg(pid, t)))
                             .split(u' ', Qt::SkipEmptyParts);
@@ -258,49 +252,6 @@ protected:
         return env;
     }
 
-    // The inspector of the Files window standing beside the card.
-    static QRect inspecteur() { return QRect(1000, 160, 430, 600); }
-    static bool sarcelle(QRgb p) { return qBlue(p) > qRed(p) + 50 && qGreen(p) > qRed(p) + 40; }
-
-    // The inspector's inner right edge: left of the Files window's border, a teal column down
-    // its height.
-    static int bordInterieur(const QImage &img)
-    {
-        const QRect z = inspecteur();
-        for (int x = std::min(img.width() - 1, z.right() + 10); x > z.center().x(); --x) {
-            int teintes = 0;
-            for (int y = z.top(); y <= z.bottom(); ++y)
-                teintes += sarcelle(img.pixel(x, y)) ? 1 : 0;
-            if (teintes > z.height() * 3 / 4)
-                return x - 3;
-        }
-        return z.right();
-    }
-
-    // "Ajouter au panier", the accent text under the comment's field: the teal pixels of the
-    // rows just below the field's lower border, left of the window's border.
-    static QRect boutonAjouter(const QImage &img, const QRect &ajout)
-    {
-        const int droite = bordInterieur(img);
-        int bord = -1;
-        for (int y = ajout.bottom() + 20; y < std::min(img.height(), ajout.bottom() + 100); ++y) {
-            int teintes = 0;
-            for (int x = 1000; x < droite; ++x)
-                teintes += sarcelle(img.pixel(x, y)) ? 1 : 0;
-            if (teintes > 150)
-                bord = y;
-        }
-        QRect texte;
-        if (bord < 0)
-            return texte;
-        for (int y = bord + 2; y < std::min(img.height(), bord + 36); ++y)
-            for (int x = 1000; x < droite; ++x)
-                if (sarcelle(img.pixel(x, y)))
-                    texte |= QRect(x, y, 1, 1);
-        return texte;
-    }
-
-    static inline std::unique_ptr<wxtest::ModelesFactices> s_modeles;
     // The claude opened in the repository, through every case.
     static inline QString s_claude;
 };
@@ -312,14 +263,17 @@ TEST_F(ClaudeReel, EveryRoadOpensARealClaudeAndItsCardFollowsItsWholeLife)
     QStringList depart;
     s_claude = claudeOuvert(
         [&] {
-            const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"),
-                                           QStringLiteral("claude"), QStringLiteral("--dossier"), chantier()});
+            const auto sortie =
+                c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
+                           QStringLiteral("--dossier"), chantier()});
             EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
         },
         &depart);
     ASSERT_FALSE(s_claude.isEmpty());
-    EXPECT_TRUE(tmuxDe(s_claude).startsWith(QStringLiteral("harlune-claude"))) << tmuxDe(s_claude).toStdString();
-    etape(QStringLiteral("while it started the door never said it asked or ended, and once at its prompt it is idle"));
+    EXPECT_TRUE(tmuxDe(s_claude).startsWith(QStringLiteral("harlune-claude")))
+        << tmuxDe(s_claude).toStdString();
+    etape(QStringLiteral(
+        "while it started the door never said it asked or ended, and once at its prompt it is idle"));
     EXPECT_FALSE(depart.contains(QStringLiteral("besoin")) || depart.contains(QStringLiteral("mort")))
         << depart.join(u' ').toStdString();
     EXPECT_TRUE(attendreQue([&] { return activiteDe(s_claude) == QStringLiteral("idle"); },
@@ -385,7 +339,8 @@ TEST_F(ClaudeReel, EveryRoadOpensARealClaudeAndItsCardFollowsItsWholeLife)
     photo(QStringLiteral("ClaudeReel-deux-cartes"));
 
     etape(QStringLiteral("%1 told a slow story: the door and its card say it works").arg(b));
-    ASSERT_EQ(c().appel({QStringLiteral("commande"), b + QStringLiteral(", raconte une histoire lente")}).code, 0);
+    ASSERT_EQ(
+        c().appel({QStringLiteral("commande"), b + QStringLiteral(", raconte une histoire lente")}).code, 0);
     EXPECT_TRUE(attendreQue([&] { return activiteDe(b) == QStringLiteral("travaille"); },
                             QStringLiteral("the door saying %1 works").arg(b)));
     EXPECT_TRUE(attendreQue([&] { return lu(entetes(milieu)).contains(QStringLiteral("TRAVAILLE")); },
@@ -405,8 +360,9 @@ TEST_F(ClaudeReel, EveryRoadOpensARealClaudeAndItsCardFollowsItsWholeLife)
     photo(QStringLiteral("ClaudeReel-besoin"));
 
     repondreOui(b, QPoint(1080, 400));
-    EXPECT_TRUE(attendreQue([&] { return ecranDe(b).contains(QStringLiteral("Le témoin est créé.")) && auRepos(b); },
-                            QStringLiteral("%1 back at its prompt").arg(b)))
+    EXPECT_TRUE(
+        attendreQue([&] { return ecranDe(b).contains(QStringLiteral("Le témoin est créé.")) && auRepos(b); },
+                    QStringLiteral("%1 back at its prompt").arg(b)))
         << ecranDe(b).toStdString();
     EXPECT_TRUE(QFile::exists(chantier() + QStringLiteral("/temoin.txt")));
     EXPECT_TRUE(attendreQue([&] { return activiteDe(b) == QStringLiteral("idle"); },
@@ -415,27 +371,31 @@ TEST_F(ClaudeReel, EveryRoadOpensARealClaudeAndItsCardFollowsItsWholeLife)
                             QStringLiteral("no pill on %1's card at rest").arg(b)));
     photo(QStringLiteral("ClaudeReel-repondu"));
 
-    etape(QStringLiteral("/exit typed into %1: claude ends, its card keeps its last screen and how it ended").arg(b));
+    etape(QStringLiteral("/exit typed into %1: claude ends, its card keeps its last screen and how it ended")
+              .arg(b));
     cliquer(1080, 400);
     taper(QStringLiteral("/exit"));
     ASSERT_TRUE(attendreQue([&] { return ecranDe(b).contains(QStringLiteral("/exit")); },
                             QStringLiteral("/exit in %1's composer").arg(b)));
     touches(QStringLiteral("Return"));
-    ASSERT_TRUE(attendreQue([&] { return agent(b).value(QStringLiteral("activite")) == QStringLiteral("mort"); },
-                            QStringLiteral("the door saying %1 ended").arg(b)))
+    ASSERT_TRUE(
+        attendreQue([&] { return agent(b).value(QStringLiteral("activite")) == QStringLiteral("mort"); },
+                    QStringLiteral("the door saying %1 ended").arg(b)))
         << QJsonDocument(agent(b)).toJson().constData();
     EXPECT_EQ(agent(b).value(QStringLiteral("fin")).toString(), QStringLiteral("terminé"));
     const QString fin = c().ctl({QStringLiteral("lire_terminal"), b});
     EXPECT_TRUE(fin.contains(QStringLiteral("claude --resume"))) << fin.toStdString();
-    EXPECT_TRUE(attendreQue([&] { return lu(QRect(milieu, 85, 720, 40)).contains(QStringLiteral("TERMINÉ")); },
-                            QStringLiteral("« terminé » over %1's last screen").arg(b)));
+    EXPECT_TRUE(
+        attendreQue([&] { return lu(QRect(milieu, 85, 720, 40)).contains(QStringLiteral("TERMINÉ")); },
+                    QStringLiteral("« terminé » over %1's last screen").arg(b)));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(activiteDe(b), QStringLiteral("mort")) << "an ended claude is never idle";
     photo(QStringLiteral("ClaudeReel-fin"));
 
     const auto ferme = c().appel({QStringLiteral("fermer"), b});
     EXPECT_EQ(ferme.code, 0) << ferme.texte.toStdString();
-    ASSERT_TRUE(attendreQue([&] { return agents().size() == 1; }, QStringLiteral("the repository's claude alone")));
+    ASSERT_TRUE(
+        attendreQue([&] { return agents().size() == 1; }, QStringLiteral("the repository's claude alone")));
 }
 
 TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
@@ -443,26 +403,31 @@ TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
     ASSERT_FALSE(s_claude.isEmpty());
     const QString nom = s_claude;
     const QMap<QString, QString> env = environnementDe(nom);
-    ASSERT_FALSE(env.value(QStringLiteral("HARLUNE_CONTROL_URL")).isEmpty()) << "the door's address in claude's environment";
+    ASSERT_FALSE(env.value(QStringLiteral("HARLUNE_CONTROL_URL")).isEmpty())
+        << "the door's address in claude's environment";
 
     struct Route {
         QString quoi, fruit, reponse;
         std::function<void(const QString &texte)> envoyer;
     };
     const QList<Route> routes{
-        {QStringLiteral("typed in the console"), QStringLiteral("abricot"), QStringLiteral("Abricot reçu par la console."),
+        {QStringLiteral("typed in the console"), QStringLiteral("abricot"),
+         QStringLiteral("Abricot reçu par la console."),
          [&](const QString &texte) { commander(nom + QStringLiteral(", ") + texte); }},
-        {QStringLiteral("harlunectl commande"), QStringLiteral("banane"), QStringLiteral("Banane reçue par la porte."),
+        {QStringLiteral("harlunectl commande"), QStringLiteral("banane"),
+         QStringLiteral("Banane reçue par la porte."),
          [&](const QString &texte) {
              const auto s = c().appel({QStringLiteral("commande"), nom + QStringLiteral(", ") + texte});
              EXPECT_EQ(s.code, 0) << s.texte.toStdString();
          }},
-        {QStringLiteral("harlunectl dicter"), QStringLiteral("cerise"), QStringLiteral("Cerise reçue en dictée."),
+        {QStringLiteral("harlunectl dicter"), QStringLiteral("cerise"),
+         QStringLiteral("Cerise reçue en dictée."),
          [&](const QString &texte) {
              const auto s = c().appel({QStringLiteral("dicter"), texte, QStringLiteral("--agent"), nom});
              EXPECT_EQ(s.code, 0) << s.texte.toStdString();
          }},
-        {QStringLiteral("harlunectl souffler"), QStringLiteral("datte"), QStringLiteral("Datte reçue en souffle."),
+        {QStringLiteral("harlunectl souffler"), QStringLiteral("datte"),
+         QStringLiteral("Datte reçue en souffle."),
          [&](const QString &texte) {
              const auto s = c().appel({QStringLiteral("souffler"), texte, QStringLiteral("--agent"), nom});
              EXPECT_EQ(s.code, 0) << s.texte.toStdString();
@@ -483,20 +448,22 @@ TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
                  {QStringLiteral("method"), QStringLiteral("tools/call")},
                  {QStringLiteral("params"),
                   QJsonObject{{QStringLiteral("name"), QStringLiteral("hrl_dicter")},
-                              {QStringLiteral("arguments"),
-                               QJsonObject{{QStringLiteral("texte"), texte}, {QStringLiteral("agent"), nom}}}}}};
-             mcp.write(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
-                       "\n"
-                       R"({"jsonrpc":"2.0","method":"notifications/initialized"})"
-                       "\n" +
-                       QJsonDocument(appel).toJson(QJsonDocument::Compact) + '\n');
+                              {QStringLiteral("arguments"), QJsonObject{{QStringLiteral("texte"), texte},
+                                                                        {QStringLiteral("agent"), nom}}}}}};
+             mcp.write(
+                 R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
+                 "\n"
+                 R"({"jsonrpc":"2.0","method":"notifications/initialized"})"
+                 "\n" +
+                 QJsonDocument(appel).toJson(QJsonDocument::Compact) + '\n');
              QByteArray lu;
              QJsonObject reponse;
              EXPECT_TRUE(wxtest::attendre(
                  [&] {
                      lu += mcp.readAllStandardOutput();
                      for (const QByteArray &l : lu.split('\n'))
-                         if (const QJsonObject o = QJsonDocument::fromJson(l).object(); o.value(QStringLiteral("id")) == 2)
+                         if (const QJsonObject o = QJsonDocument::fromJson(l).object();
+                             o.value(QStringLiteral("id")) == 2)
                              reponse = o;
                      return !reponse.isEmpty();
                  },
@@ -505,7 +472,8 @@ TEST_F(ClaudeReel, AnOrderByNameReachesClaudeOnceByEveryRoad)
              mcp.closeWriteChannel();
              EXPECT_TRUE(mcp.waitForFinished(10000));
              const QJsonObject resultat = reponse.value(QStringLiteral("result")).toObject();
-             EXPECT_FALSE(resultat.value(QStringLiteral("isError")).toBool(true)) << QJsonDocument(reponse).toJson().constData();
+             EXPECT_FALSE(resultat.value(QStringLiteral("isError")).toBool(true))
+                 << QJsonDocument(reponse).toJson().constData();
          }},
     };
     for (const Route &r : routes) {
@@ -539,30 +507,37 @@ TEST_F(ClaudeReel, ATextWhileClaudeAsksWaitsOnItsCardAndGoesOnceAnswered)
     ASSERT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("besoin"); },
                             QStringLiteral("the door saying %1 needs the user").arg(nom)));
 
-    etape(QStringLiteral("« %1, note le mot kiwi » meanwhile: held on its card and in the door's state").arg(nom));
+    etape(QStringLiteral("« %1, note le mot kiwi » meanwhile: held on its card and in the door's state")
+              .arg(nom));
     ASSERT_EQ(c().appel({QStringLiteral("commande"), nom + QStringLiteral(", note le mot kiwi")}).code, 0);
-    ASSERT_TRUE(attendreQue([&] { return !agent(nom).value(QStringLiteral("en_attente")).toArray().isEmpty(); },
-                            QStringLiteral("the text waiting in the door's state")));
+    ASSERT_TRUE(
+        attendreQue([&] { return !agent(nom).value(QStringLiteral("en_attente")).toArray().isEmpty(); },
+                    QStringLiteral("the text waiting in the door's state")));
     EXPECT_EQ(agent(nom).value(QStringLiteral("en_attente")).toArray(),
-              (QJsonArray{QJsonObject{{QStringLiteral("texte"), QStringLiteral("note le mot kiwi")},
-                                      {QStringLiteral("raison"), QStringLiteral("il attend une réponse à l'écran")}}}))
+              (QJsonArray{QJsonObject{
+                  {QStringLiteral("texte"), QStringLiteral("note le mot kiwi")},
+                  {QStringLiteral("raison"), QStringLiteral("il attend une réponse à l'écran")}}}))
         << QJsonDocument(agent(nom)).toJson().constData();
-    EXPECT_TRUE(attendreQue([&] { return lu(QRect(900, 85, 540, 40)).contains(QStringLiteral("EN ATTENTE")); },
-                            QStringLiteral("the held text on %1's card").arg(nom)));
+    EXPECT_TRUE(
+        attendreQue([&] { return lu(QRect(900, 85, 540, 40)).contains(QStringLiteral("EN ATTENTE")); },
+                    QStringLiteral("the held text on %1's card").arg(nom)));
     photo(QStringLiteral("ClaudeReel-texte-retenu"));
     EXPECT_TRUE(demandesAvec(QStringLiteral("kiwi")).isEmpty()) << "nothing typed into the dialog";
     EXPECT_FALSE(ecranDe(nom).contains(QStringLiteral("kiwi"))) << ecranDe(nom).toStdString();
 
     repondreOui(nom, QPoint(720, 400));
     etape(QStringLiteral("the prompt back: the held text is typed once, and answered"));
-    EXPECT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Kiwi noté après la question.")); },
-                            QStringLiteral("%1 answering the held text").arg(nom)))
+    EXPECT_TRUE(
+        attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Kiwi noté après la question.")); },
+                    QStringLiteral("%1 answering the held text").arg(nom)))
         << ecranDe(nom).toStdString();
     EXPECT_EQ(demandesAvec(QStringLiteral("le mot kiwi")).size(), 1);
     EXPECT_EQ(ecranDe(nom).count(QStringLiteral("note le mot kiwi")), 1) << ecranDe(nom).toStdString();
-    EXPECT_TRUE(attendreQue([&] { return agent(nom).value(QStringLiteral("en_attente")).toArray().isEmpty(); },
-                            QStringLiteral("nothing left waiting")));
-    EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("idle again")));
+    EXPECT_TRUE(
+        attendreQue([&] { return agent(nom).value(QStringLiteral("en_attente")).toArray().isEmpty(); },
+                    QStringLiteral("nothing left waiting")));
+    EXPECT_TRUE(
+        attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("idle again")));
     photo(QStringLiteral("ClaudeReel-texte-parti"));
 }
 
@@ -587,15 +562,18 @@ TEST_F(ClaudeReel, TheChatFaceReadsClaudesOwnTranscript)
     ASSERT_TRUE(attendreDessin(avant, QRect(20, 100, 1400, 600), QStringLiteral("the conversation face")));
     attendreImmobile(toileEntiere(), QStringLiteral("the conversation at rest"));
     const QString texte = lu(QRect(15, 90, 1410, 700), 2);
-    for (const char *attendu : {"CITE LE FRUIT ABRICOT", "ABRICOT REÇU PAR LA CONSOLE", "KIWI NOTÉ APRÈS LA QUESTION"})
-        EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << " not read in: " << texte.toStdString();
+    for (const char *attendu :
+         {"CITE LE FRUIT ABRICOT", "ABRICOT REÇU PAR LA CONSOLE", "KIWI NOTÉ APRÈS LA QUESTION"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu)))
+            << attendu << " not read in: " << texte.toStdString();
     photo(QStringLiteral("ClaudeReel-conversation"));
 
     etape(QStringLiteral("the same button brings the terminal back"));
     const QImage chat = photo(QStringLiteral("attente"));
     cliquer(bouton.x(), bouton.y());
     ASSERT_TRUE(attendreDessin(chat, QRect(20, 100, 1400, 600), QStringLiteral("the terminal face")));
-    EXPECT_TRUE(attendreQue([&] { return lu(entetes(0, 1440)).contains(nom.toUpper()); }, QStringLiteral("the header")));
+    EXPECT_TRUE(attendreQue([&] { return lu(entetes(0, 1440)).contains(nom.toUpper()); },
+                            QStringLiteral("the header")));
 }
 
 TEST_F(ClaudeReel, AnEditShowsInTheReviewAndTheCommentReachesClaudeAsOnePrompt)
@@ -603,55 +581,37 @@ TEST_F(ClaudeReel, AnEditShowsInTheReviewAndTheCommentReachesClaudeAsOnePrompt)
     ASSERT_FALSE(s_claude.isEmpty());
     const QString nom = s_claude;
     etape(QStringLiteral("%1 asked to rewrite line 12 of src/main.cpp: it asks first").arg(nom));
-    ASSERT_EQ(c().appel({QStringLiteral("commande"), nom + QStringLiteral(", réécris la ligne douze")}).code, 0);
+    ASSERT_EQ(c().appel({QStringLiteral("commande"), nom + QStringLiteral(", réécris la ligne douze")}).code,
+              0);
     ASSERT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("besoin"); },
                             QStringLiteral("the door saying %1 asks before editing").arg(nom)));
     photo(QStringLiteral("ClaudeReel-edition-demandee"));
     repondreOui(nom, QPoint(720, 400));
-    ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("La ligne douze est réécrite.")) && auRepos(nom); },
-                            QStringLiteral("%1 done with the edit").arg(nom)))
+    ASSERT_TRUE(attendreQue(
+        [&] { return ecranDe(nom).contains(QStringLiteral("La ligne douze est réécrite.")) && auRepos(nom); },
+        QStringLiteral("%1 done with the edit").arg(nom)))
         << ecranDe(nom).toStdString();
     EXPECT_EQ(QString::fromUtf8(wxtest::lireFichier(chantier() + QStringLiteral("/src/main.cpp"))), douze());
 
     QImage revue;
-    const QList<QRect> verts = revueDansFichiers(nom, QStringLiteral("main"), QStringLiteral("ClaudeReel"), revue);
+    const QList<QRect> verts =
+        revueDansFichiers(nom, QStringLiteral("main"), QStringLiteral("ClaudeReel"), revue);
     ASSERT_FALSE(verts.isEmpty()) << "no review of main.cpp with its rewritten line 12";
     const QRect ajout = verts.first();
 
-    etape(QStringLiteral("line 12 clicked and commented"));
-    cliquer(1250, ajout.center().y());
-    ASSERT_TRUE(attendreDessin(revue, QRect(1000, ajout.bottom() + 2, 430, 90), QStringLiteral("the comment entry")));
-    attendreImmobile(inspecteur(), QStringLiteral("the entry at rest"));
-    taper(QStringLiteral("Pourquoi ce changement ?"));
-    attendreImmobile(inspecteur(), QStringLiteral("the typed comment"));
-    const QImage saisie = photo(QStringLiteral("ClaudeReel-commentaire"));
-    const QRect ajouter = boutonAjouter(saisie, ajout);
-    ASSERT_FALSE(ajouter.isEmpty()) << "no accent button under the entry";
-    cliquer(ajouter.center().x(), ajouter.center().y());
-    ASSERT_TRUE(attendreDessin(saisie, QRect(1000, 160, 430, 80), QStringLiteral("the basket badge and the send pill")));
-    attendreImmobile(inspecteur(), QStringLiteral("the header at rest"));
-    const QImage panier = photo(QStringLiteral("ClaudeReel-panier"));
-
-    etape(QStringLiteral("the send pill pressed: the review goes to %1 as one prompt").arg(nom));
-    const QList<QRect> pilules = taches(panier, QRect(1000, 190, bordInterieur(panier) - 1000, 40), sarcelle, 15);
-    ASSERT_FALSE(pilules.isEmpty()) << "no send pill";
-    QRect envoyer = pilules.first();
-    for (const QRect &r : pilules)
-        if (r.right() > envoyer.right())
-            envoyer = r;
-    cliquer(envoyer.center().x() - 10, envoyer.center().y());
-    ASSERT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("✓ Revue → %1 · 1 commentaire(s)").arg(nom)); },
-                            QStringLiteral("the sent review in the history")))
-        << c().historique().mid(0, 8).join(u'\n').toStdString();
-    EXPECT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Parce que la revue le demandait.")); },
-                            QStringLiteral("%1's answer to the review on its card").arg(nom)))
+    ASSERT_TRUE(commenterEtEnvoyer(revue, ajout, QStringLiteral("Pourquoi ce changement ?"), nom,
+                                   QStringLiteral("ClaudeReel")));
+    EXPECT_TRUE(
+        attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Parce que la revue le demandait.")); },
+                    QStringLiteral("%1's answer to the review on its card").arg(nom)))
         << ecranDe(nom).toStdString();
     const auto demandes = demandesAvec(QStringLiteral("Pourquoi ce changement ?"));
     ASSERT_EQ(demandes.size(), 1) << "one prompt for the whole review";
     for (const char *morceau : {"Revue de code", "## src/main.cpp", "- src/main.cpp:12", "> ligne douze"})
         EXPECT_TRUE(demandes.first().texte.contains(QString::fromUtf8(morceau)))
             << morceau << " not in: " << demandes.first().texte.toStdString();
-    EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("idle again")));
+    EXPECT_TRUE(
+        attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("idle again")));
     attendreImmobile(toileEntiere(), QStringLiteral("the answer at rest"));
     const QImage repondue = photo(QStringLiteral("ClaudeReel-revue-repondue"));
 
@@ -659,7 +619,8 @@ TEST_F(ClaudeReel, AnEditShowsInTheReviewAndTheCommentReachesClaudeAsOnePrompt)
     const QList<QRect> boutons = controles(repondue, QRect(milieu + 8, 62, 690, 24));
     ASSERT_FALSE(boutons.isEmpty()) << "no controls in the Files window's header";
     cliquer(boutons.first().center().x(), boutons.first().center().y());
-    ASSERT_TRUE(attendreDessin(repondue, QRect(milieu + 8, 100, 700, 600), QStringLiteral("the Files window gone")));
+    ASSERT_TRUE(
+        attendreDessin(repondue, QRect(milieu + 8, 100, 700, 600), QStringLiteral("the Files window gone")));
     attendreImmobile(toileEntiere(), QStringLiteral("%1's card alone").arg(nom));
 }
 
@@ -669,13 +630,15 @@ TEST_F(ClaudeReel, WhileClaudeAsksItsPillHoldsThroughResizeZoomStageLayoutAndARe
     const QString nom = s_claude;
     const QString session = tmuxDe(nom);
     etape(QStringLiteral("%1 asked to prepare the build: its permission prompt").arg(nom));
-    ASSERT_EQ(c().appel({QStringLiteral("commande"), nom + QStringLiteral(", prépare la construction")}).code, 0);
+    ASSERT_EQ(c().appel({QStringLiteral("commande"), nom + QStringLiteral(", prépare la construction")}).code,
+              0);
     ASSERT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("besoin"); },
                             QStringLiteral("the door saying %1 needs the user").arg(nom)));
     const auto demandeTenue = [&](const QString &apres) {
         EXPECT_EQ(activiteDe(nom), QStringLiteral("besoin")) << "after " << apres.toStdString();
-        EXPECT_TRUE(attendreQue([&] { return lu(toileEntiere(), 2).contains(QStringLiteral("BESOIN DE VOUS")); },
-                                QStringLiteral("« besoin de vous » on %1's card after %2").arg(nom, apres)));
+        EXPECT_TRUE(
+            attendreQue([&] { return lu(toileEntiere(), 2).contains(QStringLiteral("BESOIN DE VOUS")); },
+                        QStringLiteral("« besoin de vous » on %1's card after %2").arg(nom, apres)));
     };
     demandeTenue(QStringLiteral("the question"));
     photo(QStringLiteral("ClaudeReel-tenue-question"));
@@ -685,10 +648,12 @@ TEST_F(ClaudeReel, WhileClaudeAsksItsPillHoldsThroughResizeZoomStageLayoutAndARe
     const QPoint coin(1411, 780);
     // From the canvas below the card, where it shows none.
     c().xdo({QStringLiteral("mousemove"), QStringLiteral("720"), QStringLiteral("815")});
-    ASSERT_TRUE(attendreImmobile(QRect(coin - QPoint(12, 12), QSize(24, 24)), QStringLiteral("the corner without its grip")));
+    ASSERT_TRUE(attendreImmobile(QRect(coin - QPoint(12, 12), QSize(24, 24)),
+                                 QStringLiteral("the corner without its grip")));
     QImage avant = photo(QStringLiteral("attente"));
     c().xdo({QStringLiteral("mousemove"), QString::number(coin.x()), QString::number(coin.y())});
-    ASSERT_TRUE(attendreDessin(avant, QRect(coin - QPoint(12, 12), QSize(24, 24)), QStringLiteral("the corner's grip")));
+    ASSERT_TRUE(attendreDessin(avant, QRect(coin - QPoint(12, 12), QSize(24, 24)),
+                               QStringLiteral("the corner's grip")));
     avant = photo(QStringLiteral("attente"));
     glisser(coin, QPoint(1100, 560));
     ASSERT_TRUE(attendreDessin(avant, QRect(1120, 600, 300, 180), QStringLiteral("the card drawn smaller")));
@@ -735,9 +700,11 @@ TEST_F(ClaudeReel, WhileClaudeAsksItsPillHoldsThroughResizeZoomStageLayoutAndARe
     c().demarrer();
     c().fenetre();
     passerAccueil();
-    ASSERT_TRUE(attendreQue([&] { return tmuxDe(nom) == session; }, QStringLiteral("%1 back in its session").arg(nom)));
-    EXPECT_TRUE(attendreQue([&] { return c().historique().contains(QStringLiteral("• Scène rebranchée : 1 session(s)")); },
-                            QStringLiteral("« Scène rebranchée : 1 session(s) » in the history")))
+    ASSERT_TRUE(attendreQue([&] { return tmuxDe(nom) == session; },
+                            QStringLiteral("%1 back in its session").arg(nom)));
+    EXPECT_TRUE(attendreQue(
+        [&] { return c().historique().contains(QStringLiteral("• Scène rebranchée : 1 session(s)")); },
+        QStringLiteral("« Scène rebranchée : 1 session(s) » in the history")))
         << c().historique().mid(0, 8).join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("besoin"); },
                             QStringLiteral("the door saying %1 still needs the user").arg(nom)));
@@ -749,11 +716,13 @@ TEST_F(ClaudeReel, WhileClaudeAsksItsPillHoldsThroughResizeZoomStageLayoutAndARe
     ASSERT_TRUE(dialogueStable(nom, QStringLiteral("Do you want to")));
     const auto touche = c().appel({QStringLiteral("envoyer_touches"), nom, QStringLiteral("entree")});
     EXPECT_EQ(touche.code, 0) << touche.texte.toStdString();
-    EXPECT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("La construction est prête.")) && auRepos(nom); },
-                            QStringLiteral("%1 done").arg(nom)))
+    EXPECT_TRUE(attendreQue(
+        [&] { return ecranDe(nom).contains(QStringLiteral("La construction est prête.")) && auRepos(nom); },
+        QStringLiteral("%1 done").arg(nom)))
         << ecranDe(nom).toStdString();
     EXPECT_TRUE(QFileInfo(chantier() + QStringLiteral("/construit")).isDir());
-    EXPECT_TRUE(attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("idle again")));
+    EXPECT_TRUE(
+        attendreQue([&] { return activiteDe(nom) == QStringLiteral("idle"); }, QStringLiteral("idle again")));
     // Re-attached, it was said to be starting; ready, it no longer is.
     QString resume;
     EXPECT_TRUE(attendreQue(

@@ -1,4 +1,4 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursReels.h"
 
 #include "support/OutilsReels.h"
 #include "support/TestSupport.h"
@@ -19,18 +19,13 @@
 // checkpointed at its birth and at its next turn, under the transcript claude writes.
 namespace {
 
-std::unique_ptr<wxtest::ModelesFactices> s_modeles;
-
-class ClaudeSansTerminal : public wxtest::Parcours {
+class ClaudeSansTerminal : public wxtest::ParcoursReels {
 protected:
     static void SetUpTestSuite()
     {
-        s_modeles = std::make_unique<wxtest::ModelesFactices>();
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             k.enregistrerLaVoix();
-            ASSERT_TRUE(s_modeles->demarrer(k.racine.path() + QStringLiteral("/modeles")))
-                << wxtest::lireFichier(s_modeles->erreurs()).toStdString();
-            s_modeles->jouer(scenario());
+            demarrerModeles(k, scenario());
             s_chantier = k.maison + QStringLiteral("/chantier");
             wxtest::depotGit(s_chantier, {{QStringLiteral("lisez.txt"), "Le chantier du panier.\n"},
                                           {QStringLiteral(".gitignore"), "cache/\n"}});
@@ -45,22 +40,19 @@ protected:
             wxtest::ecrireFichier(reglages, QJsonDocument(valeurs).toJson());
         });
     }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_modeles.reset();
-    }
 
     static QList<wxtest::TourModele> scenario()
     {
         using wxtest::TourModele;
         return {
             // Streamed over about three seconds: the card is seen at work.
-            TourModele::parle(QStringLiteral("décris le chantier"),
-                              QStringLiteral("Le chantier tient en un fichier, lisez.txt, qui parle du panier."), 6, 500),
+            TourModele::parle(
+                QStringLiteral("décris le chantier"),
+                QStringLiteral("Le chantier tient en un fichier, lisez.txt, qui parle du panier."), 6, 500),
             TourModele::demande(QStringLiteral("vide le cache"), QStringLiteral("rm -rf cache"),
                                 QStringLiteral("Le cache est vidé.")),
-            TourModele::parle(QStringLiteral("parle-moi du panier"), QStringLiteral("Le panier attend ses tests."), 6, 400),
+            TourModele::parle(QStringLiteral("parle-moi du panier"),
+                              QStringLiteral("Le panier attend ses tests."), 6, 400),
             TourModele::parle({}, QStringLiteral("Entendu.")),
         };
     }
@@ -68,7 +60,9 @@ protected:
     // git in the workshop; its standard output.
     QString git(const QStringList &arguments)
     {
-        return c().lancer(QStringLiteral("git"), QStringList{QStringLiteral("-C"), s_chantier} + arguments).trimmed();
+        return c()
+            .lancer(QStringLiteral("git"), QStringList{QStringLiteral("-C"), s_chantier} + arguments)
+            .trimmed();
     }
 
     // The door's tracked tasks, by name.
@@ -96,12 +90,17 @@ protected:
     static std::optional<QPoint> approuver(const QImage &ecran)
     {
         const QRect pile(470, 540, 500, 240);
-        const auto vert = [](QRgb p) { return qGreen(p) > 150 && qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20; };
-        const auto rouge = [](QRgb p) { return qRed(p) > 190 && qRed(p) > qGreen(p) + 90 && qRed(p) > qBlue(p) + 60; };
+        const auto vert = [](QRgb p) {
+            return qGreen(p) > 150 && qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20;
+        };
+        const auto rouge = [](QRgb p) {
+            return qRed(p) > 190 && qRed(p) > qGreen(p) + 90 && qRed(p) > qBlue(p) + 60;
+        };
         const QList<QRect> rouges = taches(ecran, pile, rouge, 8);
         for (const QRect &v : taches(ecran, pile, vert, 8))
             for (const QRect &r : rouges)
-                if (qAbs(r.center().y() - v.center().y()) < 8 && v.left() > r.right() && v.left() - r.right() < 40)
+                if (qAbs(r.center().y() - v.center().y()) < 8 && v.left() > r.right() &&
+                    v.left() - r.right() < 40)
                     return v.center();
         return std::nullopt;
     }
@@ -119,8 +118,8 @@ TEST_F(ClaudeSansTerminal, AClaudeTerminalsFolderIsCheckpointedAtItsBirthAndAtIt
     passerAccueil();
     s_depotAvant = etatDuDepot();
     etape(QStringLiteral("a claude terminal opened in the workshop through the door"));
-    const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
-                                   QStringLiteral("--dossier"), s_chantier});
+    const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"),
+                                   QStringLiteral("claude"), QStringLiteral("--dossier"), s_chantier});
     ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
     QString nom;
     ASSERT_TRUE(attendreQue(
@@ -142,8 +141,9 @@ TEST_F(ClaudeSansTerminal, AClaudeTerminalsFolderIsCheckpointedAtItsBirthAndAtIt
     // busy display may read the key after the mapping is gone.
     etape(QStringLiteral("« %1, parle-moi du panier » typed in the console: a turn").arg(nom));
     commander(nom + QStringLiteral(", parle-moi du panier"));
-    ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Le panier attend ses tests.")); },
-                            QStringLiteral("claude's answer in its pane"), 60000))
+    ASSERT_TRUE(
+        attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Le panier attend ses tests.")); },
+                    QStringLiteral("claude's answer in its pane"), 60000))
         << ecranDe(nom).toStdString();
     ASSERT_TRUE(attendreQue([&] { return jalons().size() == 2; }, QStringLiteral("the turn's checkpoint")))
         << jalons().join(u'\n').toStdString();
@@ -151,9 +151,10 @@ TEST_F(ClaudeSansTerminal, AClaudeTerminalsFolderIsCheckpointedAtItsBirthAndAtIt
     etape(QStringLiteral("both are kept under the transcript claude writes, the user's branch untouched"));
     const QStringList transcripts = wxtest::OutilsReels::transcripts(c().maison, QStringLiteral("claude"));
     ASSERT_EQ(transcripts.size(), 1) << transcripts.join(u'\n').toStdString();
-    const QString cle =
-        QString::fromLatin1(QCryptographicHash::hash(transcripts.first().toUtf8(), QCryptographicHash::Sha256).toHex());
-    EXPECT_EQ(jalons(), (QStringList{prefixe + cle + QStringLiteral("/tour/0"), prefixe + cle + QStringLiteral("/tour/1")}));
+    const QString cle = QString::fromLatin1(
+        QCryptographicHash::hash(transcripts.first().toUtf8(), QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(jalons(), (QStringList{prefixe + cle + QStringLiteral("/tour/0"),
+                                     prefixe + cle + QStringLiteral("/tour/1")}));
     EXPECT_EQ(git({QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s"),
                    prefixe + cle + QStringLiteral("/tour/1")}),
               QStringLiteral("harlune: jalon tour 1 — ") + transcripts.first());
@@ -167,14 +168,16 @@ TEST_F(ClaudeSansTerminal, AClaudeTerminalsFolderIsCheckpointedAtItsBirthAndAtIt
 TEST_F(ClaudeSansTerminal, ATaskHandedToClaudeShowsAtWorkOnItsCardAndEndsDone)
 {
     etape(QStringLiteral("harlunectl pondre_agent --cli claude, named Panier"));
-    const auto sortie = c().appel({QStringLiteral("pondre_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
-                                   QStringLiteral("--prompt"), QStringLiteral("décris le chantier"),
-                                   QStringLiteral("--nom"), QStringLiteral("Panier")});
+    const auto sortie =
+        c().appel({QStringLiteral("pondre_agent"), QStringLiteral("--cli"), QStringLiteral("claude"),
+                   QStringLiteral("--prompt"), QStringLiteral("décris le chantier"), QStringLiteral("--nom"),
+                   QStringLiteral("Panier")});
     ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
 
     etape(QStringLiteral("the stand-in streams its answer: the task is at work"));
-    const auto requete = s_modeles->attendre(
-        [](const wxtest::RequeteModele &r) { return !r.annexe && r.texte.contains(QStringLiteral("décris le chantier")); });
+    const auto requete = s_modeles->attendre([](const wxtest::RequeteModele &r) {
+        return !r.annexe && r.texte.contains(QStringLiteral("décris le chantier"));
+    });
     ASSERT_TRUE(requete) << wxtest::lireFichier(s_modeles->journal()).toStdString();
     EXPECT_EQ(statut(QStringLiteral("Panier")), QStringLiteral("en_cours"));
     photo(QStringLiteral("ClaudeSansTerminal-au-travail"));
@@ -198,8 +201,9 @@ TEST_F(ClaudeSansTerminal, TheNextInstructionResumesTheSessionAndItsCommandWaits
     cliquer(champ.x(), champ.y());
     taper(QStringLiteral("vide le cache"));
     touches(QStringLiteral("Return"));
-    ASSERT_TRUE(attendreQue([&] { return statut(QStringLiteral("Panier")) == QStringLiteral("attend_permission"); },
-                            QStringLiteral("the task waiting for the green light"), 60000))
+    ASSERT_TRUE(
+        attendreQue([&] { return statut(QStringLiteral("Panier")) == QStringLiteral("attend_permission"); },
+                    QStringLiteral("the task waiting for the green light"), 60000))
         << QJsonDocument(tache(QStringLiteral("Panier"))).toJson().constData();
     EXPECT_TRUE(QDir(s_chantier + QStringLiteral("/cache")).exists()) << "nothing ran before the green light";
     std::optional<QPoint> bouton;
@@ -219,19 +223,22 @@ TEST_F(ClaudeSansTerminal, TheNextInstructionResumesTheSessionAndItsCommandWaits
     const QJsonObject fin = tache(QStringLiteral("Panier"));
     EXPECT_EQ(fin.value(QStringLiteral("dernier")).toString(), QStringLiteral("Le cache est vidé."));
     EXPECT_EQ(fin.value(QStringLiteral("session")).toString(), session) << "the same conversation, resumed";
-    const auto cloture = s_modeles->attendre([](const wxtest::RequeteModele &r) { return r.genre == u"cloture"; });
+    const auto cloture =
+        s_modeles->attendre([](const wxtest::RequeteModele &r) { return r.genre == u"cloture"; });
     ASSERT_TRUE(cloture);
     EXPECT_TRUE(cloture->resultat.has_value());
     EXPECT_TRUE(attendreQue([&] { return !approuver(photo(QStringLiteral("attente"))); },
                             QStringLiteral("the request gone from the waiting stack")));
     photo(QStringLiteral("ClaudeSansTerminal-approuvee"));
 
-    etape(QStringLiteral("claude's transcript of that session holds both instructions; the user's branch is untouched"));
+    etape(QStringLiteral(
+        "claude's transcript of that session holds both instructions; the user's branch is untouched"));
     QString transcript;
     for (const QString &chemin : wxtest::OutilsReels::transcripts(c().maison, QStringLiteral("claude")))
         if (chemin.endsWith(session + QStringLiteral(".jsonl")))
             transcript = QString::fromUtf8(wxtest::lireFichier(chemin));
-    EXPECT_TRUE(transcript.contains(QStringLiteral("décris le chantier")) && transcript.contains(QStringLiteral("vide le cache")))
+    EXPECT_TRUE(transcript.contains(QStringLiteral("décris le chantier")) &&
+                transcript.contains(QStringLiteral("vide le cache")))
         << transcript.left(2000).toStdString();
     EXPECT_EQ(etatDuDepot(), s_depotAvant);
 }

@@ -1,4 +1,4 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursReels.h"
 #include "support/OutilsReels.h"
 #include "support/TestSupport.h"
 
@@ -20,7 +20,7 @@ namespace {
 using wxtest::RequeteModele;
 using wxtest::TourModele;
 
-class CodexEtGeminiReels : public wxtest::Parcours {
+class CodexEtGeminiReels : public wxtest::ParcoursReels {
 protected:
     // What each tool shows, as the cockpit's user reads it on its card.
     struct OutilReel {
@@ -61,39 +61,13 @@ protected:
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             s_depot = k.maison + QStringLiteral("/atelier");
             wxtest::depotGit(s_depot, {{QStringLiteral("lisez.txt"), "avant\n"}});
-            s_modeles = std::make_unique<wxtest::ModelesFactices>();
-            ASSERT_TRUE(s_modeles->demarrer(k.racine.path() + QStringLiteral("/modeles")))
-                << wxtest::lireFichier(s_modeles->erreurs()).toStdString();
-            s_modeles->jouer({TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
+            demarrerModeles(k, {TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
             wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::pret, {s_depot});
             // The delivery's own bounds: a text held while a real tool asks waits as long as
             // the user takes to answer, and the tool to run the command and come back.
             k.env.insert(QStringLiteral("WX_LIVREUR_FAST"), QStringLiteral("0"));
         });
     }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_modeles.reset();
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && s_modeles)
-            std::fprintf(stderr, "--- the stand-in's journal ---\n%s\n",
-                         wxtest::lireFichier(s_modeles->journal()).right(6000).constData());
-        Parcours::TearDown();
-    }
-
-    // The door's entry for that agent, empty when it lists none.
-    QJsonObject agent(const QString &nom)
-    {
-        for (const QJsonValue &a : etat().value(QStringLiteral("agents")).toArray())
-            if (a.toObject().value(QStringLiteral("nom")).toString() == nom)
-                return a.toObject();
-        return {};
-    }
-    QJsonArray enAttente(const QString &nom) { return agent(nom).value(QStringLiteral("en_attente")).toArray(); }
-
     // The agent that joined the door's list after `connus`, once its tool sits idle at its
     // prompt; empty (and a message) when none did.
     QString nouveau(const QStringList &connus, const OutilReel &outil)
@@ -128,7 +102,8 @@ protected:
         touches(QStringLiteral("ctrl+k"));
         const QImage avant = photo(QStringLiteral("attente"));
         taper(mot);
-        attendreDessin(avant, QRect(250, 770, 740, 60), QStringLiteral("the palette's row for « %1 »").arg(mot));
+        attendreDessin(avant, QRect(250, 770, 740, 60),
+                       QStringLiteral("the palette's row for « %1 »").arg(mot));
         photo(QStringLiteral("CodexEtGeminiReels-palette-") + mot);
         cliquer(400, 805);
     }
@@ -137,10 +112,11 @@ protected:
     // is its child.
     QStringList environnementDeLOutil(const QString &nom)
     {
-        const QString pid = c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
-                                      tmuxDe(nom), QStringLiteral("#{pane_pid}")})
+        const QString pid = c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"),
+                                      QStringLiteral("-t"), tmuxDe(nom), QStringLiteral("#{pane_pid}")})
                                 .trimmed();
-        const QString enfant = c().lancer(QStringLiteral("pgrep"), {QStringLiteral("-P"), pid}).section(u'\n', 0, 0).trimmed();
+        const QString enfant =
+            c().lancer(QStringLiteral("pgrep"), {QStringLiteral("-P"), pid}).section(u'\n', 0, 0).trimmed();
         QFile f(QStringLiteral("/proc/%1/environ").arg(enfant));
         if (enfant.isEmpty() || !f.open(QIODevice::ReadOnly))
             return {};
@@ -151,8 +127,9 @@ protected:
     }
     QString dossierDe(const QString &nom)
     {
-        return c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), tmuxDe(nom),
-                         QStringLiteral("#{pane_current_path}")})
+        return c()
+            .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), tmuxDe(nom),
+                   QStringLiteral("#{pane_current_path}")})
             .trimmed();
     }
 
@@ -162,7 +139,8 @@ protected:
     {
         QList<RequeteModele> l;
         for (const RequeteModele &r : s_modeles->requetes())
-            if (!r.annexe && r.genre != QStringLiteral("cloture") && r.fil == outil.fil && r.texte.contains(texte))
+            if (!r.annexe && r.genre != QStringLiteral("cloture") && r.fil == outil.fil &&
+                r.texte.contains(texte))
                 l << r;
         return l;
     }
@@ -184,7 +162,6 @@ protected:
 
     static const OutilReel &outilDe(const QString &nom) { return nom == s_gemini ? geminiReel : codexReel; }
 
-    static inline std::unique_ptr<wxtest::ModelesFactices> s_modeles;
     static inline QString s_depot;
     static inline QString s_codex, s_gemini;
 };
@@ -199,7 +176,8 @@ TEST_F(CodexEtGeminiReels, EachToolOpensByThePaletteATypedOrderAndTheDoor)
         QString *garde; // the agent this road opens is kept for the cases after, else closed
     };
     const QList<Route> routes{
-        {QStringLiteral("the door, in the repository: harlunectl ouvrir_agent --cli codex --dossier"), codexReel,
+        {QStringLiteral("the door, in the repository: harlunectl ouvrir_agent --cli codex --dossier"),
+         codexReel,
          [&] {
              const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"),
                                             QStringLiteral("codex"), QStringLiteral("--dossier"), s_depot});
@@ -237,7 +215,8 @@ TEST_F(CodexEtGeminiReels, EachToolOpensByThePaletteATypedOrderAndTheDoor)
             QStringLiteral("the new %1 on the door's list").arg(r.outil.cli)));
         // Starting: neither asking nor ended, and its summary says it starts.
         const QString activite = activiteDe(nom);
-        EXPECT_TRUE(activite == QStringLiteral("travaille") || activite == QStringLiteral("idle")) << activite.toStdString();
+        EXPECT_TRUE(activite == QStringLiteral("travaille") || activite == QStringLiteral("idle"))
+            << activite.toStdString();
         const QString resume = c().ctl({QStringLiteral("resumer"), nom});
         EXPECT_TRUE(resume.contains(QStringLiteral("démarre"))) << resume.toStdString();
         if (r.garde)
@@ -275,22 +254,28 @@ TEST_F(CodexEtGeminiReels, EachToolWorksAsksItsPermissionAndIsIdleOnceAnswered)
     ASSERT_FALSE(s_gemini.isEmpty());
     for (const QString &nom : {s_codex, s_gemini}) {
         const OutilReel &outil = outilDe(nom);
-        const QString histoire = QStringLiteral("Il était une fois un dépôt, %1, qui grandissait ligne à ligne.").arg(nom);
+        const QString histoire =
+            QStringLiteral("Il était une fois un dépôt, %1, qui grandissait ligne à ligne.").arg(nom);
         const QString fichier = QStringLiteral("permis-%1.txt").arg(outil.cli);
         const QString fait = QStringLiteral("Fichier %1 créé.").arg(fichier);
         const QString retenu = QStringLiteral("ajoute une ligne au journal pour %1").arg(outil.cli);
         // Over two passes of the cockpit's reading of its screens, which come every 2 s: the
         // card may have changed size just before, and its first pass after that waits.
-        s_modeles->jouer({TourModele::parle(QStringLiteral("raconte"), histoire, 10, 500),
-                          TourModele::demande(QStringLiteral("crée"), QStringLiteral("touch ") + fichier, fait),
-                          TourModele::parle(QStringLiteral("ajoute une ligne"), QStringLiteral("Ligne ajoutée, ") + nom + u'.'),
-                          TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
+        s_modeles->jouer(
+            {TourModele::parle(QStringLiteral("raconte"), histoire, 10, 500),
+             TourModele::demande(QStringLiteral("crée"), QStringLiteral("touch ") + fichier, fait),
+             TourModele::parle(QStringLiteral("ajoute une ligne"),
+                               QStringLiteral("Ligne ajoutée, ") + nom + u'.'),
+             TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
 
         etape(QStringLiteral("%1 is asked for a story the model streams slowly: it works").arg(nom));
-        const auto raconte = c().appel({QStringLiteral("commande"), nom + QStringLiteral(", raconte l'histoire du dépôt")});
+        const auto raconte =
+            c().appel({QStringLiteral("commande"), nom + QStringLiteral(", raconte l'histoire du dépôt")});
         EXPECT_EQ(raconte.code, 0) << raconte.texte.toStdString();
         ASSERT_TRUE(attendreQue(
-            [&] { return activiteDe(nom) == QStringLiteral("travaille") && ecranDe(nom).contains(outil.travail); },
+            [&] {
+                return activiteDe(nom) == QStringLiteral("travaille") && ecranDe(nom).contains(outil.travail);
+            },
             QStringLiteral("%1 working, its working line on its card").arg(nom)))
             << ecranDe(nom).toStdString();
         EXPECT_EQ(agent(nom).value(QStringLiteral("etat")).toString(), QStringLiteral("travaille"));
@@ -301,10 +286,13 @@ TEST_F(CodexEtGeminiReels, EachToolWorksAsksItsPermissionAndIsIdleOnceAnswered)
         ASSERT_TRUE(idle(nom, QStringLiteral("%1 idle once its answer is complete").arg(nom)));
 
         etape(QStringLiteral("%1 is asked to create a file: it asks its own permission first").arg(nom));
-        const auto cree = c().appel({QStringLiteral("commande"), nom + QStringLiteral(", crée le fichier de permis")});
+        const auto cree =
+            c().appel({QStringLiteral("commande"), nom + QStringLiteral(", crée le fichier de permis")});
         EXPECT_EQ(cree.code, 0) << cree.texte.toStdString();
         ASSERT_TRUE(attendreQue(
-            [&] { return activiteDe(nom) == QStringLiteral("besoin") && ecranDe(nom).contains(outil.permission); },
+            [&] {
+                return activiteDe(nom) == QStringLiteral("besoin") && ecranDe(nom).contains(outil.permission);
+            },
             QStringLiteral("%1 waiting on its permission prompt").arg(nom)))
             << ecranDe(nom).toStdString();
         EXPECT_EQ(agent(nom).value(QStringLiteral("etat")).toString(), QStringLiteral("attend une réponse"));
@@ -317,19 +305,23 @@ TEST_F(CodexEtGeminiReels, EachToolWorksAsksItsPermissionAndIsIdleOnceAnswered)
         const QStringList besoins = annonces(nom, QStringLiteral("besoin de vous"));
 
         if (nom == s_gemini) {
-            etape(QStringLiteral("%1's card made short, its question's last lines out of sight: still « besoin de vous »")
-                      .arg(nom));
+            etape(
+                QStringLiteral(
+                    "%1's card made short, its question's last lines out of sight: still « besoin de vous »")
+                    .arg(nom));
             const auto hauteur = [&] {
-                return c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
-                                 tmuxDe(nom), QStringLiteral("#{pane_height}")})
+                return c()
+                    .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                           tmuxDe(nom), QStringLiteral("#{pane_height}")})
                     .trimmed()
                     .toInt();
             };
             const int avant = hauteur();
             const auto scene = c().appel({QStringLiteral("ranger"), QStringLiteral("scene")});
             EXPECT_EQ(scene.code, 0) << scene.texte.toStdString();
-            ASSERT_TRUE(attendreQue([&] { return hauteur() < 13; },
-                                    QStringLiteral("%1's card shorter than its question (%2 rows before)").arg(nom).arg(avant)));
+            ASSERT_TRUE(attendreQue(
+                [&] { return hauteur() < 13; },
+                QStringLiteral("%1's card shorter than its question (%2 rows before)").arg(nom).arg(avant)));
             // Two passes of the cockpit's reading after the cut, the pill looked at all along.
             QStringList vus;
             QElapsedTimer depuis;
@@ -343,38 +335,46 @@ TEST_F(CodexEtGeminiReels, EachToolWorksAsksItsPermissionAndIsIdleOnceAnswered)
                 },
                 QStringLiteral("two passes of the cockpit's reading"), 10000);
             EXPECT_TRUE(vus.isEmpty()) << vus.join(u' ').toStdString();
-            EXPECT_EQ(agent(nom).value(QStringLiteral("etat")).toString(), QStringLiteral("attend une réponse"));
-            EXPECT_EQ(annonces(nom, QStringLiteral("besoin de vous")), besoins) << "its call did not ring again";
+            EXPECT_EQ(agent(nom).value(QStringLiteral("etat")).toString(),
+                      QStringLiteral("attend une réponse"));
+            EXPECT_EQ(annonces(nom, QStringLiteral("besoin de vous")), besoins)
+                << "its call did not ring again";
             photo(QStringLiteral("CodexEtGeminiReels-carte-courte-") + outil.cli);
             const auto grille = c().appel({QStringLiteral("ranger"), QStringLiteral("grille")});
             EXPECT_EQ(grille.code, 0) << grille.texte.toStdString();
-            EXPECT_TRUE(attendreQue([&] { return hauteur() >= 13; }, QStringLiteral("%1's card tall again").arg(nom)));
+            EXPECT_TRUE(attendreQue([&] { return hauteur() >= 13; },
+                                    QStringLiteral("%1's card tall again").arg(nom)));
             attendreImmobile(QRect(0, 30, 1440, 720), QStringLiteral("the cards at rest in their grid"));
         }
-        etape(QStringLiteral("« %1, %2 » while it asks: held on its card and in the door's state").arg(nom, retenu));
+        etape(QStringLiteral("« %1, %2 » while it asks: held on its card and in the door's state")
+                  .arg(nom, retenu));
         const auto tenu = c().appel({QStringLiteral("commande"), nom + QStringLiteral(", ") + retenu});
         EXPECT_EQ(tenu.code, 0) << tenu.texte.toStdString();
         ASSERT_TRUE(attendreQue([&] { return !enAttente(nom).isEmpty(); },
                                 QStringLiteral("the text waiting for %1 in the door's state").arg(nom)));
         EXPECT_EQ(enAttente(nom),
-                  (QJsonArray{QJsonObject{{QStringLiteral("texte"), retenu},
-                                          {QStringLiteral("raison"), QStringLiteral("il attend une réponse à l'écran")}}}))
+                  (QJsonArray{QJsonObject{
+                      {QStringLiteral("texte"), retenu},
+                      {QStringLiteral("raison"), QStringLiteral("il attend une réponse à l'écran")}}}))
             << QJsonDocument(enAttente(nom)).toJson().constData();
         photo(QStringLiteral("CodexEtGeminiReels-texte-tenu-") + outil.cli);
 
         EXPECT_EQ(annonces(nom, QStringLiteral(" fini")), finisAvant)
-            << "never said to have finished while it asks: " << c().historique().mid(0, 6).join(u'|').toStdString();
+            << "never said to have finished while it asks: "
+            << c().historique().mid(0, 6).join(u'|').toStdString();
         EXPECT_TRUE(tours(outil, retenu).isEmpty()) << "nothing typed into its question";
 
-        etape(QStringLiteral("%1's permission given: the command runs, then the held text goes, once").arg(nom));
+        etape(QStringLiteral("%1's permission given: the command runs, then the held text goes, once")
+                  .arg(nom));
         const auto oui = c().appel({QStringLiteral("envoyer_touches"), nom, QStringLiteral("entree")});
         EXPECT_EQ(oui.code, 0) << oui.texte.toStdString();
         ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(fait); },
                                 QStringLiteral("%1's closing answer on its card").arg(nom)))
             << ecranDe(nom).toStdString();
         EXPECT_TRUE(QFile::exists(s_depot + u'/' + fichier));
-        ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Ligne ajoutée, ") + nom); },
-                                QStringLiteral("%1 answering the held text").arg(nom)))
+        ASSERT_TRUE(
+            attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Ligne ajoutée, ") + nom); },
+                        QStringLiteral("%1 answering the held text").arg(nom)))
             << ecranDe(nom).toStdString();
         EXPECT_EQ(tours(outil, retenu).size(), 1) << "submitted once";
         EXPECT_TRUE(enAttente(nom).isEmpty());
@@ -421,17 +421,20 @@ TEST_F(CodexEtGeminiReels, AnOrderByNameReachesEachToolOnceByEveryRoad)
         for (const Route &r : routes) {
             const QString ordre = QStringLiteral("cueille la %1 du jardin pour %2").arg(r.fleur, outil.cli);
             const QString reponse = QStringLiteral("Voilà, %1 : une fleur de plus au bouquet.").arg(nom);
-            s_modeles->jouer({TourModele::parle(r.fleur, reponse), TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
+            s_modeles->jouer({TourModele::parle(r.fleur, reponse),
+                              TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
             etape(QStringLiteral("« %1, %2 » %3").arg(nom, ordre, r.quoi));
             const auto sortie = r.donner(nom, ordre);
             EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
             EXPECT_FALSE(sortie.texte.contains(QStringLiteral("attend"))) << sortie.texte.toStdString();
-            ASSERT_TRUE(attendreQue([&] { return tours(outil, ordre).size() == 1 && ecranDe(nom).contains(reponse); },
-                                    QStringLiteral("%1's answer on its card").arg(nom)))
+            ASSERT_TRUE(
+                attendreQue([&] { return tours(outil, ordre).size() == 1 && ecranDe(nom).contains(reponse); },
+                            QStringLiteral("%1's answer on its card").arg(nom)))
                 << ecranDe(nom).toStdString();
             EXPECT_TRUE(idle(nom, QStringLiteral("%1 idle again").arg(nom)));
             EXPECT_EQ(tours(outil, ordre).size(), 1) << "submitted once";
-            EXPECT_EQ(tours(nom == s_codex ? geminiReel : codexReel, ordre).size(), 0) << "the other tool heard nothing";
+            EXPECT_EQ(tours(nom == s_codex ? geminiReel : codexReel, ordre).size(), 0)
+                << "the other tool heard nothing";
             EXPECT_TRUE(enAttente(nom).isEmpty());
             // Typed into the prompt, then sent: nothing left in the tool's input.
             EXPECT_TRUE(ecranDe(nom).contains(outil.invite)) << ecranDe(nom).toStdString();
@@ -449,10 +452,13 @@ TEST_F(CodexEtGeminiReels, CodexsConversationFaceReadsItsRolloutTranscript)
     const QStringList rollouts = wxtest::OutilsReels::transcripts(c().maison, QStringLiteral("codex"));
     ASSERT_FALSE(rollouts.isEmpty());
     const QString transcript = QString::fromUtf8(wxtest::lireFichier(rollouts.last()));
-    EXPECT_TRUE(transcript.contains(QStringLiteral("cueille la capucine du jardin pour codex"))) << rollouts.last().toStdString();
-    EXPECT_TRUE(transcript.contains(QStringLiteral("Voilà, %1 : une fleur de plus au bouquet.").arg(s_codex)));
+    EXPECT_TRUE(transcript.contains(QStringLiteral("cueille la capucine du jardin pour codex")))
+        << rollouts.last().toStdString();
+    EXPECT_TRUE(
+        transcript.contains(QStringLiteral("Voilà, %1 : une fleur de plus au bouquet.").arg(s_codex)));
 
-    etape(QStringLiteral("the conversation button of %1's card pressed, at the left of its header").arg(s_codex));
+    etape(QStringLiteral("the conversation button of %1's card pressed, at the left of its header")
+              .arg(s_codex));
     const auto grille = c().appel({QStringLiteral("ranger"), QStringLiteral("grille")});
     EXPECT_EQ(grille.code, 0) << grille.texte.toStdString();
     // The two cards side by side: codex's on the left, its header's buttons at its right end.
@@ -488,12 +494,14 @@ TEST_F(CodexEtGeminiReels, CodexsConversationFaceReadsItsRolloutTranscript)
 TEST_F(CodexEtGeminiReels, AnErrorReplyShowsOnTheCardAndTheToolIsIdleAfterIt)
 {
     ASSERT_FALSE(s_codex.isEmpty());
-    s_modeles->jouer({TourModele::echoue(QStringLiteral("casse"), 400, QStringLiteral("Refus du modèle local.")),
-                      TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
+    s_modeles->jouer(
+        {TourModele::echoue(QStringLiteral("casse"), 400, QStringLiteral("Refus du modèle local.")),
+         TourModele::parle({}, QStringLiteral("Réponse par défaut."))});
     for (const QString &nom : {s_codex, s_gemini}) {
         const OutilReel &outil = outilDe(nom);
         etape(QStringLiteral("%1 is given an order its model refuses").arg(nom));
-        const auto sortie = c().appel({QStringLiteral("commande"), nom + QStringLiteral(", casse la branche")});
+        const auto sortie =
+            c().appel({QStringLiteral("commande"), nom + QStringLiteral(", casse la branche")});
         EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
         ASSERT_TRUE(attendreQue(
             [&] {
@@ -518,15 +526,18 @@ TEST_F(CodexEtGeminiReels, EachToolEndsAndItsCardKeepsItsLastScreenAndHowItEnded
         QString nom;
         QStringList arguments;
     };
-    for (const Fin &f : {Fin{s_codex, {QStringLiteral("envoyer_touches"), s_codex, QStringLiteral("ctrl+c ctrl+c")}},
-                         Fin{s_gemini, {QStringLiteral("souffler"), QStringLiteral("/quit"), QStringLiteral("--agent"), s_gemini}}}) {
+    for (const Fin &f :
+         {Fin{s_codex, {QStringLiteral("envoyer_touches"), s_codex, QStringLiteral("ctrl+c ctrl+c")}},
+          Fin{s_gemini,
+              {QStringLiteral("souffler"), QStringLiteral("/quit"), QStringLiteral("--agent"), s_gemini}}}) {
         const OutilReel &outil = outilDe(f.nom);
         etape(QStringLiteral("%1's tool ended by its user").arg(f.nom));
         const QString session = tmuxDe(f.nom);
         const auto sortie = c().appel(f.arguments);
         EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-        ASSERT_TRUE(attendreQue([&] { return agent(f.nom).value(QStringLiteral("activite")) == QStringLiteral("mort"); },
-                                QStringLiteral("the door saying %1 ended").arg(f.nom)))
+        ASSERT_TRUE(attendreQue(
+            [&] { return agent(f.nom).value(QStringLiteral("activite")) == QStringLiteral("mort"); },
+            QStringLiteral("the door saying %1 ended").arg(f.nom)))
             << ecranDe(f.nom).toStdString();
         const QJsonObject vu = agent(f.nom);
         EXPECT_TRUE(vu.value(QStringLiteral("fin")).toString().startsWith(QStringLiteral("terminé")))
@@ -538,8 +549,8 @@ TEST_F(CodexEtGeminiReels, EachToolEndsAndItsCardKeepsItsLastScreenAndHowItEnded
         etape(QStringLiteral("%1's card keeps its last screen").arg(f.nom));
         const QString ecran = c().ctl({QStringLiteral("lire_terminal"), f.nom});
         EXPECT_TRUE(ecran.contains(outil.fin)) << ecran.toStdString();
-        EXPECT_EQ(c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), session,
-                            QStringLiteral("#{pane_dead}")})
+        EXPECT_EQ(c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                            session, QStringLiteral("#{pane_dead}")})
                       .trimmed(),
                   QStringLiteral("1"));
         photo(QStringLiteral("CodexEtGeminiReels-fin-") + outil.cli);
@@ -551,7 +562,8 @@ TEST_F(CodexEtGeminiReels, EachToolEndsAndItsCardKeepsItsLastScreenAndHowItEnded
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         if (pid.toInt() <= 0)
             continue;
-        QFile env(QStringLiteral("/proc/%1/environ").arg(pid)), ligne(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        QFile env(QStringLiteral("/proc/%1/environ").arg(pid)),
+            ligne(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (!env.open(QIODevice::ReadOnly) || !env.readAll().split('\0').contains(maison) ||
             !ligne.open(QIODevice::ReadOnly))
             continue;

@@ -15,40 +15,9 @@ class FinsEtAttentes : public wxtest::Parcours {
 protected:
     static void SetUpTestSuite()
     {
-        ouvrirCockpit({"claude", "codex"},
-                      [](wxtest::CockpitReel &k) { k.env.insert(QStringLiteral("FAUX_AGENT_MENU"), QStringLiteral("codex")); });
-    }
-
-    // The door's entry for that agent, empty when it lists none.
-    QJsonObject agent(const QString &nom)
-    {
-        for (const QJsonValue &a : etat().value(QStringLiteral("agents")).toArray())
-            if (a.toObject().value(QStringLiteral("nom")).toString() == nom)
-                return a.toObject();
-        return {};
-    }
-    QJsonArray enAttente(const QString &nom) { return agent(nom).value(QStringLiteral("en_attente")).toArray(); }
-
-    // Opens a tool through the door; its call sign once its pane shows `ecran`.
-    QString ouvrir(const QString &cli, const QString &ecran)
-    {
-        QStringList connus;
-        for (const auto &[n, t] : agents())
-            connus << n;
-        const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), cli});
-        EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-        QString nom;
-        attendreQue(
-            [&] {
-                for (const auto &[n, t] : agents())
-                    if (!connus.contains(n)) {
-                        nom = n;
-                        return ecranDe(n).contains(ecran);
-                    }
-                return false;
-            },
-            QStringLiteral("a new %1 showing « %2 »").arg(cli, ecran));
-        return nom;
+        ouvrirCockpit({"claude", "codex"}, [](wxtest::CockpitReel &k) {
+            k.env.insert(QStringLiteral("FAUX_AGENT_MENU"), QStringLiteral("codex"));
+        });
     }
 
     static inline const QString menu = QStringLiteral("Press enter to continue");
@@ -60,15 +29,16 @@ TEST_F(FinsEtAttentes, AToolThatExitsKeepsItsLastScreenAndItsStatusAndTheDoorSay
 {
     passerAccueil();
     etape(QStringLiteral("a claude opened through the door"));
-    const QString nom = ouvrir(QStringLiteral("claude"), QStringLiteral("Faux agent pret"));
+    const QString nom = ouvrirParLaPorte(QStringLiteral("claude"), QStringLiteral("Faux agent pret"));
     ASSERT_FALSE(nom.isEmpty());
     const QString session = tmuxDe(nom);
 
     etape(nom + QStringLiteral(" gives up: its tool ends with status 3"));
     c().tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), session, QStringLiteral("quitte 3"),
               QStringLiteral("Enter")});
-    ASSERT_TRUE(attendreQue([&] { return agent(nom).value(QStringLiteral("activite")) == QStringLiteral("mort"); },
-                            QStringLiteral("the door saying %1 ended").arg(nom)));
+    ASSERT_TRUE(
+        attendreQue([&] { return agent(nom).value(QStringLiteral("activite")) == QStringLiteral("mort"); },
+                    QStringLiteral("the door saying %1 ended").arg(nom)));
     EXPECT_EQ(agent(nom).value(QStringLiteral("fin")).toString(), QStringLiteral("terminé (code 3)"));
     EXPECT_TRUE(c().ctl({QStringLiteral("etat")}).contains(nom + QStringLiteral(" terminé (code 3)")))
         << c().ctl({QStringLiteral("etat")}).toStdString();
@@ -76,8 +46,8 @@ TEST_F(FinsEtAttentes, AToolThatExitsKeepsItsLastScreenAndItsStatusAndTheDoorSay
     etape(QStringLiteral("its card keeps its last screen, with how it ended"));
     const QString ecran = c().ctl({QStringLiteral("lire_terminal"), nom});
     EXPECT_TRUE(ecran.contains(QStringLiteral("Au revoir : code 3"))) << ecran.toStdString();
-    EXPECT_EQ(c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), session,
-                        QStringLiteral("#{pane_dead}")})
+    EXPECT_EQ(c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                        session, QStringLiteral("#{pane_dead}")})
                   .trimmed(),
               QStringLiteral("1"))
         << "its session stays, dead, while its card is open";
@@ -88,7 +58,7 @@ TEST_F(FinsEtAttentes, AToolThatExitsKeepsItsLastScreenAndItsStatusAndTheDoorSay
 TEST_F(FinsEtAttentes, ATextForAnAgentOnAMenuWaitsOnItsCardAndIsTypedOnceThePromptReturns)
 {
     etape(QStringLiteral("a codex opened through the door sits on its sign-in menu"));
-    const QString nom = ouvrir(QStringLiteral("codex"), menu);
+    const QString nom = ouvrirParLaPorte(QStringLiteral("codex"), menu);
     ASSERT_FALSE(nom.isEmpty());
     const QString session = tmuxDe(nom);
     const QString id = sessionDe(nom);
@@ -97,35 +67,40 @@ TEST_F(FinsEtAttentes, ATextForAnAgentOnAMenuWaitsOnItsCardAndIsTypedOnceTheProm
                             QStringLiteral("the cockpit seeing %1's menu as a question").arg(nom)));
 
     etape(QStringLiteral("« %1, ajoute un test du panier » through harlunectl commande").arg(nom));
-    const auto sortie = c().appel({QStringLiteral("commande"), nom + QStringLiteral(", ajoute un test du panier")});
+    const auto sortie =
+        c().appel({QStringLiteral("commande"), nom + QStringLiteral(", ajoute un test du panier")});
     EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
     ASSERT_TRUE(attendreQue([&] { return !enAttente(nom).isEmpty(); },
                             QStringLiteral("the text waiting for %1 in the door's state").arg(nom)));
     EXPECT_EQ(enAttente(nom),
-              (QJsonArray{QJsonObject{{QStringLiteral("texte"), QStringLiteral("ajoute un test du panier")},
-                                      {QStringLiteral("raison"), QStringLiteral("il attend une réponse à l'écran")}}}))
+              (QJsonArray{QJsonObject{
+                  {QStringLiteral("texte"), QStringLiteral("ajoute un test du panier")},
+                  {QStringLiteral("raison"), QStringLiteral("il attend une réponse à l'écran")}}}))
         << QJsonDocument(enAttente(nom)).toJson().constData();
     photo(QStringLiteral("FinsEtAttentes-texte-en-attente"));
     EXPECT_FALSE(c().octetsLus(id).contains("ajoute un test du panier")) << "nothing typed into the menu";
 
     etape(QStringLiteral("the menu answered: the prompt is back and the text goes, submitted once"));
     c().tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), session, QStringLiteral("Enter")});
-    ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Reçu : ajoute un test du panier")); },
-                            QStringLiteral("%1 answering the text").arg(nom)))
-        << ecranDe(nom).toStdString() << "\n" << c().historique().mid(0, 8).join(QStringLiteral(" | ")).toStdString()
+    ASSERT_TRUE(
+        attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Reçu : ajoute un test du panier")); },
+                    QStringLiteral("%1 answering the text").arg(nom)))
+        << ecranDe(nom).toStdString() << "\n"
+        << c().historique().mid(0, 8).join(QStringLiteral(" | ")).toStdString()
         << "\nread: " << c().octetsLus(id).toPercentEncoding(" ").constData();
     const QByteArray lus = c().octetsLus(id);
     EXPECT_EQ(lus.count("ajoute un test du panier"), 1) << lus.toPercentEncoding(" ").constData();
     const QByteArray apres = lus.mid(lus.indexOf("ajoute un test du panier"));
     EXPECT_EQ(apres.count('\r'), 1) << "one Return: " << apres.toPercentEncoding(" ").constData();
     EXPECT_EQ(ecranDe(nom).count(QStringLiteral("Reçu : ajoute un test du panier")), 1);
-    EXPECT_TRUE(attendreQue([&] { return enAttente(nom).isEmpty(); }, QStringLiteral("nothing left waiting")));
+    EXPECT_TRUE(
+        attendreQue([&] { return enAttente(nom).isEmpty(); }, QStringLiteral("nothing left waiting")));
 }
 
 TEST_F(FinsEtAttentes, ATextThatCanNeverBeTypedIsGivenUpWithinItsBoundWithASentence)
 {
     etape(QStringLiteral("another codex on its sign-in menu, never answered"));
-    const QString nom = ouvrir(QStringLiteral("codex"), menu);
+    const QString nom = ouvrirParLaPorte(QStringLiteral("codex"), menu);
     ASSERT_FALSE(nom.isEmpty());
     const QString id = sessionDe(nom);
 
@@ -135,19 +110,21 @@ TEST_F(FinsEtAttentes, ATextThatCanNeverBeTypedIsGivenUpWithinItsBoundWithASente
     const auto sortie = c().appel({QStringLiteral("dicter"), QStringLiteral("corrige le test de paiement"),
                                    QStringLiteral("--agent"), nom});
     EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-    EXPECT_TRUE(sortie.texte.contains(QStringLiteral("votre texte attend sur sa carte"))) << sortie.texte.toStdString();
+    EXPECT_TRUE(sortie.texte.contains(QStringLiteral("votre texte attend sur sa carte")))
+        << sortie.texte.toStdString();
     EXPECT_FALSE(sortie.texte.contains(QStringLiteral("Envoyé"))) << sortie.texte.toStdString();
 
     etape(QStringLiteral("within its bound, it is given up: history, clipboard, the card freed"));
-    const QString ligne = QStringLiteral("✕ Parqué · %1 — il attend toujours une réponse à l'écran : corrige le test de "
-                                         "paiement")
-                              .arg(nom);
+    const QString ligne =
+        QStringLiteral("✕ Parqué · %1 — il attend toujours une réponse à l'écran : corrige le test de "
+                       "paiement")
+            .arg(nom);
     // The bound of WX_LIVREUR_FAST, then the tick that sees it, with room for a busy machine.
     ASSERT_TRUE(attendreQue([&] { return c().historique().contains(ligne); }, ligne, 20000))
         << c().historique().join(QStringLiteral(" | ")).toStdString();
     EXPECT_LT(depuis.elapsed(), 12000) << "given up at its bound, not long after";
-    EXPECT_EQ(c().lancer(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                                   QStringLiteral("clipboard")}),
+    EXPECT_EQ(c().lancer(QStringLiteral("xclip"),
+                         {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
               QStringLiteral("corrige le test de paiement"));
     EXPECT_TRUE(enAttente(nom).isEmpty());
     EXPECT_FALSE(c().octetsLus(id).contains("corrige")) << "never typed into its menu";

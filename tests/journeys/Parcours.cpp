@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,7 +25,8 @@ namespace {
 QString nomDuCas()
 {
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name()) : QString();
+    return info ? QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name())
+                : QString();
 }
 
 } // namespace
@@ -102,7 +103,10 @@ void Parcours::taper(const QString &texte)
     c().touches({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texte});
 }
 
-void Parcours::cliquer(int x, int y) { c().cliquer({x, y}); }
+void Parcours::cliquer(int x, int y)
+{
+    c().cliquer({x, y});
+}
 
 void Parcours::commander(const QString &texte)
 {
@@ -153,10 +157,43 @@ QString Parcours::nouvelAgent(const QStringList &connus)
 
 QString Parcours::activiteDe(const QString &nom)
 {
+    return agent(nom).value(QStringLiteral("activite")).toString();
+}
+
+QJsonObject Parcours::agent(const QString &nom)
+{
     for (const QJsonValue &a : etat().value(QStringLiteral("agents")).toArray())
         if (a.toObject().value(QStringLiteral("nom")).toString() == nom)
-            return a.toObject().value(QStringLiteral("activite")).toString();
+            return a.toObject();
     return {};
+}
+
+QJsonArray Parcours::enAttente(const QString &nom)
+{
+    return agent(nom).value(QStringLiteral("en_attente")).toArray();
+}
+
+QString Parcours::ouvrirParLaPorte(const QString &cli, const QString &ecran, const QStringList &options,
+                                   int ms)
+{
+    QStringList connus;
+    for (const auto &[n, t] : agents())
+        connus << n;
+    const auto sortie =
+        c().appel(QStringList{QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), cli} + options);
+    EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+    QString nom;
+    attendreQue(
+        [&] {
+            for (const auto &[n, t] : agents())
+                if (!connus.contains(n)) {
+                    nom = n;
+                    return ecranDe(n).contains(ecran);
+                }
+            return false;
+        },
+        QStringLiteral("a new %1 showing « %2 »").arg(cli, ecran), ms);
+    return nom;
 }
 
 QList<QPair<QString, QString>> Parcours::agents()
@@ -182,8 +219,8 @@ QString Parcours::ecranDe(const QString &nom)
     const QString session = tmuxDe(nom);
     if (session.isEmpty())
         return {};
-    return c().tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-J"), QStringLiteral("-t"),
-                     session});
+    return c().tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-J"),
+                     QStringLiteral("-t"), session});
 }
 
 bool Parcours::attendreQue(const std::function<bool()> &condition, const QString &quoi, int ms)
@@ -217,13 +254,13 @@ QList<QRect> Parcours::revueDansFichiers(const QString &agent, const QString &fi
         const auto sortie = c().appel({QStringLiteral("commande"), ordre});
         EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
     };
-    // The inspector of the Files window standing beside the agent's card.
-    const QRect inspecteur(1000, 160, 430, 600);
+    const QRect inspecteur = inspecteurFichiers();
     const QRect arbre(725, 170, 300, 100);
     const auto vert = [](QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 20; };
     ordonner(QStringLiteral("montre les fichiers de ") + agent);
     const QString dit = QStringLiteral("Les fichiers de %1.").arg(agent);
-    if (!attendreQue([&] { return c().ditsParLaVoix().contains(dit); }, QStringLiteral("« %1 » said").arg(dit)))
+    if (!attendreQue([&] { return c().ditsParLaVoix().contains(dit); },
+                     QStringLiteral("« %1 » said").arg(dit)))
         return {};
     attendreImmobile(QRect(0, 30, 1440, 750), QStringLiteral("the Files window at rest"));
     const QImage fenetre = photo(prefixe + QStringLiteral("-fichiers"));
@@ -257,6 +294,100 @@ QList<QRect> Parcours::revueDansFichiers(const QString &agent, const QString &fi
     return verts;
 }
 
+namespace {
+
+bool sarcelleRevue(QRgb p)
+{
+    return qBlue(p) > qRed(p) + 50 && qGreen(p) > qRed(p) + 40;
+}
+
+// The inspector's inner right edge: left of the Files window's border, a teal column down its
+// height. A patch sought up to the window's edge joins that border, and its centre then says
+// nothing of where the patch's own control lies.
+int bordInterieurFichiers(const QImage &img, const QRect &z)
+{
+    for (int x = std::min(img.width() - 1, z.right() + 10); x > z.center().x(); --x) {
+        int teintes = 0;
+        for (int y = z.top(); y <= z.bottom(); ++y)
+            teintes += sarcelleRevue(img.pixel(x, y)) ? 1 : 0;
+        if (teintes > z.height() * 3 / 4)
+            return x - 3;
+    }
+    return z.right();
+}
+
+// "Ajouter au panier", the accent text under the comment's field: the teal pixels of the rows
+// just below the field's lower border (the lowest teal line under `ajout`, the line being
+// commented), left of the window's border. Found by rows, not by patches: with some fonts the
+// text comes within a few pixels of that border and a patch joins the two.
+QRect boutonAjouterAuPanier(const QImage &img, const QRect &inspecteur, const QRect &ajout)
+{
+    const int droite = bordInterieurFichiers(img, inspecteur);
+    int bord = -1;
+    for (int y = ajout.bottom() + 20; y < std::min(img.height(), ajout.bottom() + 100); ++y) {
+        int teintes = 0;
+        for (int x = 1000; x < droite; ++x)
+            teintes += sarcelleRevue(img.pixel(x, y)) ? 1 : 0;
+        if (teintes > 150)
+            bord = y;
+    }
+    QRect texte;
+    if (bord < 0)
+        return texte;
+    for (int y = bord + 2; y < std::min(img.height(), bord + 36); ++y)
+        for (int x = 1000; x < droite; ++x)
+            if (sarcelleRevue(img.pixel(x, y)))
+                texte |= QRect(x, y, 1, 1);
+    return texte;
+}
+
+} // namespace
+
+bool Parcours::commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const QString &commentaire,
+                                  const QString &agent, const QString &prefixe)
+{
+    const QRect inspecteur = inspecteurFichiers();
+    etape(QStringLiteral("the added line clicked and commented"));
+    cliquer(1250, ajout.center().y());
+    if (!attendreDessin(revue, QRect(1000, ajout.bottom() + 2, 430, 90), QStringLiteral("the comment entry")))
+        return false;
+    attendreImmobile(inspecteur, QStringLiteral("the entry at rest"));
+    taper(commentaire);
+    attendreImmobile(inspecteur, QStringLiteral("the typed comment"));
+    const QImage saisie = photo(prefixe + QStringLiteral("-commentaire"));
+    const QRect ajouter = boutonAjouterAuPanier(saisie, inspecteur, ajout);
+    if (ajouter.isEmpty()) {
+        ADD_FAILURE() << "no accent button under the entry";
+        return false;
+    }
+    cliquer(ajouter.center().x(), ajouter.center().y());
+    if (!attendreDessin(saisie, QRect(1000, 160, 430, 80),
+                        QStringLiteral("the basket badge and the send pill")))
+        return false;
+    attendreImmobile(inspecteur, QStringLiteral("the header at rest"));
+    const QImage panier = photo(prefixe + QStringLiteral("-panier"));
+
+    etape(QStringLiteral("the send pill pressed: the review goes to %1").arg(agent));
+    const QList<QRect> pilules =
+        taches(panier, QRect(1000, 190, bordInterieurFichiers(panier, inspecteur) - 1000, 40), sarcelleRevue, 15);
+    if (pilules.isEmpty()) {
+        ADD_FAILURE() << "no send pill";
+        return false;
+    }
+    QRect envoyer = pilules.first();
+    for (const QRect &r : pilules)
+        if (r.right() > envoyer.right())
+            envoyer = r;
+    cliquer(envoyer.center().x() - 10, envoyer.center().y());
+    const QString envoyee = QStringLiteral("✓ Revue → %1 · 1 commentaire(s)").arg(agent);
+    if (!attendreQue([&] { return c().historique().contains(envoyee); },
+                     QStringLiteral("the sent review in the history"))) {
+        ADD_FAILURE() << c().historique().mid(0, 8).join(u'\n').toStdString();
+        return false;
+    }
+    return true;
+}
+
 int Parcours::droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone)
 {
     int droite = -1;
@@ -285,7 +416,8 @@ QString Parcours::ouvreurQuiNote(CockpitReel &k)
     const QString bin = k.racine.path() + QStringLiteral("/bin");
     const QString notes = k.journal + QStringLiteral("/ouverts.txt");
     QDir().mkpath(bin);
-    ecrireFichier(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + notes.toUtf8() + "\"\n");
+    ecrireFichier(bin + QStringLiteral("/xdg-open"),
+                  "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + notes.toUtf8() + "\"\n");
     QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     k.env.insert(QStringLiteral("PATH"), bin + u':' + k.env.value(QStringLiteral("PATH")));
@@ -388,8 +520,9 @@ QList<QRect> Parcours::taches(const QImage &img, const QRect &zone, const std::f
         if (total >= pixels)
             resultat.append(boite);
     }
-    std::sort(resultat.begin(), resultat.end(),
-              [](const QRect &a, const QRect &b) { return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left()); });
+    std::sort(resultat.begin(), resultat.end(), [](const QRect &a, const QRect &b) {
+        return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
+    });
     return resultat;
 }
 
@@ -439,8 +572,9 @@ QString Parcours::sessionDe(const QString &nom)
 
 QString Parcours::fenetreVisible(const QString &motif)
 {
-    const QString trouvees = c().lancer(c().xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                      QStringLiteral("--name"), motif});
+    const QString trouvees =
+        c().lancer(c().xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), motif});
     return trouvees.section(u'\n', 0, 0).trimmed();
 }
 
@@ -459,7 +593,8 @@ QString Parcours::attendreFenetre(const QString &motif, const QString &quoi)
 QRect Parcours::cadreFenetre(const QString &id)
 {
     QRect r;
-    const QString sortie = c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    const QString sortie =
+        c().lancer(c().xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     for (const QString &ligne : sortie.split(u'\n', Qt::SkipEmptyParts)) {
         const int v = ligne.section(u'=', 1).toInt();
         if (ligne.startsWith(QStringLiteral("X=")))
@@ -493,9 +628,15 @@ QImage Parcours::photo(const QString &nom)
 
 namespace wxtest {
 
-qint64 Parcours::marqueErreurs() { return QFileInfo(c().erreurs()).size(); }
+qint64 Parcours::marqueErreurs()
+{
+    return QFileInfo(c().erreurs()).size();
+}
 
-QString Parcours::erreursDepuis(qint64 depuis) { return QString::fromUtf8(lireFichier(c().erreurs()).mid(depuis)); }
+QString Parcours::erreursDepuis(qint64 depuis)
+{
+    return QString::fromUtf8(lireFichier(c().erreurs()).mid(depuis));
+}
 
 bool Parcours::attendreLigneErreur(qint64 depuis, const QString &motif, const QString &quoi, int ms)
 {

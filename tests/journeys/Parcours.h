@@ -3,6 +3,7 @@
 #include "support/CockpitHorsEcran.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRect>
 #include <QString>
@@ -65,6 +66,14 @@ protected:
     // The door's word for what that agent is doing ("travaille", "besoin", "idle"); empty when
     // the door does not list it.
     QString activiteDe(const QString &nom);
+    // The door's whole entry for that agent, empty when it lists none.
+    QJsonObject agent(const QString &nom);
+    // The texts that agent's terminal holds back, as the door lists them ({texte, raison}).
+    QJsonArray enAttente(const QString &nom);
+    // Opens `cli` through the door (with `options`, e.g. its folder); its call sign once its
+    // pane shows `ecran`, empty (and a message) when it never did.
+    QString ouvrirParLaPorte(const QString &cli, const QString &ecran, const QStringList &options = {},
+                             int ms = 20000);
     // What a tmux pane shows (its visible screen, joined lines).
     QString ecranDe(const QString &nom);
     // Waits until `condition` holds; false (and a message naming `quoi`) when it never did.
@@ -115,7 +124,15 @@ protected:
     // first row of its tree (a folder) unfolded, « ouvre `fichier` », then the preview bar's
     // Revue button. The green patches of the review in the window's inspector (its added
     // lines), none when they never came; the review's photo in `revue`, photos named `prefixe`-….
-    QList<QRect> revueDansFichiers(const QString &agent, const QString &fichier, const QString &prefixe, QImage &revue);
+    QList<QRect> revueDansFichiers(const QString &agent, const QString &fichier, const QString &prefixe,
+                                   QImage &revue);
+    // Then, in that review (`ajout` one of its added lines): the line clicked, `commentaire`
+    // typed, « Ajouter au panier » and the send pill pressed; true once the history says the
+    // review went to `agent`. Photos named `prefixe`-commentaire and `prefixe`-panier.
+    bool commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const QString &commentaire,
+                            const QString &agent, const QString &prefixe);
+    // The inspector of the Files window standing beside the agent's card.
+    static QRect inspecteurFichiers() { return QRect(1000, 160, 430, 600); }
 
     // For `ouvrirCockpit`'s `avant`: a desktop opener that notes each thing it is given, one
     // per line, in the file it returns.

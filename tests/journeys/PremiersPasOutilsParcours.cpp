@@ -1,4 +1,4 @@
-#include "journeys/Parcours.h"
+#include "journeys/ParcoursReels.h"
 
 #include "support/OutilsReels.h"
 #include "support/TestSupport.h"
@@ -18,18 +18,13 @@
 // answers the screens by hand up to the tool's prompt.
 namespace {
 
-std::unique_ptr<wxtest::ModelesFactices> s_modeles;
-
-class PremiersPasOutils : public wxtest::Parcours {
+class PremiersPasOutils : public wxtest::ParcoursReels {
 protected:
     static void SetUpTestSuite()
     {
-        s_modeles = std::make_unique<wxtest::ModelesFactices>();
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             k.enregistrerLaVoix();
-            ASSERT_TRUE(s_modeles->demarrer(k.racine.path() + QStringLiteral("/modeles")))
-                << wxtest::lireFichier(s_modeles->erreurs()).toStdString();
-            s_modeles->jouer({wxtest::TourModele::parle({}, QStringLiteral("Bonjour, je suis prêt."))});
+            demarrerModeles(k, {wxtest::TourModele::parle({}, QStringLiteral("Bonjour, je suis prêt."))});
             wxtest::OutilsReels::preparer(k, *s_modeles, wxtest::Accueil::nouveau);
             // The workshop the tools are opened in, a git repository, as codex's trust question wants.
             s_boutique = k.maison + QStringLiteral("/boutique");
@@ -38,43 +33,11 @@ protected:
             wxtest::OutilsReels::claudeHorsLigne(k);
         });
     }
-    static void TearDownTestSuite()
-    {
-        Parcours::TearDownTestSuite();
-        s_modeles.reset();
-    }
-
-    // The door's entry for that agent, empty when it lists none.
-    QJsonObject agent(const QString &nom)
-    {
-        for (const QJsonValue &a : etat().value(QStringLiteral("agents")).toArray())
-            if (a.toObject().value(QStringLiteral("nom")).toString() == nom)
-                return a.toObject();
-        return {};
-    }
-    QJsonArray enAttente(const QString &nom) { return agent(nom).value(QStringLiteral("en_attente")).toArray(); }
 
     // Opens a tool in the workshop through the door; its call sign once its pane shows `ecran`.
     QString ouvrir(const QString &cli, const QString &ecran)
     {
-        QStringList connus;
-        for (const auto &[n, t] : agents())
-            connus << n;
-        const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), cli,
-                                       QStringLiteral("--dossier"), s_boutique});
-        EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-        QString nom;
-        attendreQue(
-            [&] {
-                for (const auto &[n, t] : agents())
-                    if (!connus.contains(n)) {
-                        nom = n;
-                        return ecranDe(n).contains(ecran);
-                    }
-                return false;
-            },
-            QStringLiteral("a new %1 showing « %2 »").arg(cli, ecran), 60000);
-        return nom;
+        return ouvrirParLaPorte(cli, ecran, {QStringLiteral("--dossier"), s_boutique}, 60000);
     }
 
     // What the console and the voice said of `nom` having finished.
@@ -82,7 +45,8 @@ protected:
     {
         QStringList l;
         for (const QString &h : c().historique() + c().ditsParLaVoix())
-            if (h.contains(nom) && (h.contains(QStringLiteral(" a fini")) || h.contains(QStringLiteral(" ont fini"))))
+            if (h.contains(nom) &&
+                (h.contains(QStringLiteral(" a fini")) || h.contains(QStringLiteral(" ont fini"))))
                 l << h;
         return l;
     }
@@ -115,7 +79,8 @@ TEST_F(PremiersPasOutils, ClaudeOfflineEndsAndItsCardKeepsWhatItSaid)
 {
     passerAccueil();
     etape(QStringLiteral("claude opened through the door, for the first time, offline"));
-    const QString nom = ouvrir(QStringLiteral("claude"), QStringLiteral("Unable to connect to Anthropic services"));
+    const QString nom =
+        ouvrir(QStringLiteral("claude"), QStringLiteral("Unable to connect to Anthropic services"));
     ASSERT_FALSE(nom.isEmpty());
     s_claude = nom;
     QStringList vues;
@@ -132,7 +97,8 @@ TEST_F(PremiersPasOutils, ClaudeOfflineEndsAndItsCardKeepsWhatItSaid)
 
     etape(QStringLiteral("its card keeps claude's last screen, and how it ended"));
     const QString ecran = c().ctl({QStringLiteral("lire_terminal"), nom});
-    EXPECT_TRUE(ecran.contains(QStringLiteral("Unable to connect to Anthropic services"))) << ecran.toStdString();
+    EXPECT_TRUE(ecran.contains(QStringLiteral("Unable to connect to Anthropic services")))
+        << ecran.toStdString();
     EXPECT_TRUE(c().ctl({QStringLiteral("etat")}).contains(nom + QStringLiteral(" terminé (code 1)")))
         << c().ctl({QStringLiteral("etat")}).toStdString();
     photo(QStringLiteral("PremiersPasOutils-claude-hors-ligne"));
@@ -145,8 +111,9 @@ TEST_F(PremiersPasOutils, CodexAndGeminiStopOnTheirFirstScreensAndTheCockpitSees
     etape(QStringLiteral("codex opened through the door: its offer of a newer model"));
     s_codex = ouvrir(QStringLiteral("codex"), QStringLiteral("Meet GPT-6 Sol"));
     ASSERT_FALSE(s_codex.isEmpty());
-    EXPECT_TRUE(QString::fromUtf8(wxtest::lireFichier(c().maison + QStringLiteral("/.codex/config.toml")))
-                    .contains(QStringLiteral("[projects.\"%1\"]\ntrust_level = \"trusted\"").arg(s_boutique)));
+    EXPECT_TRUE(
+        QString::fromUtf8(wxtest::lireFichier(c().maison + QStringLiteral("/.codex/config.toml")))
+            .contains(QStringLiteral("[projects.\"%1\"]\ntrust_level = \"trusted\"").arg(s_boutique)));
     etape(QStringLiteral("gemini opened through the door: its trust screen"));
     s_gemini = ouvrir(QStringLiteral("gemini"), QStringLiteral("Do you trust the files in this folder?"));
     ASSERT_FALSE(s_gemini.isEmpty());
@@ -169,9 +136,11 @@ TEST_F(PremiersPasOutils, ATextForAToolOnItsFirstScreenWaitsOnItsCardThenIsGiven
     etape(QStringLiteral("« %1, %2 » typed in the console").arg(s_codex, pourCodex));
     commander(s_codex + QStringLiteral(", ") + pourCodex);
     etape(QStringLiteral("harlunectl dicter « %1 » --agent %2").arg(pourGemini, s_gemini));
-    const auto sortie = c().appel({QStringLiteral("dicter"), pourGemini, QStringLiteral("--agent"), s_gemini});
+    const auto sortie =
+        c().appel({QStringLiteral("dicter"), pourGemini, QStringLiteral("--agent"), s_gemini});
     EXPECT_EQ(sortie.code, 0) << sortie.texte.toStdString();
-    EXPECT_TRUE(sortie.texte.contains(QStringLiteral("votre texte attend sur sa carte"))) << sortie.texte.toStdString();
+    EXPECT_TRUE(sortie.texte.contains(QStringLiteral("votre texte attend sur sa carte")))
+        << sortie.texte.toStdString();
 
     struct Attente {
         QString nom, texte;
@@ -184,19 +153,21 @@ TEST_F(PremiersPasOutils, ATextForAToolOnItsFirstScreenWaitsOnItsCardThenIsGiven
                                 QStringLiteral("the text waiting for %1 in the door's state").arg(a.nom)));
         a.depuis.start();
         EXPECT_EQ(enAttente(a.nom), (QJsonArray{QJsonObject{{QStringLiteral("texte"), a.texte},
-                                                           {QStringLiteral("raison"), raison}}}))
+                                                            {QStringLiteral("raison"), raison}}}))
             << QJsonDocument(enAttente(a.nom)).toJson().constData();
     }
     photo(QStringLiteral("PremiersPasOutils-textes-en-attente"));
 
-    etape(QStringLiteral("within their bound, both are given up with a sentence; nothing was typed into a menu"));
+    etape(QStringLiteral(
+        "within their bound, both are given up with a sentence; nothing was typed into a menu"));
     for (const Attente &a : attentes) {
-        const QString ligne =
-            QStringLiteral("✕ Parqué · %1 — il attend toujours une réponse à l'écran : %2").arg(a.nom, a.texte);
+        const QString ligne = QStringLiteral("✕ Parqué · %1 — il attend toujours une réponse à l'écran : %2")
+                                  .arg(a.nom, a.texte);
         ASSERT_TRUE(attendreQue([&] { return c().historique().contains(ligne); }, ligne, 20000))
             << c().historique().mid(0, 10).join(QStringLiteral(" | ")).toStdString();
         // The bound of WX_LIVREUR_FAST, then the tick that sees it, with room for a busy machine.
-        EXPECT_LT(a.depuis.elapsed(), 12000) << a.nom.toStdString() << "'s text given up long after its bound";
+        EXPECT_LT(a.depuis.elapsed(), 12000)
+            << a.nom.toStdString() << "'s text given up long after its bound";
         EXPECT_TRUE(enAttente(a.nom).isEmpty());
         EXPECT_FALSE(ecranDe(a.nom).contains(a.texte.section(u' ', -1))) << ecranDe(a.nom).toStdString();
         EXPECT_EQ(activiteDe(a.nom), QStringLiteral("besoin"));
@@ -223,11 +194,17 @@ TEST_F(PremiersPasOutils, AnsweringTheScreensByHandBringsEachToolToItsPromptAndT
         QList<Reponse> reponses;
     };
     const QList<Outil> outils{
-        {s_codex, {1130, 380}, piluleCodex,
-         {{QStringLiteral("Down Return"), QStringLiteral("Ask Codex to do anything"), QStringLiteral("idle")}}},
-        {s_gemini, {330, 768}, piluleGemini,
+        {s_codex,
+         {1130, 380},
+         piluleCodex,
+         {{QStringLiteral("Down Return"), QStringLiteral("Ask Codex to do anything"),
+           QStringLiteral("idle")}}},
+        {s_gemini,
+         {330, 768},
+         piluleGemini,
          // Its key found in its .env once the folder is trusted: the choice and the field offer it.
-         {{QStringLiteral("Return"), QStringLiteral("How would you like to authenticate"), QStringLiteral("besoin")},
+         {{QStringLiteral("Return"), QStringLiteral("How would you like to authenticate"),
+           QStringLiteral("besoin")},
           {QStringLiteral("Return"), QStringLiteral("Enter Gemini API Key"), QStringLiteral("besoin")},
           {QStringLiteral("Return"), QStringLiteral("Type your message"), QStringLiteral("idle")}}},
     };
@@ -245,10 +222,12 @@ TEST_F(PremiersPasOutils, AnsweringTheScreensByHandBringsEachToolToItsPromptAndT
             const bool besoin = r.activite == u"besoin";
             EXPECT_TRUE(attendreQue(
                 [&] {
-                    return piluleVisible(photo(QStringLiteral("PremiersPasOutils-%1-%2").arg(o.nom, r.ecran.section(u' ', 0, 1))),
+                    return piluleVisible(photo(QStringLiteral("PremiersPasOutils-%1-%2")
+                                                   .arg(o.nom, r.ecran.section(u' ', 0, 1))),
                                          o.pilule) == besoin;
                 },
-                QStringLiteral("%1's pill %2").arg(o.nom, besoin ? QStringLiteral("still shown") : QStringLiteral("gone"))));
+                QStringLiteral("%1's pill %2")
+                    .arg(o.nom, besoin ? QStringLiteral("still shown") : QStringLiteral("gone"))));
         }
     }
 }
