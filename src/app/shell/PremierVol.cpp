@@ -19,7 +19,9 @@ void ouvrirLeBrevetSiCEstLHeure(AppState &app, std::optional<bool> drapeau)
     if (!ouvrir)
         return;
     ouvrirLaSceneDuPremierVol(app);
-    brevet.ouvrir(true);
+    // A run the last launch left in flight goes on where it stood; otherwise a fresh one.
+    if (!brevet.reprendre())
+        brevet.ouvrir(true);
 }
 
 void ouvrirLeBrevetSiCEstLHeure(AppState &app) { ouvrirLeBrevetSiCEstLHeure(app, BrevetStore::drapeauTest()); }

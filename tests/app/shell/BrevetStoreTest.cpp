@@ -9,6 +9,8 @@
 #include "shell/BrevetStore.h"
 #include "shell/PremierVol.h"
 #include "state/CascadeEchap.h"
+#include "state/EntreeDemandes.h"
+#include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 
 #include <QSignalSpy>
@@ -161,6 +163,115 @@ TEST(BrevetStore, TheFlightClockRunsFromTheFirstFeatherAndOnlyWhileOpen)
     EXPECT_EQ(temps.count(), 0); // a closed tour is never redrawn
 }
 
+// Two launches of the cockpit share what the first kept: the second's clock takes the time
+// as it stood at the quit, not the hours the cockpit stood closed.
+TEST(BrevetStore, ARunInFlightGoesOnAtTheNextLaunchWhereItStood)
+{
+    QVariant garde;
+    const BrevetStore::Memoire memoire{[&garde] { return garde; }, [&garde](const QVariant &v) { garde = v; }};
+    wxtest::HorlogeSimulee horloge;
+    {
+        BrevetStore premier(horloge, [] {}, memoire);
+        premier.ouvrir(true);
+        horloge.avancer(40s);
+        premier.observer(agentOuvert);
+        horloge.avancer(100s);
+        premier.sauter();
+        horloge.avancer(7s);
+        premier.tiquer();
+        EXPECT_EQ(premier.duree(), QStringLiteral("1:47"));
+        premier.memoriser(); // the quit
+    }
+    horloge.avancer(3h);
+    BrevetStore second(horloge, [] {}, memoire);
+    ASSERT_TRUE(second.reprendre());
+    EXPECT_TRUE(second.ouvert());
+    EXPECT_FALSE(second.diplome());
+    EXPECT_EQ(second.plumes(), 1);
+    EXPECT_EQ(second.etat().indexCourant(), 2); // mission 2 skipped, mission 3 current
+    EXPECT_EQ(second.duree(), QStringLiteral("1:47"));
+    horloge.avancer(5s);
+    second.tiquer();
+    EXPECT_EQ(second.duree(), QStringLiteral("1:52"));
+
+    // The tour's end forgets the kept run: the launch after it starts afresh, or not at all.
+    second.quitter();
+    EXPECT_TRUE(garde.isNull());
+    BrevetStore troisieme(horloge, [] {}, memoire);
+    EXPECT_FALSE(troisieme.reprendre());
+    EXPECT_FALSE(troisieme.ouvert());
+}
+
+TEST(BrevetStore, AKeptRunThatDoesNotReadIsNoRun)
+{
+    const QDateTime t = QDateTime(QDate(2026, 3, 14), QTime(9, 0), Qt::UTC);
+    EtatBrevet enVol;
+    enVol = BrevetTransitions::observer(enVol, agentOuvert, t);
+    const QVariantMap bon = BrevetStore::versMemoire(enVol, t.addSecs(60));
+    const auto avec = [&bon](const char *cle, const QVariant &v) {
+        QVariantMap m = bon;
+        m.insert(QLatin1String(cle), v);
+        return QVariant(m);
+    };
+    QStringList treize;
+    for (int i = 0; i < 13; ++i)
+        treize << QStringLiteral("aFaire");
+    QStringList inconnu = treize;
+    inconnu << QStringLiteral("peutEtre");
+    QStringList toutSaute = treize;
+    toutSaute.fill(QStringLiteral("sautee"));
+    toutSaute << QStringLiteral("faite");
+    struct Cas {
+        const char *quoi;
+        QVariant garde;
+    };
+    const Cas cas[] = {
+        {"nothing kept", QVariant()},
+        {"not a record", QVariant(QStringLiteral("plumes=3"))},
+        {"a catalogue of another size", avec("statuts", treize)},
+        {"a status no one knows", avec("statuts", inconnu)},
+        {"statuses that are no list", avec("statuts", 14)},
+        {"a negative streak", avec("serie", -1)},
+        {"a streak that is no number", avec("meilleureSerie", QStringLiteral("beaucoup"))},
+        {"a finished run", avec("statuts", toutSaute)},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(BrevetStore::depuisMemoire(c.garde, t.addSecs(3600)), std::nullopt) << c.quoi;
+
+    // What reads comes back with its dates moved by the time after it was last seen; a clock
+    // set back moves nothing.
+    const auto repris = BrevetStore::depuisMemoire(bon, t.addSecs(3600));
+    ASSERT_TRUE(repris);
+    EXPECT_EQ(repris->statuts, enVol.statuts);
+    EXPECT_EQ(repris->debut, t.addSecs(3600 - 60));
+    EXPECT_EQ(repris->duree(t.addSecs(3600)), 60);
+    EXPECT_EQ(BrevetStore::depuisMemoire(bon, t)->debut, t);
+}
+
+// « passer » typed or said skips the current mission, only while a run is in flight.
+TEST(BrevetStore, TheWordPasserSkipsTheCurrentMission)
+{
+    struct Cas {
+        const char *texte;
+        bool pris;
+    };
+    const Cas cas[] = {
+        {"passer", true},          {"  Passer !", true},   {"PASSER LA MISSION", true},
+        {"passer le test", false}, {"passe", false},       {"Merlin, passer", false},
+    };
+    for (const Cas &c : cas) {
+        Banc b;
+        b.store.ouvrir(true);
+        EXPECT_EQ(b.store.commande(QString::fromUtf8(c.texte)), c.pris) << c.texte;
+        EXPECT_EQ(b.store.etat().indexCourant(), c.pris ? 1 : 0) << c.texte;
+    }
+    Banc b;
+    EXPECT_FALSE(b.store.commande(QStringLiteral("passer"))) << "no tour open";
+    b.store.ouvrir(true);
+    b.store.quitter();
+    EXPECT_FALSE(b.store.commande(QStringLiteral("passer"))) << "the diploma is up";
+}
+
 TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
 {
     Banc b;
@@ -193,12 +304,18 @@ protected:
     void SetUp() override
     {
         EtatDeTest::SetUp();
-        UserDefaults::ouvrir()->remove(QLatin1String(BrevetStore::cleFait));
+        oublier();
     }
     void TearDown() override
     {
-        UserDefaults::ouvrir()->remove(QLatin1String(BrevetStore::cleFait));
+        oublier();
         EtatDeTest::TearDown();
+    }
+    static void oublier()
+    {
+        const auto reglages = UserDefaults::ouvrir();
+        reglages->remove(QLatin1String(BrevetStore::cleFait));
+        reglages->remove(QLatin1String(BrevetStore::cleVol));
     }
     static QStringList nomsScenes(const AppState &app)
     {
@@ -236,6 +353,7 @@ TEST_F(PremierVolTest, TheTourOpensAtLaunchUntilItHasOnceEnded)
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
+        oublier();
         UserDefaults::ouvrir()->setValue(QLatin1String(BrevetStore::cleFait), c.fait);
         AppState &app = construire({}, c.headless);
         app.demoSeed = c.demo;
@@ -249,6 +367,49 @@ TEST_F(PremierVolTest, TheTourOpensAtLaunchUntilItHasOnceEnded)
             EXPECT_EQ(brevet.etat(), EtatBrevet());
         }
     }
+}
+
+// A restart in the middle of the tour: the next launch opens it on the same mission, and the
+// guide's replay still starts afresh.
+TEST_F(PremierVolTest, ARestartMidFlightReopensTheTourWhereItWas)
+{
+    AppState &app = construire({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(app, std::nullopt);
+    BrevetStore::de(app).observer(agentOuvert);
+    BrevetStore::de(app).observer(agentOuvert);
+    ASSERT_EQ(BrevetStore::de(app).etat().indexCourant(), 2);
+
+    AppState &suivante = redemarrer({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(suivante, std::nullopt);
+    BrevetStore &brevet = BrevetStore::de(suivante);
+    EXPECT_TRUE(brevet.ouvert());
+    EXPECT_EQ(brevet.plumes(), 2);
+    EXPECT_EQ(brevet.etat().indexCourant(), 2);
+    EXPECT_EQ(nomActive(suivante), QStringLiteral("Premier vol"));
+
+    GuideStore::de(suivante).executerActionGuide(ActionsGuide::DemarrerTutoriel{});
+    EXPECT_EQ(brevet.etat(), EtatBrevet());
+}
+
+// « passer » in the console reaches the tour before anything else reads the request.
+TEST_F(PremierVolTest, PasserInTheConsoleSkipsAndStartsNoTurn)
+{
+    AppState &app = construire({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(app, std::nullopt);
+    QStringList tours;
+    app.entree().traiterDemande = [&tours](const QString &texte, std::function<void()> fin) {
+        tours << texte;
+        fin();
+    };
+    app.submit(QStringLiteral("passer"), false);
+    EXPECT_EQ(BrevetStore::de(app).etat().statuts[0], StatutMission::sautee);
+    EXPECT_EQ(app.hud().toast(), QStringLiteral("Mission passée"));
+    EXPECT_TRUE(tours.isEmpty());
+
+    // Once the tour is over the word is an ordinary request again.
+    BrevetStore::de(app).quitter();
+    app.submit(QStringLiteral("passer"), false);
+    EXPECT_EQ(tours, QStringList{QStringLiteral("passer")});
 }
 
 TEST_F(PremierVolTest, TheFirstSceneOfThatNameIsTakenAndAnEndedTourIsRecorded)
