@@ -276,6 +276,9 @@ std::optional<FenetreEtat> TerminauxStore::lectureEcran(const QString &id) const
         return FenetreEtat::travaille;
     if (s->etatEcran == EtatEcran::repos)
         return FenetreEtat::idle;
+    // Found again after a restart and quiet since: at rest, as the window state has it.
+    if (s->rebranchee && !s->derniereActivite)
+        return FenetreEtat::idle;
     return std::nullopt;
 }
 

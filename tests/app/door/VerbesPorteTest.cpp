@@ -244,15 +244,17 @@ TEST_F(VerbesPorte, WaitsAnswerAtOnceOrOnTheTickThatDecides)
 // its prompt at rest, and the wait says what `etat` says instead of waiting for a change.
 TEST_F(VerbesPorte, AWaitReadsTheScreenAsTheStateDoes)
 {
-    etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) {
-        s.rebranchee = true;
-        s.derniereActivite.reset();
-        s.etatEcran = EtatEcran::repos;
-    });
-    EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()), FenetreEtat::idle);
-    const ReponsePorte r = attendre(QStringLiteral("Merlin"), QStringLiteral("idle"), QString(), 3);
-    EXPECT_EQ(texte(r), u8("Merlin s'est calmé."));
-    EXPECT_EQ(champ(r, "etat_final"), PorteJSON::texte(QStringLiteral("idle")));
+    for (const EtatEcran lu : {EtatEcran::repos, EtatEcran::inconnu}) {
+        etat->terminaux().modifier(QStringLiteral("term.1"), [lu](SessionTerminal &s) {
+            s.rebranchee = true;
+            s.derniereActivite.reset();
+            s.etatEcran = lu;
+        });
+        EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()), FenetreEtat::idle);
+        const ReponsePorte r = attendre(QStringLiteral("Merlin"), QStringLiteral("idle"), QString(), 3);
+        EXPECT_EQ(texte(r), u8("Merlin s'est calmé.")) << int(lu);
+        EXPECT_EQ(champ(r, "etat_final"), PorteJSON::texte(QStringLiteral("idle"))) << int(lu);
+    }
 
     // Work on its screen, however quiet: both say it works.
     etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) { s.afficheTravail = true; });
