@@ -232,8 +232,8 @@ void BrevetStore::observer(GesteBrevet geste)
 void BrevetStore::ouvrir(bool neuf)
 {
     m_maintenant = m_horloge.maintenant();
-    tracer(QStringLiteral("ouvert neuf=") + (neuf ? u'1' : u'0'));
     poser(neuf ? EtatBrevet() : m_etat, false, true);
+    tracer(QStringLiteral("ouvert neuf=") + (neuf ? u'1' : u'0') + u' ' + resume(m_etat) + QStringLiteral(" duree=") + duree());
 }
 
 void BrevetStore::sauter()
