@@ -134,4 +134,17 @@ TEST_F(PaletteAuClavier, TheCardOfWhatCanBeSaidIsAPassingAnswer)
     }
 }
 
+// The aviary button's tooltip names the stage's key as this keyboard has it.
+TEST_F(PaletteAuClavier, TheAviaryButtonsTooltipNamesTheStageKey)
+{
+    etape(QStringLiteral("the pointer rests on the aviary button, beside the scene's name"));
+    const QRect autour(560, 760, 560, 90);
+    const QImage avant = photo(QStringLiteral("attente"));
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("847"), QStringLiteral("860")});
+    ASSERT_TRUE(attendreDessin(avant, autour, QStringLiteral("the tooltip drawn")));
+    ASSERT_TRUE(attendreImmobile(autour, QStringLiteral("the tooltip at rest")));
+    photo(QStringLiteral("PaletteAuClavier-infobulle-voliere"));
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("720"), QStringLiteral("300")});
+}
+
 } // namespace
