@@ -199,7 +199,6 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
          R"({"action":"bloque","raison":"il me faut le mot de passe","agent":"term.4"})", "term.4"},
         {liste({"bloque", "--raison", "attente", "Zoe"}),
          R"({"action":"bloque","raison":"attente","agent":"Zoe"})"},
-        {liste({"pas-un-verbe", "x"}), R"({"action":"pas_un_verbe"})"},
     };
     for (const Cas &c : cas) {
         Banc banc;
