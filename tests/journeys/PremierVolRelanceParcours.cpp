@@ -1,12 +1,11 @@
 #include "journeys/Parcours.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 // A new user starts the tutorial, earns a feather, skips a mission by typing « passer », then
-// quits and starts the cockpit again: the tour opens where it was and its clock reads on.
-// The agent found again answers a wait as `etat` sees it, and the door's small sentences read
-// as French.
+// quits and starts the cockpit again: a fresh tour opens, and its first feather starts its
+// clock again. The agent found again answers a wait as `etat` sees it, and the door's small
+// sentences read as French.
 namespace {
 
 class PremierVolRelance : public wxtest::Parcours {
@@ -55,7 +54,6 @@ protected:
     }
 
     static inline QString s_agent;
-    static inline QElapsedTimer s_depuisLaPlume;
 };
 
 TEST_F(PremierVolRelance, TheFirstFeatherStartsTheClock)
@@ -67,7 +65,6 @@ TEST_F(PremierVolRelance, TheFirstFeatherStartsTheClock)
     commander(QStringLiteral("ouvre un agent claude"));
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste agentOuvert plumes=1 serie=1 courante=2"),
                               QStringLiteral("mission 1 done")));
-    s_depuisLaPlume.start();
     s_agent = premierAgentPret(QStringLiteral("the claude agent's prompt"));
     ASSERT_FALSE(s_agent.isEmpty());
     ASSERT_TRUE(horlogeTourne(QStringLiteral("the dial's clock ticking")));
@@ -85,24 +82,27 @@ TEST_F(PremierVolRelance, PasserTypedInTheConsoleSkipsAMission)
         EXPECT_FALSE(ligne.contains(QStringLiteral("passer"))) << "sent as a request: " << ligne.toStdString();
 }
 
-TEST_F(PremierVolRelance, ARestartOpensTheTourWhereItWasWithItsClockReadingOn)
+TEST_F(PremierVolRelance, ARestartOpensAFreshTourWhoseFirstFeatherStartsItsClock)
 {
     etape(QStringLiteral("the cockpit quits and starts again"));
     // Each start writes its standard error afresh: the new launch's trace is read from its start.
-    const qint64 depuis = 0;
     ASSERT_TRUE(c().arreter());
-    const int enVol = int(s_depuisLaPlume.elapsed() / 1000);
     c().demarrer();
     c().fenetre();
-    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("ouvert neuf=0 plumes=1 serie=0 courante=3"),
-                              QStringLiteral("the tour reopened on mission 3")))
-        << trace(depuis).toStdString();
-    const int duree = dureeOuverture(depuis);
-    EXPECT_GE(duree, enVol) << "the clock went back";
-    EXPECT_LE(duree, enVol + 5) << "the closed time was counted";
-    etape(QStringLiteral("the dial's clock reads on"));
+    ASSERT_TRUE(attendreTrace(0, QStringLiteral("ouvert neuf=1 plumes=0 serie=0 courante=1"),
+                              QStringLiteral("a fresh tour on mission 1")))
+        << trace(0).toStdString();
+    EXPECT_EQ(dureeOuverture(0), 0) << trace(0).toStdString();
+    photo(QStringLiteral("PremierVolRelance-neuf"));
+
+    etape(QStringLiteral("« ouvre un agent claude » earns the fresh tour's first feather, and its clock runs"));
+    const qint64 depuis = marqueErreurs();
+    commander(QStringLiteral("ouvre un agent claude"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste agentOuvert plumes=1 serie=1 courante=2"),
+                              QStringLiteral("mission 1 done again")))
+        << trace(0).toStdString();
     ASSERT_TRUE(horlogeTourne(QStringLiteral("the dial's clock ticking after the restart")));
-    photo(QStringLiteral("PremierVolRelance-repris"));
+    photo(QStringLiteral("PremierVolRelance-relance"));
 }
 
 TEST_F(PremierVolRelance, TheAgentFoundAgainAnswersAsEtatSeesIt)

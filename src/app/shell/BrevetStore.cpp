@@ -11,7 +11,6 @@
 #include "state/EntreeDemandes.h"
 #include "terminals/PosteTerminaux.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QProcessEnvironment>
 
@@ -41,13 +40,7 @@ QString resume(const EtatBrevet &e)
 } // namespace
 
 BrevetStore::BrevetStore(Horloge &horloge, std::function<void()> noterFait, QObject *parent)
-    : BrevetStore(horloge, std::move(noterFait), Memoire{}, parent)
-{
-}
-
-BrevetStore::BrevetStore(Horloge &horloge, std::function<void()> noterFait, Memoire memoire, QObject *parent)
-    : QObject(parent), m_horloge(horloge), m_noterFait(std::move(noterFait)), m_memoire(std::move(memoire)),
-      m_maintenant(horloge.maintenant())
+    : QObject(parent), m_horloge(horloge), m_noterFait(std::move(noterFait)), m_maintenant(horloge.maintenant())
 {
 }
 
@@ -55,24 +48,9 @@ BrevetStore &BrevetStore::de(AppState &app)
 {
     if (auto *s = app.findChild<BrevetStore *>(QString(), Qt::FindDirectChildrenOnly))
         return *s;
-    Memoire memoire{[] { return UserDefaults::ouvrir()->value(QLatin1String(cleVol)); },
-                    [](const QVariant &garde) {
-                        const auto reglages = UserDefaults::ouvrir();
-                        if (garde.isNull())
-                            reglages->remove(QLatin1String(cleVol));
-                        else
-                            reglages->setValue(QLatin1String(cleVol), garde);
-                    }};
     auto *store = new BrevetStore(
-        app.horloge(), [] { UserDefaults::ouvrir()->setValue(QLatin1String(cleFait), true); }, std::move(memoire), &app);
+        app.horloge(), [] { UserDefaults::ouvrir()->setValue(QLatin1String(cleFait), true); }, &app);
     QPointer<BrevetStore> s(store);
-    // The run in flight is kept as it stands when the cockpit quits (SIGTERM included), so its
-    // clock reads on at the next launch from where it stopped.
-    if (auto *application = QCoreApplication::instance())
-        QObject::connect(application, &QCoreApplication::aboutToQuit, store, [s] {
-            if (s)
-                s->memoriser();
-        });
     app.entree().commandeTutoriel = [s, &app](const QString &texte) {
         if (!s || !s->commande(texte))
             return false;
@@ -103,85 +81,6 @@ BrevetStore &BrevetStore::de(AppState &app)
 
 std::optional<bool> BrevetStore::drapeauTest() { return DrapeauBrevet::depuisEnvironnement(); }
 
-QVariantMap BrevetStore::versMemoire(const EtatBrevet &etat, const QDateTime &vu)
-{
-    QStringList statuts;
-    for (StatutMission m : etat.statuts)
-        statuts << StatutsMission::toRaw(m);
-    QVariantMap garde{{QStringLiteral("statuts"), statuts},
-                      {QStringLiteral("serie"), etat.serie},
-                      {QStringLiteral("meilleureSerie"), etat.meilleureSerie},
-                      {QStringLiteral("vu"), vu.toUTC().toString(Qt::ISODateWithMs)}};
-    if (etat.debut)
-        garde.insert(QStringLiteral("debut"), etat.debut->toUTC().toString(Qt::ISODateWithMs));
-    if (etat.fin)
-        garde.insert(QStringLiteral("fin"), etat.fin->toUTC().toString(Qt::ISODateWithMs));
-    return garde;
-}
-
-std::optional<EtatBrevet> BrevetStore::depuisMemoire(const QVariant &garde, const QDateTime &maintenant)
-{
-    if (garde.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariantMap m = garde.toMap();
-    const QVariant brutsStatuts = m.value(QStringLiteral("statuts"));
-    if (brutsStatuts.typeId() != QMetaType::QVariantList && brutsStatuts.typeId() != QMetaType::QStringList)
-        return std::nullopt;
-    QList<StatutMission> statuts;
-    for (const QVariant &brut : brutsStatuts.toList()) {
-        const auto statut = brut.typeId() == QMetaType::QString ? StatutsMission::fromRaw(brut.toString()) : std::nullopt;
-        if (!statut)
-            return std::nullopt;
-        statuts << *statut;
-    }
-    if (statuts.size() != CatalogueBrevet::missions().size())
-        return std::nullopt;
-    const auto entier = [&m](const char *cle) -> std::optional<int> {
-        bool ok = false;
-        const int n = m.value(QLatin1String(cle)).toInt(&ok);
-        return ok && n >= 0 ? std::optional<int>(n) : std::nullopt;
-    };
-    const auto date = [&m](const char *cle) -> std::optional<QDateTime> {
-        if (!m.contains(QLatin1String(cle)))
-            return std::nullopt;
-        const QDateTime d = QDateTime::fromString(m.value(QLatin1String(cle)).toString(), Qt::ISODateWithMs);
-        return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
-    };
-    const auto serie = entier("serie"), meilleure = entier("meilleureSerie");
-    if (!serie || !meilleure)
-        return std::nullopt;
-    // The time the cockpit stood closed is no flight time; a clock set back counts nothing.
-    const auto vu = date("vu");
-    const qint64 ecart = vu ? std::max<qint64>(0, vu->msecsTo(maintenant)) : 0;
-    const auto decaler = [ecart](std::optional<QDateTime> d) { return d ? std::optional(d->addMSecs(ecart)) : d; };
-    EtatBrevet etat(statuts, *serie, *meilleure, decaler(date("debut")), decaler(date("fin")));
-    if (etat.termine())
-        return std::nullopt;
-    return etat;
-}
-
-bool BrevetStore::reprendre()
-{
-    if (!m_memoire.lire)
-        return false;
-    const auto garde = depuisMemoire(m_memoire.lire(), m_horloge.maintenant());
-    if (!garde)
-        return false;
-    m_etat = *garde;
-    ouvrir(false);
-    return true;
-}
-
-void BrevetStore::memoriser()
-{
-    if (!m_memoire.ecrire)
-        return;
-    if (m_ouvert && !m_diplome && !m_etat.termine())
-        m_memoire.ecrire(versMemoire(m_etat, m_horloge.maintenant()));
-    else
-        m_memoire.ecrire(QVariant());
-}
-
 bool BrevetStore::commande(const QString &texte)
 {
     if (!m_ouvert || m_diplome || m_etat.termine())
@@ -201,7 +100,6 @@ void BrevetStore::poser(const EtatBrevet &etat, bool diplome, bool ouvert)
     m_etat = etat;
     m_diplome = diplome;
     m_ouvert = ouvert;
-    memoriser();
     emit changed();
     emit dureeChanged();
     if (bascule)

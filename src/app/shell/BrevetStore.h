@@ -30,16 +30,9 @@ class BrevetStore : public QObject {
     Q_PROPERTY(QString mot READ mot NOTIFY changed)
     Q_PROPERTY(QString duree READ duree NOTIFY dureeChanged)
 public:
-    // Where a run in flight is kept between launches; nothing is kept without it. `ecrire`
-    // with a null value forgets the kept run.
-    struct Memoire {
-        std::function<QVariant()> lire;
-        std::function<void(const QVariant &)> ecrire;
-    };
     // `noterFait` stores that the tutorial was completed or left, so it does not open by
     // itself at a later launch.
     BrevetStore(Horloge &horloge, std::function<void()> noterFait, QObject *parent = nullptr);
-    BrevetStore(Horloge &horloge, std::function<void()> noterFait, Memoire memoire, QObject *parent = nullptr);
     // The state's one store, made on first use with its hooks into the canvas, the terminals,
     // the door and the Escape cascade.
     static BrevetStore &de(AppState &app);
@@ -48,15 +41,6 @@ public:
     static std::optional<bool> drapeauTest();
     // The user default recording a completed or left tutorial.
     static constexpr const char *cleFait = "wx.brevetFait";
-    // The user default keeping the run in flight when the cockpit quits.
-    static constexpr const char *cleVol = "wx.brevetVol";
-
-    // A run as it is kept: its progress and the moment it was last seen in flight.
-    static QVariantMap versMemoire(const EtatBrevet &etat, const QDateTime &vu);
-    // The kept run, its dates moved on by the time between `vu` and `maintenant`, so that its
-    // clock goes on from where it stood instead of counting the hours the cockpit was closed.
-    // None for anything unreadable, a run of another catalogue, or a finished run.
-    static std::optional<EtatBrevet> depuisMemoire(const QVariant &garde, const QDateTime &maintenant);
 
     bool ouvert() const { return m_ouvert; }
     bool diplome() const { return m_diplome; }
@@ -66,11 +50,6 @@ public:
     void observer(GesteBrevet geste);
     // A new run starts from its first mission when `neuf`; otherwise the progress stays.
     void ouvrir(bool neuf);
-    // Opens the run the last launch left in flight, where it stood; false, with nothing
-    // changed, when none was kept.
-    bool reprendre();
-    // Keeps the run in flight as it is now (the cockpit quits); forgets a kept run otherwise.
-    void memoriser();
     // A request typed or said while the run is in flight: « passer » skips the current
     // mission. True when it was the tutorial's.
     bool commande(const QString &texte);
@@ -103,7 +82,6 @@ private:
 
     Horloge &m_horloge;
     std::function<void()> m_noterFait;
-    Memoire m_memoire;
     EtatBrevet m_etat;
     bool m_ouvert = false;
     bool m_diplome = false;

@@ -19,9 +19,7 @@ void ouvrirLeBrevetSiCEstLHeure(AppState &app, std::optional<bool> drapeau)
     if (!ouvrir)
         return;
     ouvrirLaSceneDuPremierVol(app);
-    // A run the last launch left in flight goes on where it stood; otherwise a fresh one.
-    if (!brevet.reprendre())
-        brevet.ouvrir(true);
+    brevet.ouvrir(true);
 }
 
 void ouvrirLeBrevetSiCEstLHeure(AppState &app) { ouvrirLeBrevetSiCEstLHeure(app, BrevetStore::drapeauTest()); }

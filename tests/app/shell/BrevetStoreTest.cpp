@@ -163,91 +163,6 @@ TEST(BrevetStore, TheFlightClockRunsFromTheFirstFeatherAndOnlyWhileOpen)
     EXPECT_EQ(temps.count(), 0); // a closed tour is never redrawn
 }
 
-// Two launches of the cockpit share what the first kept: the second's clock takes the time
-// as it stood at the quit, not the hours the cockpit stood closed.
-TEST(BrevetStore, ARunInFlightGoesOnAtTheNextLaunchWhereItStood)
-{
-    QVariant garde;
-    const BrevetStore::Memoire memoire{[&garde] { return garde; }, [&garde](const QVariant &v) { garde = v; }};
-    wxtest::HorlogeSimulee horloge;
-    {
-        BrevetStore premier(horloge, [] {}, memoire);
-        premier.ouvrir(true);
-        horloge.avancer(40s);
-        premier.observer(agentOuvert);
-        horloge.avancer(100s);
-        premier.sauter();
-        horloge.avancer(7s);
-        premier.tiquer();
-        EXPECT_EQ(premier.duree(), QStringLiteral("1:47"));
-        premier.memoriser(); // the quit
-    }
-    horloge.avancer(3h);
-    BrevetStore second(horloge, [] {}, memoire);
-    ASSERT_TRUE(second.reprendre());
-    EXPECT_TRUE(second.ouvert());
-    EXPECT_FALSE(second.diplome());
-    EXPECT_EQ(second.plumes(), 1);
-    EXPECT_EQ(second.etat().indexCourant(), 2); // mission 2 skipped, mission 3 current
-    EXPECT_EQ(second.duree(), QStringLiteral("1:47"));
-    horloge.avancer(5s);
-    second.tiquer();
-    EXPECT_EQ(second.duree(), QStringLiteral("1:52"));
-
-    // The tour's end forgets the kept run: the launch after it starts afresh, or not at all.
-    second.quitter();
-    EXPECT_TRUE(garde.isNull());
-    BrevetStore troisieme(horloge, [] {}, memoire);
-    EXPECT_FALSE(troisieme.reprendre());
-    EXPECT_FALSE(troisieme.ouvert());
-}
-
-TEST(BrevetStore, AKeptRunThatDoesNotReadIsNoRun)
-{
-    const QDateTime t = QDateTime(QDate(2026, 3, 14), QTime(9, 0), Qt::UTC);
-    EtatBrevet enVol;
-    enVol = BrevetTransitions::observer(enVol, agentOuvert, t);
-    const QVariantMap bon = BrevetStore::versMemoire(enVol, t.addSecs(60));
-    const auto avec = [&bon](const char *cle, const QVariant &v) {
-        QVariantMap m = bon;
-        m.insert(QLatin1String(cle), v);
-        return QVariant(m);
-    };
-    QStringList treize;
-    for (int i = 0; i < 13; ++i)
-        treize << QStringLiteral("aFaire");
-    QStringList inconnu = treize;
-    inconnu << QStringLiteral("peutEtre");
-    QStringList toutSaute = treize;
-    toutSaute.fill(QStringLiteral("sautee"));
-    toutSaute << QStringLiteral("faite");
-    struct Cas {
-        const char *quoi;
-        QVariant garde;
-    };
-    const Cas cas[] = {
-        {"nothing kept", QVariant()},
-        {"not a record", QVariant(QStringLiteral("plumes=3"))},
-        {"a catalogue of another size", avec("statuts", treize)},
-        {"a status no one knows", avec("statuts", inconnu)},
-        {"statuses that are no list", avec("statuts", 14)},
-        {"a negative streak", avec("serie", -1)},
-        {"a streak that is no number", avec("meilleureSerie", QStringLiteral("beaucoup"))},
-        {"a finished run", avec("statuts", toutSaute)},
-    };
-    for (const Cas &c : cas)
-        EXPECT_EQ(BrevetStore::depuisMemoire(c.garde, t.addSecs(3600)), std::nullopt) << c.quoi;
-
-    // What reads comes back with its dates moved by the time after it was last seen; a clock
-    // set back moves nothing.
-    const auto repris = BrevetStore::depuisMemoire(bon, t.addSecs(3600));
-    ASSERT_TRUE(repris);
-    EXPECT_EQ(repris->statuts, enVol.statuts);
-    EXPECT_EQ(repris->debut, t.addSecs(3600 - 60));
-    EXPECT_EQ(repris->duree(t.addSecs(3600)), 60);
-    EXPECT_EQ(BrevetStore::depuisMemoire(bon, t)->debut, t);
-}
-
 // « passer » typed or said skips the current mission, only while a run is in flight.
 TEST(BrevetStore, TheWordPasserSkipsTheCurrentMission)
 {
@@ -315,7 +230,6 @@ protected:
     {
         const auto reglages = UserDefaults::ouvrir();
         reglages->remove(QLatin1String(BrevetStore::cleFait));
-        reglages->remove(QLatin1String(BrevetStore::cleVol));
     }
     static QStringList nomsScenes(const AppState &app)
     {
@@ -369,9 +283,9 @@ TEST_F(PremierVolTest, TheTourOpensAtLaunchUntilItHasOnceEnded)
     }
 }
 
-// A restart in the middle of the tour: the next launch opens it on the same mission, and the
-// guide's replay still starts afresh.
-TEST_F(PremierVolTest, ARestartMidFlightReopensTheTourWhereItWas)
+// A restart in the middle of the tour: the next launch opens a fresh tour, from its first
+// mission, until one tour has ended.
+TEST_F(PremierVolTest, ARestartMidFlightOpensAFreshTour)
 {
     AppState &app = construire({}, false);
     PremierVol::ouvrirLeBrevetSiCEstLHeure(app, std::nullopt);
@@ -383,12 +297,8 @@ TEST_F(PremierVolTest, ARestartMidFlightReopensTheTourWhereItWas)
     PremierVol::ouvrirLeBrevetSiCEstLHeure(suivante, std::nullopt);
     BrevetStore &brevet = BrevetStore::de(suivante);
     EXPECT_TRUE(brevet.ouvert());
-    EXPECT_EQ(brevet.plumes(), 2);
-    EXPECT_EQ(brevet.etat().indexCourant(), 2);
-    EXPECT_EQ(nomActive(suivante), QStringLiteral("Premier vol"));
-
-    GuideStore::de(suivante).executerActionGuide(ActionsGuide::DemarrerTutoriel{});
     EXPECT_EQ(brevet.etat(), EtatBrevet());
+    EXPECT_EQ(nomActive(suivante), QStringLiteral("Premier vol"));
 }
 
 // « passer » in the console reaches the tour before anything else reads the request.
