@@ -2,7 +2,7 @@
 
 #include <functional>
 
-// A user who keeps their hands on the keyboard: the palette opens an agent with Down or Tab,
+// A user who keeps their hands on the keyboard: the palette opens an agent with Up or Tab,
 // then Return, and the arrows walk its rows; an order the cockpit does not understand leaves
 // the card of what can be said, which Escape, the next request and its × each take away.
 namespace {
@@ -38,13 +38,13 @@ protected:
     static inline QStringList s_agents;
 };
 
-TEST_F(PaletteAuClavier, DownOrTabThenReturnOpensTheHighlightedAgent)
+TEST_F(PaletteAuClavier, UpOrTabThenReturnOpensTheHighlightedAgent)
 {
     passerAccueil();
     struct Voie {
         QString mot, touche, outil;
     };
-    const QList<Voie> voies{{QStringLiteral("codex"), QStringLiteral("Down"), QStringLiteral("codex")},
+    const QList<Voie> voies{{QStringLiteral("codex"), QStringLiteral("Up"), QStringLiteral("codex")},
                             {QStringLiteral("gemini"), QStringLiteral("Tab"), QStringLiteral("gemini")}};
     for (const Voie &v : voies) {
         etape(QStringLiteral("Ctrl+K, « %1 », %2: its row highlighted").arg(v.mot, v.touche));
@@ -73,10 +73,11 @@ TEST_F(PaletteAuClavier, TheArrowsWalkSeveralRows)
     ASSERT_TRUE(attendreImmobile(liste(), QStringLiteral("the rows shown")));
     EXPECT_TRUE(surlignees(photo(QStringLiteral("attente"))).isEmpty()) << "nothing highlighted before a key";
 
-    // Down enters at the first row and steps down, Up steps back, Tab keeps the row it is on.
+    // Up enters at the last row and steps up, Down steps back (from the field, Down leaves the
+    // list to the field's own use).
     QList<int> hauts;
-    for (const QString &touche : {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                                  QStringLiteral("Up")}) {
+    for (const QString &touche : {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                                  QStringLiteral("Down")}) {
         etape(touche);
         const QImage avant = photo(QStringLiteral("attente"));
         touches(touche);
@@ -88,8 +89,8 @@ TEST_F(PaletteAuClavier, TheArrowsWalkSeveralRows)
     }
     photo(QStringLiteral("PaletteAuClavier-fleches"));
     ASSERT_EQ(hauts.size(), 4);
-    EXPECT_LT(hauts[0], hauts[1]);
-    EXPECT_LT(hauts[1], hauts[2]);
+    EXPECT_GT(hauts[0], hauts[1]);
+    EXPECT_GT(hauts[1], hauts[2]);
     EXPECT_EQ(hauts[3], hauts[1]);
 
     etape(QStringLiteral("Escape folds the list, a second one empties the field"));

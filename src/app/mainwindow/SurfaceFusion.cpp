@@ -131,22 +131,14 @@ Transition haut(const EtatSurface &etat, int nb)
 
 Transition bas(const EtatSurface &etat, int nb)
 {
-    if (nb <= 0)
+    if (nb <= 0 || !etat.surligne)
         return {etat, Simple::rien};
     EtatSurface e = etat;
-    e.replie = false;
-    if (!etat.surligne) {
-        // From the field, down enters the list at its first row, as long as the list shows
-        // (or would, once unfolded): an empty field's rows are not there to pick.
-        if (!e.montreSuggestions(nb))
-            return {etat, Simple::rien};
-        e.surligne = 0;
-        return {e, Surligner{e.surligne}};
-    }
     if (*e.surligne >= nb - 1)
         e.surligne.reset();
     else
         e.surligne = *e.surligne + 1;
+    e.replie = false;
     return {e, Surligner{e.surligne}};
 }
 

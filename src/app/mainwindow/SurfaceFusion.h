@@ -76,7 +76,6 @@ Transition echap(const EtatSurface &etat, int nbSuggestions);
 Transition entree(const EtatSurface &etat, const QList<Appeau> &suggestions);
 Transition haut(const EtatSurface &etat, int nb);
 // Not a reducer of its own in the store: the console bar's down-arrow rule, kept here beside up.
-// From the field it enters a shown list at its first row; it leaves the list after the last.
 Transition bas(const EtatSurface &etat, int nb);
 Transition tab(const EtatSurface &etat, const QList<Appeau> &suggestions);
 Transition survoler(const EtatSurface &etat, const std::optional<Appeau> &appeau);

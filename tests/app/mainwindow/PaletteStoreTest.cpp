@@ -342,20 +342,19 @@ TEST_F(Palette, TheFieldKeys)
     // (claude headless), once more the claude terminal.
     faits.clear();
     taper("claude");
+    EXPECT_FALSE(s->toucheBas());
     EXPECT_TRUE(s->toucheHaut());
     EXPECT_TRUE(s->toucheHaut());
     EXPECT_TRUE(s->toucheEntree());
     EXPECT_EQ(faits, QStringList{"terminal claude appeaux"});
 
-    // Down from the field takes the first row, Tab too: Return opens the agent, never sends
-    // the typed word as a request.
-    for (const char *touche : {"bas", "tab"}) {
-        faits.clear();
-        taper("claude");
-        EXPECT_TRUE(touche == std::string("bas") ? s->toucheBas() : s->toucheTab()) << touche;
-        EXPECT_TRUE(s->toucheEntree()) << touche;
-        EXPECT_EQ(faits, QStringList{"terminal claude appeaux"}) << touche;
-    }
+    // Tab from the field takes the first row: Return opens the agent, never sends the typed
+    // word as a request.
+    faits.clear();
+    taper("claude");
+    EXPECT_TRUE(s->toucheTab());
+    EXPECT_TRUE(s->toucheEntree());
+    EXPECT_EQ(faits, QStringList{"terminal claude appeaux"});
 
     // Escape three times on an open palette with text.
     s->ouvrirSurface();

@@ -102,45 +102,7 @@ TEST(SurfaceFusion, ArrowsWalkTheSuggestions)
 
     EXPECT_EQ(SurfaceFusion::bas(etat("x", false, 1), 5).first.surligne, 2);
     EXPECT_EQ(SurfaceFusion::bas(etat("x", false, 4), 5).first.surligne, std::nullopt);
-}
-
-TEST(SurfaceFusion, DownFromTheFieldEntersAShownListAtItsFirstRow)
-{
-    struct Cas {
-        const char *quoi;
-        EtatSurface etat;
-        int nb;
-        std::optional<int> apres; // none: the key is not taken
-    };
-    const QList<Cas> cas{
-        {"typed text, list shown", etat("codex"), 1, 0},
-        {"opened palette, empty field", etat("", true), 20, 0},
-        {"folded by Escape: down unfolds it", etat("codex", false, {}, true), 3, 0},
-        {"empty field, nothing unfolded", etat(""), 20, std::nullopt},
-        {"only blanks typed", etat("  "), 20, std::nullopt},
-        {"no suggestion at all", etat("zzz"), 0, std::nullopt},
-    };
-    for (const Cas &c : cas) {
-        const auto [apres, effet] = SurfaceFusion::bas(c.etat, c.nb);
-        if (!c.apres) {
-            EXPECT_EQ(effet, EffetSurface(Simple::rien)) << c.quoi;
-            EXPECT_EQ(apres, c.etat) << c.quoi;
-            continue;
-        }
-        EXPECT_EQ(effet, EffetSurface(Surligner{c.apres})) << c.quoi;
-        EXPECT_EQ(apres.surligne, c.apres) << c.quoi;
-        EXPECT_FALSE(apres.replie) << c.quoi;
-        EXPECT_EQ(apres.texte, c.etat.texte) << c.quoi;
-    }
-
-    // Down walks the whole list, then leaves it for the field, where Return sends the text.
-    EtatSurface e = etat("ouvrir");
-    QList<std::optional<int>> vus;
-    for (int i = 0; i < 4; ++i) {
-        e = SurfaceFusion::bas(e, 3).first;
-        vus.append(e.surligne);
-    }
-    EXPECT_EQ(vus, (QList<std::optional<int>>{0, 1, 2, std::nullopt}));
+    EXPECT_EQ(SurfaceFusion::bas(etat("x"), 5).second, EffetSurface(Simple::rien));
 }
 
 TEST(SurfaceFusion, TabCompletesTheRetainedSuggestion)
