@@ -101,7 +101,7 @@ bool optionsConnues(const QString &verbe, const ArgsCLI &args)
 {
     const OutilVoix *outil = ligneDe(verbe);
     if (!outil)
-        return true; // the door refuses a word that is no verb
+        return true; // a word that is no verb is refused before this
     QSet<QString> admis = drapeauxGlobaux;
     QStringList montres;
     for (const auto &p : outil->parametres) {
@@ -510,6 +510,13 @@ int main(int argc, char **argv)
     }
     if (verbe == u"ouvrir")
         ouvrirRoute(reste);
+    // A word that names no verb is a usage error, told here without asking the door.
+    if (CommandeControle::normaliserAction(verbe) != u"mcp_config" &&
+        std::holds_alternative<CommandeControle::Inconnue>(CommandeControle::decoder(verbe, QStringLiteral("{}")).cas)) {
+        erreur(QStringLiteral("Verbe inconnu : « ") + verbe.trimmed() +
+               QStringLiteral(" ». harlunectl --help liste les verbes."));
+        return 2;
+    }
     if (!optionsConnues(verbe, args))
         return 2;
 

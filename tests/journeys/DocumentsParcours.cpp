@@ -216,7 +216,7 @@ TEST_F(Documents, ADictatedListIsWrittenFollowedAndClosed)
     avant = photo(QStringLiteral("attente"));
     const auto ferme = c().appel({QStringLiteral("fermer"), QStringLiteral("Courses")});
     EXPECT_EQ(ferme.code, 0) << ferme.texte.toStdString();
-    EXPECT_TRUE(ferme.texte.contains(QStringLiteral("fermée"))) << ferme.texte.toStdString();
+    EXPECT_TRUE(ferme.texte.contains(QStringLiteral("J'ai fermé"))) << ferme.texte.toStdString();
     EXPECT_TRUE(attendreDessin(avant, canvas(), QStringLiteral("the window gone")));
     EXPECT_TRUE(contenu().contains("lait d'avoine"));
     photo(QStringLiteral("Documents-ferme"));
@@ -327,7 +327,7 @@ TEST_F(Documents, AFileTooLargeOrNotUtf8OpensReadOnlyAndStaysByteIdentical)
 
         etape(QStringLiteral("%1 closed: the file as it was").arg(k.nom));
         const auto ferme = fermer(QLatin1StringView(k.titre));
-        EXPECT_TRUE(ferme.texte.contains(QStringLiteral("fermée"))) << ferme.texte.toStdString();
+        EXPECT_TRUE(ferme.texte.contains(QStringLiteral("J'ai fermé"))) << ferme.texte.toStdString();
         EXPECT_TRUE(attendreQue([&] { return photo(QStringLiteral("attente")).copy(canvas()) == vide.copy(canvas()); },
                                 QStringLiteral("the canvas empty again")));
         EXPECT_TRUE(wxtest::lireFichier(chemin) == k.octets) << k.nom;

@@ -41,7 +41,7 @@ TEST_F(PorteEtCompagnons, AConversationAndAHeadlessCardCloseThroughTheDoor)
     etape(QStringLiteral("harlunectl fermer %1").arg(nom));
     const auto fermee = c().appel({QStringLiteral("fermer"), nom});
     EXPECT_EQ(fermee.code, 0) << fermee.texte.toStdString();
-    EXPECT_EQ(fermee.texte.toStdString(), (nom + QStringLiteral(" est fermée.")).toStdString());
+    EXPECT_EQ(fermee.texte.toStdString(), (QStringLiteral("J'ai fermé ") + nom + u'.').toStdString());
     EXPECT_TRUE(attendreQue([&] { return !nomsListes().contains(nom); },
                             QStringLiteral("the conversation gone from the door's list")));
     photo(QStringLiteral("porte-conversation-fermee"));

@@ -3,6 +3,7 @@
 #include "canvas/Choregraphe.h"
 #include "canvas/KindNoeud.h"
 #include "drawing/StoreDessin.h"
+#include "mainwindow/SurfaceStore.h"
 #include "mainwindow/ToucheClavier.h"
 #include "platform/ClavierMac.h"
 #include "scenes/LayoutStore.h"
@@ -123,6 +124,9 @@ bool traiter(AppState &app, const ToucheClavier &touche, const ContexteClavier &
             NavigationClavier::moveKeyboardFocus(app, touche.majuscule ? -1 : 1);
             return true;
         } else {
+            // Typing in the console with the palette's list showing, Tab picks in that list.
+            if (contexte.texte() && SurfaceStore::de(app).montre())
+                return false;
             const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
             if (chaine.isEmpty())
                 return false;

@@ -118,10 +118,15 @@ FenetreEtat activite(const ObservationAttente &o, const AttenteTuning &tuning)
             return FenetreEtat::travaille;
         statut.reset(); // quiet for too long: the screen says more than the status
     }
-    if (o.besoinDeVous)
+    if (o.besoinDeVous || o.ecran == FenetreEtat::besoinDeVous)
         return FenetreEtat::besoinDeVous;
-    if (!o.calmeDepuis)
+    // Work on screen is work, however quiet the screen has been.
+    if (o.ecran == FenetreEtat::travaille)
         return FenetreEtat::travaille;
+    // A screen never seen to change (a terminal found again after a restart) has no quiet
+    // time to count: a prompt at rest on it is at rest, as `etat` says.
+    if (!o.calmeDepuis)
+        return o.ecran.value_or(FenetreEtat::travaille);
     return *o.calmeDepuis < tuning.seuilCalmeS ? FenetreEtat::travaille : FenetreEtat::idle;
 }
 
@@ -164,6 +169,17 @@ QString etatFinal(const ObservationAttente &o, const AttenteTuning &tuning)
         break;
     }
     return QStringLiteral("idle");
+}
+
+QString phraseEtat(const QString &etatFinal)
+{
+    if (etatFinal == u"travaille")
+        return QStringLiteral("il travaille encore.");
+    if (etatFinal == u"besoin")
+        return QStringLiteral("il attend une réponse.");
+    if (etatFinal == u"mort")
+        return QStringLiteral("il n'est plus là.");
+    return QStringLiteral("il est au repos.");
 }
 
 } // namespace AttenteJuge

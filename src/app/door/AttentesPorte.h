@@ -65,6 +65,9 @@ struct ObservationAttente {
     std::optional<StatutExact> statutExact{};
     std::optional<StatutExact> statutAuDebut{};
     QString tampon{}; // only for the "motif" condition
+    // The cockpit's own reading of the screen, the one the door's `etat` gives; none while
+    // the screen says nothing it knows.
+    std::optional<FenetreEtat> ecran{};
 };
 
 struct ResultatAttente {
@@ -100,6 +103,8 @@ VerdictAttente verdict(ConditionAttente condition, const ObservationAttente &o, 
                        const AttenteTuning &tuning = AttenteTuning::courant());
 // "mort" when not alive, else the activity's word.
 QString etatFinal(const ObservationAttente &o, const AttenteTuning &tuning = AttenteTuning::courant());
+// The end of the time-out sentence for a final state word: "il travaille encore.", …
+QString phraseEtat(const QString &etatFinal);
 } // namespace AttenteJuge
 
 // The waits parked until a tick or a closing resolves them, in arrival order.

@@ -398,7 +398,8 @@ std::optional<ReponsePorte> PorteApplication::fermerALaPorte(const QString &cibl
     if (!fermerNoeud(id))
         return refus(Lf(QStringLiteral("%@ ne se ferme pas."), libelle));
     m_etat.showToast(Lf(QStringLiteral("Fermé — %@"), libelle));
-    return ReponsePorte::succes(dire(Lf(QStringLiteral("%@ est fermée."), libelle)));
+    // Said without an agreement to get wrong: the names are agents', cards' and documents'.
+    return ReponsePorte::succes(dire(Lf(QStringLiteral("J'ai fermé %@."), libelle)));
 }
 
 std::optional<QString> PorteApplication::fermerToutALaPorte(const QString &sauf, bool parle)

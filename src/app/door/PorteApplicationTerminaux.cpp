@@ -373,6 +373,7 @@ ObservationAttente PorteApplication::observer(const QString &id, ConditionAttent
     if (session->derniereActivite)
         o.calmeDepuis = secondesDepuis(*session->derniereActivite, maintenant);
     o.statutExact = m_etat.statutsExacts().statut(m_etat.dossierEtat(), id, maintenant);
+    o.ecran = m_etat.terminaux().lectureEcran(id);
     if (condition == ConditionAttente::motif)
         o.tampon = *it;
     return o;
@@ -398,7 +399,7 @@ ReponsePorte PorteApplication::reponseAttente(const ResultatAttente &r, const QS
         parle = QStringLiteral("Le motif est apparu chez ") + nom + u'.';
         break;
     case RaisonAttente::timeout:
-        parle = QStringLiteral("Rien de neuf chez ") + nom + QStringLiteral(" — il est ") + r.etatFinal + u'.';
+        parle = QStringLiteral("Rien de neuf chez ") + nom + QStringLiteral(" — ") + AttenteJuge::phraseEtat(r.etatFinal);
         break;
     }
     return ReponsePorte::succes(parle, r.data());

@@ -3,12 +3,12 @@
 #include "drawing/PaletteDessin.h"
 #include "kit/temps/Horloge.h"
 #include "platform/UserDefaults.h"
+#include "session/FichierSession.h"
 #include "shell/ContexteLancement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -549,12 +549,8 @@ void StoreDessin::ecrire()
     const auto octets = CodecDessins::ecrire(m_formes);
     if (!octets)
         return;
-    QDir().mkpath(QFileInfo(m_fichier).absolutePath());
-    QSaveFile f(m_fichier);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(*octets);
-    f.commit();
+    // Owner-only from its first byte, as the folder's other files, and replaced in one step.
+    FichierSession::ecrireAtomique(QFileInfo(m_fichier).absolutePath(), m_fichier, *octets);
 }
 
 void StoreDessin::charger()

@@ -1,5 +1,6 @@
 #include "integrations/SuiviLinear.h"
 
+#include "mainwindow/SurfaceStore.h"
 #include "integrations/OAuthFlow.h"
 #include "shell/BusWx.h"
 #include "shell/Traduction.h"
@@ -111,6 +112,11 @@ QCoro::Task<void> SuiviLinear::refreshLinearIssues()
     }
     linearLastFetchError = d;
     if (!std::exchange(annonce, true))
-        app.addHistory(QStringLiteral("✕"),
-                       Lf(QStringLiteral("Linear : récupération refusée (%@) — vérifiez la clé API dans Connexions (⌘,)"), d));
+        app.addHistory(QStringLiteral("✕"), ligneRefus(d));
+}
+
+QString SuiviLinear::ligneRefus(const QString &detail)
+{
+    return ToucheAffichee::texte(
+        Lf(QStringLiteral("Linear : récupération refusée (%@) — vérifiez la clé API dans Connexions (⌘,)"), detail));
 }

@@ -31,6 +31,8 @@ public:
     void startLinearPolling();
     QCoro::Task<void> refreshLinearIssues();
     static bool isLinearAuthError(const QString &message);
+    // The history line of a refused fetch, naming the settings' key as this keyboard has it.
+    static QString ligneRefus(const QString &detail);
     void refreshConfiguredIntegrations();
 
 private:

@@ -1,4 +1,5 @@
 #include "mainwindow/OutilsVues.h"
+#include "mainwindow/SurfaceStore.h"
 
 #include "background/ModeleRapportNuit.h"
 #include "browser/AccesPage.h"
@@ -110,6 +111,7 @@ QString OutilsCartesQml::familleSymboles() const { return QString::fromLatin1(Sy
 QColor OutilsCartesQml::accentNote() const { return VuesCartes::accentNote(); }
 QString OutilsCartesQml::symbole(const QString &nom) const { return SymbolesSysteme::glyphe(nom); }
 QString OutilsCartesQml::texte(const QString &cle) const { return L(cle); }
+QString OutilsCartesQml::touches(const QString &cle) const { return ToucheAffichee::texte(L(cle)); }
 QString OutilsCartesQml::textef(const QString &cle, const QVariantList &arguments) const
 {
     return Lf(cle, arguments);

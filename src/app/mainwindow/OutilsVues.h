@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE QString symbole(const QString &nom) const;
     Q_INVOKABLE QString texte(const QString &cle) const;
     Q_INVOKABLE QString textef(const QString &cle, const QVariantList &arguments) const;
+    // A catalogue text whose key caps (⌘⇧K…) read as this keyboard's.
+    Q_INVOKABLE QString touches(const QString &cle) const;
     Q_INVOKABLE QVariantMap pilule(const QString &status, const QColor &accent, double zenT = 0) const;
     Q_INVOKABLE double secondes() const;
     Q_INVOKABLE QVariantMap pouls(double secondes) const;

@@ -3,9 +3,12 @@
 #include "canvas/Choregraphe.h"
 #include "kit/guide/RenduConsigneBrevet.h"
 #include "kit/temps/Horloge.h"
+#include "kit/texte/Pliage.h"
 #include "platform/UserDefaults.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
+#include "state/EntreeDemandes.h"
 #include "terminals/PosteTerminaux.h"
 
 #include <QPointer>
@@ -48,6 +51,12 @@ BrevetStore &BrevetStore::de(AppState &app)
     auto *store = new BrevetStore(
         app.horloge(), [] { UserDefaults::ouvrir()->setValue(QLatin1String(cleFait), true); }, &app);
     QPointer<BrevetStore> s(store);
+    app.entree().commandeTutoriel = [s, &app](const QString &texte) {
+        if (!s || !s->commande(texte))
+            return false;
+        app.showToast(L(QStringLiteral("Mission passée")));
+        return true;
+    };
     SourcesCanvas &sources = app.choregraphe().sources;
     sources.brevetOuvert = [s] { return s && s->ouvert(); };
     sources.observerBrevet = [s](GesteBrevet geste) {
@@ -71,6 +80,17 @@ BrevetStore &BrevetStore::de(AppState &app)
 }
 
 std::optional<bool> BrevetStore::drapeauTest() { return DrapeauBrevet::depuisEnvironnement(); }
+
+bool BrevetStore::commande(const QString &texte)
+{
+    if (!m_ouvert || m_diplome || m_etat.termine())
+        return false;
+    const QString mots = Pliage::enPhrase(Pliage::plier(texte));
+    if (mots != u"passer" && mots != u"passer la mission")
+        return false;
+    sauter();
+    return true;
+}
 
 void BrevetStore::poser(const EtatBrevet &etat, bool diplome, bool ouvert)
 {
@@ -110,8 +130,8 @@ void BrevetStore::observer(GesteBrevet geste)
 void BrevetStore::ouvrir(bool neuf)
 {
     m_maintenant = m_horloge.maintenant();
-    tracer(QStringLiteral("ouvert neuf=") + (neuf ? u'1' : u'0'));
     poser(neuf ? EtatBrevet() : m_etat, false, true);
+    tracer(QStringLiteral("ouvert neuf=") + (neuf ? u'1' : u'0') + u' ' + resume(m_etat) + QStringLiteral(" duree=") + duree());
 }
 
 void BrevetStore::sauter()

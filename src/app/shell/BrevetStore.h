@@ -50,6 +50,9 @@ public:
     void observer(GesteBrevet geste);
     // A new run starts from its first mission when `neuf`; otherwise the progress stays.
     void ouvrir(bool neuf);
+    // A request typed or said while the run is in flight: « passer » skips the current
+    // mission. True when it was the tutorial's.
+    bool commande(const QString &texte);
     Q_INVOKABLE void sauter();
     Q_INVOKABLE void quitter();
     // The diploma's ways out: it goes, and the panel with it.

@@ -254,6 +254,9 @@ AppState::AppState(Options options) : headless(options.headless)
         atelier.seedGenPreview();
     choreograph(QStringLiteral("apply-layout"), false, true);
 
+    // The card of what can be said is a passing answer: Escape takes it away.
+    cascade_->installer(
+        CascadeEchap::Etape::capacites, [this] { return capacitesVisible_; }, [this] { setCapacitesVisible(false); });
     // The last step of Escape: silence.
     cascade_->installer(
         CascadeEchap::Etape::parole, [this] { return voiceStore_->speaking(); },

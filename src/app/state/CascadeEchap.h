@@ -19,6 +19,7 @@ public:
         selecteurPlan,       // the window-plan picker is shown
         stage,               // a window is on the stage
         rechercheVoliere,    // the sidebar search takes the key
+        capacites,           // the card of what can be said answers a request
         conversation,        // a realtime conversation is open
         ecoute,              // the microphone records
         sessionRealtime,     // a realtime session is active
@@ -28,7 +29,7 @@ public:
         question,            // a question is open
         parole,              // the cockpit is speaking
     };
-    static constexpr int nombreEtapes = 15;
+    static constexpr int nombreEtapes = 16;
 
     // `condition` tells whether the step applies; a step that does its own closing and
     // answers whether it did (the guide, the sidebar search) puts it all in `condition`.

@@ -38,6 +38,10 @@ void EntreeDemandes::submit(const QString &texte, bool fromVoice, bool depuisLaP
     if (demande.isEmpty())
         return;
     fermerAccueil();
+    // The card of what can be said answered the request before; this one has its own answer.
+    app.setCapacitesVisible(false);
+    if (commandeTutoriel && commandeTutoriel(demande))
+        return;
     if (aiguillerVersLeGuide && aiguillerVersLeGuide(demande, fromVoice))
         return;
     app.veilleWatch().noteInteraction();

@@ -16,6 +16,8 @@ public:
 
     // A typed guide command or capability question opens the guide and goes no further.
     std::function<bool(const QString &texte, bool depuisLaVoix)> aiguillerVersLeGuide;
+    // The tutorial in flight takes its own word (« passer »); true when it did.
+    std::function<bool(const QString &texte)> commandeTutoriel;
     // Runs one request turn and calls `fin` when it is over.
     std::function<void(const QString &texte, std::function<void()> fin)> traiterDemande;
     // A spoken request first tells whether it disavows the last voice action.

@@ -265,6 +265,23 @@ std::optional<QDateTime> TerminauxStore::finActiviteRecente(const QString &id, c
     return fin > maintenant ? std::optional(fin) : std::nullopt;
 }
 
+std::optional<FenetreEtat> TerminauxStore::lectureEcran(const QString &id) const
+{
+    const auto s = session(id);
+    if (!s || !CycleTerminal::estVivant(s->vie))
+        return std::nullopt;
+    if (s->attendReponse || s->etatEcran == EtatEcran::feuVert)
+        return FenetreEtat::besoinDeVous;
+    if (s->afficheTravail || s->etatEcran == EtatEcran::travaille)
+        return FenetreEtat::travaille;
+    if (s->etatEcran == EtatEcran::repos)
+        return FenetreEtat::idle;
+    // Found again after a restart and quiet since: at rest, as the window state has it.
+    if (s->rebranchee && !s->derniereActivite)
+        return FenetreEtat::idle;
+    return std::nullopt;
+}
+
 FenetreEtat TerminauxStore::etatTerminal(const QString &id, const QDateTime &maintenant) const
 {
     const auto s = session(id);

@@ -80,6 +80,10 @@ public:
     void poserVersoDesTerminaux(bool verso);
     void majVieTerminal(const QString &id, const EtatTerminal &etat);
     FenetreEtat etatTerminal(const QString &id, const QDateTime &maintenant) const;
+    // What the cockpit read on a live terminal's screen (a question, work under way, a prompt
+    // at rest, a terminal found again quiet), the agent's hooks aside; none while the screen
+    // says nothing it knows.
+    std::optional<FenetreEtat> lectureEcran(const QString &id) const;
     // When the terminal's recent activity stops counting as work, if that is still to come:
     // its window state may change then with nothing else changing.
     std::optional<QDateTime> finActiviteRecente(const QString &id, const QDateTime &maintenant) const;

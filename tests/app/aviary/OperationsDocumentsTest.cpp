@@ -316,7 +316,7 @@ TEST_F(OperationsDocumentsTest, TheDoorClosesADocumentByItsId)
 
     // harlunectl fermer names a document by its title.
     Ops::creerDocumentNomme(*etat, "Courses");
-    EXPECT_EQ(porte.fermerALaPorte("Courses", false), ReponsePorte::succes("Courses est fermée."));
+    EXPECT_EQ(porte.fermerALaPorte("Courses", false), ReponsePorte::succes("J'ai fermé Courses."));
     EXPECT_TRUE(etat->fenetres().docs().isEmpty());
 }
 

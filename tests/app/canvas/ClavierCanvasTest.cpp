@@ -6,6 +6,7 @@
 #include "canvas/RaccourcisCanvas.h"
 #include "mainwindow/MoniteurClavier.h"
 #include "mainwindow/MoniteurDefilement.h"
+#include "mainwindow/SurfaceStore.h"
 #include "mainwindow/ToucheClavier.h"
 #include "platform/ClavierMac.h"
 #include "platform/UserDefaults.h"
@@ -125,6 +126,19 @@ TEST_F(ClavierCanvas, TheCardKeyMonitorWalksTheChainAndStandsAsideForTyping)
     fenetres().setStageId(QStringLiteral("term.1"));
     app.hud().setFocusedCardId(chaine[0]);
     EXPECT_FALSE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheEchap), ctx)) << "the stage keeps Escape";
+    EXPECT_EQ(regard(), chaine[0]);
+    fenetres().setStageId(std::nullopt);
+
+    // Typing in the console with the palette's list unfolded, Tab picks in the list; once the
+    // list is folded away the first Tab takes the chain again.
+    app.hud().setFocusedCardId(std::nullopt);
+    texte = true;
+    SurfaceStore::de(app).ouvrirSurface();
+    ASSERT_TRUE(SurfaceStore::de(app).montre());
+    EXPECT_FALSE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheTab), ctx)) << "the palette keeps Tab";
+    EXPECT_EQ(regard(), std::nullopt);
+    SurfaceStore::de(app).fermerSurface();
+    EXPECT_TRUE(MoniteurCartes::traiter(app, touche(ClavierMac::toucheTab), ctx));
     EXPECT_EQ(regard(), chaine[0]);
 }
 

@@ -103,6 +103,15 @@ TEST(AttentePorte, ActivityAndVerdictFollowStatusScreenAndQuiet)
         {"no status, never active", {.vivante = true}, FenetreEtat::travaille},
         {"no status, under threshold", {.vivante = true, .calmeDepuis = 2.9}, FenetreEtat::travaille},
         {"no status, at threshold", {.vivante = true, .calmeDepuis = 3}, FenetreEtat::idle},
+        // The cockpit's reading of the screen, the one `etat` gives, where the quiet says nothing.
+        {"found again after a restart, never changed, prompt at rest",
+         {.vivante = true, .ecran = FenetreEtat::idle}, FenetreEtat::idle},
+        {"found again, never changed, screen unread", {.vivante = true}, FenetreEtat::travaille},
+        {"quiet, but work on screen", {.vivante = true, .calmeDepuis = 9, .ecran = FenetreEtat::travaille}, FenetreEtat::travaille},
+        {"quiet, a question read on screen", {.vivante = true, .calmeDepuis = 9, .ecran = FenetreEtat::besoinDeVous}, FenetreEtat::besoinDeVous},
+        {"just changed, prompt at rest (a text just delivered)",
+         {.vivante = true, .calmeDepuis = 1, .ecran = FenetreEtat::idle}, FenetreEtat::travaille},
+        {"working status, recent, prompt at rest", {.vivante = true, .calmeDepuis = 1, .statutExact = S::travaille, .ecran = FenetreEtat::idle}, FenetreEtat::travaille},
     };
     for (const Cas &c : cas)
         EXPECT_EQ(AttenteJuge::activite(c.o, t), c.activite) << c.nom;
@@ -135,6 +144,19 @@ TEST(AttentePorte, ActivityAndVerdictFollowStatusScreenAndQuiet)
     };
     for (const Verdict &v : verdicts)
         EXPECT_EQ(AttenteJuge::verdict(v.condition, v.o, motif, t), v.attendu) << v.nom;
+}
+
+// A wait that ran out says in a French sentence what the agent is doing.
+TEST(AttentePorte, TheTimeOutSaysTheStateInWords)
+{
+    const std::pair<const char *, const char *> cas[] = {
+        {"travaille", "il travaille encore."},
+        {"besoin", "il attend une réponse."},
+        {"idle", "il est au repos."},
+        {"mort", "il n'est plus là."},
+    };
+    for (const auto &[etat, phrase] : cas)
+        EXPECT_EQ(AttenteJuge::phraseEtat(QString::fromUtf8(etat)), QString::fromUtf8(phrase)) << etat;
 }
 
 TEST(AttentePorte, TheResultReadsAsTheReplysData)

@@ -216,10 +216,10 @@ TEST_F(PorteApplicationTest, ClosesTheUtilityTilesByTheirIdOrTitle)
         const char *phrase;
     };
     const Cas cas[] = {
-        {"card.browser", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "Navigateur est fermée."},
-        {" navigateur ", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "Navigateur est fermée."},
-        {"card.focus", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "Focus est fermée."},
-        {"FOCUS", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "Focus est fermée."},
+        {"card.browser", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "J'ai fermé Navigateur."},
+        {" navigateur ", TuilesUtilitaires::setBrowser, &TuilesStore::browserVisible, "J'ai fermé Navigateur."},
+        {"card.focus", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "J'ai fermé Focus."},
+        {"FOCUS", TuilesUtilitaires::setFocus, &TuilesStore::focusVisible, "J'ai fermé Focus."},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.cible);

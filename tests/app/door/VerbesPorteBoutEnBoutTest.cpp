@@ -215,7 +215,7 @@ TEST_F(VerbesPorteBoutEnBout, AnAgentIsOpenedAwaitedWhisperedReadKeyedRelaunched
     EXPECT_EQ(attente.state(), QProcess::Running);
     s = ctl({QStringLiteral("fermer"), QStringLiteral("le banc")});
     EXPECT_EQ(s.code, 0);
-    EXPECT_EQ(s.texte, u8("Merlin est fermée."));
+    EXPECT_EQ(s.texte, u8("J'ai fermé Merlin."));
     // The event loop ran while the closing was asked: the wait may have ended already.
     ASSERT_TRUE(wxtest::attendre([&] { return attente.state() == QProcess::NotRunning; }, 20000));
     const Sortie fin{attente.exitCode(), QString::fromUtf8(attente.readAllStandardOutput()).trimmed()};

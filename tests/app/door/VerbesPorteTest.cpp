@@ -223,7 +223,7 @@ TEST_F(VerbesPorte, WaitsAnswerAtOnceOrOnTheTickThatDecides)
     activite(QStringLiteral("term.1"), 0);
     tick(2000);
     ASSERT_TRUE(tard);
-    EXPECT_EQ(texte(*tard), u8("Rien de neuf chez Merlin — il est travaille."));
+    EXPECT_EQ(texte(*tard), u8("Rien de neuf chez Merlin — il travaille encore."));
     EXPECT_EQ(champ(*tard, "raison"), PorteJSON::texte(QStringLiteral("timeout")));
     EXPECT_EQ(champ(*tard, "duree_s"), PorteJSON::reel(60));
     EXPECT_TRUE(porte->attentesPorte().vide());
@@ -238,6 +238,34 @@ TEST_F(VerbesPorte, WaitsAnswerAtOnceOrOnTheTickThatDecides)
     tick(2000);
     ASSERT_TRUE(tard);
     EXPECT_EQ(texte(*tard), u8("Merlin attend une réponse."));
+}
+
+// An agent found again after a restart whose screen has not changed since: the cockpit reads
+// its prompt at rest, and the wait says what `etat` says instead of waiting for a change.
+TEST_F(VerbesPorte, AWaitReadsTheScreenAsTheStateDoes)
+{
+    for (const EtatEcran lu : {EtatEcran::repos, EtatEcran::inconnu}) {
+        etat->terminaux().modifier(QStringLiteral("term.1"), [lu](SessionTerminal &s) {
+            s.rebranchee = true;
+            s.derniereActivite.reset();
+            s.etatEcran = lu;
+        });
+        EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()), FenetreEtat::idle);
+        const ReponsePorte r = attendre(QStringLiteral("Merlin"), QStringLiteral("idle"), QString(), 3);
+        EXPECT_EQ(texte(r), u8("Merlin s'est calmé.")) << int(lu);
+        EXPECT_EQ(champ(r, "etat_final"), PorteJSON::texte(QStringLiteral("idle"))) << int(lu);
+    }
+
+    // Work on its screen, however quiet: both say it works.
+    etat->terminaux().modifier(QStringLiteral("term.1"), [](SessionTerminal &s) { s.afficheTravail = true; });
+    activite(QStringLiteral("term.1"), 10000);
+    EXPECT_EQ(etat->terminaux().etatTerminal(QStringLiteral("term.1"), horloge->maintenant()), FenetreEtat::travaille);
+    std::optional<ReponsePorte> tard;
+    porte->attendrePorte({QStringLiteral("Merlin"), QStringLiteral("idle"), QString(), 1}, horloge->maintenant(),
+                         [&](ReponsePorte x) { tard = x; });
+    tick(2000);
+    ASSERT_TRUE(tard);
+    EXPECT_EQ(texte(*tard), u8("Rien de neuf chez Merlin — il travaille encore."));
 }
 
 TEST_F(VerbesPorte, AnAgentStillWithoutAScreenIsStartingNotDead)
@@ -302,7 +330,7 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
     EXPECT_EQ(etat->terminaux().sessions().size(), 3);
 
     etat->hud().setFocusedCardId(QStringLiteral("term.2"));
-    EXPECT_EQ(ferme(QString(), false), std::pair(true, u8("Milan est fermée.")));
+    EXPECT_EQ(ferme(QString(), false), std::pair(true, u8("J'ai fermé Milan.")));
     EXPECT_EQ(etat->hud().toast(), u8("Fermé — Milan"));
     etat->hud().setFocusedCardId(QStringLiteral("note.A"));
     EXPECT_EQ(ferme(QString(), false), std::pair(false, u8("La fenêtre ne se ferme pas.")));
@@ -348,7 +376,7 @@ TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
     const auto r = porte->fermerALaPorte(QStringLiteral("Mal"), false);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->ok);
-    EXPECT_EQ(texte(*r), u8("Mal est fermée."));
+    EXPECT_EQ(texte(*r), u8("J'ai fermé Mal."));
     EXPECT_TRUE(chats.cartes().cartes().isEmpty());
 }
 

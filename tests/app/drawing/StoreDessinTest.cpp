@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -311,6 +312,31 @@ TEST(StoreDessin, FiveChangesMakeOneWriteAndALaterOneAnother)
     // Reading back gives the same shapes.
     Banc relu(b.surDisque());
     EXPECT_EQ(relu.s().formes(), b.s().formes());
+}
+
+// The drawings are the user's, like the rest of the folder: owner-only, also once a file that
+// an older version left readable to all is written again.
+TEST(StoreDessin, TheFileIsTheOwnersOnly)
+{
+    const auto seulProprietaire = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto autres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto prive = [&](const QString &f) {
+        const auto p = QFile::permissions(f);
+        return (p & seulProprietaire) == seulProprietaire && !(p & autres);
+    };
+    Banc b;
+    b.tracer(OutilDessin::rectangle, {0, 0}, {30, 30});
+    b.horloge.avancer(800ms);
+    ASSERT_TRUE(QFile::exists(b.fichier));
+    EXPECT_TRUE(prive(b.fichier));
+
+    Banc ancien(b.surDisque());
+    ASSERT_TRUE(QFile::setPermissions(ancien.fichier, seulProprietaire | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ancien.tracer(OutilDessin::ellipse, {0, 0}, {30, 30});
+    ancien.horloge.avancer(800ms);
+    EXPECT_EQ(CodecDessins::lire(ancien.surDisque())->size(), 2);
+    EXPECT_TRUE(prive(ancien.fichier));
+    EXPECT_TRUE(QDir(QFileInfo(ancien.fichier).absolutePath()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
 }
 
 TEST(StoreDessin, AHundredThousandPointStrokeIsKeptWhole)

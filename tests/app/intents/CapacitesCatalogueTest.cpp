@@ -44,6 +44,18 @@ TEST_F(CapacitesCatalogueTest, WithoutABrainTheBrainSectionsAreLockedWithTheirHi
                                 "Sources »"));
 }
 
+// The examples are phrases a user of this machine would say: no Apple tool, no ⌘ key.
+TEST_F(CapacitesCatalogueTest, TheExamplesSpeakOfThisMachine)
+{
+    CC::Etat tout;
+    tout.cerveau = tout.instruments = true;
+    for (const auto &section : CC::sections(tout))
+        for (const QString &exemple : section.exemples)
+            for (const char *etranger : {"swift", "xcode", "⌘", "brew"})
+                EXPECT_FALSE(exemple.contains(QString::fromUtf8(etranger), Qt::CaseInsensitive))
+                    << section.id.toStdString() << ": " << exemple.toStdString();
+}
+
 TEST_F(CapacitesCatalogueTest, TheExampleFallsBackToHandsFree)
 {
     EXPECT_EQ(CC::enonce({}), "Je gère : . Dites par exemple « passe en mains-libres ».");

@@ -348,6 +348,14 @@ TEST_F(Palette, TheFieldKeys)
     EXPECT_TRUE(s->toucheEntree());
     EXPECT_EQ(faits, QStringList{"terminal claude appeaux"});
 
+    // Tab from the field takes the first row: Return opens the agent, never sends the typed
+    // word as a request.
+    faits.clear();
+    taper("claude");
+    EXPECT_TRUE(s->toucheTab());
+    EXPECT_TRUE(s->toucheEntree());
+    EXPECT_EQ(faits, QStringList{"terminal claude appeaux"});
+
     // Escape three times on an open palette with text.
     s->ouvrirSurface();
     taper("zen");

@@ -14,6 +14,7 @@
 #include "missions/MissionStore.h"
 #include "platform/OuvreurFichiers.h"
 #include "shell/AgentFeedStore.h"
+#include "shell/AppLanguage.h"
 #include "shell/PulseStore.h"
 #include "state/EntreeDemandes.h"
 #include "support/Attente.h"
@@ -287,6 +288,20 @@ TEST_F(ActionsLinearTest, ANotionPageIsCreatedWithItsVersionAndOpened)
     ASSERT_EQ(enfants.size(), 2); // the blank line between them makes no paragraph
     EXPECT_EQ(enfants[0]["paragraph"]["rich_text"][0]["text"]["content"].toString(), "Créé à la voix depuis Harlune.");
     EXPECT_EQ(ouvertes.last(), "https://www.notion.so/p1");
+}
+
+// Linux has no ⌘: the refusal line names the settings' key as this keyboard has it.
+TEST(SuiviLinear, TheRefusalLineNamesThisKeyboardsKey)
+{
+    const std::pair<AppLanguage, const char *> cas[] = {
+        {AppLanguage::Fr, "Linear : récupération refusée (HTTP 401) — vérifiez la clé API dans Connexions (Ctrl+,)"},
+        {AppLanguage::En, "Linear: fetch refused (HTTP 401) — check the API key in Connections (Ctrl+,)"},
+    };
+    for (const auto &[langue, ligne] : cas) {
+        Langue::setOverride(langue);
+        EXPECT_EQ(SuiviLinear::ligneRefus(QStringLiteral("HTTP 401")), QString::fromUtf8(ligne));
+    }
+    Langue::setOverride(std::nullopt);
 }
 
 TEST(Integrations, UsersAreFoundByTheLongestContainedNameThenByCloseSpelling)

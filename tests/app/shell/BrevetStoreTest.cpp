@@ -9,6 +9,8 @@
 #include "shell/BrevetStore.h"
 #include "shell/PremierVol.h"
 #include "state/CascadeEchap.h"
+#include "state/EntreeDemandes.h"
+#include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 
 #include <QSignalSpy>
@@ -161,6 +163,30 @@ TEST(BrevetStore, TheFlightClockRunsFromTheFirstFeatherAndOnlyWhileOpen)
     EXPECT_EQ(temps.count(), 0); // a closed tour is never redrawn
 }
 
+// « passer » typed or said skips the current mission, only while a run is in flight.
+TEST(BrevetStore, TheWordPasserSkipsTheCurrentMission)
+{
+    struct Cas {
+        const char *texte;
+        bool pris;
+    };
+    const Cas cas[] = {
+        {"passer", true},          {"  Passer !", true},   {"PASSER LA MISSION", true},
+        {"passer le test", false}, {"passe", false},       {"Merlin, passer", false},
+    };
+    for (const Cas &c : cas) {
+        Banc b;
+        b.store.ouvrir(true);
+        EXPECT_EQ(b.store.commande(QString::fromUtf8(c.texte)), c.pris) << c.texte;
+        EXPECT_EQ(b.store.etat().indexCourant(), c.pris ? 1 : 0) << c.texte;
+    }
+    Banc b;
+    EXPECT_FALSE(b.store.commande(QStringLiteral("passer"))) << "no tour open";
+    b.store.ouvrir(true);
+    b.store.quitter();
+    EXPECT_FALSE(b.store.commande(QStringLiteral("passer"))) << "the diploma is up";
+}
+
 TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
 {
     Banc b;
@@ -193,12 +219,17 @@ protected:
     void SetUp() override
     {
         EtatDeTest::SetUp();
-        UserDefaults::ouvrir()->remove(QLatin1String(BrevetStore::cleFait));
+        oublier();
     }
     void TearDown() override
     {
-        UserDefaults::ouvrir()->remove(QLatin1String(BrevetStore::cleFait));
+        oublier();
         EtatDeTest::TearDown();
+    }
+    static void oublier()
+    {
+        const auto reglages = UserDefaults::ouvrir();
+        reglages->remove(QLatin1String(BrevetStore::cleFait));
     }
     static QStringList nomsScenes(const AppState &app)
     {
@@ -236,6 +267,7 @@ TEST_F(PremierVolTest, TheTourOpensAtLaunchUntilItHasOnceEnded)
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
+        oublier();
         UserDefaults::ouvrir()->setValue(QLatin1String(BrevetStore::cleFait), c.fait);
         AppState &app = construire({}, c.headless);
         app.demoSeed = c.demo;
@@ -249,6 +281,45 @@ TEST_F(PremierVolTest, TheTourOpensAtLaunchUntilItHasOnceEnded)
             EXPECT_EQ(brevet.etat(), EtatBrevet());
         }
     }
+}
+
+// A restart in the middle of the tour: the next launch opens a fresh tour, from its first
+// mission, until one tour has ended.
+TEST_F(PremierVolTest, ARestartMidFlightOpensAFreshTour)
+{
+    AppState &app = construire({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(app, std::nullopt);
+    BrevetStore::de(app).observer(agentOuvert);
+    BrevetStore::de(app).observer(agentOuvert);
+    ASSERT_EQ(BrevetStore::de(app).etat().indexCourant(), 2);
+
+    AppState &suivante = redemarrer({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(suivante, std::nullopt);
+    BrevetStore &brevet = BrevetStore::de(suivante);
+    EXPECT_TRUE(brevet.ouvert());
+    EXPECT_EQ(brevet.etat(), EtatBrevet());
+    EXPECT_EQ(nomActive(suivante), QStringLiteral("Premier vol"));
+}
+
+// « passer » in the console reaches the tour before anything else reads the request.
+TEST_F(PremierVolTest, PasserInTheConsoleSkipsAndStartsNoTurn)
+{
+    AppState &app = construire({}, false);
+    PremierVol::ouvrirLeBrevetSiCEstLHeure(app, std::nullopt);
+    QStringList tours;
+    app.entree().traiterDemande = [&tours](const QString &texte, std::function<void()> fin) {
+        tours << texte;
+        fin();
+    };
+    app.submit(QStringLiteral("passer"), false);
+    EXPECT_EQ(BrevetStore::de(app).etat().statuts[0], StatutMission::sautee);
+    EXPECT_EQ(app.hud().toast(), QStringLiteral("Mission passée"));
+    EXPECT_TRUE(tours.isEmpty());
+
+    // Once the tour is over the word is an ordinary request again.
+    BrevetStore::de(app).quitter();
+    app.submit(QStringLiteral("passer"), false);
+    EXPECT_EQ(tours, QStringList{QStringLiteral("passer")});
 }
 
 TEST_F(PremierVolTest, TheFirstSceneOfThatNameIsTakenAndAnEndedTourIsRecorded)

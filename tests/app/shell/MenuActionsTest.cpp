@@ -1,5 +1,6 @@
 #include "shell/MenuActions.h"
 #include "kit/theme/ThemesNommes.h"
+#include "mainwindow/SurfaceStore.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
@@ -501,6 +502,10 @@ TEST_F(Menus, theStageKeyIsOneNoOtherShortcutTakes)
     // While a terminal holds the keyboard, Ctrl+Shift+K is the palette's Ctrl+K.
     EXPECT_NE(stage, QStringLiteral("Ctrl+Shift+K"));
     EXPECT_TRUE(stage.startsWith(QStringLiteral("Ctrl+Shift+"))) << "a terminal would keep " << stage.toStdString();
+    // The texts that name the stage's key (the aviary button's tooltip, the palette's table)
+    // write it ⌘⇧K, and show it as the key bound here.
+    EXPECT_EQ(ToucheAffichee::texte(QStringLiteral("Volière (⌘⇧K) — l'agent plein cadre, la liste à droite")),
+              QStringLiteral("Volière (") + stage + QStringLiteral(") — l'agent plein cadre, la liste à droite"));
 }
 
 TEST_F(Menus, editCommandsAreLiveOnlyWhereTheFocusedFieldCanCarryThemOut)

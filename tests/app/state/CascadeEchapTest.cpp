@@ -10,7 +10,7 @@ namespace {
 
 using Etape = CascadeEchap::Etape;
 
-// Every combination of the fifteen conditions: the first true one, and only it, acts.
+// Every combination of the conditions: the first true one, and only it, acts.
 TEST(CascadeEchap, TheFirstStepThatAppliesIsTheOnlyOneThatActs)
 {
     constexpr int n = CascadeEchap::nombreEtapes;
@@ -60,6 +60,7 @@ TEST_F(EchapSurLEtat, EachStepShowsItsToastAndStopsSpeechFromTheConversationOn)
         {Etape::selecteurPlan, nullptr, false},
         {Etape::stage, nullptr, false},
         {Etape::rechercheVoliere, nullptr, false},
+        {Etape::capacites, nullptr, false},
         {Etape::conversation, "Conversation raccrochée", true},
         {Etape::ecoute, "Écoute annulée", true},
         {Etape::sessionRealtime, "Session Realtime fermée", true},

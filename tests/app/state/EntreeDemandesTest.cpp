@@ -55,6 +55,37 @@ TEST_F(EntreeDemandesTest, TheGuideKeepsWhatItTakesAndNoTurnStarts)
     EXPECT_TRUE(tour);
 }
 
+// The card of what can be said answers one request: the next request, typed, spoken or taken
+// by the guide, and Escape each take it away; with nothing else open Escape takes it first.
+TEST_F(EntreeDemandesTest, TheCapabilitiesCardGoesWithTheNextRequestOrEscape)
+{
+    AppState &app = construire();
+    app.entree().aiguillerVersLeGuide = [](const QString &texte, bool) { return texte == QStringLiteral("guide"); };
+    app.entree().traiterDemande = [](const QString &, std::function<void()> fin) { fin(); };
+    struct Cas {
+        const char *quoi;
+        std::function<void()> geste;
+    };
+    const Cas cas[] = {
+        {"a typed request", [&] { app.submit(QStringLiteral("ouvre claude"), false); }},
+        {"a spoken request", [&] { app.submit(QStringLiteral("où en est le crew ?"), true); }},
+        {"a request the guide takes", [&] { app.submit(QStringLiteral("guide"), false); }},
+        {"Escape", [&] { EXPECT_TRUE(app.cancelCurrent()); }},
+    };
+    for (const Cas &c : cas) {
+        app.setCapacitesVisible(true);
+        c.geste();
+        EXPECT_FALSE(app.capacitesVisible()) << c.quoi;
+    }
+    // A blank request is no request: the card stays.
+    app.setCapacitesVisible(true);
+    app.submit(QStringLiteral("  "), false);
+    EXPECT_TRUE(app.capacitesVisible());
+    // Once it is gone, Escape finds nothing to close.
+    EXPECT_TRUE(app.cancelCurrent());
+    EXPECT_FALSE(app.cancelCurrent());
+}
+
 TEST_F(EntreeDemandesTest, ClosingTheWelcomeRunsItsStepsInOrderOnce)
 {
     AppState &app = construire();

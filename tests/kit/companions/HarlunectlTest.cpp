@@ -121,6 +121,28 @@ TEST(Harlunectl, AnOptionTheVerbDoesNotKnowIsRefusedWithItsOptions)
     EXPECT_EQ(banc.porte.connexions(), 0);
 }
 
+// A word that names no verb is a usage error, as the help says, told without asking the
+// door; verbs written in English, in capitals or with dashes are still verbs.
+TEST(Harlunectl, AWordThatIsNoVerbIsAUsageError)
+{
+    Banc banc;
+    for (const char *mot : {"nope", "attendre_tout", "etats"}) {
+        const Sortie sortie = banc.lancer(liste({mot, "Merlin"}));
+        EXPECT_EQ(sortie.code, 2) << mot;
+        EXPECT_EQ(QString::fromUtf8(sortie.err),
+                  QStringLiteral("Verbe inconnu : « ") + QString::fromUtf8(mot) +
+                      QStringLiteral(" ». harlunectl --help liste les verbes.\n"))
+            << mot;
+        EXPECT_TRUE(sortie.out.isEmpty()) << mot;
+    }
+    EXPECT_EQ(banc.porte.connexions(), 0);
+    banc.porte.repondre(200, R"({"ok":true,"spoken_text":"Fait."})");
+    for (const char *verbe : {"state", "ETAT", "envoyer-touches"}) {
+        const Sortie sortie = banc.lancer(liste({verbe, "Merlin", "esc"}));
+        EXPECT_EQ(sortie.code, 0) << verbe << ": " << sortie.err.toStdString();
+    }
+}
+
 TEST(Harlunectl, BuildsTheRequestOfEachVerb)
 {
     struct Cas {
@@ -177,7 +199,6 @@ TEST(Harlunectl, BuildsTheRequestOfEachVerb)
          R"({"action":"bloque","raison":"il me faut le mot de passe","agent":"term.4"})", "term.4"},
         {liste({"bloque", "--raison", "attente", "Zoe"}),
          R"({"action":"bloque","raison":"attente","agent":"Zoe"})"},
-        {liste({"pas-un-verbe", "x"}), R"({"action":"pas_un_verbe"})"},
     };
     for (const Cas &c : cas) {
         Banc banc;
@@ -248,7 +269,7 @@ TEST(Harlunectl, PrintsTheReplyAndExitsWithItsVerdict)
          "Deux.\n[{\"u\":\"http:\\/\\/x\\/y\"},2]\n", "", 0},
         {200, R"({"ok":true,"spoken_text":"","error":"note","data":[]})", liste({"etat"}), "note\n", "", 0},
         {200, R"({"ok":true,"data":"texte"})", liste({"etat"}), "", "", 0},
-        {400, R"({"ok":false,"error":"Verbe inconnu."})", liste({"nope"}), "Verbe inconnu.\n", "", 1},
+        {400, R"({"ok":false,"error":"Refusé."})", liste({"etat"}), "Refusé.\n", "", 1},
         {200, R"({"ok":false,"spoken_text":"Refusé.","error":"x"})", liste({"etat"}), "Refusé.\n", "", 1},
         {200, R"({"ok":false,"error":"x"})", liste({"etat", "--json"}), "{\"ok\":false,\"error\":\"x\"}\n",
          "", 1},

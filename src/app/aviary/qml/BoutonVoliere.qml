@@ -57,9 +57,10 @@ Item {
     }
     ToolTip.visible: zone.containsMouse
     ToolTip.delay: 600
+    // The stage's own key, as this keyboard has it.
     ToolTip.text: bouton.decisions > 0
-                  ? OutilsCartes.texte("Volière (Ctrl+Shift+K) — une décision attend en bas de l'écran")
-                  : OutilsCartes.texte("Volière (Ctrl+Shift+K) — l'agent plein cadre, la liste à droite")
+                  ? OutilsCartes.touches("Volière (⌘⇧K) — une décision attend en bas de l'écran")
+                  : OutilsCartes.touches("Volière (⌘⇧K) — l'agent plein cadre, la liste à droite")
     Accessible.role: Accessible.Button
     Accessible.name: bouton.decisions > 0 ? OutilsCartes.texte("Volière — une décision attend")
                                           : OutilsCartes.texte("Volière — un agent plein cadre")
