@@ -176,8 +176,14 @@ TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     EXPECT_EQ(jaunes(image, 600), 0);
     EXPECT_TRUE(fondNuit(image.pixelColor(2, image.height() - 2)));
 
+    // The door and the X server answer before the cockpit draws: what was there first goes,
+    // then the new screen settles.
+    const auto apres = [&](const QImage &avant) {
+        EXPECT_TRUE(wxtest::attendre([&] { return ecran() != avant; }, 20000)) << "the screen never changed";
+        return stable();
+    };
     ctl({QStringLiteral("commande"), QStringLiteral("bonjour")});
-    image = stable();
+    image = apres(image);
     image.save(artefacts() + QStringLiteral("/bout-en-bout-monde.png"));
     const int jaunesA1 = jaunes(image);
     EXPECT_GT(jaunesA1, 30) << "the notes' glyphs and header bands";
@@ -197,7 +203,7 @@ TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
         for (int i = 0; i < fois; ++i)
             moins << QStringLiteral("ctrl+minus");
         touches(moins);
-        image = stable();
+        image = apres(image);
         image.save(artefacts() + QStringLiteral("/bout-en-bout-palier-%1.png").arg(parPalier.size() + 1));
         parPalier << jaunes(image);
     }
@@ -208,7 +214,7 @@ TEST_F(RacineBoutEnBout, TheRealCockpitShowsItsWorldAndAnswersKeysAndWheel)
     const QImage avantRoue = stable();
     xdo({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("450"), QStringLiteral("click"),
          QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("5")});
-    EXPECT_NE(stable(), avantRoue);
+    EXPECT_NE(apres(avantRoue), avantRoue);
 
     // ⌘T opens exactly one terminal, in a tmux session of its own beside the survivor.
     touches({QStringLiteral("key"), QStringLiteral("ctrl+t")});
