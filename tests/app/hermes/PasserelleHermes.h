@@ -77,7 +77,10 @@ public:
         QFile pid(journal() + QStringLiteral(".pid"));
         if (pid.open(QIODevice::ReadOnly)) {
             const qint64 n = pid.readAll().trimmed().toLongLong();
-            if (n > 1)
+            // The gateway may have ended long ago and its number gone to another process of
+            // this busy machine: only the gateway's own program is killed.
+            QFile ligne(QStringLiteral("/proc/%1/cmdline").arg(n));
+            if (n > 1 && ligne.open(QIODevice::ReadOnly) && ligne.readAll().contains(QFile::encodeName(programme())))
                 ::kill(pid_t(n), SIGKILL);
             pid.close();
             pid.remove();
