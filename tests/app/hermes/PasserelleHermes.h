@@ -78,9 +78,9 @@ public:
         if (pid.open(QIODevice::ReadOnly)) {
             const qint64 n = pid.readAll().trimmed().toLongLong();
             // The gateway may have ended long ago and its number gone to another process of
-            // this busy machine: only the gateway's own program is killed.
+            // this busy machine: only a gateway writing this journal is killed.
             QFile ligne(QStringLiteral("/proc/%1/cmdline").arg(n));
-            if (n > 1 && ligne.open(QIODevice::ReadOnly) && ligne.readAll().contains(QFile::encodeName(programme())))
+            if (n > 1 && ligne.open(QIODevice::ReadOnly) && ligne.readAll().contains(QFile::encodeName(journal())))
                 ::kill(pid_t(n), SIGKILL);
             pid.close();
             pid.remove();
