@@ -1,5 +1,5 @@
 # Two commands for a newcomer: `make run` and `make test`.
-# Both install what is missing, configure and build first.
+# Both install what is missing (each its own set), configure and build first.
 
 BUILD := build
 JOBS  ?= $(shell nproc)
@@ -13,8 +13,14 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 
 all: build
 
+# make run installs what building and running need; the tests, benches, campaigns and the
+# formatter also get what only they use (an sshd, Xvfb, a PulseAudio daemon…), never enabled.
+ifneq ($(filter test bench campagne format,$(MAKECMDGOALS)),)
+DEPS_SET := --tests
+endif
+
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS_SET)
 
 $(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json | deps
 	@cmake --preset default >/dev/null
@@ -45,7 +51,7 @@ bench: build
 campagne: build
 	@scripts/campagne $(BUILD)
 
-format:
+format: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:

@@ -45,7 +45,8 @@ protected:
     void SetUp() override
     {
         if (!s_bureau.notifications)
-            GTEST_SKIP() << "dbus-daemon, python3-dbusmock and xmessage come with scripts/install-deps";
+            GTEST_SKIP()
+                << "dbus-daemon, python3-dbusmock and xmessage come with scripts/install-deps --tests";
         Parcours::SetUp();
     }
 

@@ -52,7 +52,7 @@ protected:
             k.env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
             const QString everything = wxtest::buildDir()
                                        + "/mcp-serveurs/node_modules/@modelcontextprotocol/server-everything/dist/index.js";
-            ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps";
+            ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps --tests";
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
             const QJsonObject mcp{{"servers", QJsonObject{{"everything", QJsonObject{{"command", "node"},
                                                                                     {"args", QJsonArray{everything, "stdio"}},

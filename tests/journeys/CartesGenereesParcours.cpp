@@ -106,10 +106,10 @@ protected:
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
             const QString adresse = ouvrirBus(k.racine.path());
-            ASSERT_FALSE(adresse.isEmpty()) << "dbus-daemon comes with scripts/install-deps";
+            ASSERT_FALSE(adresse.isEmpty()) << "dbus-daemon comes with scripts/install-deps --tests";
             k.env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adresse);
             s_montres = k.racine.filePath("montres.jsonl");
-            ASSERT_TRUE(ouvrirGestionnaire(k.env)) << "python3-dbus comes with scripts/install-deps";
+            ASSERT_TRUE(ouvrirGestionnaire(k.env)) << "python3-dbus comes with scripts/install-deps --tests";
             // A stand-in Slack server; every line the cockpit writes to it is journalled.
             const QJsonObject slack{{"command", "python3"},
                                     {"args", QJsonArray{wxtest::fixture("mcp/serveur_factice.py"), "slack"}},

@@ -57,7 +57,7 @@ protected:
 TEST_F(DicterEnMusique, TheStationIsSilentWhileThePushToTalkKeyIsHeld)
 {
     if (s_tonDictee.isEmpty())
-        GTEST_SKIP() << "sox and lame make the stream (scripts/install-deps)";
+        GTEST_SKIP() << "sox and lame make the stream (scripts/install-deps --tests)";
     ASSERT_TRUE(s_sonDictee->erreur().isEmpty()) << s_sonDictee->erreur().toStdString();
     const auto temoin = [] { return c().historique().mid(0, 4).join(QStringLiteral(" | ")).toStdString(); };
     passerAccueil();

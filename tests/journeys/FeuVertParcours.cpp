@@ -45,7 +45,7 @@ protected:
         ouvrirCockpit({}, [](wxtest::CockpitReel &k) {
             const QString everything = wxtest::buildDir()
                                        + "/mcp-serveurs/node_modules/@modelcontextprotocol/server-everything/dist/index.js";
-            ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps";
+            ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps --tests";
             ASSERT_TRUE(QDir().mkpath(k.maison + "/brelvo"));
             // Every line the cockpit writes to the server goes through tee into the log first.
             const QJsonArray args{"-c", R"(tee -a "$0" | exec node "$1" stdio)", k.racine.filePath("everything.log"), everything};

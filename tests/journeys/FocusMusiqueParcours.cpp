@@ -107,7 +107,7 @@ TEST_F(FocusMusique, TheTabsShowAndAStationIsHeardLoweredWhileTheCockpitSpeaks)
     photo(QStringLiteral("FocusMusique-stations"));
 
     if (s_mp3.isEmpty())
-        GTEST_SKIP() << "sox and lame make the stream (scripts/install-deps)";
+        GTEST_SKIP() << "sox and lame make the stream (scripts/install-deps --tests)";
     if (!s_sonPret)
         GTEST_SKIP() << "no PulseAudio for the test: " << s_raisonSansSon.toStdString();
 

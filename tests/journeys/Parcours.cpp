@@ -66,7 +66,8 @@ void Parcours::TearDownTestSuite()
 void Parcours::SetUp()
 {
     if (!s_cockpit || s_cockpit->affichage.isEmpty())
-        GTEST_SKIP() << "no X server for the journeys (Xvfb and xdotool come with scripts/install-deps)";
+        GTEST_SKIP()
+            << "no X server for the journeys (Xvfb and xdotool come with scripts/install-deps --tests)";
     ASSERT_TRUE(pret()) << "the cockpit is not running (it stopped in an earlier case of this journey)";
 }
 

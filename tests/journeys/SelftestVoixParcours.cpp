@@ -106,7 +106,7 @@ protected:
     void SetUp() override
     {
         if (!s_pulse || !s_pulse->erreur().isEmpty())
-            GTEST_SKIP() << "pulseaudio comes with scripts/install-deps";
+            GTEST_SKIP() << "pulseaudio comes with scripts/install-deps --tests";
         Parcours::SetUp();
     }
 
@@ -197,7 +197,7 @@ TEST_F(SelftestVoixParcours, TheHTTPVoiceIsMeasuredAfterItsPlayersVolume)
     etape(QStringLiteral("the HTTP voice's key is set and its service answers on this machine"));
     ServeurOpenAIFactice serveur;
     const QByteArray son = phrasePCM24k(c().racine.path(), QStringLiteral("Banc vocal du cockpit. Un, deux, trois."));
-    ASSERT_GT(son.size(), 48000) << "espeak-ng and sox come with scripts/install-deps";
+    ASSERT_GT(son.size(), 48000) << "espeak-ng and sox come with scripts/install-deps --tests";
     QList<QByteArray> morceaux;
     for (qsizetype i = 0; i < son.size(); i += 9600)
         morceaux << son.mid(i, 9600);

@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         if (!s_bureau.notifications || !s_logind)
-            GTEST_SKIP() << "dbus-daemon and python3-dbusmock come with scripts/install-deps";
+            GTEST_SKIP() << "dbus-daemon and python3-dbusmock come with scripts/install-deps --tests";
         Parcours::SetUp();
     }
     QJsonObject session()

@@ -42,7 +42,7 @@ protected:
     {
         const QString programme = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (programme.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is installed by scripts/install-deps";
+            GTEST_SKIP() << "dbus-daemon is installed by scripts/install-deps --tests";
         wxtest::ecrireFichier(dossier.filePath(QStringLiteral("bus.conf")),
                               "<busconfig><type>session</type><listen>unix:dir=" + dossier.path().toUtf8() +
                                   "</listen><policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"

@@ -109,7 +109,7 @@ void CockpitReel::surEcranX(const QString &taille, bool fichierEcran)
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb.isEmpty() || xdotool.isEmpty())
-        GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps";
+        GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/install-deps --tests";
     QString dossier;
     if (fichierEcran) {
         dossier = racine.path() + QStringLiteral("/ecran");

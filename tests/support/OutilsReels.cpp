@@ -441,7 +441,8 @@ void preparer(CockpitReel &cockpit, const ModelesFactices &modeles, Accueil accu
               const QStringList &dossiersSurs)
 {
     if (!presents())
-        GTEST_SKIP() << "the real agent tools are installed into build/agents-reels by scripts/install-deps";
+        GTEST_SKIP()
+            << "the real agent tools are installed into build/agents-reels by scripts/install-deps --tests";
     // npm links a global install the same way. gemini is a Node.js script that asks for
     // Node.js 20: the node on PATH may be older (Debian 12's is 18), so its link is a small
     // launcher on the set's own node, as a version manager's shim would be. A key it is given

@@ -164,9 +164,10 @@ bool ServeurSSH::demarrer()
             return false;
         }
     }
-    // sshd insists on its privilege-separation folder, which only boot normally creates.
-    if (!QDir(QStringLiteral("/run/sshd")).exists() &&
-        (getuid() != 0 || !QDir().mkpath(QStringLiteral("/run/sshd")))) {
+    // Run by root, sshd insists on its privilege-separation folder, which only the system's
+    // ssh service creates; run by a user, it needs none (and that service stays off).
+    if (getuid() == 0 && !QDir(QStringLiteral("/run/sshd")).exists() &&
+        !QDir().mkpath(QStringLiteral("/run/sshd"))) {
         m_erreur = QStringLiteral("/run/sshd manque et ne peut être créé ici");
         return false;
     }

@@ -189,7 +189,8 @@ QString AppairageRavinelModel::detailRemoteLogin() const
     if (*m_remoteLogin)
         return Lf(QStringLiteral("Ouverte — sshd répond sur le port %@."), QString::number(portSSH));
     return partageDisponible() ? L(QStringLiteral("Fermée. Paramètres ▸ Partage ▸ Session à distance."))
-                               : L(QStringLiteral("Fermée. Allumez le serveur SSH : sudo systemctl enable --now ssh"));
+                               : L(QStringLiteral("Fermée. Allumez le serveur SSH : sudo apt-get install "
+                                                  "openssh-server, puis sudo systemctl enable --now ssh"));
 }
 
 QString AppairageRavinelModel::noteAppeau() const

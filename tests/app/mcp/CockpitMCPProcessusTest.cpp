@@ -35,7 +35,7 @@ QSet<qint64> groupesMarques(const QByteArray &marque)
 TEST(CockpitMCPProcessus, TheCockpitStartsTheServersAndLeavesNoProcessAfterQuit)
 {
     for (const char *paquet : {"server-everything", "server-filesystem"})
-        ASSERT_TRUE(QFileInfo::exists(serveurReference(paquet))) << "run scripts/install-deps";
+        ASSERT_TRUE(QFileInfo::exists(serveurReference(paquet))) << "run scripts/install-deps --tests";
     QTemporaryDir etat, fichiers;
     ASSERT_TRUE(etat.isValid() && fichiers.isValid());
     const QString valeurMarque = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -25,7 +25,7 @@ protected:
         CockpitDeTest::SetUp();
         for (const char *paquet : {"server-everything", "server-filesystem"})
             ASSERT_TRUE(QFileInfo::exists(serveurReference(paquet)))
-                << serveurReference(paquet).toStdString() << " is missing: run scripts/install-deps";
+                << serveurReference(paquet).toStdString() << " is missing: run scripts/install-deps --tests";
         ASSERT_TRUE(fichiers.isValid());
         QFile note(fichiers.filePath(QStringLiteral("note.txt")));
         ASSERT_TRUE(note.open(QIODevice::WriteOnly));

@@ -36,7 +36,7 @@ protected:
         ecrireEnv(false);
         const QString everything =
             wxtest::buildDir() + "/mcp-serveurs/node_modules/@modelcontextprotocol/server-everything/dist/index.js";
-        ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps";
+        ASSERT_TRUE(QFile::exists(everything)) << "run scripts/install-deps --tests";
         wxtest::ecrireFichier(maison + QStringLiteral("/brelvo/mcp.json"),
                               R"({"servers": {"everything": {"command": "node", "args": [")" + everything.toUtf8()
                                   + R"(", "stdio"]}}})");

@@ -122,8 +122,8 @@ protected:
     void SetUp() override
     {
         if (!OutilsReels::presents())
-            GTEST_SKIP()
-                << "the real agent tools are installed into build/agents-reels by scripts/install-deps";
+            GTEST_SKIP() << "the real agent tools are installed into build/agents-reels by "
+                            "scripts/install-deps --tests";
         ASSERT_TRUE(racine.isValid());
         maison = racine.path() + QStringLiteral("/maison");
         depot = racine.path() + QStringLiteral("/depot");
@@ -312,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(Gemini, OutilsReelsSeuls, ::testing::Values(geminiSeul)
 TEST(OutilsReelsDuCockpit, TheCockpitsHomeRunsTheRealTools)
 {
     if (!OutilsReels::presents())
-        GTEST_SKIP() << "the real agent tools are installed into build/agents-reels by scripts/install-deps";
+        GTEST_SKIP()
+            << "the real agent tools are installed into build/agents-reels by scripts/install-deps --tests";
     CockpitReel cockpit;
     cockpit.preparer();
     ModelesFactices modeles;

@@ -212,7 +212,7 @@ TEST_F(ConversationACPReelle, RefusalsPickTheOfferedRejectOption)
               QJsonDocument::fromJson(R"({"outcome":{"outcome":"cancelled"}})").object());
 }
 
-// The SDK's own example agent (installed by scripts/install-deps) as the peer: it offers the
+// The SDK's own example agent (installed by scripts/install-deps --tests) as the peer: it offers the
 // option ids "allow" and "reject", and only goes on with the option it offered.
 class ConversationACPExempleSDK : public ::testing::Test {
 protected:
@@ -221,9 +221,10 @@ protected:
         // The example needs Node.js 20 (its Web Crypto global).
         const QString node = wxtest::nodeRecent();
         if (node.isEmpty())
-            GTEST_SKIP() << "node is missing: run scripts/install-deps";
+            GTEST_SKIP() << "node is missing: run scripts/install-deps --tests";
         const QString agent = wxtest::buildDir() + "/acp-sdk/node_modules/@agentclientprotocol/sdk/dist/examples/agent.js";
-        ASSERT_TRUE(QFileInfo::exists(agent)) << agent.toStdString() << " is missing: run scripts/install-deps";
+        ASSERT_TRUE(QFileInfo::exists(agent))
+            << agent.toStdString() << " is missing: run scripts/install-deps --tests";
         Langue::setOverride(AppLanguage::Fr);
         ASSERT_TRUE(dossier.isValid());
         // The engine starts its tool with the one argument "acp"; the example takes none.

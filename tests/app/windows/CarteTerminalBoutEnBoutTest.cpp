@@ -513,7 +513,7 @@ TEST_F(CarteTerminalBoutEnBout, APastedImageReachesTheAgentAsAPrivateFile)
 {
     const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
     if (xclip.isEmpty())
-        GTEST_SKIP() << "xclip is installed by scripts/install-deps";
+        GTEST_SKIP() << "xclip is installed by scripts/install-deps --tests";
     const QString journalAgent = ouvrirTerminaux(1);
     ASSERT_FALSE(journalAgent.isEmpty());
     ASSERT_TRUE(wxtest::attendre([&] { return luParLAgent(journalAgent).isEmpty() && cadreDuLiseret(ecran()).width() > 300; },

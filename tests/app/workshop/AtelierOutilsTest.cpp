@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         CockpitDeTest::SetUp();
-        ASSERT_TRUE(QFileInfo::exists(serveurFichiers())) << "run scripts/install-deps";
+        ASSERT_TRUE(QFileInfo::exists(serveurFichiers())) << "run scripts/install-deps --tests";
         ASSERT_TRUE(fichiers.isValid());
         ventes = fichiers.filePath(QStringLiteral("ventes.json"));
         ecrire(ventes, R"({"ventes": 4})");
