@@ -309,12 +309,15 @@ void PeintreDessin::peindre(QPainter &p, const QList<FormeDessin> &formes, const
             Pixels &px = tr.pixels;
             const bool pret = aPlat && !px.image.isNull() && px.echelle == s;
             const double rapport = px.image.isNull() ? 0 : s / px.echelle;
-            const bool horsBudget = m_budget && std::chrono::nanoseconds(chrono.nsecsElapsed()) > *m_budget;
+            // Every pass makes at least one stroke: on a busy machine the budget can be spent
+            // before the first, and the layer would then ask for frames for ever, sharp never.
+            const bool horsBudget =
+                m_budget && faites > 0 && std::chrono::nanoseconds(chrono.nsecsElapsed()) > *m_budget;
             const bool enAttente = aPlat && !pret && horsBudget && rapport >= 0.5 && rapport <= 2;
             // A stroke with no pixels yet (a drawing just loaded) waits for a later pass once this
             // one has spent its time making others': they come in within a few frames, each frame
             // within its budget, and every pass makes at least one.
-            if (aPlat && !pret && horsBudget && px.image.isNull() && !tr.changeante && faites > 0) {
+            if (aPlat && !pret && horsBudget && px.image.isNull() && !tr.changeante) {
                 m_aAffiner = true;
                 gardees.insert(f.id, std::move(tr));
                 continue;

@@ -359,6 +359,17 @@ TEST(TraceDessin, AZoomWithinABudgetSharpensOverTheNextFrames)
     EXPECT_GT(ecart(etire, net), 3);
     // Stretched, the strokes are still where they are: the tip of the arrow and the pencil.
     EXPECT_GT(qAlpha(etire.pixel(int(140 * 1.25), int(30 * 1.25))), 0);
+    // With no time at all in any frame, each frame still makes one stroke again: the zoom
+    // comes in whole, never a frame asked for without progress.
+    QImage vue = etire;
+    int passes = 1;
+    while (peintre.aAffiner() && passes <= formes.size()) {
+        vue = peindre(1.25);
+        ++passes;
+    }
+    EXPECT_FALSE(peintre.aAffiner()) << "still stretched after " << passes << " frames";
+    EXPECT_LE(ecart(vue, net), 3);
+    peindre(1);
     peintre.setBudgetAffinage(std::nullopt);
     EXPECT_LE(ecart(peindre(1.25), net), 3);
     EXPECT_FALSE(peintre.aAffiner());
