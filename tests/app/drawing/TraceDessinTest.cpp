@@ -447,10 +447,13 @@ TEST(CoucheFormesDessin, AfterAZoomTheLayerSharpensOnItsOwn)
         TraceDessin::peindre(p, store.formes(), QRectF(0, 0, 300 / zoom, 200 / zoom));
         return img;
     };
+    // The image to reach is painted once: painting it at each look took a busy machine longer
+    // than the layer's own frames.
     const auto montre = [&](double zoom) {
+        const QImage cible = attendu(zoom);
         return wxtest::attendre([&] {
             const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            return vu.size() == QSize(300, 200) && ecart(vu, attendu(zoom)) <= 3;
+            return vu.size() == QSize(300, 200) && ecart(vu, cible) <= 3;
         }, 20000);
     };
     ASSERT_TRUE(montre(1));
