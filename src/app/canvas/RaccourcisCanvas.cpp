@@ -20,6 +20,7 @@
 #include "terminals/SessionTerminal.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/FermetureNoeud.h"
 
 #include <algorithm>
 
@@ -114,24 +115,15 @@ void fermerNoeudAuRegard(AppState &app)
         return;
     }
     switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
+    // The kinds a key closes; a card that is no longer there closes nothing, silently.
     case KindNoeud::terminal:
-        app.posteTerminaux().fermerTerminal(*id, false);
-        break;
     case KindNoeud::document:
-        OperationsDocuments::fermerDocument(app, *id);
-        break;
-    // The other windows close through their own subsystems' operations, which join here
-    // when they are built.
     case KindNoeud::flux:
     case KindNoeud::conversation:
     case KindNoeud::headless:
     case KindNoeud::mission:
-        break;
     case KindNoeud::fichiers:
-        if (*id == QLatin1String(FichiersStore::idFenetre))
-            FenetreFichiers::fermerFenetreFichiers(app);
-        else
-            SelectionFichiers::fermerCarteFichier(app, *id);
+        FermetureNoeud::fermer(app, *id);
         break;
     default:
         app.showToast(L(QStringLiteral("Ce nœud-là ne se ferme pas au clavier")));
