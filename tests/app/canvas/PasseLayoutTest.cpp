@@ -95,6 +95,56 @@ TEST_F(PasseLayout, EveryPlanPlacesOneToSixWindowsInTheZone)
     }
 }
 
+// Panels that eat the width (the aviary and the tutorial on a small screen) or an obstacle
+// that leaves no room used to pile every window over the others in one column, where none
+// could be read and no arrangement order got them out. Squeezed, the tiles keep their floor
+// and stay apart; they may reach past the panels, where the camera can take them in.
+TEST_F(PasseLayout, ASqueezedZoneNeverPilesTheWindows)
+{
+    const std::optional<PlanFenetres> plans[] = {std::nullopt, PlanFenetres::Grille, PlanFenetres::Colonnes,
+                                                 PlanFenetres::Scene, PlanFenetres::PreviewAgents};
+    const struct {
+        const char *quoi;
+        QSizeF viewport;
+        bool panneaux;
+        bool obstacle;
+    } serrages[] = {
+        {"aviary and tutorial at 1024", {1024, 700}, true, false},
+        {"aviary and tutorial at 1440", {1440, 900}, true, false},
+        {"a pinned window over the zone", {1440, 900}, false, true},
+    };
+    for (const auto &serrage : serrages)
+        for (const auto &plan : plans)
+            for (int n = 2; n <= 9; ++n) {
+                SCOPED_TRACE(std::string(serrage.quoi) + ", " +
+                             (plan ? toRaw(*plan).toStdString() : std::string("auto")) + " × " + std::to_string(n));
+                preparer(serrage.viewport);
+                choreo().sources.brevetOuvert = [p = serrage.panneaux] { return p; };
+                fenetres().setVoliereVisible(serrage.panneaux);
+                fenetres().setPlanAuto(!plan);
+                if (plan)
+                    fenetres().setPlan(*plan);
+                const QStringList ids = terminaux(n);
+                ouvrir(ids);
+                if (serrage.obstacle) {
+                    ouvrir({"term.pin"});
+                    geo().setPosition("term.pin", {720, 420});
+                    geo().setSize("term.pin", {1400, 760});
+                    choreo().epingler("term.pin");
+                }
+                choreo().choreograph("tidy-clavier", true, true);
+                QList<QRectF> cadres;
+                for (const QString &id : ids) {
+                    const QRectF r = cadre(id);
+                    EXPECT_GE(r.width(), 320 - 0.01) << id.toStdString();
+                    EXPECT_GE(r.height(), 220 - 0.01) << id.toStdString();
+                    for (const QRectF &autre : cadres)
+                        EXPECT_FALSE(r.adjusted(0.5, 0.5, -0.5, -0.5).intersects(autre)) << id.toStdString();
+                    cadres.append(r);
+                }
+            }
+}
+
 TEST_F(PasseLayout, AutomaticPlanByCount)
 {
     preparer();
