@@ -58,42 +58,6 @@ QRectF choisirCadre(const QRectF &zone, const QList<QRectF> &obstacles,
     return FenetreLayout::panAccole(zone, obstacles);
 }
 
-// Room for n tiles of `plan` without any held at the floor lying over its neighbours: the
-// rectangle grown, from its origin, until the plan's tiles fit. A zone that panels and
-// obstacles squeezed would otherwise pile every window into one column where none can be read;
-// grown, they stay apart and the camera can take them all in.
-QRectF cadreSansChevauchement(int n, QRectF cadre, PlanFenetres plan)
-{
-    using namespace FenetreLayout;
-    const auto rangee = [](int k, double cote) { return k * cote + ecart * (k - 1); };
-    cadre.setSize(cadre.size().expandedTo(QSizeF(plancherLargeur, plancherHauteur)));
-    for (int essai = 0; essai < 8 && n > 0 && plancherMord(n, cadre.size(), plan); ++essai) {
-        QSizeF besoin = cadre.size();
-        switch (plan) {
-        case PlanFenetres::Grille: {
-            const FormeGrille forme = grilleAuto(n, cadre.size());
-            besoin = QSizeF(rangee(std::max(forme.colonnes, 1), plancherLargeur),
-                            rangee(std::max(forme.rangees, 1), plancherHauteur));
-            break;
-        }
-        case PlanFenetres::Colonnes:
-            besoin = QSizeF(rangee(n, plancherLargeur), plancherHauteur);
-            break;
-        case PlanFenetres::Scene:
-            besoin = QSizeF(rangee(std::max(n - 1, 1), plancherLargeur), plancherHauteur / 0.3 + ecart);
-            break;
-        case PlanFenetres::PreviewAgents:
-            besoin = QSizeF((plancherLargeur + 7) / 0.38, rangee(std::max(n - 1, 1), plancherHauteur));
-            break;
-        }
-        const QSizeF avant = cadre.size();
-        cadre.setSize(avant.expandedTo(besoin));
-        if (cadre.size() == avant)
-            break;
-    }
-    return cadre;
-}
-
 // The chosen rectangle grown to the floor, from the same origin.
 QRectF cadrePlein(const QRectF &cadre)
 {
@@ -204,11 +168,9 @@ void Choregraphe::choreograph(const QString &reason, bool animated, bool full, c
                           std::max(std::max(m_viewport.width(), 400.0) - t - reserveDroite, 240.0),
                           std::max(std::max(m_viewport.height(), 300.0) - hautZone - basReserve, 180.0));
         const int compte = int(libres.size());
-        const QRectF cadre = cadreSansChevauchement(
-            compte,
-            choisirCadre(zone, obstacles,
-                         [compte, plan](const QRectF &r) { return !FenetreLayout::plancherMord(compte, r.size(), plan); }),
-            plan);
+        const QRectF cadre = choisirCadre(zone, obstacles, [compte, plan](const QRectF &r) {
+            return !FenetreLayout::plancherMord(compte, r.size(), plan);
+        });
         const QRectF pleine = cadrePlein(cadre);
         QList<FenetreLayout::Case> cases = ranger(plan, libres, cadre, fenetres.vedetteId());
         const std::optional<QString> &agrandie = fenetres.agrandieId();
