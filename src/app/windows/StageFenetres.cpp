@@ -2,6 +2,7 @@
 
 #include "canvas/Choregraphe.h"
 #include "scenes/LayoutStore.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
 #include "windows/FenetresStore.h"
@@ -77,6 +78,8 @@ bool entrerSurLeStage(AppState &app, const std::optional<QString> &id)
     }
     if (const auto &demarrer = app.choregraphe().sources.demarrerResumesVivants)
         demarrer();
+    // Nothing on the stage itself shows the way out; the canvas around it is hidden.
+    app.showToast(L(QStringLiteral("Stage — Échap pour sortir")));
     return true;
 }
 

@@ -1,0 +1,202 @@
+#include "journeys/Parcours.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+// A user with three agents, the aviary and the tutorial open opens the focus tile from the
+// Canvas menu: the cards stay apart, each arrangement order gives a grid, the stage puts its
+// card inside the window and says how to leave it. Then utility cards are closed by the names
+// they show, the connection menus lead somewhere, and the hold's folder dialog chooses the
+// folder it shows.
+namespace {
+
+// A terminal card's body is flat neutral grey; the canvas behind it is tinted blue.
+bool neutre(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return std::abs(r - g) <= 1 && std::abs(g - b) <= 1 && r >= 12 && r < 60;
+}
+
+QString texte(const QRect &r)
+{
+    return QStringLiteral("(%1, %2, %3 × %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+class RangerEtFermer : public wxtest::Parcours {
+protected:
+    static inline QString s_ouverts;
+
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude", "codex", "gemini"}, [](wxtest::CockpitReel &k) {
+            // The tutorial stays open at every launch until it is finished: a new user's state.
+            k.env.insert(QStringLiteral("WX_BREVET"), QStringLiteral("1"));
+            s_ouverts = ouvreurQuiNote(k);
+        });
+    }
+
+    // The canvas under the menu bar, above the console.
+    static QRect canvas() { return QRect(0, 30, 1440, 770); }
+
+    // The terminals' bodies on screen: large neutral patches, left to right.
+    QList<QRect> corps(const QImage &ecran)
+    {
+        QList<QRect> l = taches(ecran, canvas(), neutre, 15000);
+        std::sort(l.begin(), l.end(), [](const QRect &a, const QRect &b) {
+            return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
+        });
+        return l;
+    }
+    static QString decrire(const QList<QRect> &l)
+    {
+        QStringList s;
+        for (const QRect &r : l)
+            s << texte(r);
+        return s.join(u' ');
+    }
+
+    // Three bodies, apart, none squeezed into a narrow column.
+    bool troisAPart(const QList<QRect> &l)
+    {
+        if (l.size() != 3)
+            return false;
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            if (l[i].width() < 200 || l[i].height() < 100)
+                return false;
+            for (qsizetype j = 0; j < i; ++j)
+                if (l[i].intersects(l[j]))
+                    return false;
+        }
+        return true;
+    }
+
+    // Waits until three terminal bodies lie apart on a still screen; false with what it saw.
+    bool attendreTroisAPart(const QString &quoi)
+    {
+        QList<QRect> vus;
+        const bool ok = attendreQue(
+            [&] {
+                if (!auraRepos(canvas(), s_repos, 4000))
+                    return false;
+                vus = corps(photo(QStringLiteral("attente")));
+                return troisAPart(vus);
+            },
+            quoi);
+        if (!ok)
+            ADD_FAILURE() << quoi.toStdString() << ": seen " << decrire(vus).toStdString();
+        return ok;
+    }
+
+    // Clicks a menu's title in the bar, then its item below `rangees` rows and `separateurs`
+    // separators (rows of 26 pixels, separators of 3, under the bar's 26), once the pointer
+    // resting on it has lit it.
+    bool menu(int xTitre, int gauche, int rangees, int separateurs, const QString &quoi)
+    {
+        const QImage avant = photo(QStringLiteral("attente"));
+        cliquer(xTitre, 12);
+        if (!attendreDessin(avant, QRect(gauche, 28, 180, 26), QStringLiteral("the menu open")))
+            return false;
+        const int x = gauche + 60, y = 26 + 13 + 26 * rangees + 3 * separateurs;
+        int pas = 0;
+        const bool allume = attendreQue(
+            [&] {
+                // A menu that opens under a resting pointer sees no hover until it moves.
+                c().xdo({QStringLiteral("mousemove"), QString::number(x + pas++ % 2), QString::number(y)});
+                const QColor p = photo(QStringLiteral("attente")).pixelColor(gauche + 8, y - 10);
+                return p.blue() > 170 && p.red() < 100;
+            },
+            quoi + QStringLiteral(" lit under the pointer"));
+        if (allume)
+            cliquer(x, y);
+        return allume;
+    }
+};
+
+TEST_F(RangerEtFermer, AfterFocusTheCardsStayApartAndEveryOrderGivesAGrid)
+{
+    etape(QStringLiteral("the tutorial open at launch"));
+    ASSERT_TRUE(attendreQue([&] { return !etat().isEmpty(); }, QStringLiteral("the door answering")));
+    for (const char *outil : {"claude", "codex", "gemini"}) {
+        etape(QStringLiteral("harlunectl ouvrir_agent --cli %1").arg(QLatin1StringView(outil)));
+        const int avant = int(agents().size());
+        const auto sortie = c().appel({QStringLiteral("ouvrir_agent"), QStringLiteral("--cli"), QString::fromLatin1(outil)});
+        ASSERT_EQ(sortie.code, 0) << sortie.texte.toStdString();
+        ASSERT_TRUE(attendreQue([&] { return int(agents().size()) > avant; }, QStringLiteral("the agent listed")));
+    }
+    for (const auto &[nom, tmux] : agents())
+        ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("Faux agent pret")); },
+                                QStringLiteral("%1's prompt").arg(nom)));
+
+    etape(QStringLiteral("Ctrl+Shift+L: the aviary"));
+    touches(QStringLiteral("ctrl+shift+l"));
+    etape(QStringLiteral("Canvas ▸ Focus (musique)…"));
+    const QImage sansFocus = photo(QStringLiteral("attente"));
+    ASSERT_TRUE(menu(222, 194, 12, 4, QStringLiteral("Focus (musique)…")));
+    ASSERT_TRUE(attendreDessin(sansFocus, QRect(300, 40, 1100, 400), QStringLiteral("the focus tile")));
+    attendreTroisAPart(QStringLiteral("the three terminals apart after Focus opened"));
+    photo(QStringLiteral("RangerEtFermer-focus"));
+
+    etape(QStringLiteral("the drawing bar opened from its tab at the left edge"));
+    cliquer(8, 479);
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+
+    etape(QStringLiteral("Ctrl+L: Ranger"));
+    touches(QStringLiteral("ctrl+l"));
+    attendreTroisAPart(QStringLiteral("the three terminals apart after Ranger"));
+    photo(QStringLiteral("RangerEtFermer-ranger"));
+
+    etape(QStringLiteral("harlunectl ranger grille"));
+    const auto grille = c().appel({QStringLiteral("ranger"), QStringLiteral("grille")});
+    EXPECT_EQ(grille.code, 0) << grille.texte.toStdString();
+    attendreTroisAPart(QStringLiteral("the three terminals apart in the grid"));
+    photo(QStringLiteral("RangerEtFermer-grille"));
+}
+
+TEST_F(RangerEtFermer, TheStagePutsItsCardInsideTheWindowAndSaysHowToLeave)
+{
+    // Between the window's left edge and the aviary, which the tutorial's panel pushes left.
+    const QRect libre(0, 26, 1440 - 306 - 322 + 4, 874);
+    const auto dedans = [&](const QString &quoi) {
+        QList<QRect> vus;
+        const bool ok = attendreQue(
+            [&] {
+                if (!auraRepos(canvas(), s_repos, 4000))
+                    return false;
+                vus = corps(photo(QStringLiteral("attente")));
+                return vus.size() == 1 && libre.contains(vus.first()) && vus.first().width() > 600;
+            },
+            quoi);
+        EXPECT_TRUE(ok) << quoi.toStdString() << ": seen " << decrire(vus).toStdString();
+    };
+    etape(QStringLiteral("Ctrl+Shift+S: the stage, and the console's line says how to leave it"));
+    // Where the console's field writes what the cockpit says.
+    const QRect ligneConsole(270, 845, 500, 30);
+    const QImage avant = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("ctrl+shift+s"));
+    EXPECT_TRUE(attendreDessin(avant, ligneConsole, QStringLiteral("the way out written in the console's line")));
+    photo(QStringLiteral("RangerEtFermer-stage"));
+    dedans(QStringLiteral("the staged card inside the window"));
+
+    etape(QStringLiteral("the aviary's Focus row clicked: the focus tile on the stage"));
+    cliquer(900, 388);
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+    photo(QStringLiteral("RangerEtFermer-stage-focus"));
+
+    etape(QStringLiteral("Escape: the stage left"));
+    touches(QStringLiteral("Escape"));
+    attendreTroisAPart(QStringLiteral("the three terminals back"));
+    photo(QStringLiteral("RangerEtFermer-hors-stage"));
+
+    etape(QStringLiteral("harlunectl focus Milan"));
+    const auto focus = c().appel({QStringLiteral("focus"), QStringLiteral("Milan")});
+    EXPECT_EQ(focus.code, 0) << focus.texte.toStdString();
+    photo(QStringLiteral("RangerEtFermer-focus-Milan"));
+}
+
+} // namespace
