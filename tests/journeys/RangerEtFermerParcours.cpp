@@ -1,10 +1,12 @@
 #include "journeys/Parcours.h"
 
+#include "support/ServeurOpenAIFactice.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,8 @@
 // they show, the connection menus lead somewhere, and the hold's folder dialog chooses the
 // folder it shows.
 namespace {
+
+std::unique_ptr<wxtest::ServeurOpenAIFactice> s_site;
 
 // A terminal card's body is flat neutral grey; the canvas behind it is tinted blue.
 bool neutre(QRgb p)
@@ -34,11 +38,42 @@ protected:
 
     static void SetUpTestSuite()
     {
+        s_site = std::make_unique<wxtest::ServeurOpenAIFactice>();
+        s_site->selon = [](const wxtest::RequeteOpenAI &r) -> std::optional<wxtest::ReponseScriptee> {
+            if (r.chemin.split('?').value(0) != "/horaires.html")
+                return wxtest::ServeurOpenAIFactice::statut(404, "{}");
+            wxtest::ReponseScriptee page;
+            page.entetes = {{"Content-Type", "text/html; charset=utf-8"}};
+            page.morceaux = {"<!doctype html><title>Horaires</title><h1>Horaires</h1><p>Ouvert de 9 h à 18 h.</p>"};
+            return page;
+        };
         ouvrirCockpit({"claude", "codex", "gemini"}, [](wxtest::CockpitReel &k) {
             // The tutorial stays open at every launch until it is finished: a new user's state.
             k.env.insert(QStringLiteral("WX_BREVET"), QStringLiteral("1"));
             s_ouverts = ouvreurQuiNote(k);
+            // A workbook in the hold's data folder.
+            const QString soute = k.maison + QStringLiteral("/brelvo/SeedData");
+            QDir().mkpath(soute);
+            wxtest::ecrireFichier(soute + QStringLiteral("/ventes.csv"), "Mois;Total\njanvier;1250\nfévrier;980\n");
         });
+    }
+    static void TearDownTestSuite()
+    {
+        Parcours::TearDownTestSuite();
+        s_site.reset();
+    }
+
+    // The door's sentence for `arguments`; a failure unless it exits as `reussit` says (a
+    // refusal exits with an error).
+    QString porte(const QStringList &arguments, bool reussit = true)
+    {
+        const auto sortie = c().appel(arguments);
+        EXPECT_EQ(sortie.code == 0, reussit) << arguments.join(u' ').toStdString() << ": " << sortie.texte.toStdString();
+        return sortie.texte.trimmed();
+    }
+    bool historiqueDit(const QString &ligne)
+    {
+        return attendreQue([&] { return c().historique().join(u'\n').contains(ligne); }, QStringLiteral("« ") + ligne + " »");
     }
 
     // The canvas under the menu bar, above the console.
@@ -197,6 +232,70 @@ TEST_F(RangerEtFermer, TheStagePutsItsCardInsideTheWindowAndSaysHowToLeave)
     const auto focus = c().appel({QStringLiteral("focus"), QStringLiteral("Milan")});
     EXPECT_EQ(focus.code, 0) << focus.texte.toStdString();
     photo(QStringLiteral("RangerEtFermer-focus-Milan"));
+}
+
+TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
+{
+    etape(QStringLiteral("the hold, a workbook, the Files window, a page read, a note"));
+    porte({QStringLiteral("ranger"), QStringLiteral("grille")});
+    c().ctl({QStringLiteral("commande"), QStringLiteral("montre la soute")});
+    ASSERT_TRUE(historiqueDit(QStringLiteral("✓ Soute : ")));
+    c().ctl({QStringLiteral("commande"), QStringLiteral("montre le classeur ventes")});
+    ASSERT_TRUE(historiqueDit(QStringLiteral("ventes.csv")));
+    commander(QStringLiteral("montre les fichiers de ") + agents().value(0).first);
+    ASSERT_TRUE(historiqueDit(QStringLiteral("Fenêtre Fichiers ouverte.")));
+    ASSERT_EQ(c().appel({QStringLiteral("ouvrir_web"), s_site->racine() + QStringLiteral("/horaires.html")}).code, 0);
+    ASSERT_TRUE(attendreQue([] { return !s_site->requetes().isEmpty(); }, QStringLiteral("the page asked for")));
+    commander(QStringLiteral("que dit la page ?"));
+    ASSERT_TRUE(historiqueDit(QStringLiteral("✓ Lecture : 127.0.0.1")));
+    ASSERT_EQ(c().appel({QStringLiteral("postit"), QStringLiteral("appeler le plombier")}).code, 0);
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 10000));
+    const QImage utilitaires = photo(QStringLiteral("RangerEtFermer-utilitaires"));
+
+    etape(QStringLiteral("a click on the note's header, then Ctrl+W: the cockpit says it does not close"));
+    // The note's glyph: a square of its ochre accent.
+    const QList<QRect> ocres = taches(utilitaires, canvas(), [](QRgb p) {
+        return qRed(p) > 150 && qRed(p) < 215 && qGreen(p) > 125 && qGreen(p) < 185 && qBlue(p) < 100;
+    }, 20);
+    ASSERT_FALSE(ocres.isEmpty()) << "the note's glyph on screen";
+    const QRect glyphe = ocres.last();
+    cliquer(glyphe.right() + 70, glyphe.center().y());
+    QMap<QString, int> lus;
+    for (const auto &[nom, tmux] : agents())
+        lus[nom] = int(c().octetsLus(sessionDe(nom)).size());
+    const QImage avantW = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("ctrl+w"));
+    EXPECT_TRUE(attendreDessin(avantW, QRect(270, 845, 500, 30), QStringLiteral("the console's line saying it")));
+    photo(QStringLiteral("RangerEtFermer-ctrl-w-note"));
+    for (const auto &[nom, tmux] : agents())
+        EXPECT_EQ(int(c().octetsLus(sessionDe(nom)).size()), lus[nom]) << nom.toStdString() << " was sent the key";
+
+    struct Cas {
+        const char *nom;
+        bool ferme;
+        const char *reponse;
+    };
+    // Files closes; the hold, a workbook, a page reading and a note do not.
+    const Cas cas[] = {
+        {"Soute", false, "Soute ne se ferme pas."},
+        {"ventes", false, "ventes.csv ne se ferme pas."},
+        {"Lecture de page", false, "Lecture de page ne se ferme pas."},
+        {"note", false, "Note ne se ferme pas."},
+        {"Fichiers", true, "Fichiers est fermée."},
+        {"Fichiers", false, "Je ne trouve aucune fenêtre nommée Fichiers."},
+    };
+    for (const Cas &k : cas) {
+        etape(QStringLiteral("harlunectl fermer %1").arg(QString::fromUtf8(k.nom)));
+        EXPECT_EQ(porte({QStringLiteral("fermer"), QString::fromUtf8(k.nom)}, k.ferme), QString::fromUtf8(k.reponse));
+    }
+
+    etape(QStringLiteral("harlunectl fermer_tout: the terminals, the browser and the focus tile go"));
+    EXPECT_EQ(porte({QStringLiteral("fermer_tout")}), QStringLiteral("5 fenêtre(s) fermée(s)."));
+    EXPECT_TRUE(attendreQue([&] { return agents().isEmpty(); }, QStringLiteral("no terminal left")));
+    etape(QStringLiteral("harlunectl fermer_tout again: what is left does not close"));
+    EXPECT_EQ(porte({QStringLiteral("fermer_tout")}), QStringLiteral("Il n'y avait rien à fermer."));
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 10000));
+    photo(QStringLiteral("RangerEtFermer-fermer-tout"));
 }
 
 } // namespace

@@ -109,7 +109,9 @@ void allerAuNoeudDeRang(AppState &app, int n)
 
 void fermerNoeudAuRegard(AppState &app)
 {
-    const auto id = app.hud().focusedCardId();
+    // A click gives a window the focus, not the gaze: the card the user just chose is the one
+    // meant, as for the door's close.
+    const auto id = app.hud().focusedCardId() ? app.hud().focusedCardId() : app.fenetres().focusId();
     if (!id) {
         app.showToast(L(QStringLiteral("Aucun nœud au regard — Tab ou ⌘1 pour en tenir un")));
         return;
