@@ -298,4 +298,65 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
     photo(QStringLiteral("RangerEtFermer-fermer-tout"));
 }
 
+TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)
+{
+    const QString env = c().maison + QStringLiteral("/Documents/Harlune/.env");
+    etape(QStringLiteral("Connexions ▸ Ouvrir .env… with neither the file nor its example"));
+    const QString dossier = QFileInfo(env).absolutePath();
+    QFile::remove(env);
+    QFile::remove(env + QStringLiteral(".example"));
+    ASSERT_TRUE(menu(152, 113, 2, 1, QStringLiteral("Ouvrir .env…")));
+    ASSERT_TRUE(attendreQue([&] { return wxtest::lireFichier(s_ouverts).contains("/.env"); },
+                            QStringLiteral("a file handed to the desktop's opener")))
+        << wxtest::lireFichier(s_ouverts).toStdString();
+    const QString donne = QString::fromUtf8(wxtest::lireFichier(s_ouverts)).trimmed().split(u'\n').last();
+    EXPECT_TRUE(donne.endsWith(QStringLiteral("/.env"))) << donne.toStdString();
+    const QFileInfo cree(donne);
+    ASSERT_TRUE(cree.isFile()) << donne.toStdString();
+    EXPECT_EQ(cree.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                     QFileDevice::WriteOther), QFileDevice::Permissions{})
+        << "the keys file is the owner's only";
+    const QByteArray squelette = wxtest::lireFichier(donne);
+    EXPECT_TRUE(squelette.startsWith("#")) << squelette.toStdString();
+    EXPECT_TRUE(squelette.contains("# OPENAI_API_KEY=")) << squelette.toStdString();
+    // Nothing half-written beside it.
+    for (const QString &nom : QDir(cree.absolutePath()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(nom.startsWith(QStringLiteral(".env."))) << nom.toStdString();
+
+    etape(QStringLiteral("Connexions ▸ Configurer les connexions…: the settings at the keys"));
+    ASSERT_TRUE(menu(152, 113, 0, 0, QStringLiteral("Configurer les connexions…")));
+    const QString reglages = attendreFenetre(titreReglages, QStringLiteral("the settings window"));
+    ASSERT_FALSE(reglages.isEmpty());
+    const QRect f = cadreFenetre(reglages);
+    ASSERT_TRUE(attendreImmobile(f, QStringLiteral("the settings window at rest")));
+    photo(QStringLiteral("RangerEtFermer-connexions"));
+    c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), reglages, QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(attendreQue([&] { return fenetreVisible(titreReglages).isEmpty(); }, QStringLiteral("the settings hidden")));
+
+    etape(QStringLiteral("Harlune ▸ Cerveau: the installed tools, live, say what they lack"));
+    const QImage avant = photo(QStringLiteral("attente"));
+    cliquer(28, 12);
+    ASSERT_TRUE(attendreDessin(avant, QRect(0, 28, 180, 26), QStringLiteral("the Harlune menu open")));
+    // Cerveau: the fifth row, under one separator.
+    const int y = 26 + 13 + 26 * 4 + 3;
+    c().xdo({QStringLiteral("mousemove"), QStringLiteral("60"), QString::number(y)});
+    ASSERT_TRUE(attendreQue([&] { c().xdo({QStringLiteral("mousemove"), QStringLiteral("61"), QString::number(y)});
+                                  return photo(QStringLiteral("attente")).pixelColor(230, y + 10).lightness() > 10 &&
+                                         auraRepos(QRect(180, 28, 400, 200), s_repos, 2000); },
+                            QStringLiteral("the Cerveau submenu open")));
+    const QImage cerveau = photo(QStringLiteral("RangerEtFermer-cerveau"));
+    // Claude and Codex, installed, are live rows; a brain whose tool is absent is drawn faded.
+    const auto eclat = [&](int rang) {
+        int plus = 0;
+        for (int x = 240; x < 380; ++x)
+            for (int dy = -6; dy <= 6; ++dy)
+                plus = std::max(plus, qGray(cerveau.pixel(x, y + 26 * rang + dy)));
+        return plus;
+    };
+    EXPECT_GT(eclat(1), eclat(3) + 40) << "Claude's row live beside an absent brain's";
+    EXPECT_GT(eclat(2), eclat(3) + 40) << "Codex's row live beside an absent brain's";
+    touches(QStringLiteral("Escape"));
+    touches(QStringLiteral("Escape"));
+}
+
 } // namespace
