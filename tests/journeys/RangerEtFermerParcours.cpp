@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // A user with three agents, the aviary and the tutorial open opens the focus tile from the
 // Canvas menu: the cards stay apart, each arrangement order gives a grid, the stage puts its
@@ -55,6 +56,8 @@ protected:
             const QString soute = k.maison + QStringLiteral("/brelvo/SeedData");
             QDir().mkpath(soute);
             wxtest::ecrireFichier(soute + QStringLiteral("/ventes.csv"), "Mois;Total\njanvier;1250\nfévrier;980\n");
+            // A folder of the user's inside the proposed one, with nothing in it.
+            QDir().mkpath(k.maison + QStringLiteral("/Documents/Harlune/Soute/Compta"));
         });
     }
     static void TearDownTestSuite()
@@ -357,6 +360,79 @@ TEST_F(RangerEtFermer, TheConnectionMenusLeadSomewhere)
     EXPECT_GT(eclat(2), eclat(3) + 40) << "Codex's row live beside an absent brain's";
     touches(QStringLiteral("Escape"));
     touches(QStringLiteral("Escape"));
+}
+
+TEST_F(RangerEtFermer, TheHoldsFolderDialogChoosesTheFolderItShows)
+{
+    etape(QStringLiteral("« Choisir le dossier » on the hold card's header"));
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 10000));
+    const QImage soute = photo(QStringLiteral("attente"));
+    // The button's green label, right of the hold's square green glyph, level with it.
+    const auto vert = [](QRgb p) { return qGreen(p) > 150 && qRed(p) < 120 && qBlue(p) > 90 && qBlue(p) < 200; };
+    const auto boutonDossier = [&](const QImage &ecran) {
+        const QList<QRect> verts = taches(ecran, canvas(), vert, 20);
+        std::optional<QRect> bouton;
+        for (const QRect &tuile : verts)
+            for (const QRect &t : verts)
+                if (!bouton && std::abs(tuile.width() - tuile.height()) <= 6 && tuile.width() >= 14 &&
+                    t.left() > tuile.right() + 40 && std::abs(t.center().y() - tuile.center().y()) < 8 && t.width() > 30)
+                    bouton = t;
+        return bouton;
+    };
+    std::optional<QRect> bouton = boutonDossier(soute);
+    ASSERT_TRUE(bouton) << "the folder button beside the hold card's title";
+    cliquer(bouton->center().x(), bouton->center().y());
+    ASSERT_TRUE(attendreDessin(soute, canvas(), QStringLiteral("the folder dialog")));
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+    photo(QStringLiteral("RangerEtFermer-dialogue"));
+
+    // The dialog, centred in the window, as wide as its path: its first row, and its buttons
+    // at the bottom right, « Choisir » then « Annuler », framed in a lighter grey.
+    const QPoint premiereRangee(480, 326);
+    const auto choisir = [&] {
+        const QImage ecran = photo(QStringLiteral("attente"));
+        const int y = 625;
+        // The first button's span, between its two borders.
+        int gauche = -1, droite = -1;
+        for (int x = 700; x < 1300; ++x) {
+            const QRgb p = ecran.pixel(x, y);
+            if (qRed(p) == 65 && qGreen(p) == 65 && qBlue(p) == 71) {
+                if (gauche < 0)
+                    gauche = x;
+                else if (x - gauche > 40) {
+                    droite = x;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(droite, gauche) << "the dialog's « Choisir » button";
+        cliquer((gauche + droite) / 2, y);
+    };
+    etape(QStringLiteral("« Choisir » at once: the proposed folder, shown selected from its parent"));
+    choisir();
+    EXPECT_TRUE(historiqueDit(QStringLiteral("✓ Soute : dossier « Soute »")));
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+
+    etape(QStringLiteral("the dialog again, into Soute then Compta by double clicks, « Choisir » in Compta"));
+    const QImage sansDialogue = photo(QStringLiteral("attente"));
+    // The button now names the chosen folder.
+    bouton = boutonDossier(sansDialogue);
+    ASSERT_TRUE(bouton) << "the folder button, naming the chosen folder";
+    cliquer(bouton->center().x(), bouton->center().y());
+    ASSERT_TRUE(attendreDessin(sansDialogue, canvas(), QStringLiteral("the folder dialog again")));
+    for (const char *dossier : {"Soute", "Compta"}) {
+        ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+        const QImage avant = photo(QStringLiteral("attente"));
+        c().xdo({QStringLiteral("mousemove"), QString::number(premiereRangee.x()), QString::number(premiereRangee.y()),
+                 QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+        ASSERT_TRUE(attendreDessin(avant, QRect(420, 270, 600, 80), QStringLiteral("into %1").arg(QLatin1StringView(dossier))));
+    }
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+    photo(QStringLiteral("RangerEtFermer-dialogue-compta"));
+    choisir();
+    EXPECT_TRUE(historiqueDit(QStringLiteral("✓ Soute : dossier « Compta »")));
+    ASSERT_TRUE(auraRepos(canvas(), s_repos, 8000));
+    photo(QStringLiteral("RangerEtFermer-compta-choisi"));
 }
 
 } // namespace

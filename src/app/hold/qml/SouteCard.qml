@@ -51,6 +51,14 @@ CardChrome {
     Connections {
         target: choixDossier
         function onAccepted() { carte.dossierChoisi(choixDossier.selectedFolder, choixDossier.currentFolder) }
+        // Entered, a folder with no folder inside selects nothing, and « Choisir » would stay
+        // off there: the folder shown is then the one chosen.
+        function onCurrentFolderChanged() {
+            Qt.callLater(function () {
+                if (choixDossier.visible && choixDossier.selectedFolder.toString() === "")
+                    choixDossier.selectedFolder = choixDossier.currentFolder
+            })
+        }
     }
 
     Item {
