@@ -145,6 +145,34 @@ TEST_F(PasseLayout, ASqueezedZoneNeverPilesTheWindows)
             }
 }
 
+// Eleven utility cards beside three agents share the grid with them, which gives every window
+// the same tile: squeezed under the floor, the tiles used to overlap and the agents' terminals
+// lay under the cards after them. Each keeps at least the floor of a window (320 × 220) and no
+// window lies over it, with or without the aviary beside the zone. (The plan treats every
+// window alike: terminals stand for the utility cards here.)
+TEST_F(PasseLayout, ManyUtilityCardsLeaveTheAgentsTheirFloorAndTheirRoom)
+{
+    for (const bool voliere : {false, true}) {
+        SCOPED_TRACE(voliere ? "with the aviary" : "without the aviary");
+        preparer();
+        fenetres().setVoliereVisible(voliere);
+        const QStringList agents = terminaux(3), autres = terminaux(11, 4);
+        ouvrir(agents + autres);
+        choreo().choreograph("tidy-clavier", true, true);
+        for (const QString &agent : agents) {
+            const QRectF r = cadre(agent);
+            EXPECT_GE(r.width(), 320 - 0.01) << agent.toStdString();
+            EXPECT_GE(r.height(), 220 - 0.01) << agent.toStdString();
+            for (const QString &autre : agents + autres) {
+                if (autre == agent)
+                    continue;
+                EXPECT_FALSE(r.adjusted(0.5, 0.5, -0.5, -0.5).intersects(cadre(autre)))
+                    << agent.toStdString() << " under " << autre.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(PasseLayout, AutomaticPlanByCount)
 {
     preparer();
