@@ -49,8 +49,9 @@ bool fermer(AppState &app, const QString &id)
     if (const auto surface = SurfacesUtilitaires::depuis(id)) {
         const bool visible = *surface == SurfaceUtilitaire::musique ? app.tuiles().focusVisible()
                                                                     : app.tuiles().browserVisible();
+        // A hidden tile is no closing done: the door does not say it closed what was not there.
         if (!visible)
-            return *surface == SurfaceUtilitaire::navigateur;
+            return false;
         if (*surface == SurfaceUtilitaire::musique)
             TuilesUtilitaires::setFocus(app, false);
         else

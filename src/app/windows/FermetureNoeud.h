@@ -10,9 +10,8 @@ class AppState;
 // cards show on their headers, by which the user designates them.
 namespace FermetureNoeud {
 
-// Closes the node, handing it to the owner of its kind. True when a closing was done (or, for
-// the browser, when it was already hidden); false for a node of a kind that does not close
-// this way, or one that is not there.
+// Closes the node, handing it to the owner of its kind. True when a closing was done; false
+// for a node of a kind that does not close this way, or one that is not there (a hidden tile).
 bool fermer(AppState &app, const QString &id);
 
 // The title a card shows on its header, in the interface language; nothing for the kinds
