@@ -150,9 +150,17 @@ protected:
                 return p.blue() > 170 && p.red() < 100;
             },
             quoi + QStringLiteral(" lit under the pointer"));
-        if (allume)
-            cliquer(x, y);
-        return allume;
+        if (!allume)
+            return false;
+        cliquer(x, y);
+        // The menu gone before anything else is looked at: a busy cockpit closes it late, and
+        // the next menu's title clicked while it still shows would only close it.
+        return attendreQue(
+            [&] {
+                const QColor p = photo(QStringLiteral("attente")).pixelColor(gauche + 8, y - 10);
+                return !(p.blue() > 170 && p.red() < 100);
+            },
+            quoi + QStringLiteral(": its menu closed"));
     }
 };
 
