@@ -26,6 +26,8 @@ void quitterLeStage(FenetresStore &f)
         f.setVoliereVisible(*avant);
 }
 
+QString phraseSortie() { return L(QStringLiteral("Stage — Échap pour sortir")); }
+
 } // namespace
 
 namespace StageFenetres {
@@ -79,7 +81,7 @@ bool entrerSurLeStage(AppState &app, const std::optional<QString> &id)
     if (const auto &demarrer = app.choregraphe().sources.demarrerResumesVivants)
         demarrer();
     // Nothing on the stage itself shows the way out; the canvas around it is hidden.
-    app.showToast(L(QStringLiteral("Stage — Échap pour sortir")));
+    app.showToast(phraseSortie());
     return true;
 }
 
@@ -89,6 +91,9 @@ bool sortirDuStage(AppState &app)
     if (!f.stageActif())
         return false;
     quitterLeStage(f);
+    // The way out, once taken, is no longer said.
+    if (app.hud().toast() == phraseSortie())
+        app.hud().setToast(std::nullopt);
     return true;
 }
 

@@ -207,6 +207,14 @@ TEST_F(Stage, TheStagedCardFollowsThePanelsAndSaysHowToLeave)
     choreo().choreograph(QStringLiteral("brevet-bascule"), true, true);
     StoreDessin::partage().setBarreVisible(false);
     dansLaZone("both closed again");
+
+    // Left, the way out is no longer said; another sentence shown meanwhile stays.
+    sortirDuStage(app);
+    EXPECT_EQ(etat->hud().toast(), std::nullopt);
+    entrerSurLeStage(app);
+    etat->showToast(QStringLiteral("Autre chose"));
+    sortirDuStage(app);
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Autre chose"));
 }
 
 } // namespace
