@@ -1,9 +1,11 @@
 #include "brains/LocalisateurOutils.h"
 
+#include "kit/agents/RechercheOutil.h"
 #include "shell/ContexteLancement.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMutex>
 
@@ -65,7 +67,22 @@ std::optional<QString> premier(const QStringList &candidats)
     for (const QByteArray &c : chemins)
         if (executable(c))
             return QFile::decodeName(c);
-    return std::nullopt;
+    // Installed elsewhere on the user's search path (an npm prefix of their own, ~/bin), as
+    // the terminals find it: the same tool must not be there for one and absent for the other.
+    if (candidats.isEmpty())
+        return std::nullopt;
+    return surLeChemin(QFileInfo(candidats.first()).fileName());
+}
+
+std::optional<QString> surLeChemin(const QString &nom)
+{
+    QStringList dossiers = RechercheOutil::dossiersPath() + RechercheOutil::dossiersConnexion();
+    // Under the test harness only the test's own home counts, as for the fixed places.
+    if (const QString racine = racineSysteme(); !racine.isEmpty()) {
+        const QString dedans = QDir::cleanPath(racine) + u'/';
+        dossiers.removeIf([&](const QString &d) { return !(QDir::cleanPath(d) + u'/').startsWith(dedans); });
+    }
+    return RechercheOutil::dansDossiers(nom, dossiers);
 }
 
 } // namespace LocalisateurOutils

@@ -4,6 +4,7 @@
 #include "canvas/KindNoeud.h"
 #include "canvas/ModeleNoeuds.h"
 #include "canvas/TaillesCartes.h"
+#include "drawing/StoreDessin.h"
 #include "scenes/LayoutStore.h"
 #include "shell/AgentFeedStore.h"
 #include "shell/PulseStore.h"
@@ -52,6 +53,10 @@ void NoeudVue::brancher()
     const auto tout = [this] { recalculer(); };
     ModeleNoeuds *noeuds = a.choregraphe().noeuds();
     const auto position = [this] { suivrePosition(); };
+    const auto surLeStage = [this] {
+        if (m_app && m_app->fenetres().stageId() == m_id)
+            recalculer();
+    };
     m_liens << connect(noeuds, &QAbstractItemModel::dataChanged, this, position)
             << connect(noeuds, &QAbstractItemModel::rowsInserted, this, position)
             << connect(noeuds, &QAbstractItemModel::rowsRemoved, this, position)
@@ -59,11 +64,11 @@ void NoeudVue::brancher()
             << connect(&a.geo(), &LayoutStore::sizesChanged, this, tout)
             // The camera moves only the staged node's frame (the stage follows the view);
             // every other card keeps its world frame through a zoom or a pan.
-            << connect(&a.geo(), &LayoutStore::cameraChanged, this,
-                       [this] {
-                           if (m_app && m_app->fenetres().stageId() == m_id)
-                               recalculer();
-                       })
+            << connect(&a.geo(), &LayoutStore::cameraChanged, this, surLeStage)
+            // The stage zone also follows the panels beside it (the tutorial's, the drawing
+            // bar), which a pass or the drawing store announce.
+            << connect(&a.choregraphe(), &Choregraphe::passe, this, surLeStage)
+            << connect(&StoreDessin::partage(), &StoreDessin::change, this, surLeStage)
             << connect(&a.fenetres(), &FenetresStore::stageIdChanged, this, tout)
             << connect(&a.fenetres(), &FenetresStore::focusIdChanged, this, tout)
             << connect(&a.fenetres(), &FenetresStore::agrandieIdChanged, this, tout)

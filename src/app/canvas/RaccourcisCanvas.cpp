@@ -20,6 +20,7 @@
 #include "terminals/SessionTerminal.h"
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
+#include "windows/FermetureNoeud.h"
 
 #include <algorithm>
 
@@ -108,30 +109,23 @@ void allerAuNoeudDeRang(AppState &app, int n)
 
 void fermerNoeudAuRegard(AppState &app)
 {
-    const auto id = app.hud().focusedCardId();
+    // A click gives a window the focus, not the gaze: the card the user just chose is the one
+    // meant, as for the door's close.
+    const auto id = app.hud().focusedCardId() ? app.hud().focusedCardId() : app.fenetres().focusId();
     if (!id) {
         app.showToast(L(QStringLiteral("Aucun nœud au regard — Tab ou ⌘1 pour en tenir un")));
         return;
     }
     switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
+    // The kinds a key closes; a card that is no longer there closes nothing, silently.
     case KindNoeud::terminal:
-        app.posteTerminaux().fermerTerminal(*id, false);
-        break;
     case KindNoeud::document:
-        OperationsDocuments::fermerDocument(app, *id);
-        break;
-    // The other windows close through their own subsystems' operations, which join here
-    // when they are built.
     case KindNoeud::flux:
     case KindNoeud::conversation:
     case KindNoeud::headless:
     case KindNoeud::mission:
-        break;
     case KindNoeud::fichiers:
-        if (*id == QLatin1String(FichiersStore::idFenetre))
-            FenetreFichiers::fermerFenetreFichiers(app);
-        else
-            SelectionFichiers::fermerCarteFichier(app, *id);
+        FermetureNoeud::fermer(app, *id);
         break;
     default:
         app.showToast(L(QStringLiteral("Ce nœud-là ne se ferme pas au clavier")));

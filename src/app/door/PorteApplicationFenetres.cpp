@@ -37,6 +37,7 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetreAgent.h"
 #include "windows/FenetresStore.h"
+#include "windows/FermetureNoeud.h"
 #include "windows/OperationsFenetres.h"
 #include "windows/SurfaceUtilitaire.h"
 
@@ -79,6 +80,9 @@ QString dernierComposant(const QString &dossier)
 
 QString PorteApplication::nomLisibleFenetre(const QString &id)
 {
+    // The door answers with the name the card shows, where it has one of its own.
+    if (const auto titre = FermetureNoeud::titreCarte(m_etat, id))
+        return *titre;
     return m_etat.nomLisibleFenetre(id);
 }
 
@@ -101,6 +105,9 @@ std::optional<FenetrePorte> PorteApplication::fenetreNommee(const QString &nom, 
         if (ouvertes.contains(id) && (nom.trimmed() == id || plie == Pliage::plier(titre)))
             return FenetrePorte{id, titre};
     }
+    // The other cards, by the title their header shows: « Soute », « Fichiers », a workbook.
+    if (const auto id = FermetureNoeud::carteNommee(m_etat, nom))
+        return FenetrePorte{*id, nomLisibleFenetre(*id)};
     return std::nullopt;
 }
 
@@ -309,68 +316,7 @@ QString PorteApplication::ouvrirTerminalDansDossierALaVoix(const std::optional<A
 
 // ---------------------------------------------------------------- closing
 
-bool PorteApplication::fermerNoeud(const QString &id)
-{
-    const auto kind = KindsNoeud::pour(id);
-    if (kind == KindNoeud::terminal) {
-        if (!m_etat.terminaux().session(id))
-            return false;
-        m_etat.posteTerminaux().fermerTerminal(id, false);
-        return true;
-    }
-    if (kind == KindNoeud::mission) {
-        const QString missionId = id.mid(QStringLiteral("mission.").size());
-        if (!m_etat.missionStore().mission(missionId))
-            return false;
-        fermerMission(m_etat, missionId);
-        return true;
-    }
-    if (const auto surface = SurfacesUtilitaires::depuis(id)) {
-        const bool visible = *surface == SurfaceUtilitaire::musique ? m_etat.tuiles().focusVisible()
-                                                                    : m_etat.tuiles().browserVisible();
-        if (!visible)
-            return false;
-        if (*surface == SurfaceUtilitaire::musique)
-            TuilesUtilitaires::setFocus(m_etat, false);
-        else
-            TuilesUtilitaires::setBrowser(m_etat, false);
-        return true;
-    }
-    if (kind == KindNoeud::document)
-        return OperationsDocuments::fermerDocument(m_etat, id);
-    if (kind == KindNoeud::flux) {
-        const auto role = id.startsWith(QLatin1String("fen.")) ? agentKindFromRaw(id.mid(4)) : std::nullopt;
-        if (!role || !m_etat.fenetres().estOuverte(*role))
-            return false;
-        OperationsFenetres::fermerFenetre(m_etat, *role);
-        return true;
-    }
-    if (kind == KindNoeud::conversation) {
-        PosteChatHermes &chats = PosteChatHermes::de(m_etat);
-        CarteChatHermes *carte = chats.cartes().carte(id);
-        if (!carte)
-            return false;
-        chats.fermerCarteChat(carte);
-        return true;
-    }
-    if (kind == KindNoeud::headless) {
-        CarteHeadless *carte = m_etat.cartesHeadless().carte(id);
-        if (!carte)
-            return false;
-        AgentHeadless::fermerCarteHeadless(m_etat, *carte);
-        return true;
-    }
-    if (kind == KindNoeud::fichiers) {
-        const QList<CarteFichier> &cartes = m_etat.fichiers().cartes();
-        if (std::none_of(cartes.begin(), cartes.end(), [&id](const CarteFichier &c) { return c.id == id; }))
-            return false;
-        SelectionFichiers::fermerCarteFichier(m_etat, id);
-        return true;
-    }
-    // Notes, memory, read pages, tool results, generated cards and the other kinds never
-    // close this way.
-    return false;
-}
+bool PorteApplication::fermerNoeud(const QString &id) { return FermetureNoeud::fermer(m_etat, id); }
 
 std::optional<ReponsePorte> PorteApplication::fermerALaPorte(const QString &cibleDemandee, bool parle)
 {

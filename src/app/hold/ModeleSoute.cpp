@@ -10,6 +10,7 @@
 #include "state/AppState.h"
 #include "state/ApparenceCockpit.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <QUuid>
@@ -38,7 +39,11 @@ void ModeleSoute::setApp(QObject *app)
         m_liens.append(connect(s, &SouteCockpit::souteFilesChanged, this, &ModeleSoute::dossierChanged));
         m_liens.append(connect(s, &SouteCockpit::dossierChoisiChanged, this, &ModeleSoute::dossierChanged));
         m_liens.append(connect(s, &SouteCockpit::dossierDemande, this,
-                               [this](const QString &d) { emit dossierDemande(QUrl::fromLocalFile(d)); }));
+                               [this](const QString &d) {
+                                   const QString dossier = QDir::cleanPath(d);
+                                   emit dossierDemande(QUrl::fromLocalFile(QFileInfo(dossier).absolutePath()),
+                                                       QUrl::fromLocalFile(dossier));
+                               }));
     }
     emit appChanged();
     emit visibleChanged();
@@ -90,10 +95,21 @@ void ModeleSoute::choisirDossier()
         m_app->soute().chooseSouteFolder();
 }
 
-void ModeleSoute::dossierChoisi(const QUrl &dossier)
+QUrl ModeleSoute::dossierRetenu(const QUrl &selection, const QUrl &courant)
 {
+    // A dialog with nothing selected (an empty folder) still shows a folder: that one is meant.
+    if (selection.isLocalFile() && !selection.toLocalFile().isEmpty())
+        return selection;
+    if (courant.isLocalFile() && !courant.toLocalFile().isEmpty())
+        return courant;
+    return {};
+}
+
+void ModeleSoute::dossierChoisi(const QUrl &selection, const QUrl &courant)
+{
+    const QUrl dossier = dossierRetenu(selection, courant);
     if (m_app && dossier.isLocalFile())
-        m_app->soute().souteFolderChoisi(dossier.toLocalFile());
+        m_app->soute().souteFolderChoisi(QDir::cleanPath(dossier.toLocalFile()));
 }
 
 void ModeleSoute::deposer(const QVariantList &urls)

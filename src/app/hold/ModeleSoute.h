@@ -34,7 +34,9 @@ public:
 
     Q_INVOKABLE void fermer();
     Q_INVOKABLE void choisirDossier();
-    Q_INVOKABLE void dossierChoisi(const QUrl &dossier);
+    // What the folder dialog gave back: the folder selected in it, else the folder it shows.
+    Q_INVOKABLE void dossierChoisi(const QUrl &selection, const QUrl &courant = {});
+    static QUrl dossierRetenu(const QUrl &selection, const QUrl &courant);
     Q_INVOKABLE void deposer(const QVariantList &urls);
     Q_INVOKABLE void ouvrirFichier(int rang);
     Q_INVOKABLE void fermerClasseur(const QString &cardId);
@@ -46,8 +48,9 @@ signals:
     void visibleChanged();
     void fichiersChanged();
     void dossierChanged();
-    // The folder dialog opens there.
-    void dossierDemande(const QUrl &dossier);
+    // The folder dialog opens in `dans` with `selection` selected: a folder dialog chooses the
+    // folder selected in its list, so the proposed folder is shown from its parent.
+    void dossierDemande(const QUrl &dans, const QUrl &selection);
 
 private:
     QPointer<AppState> m_app;

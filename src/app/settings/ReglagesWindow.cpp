@@ -76,6 +76,12 @@ void ReglagesWindow::present(std::optional<SectionReglages> section)
     m_fenetre->requestActivate();
 }
 
+void ReglagesWindow::presentA(SousSectionReglages sous)
+{
+    m_navigation->allerA(sous);
+    present();
+}
+
 void ReglagesWindow::presenter(const QString &section) { present(SectionsReglages::fromRaw(section)); }
 
 // Not at start-up: its first reading looks up every key.
@@ -131,6 +137,11 @@ void ReglagesWindow::observerReglages(AppState &app)
         // A payload that is not a text keeps the page shown.
         if (objet.typeId() != QMetaType::QString) {
             partage().present();
+            return;
+        }
+        // A part of a page ("cles") opens its page at that part.
+        if (const auto sous = SectionsReglages::sousFromRaw(objet.toString())) {
+            partage().presentA(*sous);
             return;
         }
         partage().present(SectionsReglages::resoudre(objet.toString()));

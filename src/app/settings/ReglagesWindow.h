@@ -24,6 +24,8 @@ public:
 
     // Shows the window, on `section` when one is given, else on the page it shows.
     void present(std::optional<SectionReglages> section = std::nullopt);
+    // Shows the window on the page of `sous`, scrolled to that part.
+    void presentA(SousSectionReglages sous);
     // For the views: an exact section raw value, anything else keeps the page shown.
     Q_INVOKABLE void presenter(const QString &section = {});
 

@@ -1,6 +1,7 @@
 #include "shell/MenuActions.h"
 
 #include "integrations/EnvFile.h"
+#include "shell/FichierReglages.h"
 #include "platform/OuvreurFichiers.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLanguage.h"
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <unistd.h>
 
 namespace {
 
@@ -267,9 +265,15 @@ QList<ItemMenu> MenuActions::sousMenuCerveau() const
     QList<ItemMenu> items{choix(L(QStringLiteral("Auto (recommandé)")), QStringLiteral("brainAuto"), choixCourant == QStringLiteral("auto"))};
     for (const SourcesMenu::Cerveau &c : m_sources->cerveaux()) {
         const QString nom = capitaliser(c.id);
-        ItemMenu i = choix(c.disponible ? nom : Lf(QStringLiteral("%@ — absent"), nom), QStringLiteral("brainChoose"),
-                           choixCourant == c.id, c.id);
+        // Say what is missing: the tool itself, or only its login.
+        const QString titre = !c.disponible ? Lf(QStringLiteral("%@ — absent"), nom)
+                              : !c.connecte ? Lf(QStringLiteral("%@ — non connecté"), nom)
+                                            : nom;
+        ItemMenu i = choix(titre, QStringLiteral("brainChoose"), choixCourant == c.id, c.id);
         i.actif = c.disponible;
+        if (!c.connecte)
+            i.infobulle = Lf(QStringLiteral("Installé, mais sans compte : lancez « %@ » dans un terminal pour vous connecter."),
+                             c.id == QLatin1String("codex") ? QStringLiteral("codex login") : c.id);
         items << i;
     }
     return items;
@@ -430,7 +434,8 @@ std::optional<MenuActions::Poste> MenuActions::poste(const QString &verbe, const
     const QString texte = aTexte ? objet.toString() : QString();
     static const QHash<QString, Poste> avecObjet{
         {QStringLiteral("openVeilleuseReglages"), {NomsWx::wxOuvrirReglages, QStringLiteral("veilleuse")}},
-        {QStringLiteral("openConnections"), {NomsWx::wxOuvrirReglages, QStringLiteral("voix")}},
+        // The keys and accounts are a part of the voice page: the window opens at that part.
+        {QStringLiteral("openConnections"), {NomsWx::wxOuvrirReglages, QStringLiteral("cles")}},
         {QStringLiteral("voixReglages"), {NomsWx::wxOuvrirReglages, QStringLiteral("voix")}},
         {QStringLiteral("themeNuit"), {NomsWx::wxSetTheme, QStringLiteral("nuit")}},
         {QStringLiteral("themeRPG"), {NomsWx::wxSetTheme, QStringLiteral("rpg")}},
@@ -458,9 +463,9 @@ void MenuActions::declencher(const QString &verbe, const QVariant &objet)
     }
 
     if (verbe == QStringLiteral("openEnv"))
-        ouvrirEnv();
+        ouvrirFichierReglages(QStringLiteral(".env"), FichierReglages::squeletteEnv());
     else if (verbe == QStringLiteral("openMcpJson"))
-        OuvreurFichiers::ouvrir(dossierTravail() + QStringLiteral("/mcp.json"));
+        ouvrirFichierReglages(QStringLiteral("mcp.json"), FichierReglages::squeletteMcp());
     else if (verbe == QStringLiteral("voixRealtimeProvider") && aTexte)
         ecrireReglage(QStringLiteral("realtimeProvider"), texte);
     else if (verbe == QStringLiteral("voixTon") && aTexte) {
@@ -512,22 +517,14 @@ bool MenuActions::commandeEditionPossible(QObject *cible, const QString &command
     return !cible->property("text").toString().isEmpty();
 }
 
-void MenuActions::ouvrirEnv() const
+void MenuActions::ouvrirFichierReglages(const QString &nom, const QByteArray &squelette) const
 {
-    const QString dossier = dossierTravail();
-    const QString env = dossier + QStringLiteral("/.env");
-    if (!QFileInfo::exists(env)) {
-        QFile exemple(dossier + QStringLiteral("/.env.example"));
-        if (exemple.open(QIODevice::ReadOnly)) {
-            // The keys file is owner-only from the first byte, and an existing one is never
-            // replaced: written beside it under a private name, then linked into place.
-            QTemporaryFile tmp(dossier + QStringLiteral("/.env.XXXXXX"));
-            if (tmp.open() && tmp.write(exemple.readAll()) >= 0 && tmp.flush()) {
-                ::fsync(tmp.handle());
-                [[maybe_unused]] const int r = ::link(QFile::encodeName(tmp.fileName()).constData(),
-                                                      QFile::encodeName(env).constData());
-            }
-        }
+    const QString chemin = dossierTravail() + u'/' + nom;
+    const auto pret = FichierReglages::preparer(chemin, chemin + QStringLiteral(".example"), squelette);
+    if (!pret) {
+        poster(NomsWx::wxSignaler, pret.error());
+        return;
     }
-    OuvreurFichiers::ouvrir(env);
+    if (!OuvreurFichiers::ouvrir(chemin))
+        poster(NomsWx::wxSignaler, Lf(QStringLiteral("%@ est prêt, mais rien n'a pu l'ouvrir (xdg-open)."), chemin));
 }

@@ -73,7 +73,8 @@ private:
     QList<ItemMenu> sousMenuLangue() const;
     QList<ItemMenu> sousMenuConnexions() const;
     void valider(ItemMenu &item) const;
-    void ouvrirEnv() const;
+    // .env or mcp.json of the workspace, created from its example or skeleton when missing.
+    void ouvrirFichierReglages(const QString &nom, const QByteArray &squelette) const;
 
     std::shared_ptr<SourcesMenu> m_sources;
 };

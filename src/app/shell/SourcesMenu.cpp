@@ -1,6 +1,7 @@
 #include "shell/SourcesMenu.h"
 
 #include "brains/BrainRouter.h"
+#include "brains/ConnexionOutils.h"
 
 #include "terminals/EnvTerminal.h"
 #include "terminals/SessionsLocales.h"
@@ -109,7 +110,11 @@ bool SourcesMenuParDefaut::tmuxPresent() const
 QList<SourcesMenu::Cerveau> SourcesMenuParDefaut::cerveaux() const
 {
     QList<Cerveau> liste;
-    for (const BrainPtr &b : BrainRouter::defaultBrains())
-        liste.append({b->id(), b->isAvailable()});
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString accueil = QDir::homePath();
+    for (const BrainPtr &b : BrainRouter::defaultBrains()) {
+        const bool disponible = b->isAvailable();
+        liste.append({b->id(), disponible, !disponible || ConnexionOutils::connecte(b->id(), env, accueil)});
+    }
     return liste;
 }

@@ -24,6 +24,8 @@ public:
     {
         QString id;
         bool disponible = false;
+        // The tool is there but has no login nor key to reach its vendor.
+        bool connecte = true;
         bool operator==(const Cerveau &) const = default;
     };
     struct Fournisseur

@@ -395,6 +395,11 @@ void AppState::installerObservateurs()
             Qt::QueuedConnection);
     });
     RaccourcisCanvas::observerLeMenu(*this);
+    // What the menus could not do is said where the user looks.
+    BusWx::observer(NomsWx::wxSignaler, this, [this](const QVariant &phrase) {
+        if (phrase.typeId() == QMetaType::QString && !phrase.toString().isEmpty())
+            showToast(phrase.toString());
+    });
     VocabulaireVoix::refreshVoiceVocabulary(*this);
     NavigationScenes::de(*this);
     OperationsFenetres::brancher(*this);

@@ -89,7 +89,16 @@ void PanneauVoix::setFenetre(QWindow *f)
 
 bool PanneauVoix::montrerCles() const
 {
-    return m_modeReclame || m_cleReclamee || m_store->cleDisponible() || m_store->mode() != ModeControleVoix::local;
+    return m_clesDemandees || m_modeReclame || m_cleReclamee || m_store->cleDisponible() ||
+           m_store->mode() != ModeControleVoix::local;
+}
+
+void PanneauVoix::montrerLesCles()
+{
+    if (m_clesDemandees)
+        return;
+    m_clesDemandees = true;
+    emit changed();
 }
 
 bool PanneauVoix::montrerTempsReel() const
@@ -123,6 +132,7 @@ void PanneauVoix::apparaitre()
 
 void PanneauVoix::disparaitre()
 {
+    m_clesDemandees = false;
     if (m_sonde)
         m_sonde->arreter();
     arreterCapture();

@@ -88,6 +88,8 @@ public:
 
     QStringList sections() const;
     bool montrerCles() const;
+    // The keys section asked for by name (the Connections menu): shown until the page goes away.
+    Q_INVOKABLE void montrerLesCles();
     bool montrerTempsReel() const;
 
     QString modeReclame() const;
@@ -184,6 +186,7 @@ private:
     std::optional<ModeControleVoix> m_modeReclame;
     std::optional<QString> m_cleReclamee;
     bool m_clesDepliees = false;
+    bool m_clesDemandees = false;
     bool m_parole;
     bool m_annonces;
     bool m_moteurIntentions;

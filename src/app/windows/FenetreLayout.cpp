@@ -229,11 +229,13 @@ QList<Case> rangerGrille(const QStringList &ids, const QRectF &zone, const QRect
     const QSizeF tuile(std::max(w0, plancherLargeur), std::max(h0, plancherHauteur));
     QList<Case> cases;
     cases.reserve(ids.size());
+    // Stepped by the tile as held at the floor: a squeezed zone spreads the tiles past its
+    // edges rather than piling them over each other.
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const int colonne = int(i % g.colonnes), rangee = int(i / g.colonnes);
         cases.append({ids[i],
-                      {zone.left() + (w0 + ecart) * colonne + tuile.width() / 2,
-                       zone.top() + (h0 + ecart) * rangee + tuile.height() / 2},
+                      {zone.left() + (tuile.width() + ecart) * colonne + tuile.width() / 2,
+                       zone.top() + (tuile.height() + ecart) * rangee + tuile.height() / 2},
                       tuile});
     }
     return cases;
@@ -251,7 +253,7 @@ QList<Case> rangerColonnes(const QStringList &ids, const QRectF &zone)
     for (qsizetype i = 0; i < n; ++i)
         cases.append(
             {ids[i],
-             {zone.left() + (w0 + ecart) * double(i) + tuile.width() / 2, zone.top() + tuile.height() / 2},
+             {zone.left() + (tuile.width() + ecart) * double(i) + tuile.width() / 2, zone.top() + tuile.height() / 2},
              tuile});
     return cases;
 }
@@ -271,7 +273,7 @@ QList<Case> rangerScene(const QStringList &ids, const QRectF &zone, const QRectF
     const QSizeF tuile(std::max(w0, plancherLargeur), hauteur);
     for (qsizetype j = 0; j < k; ++j)
         cases.append({ids[j + 1],
-                      {zone.left() + (w0 + ecart) * double(j) + tuile.width() / 2,
+                      {zone.left() + (tuile.width() + ecart) * double(j) + tuile.width() / 2,
                        zone.top() + hh + ecart + tuile.height() / 2},
                       tuile});
     return cases;
@@ -313,7 +315,7 @@ QList<Case> rangerApercuAgents(const QStringList &ids, const QRectF &zone, const
         }
         cases.append({id,
                       {zone.left() + large.width() + ecart + sw / 2,
-                       zone.top() + (h0 + ecart) * double(j) + cote.height() / 2},
+                       zone.top() + (cote.height() + ecart) * double(j) + cote.height() / 2},
                       cote});
         ++j;
     }

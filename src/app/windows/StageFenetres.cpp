@@ -2,6 +2,7 @@
 
 #include "canvas/Choregraphe.h"
 #include "scenes/LayoutStore.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/HudStore.h"
 #include "windows/FenetresStore.h"
@@ -24,6 +25,8 @@ void quitterLeStage(FenetresStore &f)
     if (avant)
         f.setVoliereVisible(*avant);
 }
+
+QString phraseSortie() { return L(QStringLiteral("Stage — Échap pour sortir")); }
 
 } // namespace
 
@@ -77,6 +80,8 @@ bool entrerSurLeStage(AppState &app, const std::optional<QString> &id)
     }
     if (const auto &demarrer = app.choregraphe().sources.demarrerResumesVivants)
         demarrer();
+    // Nothing on the stage itself shows the way out; the canvas around it is hidden.
+    app.showToast(phraseSortie());
     return true;
 }
 
@@ -86,6 +91,9 @@ bool sortirDuStage(AppState &app)
     if (!f.stageActif())
         return false;
     quitterLeStage(f);
+    // The way out, once taken, is no longer said.
+    if (app.hud().toast() == phraseSortie())
+        app.hud().setToast(std::nullopt);
     return true;
 }
 

@@ -382,8 +382,9 @@ TEST_F(CerveauxCLICockpitTest, TheBrainMenuListsTheSevenAndOffersTheAvailableOne
             titres << i.titre;
             actifs << i.actif;
         }
-    EXPECT_EQ(titres, (QStringList{"Claude — absent", "Codex", "Openrouter — absent", "Cerebras — absent", "Groq", "Bedrock — absent",
-                                   "Harlune"}));
+    // The installed codex has no login in this home: the menu says so, and offers it all the same.
+    EXPECT_EQ(titres, (QStringList{"Claude — absent", "Codex — non connecté", "Openrouter — absent", "Cerebras — absent", "Groq",
+                                   "Bedrock — absent", "Harlune"}));
     EXPECT_EQ(actifs, (QList<bool>{false, true, false, false, true, false, true}));
 }
 

@@ -215,6 +215,22 @@ TEST_F(ClavierCanvas, ShortcutRefusalsSayWhy)
     EXPECT_EQ(RaccourcisCanvas::chiffre(29), std::nullopt) << "0 is not a node number";
 }
 
+// A click on a card makes it the window the user works with, not the node under the gaze:
+// Ctrl+W after it used to find nothing to close and say so, about a card the user had just
+// chosen. It acts on the clicked card as the door's close does.
+TEST_F(ClavierCanvas, CtrlWActsOnTheCardClickedLast)
+{
+    AppState &app = monde();
+    const QStringList chaine = NavigationClavier::keyboardFocusOrder(app);
+    const auto note = std::find_if(chaine.begin(), chaine.end(), [](const QString &id) { return id.startsWith("note."); });
+    ASSERT_NE(note, chaine.end());
+    GestesCanvas::tapSimple(app, *note);
+    ASSERT_EQ(regard(), std::nullopt);
+    RaccourcisCanvas::fermerNoeudAuRegard(app);
+    EXPECT_EQ(toast(), "Ce nœud-là ne se ferme pas au clavier");
+    EXPECT_EQ(app.notes().size(), 3);
+}
+
 TEST_F(ClavierCanvas, TheRootMonitorRunsTheCanvasTableOnExactlyCommand)
 {
     AppState &app = monde();

@@ -95,6 +95,84 @@ TEST_F(PasseLayout, EveryPlanPlacesOneToSixWindowsInTheZone)
     }
 }
 
+// Panels that eat the width (the aviary and the tutorial on a small screen) or an obstacle
+// that leaves no room used to pile every window over the others in one column, where none
+// could be read and no arrangement order got them out. Squeezed, the tiles keep their floor
+// and stay apart; they may reach past the panels, where the camera can take them in.
+TEST_F(PasseLayout, ASqueezedZoneNeverPilesTheWindows)
+{
+    const std::optional<PlanFenetres> plans[] = {std::nullopt, PlanFenetres::Grille, PlanFenetres::Colonnes,
+                                                 PlanFenetres::Scene, PlanFenetres::PreviewAgents};
+    const struct {
+        const char *quoi;
+        QSizeF viewport;
+        bool panneaux;
+        bool obstacle;
+    } serrages[] = {
+        {"aviary and tutorial at 1024", {1024, 700}, true, false},
+        {"aviary and tutorial at 1440", {1440, 900}, true, false},
+        {"a pinned window over the zone", {1440, 900}, false, true},
+    };
+    for (const auto &serrage : serrages)
+        for (const auto &plan : plans)
+            for (int n = 2; n <= 9; ++n) {
+                SCOPED_TRACE(std::string(serrage.quoi) + ", " +
+                             (plan ? toRaw(*plan).toStdString() : std::string("auto")) + " × " + std::to_string(n));
+                preparer(serrage.viewport);
+                choreo().sources.brevetOuvert = [p = serrage.panneaux] { return p; };
+                fenetres().setVoliereVisible(serrage.panneaux);
+                fenetres().setPlanAuto(!plan);
+                if (plan)
+                    fenetres().setPlan(*plan);
+                const QStringList ids = terminaux(n);
+                ouvrir(ids);
+                if (serrage.obstacle) {
+                    ouvrir({"term.pin"});
+                    geo().setPosition("term.pin", {720, 420});
+                    geo().setSize("term.pin", {1400, 760});
+                    choreo().epingler("term.pin");
+                }
+                choreo().choreograph("tidy-clavier", true, true);
+                QList<QRectF> cadres;
+                for (const QString &id : ids) {
+                    const QRectF r = cadre(id);
+                    EXPECT_GE(r.width(), 320 - 0.01) << id.toStdString();
+                    EXPECT_GE(r.height(), 220 - 0.01) << id.toStdString();
+                    for (const QRectF &autre : cadres)
+                        EXPECT_FALSE(r.adjusted(0.5, 0.5, -0.5, -0.5).intersects(autre)) << id.toStdString();
+                    cadres.append(r);
+                }
+            }
+}
+
+// Eleven utility cards beside three agents share the grid with them, which gives every window
+// the same tile: squeezed under the floor, the tiles used to overlap and the agents' terminals
+// lay under the cards after them. Each keeps at least the floor of a window (320 × 220) and no
+// window lies over it, with or without the aviary beside the zone. (The plan treats every
+// window alike: terminals stand for the utility cards here.)
+TEST_F(PasseLayout, ManyUtilityCardsLeaveTheAgentsTheirFloorAndTheirRoom)
+{
+    for (const bool voliere : {false, true}) {
+        SCOPED_TRACE(voliere ? "with the aviary" : "without the aviary");
+        preparer();
+        fenetres().setVoliereVisible(voliere);
+        const QStringList agents = terminaux(3), autres = terminaux(11, 4);
+        ouvrir(agents + autres);
+        choreo().choreograph("tidy-clavier", true, true);
+        for (const QString &agent : agents) {
+            const QRectF r = cadre(agent);
+            EXPECT_GE(r.width(), 320 - 0.01) << agent.toStdString();
+            EXPECT_GE(r.height(), 220 - 0.01) << agent.toStdString();
+            for (const QString &autre : agents + autres) {
+                if (autre == agent)
+                    continue;
+                EXPECT_FALSE(r.adjusted(0.5, 0.5, -0.5, -0.5).intersects(cadre(autre)))
+                    << agent.toStdString() << " under " << autre.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(PasseLayout, AutomaticPlanByCount)
 {
     preparer();

@@ -5,15 +5,20 @@
 
 #include "app/door/PorteApplication.h"
 #include "canvas/KindNoeud.h"
+#include "files/FenetreFichiers.h"
 #include "files/FichiersStore.h"
 #include "headless/CarteHeadless.h"
 #include "hermes/CarteChatHermes.h"
 #include "hermes/PosteChatHermes.h"
 #include "hermes/StoreCartesChat.h"
+#include "hold/ClasseurCardsModel.h"
+#include "hold/SouteCockpit.h"
 #include "kit/agents/AgentCLI.h"
 #include "intents/VoixADE.h"
 #include "scenes/LayoutStore.h"
+#include "scenes/NotesCanvas.h"
 #include "shell/BrevetStore.h"
+#include "shell/Traduction.h"
 #include "state/HudStore.h"
 #include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
@@ -333,7 +338,7 @@ TEST_F(VerbesPorte, ClosingByNameByGazeOrAll)
     EXPECT_EQ(ferme(QString(), false), std::pair(true, u8("J'ai fermé Milan.")));
     EXPECT_EQ(etat->hud().toast(), u8("Fermé — Milan"));
     etat->hud().setFocusedCardId(QStringLiteral("note.A"));
-    EXPECT_EQ(ferme(QString(), false), std::pair(false, u8("La fenêtre ne se ferme pas.")));
+    EXPECT_EQ(ferme(QString(), false), std::pair(false, u8("Note ne se ferme pas.")));
 
     EXPECT_EQ(porte->fermerToutALaPorte(QStringLiteral("Merlin; Zorro"), false),
               u8("1 fenêtre(s) fermée(s), le reste est intact."));
@@ -378,6 +383,50 @@ TEST_F(VerbesPorte, ChatHeadlessCrewAndFileCardsClose)
     EXPECT_TRUE(r->ok);
     EXPECT_EQ(texte(*r), u8("J'ai fermé Mal."));
     EXPECT_TRUE(chats.cartes().cartes().isEmpty());
+}
+
+// The cards are named as their headers show them; each answers by its kind: the Files window
+// closes, the hold, a workbook and a note say they do not, and closing all sees them all.
+TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShow)
+{
+    etat->soute().setSouteVisible(true);
+    ClasseurCardModel classeur;
+    classeur.id = QUuid::createUuid();
+    classeur.title = QStringLiteral("Ventes 2024.xlsx");
+    etat->soute().classeurCards().ajouter(classeur);
+    NotesCanvas::addNote(*etat, QStringLiteral("acheter du pain"));
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("essai"));
+    etat->choreograph(QStringLiteral("essai"));
+    ASSERT_TRUE(etat->fichiers().ouverte());
+
+    const struct {
+        QString nom;
+        bool ferme;
+        QString phrase;
+    } cas[] = {
+        {QStringLiteral("soute"), false, u8("Soute ne se ferme pas.")},
+        {u8("  VENTES 2024 "), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
+        {QStringLiteral("Ventes 2024.xlsx"), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
+        {QStringLiteral("note"), false, u8("Note ne se ferme pas.")},
+        {QStringLiteral("Fichiers"), true, u8("Fichiers est fermée.")},
+        {QStringLiteral("Fichiers"), false, u8("Je ne trouve aucune fenêtre nommée Fichiers.")},
+    };
+    for (const auto &c : cas) {
+        const auto r = porte->fermerALaPorte(c.nom, false);
+        ASSERT_TRUE(r) << c.nom.toStdString();
+        EXPECT_EQ(r->ok, c.ferme) << c.nom.toStdString();
+        EXPECT_EQ(texte(*r), c.phrase) << c.nom.toStdString();
+    }
+    EXPECT_FALSE(etat->fichiers().ouverte());
+    EXPECT_TRUE(etat->soute().souteVisible());
+
+    // Closing all closes what closes, the Files window among the terminals, and leaves the rest.
+    FenetreFichiers::ouvrirFenetreFichiers(*etat, std::nullopt, QStringLiteral("essai"));
+    const qsizetype terminaux = etat->terminaux().sessions().size();
+    EXPECT_EQ(porte->fermerToutALaPorte(QString(), false),
+              Lf(QStringLiteral("%d fenêtre(s) fermée(s)."), int(terminaux + 1)));
+    EXPECT_FALSE(etat->fichiers().ouverte());
+    EXPECT_TRUE(etat->soute().souteVisible());
 }
 
 // The tutorial learns of an order typed to a named agent, of the crew's state asked for and

@@ -235,6 +235,41 @@ TEST_F(SouteCockpitTest, AChosenFolderBecomesTheHold)
     UserDefaults::ouvrir()->remove(CargoStore::cleDossier);
 }
 
+// A folder dialog chooses the folder selected in its list and, in a folder with nothing to
+// select, nothing at all: the proposed folder is shown from its parent, selected, so that
+// « Choisir » takes it at once; a dialog that gives back no selection means the folder it shows.
+TEST_F(SouteCockpitTest, TheFolderTheDialogShowsIsTheOneChosen)
+{
+    ModeleSoute vue;
+    vue.setApp(etat.get());
+    QSignalSpy demandes(&vue, &ModeleSoute::dossierDemande);
+    soute().chooseSouteFolder();
+    ASSERT_EQ(demandes.size(), 1);
+    const QString propose = QDir::cleanPath(CargoStore::defaultProposedFolder());
+    EXPECT_EQ(demandes.first().at(0).toUrl(), QUrl::fromLocalFile(QFileInfo(propose).absolutePath()));
+    EXPECT_EQ(demandes.first().at(1).toUrl(), QUrl::fromLocalFile(propose));
+
+    const QUrl ici = QUrl::fromLocalFile("/srv/Ventes"), dessous = QUrl::fromLocalFile("/srv/Ventes/2024");
+    const struct {
+        const char *quoi;
+        QUrl selection, courant, retenu;
+    } cas[] = {
+        {"a selection wins", dessous, ici, dessous},
+        {"no selection: the folder shown", QUrl(), ici, ici},
+        {"an empty file URL is no selection", QUrl::fromLocalFile(""), ici, ici},
+        {"nothing local: nothing", QUrl("https://exemple.org/x"), QUrl(), QUrl()},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(ModeleSoute::dossierRetenu(c.selection, c.courant), c.retenu) << c.quoi;
+
+    // Accepted in the empty proposed folder, with nothing selected: that folder becomes the hold.
+    vue.dossierChoisi(QUrl(), QUrl::fromLocalFile(propose));
+    EXPECT_FALSE(soute().usingFallback());
+    EXPECT_EQ(soute().souteFolder(), propose);
+    EXPECT_TRUE(historique(QStringLiteral("✓ Soute : dossier « %1 »").arg(QFileInfo(propose).fileName())));
+    UserDefaults::ouvrir()->remove(CargoStore::cleDossier);
+}
+
 TEST_F(SouteCockpitTest, AWorkbookIsSaidOpenOnlyWhenTheOpenerOpenedIt)
 {
     for (const bool ouvre : {false, true}) {

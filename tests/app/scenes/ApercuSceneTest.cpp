@@ -58,17 +58,18 @@ TEST(ApercuScene, MiniatureShowsTheRealArrangementOfEachPlan)
 
 TEST(ApercuScene, ColumnsPushedPastTheZoneByTheFloorAreAllShownSmaller)
 {
-    // Six columns of at least 320 at steps of 269: they overlap and span 1665 points.
+    // Six columns held at 320 step by their width and the gap, 334: they stay apart and span
+    // 1990 points, which the miniature's width then bounds.
     const auto f = ApercuScene::cadres(ids(6), PlanFenetres::Colonnes, QSizeF(300, 156), 5);
     ASSERT_EQ(f.size(), 6);
-    const double s = 146.0 / 1000;
-    EXPECT_NEAR(f.first().x(), 5 + (290 - 1665 * s) / 2, 0.01);
+    const double s = 290.0 / 1990;
+    EXPECT_NEAR(f.first().x(), 5, 0.01);
     for (qsizetype i = 0; i < f.size(); ++i) {
         EXPECT_NEAR(f[i].width(), 320 * s, 0.01);
-        EXPECT_NEAR(f[i].height(), 146, 0.01);
-        EXPECT_NEAR(f[i].x(), f.first().x() + i * 269 * s, 0.01);
+        EXPECT_NEAR(f[i].height(), 1000 * s, 0.01);
+        EXPECT_NEAR(f[i].x(), f.first().x() + i * 334 * s, 0.01);
     }
-    EXPECT_GT(f[0].right(), f[1].left());
+    EXPECT_LT(f[0].right(), f[1].left());
     EXPECT_LE(f.last().right(), 295.01);
 }
 

@@ -191,17 +191,22 @@ TEST_F(FenetreReglages, TheNotificationsTextPicksThePage)
     const struct {
         QVariant objet;
         S section;
+        std::optional<SousSectionReglages> partie = std::nullopt;
     } cas[] = {
         {QString("veilleuse"), S::veilleuse},
         {QVariant(42), S::veilleuse},        // not a text: the page shown
         {QVariant(), S::veilleuse},          // the menu's plain item
         {u8(" Thèmes "), S::apparence},
+        // A part of a page: the connections menu's keys and accounts.
+        {QString("cles"), S::voix, SousSectionReglages::cles},
+        {QString("sshHotes"), S::ssh, SousSectionReglages::sshHotes},
         {QString("xyz"), S::voix},
         {QString(), S::voix},
     };
     for (const auto &c : cas) {
         BusWx::instance().poster("wx.ouvrirReglages", c.objet);
         EXPECT_EQ(w().navigation().section(), c.section) << c.objet.toString().toStdString();
+        EXPECT_EQ(w().navigation().sousSection(), c.partie) << c.objet.toString().toStdString();
         EXPECT_TRUE(w().fenetre()->isVisible());
     }
     w().fenetre()->close();

@@ -1,4 +1,6 @@
 #include "shell/MenuActions.h"
+#include "integrations/EnvFile.h"
+#include "mcp/MCPServerConfig.h"
 #include "kit/theme/ThemesNommes.h"
 #include "mainwindow/SurfaceStore.h"
 #include "platform/OuvreurFichiers.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -102,7 +105,7 @@ TEST_F(Menus, eachVerbPostsItsNotificationWithItsObject)
     const Cas cas[] = {
         {QStringLiteral("openReglages"), {}, QStringLiteral("wx.ouvrirReglages"), {}},
         {QStringLiteral("openVeilleuseReglages"), {}, QStringLiteral("wx.ouvrirReglages"), V},
-        {QStringLiteral("openConnections"), {}, QStringLiteral("wx.ouvrirReglages"), QStringLiteral("voix")},
+        {QStringLiteral("openConnections"), {}, QStringLiteral("wx.ouvrirReglages"), QStringLiteral("cles")},
         {QStringLiteral("voixReglages"), {}, QStringLiteral("wx.ouvrirReglages"), QStringLiteral("voix")},
         {QStringLiteral("themeNuit"), {}, QStringLiteral("wx.setTheme"), QStringLiteral("nuit")},
         {QStringLiteral("themeRPG"), {}, QStringLiteral("wx.setTheme"), QStringLiteral("rpg")},
@@ -193,17 +196,23 @@ TEST_F(Menus, theThemeMenuListsTheKitsNamedThemes)
     EXPECT_FALSE(items[0].coche);
 }
 
-TEST_F(Menus, anAbsentBrainIsListedButCannotBeChosen)
+TEST_F(Menus, aBrainSaysWhatItLacksTheToolOrOnlyItsLogin)
 {
-    sources->lesCerveaux = {{QStringLiteral("claude"), true}, {QStringLiteral("grok code"), false}};
+    sources->lesCerveaux = {{QStringLiteral("claude"), true},
+                            {QStringLiteral("grok code"), false},
+                            {QStringLiteral("codex"), true, false}};
     regler(QStringLiteral("brainChoice"), QStringLiteral("claude"));
     const auto items = menus.contenu(QStringLiteral("Cerveau"));
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_FALSE(items[0].coche);
     EXPECT_EQ(items[1].titre, QStringLiteral("Claude"));
     EXPECT_TRUE(items[1].actif && items[1].coche);
     EXPECT_EQ(items[2].titre, QStringLiteral("Grok Code — absent"));
     EXPECT_FALSE(items[2].actif);
+    // Installed but not logged in: not "absent", and the way to log in is told.
+    EXPECT_EQ(items[3].titre, QStringLiteral("Codex — non connecté"));
+    EXPECT_TRUE(items[3].actif);
+    EXPECT_TRUE(items[3].infobulle.contains(QStringLiteral("codex login")));
 }
 
 TEST_F(Menus, voiceMenuFollowsKeysAndTurnsRealtimeOffWhenNoProviderIsUsable)
@@ -402,6 +411,66 @@ TEST_F(Menus, openingTheKeysFileCreatesItOwnerOnlyFromTheExample)
 
     menus.declencher(QStringLiteral("openMcpJson"));
     EXPECT_EQ(ouverts.last(), dossier + QStringLiteral("/mcp.json"));
+}
+
+// With neither the file nor its example, the item still opens something to edit: a commented
+// skeleton, owner-only, that the cockpit's own readers accept as empty.
+TEST_F(Menus, aMissingSettingsFileWithoutExampleOpensAsACommentedSkeleton)
+{
+    QStringList ouverts;
+    OuvreurFichiers::remplacer([&](const QString &c) {
+        ouverts << c;
+        return true;
+    });
+    const QString dossier = MenuActions::dossierTravail();
+    QDir(dossier).removeRecursively();
+    const struct {
+        const char *verbe;
+        const char *nom;
+    } cas[] = {{"openEnv", ".env"}, {"openMcpJson", "mcp.json"}};
+    for (const auto &c : cas) {
+        const QString chemin = dossier + u'/' + QString::fromLatin1(c.nom);
+        menus.declencher(QString::fromLatin1(c.verbe));
+        ASSERT_FALSE(ouverts.isEmpty()) << c.verbe;
+        EXPECT_EQ(ouverts.last(), chemin);
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.nom;
+        const QByteArray contenu = f.readAll();
+        EXPECT_FALSE(contenu.isEmpty()) << c.nom;
+        struct stat st {};
+        ::stat(QFile::encodeName(chemin).constData(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.nom;
+    }
+    QFile env(dossier + QStringLiteral("/.env"));
+    ASSERT_TRUE(env.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(EnvFile::parser(env.readAll()).isEmpty()) << "every line of the skeleton is a comment";
+    QFile mcp(dossier + QStringLiteral("/mcp.json"));
+    ASSERT_TRUE(mcp.open(QIODevice::ReadOnly));
+    const QByteArray json = mcp.readAll();
+    EXPECT_TRUE(QJsonDocument::fromJson(json).isObject()) << json.toStdString();
+    EXPECT_TRUE(MCPConfigFile::parser(json).isEmpty());
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+}
+
+// What stops the file from being made is said, not left to stderr.
+TEST_F(Menus, aSettingsFileThatCannotBeMadeIsToldToTheUser)
+{
+    OuvreurFichiers::remplacer([](const QString &) { return true; });
+    const QString dossier = MenuActions::dossierTravail();
+    QDir(dossier).removeRecursively();
+    // The workspace folder is a file: nothing can be created in it.
+    {
+        QFile bouchon(dossier);
+        ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+    }
+    QStringList dits;
+    BusWx::observer(QStringLiteral("wx.signaler"), cockpit.get(),
+                    [&](const QVariant &v) { dits << v.toString(); });
+    menus.declencher(QStringLiteral("openEnv"));
+    QFile::remove(dossier);
+    ASSERT_EQ(dits.size(), 1);
+    EXPECT_TRUE(dits.first().startsWith(QStringLiteral("Impossible de créer ") + dossier + QStringLiteral("/.env")))
+        << dits.first().toStdString();
 }
 
 // The menu finds tmux where the terminals would: their PATH adds the usual folders even

@@ -70,6 +70,36 @@ TEST_F(PageVoix, localModeShowsSevenSectionsAndAKeyInFusionTen)
     ASSERT_TRUE(element("champTouche.conversation"));
 }
 
+// The Connections menu asks for the keys by name: in local mode with no key, where the page
+// hides them, they used to stay hidden and the window opened on the voice page's top. Shown
+// and brought up; gone again once the window has been closed.
+TEST_F(PageVoix, theKeysAskedForByNameShowEvenInLocalMode)
+{
+    ASSERT_FALSE(sectionsVisibles().contains("cles"));
+    // From a closed window, as the menu finds it.
+    fenetre->close();
+    ReglagesWindow::partage().presentA(SousSectionReglages::cles);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    ASSERT_TRUE(wxtest::attendre([&] { return sectionsVisibles().contains("cles"); })) << sectionsVisibles().join(",").toStdString();
+    QQuickItem *section = element("sectionVoix.cles");
+    QQuickItem *defileur = section;
+    while (defileur && !defileur->inherits("QQuickFlickable"))
+        defileur = defileur->parentItem();
+    ASSERT_TRUE(defileur);
+    const auto *contenu = defileur->property("contentItem").value<QQuickItem *>();
+    // The page goes on below the keys: they come to the very top.
+    EXPECT_TRUE(wxtest::attendre([&] {
+        return std::abs(defileur->property("contentY").toDouble() - section->mapToItem(contenu, QPointF()).y()) < 0.5;
+    })) << "the keys brought to the top: " << defileur->property("contentY").toDouble() << " for "
+        << section->mapToItem(contenu, QPointF()).y();
+
+    fenetre->close();
+    ReglagesWindow::partage().present(SectionReglages::voix);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    EXPECT_TRUE(wxtest::attendre([&] { return !sectionsVisibles().isEmpty() && !sectionsVisibles().contains("cles"); }))
+        << sectionsVisibles().join(",").toStdString();
+}
+
 TEST_F(PageVoix, aListeningKeyFieldTakesTheKeysBeforeAnyShortcut)
 {
     QQuickItem *champ = element("champTouche.commande");

@@ -101,9 +101,17 @@ TEST(FenetreLayout, TheFourPlans)
     const QRectF zone(10, 20, 200, 100), pleine(10, 20, 320, 220);
     attendreCases(rangerScene({"a"}, zone, pleine), {{"a", {170, 130}, {320, 220}}});
     attendreCases(rangerApercuAgents({"a"}, zone, pleine, std::nullopt), {{"a", {170, 130}, {320, 220}}});
-    // Tiles held at the floor step by the raw cell, so they overlap.
+    // Tiles held at the floor step by the tile, so they never overlap: in every plan, and in
+    // the strip of no width beside obstacles, where they used to pile into one column.
     attendreCases(rangerColonnes({"a", "b"}, QRectF(0, 0, 400, 100)),
-                  {{"a", {160, 110}, {320, 220}}, {"b", {367, 110}, {320, 220}}});
+                  {{"a", {160, 110}, {320, 220}}, {"b", {494, 110}, {320, 220}}});
+    attendreCases(rangerGrille({"a", "b", "c", "d"}, QRectF(50, 0, 0, 300)),
+                  {{"a", {210, 110}, {320, 220}}, {"b", {544, 110}, {320, 220}},
+                   {"c", {210, 344}, {320, 220}}, {"d", {544, 344}, {320, 220}}});
+    attendreCases(rangerScene({"a", "b", "c"}, QRectF(0, 0, 400, 800), QRectF(0, 0, 400, 800)),
+                  {{"a", {200, 275.1}, {400, 550.2}}, {"b", {160, 682.1}, {320, 235.8}}, {"c", {494, 682.1}, {320, 235.8}}});
+    attendreCases(rangerApercuAgents({"a", "b", "c"}, QRectF(0, 0, 1000, 300), QRectF(0, 0, 1000, 300), std::nullopt),
+                  {{"a", {306.5, 150}, {613, 300}}, {"b", {813.5, 110}, {373, 220}}, {"c", {813.5, 344}, {373, 220}}});
     EXPECT_TRUE(rangerGrille({}, grand).isEmpty());
     EXPECT_TRUE(rangerScene({}, grand, grand).isEmpty());
     EXPECT_TRUE(rangerApercuAgents({}, grand, grand, std::nullopt).isEmpty());

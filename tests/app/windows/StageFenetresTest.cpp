@@ -1,5 +1,7 @@
 #include "app/canvas/CanvasDeTest.h"
 
+#include "canvas/NoeudVue.h"
+#include "drawing/StoreDessin.h"
 #include "state/HudStore.h"
 #include "windows/StageFenetres.h"
 
@@ -168,6 +170,51 @@ TEST_F(Stage, OrphansAreRepairedWhenWindowsGo)
     rangerAgrandissementOrphelin(app);
     EXPECT_EQ(fenetres().stageId(), std::nullopt);
     EXPECT_FALSE(fenetres().voliereVisible());
+}
+
+// The staged card is drawn in the zone the panels leave, whichever of them opens or closes
+// while it is on: it once kept the place it had when it went on, under a panel that opened
+// later. The way out is said as it goes on, not again when another window takes its place.
+TEST_F(Stage, TheStagedCardFollowsThePanelsAndSaysHowToLeave)
+{
+    AppState &app = avecTroisFenetres();
+    bool tutoriel = false;
+    choreo().sources.brevetOuvert = [&tutoriel] { return tutoriel; };
+    choreo().sources.barreDessinVisible = [] { return StoreDessin::partage().barreVisible(); };
+    StoreDessin::partage().setBarreVisible(false);
+    NoeudVue vue;
+    vue.setApp(&app);
+    vue.setNoeudId(QStringLiteral("term.2"));
+    ASSERT_TRUE(entrerSurLeStage(app, QStringLiteral("term.2")));
+    EXPECT_EQ(etat->hud().toast(), QString::fromUtf8("Stage — Échap pour sortir"));
+    etat->hud().setToast(std::nullopt);
+    EXPECT_TRUE(entrerSurLeStage(app, QStringLiteral("term.1")));
+    EXPECT_EQ(etat->hud().toast(), std::nullopt);
+    entrerSurLeStage(app, QStringLiteral("term.2"));
+
+    const auto dansLaZone = [&](const char *quoi) {
+        const QRectF zone = zoneStage(app);
+        EXPECT_EQ(vue.centre(), zone.center()) << quoi;
+        EXPECT_DOUBLE_EQ(vue.taille().width(), zone.width()) << quoi;
+    };
+    dansLaZone("on the stage");
+    tutoriel = true;
+    choreo().choreograph(QStringLiteral("brevet-bascule"), true, true);
+    dansLaZone("the tutorial's panel opened");
+    StoreDessin::partage().setBarreVisible(true);
+    dansLaZone("the drawing bar opened");
+    tutoriel = false;
+    choreo().choreograph(QStringLiteral("brevet-bascule"), true, true);
+    StoreDessin::partage().setBarreVisible(false);
+    dansLaZone("both closed again");
+
+    // Left, the way out is no longer said; another sentence shown meanwhile stays.
+    sortirDuStage(app);
+    EXPECT_EQ(etat->hud().toast(), std::nullopt);
+    entrerSurLeStage(app);
+    etat->showToast(QStringLiteral("Autre chose"));
+    sortirDuStage(app);
+    EXPECT_EQ(etat->hud().toast(), QStringLiteral("Autre chose"));
 }
 
 } // namespace

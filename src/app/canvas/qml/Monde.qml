@@ -237,7 +237,7 @@ Item {
     ModeleSoute {
         id: soute
         app: monde.app
-        onDossierDemande: (dossier) => { if (carteSoute.item) carteSoute.item.carte.demanderDossier(dossier) }
+        onDossierDemande: (dans, selection) => { if (carteSoute.item) carteSoute.item.carte.demanderDossier(dans, selection) }
     }
     Loader {
         id: carteSoute
@@ -259,7 +259,7 @@ Item {
                 agrandie: cadreSoute.vue.agrandie
                 epinglee: cadreSoute.vue.epinglee
                 onChoisirDossier: soute.choisirDossier()
-                onDossierChoisi: (dossier) => soute.dossierChoisi(dossier)
+                onDossierChoisi: (selection, courant) => soute.dossierChoisi(selection, courant)
                 onDeposer: (urls) => soute.deposer(urls)
                 onOuvrirFichier: (rang) => soute.ouvrirFichier(rang)
                 onClose: soute.fermer()

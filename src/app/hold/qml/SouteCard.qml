@@ -32,10 +32,12 @@ CardChrome {
     height: taille.height
     cornerRadius: 14
 
-    // Opens the folder dialog in `dossier` (a file URL).
-    function demanderDossier(dossier) {
-        choixDossier.currentFolder = dossier
+    // Opens the folder dialog in `dans` with `selection` selected (file URLs); the selection
+    // can only be set once the dialog is there.
+    function demanderDossier(dans, selection) {
+        choixDossier.currentFolder = dans
         choixDossier.open()
+        choixDossier.selectedFolder = selection
     }
 
     FolderDialog {
@@ -45,10 +47,18 @@ CardChrome {
         acceptLabel: OutilsCartes.texte("Choisir")
         rejectLabel: OutilsCartes.texte("Annuler")
     }
-    signal dossierChoisi(url dossier)
+    signal dossierChoisi(url selection, url courant)
     Connections {
         target: choixDossier
-        function onAccepted() { carte.dossierChoisi(choixDossier.selectedFolder) }
+        function onAccepted() { carte.dossierChoisi(choixDossier.selectedFolder, choixDossier.currentFolder) }
+        // Entered, a folder with no folder inside selects nothing, and « Choisir » would stay
+        // off there: the folder shown is then the one chosen.
+        function onCurrentFolderChanged() {
+            Qt.callLater(function () {
+                if (choixDossier.visible && choixDossier.selectedFolder.toString() === "")
+                    choixDossier.selectedFolder = choixDossier.currentFolder
+            })
+        }
     }
 
     Item {

@@ -64,11 +64,29 @@ Column {
         return f
     }
     function allerA(ancre, anime) {
+        // The keys are asked for by name even where the mode would hide them.
+        if (ancre === "cles" && !panneau.montrerCles)
+            panneau.montrerLesCles()
         const i = page.ordre.indexOf(ancre)
         const bloc = i >= 0 ? sections.itemAt(i) : null
         const f = defileur()
         if (!bloc || !bloc.visible || !f)
             return
+        // Asked for before its window has shown (the page is handed its navigation as it is
+        // made): brought up once the view has its height.
+        if (f.height <= 0) {
+            if (!page.suiviHauteur)
+                f.heightChanged.connect(function () { Qt.callLater(page.reprendre) })
+            page.suiviHauteur = true
+            page.ancreEnAttente = ancre
+            return
+        }
+        // A section that has just appeared is placed at the next frame: place it, and the
+        // columns around the page that give the scroll its height, now.
+        bloc.forceLayout()
+        for (let p = page; p && p !== f; p = p.parent)
+            if (p.forceLayout)
+                p.forceLayout()
         const y = bloc.mapToItem(f.contentItem, 0, 0).y
         const cible = Math.max(0, Math.min(y, f.contentHeight - f.height))
         if (anime) {
@@ -86,6 +104,17 @@ Column {
         easing.type: Easing.InOutQuad
     }
 
+    property string ancreEnAttente: ""
+    property bool suiviHauteur: false
+    function reprendre() {
+        const ancre = page.ancreEnAttente
+        const f = defileur()
+        if (ancre === "" || !f || f.height <= 0)
+            return
+        page.ancreEnAttente = ""
+        if (ancre === page.ancreDemandee)
+            allerA(ancre, false)
+    }
     property string ancreDemandee: navigation ? navigation.sousSection : ""
     onAncreDemandeeChanged: if (ancreDemandee !== "") allerA(ancreDemandee, true)
 
