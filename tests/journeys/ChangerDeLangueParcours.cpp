@@ -78,6 +78,17 @@ protected:
     void toutTientApres(const QString &pilule, const QString &quoi)
     {
         EXPECT_TRUE(cartesDessinees(pilule, QStringLiteral("both cards drawn after ") + quoi));
+        // The scene's name beside the console, the cockpit's own, follows the language.
+        const bool anglais = pilule == QLatin1String("NEEDS YOU");
+        QString scene;
+        EXPECT_TRUE(attendreQue(
+            [&] {
+                // Small letters, whose spaces the reading may drop.
+                scene = lu(QRect(860, 845, 170, 30)).remove(u' ');
+                return scene.contains(anglais ? QStringLiteral("MAINSCENE") : QStringLiteral("PRINCIPALE"));
+            },
+            QStringLiteral("the scene's name in the new language after ") + quoi, 8000))
+            << scene.toStdString();
         EXPECT_EQ(taillePane(s_claude).toStdString(), s_tailleClaude.toStdString()) << quoi.toStdString();
         EXPECT_EQ(taillePane(s_codex).toStdString(), s_tailleCodex.toStdString()) << quoi.toStdString();
         EXPECT_EQ(activiteDe(s_claude).toStdString(), "besoin") << quoi.toStdString();

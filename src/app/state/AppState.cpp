@@ -386,6 +386,7 @@ void AppState::installerObservateurs()
         QMetaObject::invokeMethod(
             this,
             [this] {
+                geo_->renommerDansLaLangue();
                 ++languageStamp_;
                 emit languageStampChanged();
             },
