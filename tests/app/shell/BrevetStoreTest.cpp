@@ -1,4 +1,5 @@
 #include "app/state/EtatDeTest.h"
+#include "support/Attente.h"
 
 #include "canvas/Choregraphe.h"
 #include "mainwindow/GuideStore.h"
@@ -6,7 +7,11 @@
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "shell/AppLanguage.h"
 #include "shell/BrevetStore.h"
+#include "shell/BusWx.h"
+#include "shell/I18nCatalog.h"
+#include "shell/NomsWx.h"
 #include "shell/PremierVol.h"
 #include "state/CascadeEchap.h"
 #include "terminals/PosteTerminaux.h"
@@ -19,6 +24,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using enum GesteBrevet;
+
+// The interface language forced for one test, the one before given back.
+struct LangueForcee {
+    std::optional<AppLanguage> avant = Langue::override();
+    explicit LangueForcee(AppLanguage langue) { Langue::setOverride(langue); }
+    ~LangueForcee() { Langue::setOverride(avant); }
+};
 
 // A store on a clock the test moves, counting what it records as done.
 struct Banc {
@@ -73,6 +85,7 @@ TEST(BrevetStore, GesturesCountOnlyWhileTheTourIsOpenAndItsDiplomaDown)
 
 TEST(BrevetStore, SkippingAndQuittingWorkOpenOrClosed)
 {
+    const LangueForcee francais(AppLanguage::Fr);
     struct Cas {
         const char *nom;
         bool ouvert;
@@ -163,6 +176,7 @@ TEST(BrevetStore, TheFlightClockRunsFromTheFirstFeatherAndOnlyWhileOpen)
 
 TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
 {
+    const LangueForcee francais(AppLanguage::Fr);
     Banc b;
     b.store.ouvrir(true);
     QVariantMap m = b.store.missionVue();
@@ -184,6 +198,77 @@ TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
     EXPECT_EQ(pieces[1].toMap().value("texte").toString(), QStringLiteral("a&lt;b"));
     EXPECT_EQ(pieces[4].toMap().value("texte").toString(), QStringLiteral(" ⟦x"));
     EXPECT_EQ(BrevetStore::morceaux(QStringLiteral(" ⟦x")).size(), 1);
+}
+
+// The tour is written in French in its catalogue; an English interface shows every text of it
+// in English, with the same keys and words marked for the panel.
+TEST(BrevetStore, EveryTextOfTheTourHasItsEnglish)
+{
+    QStringList textes;
+    for (const MissionBrevet &m : CatalogueBrevet::missions()) {
+        textes << m.titre << m.geste << m.pourquoi;
+        if (m.phrase)
+            textes << *m.phrase;
+    }
+    for (VolBrevet v : {VolBrevet::lancer, VolBrevet::conduite, VolBrevet::nuit})
+        textes << VolsBrevet::titre(v);
+    for (GradeBrevet g : {GradeBrevet::apprenti, GradeBrevet::harlune, GradeBrevet::grandHarlune})
+        textes << GradesBrevet::nom(g);
+    EtatBrevet tout;
+    tout.statuts.fill(StatutMission::faite);
+    textes << BrevetTransitions::mot(EtatBrevet()) << BrevetTransitions::mot(tout);
+    const auto marques = [](const QString &t) {
+        return QList<qsizetype>{t.count(u'⟦'), t.count(u'⟧'), t.count(u'⟨'), t.count(u'⟩')};
+    };
+    for (const QString &t : textes) {
+        const auto en = I18nCatalog::value(t, QStringLiteral("en"));
+        EXPECT_TRUE(en && !en->isEmpty()) << "no English for: " << t.toStdString();
+        if (en) {
+            EXPECT_EQ(marques(*en), marques(t)) << t.toStdString();
+        }
+    }
+}
+
+TEST(BrevetStore, ThePanelShowsTheTourInTheInterfaceLanguage)
+{
+    LangueForcee langue(AppLanguage::Fr);
+    Banc b;
+    b.store.ouvrir(true);
+    b.toutFaireSauf(int(CatalogueBrevet::missions().size()) - 3);
+    struct Cas {
+        AppLanguage langue;
+        const char *vol, *titre, *phrase, *pourquoi, *grade, *mot;
+    };
+    const Cas cas[] = {
+        {AppLanguage::En, "FLIGHT 1 · THE LAUNCH", "Go and look", "show me Merlin",
+         "The camera moves as little as it can: it brings the window into view without undoing the layout.",
+         "Apprentice", "3 gestures out of 14. The others are waiting in the guide — Ctrl+/, first card."},
+        {AppLanguage::Fr, "VOL 1 · LE LANCER", "Va le voir", "montre-moi Merlin",
+         "La caméra se déplace au minimum : elle amène la fenêtre au regard sans défaire le rangement.", "Apprenti",
+         "3 gestes sur 14. Les autres t'attendent dans le guide — Ctrl+/, première fiche."},
+    };
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        const QVariantMap m = b.store.missionVue();
+        EXPECT_EQ(m.value("vol").toString(), QString::fromUtf8(c.vol));
+        EXPECT_EQ(m.value("titre").toString(), QString::fromUtf8(c.titre));
+        EXPECT_EQ(m.value("phrase").toString(), QString::fromUtf8(c.phrase));
+        EXPECT_EQ(m.value("pourquoi").toString(), QString::fromUtf8(c.pourquoi));
+        EXPECT_EQ(b.store.grade(), QString::fromUtf8(c.grade));
+        EXPECT_EQ(b.store.mot(), QString::fromUtf8(c.mot));
+    }
+    // The French sentence is the tour's own.
+    EXPECT_EQ(b.store.mot(), BrevetTransitions::mot(b.store.etat()));
+
+    // The instruction's pieces are cut from the English: its words and keys marked the same.
+    Langue::setOverride(AppLanguage::En);
+    Banc premier;
+    premier.store.ouvrir(true);
+    QStringList pieces;
+    for (const QVariant &p : premier.store.missionVue().value("consigne").toList())
+        pieces << p.toMap().value("genre").toString() + ":" + p.toMap().value("texte").toString();
+    EXPECT_EQ(pieces, (QStringList{"texte:Type ", "code:open a claude", "texte: in the bottom bar, then ",
+                                   "touche:↩", "texte:."}));
 }
 
 // ---- In the application.
@@ -291,6 +376,16 @@ TEST_F(PremierVolTest, TheTourSurvivesItsSceneClosedMidFlight)
     EXPECT_EQ(brevet.etat(), EtatBrevet());
     EXPECT_TRUE(brevet.ouvert());
     EXPECT_TRUE(GuideStore::actionDisponible(ActionsGuide::DemarrerTutoriel{}));
+}
+
+TEST_F(PremierVolTest, ALanguageChangeRedrawsThePanel)
+{
+    AppState &app = construire();
+    BrevetStore &brevet = BrevetStore::de(app);
+    brevet.ouvrir(true);
+    QSignalSpy redessins(&brevet, &BrevetStore::changed);
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    EXPECT_TRUE(wxtest::attendre([&] { return redessins.count() > 0; })) << "the panel kept the old language";
 }
 
 TEST_F(PremierVolTest, ThePhraseGoesIntoTheBarWithNothingHighlighted)
