@@ -75,6 +75,7 @@
 #include "shell/NomsWx.h"
 #include "shell/PulseStore.h"
 #include "shell/ThemeCockpit.h"
+#include "kit/voice/ComptesRendusHarlune.h"
 #include "shell/Traduction.h"
 #include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
@@ -377,6 +378,8 @@ AppState::~AppState()
 
 void AppState::installerObservateurs()
 {
+    // The sentences shared by the voice and the door speak the interface language.
+    ComptesRendusHarlune::installerTraduction([](const QString &format) { return L(format); });
     // Terminals end with the application; their tmux sessions live on for the next launch.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
