@@ -5,6 +5,8 @@
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
 #include "shell/BrevetStore.h"
+#include "shell/I18nCatalog.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 
 namespace PremierVol {
@@ -26,10 +28,13 @@ void ouvrirLeBrevetSiCEstLHeure(AppState &app) { ouvrirLeBrevetSiCEstLHeure(app,
 
 void ouvrirLaSceneDuPremierVol(AppState &app)
 {
-    const QString nom = QString::fromUtf8(nomScene);
+    // Named in the interface language; one made earlier in the other language is the same scene.
+    const QString cle = QString::fromUtf8(nomScene);
+    const QString nom = L(cle);
+    const QStringList noms{cle, nom, I18nCatalog::value(cle, QStringLiteral("en")).value_or(cle)};
     const LayoutStore &geo = app.geo();
-    const auto scene =
-        std::find_if(geo.scenes().begin(), geo.scenes().end(), [&nom](const SceneWorkspace &s) { return s.nom == nom; });
+    const auto scene = std::find_if(geo.scenes().begin(), geo.scenes().end(),
+                                    [&noms](const SceneWorkspace &s) { return noms.contains(s.nom); });
     if (scene == geo.scenes().end())
         OperationsScenes::nouvelleScene(app, nom, std::nullopt);
     else if (geo.sceneActive() != scene->id)

@@ -353,6 +353,23 @@ TEST_F(PremierVolTest, TheFirstSceneOfThatNameIsTakenAndAnEndedTourIsRecorded)
     EXPECT_FALSE(BrevetStore::de(suivante).ouvert());
 }
 
+// The tour's scene is named in the interface language, and the one a French run made is
+// still the tour's when the cockpit speaks English.
+TEST_F(PremierVolTest, TheToursSceneIsNamedInTheInterfaceLanguage)
+{
+    Langue::setOverride(AppLanguage::En);
+    AppState &app = construire({}, false);
+    PremierVol::demarrerTutoriel(app);
+    EXPECT_EQ(nomActive(app), QStringLiteral("First flight"));
+
+    AppState &francaise = redemarrer({}, false);
+    const QString premier = OperationsScenes::nouvelleScene(francaise, QStringLiteral("Premier vol"), std::nullopt);
+    OperationsScenes::nouvelleScene(francaise, QStringLiteral("Ailleurs"), std::nullopt);
+    PremierVol::demarrerTutoriel(francaise);
+    EXPECT_EQ(francaise.geo().sceneActive(), premier);
+    EXPECT_FALSE(nomsScenes(francaise).contains(QStringLiteral("First flight")));
+}
+
 TEST_F(PremierVolTest, TheTourSurvivesItsSceneClosedMidFlight)
 {
     AppState &app = construire({}, false);
