@@ -4,6 +4,7 @@
 #include "kit/guide/RenduConsigneBrevet.h"
 #include "kit/temps/Horloge.h"
 #include "platform/UserDefaults.h"
+#include "shell/PremierVol.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
@@ -68,8 +69,12 @@ BrevetStore &BrevetStore::de(AppState &app)
     // The canvas makes or frees the room it keeps beside the panel.
     QObject::connect(store, &BrevetStore::ouvertChanged, &app,
                      [&app] { app.choreograph(QStringLiteral("brevet-bascule"), true, true); });
-    // The missions are written in French; the panel reads them again in the new language.
-    QObject::connect(&app, &AppState::languageStampChanged, store, &BrevetStore::changed);
+    // The missions are written in French; the panel reads them again in the new language, and
+    // the tour's scene takes its name in it.
+    QObject::connect(&app, &AppState::languageStampChanged, store, [store, &app] {
+        PremierVol::nommerLaSceneDansLaLangue(app);
+        emit store->changed();
+    });
     return *store;
 }
 

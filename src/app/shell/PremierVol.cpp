@@ -11,6 +11,17 @@
 
 namespace PremierVol {
 
+namespace {
+
+// The names the cockpit gives the tour's scene, in every language.
+QStringList nomsDeLaScene()
+{
+    const QString cle = QString::fromUtf8(nomScene);
+    return {cle, I18nCatalog::value(cle, QStringLiteral("en")).value_or(cle)};
+}
+
+} // namespace
+
 void ouvrirLeBrevetSiCEstLHeure(AppState &app, std::optional<bool> drapeau)
 {
     BrevetStore &brevet = BrevetStore::de(app);
@@ -29,9 +40,8 @@ void ouvrirLeBrevetSiCEstLHeure(AppState &app) { ouvrirLeBrevetSiCEstLHeure(app,
 void ouvrirLaSceneDuPremierVol(AppState &app)
 {
     // Named in the interface language; one made earlier in the other language is the same scene.
-    const QString cle = QString::fromUtf8(nomScene);
-    const QString nom = L(cle);
-    const QStringList noms{cle, nom, I18nCatalog::value(cle, QStringLiteral("en")).value_or(cle)};
+    const QString nom = L(QString::fromUtf8(nomScene));
+    const QStringList noms = nomsDeLaScene();
     const LayoutStore &geo = app.geo();
     const auto scene = std::find_if(geo.scenes().begin(), geo.scenes().end(),
                                     [&noms](const SceneWorkspace &s) { return noms.contains(s.nom); });
@@ -40,6 +50,17 @@ void ouvrirLaSceneDuPremierVol(AppState &app)
     else if (geo.sceneActive() != scene->id)
         OperationsScenes::basculerScene(app, QString(scene->id));
     app.fermerAccueil();
+}
+
+void nommerLaSceneDansLaLangue(AppState &app)
+{
+    const QString nom = L(QString::fromUtf8(nomScene));
+    const QStringList noms = nomsDeLaScene();
+    QList<SceneWorkspace> scenes = app.geo().scenes();
+    for (SceneWorkspace &s : scenes)
+        if (noms.contains(s.nom))
+            s.nom = nom;
+    app.geo().setScenes(std::move(scenes));
 }
 
 void demarrerTutoriel(AppState &app)

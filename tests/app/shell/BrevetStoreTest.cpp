@@ -361,6 +361,14 @@ TEST_F(PremierVolTest, TheToursSceneIsNamedInTheInterfaceLanguage)
     AppState &app = construire({}, false);
     PremierVol::demarrerTutoriel(app);
     EXPECT_EQ(nomActive(app), QStringLiteral("First flight"));
+    // A change of language renames it, and only it.
+    OperationsScenes::nouvelleScene(app, QStringLiteral("Atelier"), std::nullopt);
+    Langue::setOverride(AppLanguage::Fr);
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    EXPECT_TRUE(wxtest::attendre([&] { return nomsScenes(app).contains(QStringLiteral("Premier vol")); }))
+        << nomsScenes(app).join(", ").toStdString();
+    EXPECT_TRUE(nomsScenes(app).contains(QStringLiteral("Atelier")));
+    Langue::setOverride(AppLanguage::En);
 
     AppState &francaise = redemarrer({}, false);
     const QString premier = OperationsScenes::nouvelleScene(francaise, QStringLiteral("Premier vol"), std::nullopt);
