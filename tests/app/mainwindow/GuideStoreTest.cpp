@@ -166,10 +166,19 @@ TEST_F(Guide, TheSheetsShowInTheInterfaceLanguage)
 {
     for (const FicheGuide &f : GuideCatalogue::fiches()) {
         EXPECT_TRUE(I18nCatalog::value(f.titre, QStringLiteral("en"))) << "no English title: " << f.titre.toStdString();
-        if (f.genre != GenreFiche::commande) {
-            EXPECT_TRUE(I18nCatalog::value(f.sousTitre, QStringLiteral("en")))
-                << "no English subtitle: " << f.sousTitre.toStdString();
+        // The command sheets are cut from the door's descriptions; the others are written.
+        if (f.genre == GenreFiche::commande)
+            continue;
+        QStringList textes{f.sousTitre};
+        for (const EtapeGuide &e : f.etapes)
+            textes << e.titre << e.detail;
+        for (const PhraseGuide &p : f.phrases) {
+            textes << p.texte;
+            if (p.variante)
+                textes << *p.variante;
         }
+        for (const QString &t : textes)
+            EXPECT_TRUE(I18nCatalog::value(t, QStringLiteral("en"))) << f.id.toStdString() << ": " << t.toStdString();
     }
     for (SectionGuide section : toutesLesSections())
         EXPECT_TRUE(I18nCatalog::value(titre(section), QStringLiteral("en"))) << titre(section).toStdString();
