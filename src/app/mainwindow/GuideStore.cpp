@@ -3,6 +3,7 @@
 #include "drawing/StoreDessin.h"
 
 #include "intents/Intents.h"
+#include "kit/door/AideAnglaise.h"
 #include "kit/guide/GuideCatalogue.h"
 #include "kit/texte/Pliage.h"
 #include "mainwindow/SurfaceStore.h"
@@ -234,7 +235,12 @@ QList<FicheGuide> GuideStore::fichesOffertes() const
 FicheGuide GuideStore::dansLaLangue(FicheGuide f)
 {
     f.titre = L(f.titre);
-    f.sousTitre = L(f.sousTitre);
+    // A command sheet opens on its verb's first sentence, which the door's table has in English.
+    const QString verbe = f.id.mid(int(qstrlen("commande-"))).replace(u'-', u'_');
+    const auto resume = f.genre == GenreFiche::commande && Langue::effective() == AppLanguage::En
+                            ? AideAnglaise::resume(verbe)
+                            : std::nullopt;
+    f.sousTitre = resume ? *resume + u'.' : L(f.sousTitre);
     for (EtapeGuide &e : f.etapes) {
         e.titre = L(e.titre);
         e.detail = L(e.detail);

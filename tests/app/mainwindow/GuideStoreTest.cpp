@@ -194,6 +194,12 @@ TEST_F(Guide, TheSheetsShowInTheInterfaceLanguage)
               QStringLiteral("Three questions, in order: does the machine answer, does the session exist, has it been "
                              "reattached?"));
     const QString id = f.value("id").toString();
+    // A command sheet opens on its verb's English sentence.
+    g.setRequete(QStringLiteral("Take stock"));
+    EXPECT_EQ(g.property("fiche").toMap().value("sousTitre").toString(),
+              QStringLiteral("Tells what is going on across the WHOLE board: which agents are open, in which state "
+                             "(working, waiting for an answer, at rest) and on which scene."));
+    g.setRequete(QStringLiteral("stopped answering"));
     QStringList sections;
     for (const QVariant &s : g.property("sections").toList())
         sections << s.toMap().value("titre").toString();
