@@ -46,6 +46,25 @@ protected:
     static QRect panneau() { return QRect(1440 - 14 - 298, 0, 298, 520); }
     static QRect barre() { return QRect(0, 0, 720, hautBarre); }
     static QRect scene() { return QRect(860, 845, 170, 30); }
+    // Ctrl+K from the console, then `texte` typed: the palette's rows, which grow above the
+    // console's field, are read until they show `attendus`; then Escape folds it.
+    void palette(const char *texte, const QStringList &attendus, const QStringList &exclus, const QString &langue)
+    {
+        const QRect rangees(240, 560, 960, 280);
+        cliquer(560, 860);
+        const QImage sansPalette = photo(QStringLiteral("attente"));
+        touches(QStringLiteral("ctrl+k"));
+        ASSERT_TRUE(attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
+        ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
+        const QImage catalogue = photo(QStringLiteral("attente"));
+        taper(QString::fromUtf8(texte));
+        ASSERT_TRUE(attendreDessin(catalogue, rangees, QStringLiteral("the palette filtered")));
+        ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the filtered palette still")));
+        toutSeLitEn({{"the palette", rangees, attendus, exclus}}, langue);
+        photo(QStringLiteral("UneSeuleLangue-palette-") + langue);
+        touches(QStringLiteral("Escape"));
+        touches(QStringLiteral("Escape"));
+    }
     // The console's line, where a toast shows.
     static QRect console() { return QRect(255, 842, 520, 36); }
 
@@ -143,6 +162,10 @@ TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
                  {"the scene's name", scene(), {"FIRSTFLIGHT"}, {"PREMIERVOL"}}},
                 QStringLiteral("English"));
 
+    etape(QStringLiteral("Ctrl+K, « claude »: the palette offers its match in English"));
+    palette("claude", {QStringLiteral("OPEN"), QStringLiteral("CLAUDE")}, {QStringLiteral("OUVRIR")},
+            QStringLiteral("English"));
+
     etape(QStringLiteral("the door's sentences and harlunectl help in English"));
     EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(), "Scene First flight — no agent open here.");
     EXPECT_EQ(c().appel({QStringLiteral("lire_terminal"), QStringLiteral("Zorro")}).texte.toStdString(),
@@ -171,6 +194,10 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
                   {"LAUNCH"}},
                  {"the scene's name", scene(), {"PREMIERVOL"}, {"FIRSTFLIGHT"}}},
                 QStringLiteral("French"));
+
+    etape(QStringLiteral("Ctrl+K, « claude »: the palette offers its match in French"));
+    palette("claude", {QStringLiteral("OUVRIR"), QStringLiteral("CLAUDE")}, {QStringLiteral("OPEN")},
+            QStringLiteral("French"));
 
     etape(QStringLiteral("the door's sentences and harlunectl help in French"));
     EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(), "Scène Premier vol — aucun agent ouvert ici.");
