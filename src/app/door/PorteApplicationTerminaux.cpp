@@ -256,7 +256,7 @@ ReponsePorte PorteApplication::envoyerTouchesPorte(const QString &agent, const Q
     m_etat.terminaux().setDernierRegarde(session->sessionId);
     m_etat.choreograph(QStringLiteral("porte-touches"), true, false);
     return ReponsePorte::succes(
-        QStringLiteral("Touches envoyées à ") + session->nom + QStringLiteral(" : ") + touches + u'.',
+        Lf(QStringLiteral("Touches envoyées à %@ : %@."), session->nom, touches),
         PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
                           {QStringLiteral("touches"), PorteJSON::texte(touches)},
                           {QStringLiteral("octets"), PorteJSON::entier(sequence->toUcs4().size())}}));
@@ -406,15 +406,14 @@ void PorteApplication::attendrePorte(const CommandeControle::Attendre &v, const 
 {
     const QString nom = v.agent.trimmed();
     if (nom.isEmpty())
-        return repondre(ReponsePorte::echec(QStringLiteral("Quel agent attendre ? Nommez-le.")));
+        return repondre(ReponsePorte::echec(L(QStringLiteral("Quel agent attendre ? Nommez-le."))));
     const auto session = m_etat.terminaux().terminalNomme(nom);
     if (!session)
         return repondre(agentIntrouvable(nom));
     const auto condition = ConditionsAttente::decoder(v.jusquA, v.motif);
     if (!condition)
-        return repondre(ReponsePorte::echec(QStringLiteral("Condition d'attente inconnue : « ") + v.jusquA +
-                                            QStringLiteral(" ». Connues : ") +
-                                            ConditionsAttente::rawValues().join(QStringLiteral(", ")) + u'.'));
+        return repondre(ReponsePorte::echec(Lf(QStringLiteral("Condition d'attente inconnue : « %@ ». Connues : %@."),
+                                               v.jusquA, ConditionsAttente::rawValues().join(QStringLiteral(", ")))));
     if (*condition != ConditionAttente::motif)
         return commencerAttente(v, *condition, nullptr, maintenant, std::move(repondre));
     // Compiling a pattern may cost as much as looking for it: that too leaves the GUI thread.

@@ -163,6 +163,7 @@ TEST_F(VerbesPorte, TheAnswersSpeakTheInterfaceLanguage)
          "No open agent answers to the name “Zorro”."},
         {"an ended session", [&] { return texte(porte->soufflerPorte(QStringLiteral("Harfang"), QStringLiteral("x"))); },
          "The Harfang session has ended."},
+        {"a wait on nobody", [&] { return texte(attendre(QString())); }, "Which agent should I wait for? Name it."},
         {"an empty screen", [&] { return texte(porte->lireTerminalPorte(QStringLiteral("Milan"), false)); },
          "Milan's screen is empty."},
         {"a dictation", [] { return ComptesRendusHarlune::dicte(QStringLiteral("Merlin"), false); },
