@@ -3,6 +3,7 @@
 
 #include "kit/agents/AgentCLI.h"
 #include "kit/companions/EchangePorte.h"
+#include "kit/door/AideAnglaise.h"
 #include "kit/door/CommandeControle.h"
 #include "kit/door/InjectionPorte.h"
 #include "kit/door/PorteControle.h"
@@ -13,13 +14,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -127,14 +131,26 @@ bool optionsConnues(const QString &verbe, const ArgsCLI &args)
     return false;
 }
 
+// The help follows the language the cockpit shows: the one its settings file holds, or the
+// system's when it is left on Auto.
+bool aideEnAnglais()
+{
+    QFile reglages(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                   QStringLiteral("/Wexmoor/Wexmoor.json"));
+    const QByteArray json = reglages.open(QIODevice::ReadOnly) ? reglages.readAll() : QByteArray();
+    return AideAnglaise::enAnglais(json, QLocale::system().uiLanguages());
+}
+
 void imprimerAide()
 {
-    QString texte = QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n\n"
-                                   "USAGE :\n  harlunectl <verbe> [arguments] [--json]\n\n"
-                                   "OPTIONS GLOBALES :\n"
-                                   "  --json     Imprime le corps de réponse brut (JSON) au lieu du texte.\n"
-                                   "  --help     Cette aide.\n\n"
-                                   "VERBES (alias anglais acceptés) :\n");
+    const bool anglais = aideEnAnglais();
+    QString texte = anglais ? AideAnglaise::entete()
+                            : QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n\n"
+                                             "USAGE :\n  harlunectl <verbe> [arguments] [--json]\n\n"
+                                             "OPTIONS GLOBALES :\n"
+                                             "  --json     Imprime le corps de réponse brut (JSON) au lieu du texte.\n"
+                                             "  --help     Cette aide.\n\n"
+                                             "VERBES (alias anglais acceptés) :\n");
     for (const auto &outil : CommandeControle::outilsPorte()) {
         QString gauche = QStringLiteral("  ") + outil.nom + u' ';
         const QStringList seules = optionsSeules().value(outil.nom);
@@ -148,9 +164,11 @@ void imprimerAide()
             requis << QStringLiteral("--") + nom + QStringLiteral(" <") + nom + u'>';
         gauche += requis.join(u' ');
         gauche = gauche.size() >= 34 ? gauche + u' ' : gauche.leftJustified(34, u' ');
-        texte += gauche + premierePhrase(outil.description) + QStringLiteral(".\n");
+        const QString resume = anglais ? AideAnglaise::resume(outil.nom).value_or(premierePhrase(outil.description))
+                                        : premierePhrase(outil.description);
+        texte += gauche + resume + QStringLiteral(".\n");
     }
-    texte += QStringLiteral(
+    texte += anglais ? AideAnglaise::pied() : QStringLiteral(
         "\nHORS TABLE (ne POSTent rien) :\n"
         "  guide                           Le guide de l'agent : outils, repli CLI, règles (alias "
         "agent-brief).\n"

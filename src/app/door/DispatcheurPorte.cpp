@@ -4,6 +4,7 @@
 #include "app/door/PipeCalcul.h"
 #include "kit/texte/Pliage.h"
 #include "kit/voice/ComptesRendusHarlune.h"
+#include "shell/Traduction.h"
 
 #include <QUuid>
 
@@ -21,10 +22,9 @@ ReponsePorte texteOuPasCable(const std::optional<QString> &texte)
     return texte ? ReponsePorte::succes(*texte) : ReponsePorte::pasCable();
 }
 
-ReponsePorte statutNonEcrit(const SessionPorte &session)
+ReponsePorte statutNonEcrit(ApplicationPorte &app, const SessionPorte &session)
 {
-    return ReponsePorte::echec(QStringLiteral("Le statut de ") + session.nom +
-                               QStringLiteral(" n'a pas pu être écrit."));
+    return ReponsePorte::echec(app.lf(QStringLiteral("Le statut de %@ n'a pas pu être écrit."), {session.nom}));
 }
 
 bool estPlanAuto(const QString &plan)
@@ -164,7 +164,7 @@ void DispatcheurPorte::executer(const CommandeControle &commande, Repondre repon
             [&](const C::Ranger &v) -> std::optional<ReponsePorte> { return rangerPorte(v.plan, v.vedette); },
             [&](const C::Nommage &v) -> std::optional<ReponsePorte> { return app.nommagePorte(v.noms); },
             [&](const C::Inconnue &v) -> std::optional<ReponsePorte> {
-                return ReponsePorte::echec(QStringLiteral("Verbe inconnu : ") + v.verbe);
+                return ReponsePorte::echec(app.lf(QStringLiteral("Verbe inconnu : %@"), {v.verbe}));
             },
             [&](const C::Etat &) -> std::optional<ReponsePorte> { return etat(); },
             [&](const C::Taches &) -> std::optional<ReponsePorte> { return app.tachesPorte(); },
@@ -196,7 +196,7 @@ ReponsePorte DispatcheurPorte::commande(const QString &texte)
 {
     const QString demande = texte.trimmed();
     if (demande.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Rien à faire."));
+        return ReponsePorte::echec(m_app.lf(QStringLiteral("Rien à faire."), {}));
     if (!m_app.soumettre(demande))
         return ReponsePorte::pasCable();
     return ReponsePorte::succes(ComptesRendusHarlune::repliDiffere());
@@ -224,10 +224,9 @@ ReponsePorte DispatcheurPorte::echecDuPipe(const QString &agent)
 {
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return ReponsePorte::echec(QStringLiteral(
-            "Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal."));
-    return ReponsePorte::echec(QStringLiteral("Aucun agent ouvert ne répond au nom « ") + nom +
-                               QStringLiteral(" »."));
+        return ReponsePorte::echec(L(QStringLiteral(
+            "Je ne sais pas qui parle : nommez l'agent (--agent), ou appelez la porte depuis son terminal.")));
+    return ReponsePorte::echec(Lf(QStringLiteral("Aucun agent ouvert ne répond au nom « %@ »."), nom));
 }
 
 ReponsePorte DispatcheurPorte::finiPorte(const QString &agent, const QString &note)
@@ -239,7 +238,7 @@ ReponsePorte DispatcheurPorte::finiPorte(const QString &agent, const QString &no
     if (!ecrit)
         return ReponsePorte::pasCable();
     if (!*ecrit)
-        return statutNonEcrit(*session);
+        return statutNonEcrit(m_app, *session);
 
     m_app.oublierStatutExact(session->id);
     // An earlier "bloque" left its reason: the agent is no longer blocked.
@@ -249,8 +248,8 @@ ReponsePorte DispatcheurPorte::finiPorte(const QString &agent, const QString &no
                      nette.isEmpty()
                          ? m_app.lf(QStringLiteral("Pipe — %@ a fini"), {session->nom})
                          : m_app.lf(QStringLiteral("Pipe — %@ a fini : %@"), {session->nom, nette}));
-    const QString parle = nette.isEmpty() ? session->nom + QStringLiteral(" a fini.")
-                                          : session->nom + QStringLiteral(" a fini : ") + nette;
+    const QString parle = nette.isEmpty() ? m_app.lf(QStringLiteral("%@ a fini."), {session->nom})
+                                          : m_app.lf(QStringLiteral("%@ a fini : %@"), {session->nom, nette});
     return ReponsePorte::succes(parle,
                                 PorteJSON::objet({
                                     {QStringLiteral("agent"), PorteJSON::texte(session->nom)},
@@ -264,7 +263,7 @@ ReponsePorte DispatcheurPorte::bloquePorte(const QString &agent, const QString &
 {
     const QString nette = PipeCalcul::raisonNette(raison);
     if (nette.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Bloqué par quoi ? La raison est obligatoire."));
+        return ReponsePorte::echec(m_app.lf(QStringLiteral("Bloqué par quoi ? La raison est obligatoire."), {}));
     const auto session = sessionDuPipe(agent);
     if (!session)
         return echecDuPipe(agent);
@@ -272,13 +271,13 @@ ReponsePorte DispatcheurPorte::bloquePorte(const QString &agent, const QString &
     if (!ecrit)
         return ReponsePorte::pasCable();
     if (!*ecrit)
-        return statutNonEcrit(*session);
+        return statutNonEcrit(m_app, *session);
 
     m_app.poserRaison(session->id, nette);
     m_app.oublierStatutExact(session->id);
     m_app.addHistory(QStringLiteral("✕"),
                      m_app.lf(QStringLiteral("Pipe — %@ est bloqué : %@"), {session->nom, nette}));
-    return ReponsePorte::succes(session->nom + QStringLiteral(" est bloqué : ") + nette,
+    return ReponsePorte::succes(m_app.lf(QStringLiteral("%@ est bloqué : %@"), {session->nom, nette}),
                                 PorteJSON::objet({
                                     {QStringLiteral("agent"), PorteJSON::texte(session->nom)},
                                     {QStringLiteral("session"), PorteJSON::texte(session->id)},
@@ -320,46 +319,47 @@ ReponsePorte DispatcheurPorte::rangerPorte(const QString &planDemande, const QSt
     if (!nomVedette.isEmpty()) {
         vedette = m_app.fenetreNommee(nomVedette, QStringLiteral("porte-ranger"));
         if (!vedette)
-            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + nomVedette +
-                                       QStringLiteral(" »."));
+            return ReponsePorte::echec(
+                m_app.lf(QStringLiteral("Aucune fenêtre ne répond au nom « %@ »."), {nomVedette}));
         if (m_app.fenetreMasquee(vedette->id))
-            return ReponsePorte::echec(vedette->libelle + QStringLiteral(" est dans une autre scène."));
+            return ReponsePorte::echec(m_app.lf(QStringLiteral("%@ est dans une autre scène."), {vedette->libelle}));
     }
     auto planAuto = [this] {
         m_app.activerPlanAuto();
-        return ReponsePorte::succes(QStringLiteral("Rangement automatique."));
+        return ReponsePorte::succes(m_app.lf(QStringLiteral("Rangement automatique."), {}));
     };
     if (!vedette && plan.isEmpty())
         return planAuto();
     if (estPlanAuto(Pliage::rognerEspacesTabs(plan.toLower()))) {
         if (vedette)
-            return ReponsePorte::echec(QStringLiteral("Le plan auto ne prend pas de vedette : nommez un plan "
-                                                      "(apercu_agents, scene) ou retirez la vedette."));
+            return ReponsePorte::echec(m_app.lf(QStringLiteral("Le plan auto ne prend pas de vedette : nommez un "
+                                                               "plan (apercu_agents, scene) ou retirez la vedette."),
+                                                {}));
         return planAuto();
     }
     const std::optional<PlanPorte> choisi =
         plan.isEmpty() ? std::optional(PlanPorte::previewAgents) : planDeCommande(plan);
     if (!choisi)
-        return ReponsePorte::echec(
-            QStringLiteral("Plan inconnu : « ") + plan +
-            QStringLiteral(" ». Les plans sont grille, colonnes, scene, apercu_agents, auto."));
+        return ReponsePorte::echec(m_app.lf(
+            QStringLiteral("Plan inconnu : « %@ ». Les plans sont grille, colonnes, scene, apercu_agents, auto."),
+            {plan}));
 
     m_app.appliquerPlan(*choisi, vedette ? std::optional(vedette->id) : std::nullopt);
     const QString libelle = m_app.libellePlan(*choisi);
     if (vedette) {
         m_app.showToast(libelle + QStringLiteral(" — ") + vedette->libelle);
-        return ReponsePorte::succes(libelle + QStringLiteral(" : ") + vedette->libelle +
-                                    QStringLiteral(" prend la grande place."));
+        return ReponsePorte::succes(
+            m_app.lf(QStringLiteral("%@ : %@ prend la grande place."), {libelle, vedette->libelle}));
     }
     m_app.showToast(libelle);
-    return ReponsePorte::succes(QStringLiteral("Rangé — ") + libelle.toLower() + u'.');
+    return ReponsePorte::succes(m_app.lf(QStringLiteral("Rangé — %@."), {libelle.toLower()}));
 }
 
 namespace {
 
-ReponsePorte memoireAbsente()
+ReponsePorte memoireAbsente(ApplicationPorte &app)
 {
-    return ReponsePorte::echec(QStringLiteral("La mémoire n'est pas disponible."));
+    return ReponsePorte::echec(app.lf(QStringLiteral("La mémoire n'est pas disponible."), {}));
 }
 
 } // namespace
@@ -368,18 +368,21 @@ void DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &
 {
     const QString texte = texteDemande.trimmed();
     if (texte.isEmpty())
-        return repondre(ReponsePorte::echec(QStringLiteral("Rien à retenir.")));
+        return repondre(ReponsePorte::echec(m_app.lf(QStringLiteral("Rien à retenir."), {})));
     if (!m_app.memoireCablee())
         return repondre(ReponsePorte::pasCable());
     MemoirePorte *memoire = m_app.memoire();
     if (!memoire)
-        return repondre(memoireAbsente());
+        return repondre(memoireAbsente(m_app));
 
     const bool global = porteeDemandee.toLower() == u"global";
     const QString portee = global ? QStringLiteral("global") : QStringLiteral("canvas");
     const MemoirePorte::Scene scene = global ? MemoirePorte::Scene{} : m_app.sceneActive();
     const QString dossier = m_app.dossierDeSceneCourante();
     const QDateTime maintenant = m_app.maintenant();
+    // Worded here: the answer is made off the GUI thread.
+    const QString nonEcrite = m_app.lf(QStringLiteral("La fiche n'a pas pu être écrite."), {});
+    const QString retenu = m_app.lf(QStringLiteral("Retenu."), {});
 
     memoire->horsFil(
         [=](MemoirePorte &m) {
@@ -401,8 +404,8 @@ void DispatcheurPorte::retiensPorte(const QString &texteDemande, const QString &
             if (fiche)
                 entree.metadata.insert(QStringLiteral("fiche"), *fiche);
             if (!m.upsert(entree))
-                return ReponsePorte::echec(QStringLiteral("La fiche n'a pas pu être écrite."));
-            return ReponsePorte::succes(QStringLiteral("Retenu."),
+                return ReponsePorte::echec(nonEcrite);
+            return ReponsePorte::succes(retenu,
                                         PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(id)},
                                                           {QStringLiteral("portee"), PorteJSON::texte(portee)}}));
         },
@@ -415,10 +418,11 @@ void DispatcheurPorte::rappellePorte(const QString &requete, qint64 limite, Repo
         return repondre(ReponsePorte::pasCable());
     MemoirePorte *memoire = m_app.memoire();
     if (!memoire)
-        return repondre(memoireAbsente());
+        return repondre(memoireAbsente(m_app));
     const qint64 k = std::max<qint64>(limite, 1);
     const QDateTime maintenant = m_app.maintenant();
     const MemoirePorte::Scene scene = m_app.sceneActive();
+    const QString rien = m_app.lf(QStringLiteral("Rien en mémoire pour ça."), {});
 
     memoire->horsFil(
         [=](MemoirePorte &m) {
@@ -434,7 +438,7 @@ void DispatcheurPorte::rappellePorte(const QString &requete, qint64 limite, Repo
                 if (premiers.size() < 3)
                     premiers << hit.artefact;
             }
-            const QString parle = premiers.isEmpty() ? QStringLiteral("Rien en mémoire pour ça.")
+            const QString parle = premiers.isEmpty() ? rien
                                                      : premiers.join(QStringLiteral(" ; "));
             return ReponsePorte::succes(parle, PorteJSON::tableau(std::move(donnees)));
         },

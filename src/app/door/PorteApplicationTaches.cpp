@@ -17,13 +17,13 @@ ReponsePorte PorteApplication::pondreAgentPorte(const CommandeControle::PondreAg
 {
     const QString prompt = demande.prompt.trimmed();
     if (prompt.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Rien à confier : le prompt est vide."));
+        return ReponsePorte::echec(L(QStringLiteral("Rien à confier : le prompt est vide.")));
     const std::optional<AgentCLI> cli = LedgerPorte::cliPourPondre(demande.cli);
     if (!cli)
         return ReponsePorte::echec(
-            QStringLiteral("pondre_agent ne sait lancer qu'un CLI headless (claude) pour l'instant."));
+            L(QStringLiteral("pondre_agent ne sait lancer qu'un CLI headless (claude) pour l'instant.")));
     if (!cli->binaire())
-        return ReponsePorte::echec(cli->titre + QStringLiteral(" n'est pas installé sur cette machine."));
+        return ReponsePorte::echec(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), cli->titre));
 
     const int total = LedgerPorte::nombreBorne(demande.nombre);
     const QString dossier = m_etat.geo().dossierDeSceneCourante().value_or(m_etat.terminaux().dernierDossier());

@@ -41,13 +41,12 @@ const NatureLivraison parCollage = Collage{.avecRetour = true};
 
 ReponsePorte agentIntrouvable(const QString &nom)
 {
-    return ReponsePorte::echec(QStringLiteral("Aucun agent ouvert ne répond au nom « ") + nom +
-                               QStringLiteral(" »."));
+    return ReponsePorte::echec(Lf(QStringLiteral("Aucun agent ouvert ne répond au nom « %@ »."), nom));
 }
 
 ReponsePorte sessionTerminee(const SessionTerminal &s)
 {
-    return ReponsePorte::echec(QStringLiteral("La session ") + s.nom + QStringLiteral(" est terminée."));
+    return ReponsePorte::echec(Lf(QStringLiteral("La session %@ est terminée."), s.nom));
 }
 
 PorteJSON listeTextes(const QStringList &textes)
@@ -74,10 +73,10 @@ ReponsePorte PorteApplication::soufflerPorte(const QString &agent, const QString
 {
     const QString texte = SaisieTerminal::nettoyer(texteDemande);
     if (texte.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Rien à souffler."));
+        return ReponsePorte::echec(L(QStringLiteral("Rien à souffler.")));
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("À qui souffler ? Nommez l'agent."));
+        return ReponsePorte::echec(L(QStringLiteral("À qui souffler ? Nommez l'agent.")));
     const auto session = m_etat.terminaux().terminalNomme(nom);
     if (!session)
         return agentIntrouvable(nom);
@@ -87,11 +86,10 @@ ReponsePorte PorteApplication::soufflerPorte(const QString &agent, const QString
     const ResultatEnvoi r =
         m_etat.posteTerminaux().livrerAuTerminal(session->sessionId, texte, parCollage, false, maintenant());
     if (const auto *refus = std::get_if<ResultatsEnvoi::Refuse>(&r))
-        return ReponsePorte::echec(QStringLiteral("Rien n'est parti chez ") + session->nom + QStringLiteral(" — ") +
-                                   refus->raison + u'.');
+        return ReponsePorte::echec(Lf(QStringLiteral("Rien n'est parti chez %@ — %@."), session->nom, refus->raison));
     const bool livre = std::holds_alternative<ResultatsEnvoi::Livre>(r);
     // Queued: why it waits, and that it waits on the agent's card.
-    const QString parle = livre ? QStringLiteral("Soufflé à ") + session->nom + u'.'
+    const QString parle = livre ? Lf(QStringLiteral("Soufflé à %@."), session->nom)
                                 : m_etat.posteTerminaux().phraseEnAttente(std::get<ResultatsEnvoi::EnFile>(r).id,
                                                                           maintenant());
     return ReponsePorte::succes(
@@ -104,15 +102,15 @@ ReponsePorte PorteApplication::diffuserPorte(const QString &texteDemande, bool s
 {
     const QString texte = SaisieTerminal::nettoyer(texteDemande);
     if (texte.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Rien à diffuser."));
+        return ReponsePorte::echec(L(QStringLiteral("Rien à diffuser.")));
     QList<DiffusionCalcul::Entree> entrees;
     for (const SessionTerminal &s : m_etat.terminaux().sessions())
         entrees.append({s.sessionId, s.nom, CycleTerminal::estVivant(s.vie)});
     const auto concernes = DiffusionCalcul::concernes(entrees, m_etat.fenetres().masquees(), sceneSeulement);
     if (concernes.isEmpty())
         return ReponsePorte::echec(sceneSeulement
-                                       ? QStringLiteral("Aucun agent ouvert sur la scène visible à qui diffuser.")
-                                       : QStringLiteral("Aucun agent ouvert à qui diffuser."));
+                                       ? L(QStringLiteral("Aucun agent ouvert sur la scène visible à qui diffuser."))
+                                       : L(QStringLiteral("Aucun agent ouvert à qui diffuser.")));
 
     QStringList livres, enFile, manques;
     for (const auto &e : concernes)
@@ -131,17 +129,16 @@ ReponsePorte PorteApplication::diffuserPorte(const QString &texteDemande, bool s
     }
     const QString virgule = QStringLiteral(", ");
     if (livres.isEmpty() && enFile.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Rien n'est parti : ") + manques.join(virgule) + u'.');
+        return ReponsePorte::echec(Lf(QStringLiteral("Rien n'est parti : %@."), manques.join(virgule)));
 
     m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — diffusé à %lld agent(s)"), qint64(livres.size())));
-    QString parle = QStringLiteral("Diffusé à ") + QString::number(livres.size()) + QStringLiteral(" agent(s)");
-    if (!livres.isEmpty())
-        parle += QStringLiteral(" : ") + livres.join(virgule);
-    parle += u'.';
+    QString parle = livres.isEmpty()
+                        ? Lf(QStringLiteral("Diffusé à %lld agent(s)."), qint64(livres.size()))
+                        : Lf(QStringLiteral("Diffusé à %lld agent(s) : %@."), qint64(livres.size()), livres.join(virgule));
     if (!enFile.isEmpty())
-        parle += QStringLiteral(" En attente de démarrage : ") + enFile.join(virgule) + u'.';
+        parle += u' ' + Lf(QStringLiteral("En attente de démarrage : %@."), enFile.join(virgule));
     if (!manques.isEmpty())
-        parle += QStringLiteral(" Manqué : ") + manques.join(virgule) + u'.';
+        parle += u' ' + Lf(QStringLiteral("Manqué : %@."), manques.join(virgule));
     return ReponsePorte::succes(parle, PorteJSON::objet({{QStringLiteral("livres"), listeTextes(livres)},
                                                          {QStringLiteral("en_file"), listeTextes(enFile)},
                                                          {QStringLiteral("manques"), listeTextes(manques)}}));
@@ -151,17 +148,17 @@ ReponsePorte PorteApplication::lireTerminalPorte(const QString &agent, bool depu
 {
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Quel agent lire ? Nommez-le."));
+        return ReponsePorte::echec(L(QStringLiteral("Quel agent lire ? Nommez-le.")));
     const auto session = m_etat.terminaux().terminalNomme(nom);
     if (!session)
         return agentIntrouvable(nom);
     const auto surface = m_etat.terminaux().surface(session->sessionId);
     if (!surface)
-        return ReponsePorte::echec(QStringLiteral("Je n'ai pas d'écran pour ") + session->nom + u'.');
+        return ReponsePorte::echec(Lf(QStringLiteral("Je n'ai pas d'écran pour %@."), session->nom));
     m_etat.terminaux().setDernierRegarde(session->sessionId);
     const QString texte = TamponVoix::aLire(surface->tampon(), 40, 4000);
     const QString parle =
-        texte.isEmpty() ? QStringLiteral("L'écran de ") + session->nom + QStringLiteral(" est vide.") : texte;
+        texte.isEmpty() ? Lf(QStringLiteral("L'écran de %@ est vide."), session->nom) : texte;
     return ReponsePorte::succes(parle,
                                 PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
                                                   {QStringLiteral("texte"), PorteJSON::texte(texte)},
@@ -175,18 +172,17 @@ ReponsePorte PorteApplication::shellPorte(const QString &commandeDemandee, const
 {
     const QString commande = SaisieTerminal::nettoyer(commandeDemandee);
     if (commande.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Aucune commande à lancer."));
+        return ReponsePorte::echec(L(QStringLiteral("Aucune commande à lancer.")));
     const QString cible = cibleDemandee.trimmed();
     if (!cible.isEmpty()) {
         const auto session = m_etat.terminaux().terminalNomme(cible);
         if (!session)
-            return ReponsePorte::echec(QStringLiteral("Aucun terminal ne répond au nom « ") + cible +
-                                       QStringLiteral(" »."));
+            return ReponsePorte::echec(Lf(QStringLiteral("Aucun terminal ne répond au nom « %@ »."), cible));
         const ResultatEnvoi r =
             m_etat.posteTerminaux().livrerAuTerminal(session->sessionId, commande, parCollage, false, maintenant());
         if (std::holds_alternative<ResultatsEnvoi::Refuse>(r))
-            return ReponsePorte::echec(QStringLiteral("La commande n'est pas partie chez ") + session->nom + u'.');
-        return ReponsePorte::succes(QStringLiteral("Lancé chez ") + session->nom + u'.',
+            return ReponsePorte::echec(Lf(QStringLiteral("La commande n'est pas partie chez %@."), session->nom));
+        return ReponsePorte::succes(Lf(QStringLiteral("Lancé chez %@."), session->nom),
                                     PorteJSON::objet({{QStringLiteral("node"), PorteJSON::texte(session->nom)}}));
     }
 
@@ -201,10 +197,9 @@ ReponsePorte PorteApplication::shellPorte(const QString &commandeDemandee, const
         ShellNu::cli(), {.config = config, .forcerLocal = true, .reason = QStringLiteral("porte-shell")});
     const auto session = id ? m_etat.terminaux().session(*id) : std::nullopt;
     if (!session)
-        return ReponsePorte::echec(QStringLiteral("Le terminal dédié n'a pas pu s'ouvrir."));
+        return ReponsePorte::echec(L(QStringLiteral("Le terminal dédié n'a pas pu s'ouvrir.")));
     m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — shell : %@"), commande.left(70)));
-    return ReponsePorte::succes(QStringLiteral("Commande lancée dans un terminal dédié (") + session->nom +
-                                    QStringLiteral(")."),
+    return ReponsePorte::succes(Lf(QStringLiteral("Commande lancée dans un terminal dédié (%@)."), session->nom),
                                 PorteJSON::objet({{QStringLiteral("node"), PorteJSON::texte(session->nom)},
                                                   {QStringLiteral("commande"), PorteJSON::texte(commande)}}));
 }
@@ -213,8 +208,7 @@ ReponsePorte PorteApplication::scriptPorte(const QString &genreDemande, const QS
 {
     const QString genre = ScriptCalcul::genreNet(genreDemande);
     if (genre.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Genre inconnu « ") + genreDemande +
-                                   QStringLiteral(" » : c'est test ou install."));
+        return ReponsePorte::echec(Lf(QStringLiteral("Genre inconnu « %@ » : c'est test ou install."), genreDemande));
     QString dossier = dossierDemande.trimmed();
     if (!dossier.isEmpty()) {
         if (dossier == u"~" || dossier.startsWith(QStringLiteral("~/")))
@@ -224,13 +218,14 @@ ReponsePorte PorteApplication::scriptPorte(const QString &genreDemande, const QS
         dossier = m_etat.geo().dossierDeSceneCourante().value_or(m_etat.terminaux().dernierDossier());
     }
     if (!QFileInfo(dossier).isDir())
-        return ReponsePorte::echec(QStringLiteral("Le dossier ") + dossier + QStringLiteral(" n'existe pas."));
+        return ReponsePorte::echec(Lf(QStringLiteral("Le dossier %@ n'existe pas."), dossier));
     const QStringList noms = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QString commande = ScriptCalcul::commande(genre, QSet<QString>(noms.begin(), noms.end()));
     if (commande.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Je ne sais pas faire « ") + genre + QStringLiteral(" » dans ") +
-                                   QFileInfo(dossier).fileName() +
-                                   QStringLiteral(" : aucun manifeste connu (Package.swift, package.json, Makefile)."));
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Je ne sais pas faire « %@ » dans %@ : aucun manifeste connu (Package.swift, package.json, "
+                              "Makefile)."),
+               genre, QFileInfo(dossier).fileName()));
     return shellPorte(QStringLiteral("cd ") + CommandeSSH::guillemeter(dossier) + QStringLiteral(" && ") + commande,
                       QString());
 }
@@ -241,7 +236,7 @@ ReponsePorte PorteApplication::envoyerTouchesPorte(const QString &agent, const Q
 {
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("À qui envoyer ces touches ? Nommez l'agent."));
+        return ReponsePorte::echec(L(QStringLiteral("À qui envoyer ces touches ? Nommez l'agent.")));
     const auto session = m_etat.terminaux().terminalNomme(nom);
     if (!session)
         return agentIntrouvable(nom);
@@ -249,7 +244,7 @@ ReponsePorte PorteApplication::envoyerTouchesPorte(const QString &agent, const Q
         return sessionTerminee(*session);
     const auto surface = m_etat.terminaux().surface(session->sessionId);
     if (!surface)
-        return ReponsePorte::echec(QStringLiteral("Je n'ai pas d'écran pour ") + session->nom + u'.');
+        return ReponsePorte::echec(Lf(QStringLiteral("Je n'ai pas d'écran pour %@."), session->nom));
     const auto sequence = ToucheNommee::sequence(touchesDemandees);
     if (!sequence)
         return ReponsePorte::echec(sequence.error().message());
@@ -261,7 +256,7 @@ ReponsePorte PorteApplication::envoyerTouchesPorte(const QString &agent, const Q
     m_etat.terminaux().setDernierRegarde(session->sessionId);
     m_etat.choreograph(QStringLiteral("porte-touches"), true, false);
     return ReponsePorte::succes(
-        QStringLiteral("Touches envoyées à ") + session->nom + QStringLiteral(" : ") + touches + u'.',
+        Lf(QStringLiteral("Touches envoyées à %@ : %@."), session->nom, touches),
         PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(session->nom)},
                           {QStringLiteral("touches"), PorteJSON::texte(touches)},
                           {QStringLiteral("octets"), PorteJSON::entier(sequence->toUcs4().size())}}));
@@ -303,24 +298,26 @@ void PorteApplication::relancerAgentPorte(const QString &agent, Repondre repondr
 {
     const QString nom = agent.trimmed();
     if (nom.isEmpty())
-        return repondre(ReponsePorte::echec(QStringLiteral(
-            "Quel agent relancer ? Nommez-le (--agent) — on ne relance pas au hasard la fenêtre au regard.")));
+        return repondre(ReponsePorte::echec(L(QStringLiteral(
+            "Quel agent relancer ? Nommez-le (--agent) — on ne relance pas au hasard la fenêtre au regard."))));
     const auto session = sessionARelancer(nom);
     if (!session)
         return repondre(agentIntrouvable(nom));
     if (session->hote)
-        return repondre(ReponsePorte::echec(session->nom + QStringLiteral(" tourne sur ") + session->hote->nom +
-                                            QStringLiteral(" : la relance d'un agent distant n'est pas câblée.")));
+        return repondre(ReponsePorte::echec(
+            Lf(QStringLiteral("%@ tourne sur %@ : la relance d'un agent distant n'est pas câblée."), session->nom,
+               session->hote->nom)));
     // Nothing is killed unless the tool can be started again here.
     if (!session->cli.binaire())
-        return repondre(ReponsePorte::echec(session->cli.titre + QStringLiteral(" n'est pas installé sur cette machine.")));
+        return repondre(
+            ReponsePorte::echec(Lf(QStringLiteral("%@ n'est pas installé sur cette machine."), session->cli.titre)));
 
     const auto tmux = session->tmux ? SessionsLocales::cheminTmux(EnvTerminal::environnementProcessus())
                                     : std::nullopt;
     QPointer<AppState> etat(&m_etat);
     auto suite = [this, etat, ancien = *session, repondre](bool tmuxTue) {
         if (!etat)
-            return repondre(ReponsePorte::echec(QStringLiteral("Le cockpit s'est arrêté.")));
+            return repondre(ReponsePorte::echec(L(QStringLiteral("Le cockpit s'est arrêté."))));
         PosteTerminaux &poste = m_etat.posteTerminaux();
         poste.fermerTerminal(ancien.sessionId, false);
         // The catalogue's entry: the session's own carries the flags armed at its opening.
@@ -329,12 +326,12 @@ void PorteApplication::relancerAgentPorte(const QString &agent, Repondre repondr
                                               .reason = QStringLiteral("porte-relancer")});
         const auto nouvelle = id ? m_etat.terminaux().session(*id) : std::nullopt;
         if (!nouvelle)
-            return repondre(ReponsePorte::echec(ancien.nom +
-                                                QStringLiteral(" a été fermé, mais le terminal n'a pas pu être rouvert (") +
-                                                ancien.cli.titre + QStringLiteral(" est-il installé ?).")));
+            return repondre(ReponsePorte::echec(
+                Lf(QStringLiteral("%@ a été fermé, mais le terminal n'a pas pu être rouvert (%@ est-il installé ?)."),
+                   ancien.nom, ancien.cli.titre)));
         m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — %@ relancé (%@)"), ancien.nom, nouvelle->nom));
         repondre(ReponsePorte::succes(
-            ancien.nom + QStringLiteral(" relancé — c'est ") + nouvelle->nom + QStringLiteral(" maintenant."),
+            Lf(QStringLiteral("%@ relancé — c'est %@ maintenant."), ancien.nom, nouvelle->nom),
             PorteJSON::objet({{QStringLiteral("agent"), PorteJSON::texte(nouvelle->nom)},
                               {QStringLiteral("ancien"), PorteJSON::texte(ancien.nom)},
                               {QStringLiteral("session"), PorteJSON::texte(nouvelle->sessionId)},
@@ -410,15 +407,14 @@ void PorteApplication::attendrePorte(const CommandeControle::Attendre &v, const 
 {
     const QString nom = v.agent.trimmed();
     if (nom.isEmpty())
-        return repondre(ReponsePorte::echec(QStringLiteral("Quel agent attendre ? Nommez-le.")));
+        return repondre(ReponsePorte::echec(L(QStringLiteral("Quel agent attendre ? Nommez-le."))));
     const auto session = m_etat.terminaux().terminalNomme(nom);
     if (!session)
         return repondre(agentIntrouvable(nom));
     const auto condition = ConditionsAttente::decoder(v.jusquA, v.motif);
     if (!condition)
-        return repondre(ReponsePorte::echec(QStringLiteral("Condition d'attente inconnue : « ") + v.jusquA +
-                                            QStringLiteral(" ». Connues : ") +
-                                            ConditionsAttente::rawValues().join(QStringLiteral(", ")) + u'.'));
+        return repondre(ReponsePorte::echec(Lf(QStringLiteral("Condition d'attente inconnue : « %@ ». Connues : %@."),
+                                               v.jusquA, ConditionsAttente::rawValues().join(QStringLiteral(", ")))));
     if (*condition != ConditionAttente::motif)
         return commencerAttente(v, *condition, nullptr, maintenant, std::move(repondre));
     // Compiling a pattern may cost as much as looking for it: that too leaves the GUI thread.

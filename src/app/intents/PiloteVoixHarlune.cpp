@@ -15,6 +15,7 @@
 #include "kit/voice/TamponVoix.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/SurfaceTerminal.h"
@@ -223,13 +224,13 @@ QString PiloteVoixHarlune::dicter(const QString &dit, const QString &brut, bool 
     if (!session)
         return introuvable(agent);
     if (estFinie(*session))
-        return QStringLiteral("La session ") + session->nom + QStringLiteral(" est terminée.");
+        return Lf(QStringLiteral("La session %@ est terminée."), session->nom);
     // A question on its screen holds the text (shown on its card) until it has been answered.
     const ResultatEnvoi r2 = app.posteTerminaux().livrerAuTerminal(
         session->sessionId, texte, NaturesLivraison::Collage{valider}, false, app.horloge().maintenant());
     // The reason goes with it: without it the user cannot tell what to change.
     if (const auto *refus = std::get_if<ResultatsEnvoi::Refuse>(&r2))
-        return QStringLiteral("Rien n'est parti chez ") + session->nom + QStringLiteral(" — ") + refus->raison + u'.';
+        return Lf(QStringLiteral("Rien n'est parti chez %@ — %@."), session->nom, refus->raison);
     // Queued, not typed: it is not "sent" yet.
     if (const auto *file = std::get_if<ResultatsEnvoi::EnFile>(&r2))
         return app.posteTerminaux().phraseEnAttente(file->id, app.horloge().maintenant());
@@ -243,8 +244,8 @@ QString PiloteVoixHarlune::dicterAUneConversation(CarteChatHermes *carte, const 
     case PosteChatHermes::EnvoiChat::vide:
         return ComptesRendusHarlune::rienADicter();
     case PosteChatHermes::EnvoiChat::envoye:
-        return QStringLiteral("C'est parti chez ") + carte->nom() + QStringLiteral(", sur ") + carte->hote()->nom +
-               QStringLiteral(". La réponse s'affichera sur sa carte.");
+        return Lf(QStringLiteral("C'est parti chez %@, sur %@. La réponse s'affichera sur sa carte."), carte->nom(),
+                  carte->hote()->nom);
     case PosteChatHermes::EnvoiChat::sansHote:
     case PosteChatHermes::EnvoiChat::occupe:
         break;
@@ -259,7 +260,7 @@ QString PiloteVoixHarlune::lire(const QString &agent, bool depuisPrompt)
         return introuvable(agent);
     const auto surface = app.terminaux().surface(session->sessionId);
     if (!surface)
-        return QStringLiteral("Je n'ai pas d'écran pour ") + session->nom + u'.';
+        return Lf(QStringLiteral("Je n'ai pas d'écran pour %@."), session->nom);
     app.terminaux().setDernierRegarde(session->sessionId);
     const QString tout = surface->tampon();
     auto aLire = [](const QString &t) { return TamponVoix::aLire(t, TamponVoix::lignesMax, TamponVoix::caracteresMax); };

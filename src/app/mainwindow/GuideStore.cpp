@@ -3,6 +3,7 @@
 #include "drawing/StoreDessin.h"
 
 #include "intents/Intents.h"
+#include "kit/door/AideAnglaise.h"
 #include "kit/guide/GuideCatalogue.h"
 #include "kit/texte/Pliage.h"
 #include "mainwindow/SurfaceStore.h"
@@ -174,6 +175,13 @@ GuideStore::GuideStore(AppState &app) : QObject(&app), m_app(app)
     };
     // The first step of Escape: the guide closes itself when open.
     app.cascadeEchap().installer(CascadeEchap::Etape::guide, [this] { return fermerGuide(); });
+    // An open guide is read again in the new language, on the same sheet and search.
+    connect(&app, &AppState::languageStampChanged, this, [this] {
+        if (!m_etat.ouvert)
+            return;
+        m_fiches = fichesOffertes();
+        emit etatChanged();
+    });
 }
 
 GuideStore::~GuideStore() = default;
@@ -212,12 +220,48 @@ QSet<ConditionFiche> GuideStore::conditionsGuide() const
     return c;
 }
 
-void GuideStore::ouvrirGuide(EntreeGuide entree)
+QList<FicheGuide> GuideStore::fichesOffertes() const
 {
     const auto conditions = conditionsGuide();
     const bool debutants =
         (sources.accueilVisible && sources.accueilVisible()) || conditions.contains(ConditionFiche::plateauVide);
-    m_fiches = GuideCatalogue::ordonnees(GuideCatalogue::fiches(), conditions, debutants);
+    // Translated before the search, so that a query is matched in the language it is typed in.
+    QList<FicheGuide> fiches = GuideCatalogue::fiches();
+    for (FicheGuide &f : fiches)
+        f = dansLaLangue(std::move(f));
+    return GuideCatalogue::ordonnees(fiches, conditions, debutants);
+}
+
+FicheGuide GuideStore::dansLaLangue(FicheGuide f)
+{
+    f.titre = L(f.titre);
+    // A command sheet opens on its verb's first sentence, which the door's table has in English.
+    const QString verbe = f.id.mid(int(qstrlen("commande-"))).replace(u'-', u'_');
+    const auto resume = f.genre == GenreFiche::commande && Langue::effective() == AppLanguage::En
+                            ? AideAnglaise::resume(verbe)
+                            : std::nullopt;
+    f.sousTitre = resume ? *resume + u'.' : L(f.sousTitre);
+    for (EtapeGuide &e : f.etapes) {
+        e.titre = L(e.titre);
+        e.detail = L(e.detail);
+    }
+    for (PhraseGuide &p : f.phrases) {
+        p.texte = L(p.texte);
+        if (p.variante)
+            p.variante = L(*p.variante);
+    }
+    for (ActionGuide &a : f.actions) {
+        if (auto *r = std::get_if<ActionsGuide::RemplirCommande>(&a))
+            r->commande = L(r->commande);
+        else if (auto *l = std::get_if<ActionsGuide::LancerCommande>(&a))
+            l->commande = L(l->commande);
+    }
+    return f;
+}
+
+void GuideStore::ouvrirGuide(EntreeGuide entree)
+{
+    m_fiches = fichesOffertes();
     // A reopening announces itself even when nothing differs: the sheets may have changed.
     m_etat = GuideTransitions::ouvrir(entree, m_fiches);
     emit etatChanged();

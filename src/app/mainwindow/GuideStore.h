@@ -80,6 +80,8 @@ public:
     QSet<ConditionFiche> conditionsGuide() const;
     void executerActionGuide(const ActionGuide &action);
     static QString libelleActionGuide(const ActionGuide &action);
+    // The sheet in the interface language: its texts are the French keys of the catalogue.
+    static FicheGuide dansLaLangue(FicheGuide fiche);
     // Buttons the guide can carry out here; the others are not shown.
     static bool actionDisponible(const ActionGuide &action);
 
@@ -101,6 +103,7 @@ signals:
 
 private:
     explicit GuideStore(AppState &app);
+    QList<FicheGuide> fichesOffertes() const;
     QString selectionVue() const { return m_etat.selection.value_or(QString()); }
     QVariantList sectionsVue() const;
     QVariantMap ficheVue() const;

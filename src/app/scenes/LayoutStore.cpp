@@ -89,10 +89,22 @@ void LayoutStore::setSlotJitter(Tailles valeur)
 
 void LayoutStore::setScenes(QList<SceneWorkspace> scenes)
 {
+    // A session saved in another language named the main scene in that language.
+    for (SceneWorkspace &s : scenes)
+        SceneWorkspace::nommerDansLaLangue(s);
     if (scenes == m_scenes)
         return;
     m_scenes = std::move(scenes);
     emit scenesChanged();
+}
+
+void LayoutStore::renommerDansLaLangue()
+{
+    bool change = false;
+    for (SceneWorkspace &s : m_scenes)
+        change |= SceneWorkspace::nommerDansLaLangue(s);
+    if (change)
+        emit scenesChanged();
 }
 
 void LayoutStore::setSceneActive(const QString &id)

@@ -68,6 +68,8 @@ public:
 
     const QList<SceneWorkspace> &scenes() const { return m_scenes; }
     void setScenes(QList<SceneWorkspace> scenes);
+    // The main scene's name follows the interface language (on "wx.appLanguageChanged").
+    void renommerDansLaLangue();
     const QString &sceneActive() const { return m_sceneActive; }
     void setSceneActive(const QString &id);
     bool galerieVisible() const { return m_galerieVisible; }

@@ -1,12 +1,19 @@
 #include "scenes/SceneWorkspace.h"
 
 #include "kit/texte/Pliage.h"
+#include "shell/I18nCatalog.h"
 #include "shell/Traduction.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QUuid>
+
+namespace {
+
+const QString cleNomPrincipale = QStringLiteral("Scène principale");
+
+} // namespace
 
 namespace {
 
@@ -81,13 +88,30 @@ QJsonArray tableau(const QStringList &liste)
 
 } // namespace
 
-const SceneWorkspace &SceneWorkspace::principale()
+SceneWorkspace SceneWorkspace::principale()
 {
-    static const SceneWorkspace scene{
-        .id = QStringLiteral("principale"),
-        .nom = L(QStringLiteral("Scène principale")),
-    };
-    return scene;
+    return {.id = QStringLiteral("principale"), .nom = L(cleNomPrincipale)};
+}
+
+bool SceneWorkspace::nomDonneParDefaut(const QString &nom)
+{
+    if (nom == cleNomPrincipale)
+        return true;
+    for (const char *langue : {"fr", "en"})
+        if (I18nCatalog::value(cleNomPrincipale, QString::fromLatin1(langue)) == nom)
+            return true;
+    return false;
+}
+
+bool SceneWorkspace::nommerDansLaLangue(SceneWorkspace &scene)
+{
+    if (scene.id != principale().id || !nomDonneParDefaut(scene.nom))
+        return false;
+    const QString nom = L(cleNomPrincipale);
+    if (nom == scene.nom)
+        return false;
+    scene.nom = nom;
+    return true;
 }
 
 QJsonObject SceneWorkspace::versJson() const

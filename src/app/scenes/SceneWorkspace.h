@@ -36,9 +36,15 @@ struct SceneWorkspace {
 
     bool operator==(const SceneWorkspace &) const = default;
 
-    // The main scene, used whenever the active id names no scene. Its name is taken in the
-    // interface language of its first use and kept for the rest of the process.
-    static const SceneWorkspace &principale();
+    // The main scene, used whenever the active id names no scene, named in the interface
+    // language of the moment.
+    static SceneWorkspace principale();
+    // The main scene's name as the cockpit gave it, in any language: it follows the interface
+    // language; a name the user gave it instead stays.
+    static bool nomDonneParDefaut(const QString &nom);
+    // The main scene keeps the name the cockpit gives it in the interface language of the
+    // moment; true when `scene` had to change.
+    static bool nommerDansLaLangue(SceneWorkspace &scene);
 
     // The stored form in the session file: absent folder, host and visit leave their key out;
     // every other key is always written.

@@ -5,6 +5,7 @@
 #include "kit/temps/Horloge.h"
 #include "kit/texte/Pliage.h"
 #include "platform/UserDefaults.h"
+#include "shell/PremierVol.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
@@ -76,6 +77,12 @@ BrevetStore &BrevetStore::de(AppState &app)
     // The canvas makes or frees the room it keeps beside the panel.
     QObject::connect(store, &BrevetStore::ouvertChanged, &app,
                      [&app] { app.choreograph(QStringLiteral("brevet-bascule"), true, true); });
+    // The missions are written in French; the panel reads them again in the new language, and
+    // the tour's scene takes its name in it.
+    QObject::connect(&app, &AppState::languageStampChanged, store, [store, &app] {
+        PremierVol::nommerLaSceneDansLaLangue(app);
+        emit store->changed();
+    });
     return *store;
 }
 
@@ -186,21 +193,30 @@ QVariantMap BrevetStore::missionVue() const
     const auto mission = m_etat.courante();
     if (!index || !mission)
         return {};
+    // The catalogue's texts are the French keys: shown in the interface language.
+    const QString geste = L(mission->geste);
     return {
         {QStringLiteral("numero"), *index + 1},
-        {QStringLiteral("vol"), VolsBrevet::titre(mission->vol).toUpper()},
-        {QStringLiteral("titre"), mission->titre},
-        {QStringLiteral("geste"), mission->geste},
-        {QStringLiteral("consigne"), morceaux(mission->geste)},
-        {QStringLiteral("pourquoi"), mission->pourquoi},
-        {QStringLiteral("phrase"), mission->phrase.value_or(QString())},
+        {QStringLiteral("vol"), L(VolsBrevet::titre(mission->vol)).toUpper()},
+        {QStringLiteral("titre"), L(mission->titre)},
+        {QStringLiteral("geste"), geste},
+        {QStringLiteral("consigne"), morceaux(geste)},
+        {QStringLiteral("pourquoi"), L(mission->pourquoi)},
+        {QStringLiteral("phrase"), mission->phrase ? L(*mission->phrase) : QString()},
     };
 }
 
 int BrevetStore::total() const { return int(CatalogueBrevet::missions().size()); }
 
-QString BrevetStore::grade() const { return GradesBrevet::nom(m_etat.grade()); }
+QString BrevetStore::grade() const { return L(GradesBrevet::nom(m_etat.grade())); }
 
-QString BrevetStore::mot() const { return BrevetTransitions::mot(m_etat); }
+QString BrevetStore::mot() const
+{
+    const int p = m_etat.plumes();
+    if (p == 0 || p == total())
+        return L(BrevetTransitions::mot(m_etat));
+    return Lf(QStringLiteral("%d gestes sur %d. Les autres t'attendent dans le guide — Ctrl+/, première fiche."), p,
+              total());
+}
 
 QString BrevetStore::duree() const { return m_etat.dureeTexte(m_maintenant); }

@@ -18,6 +18,9 @@ void ouvrirLeBrevetSiCEstLHeure(AppState &app, std::optional<bool> drapeau);
 void ouvrirLeBrevetSiCEstLHeure(AppState &app);
 // The first scene named "Premier vol", created when there is none, made active; the welcome closes.
 void ouvrirLaSceneDuPremierVol(AppState &app);
+// The tour's scene, still named as the cockpit named it, takes its name in the interface
+// language of the moment (on a change of language).
+void nommerLaSceneDansLaLangue(AppState &app);
 // A new run from its first mission, in its scene (the guide's "Refaire le premier vol").
 void demarrerTutoriel(AppState &app);
 // The phrase becomes the command bar's text, with nothing highlighted, and the bar takes the focus.

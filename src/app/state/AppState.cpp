@@ -75,6 +75,7 @@
 #include "shell/NomsWx.h"
 #include "shell/PulseStore.h"
 #include "shell/ThemeCockpit.h"
+#include "kit/voice/ComptesRendusHarlune.h"
 #include "shell/Traduction.h"
 #include "state/ApparenceCockpit.h"
 #include "state/CascadeEchap.h"
@@ -380,6 +381,8 @@ AppState::~AppState()
 
 void AppState::installerObservateurs()
 {
+    // The sentences shared by the voice and the door speak the interface language.
+    ComptesRendusHarlune::installerTraduction([](const QString &format) { return L(format); });
     // Terminals end with the application; their tmux sessions live on for the next launch.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -389,6 +392,7 @@ void AppState::installerObservateurs()
         QMetaObject::invokeMethod(
             this,
             [this] {
+                geo_->renommerDansLaLangue();
                 ++languageStamp_;
                 emit languageStampChanged();
             },

@@ -4,18 +4,52 @@
 #include "terminals/VueEmulateur.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QQuickWindow>
 #include <QtQml>
 
 #include <optional>
 
+namespace {
+
+// The wrappers given each surface, oldest first; the last one holds the view. An old card
+// torn down after its replacement shrinks to nothing as it goes: were it still to place the
+// view, it would take it back, shrink the terminal's grid and leave it with no parent.
+QHash<const QObject *, QList<VueTerminal *>> &hotes()
+{
+    static QHash<const QObject *, QList<VueTerminal *>> parSurface;
+    return parSurface;
+}
+
+} // namespace
+
 VueTerminal::VueTerminal(QQuickItem *parent) : QQuickItem(parent) {}
 
 VueTerminal::~VueTerminal()
 {
+    lacher();
+}
+
+bool VueTerminal::tientLaVue() const
+{
+    const auto it = hotes().constFind(m_surface.get());
+    return m_surface && it != hotes().cend() && !it->isEmpty() && it->last() == this;
+}
+
+void VueTerminal::lacher()
+{
+    if (!m_surface)
+        return;
+    const bool tenait = tientLaVue();
+    QList<VueTerminal *> &liste = hotes()[m_surface.get()];
+    liste.removeAll(this);
+    if (!tenait)
+        return;
     // The view is the surface's: hand it back untouched.
-    if (m_surface && m_surface->vue() && m_surface->vue()->parentItem() == this)
+    if (m_surface->vue() && m_surface->vue()->parentItem() == this)
         m_surface->vue()->setParentItem(nullptr);
+    if (!liste.isEmpty())
+        liste.last()->poser();
 }
 
 QObject *VueTerminal::surface() const
@@ -28,9 +62,13 @@ void VueTerminal::setSurface(QObject *surface)
     auto *adaptateur = qobject_cast<AdaptateurEmulateur *>(surface);
     if (adaptateur == m_surface)
         return;
-    if (m_surface && m_surface->vue() && m_surface->vue()->parentItem() == this)
-        m_surface->vue()->setParentItem(nullptr);
+    lacher();
     m_surface = adaptateur;
+    if (adaptateur) {
+        if (!hotes().contains(adaptateur))
+            QObject::connect(adaptateur, &QObject::destroyed, [adaptateur] { hotes().remove(adaptateur); });
+        hotes()[adaptateur].append(this);
+    }
     poser();
     emit surfaceChanged();
 }
@@ -52,7 +90,7 @@ void VueTerminal::geometryChange(const QRectF &nouvelle, const QRectF &ancienne)
 
 void VueTerminal::poser()
 {
-    if (!m_surface)
+    if (!tientLaVue())
         return;
     VueEmulateur *vue = m_surface->vue();
     if (vue->parentItem() != this)

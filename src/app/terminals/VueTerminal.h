@@ -9,6 +9,9 @@ class AdaptateurEmulateur;
 
 // Embeds a surface's terminal view in a canvas window. The view belongs to the surface: when
 // this wrapper goes, the terminal keeps running and keeps its screen, ready to be shown again.
+// Several wrappers may show one surface for a moment (a rebuilt canvas makes the new card
+// before the old one is torn down): the one given the surface last holds the view, and the
+// others leave it alone until it is handed back to them.
 class VueTerminal : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(QObject *surface READ surface WRITE setSurface NOTIFY surfaceChanged)
@@ -33,6 +36,9 @@ protected:
 
 private:
     void poser();
+    // Gives the view back if this wrapper holds it, to the wrapper before it if one is left.
+    void lacher();
+    bool tientLaVue() const;
 
     QPointer<AdaptateurEmulateur> m_surface;
     bool m_escamotee = false;

@@ -1,82 +1,98 @@
 #include "kit/voice/ComptesRendusHarlune.h"
 
+#include <initializer_list>
+
 namespace ComptesRendusHarlune {
 
 namespace {
 
-// Spaces and line breaks at both ends.
-QString rogner(const QString &texte)
+std::function<QString(const QString &)> &traduction()
 {
-    return texte.trimmed();
+    static std::function<QString(const QString &)> t;
+    return t;
 }
+
+// The format in the interface language, its "%@" filled in order.
+QString dire(const QString &format, std::initializer_list<QString> valeurs = {})
+{
+    const QString f = traduction() ? traduction()(format) : format;
+    QString resultat;
+    auto v = valeurs.begin();
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        if (f[i] == u'%' && i + 1 < f.size() && f[i + 1] == u'@' && v != valeurs.end()) {
+            resultat += *v++;
+            ++i;
+        } else {
+            resultat += f[i];
+        }
+    }
+    return resultat;
+}
+
+QString virgules(const QStringList &liste) { return liste.join(QStringLiteral(", ")); }
 
 } // namespace
 
+void installerTraduction(std::function<QString(const QString &format)> traduire) { traduction() = std::move(traduire); }
+
 QString dicte(const QString &agent, bool valide)
 {
-    return valide ? QStringLiteral("Envoyé à ") + agent + u'.'
-                  : QStringLiteral("Posé chez ") + agent + QStringLiteral(", pas encore envoyé.");
+    return valide ? dire(QStringLiteral("Envoyé à %@."), {agent})
+                  : dire(QStringLiteral("Posé chez %@, pas encore envoyé."), {agent});
 }
 
-QString focus(const QString &agent)
-{
-    return agent + QStringLiteral(" prend la scène.");
-}
+QString focus(const QString &agent) { return dire(QStringLiteral("%@ prend la scène."), {agent}); }
 
-QString scene(const QString &libelle)
-{
-    return QStringLiteral("Scène ") + libelle + u'.';
-}
+QString scene(const QString &libelle) { return dire(QStringLiteral("Scène %@."), {libelle}); }
 
 QString sceneIntrouvable(const QString &nom, const QStringList &connues)
 {
     if (connues.isEmpty())
-        return QStringLiteral("Je ne trouve aucune scène nommée « ") + nom + QStringLiteral(" ».");
-    return QStringLiteral("Je ne trouve aucune scène « ") + nom + QStringLiteral(" ». Il y a ") +
-           connues.join(QStringLiteral(", ")) + u'.';
+        return dire(QStringLiteral("Je ne trouve aucune scène nommée « %@ »."), {nom});
+    return dire(QStringLiteral("Je ne trouve aucune scène « %@ ». Il y a %@."), {nom, virgules(connues)});
 }
 
 QString lecture(const QString &agent, const QString &ecran)
 {
-    const QString t = rogner(ecran);
-    return t.isEmpty() ? QStringLiteral("L'écran de ") + agent + QStringLiteral(" est vide.")
-                       : QStringLiteral("Écran de ") + agent + QStringLiteral(" :\n") + t;
+    const QString t = ecran.trimmed();
+    return t.isEmpty() ? dire(QStringLiteral("L'écran de %@ est vide."), {agent})
+                       : dire(QStringLiteral("Écran de %@ :"), {agent}) + u'\n' + t;
 }
 
 QString lectureDepuisPrompt(const QString &agent, const QString &ecran)
 {
-    const QString t = rogner(ecran);
-    return t.isEmpty()
-               ? agent + QStringLiteral(" n'a rien répondu depuis.")
-               : QStringLiteral("Réponse de ") + agent + QStringLiteral(" depuis votre consigne :\n") + t;
+    const QString t = ecran.trimmed();
+    return t.isEmpty() ? dire(QStringLiteral("%@ n'a rien répondu depuis."), {agent})
+                       : dire(QStringLiteral("Réponse de %@ depuis votre consigne :"), {agent}) + u'\n' + t;
 }
 
 QString lectureSansRepere(const QString &agent, const QString &ecran)
 {
-    const QString t = rogner(ecran);
-    return t.isEmpty() ? QStringLiteral("L'écran de ") + agent + QStringLiteral(" est vide.")
-                       : QStringLiteral("Je ne retrouve pas où en était ") + agent +
-                             QStringLiteral(" — voici le bas de son écran :\n") + t;
+    const QString t = ecran.trimmed();
+    return t.isEmpty()
+               ? dire(QStringLiteral("L'écran de %@ est vide."), {agent})
+               : dire(QStringLiteral("Je ne retrouve pas où en était %@ — voici le bas de son écran :"), {agent}) +
+                     u'\n' + t;
 }
 
 QString etat(const MondeVoix &monde)
 {
     QStringList parties;
     if (!monde.sceneActive.isEmpty())
-        parties << QStringLiteral("Scène ") + monde.sceneActive;
+        parties << dire(QStringLiteral("Scène %@"), {monde.sceneActive});
     if (monde.agentsEnScene.isEmpty()) {
-        parties << QStringLiteral("aucun agent ouvert ici");
+        parties << dire(QStringLiteral("aucun agent ouvert ici"));
     } else {
         QStringList entrees;
         for (const auto &a : monde.agentsEnScene)
             entrees << a.nom + u' ' + a.etat;
-        parties << entrees.join(QStringLiteral(", "));
+        parties << virgules(entrees);
     }
     if (!monde.agentsAilleurs.isEmpty()) {
         QStringList entrees;
         for (const auto &a : monde.agentsAilleurs)
-            entrees << a.nom + QStringLiteral(" sur ") + a.scene;
-        parties << QStringLiteral("ailleurs : ") + entrees.join(QStringLiteral(", "));
+            entrees << dire(QStringLiteral("%@ sur %@"), {a.nom, a.scene});
+        parties << dire(QStringLiteral("ailleurs : %@"), {virgules(entrees)});
     }
     return parties.join(QStringLiteral(" — ")) + u'.';
 }
@@ -84,29 +100,16 @@ QString etat(const MondeVoix &monde)
 QString agentIntrouvable(const QString &nom, const QStringList &connus)
 {
     if (connus.isEmpty())
-        return QStringLiteral("Aucun agent n'est ouvert pour l'instant.");
-    return QStringLiteral("Je ne vois pas d'agent « ") + nom + QStringLiteral(" ». Il y a ") +
-           connus.join(QStringLiteral(", ")) + u'.';
+        return dire(QStringLiteral("Aucun agent n'est ouvert pour l'instant."));
+    return dire(QStringLiteral("Je ne vois pas d'agent « %@ ». Il y a %@."), {nom, virgules(connus)});
 }
 
-QString aucunAgentRegarde()
-{
-    return QStringLiteral("Aucun agent à l'écran — dites-moi lequel.");
-}
+QString aucunAgentRegarde() { return dire(QStringLiteral("Aucun agent à l'écran — dites-moi lequel.")); }
 
-QString rienADicter()
-{
-    return QStringLiteral("Je n'ai rien entendu à taper.");
-}
+QString rienADicter() { return dire(QStringLiteral("Je n'ai rien entendu à taper.")); }
 
-QString repliDiffere()
-{
-    return QStringLiteral("Lancé — je te préviens sur le canvas.");
-}
+QString repliDiffere() { return dire(QStringLiteral("Lancé — je te préviens sur le canvas.")); }
 
-QString inconnue(const QString &nom)
-{
-    return QStringLiteral("Je ne sais pas faire ça d'ici : ") + nom + u'.';
-}
+QString inconnue(const QString &nom) { return dire(QStringLiteral("Je ne sais pas faire ça d'ici : %@."), {nom}); }
 
 } // namespace ComptesRendusHarlune

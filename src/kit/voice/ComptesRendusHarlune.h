@@ -5,9 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The cockpit's spoken sentences, shared by the voice, the door and the intent engine so
 // that all three answer with the same words.
 namespace ComptesRendusHarlune {
+
+// Each sentence is written as a French format whose "%@" are filled in order. The cockpit
+// installs the lookup that gives that format in the interface language; unset, French.
+void installerTraduction(std::function<QString(const QString &format)> traduire);
 
 QString dicte(const QString &agent, bool valide);
 QString focus(const QString &agent);

@@ -116,6 +116,7 @@ PorteJSON texte(const char *t)
 
 TEST(DispatcheurPorte, AnswersEveryVerbOnceEvenWithNothingWired)
 {
+    const wxtest::EnFrancais francais;
     ApplicationPorte rien;
     DispatcheurPorte dispatcheur(rien);
     const QHash<QString, QString> refus{
@@ -217,6 +218,7 @@ TEST(DispatcheurPorte, APathWithAControlCharacterIsRefusedBeforeAnything)
 
 TEST(DispatcheurPorte, SubmitsACommandWithoutWaitingForIt)
 {
+    const wxtest::EnFrancais francais;
     ApplicationFactice app;
     DispatcheurPorte dispatcheur(app);
     EXPECT_EQ(executer(dispatcheur, "commande", R"({"texte":" \n\t "})"),
@@ -363,6 +365,7 @@ TEST_F(SignauxPipe, AStatusThatCannotBeWrittenChangesNothingElse)
 
 TEST(DispatcheurPorte, ArrangesTheWindowsByAPlanWord)
 {
+    const wxtest::EnFrancais francais;
     struct Cas {
         QString plan;
         QString vedette;
@@ -466,6 +469,7 @@ ReponsePorte rappeler(DispatcheurPorte &dispatcheur, const QString &requete, qin
 
 TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
 {
+    const wxtest::EnFrancais francais;
     ApplicationAMemoire app;
     DispatcheurPorte dispatcheur(app);
     EXPECT_EQ(retenir(dispatcheur, " \n ", "global"), ReponsePorte::echec("Rien à retenir."));
@@ -509,6 +513,7 @@ TEST(DispatcheurPorte, RemembersANoteInTheSceneOrEverywhere)
 
 TEST(DispatcheurPorte, RecallsHitsSpeakingTheFirstThree)
 {
+    const wxtest::EnFrancais francais;
     ApplicationAMemoire app;
     DispatcheurPorte dispatcheur(app);
     for (int i = 1; i <= 5; ++i)

@@ -14,9 +14,11 @@
 #include "hold/ClasseurCardsModel.h"
 #include "hold/SouteCockpit.h"
 #include "kit/agents/AgentCLI.h"
+#include "kit/voice/ComptesRendusHarlune.h"
 #include "intents/VoixADE.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/NotesCanvas.h"
+#include "shell/AppLanguage.h"
 #include "shell/BrevetStore.h"
 #include "shell/Traduction.h"
 #include "state/HudStore.h"
@@ -147,6 +149,42 @@ TEST_F(VerbesPorte, BroadcastsSayWhoGotWhat)
     EXPECT_EQ(texte(r), u8("Rien n'est parti : Harfang."));
     etat->terminaux().setSessions({});
     EXPECT_EQ(texte(porte->diffuserPorte(QStringLiteral("stop"), false)), u8("Aucun agent ouvert à qui diffuser."));
+}
+
+// An English interface gets the door's answers in English, the sentences the voice shares
+// with it too; the names stay as they are.
+TEST_F(VerbesPorte, TheAnswersSpeakTheInterfaceLanguage)
+{
+    Langue::setOverride(AppLanguage::En);
+    deux->ecran = QStringLiteral("  \n ");
+    const struct {
+        const char *quoi;
+        std::function<QString()> reponse;
+        const char *attendu;
+    } cas[] = {
+        {"a broadcast", [&] { return texte(porte->diffuserPorte(QStringLiteral("stop"), false)); },
+         "Broadcast to 1 agent(s): Merlin. Waiting to start: Milan. Missed: Harfang."},
+        {"an unknown agent", [&] { return texte(porte->soufflerPorte(QStringLiteral("Zorro"), QStringLiteral("x"))); },
+         "No open agent answers to the name “Zorro”."},
+        {"an ended session", [&] { return texte(porte->soufflerPorte(QStringLiteral("Harfang"), QStringLiteral("x"))); },
+         "The Harfang session has ended."},
+        {"a wait on nobody", [&] { return texte(attendre(QString())); }, "Which agent should I wait for? Name it."},
+        {"an empty screen", [&] { return texte(porte->lireTerminalPorte(QStringLiteral("Milan"), false)); },
+         "Milan's screen is empty."},
+        {"a dictation", [] { return ComptesRendusHarlune::dicte(QStringLiteral("Merlin"), false); },
+         "Typed into Merlin, not sent yet."},
+        {"the board",
+         [] {
+             return ComptesRendusHarlune::etat({.sceneActive = QStringLiteral("Prod"),
+                                                .agentsEnScene = {{QStringLiteral("Merlin"), QStringLiteral("idle")}},
+                                                .agentsAilleurs = {{QStringLiteral("Milan"), QStringLiteral("API")}}});
+         },
+         "Scene Prod — Merlin idle — elsewhere: Milan on API."},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(c.reponse(), u8(c.attendu)) << c.quoi;
+    Langue::setOverride(AppLanguage::Fr);
+    EXPECT_EQ(ComptesRendusHarlune::dicte(QStringLiteral("Merlin"), true), u8("Envoyé à Merlin."));
 }
 
 TEST_F(VerbesPorte, KeysAreAllTypedInOneWriteOrNotAtAll)

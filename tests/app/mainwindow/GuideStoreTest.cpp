@@ -2,6 +2,12 @@
 
 #include "mainwindow/GuideStore.h"
 #include "mainwindow/SurfaceStore.h"
+#include "shell/BusWx.h"
+#include "shell/I18nCatalog.h"
+#include "shell/NomsWx.h"
+#include "support/Attente.h"
+
+#include "kit/guide/GuideCatalogue.h"
 
 namespace {
 
@@ -152,6 +158,62 @@ TEST_F(Guide, PuttingACommandInTheBar)
     ASSERT_FALSE(actions.isEmpty());
     g.executerAction(actions.first().toMap().value("index").toInt());
     EXPECT_FALSE(SurfaceStore::de(app).etat().texte.isEmpty());
+}
+
+// The guide's sheets are written in French; an English interface lists them in English, finds
+// them by English words, and an open guide follows a change of language on the same sheet.
+TEST_F(Guide, TheSheetsShowInTheInterfaceLanguage)
+{
+    for (const FicheGuide &f : GuideCatalogue::fiches()) {
+        EXPECT_TRUE(I18nCatalog::value(f.titre, QStringLiteral("en"))) << "no English title: " << f.titre.toStdString();
+        // The command sheets are cut from the door's descriptions; the others are written.
+        if (f.genre == GenreFiche::commande)
+            continue;
+        QStringList textes{f.sousTitre};
+        for (const EtapeGuide &e : f.etapes)
+            textes << e.titre << e.detail;
+        for (const PhraseGuide &p : f.phrases) {
+            textes << p.texte;
+            if (p.variante)
+                textes << *p.variante;
+        }
+        for (const QString &t : textes)
+            EXPECT_TRUE(I18nCatalog::value(t, QStringLiteral("en"))) << f.id.toStdString() << ": " << t.toStdString();
+    }
+    for (SectionGuide section : toutesLesSections())
+        EXPECT_TRUE(I18nCatalog::value(titre(section), QStringLiteral("en"))) << titre(section).toStdString();
+
+    AppState &app = construire();
+    GuideStore &g = GuideStore::de(app);
+    Langue::setOverride(AppLanguage::En);
+    g.ouvrirGuide(EntreeGuide::boutonOutils);
+    g.setRequete(QStringLiteral("stopped answering"));
+    QVariantMap f = g.property("fiche").toMap();
+    EXPECT_EQ(f.value("titre").toString(), QStringLiteral("A remote agent stopped answering"));
+    EXPECT_EQ(f.value("sousTitre").toString(),
+              QStringLiteral("Three questions, in order: does the machine answer, does the session exist, has it been "
+                             "reattached?"));
+    const QString id = f.value("id").toString();
+    // A command sheet opens on its verb's English sentence.
+    g.setRequete(QStringLiteral("Take stock"));
+    EXPECT_EQ(g.property("fiche").toMap().value("sousTitre").toString(),
+              QStringLiteral("Tells what is going on across the WHOLE board: which agents are open, in which state "
+                             "(working, waiting for an answer, at rest) and on which scene."));
+    g.setRequete(QStringLiteral("stopped answering"));
+    QStringList sections;
+    for (const QVariant &s : g.property("sections").toList())
+        sections << s.toMap().value("titre").toString();
+    EXPECT_EQ(sections, QStringList{QStringLiteral("When it gets stuck")});
+
+    // Back to French while open: the same sheet, in French, the query kept.
+    Langue::setOverride(AppLanguage::Fr);
+    QSignalSpy change(&g, &GuideStore::etatChanged);
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    ASSERT_TRUE(wxtest::attendre([&] { return change.count() > 0; }));
+    g.setRequete(QStringLiteral("ne repond plus"));
+    f = g.property("fiche").toMap();
+    EXPECT_EQ(f.value("id").toString(), id);
+    EXPECT_EQ(f.value("titre").toString(), QStringLiteral("Un agent distant ne répond plus"));
 }
 
 } // namespace

@@ -63,6 +63,10 @@ public:
         env.insert(QStringLiteral("WX_SUPPORT_DIR"), m_etat);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        // A French user: the door's answers below are the French ones.
+        for (const char *nom : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(nom));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
         m_processus.setProcessEnvironment(env);
         m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_processus.start(wxtest::builtProgram(QStringLiteral("wexmoor")), {});

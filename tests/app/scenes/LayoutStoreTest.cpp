@@ -1,5 +1,6 @@
 #include "scenes/LayoutStore.h"
 
+#include "shell/AppLanguage.h"
 #include "support/ImpressionQt.h"
 
 #include <QSignalSpy>
@@ -19,6 +20,44 @@ TEST(LayoutStore, StartsWithTheMainSceneAloneAndActive)
     EXPECT_EQ(geo.sceneActive(), "principale");
     EXPECT_FALSE(geo.galerieVisible());
     EXPECT_FALSE(geo.reduceMotion);
+}
+
+// The main scene's name is the cockpit's, not the user's: a session saved in one language, or a
+// switch of language, shows it in the language of the moment; a name the user gave stays.
+TEST(LayoutStore, TheMainSceneIsNamedInTheLanguageOfTheMoment)
+{
+    const auto avant = Langue::override();
+    struct Cas {
+        AppLanguage langue;
+        QString stocke, attendu;
+    };
+    const QList<Cas> cas = {
+        {AppLanguage::Fr, "Main scene", "Scène principale"},
+        {AppLanguage::Fr, "Scène principale", "Scène principale"},
+        {AppLanguage::En, "Scène principale", "Main scene"},
+        {AppLanguage::En, "Atelier du soir", "Atelier du soir"},
+    };
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        LayoutStore geo;
+        geo.setScenes({{.id = "principale", .nom = c.stocke}, {.id = "A", .nom = "Scène principale"}});
+        EXPECT_EQ(geo.scenes().first().nom, c.attendu) << c.stocke.toStdString();
+        EXPECT_EQ(geo.scenes().last().nom, "Scène principale") << "another scene's name is the user's";
+        EXPECT_EQ(geo.sceneCourante().nom, c.attendu);
+    }
+
+    Langue::setOverride(AppLanguage::Fr);
+    LayoutStore geo;
+    EXPECT_EQ(geo.sceneCourante().nom, "Scène principale");
+    QSignalSpy change(&geo, &LayoutStore::scenesChanged);
+    Langue::setOverride(AppLanguage::En);
+    geo.renommerDansLaLangue();
+    EXPECT_EQ(geo.sceneCourante().nom, "Main scene");
+    EXPECT_EQ(SceneWorkspace::principale().nom, "Main scene");
+    EXPECT_EQ(change.count(), 1);
+    geo.renommerDansLaLangue();
+    EXPECT_EQ(change.count(), 1) << "nothing changed the second time";
+    Langue::setOverride(avant);
 }
 
 TEST(LayoutStore, TheActiveSceneAccessorsFallBackOnTheMainScene)

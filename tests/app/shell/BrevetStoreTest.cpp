@@ -1,4 +1,5 @@
 #include "app/state/EtatDeTest.h"
+#include "support/Attente.h"
 
 #include "canvas/Choregraphe.h"
 #include "mainwindow/GuideStore.h"
@@ -6,7 +7,11 @@
 #include "platform/UserDefaults.h"
 #include "scenes/LayoutStore.h"
 #include "scenes/OperationsScenes.h"
+#include "shell/AppLanguage.h"
 #include "shell/BrevetStore.h"
+#include "shell/BusWx.h"
+#include "shell/I18nCatalog.h"
+#include "shell/NomsWx.h"
 #include "shell/PremierVol.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
@@ -21,6 +26,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using enum GesteBrevet;
+
+// The interface language forced for one test, the one before given back.
+struct LangueForcee {
+    std::optional<AppLanguage> avant = Langue::override();
+    explicit LangueForcee(AppLanguage langue) { Langue::setOverride(langue); }
+    ~LangueForcee() { Langue::setOverride(avant); }
+};
 
 // A store on a clock the test moves, counting what it records as done.
 struct Banc {
@@ -75,6 +87,7 @@ TEST(BrevetStore, GesturesCountOnlyWhileTheTourIsOpenAndItsDiplomaDown)
 
 TEST(BrevetStore, SkippingAndQuittingWorkOpenOrClosed)
 {
+    const LangueForcee francais(AppLanguage::Fr);
     struct Cas {
         const char *nom;
         bool ouvert;
@@ -189,6 +202,7 @@ TEST(BrevetStore, TheWordPasserSkipsTheCurrentMission)
 
 TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
 {
+    const LangueForcee francais(AppLanguage::Fr);
     Banc b;
     b.store.ouvrir(true);
     QVariantMap m = b.store.missionVue();
@@ -210,6 +224,77 @@ TEST(BrevetStore, TheMissionAsThePanelDrawsIt)
     EXPECT_EQ(pieces[1].toMap().value("texte").toString(), QStringLiteral("a&lt;b"));
     EXPECT_EQ(pieces[4].toMap().value("texte").toString(), QStringLiteral(" ⟦x"));
     EXPECT_EQ(BrevetStore::morceaux(QStringLiteral(" ⟦x")).size(), 1);
+}
+
+// The tour is written in French in its catalogue; an English interface shows every text of it
+// in English, with the same keys and words marked for the panel.
+TEST(BrevetStore, EveryTextOfTheTourHasItsEnglish)
+{
+    QStringList textes;
+    for (const MissionBrevet &m : CatalogueBrevet::missions()) {
+        textes << m.titre << m.geste << m.pourquoi;
+        if (m.phrase)
+            textes << *m.phrase;
+    }
+    for (VolBrevet v : {VolBrevet::lancer, VolBrevet::conduite, VolBrevet::nuit})
+        textes << VolsBrevet::titre(v);
+    for (GradeBrevet g : {GradeBrevet::apprenti, GradeBrevet::harlune, GradeBrevet::grandHarlune})
+        textes << GradesBrevet::nom(g);
+    EtatBrevet tout;
+    tout.statuts.fill(StatutMission::faite);
+    textes << BrevetTransitions::mot(EtatBrevet()) << BrevetTransitions::mot(tout);
+    const auto marques = [](const QString &t) {
+        return QList<qsizetype>{t.count(u'⟦'), t.count(u'⟧'), t.count(u'⟨'), t.count(u'⟩')};
+    };
+    for (const QString &t : textes) {
+        const auto en = I18nCatalog::value(t, QStringLiteral("en"));
+        EXPECT_TRUE(en && !en->isEmpty()) << "no English for: " << t.toStdString();
+        if (en) {
+            EXPECT_EQ(marques(*en), marques(t)) << t.toStdString();
+        }
+    }
+}
+
+TEST(BrevetStore, ThePanelShowsTheTourInTheInterfaceLanguage)
+{
+    LangueForcee langue(AppLanguage::Fr);
+    Banc b;
+    b.store.ouvrir(true);
+    b.toutFaireSauf(int(CatalogueBrevet::missions().size()) - 3);
+    struct Cas {
+        AppLanguage langue;
+        const char *vol, *titre, *phrase, *pourquoi, *grade, *mot;
+    };
+    const Cas cas[] = {
+        {AppLanguage::En, "FLIGHT 1 · THE LAUNCH", "Go and look", "show me Merlin",
+         "The camera moves as little as it can: it brings the window into view without undoing the layout.",
+         "Apprentice", "3 gestures out of 14. The others are waiting in the guide — Ctrl+/, first card."},
+        {AppLanguage::Fr, "VOL 1 · LE LANCER", "Va le voir", "montre-moi Merlin",
+         "La caméra se déplace au minimum : elle amène la fenêtre au regard sans défaire le rangement.", "Apprenti",
+         "3 gestes sur 14. Les autres t'attendent dans le guide — Ctrl+/, première fiche."},
+    };
+    for (const Cas &c : cas) {
+        Langue::setOverride(c.langue);
+        const QVariantMap m = b.store.missionVue();
+        EXPECT_EQ(m.value("vol").toString(), QString::fromUtf8(c.vol));
+        EXPECT_EQ(m.value("titre").toString(), QString::fromUtf8(c.titre));
+        EXPECT_EQ(m.value("phrase").toString(), QString::fromUtf8(c.phrase));
+        EXPECT_EQ(m.value("pourquoi").toString(), QString::fromUtf8(c.pourquoi));
+        EXPECT_EQ(b.store.grade(), QString::fromUtf8(c.grade));
+        EXPECT_EQ(b.store.mot(), QString::fromUtf8(c.mot));
+    }
+    // The French sentence is the tour's own.
+    EXPECT_EQ(b.store.mot(), BrevetTransitions::mot(b.store.etat()));
+
+    // The instruction's pieces are cut from the English: its words and keys marked the same.
+    Langue::setOverride(AppLanguage::En);
+    Banc premier;
+    premier.store.ouvrir(true);
+    QStringList pieces;
+    for (const QVariant &p : premier.store.missionVue().value("consigne").toList())
+        pieces << p.toMap().value("genre").toString() + ":" + p.toMap().value("texte").toString();
+    EXPECT_EQ(pieces, (QStringList{"texte:Type ", "code:open a claude", "texte: in the bottom bar, then ",
+                                   "touche:↩", "texte:."}));
 }
 
 // ---- In the application.
@@ -339,6 +424,31 @@ TEST_F(PremierVolTest, TheFirstSceneOfThatNameIsTakenAndAnEndedTourIsRecorded)
     EXPECT_FALSE(BrevetStore::de(suivante).ouvert());
 }
 
+// The tour's scene is named in the interface language, and the one a French run made is
+// still the tour's when the cockpit speaks English.
+TEST_F(PremierVolTest, TheToursSceneIsNamedInTheInterfaceLanguage)
+{
+    Langue::setOverride(AppLanguage::En);
+    AppState &app = construire({}, false);
+    PremierVol::demarrerTutoriel(app);
+    EXPECT_EQ(nomActive(app), QStringLiteral("First flight"));
+    // A change of language renames it, and only it.
+    OperationsScenes::nouvelleScene(app, QStringLiteral("Atelier"), std::nullopt);
+    Langue::setOverride(AppLanguage::Fr);
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    EXPECT_TRUE(wxtest::attendre([&] { return nomsScenes(app).contains(QStringLiteral("Premier vol")); }))
+        << nomsScenes(app).join(", ").toStdString();
+    EXPECT_TRUE(nomsScenes(app).contains(QStringLiteral("Atelier")));
+    Langue::setOverride(AppLanguage::En);
+
+    AppState &francaise = redemarrer({}, false);
+    const QString premier = OperationsScenes::nouvelleScene(francaise, QStringLiteral("Premier vol"), std::nullopt);
+    OperationsScenes::nouvelleScene(francaise, QStringLiteral("Ailleurs"), std::nullopt);
+    PremierVol::demarrerTutoriel(francaise);
+    EXPECT_EQ(francaise.geo().sceneActive(), premier);
+    EXPECT_FALSE(nomsScenes(francaise).contains(QStringLiteral("First flight")));
+}
+
 TEST_F(PremierVolTest, TheTourSurvivesItsSceneClosedMidFlight)
 {
     AppState &app = construire({}, false);
@@ -362,6 +472,16 @@ TEST_F(PremierVolTest, TheTourSurvivesItsSceneClosedMidFlight)
     EXPECT_EQ(brevet.etat(), EtatBrevet());
     EXPECT_TRUE(brevet.ouvert());
     EXPECT_TRUE(GuideStore::actionDisponible(ActionsGuide::DemarrerTutoriel{}));
+}
+
+TEST_F(PremierVolTest, ALanguageChangeRedrawsThePanel)
+{
+    AppState &app = construire();
+    BrevetStore &brevet = BrevetStore::de(app);
+    brevet.ouvrir(true);
+    QSignalSpy redessins(&brevet, &BrevetStore::changed);
+    BusWx::instance().poster(NomsWx::appLanguageChanged);
+    EXPECT_TRUE(wxtest::attendre([&] { return redessins.count() > 0; })) << "the panel kept the old language";
 }
 
 TEST_F(PremierVolTest, ThePhraseGoesIntoTheBarWithNothingHighlighted)

@@ -46,11 +46,14 @@ TEST_F(Localisation, textsFollowTheLanguageAndAMissingTextShowsInFrench)
     Langue::setOverride(AppLanguage::En);
     EXPECT_EQ(L(QStringLiteral("Thème")), QStringLiteral("Theme"));
     EXPECT_EQ(L(QStringLiteral("menu.edit.title")), QStringLiteral("Edit"));
+    EXPECT_EQ(L(QStringLiteral("Sloppiness")), QStringLiteral("Sloppiness"));
     EXPECT_EQ(L(QStringLiteral("Un texte que personne n'a traduit")), QStringLiteral("Un texte que personne n'a traduit"));
 
     Langue::setOverride(AppLanguage::Fr);
     EXPECT_EQ(L(QStringLiteral("Thème")), QStringLiteral("Thème")) << "no French text: the key itself";
     EXPECT_EQ(L(QStringLiteral("menu.edit.title")), QStringLiteral("Édition"));
+    // An English word used as a key has a French text of its own (the drawing inspector's).
+    EXPECT_EQ(L(QStringLiteral("Sloppiness")), QStringLiteral("Tracé"));
     EXPECT_EQ(Langue::speechIdentifier(), QStringLiteral("fr-FR"));
     EXPECT_EQ(Langue::promptLanguageName(), QStringLiteral("French"));
 }

@@ -368,6 +368,52 @@ TEST(VueTerminal, EmbedsTheSurfacesViewAtLeastAtItsMinimumAndGivesItBack)
     EXPECT_EQ(cadre->surface(), nullptr);
 }
 
+// A rebuilt canvas makes each card anew before the old one is torn down; the old one shrinks
+// to nothing as it goes. The view stays with the new card at the new card's size (its grid
+// unchanged), and goes back to the old card only if the new one goes first.
+TEST(VueTerminal, TheWrapperGivenTheSurfaceLastHoldsTheViewUntilItGoes)
+{
+    auto surface = std::make_unique<AdaptateurEmulateur>();
+    QQuickWindow fenetre;
+    fenetre.resize(800, 600);
+    auto *ancienne = new VueTerminal(fenetre.contentItem());
+    ancienne->setSize(QSizeF(600, 400));
+    ancienne->setSurface(surface.get());
+    VueEmulateur *vue = surface->vue();
+
+    auto *nouvelle = new VueTerminal(fenetre.contentItem());
+    nouvelle->setSize(QSizeF(500, 300));
+    nouvelle->setSurface(surface.get());
+    ASSERT_EQ(vue->parentItem(), nouvelle);
+    QSignalSpy grille(vue, &VueEmulateur::grilleVoulue);
+
+    ancienne->setParentItem(nullptr);
+    ancienne->setSize(QSizeF(0, 0));
+    ancienne->setEscamotee(true);
+    EXPECT_EQ(vue->parentItem(), nouvelle) << "the old card took the view back as it shrank";
+    EXPECT_EQ(vue->size(), QSizeF(500, 300));
+    EXPECT_FALSE(vue->escamotageVoulu());
+    EXPECT_EQ(grille.count(), 0) << "the terminal's grid changed for a card that was going";
+    delete ancienne;
+    EXPECT_EQ(vue->parentItem(), nouvelle) << "the old card took the view away with it";
+
+    // Two cards again, and the newer goes first: the older shows the terminal again.
+    auto *autre = new VueTerminal(fenetre.contentItem());
+    autre->setSize(QSizeF(300, 200));
+    autre->setSurface(surface.get());
+    ASSERT_EQ(vue->parentItem(), autre);
+    delete autre;
+    EXPECT_EQ(vue->parentItem(), nouvelle);
+    EXPECT_EQ(vue->size(), QSizeF(500, 300));
+
+    // Given another surface, a wrapper hands this one's view back.
+    AdaptateurEmulateur seconde;
+    nouvelle->setSurface(&seconde);
+    EXPECT_EQ(vue->parentItem(), nullptr);
+    EXPECT_EQ(seconde.vue()->parentItem(), nouvelle);
+    delete nouvelle;
+}
+
 TEST(FocusTerminal, OnlyATerminalOrSomethingInsideItHoldsTheKeyboard)
 {
     AdaptateurEmulateur surface;

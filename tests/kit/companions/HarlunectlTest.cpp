@@ -1,5 +1,8 @@
 #include "kit/companions/Programme.h"
 
+#include "kit/door/AideAnglaise.h"
+#include "kit/door/CommandeControle.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +46,7 @@ struct Banc {
 TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
 {
     Banc banc;
+    banc.bac.langue("fr");
     const Sortie sans = banc.lancer({});
     EXPECT_EQ(sans.code, 2);
     EXPECT_TRUE(sans.err.isEmpty());
@@ -91,6 +95,51 @@ TEST(Harlunectl, HelpListsEveryVerbAndNeverTouchesTheDoor)
         pondre |= ligne.startsWith(QStringLiteral("  pondre_agent --cli <cli> --prompt <prompt> Pond un agent"));
     }
     EXPECT_TRUE(souffler && pondre) << texte.toStdString();
+}
+
+// The help speaks the language the cockpit shows: the stored setting, else on Auto the
+// system's first language.
+TEST(Harlunectl, HelpFollowsTheCockpitsLanguage)
+{
+    const struct {
+        const char *reglage; // none: the cockpit never stored one
+        const char *locale;
+        bool anglais;
+    } cas[] = {
+        {"en", "fr_FR.UTF-8", true}, {"fr", "C.UTF-8", false},     {"auto", "C.UTF-8", true},
+        {"auto", "fr_FR.UTF-8", false}, {nullptr, "C.UTF-8", true}, {"klingon", "fr_CA.UTF-8", false},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::string(c.reglage ? c.reglage : "(none)") + " " + c.locale);
+        Banc banc;
+        if (c.reglage)
+            banc.bac.langue(c.reglage);
+        for (const char *nom : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            banc.bac.env().remove(QString::fromLatin1(nom));
+        banc.bac.env().insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        const Sortie aide = banc.lancer({QStringLiteral("help")});
+        EXPECT_EQ(aide.code, 0);
+        const QString texte = QString::fromUtf8(aide.out);
+        EXPECT_EQ(texte.startsWith(QStringLiteral("harlunectl — drives the running Harlune cockpit.\n")), c.anglais)
+            << texte.left(80).toStdString();
+        if (!c.anglais)
+            continue;
+        const QStringList lignes = texte.section(QStringLiteral("VERBS (English aliases accepted):\n"), 1)
+                                       .section(QStringLiteral("\n\nOUTSIDE THE TABLE"), 0, 0)
+                                       .split(u'\n');
+        ASSERT_EQ(lignes.size(), CommandeControle::outilsPorte().size());
+        for (const QString &ligne : lignes) {
+            EXPECT_TRUE(ligne.endsWith(u'.')) << ligne.toStdString();
+            EXPECT_FALSE(ligne.chopped(1).contains(QStringLiteral(". "))) << ligne.toStdString();
+        }
+        EXPECT_TRUE(lignes.contains(QStringLiteral("  focus <cible>").leftJustified(34) +
+                                    QStringLiteral("Makes a window BIG on the visible scene: a terminal agent, a crew "
+                                                   "member, or a named window.")));
+        EXPECT_TRUE(texte.endsWith(QStringLiteral("  harlunectl bloque \"I need the staging password\"\n")));
+    }
+    // Every verb of the door has its English line.
+    for (const OutilVoix &outil : CommandeControle::outilsPorte())
+        EXPECT_TRUE(AideAnglaise::resume(outil.nom)) << outil.nom.toStdString();
 }
 
 TEST(Harlunectl, AnOptionTheVerbDoesNotKnowIsRefusedWithItsOptions)

@@ -55,6 +55,8 @@ public:
     {
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("XDG_DATA_HOME"), donnees());
+        // The cockpit's settings, which hold the language the help follows: none of the user's.
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), configuration());
         for (const char *nom : {"HARLUNE_CONTROL_URL", "HARLUNE_CONTROL_TOKEN", "HARLUNE_NODE_ID",
                                 "HARLUNECTL", "HARLUNE_MCP_SERVER", "HARLUNE_MCP_BIN", "HARLUNE_SCENE",
                                 "HARLUNE_AGENT_GUIDE", "HARLUNE_MCP_CONFIG", "HARLUNE_OPEN_ROUTAGE"})
@@ -62,6 +64,15 @@ public:
     }
 
     QString donnees() const { return m_dossier.path() + QStringLiteral("/donnees"); }
+    QString configuration() const { return m_dossier.path() + QStringLiteral("/config"); }
+    // The interface language as the cockpit stores it ("auto", "fr", "en").
+    void langue(const QByteArray &code)
+    {
+        QDir().mkpath(configuration() + QStringLiteral("/Wexmoor"));
+        QFile f(configuration() + QStringLiteral("/Wexmoor/Wexmoor.json"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(R"({"appLanguage": ")" + code + R"("})");
+    }
     QString cheminEndpoint() const { return donnees() + QStringLiteral("/Harlune/porte-commande.json"); }
     QString dossier() const { return m_dossier.path(); }
     QProcessEnvironment &env() { return m_env; }

@@ -115,6 +115,24 @@ TEST(ComptesRendusHarlune, WordsTheReports)
     EXPECT_EQ(C::etat({}), "aucun agent ouvert ici.");
 }
 
+// The installed lookup gets each sentence's French format; the values are filled after it and
+// never read as formats themselves.
+TEST(ComptesRendusHarlune, SpeaksThroughTheInstalledLookup)
+{
+    namespace C = ComptesRendusHarlune;
+    QStringList demandes;
+    C::installerTraduction([&](const QString &format) {
+        demandes << format;
+        return format == u"Envoyé à %@." ? QStringLiteral("Sent to %@.") : format;
+    });
+    EXPECT_EQ(C::dicte("Merlin", true), "Sent to Merlin.");
+    EXPECT_EQ(C::dicte("%@ et %@", true), "Sent to %@ et %@.");
+    EXPECT_EQ(C::sceneIntrouvable("Zoo", {"Prod"}), "Je ne trouve aucune scène « Zoo ». Il y a Prod.");
+    EXPECT_EQ(demandes.last(), "Je ne trouve aucune scène « %@ ». Il y a %@.");
+    C::installerTraduction({});
+    EXPECT_EQ(C::dicte("Merlin", true), "Envoyé à Merlin.");
+}
+
 TEST(CorrectionVecue, MarksADisavowalOnlyWithinTheWindow)
 {
     EXPECT_TRUE(CorrectionVecue::estUnDesaveu("C'EST PAS ÇA !"));

@@ -1,0 +1,215 @@
+#include "journeys/Parcours.h"
+
+#include "support/TestSupport.h"
+
+// A new user on a fresh machine (locale C.UTF-8, language left on Auto): every text the cockpit
+// shows is in the one language Auto resolves to, English — the menus, the tour's mission, the
+// scene's name, the door's sentences and harlunectl's help. Then Harlune ▸ Langue ▸ Français,
+// and the same places all speak French.
+namespace {
+
+class UneSeuleLangue : public wxtest::Parcours {
+protected:
+    // The menu bar's rows of 26 pixels under a bar 26 high; Harlune ▸ Langue is the seventh row.
+    static constexpr int hautRangee = 26, hautBarre = 26;
+    static constexpr int yLangue = hautBarre + hautRangee / 2 + hautRangee * 6 + 3;
+
+    static void SetUpTestSuite()
+    {
+        ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
+            // The first launch, which opens the tour, on a machine with no language of its own.
+            k.env.remove(QStringLiteral("WX_BREVET"));
+            k.env.insert(QStringLiteral("WX_TRACE_BREVET"), QStringLiteral("1"));
+            for (const char *nom : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                k.env.remove(QString::fromLatin1(nom));
+            k.env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        });
+    }
+
+    // The words tesseract reads in `zone`, upper-cased on one line.
+    QString lu(const QRect &zone, const char *mise = "11")
+    {
+        const QString chemin = c().racine.filePath(QStringLiteral("ocr-une-langue.png"));
+        photo(QStringLiteral("attente"))
+            .copy(zone)
+            .scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(chemin);
+        // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
+        return c()
+            .lancer(QStringLiteral("env"),
+                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", mise}, 60000)
+            .simplified()
+            .toUpper();
+    }
+
+    // The tour's panel at the top right, the menu bar, the scene's name beside the console.
+    static QRect panneau() { return QRect(1440 - 14 - 298, 0, 298, 520); }
+    static QRect barre() { return QRect(0, 0, 720, hautBarre); }
+    static QRect scene() { return QRect(860, 845, 170, 30); }
+    // Ctrl+K from the console, then `texte` typed: the palette's rows, which grow above the
+    // console's field, are read until they show `attendus`; then Escape folds it.
+    void palette(const char *texte, const QStringList &attendus, const QStringList &exclus, const QString &langue)
+    {
+        const QRect rangees(240, 560, 960, 280);
+        cliquer(560, 860);
+        const QImage sansPalette = photo(QStringLiteral("attente"));
+        touches(QStringLiteral("ctrl+k"));
+        ASSERT_TRUE(attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
+        ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
+        const QImage catalogue = photo(QStringLiteral("attente"));
+        taper(QString::fromUtf8(texte));
+        ASSERT_TRUE(attendreDessin(catalogue, rangees, QStringLiteral("the palette filtered")));
+        ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the filtered palette still")));
+        toutSeLitEn({{"the palette", rangees, attendus, exclus}}, langue);
+        photo(QStringLiteral("UneSeuleLangue-palette-") + langue);
+        touches(QStringLiteral("Escape"));
+        touches(QStringLiteral("Escape"));
+    }
+    // The console's line, where a toast shows.
+    static QRect console() { return QRect(255, 842, 520, 36); }
+
+    // Each place of the screen, read until it shows what `attendus` lists for it (spaces
+    // dropped: small letters may lose theirs) and none of what `exclus` does.
+    struct Lieu {
+        const char *nom;
+        QRect zone;
+        QStringList attendus, exclus;
+    };
+    void toutSeLitEn(const QList<Lieu> &lieux, const QString &langue)
+    {
+        for (const Lieu &l : lieux) {
+            QString texte;
+            const bool vu = attendreQue(
+                [&] {
+                    texte = lu(l.zone).remove(u' ');
+                    for (const QString &a : l.attendus)
+                        if (!texte.contains(a))
+                            return false;
+                    for (const QString &e : l.exclus)
+                        if (texte.contains(e))
+                            return false;
+                    return true;
+                },
+                QString::fromLatin1(l.nom) + QStringLiteral(" in ") + langue, 15000);
+            EXPECT_TRUE(vu) << l.nom << " read: " << texte.toStdString();
+        }
+    }
+
+    static bool bleu(const QImage &ecran, int x, int y)
+    {
+        const QColor c = ecran.pixelColor(x, y);
+        return c.blue() > 170 && c.red() < 100;
+    }
+    // A lit row is blue across; its top band holds no text.
+    bool eclaire(int x, int y)
+    {
+        const QImage ecran = photo(QStringLiteral("attente"));
+        int n = 0;
+        for (int i = std::max(0, x - 40); i < std::min(ecran.width(), x + 100); ++i)
+            n += bleu(ecran, i, y - 10);
+        return n > 100;
+    }
+    // Points at a row until it lights up: a menu that opens under a resting pointer sees no
+    // hover until the pointer moves.
+    bool survoler(int x, int y, const QString &quoi)
+    {
+        int pas = 0;
+        return attendreQue(
+            [&] {
+                c().xdo({QStringLiteral("mousemove"), QString::number(x + pas++ % 2), QString::number(y)});
+                return eclaire(x, y);
+            },
+            quoi + QStringLiteral(" lit under the pointer"));
+    }
+    // Harlune ▸ Langue ▸ the language of row `rang` (Auto 0, Français 1, English 2).
+    bool parLeMenu(int rang, const QString &quoi)
+    {
+        etape(QStringLiteral("Harlune ▸ Langue ▸ ") + quoi);
+        const QImage avant = photo(QStringLiteral("UneSeuleLangue-avant-menu"));
+        cliquer(28, 12);
+        if (!attendreDessin(avant, QRect(0, hautBarre + 2, 180, hautRangee), QStringLiteral("the Harlune menu open")))
+            return false;
+        const QImage ouvert = photo(QStringLiteral("attente"));
+        if (!survoler(45, yLangue, QStringLiteral("Langue")))
+            return false;
+        // The submenu opens beside the lit row, its first row level with it.
+        const QImage ecran = photo(QStringLiteral("attente"));
+        int droite = 90;
+        while (droite < ecran.width() - 1 && bleu(ecran, droite, yLangue - 10))
+            ++droite;
+        if (!attendreDessin(ouvert, QRect(droite + 4, yLangue - 12, 120, 24), QStringLiteral("the Langue submenu open")))
+            return false;
+        const int y = yLangue + hautRangee * rang;
+        if (!survoler(droite + 45, y, quoi))
+            return false;
+        cliquer(droite + 45, y);
+        return attendreDessin(avant, QRect(62, 0, 258, hautBarre), QStringLiteral("the bar retitled"));
+    }
+};
+
+TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
+{
+    etape(QStringLiteral("the first launch opens the tour"));
+    ASSERT_TRUE(attendreLigneErreur(0, QStringLiteral("^\\[brevet\\] ouvert neuf=1"), QStringLiteral("the tour opened")));
+    ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), panneau()) > 400; },
+                            QStringLiteral("the panel drawn at the top right")));
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
+    photo(QStringLiteral("UneSeuleLangue-anglais"));
+
+    etape(QStringLiteral("the menus, the tour's mission and the scene's name read in English"));
+    toutSeLitEn({{"the menu bar", barre(), {"EDIT", "CONNECTIONS"}, {"DITION"}},
+                 {"the tour's first mission", panneau(), {"LAUNCHYOURFIRSTAGENT", "THELAUNCH", "OPENACLAUDE"}, {"LANCETON"}},
+                 {"the scene's name", scene(), {"FIRSTFLIGHT"}, {"PREMIERVOL"}}},
+                QStringLiteral("English"));
+
+    etape(QStringLiteral("Ctrl+K, « claude »: the palette offers its match in English"));
+    palette("claude", {QStringLiteral("OPEN"), QStringLiteral("CLAUDE")}, {QStringLiteral("OUVRIR")},
+            QStringLiteral("English"));
+
+    etape(QStringLiteral("the door's sentences and harlunectl help in English"));
+    EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(), "Scene First flight — no agent open here.");
+    EXPECT_EQ(c().appel({QStringLiteral("lire_terminal"), QStringLiteral("Zorro")}).texte.toStdString(),
+              "No open agent answers to the name “Zorro”.");
+    const QString aide = c().appel({QStringLiteral("help")}).texte;
+    EXPECT_TRUE(aide.startsWith(QStringLiteral("harlunectl — drives the running Harlune cockpit."))) << aide.left(200).toStdString();
+    EXPECT_TRUE(aide.contains(QStringLiteral("Makes a window BIG on the visible scene")));
+
+    etape(QStringLiteral("harlunectl ranger colonnes: its answer and its toast in English"));
+    EXPECT_EQ(c().appel({QStringLiteral("ranger"), QStringLiteral("colonnes")}).texte.toStdString(),
+              "Arranged — columns.");
+    toutSeLitEn({{"the toast", console(), {"COLUMNS"}, {"COLONNES"}}}, QStringLiteral("English"));
+}
+
+TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
+{
+    ASSERT_TRUE(parLeMenu(1, QStringLiteral("Français")));
+    ASSERT_TRUE(attendreQue([&] { return c().reglage(QStringLiteral("appLanguage")).toString() == u"fr"; },
+                            QStringLiteral("\"fr\" stored")));
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel redrawn")));
+    photo(QStringLiteral("UneSeuleLangue-francais"));
+
+    etape(QStringLiteral("the same places read in French"));
+    toutSeLitEn({{"the menu bar", barre(), {"DITION", "CONNEXIONS"}, {"CONNECTIONS"}},
+                 {"the tour's first mission", panneau(), {"LANCETONPREMIERAGENT", "LELANCER", "OUVREUNAGENTCLAUDE"},
+                  {"LAUNCH"}},
+                 {"the scene's name", scene(), {"PREMIERVOL"}, {"FIRSTFLIGHT"}}},
+                QStringLiteral("French"));
+
+    etape(QStringLiteral("Ctrl+K, « claude »: the palette offers its match in French"));
+    palette("claude", {QStringLiteral("OUVRIR"), QStringLiteral("CLAUDE")}, {QStringLiteral("OPEN")},
+            QStringLiteral("French"));
+
+    etape(QStringLiteral("the door's sentences and harlunectl help in French"));
+    EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(), "Scène Premier vol — aucun agent ouvert ici.");
+    EXPECT_EQ(c().appel({QStringLiteral("lire_terminal"), QStringLiteral("Zorro")}).texte.toStdString(),
+              "Aucun agent ouvert ne répond au nom « Zorro ».");
+    const QString aide = c().appel({QStringLiteral("help")}).texte;
+    EXPECT_TRUE(aide.startsWith(QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.")))
+        << aide.left(200).toStdString();
+
+    etape(QStringLiteral("harlunectl ranger grille: its answer and its toast in French"));
+    EXPECT_EQ(c().appel({QStringLiteral("ranger"), QStringLiteral("grille")}).texte.toStdString(), "Rangé — en grille.");
+    toutSeLitEn({{"the toast", console(), {"GRILLE"}, {"GRID"}}}, QStringLiteral("French"));
+}
+
+} // namespace
