@@ -292,7 +292,7 @@ TEST_F(RangerEtFermer, UtilityCardsCloseByTheNamesTheyShowAsTheirKindAllows)
         {"ventes", false, "ventes.csv ne se ferme pas."},
         {"Lecture de page", false, "Lecture de page ne se ferme pas."},
         {"note", false, "Note ne se ferme pas."},
-        {"Fichiers", true, "Fichiers est fermée."},
+        {"Fichiers", true, "J'ai fermé Fichiers."},
         {"Fichiers", false, "Je ne trouve aucune fenêtre nommée Fichiers."},
     };
     for (const Cas &k : cas) {

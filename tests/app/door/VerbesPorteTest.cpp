@@ -446,7 +446,7 @@ TEST_F(VerbesPorte, TheCardsAnswerToTheNamesTheyShow)
         {u8("  VENTES 2024 "), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
         {QStringLiteral("Ventes 2024.xlsx"), false, u8("Ventes 2024.xlsx ne se ferme pas.")},
         {QStringLiteral("note"), false, u8("Note ne se ferme pas.")},
-        {QStringLiteral("Fichiers"), true, u8("Fichiers est fermée.")},
+        {QStringLiteral("Fichiers"), true, u8("J'ai fermé Fichiers.")},
         {QStringLiteral("Fichiers"), false, u8("Je ne trouve aucune fenêtre nommée Fichiers.")},
     };
     for (const auto &c : cas) {
