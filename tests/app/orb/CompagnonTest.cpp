@@ -53,15 +53,16 @@ TEST(OrbeCompagnon, TheRegimeAndReducedMotionSetThePaceAndThePause)
     };
     const Cas cas[] = {
         {travail, RegimeCompagnon::devant, false, false, 1.0 / 30},
-        {repos, RegimeCompagnon::devant, false, false, 0.05},
-        {somnolence, RegimeCompagnon::devant, false, false, 0.05},
-        {sommeil, RegimeCompagnon::devant, false, false, 0.05},
+        // At rest, ten frames a second, in front or behind.
+        {repos, RegimeCompagnon::devant, false, false, 0.1},
+        {somnolence, RegimeCompagnon::devant, false, false, 0.1},
+        {sommeil, RegimeCompagnon::devant, false, false, 0.1},
         {travail, RegimeCompagnon::arrierePlan, false, false, 1.0 / 12},
-        {repos, RegimeCompagnon::arrierePlan, false, false, 1.0 / 12},
+        {repos, RegimeCompagnon::arrierePlan, false, false, 0.1},
         {travail, RegimeCompagnon::fige, false, true, 1},
         // Reduced motion pauses it everywhere and leaves the pace as it was.
         {travail, RegimeCompagnon::devant, true, true, 1.0 / 30},
-        {repos, RegimeCompagnon::devant, true, true, 0.05},
+        {repos, RegimeCompagnon::devant, true, true, 0.1},
         {ecoute, RegimeCompagnon::arrierePlan, true, true, 1.0 / 12},
     };
     for (const Cas &c : cas) {
