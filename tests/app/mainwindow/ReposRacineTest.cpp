@@ -3,6 +3,7 @@
 #include "shell/BrevetStore.h"
 
 #include "app/console/RacineAvecVoix.h"
+#include "orb/ModeleCompagnon.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +72,30 @@ TEST_F(ReposRacine, AtRestOnlyTheOrbAndTheTutorialsClockDraw) { verifierLeRepos(
 
 // With the desktop's animations off the orb stands still: the clock's second is all that draws.
 TEST_F(ReposRacine, WithReducedMotionOnlyTheTutorialsClockDraws) { verifierLeRepos(true, 1); }
+
+// Left alone, the orb settles on the frame it shows and the window stops drawing; the pointer
+// over the orb wakes it, and it settles again.
+TEST_F(ReposRacine, ASettledOrbDrawsNothingUntilThePointerWakesIt)
+{
+    ouvrirLeTutoriel(false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(orbe->property("anime").toBool());
+    auto &temps = static_cast<wxtest::HorlogeSimulee &>(app->horloge());
+    const auto poser = [&] {
+        temps.avancer(ModeleCompagnon::avantDePoser);
+        return wxtest::attendre([&] { return !orbe->property("anime").toBool(); });
+    };
+    ASSERT_TRUE(poser()) << "the orb still breathes after its time at rest";
+    // The clock's dial shows the time it read last: nothing changes on screen.
+    EXPECT_TRUE(wxtest::attendre([&] { return imagesPendant(500) == 0; }, 5000)) << "the window never came to rest";
+    EXPECT_LE(imagesPendant(2000), 1);
+
+    const QPointF centre = orbe->mapToScene(QPointF(orbe->width() / 2, orbe->height() / 2));
+    QTest::mouseMove(fenetre, centre.toPoint());
+    EXPECT_TRUE(wxtest::attendre([&] { return orbe->property("anime").toBool(); })) << "the pointer did not wake it";
+    EXPECT_GE(imagesPendant(500), 2) << "a woken orb breathes";
+    EXPECT_TRUE(poser());
+}
 
 // A hidden window draws nothing and keeps no animation nor clock running; shown again, both
 // resume at once.
