@@ -90,7 +90,10 @@ TEST_F(ReposRacine, ASettledOrbDrawsNothingUntilThePointerWakesIt)
     EXPECT_TRUE(wxtest::attendre([&] { return imagesPendant(500) == 0; }, 5000)) << "the window never came to rest";
     EXPECT_LE(imagesPendant(2000), 1);
 
+    // From elsewhere first: a move to where the pointer already stands (a case before this
+    // one left it there) is no move at all.
     const QPointF centre = orbe->mapToScene(QPointF(orbe->width() / 2, orbe->height() / 2));
+    QTest::mouseMove(fenetre, QPoint(700, 400));
     QTest::mouseMove(fenetre, centre.toPoint());
     EXPECT_TRUE(wxtest::attendre([&] { return orbe->property("anime").toBool(); })) << "the pointer did not wake it";
     EXPECT_GE(imagesPendant(500), 2) << "a woken orb breathes";
