@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real cockpit left alone, in each state a user leaves it in: its CPU over 10 s of rest,
-# read from /proc/<pid>/stat, on an X server of its own with the software renderer. Beside it,
+# read from /proc/<pid>/stat, on an X server of its own, with each of the two renderers a
+# machine without a GPU runs it on: Qt Quick's software backend, and the default OpenGL road
+# on Mesa's llvmpipe (which draws the whole window at each frame). Beside it,
 # in the same run and at the same time, the same cockpit in the same state with the desktop's
 # animations off (its reduce-motion setting: nothing animates), so the machine's load falls on
 # both alike. States: the welcome; the tutorial open (as at every launch until it is finished);
@@ -36,9 +38,10 @@ trap cleanup EXIT
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# One cockpit in state $2, animations on ($3 = 1) or off; prints its share of a core at rest, in %.
+# One cockpit in state $2, animations on ($3 = 1) or off, renderer $4 (logiciel or opengl);
+# prints its share of a core at rest, in %.
 mesurer() {
-    local nom=$1 etat=$2 anime=$3 dossier="$work/$1"
+    local nom=$1 etat=$2 anime=$3 rendu=$4 dossier="$work/$1"
     mkdir -p "$dossier/home/.local/bin" "$dossier/home/.config/glib-2.0/settings" "$dossier/etat" "$dossier/run" "$dossier/tmux"
     chmod 700 "$dossier/run"
     # Both sides read the desktop's settings from a file of their own, the peer with animations off.
@@ -52,7 +55,13 @@ mesurer() {
         exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1440x900x24 2>/dev/null)
         echo $! >"$dossier/xvfb"
         read -r numero <&3
-        export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software GSETTINGS_BACKEND=keyfile
+        export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb GSETTINGS_BACKEND=keyfile
+        if [ "$rendu" = logiciel ]; then
+            export QT_QUICK_BACKEND=software
+        else
+            unset QT_QUICK_BACKEND
+            export LIBGL_ALWAYS_SOFTWARE=1
+        fi
         export HOME="$dossier/home" XDG_DATA_HOME="$dossier/home/.local/share" XDG_CONFIG_HOME="$dossier/home/.config"
         export XDG_CACHE_HOME="$dossier/home/.cache" WX_SUPPORT_DIR="$dossier/etat" XDG_RUNTIME_DIR="$dossier/run"
         export TMUX_TMPDIR="$dossier/tmux" LANG=C.UTF-8 WX_BREVET=$brevet PATH="$dossier/home/.local/bin:$PATH"
@@ -68,8 +77,8 @@ mesurer() {
         orbe) sleep 1; xdotool key Escape ;;
         agents) for _ in 1 2 3 4; do "$bin/harlunectl" ouvrir_agent --cli claude >/dev/null; done ;;
         esac
-        # At rest: five seconds at least, then until a second passes under a tenth of a core.
-        sleep 5
+        # At rest: 25 seconds at least, then until a second passes under a tenth of a core.
+        sleep 25
         local avant apres
         avant=$(ticks "$pid")
         for _ in $(seq 30); do
@@ -85,21 +94,25 @@ mesurer() {
     )
 }
 
-echo "état         cockpit %   sans animation %"
+echo "état         rendu      cockpit %   sans animation %"
 ok=1
 for etat in accueil tutoriel agents orbe; do
-    mesurer "$etat-anime" "$etat" 1 >"$work/$etat-anime.res" &
-    mesurer "$etat-fixe" "$etat" 0 >"$work/$etat-fixe.res" &
-    wait
-    a=$(cat "$work/$etat-anime.res") f=$(cat "$work/$etat-fixe.res")
-    printf '%-12s %9s   %16s\n' "$etat" "$a" "$f"
-    python3 -c "import sys; sys.exit(0 if $a <= 3 else 1)" || ok=0
-    # Each state's cockpits go before the next ones come.
-    for f in "$work/$etat"-*/pid "$work/$etat"-*/xvfb; do
-        [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
-    done
-    for d in "$work/$etat"-*/; do
-        TMUX_TMPDIR="$d/tmux" tmux kill-server 2>/dev/null || true
+    for rendu in logiciel opengl; do
+        # A cockpit and its peer at once, as one cockpit runs on a desktop: llvmpipe spreads a
+        # frame over every core, so more cockpits at once would measure each other's frames.
+        mesurer "$etat-$rendu-anime" "$etat" 1 "$rendu" >"$work/$etat-$rendu-anime.res" &
+        mesurer "$etat-$rendu-fixe" "$etat" 0 "$rendu" >"$work/$etat-$rendu-fixe.res" &
+        wait
+        a=$(cat "$work/$etat-$rendu-anime.res") f=$(cat "$work/$etat-$rendu-fixe.res")
+        printf '%-12s %-10s %9s   %16s\n' "$etat" "$rendu" "$a" "$f"
+        python3 -c "import sys; sys.exit(0 if $a <= 3 else 1)" || ok=0
+        # Each pair goes before the next one comes.
+        for f in "$work/$etat-$rendu"-*/pid "$work/$etat-$rendu"-*/xvfb; do
+            [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
+        done
+        for d in "$work/$etat-$rendu"-*/; do
+            TMUX_TMPDIR="$d/tmux" tmux kill-server 2>/dev/null || true
+        done
     done
 done
 echo "but (≤ 3 % d'un cœur au repos dans chaque état) : $([ $ok = 1 ] && echo tenu || echo MANQUÉ)"
