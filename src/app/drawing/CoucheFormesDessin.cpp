@@ -19,8 +19,17 @@ void CoucheFormesDessin::setStore(StoreDessin *s)
     disconnect(m_connexion);
     m_store = s;
     if (s)
-        m_connexion = connect(s, &StoreDessin::change, this, [this] { update(); });
+        m_connexion = connect(s, &StoreDessin::change, this, [this] { suivre(); });
     emit storeChanged();
+    suivre();
+}
+
+void CoucheFormesDessin::suivre()
+{
+    // With no shape the layer leaves the scene: the scene graph's OpenGL road redraws the whole
+    // window at each frame, and a texture the size of the view costs a pass over every pixel,
+    // the most of a frame on a software rasteriser, for a layer that shows nothing.
+    setVisible(m_store && m_store->enUsage());
     update();
 }
 

@@ -11,7 +11,8 @@ Q_MOC_INCLUDE("drawing/StoreDessin.h")
 
 // The shapes layer: every shape of the store, and the one being drawn, painted in one pass.
 // It stands where the camera shows the world, the size of the view, so that strokes stay sharp
-// at every zoom; it takes no pointer and writes nothing.
+// at every zoom; it takes no pointer and writes nothing. It is in the scene only while the
+// store holds a shape or one is being drawn.
 class CoucheFormesDessin : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(StoreDessin *store READ store WRITE setStore NOTIFY storeChanged)
@@ -35,6 +36,8 @@ signals:
     void cameraChanged();
 
 private:
+    void suivre();
+
     QPointer<StoreDessin> m_store;
     QMetaObject::Connection m_connexion;
     QPointF m_decalage;

@@ -55,9 +55,13 @@ Orbe orbe(HumeurCompagnon humeur, double taille, bool reduireMouvement, RegimeCo
     }
     o.taille = taille <= 20 ? OrbSize::px20 : OrbSize::px64;
     const bool calme = humeur == repos || humeur == somnolence || humeur == sommeil;
+    // A calm orb moves its dots by at most about a pixel in a tenth of a second: ten frames a
+    // second look as smooth as twenty and cost half, and at rest is where the cockpit spends
+    // its day. Behind another application it is never livelier than in front.
+    constexpr double auRepos = 0.1;
     switch (r) {
-    case RegimeCompagnon::devant: o.intervalle = calme ? 0.05 : 1.0 / 30; break;
-    case RegimeCompagnon::arrierePlan: o.intervalle = 1.0 / 12; break;
+    case RegimeCompagnon::devant: o.intervalle = calme ? auRepos : 1.0 / 30; break;
+    case RegimeCompagnon::arrierePlan: o.intervalle = calme ? auRepos : 1.0 / 12; break;
     case RegimeCompagnon::fige: o.intervalle = 1; break;
     }
     o.pause = reduireMouvement || r == RegimeCompagnon::fige;

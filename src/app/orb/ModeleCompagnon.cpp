@@ -26,6 +26,7 @@ void ModeleCompagnon::setApp(QObject *app)
     m_app = etat;
     brancher();
     recalculer();
+    armerLaPose();
 }
 
 void ModeleCompagnon::setTaille(double t)
@@ -99,7 +100,34 @@ void ModeleCompagnon::recalculer()
     m_regime = regime;
     m_orbe = orbe;
     m_enregistre = enregistre;
+    m_pose = false;
+    armerLaPose();
     emit change();
+}
+
+void ModeleCompagnon::eveiller()
+{
+    const bool posee = m_pose;
+    m_pose = false;
+    armerLaPose();
+    if (posee)
+        emit change();
+}
+
+void ModeleCompagnon::armerLaPose()
+{
+    // Only a calm mood settles: the others tell of something under way. The whole window is
+    // drawn again for each of the orb's frames, so breathing for hours at rest would keep the
+    // cockpit busy with nothing to show.
+    using enum HumeurCompagnon;
+    const bool calme = m_humeur == repos || m_humeur == somnolence || m_humeur == sommeil;
+    m_versLaPose.reset();
+    if (!m_app || !calme || m_orbe.pause)
+        return;
+    m_versLaPose = m_app->horloge().apres(avantDePoser, [this] {
+        m_pose = true;
+        emit change();
+    });
 }
 
 void ModeleCompagnon::annuler()

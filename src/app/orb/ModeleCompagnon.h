@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
 
 #include "kit/temps/Horloge.h"
@@ -28,6 +29,7 @@ class ModeleCompagnon : public QObject {
     Q_PROPERTY(QString etatOrbe READ etatOrbe NOTIFY change)
     Q_PROPERTY(int tailleOrbe READ tailleOrbe NOTIFY change)
     Q_PROPERTY(bool pause READ pause NOTIFY change)
+    Q_PROPERTY(bool pose READ pose NOTIFY change)
     Q_PROPERTY(double intervalle READ intervalle NOTIFY change)
     Q_PROPERTY(QColor teinte READ teinte NOTIFY change)
     Q_PROPERTY(bool enregistre READ enregistre NOTIFY change)
@@ -48,6 +50,8 @@ public:
     QString etatOrbe() const { return OrbSpec::toRaw(m_orbe.etat); }
     int tailleOrbe() const { return int(m_orbe.taille); }
     bool pause() const { return m_orbe.pause; }
+    // A calm orb left alone settles: it keeps the frame it shows until something changes.
+    bool pose() const { return m_pose; }
     double intervalle() const { return m_orbe.intervalle; }
     QColor teinte() const { return m_orbe.teinte; }
     bool enregistre() const { return m_enregistre; }
@@ -56,12 +60,18 @@ public:
     Q_INVOKABLE void annuler();
     // Reads the cockpit again.
     Q_INVOKABLE void recalculer();
+    // Someone looks at the orb (the pointer over it): a settled orb breathes again a while.
+    Q_INVOKABLE void eveiller();
+
+    // How long a calm orb breathes after its mood or regime last changed, before it settles.
+    static constexpr std::chrono::seconds avantDePoser{15};
 
 signals:
     void change();
 
 private:
     void brancher();
+    void armerLaPose();
 
     QPointer<AppState> m_app;
     QList<QMetaObject::Connection> m_liens;
@@ -73,6 +83,8 @@ private:
     bool m_enregistre = false;
     // A terminal's recent activity stops counting as work with nothing else changing.
     std::unique_ptr<Echeance> m_relecture;
+    bool m_pose = false;
+    std::unique_ptr<Echeance> m_versLaPose;
 };
 
 // The companion's texts and orbs for views that no bar holds ("OutilsCompagnon" of Wexmoor.Orbe).

@@ -1,5 +1,7 @@
 #include "orb/OrbGenerateurs.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -352,16 +354,25 @@ OrbFrame frameRibbon(double S, double t, const OrbOpts &opts)
     const int segs = compte(opts, "segs", 88);
     const double rBase = lire(opts, "rBase", 1.1), rDepth = lire(opts, "rDepth", 1.7);
     const double cQ = std::cos(Q), sQ = std::sin(Q), cL = std::cos(ell), sL = std::sin(ell);
+    // What depends on the segment alone is worked out once for every lane: the orb draws this
+    // at rest, frame after frame.
+    struct Segment {
+        double E, g2, cE, sE;
+    };
+    QVarLengthArray<Segment, 128> segments;
+    for (int j = 0; j < segs; ++j) {
+        const double E = deuxPi * j / segs;
+        segments.append({E, std::sin(1.1 * t + 5 * E), std::cos(E), std::sin(E)});
+    }
     for (int i = 0; i < A; ++i) {
         const double D = c >= 1 ? std::abs(i - c) / c : std::abs(i - c);
         const double oi = 0.075 * (i - c);
-        for (int j = 0; j < segs; ++j) {
-            const double E = deuxPi * j / segs;
-            const double g1 = std::sin(0.22 * i + 3 * E - 1.7 * t), g2 = std::sin(1.1 * t + 5 * E);
+        for (const Segment &seg : segments) {
+            const double E = seg.E, g2 = seg.g2, cE = seg.cE, sE = seg.sE;
+            const double g1 = std::sin(0.22 * i + 3 * E - 1.7 * t);
             const double W = k * (0.07 * g2 + 0.16 * g1);
             const double L = anneau ? B * (1 + W) : B;
             const double e = anneau ? oi : oi + W;
-            const double cE = std::cos(E), sE = std::sin(E);
             const double V[3] = {cQ * cE - sQ * sL * sE - sQ * cL * e, cL * sE - sL * e,
                                  sQ * cE + cQ * sL * sE + cQ * cL * e};
             const double n = std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);

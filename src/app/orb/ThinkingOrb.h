@@ -57,7 +57,7 @@ public:
     // The clock moves the orb: neither frozen, paused nor reduced.
     bool anime() const;
     // The time the frame painted now shows.
-    double tempsMontre() const;
+    Q_INVOKABLE double tempsMontre() const;
     bool encreClaire() const;
 
     void paint(QPainter *painter) override;

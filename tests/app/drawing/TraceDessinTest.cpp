@@ -461,6 +461,48 @@ TEST(CoucheFormesDessin, AfterAZoomTheLayerSharpensOnItsOwn)
     EXPECT_TRUE(montre(1.3));
 }
 
+// With no shape the layer is out of the scene (a texture the size of the view would be drawn
+// again at each frame of the window for nothing); a shape begun brings it in, and it goes
+// again with the last shape.
+TEST(CoucheFormesDessin, TheLayerIsInTheSceneOnlyWhileThereIsAShape)
+{
+    QTemporaryDir dossier;
+    StoreDessin store(StoreDessin::Options{
+        .fichier = dossier.filePath(QStringLiteral("dessins.json")), .horloge = nullptr, .reglages = false});
+    ASSERT_TRUE(store.formes().isEmpty());
+    QQuickWindow fenetre;
+    fenetre.resize(300, 200);
+    fenetre.setColor(Qt::black);
+    CoucheFormesDessin couche(fenetre.contentItem());
+    couche.setSize(QSizeF(300, 200));
+    couche.setStore(&store);
+    fenetre.show();
+    const auto allumes = [&] {
+        const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_ARGB32);
+        int n = 0;
+        for (int y = 0; y < vu.height(); ++y)
+            for (int x = 0; x < vu.width(); ++x)
+                n += qGray(vu.pixel(x, y)) > 40;
+        return n;
+    };
+    EXPECT_FALSE(couche.isVisible());
+
+    store.setOutil(OutilDessin::rectangle);
+    store.commencer({40, 40});
+    store.poursuivre({200, 150});
+    EXPECT_TRUE(couche.isVisible()) << "the shape being drawn";
+    EXPECT_TRUE(wxtest::attendre([&] { return allumes() > 100; }));
+    store.terminer();
+    ASSERT_EQ(store.formes().size(), 1);
+    EXPECT_TRUE(couche.isVisible());
+
+    store.setSelectionIds({store.formes().first().id});
+    store.supprimerSelection();
+    ASSERT_TRUE(store.formes().isEmpty());
+    EXPECT_FALSE(couche.isVisible());
+    EXPECT_TRUE(wxtest::attendre([&] { return allumes() == 0; }));
+}
+
 TEST(PaletteDessin, ReadingAColourText)
 {
     struct Cas {

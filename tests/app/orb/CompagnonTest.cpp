@@ -15,6 +15,8 @@
 #include "support/Attente.h"
 #include "support/TerminauxDeTest.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,15 +55,16 @@ TEST(OrbeCompagnon, TheRegimeAndReducedMotionSetThePaceAndThePause)
     };
     const Cas cas[] = {
         {travail, RegimeCompagnon::devant, false, false, 1.0 / 30},
-        {repos, RegimeCompagnon::devant, false, false, 0.05},
-        {somnolence, RegimeCompagnon::devant, false, false, 0.05},
-        {sommeil, RegimeCompagnon::devant, false, false, 0.05},
+        // At rest, ten frames a second, in front or behind.
+        {repos, RegimeCompagnon::devant, false, false, 0.1},
+        {somnolence, RegimeCompagnon::devant, false, false, 0.1},
+        {sommeil, RegimeCompagnon::devant, false, false, 0.1},
         {travail, RegimeCompagnon::arrierePlan, false, false, 1.0 / 12},
-        {repos, RegimeCompagnon::arrierePlan, false, false, 1.0 / 12},
+        {repos, RegimeCompagnon::arrierePlan, false, false, 0.1},
         {travail, RegimeCompagnon::fige, false, true, 1},
         // Reduced motion pauses it everywhere and leaves the pace as it was.
         {travail, RegimeCompagnon::devant, true, true, 1.0 / 30},
-        {repos, RegimeCompagnon::devant, true, true, 0.05},
+        {repos, RegimeCompagnon::devant, true, true, 0.1},
         {ecoute, RegimeCompagnon::arrierePlan, true, true, 1.0 / 12},
     };
     for (const Cas &c : cas) {
@@ -188,6 +191,81 @@ TEST_F(SignauxCockpit, TheCompanionRestsOnceATerminalsRecentActivityEnds)
     ASSERT_EQ(modele.humeur(), QStringLiteral("travail"));
     horloge->avancer(std::chrono::seconds(10));
     EXPECT_EQ(modele.humeur(), QStringLiteral("repos"));
+}
+
+// A calm orb breathes a while after its mood last changed, then keeps its frame: at rest the
+// whole window would otherwise be drawn again for each of its frames, all day. A mood that
+// tells of something under way never settles.
+TEST_F(SignauxCockpit, ACalmOrbSettlesAfterAWhileAndAnyChangeWakesIt)
+{
+    AppState &app = construire();
+    ModeleCompagnon modele;
+    modele.setApp(&app);
+    ASSERT_EQ(modele.humeur(), QStringLiteral("repos"));
+    EXPECT_FALSE(modele.pose());
+    horloge->avancer(ModeleCompagnon::avantDePoser - std::chrono::seconds(1));
+    EXPECT_FALSE(modele.pose()) << "settled before its time";
+    horloge->avancer(std::chrono::seconds(1));
+    EXPECT_TRUE(modele.pose());
+
+    // The pointer over it wakes it for as long again.
+    modele.eveiller();
+    EXPECT_FALSE(modele.pose());
+    horloge->avancer(ModeleCompagnon::avantDePoser);
+    EXPECT_TRUE(modele.pose());
+
+    // Work wakes it and keeps it moving however long it lasts; back at rest it settles again.
+    app.terminaux().setSessions({travaille(QStringLiteral("term.1"))});
+    ASSERT_EQ(modele.humeur(), QStringLiteral("travail"));
+    EXPECT_FALSE(modele.pose());
+    horloge->avancer(4 * ModeleCompagnon::avantDePoser);
+    EXPECT_FALSE(modele.pose()) << "a working orb settled";
+    app.terminaux().setSessions({});
+    ASSERT_EQ(modele.humeur(), QStringLiteral("repos"));
+    EXPECT_FALSE(modele.pose());
+    horloge->avancer(ModeleCompagnon::avantDePoser);
+    EXPECT_TRUE(modele.pose());
+
+    // Each mood in turn, left alone for twice the time: only the calm ones settle.
+    struct Cas {
+        const char *humeur;
+        std::function<void()> mettre, defaire;
+        bool sePose;
+    };
+    const Cas cas[] = {
+        {"sommeil", [&] { app.setVeilleuse(true); }, [&] { app.setVeilleuse(false); }, true},
+        {"attente", [&] { app.mcpCockpit().requestGreenLight(PendingToolCall{}); },
+         [&] { app.mcpCockpit().cancelPendingTool(); }, false},
+        {"travail", [&] { app.terminaux().setSessions({travaille(QStringLiteral("term.2"))}); },
+         [&] { app.terminaux().setSessions({}); }, false},
+    };
+    for (const Cas &c : cas) {
+        c.mettre();
+        ASSERT_EQ(modele.humeur(), QString::fromLatin1(c.humeur));
+        EXPECT_FALSE(modele.pose()) << c.humeur << ": a new mood shows still";
+        horloge->avancer(2 * ModeleCompagnon::avantDePoser);
+        EXPECT_EQ(modele.pose(), c.sePose) << c.humeur;
+        c.defaire();
+        ASSERT_EQ(modele.humeur(), QStringLiteral("repos")) << c.humeur;
+    }
+}
+
+// An orb already still (reduced motion) has nothing to settle, and breathes a while once it
+// may move again.
+TEST_F(SignauxCockpit, AnOrbThatCannotMoveNeverSettlesAndBreathesOnceItMayMoveAgain)
+{
+    AppState &app = construire();
+    ModeleCompagnon modele;
+    modele.setReduireMouvement(true);
+    modele.setApp(&app);
+    ASSERT_TRUE(modele.pause());
+    horloge->avancer(2 * ModeleCompagnon::avantDePoser);
+    EXPECT_FALSE(modele.pose());
+    modele.setReduireMouvement(false);
+    ASSERT_FALSE(modele.pause());
+    EXPECT_FALSE(modele.pose());
+    horloge->avancer(ModeleCompagnon::avantDePoser);
+    EXPECT_TRUE(modele.pose());
 }
 
 } // namespace

@@ -33,11 +33,14 @@ Item {
         return html
     }
 
-    // The flight clock: once a second while the tutorial is open, so a closed one is never redrawn.
+    // The flight clock: once a second while the tutorial is open and the window can be seen, so
+    // a closed tutorial or a hidden window is never redrawn; the dial catches up when it shows.
     Timer {
+        objectName: "horlogeBrevet"
         interval: 1000
         repeat: true
-        running: surface.brevet.ouvert
+        running: surface.brevet.ouvert && !surface.app.animationsPaused
+        triggeredOnStart: true
         onTriggered: surface.brevet.tiquer()
     }
 

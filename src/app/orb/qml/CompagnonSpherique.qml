@@ -20,12 +20,15 @@ Item {
         cote: sphere.cote
         regimeCompagnon: sphere.regimeCompagnon
         reduireMouvement: sphere.modele.reduireMouvement
+        pose: sphere.modele.pose
     }
     MouseArea {
         id: survol
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.NoButton
+        // Looked at, a settled orb breathes again.
+        onContainsMouseChanged: if (containsMouse) sphere.modele.eveiller()
     }
     ToolTip.visible: survol.containsMouse
     ToolTip.delay: 600

@@ -8,6 +8,9 @@ ThinkingOrb {
     property string humeur: "repos"
     property real cote: 60
     property string regimeCompagnon: "devant"
+    // Settled: the orb keeps the moment it shows until its model wakes it.
+    property bool pose: false
+    onPoseChanged: tempsFige = pose ? tempsMontre() : NaN
     readonly property var reglage: OutilsCompagnon.orbe(humeur, cote, reduireMouvement, regimeCompagnon)
     etat: reglage.etat
     taille: reglage.taille
