@@ -35,11 +35,14 @@ protected:
         const QImage ecran = photo(QStringLiteral("attente"));
         if (ecran.isNull())
             return {};
-        ecran.copy(zone).scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(chemin);
+        ecran.copy(zone)
+            .scaled(zone.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(chemin);
         // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
         return c()
             .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", "11"}, 60000)
+                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", "11"},
+                    60000)
             .simplified()
             .toUpper();
     }
@@ -57,20 +60,24 @@ protected:
                 gauche = lu(haut(0));
                 droite = lu(haut(1));
                 enTete = lu(entete(0));
-                return gauche.contains(QStringLiteral("AGENT PRET")) && gauche.contains(QStringLiteral("PROCEED")) &&
+                return gauche.contains(QStringLiteral("AGENT PRET")) &&
+                       gauche.contains(QStringLiteral("PROCEED")) &&
                        droite.contains(QStringLiteral("AGENT PRET")) && enTete.contains(pilule);
             },
             quoi, 15000);
         if (!vu)
-            ADD_FAILURE() << "read on the left: " << gauche.toStdString() << " | its header: " << enTete.toStdString()
+            ADD_FAILURE() << "read on the left: " << gauche.toStdString()
+                          << " | its header: " << enTete.toStdString()
                           << " | on the right: " << droite.toStdString();
         return vu;
     }
 
     QString taillePane(const QString &nom)
     {
-        return c().tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), tmuxDe(nom),
-                         QStringLiteral("#{pane_width}x#{pane_height}")}).trimmed();
+        return c()
+            .tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), tmuxDe(nom),
+                   QStringLiteral("#{pane_width}x#{pane_height}")})
+            .trimmed();
     }
 
     // What the user checks after each switch: the cards drawn, their terminals' size kept, the
@@ -93,9 +100,10 @@ protected:
         EXPECT_EQ(taillePane(s_codex).toStdString(), s_tailleCodex.toStdString()) << quoi.toStdString();
         EXPECT_EQ(activiteDe(s_claude).toStdString(), "besoin") << quoi.toStdString();
         EXPECT_EQ(activiteDe(s_codex).toStdString(), "idle") << quoi.toStdString();
-        static const QStringList mots = {QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
-                                         QStringLiteral("delta"), QStringLiteral("echo"), QStringLiteral("fox"),
-                                         QStringLiteral("golf"), QStringLiteral("hotel")};
+        static const QStringList mots = {QStringLiteral("alpha"),   QStringLiteral("bravo"),
+                                         QStringLiteral("charlie"), QStringLiteral("delta"),
+                                         QStringLiteral("echo"),    QStringLiteral("fox"),
+                                         QStringLiteral("golf"),    QStringLiteral("hotel")};
         const QString mot = mots[s_essais++ % mots.size()];
         cliquer(1000, 500);
         taper(mot);
@@ -107,58 +115,7 @@ protected:
                                 mot + QStringLiteral(" drawn on the right card")));
     }
 
-    static bool bleu(const QImage &ecran, int x, int y)
-    {
-        const QColor c = ecran.pixelColor(x, y);
-        return c.blue() > 170 && c.red() < 100;
-    }
-    // A lit row is blue across; its top band holds no text.
-    bool eclaire(int x, int y)
-    {
-        const QImage ecran = photo(QStringLiteral("attente"));
-        int n = 0;
-        for (int i = std::max(0, x - 40); i < std::min(ecran.width(), x + 100); ++i)
-            n += bleu(ecran, i, y - 10);
-        return n > 100;
-    }
-    // Points at a row until it lights up: a menu that opens under a resting pointer sees no
-    // hover until the pointer moves.
-    bool survoler(int x, int y, const QString &quoi)
-    {
-        int pas = 0;
-        return attendreQue(
-            [&] {
-                c().xdo({QStringLiteral("mousemove"), QString::number(x + pas++ % 2), QString::number(y)});
-                return eclaire(x, y);
-            },
-            quoi + QStringLiteral(" lit under the pointer"));
-    }
-
-    // Harlune ▸ Langue ▸ the language of row `rang` (Auto 0, Français 1, English 2), then the
-    // bar retitled.
-    bool parLeMenu(int rang, const QString &quoi)
-    {
-        etape(QStringLiteral("Harlune ▸ Langue ▸ ") + quoi);
-        const QImage avant = photo(QStringLiteral("ChangerDeLangue-avant-menu"));
-        cliquer(28, 12);
-        if (!attendreDessin(avant, QRect(0, hautBarre + 2, 180, hautRangee), QStringLiteral("the Harlune menu open")))
-            return false;
-        const QImage ouvert = photo(QStringLiteral("attente"));
-        if (!survoler(45, yLangue, QStringLiteral("Langue")))
-            return false;
-        // The submenu opens beside the lit row, its first row level with it.
-        const QImage ecran = photo(QStringLiteral("attente"));
-        int droite = 90;
-        while (droite < ecran.width() - 1 && bleu(ecran, droite, yLangue - 10))
-            ++droite;
-        if (!attendreDessin(ouvert, QRect(droite + 4, yLangue - 12, 120, 24), QStringLiteral("the Langue submenu open")))
-            return false;
-        const int y = yLangue + hautRangee * rang;
-        if (!survoler(droite + 45, y, quoi))
-            return false;
-        cliquer(droite + 45, y);
-        return attendreDessin(avant, titresTraduits, QStringLiteral("the bar retitled"));
-    }
+    bool parLeMenu(int rang, const QString &quoi) { return langueParLeMenu(rang, quoi, titresTraduits); }
 
     // Harlune ▸ Réglages… (the menu's third row, after one separator), then the settings window
     // on its Langue page: the window's id and frame, and the page's three radio buttons
@@ -168,10 +125,11 @@ protected:
         etape(QStringLiteral("Harlune ▸ Réglages…, the Langue page"));
         const QImage avant = photo(QStringLiteral("ChangerDeLangue-avant-menu"));
         cliquer(28, 12);
-        if (!attendreDessin(avant, QRect(0, hautBarre + 2, 180, hautRangee), QStringLiteral("the Harlune menu open")))
+        if (!attendreDessin(avant, QRect(0, hautBarre + 2, 180, hautRangee),
+                            QStringLiteral("the Harlune menu open")))
             return false;
         const int y = hautBarre + hautRangee / 2 + hautRangee * 2 + 3;
-        if (!survoler(45, y, QStringLiteral("Réglages…")))
+        if (!survolerRangee(45, y, QStringLiteral("Réglages…")))
             return false;
         cliquer(45, y);
         if (!attendreQue(
@@ -204,8 +162,9 @@ protected:
     bool choisirSurLaPage(const QList<QPoint> &radios, int rang, const char *code)
     {
         c().cliquer(radios[rang]);
-        return attendreQue([&] { return c().reglage(QStringLiteral("appLanguage")).toString() == QLatin1String(code); },
-                           QStringLiteral("\"%1\" stored").arg(QLatin1String(code)));
+        return attendreQue(
+            [&] { return c().reglage(QStringLiteral("appLanguage")).toString() == QLatin1String(code); },
+            QStringLiteral("\"%1\" stored").arg(QLatin1String(code)));
     }
     bool fermerReglages()
     {
@@ -215,8 +174,11 @@ protected:
                 c().xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
                          QStringLiteral("Escape")});
         }
-        return attendreQue([&] { return fenetreVisible(titreReglages).isEmpty() && fenetreVisible(titreSettings).isEmpty(); },
-                           QStringLiteral("the settings window hidden by Escape"));
+        return attendreQue(
+            [&] {
+                return fenetreVisible(titreReglages).isEmpty() && fenetreVisible(titreSettings).isEmpty();
+            },
+            QStringLiteral("the settings window hidden by Escape"));
     }
 
     static inline QString s_claude, s_codex, s_tailleClaude, s_tailleCodex;
@@ -235,7 +197,8 @@ TEST_F(ChangerDeLangue, TheMenuSwitchesBothWaysAndTheCardsKeepTheirTerminals)
               QStringLiteral("Enter")});
     ASSERT_TRUE(attendreQue([&] { return activiteDe(s_claude) == QStringLiteral("besoin"); },
                             s_claude + QStringLiteral(" waiting for an answer")));
-    ASSERT_TRUE(cartesDessinees(QStringLiteral("BESOIN DE VOUS"), QStringLiteral("both cards drawn at first")));
+    ASSERT_TRUE(
+        cartesDessinees(QStringLiteral("BESOIN DE VOUS"), QStringLiteral("both cards drawn at first")));
     s_tailleClaude = taillePane(s_claude);
     s_tailleCodex = taillePane(s_codex);
     photo(QStringLiteral("ChangerDeLangue-avant"));

@@ -369,8 +369,8 @@ bool Parcours::commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const
     const QImage panier = photo(prefixe + QStringLiteral("-panier"));
 
     etape(QStringLiteral("the send pill pressed: the review goes to %1").arg(agent));
-    const QList<QRect> pilules =
-        taches(panier, QRect(1000, 190, bordInterieurFichiers(panier, inspecteur) - 1000, 40), sarcelleRevue, 15);
+    const QList<QRect> pilules = taches(
+        panier, QRect(1000, 190, bordInterieurFichiers(panier, inspecteur) - 1000, 40), sarcelleRevue, 15);
     if (pilules.isEmpty()) {
         ADD_FAILURE() << "no send pill";
         return false;
@@ -387,6 +387,61 @@ bool Parcours::commenterEtEnvoyer(const QImage &revue, const QRect &ajout, const
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool bleuDeMenu(const QImage &ecran, int x, int y)
+{
+    const QColor c = ecran.pixelColor(x, y);
+    return c.blue() > 170 && c.red() < 100;
+}
+
+} // namespace
+
+bool Parcours::survolerRangee(int x, int y, const QString &quoi)
+{
+    // A lit row is blue across; its top band holds no text.
+    const auto eclaire = [&] {
+        const QImage ecran = photo(QStringLiteral("attente"));
+        int n = 0;
+        for (int i = std::max(0, x - 40); i < std::min(ecran.width(), x + 100); ++i)
+            n += bleuDeMenu(ecran, i, y - 10);
+        return n > 100;
+    };
+    int pas = 0;
+    return attendreQue(
+        [&] {
+            c().xdo({QStringLiteral("mousemove"), QString::number(x + pas++ % 2), QString::number(y)});
+            return eclaire();
+        },
+        quoi + QStringLiteral(" lit under the pointer"));
+}
+
+bool Parcours::langueParLeMenu(int rang, const QString &quoi, const QRect &titres)
+{
+    etape(QStringLiteral("Harlune ▸ Langue ▸ ") + quoi);
+    const QImage avant = photo(QStringLiteral("attente"));
+    cliquer(28, 12);
+    if (!attendreDessin(avant, QRect(0, hautBarreMenu + 2, 180, hautRangeeMenu),
+                        QStringLiteral("the Harlune menu open")))
+        return false;
+    const QImage ouvert = photo(QStringLiteral("attente"));
+    if (!survolerRangee(45, yLangueMenu, QStringLiteral("Langue")))
+        return false;
+    // The submenu opens beside the lit row, its first row level with it.
+    const QImage ecran = photo(QStringLiteral("attente"));
+    int droite = 90;
+    while (droite < ecran.width() - 1 && bleuDeMenu(ecran, droite, yLangueMenu - 10))
+        ++droite;
+    if (!attendreDessin(ouvert, QRect(droite + 4, yLangueMenu - 12, 120, 24),
+                        QStringLiteral("the Langue submenu open")))
+        return false;
+    const int y = yLangueMenu + hautRangeeMenu * rang;
+    if (!survolerRangee(droite + 45, y, quoi))
+        return false;
+    cliquer(droite + 45, y);
+    return attendreDessin(avant, titres, QStringLiteral("the bar retitled"));
 }
 
 int Parcours::droiteChangee(const QImage &avant, const QImage &apres, const QRect &zone)

@@ -134,6 +134,16 @@ protected:
     // The inspector of the Files window standing beside the agent's card.
     static QRect inspecteurFichiers() { return QRect(1000, 160, 430, 600); }
 
+    // Points at the menu row lit blue around (x, y) until it lights: a menu that opens under a
+    // resting pointer sees no hover until the pointer moves.
+    bool survolerRangee(int x, int y, const QString &quoi);
+    // Harlune ▸ Langue ▸ the language of row `rang` (Auto 0, Français 1, English 2); true once
+    // `titres`, where the menu bar's titles stand, is drawn again.
+    bool langueParLeMenu(int rang, const QString &quoi, const QRect &titres);
+    // The menu bar's and its menus' rows, in pixels; the Langue row of the Harlune menu.
+    static constexpr int hautRangeeMenu = 26, hautBarreMenu = 26;
+    static constexpr int yLangueMenu = hautBarreMenu + hautRangeeMenu / 2 + hautRangeeMenu * 6 + 3;
+
     // For `ouvrirCockpit`'s `avant`: a desktop opener that notes each thing it is given, one
     // per line, in the file it returns.
     static QString ouvreurQuiNote(CockpitReel &k);

@@ -37,7 +37,8 @@ protected:
         // One thread: tesseract's spinning workers crawl on a machine whose cores are all busy.
         return c()
             .lancer(QStringLiteral("env"),
-                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", mise}, 60000)
+                    {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "eng+fra", "--psm", mise},
+                    60000)
             .simplified()
             .toUpper();
     }
@@ -48,13 +49,15 @@ protected:
     static QRect scene() { return QRect(860, 845, 170, 30); }
     // Ctrl+K from the console, then `texte` typed: the palette's rows, which grow above the
     // console's field, are read until they show `attendus`; then Escape folds it.
-    void palette(const char *texte, const QStringList &attendus, const QStringList &exclus, const QString &langue)
+    void palette(const char *texte, const QStringList &attendus, const QStringList &exclus,
+                 const QString &langue)
     {
         const QRect rangees(240, 560, 960, 280);
         cliquer(560, 860);
         const QImage sansPalette = photo(QStringLiteral("attente"));
         touches(QStringLiteral("ctrl+k"));
-        ASSERT_TRUE(attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
+        ASSERT_TRUE(
+            attendreDessin(sansPalette, QRect(240, 60, 960, 780), QStringLiteral("the palette open")));
         ASSERT_TRUE(attendreImmobile(rangees, QStringLiteral("the palette still")));
         const QImage catalogue = photo(QStringLiteral("attente"));
         taper(QString::fromUtf8(texte));
@@ -95,62 +98,17 @@ protected:
         }
     }
 
-    static bool bleu(const QImage &ecran, int x, int y)
-    {
-        const QColor c = ecran.pixelColor(x, y);
-        return c.blue() > 170 && c.red() < 100;
-    }
-    // A lit row is blue across; its top band holds no text.
-    bool eclaire(int x, int y)
-    {
-        const QImage ecran = photo(QStringLiteral("attente"));
-        int n = 0;
-        for (int i = std::max(0, x - 40); i < std::min(ecran.width(), x + 100); ++i)
-            n += bleu(ecran, i, y - 10);
-        return n > 100;
-    }
-    // Points at a row until it lights up: a menu that opens under a resting pointer sees no
-    // hover until the pointer moves.
-    bool survoler(int x, int y, const QString &quoi)
-    {
-        int pas = 0;
-        return attendreQue(
-            [&] {
-                c().xdo({QStringLiteral("mousemove"), QString::number(x + pas++ % 2), QString::number(y)});
-                return eclaire(x, y);
-            },
-            quoi + QStringLiteral(" lit under the pointer"));
-    }
-    // Harlune ▸ Langue ▸ the language of row `rang` (Auto 0, Français 1, English 2).
     bool parLeMenu(int rang, const QString &quoi)
     {
-        etape(QStringLiteral("Harlune ▸ Langue ▸ ") + quoi);
-        const QImage avant = photo(QStringLiteral("UneSeuleLangue-avant-menu"));
-        cliquer(28, 12);
-        if (!attendreDessin(avant, QRect(0, hautBarre + 2, 180, hautRangee), QStringLiteral("the Harlune menu open")))
-            return false;
-        const QImage ouvert = photo(QStringLiteral("attente"));
-        if (!survoler(45, yLangue, QStringLiteral("Langue")))
-            return false;
-        // The submenu opens beside the lit row, its first row level with it.
-        const QImage ecran = photo(QStringLiteral("attente"));
-        int droite = 90;
-        while (droite < ecran.width() - 1 && bleu(ecran, droite, yLangue - 10))
-            ++droite;
-        if (!attendreDessin(ouvert, QRect(droite + 4, yLangue - 12, 120, 24), QStringLiteral("the Langue submenu open")))
-            return false;
-        const int y = yLangue + hautRangee * rang;
-        if (!survoler(droite + 45, y, quoi))
-            return false;
-        cliquer(droite + 45, y);
-        return attendreDessin(avant, QRect(62, 0, 258, hautBarre), QStringLiteral("the bar retitled"));
+        return langueParLeMenu(rang, quoi, QRect(62, 0, 258, hautBarre));
     }
 };
 
 TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
 {
     etape(QStringLiteral("the first launch opens the tour"));
-    ASSERT_TRUE(attendreLigneErreur(0, QStringLiteral("^\\[brevet\\] ouvert neuf=1"), QStringLiteral("the tour opened")));
+    ASSERT_TRUE(attendreLigneErreur(0, QStringLiteral("^\\[brevet\\] ouvert neuf=1"),
+                                    QStringLiteral("the tour opened")));
     ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), panneau()) > 400; },
                             QStringLiteral("the panel drawn at the top right")));
     ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
@@ -158,7 +116,10 @@ TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
 
     etape(QStringLiteral("the menus, the tour's mission and the scene's name read in English"));
     toutSeLitEn({{"the menu bar", barre(), {"EDIT", "CONNECTIONS"}, {"DITION"}},
-                 {"the tour's first mission", panneau(), {"LAUNCHYOURFIRSTAGENT", "THELAUNCH", "OPENACLAUDE"}, {"LANCETON"}},
+                 {"the tour's first mission",
+                  panneau(),
+                  {"LAUNCHYOURFIRSTAGENT", "THELAUNCH", "OPENACLAUDE"},
+                  {"LANCETON"}},
                  {"the scene's name", scene(), {"FIRSTFLIGHT"}, {"PREMIERVOL"}}},
                 QStringLiteral("English"));
 
@@ -167,11 +128,13 @@ TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
             QStringLiteral("English"));
 
     etape(QStringLiteral("the door's sentences and harlunectl help in English"));
-    EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(), "Scene First flight — no agent open here.");
+    EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(),
+              "Scene First flight — no agent open here.");
     EXPECT_EQ(c().appel({QStringLiteral("lire_terminal"), QStringLiteral("Zorro")}).texte.toStdString(),
               "No open agent answers to the name “Zorro”.");
     const QString aide = c().appel({QStringLiteral("help")}).texte;
-    EXPECT_TRUE(aide.startsWith(QStringLiteral("harlunectl — drives the running Harlune cockpit."))) << aide.left(200).toStdString();
+    EXPECT_TRUE(aide.startsWith(QStringLiteral("harlunectl — drives the running Harlune cockpit.")))
+        << aide.left(200).toStdString();
     EXPECT_TRUE(aide.contains(QStringLiteral("Makes a window BIG on the visible scene")));
 
     etape(QStringLiteral("harlunectl ranger colonnes: its answer and its toast in English"));
@@ -190,7 +153,9 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
 
     etape(QStringLiteral("the same places read in French"));
     toutSeLitEn({{"the menu bar", barre(), {"DITION", "CONNEXIONS"}, {"CONNECTIONS"}},
-                 {"the tour's first mission", panneau(), {"LANCETONPREMIERAGENT", "LELANCER", "OUVREUNAGENTCLAUDE"},
+                 {"the tour's first mission",
+                  panneau(),
+                  {"LANCETONPREMIERAGENT", "LELANCER", "OUVREUNAGENTCLAUDE"},
                   {"LAUNCH"}},
                  {"the scene's name", scene(), {"PREMIERVOL"}, {"FIRSTFLIGHT"}}},
                 QStringLiteral("French"));
@@ -200,15 +165,18 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
             QStringLiteral("French"));
 
     etape(QStringLiteral("the door's sentences and harlunectl help in French"));
-    EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(), "Scène Premier vol — aucun agent ouvert ici.");
+    EXPECT_EQ(c().appel({QStringLiteral("etat")}).texte.toStdString(),
+              "Scène Premier vol — aucun agent ouvert ici.");
     EXPECT_EQ(c().appel({QStringLiteral("lire_terminal"), QStringLiteral("Zorro")}).texte.toStdString(),
               "Aucun agent ouvert ne répond au nom « Zorro ».");
     const QString aide = c().appel({QStringLiteral("help")}).texte;
-    EXPECT_TRUE(aide.startsWith(QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.")))
+    EXPECT_TRUE(
+        aide.startsWith(QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.")))
         << aide.left(200).toStdString();
 
     etape(QStringLiteral("harlunectl ranger grille: its answer and its toast in French"));
-    EXPECT_EQ(c().appel({QStringLiteral("ranger"), QStringLiteral("grille")}).texte.toStdString(), "Rangé — en grille.");
+    EXPECT_EQ(c().appel({QStringLiteral("ranger"), QStringLiteral("grille")}).texte.toStdString(),
+              "Rangé — en grille.");
     toutSeLitEn({{"the toast", console(), {"GRILLE"}, {"GRID"}}}, QStringLiteral("French"));
 }
 
