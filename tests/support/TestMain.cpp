@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <unistd.h>
+
 #if defined(WX_TEST_MAIN_GUI)
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
@@ -42,6 +44,18 @@ int main(int argc, char **argv)
                 QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
                 qputenv("XDG_RUNTIME_DIR", run.toUtf8());
         }
+        // A run under CI is marked so in its environment, and the terminal tools our users run read
+        // the marks (gemini's interface library drops its interactive screen for "CI",
+        // "CONTINUOUS_INTEGRATION" or any "CI_" name): the tests' agents live as on a desktop.
+        QList<QByteArray> marques;
+        for (char **e = environ; e && *e; ++e) {
+            const QByteArray entree(*e);
+            const QByteArray nom = entree.left(entree.indexOf('='));
+            if (nom == "CI" || nom == "CONTINUOUS_INTEGRATION" || nom.startsWith("CI_"))
+                marques.append(nom);
+        }
+        for (const QByteArray &nom : marques)
+            qunsetenv(nom.constData());
         // Every cockpit a test starts keeps its usual start: no tutorial at first launch.
         qputenv("WX_BREVET", "0");
         // The desktop's settings are the run's own: a developer's switched-off animations change
