@@ -202,6 +202,8 @@ QVariantMap BrevetStore::missionVue() const
         {QStringLiteral("geste"), geste},
         {QStringLiteral("consigne"), morceaux(geste)},
         {QStringLiteral("pourquoi"), L(mission->pourquoi)},
+        // A reason may name words to type too: it is split on the same marks.
+        {QStringLiteral("pourquoiMorceaux"), morceaux(L(mission->pourquoi))},
         {QStringLiteral("phrase"), mission->phrase ? L(*mission->phrase) : QString()},
     };
 }

@@ -18,6 +18,7 @@
 #include "state/HudStore.h"
 #include "terminals/PosteTerminaux.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <chrono>
@@ -295,6 +296,24 @@ TEST(BrevetStore, ThePanelShowsTheTourInTheInterfaceLanguage)
         pieces << p.toMap().value("genre").toString() + ":" + p.toMap().value("texte").toString();
     EXPECT_EQ(pieces, (QStringList{"texte:Type ", "code:open a claude", "texte: in the bottom bar, then ",
                                    "touche:↩", "texte:."}));
+
+    // A reason's words to type are marked as the instruction's are, in each mission: no mark is
+    // left for the screen to show as a bracket.
+    for (const AppLanguage langue : {AppLanguage::Fr, AppLanguage::En}) {
+        Langue::setOverride(langue);
+        Banc tour;
+        tour.store.ouvrir(true);
+        QStringList codes;
+        for (int i = 0; i < tour.store.total(); ++i, tour.store.sauter())
+            for (const QVariant &p : tour.store.missionVue().value("pourquoiMorceaux").toList()) {
+                const QVariantMap m = p.toMap();
+                EXPECT_FALSE(m.value("texte").toString().contains(QRegularExpression(QStringLiteral(u"[⟦⟧⟨⟩]"))))
+                    << i << ": " << m.value("texte").toString().toStdString();
+                if (m.value("genre").toString() == u"code")
+                    codes << m.value("texte").toString();
+            }
+        EXPECT_TRUE(codes.contains(QStringLiteral("harlunectl"))) << codes.join(u'|').toStdString();
+    }
 }
 
 // ---- In the application.

@@ -202,8 +202,10 @@ Item {
                         }
                     }
                     Text {
+                        objectName: "pourquoiMission"
                         width: parent.width
-                        text: surface.mission.pourquoi || ""
+                        textFormat: Text.RichText
+                        text: surface.consigne(surface.mission.pourquoiMorceaux)
                         wrapMode: Text.WordWrap
                         font.pixelSize: 12
                         color: PaletteCartes.textMuted
