@@ -148,4 +148,29 @@ TEST_F(PaletteAuClavier, TheAviaryButtonsTooltipNamesTheStageKey)
     c().xdo({QStringLiteral("mousemove"), QStringLiteral("720"), QStringLiteral("300")});
 }
 
+// A user who clicked into a terminal then on the empty canvas has the keyboard back: Ctrl+K
+// opens the palette and the words go to it, not to the terminal.
+TEST_F(PaletteAuClavier, AClickOnTheEmptyCanvasTakesTheKeyboardBackFromATerminal)
+{
+    ASSERT_FALSE(s_agents.isEmpty());
+    const QString nom = s_agents.first();
+    etape(QStringLiteral("a click in %1's terminal, then on the empty canvas below them").arg(nom));
+    cliquer(300, 400);
+    taper(QStringLiteral("qwz"));
+    ASSERT_TRUE(attendreQue([&] { return ecranDe(nom).contains(QStringLiteral("qwz")); },
+                            QStringLiteral("the terminal holding the keyboard")));
+    touches(QStringLiteral("BackSpace BackSpace BackSpace"));
+    cliquer(1200, 815);
+
+    etape(QStringLiteral("Ctrl+K, « zorglub »: the palette takes them"));
+    const QRect champ(262, 835, 460, 50);
+    const QImage avant = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("ctrl+k"));
+    taper(QStringLiteral("zorglub"));
+    ASSERT_TRUE(attendreDessin(avant, champ, QStringLiteral("the words in the palette's field")));
+    photo(QStringLiteral("PaletteAuClavier-apres-canvas"));
+    EXPECT_FALSE(ecranDe(nom).contains(QStringLiteral("zorglub"))) << ecranDe(nom).toStdString();
+    touches(QStringLiteral("Escape Escape"));
+}
+
 } // namespace

@@ -86,7 +86,14 @@ Item {
             objectName: "fondCanvas"
             anchors.fill: parent
             TapHandler {
-                onSingleTapped: (point) => { if (!canvas.surUnNoeud(point.scenePosition)) controleur.tapVide() }
+                onSingleTapped: (point) => {
+                    if (canvas.surUnNoeud(point.scenePosition))
+                        return
+                    controleur.tapVide()
+                    // The window let go keeps nothing of the keyboard: a terminal would go on
+                    // taking Ctrl+K and the words meant for the palette.
+                    fond.forceActiveFocus(Qt.MouseFocusReason)
+                }
             }
             DragHandler {
                 target: null
