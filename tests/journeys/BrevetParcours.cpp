@@ -51,6 +51,31 @@ protected:
         c().fenetre();
     }
 
+    // Clicks the panel footer's « passer » and waits for the tour to stand at `courante`.
+    bool passerJusqua(int courante)
+    {
+        const qint64 depuis = marque();
+        const auto lignes = lignesEncrees(photo(QStringLiteral("attente")), QRect(gauchePanneau + 14, 0, 270, 560));
+        if (lignes.isEmpty())
+            return false;
+        cliquer(1440 - 14 - 14 - 75, (lignes.last().first + lignes.last().second) / 2);
+        return attendreTrace(depuis, QStringLiteral("passe .*courante=%1\\b").arg(courante),
+                             QStringLiteral("the tour at mission %1").arg(courante)) &&
+               attendreImmobile(panneau(), QStringLiteral("the panel at rest"));
+    }
+    // The amber line that tells the keyboard is in a terminal: the warning's orange in the panel.
+    int orange(const QImage &ecran)
+    {
+        int n = 0;
+        const QRect z = panneau();
+        for (int y = z.top(); y <= z.bottom(); ++y)
+            for (int x = z.left(); x <= z.right(); ++x) {
+                const QRgb p = ecran.pixel(x, y);
+                n += qRed(p) > 150 && qGreen(p) > 90 && qBlue(p) < 90 && qRed(p) - qBlue(p) > 100;
+            }
+        return n;
+    }
+
     // The panel at the top right: 298 points wide, 14 from the window's right edge.
     static constexpr int gauchePanneau = 1440 - 14 - 298;
     static QRect panneau() { return QRect(gauchePanneau, 0, 298, 520); }
@@ -195,6 +220,39 @@ TEST_F(Brevet, TheGuideFindsTheSheetsAndRestartsTheTour)
     ASSERT_TRUE(attendreQue([&] { return etat().value(QStringLiteral("scene")).toString() == u"Premier vol"; },
                             QStringLiteral("the scene « Premier vol » active")));
     ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel back on mission 1")));
+}
+
+// A mission's Ctrl key while a terminal holds the keyboard would reach the tool: the panel says
+// so, and a click on the empty canvas gives the key to the cockpit.
+TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
+{
+    qint64 depuis = marque();
+    etape(QStringLiteral("« ouvre un agent claude » in the tour's new scene, then « passer » up to the palette"));
+    commander(QStringLiteral("ouvre un agent claude"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste agentOuvert .*courante=2"), QStringLiteral("mission 1 done")));
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel on mission 2")));
+    for (int m = 3; m <= 6; ++m)
+        ASSERT_TRUE(passerJusqua(m));
+
+    etape(QStringLiteral("the empty canvas clicked, then claude's terminal"));
+    cliquer(1200, 815);
+    ASSERT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) < 30; },
+                            QStringLiteral("no line while the cockpit holds the keyboard")));
+    cliquer(300, 300);
+    ASSERT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) > 80; },
+                            QStringLiteral("the panel saying the keyboard is in a terminal")));
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
+    photo(QStringLiteral("Brevet-clavier-au-terminal"));
+
+    etape(QStringLiteral("a click on the empty canvas, then Ctrl+K"));
+    cliquer(1200, 815);
+    ASSERT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) < 30; },
+                            QStringLiteral("the line gone with the keyboard")));
+    depuis = marque();
+    touches(QStringLiteral("ctrl+k"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste paletteOuverte"), QStringLiteral("the palette's mission done")))
+        << traceDepuis(depuis).toStdString();
+    touches(QStringLiteral("Escape"));
 }
 
 TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)

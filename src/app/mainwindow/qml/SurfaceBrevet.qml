@@ -17,6 +17,15 @@ Item {
     readonly property bool panneauVisible: brevet.ouvert && !brevet.diplome && !app.accueilVisible
     readonly property var mission: brevet.mission
     readonly property bool reduit: OutilsCartes.mouvementReduit()
+    // A terminal holding the keyboard keeps Ctrl for its program: the mission's Ctrl key would
+    // reach the tool instead of the cockpit.
+    readonly property bool clavierAuTerminal: {
+        for (let i = surface.Window.activeFocusItem; i; i = i.parent)
+            if (i.objectName === "vueTerminal")
+                return true
+        return false
+    }
+    readonly property bool toucheCtrl: (mission.consigne || []).some(m => m.genre === "touche" && m.texte.startsWith("Ctrl+"))
 
     function teinte(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
     // One paragraph: keys and words keep their own font and colour, the rest takes the block's.
@@ -180,6 +189,15 @@ Item {
                         wrapMode: Text.WordWrap
                         font.pixelSize: 13
                         color: PaletteCartes.textBody
+                    }
+                    Text {
+                        objectName: "clavierAuTerminal"
+                        visible: surface.clavierAuTerminal && surface.toucheCtrl
+                        width: parent.width
+                        text: OutilsCartes.texte("Le clavier est dans un terminal, qui garde Ctrl : clique d'abord le fond du canvas.")
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 12
+                        color: PaletteCartes.warn
                     }
                     Rectangle {
                         visible: !!surface.mission.phrase
