@@ -122,6 +122,9 @@ void configurerClaude(const QString &maison, const QString &base, Accueil accuei
                     QJsonObject{{QStringLiteral("approved"), QJsonArray{cleClaude.right(20)}},
                                 {QStringLiteral("rejected"), QJsonArray{}}}},
                    {QStringLiteral("projects"), projets},
+                   // claude's reminder that its prompt sits idle, after 2 s rather than a minute:
+                   // every idle claude of the suite meets it, and must stay idle through it.
+                   {QStringLiteral("messageIdleNotifThresholdMs"), 2000},
                });
 }
 

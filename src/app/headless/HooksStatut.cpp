@@ -109,7 +109,11 @@ Reglages reglages(const QString &journal)
     for (const auto &[evenement, statut] : evenements) {
         const Reglages::Commande c{
             .type = QStringLiteral("command"), .command = commande(statut, journal), .timeout = 5};
-        r.hooks.insert(QString::fromLatin1(evenement), {Reglages::Entree{.matcher = {}, .hooks = {c}}});
+        // claude notifies too when its prompt has sat idle a minute, or a sign-in went through:
+        // only a permission or a question asks for the user.
+        const std::optional<QString> filtre =
+            statut == StatutExact::besoinDeVous ? std::optional<QString>(matcherBesoin) : std::nullopt;
+        r.hooks.insert(QString::fromLatin1(evenement), {Reglages::Entree{.matcher = filtre, .hooks = {c}}});
     }
     return r;
 }

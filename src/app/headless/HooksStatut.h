@@ -28,6 +28,8 @@ inline constexpr QStringView suffixeCible = u".cible";
 
 // Past this many bytes a status file is brought back to its last line when read.
 inline constexpr qsizetype tailleMax = 65536;
+// The kinds of claude's notifications that wait on the user.
+inline const QString matcherBesoin = QStringLiteral("permission_prompt|elicitation_dialog");
 
 // The claude settings whose hooks run shell commands on the agent's events; the same
 // record the flight log hands to claude on agent hosts.

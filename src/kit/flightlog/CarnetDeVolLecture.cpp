@@ -125,8 +125,13 @@ EvenementVol evenement(const QString &nom, const QJsonObject &d)
             .nom = outil.toString(),
             .resume = Graphemes::tronquer(detailOutil(d.value(QStringLiteral("tool_input"))), bulleMax)};
     }
-    if (nom == u"Notification")
+    if (nom == u"Notification") {
+        // claude also notifies once its prompt has sat idle a minute: that asks nothing.
+        const QString genre = d.value(QStringLiteral("notification_type")).toString();
+        if (genre == u"idle_prompt" || genre == u"auth_success")
+            return Vol::Inconnu{};
         return Vol::Besoin{bulle(d.value(QStringLiteral("message")).toString())};
+    }
     return Vol::Inconnu{};
 }
 

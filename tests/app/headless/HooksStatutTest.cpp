@@ -177,7 +177,9 @@ TEST(HooksStatutTest, SettingsCoverTheSevenEvents)
         SCOPED_TRACE(it.key().toStdString());
         const auto entrees = r.hooks.value(it.key());
         ASSERT_EQ(entrees.size(), 1);
-        EXPECT_EQ(entrees[0].matcher, std::nullopt);
+        // A notification counts only when it asks: not claude's idle-prompt reminder.
+        EXPECT_EQ(entrees[0].matcher, it.key() == u"Notification" ? std::optional<QString>(HooksStatut::matcherBesoin)
+                                                                    : std::nullopt);
         EXPECT_EQ(entrees[0].hooks, (QList<HooksStatut::Reglages::Commande>{
                                         {"command", HooksStatut::commande(it.value(), journal), 5}}));
     }
