@@ -252,7 +252,21 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     touches(QStringLiteral("ctrl+k"));
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste paletteOuverte"), QStringLiteral("the palette's mission done")))
         << traceDepuis(depuis).toStdString();
-    touches(QStringLiteral("Escape"));
+
+    // The next mission's words, as they stand, in the palette: the browser card, with no brain.
+    etape(QStringLiteral("« ouvre le navigateur » typed in the palette, then Return"));
+    depuis = marque();
+    taper(QStringLiteral("ouvre le navigateur"));
+    const QRect plateau(0, 40, 1110, 760);
+    const QImage avant = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("Return"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste webOuvert"), QStringLiteral("the browser's mission done")))
+        << traceDepuis(depuis).toStdString();
+    ASSERT_TRUE(attendreDessin(avant, plateau, QStringLiteral("the browser card laid out")));
+    ASSERT_TRUE(attendreImmobile(plateau, QStringLiteral("the cards at rest")));
+    photo(QStringLiteral("Brevet-navigateur"));
+    for (const QString &ligne : c().historique())
+        EXPECT_FALSE(ligne.contains(QStringLiteral("Aucune action"))) << ligne.toStdString();
 }
 
 TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)

@@ -492,6 +492,12 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         co_return;
     }
 
+    // The browser card itself, as the palette's entry opens it: no brain is needed for that.
+    if (isBrowserIntent(texte)) {
+        TuilesUtilitaires::setBrowser(app, true);
+        co_return;
+    }
+
     // A question about the open page.
     if (Intents::isPageRead(lower)) {
         ActionsPage::de(app).readCurrentPage(texte);

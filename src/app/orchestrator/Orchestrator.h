@@ -116,6 +116,8 @@ public:
     static std::optional<Coupe> splitFirstFollowup(const QString &texte);
     static std::optional<QString> canvasNavIntent(const QString &texte, const QStringList &cibles);
     static bool isFocusIntent(const QString &texte);
+    // « ouvre le navigateur »: the browser card, with no page asked for.
+    static bool isBrowserIntent(const QString &texte);
     static std::optional<QString> youtubeSearchQuery(const QString &texte);
     static bool sosieAcceptable(const QString &texte);
     static std::optional<bool> connectionsIntent(const QString &texte);

@@ -261,6 +261,24 @@ bool Orchestrator::isFocusIntent(const QString &texte)
     return f.contains(u"focus") && contientUn(f, {"ouvre", "mets", "lance", "ouvrir", "open", "play", "start"});
 }
 
+bool Orchestrator::isBrowserIntent(const QString &texte)
+{
+    // Only the bare order: with an address or words to look up, it is a page for the web road.
+    static const QSet<QString> verbes{"ouvre", "ouvrir", "montre", "affiche", "open", "show"};
+    static const QSet<QString> navigateur{"navigateur", "browser"};
+    static const QSet<QString> liants{"le", "la", "l", "moi", "the", "integre", "interne", "built", "in", "stp", "please"};
+    bool verbe = false, cible = false;
+    for (const QString &mot : plie(texte).split(QRegularExpression(QStringLiteral("[^a-z0-9]+")), Qt::SkipEmptyParts)) {
+        if (verbes.contains(mot))
+            verbe = true;
+        else if (navigateur.contains(mot))
+            cible = true;
+        else if (!liants.contains(mot))
+            return false;
+    }
+    return verbe && cible;
+}
+
 bool Orchestrator::sosieAcceptable(const QString &texte)
 {
     QStringList liste;

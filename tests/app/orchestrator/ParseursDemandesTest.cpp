@@ -62,6 +62,14 @@ TEST(ParseursDemandes, CanvasPlacesFocusAndConnections)
         EXPECT_TRUE(O::isFocusIntent(QString::fromUtf8(oui))) << oui;
     EXPECT_FALSE(O::isFocusIntent("focus"));
 
+    // The bare order for the browser card; a page asked for goes the web's way.
+    for (const char *oui : {"ouvre le navigateur", "Ouvre le navigateur.", "montre-moi le navigateur", "open the browser",
+                            "ouvrir le navigateur intégré"})
+        EXPECT_TRUE(O::isBrowserIntent(QString::fromUtf8(oui))) << oui;
+    for (const char *non : {"navigateur", "ouvre le navigateur sur stripe.com", "ferme le navigateur",
+                            "ouvre la doc dans le navigateur", "ouvre un agent claude"})
+        EXPECT_FALSE(O::isBrowserIntent(QString::fromUtf8(non))) << non;
+
     EXPECT_EQ(O::connectionsIntent("montre les connexions"), true);
     EXPECT_EQ(O::connectionsIntent("cache les connexions"), false);
     EXPECT_EQ(O::connectionsIntent("mes connexions"), std::nullopt);
