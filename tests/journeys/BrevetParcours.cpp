@@ -267,6 +267,36 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     photo(QStringLiteral("Brevet-navigateur"));
     for (const QString &ligne : c().historique())
         EXPECT_FALSE(ligne.contains(QStringLiteral("Aucune action"))) << ligne.toStdString();
+
+    etape(QStringLiteral("claude's terminal clicked on the tidying mission, then Ctrl+Shift+Escape and Ctrl+L"));
+    cliquer(300, 300);
+    ASSERT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) > 80; },
+                            QStringLiteral("the panel saying the terminal keeps its keys")));
+    touches(QStringLiteral("ctrl+shift+Escape"));
+    ASSERT_TRUE(attendreQue([&] { return orange(photo(QStringLiteral("attente"))) < 30; },
+                            QStringLiteral("the line gone once the keyboard is given back")));
+    depuis = marque();
+    touches(QStringLiteral("ctrl+l"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste plateauRange"), QStringLiteral("the tidying mission done")))
+        << traceDepuis(depuis).toStdString();
+    ASSERT_TRUE(attendreImmobile(panneau(), QStringLiteral("the panel at rest")));
+    ASSERT_TRUE(passerJusqua(10));
+
+    etape(QStringLiteral("F turns the card in hand over, and again back"));
+    depuis = marque();
+    const QRect carte(0, 40, 560, 380);
+    QImage recto = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("f"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste carteRetournee"), QStringLiteral("the card turned")))
+        << traceDepuis(depuis).toStdString();
+    ASSERT_TRUE(attendreDessin(recto, carte, QStringLiteral("its back drawn")));
+    ASSERT_TRUE(attendreImmobile(carte, QStringLiteral("the back at rest")));
+    photo(QStringLiteral("Brevet-verso"));
+    for (const auto &[nom, tmux] : agents())
+        EXPECT_FALSE(ecranDe(nom).contains(QStringLiteral("> f"))) << nom.toStdString() << ": the letter typed";
+    recto = photo(QStringLiteral("attente"));
+    touches(QStringLiteral("f"));
+    ASSERT_TRUE(attendreDessin(recto, carte, QStringLiteral("its face back")));
 }
 
 TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)

@@ -21,8 +21,10 @@
 #include "terminals/TerminauxStore.h"
 #include "windows/FenetresStore.h"
 #include "windows/FermetureNoeud.h"
+#include "windows/OperationsFenetres.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace RaccourcisCanvas {
 
@@ -105,6 +107,29 @@ void allerAuNoeudDeRang(AppState &app, int n)
         return;
     }
     CadrageCanvas::amenerAuRegard(app, chaine[n - 1]);
+}
+
+bool retournerNoeudAuRegard(AppState &app)
+{
+    const auto id = app.hud().focusedCardId() ? app.hud().focusedCardId() : app.fenetres().focusId();
+    if (!id)
+        return false;
+    switch (KindsNoeud::pour(*id).value_or(KindNoeud::note)) {
+    case KindNoeud::terminal:
+        if (!app.terminaux().index(*id))
+            return false;
+        app.terminaux().retournerTerminal(*id);
+        return true;
+    case KindNoeud::agent:
+        if (const auto kind = agentKindFromRaw(id->mid(int(std::strlen("agent."))));
+            kind && app.fenetres().estOuverte(*kind)) {
+            OperationsFenetres::retournerFenetre(app, *kind);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void fermerNoeudAuRegard(AppState &app)

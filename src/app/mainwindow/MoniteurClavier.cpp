@@ -124,6 +124,13 @@ const QList<Regle> &regles()
                  ligneCanvas(t)->action(a);
                  return true;
              }},
+            // F alone turns the card in hand over; a field or a terminal keeps its letters.
+            {QStringLiteral("retourner"),
+             [](const ToucheClavier &t, const ContexteClavier &c) {
+                 return t.sansModificateur() && est(t, ClavierMac::toucheF) && !c.terminal() && !c.texte() &&
+                        !c.dialogue();
+             },
+             [](AppState &a, const ToucheClavier &) { return RaccourcisCanvas::retournerNoeudAuRegard(a); }},
             {QStringLiteral("echap"), [](const ToucheClavier &t, const ContexteClavier &) { return est(t, toucheEchap); },
              [](AppState &a, const ToucheClavier &) { return a.cancelCurrent(); }, false},
         };

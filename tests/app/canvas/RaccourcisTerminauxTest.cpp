@@ -92,4 +92,33 @@ TEST_F(RaccourcisTerminaux, NewDuplicateAndCloseActOnTheTerminalUnderTheGaze)
     EXPECT_EQ(ids().size(), 2);
 }
 
+// F alone turns the terminal in hand over, and back; with none in hand, or with a field or a
+// terminal holding the keyboard, the letter is not the cockpit's.
+TEST_F(RaccourcisTerminaux, FTurnsTheTerminalInHandOnlyWhenTheKeyboardIsTheCockpits)
+{
+    AppState &app = demarrer();
+    CacheDisponibiliteCLI::partage().oublier();
+    ASSERT_TRUE(commande(ClavierMac::toucheT));
+    ASSERT_EQ(ids().size(), 1);
+    const QString id = ids().first();
+    const auto f = [&](ContexteClavier contexte) {
+        ToucheClavier t;
+        t.code = ClavierMac::toucheF;
+        return MoniteurClavier::traiter(app, t, contexte);
+    };
+    const auto vrai = [] { return true; };
+
+    app.hud().setFocusedCardId(std::nullopt);
+    app.fenetres().setFocusId(std::nullopt);
+    EXPECT_FALSE(f({})) << "nothing in hand";
+    app.hud().setFocusedCardId(id);
+    EXPECT_FALSE(f({.terminalTientLeClavier = {}, .saisieTexte = vrai, .rendreLeClavier = {}})) << "a field holds the keyboard";
+    EXPECT_FALSE(f({.terminalTientLeClavier = vrai, .saisieTexte = {}, .rendreLeClavier = {}})) << "the terminal holds the keyboard";
+    EXPECT_FALSE(session(id).flipped);
+    EXPECT_TRUE(f({}));
+    EXPECT_TRUE(session(id).flipped);
+    EXPECT_TRUE(f({}));
+    EXPECT_FALSE(session(id).flipped);
+}
+
 } // namespace

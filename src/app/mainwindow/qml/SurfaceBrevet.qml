@@ -17,15 +17,15 @@ Item {
     readonly property bool panneauVisible: brevet.ouvert && !brevet.diplome && !app.accueilVisible
     readonly property var mission: brevet.mission
     readonly property bool reduit: OutilsCartes.mouvementReduit()
-    // A terminal holding the keyboard keeps Ctrl for its program: the mission's Ctrl key would
-    // reach the tool instead of the cockpit.
+    // A terminal holding the keyboard keeps its keys for its program: the mission's Ctrl key or
+    // letter would reach the tool instead of the cockpit.
     readonly property bool clavierAuTerminal: {
         for (let i = surface.Window.activeFocusItem; i; i = i.parent)
             if (i.objectName === "vueTerminal")
                 return true
         return false
     }
-    readonly property bool toucheCtrl: (mission.consigne || []).some(m => m.genre === "touche" && m.texte.startsWith("Ctrl+"))
+    readonly property bool toucheCockpit: (mission.consigne || []).some(m => m.genre === "touche" && (m.texte.startsWith("Ctrl+") || /^[A-Z]$/.test(m.texte)))
 
     function teinte(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
     // One paragraph: keys and words keep their own font and colour, the rest takes the block's.
@@ -192,9 +192,9 @@ Item {
                     }
                     Text {
                         objectName: "clavierAuTerminal"
-                        visible: surface.clavierAuTerminal && surface.toucheCtrl
+                        visible: surface.clavierAuTerminal && surface.toucheCockpit
                         width: parent.width
-                        text: OutilsCartes.texte("Le clavier est dans un terminal, qui garde Ctrl : clique d'abord le fond du canvas.")
+                        text: OutilsCartes.texte("Le clavier est dans un terminal, qui garde ses touches : Ctrl+Shift+Échap le rend au cockpit.")
                         wrapMode: Text.WordWrap
                         font.pixelSize: 12
                         color: PaletteCartes.warn
