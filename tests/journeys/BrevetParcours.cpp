@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 // A new user's first launch: the tutorial opens in its own scene, watches what the user
 // really does, ends on the diploma, is not offered again, and comes back from the guide.
 namespace {
@@ -297,6 +299,20 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     recto = photo(QStringLiteral("attente"));
     touches(QStringLiteral("f"));
     ASSERT_TRUE(attendreDessin(recto, carte, QStringLiteral("its face back")));
+
+    // Mission 12's words, typed, with no brain: the screen read out.
+    etape(QStringLiteral("« lis l'écran de Merlin » in the console"));
+    depuis = marque();
+    commander(QStringLiteral("lis l'écran de Merlin"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste ecranLu"), QStringLiteral("the screen-reading mission done")))
+        << traceDepuis(depuis).toStdString();
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            const QStringList h = c().historique();
+            return std::any_of(h.begin(), h.end(), [](const QString &l) { return l.contains(QStringLiteral("Faux agent pret")); });
+        },
+        QStringLiteral("Merlin's screen in the history")))
+        << c().historique().mid(0, 6).join(u'\n').toStdString();
 }
 
 TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)

@@ -29,6 +29,8 @@
 #include "intents/CapacitesCatalogue.h"
 #include "intents/CrewName.h"
 #include "intents/Intents.h"
+#include "intents/PiloteVoixHarlune.h"
+#include "terminals/TerminauxStore.h"
 #include "intents/TireurIntentions.h"
 #include "intents/VoixADE.h"
 #include "kit/texte/Pliage.h"
@@ -497,6 +499,17 @@ QCoro::Task<void> Orchestrator::handle(QString brut)
         TuilesUtilitaires::setBrowser(app, true);
         co_return;
     }
+
+    // An agent's screen read out, as the door's `lire` does: no brain is needed for that either.
+    if (porte && voix)
+        if (const auto nom = lectureEcranIntent(texte, app.terminaux().noms())) {
+            const IntentionHarlune lire{IntentionHarlune::Lire{*nom, false}};
+            if (const auto reponse = PiloteVoixHarlune(app, *porte, *voix, true).executer(lire)) {
+                app.addHistory(QStringLiteral("•"), *reponse);
+                app.say(*reponse);
+            }
+            co_return;
+        }
 
     // A question about the open page.
     if (Intents::isPageRead(lower)) {

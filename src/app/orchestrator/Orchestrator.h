@@ -118,6 +118,8 @@ public:
     static bool isFocusIntent(const QString &texte);
     // « ouvre le navigateur »: the browser card, with no page asked for.
     static bool isBrowserIntent(const QString &texte);
+    // « lis l'écran de Merlin »: the open terminal among `noms` whose screen is asked for.
+    static std::optional<QString> lectureEcranIntent(const QString &texte, const QStringList &noms);
     static std::optional<QString> youtubeSearchQuery(const QString &texte);
     static bool sosieAcceptable(const QString &texte);
     static std::optional<bool> connectionsIntent(const QString &texte);

@@ -279,6 +279,27 @@ bool Orchestrator::isBrowserIntent(const QString &texte)
     return verbe && cible;
 }
 
+std::optional<QString> Orchestrator::lectureEcranIntent(const QString &texte, const QStringList &noms)
+{
+    // « lis l'écran de Merlin », « lis-moi l'écran de Merlin », "read Merlin's screen".
+    static const QRegularExpression francais(
+        QStringLiteral(R"(^\s*(?:re)?lis(?:\s*-?\s*moi)?\s+l\s*['’]?\s*ecran\s+(?:de\s+|d\s*['’]\s*)(.+?)[\s.!?]*$)"));
+    static const QRegularExpression anglais(
+        QStringLiteral(R"(^\s*read\s+(?:me\s+)?(?:the\s+screen\s+of\s+(.+?)|(.+?)\s*['’]s\s+screen)[\s.!?]*$)"));
+    const QString f = plie(texte);
+    QString nom;
+    if (const auto m = francais.match(f); m.hasMatch())
+        nom = m.captured(1);
+    else if (const auto e = anglais.match(f); e.hasMatch())
+        nom = e.captured(1).isEmpty() ? e.captured(2) : e.captured(1);
+    if (nom.isEmpty())
+        return std::nullopt;
+    for (const QString &connu : noms)
+        if (plie(connu) == nom.trimmed())
+            return connu;
+    return std::nullopt;
+}
+
 bool Orchestrator::sosieAcceptable(const QString &texte)
 {
     QStringList liste;

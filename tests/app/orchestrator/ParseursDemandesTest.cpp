@@ -66,6 +66,18 @@ TEST(ParseursDemandes, CanvasPlacesFocusAndConnections)
     for (const char *oui : {"ouvre le navigateur", "Ouvre le navigateur.", "montre-moi le navigateur", "open the browser",
                             "ouvrir le navigateur intégré"})
         EXPECT_TRUE(O::isBrowserIntent(QString::fromUtf8(oui))) << oui;
+    // A screen asked for by an open terminal's name; any other name is not this order's.
+    const QStringList noms{"Merlin", "Milan"};
+    const struct {
+        const char *demande;
+        std::optional<QString> agent;
+    } lectures[] = {{"lis l'écran de Merlin", "Merlin"}, {"Lis-moi l’écran de milan.", "Milan"},
+                    {"relis l'ecran de Merlin", "Merlin"}, {"read Merlin's screen", "Merlin"},
+                    {"read the screen of Milan", "Milan"}, {"lis l'écran de Faucon", std::nullopt},
+                    {"lis le document", std::nullopt}, {"lis l'écran", std::nullopt}};
+    for (const auto &l : lectures)
+        EXPECT_EQ(O::lectureEcranIntent(QString::fromUtf8(l.demande), noms), l.agent) << l.demande;
+
     for (const char *non : {"navigateur", "ouvre le navigateur sur stripe.com", "ferme le navigateur",
                             "ouvre la doc dans le navigateur", "ouvre un agent claude"})
         EXPECT_FALSE(O::isBrowserIntent(QString::fromUtf8(non))) << non;
