@@ -4,6 +4,7 @@
 #include "app/door/EndpointsPorte.h"
 
 #include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -109,7 +110,7 @@ struct PorteCommande::Route {
         const quint64 connexion = demande.connexion;
         if (!executeur || (faible && gardien.isNull())) {
             BouclePorte::repondre(connexion, "200 OK",
-                                  ReponsePorte::echec(QStringLiteral("aucun exécuteur branché")).versJSON());
+                                  ReponsePorte::echec(L(QStringLiteral("aucun exécuteur branché"))).versJSON());
             return;
         }
         executeur->executer(demande.commande, [connexion](ReponsePorte reponse) {

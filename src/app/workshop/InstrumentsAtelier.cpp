@@ -287,7 +287,7 @@ std::optional<int> AtelierStore::resolveInstrument(const QString &phrase, bool r
 
 bool AtelierStore::missInstrument()
 {
-    app.addHistory(QStringLiteral("•"), QStringLiteral("Aucun instrument reconnu — nomme-le (ex. « la carte des VIP »)."));
+    app.addHistory(QStringLiteral("•"), L(QStringLiteral("Aucun instrument reconnu — nomme-le (ex. « la carte des VIP »).")));
     app.showToast(L(QStringLiteral("Aucun instrument reconnu")));
     return true;
 }
