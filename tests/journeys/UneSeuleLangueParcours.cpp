@@ -286,8 +286,9 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
     EXPECT_EQ(outils.value(QStringLiteral("hrl_focus.cible")).toStdString(),
               "Le nom de l'agent, du membre du crew ou de la fenêtre");
 
-    etape(QStringLiteral("Ctrl+/, « Mettre une fenêtre en grand »: the same sheet in French"));
-    ficheDuGuide(QStringLiteral("Mettre une fenêtre en grand"),
+    // Typed without its accent, which xdotool may drop: the search folds accents.
+    etape(QStringLiteral("Ctrl+/, « Mettre une fenetre en grand »: the same sheet in French"));
+    ficheDuGuide(QStringLiteral("Mettre une fenetre en grand"),
                  {QStringLiteral("METUNEFEN"), QStringLiteral("MONTRE-MOIMERLIN"), QStringLiteral("NEPASCONFONDRE")},
                  {QStringLiteral("STAGE"), QStringLiteral("SPECIFY")}, QStringLiteral("French"));
 
