@@ -196,13 +196,19 @@ TEST(CapturePorte, SlugsFileNamesAndSizes)
     EXPECT_EQ(CaptureCalcul::nomFichier(QString(), a), QStringLiteral("capture-20260304-050607.png"));
     EXPECT_EQ(CaptureCalcul::nomFichier(QStringLiteral("web"), a), QStringLiteral("capture-web-20260304-050607.png"));
 
+    // Sizes in the interface's language: its units and its decimal mark.
     const struct {
         qint64 octets;
-        const char *texte;
-    } tailles[] = {{0, "1 Ko"},          {700, "1 Ko"},          {2047, "1 Ko"},      {2048, "2 Ko"},
-                   {1048575, "1023 Ko"}, {1048576, "1,0 Mo"}, {1572864, "1,5 Mo"}, {4194305, "4,0 Mo"}};
+        const char *francais, *anglais;
+    } tailles[] = {{0, "1 Ko", "1 KB"},           {700, "1 Ko", "1 KB"},          {2047, "1 Ko", "1 KB"},
+                   {2048, "2 Ko", "2 KB"},        {1048575, "1023 Ko", "1023 KB"}, {1048576, "1,0 Mo", "1.0 MB"},
+                   {1572864, "1,5 Mo", "1.5 MB"}, {4194305, "4,0 Mo", "4.0 MB"}};
+    const wxtest::EnFrancais francais;
     for (const auto &t : tailles)
-        EXPECT_EQ(CaptureCalcul::texteTaille(t.octets), u8(t.texte)) << t.octets;
+        EXPECT_EQ(CaptureCalcul::texteTaille(t.octets), u8(t.francais)) << t.octets;
+    Langue::setOverride(AppLanguage::En);
+    for (const auto &t : tailles)
+        EXPECT_EQ(CaptureCalcul::texteTaille(t.octets), u8(t.anglais)) << t.octets;
 }
 
 TEST(CapturePorte, OnlyPathsUnderHomeOrTheOwnTemporaryFolderAreAccepted)
