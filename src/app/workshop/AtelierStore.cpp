@@ -455,7 +455,7 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
         if (!reponse) {
             const QString description = ::description(reponse.error());
             if (!reessaye)
-                app.addHistory(QStringLiteral("•"), QStringLiteral("Atelier : nouvel essai (") + description + u')');
+                app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Atelier : nouvel essai (%@)"), description));
             if (reessaye) {
                 echouer(id, generation, description);
                 co_return;
@@ -479,7 +479,7 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
             co_return;
         }
         if (!reessaye)
-            app.addHistory(QStringLiteral("•"), QStringLiteral("Atelier : réponse illisible, 2e essai…"));
+            app.addHistory(QStringLiteral("•"), L(QStringLiteral("Atelier : réponse illisible, 2e essai…")));
         if (reessaye) {
             echouer(id, generation, raison);
             co_return;
@@ -574,7 +574,7 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
     startInstrumentTimerIfNeeded(id);
     if (ticDeSuite)
         tickInstrumentMCP(id);
-    app.addHistory(QStringLiteral("✓"), QStringLiteral("Carte dessinée : ") + spec.title);
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Carte dessinée : %@"), spec.title));
     app.choreograph(QStringLiteral("gen-ready"), true, false);
     app.scheduleSave();
     app.endActivity();
@@ -597,7 +597,7 @@ void AtelierStore::echouer(const QUuid &id, quint64 generation, const QString &r
         modifiable(id)->state =
             GenerativeCardModel::Failed{L(QStringLiteral("Je n'ai pas réussi à dessiner cette carte. Réessayez ou reformulez."))};
         signaler(id);
-        app.addHistory(QStringLiteral("✕"), QStringLiteral("Atelier : échec (") + raison + u')');
+        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Atelier : échec (%@)"), raison));
         app.choreograph(QStringLiteral("gen-failed"), true, false);
         app.scheduleSave();
     }

@@ -368,7 +368,7 @@ bool AtelierStore::addThresholdToInstrument(const QString &phrase, FilterOp op, 
     c.recipe->thresholds.append(Threshold{primaire->first, op, valeur, message, true, true});
     c.thresholdArmed.append(true);
     const QUuid id = c.id;
-    app.addHistory(QStringLiteral("✓"), QStringLiteral("Vigie posée sur « ") + spec->title + QStringLiteral(" » : ") + message);
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Vigie posée sur « %@ » : %@"), spec->title, message));
     app.say(Lf(QStringLiteral("C'est noté. Je te préviens si %@."), message));
     app.showToast(Lf(QStringLiteral("Vigie : %@"), message));
     startInstrumentTimerIfNeeded(id);
