@@ -171,7 +171,7 @@ void AtelierStore::startGenerativeCard(const QString &request)
                                             [](const GenerativeCardModel &c) { return c.pinned; });
         if (epingles >= epinglesMax) {
             app.addHistory(QStringLiteral("•"),
-                           QStringLiteral("6 instruments épinglés déjà là — détache-en un d'abord (✕)."));
+                           L(QStringLiteral("6 instruments épinglés déjà là — détache-en un d'abord (✕).")));
             app.say(L(QStringLiteral("Vous avez déjà six instruments épinglés. Détachez-en un d'abord.")));
             app.showToast(L(QStringLiteral("6 instruments max — détache une carte d'abord")));
             return;
@@ -207,8 +207,9 @@ void AtelierStore::startGenerativeCard(const QString &request)
     emit cartesChanged();
     app.choreograph(QStringLiteral("gen-born"), true, false);
     app.say(live ? L(QStringLiteral("Je te construis cet instrument.")) : L(QStringLiteral("Je te construis ça.")));
-    app.addHistory(QStringLiteral("✻"), QStringLiteral("Atelier") + (live ? QStringLiteral(" (instrument)") : QString())
-                                            + QStringLiteral(" : « ") + request.left(50) + QStringLiteral(" »"));
+    app.addHistory(QStringLiteral("✻"), Lf(live ? QStringLiteral("Atelier (instrument) : « %@ »")
+                                                 : QStringLiteral("Atelier : « %@ »"),
+                                            request.left(50)));
     runComposer(id, request, live);
 }
 
@@ -231,7 +232,7 @@ void AtelierStore::refreshGenerativeCard(const QUuid &id)
     arreterMinuterie(id);
     app.choreograph(QStringLiteral("gen-refresh"), true, false);
     app.addHistory(QStringLiteral("✻"),
-                   QStringLiteral("Atelier (redessine) : « ") + request.left(40) + QStringLiteral(" »"));
+                   Lf(QStringLiteral("Atelier (redessine) : « %@ »"), request.left(40)));
     runComposer(id, request, live);
 }
 
@@ -474,7 +475,7 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
         }
         if (const auto partielle = courante(id, generation) ? partialSpecFromBuilding(id) : std::nullopt) {
             app.addHistory(QStringLiteral("•"),
-                           QStringLiteral("Atelier : carte partielle conservée (fin de réponse illisible)"));
+                           L(QStringLiteral("Atelier : carte partielle conservée (fin de réponse illisible)")));
             co_await reussir(id, generation, *partielle, *reponse, flux->deltaCount, course.calls);
             co_return;
         }
@@ -563,7 +564,7 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
         c->lastRefreshed = maintenant;
         if (!c->recipe->hasLocalBindings && !c->recipe->hasSouteBindings && c->recipe->mcpCalls.isEmpty())
             app.addHistory(QStringLiteral("•"),
-                           QStringLiteral("Instrument : aucun binding — carte figée (⟳ pour redessiner)."));
+                           L(QStringLiteral("Instrument : aucun binding — carte figée (⟳ pour redessiner).")));
     }
     spec = SeriesEvaluator::resolve(spec, series, maintenant, QTimeZone::systemTimeZone());
     c->state = spec;

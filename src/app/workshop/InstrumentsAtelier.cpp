@@ -315,9 +315,9 @@ bool AtelierStore::applyInstrumentCommand(const InstrumentCommand &commande)
                 } else {
                     constexpr bool pause = std::is_same_v<T, InstrumentCommand::Pause>;
                     pauseInstrument(id, pause);
-                    app.addHistory(QStringLiteral("•"), (pause ? QStringLiteral("Instrument en pause : ")
-                                                               : QStringLiteral("Instrument relancé : "))
-                                                            + titre);
+                    app.addHistory(QStringLiteral("•"), Lf(pause ? QStringLiteral("Instrument en pause : %@")
+                                                                  : QStringLiteral("Instrument relancé : %@"),
+                                                            titre));
                     app.say(Lf(pause ? QStringLiteral("%@ en pause.") : QStringLiteral("%@ relancé."), titre));
                     app.showToast(Lf(pause ? QStringLiteral("En pause — %@") : QStringLiteral("Relancé — %@"), titre));
                 }
@@ -351,8 +351,8 @@ bool AtelierStore::addThresholdToInstrument(const QString &phrase, FilterOp op, 
     if (!primaire) {
         if (!i && !nommeUneCarte(phrase))
             return false;
-        app.addHistory(QStringLiteral("•"), QStringLiteral("« Préviens-moi si … » : je n'ai pas trouvé d'instrument avec une "
-                                                           "valeur à surveiller."));
+        app.addHistory(QStringLiteral("•"), L(QStringLiteral("« Préviens-moi si … » : je n'ai pas trouvé d'instrument avec "
+                                                             "une valeur à surveiller.")));
         app.showToast(L(QStringLiteral("Aucune valeur à surveiller")));
         return true;
     }

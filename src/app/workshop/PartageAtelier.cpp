@@ -108,7 +108,7 @@ bool AtelierStore::partager(int index, ShareIntent::Kind kind, const QString &ta
         }
         const QString texte = SpecTextRenderer::render(affichee);
         app.addHistory(QStringLiteral("⟳"),
-                       QStringLiteral("Partage de la carte « ") + affichee.title + QStringLiteral(" » sur Slack…"));
+                       Lf(QStringLiteral("Partage de la carte « %@ » sur Slack…"), affichee.title));
         // The post itself waits for the user's green light.
         SlackMessage::resolveSlackMessage(app, *outil, target, QStringLiteral("partager la carte ") + affichee.title,
                                           texte);
