@@ -219,7 +219,7 @@ private:
             const GuideAgent::Contexte contexte = GuideAgent::Contexte::depuisEnvironnement(
                 QProcessEnvironment::systemEnvironment(), QString(), programme);
             const QString guide = AideAnglaise::cockpitEnAnglais() ? GuideAgent::markdownAnglais(contexte)
-                                                                  : GuideAgent::markdown(contexte);
+                                                                   : GuideAgent::markdown(contexte);
             repondre(message, PorteMCP::resultat(id, PorteMCP::contenuAppel(guide, true)));
             return;
         }

@@ -134,8 +134,9 @@ bool optionsConnues(const QString &verbe, const ArgsCLI &args)
     if (inconnues.isEmpty())
         return true;
     inconnues.sort();
-    erreur(dire(inconnues.size() == 1 ? QStringLiteral("Option inconnue pour %1 : %2.\nOptions de %1 : %3.")
-                                      : QStringLiteral("Options inconnues pour %1 : %2.\nOptions de %1 : %3."))
+    erreur(dire(inconnues.size() == 1
+                    ? QStringLiteral("Option inconnue pour %1 : %2.\nOptions de %1 : %3.")
+                    : QStringLiteral("Options inconnues pour %1 : %2.\nOptions de %1 : %3."))
                .arg(outil->nom, inconnues.join(QStringLiteral(", ")), montres.join(QStringLiteral(", "))));
     return false;
 }
@@ -291,9 +292,10 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
                 QStringList connus;
                 for (const AgentCLI &a : AgentCLI::tous())
                     connus << a.id;
-                erreur(dire(QStringLiteral("« %1 » ne nomme aucun CLI. Connus : %2\nSans phrase ni --cli, l'app "
-                                           "ouvre son défaut."))
-                           .arg(premier, connus.join(QStringLiteral(", "))));
+                erreur(
+                    dire(QStringLiteral("« %1 » ne nomme aucun CLI. Connus : %2\nSans phrase ni --cli, l'app "
+                                        "ouvre son défaut."))
+                        .arg(premier, connus.join(QStringLiteral(", "))));
                 return std::nullopt;
             }
             charge.insert(QStringLiteral("cli"), cli->id);
@@ -530,7 +532,8 @@ int main(int argc, char **argv)
     // A word that names no verb is a usage error, told here without asking the door.
     if (CommandeControle::normaliserAction(verbe) != u"mcp_config" &&
         std::holds_alternative<CommandeControle::Inconnue>(CommandeControle::decoder(verbe, QStringLiteral("{}")).cas)) {
-        erreur(dire(QStringLiteral("Verbe inconnu : « %1 ». harlunectl --help liste les verbes.")).arg(verbe.trimmed()));
+        erreur(dire(QStringLiteral("Verbe inconnu : « %1 ». harlunectl --help liste les verbes."))
+                   .arg(verbe.trimmed()));
         return 2;
     }
     if (!optionsConnues(verbe, args))
@@ -538,9 +541,10 @@ int main(int argc, char **argv)
 
     const QList<EndpointPorte> portes = PorteControle::portesVivantes();
     if (portes.isEmpty()) {
-        erreur(dire(QStringLiteral(
-                        "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (%1)"))
-                   .arg(PorteControle::cheminEndpoint()));
+        erreur(
+            dire(QStringLiteral(
+                     "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (%1)"))
+                .arg(PorteControle::cheminEndpoint()));
         return 2;
     }
     if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {

@@ -135,8 +135,10 @@ protected:
             const QJsonObject o = v.toObject();
             const QString nom = o.value(QStringLiteral("name")).toString();
             descriptions.insert(nom, o.value(QStringLiteral("description")).toString());
-            const QJsonObject proprietes =
-                o.value(QStringLiteral("inputSchema")).toObject().value(QStringLiteral("properties")).toObject();
+            const QJsonObject proprietes = o.value(QStringLiteral("inputSchema"))
+                                               .toObject()
+                                               .value(QStringLiteral("properties"))
+                                               .toObject();
             for (auto it = proprietes.begin(); it != proprietes.end(); ++it)
                 descriptions.insert(nom + u'.' + it.key(),
                                     it.value().toObject().value(QStringLiteral("description")).toString());
@@ -228,12 +230,14 @@ TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
         << outils.value(QStringLiteral("hrl_attendre")).toStdString();
     EXPECT_EQ(outils.value(QStringLiteral("hrl_focus.cible")).toStdString(),
               "The name of the agent, of the crew member or of the window");
-    EXPECT_TRUE(outils.value(QStringLiteral("hrl_guide")).startsWith(QStringLiteral("Returns the Harlune agent's guide")));
+    EXPECT_TRUE(outils.value(QStringLiteral("hrl_guide"))
+                    .startsWith(QStringLiteral("Returns the Harlune agent's guide")));
 
     etape(QStringLiteral("Ctrl+/, « Make a window big »: the guide's command sheet reads English whole"));
     ficheDuGuide(QStringLiteral("Make a window big"),
-                 {QStringLiteral("MAKESAWINDOWBIG"), QStringLiteral("TOSAYORTYPE"), QStringLiteral("PUTHARFANGONSTAGE"),
-                  QStringLiteral("WHATTOSPECIFY"), QStringLiteral("DOESNOTCHANGESCENE")},
+                 {QStringLiteral("MAKESAWINDOWBIG"), QStringLiteral("TOSAYORTYPE"),
+                  QStringLiteral("PUTHARFANGONSTAGE"), QStringLiteral("WHATTOSPECIFY"),
+                  QStringLiteral("DOESNOTCHANGESCENE")},
                  {QStringLiteral("MONTRE"), QStringLiteral("PRÉCISER"), QStringLiteral("CONFONDRE")},
                  QStringLiteral("English"));
 }
@@ -288,14 +292,16 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
 
     // Typed without its accent, which xdotool may drop: the search folds accents.
     etape(QStringLiteral("Ctrl+/, « Mettre une fenetre en grand »: the same sheet in French"));
-    ficheDuGuide(QStringLiteral("Mettre une fenetre en grand"),
-                 {QStringLiteral("METUNEFEN"), QStringLiteral("MONTRE-MOIMERLIN"), QStringLiteral("NEPASCONFONDRE")},
-                 {QStringLiteral("STAGE"), QStringLiteral("SPECIFY")}, QStringLiteral("French"));
+    ficheDuGuide(
+        QStringLiteral("Mettre une fenetre en grand"),
+        {QStringLiteral("METUNEFEN"), QStringLiteral("MONTRE-MOIMERLIN"), QStringLiteral("NEPASCONFONDRE")},
+        {QStringLiteral("STAGE"), QStringLiteral("SPECIFY")}, QStringLiteral("French"));
 
     etape(QStringLiteral("harlunectl attendre with an unreadable pattern: refused in French"));
     const QString nom = agentPourAttendre();
     ASSERT_FALSE(nom.isEmpty());
-    const auto motif = c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QStringLiteral("(")});
+    const auto motif =
+        c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QStringLiteral("(")});
     EXPECT_EQ(motif.code, 1);
     EXPECT_EQ(motif.texte.toStdString(), "Motif illisible (expression régulière invalide) : « ( ».");
 }
@@ -306,13 +312,16 @@ TEST_F(UneSeuleLangue, EnglishByTheMenuTurnsTheDoorsWaitsEnglish)
     ASSERT_TRUE(attendreQue([&] { return c().reglage(QStringLiteral("appLanguage")).toString() == u"en"; },
                             QStringLiteral("\"en\" stored")));
 
-    etape(QStringLiteral("harlunectl attendre with an unreadable pattern, then an endless one: refused in English"));
+    etape(QStringLiteral(
+        "harlunectl attendre with an unreadable pattern, then an endless one: refused in English"));
     const QString nom = agentPourAttendre();
     ASSERT_FALSE(nom.isEmpty());
-    const auto illisible = c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QStringLiteral("(")});
+    const auto illisible =
+        c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QStringLiteral("(")});
     EXPECT_EQ(illisible.code, 1);
     EXPECT_EQ(illisible.texte.toStdString(), "Unreadable pattern (invalid regular expression): “(”.");
-    const auto long_ = c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QString(201, u'a')});
+    const auto long_ =
+        c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QString(201, u'a')});
     EXPECT_EQ(long_.code, 1);
     EXPECT_EQ(long_.texte.toStdString(), "Pattern too long (201 characters, at most 200).");
 }

@@ -83,16 +83,17 @@ std::expected<MotifCompile, MotifRefuse> compiler(const QString &motif)
         return std::unexpected(MotifRefuse{L(QStringLiteral("Un motif est exigé pour attendre « motif »."))});
     const qsizetype longueur = net.toUcs4().size();
     if (longueur > AttenteTuning::motifMax)
-        return std::unexpected(MotifRefuse{Lf(QStringLiteral("Motif trop long (%lld caractères, maximum %lld)."),
-                                              qlonglong(longueur), qlonglong(AttenteTuning::motifMax))});
+        return std::unexpected(
+            MotifRefuse{Lf(QStringLiteral("Motif trop long (%lld caractères, maximum %lld)."),
+                           qlonglong(longueur), qlonglong(AttenteTuning::motifMax))});
     RE2::Options options;
     options.set_case_sensitive(false);
     options.set_log_errors(false);
     const QByteArray octets = net.toUtf8();
     auto compile = std::make_shared<const RE2>(re2::StringPiece(octets.constData(), size_t(octets.size())), options);
     if (!compile->ok())
-        return std::unexpected(
-            MotifRefuse{Lf(QStringLiteral("Motif illisible (expression régulière invalide) : « %@ »."), net)});
+        return std::unexpected(MotifRefuse{
+            Lf(QStringLiteral("Motif illisible (expression régulière invalide) : « %@ »."), net)});
     return compile;
 }
 

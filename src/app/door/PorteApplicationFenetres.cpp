@@ -397,17 +397,19 @@ ReponsePorte PorteApplication::nommerZonePorte(const QString &nomDemande, const 
         if (!id && !f.idsOrdonnes().isEmpty())
             id = f.idsOrdonnes().first();
         if (!id)
-            return ReponsePorte::echec(L(QStringLiteral("Aucune fenêtre à nommer : ouvrez-en une, ou nommez la cible.")));
+            return ReponsePorte::echec(
+                L(QStringLiteral("Aucune fenêtre à nommer : ouvrez-en une, ou nommez la cible.")));
     }
     m_etat.setEtiquettes(
         EtiquettesCalcul::poser(EtiquettesCalcul::purger(m_etat.etiquettes(), idsDeFenetresConnus()), nom, *id));
     m_etat.scheduleSave();
     const QString lisible = nomLisibleFenetre(*id);
     m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — « %@ » désigne %@"), nom, lisible));
-    return ReponsePorte::succes(Lf(QStringLiteral("« %1$@ » désigne maintenant %2$@. Dites focus %1$@."), nom, lisible),
-                                PorteJSON::objet({{QStringLiteral("nom"), PorteJSON::texte(nom)},
-                                                  {QStringLiteral("cible"), PorteJSON::texte(*id)},
-                                                  {QStringLiteral("fenetre"), PorteJSON::texte(lisible)}}));
+    return ReponsePorte::succes(
+        Lf(QStringLiteral("« %1$@ » désigne maintenant %2$@. Dites focus %1$@."), nom, lisible),
+        PorteJSON::objet({{QStringLiteral("nom"), PorteJSON::texte(nom)},
+                          {QStringLiteral("cible"), PorteJSON::texte(*id)},
+                          {QStringLiteral("fenetre"), PorteJSON::texte(lisible)}}));
 }
 
 ReponsePorte PorteApplication::postitPorte(const QString &texteDemande)
@@ -420,10 +422,11 @@ ReponsePorte PorteApplication::postitPorte(const QString &texteDemande)
         return ReponsePorte::echec(L(QStringLiteral("Le post-it n'a pas pu être posé.")));
     const NoteItem note = m_etat.notes().first();
     m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — post-it : %@"), texte.left(70)));
-    return ReponsePorte::succes(Lf(QStringLiteral("Post-it posé : %@"), texte),
-                                PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(note.id)},
-                                                  {QStringLiteral("carte"), PorteJSON::texte(QStringLiteral("note.") + note.id)},
-                                                  {QStringLiteral("texte"), PorteJSON::texte(texte)}}));
+    return ReponsePorte::succes(
+        Lf(QStringLiteral("Post-it posé : %@"), texte),
+        PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(note.id)},
+                          {QStringLiteral("carte"), PorteJSON::texte(QStringLiteral("note.") + note.id)},
+                          {QStringLiteral("texte"), PorteJSON::texte(texte)}}));
 }
 
 // ---------------------------------------------------------------- capture
@@ -443,8 +446,8 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
 {
     QQuickWindow *fenetre = vue ? vue() : nullptr;
     if (!fenetre)
-        return ReponsePorte::echec(
-            L(QStringLiteral("Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?).")));
+        return ReponsePorte::echec(L(QStringLiteral(
+            "Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?).")));
     if (m_etat.accueilVisible())
         return ReponsePorte::echec(L(QStringLiteral(
             "L'accueil est ouvert : le monde n'est pas peint. Entrez sur le canvas, puis recommencez.")));
@@ -457,7 +460,8 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
             return ReponsePorte::echec(Lf(QStringLiteral("Aucune fenêtre ne répond au nom « %@ »."), nette));
         const auto position = m_etat.geo().positions().constFind(*id);
         if (position == m_etat.geo().positions().cend())
-            return ReponsePorte::echec(Lf(QStringLiteral("%@ n'est pas posée sur le canvas."), nomLisibleFenetre(*id)));
+            return ReponsePorte::echec(
+                Lf(QStringLiteral("%@ n'est pas posée sur le canvas."), nomLisibleFenetre(*id)));
         const QSizeF taille = m_etat.choregraphe().choreoWorldSize(*id);
         const QPointF o = m_etat.geo().canvasOffset();
         const double e = m_etat.geo().canvasScale();
@@ -470,9 +474,9 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
                                 taille.width() * e, taille.height() * e)
                              .intersected(bornes);
         if (r.isEmpty() || r.width() < 1 || r.height() < 1)
-            return ReponsePorte::echec(
-                Lf(QStringLiteral("%@ est hors de l'écran : rien à photographier. Faites focus dessus d'abord."),
-                   nomLisibleFenetre(*id)));
+            return ReponsePorte::echec(Lf(
+                QStringLiteral("%@ est hors de l'écran : rien à photographier. Faites focus dessus d'abord."),
+                nomLisibleFenetre(*id)));
         cadre = r;
     }
     QImage image = fenetre->width() >= 1 && fenetre->height() >= 1 ? fenetre->grabWindow() : QImage();
@@ -515,13 +519,15 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
     const QString taille = CaptureCalcul::texteTaille(n);
     if (enLigne) {
         if (n > CaptureCalcul::inlineMax)
-            return ReponsePorte::echec(Lf(
-                QStringLiteral("Capture de %@ — trop grande pour inline. Relancez sans inline, avec un chemin."), taille));
+            return ReponsePorte::echec(
+                Lf(QStringLiteral(
+                       "Capture de %@ — trop grande pour inline. Relancez sans inline, avec un chemin."),
+                   taille));
         m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ (%@, en réponse)"), quoi, taille));
-        return ReponsePorte::succes(
-            Lf(QStringLiteral("Capture rendue en base64 (%@)."), taille),
-            PorteJSON::objet({{QStringLiteral("png_base64"), PorteJSON::texte(QString::fromLatin1(png.toBase64()))},
-                              {QStringLiteral("octets"), PorteJSON::entier(n)}}));
+        return ReponsePorte::succes(Lf(QStringLiteral("Capture rendue en base64 (%@)."), taille),
+                                    PorteJSON::objet({{QStringLiteral("png_base64"),
+                                                       PorteJSON::texte(QString::fromLatin1(png.toBase64()))},
+                                                      {QStringLiteral("octets"), PorteJSON::entier(n)}}));
     }
 
     const QString nom = CaptureCalcul::nomFichier(cible, QDateTime::currentDateTime());

@@ -250,7 +250,8 @@ ReponsePorte PorteApplication::envoyerTouchesPorte(const QString &agent, const Q
         return ReponsePorte::echec(
             sequence.error().mot.isEmpty()
                 ? L(QStringLiteral("Aucune touche à envoyer."))
-                : Lf(QStringLiteral("Touche inconnue : « %@ ». Connues : %@, ou un caractère simple (1, y, n…)."),
+                : Lf(QStringLiteral(
+                         "Touche inconnue : « %@ ». Connues : %@, ou un caractère simple (1, y, n…)."),
                      sequence.error().mot, ToucheNommee::noms().join(QStringLiteral(", "))));
 
     surface->ecrire(*sequence);

@@ -7,8 +7,8 @@
 #include "shell/Traduction.h"
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <array>
@@ -109,8 +109,9 @@ struct PorteCommande::Route {
     {
         const quint64 connexion = demande.connexion;
         if (!executeur || (faible && gardien.isNull())) {
-            BouclePorte::repondre(connexion, "200 OK",
-                                  ReponsePorte::echec(L(QStringLiteral("aucun exécuteur branché"))).versJSON());
+            BouclePorte::repondre(
+                connexion, "200 OK",
+                ReponsePorte::echec(L(QStringLiteral("aucun exécuteur branché"))).versJSON());
             return;
         }
         executeur->executer(demande.commande, [connexion](ReponsePorte reponse) {

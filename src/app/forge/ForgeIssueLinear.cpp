@@ -21,7 +21,8 @@ QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString tit
     if (liste) {
         if (const auto choisi = ForgeLinearTemplates::choisir(liste->templates, mission, liste->defaultId)) {
             modele = choisi->id;
-            garde->addHistory(QStringLiteral("•"), Lf(QStringLiteral("Forge → template Linear « %@ »"), choisi->name));
+            garde->addHistory(QStringLiteral("•"),
+                              Lf(QStringLiteral("Forge → template Linear « %@ »"), choisi->name));
         }
     }
     auto creation = Integrations::linearCreateIssue(titre, description, modele);
@@ -57,11 +58,14 @@ QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString tit
             echec = lien.error();
     }
     if (echec) {
-        garde->addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Forge → pièce jointe Linear impossible : %@"), echec->description()));
+        garde->addHistory(
+            QStringLiteral("✕"),
+            Lf(QStringLiteral("Forge → pièce jointe Linear impossible : %@"), echec->description()));
         garde->showToast(L(QStringLiteral("Issue créée, mais pièce jointe refusée")));
         co_return;
     }
-    garde->addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Forge → « %@ » joint à %@"), livrable.nom, issue->identifier));
+    garde->addHistory(QStringLiteral("✓"),
+                      Lf(QStringLiteral("Forge → « %@ » joint à %@"), livrable.nom, issue->identifier));
 }
 
 } // namespace

@@ -208,8 +208,8 @@ void AtelierStore::startGenerativeCard(const QString &request)
     app.choreograph(QStringLiteral("gen-born"), true, false);
     app.say(live ? L(QStringLiteral("Je te construis cet instrument.")) : L(QStringLiteral("Je te construis ça.")));
     app.addHistory(QStringLiteral("✻"), Lf(live ? QStringLiteral("Atelier (instrument) : « %@ »")
-                                                 : QStringLiteral("Atelier : « %@ »"),
-                                            request.left(50)));
+                                                : QStringLiteral("Atelier : « %@ »"),
+                                           request.left(50)));
     runComposer(id, request, live);
 }
 
@@ -231,8 +231,7 @@ void AtelierStore::refreshGenerativeCard(const QUuid &id)
     signaler(id);
     arreterMinuterie(id);
     app.choreograph(QStringLiteral("gen-refresh"), true, false);
-    app.addHistory(QStringLiteral("✻"),
-                   Lf(QStringLiteral("Atelier (redessine) : « %@ »"), request.left(40)));
+    app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("Atelier (redessine) : « %@ »"), request.left(40)));
     runComposer(id, request, live);
 }
 
@@ -456,7 +455,8 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
         if (!reponse) {
             const QString description = ::description(reponse.error());
             if (!reessaye)
-                app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Atelier : nouvel essai (%@)"), description));
+                app.addHistory(QStringLiteral("•"),
+                               Lf(QStringLiteral("Atelier : nouvel essai (%@)"), description));
             if (reessaye) {
                 echouer(id, generation, description);
                 co_return;
@@ -474,8 +474,9 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
             co_return;
         }
         if (const auto partielle = courante(id, generation) ? partialSpecFromBuilding(id) : std::nullopt) {
-            app.addHistory(QStringLiteral("•"),
-                           L(QStringLiteral("Atelier : carte partielle conservée (fin de réponse illisible)")));
+            app.addHistory(
+                QStringLiteral("•"),
+                L(QStringLiteral("Atelier : carte partielle conservée (fin de réponse illisible)")));
             co_await reussir(id, generation, *partielle, *reponse, flux->deltaCount, course.calls);
             co_return;
         }
@@ -563,8 +564,9 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
             spec = BindingEvaluator::evaluate(spec, *snapshot, {}, SourceCatalog::builtin()).spec;
         c->lastRefreshed = maintenant;
         if (!c->recipe->hasLocalBindings && !c->recipe->hasSouteBindings && c->recipe->mcpCalls.isEmpty())
-            app.addHistory(QStringLiteral("•"),
-                           L(QStringLiteral("Instrument : aucun binding — carte figée (⟳ pour redessiner).")));
+            app.addHistory(
+                QStringLiteral("•"),
+                L(QStringLiteral("Instrument : aucun binding — carte figée (⟳ pour redessiner).")));
     }
     spec = SeriesEvaluator::resolve(spec, series, maintenant, QTimeZone::systemTimeZone());
     c->state = spec;

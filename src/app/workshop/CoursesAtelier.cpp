@@ -52,8 +52,9 @@ QCoro::Task<AtelierStore::Course> AtelierStore::runComposerCourses(QUuid id, QSt
     if (const auto objet = JSONExtract::firstObject(reponse->text)) {
         const qsizetype proposes = objet->value(QStringLiteral("calls")).toArray().size();
         if (proposes > choix.size())
-            app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Atelier : %lld appel(s) non-lecture écarté(s)"),
-                                                       qlonglong(proposes - choix.size())));
+            app.addHistory(QStringLiteral("•"),
+                           Lf(QStringLiteral("Atelier : %lld appel(s) non-lecture écarté(s)"),
+                              qlonglong(proposes - choix.size())));
     }
     Course course;
     for (const ComposerShopper::Appel &a : choix) {
@@ -76,6 +77,6 @@ QCoro::Task<AtelierStore::Course> AtelierStore::runComposerCourses(QUuid id, QSt
     }
     if (!course.fetched.isEmpty())
         app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Courses : %lld lecture(s) fraîche(s)"),
-                                                    qlonglong(course.fetched.size())));
+                                               qlonglong(course.fetched.size())));
     co_return course;
 }

@@ -101,7 +101,8 @@ bool AtelierStore::partager(int index, ShareIntent::Kind kind, const QString &ta
     case ShareIntent::Kind::slack: {
         const auto outil = app.mcp().tool(QStringLiteral("slack.slack_post_message"));
         if (!outil || outil->id() != QStringLiteral("slack.slack_post_message")) {
-            app.addHistory(QStringLiteral("•"), L(QStringLiteral("Partage Slack : slack_post_message n'est pas branché.")));
+            app.addHistory(QStringLiteral("•"),
+                           L(QStringLiteral("Partage Slack : slack_post_message n'est pas branché.")));
             app.say(L(QStringLiteral("Slack n'est pas branché.")));
             app.showToast(L(QStringLiteral("Slack n'est pas branché")));
             return true;

@@ -72,7 +72,8 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
             if (!reponse) {
                 raison = ::description(reponse.error());
                 if (essai == 0)
-                    app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Retouche : nouvel essai (%@)"), raison));
+                    app.addHistory(QStringLiteral("•"),
+                                   Lf(QStringLiteral("Retouche : nouvel essai (%@)"), raison));
                 continue;
             }
             QList<MCPRowMap> fusion = rowMaps;
@@ -85,7 +86,8 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
             nouvelle = CardSpecParser::parse(reponse->text, catalogue);
             brut = reponse->text;
             if (!nouvelle && essai == 0)
-                app.addHistory(QStringLiteral("•"), L(QStringLiteral("Retouche : réponse illisible, 2e essai…")));
+                app.addHistory(QStringLiteral("•"),
+                               L(QStringLiteral("Retouche : réponse illisible, 2e essai…")));
         }
     }
     if (nouvelle) {
@@ -128,7 +130,8 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
     } else if (GenerativeCardModel *c = courante(id, generation) ? modifiable(id) : nullptr) {
         c->editing = false;
         signaler(id);
-        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Retouche impossible (%@) — la carte n'a pas bougé"), raison));
+        app.addHistory(QStringLiteral("✕"),
+                       Lf(QStringLiteral("Retouche impossible (%@) — la carte n'a pas bougé"), raison));
         app.showToast(L(QStringLiteral("Retouche impossible — la carte n'a pas bougé")));
     }
     app.endActivity();

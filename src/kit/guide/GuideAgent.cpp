@@ -229,18 +229,21 @@ QString markdownAnglais(const Contexte &contexte)
 
     const QString environnement = lignesEnvironnement(contexte);
     // The token itself never enters the guide: agents copy what they read.
-    texte += QStringLiteral("## Environment\n\n") +
-             (environnement.isEmpty()
-                  ? QStringLiteral("- (no control variable in this environment: the door is closed, or you were "
-                                   "not started by the cockpit.)")
-                  : environnement) +
-             QStringLiteral("\n\n`HARLUNE_CONTROL_TOKEN` holds the door's bearer. It is in your environment, never "
-                            "in this document: do not copy it anywhere.\n\n");
+    texte +=
+        QStringLiteral("## Environment\n\n") +
+        (environnement.isEmpty()
+             ? QStringLiteral("- (no control variable in this environment: the door is closed, or you were "
+                              "not started by the cockpit.)")
+             : environnement) +
+        QStringLiteral(
+            "\n\n`HARLUNE_CONTROL_TOKEN` holds the door's bearer. It is in your environment, never "
+            "in this document: do not copy it anywhere.\n\n");
 
-    texte += QStringLiteral("## MCP\n\nWhen your CLI offers MCP tools, prefer the server named `%1`: it is the "
-                            "door itself, direct. The binary is `$HARLUNE_MCP_SERVER`; a config ready to paste "
-                            "comes out of `$HARLUNECTL mcp-config`.")
-                 .arg(InjectionPorte::nomServeur);
+    texte +=
+        QStringLiteral("## MCP\n\nWhen your CLI offers MCP tools, prefer the server named `%1`: it is the "
+                       "door itself, direct. The binary is `$HARLUNE_MCP_SERVER`; a config ready to paste "
+                       "comes out of `$HARLUNECTL mcp-config`.")
+            .arg(InjectionPorte::nomServeur);
     if (!contexte.cheminConfigMCP.isEmpty())
         texte += QStringLiteral("\nThe same config is already written in `$HARLUNE_MCP_CONFIG`.");
     texte += QStringLiteral("\n\nThe tools available:\n");
@@ -265,46 +268,54 @@ QString markdownAnglais(const Contexte &contexte)
         "- `$HARLUNECTL rappelle port --limite 3`\n"
         "- `$HARLUNECTL fini --note \"batch C delivered\"`\n"
         "- `$HARLUNECTL bloque \"I need the staging password\"`\n\n"
-        "`$HARLUNECTL --help` lists ALL the verbs, generated from the same table as the tools above. The exit "
-        "status is ≠ 0 as soon as the door refuses: enough to chain in a script.\n\n");
+        "`$HARLUNECTL --help` lists ALL the verbs, generated from the same table as the tools above. "
+        "The exit status is ≠ 0 as soon as the door refuses: enough to chain in a script.\n\n");
 
     texte += QStringLiteral("## Rules of conduct\n\n");
-    texte += QStringLiteral("- Call `%1` (or `$HARLUNECTL etat --json`) BEFORE acting on what already exists: it "
-                            "gives the exact names of the agents and windows, and those names are the valid "
-                            "targets of every other verb. Never guess a name.\n")
-                 .arg(outil("etat"));
-    texte += QStringLiteral("- The canvas's memory is your CANONICAL memory. `%1` for what another agent on the "
-                            "board might need to know (decisions, pitfalls, where things live, what you just "
-                            "finished), `%2` before working a context out again. Keep your private memory for "
-                            "your drafts: nobody else reads it.\n")
-                 .arg(outil("retiens"), outil("rappelle"));
-    texte += QStringLiteral("- `%1` is the ONLY end signal, and `%2` the only stop signal. If you stop without a "
-                            "word, the cockpit cannot tell whether you succeeded, failed, or vanished — and the "
-                            "relays armed on “when X is done” do not fire.\n")
-                 .arg(outil("fini"), outil("bloque"));
-    texte += QStringLiteral("- A server, a watcher, a long build: `%1` without a target, so that the cockpit opens "
-                            "a DEDICATED terminal. Keep yours for reasoning and editing — an `npm run dev` in your "
-                            "own terminal blocks you.\n")
+    texte +=
+        QStringLiteral("- Call `%1` (or `$HARLUNECTL etat --json`) BEFORE acting on what already exists: it "
+                       "gives the exact names of the agents and windows, and those names are the valid "
+                       "targets of every other verb. Never guess a name.\n")
+            .arg(outil("etat"));
+    texte +=
+        QStringLiteral("- The canvas's memory is your CANONICAL memory. `%1` for what another agent on the "
+                       "board might need to know (decisions, pitfalls, where things live, what you just "
+                       "finished), `%2` before working a context out again. Keep your private memory for "
+                       "your drafts: nobody else reads it.\n")
+            .arg(outil("retiens"), outil("rappelle"));
+    texte +=
+        QStringLiteral("- `%1` is the ONLY end signal, and `%2` the only stop signal. If you stop without a "
+                       "word, the cockpit cannot tell whether you succeeded, failed, or vanished — and the "
+                       "relays armed on “when X is done” do not fire.\n")
+            .arg(outil("fini"), outil("bloque"));
+    texte += QStringLiteral(
+                 "- A server, a watcher, a long build: `%1` without a target, so that the cockpit opens "
+                 "a DEDICATED terminal. Keep yours for reasoning and editing — an `npm run dev` in your "
+                 "own terminal blocks you.\n")
                  .arg(outil("shell"));
-    texte += QStringLiteral("- To know whether another agent has moved on, `%1` rather than reading the screen over "
-                            "and over: it is the only verb that takes its time, and it always returns what "
-                            "happened (reached, timeout or dead).\n")
+    texte += QStringLiteral(
+                 "- To know whether another agent has moved on, `%1` rather than reading the screen over "
+                 "and over: it is the only verb that takes its time, and it always returns what "
+                 "happened (reached, timeout or dead).\n")
                  .arg(outil("attendre"));
     texte += QStringLiteral("- A TEXT is pasted (`%1`, `%2`); a KEY is struck (`%3`) — a menu, an `esc`, a "
                             "`ctrl+c` never go through a text.\n")
                  .arg(outil("dicter"), outil("souffler"), outil("envoyer_touches"));
-    texte += QStringLiteral("- A FILE you produce to be LOOKED AT (an html report, an svg graph) is shown on the "
-                            "board: `open report.html` is enough — the cockpit routes `open` to its Browser card, "
-                            "you have nothing more to do. `%1` or `$HARLUNECTL ouvrir_web <path>` do the same when "
-                            "you prefer a tool. What is not a page (image, pdf) goes to the native tool, as "
-                            "always; add `--externe` to force the system's browser.\n")
+    texte += QStringLiteral(
+                 "- A FILE you produce to be LOOKED AT (an html report, an svg graph) is shown on the "
+                 "board: `open report.html` is enough — the cockpit routes `open` to its Browser card, "
+                 "you have nothing more to do. `%1` or `$HARLUNECTL ouvrir_web <path>` do the same when "
+                 "you prefer a tool. What is not a page (image, pdf) goes to the native tool, as "
+                 "always; add `--externe` to force the system's browser.\n")
                  .arg(outil("ouvrir_web"));
-    texte += QStringLiteral("- To SEE what you just changed, `%1` (the window, a terminal) or `%2` (the rendered "
-                            "page). A visual question is settled on a picture, not on a guess.\n")
-                 .arg(outil("capture"), outil("capture_web"));
-    texte += QStringLiteral("- No dedicated verb fits? `%1` hands the request to the cockpit as it was said. It "
-                            "is the fallback, not the first reflex.\n")
-                 .arg(outil("commande"));
+    texte +=
+        QStringLiteral("- To SEE what you just changed, `%1` (the window, a terminal) or `%2` (the rendered "
+                       "page). A visual question is settled on a picture, not on a guess.\n")
+            .arg(outil("capture"), outil("capture_web"));
+    texte +=
+        QStringLiteral("- No dedicated verb fits? `%1` hands the request to the cockpit as it was said. It "
+                       "is the fallback, not the first reflex.\n")
+            .arg(outil("commande"));
     return texte;
 }
 

@@ -107,7 +107,8 @@ FicheGuide fiche(const OutilVoix &outil)
         const bool anglaises = d.contains(apostropheOuvrante);
         for (const QString &t : tournures)
             citees.append(anglaises ? apostropheOuvrante + t + apostropheFermante
-                                    : QString(guillemetOuvrant) + QLatin1Char(' ') + t + QLatin1Char(' ') + guillemetFermant);
+                                    : QString(guillemetOuvrant) + QLatin1Char(' ') + t + QLatin1Char(' ') +
+                                          guillemetFermant);
         f.etapes.append(EtapeGuide(QStringLiteral("À dire ou à taper"), citees.join(QStringLiteral(" · "))));
     }
     QStringList requis;
@@ -209,10 +210,10 @@ QStringList phrasesDeFrontiere(const QStringList &phrases, const QString &verbe,
     if (phrases.size() < 2)
         return {};
     static const QStringList marqueurs{
-        QStringLiteral("PAS"),           QStringLiteral("Différent de"), QStringLiteral("L'inverse est"),
-        QStringLiteral("plutôt que"),    QStringLiteral("Pour "),        QStringLiteral("préfère"),
-        QStringLiteral("NOT"),           QStringLiteral("Different from"), QStringLiteral("The reverse is"),
-        QStringLiteral("rather than"),   QStringLiteral("For "),         QStringLiteral("prefer")};
+        QStringLiteral("PAS"),         QStringLiteral("Différent de"),   QStringLiteral("L'inverse est"),
+        QStringLiteral("plutôt que"),  QStringLiteral("Pour "),          QStringLiteral("préfère"),
+        QStringLiteral("NOT"),         QStringLiteral("Different from"), QStringLiteral("The reverse is"),
+        QStringLiteral("rather than"), QStringLiteral("For "),           QStringLiteral("prefer")};
     QStringList resultat;
     for (qsizetype i = 1; i < phrases.size(); ++i) {
         const QString &p = phrases[i];

@@ -162,7 +162,8 @@ TEST(AttentePorte, TheTimeOutSaysTheStateInWords)
     };
     const wxtest::EnFrancais francais;
     for (const auto &c : cas)
-        EXPECT_EQ(AttenteJuge::phraseEtat(QString::fromUtf8(c.etat)), QString::fromUtf8(c.francais)) << c.etat;
+        EXPECT_EQ(AttenteJuge::phraseEtat(QString::fromUtf8(c.etat)), QString::fromUtf8(c.francais))
+            << c.etat;
     Langue::setOverride(AppLanguage::En);
     for (const auto &c : cas)
         EXPECT_EQ(AttenteJuge::phraseEtat(QString::fromUtf8(c.etat)), QString::fromUtf8(c.anglais)) << c.etat;
@@ -200,9 +201,10 @@ TEST(CapturePorte, SlugsFileNamesAndSizes)
     const struct {
         qint64 octets;
         const char *francais, *anglais;
-    } tailles[] = {{0, "1 Ko", "1 KB"},           {700, "1 Ko", "1 KB"},          {2047, "1 Ko", "1 KB"},
-                   {2048, "2 Ko", "2 KB"},        {1048575, "1023 Ko", "1023 KB"}, {1048576, "1,0 Mo", "1.0 MB"},
-                   {1572864, "1,5 Mo", "1.5 MB"}, {4194305, "4,0 Mo", "4.0 MB"}};
+    } tailles[] = {
+        {0, "1 Ko", "1 KB"},           {700, "1 Ko", "1 KB"},           {2047, "1 Ko", "1 KB"},
+        {2048, "2 Ko", "2 KB"},        {1048575, "1023 Ko", "1023 KB"}, {1048576, "1,0 Mo", "1.0 MB"},
+        {1572864, "1,5 Mo", "1.5 MB"}, {4194305, "4,0 Mo", "4.0 MB"}};
     const wxtest::EnFrancais francais;
     for (const auto &t : tailles)
         EXPECT_EQ(CaptureCalcul::texteTaille(t.octets), u8(t.francais)) << t.octets;

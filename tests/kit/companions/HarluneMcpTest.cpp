@@ -142,7 +142,9 @@ TEST(HarluneMcp, TheToolDescriptionsFollowTheCockpitsLanguage)
         const QJsonArray outils =
             recu[0].value(QStringLiteral("result")).toObject().value(QStringLiteral("tools")).toArray();
         ASSERT_GT(outils.size(), 1);
-        const auto description = [&](int i) { return outils.at(i).toObject().value(QStringLiteral("description")).toString(); };
+        const auto description = [&](int i) {
+            return outils.at(i).toObject().value(QStringLiteral("description")).toString();
+        };
         EXPECT_TRUE(description(0).startsWith(QString::fromUtf8(c.guide))) << description(0).toStdString();
         EXPECT_TRUE(description(1).startsWith(QString::fromUtf8(c.etat))) << description(1).toStdString();
     }

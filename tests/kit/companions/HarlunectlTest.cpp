@@ -156,7 +156,8 @@ TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
         {liste({"focus"}), "usage : harlunectl focus <cible>\n", "usage: harlunectl focus <target>\n"},
         {liste({"bloque"}), "usage : harlunectl bloque \"<raison>\" [--agent X]\n",
          "usage: harlunectl bloque \"<reason>\" [--agent X]\n"},
-        {liste({"nommage"}), "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n",
+        {liste({"nommage"}),
+         "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n",
          "usage: harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = back to the original call signs)\n"},
         {liste({"taches", "--tout"}), "Option inconnue pour taches : --tout.\nOptions de taches : --json.\n",
          "Unknown option for taches: --tout.\nOptions of taches: --json.\n"},
@@ -177,7 +178,8 @@ TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
             SCOPED_TRACE(std::string(langue) + " " + c.arguments.join(u' ').toStdString());
             const Sortie sortie = banc.lancer(c.arguments);
             EXPECT_EQ(sortie.code, 2);
-            const QString attendu = QString::fromUtf8(langue == std::string_view("en") ? c.anglais : c.francais);
+            const QString attendu =
+                QString::fromUtf8(langue == std::string_view("en") ? c.anglais : c.francais);
             const QString err = QString::fromUtf8(sortie.err);
             if (attendu.endsWith(u'\n'))
                 EXPECT_EQ(err, attendu);
@@ -191,7 +193,8 @@ TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
     seul.langue("en");
     const Sortie sans = wxtest::lancer(ctl(), {QStringLiteral("etat")}, seul.env());
     EXPECT_EQ(sans.code, 2);
-    EXPECT_TRUE(sans.err.startsWith("Door not found: is Harlune running, is the control door open? (")) << sans.err.toStdString();
+    EXPECT_TRUE(sans.err.startsWith("Door not found: is Harlune running, is the control door open? ("))
+        << sans.err.toStdString();
 }
 
 TEST(Harlunectl, AnOptionTheVerbDoesNotKnowIsRefusedWithItsOptions)

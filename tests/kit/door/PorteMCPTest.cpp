@@ -1,6 +1,6 @@
+#include "kit/door/PorteMCP.h"
 #include "kit/door/AideAnglaise.h"
 #include "kit/door/CommandeControle.h"
-#include "kit/door/PorteMCP.h"
 
 #include <gtest/gtest.h>
 
@@ -123,13 +123,16 @@ TEST(PorteMCP, TheEnglishListingTranslatesEveryDescriptionAndKeepsTheSchemas)
         const QJsonObject schemaFr = fr.value("inputSchema").toObject();
         const QJsonObject schemaEn = en.value("inputSchema").toObject();
         EXPECT_EQ(schemaEn.value("required"), schemaFr.value("required")) << nom;
-        EXPECT_EQ(schemaEn.value("properties").toObject().keys(), schemaFr.value("properties").toObject().keys()) << nom;
+        EXPECT_EQ(schemaEn.value("properties").toObject().keys(),
+                  schemaFr.value("properties").toObject().keys())
+            << nom;
         const auto francaisReste = [&](const QString &texteEn, const QString &texteFr, const QString &ou) {
             EXPECT_NE(texteEn, texteFr) << nom << " " << ou.toStdString();
             EXPECT_FALSE(texteEn.contains(QChar(0x00AB)) || texteEn.contains(QStringLiteral(" : ")))
                 << nom << " " << texteEn.toStdString();
         };
-        francaisReste(en.value("description").toString(), fr.value("description").toString(), QStringLiteral("description"));
+        francaisReste(en.value("description").toString(), fr.value("description").toString(),
+                      QStringLiteral("description"));
         const QJsonObject proprietesFr = schemaFr.value("properties").toObject();
         const QJsonObject proprietesEn = schemaEn.value("properties").toObject();
         for (const QString &p : proprietesFr.keys())
