@@ -4,6 +4,7 @@
 // back, and a call the client cancels gets no answer.
 
 #include "kit/companions/EchangePorte.h"
+#include "kit/door/AideAnglaise.h"
 #include "kit/door/PorteControle.h"
 #include "kit/door/PorteMCP.h"
 #include "kit/guide/GuideAgent.h"
@@ -75,6 +76,12 @@ std::optional<Porte> porteDeLEnvironnement()
     return std::nullopt;
 }
 
+// A sentence of this server's own, in the language the cockpit shows now.
+QString dire(const QString &francais)
+{
+    return AideAnglaise::cockpitEnAnglais() ? AideAnglaise::anglais(francais).value_or(francais) : francais;
+}
+
 QJsonObject texteErreur(const QString &message)
 {
     return PorteMCP::contenuAppel(QString::fromUtf8(PorteMCP::ligne(QJsonObject{
@@ -88,8 +95,8 @@ QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments, const E
     const std::optional<Porte> porte = porteDeLEnvironnement();
     const QList<EndpointPorte> portes = porte ? QList<EndpointPorte>() : PorteControle::portesVivantes();
     if (!porte && portes.isEmpty())
-        return texteErreur(QStringLiteral(
-            "Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?"));
+        return texteErreur(dire(QStringLiteral(
+            "Porte introuvable : l'app Harlune tourne-t-elle, la porte de commande est-elle ouverte ?")));
     const QJsonObject corps = PorteMCP::corpsAppel(nom, arguments, qEnvironmentVariable("HARLUNE_NODE_ID"));
     const QByteArray octets = QJsonDocument(corps).toJson(QJsonDocument::Compact);
     // The same bounds as harlunectl: `attendre` may hold its answer for up to 300 s.
@@ -98,7 +105,7 @@ QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments, const E
     const EchangePorte::Coffre coffre = porte ? EchangePorte::poster(porte->url, porte->jeton, octets, delai, &annulation)
                                               : EchangePorte::posterAuxPortes(portes, octets, delai, &annulation);
     if (coffre.tropGrande)
-        return texteErreur(EchangePorte::messageTropGrande());
+        return texteErreur(dire(EchangePorte::messageTropGrande()));
     if (coffre.reponse) {
         if (const std::optional<QString> texte = EchangePorte::texte(*coffre.reponse)) {
             const QJsonDocument doc = QJsonDocument::fromJson(*coffre.reponse);
@@ -106,7 +113,7 @@ QJsonObject appelPorte(const QString &nom, const QJsonObject &arguments, const E
             return PorteMCP::contenuAppel(*texte, ok.isBool() && ok.toBool());
         }
     }
-    return texteErreur(QStringLiteral("La porte n'a pas répondu (HTTP %1).").arg(coffre.statut));
+    return texteErreur(dire(QStringLiteral("La porte n'a pas répondu (HTTP %1).")).arg(coffre.statut));
 }
 
 // One message of the client: its decoded object, and the id as it was written.
@@ -190,7 +197,8 @@ private:
         else if (methode == u"ping")
             repondre(message, PorteMCP::resultat(id, QJsonObject()));
         else if (methode == u"tools/list")
-            repondre(message, PorteMCP::reponseListe(id));
+            // Read at each listing: the descriptions follow a language changed in the cockpit.
+            repondre(message, PorteMCP::reponseListe(id, AideAnglaise::cockpitEnAnglais()));
         else if (methode == u"tools/call")
             appelOutil(message);
         else if (methode != u"notifications/initialized" && methode != u"notifications/cancelled")
@@ -210,7 +218,9 @@ private:
         if (PorteMCP::estLocal(nom)) {
             const GuideAgent::Contexte contexte = GuideAgent::Contexte::depuisEnvironnement(
                 QProcessEnvironment::systemEnvironment(), QString(), programme);
-            repondre(message, PorteMCP::resultat(id, PorteMCP::contenuAppel(GuideAgent::markdown(contexte), true)));
+            const QString guide = AideAnglaise::cockpitEnAnglais() ? GuideAgent::markdownAnglais(contexte)
+                                                                   : GuideAgent::markdown(contexte);
+            repondre(message, PorteMCP::resultat(id, PorteMCP::contenuAppel(guide, true)));
             return;
         }
         auto appel = std::make_shared<Appel>();

@@ -14,16 +14,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -62,10 +59,23 @@ void erreur(const QString &texte)
 {
     ecrire(stderr, texte);
 }
+// The cockpit's language, read once per run.
+bool enAnglais()
+{
+    static const bool anglais = AideAnglaise::cockpitEnAnglais();
+    return anglais;
+}
+
+// A sentence of this program's own, in the cockpit's language.
+QString dire(const QString &francais)
+{
+    return enAnglais() ? AideAnglaise::anglais(francais).value_or(francais) : francais;
+}
+
 // Usage texts carry their own line feed.
 void usage(const char *texte)
 {
-    erreur(QString::fromUtf8(texte).chopped(1));
+    erreur(dire(QString::fromUtf8(texte).chopped(1)));
 }
 
 // Required parameters that `charge` reads from their option only, never from a positional.
@@ -124,26 +134,16 @@ bool optionsConnues(const QString &verbe, const ArgsCLI &args)
     if (inconnues.isEmpty())
         return true;
     inconnues.sort();
-    erreur((inconnues.size() == 1 ? QStringLiteral("Option inconnue pour ") : QStringLiteral("Options inconnues pour ")) +
-           outil->nom + QStringLiteral(" : ") + inconnues.join(QStringLiteral(", ")) + QStringLiteral(".\n") +
-           QStringLiteral("Options de ") + outil->nom + QStringLiteral(" : ") + montres.join(QStringLiteral(", ")) +
-           u'.');
+    erreur(dire(inconnues.size() == 1
+                    ? QStringLiteral("Option inconnue pour %1 : %2.\nOptions de %1 : %3.")
+                    : QStringLiteral("Options inconnues pour %1 : %2.\nOptions de %1 : %3."))
+               .arg(outil->nom, inconnues.join(QStringLiteral(", ")), montres.join(QStringLiteral(", "))));
     return false;
-}
-
-// The help follows the language the cockpit shows: the one its settings file holds, or the
-// system's when it is left on Auto.
-bool aideEnAnglais()
-{
-    QFile reglages(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                   QStringLiteral("/Wexmoor/Wexmoor.json"));
-    const QByteArray json = reglages.open(QIODevice::ReadOnly) ? reglages.readAll() : QByteArray();
-    return AideAnglaise::enAnglais(json, QLocale::system().uiLanguages());
 }
 
 void imprimerAide()
 {
-    const bool anglais = aideEnAnglais();
+    const bool anglais = enAnglais();
     QString texte = anglais ? AideAnglaise::entete()
                             : QStringLiteral("harlunectl — pilote le cockpit Harlune en cours d'exécution.\n\n"
                                              "USAGE :\n  harlunectl <verbe> [arguments] [--json]\n\n"
@@ -292,9 +292,10 @@ std::optional<QJsonObject> charge(const QString &verbe, const ArgsCLI &args)
                 QStringList connus;
                 for (const AgentCLI &a : AgentCLI::tous())
                     connus << a.id;
-                erreur(QStringLiteral("« ") + premier + QStringLiteral(" » ne nomme aucun CLI. Connus : ") +
-                       connus.join(QStringLiteral(", ")) +
-                       QStringLiteral("\nSans phrase ni --cli, l'app ouvre son défaut."));
+                erreur(
+                    dire(QStringLiteral("« %1 » ne nomme aucun CLI. Connus : %2\nSans phrase ni --cli, l'app "
+                                        "ouvre son défaut."))
+                        .arg(premier, connus.join(QStringLiteral(", "))));
                 return std::nullopt;
             }
             charge.insert(QStringLiteral("cli"), cli->id);
@@ -523,7 +524,7 @@ int main(int argc, char **argv)
             if (const auto endpoint = PorteControle::lireEndpointVivant())
                 contexte.urlControle = EchangePorte::adresse(*endpoint);
         }
-        imprimer(GuideAgent::markdown(contexte));
+        imprimer(enAnglais() ? GuideAgent::markdownAnglais(contexte) : GuideAgent::markdown(contexte));
         return 0;
     }
     if (verbe == u"ouvrir")
@@ -531,8 +532,8 @@ int main(int argc, char **argv)
     // A word that names no verb is a usage error, told here without asking the door.
     if (CommandeControle::normaliserAction(verbe) != u"mcp_config" &&
         std::holds_alternative<CommandeControle::Inconnue>(CommandeControle::decoder(verbe, QStringLiteral("{}")).cas)) {
-        erreur(QStringLiteral("Verbe inconnu : « ") + verbe.trimmed() +
-               QStringLiteral(" ». harlunectl --help liste les verbes."));
+        erreur(dire(QStringLiteral("Verbe inconnu : « %1 ». harlunectl --help liste les verbes."))
+                   .arg(verbe.trimmed()));
         return 2;
     }
     if (!optionsConnues(verbe, args))
@@ -540,9 +541,10 @@ int main(int argc, char **argv)
 
     const QList<EndpointPorte> portes = PorteControle::portesVivantes();
     if (portes.isEmpty()) {
-        erreur(QStringLiteral(
-                   "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (") +
-               PorteControle::cheminEndpoint() + u')');
+        erreur(
+            dire(QStringLiteral(
+                     "Porte introuvable : Harlune tourne-t-il, la porte de commande est-elle ouverte ? (%1)"))
+                .arg(PorteControle::cheminEndpoint()));
         return 2;
     }
     if (CommandeControle::normaliserAction(verbe) == u"mcp_config") {
@@ -558,11 +560,11 @@ int main(int argc, char **argv)
 
     const EchangePorte::Coffre coffre = poster(*corps, portes);
     if (coffre.tropGrande) {
-        erreur(EchangePorte::messageTropGrande());
+        erreur(dire(EchangePorte::messageTropGrande()));
         return 2;
     }
     if (!coffre.reponse) {
-        erreur(QStringLiteral("La porte n'a pas répondu (HTTP %1).").arg(coffre.statut));
+        erreur(dire(QStringLiteral("La porte n'a pas répondu (HTTP %1).")).arg(coffre.statut));
         return 2;
     }
     if (brut)
@@ -571,7 +573,7 @@ int main(int argc, char **argv)
     if (!reponse) {
         if (!brut)
             imprimer(texteUtf8(*coffre.reponse));
-        erreur(QStringLiteral("Réponse illisible de la porte."));
+        erreur(dire(QStringLiteral("Réponse illisible de la porte.")));
         return 2;
     }
     if (!brut) {

@@ -2,10 +2,14 @@
 
 #include "support/TestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
 // A new user on a fresh machine (locale C.UTF-8, language left on Auto): every text the cockpit
 // shows is in the one language Auto resolves to, English — the menus, the tour's mission, the
 // scene's name, the door's sentences and harlunectl's help. Then Harlune ▸ Langue ▸ Français,
-// and the same places all speak French.
+// and the same places all speak French; then English by the menu, and they speak English again.
 namespace {
 
 class UneSeuleLangue : public wxtest::Parcours {
@@ -98,6 +102,79 @@ protected:
         }
     }
 
+    // What harlunectl writes on its error stream for `arguments`: its own lines, not the door's.
+    QString erreurDe(const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessEnvironment(c().env);
+        p.start(wxtest::builtProgram(QStringLiteral("harlunectl")), arguments);
+        EXPECT_TRUE(p.waitForFinished(20000)) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(p.exitCode(), 2) << arguments.join(u' ').toStdString();
+        return QString::fromUtf8(p.readAllStandardError()).trimmed();
+    }
+
+    // The tool list harlune-mcp gives an agent's client: tool name → its description, and
+    // "<tool>.<parameter>" → the parameter's.
+    QHash<QString, QString> outilsMCP()
+    {
+        QProcess p;
+        p.setProcessEnvironment(c().env);
+        p.start(wxtest::builtProgram(QStringLiteral("harlune-mcp")), QStringList{});
+        p.write(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
+                "\n");
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(20000));
+        QHash<QString, QString> descriptions;
+        const QJsonArray outils = QJsonDocument::fromJson(p.readAllStandardOutput().trimmed())
+                                      .object()
+                                      .value(QStringLiteral("result"))
+                                      .toObject()
+                                      .value(QStringLiteral("tools"))
+                                      .toArray();
+        for (const QJsonValue &v : outils) {
+            const QJsonObject o = v.toObject();
+            const QString nom = o.value(QStringLiteral("name")).toString();
+            descriptions.insert(nom, o.value(QStringLiteral("description")).toString());
+            const QJsonObject proprietes = o.value(QStringLiteral("inputSchema"))
+                                               .toObject()
+                                               .value(QStringLiteral("properties"))
+                                               .toObject();
+            for (auto it = proprietes.begin(); it != proprietes.end(); ++it)
+                descriptions.insert(nom + u'.' + it.key(),
+                                    it.value().toObject().value(QStringLiteral("description")).toString());
+        }
+        return descriptions;
+    }
+
+    // Ctrl+/ from the console, `requete` typed: the guide shows the one sheet it finds, read
+    // until it shows `attendus`; then Escape closes the guide.
+    void ficheDuGuide(const QString &requete, const QStringList &attendus, const QStringList &exclus,
+                      const QString &langue)
+    {
+        const QRect feuille(290, 150, 860, 620);
+        cliquer(560, 860);
+        touches(QStringLiteral("ctrl+slash"));
+        ASSERT_TRUE(attendreQue([&] { return clairs(photo(QStringLiteral("attente")), feuille) > 2000; },
+                                QStringLiteral("the guide's sheet drawn")));
+        ASSERT_TRUE(attendreImmobile(feuille, QStringLiteral("the guide at rest")));
+        const QImage avant = photo(QStringLiteral("attente"));
+        taper(requete);
+        ASSERT_TRUE(attendreDessin(avant, feuille, QStringLiteral("the sheet found")));
+        ASSERT_TRUE(attendreImmobile(feuille, QStringLiteral("the sheet at rest")));
+        photo(QStringLiteral("UneSeuleLangue-guide-") + langue);
+        toutSeLitEn({{"the guide's command sheet", feuille, attendus, exclus}}, langue);
+        touches(QStringLiteral("Escape"));
+        touches(QStringLiteral("Escape"));
+    }
+
+    // The fake claude opened through the door, once, for the waits.
+    QString agentPourAttendre()
+    {
+        if (agents().isEmpty())
+            return ouvrirParLaPorte(QStringLiteral("claude"), QStringLiteral("Faux agent pret"));
+        return agents().first().first;
+    }
+
     bool parLeMenu(int rang, const QString &quoi)
     {
         return langueParLeMenu(rang, quoi, QRect(62, 0, 258, hautBarre));
@@ -141,6 +218,28 @@ TEST_F(UneSeuleLangue, AutoOnAFreshMachineSpeaksEnglishEverywhere)
     EXPECT_EQ(c().appel({QStringLiteral("ranger"), QStringLiteral("colonnes")}).texte.toStdString(),
               "Arranged — columns.");
     toutSeLitEn({{"the toast", console(), {"COLUMNS"}, {"COLONNES"}}}, QStringLiteral("English"));
+
+    etape(QStringLiteral("a window sentence, harlunectl's own usage line and the MCP tool list in English"));
+    const auto nommer = c().appel({QStringLiteral("nommer_zone"), QStringLiteral(" ")});
+    EXPECT_EQ(nommer.code, 1);
+    EXPECT_EQ(nommer.texte.toStdString(), "What name should it get? The label is required.");
+    EXPECT_EQ(erreurDe({QStringLiteral("focus")}).toStdString(), "usage: harlunectl focus <target>");
+    const QHash<QString, QString> outils = outilsMCP();
+    EXPECT_TRUE(outils.value(QStringLiteral("hrl_attendre"))
+                    .startsWith(QStringLiteral("HOLDS the reply until something happens with an agent")))
+        << outils.value(QStringLiteral("hrl_attendre")).toStdString();
+    EXPECT_EQ(outils.value(QStringLiteral("hrl_focus.cible")).toStdString(),
+              "The name of the agent, of the crew member or of the window");
+    EXPECT_TRUE(outils.value(QStringLiteral("hrl_guide"))
+                    .startsWith(QStringLiteral("Returns the Harlune agent's guide")));
+
+    etape(QStringLiteral("Ctrl+/, « Make a window big »: the guide's command sheet reads English whole"));
+    ficheDuGuide(QStringLiteral("Make a window big"),
+                 {QStringLiteral("MAKESAWINDOWBIG"), QStringLiteral("TOSAYORTYPE"),
+                  QStringLiteral("PUTHARFANGONSTAGE"), QStringLiteral("WHATTOSPECIFY"),
+                  QStringLiteral("DOESNOTCHANGESCENE")},
+                 {QStringLiteral("MONTRE"), QStringLiteral("PRÉCISER"), QStringLiteral("CONFONDRE")},
+                 QStringLiteral("English"));
 }
 
 TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
@@ -178,6 +277,53 @@ TEST_F(UneSeuleLangue, FrancaisByTheMenuTurnsEveryPlaceFrench)
     EXPECT_EQ(c().appel({QStringLiteral("ranger"), QStringLiteral("grille")}).texte.toStdString(),
               "Rangé — en grille.");
     toutSeLitEn({{"the toast", console(), {"GRILLE"}, {"GRID"}}}, QStringLiteral("French"));
+
+    etape(QStringLiteral("a window sentence, harlunectl's own usage line and the MCP tool list in French"));
+    const auto nommer = c().appel({QStringLiteral("nommer_zone"), QStringLiteral(" ")});
+    EXPECT_EQ(nommer.code, 1);
+    EXPECT_EQ(nommer.texte.toStdString(), "Quel nom donner ? L'étiquette est obligatoire.");
+    EXPECT_EQ(erreurDe({QStringLiteral("focus")}).toStdString(), "usage : harlunectl focus <cible>");
+    const QHash<QString, QString> outils = outilsMCP();
+    EXPECT_TRUE(outils.value(QStringLiteral("hrl_attendre"))
+                    .startsWith(QStringLiteral("SUSPEND la réponse jusqu'à ce qu'il se passe quelque chose")))
+        << outils.value(QStringLiteral("hrl_attendre")).toStdString();
+    EXPECT_EQ(outils.value(QStringLiteral("hrl_focus.cible")).toStdString(),
+              "Le nom de l'agent, du membre du crew ou de la fenêtre");
+
+    // Typed without its accent, which xdotool may drop: the search folds accents.
+    etape(QStringLiteral("Ctrl+/, « Mettre une fenetre en grand »: the same sheet in French"));
+    ficheDuGuide(
+        QStringLiteral("Mettre une fenetre en grand"),
+        {QStringLiteral("METUNEFEN"), QStringLiteral("MONTRE-MOIMERLIN"), QStringLiteral("NEPASCONFONDRE")},
+        {QStringLiteral("STAGE"), QStringLiteral("SPECIFY")}, QStringLiteral("French"));
+
+    etape(QStringLiteral("harlunectl attendre with an unreadable pattern: refused in French"));
+    const QString nom = agentPourAttendre();
+    ASSERT_FALSE(nom.isEmpty());
+    const auto motif =
+        c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QStringLiteral("(")});
+    EXPECT_EQ(motif.code, 1);
+    EXPECT_EQ(motif.texte.toStdString(), "Motif illisible (expression régulière invalide) : « ( ».");
+}
+
+TEST_F(UneSeuleLangue, EnglishByTheMenuTurnsTheDoorsWaitsEnglish)
+{
+    ASSERT_TRUE(parLeMenu(2, QStringLiteral("English")));
+    ASSERT_TRUE(attendreQue([&] { return c().reglage(QStringLiteral("appLanguage")).toString() == u"en"; },
+                            QStringLiteral("\"en\" stored")));
+
+    etape(QStringLiteral(
+        "harlunectl attendre with an unreadable pattern, then an endless one: refused in English"));
+    const QString nom = agentPourAttendre();
+    ASSERT_FALSE(nom.isEmpty());
+    const auto illisible =
+        c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QStringLiteral("(")});
+    EXPECT_EQ(illisible.code, 1);
+    EXPECT_EQ(illisible.texte.toStdString(), "Unreadable pattern (invalid regular expression): “(”.");
+    const auto long_ =
+        c().appel({QStringLiteral("attendre"), nom, QStringLiteral("--motif"), QString(201, u'a')});
+    EXPECT_EQ(long_.code, 1);
+    EXPECT_EQ(long_.texte.toStdString(), "Pattern too long (201 characters, at most 200).");
 }
 
 } // namespace

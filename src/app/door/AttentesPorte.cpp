@@ -1,6 +1,7 @@
 #include "app/door/AttentesPorte.h"
 
 #include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
 
 #include <re2/re2.h>
 
@@ -79,20 +80,20 @@ std::expected<MotifCompile, MotifRefuse> compiler(const QString &motif)
 {
     const QString net = motif.trimmed();
     if (net.isEmpty())
-        return std::unexpected(MotifRefuse{QStringLiteral("Un motif est exigé pour attendre « motif ».")});
+        return std::unexpected(MotifRefuse{L(QStringLiteral("Un motif est exigé pour attendre « motif »."))});
     const qsizetype longueur = net.toUcs4().size();
     if (longueur > AttenteTuning::motifMax)
-        return std::unexpected(MotifRefuse{QStringLiteral("Motif trop long (") + QString::number(longueur) +
-                                           QStringLiteral(" caractères, maximum ") +
-                                           QString::number(AttenteTuning::motifMax) + QStringLiteral(").")});
+        return std::unexpected(
+            MotifRefuse{Lf(QStringLiteral("Motif trop long (%lld caractères, maximum %lld)."),
+                           qlonglong(longueur), qlonglong(AttenteTuning::motifMax))});
     RE2::Options options;
     options.set_case_sensitive(false);
     options.set_log_errors(false);
     const QByteArray octets = net.toUtf8();
     auto compile = std::make_shared<const RE2>(re2::StringPiece(octets.constData(), size_t(octets.size())), options);
     if (!compile->ok())
-        return std::unexpected(MotifRefuse{QStringLiteral("Motif illisible (expression régulière invalide) : « ") +
-                                           net + QStringLiteral(" ».")});
+        return std::unexpected(MotifRefuse{
+            Lf(QStringLiteral("Motif illisible (expression régulière invalide) : « %@ »."), net)});
     return compile;
 }
 
@@ -174,12 +175,12 @@ QString etatFinal(const ObservationAttente &o, const AttenteTuning &tuning)
 QString phraseEtat(const QString &etatFinal)
 {
     if (etatFinal == u"travaille")
-        return QStringLiteral("il travaille encore.");
+        return L(QStringLiteral("il travaille encore."));
     if (etatFinal == u"besoin")
-        return QStringLiteral("il attend une réponse.");
+        return L(QStringLiteral("il attend une réponse."));
     if (etatFinal == u"mort")
-        return QStringLiteral("il n'est plus là.");
-    return QStringLiteral("il est au repos.");
+        return L(QStringLiteral("il n'est plus là."));
+    return L(QStringLiteral("il est au repos."));
 }
 
 } // namespace AttenteJuge

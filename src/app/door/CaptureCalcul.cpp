@@ -1,6 +1,7 @@
 #include "app/door/CaptureCalcul.h"
 
 #include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +63,8 @@ QString nomFichier(const QString &cible, const QDateTime &a)
 QString texteTaille(qint64 octets)
 {
     if (octets < 1024 * 1024)
-        return QString::number(std::max<qint64>(1, octets / 1024)) + QStringLiteral(" Ko");
-    return QLocale(QLocale::French).toString(double(octets) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" Mo");
+        return Lf(QStringLiteral("%lld Ko"), qlonglong(std::max<qint64>(1, octets / 1024)));
+    return Lf(QStringLiteral("%.1f Mo"), double(octets) / (1024.0 * 1024.0));
 }
 
 QString standardiser(const QString &chemin)

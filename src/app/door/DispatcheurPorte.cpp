@@ -66,8 +66,8 @@ std::optional<QString> DispatcheurPorte::cheminIllisible(const CommandeControle 
     // Line ends and blanks around it are trimmed by the verb, as everywhere else.
     for (const QChar c : chemin.trimmed()) {
         if (c.category() == QChar::Other_Control)
-            return QStringLiteral("Chemin refusé : « %1 » contient un caractère de contrôle (U+%2).")
-                .arg(argument, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+            return Lf(QStringLiteral("Chemin refusé : « %@ » contient un caractère de contrôle (U+%@)."),
+                      argument, QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
     }
     return std::nullopt;
 }

@@ -384,48 +384,49 @@ ReponsePorte PorteApplication::nommerZonePorte(const QString &nomDemande, const 
 {
     const QString nom = nomDemande.trimmed();
     if (nom.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Quel nom donner ? L'étiquette est obligatoire."));
+        return ReponsePorte::echec(L(QStringLiteral("Quel nom donner ? L'étiquette est obligatoire.")));
     const QString cible = cibleDemandee.trimmed();
     std::optional<QString> id;
     if (!cible.isEmpty()) {
         id = cibleNommable(cible);
         if (!id)
-            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + cible +
-                                       QStringLiteral(" »."));
+            return ReponsePorte::echec(Lf(QStringLiteral("Aucune fenêtre ne répond au nom « %@ »."), cible));
     } else {
         const FenetresStore &f = m_etat.fenetres();
         id = f.agrandieId() ? f.agrandieId() : f.focusId();
         if (!id && !f.idsOrdonnes().isEmpty())
             id = f.idsOrdonnes().first();
         if (!id)
-            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre à nommer : ouvrez-en une, ou nommez la cible."));
+            return ReponsePorte::echec(
+                L(QStringLiteral("Aucune fenêtre à nommer : ouvrez-en une, ou nommez la cible.")));
     }
     m_etat.setEtiquettes(
         EtiquettesCalcul::poser(EtiquettesCalcul::purger(m_etat.etiquettes(), idsDeFenetresConnus()), nom, *id));
     m_etat.scheduleSave();
     const QString lisible = nomLisibleFenetre(*id);
     m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — « %@ » désigne %@"), nom, lisible));
-    return ReponsePorte::succes(QStringLiteral("« ") + nom + QStringLiteral(" » désigne maintenant ") + lisible +
-                                    QStringLiteral(". Dites focus ") + nom + u'.',
-                                PorteJSON::objet({{QStringLiteral("nom"), PorteJSON::texte(nom)},
-                                                  {QStringLiteral("cible"), PorteJSON::texte(*id)},
-                                                  {QStringLiteral("fenetre"), PorteJSON::texte(lisible)}}));
+    return ReponsePorte::succes(
+        Lf(QStringLiteral("« %1$@ » désigne maintenant %2$@. Dites focus %1$@."), nom, lisible),
+        PorteJSON::objet({{QStringLiteral("nom"), PorteJSON::texte(nom)},
+                          {QStringLiteral("cible"), PorteJSON::texte(*id)},
+                          {QStringLiteral("fenetre"), PorteJSON::texte(lisible)}}));
 }
 
 ReponsePorte PorteApplication::postitPorte(const QString &texteDemande)
 {
     const QString texte = EtiquettesCalcul::texteNet(texteDemande);
     if (texte.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Rien à écrire sur le post-it."));
+        return ReponsePorte::echec(L(QStringLiteral("Rien à écrire sur le post-it.")));
     NotesCanvas::addNote(m_etat, texte);
     if (m_etat.notes().isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Le post-it n'a pas pu être posé."));
+        return ReponsePorte::echec(L(QStringLiteral("Le post-it n'a pas pu être posé.")));
     const NoteItem note = m_etat.notes().first();
     m_etat.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Porte — post-it : %@"), texte.left(70)));
-    return ReponsePorte::succes(QStringLiteral("Post-it posé : ") + texte,
-                                PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(note.id)},
-                                                  {QStringLiteral("carte"), PorteJSON::texte(QStringLiteral("note.") + note.id)},
-                                                  {QStringLiteral("texte"), PorteJSON::texte(texte)}}));
+    return ReponsePorte::succes(
+        Lf(QStringLiteral("Post-it posé : %@"), texte),
+        PorteJSON::objet({{QStringLiteral("id"), PorteJSON::texte(note.id)},
+                          {QStringLiteral("carte"), PorteJSON::texte(QStringLiteral("note.") + note.id)},
+                          {QStringLiteral("texte"), PorteJSON::texte(texte)}}));
 }
 
 // ---------------------------------------------------------------- capture
@@ -445,22 +446,22 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
 {
     QQuickWindow *fenetre = vue ? vue() : nullptr;
     if (!fenetre)
-        return ReponsePorte::echec(
-            QStringLiteral("Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?)."));
+        return ReponsePorte::echec(L(QStringLiteral(
+            "Aucune fenêtre Harlune à photographier (l'app tourne-t-elle avec son écran ?).")));
     if (m_etat.accueilVisible())
-        return ReponsePorte::echec(QStringLiteral(
-            "L'accueil est ouvert : le monde n'est pas peint. Entrez sur le canvas, puis recommencez."));
+        return ReponsePorte::echec(L(QStringLiteral(
+            "L'accueil est ouvert : le monde n'est pas peint. Entrez sur le canvas, puis recommencez.")));
     const QString nette = cible.trimmed();
     // One window: its rectangle on screen, from the canvas's camera and the window's size.
     std::optional<QRectF> cadre;
     if (!nette.isEmpty()) {
         const std::optional<QString> id = cibleCapture(nette);
         if (!id)
-            return ReponsePorte::echec(QStringLiteral("Aucune fenêtre ne répond au nom « ") + nette +
-                                       QStringLiteral(" »."));
+            return ReponsePorte::echec(Lf(QStringLiteral("Aucune fenêtre ne répond au nom « %@ »."), nette));
         const auto position = m_etat.geo().positions().constFind(*id);
         if (position == m_etat.geo().positions().cend())
-            return ReponsePorte::echec(nomLisibleFenetre(*id) + QStringLiteral(" n'est pas posée sur le canvas."));
+            return ReponsePorte::echec(
+                Lf(QStringLiteral("%@ n'est pas posée sur le canvas."), nomLisibleFenetre(*id)));
         const QSizeF taille = m_etat.choregraphe().choreoWorldSize(*id);
         const QPointF o = m_etat.geo().canvasOffset();
         const double e = m_etat.geo().canvasScale();
@@ -473,8 +474,9 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
                                 taille.width() * e, taille.height() * e)
                              .intersected(bornes);
         if (r.isEmpty() || r.width() < 1 || r.height() < 1)
-            return ReponsePorte::echec(nomLisibleFenetre(*id) +
-                                       QStringLiteral(" est hors de l'écran : rien à photographier. Faites focus dessus d'abord."));
+            return ReponsePorte::echec(Lf(
+                QStringLiteral("%@ est hors de l'écran : rien à photographier. Faites focus dessus d'abord."),
+                nomLisibleFenetre(*id)));
         cadre = r;
     }
     QImage image = fenetre->width() >= 1 && fenetre->height() >= 1 ? fenetre->grabWindow() : QImage();
@@ -488,7 +490,7 @@ ReponsePorte PorteApplication::capturePorte(const QString &cible, const QString 
     QByteArray png;
     QBuffer tampon(&png);
     if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") || png.isEmpty())
-        return ReponsePorte::echec(QStringLiteral("Le rendu de la fenêtre a échoué."));
+        return ReponsePorte::echec(L(QStringLiteral("Le rendu de la fenêtre a échoué.")));
     return livrerPNG(png, nette, chemin, enLigne, QStringLiteral("capture"));
 }
 
@@ -497,14 +499,14 @@ void PorteApplication::captureWebPorte(const QString &chemin, bool enLigne, Repo
     VueWeb *vue = BrancherNavigateur::browser(m_etat).webView();
     if (!vue) {
         repondre(ReponsePorte::echec(
-            QStringLiteral("Aucun navigateur ouvert sur le canvas. Dites « ouvre une page » d'abord.")));
+            L(QStringLiteral("Aucun navigateur ouvert sur le canvas. Dites « ouvre une page » d'abord."))));
         return;
     }
     const QImage image = vue->photographier();
     QByteArray png;
     QBuffer tampon(&png);
     if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG") || png.isEmpty()) {
-        repondre(ReponsePorte::echec(QStringLiteral("Le navigateur n'a pas rendu d'image.")));
+        repondre(ReponsePorte::echec(L(QStringLiteral("Le navigateur n'a pas rendu d'image."))));
         return;
     }
     repondre(livrerPNG(png, QStringLiteral("web"), chemin, enLigne, QStringLiteral("capture_web")));
@@ -517,13 +519,15 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
     const QString taille = CaptureCalcul::texteTaille(n);
     if (enLigne) {
         if (n > CaptureCalcul::inlineMax)
-            return ReponsePorte::echec(QStringLiteral("Capture de ") + taille +
-                                       QStringLiteral(" — trop grande pour inline. Relancez sans inline, avec un chemin."));
+            return ReponsePorte::echec(
+                Lf(QStringLiteral(
+                       "Capture de %@ — trop grande pour inline. Relancez sans inline, avec un chemin."),
+                   taille));
         m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ (%@, en réponse)"), quoi, taille));
-        return ReponsePorte::succes(
-            QStringLiteral("Capture rendue en base64 (") + taille + QStringLiteral(")."),
-            PorteJSON::objet({{QStringLiteral("png_base64"), PorteJSON::texte(QString::fromLatin1(png.toBase64()))},
-                              {QStringLiteral("octets"), PorteJSON::entier(n)}}));
+        return ReponsePorte::succes(Lf(QStringLiteral("Capture rendue en base64 (%@)."), taille),
+                                    PorteJSON::objet({{QStringLiteral("png_base64"),
+                                                       PorteJSON::texte(QString::fromLatin1(png.toBase64()))},
+                                                      {QStringLiteral("octets"), PorteJSON::entier(n)}}));
     }
 
     const QString nom = CaptureCalcul::nomFichier(cible, QDateTime::currentDateTime());
@@ -538,18 +542,17 @@ ReponsePorte PorteApplication::livrerPNG(const QByteArray &png, const QString &c
             chemin = QDir(chemin).filePath(nom);
     }
     if (!CaptureCalcul::cheminAcceptable(chemin, QDir::homePath(), QDir::tempPath()))
-        return ReponsePorte::echec(QStringLiteral("Chemin refusé : ") + chemin +
-                                   QStringLiteral(". Écrivez sous votre dossier personnel."));
+        return ReponsePorte::echec(
+            Lf(QStringLiteral("Chemin refusé : %@. Écrivez sous votre dossier personnel."), chemin));
     // Written where its links really lead, the place that was checked: left to itself, the
     // save would follow a dangling link by its own reading of it.
     const QString reel = CaptureCalcul::standardiser(chemin);
     QDir().mkpath(QFileInfo(reel).absolutePath());
     QSaveFile fichier(reel);
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(png) != n || !fichier.commit())
-        return ReponsePorte::echec(QStringLiteral("Écriture impossible : ") + chemin + u'.');
+        return ReponsePorte::echec(Lf(QStringLiteral("Écriture impossible : %@."), chemin));
     m_etat.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Porte — %@ : %@"), quoi, QFileInfo(chemin).fileName()));
-    return ReponsePorte::succes(QStringLiteral("Capture écrite : ") + chemin + QStringLiteral(" (") + taille +
-                                    QStringLiteral(")."),
+    return ReponsePorte::succes(Lf(QStringLiteral("Capture écrite : %@ (%@)."), chemin, taille),
                                 PorteJSON::objet({{QStringLiteral("chemin"), PorteJSON::texte(chemin)},
                                                   {QStringLiteral("octets"), PorteJSON::entier(n)}}));
 }

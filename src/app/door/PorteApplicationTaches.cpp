@@ -54,9 +54,9 @@ ReponsePorte PorteApplication::pondreAgentPorte(const CommandeControle::PondreAg
     ledger.setNoeudMasque(false);
     m_etat.choreograph(QStringLiteral("porte-pondre"), true, false);
 
-    const QString parle = total == 1 ? QStringLiteral("Tâche ") + noms.first() + QStringLiteral(" lancée.")
-                                     : QString::number(total) + QStringLiteral(" tâches lancées : ") +
-                                           noms.join(QStringLiteral(", ")) + u'.';
+    const QString parle = total == 1 ? Lf(QStringLiteral("Tâche %@ lancée."), noms.first())
+                                     : Lf(QStringLiteral("%lld tâches lancées : %@."), qint64(total),
+                                          noms.join(QStringLiteral(", ")));
     PorteJSON::Tableau listeNoms;
     for (const QString &nom : noms)
         listeNoms.push_back(PorteJSON::texte(nom));
@@ -111,7 +111,7 @@ ReponsePorte PorteApplication::tachesPorte()
         }));
     }
     if (lignes.empty())
-        return ReponsePorte::succes(QStringLiteral("Aucune tâche pondue."), PorteJSON::tableau({}));
-    const QString parle = QString::number(lignes.size()) + QStringLiteral(" tâche(s) au ledger.");
+        return ReponsePorte::succes(L(QStringLiteral("Aucune tâche pondue.")), PorteJSON::tableau({}));
+    const QString parle = Lf(QStringLiteral("%lld tâche(s) au ledger."), qint64(lignes.size()));
     return ReponsePorte::succes(parle, PorteJSON::tableau(std::move(lignes)));
 }

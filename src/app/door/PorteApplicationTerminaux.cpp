@@ -247,7 +247,12 @@ ReponsePorte PorteApplication::envoyerTouchesPorte(const QString &agent, const Q
         return ReponsePorte::echec(Lf(QStringLiteral("Je n'ai pas d'écran pour %@."), session->nom));
     const auto sequence = ToucheNommee::sequence(touchesDemandees);
     if (!sequence)
-        return ReponsePorte::echec(sequence.error().message());
+        return ReponsePorte::echec(
+            sequence.error().mot.isEmpty()
+                ? L(QStringLiteral("Aucune touche à envoyer."))
+                : Lf(QStringLiteral(
+                         "Touche inconnue : « %@ ». Connues : %@, ou un caractère simple (1, y, n…)."),
+                     sequence.error().mot, ToucheNommee::noms().join(QStringLiteral(", "))));
 
     surface->ecrire(*sequence);
     const QString touches = touchesDemandees.trimmed();
@@ -381,22 +386,22 @@ ReponsePorte PorteApplication::reponseAttente(const ResultatAttente &r, const QS
     QString parle;
     switch (r.raison) {
     case RaisonAttente::idle:
-        parle = nom + QStringLiteral(" s'est calmé.");
+        parle = Lf(QStringLiteral("%@ s'est calmé."), nom);
         break;
     case RaisonAttente::besoin:
-        parle = nom + QStringLiteral(" attend une réponse.");
+        parle = Lf(QStringLiteral("%@ attend une réponse."), nom);
         break;
     case RaisonAttente::fini:
-        parle = nom + QStringLiteral(" a déclaré avoir fini.");
+        parle = Lf(QStringLiteral("%@ a déclaré avoir fini."), nom);
         break;
     case RaisonAttente::mort:
-        parle = nom + QStringLiteral(" n'est plus là.");
+        parle = Lf(QStringLiteral("%@ n'est plus là."), nom);
         break;
     case RaisonAttente::motif:
-        parle = QStringLiteral("Le motif est apparu chez ") + nom + u'.';
+        parle = Lf(QStringLiteral("Le motif est apparu chez %@."), nom);
         break;
     case RaisonAttente::timeout:
-        parle = QStringLiteral("Rien de neuf chez ") + nom + QStringLiteral(" — ") + AttenteJuge::phraseEtat(r.etatFinal);
+        parle = Lf(QStringLiteral("Rien de neuf chez %@ — %@"), nom, AttenteJuge::phraseEtat(r.etatFinal));
         break;
     }
     return ReponsePorte::succes(parle, r.data());

@@ -4,10 +4,11 @@
 #include "app/door/EndpointsPorte.h"
 
 #include "kit/texte/Pliage.h"
+#include "shell/Traduction.h"
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <array>
@@ -108,8 +109,9 @@ struct PorteCommande::Route {
     {
         const quint64 connexion = demande.connexion;
         if (!executeur || (faible && gardien.isNull())) {
-            BouclePorte::repondre(connexion, "200 OK",
-                                  ReponsePorte::echec(QStringLiteral("aucun exécuteur branché")).versJSON());
+            BouclePorte::repondre(
+                connexion, "200 OK",
+                ReponsePorte::echec(L(QStringLiteral("aucun exécuteur branché"))).versJSON());
             return;
         }
         executeur->executer(demande.commande, [connexion](ReponsePorte reponse) {

@@ -21,7 +21,8 @@ QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString tit
     if (liste) {
         if (const auto choisi = ForgeLinearTemplates::choisir(liste->templates, mission, liste->defaultId)) {
             modele = choisi->id;
-            garde->addHistory(QStringLiteral("•"), QStringLiteral("Forge → template Linear « ") + choisi->name + QStringLiteral(" »"));
+            garde->addHistory(QStringLiteral("•"),
+                              Lf(QStringLiteral("Forge → template Linear « %@ »"), choisi->name));
         }
     }
     auto creation = Integrations::linearCreateIssue(titre, description, modele);
@@ -31,12 +32,12 @@ QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString tit
     if (!issue) {
         const QString raison = issue.error().description();
         garde->showToast(Lf(QStringLiteral("Création Linear impossible : %@"), raison));
-        garde->addHistory(QStringLiteral("✕"), QStringLiteral("Forge → Linear a échoué : ") + raison);
+        garde->addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Forge → Linear a échoué : %@"), raison));
         co_return;
     }
     garde->orchestrator().linear().lastLinearIssue = *issue;
     garde->showToast(Lf(QStringLiteral("Issue Linear créée : %@"), issue->identifier));
-    garde->addHistory(QStringLiteral("✓"), QStringLiteral("Forge → issue Linear ") + issue->identifier);
+    garde->addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Forge → issue Linear %@"), issue->identifier));
     QFile fichier(livrable.chemin);
     if (!fichier.open(QIODevice::ReadOnly))
         co_return;
@@ -57,11 +58,14 @@ QCoro::Task<void> deposer(QPointer<AppState> garde, QString mission, QString tit
             echec = lien.error();
     }
     if (echec) {
-        garde->addHistory(QStringLiteral("✕"), QStringLiteral("Forge → pièce jointe Linear impossible : ") + echec->description());
+        garde->addHistory(
+            QStringLiteral("✕"),
+            Lf(QStringLiteral("Forge → pièce jointe Linear impossible : %@"), echec->description()));
         garde->showToast(L(QStringLiteral("Issue créée, mais pièce jointe refusée")));
         co_return;
     }
-    garde->addHistory(QStringLiteral("✓"), QStringLiteral("Forge → « ") + livrable.nom + QStringLiteral(" » joint à ") + issue->identifier);
+    garde->addHistory(QStringLiteral("✓"),
+                      Lf(QStringLiteral("Forge → « %@ » joint à %@"), livrable.nom, issue->identifier));
 }
 
 } // namespace
@@ -78,6 +82,6 @@ void ForgeMissions::forgeIssueLinear(const ForgeLivrable &livrable)
     const QString description =
         ForgeBrief::description(m_carte->mission, ForgeJournalLecture::diagnostic(journal),
                                 ForgeJournalLecture::scriptsPython(journal), {livrable.nom});
-    app.addHistory(QStringLiteral("⟳"), QStringLiteral("Forge → création d'une issue Linear…"));
+    app.addHistory(QStringLiteral("⟳"), L(QStringLiteral("Forge → création d'une issue Linear…")));
     deposer(QPointer<AppState>(&app), m_carte->mission, titre, description, livrable);
 }

@@ -125,7 +125,7 @@ void ForgeMissions::forgeOuvrir(const ForgeLivrable &livrable)
     }
     ForgeRemise::sansExecution(livrable.chemin);
     OuvreurFichiers::ouvrir(livrable.chemin);
-    app.addHistory(QStringLiteral("•"), QStringLiteral("Forge → ouvert « ") + nom + QStringLiteral(" »"));
+    app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Forge → ouvert « %@ »"), nom));
 }
 
 std::optional<ForgeLivrable> ForgeMissions::livrable(int rang) const

@@ -4,14 +4,15 @@
 
 #include "intents/Intents.h"
 #include "kit/door/AideAnglaise.h"
+#include "kit/door/CommandeControle.h"
 #include "kit/guide/GuideCatalogue.h"
 #include "kit/texte/Pliage.h"
 #include "mainwindow/SurfaceStore.h"
 #include "missions/MissionStore.h"
-#include "shell/Traduction.h"
 #include "scenes/NavigationScenes.h"
 #include "settings/ReglagesWindow.h"
 #include "shell/PremierVol.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 #include "state/CascadeEchap.h"
 #include "state/EntreeDemandes.h"
@@ -235,12 +236,22 @@ QList<FicheGuide> GuideStore::fichesOffertes() const
 FicheGuide GuideStore::dansLaLangue(FicheGuide f)
 {
     f.titre = L(f.titre);
-    // A command sheet opens on its verb's first sentence, which the door's table has in English.
-    const QString verbe = f.id.mid(int(qstrlen("commande-"))).replace(u'-', u'_');
-    const auto resume = f.genre == GenreFiche::commande && Langue::effective() == AppLanguage::En
-                            ? AideAnglaise::resume(verbe)
-                            : std::nullopt;
-    f.sousTitre = resume ? *resume + u'.' : L(f.sousTitre);
+    // A command sheet is written from its verb's row of the door's table: in English, from the
+    // table's English row, so that the whole sheet reads English.
+    if (f.genre == GenreFiche::commande && Langue::effective() == AppLanguage::En) {
+        const QString verbe = f.id.mid(int(qstrlen("commande-"))).replace(u'-', u'_');
+        for (const OutilVoix &o : CommandeControle::outilsPorte()) {
+            if (o.nom != verbe)
+                continue;
+            const FicheGuide anglaise = GuideCatalogue::fiche(AideAnglaise::outil(o));
+            f.sousTitre = anglaise.sousTitre;
+            f.etapes = anglaise.etapes;
+            f.phrases = anglaise.phrases;
+            f.actions = anglaise.actions;
+            break;
+        }
+    }
+    f.sousTitre = L(f.sousTitre);
     for (EtapeGuide &e : f.etapes) {
         e.titre = L(e.titre);
         e.detail = L(e.detail);

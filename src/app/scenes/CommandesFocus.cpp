@@ -96,11 +96,13 @@ QCoro::Task<void> rechercherEtJouer(AppState &app, QString query)
     const TuilesStore &t = app.tuiles();
     const auto url = urlDeRecherche(t.siteVideo, query);
     if (!url) {
-        app.addHistory(QStringLiteral("✕"), QStringLiteral("YouTube — requête invalide : ") + guillemets(query));
+        app.addHistory(QStringLiteral("✕"),
+                       Lf(QStringLiteral("YouTube — requête invalide : %@"), guillemets(query)));
         co_return;
     }
     auto impossible = [&](const QString &detail) {
-        app.addHistory(QStringLiteral("✕"), QStringLiteral("YouTube — recherche impossible : ") + detail);
+        app.addHistory(QStringLiteral("✕"),
+                       Lf(QStringLiteral("YouTube — recherche impossible : %@"), detail));
     };
     if (!HTTPCerveau::adresseSure(*url)) {
         impossible(L(QStringLiteral("adresse du site refusée : https seulement, ou cette machine")));

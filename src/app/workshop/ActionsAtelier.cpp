@@ -21,7 +21,7 @@ bool nonVide(const std::optional<QString> &t) { return t && !t->isEmpty(); }
 
 void AtelierStore::submitGenerativeIntent(const QString &phrase)
 {
-    app.addHistory(QStringLiteral("•"), QStringLiteral("Depuis la carte : « ") + phrase + QStringLiteral(" »"));
+    app.addHistory(QStringLiteral("•"), Lf(QStringLiteral("Depuis la carte : « %@ »"), phrase));
     app.submit(phrase, false);
 }
 
@@ -102,17 +102,20 @@ void AtelierStore::submitGenerativeAction(const GenAction &action, const QString
 {
     const auto plan = buildDirectDispatch(action, fallback);
     if (!plan) {
-        app.addHistory(QStringLiteral("•"), QStringLiteral("Depuis la carte (repli phrase) : « ") + fallback + QStringLiteral(" »"));
+        app.addHistory(QStringLiteral("•"),
+                       Lf(QStringLiteral("Depuis la carte (repli phrase) : « %@ »"), fallback));
         app.submit(fallback, false);
         return;
     }
     if (const auto *regard = std::get_if<Regard>(&plan->cas)) {
-        app.addHistory(QStringLiteral("•"), QStringLiteral("Depuis la carte : au regard → ") + regard->cible);
+        app.addHistory(QStringLiteral("•"),
+                       Lf(QStringLiteral("Depuis la carte : au regard → %@"), regard->cible));
         TuilesUtilitaires::focusCible(app, regard->cible);
         return;
     }
     const Envoi &envoi = std::get<Envoi>(plan->cas);
-    app.addHistory(QStringLiteral("•"), QStringLiteral("Depuis la carte (action directe) : ") + envoi.decision.intent);
+    app.addHistory(QStringLiteral("•"),
+                   Lf(QStringLiteral("Depuis la carte (action directe) : %@"), envoi.decision.intent));
     // What a card holds was written by a model fed outside data: a write to Linear or to a
     // tool that does more than read waits for the user's « vas-y », whatever the label says.
     if (envoi.decision.tool) {

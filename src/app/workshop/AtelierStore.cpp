@@ -171,7 +171,7 @@ void AtelierStore::startGenerativeCard(const QString &request)
                                             [](const GenerativeCardModel &c) { return c.pinned; });
         if (epingles >= epinglesMax) {
             app.addHistory(QStringLiteral("•"),
-                           QStringLiteral("6 instruments épinglés déjà là — détache-en un d'abord (✕)."));
+                           L(QStringLiteral("6 instruments épinglés déjà là — détache-en un d'abord (✕).")));
             app.say(L(QStringLiteral("Vous avez déjà six instruments épinglés. Détachez-en un d'abord.")));
             app.showToast(L(QStringLiteral("6 instruments max — détache une carte d'abord")));
             return;
@@ -207,8 +207,9 @@ void AtelierStore::startGenerativeCard(const QString &request)
     emit cartesChanged();
     app.choreograph(QStringLiteral("gen-born"), true, false);
     app.say(live ? L(QStringLiteral("Je te construis cet instrument.")) : L(QStringLiteral("Je te construis ça.")));
-    app.addHistory(QStringLiteral("✻"), QStringLiteral("Atelier") + (live ? QStringLiteral(" (instrument)") : QString())
-                                            + QStringLiteral(" : « ") + request.left(50) + QStringLiteral(" »"));
+    app.addHistory(QStringLiteral("✻"), Lf(live ? QStringLiteral("Atelier (instrument) : « %@ »")
+                                                : QStringLiteral("Atelier : « %@ »"),
+                                           request.left(50)));
     runComposer(id, request, live);
 }
 
@@ -230,8 +231,7 @@ void AtelierStore::refreshGenerativeCard(const QUuid &id)
     signaler(id);
     arreterMinuterie(id);
     app.choreograph(QStringLiteral("gen-refresh"), true, false);
-    app.addHistory(QStringLiteral("✻"),
-                   QStringLiteral("Atelier (redessine) : « ") + request.left(40) + QStringLiteral(" »"));
+    app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("Atelier (redessine) : « %@ »"), request.left(40)));
     runComposer(id, request, live);
 }
 
@@ -455,7 +455,8 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
         if (!reponse) {
             const QString description = ::description(reponse.error());
             if (!reessaye)
-                app.addHistory(QStringLiteral("•"), QStringLiteral("Atelier : nouvel essai (") + description + u')');
+                app.addHistory(QStringLiteral("•"),
+                               Lf(QStringLiteral("Atelier : nouvel essai (%@)"), description));
             if (reessaye) {
                 echouer(id, generation, description);
                 co_return;
@@ -473,13 +474,14 @@ QCoro::Task<void> AtelierStore::composer(QUuid id, QString request, bool live, q
             co_return;
         }
         if (const auto partielle = courante(id, generation) ? partialSpecFromBuilding(id) : std::nullopt) {
-            app.addHistory(QStringLiteral("•"),
-                           QStringLiteral("Atelier : carte partielle conservée (fin de réponse illisible)"));
+            app.addHistory(
+                QStringLiteral("•"),
+                L(QStringLiteral("Atelier : carte partielle conservée (fin de réponse illisible)")));
             co_await reussir(id, generation, *partielle, *reponse, flux->deltaCount, course.calls);
             co_return;
         }
         if (!reessaye)
-            app.addHistory(QStringLiteral("•"), QStringLiteral("Atelier : réponse illisible, 2e essai…"));
+            app.addHistory(QStringLiteral("•"), L(QStringLiteral("Atelier : réponse illisible, 2e essai…")));
         if (reessaye) {
             echouer(id, generation, raison);
             co_return;
@@ -562,8 +564,9 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
             spec = BindingEvaluator::evaluate(spec, *snapshot, {}, SourceCatalog::builtin()).spec;
         c->lastRefreshed = maintenant;
         if (!c->recipe->hasLocalBindings && !c->recipe->hasSouteBindings && c->recipe->mcpCalls.isEmpty())
-            app.addHistory(QStringLiteral("•"),
-                           QStringLiteral("Instrument : aucun binding — carte figée (⟳ pour redessiner)."));
+            app.addHistory(
+                QStringLiteral("•"),
+                L(QStringLiteral("Instrument : aucun binding — carte figée (⟳ pour redessiner).")));
     }
     spec = SeriesEvaluator::resolve(spec, series, maintenant, QTimeZone::systemTimeZone());
     c->state = spec;
@@ -574,7 +577,7 @@ QCoro::Task<void> AtelierStore::reussir(QUuid id, quint64 generation, CardSpec s
     startInstrumentTimerIfNeeded(id);
     if (ticDeSuite)
         tickInstrumentMCP(id);
-    app.addHistory(QStringLiteral("✓"), QStringLiteral("Carte dessinée : ") + spec.title);
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Carte dessinée : %@"), spec.title));
     app.choreograph(QStringLiteral("gen-ready"), true, false);
     app.scheduleSave();
     app.endActivity();
@@ -597,7 +600,7 @@ void AtelierStore::echouer(const QUuid &id, quint64 generation, const QString &r
         modifiable(id)->state =
             GenerativeCardModel::Failed{L(QStringLiteral("Je n'ai pas réussi à dessiner cette carte. Réessayez ou reformulez."))};
         signaler(id);
-        app.addHistory(QStringLiteral("✕"), QStringLiteral("Atelier : échec (") + raison + u')');
+        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Atelier : échec (%@)"), raison));
         app.choreograph(QStringLiteral("gen-failed"), true, false);
         app.scheduleSave();
     }

@@ -5,6 +5,7 @@
 #include "brains/JSONExtract.h"
 #include "mcp/CartesOutils.h"
 #include "mcp/MCPManager.h"
+#include "shell/Traduction.h"
 #include "state/AppState.h"
 
 #include <QJsonArray>
@@ -37,7 +38,7 @@ QCoro::Task<AtelierStore::Course> AtelierStore::runComposerCourses(QUuid id, QSt
         co_return Course{};
     setBuildPhase(id, BuildSite::Phase::courses);
     appendBuildLine(id, QStringLiteral("✻"), QStringLiteral("je choisis mes courses…"));
-    app.addHistory(QStringLiteral("⟳"), QStringLiteral("Atelier : courses de données (") + server + u')');
+    app.addHistory(QStringLiteral("⟳"), Lf(QStringLiteral("Atelier : courses de données (%@)"), server));
     const QString prompt = ComposerShopper::plan(request, readCatalog(lecture), QString());
     const std::optional<QString> aucune;
     const auto reponse = co_await app.brain().completeServed(prompt, 30, BrainTask::routing, aucune);
@@ -51,8 +52,9 @@ QCoro::Task<AtelierStore::Course> AtelierStore::runComposerCourses(QUuid id, QSt
     if (const auto objet = JSONExtract::firstObject(reponse->text)) {
         const qsizetype proposes = objet->value(QStringLiteral("calls")).toArray().size();
         if (proposes > choix.size())
-            app.addHistory(QStringLiteral("•"), QStringLiteral("Atelier : ") + QString::number(proposes - choix.size())
-                                                    + QStringLiteral(" appel(s) non-lecture écarté(s)"));
+            app.addHistory(QStringLiteral("•"),
+                           Lf(QStringLiteral("Atelier : %lld appel(s) non-lecture écarté(s)"),
+                              qlonglong(proposes - choix.size())));
     }
     Course course;
     for (const ComposerShopper::Appel &a : choix) {
@@ -74,7 +76,7 @@ QCoro::Task<AtelierStore::Course> AtelierStore::runComposerCourses(QUuid id, QSt
         appendBuildLine(id, QStringLiteral("✓"), a.tool.name + QStringLiteral(" ✓"));
     }
     if (!course.fetched.isEmpty())
-        app.addHistory(QStringLiteral("✓"), QStringLiteral("Courses : ") + QString::number(course.fetched.size())
-                                                 + QStringLiteral(" lecture(s) fraîche(s)"));
+        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Courses : %lld lecture(s) fraîche(s)"),
+                                               qlonglong(course.fetched.size())));
     co_return course;
 }

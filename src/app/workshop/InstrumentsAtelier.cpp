@@ -287,7 +287,8 @@ std::optional<int> AtelierStore::resolveInstrument(const QString &phrase, bool r
 
 bool AtelierStore::missInstrument()
 {
-    app.addHistory(QStringLiteral("•"), QStringLiteral("Aucun instrument reconnu — nomme-le (ex. « la carte des VIP »)."));
+    app.addHistory(QStringLiteral("•"),
+                   L(QStringLiteral("Aucun instrument reconnu — nomme-le (ex. « la carte des VIP »).")));
     app.showToast(L(QStringLiteral("Aucun instrument reconnu")));
     return true;
 }
@@ -315,9 +316,9 @@ bool AtelierStore::applyInstrumentCommand(const InstrumentCommand &commande)
                 } else {
                     constexpr bool pause = std::is_same_v<T, InstrumentCommand::Pause>;
                     pauseInstrument(id, pause);
-                    app.addHistory(QStringLiteral("•"), (pause ? QStringLiteral("Instrument en pause : ")
-                                                               : QStringLiteral("Instrument relancé : "))
-                                                            + titre);
+                    app.addHistory(QStringLiteral("•"), Lf(pause ? QStringLiteral("Instrument en pause : %@")
+                                                                 : QStringLiteral("Instrument relancé : %@"),
+                                                           titre));
                     app.say(Lf(pause ? QStringLiteral("%@ en pause.") : QStringLiteral("%@ relancé."), titre));
                     app.showToast(Lf(pause ? QStringLiteral("En pause — %@") : QStringLiteral("Relancé — %@"), titre));
                 }
@@ -351,8 +352,9 @@ bool AtelierStore::addThresholdToInstrument(const QString &phrase, FilterOp op, 
     if (!primaire) {
         if (!i && !nommeUneCarte(phrase))
             return false;
-        app.addHistory(QStringLiteral("•"), QStringLiteral("« Préviens-moi si … » : je n'ai pas trouvé d'instrument avec une "
-                                                           "valeur à surveiller."));
+        app.addHistory(QStringLiteral("•"),
+                       L(QStringLiteral("« Préviens-moi si … » : je n'ai pas trouvé d'instrument avec "
+                                        "une valeur à surveiller.")));
         app.showToast(L(QStringLiteral("Aucune valeur à surveiller")));
         return true;
     }
@@ -368,7 +370,8 @@ bool AtelierStore::addThresholdToInstrument(const QString &phrase, FilterOp op, 
     c.recipe->thresholds.append(Threshold{primaire->first, op, valeur, message, true, true});
     c.thresholdArmed.append(true);
     const QUuid id = c.id;
-    app.addHistory(QStringLiteral("✓"), QStringLiteral("Vigie posée sur « ") + spec->title + QStringLiteral(" » : ") + message);
+    app.addHistory(QStringLiteral("✓"),
+                   Lf(QStringLiteral("Vigie posée sur « %@ » : %@"), spec->title, message));
     app.say(Lf(QStringLiteral("C'est noté. Je te préviens si %@."), message));
     app.showToast(Lf(QStringLiteral("Vigie : %@"), message));
     startInstrumentTimerIfNeeded(id);

@@ -93,7 +93,7 @@ bool AtelierStore::partager(int index, ShareIntent::Kind kind, const QString &ta
             gui->clipboard()->clear();
             gui->clipboard()->setText(SpecTextRenderer::render(affichee));
         }
-        app.addHistory(QStringLiteral("✓"), QStringLiteral("Carte copiée en texte : ") + affichee.title);
+        app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Carte copiée en texte : %@"), affichee.title));
         app.say(L(QStringLiteral("C'est copié.")));
         app.showToast(Lf(QStringLiteral("Copié — %@"), affichee.title));
         return true;
@@ -101,14 +101,15 @@ bool AtelierStore::partager(int index, ShareIntent::Kind kind, const QString &ta
     case ShareIntent::Kind::slack: {
         const auto outil = app.mcp().tool(QStringLiteral("slack.slack_post_message"));
         if (!outil || outil->id() != QStringLiteral("slack.slack_post_message")) {
-            app.addHistory(QStringLiteral("•"), QStringLiteral("Partage Slack : slack_post_message n'est pas branché."));
+            app.addHistory(QStringLiteral("•"),
+                           L(QStringLiteral("Partage Slack : slack_post_message n'est pas branché.")));
             app.say(L(QStringLiteral("Slack n'est pas branché.")));
             app.showToast(L(QStringLiteral("Slack n'est pas branché")));
             return true;
         }
         const QString texte = SpecTextRenderer::render(affichee);
         app.addHistory(QStringLiteral("⟳"),
-                       QStringLiteral("Partage de la carte « ") + affichee.title + QStringLiteral(" » sur Slack…"));
+                       Lf(QStringLiteral("Partage de la carte « %@ » sur Slack…"), affichee.title));
         // The post itself waits for the user's green light.
         SlackMessage::resolveSlackMessage(app, *outil, target, QStringLiteral("partager la carte ") + affichee.title,
                                           texte);
@@ -150,7 +151,7 @@ void AtelierStore::ecrireImage(const QUuid &id, const QImage &image)
     QByteArray png;
     QBuffer tampon(&png);
     if (image.isNull() || !tampon.open(QIODevice::WriteOnly) || !image.save(&tampon, "PNG")) {
-        app.addHistory(QStringLiteral("✕"), QStringLiteral("Export image : rendu impossible"));
+        app.addHistory(QStringLiteral("✕"), L(QStringLiteral("Export image : rendu impossible")));
         app.showToast(L(QStringLiteral("Export impossible")));
         return;
     }
@@ -168,11 +169,11 @@ void AtelierStore::ecrireImage(const QUuid &id, const QImage &image)
             erreur = f.errorString();
     }
     if (!erreur.isEmpty()) {
-        app.addHistory(QStringLiteral("✕"), QStringLiteral("Enregistrement image : ") + erreur);
+        app.addHistory(QStringLiteral("✕"), Lf(QStringLiteral("Enregistrement image : %@"), erreur));
         app.showToast(L(QStringLiteral("Enregistrement impossible")));
         return;
     }
-    app.addHistory(QStringLiteral("✓"), QStringLiteral("Image enregistrée : ") + nom);
+    app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Image enregistrée : %@"), nom));
     app.say(L(QStringLiteral("Image dans vos téléchargements.")));
     app.showToast(Lf(QStringLiteral("Image dans Téléchargements — %@"), nom));
     if (reveler)

@@ -40,7 +40,7 @@ void AtelierStore::editGenerativeCard(int index, const QString &request)
         return;
     c.editing = true;
     signaler(c.id);
-    app.addHistory(QStringLiteral("✻"), QStringLiteral("Retouche : « ") + request.left(50) + QStringLiteral(" »"));
+    app.addHistory(QStringLiteral("✻"), Lf(QStringLiteral("Retouche : « %@ »"), request.left(50)));
     app.say(L(QStringLiteral("Je retouche la carte.")));
     // A retouch supersedes any run or refresh still writing to this card.
     retoucher(c.id, request, CardSpecEncoder::encode(*spec), c.pinned,
@@ -72,7 +72,8 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
             if (!reponse) {
                 raison = ::description(reponse.error());
                 if (essai == 0)
-                    app.addHistory(QStringLiteral("•"), QStringLiteral("Retouche : nouvel essai (") + raison + u')');
+                    app.addHistory(QStringLiteral("•"),
+                                   Lf(QStringLiteral("Retouche : nouvel essai (%@)"), raison));
                 continue;
             }
             QList<MCPRowMap> fusion = rowMaps;
@@ -85,7 +86,8 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
             nouvelle = CardSpecParser::parse(reponse->text, catalogue);
             brut = reponse->text;
             if (!nouvelle && essai == 0)
-                app.addHistory(QStringLiteral("•"), QStringLiteral("Retouche : réponse illisible, 2e essai…"));
+                app.addHistory(QStringLiteral("•"),
+                               L(QStringLiteral("Retouche : réponse illisible, 2e essai…")));
         }
     }
     if (nouvelle) {
@@ -118,7 +120,7 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
                                         || CardQuestions::hasEtalBindings(spec, c->recipe->rowMaps))
                                     && !c->recipe->mcpCalls.isEmpty();
             signaler(id);
-            app.addHistory(QStringLiteral("✓"), QStringLiteral("Carte retouchée : ") + spec.title);
+            app.addHistory(QStringLiteral("✓"), Lf(QStringLiteral("Carte retouchée : %@"), spec.title));
             app.choreograph(QStringLiteral("gen-grow"), true, false);
             arreterMinuterie(id);
             startInstrumentTimerIfNeeded(id);
@@ -128,8 +130,8 @@ QCoro::Task<void> AtelierStore::retoucher(QUuid id, QString request, QString car
     } else if (GenerativeCardModel *c = courante(id, generation) ? modifiable(id) : nullptr) {
         c->editing = false;
         signaler(id);
-        app.addHistory(QStringLiteral("✕"), QStringLiteral("Retouche impossible (") + raison
-                                                 + QStringLiteral(") — la carte n'a pas bougé"));
+        app.addHistory(QStringLiteral("✕"),
+                       Lf(QStringLiteral("Retouche impossible (%@) — la carte n'a pas bougé"), raison));
         app.showToast(L(QStringLiteral("Retouche impossible — la carte n'a pas bougé")));
     }
     app.endActivity();

@@ -1,5 +1,6 @@
 #include "kit/door/PorteMCP.h"
 
+#include "kit/door/AideAnglaise.h"
 #include "kit/door/CommandeControle.h"
 #include "kit/json/EcrivainJSON.h"
 
@@ -46,18 +47,18 @@ QJsonObject outil(const OutilVoix &outil)
     };
 }
 
-QJsonArray outils()
+QJsonArray outils(bool enAnglais)
 {
     QJsonArray liste;
-    for (const OutilVoix &verbe : CommandeControle::outilsPorte())
+    for (const OutilVoix &verbe : enAnglais ? AideAnglaise::outilsPorte() : CommandeControle::outilsPorte())
         liste.append(outil(verbe));
     return liste;
 }
 
-QJsonArray outilsExposes()
+QJsonArray outilsExposes(bool enAnglais)
 {
-    QJsonArray liste{outil(outilGuide())};
-    for (const QJsonValue &verbe : outils())
+    QJsonArray liste{outil(enAnglais ? AideAnglaise::outil(outilGuide()) : outilGuide())};
+    for (const QJsonValue &verbe : outils(enAnglais))
         liste.append(verbe);
     return liste;
 }
@@ -97,9 +98,9 @@ QJsonObject reponseInitialize(const QJsonValue &id)
                         });
 }
 
-QJsonObject reponseListe(const QJsonValue &id)
+QJsonObject reponseListe(const QJsonValue &id, bool enAnglais)
 {
-    return resultat(id, QJsonObject{{QStringLiteral("tools"), outilsExposes()}});
+    return resultat(id, QJsonObject{{QStringLiteral("tools"), outilsExposes(enAnglais)}});
 }
 
 QJsonObject requete(qint64 id, const QString &methode, const QJsonObject &params)

@@ -27,10 +27,10 @@ const QStringList &verbesAvecNodeId();
 // {"name": "hrl_<nom>", "description", "inputSchema": {"type": "object", "properties",
 // "required"}}.
 QJsonObject outil(const OutilVoix &outil);
-// The door verbs, in table order.
-QJsonArray outils();
+// The door verbs, in table order, described in English or in French.
+QJsonArray outils(bool enAnglais = false);
 // The guide first, then the door verbs.
-QJsonArray outilsExposes();
+QJsonArray outilsExposes(bool enAnglais = false);
 
 // True for the guide, with or without the prefix; compared exactly.
 bool estLocal(const QString &nomOutil);
@@ -42,7 +42,7 @@ QString verbe(const QString &nomOutil);
 QJsonObject resultat(const QJsonValue &id, const QJsonObject &resultat);
 QJsonObject erreur(const QJsonValue &id, int code, const QString &message);
 QJsonObject reponseInitialize(const QJsonValue &id);
-QJsonObject reponseListe(const QJsonValue &id);
+QJsonObject reponseListe(const QJsonValue &id, bool enAnglais = false);
 // What a client sends: a request expecting an answer under `id`, and a notification.
 QJsonObject requete(qint64 id, const QString &methode, const QJsonObject &params);
 QJsonObject notification(const QString &methode, const QJsonObject &params);

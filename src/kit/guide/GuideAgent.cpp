@@ -1,5 +1,6 @@
 #include "kit/guide/GuideAgent.h"
 
+#include "kit/door/AideAnglaise.h"
 #include "kit/door/CommandeControle.h"
 #include "kit/door/InjectionPorte.h"
 #include "kit/door/PorteMCP.h"
@@ -19,10 +20,9 @@ QString outil(const char *verbe)
     return PorteMCP::prefixe.toString() + QString::fromLatin1(verbe);
 }
 
-QString ligneOutil(const OutilVoix &o)
+QString ligneOutil(const OutilVoix &o, const QString &deuxPoints = QStringLiteral("` : "))
 {
-    return QStringLiteral("- `") + PorteMCP::prefixe.toString() + o.nom + QStringLiteral("` : ") +
-           o.description + u'\n';
+    return QStringLiteral("- `") + PorteMCP::prefixe.toString() + o.nom + deuxPoints + o.description + u'\n';
 }
 
 } // namespace
@@ -192,6 +192,131 @@ QString markdown(const Contexte &contexte)
 {
     return enTete(contexte) + u'\n' + sectionEnvironnement(contexte) + u'\n' + sectionMCP(contexte) +
            sectionRepliCLI() + u'\n' + sectionRegles();
+}
+
+namespace {
+
+QString lignesEnvironnement(const Contexte &contexte)
+{
+    QStringList lignes;
+    const auto poser = [&lignes](const char *nom, const QString &valeur) {
+        if (!valeur.isEmpty())
+            lignes << QStringLiteral("- `") + QString::fromLatin1(nom) + u'=' + valeur + u'`';
+    };
+    poser("HARLUNE_CONTROL_URL", contexte.urlControle);
+    poser("HARLUNECTL", contexte.binaireCtl);
+    poser("HARLUNE_MCP_SERVER", contexte.binaireMCP);
+    poser("HARLUNE_NODE_ID", contexte.nodeId);
+    poser("HARLUNE_AGENT_GUIDE", contexte.cheminGuide);
+    poser("HARLUNE_MCP_CONFIG", contexte.cheminConfigMCP);
+    return lignes.join(u'\n');
+}
+
+} // namespace
+
+QString markdownAnglais(const Contexte &contexte)
+{
+    QString texte = QStringLiteral(
+        "# Harlune agent guide\n\n"
+        "You run INSIDE a terminal of the Harlune cockpit: a Linux board where live agent terminals, a "
+        "browser card, a Ridaru conversation, post-its and a shared memory live side by side.");
+    if (!contexte.scene.isEmpty())
+        texte += QStringLiteral(" The current scene is called “") + contexte.scene + QStringLiteral("”.");
+    texte += QStringLiteral(
+        "\n\nUse the control door as soon as you need to LOOK AT or MOVE something on the board. Never ask "
+        "the human to focus, open, close or restart a window for you when an `hrl_*` tool or a `harlunectl` "
+        "command can do it.\n\n");
+
+    const QString environnement = lignesEnvironnement(contexte);
+    // The token itself never enters the guide: agents copy what they read.
+    texte +=
+        QStringLiteral("## Environment\n\n") +
+        (environnement.isEmpty()
+             ? QStringLiteral("- (no control variable in this environment: the door is closed, or you were "
+                              "not started by the cockpit.)")
+             : environnement) +
+        QStringLiteral(
+            "\n\n`HARLUNE_CONTROL_TOKEN` holds the door's bearer. It is in your environment, never "
+            "in this document: do not copy it anywhere.\n\n");
+
+    texte +=
+        QStringLiteral("## MCP\n\nWhen your CLI offers MCP tools, prefer the server named `%1`: it is the "
+                       "door itself, direct. The binary is `$HARLUNE_MCP_SERVER`; a config ready to paste "
+                       "comes out of `$HARLUNECTL mcp-config`.")
+            .arg(InjectionPorte::nomServeur);
+    if (!contexte.cheminConfigMCP.isEmpty())
+        texte += QStringLiteral("\nThe same config is already written in `$HARLUNE_MCP_CONFIG`.");
+    texte += QStringLiteral("\n\nThe tools available:\n");
+    for (const OutilVoix &o : AideAnglaise::outilsPorte())
+        texte += ligneOutil(o, QStringLiteral("`: "));
+    texte += ligneOutil(AideAnglaise::outil(PorteMCP::outilGuide()), QStringLiteral("`: "));
+
+    texte += QStringLiteral(
+        "\n## CLI fallback\n\n"
+        "Without MCP tools (gemini, grok, a plain shell), everything goes through `$HARLUNECTL` — the same "
+        "verbs, the same arguments, human output by default and `--json` for the raw body:\n\n"
+        "- `$HARLUNECTL etat --json`\n"
+        "- `$HARLUNECTL focus Merlin`\n"
+        "- `$HARLUNECTL dicter \"run the tests\" --agent Milan`\n"
+        "- `$HARLUNECTL lire_terminal Merlin --depuis-prompt`\n"
+        "- `$HARLUNECTL attendre Merlin --jusqu-a fini --timeout-s 120`\n"
+        "- `$HARLUNECTL shell \"make test\"`\n"
+        "- `$HARLUNECTL ouvrir_web debian.org`\n"
+        "- `$HARLUNECTL ouvrir_web ./report.html`\n"
+        "- `$HARLUNECTL capture --chemin /tmp/canvas.png`\n"
+        "- `$HARLUNECTL retiens \"the dev port is 5173\"`\n"
+        "- `$HARLUNECTL rappelle port --limite 3`\n"
+        "- `$HARLUNECTL fini --note \"batch C delivered\"`\n"
+        "- `$HARLUNECTL bloque \"I need the staging password\"`\n\n"
+        "`$HARLUNECTL --help` lists ALL the verbs, generated from the same table as the tools above. "
+        "The exit status is ≠ 0 as soon as the door refuses: enough to chain in a script.\n\n");
+
+    texte += QStringLiteral("## Rules of conduct\n\n");
+    texte +=
+        QStringLiteral("- Call `%1` (or `$HARLUNECTL etat --json`) BEFORE acting on what already exists: it "
+                       "gives the exact names of the agents and windows, and those names are the valid "
+                       "targets of every other verb. Never guess a name.\n")
+            .arg(outil("etat"));
+    texte +=
+        QStringLiteral("- The canvas's memory is your CANONICAL memory. `%1` for what another agent on the "
+                       "board might need to know (decisions, pitfalls, where things live, what you just "
+                       "finished), `%2` before working a context out again. Keep your private memory for "
+                       "your drafts: nobody else reads it.\n")
+            .arg(outil("retiens"), outil("rappelle"));
+    texte +=
+        QStringLiteral("- `%1` is the ONLY end signal, and `%2` the only stop signal. If you stop without a "
+                       "word, the cockpit cannot tell whether you succeeded, failed, or vanished — and the "
+                       "relays armed on “when X is done” do not fire.\n")
+            .arg(outil("fini"), outil("bloque"));
+    texte += QStringLiteral(
+                 "- A server, a watcher, a long build: `%1` without a target, so that the cockpit opens "
+                 "a DEDICATED terminal. Keep yours for reasoning and editing — an `npm run dev` in your "
+                 "own terminal blocks you.\n")
+                 .arg(outil("shell"));
+    texte += QStringLiteral(
+                 "- To know whether another agent has moved on, `%1` rather than reading the screen over "
+                 "and over: it is the only verb that takes its time, and it always returns what "
+                 "happened (reached, timeout or dead).\n")
+                 .arg(outil("attendre"));
+    texte += QStringLiteral("- A TEXT is pasted (`%1`, `%2`); a KEY is struck (`%3`) — a menu, an `esc`, a "
+                            "`ctrl+c` never go through a text.\n")
+                 .arg(outil("dicter"), outil("souffler"), outil("envoyer_touches"));
+    texte += QStringLiteral(
+                 "- A FILE you produce to be LOOKED AT (an html report, an svg graph) is shown on the "
+                 "board: `open report.html` is enough — the cockpit routes `open` to its Browser card, "
+                 "you have nothing more to do. `%1` or `$HARLUNECTL ouvrir_web <path>` do the same when "
+                 "you prefer a tool. What is not a page (image, pdf) goes to the native tool, as "
+                 "always; add `--externe` to force the system's browser.\n")
+                 .arg(outil("ouvrir_web"));
+    texte +=
+        QStringLiteral("- To SEE what you just changed, `%1` (the window, a terminal) or `%2` (the rendered "
+                       "page). A visual question is settled on a picture, not on a guess.\n")
+            .arg(outil("capture"), outil("capture_web"));
+    texte +=
+        QStringLiteral("- No dedicated verb fits? `%1` hands the request to the cockpit as it was said. It "
+                       "is the fallback, not the first reflex.\n")
+            .arg(outil("commande"));
+    return texte;
 }
 
 } // namespace GuideAgent

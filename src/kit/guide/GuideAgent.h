@@ -5,7 +5,8 @@
 
 // The guide written for the coding agents that run in cockpit terminals: where they run,
 // how to reach the control door, its tools, the command-line fallback and the rules of
-// the canvas. Always French; agents act on its exact words.
+// the canvas. Written in French, with an English rendering for a cockpit that speaks English;
+// agents act on its exact words.
 namespace GuideAgent {
 
 struct Contexte {
@@ -28,6 +29,9 @@ struct Contexte {
 QString nomFichier(const QString &session);
 
 QString markdown(const Contexte &contexte);
+// The same guide for a user whose cockpit speaks English: the same sections, tools and
+// commands, the English door table's descriptions.
+QString markdownAnglais(const Contexte &contexte);
 
 QString enTete(const Contexte &contexte);
 QString sectionEnvironnement(const Contexte &contexte);

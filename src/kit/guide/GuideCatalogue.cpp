@@ -66,6 +66,9 @@ QString plier(const QString &texte) { return Pliage::plier(texte); }
 
 const QChar guillemetOuvrant(0x00AB);
 const QChar guillemetFermant(0x00BB);
+// The English table quotes with curly quotes, held tight to the words.
+const QChar apostropheOuvrante(0x201C);
+const QChar apostropheFermante(0x201D);
 
 } // namespace
 
@@ -101,8 +104,11 @@ FicheGuide fiche(const OutilVoix &outil)
 
     if (!tournures.isEmpty()) {
         QStringList citees;
+        const bool anglaises = d.contains(apostropheOuvrante);
         for (const QString &t : tournures)
-            citees.append(QString(guillemetOuvrant) + QLatin1Char(' ') + t + QLatin1Char(' ') + guillemetFermant);
+            citees.append(anglaises ? apostropheOuvrante + t + apostropheFermante
+                                    : QString(guillemetOuvrant) + QLatin1Char(' ') + t + QLatin1Char(' ') +
+                                          guillemetFermant);
         f.etapes.append(EtapeGuide(QStringLiteral("À dire ou à taper"), citees.join(QStringLiteral(" · "))));
     }
     QStringList requis;
@@ -168,9 +174,9 @@ QStringList tournuresCitees(const QString &texte)
     QStringList retenues;
     std::optional<QString> tampon;
     for (const QChar c : texte) {
-        if (c == guillemetOuvrant) {
+        if (c == guillemetOuvrant || c == apostropheOuvrante) {
             tampon = QString();
-        } else if (c == guillemetFermant) {
+        } else if (c == guillemetFermant || c == apostropheFermante) {
             if (!tampon)
                 continue;
             const QString candidat = tampon->trimmed();
@@ -185,7 +191,11 @@ QStringList tournuresCitees(const QString &texte)
     return retenues;
 }
 
-bool estUneDemande(const QString &texte) { return !texte.toLower().startsWith(QStringLiteral("quand ")); }
+bool estUneDemande(const QString &texte)
+{
+    const QString t = texte.toLower();
+    return !t.startsWith(QStringLiteral("quand ")) && !t.startsWith(QStringLiteral("when "));
+}
 
 QStringList phrasesDeFrontiere(const QStringList &phrases, const QString &verbe, const std::optional<QStringList> &verbes)
 {
@@ -199,9 +209,11 @@ QStringList phrasesDeFrontiere(const QStringList &phrases, const QString &verbe,
     autres.removeAll(verbe);
     if (phrases.size() < 2)
         return {};
-    static const QStringList marqueurs{QStringLiteral("PAS"),        QStringLiteral("Différent de"),
-                                       QStringLiteral("L'inverse est"), QStringLiteral("plutôt que"),
-                                       QStringLiteral("Pour "),      QStringLiteral("préfère")};
+    static const QStringList marqueurs{
+        QStringLiteral("PAS"),         QStringLiteral("Différent de"),   QStringLiteral("L'inverse est"),
+        QStringLiteral("plutôt que"),  QStringLiteral("Pour "),          QStringLiteral("préfère"),
+        QStringLiteral("NOT"),         QStringLiteral("Different from"), QStringLiteral("The reverse is"),
+        QStringLiteral("rather than"), QStringLiteral("For "),           QStringLiteral("prefer")};
     QStringList resultat;
     for (qsizetype i = 1; i < phrases.size(); ++i) {
         const QString &p = phrases[i];

@@ -5,6 +5,7 @@
 #include "app/door/DiffusionCalcul.h"
 #include "app/door/EtiquettesCalcul.h"
 #include "app/door/ScriptCalcul.h"
+#include "support/EnFrancais.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,7 @@ TEST(AttentePorte, TimeLimitsAreDefaultedAndCapped)
 
 TEST(AttentePorte, PatternsCompileCaseInsensitiveAndInLinearTime)
 {
+    const wxtest::EnFrancais francais;
     const auto vide = AttenteJuge::compiler(QStringLiteral("   "));
     ASSERT_FALSE(vide);
     EXPECT_EQ(vide.error().message, u8("Un motif est exigé pour attendre « motif »."));
@@ -147,16 +149,29 @@ TEST(AttentePorte, ActivityAndVerdictFollowStatusScreenAndQuiet)
 }
 
 // A wait that ran out says in a French sentence what the agent is doing.
+// In the interface's language, as the rest of the wait's answer.
 TEST(AttentePorte, TheTimeOutSaysTheStateInWords)
 {
-    const std::pair<const char *, const char *> cas[] = {
-        {"travaille", "il travaille encore."},
-        {"besoin", "il attend une réponse."},
-        {"idle", "il est au repos."},
-        {"mort", "il n'est plus là."},
+    const struct {
+        const char *etat, *francais, *anglais;
+    } cas[] = {
+        {"travaille", "il travaille encore.", "it is still working."},
+        {"besoin", "il attend une réponse.", "it is waiting for an answer."},
+        {"idle", "il est au repos.", "it is at rest."},
+        {"mort", "il n'est plus là.", "it is gone."},
     };
-    for (const auto &[etat, phrase] : cas)
-        EXPECT_EQ(AttenteJuge::phraseEtat(QString::fromUtf8(etat)), QString::fromUtf8(phrase)) << etat;
+    const wxtest::EnFrancais francais;
+    for (const auto &c : cas)
+        EXPECT_EQ(AttenteJuge::phraseEtat(QString::fromUtf8(c.etat)), QString::fromUtf8(c.francais))
+            << c.etat;
+    Langue::setOverride(AppLanguage::En);
+    for (const auto &c : cas)
+        EXPECT_EQ(AttenteJuge::phraseEtat(QString::fromUtf8(c.etat)), QString::fromUtf8(c.anglais)) << c.etat;
+    // A refused pattern too.
+    EXPECT_EQ(AttenteJuge::compiler(QString(201, u'a')).error().message,
+              QStringLiteral("Pattern too long (201 characters, at most 200)."));
+    EXPECT_EQ(AttenteJuge::compiler(QStringLiteral("(a")).error().message,
+              QStringLiteral("Unreadable pattern (invalid regular expression): “(a”."));
 }
 
 TEST(AttentePorte, TheResultReadsAsTheReplysData)
@@ -182,13 +197,20 @@ TEST(CapturePorte, SlugsFileNamesAndSizes)
     EXPECT_EQ(CaptureCalcul::nomFichier(QString(), a), QStringLiteral("capture-20260304-050607.png"));
     EXPECT_EQ(CaptureCalcul::nomFichier(QStringLiteral("web"), a), QStringLiteral("capture-web-20260304-050607.png"));
 
+    // Sizes in the interface's language: its units and its decimal mark.
     const struct {
         qint64 octets;
-        const char *texte;
-    } tailles[] = {{0, "1 Ko"},          {700, "1 Ko"},          {2047, "1 Ko"},      {2048, "2 Ko"},
-                   {1048575, "1023 Ko"}, {1048576, "1,0 Mo"}, {1572864, "1,5 Mo"}, {4194305, "4,0 Mo"}};
+        const char *francais, *anglais;
+    } tailles[] = {
+        {0, "1 Ko", "1 KB"},           {700, "1 Ko", "1 KB"},           {2047, "1 Ko", "1 KB"},
+        {2048, "2 Ko", "2 KB"},        {1048575, "1023 Ko", "1023 KB"}, {1048576, "1,0 Mo", "1.0 MB"},
+        {1572864, "1,5 Mo", "1.5 MB"}, {4194305, "4,0 Mo", "4.0 MB"}};
+    const wxtest::EnFrancais francais;
     for (const auto &t : tailles)
-        EXPECT_EQ(CaptureCalcul::texteTaille(t.octets), u8(t.texte)) << t.octets;
+        EXPECT_EQ(CaptureCalcul::texteTaille(t.octets), u8(t.francais)) << t.octets;
+    Langue::setOverride(AppLanguage::En);
+    for (const auto &t : tailles)
+        EXPECT_EQ(CaptureCalcul::texteTaille(t.octets), u8(t.anglais)) << t.octets;
 }
 
 TEST(CapturePorte, OnlyPathsUnderHomeOrTheOwnTemporaryFolderAreAccepted)

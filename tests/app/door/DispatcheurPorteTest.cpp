@@ -182,6 +182,7 @@ TEST(DispatcheurPorte, OpeningAToolThatIsNotThereIsARefusal)
 // not be the one the command runs in.
 TEST(DispatcheurPorte, APathWithAControlCharacterIsRefusedBeforeAnything)
 {
+    const wxtest::EnFrancais francais;
     ApplicationFactice app;
     DispatcheurPorte dispatcheur(app);
     struct Cas {

@@ -4,6 +4,7 @@
 
 #include "app/door/EndpointsPorte.h"
 #include "kit/door/PorteControle.h"
+#include "support/EnFrancais.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,7 @@ TEST(PorteCommandeSeule, CutsOffASlowClientWithoutAReply)
 
 TEST(PorteCommandeSeule, SaysSoWhenTheExecutorIsGone)
 {
+    const wxtest::EnFrancais francais;
     auto executeur = std::make_unique<ExecuteurFactice>();
     PorteCommande porte(executeur.get());
     porte.demarrer();

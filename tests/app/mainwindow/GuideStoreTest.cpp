@@ -216,4 +216,63 @@ TEST_F(Guide, TheSheetsShowInTheInterfaceLanguage)
     EXPECT_EQ(f.value("titre").toString(), QStringLiteral("Un agent distant ne répond plus"));
 }
 
+// A command sheet is cut from its verb's row of the door's table; in English the whole sheet is
+// cut from the English row, with the same parts as the French one.
+TEST_F(Guide, ACommandSheetReadsEnglishWhole)
+{
+    const auto feuille = [](const QString &id) {
+        for (const FicheGuide &f : GuideCatalogue::fiches())
+            if (f.id == id)
+                return GuideStore::dansLaLangue(f);
+        return FicheGuide{};
+    };
+    Langue::setOverride(AppLanguage::En);
+    const FicheGuide focus = feuille(QStringLiteral("commande-focus"));
+    EXPECT_EQ(focus.titre, QStringLiteral("Make a window big"));
+    EXPECT_EQ(focus.sousTitre,
+              QStringLiteral("Makes a window BIG on the visible scene: a terminal agent, a crew member, "
+                             "or a named window."));
+    ASSERT_EQ(focus.etapes.size(), 3);
+    EXPECT_EQ(focus.etapes[0].titre, QStringLiteral("To say or type"));
+    EXPECT_EQ(focus.etapes[0].detail, QStringLiteral("“put Harfang on stage” · “show me Merlin”"));
+    EXPECT_EQ(focus.etapes[1].titre, QStringLiteral("What to specify"));
+    EXPECT_EQ(focus.etapes[1].detail,
+              QStringLiteral("cible — The name of the agent, of the crew member or of the window"));
+    EXPECT_EQ(focus.etapes[2].titre, QStringLiteral("Not to be confused with"));
+    EXPECT_EQ(focus.etapes[2].detail,
+              QStringLiteral("Does NOT change scene (aller_scene) and opens no terminal (ouvrir_agent)."));
+    ASSERT_EQ(focus.phrases.size(), 2);
+    EXPECT_EQ(focus.phrases[1].texte, QStringLiteral("show me Merlin"));
+    ASSERT_EQ(focus.actions.size(), 1);
+    EXPECT_EQ(std::get<ActionsGuide::RemplirCommande>(focus.actions[0]).commande,
+              QStringLiteral("put Harfang on stage"));
+
+    // Every command sheet: the parts the French sheet has, each step under its English title,
+    // and no French quotation left.
+    for (const FicheGuide &f : GuideCatalogue::fiches()) {
+        if (f.genre != GenreFiche::commande)
+            continue;
+        SCOPED_TRACE(f.id.toStdString());
+        const FicheGuide en = GuideStore::dansLaLangue(f);
+        ASSERT_EQ(en.etapes.size(), f.etapes.size());
+        for (qsizetype i = 0; i < f.etapes.size(); ++i) {
+            EXPECT_EQ(en.etapes[i].titre, I18nCatalog::value(f.etapes[i].titre, QStringLiteral("en")));
+            EXPECT_NE(en.etapes[i].detail, f.etapes[i].detail);
+            EXPECT_FALSE(en.etapes[i].detail.contains(QChar(0x00AB))) << en.etapes[i].detail.toStdString();
+        }
+        EXPECT_EQ(en.phrases.size(), f.phrases.size());
+        EXPECT_EQ(en.actions.size(), f.actions.size());
+        EXPECT_NE(en.sousTitre, f.sousTitre);
+    }
+
+    // French keeps the French sheet as it was.
+    Langue::setOverride(AppLanguage::Fr);
+    const FicheGuide francaise = feuille(QStringLiteral("commande-focus"));
+    EXPECT_EQ(francaise.etapes[0].detail,
+              QStringLiteral("« mets Harfang sur scène » · « montre-moi Merlin »"));
+    EXPECT_EQ(francaise.sousTitre,
+              QStringLiteral("Met une fenêtre EN GRAND sur la scène visible : un agent de terminal, "
+                             "un membre du crew, ou une fenêtre nommée."));
+}
+
 } // namespace

@@ -119,6 +119,37 @@ pas du json
     EXPECT_EQ(recu, attendu);
 }
 
+// What an agent's tool list shows its user follows the cockpit's language, read at each listing.
+TEST(HarluneMcp, TheToolDescriptionsFollowTheCockpitsLanguage)
+{
+    const struct {
+        const char *langue;
+        const char *guide;
+        const char *etat;
+    } cas[] = {
+        {"fr", "Rend le guide de l'agent Harlune : ", "Dit ce qui se passe sur TOUT le plateau : "},
+        {"en", "Returns the Harlune agent's guide: ", "Tells what is going on across the WHOLE board: "},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.langue);
+        Bac bac;
+        bac.langue(c.langue);
+        const Sortie sortie = wxtest::lancer(mcp(), {}, bac.env(),
+                                             R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
+                                             "\n");
+        const QList<QJsonObject> recu = messages(sortie.out);
+        ASSERT_EQ(recu.size(), 1);
+        const QJsonArray outils =
+            recu[0].value(QStringLiteral("result")).toObject().value(QStringLiteral("tools")).toArray();
+        ASSERT_GT(outils.size(), 1);
+        const auto description = [&](int i) {
+            return outils.at(i).toObject().value(QStringLiteral("description")).toString();
+        };
+        EXPECT_TRUE(description(0).startsWith(QString::fromUtf8(c.guide))) << description(0).toStdString();
+        EXPECT_TRUE(description(1).startsWith(QString::fromUtf8(c.etat))) << description(1).toStdString();
+    }
+}
+
 TEST(HarluneMcp, ListsTheGuideThenOneToolPerVerb)
 {
     Bac bac;

@@ -114,6 +114,8 @@ TEST(Harlunectl, HelpFollowsTheCockpitsLanguage)
         Banc banc;
         if (c.reglage)
             banc.bac.langue(c.reglage);
+        else
+            banc.bac.sansLangue();
         for (const char *nom : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
             banc.bac.env().remove(QString::fromLatin1(nom));
         banc.bac.env().insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
@@ -140,6 +142,59 @@ TEST(Harlunectl, HelpFollowsTheCockpitsLanguage)
     // Every verb of the door has its English line.
     for (const OutilVoix &outil : CommandeControle::outilsPorte())
         EXPECT_TRUE(AideAnglaise::resume(outil.nom)) << outil.nom.toStdString();
+}
+
+// The lines harlunectl writes by itself, not the door's answers, speak the cockpit's language too.
+TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
+{
+    struct Cas {
+        QStringList arguments;
+        const char *francais;
+        const char *anglais;
+    };
+    const Cas cas[] = {
+        {liste({"focus"}), "usage : harlunectl focus <cible>\n", "usage: harlunectl focus <target>\n"},
+        {liste({"bloque"}), "usage : harlunectl bloque \"<raison>\" [--agent X]\n",
+         "usage: harlunectl bloque \"<reason>\" [--agent X]\n"},
+        {liste({"nommage"}),
+         "usage : harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = retour aux indicatifs d'origine)\n",
+         "usage: harlunectl nommage \"Mal, Zoe, Wash\"   (\"\" = back to the original call signs)\n"},
+        {liste({"taches", "--tout"}), "Option inconnue pour taches : --tout.\nOptions de taches : --json.\n",
+         "Unknown option for taches: --tout.\nOptions of taches: --json.\n"},
+        {liste({"dicter", "x", "--agnet", "M", "--vite"}),
+         "Options inconnues pour dicter : --agnet, --vite.\n"
+         "Options de dicter : --texte, --agent, --valider, --sans-envoyer, --json.\n",
+         "Unknown options for dicter: --agnet, --vite.\n"
+         "Options of dicter: --texte, --agent, --valider, --sans-envoyer, --json.\n"},
+        {liste({"ouvrir_agent", "un grille-pain"}),
+         "« un grille-pain » ne nomme aucun CLI. Connus : ", "“un grille-pain” names no CLI. Known: "},
+        {liste({"voler"}), "Verbe inconnu : « voler ». harlunectl --help liste les verbes.\n",
+         "Unknown verb: “voler”. harlunectl --help lists the verbs.\n"},
+    };
+    for (const char *langue : {"fr", "en"}) {
+        Banc banc;
+        banc.bac.langue(langue);
+        for (const Cas &c : cas) {
+            SCOPED_TRACE(std::string(langue) + " " + c.arguments.join(u' ').toStdString());
+            const Sortie sortie = banc.lancer(c.arguments);
+            EXPECT_EQ(sortie.code, 2);
+            const QString attendu =
+                QString::fromUtf8(langue == std::string_view("en") ? c.anglais : c.francais);
+            const QString err = QString::fromUtf8(sortie.err);
+            if (attendu.endsWith(u'\n'))
+                EXPECT_EQ(err, attendu);
+            else
+                EXPECT_TRUE(err.startsWith(attendu)) << err.toStdString();
+        }
+        EXPECT_EQ(banc.porte.connexions(), 0);
+    }
+    // No door to reach: said in the cockpit's language as well.
+    Bac seul;
+    seul.langue("en");
+    const Sortie sans = wxtest::lancer(ctl(), {QStringLiteral("etat")}, seul.env());
+    EXPECT_EQ(sans.code, 2);
+    EXPECT_TRUE(sans.err.startsWith("Door not found: is Harlune running, is the control door open? ("))
+        << sans.err.toStdString();
 }
 
 TEST(Harlunectl, AnOptionTheVerbDoesNotKnowIsRefusedWithItsOptions)

@@ -61,6 +61,9 @@ public:
                                 "HARLUNECTL", "HARLUNE_MCP_SERVER", "HARLUNE_MCP_BIN", "HARLUNE_SCENE",
                                 "HARLUNE_AGENT_GUIDE", "HARLUNE_MCP_CONFIG", "HARLUNE_OPEN_ROUTAGE"})
             m_env.remove(QString::fromLatin1(nom));
+        // The companions speak the cockpit's language; the cases are written for a French one,
+        // whatever the machine's locale.
+        langue("fr");
     }
 
     QString donnees() const { return m_dossier.path() + QStringLiteral("/donnees"); }
@@ -73,6 +76,8 @@ public:
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(R"({"appLanguage": ")" + code + R"("})");
     }
+    // As on a machine where the cockpit never stored a language.
+    void sansLangue() { QFile::remove(configuration() + QStringLiteral("/Wexmoor/Wexmoor.json")); }
     QString cheminEndpoint() const { return donnees() + QStringLiteral("/Harlune/porte-commande.json"); }
     QString dossier() const { return m_dossier.path(); }
     QProcessEnvironment &env() { return m_env; }

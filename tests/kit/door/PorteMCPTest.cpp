@@ -1,5 +1,6 @@
-#include "kit/door/CommandeControle.h"
 #include "kit/door/PorteMCP.h"
+#include "kit/door/AideAnglaise.h"
+#include "kit/door/CommandeControle.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,43 @@ TEST(PorteMCP, ToolListIsTheGuideThenEveryVerb)
     EXPECT_EQ(schema.value("properties").toObject().value("valider").toObject(),
               (QJsonObject{{"type", "boolean"}, {"description", "false pour poser sans envoyer. Défaut true."}}));
     EXPECT_EQ(schema.value("properties").toObject().keys(), (QStringList{"agent", "texte", "valider"}));
+}
+
+// The English listing is the French one word for word in its names and schemas; every text a
+// user reads in it is the English row's, so a verb or a parameter added in French alone shows.
+TEST(PorteMCP, TheEnglishListingTranslatesEveryDescriptionAndKeepsTheSchemas)
+{
+    const QJsonArray francais = PorteMCP::outilsExposes(false);
+    const QJsonArray anglais = PorteMCP::outilsExposes(true);
+    ASSERT_EQ(anglais.size(), francais.size());
+    for (qsizetype i = 0; i < francais.size(); ++i) {
+        const QJsonObject fr = francais.at(i).toObject();
+        const QJsonObject en = anglais.at(i).toObject();
+        const std::string nom = fr.value("name").toString().toStdString();
+        EXPECT_EQ(en.value("name"), fr.value("name")) << nom;
+        const QJsonObject schemaFr = fr.value("inputSchema").toObject();
+        const QJsonObject schemaEn = en.value("inputSchema").toObject();
+        EXPECT_EQ(schemaEn.value("required"), schemaFr.value("required")) << nom;
+        EXPECT_EQ(schemaEn.value("properties").toObject().keys(),
+                  schemaFr.value("properties").toObject().keys())
+            << nom;
+        const auto francaisReste = [&](const QString &texteEn, const QString &texteFr, const QString &ou) {
+            EXPECT_NE(texteEn, texteFr) << nom << " " << ou.toStdString();
+            EXPECT_FALSE(texteEn.contains(QChar(0x00AB)) || texteEn.contains(QStringLiteral(" : ")))
+                << nom << " " << texteEn.toStdString();
+        };
+        francaisReste(en.value("description").toString(), fr.value("description").toString(),
+                      QStringLiteral("description"));
+        const QJsonObject proprietesFr = schemaFr.value("properties").toObject();
+        const QJsonObject proprietesEn = schemaEn.value("properties").toObject();
+        for (const QString &p : proprietesFr.keys())
+            francaisReste(proprietesEn.value(p).toObject().value("description").toString(),
+                          proprietesFr.value(p).toObject().value("description").toString(), p);
+    }
+    // The verb's short line is the first sentence of its English description.
+    for (const OutilVoix &o : CommandeControle::outilsPorte())
+        EXPECT_TRUE(AideAnglaise::outil(o).description.startsWith(*AideAnglaise::resume(o.nom) + u'.'))
+            << o.nom.toStdString();
 }
 
 } // namespace
