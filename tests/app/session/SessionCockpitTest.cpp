@@ -72,8 +72,10 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
     const QByteArray original = fixture("une-ligne-illisible.json");
     poser(original);
     AppState &app = redemarrer();
-    ASSERT_EQ(app.history().size(), 2);
-    EXPECT_EQ(app.history().first().text, QStringLiteral("Mission lancée"));
+    // The restored lines, and the newest one saying what happened to the file.
+    ASSERT_EQ(app.history().size(), 3);
+    EXPECT_TRUE(app.history().first().text.startsWith(QStringLiteral("session.json était illisible")));
+    EXPECT_EQ(app.history()[1].text, QStringLiteral("Mission lancée"));
     EXPECT_EQ(app.notes().size(), 1);
     EXPECT_EQ(app.etiquettes().size(), 1);
     ASSERT_EQ(app.chatsARessusciter.size(), 1);
@@ -96,9 +98,56 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
     EXPECT_EQ(o.value(QStringLiteral("scenes")).toArray().first().toObject().value(QStringLiteral("id")),
               QStringLiteral("S1"));
     EXPECT_EQ(o.value(QStringLiteral("sceneActive")).toString(), QStringLiteral("S1"));
-    EXPECT_EQ(o.value(QStringLiteral("history")).toArray().size(), 3);
+    EXPECT_EQ(o.value(QStringLiteral("history")).toArray().size(), 4);
     // A key this version does not know goes back as it came.
     EXPECT_EQ(o.value(QStringLiteral("inconnue")), QJsonObject({{QStringLiteral("x"), 1}}));
+}
+
+// Whatever made the file unreadable, its original is kept under a second name and the
+// history says so in French, naming the copy; a clean file says nothing.
+TEST_F(SessionCockpitTest, AnUnreadableFileIsKeptAsideAndTheHistorySaysWhere)
+{
+    const QByteArray bon = R"({"history": [{"glyph": "•", "text": "avant", "time": 787000000}]})";
+    QByteArray utf16("\xff\xfe");
+    for (const char c : bon)
+        utf16.append(c).append('\0');
+    const struct {
+        const char *nom;
+        QByteArray octets;
+        const char *suite;
+    } cas[] = {
+        {"tronque", bon.left(30), "la session repart de zéro"},
+        {"charabia", "\x93\x01garbage\xff", "la session repart de zéro"},
+        {"tableau", "[1,2,3]", "la session repart de zéro"},
+        {"null", "null", "la session repart de zéro"},
+        {"profond", QByteArray(100000, '[') + QByteArray(100000, ']'), "la session repart de zéro"},
+        {"utf16", utf16, "la session repart de zéro"},
+        {"nuls", QByteArray(4096, '\0'), "la session repart de zéro"},
+        {"elementIllisible", fixture("une-ligne-illisible.json"), "la session reprend ce qui a pu être lu"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        construire();
+        poser(c.octets);
+        AppState &app = redemarrer();
+        const QStringList gardes = deCote();
+        ASSERT_EQ(gardes.size(), 1);
+        QFile garde(repertoire + u'/' + gardes.first());
+        ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(garde.readAll() == c.octets);
+        const QString attendu = QStringLiteral("session.json était illisible : l'original est gardé à part sous %1 ; %2.")
+                                    .arg(gardes.first(), QString::fromUtf8(c.suite));
+        EXPECT_TRUE(historique().contains(QStringLiteral("✕ ") + attendu)) << historique().join(u'\n').toStdString();
+        // The first save neither makes a second copy nor touches the first.
+        app.persistSessionNow();
+        EXPECT_EQ(deCote(), gardes);
+    }
+    construire();
+    poser(bon);
+    redemarrer();
+    EXPECT_TRUE(historique().contains(QStringLiteral("• avant")));
+    EXPECT_TRUE(historique().filter(QStringLiteral("illisible")).isEmpty());
+    EXPECT_TRUE(deCote().isEmpty());
 }
 
 TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys)
