@@ -88,7 +88,7 @@ void SessionCockpit::appliquer(const SessionData &d)
     conserves = SessionData{};
     conserves.inconnues = d.inconnues;
     conserves.genCards = d.genCards;
-    AtelierStore::de(app).restoreCards(d.genCards);
+    AtelierStore::de(app).restoreCards(d.genCards, [this] { return sauvegarde_.garderOriginal(); });
     const QDateTime lecture = app.horloge().maintenant();
     app.veille().nightLog = d.nightLog ? std::optional(NightLog::depuisJson(*d.nightLog, lecture)) : std::nullopt;
     app.jobs().setJobs(JobsStore::depuisJson(d.jobs.value_or(QJsonArray{}), lecture));

@@ -3,9 +3,11 @@
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
+#include "workshop/AtelierStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,6 +150,64 @@ TEST_F(SessionCockpitTest, AnUnreadableFileIsKeptAsideAndTheHistorySaysWhere)
     EXPECT_TRUE(historique().contains(QStringLiteral("• avant")));
     EXPECT_TRUE(historique().filter(QStringLiteral("illisible")).isEmpty());
     EXPECT_TRUE(deCote().isEmpty());
+}
+
+// Generated cards that do not read, cost past their bounds or outnumber what the cockpit holds
+// are left out at start, quickly; the session file as it was is kept aside before any save can
+// drop them, and the history says how many and where.
+TEST_F(SessionCockpitTest, CardsLeftOutAtStartAreKeptInACopyAndCostLittle)
+{
+    const auto carte = [](const QString &titre, const QString &texte) {
+        return QJsonObject{{"request", titre},
+                           {"specJSON", QStringLiteral(R"({"title":"%1","blocks":[{"kind":"text","text":"%2"}]})")
+                                            .arg(titre, texte)}};
+    };
+    QJsonArray cartes;
+    for (const char *titre : {"Ventes", "Stocks", "Crew", "Quatrieme", "Cinquieme"})
+        cartes.append(carte(QString::fromUtf8(titre), QStringLiteral("ok")));
+    cartes.append(QJsonObject{{"request", "cassée"}, {"specJSON", "{pas du json"}});
+    for (int i = 0; i < 10; ++i) {
+        cartes.append(carte(QStringLiteral("Longue"), QString(100 * 1024, u'x')));
+        cartes.append(QJsonObject{{"request", "profonde"},
+                                  {"specJSON", QString(5000, u'{') + QStringLiteral(R"("a":1)") + QString(5000, u'}')}});
+    }
+    // Two hundred cut copies of a card full of braces: each opening brace a place to try.
+    QString touffue = QStringLiteral(R"({"title":"Touffue","blocks":[)");
+    for (int i = 0; i < 300; ++i)
+        touffue += QStringLiteral(R"({"kind":"kpis","items":[{"label":"{a}","value":"1"}]},)");
+    touffue += QStringLiteral(R"({"kind":"text","text":"fin"}]})");
+    for (int i = 0; i < 200; ++i)
+        cartes.append(QJsonObject{{"request", "coupée"}, {"specJSON", touffue.left(touffue.size() - 3 - i * 50)}});
+    const QByteArray original = QJsonDocument(QJsonObject{{"genCards", cartes}}).toJson();
+
+    construire();
+    poser(original);
+    QElapsedTimer duree;
+    duree.start();
+    AppState &app = redemarrer();
+    const qint64 ms = duree.elapsed();
+    const auto &restaurees = AtelierStore::de(app).generativeCards();
+    QStringList titres;
+    for (const GenerativeCardModel &c : restaurees)
+        titres << std::get<CardSpec>(c.state).title;
+    EXPECT_EQ(titres, (QStringList{"Ventes", "Stocks", "Crew"}));
+    // Several seconds before the bounds; well under one after.
+    EXPECT_LT(ms, 5000);
+
+    const QStringList gardes = deCote();
+    ASSERT_EQ(gardes.size(), 1);
+    QFile garde(repertoire + u'/' + gardes.first());
+    ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(garde.readAll() == original);
+    const QString ligne = QStringLiteral("✕ Cartes générées illisibles dans session.json : %1 laissée(s) de côté ; "
+                                         "l'original est gardé sous %2.")
+                              .arg(cartes.size() - 3)
+                              .arg(gardes.first());
+    EXPECT_TRUE(historique().contains(ligne)) << historique().join(u'\n').toStdString();
+    // The next save writes the cards kept and leaves the copy alone.
+    app.persistSessionNow();
+    EXPECT_EQ(ecrit().value(QStringLiteral("genCards")).toArray().size(), 3);
+    EXPECT_EQ(deCote(), gardes);
 }
 
 TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys)
