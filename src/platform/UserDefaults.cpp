@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QEvent>
 #include <QHash>
 #include <QIODevice>
 #include <QJsonDocument>
@@ -54,6 +55,33 @@ bool ecrire(QIODevice &device, const QSettings::SettingsMap &map)
         racine.insert(it.key(), QJsonValue::fromVariant(it.value()));
     return device.write(QJsonDocument(racine).toJson(QJsonDocument::Indented)) >= 0;
 }
+
+// Qt's writer creates the settings' lock file, and a settings file where there was none,
+// with the process's umask; both are made owner-only by writing under a private one. The
+// umask is the process's: written on the GUI thread, where the cockpit also starts its
+// children, so no child is started meanwhile.
+class ReglagesPrives final : public QSettings {
+public:
+    using QSettings::QSettings;
+    ~ReglagesPrives() override { ecrire(); }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::UpdateRequest)
+            return QSettings::event(e);
+        ecrire();
+        return true;
+    }
+
+private:
+    void ecrire()
+    {
+        const mode_t avant = ::umask(S_IRWXG | S_IRWXO);
+        sync();
+        ::umask(avant);
+    }
+};
 
 QString &avertissement()
 {
@@ -105,9 +133,9 @@ QSettings::Format format()
 
 std::unique_ptr<QSettings> ouvrir()
 {
-    const auto nouveau = [] {
-        return std::make_unique<QSettings>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
-                                           QStringLiteral("Wexmoor"));
+    const auto nouveau = []() -> std::unique_ptr<QSettings> {
+        return std::make_unique<ReglagesPrives>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
+                                                QStringLiteral("Wexmoor"));
     };
     auto reglages = nouveau();
     // The settings hold names, folders and phrases the user chose. Qt's writer keeps the
@@ -129,6 +157,11 @@ std::unique_ptr<QSettings> ouvrir()
         reglages = nouveau();
     }
     return reglages;
+}
+
+std::unique_ptr<QSettings> ouvrirFichier(const QString &chemin)
+{
+    return std::make_unique<ReglagesPrives>(chemin, format());
 }
 
 QVariant valeur(const QString &cle)

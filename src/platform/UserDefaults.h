@@ -18,6 +18,9 @@ std::unique_ptr<QSettings> ouvrir();
 // language): the file is read again only when it has changed on disk since the last read,
 // which costs one stat. A value written through `ouvrir()` is seen once that handle is gone.
 QVariant valeur(const QString &cle);
+// A handle of the same kind on another settings file (tests, tools): its writes, and the lock
+// file Qt takes for them, are owner-only.
+std::unique_ptr<QSettings> ouvrirFichier(const QString &chemin);
 
 // The largest settings file read; a bigger one is not the cockpit's.
 inline constexpr qint64 tailleMax = 4 * 1024 * 1024;

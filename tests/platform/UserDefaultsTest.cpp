@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // The cheap read must never serve a stale value: whatever rewrites the file, through a
 // handle of this process or from outside, is seen at the next read.
 TEST(UserDefaults, TheCheapReadFollowsEveryWrite)
@@ -140,4 +142,25 @@ TEST(UserDefaults, AReadableFileStaysAndCopiesNeverReplaceEachOther)
     QFile premier(dossier.filePath(QStringLiteral("Wexmoor.json.illisible-20261229T230503Z")));
     ASSERT_TRUE(premier.open(QIODevice::ReadOnly));
     EXPECT_EQ(premier.readAll(), QByteArray("premier {"));
+}
+
+// What Qt creates when it writes the settings (the file where there was none, and its lock
+// file, both under the process's umask) is owner-only even under a permissive umask.
+TEST(UserDefaults, WritesCreateOwnerOnlyFilesWhateverTheUmask)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Wexmoor.json"));
+    const mode_t avant = ::umask(S_IWGRP | S_IWOTH);
+    {
+        auto reglages = UserDefaults::ouvrirFichier(chemin);
+        reglages->setValue(QStringLiteral("ambiance"), QStringLiteral("nuit"));
+    }
+    ::umask(avant);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+    EXPECT_FALSE(QFile::exists(chemin + QStringLiteral(".lock")));
+    // The process's own umask is given back.
+    const mode_t apres = ::umask(avant);
+    EXPECT_EQ(apres, avant);
 }
