@@ -12,7 +12,7 @@
 #include "shell/Demarrage.h"
 #include "state/AppState.h"
 #include "hosts/HotesStore.h"
-#include "integrations/OAuthFlow.h"
+#include "integrations/LienEntrant.h"
 #include "integrations/Secrets.h"
 #include "intents/PreConfiance.h"
 #include "terminals/PosteTerminaux.h"
@@ -102,7 +102,7 @@ int lancer(int argc, char **argv)
     // The tokens are read from the keychain off the GUI thread before anyone asks.
     Secrets::prechargerJetons();
     // An authorisation ends with a wexmoor://oauth/… link.
-    delegate.setGestionnaireURL([](const QUrl &url) { OAuthFlow::shared().handle(url); });
+    delegate.setGestionnaireURL([&etat](const QUrl &url) { LienEntrant::recevoir(etat, url); });
     porte.vue = [&delegate] { return delegate.window(); };
     QTimer::singleShot(0, &delegate, [&delegate, &etat, liens] {
         delegate.applicationDidFinishLaunching();

@@ -1,15 +1,18 @@
 #include "platform/UserDefaults.h"
 
 #include "kit/fichiers/FichierPrive.h"
+#include "kit/fichiers/MiseDeCote.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QEvent>
 #include <QHash>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <expected>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -18,16 +21,28 @@ namespace UserDefaults {
 
 namespace {
 
-bool lire(QIODevice &device, QSettings::SettingsMap &map)
+// The object the file holds, or why it holds none.
+std::expected<QJsonObject, QString> analyser(const QByteArray &octets)
 {
-    const QByteArray octets = device.readAll();
     if (octets.trimmed().isEmpty())
-        return true;
+        return QJsonObject{};
     QJsonParseError erreur;
     const QJsonDocument doc = QJsonDocument::fromJson(octets, &erreur);
-    if (erreur.error != QJsonParseError::NoError || !doc.isObject())
+    if (erreur.error != QJsonParseError::NoError)
+        return std::unexpected(QStringLiteral("JSON invalide à l'octet %1").arg(erreur.offset));
+    if (!doc.isObject())
+        return std::unexpected(QStringLiteral("ce n'est pas un objet JSON"));
+    return doc.object();
+}
+
+bool lire(QIODevice &device, QSettings::SettingsMap &map)
+{
+    if (device.size() > tailleMax)
         return false;
-    const QJsonObject racine = doc.object();
+    const auto lu = analyser(device.readAll());
+    if (!lu)
+        return false;
+    const QJsonObject &racine = *lu;
     for (auto it = racine.begin(); it != racine.end(); ++it)
         map.insert(it.key(), it.value().toVariant());
     return true;
@@ -41,7 +56,74 @@ bool ecrire(QIODevice &device, const QSettings::SettingsMap &map)
     return device.write(QJsonDocument(racine).toJson(QJsonDocument::Indented)) >= 0;
 }
 
+// Qt's writer creates the settings' lock file, and a settings file where there was none,
+// with the process's umask; both are made owner-only by writing under a private one. The
+// umask is the process's: written on the GUI thread, where the cockpit also starts its
+// children, so no child is started meanwhile.
+class ReglagesPrives final : public QSettings {
+public:
+    using QSettings::QSettings;
+    ~ReglagesPrives() override { ecrire(); }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::UpdateRequest)
+            return QSettings::event(e);
+        ecrire();
+        return true;
+    }
+
+private:
+    void ecrire()
+    {
+        const mode_t avant = ::umask(S_IRWXG | S_IRWXO);
+        sync();
+        ::umask(avant);
+    }
+};
+
+QString &avertissement()
+{
+    static QString texte;
+    return texte;
+}
+
 } // namespace
+
+std::optional<QString> mettreDeCoteSiIllisible(const QString &chemin, const QDateTime &quand)
+{
+    QFile fichier(chemin);
+    if (!fichier.exists())
+        return std::nullopt;
+    QString raison;
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        raison = fichier.errorString();
+    } else if (fichier.size() > tailleMax) {
+        raison = QStringLiteral("%1 Mo, au-delà des %2 Mo qu'il peut faire")
+                     .arg(fichier.size() / (1024 * 1024))
+                     .arg(tailleMax / (1024 * 1024));
+    } else if (const auto lu = analyser(fichier.readAll()); !lu) {
+        raison = lu.error();
+    } else {
+        return std::nullopt;
+    }
+    fichier.close();
+    const QString nom = QFileInfo(chemin).fileName();
+    if (const auto aCote = MiseDeCote::mettreDeCote(chemin, quand))
+        return QStringLiteral("Les réglages (%1) étaient illisibles (%2) : le fichier est gardé à part sous %3 et "
+                              "les réglages repartent de leurs valeurs par défaut.")
+            .arg(nom, raison, QFileInfo(*aCote).fileName());
+    return QStringLiteral("Les réglages (%1) sont illisibles (%2) et n'ont pu être mis à part : les réglages "
+                          "repartent de leurs valeurs par défaut.")
+        .arg(nom, raison);
+}
+
+QString avertissementChargement()
+{
+    ouvrir();
+    return avertissement();
+}
 
 QSettings::Format format()
 {
@@ -51,16 +133,35 @@ QSettings::Format format()
 
 std::unique_ptr<QSettings> ouvrir()
 {
-    auto reglages = std::make_unique<QSettings>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
+    const auto nouveau = []() -> std::unique_ptr<QSettings> {
+        return std::make_unique<ReglagesPrives>(format(), QSettings::UserScope, QStringLiteral("Wexmoor"),
                                                 QStringLiteral("Wexmoor"));
+    };
+    auto reglages = nouveau();
     // The settings hold names, folders and phrases the user chose. Qt's writer keeps the
     // permissions of the file it replaces, so an owner-only file stays one.
     static std::once_flag prive;
-    std::call_once(prive, [&reglages] {
-        FichierPrive::assurerDossier(QFileInfo(reglages->fileName()).absolutePath());
-        FichierPrive::preparer(reglages->fileName());
+    bool relire = false;
+    std::call_once(prive, [&reglages, &relire] {
+        const QString chemin = reglages->fileName();
+        FichierPrive::assurerDossier(QFileInfo(chemin).absolutePath());
+        if (auto a = mettreDeCoteSiIllisible(chemin, QDateTime::currentDateTimeUtc())) {
+            avertissement() = *a;
+            relire = true;
+        }
+        FichierPrive::preparer(chemin);
     });
+    // The first handle read the unreadable file; the next one sees the empty one in its place.
+    if (relire) {
+        reglages.reset();
+        reglages = nouveau();
+    }
     return reglages;
+}
+
+std::unique_ptr<QSettings> ouvrirFichier(const QString &chemin)
+{
+    return std::make_unique<ReglagesPrives>(chemin, format());
 }
 
 QVariant valeur(const QString &cle)

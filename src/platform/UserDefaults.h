@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSettings>
 
 #include <memory>
+#include <optional>
 
 // The user's settings: one JSON file (organisation and application "Wexmoor") so that a stored
 // Boolean reads back as a Boolean and a number as a number, as every caller expects.
@@ -16,5 +18,21 @@ std::unique_ptr<QSettings> ouvrir();
 // language): the file is read again only when it has changed on disk since the last read,
 // which costs one stat. A value written through `ouvrir()` is seen once that handle is gone.
 QVariant valeur(const QString &cle);
+// A handle of the same kind on another settings file (tests, tools): its writes, and the lock
+// file Qt takes for them, are owner-only.
+std::unique_ptr<QSettings> ouvrirFichier(const QString &chemin);
+
+// The largest settings file read; a bigger one is not the cockpit's.
+inline constexpr qint64 tailleMax = 4 * 1024 * 1024;
+
+// A settings file that does not read as a JSON object (truncated, garbage, another type, too
+// deep, another encoding, past `tailleMax`) is moved aside before anything writes over it, so
+// the cockpit starts from its defaults and the user keeps the original. The French sentence
+// that says so, or nothing when the file reads or is absent. `ouvrir()` does this once per
+// process, on the real file, before its first handle reads it.
+std::optional<QString> mettreDeCoteSiIllisible(const QString &chemin, const QDateTime &quand);
+
+// What the first opening found and did, for the history; empty when the file read.
+QString avertissementChargement();
 
 } // namespace UserDefaults

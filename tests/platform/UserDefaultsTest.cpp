@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 // The cheap read must never serve a stale value: whatever rewrites the file, through a
 // handle of this process or from outside, is seen at the next read.
@@ -39,4 +42,125 @@ TEST(UserDefaults, TheCheapReadFollowsEveryWrite)
     EXPECT_EQ(UserDefaults::valeur(cle), QVariant(QStringLiteral("DEHORS")));
     ecrire(QVariant());
     EXPECT_FALSE(UserDefaults::valeur(cle).isValid());
+}
+
+namespace {
+
+QByteArray profond(int n)
+{
+    return QByteArray(n, '[') + QByteArray(n, ']');
+}
+
+QByteArray enUtf16(const QString &texte)
+{
+    QByteArray octets("\xff\xfe");
+    octets.append(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+    return octets;
+}
+
+} // namespace
+
+// An unreadable settings file is moved aside before the first write, which then starts from
+// the defaults: the original bytes stay whole under their new name, and a French sentence
+// names that copy.
+TEST(UserDefaults, AnUnreadableFileIsKeptAsideAndTheFirstWriteLeavesItWhole)
+{
+    const QByteArray francais = R"({"appLanguage": "fr", "nommage": "Merlin"})";
+    QByteArray gros(int(UserDefaults::tailleMax) + 1, ' ');
+    gros.replace(0, francais.size(), francais);
+    const struct {
+        const char *nom;
+        QByteArray octets;
+    } cas[] = {
+        {"tronque", francais.left(20)},
+        {"charabia", "\x93\x01garbage\xff{{"},
+        {"tableau", "[1,2,3]"},
+        {"null", "null"},
+        {"profond", profond(100000)},
+        {"utf16", enUtf16(QString::fromUtf8(francais))},
+        {"nuls", francais + QByteArray(64, '\0')},
+        {"geant", gros},
+        {"utf8Invalide", "{\"appLanguage\": \"f\xc3\x28\"}"},
+    };
+    const QDateTime quand(QDate(2026, 12, 29), QTime(23, 5, 3), Qt::UTC);
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir dossier;
+        ASSERT_TRUE(dossier.isValid());
+        const QString chemin = dossier.filePath(QStringLiteral("Wexmoor.json"));
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.octets);
+        }
+        const auto phrase = UserDefaults::mettreDeCoteSiIllisible(chemin, quand);
+        ASSERT_TRUE(phrase.has_value());
+        const QString aCote = QStringLiteral("Wexmoor.json.illisible-20261229T230503Z");
+        EXPECT_TRUE(phrase->contains(aCote)) << phrase->toStdString();
+        EXPECT_TRUE(phrase->contains(QStringLiteral("valeurs par défaut"))) << phrase->toStdString();
+
+        {
+            QSettings reglages(chemin, UserDefaults::format());
+            EXPECT_FALSE(reglages.value(QStringLiteral("appLanguage")).isValid());
+            reglages.setValue(QStringLiteral("ambiance"), QStringLiteral("nuit"));
+        }
+        QFile garde(dossier.filePath(aCote));
+        ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(garde.readAll() == c.octets);
+        EXPECT_EQ(garde.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QSettings relus(chemin, UserDefaults::format());
+        EXPECT_EQ(relus.value(QStringLiteral("ambiance")), QVariant(QStringLiteral("nuit")));
+        EXPECT_EQ(relus.allKeys(), QStringList{QStringLiteral("ambiance")});
+    }
+}
+
+// What reads is left in place, and a second unreadable file set aside in the same second does
+// not replace the first copy.
+TEST(UserDefaults, AReadableFileStaysAndCopiesNeverReplaceEachOther)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Wexmoor.json"));
+    const QDateTime quand(QDate(2026, 12, 29), QTime(23, 5, 3), Qt::UTC);
+    const auto poser = [&](const QByteArray &octets) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(octets);
+    };
+    for (const QByteArray &bon : {QByteArray(R"({"appLanguage": "fr"})"), QByteArray("  \n"), QByteArray()}) {
+        poser(bon);
+        EXPECT_FALSE(UserDefaults::mettreDeCoteSiIllisible(chemin, quand));
+        EXPECT_TRUE(QFile::exists(chemin));
+    }
+    EXPECT_FALSE(UserDefaults::mettreDeCoteSiIllisible(dossier.filePath(QStringLiteral("absent.json")), quand));
+
+    poser("premier {");
+    ASSERT_TRUE(UserDefaults::mettreDeCoteSiIllisible(chemin, quand));
+    poser("second {");
+    const auto phrase = UserDefaults::mettreDeCoteSiIllisible(chemin, quand);
+    ASSERT_TRUE(phrase);
+    EXPECT_TRUE(phrase->contains(QStringLiteral("Wexmoor.json.illisible-20261229T230503Z-2")));
+    QFile premier(dossier.filePath(QStringLiteral("Wexmoor.json.illisible-20261229T230503Z")));
+    ASSERT_TRUE(premier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(premier.readAll(), QByteArray("premier {"));
+}
+
+// What Qt creates when it writes the settings (the file where there was none, and its lock
+// file, both under the process's umask) is owner-only even under a permissive umask.
+TEST(UserDefaults, WritesCreateOwnerOnlyFilesWhateverTheUmask)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Wexmoor.json"));
+    const mode_t avant = ::umask(S_IWGRP | S_IWOTH);
+    {
+        auto reglages = UserDefaults::ouvrirFichier(chemin);
+        reglages->setValue(QStringLiteral("ambiance"), QStringLiteral("nuit"));
+    }
+    ::umask(avant);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+    EXPECT_FALSE(QFile::exists(chemin + QStringLiteral(".lock")));
+    // The process's own umask is given back.
+    const mode_t apres = ::umask(avant);
+    EXPECT_EQ(apres, avant);
 }

@@ -58,11 +58,43 @@ void brancher(AppState &app)
     };
 }
 
+namespace {
+
+// A target written as a path: it names a file of this machine, never a search.
+bool ecritCommeUnChemin(const QString &cible)
+{
+    for (const char *debut : {"/", "~/", "./", "../"})
+        if (cible.startsWith(QLatin1StringView(debut)))
+            return true;
+    return cible == u"~";
+}
+
+} // namespace
+
+std::optional<QString> refusOuvrirWeb(const QString &cibleDemandee)
+{
+    const QString cible = cibleDemandee.trimmed();
+    if (const auto schema = WebPilot::schemaNonWeb(cible))
+        return Lf(QStringLiteral("Je n'ouvre que les adresses web (http ou https) : un lien « %@: » n'est ni ouvert "
+                                 "ni cherché."),
+                  *schema);
+    if (ecritCommeUnChemin(cible)
+        && !QFileInfo::exists(OuvertureRoutee::absolu(cible, QDir::currentPath(), QDir::homePath())))
+        return Lf(QStringLiteral("Fichier introuvable : « %@ ». Un chemin n'est pas envoyé au moteur de recherche."),
+                  cible);
+    return std::nullopt;
+}
+
 QString ouvrirWeb(AppState &app, const QString &cibleDemandee, bool externe)
 {
     const QString cible = cibleDemandee.trimmed();
     if (cible.isEmpty())
         return L(QStringLiteral("Vous ne m'avez pas dit quelle page ouvrir."));
+    if (const auto refus = refusOuvrirWeb(cible)) {
+        app.addHistory(QStringLiteral("✕"), *refus);
+        app.showToast(*refus);
+        return *refus;
+    }
     if (OuvertureRoutee::cheminLocal(cible)) {
         const QString chemin = OuvertureRoutee::absolu(cible, QDir::currentPath(), QDir::homePath());
         const QFileInfo info(chemin);

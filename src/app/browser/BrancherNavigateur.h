@@ -25,6 +25,9 @@ void brancher(AppState &app);
 // A page or a local file asked for by voice, the door or an agent's open shim; the reply to
 // speak.
 QString ouvrirWeb(AppState &app, const QString &cible, bool externe);
+// Why `cible` is neither opened nor searched, in one sentence: a scheme other than http(s)
+// (file:, javascript:, data:…), or a path to a file that is not there. Nothing otherwise.
+std::optional<QString> refusOuvrirWeb(const QString &cible);
 
 // A web file (html, htm, svg) in the browser card, brought to the front; true when it went
 // there, false when it is no web file.

@@ -386,11 +386,68 @@ std::optional<CardBlock> parseBlock(const QJsonObject &o, const SourceCatalogue 
     return std::nullopt;
 }
 
+namespace {
+
+// The deepest nesting of arrays and objects in the text, strings skipped; stops past `borne`.
+int profondeur(const QString &texte, int borne)
+{
+    int niveau = 0;
+    int plus = 0;
+    bool dansChaine = false;
+    bool echappe = false;
+    for (const QChar c : texte) {
+        if (dansChaine) {
+            if (echappe)
+                echappe = false;
+            else if (c == u'\\')
+                echappe = true;
+            else if (c == u'"')
+                dansChaine = false;
+        } else if (c == u'"') {
+            dansChaine = true;
+        } else if (c == u'{' || c == u'[') {
+            plus = std::max(plus, ++niveau);
+            if (plus > borne)
+                return plus;
+        } else if ((c == u'}' || c == u']') && niveau > 0) {
+            --niveau;
+        }
+    }
+    return plus;
+}
+
+std::optional<CardSpec> lireRacine(const QJsonObject *racine, const SourceCatalogue &catalog);
+
+} // namespace
+
+std::expected<CardSpec, RefusEnregistree> parseEnregistree(const QString &texte, const SourceCatalogue &catalog)
+{
+    if (texte.size() > tailleEnregistreeMax)
+        return std::unexpected(RefusEnregistree::tropGrande);
+    if (profondeur(texte, profondeurEnregistreeMax) > profondeurEnregistreeMax)
+        return std::unexpected(RefusEnregistree::tropProfonde);
+    QJsonParseError erreur;
+    const QJsonDocument doc = QJsonDocument::fromJson(texte.toUtf8(), &erreur);
+    if (erreur.error != QJsonParseError::NoError || !doc.isObject())
+        return std::unexpected(RefusEnregistree::illisible);
+    const QJsonObject racine = doc.object();
+    if (auto spec = lireRacine(&racine, catalog))
+        return std::move(*spec);
+    return std::unexpected(RefusEnregistree::illisible);
+}
+
 std::optional<CardSpec> parse(const QString &texte, const SourceCatalogue &catalog)
 {
     const auto racine = JSONExtract::firstObject(texte);
     if (!racine)
         return std::nullopt;
+    return lireRacine(&*racine, catalog);
+}
+
+namespace {
+
+std::optional<CardSpec> lireRacine(const QJsonObject *racine, const SourceCatalogue &catalog)
+{
     const QJsonValue titre = racine->value(QStringLiteral("title"));
     if (!titre.isString() || rogner(titre.toString()).isEmpty())
         return std::nullopt;
@@ -405,6 +462,8 @@ std::optional<CardSpec> parse(const QString &texte, const SourceCatalogue &catal
         return std::nullopt;
     return CardSpec{rogner(titre.toString()), sousTitre, blocs};
 }
+
+} // namespace
 
 } // namespace CardSpecParser
 

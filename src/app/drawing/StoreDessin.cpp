@@ -1,6 +1,7 @@
 #include "drawing/StoreDessin.h"
 
 #include "drawing/PaletteDessin.h"
+#include "kit/fichiers/MiseDeCote.h"
 #include "kit/temps/Horloge.h"
 #include "platform/UserDefaults.h"
 #include "session/FichierSession.h"
@@ -576,12 +577,10 @@ void StoreDessin::charger()
         return;
     }
     // Set aside rather than overwritten by the first save: the user may want it back.
-    const QString stamp = m_horloge->maintenant().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString aCote = m_fichier + QStringLiteral(".illisible-") + stamp;
-    if (QFile::rename(m_fichier, aCote)) {
+    if (const auto aCote = MiseDeCote::mettreDeCote(m_fichier, m_horloge->maintenant())) {
         m_avertissement = QStringLiteral("%1 était illisible (%2) : mis de côté sous %3, les dessins repartent "
                                          "d'une page blanche.")
-                              .arg(nom, lu.error(), QFileInfo(aCote).fileName());
+                              .arg(nom, lu.error(), QFileInfo(*aCote).fileName());
     } else {
         m_ecritureInterdite = true;
         m_avertissement = QStringLiteral("%1 est illisible (%2) et n'a pu être mis de côté : les dessins de "

@@ -60,40 +60,38 @@ void OAuthFlow::postResult(const QString &provider, bool ok, const QString &mess
     BusWx::instance().poster(QStringLiteral("wx.reloadConnections"));
 }
 
-void OAuthFlow::handle(const QUrl &url)
+std::optional<QString> OAuthFlow::handle(const QUrl &url)
 {
     const QDateTime maintenant_ = maintenant();
     for (auto it = m_pending.begin(); it != m_pending.end();)
         it = it->createdAt.secsTo(maintenant_) > ttlSecondes ? m_pending.erase(it) : std::next(it);
     const auto lien = OAuthDeepLink::parse(url);
     if (!lien)
-        return;
+        return L(QStringLiteral("ce lien ne termine aucune autorisation en cours ou connue."));
+    const auto refuser = [this](const QString &provider, const QString &message) {
+        postResult(provider, false, message);
+        return message;
+    };
     if (const auto *erreur = std::get_if<OAuthDeepLink::Erreur>(&*lien)) {
         m_pending.remove(erreur->provider);
-        postResult(erreur->provider, false,
-                   L(QStringLiteral("La connexion n'a pas abouti. Relancez-la depuis la carte Connexions.")));
-        return;
+        return refuser(erreur->provider,
+                       L(QStringLiteral("La connexion n'a pas abouti. Relancez-la depuis la carte Connexions.")));
     }
     const auto &charge = std::get<OAuthDeepLink::Charge>(*lien);
     const auto flux = m_pending.constFind(charge.provider);
-    if (flux == m_pending.cend()) {
-        postResult(charge.provider, false, L(QStringLiteral("Autorisation expirée. Relancez la connexion.")));
-        return;
-    }
+    if (flux == m_pending.cend())
+        return refuser(charge.provider, L(QStringLiteral("Autorisation expirée. Relancez la connexion.")));
     // Used once: the same link again finds nothing.
     const QString s = flux->s;
     m_pending.erase(flux);
     const auto clair = OAuthCrypto::decrypt(charge.p, s);
-    if (!clair) {
-        postResult(charge.provider, false, L(QStringLiteral("Réponse d'autorisation illisible.")));
-        return;
-    }
+    if (!clair)
+        return refuser(charge.provider, L(QStringLiteral("Réponse d'autorisation illisible.")));
     const auto cles = OAuthMapper::map(charge.provider, *clair);
-    if (!cles) {
-        postResult(charge.provider, false, cles.error());
-        return;
-    }
+    if (!cles)
+        return refuser(charge.provider, cles.error());
     applyAndValidate(charge.provider, *cles);
+    return std::nullopt;
 }
 
 QCoro::Task<void> OAuthFlow::applyAndValidate(QString provider, QMap<QString, QString> cles)

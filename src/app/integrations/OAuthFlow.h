@@ -39,7 +39,9 @@ public:
     // A flow older than this is dropped at the next link.
     static constexpr qint64 ttlSecondes = 600;
 
-    void handle(const QUrl &url);
+    // Why the link was refused before any key was stored, in one sentence; nothing when it
+    // is being applied. A refusal for a known provider is also posted as its result.
+    std::optional<QString> handle(const QUrl &url);
     // Registers a flow with a fresh state and opens <OAUTH_BASE_URL>/api/oauth/start in the
     // browser. False when no base address is set, or one that would carry the state in clear.
     bool commencer(const QString &provider);

@@ -111,7 +111,8 @@ std::optional<QString> PiloteVoixHarlune::executer(const IntentionHarlune &inten
                        },
                        [&](const I::OuvrirWeb &c) {
                            // Not when no page could open.
-                           if (!c.externe && reponse && !c.cible.trimmed().isEmpty())
+                           if (!c.externe && reponse && !c.cible.trimmed().isEmpty()
+                               && !BrancherNavigateur::refusOuvrirWeb(c.cible))
                                geste = GesteBrevet::webOuvert;
                        },
                        [&](const I::Lire &) { geste = GesteBrevet::ecranLu; },

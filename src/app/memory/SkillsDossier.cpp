@@ -2,6 +2,7 @@
 
 #include "memory/FichierTexte.h"
 #include "memory/Skills.h"
+#include "kit/fichiers/FichierPrive.h"
 
 #include <QCollator>
 #include <QDir>
@@ -42,7 +43,7 @@ std::optional<Skill> SkillsDossier::skill(const QString &id) const
 std::expected<QString, QString> SkillsDossier::ecrire(const Skill &skill) const
 {
     const QString dossier = QDir(racine).filePath(skill.id);
-    if (!QDir().mkpath(dossier))
+    if (!FichierPrive::assurerDossier(racine) || !FichierPrive::assurerDossier(dossier))
         return std::unexpected(QStringLiteral("dossier impossible à créer : ") + dossier);
     const QString chemin = dossier + QStringLiteral("/SKILL.md");
     if (!FichierTexte::ecrireAtomique(chemin, Skills::markdown(skill)))

@@ -1,5 +1,7 @@
 #include "memory/SkillsStore.h"
 
+#include "kit/fichiers/FichierPrive.h"
+
 #include "memory/FichierTexte.h"
 #include "memory/Skills.h"
 #include "session/FileWatcher.h"
@@ -22,7 +24,8 @@ void SkillsStore::setSkills(QList<Skill> skills)
 
 void SkillsStore::surveiller()
 {
-    QDir().mkpath(m_dossier.racine);
+    // The skills are the user's procedures and the crew's: for their owner alone.
+    FichierPrive::assurerDossier(m_dossier.racine);
     QPointer<SkillsStore> garde(this);
     m_watcher = std::make_unique<FileWatcher>(m_dossier.racine, [garde] {
         if (garde)

@@ -184,6 +184,26 @@ QString cleanLabel(QString label)
 
 } // namespace
 
+std::optional<QString> schemaNonWeb(const QString &cible)
+{
+    static const QRegularExpression schema(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(.?)"));
+    static const QRegularExpression port(QStringLiteral("^[0-9]+([/?#]|$)"));
+    const QString t = cible.trimmed();
+    const auto m = schema.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString nom = m.captured(1).toLower();
+    if (nom == u"http" || nom == u"https")
+        return std::nullopt;
+    // Words followed by a colon, and a host with its port, are not schemes.
+    const QString suite = m.captured(2);
+    if (suite.isEmpty() || suite.front().isSpace())
+        return std::nullopt;
+    if (port.match(QStringView(t).mid(m.capturedEnd(1) + 1)).hasMatch())
+        return std::nullopt;
+    return nom;
+}
+
 Plan plan(const QString &query, const std::optional<QString> &explicitURL)
 {
     Plan p;

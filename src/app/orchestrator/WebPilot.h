@@ -41,6 +41,11 @@ struct PageActionSpec {
 };
 
 Plan plan(const QString &query, const std::optional<QString> &explicitURL);
+// The scheme of a target that names something else than a web page ("file", "javascript",
+// "data", "view-source", "chrome"…), lower-case; nothing for an http(s) address, a host with
+// its port ("localhost:3000") or plain words ("note : chats"). Such a target is neither opened
+// nor searched: a search would send it to the search engine.
+std::optional<QString> schemaNonWeb(const QString &cible);
 std::optional<PageActionSpec> pageAction(const QString &texte);
 QString jsStringLiteral(const QString &texte);
 QString pageFillScript(const QString &label, const QString &value);

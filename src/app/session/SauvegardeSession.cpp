@@ -73,23 +73,52 @@ QString SauvegardeSession::prendreDeCote()
     if (!garderAvantEcriture)
         return {};
     garderAvantEcriture = false;
+    return prendreDeCoteMaintenant();
+}
+
+QString SauvegardeSession::prendreDeCoteMaintenant() const
+{
     return FichierSession::cheminDeCote(fichier(), horloge.maintenant());
+}
+
+std::optional<QString> SauvegardeSession::garderOriginal()
+{
+    if (!garde_ && !garderAvantEcriture && QFileInfo::exists(fichier()))
+        garde_ = FichierSession::garderDeCote(fichier(), prendreDeCoteMaintenant());
+    return garde_;
 }
 
 std::optional<SessionData> SauvegardeSession::restoreSession()
 {
     // A save killed before its rename leaves its temporary file; nothing else owns it.
     FichierSession::nettoyerTemporaires(fichier());
+    avertissement_.clear();
+    garde_.reset();
     QFile f(fichier());
     if (!f.exists())
         return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly)) {
-        garderAvantEcriture = true;
-        return std::nullopt;
+    std::optional<SessionData> lu;
+    bool propre = false;
+    if (f.open(QIODevice::ReadOnly)) {
+        propre = true;
+        lu = SessionData::lire(f.readAll(), &propre);
     }
-    bool propre = true;
-    auto lu = SessionData::lire(f.readAll(), &propre);
-    garderAvantEcriture = !propre;
+    if (propre)
+        return lu;
+    // Kept now, under a second name for the same bytes, so the history can name the copy.
+    const QString suite = lu ? QStringLiteral("la session reprend ce qui a pu être lu")
+                             : QStringLiteral("la session repart de zéro");
+    const QString nom = QLatin1StringView(FichierSession::nom);
+    if (const auto garde = FichierSession::garderDeCote(fichier(), prendreDeCoteMaintenant())) {
+        garde_ = garde;
+        avertissement_ = QStringLiteral("%1 était illisible : l'original est gardé à part sous %2 ; %3.")
+                             .arg(nom, QFileInfo(*garde).fileName(), suite);
+    } else {
+        // Tried again before the first save replaces it.
+        garderAvantEcriture = true;
+        avertissement_ = QStringLiteral("%1 était illisible et n'a pu être gardé à part pour l'instant ; %2.")
+                             .arg(nom, suite);
+    }
     return lu;
 }
 

@@ -40,8 +40,15 @@ public:
     void persistSessionNow();
 
     // Reads the file; nothing when it is missing, unreadable or not a JSON object. A file
-    // that exists but did not read cleanly is kept aside before the first save replaces it.
+    // that exists but did not read cleanly is kept aside at once (or, when that fails, before
+    // the first save replaces it).
     std::optional<SessionData> restoreSession();
+    // What the last restore found wrong with the file, in one French sentence; empty when it
+    // read cleanly or was missing.
+    const QString &avertissementLecture() const { return avertissement_; }
+    // Keeps the file the last restore read under a name aside (a part of it could not be
+    // used), once; the name, or nothing when there is no file or the copy failed.
+    std::optional<QString> garderOriginal();
 
     // Blocks until every queued write has run (termination and tests).
     void attendreEcritures();
@@ -54,6 +61,7 @@ public:
 
 private:
     QString prendreDeCote();
+    QString prendreDeCoteMaintenant() const;
 
     Horloge &horloge;
     Dossier dossier;
@@ -62,4 +70,6 @@ private:
     QDateTime premiereDemande;     // the oldest request the pending save covers
     QThreadPool sessionWriteQueue; // one thread: writes run one at a time, in order
     bool garderAvantEcriture = false;
+    QString avertissement_;
+    std::optional<QString> garde_; // the copy of what the last restore read, once made
 };

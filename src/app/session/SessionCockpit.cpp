@@ -24,6 +24,19 @@ void SessionCockpit::restoreSession()
 {
     if (const auto lu = sauvegarde_.restoreSession())
         appliquer(*lu);
+    else
+        direLecture();
+}
+
+void SessionCockpit::direLecture()
+{
+    if (lectureDite_)
+        return;
+    lectureDite_ = true;
+    if (const QString &a = sauvegarde_.avertissementLecture(); !a.isEmpty()) {
+        app.addHistory(QStringLiteral("✕"), a);
+        app.showToast(a);
+    }
 }
 
 std::optional<SessionData> SessionCockpit::sessionSnapshot() const
@@ -67,13 +80,15 @@ void SessionCockpit::appliquer(const SessionData &d)
     for (const auto &h : d.history)
         lignes.append({QUuid::createUuid(), h.glyph, h.text, h.time});
     app.setHistory(std::move(lignes));
+    // Before what the sections below say about their own parts.
+    direLecture();
     app.setNotes(d.notes.value_or(QList<NoteItem>{}));
     app.setEtiquettes(d.etiquettes.value_or(QMap<QString, QString>{}));
     app.missionStore().restaurer(d.missions.value_or(QList<Mission>{}));
     conserves = SessionData{};
     conserves.inconnues = d.inconnues;
     conserves.genCards = d.genCards;
-    AtelierStore::de(app).restoreCards(d.genCards);
+    AtelierStore::de(app).restoreCards(d.genCards, [this] { return sauvegarde_.garderOriginal(); });
     const QDateTime lecture = app.horloge().maintenant();
     app.veille().nightLog = d.nightLog ? std::optional(NightLog::depuisJson(*d.nightLog, lecture)) : std::nullopt;
     app.jobs().setJobs(JobsStore::depuisJson(d.jobs.value_or(QJsonArray{}), lecture));

@@ -28,8 +28,11 @@ public:
 
 private:
     void appliquerScenes(const SessionData &donnees);
+    // What the restore found wrong with the file, said once in the history.
+    void direLecture();
 
     AppState &app;
     SessionData conserves;
     SauvegardeSession sauvegarde_;
+    bool lectureDite_ = false;
 };

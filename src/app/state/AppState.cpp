@@ -251,6 +251,9 @@ AppState::AppState(Options options) : headless(options.headless)
     session_ = std::make_unique<SessionCockpit>(*this, std::move(dossier));
     if (!demoSeed)
         session_->restoreSession();
+    // After the restore, which replaces the history.
+    if (const QString a = UserDefaults::avertissementChargement(); !a.isEmpty())
+        addHistory(QStringLiteral("✕"), a);
     if (AtelierStore::genPreview())
         atelier.seedGenPreview();
     choreograph(QStringLiteral("apply-layout"), false, true);

@@ -1,6 +1,7 @@
 #include "voice/VoixSysteme.h"
 
 #include "shell/AppLanguage.h"
+#include "voice/DemonParole.h"
 #include "voice/VoiceEngine.h"
 #include "voice/PCMStreamPlayer.h"
 #include "voice/RecogniseurSherpa.h"
@@ -15,6 +16,7 @@
 #include "platform/FilsLaisses.h"
 
 #include <QLocale>
+#include <QProcessEnvironment>
 #include <QTextToSpeech>
 #include <QThread>
 
@@ -60,6 +62,15 @@ void FinEnonce::expirer()
         arret();
     if (fin)
         fin();
+}
+
+PorteurVoix::PorteurVoix() = default;
+
+PorteurVoix::~PorteurVoix()
+{
+    delete tts;
+    tts = nullptr;
+    demon.reset();
 }
 
 int VoixSysteme::gardePourTexte(const QString &texte)
@@ -119,10 +130,14 @@ VoixSysteme::VoixSysteme(const QString &moteur, std::function<int(const QString 
     fil_->start();
     // Queued first, so every later request finds the speech object made.
     QMetaObject::invokeMethod(porteur_, [p = porteur_, moteur] {
+        if (moteur == u"speechd") {
+            p->demon = std::make_unique<DemonParole>();
+            p->demon->assurer(QProcessEnvironment::systemEnvironment());
+        }
         p->tts = new QTextToSpeech(moteur, p);
         connect(p->tts, &QTextToSpeech::stateChanged, p, [p](QTextToSpeech::State e) { emit p->etat(e); });
-        if (p->tts->state() == QTextToSpeech::Error)
-            emit p->etat(QTextToSpeech::Error);
+        // Its first state says it is made, connected or not.
+        emit p->etat(p->tts->state());
     });
 }
 
@@ -154,6 +169,7 @@ VoixSysteme::~VoixSysteme()
 void VoixSysteme::surEtat(int e)
 {
     const auto etat = static_cast<QTextToSpeech::State>(e);
+    pret_ = true;
     enErreur_ = etat == QTextToSpeech::Error;
     if (etat == QTextToSpeech::Speaking) {
         vuParler_ = true;

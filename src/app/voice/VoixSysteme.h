@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class DemonParole;
 class QTextToSpeech;
 class QThread;
 class VoiceEngine;
@@ -18,7 +19,11 @@ class PorteurVoix final : public QObject
 {
     Q_OBJECT
 public:
+    PorteurVoix();
+    // The speech object first, then the daemon it talked to.
+    ~PorteurVoix() override;
     QTextToSpeech *tts = nullptr;
+    std::unique_ptr<DemonParole> demon;
 signals:
     void etat(int etat);
 };
@@ -63,6 +68,8 @@ public:
     ~VoixSysteme() override;
 
     bool disponible() const override;
+    // The speech object exists and reported its first state (its connection is settled).
+    bool pret() const { return pret_; }
     bool parle() const override { return fin_.enCours(); }
     void dire(const QString &texte, const QString &locale, double volume, std::function<void()> fin) override;
     void arreterNet() override;
@@ -76,6 +83,7 @@ private:
     PorteurVoix *porteur_ = nullptr; // lives on fil_; owns the speech object
     bool absent_ = false;          // no such engine: nothing to start
     bool enErreur_ = false;        // the engine said it cannot speak
+    bool pret_ = false;
     std::function<int(const QString &)> garde_;
     FinEnonce fin_;
     // The voice said it started this line; a "ready" before that belongs to the previous one.

@@ -85,7 +85,12 @@ public:
 
     // Persistence and preview.
     QList<SessionData::GenCardDTO> serializedCards() const;
-    void restoreCards(const std::optional<QList<SessionData::GenCardDTO>> &records);
+    // Cards whose saved spec does not read, or past what one spec may cost, or beyond the
+    // cards the store ever holds (`epinglesMax` pinned, `statiquesMax` others), are left out;
+    // `garderOriginal` then keeps the session file as it is under a name aside (the name, or
+    // nothing) and the history says how many and where they are.
+    void restoreCards(const std::optional<QList<SessionData::GenCardDTO>> &records,
+                      const std::function<std::optional<QString>()> &garderOriginal = {});
     static bool genPreview();
     void seedGenPreview();
     static CardSpec previewSpec(const QDateTime &maintenant);

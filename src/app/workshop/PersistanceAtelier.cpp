@@ -9,6 +9,7 @@
 #include "shell/Traduction.h"
 #include "state/AppState.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcessEnvironment>
 #include <QTimeZone>
@@ -65,19 +66,31 @@ QList<SessionData::GenCardDTO> AtelierStore::serializedCards() const
     return records;
 }
 
-void AtelierStore::restoreCards(const std::optional<QList<SessionData::GenCardDTO>> &records)
+void AtelierStore::restoreCards(const std::optional<QList<SessionData::GenCardDTO>> &records,
+                                const std::function<std::optional<QString>()> &garderOriginal)
 {
     const QDateTime maintenant = app.horloge().maintenant();
     QList<GenerativeCardModel> cartes;
     int illisibles = 0;
+    int epingles = 0;
+    int statiques = 0;
     for (const SessionData::GenCardDTO &d : records.value_or(QList<SessionData::GenCardDTO>{})) {
+        // More cards than the store ever holds are not this program's: not read at all.
+        int &deCeType = d.pinned.value_or(false) ? epingles : statiques;
+        if (deCeType >= (d.pinned.value_or(false) ? epinglesMax : statiquesMax)
+            || d.rowMapsJSON.value_or(QString()).size() > CardSpecParser::tailleEnregistreeMax
+            || d.thresholdsJSON.value_or(QString()).size() > CardSpecParser::tailleEnregistreeMax) {
+            ++illisibles;
+            continue;
+        }
         const QList<MCPRowMap> rowMaps = MCPRowMapCodec::decode(d.rowMapsJSON);
         const SourceCatalogue catalogue = catalogueDe(rowMaps);
-        const auto spec = CardSpecParser::parse(d.specJSON, catalogue);
+        const auto spec = CardSpecParser::parseEnregistree(d.specJSON, catalogue);
         if (!spec) {
             ++illisibles;
             continue;
         }
+        ++deCeType;
         GenerativeCardModel c;
         c.request = d.request;
         c.state = *spec;
@@ -105,8 +118,13 @@ void AtelierStore::restoreCards(const std::optional<QList<SessionData::GenCardDT
     m_derniersPrets.clear();
     setGenerativeCards(cartes);
     if (illisibles > 0) {
-        const QString texte = Lf(QStringLiteral("Cartes générées illisibles dans session.json : %lld ignorée(s)."),
-                                 qlonglong(illisibles));
+        const std::optional<QString> garde = garderOriginal ? garderOriginal() : std::nullopt;
+        const QString texte =
+            garde ? Lf(QStringLiteral("Cartes générées illisibles dans session.json : %lld laissée(s) de côté ; "
+                                      "l'original est gardé sous %@."),
+                       qlonglong(illisibles), QFileInfo(*garde).fileName())
+                  : Lf(QStringLiteral("Cartes générées illisibles dans session.json : %lld ignorée(s)."),
+                       qlonglong(illisibles));
         app.addHistory(QStringLiteral("✕"), texte);
         app.showToast(texte);
     }

@@ -46,6 +46,50 @@ TEST(CardSpecParser, ReadsTheCardOrRejectsIt)
         EXPECT_EQ(lire(QString::fromUtf8(t)), std::nullopt) << t;
 }
 
+// A saved card is read back once, whole, within its bounds: what it may cost is refused before
+// any parse, and the tolerant search for an object in prose is not run on it.
+TEST(CardSpecParser, ASavedCardReadsBackOnlyWholeAndWithinItsBounds)
+{
+    using R = CardSpecParser::RefusEnregistree;
+    const QString carte = QStringLiteral(R"({"title":"Ventes","blocks":[{"kind":"text","text":"a { [ b"}]})");
+    const auto imbriquee = [](int n) {
+        return QStringLiteral(R"({"title":"T","blocks":[{"kind":"text","text":"x","y":%1}]})")
+            .arg(QString(n, u'[') + QString(n, u']'));
+    };
+    const auto texte = [](qsizetype n) {
+        return QStringLiteral(R"({"title":"T","blocks":[{"kind":"text","text":"%1"}]})").arg(QString(n, u'a'));
+    };
+    const struct {
+        const char *nom;
+        QString json;
+        std::optional<R> refus;
+    } cas[] = {
+        {"entiere", carte, std::nullopt},
+        {"crochetsDansUneChaine", QStringLiteral(R"({"title":"T","blocks":[{"kind":"text","text":"%1"}]})")
+                                      .arg(QString(5000, u'[')), std::nullopt},
+        {"presDeLaProfondeurMax", imbriquee(CardSpecParser::profondeurEnregistreeMax - 4), std::nullopt},
+        {"tropProfonde", imbriquee(CardSpecParser::profondeurEnregistreeMax), R::tropProfonde},
+        {"cinqMilleNiveaux", imbriquee(5000), R::tropProfonde},
+        {"juste", texte(CardSpecParser::tailleEnregistreeMax - 100), std::nullopt},
+        {"tropGrande", texte(CardSpecParser::tailleEnregistreeMax), R::tropGrande},
+        {"dansDeLaProse", QStringLiteral("Voici : ") + carte, R::illisible},
+        {"tronquee", carte.left(carte.size() - 2), R::illisible},
+        {"sansTitre", QStringLiteral(R"({"blocks":[{"kind":"text","text":"a"}]})"), R::illisible},
+        {"tableau", QStringLiteral("[1,2]"), R::illisible},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto lu = CardSpecParser::parseEnregistree(c.json, SourceCatalog::builtin());
+        if (c.refus) {
+            ASSERT_FALSE(lu.has_value());
+            EXPECT_EQ(lu.error(), *c.refus);
+        } else {
+            ASSERT_TRUE(lu.has_value());
+            EXPECT_EQ(*lu, *lire(c.json));
+        }
+    }
+}
+
 TEST(CardSpecParser, ReadsBlockKindsAndScalars)
 {
     EXPECT_TRUE(std::holds_alternative<KpisBlock>(*bloc(R"({"kind":"KPIs","items":[{"label":"a","value":1}]})")));

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,4 +170,30 @@ TEST(SkillsStore, FollowsTheFolder)
     EXPECT_EQ(store.skills().first().nom, "Revue");
     QDir(d.filePath("Skills/revue")).removeRecursively();
     ASSERT_TRUE(wxtest::attendre([&] { return store.skills().isEmpty(); }));
+}
+
+// The skills folder and the folders the cockpit makes in it are for their owner alone, also
+// when an earlier run or a permissive umask left them open.
+TEST(SkillsStore, TheFoldersAreOwnerOnly)
+{
+    QTemporaryDir d;
+    const auto droits = [](const QString &chemin) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    const mode_t avant = ::umask(S_IWGRP | S_IWOTH);
+    const QString neuf = d.filePath("neuf/Skills");
+    SkillsStore store(SkillsDossier{neuf});
+    store.surveiller();
+    EXPECT_EQ(droits(neuf), 0700u);
+    ASSERT_TRUE(store.creerParAgent("Revue", "d", "étapes", {}).has_value());
+    EXPECT_EQ(droits(neuf + "/revue"), 0700u);
+
+    const QString ancien = d.filePath("ancien/Skills");
+    ASSERT_TRUE(QDir().mkpath(ancien));
+    ASSERT_TRUE(QFile::setPermissions(ancien, QFileDevice::Permissions(0x7755)));
+    SkillsStore suivant(SkillsDossier{ancien});
+    suivant.surveiller();
+    ::umask(avant);
+    EXPECT_EQ(droits(ancien), 0700u);
 }

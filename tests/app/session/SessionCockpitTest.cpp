@@ -3,9 +3,11 @@
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
+#include "workshop/AtelierStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,8 +74,10 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
     const QByteArray original = fixture("une-ligne-illisible.json");
     poser(original);
     AppState &app = redemarrer();
-    ASSERT_EQ(app.history().size(), 2);
-    EXPECT_EQ(app.history().first().text, QStringLiteral("Mission lancée"));
+    // The restored lines, and the newest one saying what happened to the file.
+    ASSERT_EQ(app.history().size(), 3);
+    EXPECT_TRUE(app.history().first().text.startsWith(QStringLiteral("session.json était illisible")));
+    EXPECT_EQ(app.history()[1].text, QStringLiteral("Mission lancée"));
     EXPECT_EQ(app.notes().size(), 1);
     EXPECT_EQ(app.etiquettes().size(), 1);
     ASSERT_EQ(app.chatsARessusciter.size(), 1);
@@ -96,9 +100,114 @@ TEST_F(SessionCockpitTest, OneBadHistoryLineRestoresEverythingElseAndKeepsTheOri
     EXPECT_EQ(o.value(QStringLiteral("scenes")).toArray().first().toObject().value(QStringLiteral("id")),
               QStringLiteral("S1"));
     EXPECT_EQ(o.value(QStringLiteral("sceneActive")).toString(), QStringLiteral("S1"));
-    EXPECT_EQ(o.value(QStringLiteral("history")).toArray().size(), 3);
+    EXPECT_EQ(o.value(QStringLiteral("history")).toArray().size(), 4);
     // A key this version does not know goes back as it came.
     EXPECT_EQ(o.value(QStringLiteral("inconnue")), QJsonObject({{QStringLiteral("x"), 1}}));
+}
+
+// Whatever made the file unreadable, its original is kept under a second name and the
+// history says so in French, naming the copy; a clean file says nothing.
+TEST_F(SessionCockpitTest, AnUnreadableFileIsKeptAsideAndTheHistorySaysWhere)
+{
+    const QByteArray bon = R"({"history": [{"glyph": "•", "text": "avant", "time": 787000000}]})";
+    QByteArray utf16("\xff\xfe");
+    for (const char c : bon)
+        utf16.append(c).append('\0');
+    const struct {
+        const char *nom;
+        QByteArray octets;
+        const char *suite;
+    } cas[] = {
+        {"tronque", bon.left(30), "la session repart de zéro"},
+        {"charabia", "\x93\x01garbage\xff", "la session repart de zéro"},
+        {"tableau", "[1,2,3]", "la session repart de zéro"},
+        {"null", "null", "la session repart de zéro"},
+        {"profond", QByteArray(100000, '[') + QByteArray(100000, ']'), "la session repart de zéro"},
+        {"utf16", utf16, "la session repart de zéro"},
+        {"nuls", QByteArray(4096, '\0'), "la session repart de zéro"},
+        {"elementIllisible", fixture("une-ligne-illisible.json"), "la session reprend ce qui a pu être lu"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        construire();
+        poser(c.octets);
+        AppState &app = redemarrer();
+        const QStringList gardes = deCote();
+        ASSERT_EQ(gardes.size(), 1);
+        QFile garde(repertoire + u'/' + gardes.first());
+        ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(garde.readAll() == c.octets);
+        const QString attendu = QStringLiteral("session.json était illisible : l'original est gardé à part sous %1 ; %2.")
+                                    .arg(gardes.first(), QString::fromUtf8(c.suite));
+        EXPECT_TRUE(historique().contains(QStringLiteral("✕ ") + attendu)) << historique().join(u'\n').toStdString();
+        // The first save neither makes a second copy nor touches the first.
+        app.persistSessionNow();
+        EXPECT_EQ(deCote(), gardes);
+    }
+    construire();
+    poser(bon);
+    redemarrer();
+    EXPECT_TRUE(historique().contains(QStringLiteral("• avant")));
+    EXPECT_TRUE(historique().filter(QStringLiteral("illisible")).isEmpty());
+    EXPECT_TRUE(deCote().isEmpty());
+}
+
+// Generated cards that do not read, cost past their bounds or outnumber what the cockpit holds
+// are left out at start, quickly; the session file as it was is kept aside before any save can
+// drop them, and the history says how many and where.
+TEST_F(SessionCockpitTest, CardsLeftOutAtStartAreKeptInACopyAndCostLittle)
+{
+    const auto carte = [](const QString &titre, const QString &texte) {
+        return QJsonObject{{"request", titre},
+                           {"specJSON", QStringLiteral(R"({"title":"%1","blocks":[{"kind":"text","text":"%2"}]})")
+                                            .arg(titre, texte)}};
+    };
+    QJsonArray cartes;
+    for (const char *titre : {"Ventes", "Stocks", "Crew", "Quatrieme", "Cinquieme"})
+        cartes.append(carte(QString::fromUtf8(titre), QStringLiteral("ok")));
+    cartes.append(QJsonObject{{"request", "cassée"}, {"specJSON", "{pas du json"}});
+    for (int i = 0; i < 10; ++i) {
+        cartes.append(carte(QStringLiteral("Longue"), QString(100 * 1024, u'x')));
+        cartes.append(QJsonObject{{"request", "profonde"},
+                                  {"specJSON", QString(5000, u'{') + QStringLiteral(R"("a":1)") + QString(5000, u'}')}});
+    }
+    // Two hundred cut copies of a card full of braces: each opening brace a place to try.
+    QString touffue = QStringLiteral(R"({"title":"Touffue","blocks":[)");
+    for (int i = 0; i < 300; ++i)
+        touffue += QStringLiteral(R"({"kind":"kpis","items":[{"label":"{a}","value":"1"}]},)");
+    touffue += QStringLiteral(R"({"kind":"text","text":"fin"}]})");
+    for (int i = 0; i < 200; ++i)
+        cartes.append(QJsonObject{{"request", "coupée"}, {"specJSON", touffue.left(touffue.size() - 3 - i * 50)}});
+    const QByteArray original = QJsonDocument(QJsonObject{{"genCards", cartes}}).toJson();
+
+    construire();
+    poser(original);
+    QElapsedTimer duree;
+    duree.start();
+    AppState &app = redemarrer();
+    const qint64 ms = duree.elapsed();
+    const auto &restaurees = AtelierStore::de(app).generativeCards();
+    QStringList titres;
+    for (const GenerativeCardModel &c : restaurees)
+        titres << std::get<CardSpec>(c.state).title;
+    EXPECT_EQ(titres, (QStringList{"Ventes", "Stocks", "Crew"}));
+    // Several seconds before the bounds; well under one after.
+    EXPECT_LT(ms, 5000);
+
+    const QStringList gardes = deCote();
+    ASSERT_EQ(gardes.size(), 1);
+    QFile garde(repertoire + u'/' + gardes.first());
+    ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(garde.readAll() == original);
+    const QString ligne = QStringLiteral("✕ Cartes générées illisibles dans session.json : %1 laissée(s) de côté ; "
+                                         "l'original est gardé sous %2.")
+                              .arg(cartes.size() - 3)
+                              .arg(gardes.first());
+    EXPECT_TRUE(historique().contains(ligne)) << historique().join(u'\n').toStdString();
+    // The next save writes the cards kept and leaves the copy alone.
+    app.persistSessionNow();
+    EXPECT_EQ(ecrit().value(QStringLiteral("genCards")).toArray().size(), 3);
+    EXPECT_EQ(deCote(), gardes);
 }
 
 TEST_F(SessionCockpitTest, AWrittenFileAlwaysHoldsItsListsAndNeverTheRetiredKeys)
