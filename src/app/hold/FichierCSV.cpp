@@ -60,6 +60,53 @@ bool parPieces(const QString &chemin, const std::function<bool(const QByteArray 
     }
 }
 
+// The same verdict as a strict UTF-8 decoder, without making the text: overlong forms,
+// surrogates and code points past U+10FFFF are refused.
+bool utf8Valide(const QByteArray &octets)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(octets.constData());
+    const auto *const fin = s + octets.size();
+    while (s < fin) {
+        if (*s < 0x80) {
+            ++s;
+            continue;
+        }
+        int suite = 0;
+        char32_t point = 0;
+        if ((*s & 0xE0) == 0xC0)
+            suite = 1, point = *s & 0x1F;
+        else if ((*s & 0xF0) == 0xE0)
+            suite = 2, point = *s & 0x0F;
+        else if ((*s & 0xF8) == 0xF0)
+            suite = 3, point = *s & 0x07;
+        else
+            return false;
+        if (fin - s <= suite)
+            return false;
+        for (int i = 1; i <= suite; ++i) {
+            if ((s[i] & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (s[i] & 0x3F);
+        }
+        if ((suite == 1 && point < 0x80) || (suite == 2 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF)))
+            || (suite == 3 && (point < 0x10000 || point > 0x10FFFF)))
+            return false;
+        s += suite + 1;
+    }
+    return true;
+}
+
+// Windows-1252 leaves five bytes without a character.
+bool windows1252Valide(const QByteArray &octets)
+{
+    for (const char c : octets) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            return false;
+    }
+    return true;
+}
+
 QString decoderPiece(const QByteArray &octets, Encodage e)
 {
     switch (e) {
@@ -85,8 +132,8 @@ std::expected<Lu, QString> lire(const QString &chemin)
     const QString illisible = L("Fichier illisible");
     bool utf8 = true, windows1252 = true;
     if (!parPieces(chemin, [&](const QByteArray &p) {
-            utf8 = utf8 && TextRepair::utf8Strict(p).has_value();
-            windows1252 = windows1252 && Windows1252::decoder(p).has_value();
+            utf8 = utf8 && utf8Valide(p);
+            windows1252 = windows1252 && windows1252Valide(p);
             return true;
         }))
         return std::unexpected(illisible);

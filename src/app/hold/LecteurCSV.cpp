@@ -20,8 +20,27 @@ bool LecteurCSV::lire(QStringView morceau)
 {
     if (m_refus)
         return false;
-    for (const QChar c : morceau) {
-        caractere(c);
+    const QChar *p = morceau.data();
+    const QChar *const fin = p + morceau.size();
+    while (p < fin) {
+        // A run of characters that only join the field goes in at once.
+        if (!m_sauterSautDeLigne && !m_guillemetEnAttente) {
+            const QChar *q = p;
+            if (m_entreGuillemets)
+                while (q < fin && *q != u'"' && *q != u'\r')
+                    ++q;
+            else
+                while (q < fin && *q != m_separateur && *q != u'"' && *q != u'\n' && *q != u'\r')
+                    ++q;
+            if (q > p) {
+                if (m_mode == Mode::garder)
+                    m_champ.append(p, q - p);
+                m_longueurChamp += q - p;
+                p = q;
+                continue;
+            }
+        }
+        caractere(*p++);
         if (m_refus)
             return false;
     }
