@@ -157,8 +157,13 @@ std::expected<Lu, QString> lire(const QString &chemin)
     detecteur.finir();
     const QChar separateur = detecteur.separateur();
 
+    // Counting needs the structure only: the delimiters, quotes and line ends are the same
+    // bytes in every one of these encodings, and repairing only ever shortens a text. A piece
+    // not in UTF-8 is counted as Latin-1 then, one character a byte, the fastest decoding.
     LecteurCSV compte(separateur, LecteurCSV::Mode::compter);
-    if (!parPieces(chemin, [&, t = texte](const QByteArray &p) mutable { return compte.lire(t(p)); }))
+    if (!parPieces(chemin, [&](const QByteArray &p) {
+            return compte.lire(encodage == Encodage::utf8 ? decoderPiece(p, encodage) : QString::fromLatin1(p));
+        }))
         return std::unexpected(illisible);
     if (!compte.finir())
         return std::unexpected(*compte.refus());

@@ -3,6 +3,7 @@
 #include "kit/texte/Pliage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -98,9 +99,10 @@ void LecteurCSV::caractere(QChar c)
 void LecteurCSV::finChamp()
 {
     if (m_mode == Mode::garder) {
-        // A copy of its own size: the field's buffer grew by doubling and is reused.
-        m_ligne.append(m_champ.isEmpty() ? QString() : QString(m_champ.constData(), m_champ.size()));
-        m_champ.truncate(0);
+        // The field's own buffer becomes the cell: most fields are one run of characters, put
+        // in at once, so it holds no more than its text. Copying it to its size cost a third
+        // of the reading.
+        m_ligne.append(std::exchange(m_champ, QString()));
     }
     // Its handle in the row counts now: a row that never ends still adds up.
     m_budget.garder(qint64(sizeof(QString)) + BudgetSoute::coutTexte(m_longueurChamp));
@@ -112,6 +114,7 @@ void LecteurCSV::finChamp()
 void LecteurCSV::finLigne()
 {
     if (m_mode == Mode::garder) {
+        // A copy of its own size: the row being read grew by doubling and is reused.
         m_lignes.append(QStringList(m_ligne.cbegin(), m_ligne.cend()));
         m_ligne.clear();
     }
