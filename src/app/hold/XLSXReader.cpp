@@ -268,24 +268,25 @@ std::expected<QList<QStringList>, XLSXError> lignesFeuille(QXmlStreamReader &r, 
     };
     const auto refusTaille = [&] { return refus(BudgetSoute::refusCellules(nomFeuille)); };
     // A shared string is kept once, in its table; any other value is a text of its own.
+    // Each cell counts as it comes, its text unless the shared-string table holds it: a row
+    // that never ends still adds up.
     const auto poser = [&](QString valeur, bool partagee) {
         if (!celluleValide)
             return;
         if (!partagee && !valeur.isEmpty())
             valeur = QString(valeur.constData(), valeur.size());
+        budget.garder(qint64(sizeof(QString)) + (partagee ? 0 : BudgetSoute::coutTexte(valeur.size())));
         ligne.append({colonne, std::move(valeur), partagee});
         largeur = std::max(largeur, colonne + 1);
         derniereLigneRemplie = numeroLigne;
     };
+    // Laid out, the row holds a handle for each column up to its last cell instead.
     const auto rangerLigne = [&]() -> std::optional<XLSXError> {
         QStringList rangee = ligneRangee(ligne);
-        qint64 cout = BudgetSoute::coutLigne(rangee.size());
-        for (const CelluleBrute &c : ligne)
-            if (!c.partagee)
-                cout += BudgetSoute::coutTexte(c.valeur.size());
+        budget.garder(BudgetSoute::coutLigne(rangee.size()) - qint64(ligne.size()) * qint64(sizeof(QString)));
         ligne.clear();
         lignes.append(std::move(rangee));
-        if (!budget.garder(cout))
+        if (budget.depasse())
             return refus(BudgetSoute::refusMemoire());
         return std::nullopt;
     };
@@ -345,9 +346,11 @@ std::expected<QList<QStringList>, XLSXError> lignesFeuille(QXmlStreamReader &r, 
         } else if (jeton == QXmlStreamReader::Characters && (dansV || dansT)) {
             texte.append(r.text());
         }
-        // Cells of a row that never ends count against the rectangle as they come.
+        // Cells of a row that never ends count against the rectangle and the budget as they come.
         if (dansLigne && tropGrande(std::max<qint64>(lignes.size() + 1, derniereLigneRemplie), ligne.size()))
             return std::unexpected(refusTaille());
+        if (budget.depasse())
+            return std::unexpected(refus(BudgetSoute::refusMemoire()));
     }
     noterInterruption(r, partie, notes);
     if (dansLigne)

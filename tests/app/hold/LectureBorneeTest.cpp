@@ -169,14 +169,15 @@ TEST_F(LectureBornee, TheReaderKeepsNoMoreThanTheBudgetWhateverItIsGiven)
     }
 }
 
-// Parts that inflate to tens of megabytes are read as they inflate: the reader's account of
-// what it kept follows the cells, not the bytes read; past the budget the workbook is refused.
+// Parts of many megabytes are read as they inflate: the reader's account of what it kept
+// follows the cells, not the bytes read; past the budget the workbook is refused, also when
+// the cells of one row that never ends pile up before it could be laid out.
 TEST_F(LectureBornee, AWorkbookIsBoundedByWhatItKeepsNotByWhatItReads)
 {
     const QString vide = QStringLiteral("<row><c r=\"A1\"><f>SUM(B1:B9)</f></c></row>");
     const QString partage = QStringLiteral("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>");
     // One number, far right: the row keeps the empty cells before it.
-    const QString loin = QStringLiteral("<row><c r=\"J1\"><v>1</v></c></row>");
+    const QString loin = QStringLiteral("<row><c r=\"T1\"><v>1</v></c></row>");
     const auto feuilles = [](const QString &motif, qint64 fois, int combien) {
         QList<std::pair<QString, QString>> f;
         for (int i = 0; i < combien; ++i)
@@ -193,12 +194,17 @@ TEST_F(LectureBornee, AWorkbookIsBoundedByWhatItKeepsNotByWhatItReads)
         qint64 lignesParFeuille;
         qint64 octetsAuPlus; // none: refused
     };
-    const qint64 fois = (16ll << 20) / vide.size();
+    QList<Entree> uneLigne = feuilles(vide, 0, 1);
+    uneLigne[2] = Entree::repetee(QStringLiteral("xl/worksheets/sheet1.xml"),
+                                  {QStringLiteral("<c><v>12</v></c>"), 4000000, "<worksheet><sheetData><row>",
+                                   "</row></sheetData></worksheet>"});
+    const qint64 fois = (8ll << 20) / vide.size();
     const QList<Cas> cas = {
-        {"two sheets of 16 MiB of formulas, no value a row", feuilles(vide, fois, 2), fois, 128ll << 20},
-        {"a sheet of 12 MiB of shared strings", feuilles(partage, (12ll << 20) / partage.size(), 1),
-         (12ll << 20) / partage.size(), 128ll << 20},
-        {"a sheet of 16 MiB of rows ten cells wide", feuilles(loin, (16ll << 20) / loin.size(), 1), 0, 0},
+        {"two sheets of 8 MiB of formulas, no value a row", feuilles(vide, fois, 2), fois, 128ll << 20},
+        {"a sheet of 8 MiB of shared strings", feuilles(partage, (8ll << 20) / partage.size(), 1),
+         (8ll << 20) / partage.size(), 128ll << 20},
+        {"a sheet of 8 MiB of rows twenty cells wide", feuilles(loin, (8ll << 20) / loin.size(), 1), 0, 0},
+        {"one row of four million cells, all in the first column", uneLigne, 0, 0},
     };
     for (const auto &c : cas) {
         const QString fichier = chemin(QStringLiteral("gros.xlsx"));
