@@ -7,9 +7,10 @@
 
 // A hold folder where a sound order file sits among hostile workbooks: a zip bomb, two million
 // shared strings, a link entry to the user's ssh key, a cell at XFD1048576, a sheet cut short, a
-// billion-laughs DTD, an encrypted entry and a text file named .xlsx. « montre la soute » lists
-// what could be read, and the history says of each other file why it was left out, once; the
-// cockpit's temporary folder stays empty.
+// billion-laughs DTD, an encrypted entry and a text file named .xlsx; and among hostile CSV
+// files: a first line of 20,000 « ; » above 2,000 short lines, a single line of six million
+// cells. « montre la soute » lists what could be read, and the history (as the hold's card)
+// says of each other file why it was left out, once; the cockpit's temporary folder stays empty.
 namespace {
 
 using classeurs::Entree;
@@ -57,6 +58,9 @@ protected:
                                            "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]><sst><si><t>&f;</t></si></sst>")));
             classeurs::archive(d + "chiffre.xlsx", avec(feuille(un), Entree::chiffre("xl/styles.xml", "<styleSheet/>")));
             wxtest::ecrireFichier(d + QStringLiteral("texte.xlsx"), "Client;Total\nDupont;12\n");
+            wxtest::ecrireFichier(d + QStringLiteral("large.csv"),
+                                  QByteArray(20000, ';') + '\n' + QByteArray("Client;Total\n").repeated(2000));
+            wxtest::ecrireFichier(d + QStringLiteral("ligne.csv"), QByteArray(6000000, ';'));
         });
     }
 
@@ -82,7 +86,9 @@ TEST_F(ClasseursHostiles, TheHoldListsWhatItCouldReadAndSaysOnceWhyItLeftTheRest
         QStringLiteral("• Soute : « bombe.xlsx » ignoré — La partie « xl/worksheets/sheet1.xml » dépasse 64 Mio une fois décompressée"),
         QStringLiteral("• Soute : « chiffre.xlsx » ignoré — L'entrée « xl/styles.xml » est chiffrée"),
         QStringLiteral("• Soute : « coupe.xlsx » lu en partie — XML interrompu dans « xl/worksheets/sheet1.xml », ligne 1"),
+        QStringLiteral("• Soute : « large.csv » ignoré — Le tableau dépasse 5000000 cellules"),
         QStringLiteral("• Soute : « lien.xlsx » ignoré — L'entrée « xl/sharedStrings.xml » est un lien symbolique"),
+        QStringLiteral("• Soute : « ligne.csv » ignoré — Le tableau dépasse 5000000 cellules"),
         QStringLiteral("• Soute : « rires.xlsx » lu en partie — XML interrompu dans « xl/sharedStrings.xml », ligne 1"),
         QStringLiteral("• Soute : « texte.xlsx » ignoré — Décompression impossible : ce n'est pas une archive zip"),
         QStringLiteral("• Soute : « textes.xlsx » ignoré — Plus de 1000000 textes partagés"),

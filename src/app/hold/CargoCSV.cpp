@@ -1,5 +1,6 @@
 #include "hold/CargoCSV.h"
 
+#include "hold/LecteurCSV.h"
 #include "hold/TextRepair.h"
 #include "kit/texte/Pliage.h"
 
@@ -13,56 +14,75 @@ bool ligneBlanche(const QStringList &ligne)
                        [](const QString &c) { return Pliage::rognerEspaces(c).isEmpty(); });
 }
 
+// What trimming removes: spaces and tabs, not line breaks.
+bool blancDeLigne(QChar c)
+{
+    return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029) && c != u'\v'
+           && c != u'\f' && c != QChar(0x85);
+}
+
+constexpr QChar candidatsSeparateur[] = {u';', u',', u'\t'};
+
 } // namespace
 
 namespace CargoCSV {
 
-QChar detectDelimiter(const QString &texte)
+void DetecteurSeparateur::lire(QStringView morceau)
 {
-    qsizetype debut = 0;
-    while (debut < texte.size()) {
-        qsizetype fin = texte.indexOf(u'\n', debut);
-        if (fin < 0)
-            fin = texte.size();
-        QStringView ligne = QStringView(texte).mid(debut, fin - debut);
-        debut = fin + 1;
-        if (ligne.endsWith(u'\r'))
-            ligne.chop(1);
-        if (Pliage::rognerEspaces(ligne.toString()).isEmpty())
+    for (const QChar c : morceau) {
+        if (m_choix)
+            return;
+        if (c == u'\n' || c == u'\r') {
+            finLigne();
             continue;
-        const QChar candidats[] = {u';', u',', u'\t'};
-        int comptes[] = {0, 0, 0};
-        bool entreGuillemets = false;
-        for (const QChar c : ligne) {
-            if (c == u'"') {
-                entreGuillemets = !entreGuillemets;
-                continue;
-            }
-            if (entreGuillemets)
-                continue;
-            for (int i = 0; i < 3; ++i)
-                if (c == candidats[i])
-                    ++comptes[i];
         }
-        int meilleur = 0;
-        for (int i = 1; i < 3; ++i)
-            if (comptes[i] > comptes[meilleur])
-                meilleur = i;
-        return comptes[meilleur] > 0 ? candidats[meilleur] : QChar(u',');
+        if (!blancDeLigne(c))
+            m_remplie = true;
+        if (c == u'"') {
+            m_entreGuillemets = !m_entreGuillemets;
+            continue;
+        }
+        if (m_entreGuillemets)
+            continue;
+        for (int i = 0; i < 3; ++i)
+            if (c == candidatsSeparateur[i])
+                ++m_comptes[i];
     }
-    return u',';
 }
 
-QList<QStringList> rectangularize(QList<QStringList> lignes)
+void DetecteurSeparateur::finir()
+{
+    if (!m_choix)
+        finLigne();
+}
+
+void DetecteurSeparateur::finLigne()
+{
+    if (m_remplie) {
+        int meilleur = 0;
+        for (int i = 1; i < 3; ++i)
+            if (m_comptes[i] > m_comptes[meilleur])
+                meilleur = i;
+        m_choix = m_comptes[meilleur] > 0 ? candidatsSeparateur[meilleur] : QChar(u',');
+        return;
+    }
+    // A blank line counts for nothing, quotes included.
+    m_comptes[0] = m_comptes[1] = m_comptes[2] = 0;
+    m_entreGuillemets = false;
+}
+
+QChar detectDelimiter(const QString &texte)
+{
+    DetecteurSeparateur d;
+    d.lire(texte);
+    d.finir();
+    return d.separateur();
+}
+
+QList<QStringList> trimTrailingBlankRows(QList<QStringList> lignes)
 {
     while (!lignes.isEmpty() && ligneBlanche(lignes.last()))
         lignes.removeLast();
-    qsizetype largeur = 0;
-    for (const QStringList &l : lignes)
-        largeur = std::max(largeur, l.size());
-    for (QStringList &l : lignes)
-        while (l.size() < largeur)
-            l.append(QString());
     return lignes;
 }
 
@@ -71,47 +91,12 @@ QList<QStringList> parse(const QString &brut, std::optional<QChar> delimiter)
     QString texte = TextRepair::demojibake(brut);
     if (texte.startsWith(QChar(0xFEFF)))
         texte.remove(0, 1);
-    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    texte.replace(u'\r', u'\n');
     const QChar sep = delimiter.value_or(detectDelimiter(texte));
-
-    QList<QStringList> lignes;
-    QStringList ligne;
-    QString champ;
-    bool entreGuillemets = false;
-    const qsizetype n = texte.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texte.at(i);
-        if (entreGuillemets) {
-            if (c == u'"') {
-                if (i + 1 < n && texte.at(i + 1) == u'"') {
-                    champ.append(u'"');
-                    ++i;
-                } else {
-                    entreGuillemets = false;
-                }
-            } else {
-                champ.append(c);
-            }
-        } else if (c == u'"') {
-            entreGuillemets = true;
-        } else if (c == sep) {
-            ligne.append(champ);
-            champ.clear();
-        } else if (c == u'\n') {
-            ligne.append(champ);
-            champ.clear();
-            lignes.append(ligne);
-            ligne.clear();
-        } else {
-            champ.append(c);
-        }
-    }
-    if (!champ.isEmpty() || !ligne.isEmpty()) {
-        ligne.append(champ);
-        lignes.append(ligne);
-    }
-    return rectangularize(std::move(lignes));
+    // Past the hold's budget, the rows read up to it.
+    LecteurCSV lecteur(sep);
+    lecteur.lire(texte);
+    lecteur.finir();
+    return lecteur.prendreLignes();
 }
 
 } // namespace CargoCSV

@@ -149,7 +149,7 @@ Resolution resolve(const QList<QStringList> &lignes)
     if (!entete) {
         for (int i = 0; i < largeur; ++i)
             r.columns.append(fallbackName(i));
-        r.body = pad(lignes, largeur);
+        r.body = lignes;
         return r;
     }
     const QStringList &ligne = lignes.at(*entete);
@@ -158,7 +158,7 @@ Resolution resolve(const QList<QStringList> &lignes)
         r.columns.append(nom.isEmpty() ? fallbackName(i) : nom);
     }
     r.headerIndex = *entete;
-    r.body = pad(lignes.mid(*entete + 1), largeur);
+    r.body = lignes.mid(*entete + 1);
     return r;
 }
 

@@ -18,7 +18,8 @@ struct Resolution {
 };
 
 // Rows above the header are dropped; without a header every row is body and the columns are
-// lettered.
+// lettered. Body rows keep their own length: as many columns as the widest row, but a short
+// row is not filled up.
 Resolution resolve(const QList<QStringList> &lignes);
 // The first row with two filled cells or more, at most half of them numbers; else the first
 // with one filled cell or more under the same rule.

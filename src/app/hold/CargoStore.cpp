@@ -1,6 +1,6 @@
 #include "hold/CargoStore.h"
 
-#include "hold/CargoCSV.h"
+#include "hold/FichierCSV.h"
 #include "hold/CargoHeader.h"
 #include "hold/TextRepair.h"
 #include "hold/Windows1252.h"
@@ -113,6 +113,15 @@ QString CargoStore::resolvedFolder(const QString &fallback) const
     return memorise;
 }
 
+QStringList CargoStore::avisCourants() const
+{
+    QMutexLocker garde(&m_verrou);
+    QStringList phrases;
+    for (const AvisFichier &a : m_avisDits)
+        phrases.append(a.phrases);
+    return phrases;
+}
+
 CargoStore::Signature CargoStore::signature(const QString &dossier) const
 {
     Signature s;
@@ -198,13 +207,10 @@ CargoStore::Lecture CargoStore::lire(const QString &chemin, const QString &displ
     if (ext == u"csv") {
         if (info.size() > tailleMax)
             return ignore(L("Fichier de plus de 256 Mio"));
-        QFile fichier(chemin);
-        if (!fichier.open(QIODevice::ReadOnly))
-            return ignore(L("Fichier illisible"));
-        const QByteArray octets = fichier.readAll();
-        if (octets.size() > tailleMax)
-            return ignore(L("Fichier de plus de 256 Mio"));
-        if (auto t = table(CargoCSV::parse(decoder(octets)), nom, QString(), chemin))
+        auto lu = FichierCSV::lire(chemin);
+        if (!lu)
+            return ignore(lu.error());
+        if (auto t = table(lu->lignes, nom, QString(), chemin))
             f.tables.append(std::move(*t));
     } else if (ext == u"xlsx") {
         auto classeur = XLSXReader::read(chemin);

@@ -34,6 +34,8 @@ public:
     // The remembered folder while it exists, else the fallback.
     QString resolvedFolder(const QString &fallback) const;
     QList<CargoFile> index(const QString &dossier);
+    // What the last index left out or read in part, one sentence each, in file order.
+    QStringList avisCourants() const;
     // A link to the source in the folder, under a free name ("ventes-2.xlsx"); the reason when
     // the link cannot be made.
     std::expected<QString, QString> addAlias(const QString &source, const QString &dossier);

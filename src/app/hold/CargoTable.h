@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-// One sheet of a hold workbook: named columns over rows of text cells, every row as wide as
-// the columns. Cells keep the text as read.
+// One sheet of a hold workbook: named columns over rows of text cells. A row is never wider
+// than the columns, and may be shorter: the cells it lacks are empty. Cells keep the text as
+// read.
 struct CargoTable {
     QString fichier;            // the file's name in the hold folder, extension included
     QString feuille;            // the sheet's name; empty for a CSV file
     QStringList colonnes;       // never blank
-    QList<QStringList> lignes;  // body rows, below the header row
+    QList<QStringList> lignes;  // body rows, below the header row, each as long as written
     QString sourceURL;          // absolute path of the file read (a link's target)
     int headerRowIndex = -1;    // among the sheet's rows; -1 when no header row was found
     bool operator==(const CargoTable &) const = default;

@@ -36,6 +36,7 @@ void ModeleSoute::setApp(QObject *app)
                             &ApparenceCockpit::zenRevealedAgentsChanged})
             m_liens.append(connect(zen, signal, this, &ModeleSoute::visibleChanged));
         m_liens.append(connect(s, &SouteCockpit::souteFilesChanged, this, &ModeleSoute::fichiersChanged));
+        m_liens.append(connect(s, &SouteCockpit::souteAvisChanged, this, &ModeleSoute::fichiersChanged));
         m_liens.append(connect(s, &SouteCockpit::souteFilesChanged, this, &ModeleSoute::dossierChanged));
         m_liens.append(connect(s, &SouteCockpit::dossierChoisiChanged, this, &ModeleSoute::dossierChanged));
         m_liens.append(connect(s, &SouteCockpit::dossierDemande, this,
@@ -74,6 +75,8 @@ QVariantList ModeleSoute::fichiers() const
     }
     return l;
 }
+
+QStringList ModeleSoute::avis() const { return m_app ? m_app->soute().souteAvis() : QStringList(); }
 
 QString ModeleSoute::nomDossier() const { return m_app ? QFileInfo(m_app->soute().souteFolder()).fileName() : QString(); }
 

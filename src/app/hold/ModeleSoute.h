@@ -15,6 +15,8 @@ class ModeleSoute : public QObject {
     Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
     // Per file: {nom, sousTitre, icone, alias, rompu}.
     Q_PROPERTY(QVariantList fichiers READ fichiers NOTIFY fichiersChanged)
+    // Why files of the folder were left out or read in part, one sentence each.
+    Q_PROPERTY(QStringList avis READ avis NOTIFY fichiersChanged)
     Q_PROPERTY(QString nomDossier READ nomDossier NOTIFY dossierChanged)
     Q_PROPERTY(bool usingFallback READ usingFallback NOTIFY dossierChanged)
     Q_PROPERTY(QAbstractItemModel *cartes READ cartes NOTIFY appChanged)
@@ -27,6 +29,7 @@ public:
     void setApp(QObject *app);
     bool visible() const;
     QVariantList fichiers() const;
+    QStringList avis() const;
     QString nomDossier() const;
     bool usingFallback() const;
     QAbstractItemModel *cartes() const;

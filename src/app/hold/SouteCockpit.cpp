@@ -14,6 +14,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QtConcurrent>
 
 namespace {
@@ -82,26 +83,64 @@ void SouteCockpit::setSouteVisible(bool visible)
 
 void SouteCockpit::setSouteFiles(QList<CargoFile> fichiers)
 {
-    if (fichiers == m_fichiers)
+    // An index the store did not rebuild is the same list; comparing rebuilt ones cell by cell
+    // would cost the GUI thread what the worker spared it.
+    if (fichiers.isSharedWith(m_fichiers) || (fichiers.isEmpty() && m_fichiers.isEmpty()))
         return;
     m_fichiers = std::move(fichiers);
     emit souteFilesChanged();
+}
+
+void SouteCockpit::setSouteAvis(QStringList avis)
+{
+    if (avis == m_avis)
+        return;
+    m_avis = std::move(avis);
+    emit souteAvisChanged();
+}
+
+void SouteCockpit::lancerIndex()
+{
+    if (m_indexEnCours || m_enAttente.isEmpty())
+        return;
+    m_indexEnCours = true;
+    QList<Attente> servies = std::exchange(m_enAttente, {});
+    const QString dossier = souteFolder();
+    auto *veilleur = new QFutureWatcher<QList<CargoFile>>(this);
+    connect(veilleur, &QFutureWatcherBase::finished, this, [this, veilleur, servies, dossier] {
+        veilleur->deleteLater();
+        m_indexEnCours = false;
+        if (dossier == souteFolder()) {
+            const QFuture<QList<CargoFile>> f = veilleur->future();
+            setSouteFiles(f.resultCount() > 0 ? f.result() : QList<CargoFile>());
+            if (CargoStore *store = m_app.cargo())
+                setSouteAvis(store->avisCourants());
+            for (const Attente &a : servies)
+                a->finish();
+        } else {
+            // What was read is no longer the hold: its requests wait for the hold's index.
+            m_enAttente = servies + m_enAttente;
+        }
+        lancerIndex();
+    });
+    veilleur->setFuture(indexer(dossier));
 }
 
 QCoro::Task<QList<CargoFile>> SouteCockpit::reindexSoute()
 {
     if (!m_app.cargo())
         co_return {};
-    const quint64 numero = ++m_dernierIndex;
     auto vivant = m_vivant;
-    QFuture<QList<CargoFile>> index = indexer(souteFolder());
-    QList<CargoFile> fichiers = co_await index;
+    auto attente = std::make_shared<QPromise<void>>();
+    attente->start();
+    QFuture<void> servie = attente->future();
+    m_enAttente.append(std::move(attente));
+    lancerIndex();
+    co_await servie;
     if (!*vivant)
-        co_return fichiers;
-    // An older index that ends after a newer one started would put back a folder already gone.
-    if (numero == m_dernierIndex)
-        setSouteFiles(fichiers);
-    co_return fichiers;
+        co_return {};
+    // As a const value: QCoro moves from a plain lvalue it is given.
+    co_return std::as_const(m_fichiers);
 }
 
 QCoro::Task<void> SouteCockpit::showSoute()

@@ -4,6 +4,7 @@
 #include "hold/CargoTable.h"
 
 #include <QFuture>
+#include <QPromise>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -42,8 +43,12 @@ public:
     bool carteMontree() const;
     ClasseurCardsModel &classeurCards() const { return *m_cartes; }
 
-    // Indexes the folder off the GUI thread and publishes what it found. When re-indexings
-    // overlap, only the newest one started is published.
+    // What the last index published left out or read in part, one sentence each.
+    const QStringList &souteAvis() const { return m_avis; }
+
+    // Indexes the folder off the GUI thread and publishes what it found. One index runs at a
+    // time: the requests made while it runs share the one that follows it, and an index of a
+    // folder that stopped being the hold meanwhile is dropped (the hold's is made instead).
     QCoro::Task<QList<CargoFile>> reindexSoute();
     QCoro::Task<void> showSoute();
     QCoro::Task<void> showClasseur(QString fileHint, QString query);
@@ -65,6 +70,7 @@ public:
 
 signals:
     void souteFilesChanged();
+    void souteAvisChanged();
     void souteVisibleChanged();
     void dossierChoisiChanged();
     // The hold card opens its folder dialog there.
@@ -72,6 +78,9 @@ signals:
 
 private:
     void setSouteFiles(QList<CargoFile> fichiers);
+    void setSouteAvis(QStringList avis);
+    // Starts an index for the requests that wait, unless one runs.
+    void lancerIndex();
     void addClasseurCard(const CargoTable &table, const QString &answer, QList<int> rows, const QString &query);
     void reindexerPlusTard();
 
@@ -79,7 +88,10 @@ private:
     std::unique_ptr<ClasseurCardsModel> m_cartes;
     QList<CargoFile> m_fichiers;
     bool m_visible = false;
-    quint64 m_dernierIndex = 0;
+    QStringList m_avis;
+    using Attente = std::shared_ptr<QPromise<void>>;
+    QList<Attente> m_enAttente; // served by the next index started
+    bool m_indexEnCours = false;
     QThreadPool m_travaux;
     std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
 };

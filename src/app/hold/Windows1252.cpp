@@ -1,5 +1,6 @@
 #include "hold/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -42,13 +43,10 @@ std::optional<QByteArray> encoder(const QString &texte)
             octets.append(char(u));
             continue;
         }
-        std::optional<char> trouve;
-        for (int i = 0; i < int(plageC1.size()); ++i)
-            if (plageC1[i] != 0 && plageC1[i] == u)
-                trouve = char(0x80 + i);
-        if (!trouve)
+        const auto trouve = std::find(plageC1.begin(), plageC1.end(), u);
+        if (u == 0 || trouve == plageC1.end())
             return std::nullopt;
-        octets.append(*trouve);
+        octets.append(char(0x80 + (trouve - plageC1.begin())));
     }
     return octets;
 }

@@ -1,5 +1,7 @@
 #include "hold/XLSXReader.h"
 
+#include "hold/BudgetSoute.h"
+#include "hold/EntreeZip.h"
 #include "hold/ExcelDate.h"
 #include "shell/Traduction.h"
 
@@ -75,13 +77,13 @@ std::expected<Archive, XLSXError> ouvrir(const QString &chemin)
     return a;
 }
 
-// A part inflated in memory, or none when the archive has no such entry.
-std::expected<std::optional<QByteArray>, XLSXError> lirePartie(Archive &a, const QString &nom)
+// A part opened to be inflated as it is read, or none when the archive has no such entry.
+std::expected<std::unique_ptr<EntreeZip>, XLSXError> ouvrirPartie(Archive &a, const QString &nom)
 {
     const QByteArray nomZip = nom.toUtf8();
     const zip_int64_t index = zip_name_locate(a.zip.get(), nomZip.constData(), 0);
     if (index < 0)
-        return std::optional<QByteArray>();
+        return std::unique_ptr<EntreeZip>();
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(a.zip.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
@@ -94,30 +96,19 @@ std::expected<std::optional<QByteArray>, XLSXError> lirePartie(Archive &a, const
     if (!f)
         return std::unexpected(XLSXError{XLSXError::Kind::unzipFailed,
                                          Lf("%@ : %@", nom, messageZip(zip_get_error(a.zip.get())))});
-    QByteArray octets(qsizetype(st.size), Qt::Uninitialized);
-    qint64 recu = 0;
-    bool erreur = false;
-    while (recu < octets.size()) {
-        const zip_int64_t n = zip_fread(f, octets.data() + recu, zip_uint64_t(octets.size() - recu));
-        if (n < 0) {
-            erreur = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        recu += n;
-    }
-    // The checksum is verified once the whole entry has been read.
-    char reste = 0;
-    if (!erreur && zip_fread(f, &reste, 1) < 0)
-        erreur = true;
-    const QString message = erreur ? messageZip(zip_file_get_error(f)) : QString();
-    zip_fclose(f);
+    return std::make_unique<EntreeZip>(f, qint64(st.size));
+}
+
+// Once its XML was read: the rest of the part inflated for its checksum, and counted.
+std::optional<XLSXError> fermerPartie(Archive &a, EntreeZip &entree, const QString &nom)
+{
+    const auto erreur = entree.terminer();
+    a.lu += entree.lus();
+    if (entree.depasse())
+        return refus(Lf("La partie « %@ » dépasse 64 Mio une fois décompressée", nom));
     if (erreur)
-        return std::unexpected(XLSXError{XLSXError::Kind::unzipFailed, Lf("%@ : %@", nom, message)});
-    octets.truncate(recu);
-    a.lu += recu;
-    return std::optional<QByteArray>(std::move(octets));
+        return XLSXError{XLSXError::Kind::unzipFailed, Lf("%@ : %@", nom, *erreur)};
+    return std::nullopt;
 }
 
 // Names are compared as written ("r:id"), so namespaces are not processed; the reader's own
@@ -140,11 +131,10 @@ std::optional<int> entierDecimal(QStringView s)
     return ok ? std::optional(v) : std::nullopt;
 }
 
-std::expected<QStringList, XLSXError> textesPartages(const QByteArray &xml, QStringList &notes)
+std::expected<QStringList, XLSXError> textesPartages(QXmlStreamReader &r, BudgetSoute &budget, QStringList &notes)
 {
     static const QString partie = QStringLiteral("xl/sharedStrings.xml");
     QStringList table;
-    QXmlStreamReader r(xml);
     sansEspacesDeNoms(r);
     bool dansSI = false, dansT = false;
     QString courant;
@@ -154,7 +144,7 @@ std::expected<QStringList, XLSXError> textesPartages(const QByteArray &xml, QStr
             const QStringView nom = r.qualifiedName();
             if (nom == u"si") {
                 dansSI = true;
-                courant.clear();
+                courant.truncate(0);
             } else if (nom == u"t" && dansSI) {
                 dansT = true;
             }
@@ -166,7 +156,11 @@ std::expected<QStringList, XLSXError> textesPartages(const QByteArray &xml, QStr
                 if (table.size() >= Limites::textesPartages)
                     return std::unexpected(
                         refus(Lf("Plus de %lld textes partagés", qint64(Limites::textesPartages))));
-                table.append(courant);
+                // A copy of its own size: the gathering buffer grew by doubling and is reused.
+                table.append(courant.isEmpty() ? QString() : QString(courant.constData(), courant.size()));
+                if (!budget.garder(qint64(sizeof(QString)) + BudgetSoute::coutTexte(courant.size())))
+                    return std::unexpected(refus(BudgetSoute::refusMemoire()));
+                courant.truncate(0);
                 dansSI = false;
             }
         } else if (jeton == QXmlStreamReader::Characters && dansT) {
@@ -177,10 +171,9 @@ std::expected<QStringList, XLSXError> textesPartages(const QByteArray &xml, QStr
     return table;
 }
 
-QMap<QString, QString> relations(const QByteArray &xml)
+QMap<QString, QString> relations(QXmlStreamReader &r)
 {
     QMap<QString, QString> carte;
-    QXmlStreamReader r(xml);
     sansEspacesDeNoms(r);
     while (!r.atEnd()) {
         if (r.readNext() != QXmlStreamReader::StartElement || r.qualifiedName() != u"Relationship")
@@ -196,10 +189,10 @@ QMap<QString, QString> relations(const QByteArray &xml)
     return carte;
 }
 
-QList<std::pair<QString, QString>> ordreFeuilles(const QByteArray &xml, const QMap<QString, QString> &rels)
+// Each sheet's name and relationship id, in workbook order.
+std::expected<QList<std::pair<QString, QString>>, XLSXError> ordreFeuilles(QXmlStreamReader &r, BudgetSoute &budget)
 {
     QList<std::pair<QString, QString>> ordre;
-    QXmlStreamReader r(xml);
     sansEspacesDeNoms(r);
     while (!r.atEnd()) {
         if (r.readNext() != QXmlStreamReader::StartElement || r.qualifiedName() != u"sheet")
@@ -212,7 +205,9 @@ QList<std::pair<QString, QString>> ordreFeuilles(const QByteArray &xml, const QM
             id = a.value(QStringLiteral("r:id")).toString();
         else if (a.hasAttribute(QStringLiteral("id")))
             id = a.value(QStringLiteral("id")).toString();
-        ordre.append({a.value(QStringLiteral("name")).toString(), rels.value(id)});
+        ordre.append({a.value(QStringLiteral("name")).toString(), id});
+        if (!budget.garder(BudgetSoute::coutLigne(2) + BudgetSoute::coutTexte(ordre.last().first.size() + id.size())))
+            return std::unexpected(refus(BudgetSoute::refusMemoire()));
     }
     return ordre;
 }
@@ -235,13 +230,29 @@ std::optional<QString> partieFeuille(QString cible)
 struct CelluleBrute {
     int col = 0;
     QString valeur;
+    bool partagee = false; // the shared-string table holds its text
 };
 
-std::expected<QList<QStringList>, XLSXError> lignesFeuille(const QByteArray &xml, const QString &nomFeuille,
-                                                           const QString &partie, const QStringList &partages,
-                                                           const QSet<int> &stylesDate, QStringList &notes)
+QSet<int> stylesDeDate(QXmlStreamReader &r);
+
+// A row as long as its last cell, each cell at its column; later cells replace earlier ones.
+QStringList ligneRangee(const QList<CelluleBrute> &brute)
 {
-    QList<QList<CelluleBrute>> lignes;
+    int largeur = 0;
+    for (const CelluleBrute &c : brute)
+        largeur = std::max(largeur, c.col + 1);
+    QStringList cellules(largeur);
+    for (const CelluleBrute &c : brute)
+        cellules[c.col] = c.valeur;
+    return cellules;
+}
+
+std::expected<QList<QStringList>, XLSXError> lignesFeuille(QXmlStreamReader &r, const QString &nomFeuille,
+                                                           const QString &partie, const QStringList &partages,
+                                                           const QSet<int> &stylesDate, BudgetSoute &budget,
+                                                           QStringList &notes)
+{
+    QList<QStringList> lignes;
     QList<CelluleBrute> ligne;
     bool dansLigne = false;
     int colonne = 0;
@@ -250,21 +261,34 @@ std::expected<QList<QStringList>, XLSXError> lignesFeuille(const QByteArray &xml
     int style = -1;
     int largeur = 0;
     qint64 numeroLigne = 0, derniereLigneRemplie = 0;
-    QXmlStreamReader r(xml);
     sansEspacesDeNoms(r);
 
     const auto tropGrande = [&](qint64 lignesEnTout, qint64 colonnes) {
-        return lignesEnTout * std::max<qint64>(colonnes, 1) > Limites::cellules;
+        return BudgetSoute::rectangleTropGrand(lignesEnTout, colonnes);
     };
-    const auto refusTaille = [&] {
-        return refus(Lf("La feuille « %@ » dépasse %lld cellules", nomFeuille, qint64(Limites::cellules)));
-    };
-    const auto poser = [&](QString valeur) {
+    const auto refusTaille = [&] { return refus(BudgetSoute::refusCellules(nomFeuille)); };
+    // A shared string is kept once, in its table; any other value is a text of its own.
+    // Each cell counts as it comes, its text unless the shared-string table holds it: a row
+    // that never ends still adds up.
+    const auto poser = [&](QString valeur, bool partagee) {
         if (!celluleValide)
             return;
-        ligne.append({colonne, std::move(valeur)});
+        if (!partagee && !valeur.isEmpty())
+            valeur = QString(valeur.constData(), valeur.size());
+        budget.garder(qint64(sizeof(QString)) + (partagee ? 0 : BudgetSoute::coutTexte(valeur.size())));
+        ligne.append({colonne, std::move(valeur), partagee});
         largeur = std::max(largeur, colonne + 1);
         derniereLigneRemplie = numeroLigne;
+    };
+    // Laid out, the row holds a handle for each column up to its last cell instead.
+    const auto rangerLigne = [&]() -> std::optional<XLSXError> {
+        QStringList rangee = ligneRangee(ligne);
+        budget.garder(BudgetSoute::coutLigne(rangee.size()) - qint64(ligne.size()) * qint64(sizeof(QString)));
+        ligne.clear();
+        lignes.append(std::move(rangee));
+        if (budget.depasse())
+            return refus(BudgetSoute::refusMemoire());
+        return std::nullopt;
     };
 
     while (!r.atEnd()) {
@@ -284,10 +308,10 @@ std::expected<QList<QStringList>, XLSXError> lignesFeuille(const QByteArray &xml
                 colonne = col.value_or(0);
                 type = a.value(QStringLiteral("t")).toString();
                 style = entierDecimal(a.value(QStringLiteral("s"))).value_or(-1);
-                texte.clear();
+                texte.truncate(0);
             } else if (nom == u"v" && dansCellule) {
                 dansV = true;
-                texte.clear();
+                texte.truncate(0);
             } else if (nom == u"t" && dansCellule && type == u"inlineStr") {
                 dansT = true;
             }
@@ -299,47 +323,43 @@ std::expected<QList<QStringList>, XLSXError> lignesFeuille(const QByteArray &xml
                 bool estNombre = false;
                 const double serie = texte.toDouble(&estNombre);
                 if (indice >= 0 && indice < partages.size())
-                    poser(partages.at(indice));
+                    poser(partages.at(indice), true);
                 else if ((type.isEmpty() || type == u"n") && style >= 0 && stylesDate.contains(style) && estNombre
                          && std::isfinite(serie))
-                    poser(ExcelDate::iso(serie));
+                    poser(ExcelDate::iso(serie), false);
                 else
-                    poser(texte);
+                    poser(texte, false);
             } else if (nom == u"t") {
                 dansT = false;
             } else if (nom == u"c" && dansCellule) {
                 if (type == u"inlineStr")
-                    poser(texte);
+                    poser(texte, false);
                 dansCellule = false;
                 celluleValide = false;
             } else if (nom == u"row" && dansLigne) {
                 dansLigne = false;
-                lignes.append(std::move(ligne));
-                ligne.clear();
+                if (const auto e = rangerLigne())
+                    return std::unexpected(*e);
                 if (tropGrande(std::max<qint64>(lignes.size(), derniereLigneRemplie), largeur))
                     return std::unexpected(refusTaille());
             }
         } else if (jeton == QXmlStreamReader::Characters && (dansV || dansT)) {
             texte.append(r.text());
         }
+        // Cells of a row that never ends count against the rectangle and the budget as they come.
+        if (dansLigne && tropGrande(std::max<qint64>(lignes.size() + 1, derniereLigneRemplie), ligne.size()))
+            return std::unexpected(refusTaille());
+        if (budget.depasse())
+            return std::unexpected(refus(BudgetSoute::refusMemoire()));
     }
     noterInterruption(r, partie, notes);
     if (dansLigne)
-        lignes.append(std::move(ligne));
+        if (const auto e = rangerLigne())
+            return std::unexpected(*e);
     // Even a sheet without rows spans the cells its references name.
     if (tropGrande(std::max<qint64>(lignes.size(), derniereLigneRemplie), largeur))
         return std::unexpected(refusTaille());
-
-    const int l = std::max(largeur, 1);
-    QList<QStringList> rectangle;
-    rectangle.reserve(lignes.size());
-    for (const auto &brute : lignes) {
-        QStringList cellules(l);
-        for (const CelluleBrute &c : brute)
-            cellules[c.col] = c.valeur;
-        rectangle.append(std::move(cellules));
-    }
-    return rectangle;
+    return lignes;
 }
 
 } // namespace
@@ -393,10 +413,19 @@ bool isDateNumFmt(int id, const std::optional<QString> &customCode)
 
 QSet<int> parseDateStyles(const QByteArray &xml)
 {
+    QXmlStreamReader r(xml);
+    return stylesDeDate(r);
+}
+
+} // namespace XLSXReader
+
+namespace {
+
+QSet<int> stylesDeDate(QXmlStreamReader &r)
+{
     QHash<int, QString> formats;
     QList<int> xfs;
     bool dansCellXfs = false;
-    QXmlStreamReader r(xml);
     sansEspacesDeNoms(r);
     while (!r.atEnd()) {
         const auto jeton = r.readNext();
@@ -419,11 +448,15 @@ QSet<int> parseDateStyles(const QByteArray &xml)
     for (int i = 0; i < xfs.size(); ++i) {
         const int id = xfs.at(i);
         const auto code = formats.contains(id) ? std::optional(formats.value(id)) : std::nullopt;
-        if (isDateNumFmt(id, code))
+        if (XLSXReader::isDateNumFmt(id, code))
             dates.insert(i);
     }
     return dates;
 }
+
+} // namespace
+
+namespace XLSXReader {
 
 std::optional<int> colIndex(QStringView reference)
 {
@@ -454,48 +487,78 @@ std::expected<Workbook, XLSXError> read(const QString &chemin)
         return std::unexpected(archive.error());
     Archive &a = *archive;
 
-    const auto partie = [&a](const QString &nom) { return lirePartie(a, nom); };
-    const auto classeurXML = partie(QStringLiteral("xl/workbook.xml"));
+    BudgetSoute budget;
+    // Each part is read by events straight from the inflating entry, then closed.
+    const auto lirePartie = [&a](const QString &nom, const auto &lecture) -> std::expected<bool, XLSXError> {
+        auto entree = ouvrirPartie(a, nom);
+        if (!entree)
+            return std::unexpected(entree.error());
+        if (!*entree)
+            return false;
+        QXmlStreamReader r(entree->get());
+        if (auto e = lecture(r))
+            return std::unexpected(*e);
+        if (auto e = fermerPartie(a, **entree, nom))
+            return std::unexpected(*e);
+        return true;
+    };
+
+    QList<std::pair<QString, QString>> ordre;
+    const auto classeurXML = lirePartie(QStringLiteral("xl/workbook.xml"), [&](QXmlStreamReader &r) -> std::optional<XLSXError> {
+        auto o = ordreFeuilles(r, budget);
+        if (!o)
+            return o.error();
+        ordre = std::move(*o);
+        return std::nullopt;
+    });
     if (!classeurXML)
         return std::unexpected(classeurXML.error());
     if (!*classeurXML)
         return std::unexpected(XLSXError{XLSXError::Kind::notXLSX, {}});
 
     QStringList partages;
-    if (const auto xml = partie(QStringLiteral("xl/sharedStrings.xml")); !xml)
-        return std::unexpected(xml.error());
-    else if (*xml) {
-        auto table = textesPartages(**xml, classeur.lecturePartielle);
-        if (!table)
-            return std::unexpected(table.error());
-        partages = std::move(*table);
-    }
+    if (const auto lu = lirePartie(QStringLiteral("xl/sharedStrings.xml"), [&](QXmlStreamReader &r) -> std::optional<XLSXError> {
+            auto table = textesPartages(r, budget, classeur.lecturePartielle);
+            if (!table)
+                return table.error();
+            partages = std::move(*table);
+            return std::nullopt;
+        });
+        !lu)
+        return std::unexpected(lu.error());
     QSet<int> stylesDate;
-    if (const auto xml = partie(QStringLiteral("xl/styles.xml")); !xml)
-        return std::unexpected(xml.error());
-    else if (*xml)
-        stylesDate = parseDateStyles(**xml);
-
+    if (const auto lu = lirePartie(QStringLiteral("xl/styles.xml"), [&](QXmlStreamReader &r) -> std::optional<XLSXError> {
+            stylesDate = stylesDeDate(r);
+            return std::nullopt;
+        });
+        !lu)
+        return std::unexpected(lu.error());
     QMap<QString, QString> rels;
-    if (const auto xml = partie(QStringLiteral("xl/_rels/workbook.xml.rels")); !xml)
-        return std::unexpected(xml.error());
-    else if (*xml)
-        rels = relations(**xml);
+    if (const auto lu = lirePartie(QStringLiteral("xl/_rels/workbook.xml.rels"), [&](QXmlStreamReader &r) -> std::optional<XLSXError> {
+            rels = relations(r);
+            return std::nullopt;
+        });
+        !lu)
+        return std::unexpected(lu.error());
 
-    for (const auto &[nom, cible] : ordreFeuilles(**classeurXML, rels)) {
-        const auto lieu = partieFeuille(cible);
+    for (const auto &[nom, id] : ordre) {
+        const auto lieu = partieFeuille(rels.value(id));
         if (!lieu)
             continue;
-        const auto xml = partie(*lieu);
-        if (!xml)
-            return std::unexpected(xml.error());
-        if (!*xml)
-            continue;
-        auto lignes = lignesFeuille(**xml, nom, *lieu, partages, stylesDate, classeur.lecturePartielle);
-        if (!lignes)
-            return std::unexpected(lignes.error());
-        classeur.sheets.append(Sheet{QUuid::createUuid(), nom, std::move(*lignes)});
+        QList<QStringList> lignes;
+        const auto lu = lirePartie(*lieu, [&](QXmlStreamReader &r) -> std::optional<XLSXError> {
+            auto l = lignesFeuille(r, nom, *lieu, partages, stylesDate, budget, classeur.lecturePartielle);
+            if (!l)
+                return l.error();
+            lignes = std::move(*l);
+            return std::nullopt;
+        });
+        if (!lu)
+            return std::unexpected(lu.error());
+        if (*lu)
+            classeur.sheets.append(Sheet{QUuid::createUuid(), nom, std::move(lignes)});
     }
+    classeur.octetsGardes = budget.octets();
     return classeur;
 }
 

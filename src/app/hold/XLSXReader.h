@@ -11,9 +11,11 @@
 #include <expected>
 #include <optional>
 
-// An XLSX workbook into sheets of text rows. The archive is read in memory and never written
-// out; entries, sizes, strings and cells are bounded, so that a hostile workbook is refused
-// with its reason instead of filling the memory, the disk or a card with what it links to.
+// An XLSX workbook into sheets of text rows. The archive is never written out: each part is
+// inflated as its XML is read, and only what the hold keeps of it stays in memory. Entries,
+// sizes, strings and cells are bounded, and what is kept counts against the hold's budget of
+// one file, so that a hostile workbook is refused with its reason instead of filling the
+// memory, the disk or a card with what it links to.
 namespace XLSXReader {
 
 namespace Limites {
@@ -22,14 +24,13 @@ constexpr qint64 partie = 64ll << 20;    // one part, once inflated
 constexpr qint64 total = 256ll << 20;    // every part read, once inflated
 constexpr qint64 entrees = 10000;        // entries of the archive
 constexpr qint64 textesPartages = 1000000;
-constexpr qint64 cellules = 5000000;     // a sheet's rectangle, rows by columns
 constexpr int colonnes = 16384;          // A to XFD
 } // namespace Limites
 
 struct Sheet {
     QUuid id;
     QString name;
-    QList<QStringList> rows; // all of one width
+    QList<QStringList> rows; // each as long as its last cell
     bool operator==(const Sheet &) const = default;
 };
 
@@ -40,6 +41,8 @@ struct Workbook {
     QDateTime modified = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     // Parts whose XML broke off: what came before was kept; one sentence each.
     QStringList lecturePartielle;
+    // What the reader kept, by the hold's estimate: rows, texts and shared strings.
+    qint64 octetsGardes = 0;
     // The sheets holding at least one non-empty cell.
     QList<Sheet> nonEmptySheets() const;
 };

@@ -23,7 +23,7 @@ struct CasCSV {
     Lignes attendu;
 };
 
-TEST(CargoCSV, ReadsQuotingLineEndsAndShortRowsIntoARectangle)
+TEST(CargoCSV, ReadsQuotingAndLineEndsAndKeepsRowsAsWritten)
 {
     const QList<CasCSV> cas = {
         {"semicolons", "a;b;c\n1;2;3\n", {{"a", "b", "c"}, {"1", "2", "3"}}},
@@ -37,9 +37,9 @@ TEST(CargoCSV, ReadsQuotingLineEndsAndShortRowsIntoARectangle)
         {"quoted delimiter counts nothing", "\"a;b\";c\n", {{"a;b", "c"}}},
         {"open quote swallows the rest", "a,\"b\nc,d", {{"a", "b\nc,d"}}},
         {"final quote dropped", "a,b\"", {{"a", "b"}}},
-        {"empty line in the middle", "a,b\n\n1,2\n", {{"a", "b"}, {"", ""}, {"1", "2"}}},
+        {"empty line in the middle", "a,b\n\n1,2\n", {{"a", "b"}, {""}, {"1", "2"}}},
         {"trailing blank rows removed", "a,b\n1,2\n , \n\t\n\n", {{"a", "b"}, {"1", "2"}}},
-        {"short rows padded, never cut", "a,b\n1,2,3,4\n", {{"a", "b", "", ""}, {"1", "2", "3", "4"}}},
+        {"short rows kept short, long ones never cut", "a,b\n1,2,3,4\n1\n", {{"a", "b"}, {"1", "2", "3", "4"}, {"1"}}},
         {"cells not trimmed", " a , b \n", {{" a ", " b "}}},
         {"mojibake repaired before reading", u8("pÃ¨re;mÃ¨re\n"), {{u8("père"), u8("mère")}}},
         {"nothing", "", {}},
@@ -85,7 +85,8 @@ TEST(CargoHeader, ChoosesTheHeaderRowAndNamesEveryColumn)
         {"one filled cell when nothing better", {{"1", "2"}, {"Total", ""}, {"3", "4"}},
          {{"Total", "Colonne B"}, 1, {{"3", "4"}}}},
         {"half numeric still a header", {{"Réf", "2024"}, {"1", "2"}}, {{"Réf", "2024"}, 0, {{"1", "2"}}}},
-        {"ragged rows padded", {{"a", "b", "c"}, {"1"}}, {{"a", "b", "c"}, 0, {{"1", "", ""}}}},
+        {"ragged rows kept ragged", {{"a", "b", "c"}, {"1"}}, {{"a", "b", "c"}, 0, {{"1"}}}},
+        {"a long body row widens the columns", {{"a"}, {"1", "2"}}, {{"a", "Colonne B"}, 0, {{"1", "2"}}}},
         {"nothing", {}, {{}, -1, {}}},
         {"only empty rows", {{}, {}}, {{}, -1, {}}},
     };

@@ -164,6 +164,9 @@ TEST_F(Soute, DecodesCsvAsUtf8ThenWindows1252ThenLatin1)
         {"Windows-1252", "Client;Montant\nH\xe9l\xe8ne;89,90 \x80\n", {u8("Hélène"), u8("89,90 €")}},
         {"Latin-1 where Windows-1252 has a hole", "Client;Montant\nH\xe9l\xe8ne;\x81\n",
          {u8("Hélène"), QString(QChar(0x81))}},
+        {"four-byte UTF-8", "Client;Montant\nZo\xc3\xa9 \xf0\x9f\x98\x80;1\n", {u8("Zoé 😀"), "1"}},
+        {"an overlong form is no UTF-8", "Client;Montant\nA\xc0\xaf;1\n", {u8("AÀ¯"), "1"}},
+        {"a surrogate is no UTF-8", "Client;Montant\nB\xed\xa0\x80;1\n", {u8("Bí\u00a0€"), "1"}},
     };
     qint64 seconde = 1700000000;
     for (const auto &[nom, octets, ligne] : cas) {

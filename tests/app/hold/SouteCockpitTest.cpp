@@ -19,6 +19,8 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QPromise>
+#include <QSemaphore>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -84,25 +86,96 @@ protected:
     std::unique_ptr<AppState> etat;
 };
 
-TEST_F(SouteCockpitTest, OnlyTheNewestIndexingStartedIsPublished)
-{
+class IndexRetenu {
+public:
+    QStringList dossiers;
     QList<std::shared_ptr<QPromise<QList<CargoFile>>>> attentes;
-    soute().indexer = [&](const QString &) {
-        attentes.append(std::make_shared<QPromise<QList<CargoFile>>>());
-        attentes.last()->start();
-        return attentes.last()->future();
-    };
-    auto ancienne = soute().reindexSoute();
-    auto recente = soute().reindexSoute();
-    ASSERT_EQ(attentes.size(), 2);
-    // The newer one ends first, then the older one, which read the folder before it changed.
-    attentes[1]->addResult(QList<CargoFile>{nomme("apres.csv")});
-    attentes[1]->finish();
-    EXPECT_EQ(QCoro::waitFor(std::move(recente)), QList<CargoFile>{nomme("apres.csv")});
-    attentes[0]->addResult(QList<CargoFile>{nomme("avant.csv")});
-    attentes[0]->finish();
-    EXPECT_EQ(QCoro::waitFor(std::move(ancienne)), QList<CargoFile>{nomme("avant.csv")});
+    void brancher(SouteCockpit &soute)
+    {
+        soute.indexer = [this](const QString &dossier) {
+            dossiers.append(dossier);
+            attentes.append(std::make_shared<QPromise<QList<CargoFile>>>());
+            attentes.last()->start();
+            return attentes.last()->future();
+        };
+    }
+    void finir(int i, const QList<CargoFile> &fichiers)
+    {
+        attentes[i]->addResult(fichiers);
+        attentes[i]->finish();
+    }
+};
+
+// One index at a time: the requests made while it runs share the one that follows it.
+TEST_F(SouteCockpitTest, ReindexingsWhileOneRunsShareTheNextOne)
+{
+    IndexRetenu index;
+    index.brancher(soute());
+    auto premiere = soute().reindexSoute();
+    auto deuxieme = soute().reindexSoute();
+    auto troisieme = soute().reindexSoute();
+    ASSERT_EQ(index.attentes.size(), 1);
+    index.finir(0, {nomme("avant.csv")});
+    EXPECT_EQ(QCoro::waitFor(std::move(premiere)), QList<CargoFile>{nomme("avant.csv")});
+    // The folder may have changed since the first one read it: the others get a fresh one.
+    ASSERT_EQ(index.attentes.size(), 2);
+    index.finir(1, {nomme("apres.csv")});
+    EXPECT_EQ(QCoro::waitFor(std::move(deuxieme)), QList<CargoFile>{nomme("apres.csv")});
+    EXPECT_EQ(QCoro::waitFor(std::move(troisieme)), QList<CargoFile>{nomme("apres.csv")});
+    EXPECT_EQ(index.attentes.size(), 2);
     EXPECT_EQ(soute().souteFiles(), QList<CargoFile>{nomme("apres.csv")});
+}
+
+// An index that ends after the hold moved to another folder would show the old folder's files:
+// it is dropped, and the request is served by an index of the new one.
+TEST_F(SouteCockpitTest, AnIndexOfAFolderThatStoppedBeingTheHoldIsDropped)
+{
+    IndexRetenu index;
+    index.brancher(soute());
+    auto demande = soute().reindexSoute();
+    QTemporaryDir choisi;
+    ASSERT_TRUE(etat->cargo()->chooseFolder(choisi.path()));
+    index.finir(0, {nomme("ancien.csv")});
+    ASSERT_TRUE(wxtest::attendre([&] { return index.attentes.size() == 2; }));
+    EXPECT_EQ(index.dossiers, (QStringList{dossier, QDir::cleanPath(choisi.path())}));
+    EXPECT_TRUE(soute().souteFiles().isEmpty());
+    index.finir(1, {nomme("nouveau.csv")});
+    EXPECT_EQ(QCoro::waitFor(std::move(demande)), QList<CargoFile>{nomme("nouveau.csv")});
+    EXPECT_EQ(soute().souteFiles(), QList<CargoFile>{nomme("nouveau.csv")});
+    UserDefaults::ouvrir()->remove(CargoStore::cleDossier);
+}
+
+// The index is built beside the GUI thread: held in the middle of reading, it waits for an
+// event posted to the main loop, which only a free main loop can serve. A file past the
+// budget is left out with its reason on the hold's card; the other files are still there.
+TEST_F(SouteCockpitTest, TheGuiThreadAnswersWhileTheHoldIndexes)
+{
+    csv("large.csv", QByteArray(20000, ';') + "\n" + QByteArray("Client;Total\n").repeated(2000));
+    csv("ventes.csv", "Client;Total\nDurand;10\n");
+    QSemaphore retenue;
+    QThread *filDeLIndex = nullptr;
+    bool serviPendantLIndex = false;
+    QObject::connect(
+        etat->cargo(), &CargoStore::avisLecture, etat->cargo(),
+        [&](const QString &) {
+            filDeLIndex = QThread::currentThread();
+            QMetaObject::invokeMethod(qApp, [&] { retenue.release(); }, Qt::QueuedConnection);
+            serviPendantLIndex = retenue.tryAcquire(1, 10000);
+        },
+        Qt::DirectConnection);
+    const QList<CargoFile> fichiers = QCoro::waitFor(soute().reindexSoute());
+    EXPECT_NE(filDeLIndex, nullptr);
+    EXPECT_NE(filDeLIndex, QThread::currentThread());
+    EXPECT_TRUE(serviPendantLIndex);
+
+    ASSERT_EQ(fichiers.size(), 1);
+    EXPECT_EQ(fichiers[0].displayName, "ventes.csv");
+    const QStringList avis{QString::fromUtf8("Soute : « large.csv » ignoré — Le tableau dépasse 5000000 cellules")};
+    EXPECT_EQ(soute().souteAvis(), avis);
+    ModeleSoute modele;
+    modele.setApp(etat.get());
+    EXPECT_EQ(modele.avis(), avis);
+    EXPECT_TRUE(wxtest::attendre([&] { return historique(QString::fromUtf8("• ") + avis[0]); }));
 }
 
 TEST_F(SouteCockpitTest, LineQuestionsMakeCardsOrSayWhyNot)

@@ -71,12 +71,12 @@ TEST_F(Classeur, ReadsEveryKindOfCellAsText)
         {"Client", "Total", "abcd", "7"},
         {"Dupontph", "3.5", "1", "#DIV/0!"},
         {"2023-03-15", "2023-03-15 12:00", "2023-01-01 18:00", "0.5"},
-        {"sans ref", "45000", "45000", ""},
+        {"sans ref", "45000", "45000"},
     };
     EXPECT_EQ(lu->sheets[0].rows, attendu);
 }
 
-TEST_F(Classeur, LaysCellsOutByColumnAndKeepsOnlyTheRowsWritten)
+TEST_F(Classeur, LaysCellsOutByColumnAndKeepsOnlyTheRowsAndCellsWritten)
 {
     const auto lu = lire(classeurs::classeur(
         {{"Grille", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c>"
@@ -86,7 +86,8 @@ TEST_F(Classeur, LaysCellsOutByColumnAndKeepsOnlyTheRowsWritten)
          {"Vide", ""}}));
     ASSERT_TRUE(lu);
     ASSERT_EQ(lu->sheets.size(), 2);
-    EXPECT_EQ(lu->sheets[0].rows, (Lignes{{"x", "", "z"}, {"", "y", ""}}));
+    // Each row as long as its last cell: the second stops at y.
+    EXPECT_EQ(lu->sheets[0].rows, (Lignes{{"x", "", "z"}, {"", "y"}}));
     EXPECT_EQ(lu->sheets[1].rows, Lignes{});
     ASSERT_EQ(lu->nonEmptySheets().size(), 1);
     EXPECT_EQ(lu->nonEmptySheets()[0].name, QStringLiteral("Grille"));
@@ -131,12 +132,12 @@ TEST_F(Classeur, ReadsAWorkbookSavedByASpreadsheetProgram)
     const auto &stock = lu->nonEmptySheets()[0];
     EXPECT_EQ(stock.name, QStringLiteral("Stock"));
     const Lignes attendu = {
-        {"Inventaire avril", "", "", ""},
+        {"Inventaire avril"},
         {"SKU", u8("Désignation"), u8("Quantité"), u8("Réception")},
         {"SKU-001", "Pommes", "0", "2024-03-02"},
         {"SKU-002", "Poires", "3", "2024-03-09"},
         {"SKU-003", u8("Café"), "12", "2024-03-16 14:30"},
-        {"SKU-004", u8("Thé vert"), "7", ""},
+        {"SKU-004", u8("Thé vert"), "7"},
     };
     EXPECT_EQ(stock.rows, attendu);
 }
@@ -234,7 +235,7 @@ TEST_F(Classeur, KeepsWhatCameBeforeBrokenXmlAndSaysSo)
           {"xl/worksheets/s.xml",
            "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row><row><c r=\"A2\"><v>3</v></c>"
            "<c r=\"B2\"><v>4"}},
-         {{"1", "2"}, {"3", ""}},
+         {{"1", "2"}, {"3"}},
          "XML interrompu dans « xl/worksheets/s.xml », ligne 1"},
         {"billion laughs", laughs, {{"0", "2"}}, "XML interrompu dans « xl/sharedStrings.xml », ligne 1"},
     };

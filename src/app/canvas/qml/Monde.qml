@@ -251,6 +251,7 @@ Item {
                 id: vueSoute
                 env: cadreSoute.env
                 fichiers: soute.fichiers
+                avis: soute.avis
                 nomDossier: soute.nomDossier
                 usingFallback: soute.usingFallback
                 familleMono: soute.familleMono

@@ -10,6 +10,7 @@ CardChrome {
     id: carte
     property EnvironnementCarte env
     property var fichiers: [] // [{nom, sousTitre, icone, alias, rompu}]
+    property var avis: [] // why files were left out or read in part, one sentence each
     property string nomDossier
     property bool usingFallback: true
     property string familleMono: "monospace"
@@ -125,6 +126,19 @@ CardChrome {
                     text: OutilsCartes.texte("Aucun classeur dans la soute pour l'instant")
                     font.pixelSize: 13
                     color: PaletteCartes.textFaint
+                }
+                Repeater {
+                    model: carte.avis
+                    delegate: Text {
+                        required property string modelData
+                        objectName: "avisSoute"
+                        width: liste.width
+                        text: modelData
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        color: PaletteCartes.danger
+                        textFormat: Text.PlainText
+                    }
                 }
                 Repeater {
                     model: carte.fichiers

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The real cockpit (off screen, throw-away state, in French) asked « montre la soute » with one
+# hostile file in its hold: the 53 KB CSV whose first line holds 20,000 « ; » above 2,000
+# short lines; a 200 MiB CSV of one line of cells; a workbook of four sheets whose parts
+# inflate to 60 MiB each. The hold card is shown and closed once before, on an empty hold:
+# its first showing loads the card's monospace face, a cost of its own, printed apart. Then,
+# the file in the hold: resident memory settled before the command, its peak while the hold
+# indexes (the kernel's high-water mark, reset just before), memory settled after; `etat`
+# asked of the door 50 times a second meanwhile, each round trip timed; the French sentence
+# the hold's card shows for the file, as the history keeps it.
+# Goals: the CSVs, RSS + ≤ 64 MB and a sentence; the workbook, peak + ≤ 256 MB and no `etat`
+# over 50 ms while indexing. Usage: bench/soute-memoire.sh <build-dir>
+set -euo pipefail
+
+build=${1:-build}
+bin=$(cd "$build/bin" && pwd)
+for p in wexmoor harlunectl; do
+    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
+done
+here=$(cd "$(dirname "$0")" && pwd)
+archive="$here/../tests/fixtures/hold/ecrire-archive.py"
+
+work=$(mktemp -d)
+cleanup() {
+    for f in "$work"/*/pid; do
+        [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+kio() { awk -v k="$2" '$1 == k":" {print $2}' "/proc/$1/status"; }
+# Settled: one second without CPU time beyond a tenth of it.
+repos() {
+    local avant apres
+    avant=$(cpu_ticks "$1")
+    while :; do
+        sleep 1
+        apres=$(cpu_ticks "$1")
+        [ $((apres - avant)) -le $(($(getconf CLK_TCK) / 10)) ] && break
+        avant=$apres
+    done
+}
+
+# The hostile files, each in a hold of its own (the cockpit's seed-data folder).
+fabriquer() {
+    local cas=$1 soute="$work/$1/fichier"
+    mkdir -p "$soute"
+    case $cas in
+    large) python3 -c "
+import sys
+with open(sys.argv[1], 'wb') as f:
+    f.write(b';' * 20000 + b'\n' + b'Client;Total\n' * 2000)" "$soute/large.csv" ;;
+    ligne) python3 -c "
+import sys
+with open(sys.argv[1], 'wb') as f:
+    for _ in range(200):
+        f.write(b'a;' * (1 << 19))" "$soute/ligne.csv" ;;
+    classeur) python3 - "$soute/classeur.xlsx" "$archive" <<'PY'
+import json, subprocess, sys
+ligne = '<row><c t="s"><v>0</v></c><c><v>12.5</v></c><c t="s"><v>1</v></c></row>'
+fois = (60 << 20) // len(ligne) - 1
+feuilles = "".join(f'<sheet name="F{i}" sheetId="{i}" r:id="rId{i}"/>' for i in range(1, 5))
+rels = "".join(f'<Relationship Id="rId{i}" Target="worksheets/sheet{i}.xml"/>' for i in range(1, 5))
+entrees = [{"nom": "xl/workbook.xml", "texte": f'<workbook xmlns:r="r"><sheets>{feuilles}</sheets></workbook>'},
+           {"nom": "xl/_rels/workbook.xml.rels", "texte": f"<Relationships>{rels}</Relationships>"},
+           {"nom": "xl/sharedStrings.xml", "texte": "<sst><si><t>Dupont</t></si><si><t>Livrée</t></si></sst>"}]
+for i in range(1, 5):
+    entrees.append({"nom": f"xl/worksheets/sheet{i}.xml",
+                    "repetition": [ligne, fois, "<worksheet><sheetData>", "</sheetData></worksheet>"]})
+subprocess.run(["python3", sys.argv[2]], input=json.dumps({"sortie": sys.argv[1], "entrees": entrees}).encode(),
+               check=True)
+PY
+    ;;
+    esac
+}
+
+# One launch; prints "avant=<KiB> pic=<KiB> apres=<KiB> etat_max=<ms> etat_n=<count> secondes=<s>"
+# and the history's lines about the hold.
+mesurer() {
+    local cas=$1 dossier="$work/$1"
+    mkdir -p "$dossier/home/brelvo/SeedData" "$dossier/etat" "$dossier/run" "$dossier/tmux" "$dossier/data" \
+             "$dossier/config/Wexmoor"
+    chmod 700 "$dossier/run"
+    echo '{"appLanguage": "fr"}' >"$dossier/config/Wexmoor/Wexmoor.json"
+    (
+        export XDG_DATA_HOME="$dossier/data" XDG_CONFIG_HOME="$dossier/config" XDG_CACHE_HOME="$dossier/cache"
+        export HOME="$dossier/home" WX_SUPPORT_DIR="$dossier/etat" XDG_RUNTIME_DIR="$dossier/run"
+        export TMUX_TMPDIR="$dossier/tmux" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software WX_BREVET=0
+        "$bin/wexmoor" >"$dossier/sortie" 2>&1 &
+        local pid=$!
+        echo "$pid" >"$dossier/pid"
+        until "$bin/harlunectl" etat >/dev/null 2>&1; do
+            kill -0 "$pid" 2>/dev/null || { echo "le cockpit s'est arrêté avant d'ouvrir sa porte" >&2; exit 2; }
+            sleep 0.05
+        done
+        repos "$pid"
+        local avant debut fin premiere
+        sonder() {
+            python3 - "$XDG_DATA_HOME/Harlune/porte-commande.json" "$dossier/arret" >"$dossier/etat.txt" <<'PY' &
+import http.client, json, os, sys, time
+porte = json.load(open(sys.argv[1]))
+corps = json.dumps({"action": "etat"})
+pire, n = 0.0, 0
+while not os.path.exists(sys.argv[2]):
+    t0 = time.perf_counter()
+    c = http.client.HTTPConnection(porte["host"], porte["port"], timeout=30)
+    c.request("POST", "/action", corps, {"Authorization": "Bearer " + porte["token"], "Content-Type": "application/json"})
+    c.getresponse().read()
+    c.close()
+    pire, n = max(pire, (time.perf_counter() - t0) * 1000), n + 1
+    time.sleep(max(0.0, 0.02 - (time.perf_counter() - t0)))
+print(f"{pire:.1f} {n}")
+PY
+            sondeur=$!
+        }
+        # The card's first showing, on an empty hold.
+        rm -f "$dossier/arret"
+        sonder
+        "$bin/harlunectl" commande "montre la soute" >/dev/null
+        repos "$pid"
+        "$bin/harlunectl" commande "ferme la soute" >/dev/null
+        repos "$pid"
+        touch "$dossier/arret"
+        wait "$sondeur"
+        read -r premiere _ <"$dossier/etat.txt"
+        rm -f "$dossier/arret"
+        mv "$dossier/fichier"/* "$HOME/brelvo/SeedData/"
+        avant=$(kio "$pid" VmRSS)
+        echo 5 >"/proc/$pid/clear_refs"
+        # `etat` 50 times a second until told to stop; the longest round trip and the count.
+        sonder
+        debut=$(date +%s.%N)
+        "$bin/harlunectl" commande "montre la soute" >/dev/null
+        repos "$pid"
+        fin=$(date +%s.%N)
+        touch "$dossier/arret"
+        wait "$sondeur"
+        read -r pire n <"$dossier/etat.txt"
+        echo "avant=$avant pic=$(kio "$pid" VmHWM) apres=$(kio "$pid" VmRSS) etat_max=$pire etat_n=$n premiere=$premiere" \
+             "secondes=$(python3 -c "print(f'{$fin - $debut - 1:.1f}')")"
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        rm -f "$dossier/pid"
+        python3 - "$dossier/etat/session.json" <<'PY'
+import json, sys
+for e in json.load(open(sys.argv[1])).get("history", []):
+    if "Soute" in e.get("text", ""):
+        print("  « " + e["text"] + " »")
+PY
+    )
+}
+
+ok=0
+for cas in large ligne classeur; do
+    fabriquer "$cas"
+    taille=$(du -b "$work/$cas/fichier"/* | awk '{printf "%.1f", $1 / 1048576}')
+    sortie=$(mesurer "$cas")
+    mesure=$(head -n1 <<<"$sortie")
+    phrases=$(tail -n +2 <<<"$sortie")
+    python3 - "$cas" "$taille" "$mesure" "$phrases" <<'PY' || ok=1
+import re, sys
+cas, taille, mesure, phrases = sys.argv[1:]
+m = {k: float(v) for k, v in re.findall(r"(\w+)=([0-9.]+)", mesure)}
+mo = lambda kio: kio / 1024
+plus, pic = mo(m["apres"] - m["avant"]), mo(m["pic"] - m["avant"])
+print(f"{cas} ({taille} Mio) : RSS {mo(m['avant']):.0f} → {mo(m['apres']):.0f} Mio (+{plus:.0f}), pic +{pic:.0f} Mio, "
+      f"etat au pire {m['etat_max']:.1f} ms sur {m['etat_n']:.0f}, indexé en {m['secondes']:.1f} s "
+      f"(première carte, soute vide : etat au pire {m['premiere']:.1f} ms)")
+print(phrases)
+refus = "ignoré" in phrases
+if cas == "classeur":
+    tenu = pic <= 256 and m["etat_max"] <= 50
+    print("but (pic + ≤ 256 Mo, etat ≤ 50 ms) :", "tenu" if tenu else "MANQUÉ")
+else:
+    tenu = plus <= 64 and pic <= 64 and refus
+    print("but (RSS + ≤ 64 Mo, une phrase) :", "tenu" if tenu else "MANQUÉ")
+sys.exit(0 if tenu else 1)
+PY
+    rm -rf "$work/$cas"
+done
+exit $ok
