@@ -313,6 +313,14 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
         },
         QStringLiteral("Merlin's screen in the history")))
         << c().historique().mid(0, 6).join(u'\n').toStdString();
+
+    // The last mission's words: the night watch armed, and the tour knows it.
+    etape(QStringLiteral("« va dormir » in the console"));
+    depuis = marque();
+    commander(QStringLiteral("va dormir"));
+    ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste veilleArmee"), QStringLiteral("the night-watch mission done")))
+        << traceDepuis(depuis).toStdString();
+    commander(QStringLiteral("reste éveillé"));
 }
 
 TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)

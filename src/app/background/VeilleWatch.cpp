@@ -4,6 +4,7 @@
 #include "background/Veilleuse.h"
 #include "background/VeilleuseLogique.h"
 #include "brains/AttenteHorloge.h"
+#include "canvas/Choregraphe.h"
 #include "platform/PresenceMachine.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
@@ -100,6 +101,8 @@ void VeilleWatch::enterVeilleuse()
     app.setVeilleuse(true);
     m_startedAt = now;
     app.addHistory(QStringLiteral("☾"), L(QStringLiteral("La volerie passe en veilleuse — elle prépare, rien ne part.")));
+    if (const auto &observer = app.choregraphe().sources.observerBrevet)
+        observer(GesteBrevet::veilleArmee);
     app.veille().nightLog = NightLog::fresh(now);
     app.scheduleSave();
     prendreMaintien();
