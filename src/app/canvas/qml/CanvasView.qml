@@ -91,8 +91,13 @@ Item {
                         return
                     controleur.tapVide()
                     // The window let go keeps nothing of the keyboard: a terminal would go on
-                    // taking Ctrl+K and the words meant for the palette.
-                    fond.forceActiveFocus(Qt.MouseFocusReason)
+                    // taking Ctrl+K and the words meant for the palette. A field of a panel over
+                    // the canvas (the tap may reach here through it) keeps its own.
+                    for (let i = canvas.Window.activeFocusItem; i; i = i.parent)
+                        if (i.objectName === "vueTerminal") {
+                            fond.forceActiveFocus(Qt.MouseFocusReason)
+                            break
+                        }
                 }
             }
             DragHandler {
