@@ -90,7 +90,10 @@ TEST(ForgeCliAgent, EmptyFoldersGoFirstParentsBeforeChildrenAndWhatIsLetThroughO
     EXPECT_LT(position("--tmpfs", "/tmp"), position("--bind", cadre.chantierReel));
     EXPECT_LT(position("--tmpfs", "/h"), position("--bind", "/h/.claude.json"));
     EXPECT_LT(position("--tmpfs", "/h"), position("--ro-bind", "/h/.local/bin"));
-    EXPECT_EQ(a.mid(a.indexOf("--")), (QStringList{"--", "/h/.local/bin/claude", "-p"}));
+    // The tool starts under its caps, set inside the sandbox's own user namespace.
+    EXPECT_EQ(a.mid(a.indexOf("--")), (QStringList{"--", "/usr/bin/prlimit", "--nproc=512:512", "--as=17179869184:17179869184",
+                                                   "--fsize=1073741824:1073741824", "--core=0:0", "--",
+                                                   "/h/.local/bin/claude", "-p"}));
     EXPECT_EQ(a[position("--chdir", cadre.chantierReel) + 1], cadre.chantierReel);
 }
 
