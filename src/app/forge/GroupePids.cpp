@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,20 @@ void retirer(const QString &dossier, int essais)
         QTimer::singleShot(200, QCoreApplication::instance(), [dossier, essais] { retirer(dossier, essais - 1); });
 }
 
+// Groups left by a cockpit that ended before their last processes were reaped.
+void balayer(const QString &parent)
+{
+    const QStringList noms =
+        QDir(parent).entryList({QStringLiteral("wexmoor-bac-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &nom : noms) {
+        const QStringList parts = nom.split(u'-');
+        bool ok = false;
+        const pid_t pid = parts.size() == 4 ? pid_t(parts.at(2).toInt(&ok)) : 0;
+        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            ::rmdir(QFile::encodeName(QDir(parent).filePath(nom)).constData());
+    }
+}
+
 } // namespace
 
 std::unique_ptr<GroupePids> GroupePids::creer(int maximum)
@@ -81,6 +96,7 @@ std::unique_ptr<GroupePids> GroupePids::creer(int maximum)
     const QString parent = notreGroupe();
     if (parent.isEmpty() || !QFileInfo(parent).isDir())
         return nullptr;
+    balayer(parent);
     static QAtomicInteger<quint32> compteur;
     const QString dossier = QDir(parent).filePath(
         QStringLiteral("wexmoor-bac-%1-%2").arg(::getpid()).arg(compteur.fetchAndAddRelaxed(1)));
