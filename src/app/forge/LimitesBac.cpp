@@ -6,12 +6,20 @@
 
 LimitesBac LimitesBac::script()
 {
-    return {.processus = 64, .memoire = qint64(1) << 30, .sortie = qint64(8) << 20, .fichier = qint64(256) << 20};
+    return {.processus = 64,
+            .memoire = qint64(1) << 30,
+            .espaceAdresses = true,
+            .sortie = qint64(8) << 20,
+            .fichier = qint64(256) << 20};
 }
 
 LimitesBac LimitesBac::agent()
 {
-    return {.processus = 512, .memoire = qint64(16) << 30, .sortie = qint64(64) << 20, .fichier = qint64(1) << 30};
+    return {.processus = 512,
+            .memoire = qint64(8) << 30,
+            .espaceAdresses = false,
+            .sortie = qint64(64) << 20,
+            .fichier = qint64(1) << 30};
 }
 
 QStringList LimitesBac::prefixe() const
@@ -20,7 +28,7 @@ QStringList LimitesBac::prefixe() const
     const auto cap = [](const char *nom, qint64 v) {
         return QStringLiteral("--%1=%2:%2").arg(QLatin1String(nom)).arg(v);
     };
-    return {QStringLiteral("/usr/bin/prlimit"), cap("nproc", processus), cap("as", memoire), cap("fsize", fichier),
+    return {QStringLiteral("/usr/bin/prlimit"), cap("nproc", processus), cap(espaceAdresses ? "as" : "data", memoire), cap("fsize", fichier),
             QStringLiteral("--core=0:0"), QStringLiteral("--")};
 }
 
@@ -37,7 +45,7 @@ QStringList LimitesBac::refus(const CLIProcessResult &r, bool groupePlein) const
     if (groupePlein || dit({"Resource temporarily unavailable", "BlockingIOError", "fork: retry"}))
         phrases << Lf(QStringLiteral("Plus de %lld processus à la fois : le bac à sable a refusé d'en créer d'autres."),
                       qint64(processus));
-    if (dit({"MemoryError", "Cannot allocate memory", "bad_alloc", "out of memory"}))
+    if (dit({"MemoryError", "Cannot allocate memory", "bad_alloc", "out of memory", "allocation failed"}))
         phrases << Lf(QStringLiteral("Plus de %@ de mémoire demandés : le bac à sable a refusé l'allocation."),
                       taille(memoire));
     if ((r.parSignal && r.exitCode == SIGXFSZ) || dit({"File too large"}))

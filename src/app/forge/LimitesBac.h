@@ -11,15 +11,17 @@
 // count, so it also puts the run in a control group of its own where one can be made.
 struct LimitesBac {
     int processus = 0;
-    qint64 memoire = 0; // bytes of address space, per process
+    qint64 memoire = 0; // bytes, per process: of address space, else of writable memory
+    bool espaceAdresses = true;
     qint64 sortie = 0;  // bytes of standard output and error together
     qint64 fichier = 0; // bytes, the largest file a run may write
     bool operator==(const LimitesBac &) const = default;
 
     // A forge script: python on a few files, 1 GiB is ample and leaves the machine its memory.
     static LimitesBac script();
-    // An agent tool: node reserves about 10 GiB of address space for WebAssembly memories
-    // before it uses any, so its cap is higher; it also runs shells and git.
+    // An agent tool: node reserves about 10 GiB of address space for each WebAssembly memory
+    // before it uses any (gemini makes several), so no address-space cap fits it; its cap is on
+    // writable memory, which those reservations do not count. It also runs shells and git.
     static LimitesBac agent();
 
     // The words that start the program inside the sandbox: prlimit, the caps, "--".
