@@ -24,6 +24,14 @@ cleanup() {
     for d in "$work"/*/tmux; do
         [ -d "$d" ] && TMUX_TMPDIR="$d" tmux kill-server 2>/dev/null || true
     done
+    # The speech daemon a cockpit spawned outlives it: each one whose socket is ours goes.
+    local c
+    for c in /proc/[0-9]*/cmdline; do
+        if tr '\0' ' ' <"$c" 2>/dev/null | grep -qF -- "$work/"; then
+            c=${c#/proc/}
+            kill "${c%/cmdline}" 2>/dev/null || true
+        fi
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
