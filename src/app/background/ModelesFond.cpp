@@ -144,8 +144,10 @@ QMetaObject::Connection ModeleRelais::suivre(AppState &app)
 
 int ModeleRelais::armes() const
 {
-    return int(std::count_if(m_lignes.begin(), m_lignes.end(),
-                             [](const QVariantMap &l) { return l.value(QStringLiteral("arme")).toBool(); }));
+    if (!m_app)
+        return 0;
+    const QList<Relais> &file = m_app->relaisStore().file();
+    return int(std::count_if(file.begin(), file.end(), [](const Relais &r) { return r.etat == EtatRelais::arme; }));
 }
 
 QString ModeleRelais::sousTitre() const
@@ -164,7 +166,7 @@ QList<QVariantMap> ModeleRelais::lignes(AppState &app) const
     std::stable_sort(passes.begin(), passes.end(),
                      [](const Relais &a, const Relais &b) { return a.reference() > b.reference(); });
     QList<QVariantMap> lignes;
-    for (const Relais &r : RelaisCalcul::armes(file) + passes.mid(0, 4)) {
+    const auto ligneDe = [&](const Relais &r) {
         const QString raison = r.raison.value_or(QString());
         const bool arme = r.etat == EtatRelais::arme;
         lignes.append({
@@ -176,7 +178,22 @@ QList<QVariantMap> ModeleRelais::lignes(AppState &app) const
             {QStringLiteral("seconde"), !raison.isEmpty() ? raison : arme ? QString() : LibellesRelais::etat(r.etat)},
             {QStringLiteral("accessible"), r.ligne() + QStringLiteral(" — ") + LibellesRelais::etat(r.etat)},
         });
+    };
+    const QList<Relais> armes = RelaisCalcul::armes(file);
+    for (const Relais &r : armes.mid(0, lignesMax))
+        ligneDe(r);
+    if (armes.size() > lignesMax) {
+        const QString texte = Lf(QStringLiteral("… et %lld autres relais armés"), qint64(armes.size() - lignesMax));
+        lignes.append({{QStringLiteral("identifiant"), QString()},
+                       {QStringLiteral("ligne"), texte},
+                       {QStringLiteral("arme"), false},
+                       {QStringLiteral("etat"), QStringLiteral("suite")},
+                       {QStringLiteral("raison"), false},
+                       {QStringLiteral("seconde"), QString()},
+                       {QStringLiteral("accessible"), texte}});
     }
+    for (const Relais &r : passes.mid(0, 4))
+        ligneDe(r);
     return lignes;
 }
 

@@ -71,6 +71,10 @@ class ModeleRelais : public ModeleLignesFond {
 public:
     enum Role { IdRole = Qt::UserRole + 1, LigneRole, ArmeRole, EtatRole, SecondeRole, RaisonRole, AccessibleRole };
 
+    // Armed relays the card lists at most; past them one row says how many more there are, so
+    // that arming or firing one rebuilds a few rows, not hundreds.
+    static constexpr int lignesMax = 12;
+
     explicit ModeleRelais(QObject *parent = nullptr) : ModeleLignesFond(parent) {}
     int armes() const;
     QString sousTitre() const;

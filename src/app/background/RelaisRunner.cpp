@@ -18,6 +18,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -54,16 +56,85 @@ QCoro::Task<void> RelaisRunner::boucle(quint64 generation)
 
 void RelaisRunner::passe(const QDateTime &now)
 {
+    // Every relay whose source holds joins the queue once; firing comes after the look.
     Vues vues;
-    for (const Relais &r : RelaisCalcul::armes(app.relaisStore().file())) {
-        if (m_enVol.contains(r.id) || !declenche(r, now, vues))
+    for (const Relais &r : RelaisCalcul::armes(app.relaisStore().file()))
+        if (!m_enVol.contains(r.id) && declenche(r, now, vues)) {
+            m_enVol.insert(r.id);
+            m_aTirer.append(r.id);
+        }
+    int tires = 0;
+    int tenus = 0;
+    int missions = missionsEnCours() + m_demarrages;
+    for (qsizetype i = 0; i < m_aTirer.size() && tires < parPasse;) {
+        const QString id = m_aTirer.at(i);
+        const std::optional<Relais> r = app.relaisStore().relais(id);
+        if (!r || r->etat != EtatRelais::arme) {
+            m_aTirer.removeAt(i);
+            m_enVol.remove(id);
             continue;
-        // Firing may change what the next relays see.
-        vues.clear();
-        m_enVol.insert(r.id);
-        tirer(r, now);
-        m_enVol.remove(r.id);
+        }
+        if (!std::holds_alternative<ActionRelais::Consigne>(r->action.cas)) {
+            m_aTirer.removeAt(i);
+            ++tires;
+            tirerEnFile(id, now);
+            continue;
+        }
+        // A mission relay keeps its place while the missions of relays are at their bound.
+        if (missions >= missionsMax) {
+            ++tenus;
+            ++i;
+            continue;
+        }
+        m_aTirer.removeAt(i);
+        ++tires;
+        ++missions;
+        ++m_demarrages;
+        // A mission is a start like an agent's: it takes a slot of the start governor, and
+        // waits for one when they are all taken.
+        QPointer<RelaisRunner> moi(this);
+        app.posteTerminaux().gouverneur().demander(QStringLiteral("relais:") + id, now, [moi, id] {
+            if (!moi)
+                return;
+            --moi->m_demarrages;
+            if (moi->tirerEnFile(id, moi->app.horloge().maintenant()))
+                OperationsRelais::rafraichirRelais(moi->app);
+        });
     }
+    // Said once when relays start waiting for a mission to end, not at every pass.
+    if (tenus > 0 && !m_tenus)
+        app.addHistory(QStringLiteral("•"),
+                       Lf(QStringLiteral("%lld relais attendent leur tour : %lld missions lancées par des relais au plus "
+                                         "à la fois."),
+                          qint64(tenus), qint64(missionsMax)));
+    m_tenus = tenus > 0;
+    // One refresh of the card, one layout pass and one save for all the pass fired.
+    if (tires > 0)
+        OperationsRelais::rafraichirRelais(app);
+}
+
+bool RelaisRunner::debout(const QString &missionId) const
+{
+    const std::optional<Mission> m = app.missionStore().mission(missionId);
+    if (!m)
+        return false;
+    const EtatMission e = MissionCalcul::statut(*m);
+    return e == EtatMission::Planifiee || e == EtatMission::EnCours || e == EtatMission::BesoinHumain;
+}
+
+int RelaisRunner::missionsEnCours() const
+{
+    return int(std::count_if(m_missions.begin(), m_missions.end(), [this](const QString &id) { return debout(id); }));
+}
+
+bool RelaisRunner::tirerEnFile(const QString &id, const QDateTime &now)
+{
+    m_enVol.remove(id);
+    const std::optional<Relais> r = app.relaisStore().relais(id);
+    if (!r || r->etat != EtatRelais::arme)
+        return false;
+    tirer(*r, now, false);
+    return true;
 }
 
 bool RelaisRunner::declenche(const Relais &relais, const QDateTime &now) const
@@ -123,7 +194,7 @@ std::optional<ObservationRelais> RelaisRunner::observation(const QString &nom, c
     return o;
 }
 
-void RelaisRunner::tirer(const Relais &relais, const QDateTime &now)
+void RelaisRunner::tirer(const Relais &relais, const QDateTime &now, bool rafraichir)
 {
     RelaisStore &store = app.relaisStore();
     store.modifier(relais.id, [&](Relais &r) { r.tireA = now; });
@@ -137,7 +208,8 @@ void RelaisRunner::tirer(const Relais &relais, const QDateTime &now)
     else
         app.addHistory(QStringLiteral("✕"),
                        Lf(QStringLiteral("Relais sans effet : %@ — %@"), relais.ligne(), issue.motif.value_or(QString())));
-    OperationsRelais::rafraichirRelais(app);
+    if (rafraichir)
+        OperationsRelais::rafraichirRelais(app);
 }
 
 RelaisRunner::Issue RelaisRunner::dispatcher(const ActionRelais &action, const std::optional<QString> &relais)
@@ -173,6 +245,11 @@ RelaisRunner::Issue RelaisRunner::dispatcher(const ActionRelais &action, const s
         const Mission m = MissionDeFond::creer(MissionCalcul::titreCourt(c->texte, 60), c->texte, c->texte,
                                                ExecuteurCible::Auto, app.horloge().maintenant());
         MissionDeFond::poser(app, m);
+        if (relais) {
+            // Those that ended are no longer counted against the bound, nor kept.
+            m_missions.removeIf([&](const QString &id) { return !debout(id); });
+            m_missions.append(m.id);
+        }
         app.missionRunner().lancer(m.id);
         return {true, std::nullopt};
     }
@@ -227,6 +304,15 @@ std::optional<Relais> poserRelais(AppState &app, const RelaisDicte &dicte)
             return std::nullopt;
         }
         r.source = {SourceRelais::Terminal{s->nom}};
+    }
+    if (app.relaisStore().armesSur(r.source) >= RelaisStore::maxParSource) {
+        const QString refus =
+            Lf(QStringLiteral("%@ porte déjà %lld relais armés, le plus qu'une source peut porter : annulez-en un "
+                              "avant d'en poser un autre."),
+               LibellesRelais::source(r.source), qint64(RelaisStore::maxParSource));
+        app.addHistory(QStringLiteral("✕"), refus);
+        app.say(refus);
+        return std::nullopt;
     }
     r.id = Identifiant::nouveau();
     r.declencheur = dicte.declencheur;

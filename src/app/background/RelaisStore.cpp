@@ -1,5 +1,7 @@
 #include "background/RelaisStore.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 RelaisStore::RelaisStore(QObject *parent) : QObject(parent) {}
@@ -61,6 +63,24 @@ bool RelaisStore::modifier(const QString &id, const std::function<void(Relais &)
             return true;
         }
     return false;
+}
+
+int RelaisStore::armesSur(const SourceRelais &source) const
+{
+    return int(std::count_if(m_file.begin(), m_file.end(),
+                             [&](const Relais &r) { return r.etat == EtatRelais::arme && r.source == source; }));
+}
+
+qsizetype RelaisStore::borner(QList<Relais> &file)
+{
+    QHash<QString, int> parSource;
+    const auto cle = [](const SourceRelais &s) {
+        if (const auto *t = std::get_if<SourceRelais::Terminal>(&s.cas))
+            return QStringLiteral("t:") + t->nom;
+        return QStringLiteral("m:") + std::get<SourceRelais::Mission>(s.cas).id;
+    };
+    return file.removeIf(
+        [&](const Relais &r) { return r.etat == EtatRelais::arme && ++parSource[cle(r.source)] > maxParSource; });
 }
 
 QJsonArray RelaisStore::versJson() const

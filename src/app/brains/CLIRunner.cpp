@@ -8,8 +8,10 @@
 #include <QCoroProcess>
 #include <QCoroSignal>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/types.h>
 #include <unistd.h>
@@ -35,7 +37,8 @@ void signalerAuGroupe(qint64 pid, int signal)
 
 QCoro::Task<std::expected<CLIProcessResult, BrainError>>
 run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
-    std::optional<QString> cwd, std::optional<QByteArray> entree, std::function<void(const QByteArray &)> surSortie)
+    std::optional<QString> cwd, std::optional<QByteArray> entree, std::function<void(const QByteArray &)> surSortie,
+    Bornes bornes)
 {
     auto processus = std::make_unique<QProcess>();
     processus->setProgram(executable);
@@ -47,18 +50,48 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     processus->setProcessEnvironment(environnement);
     if (cwd)
         processus->setWorkingDirectory(*cwd);
-    processus->setChildProcessModifier([] { ::setpgid(0, 0); });
+    const QByteArray groupe = bornes.groupe;
+    processus->setChildProcessModifier([groupe] {
+        ::setpgid(0, 0);
+        // Between fork and exec: plain system calls only. "0" is the writer itself.
+        if (!groupe.isEmpty()) {
+            const int fd = ::open(groupe.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t n = ::write(fd, "0", 1);
+                ::close(fd);
+            }
+        }
+    });
 
     auto sortie = std::make_shared<QByteArray>();
     auto erreurs = std::make_shared<QByteArray>();
+    auto coupee = std::make_shared<bool>(false);
     QProcess *p = processus.get();
-    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, sortie, surSortie] {
-        const QByteArray morceau = p->readAllStandardOutput();
-        *sortie += morceau;
+    // Past the cap nothing more is kept and the whole group goes at once: a flood of output
+    // would otherwise fill the cockpit's memory until the time-out.
+    const qint64 sortieMax = bornes.sortieMax;
+    const auto garder = [p, sortie, erreurs, coupee, sortieMax](QByteArray &vers, QByteArray morceau) {
+        if (*coupee)
+            return QByteArray();
+        if (sortieMax > 0) {
+            const qint64 place = sortieMax - sortie->size() - erreurs->size();
+            if (morceau.size() > place) {
+                morceau.truncate(std::max<qint64>(0, place));
+                *coupee = true;
+                if (p->processId() > 0)
+                    ::kill(-pid_t(p->processId()), SIGKILL);
+            }
+        }
+        vers += morceau;
+        return morceau;
+    };
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, sortie, surSortie, garder] {
+        const QByteArray morceau = garder(*sortie, p->readAllStandardOutput());
         if (surSortie && !morceau.isEmpty())
             surSortie(morceau);
     });
-    QObject::connect(p, &QProcess::readyReadStandardError, p, [p, erreurs] { *erreurs += p->readAllStandardError(); });
+    QObject::connect(p, &QProcess::readyReadStandardError, p,
+                     [p, erreurs, garder] { garder(*erreurs, p->readAllStandardError()); });
 
     processus->start();
     // A program that cannot be executed may be reported before or after start() returns.
@@ -95,12 +128,12 @@ run(QString executable, QStringList arguments, QMap<QString, QString> env, doubl
     delai.stop();
     forcer.stop();
 
-    const QByteArray reste = processus->readAllStandardOutput();
-    *sortie += reste;
+    const QByteArray reste = garder(*sortie, processus->readAllStandardOutput());
     if (surSortie && !reste.isEmpty())
         surSortie(reste);
-    *erreurs += processus->readAllStandardError();
-    co_return CLIProcessResult{processus->exitCode(), expire, processus->exitStatus() == QProcess::CrashExit, *sortie, *erreurs};
+    garder(*erreurs, processus->readAllStandardError());
+    co_return CLIProcessResult{processus->exitCode(), expire, processus->exitStatus() == QProcess::CrashExit,
+                               *sortie,           *erreurs, *coupee};
 }
 
 } // namespace CLIRunner

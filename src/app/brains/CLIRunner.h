@@ -22,10 +22,21 @@ struct CLIProcessResult {
     bool parSignal = false; // `exitCode` is the number of the signal that ended it
     QByteArray stdoutData;
     QByteArray stderrData;
+    // Both outputs together passed the run's cap: what came after was dropped and the run stopped.
+    bool sortieCoupee = false;
     bool operator==(const CLIProcessResult &) const = default;
 };
 
 namespace CLIRunner {
+
+// What a confined run may not pass; nothing is bounded by default.
+struct Bornes {
+    // Bytes of standard output and standard error kept together; past them the group is killed.
+    qint64 sortieMax = 0;
+    // A control group's cgroup.procs the child joins before it executes, so that every process
+    // it makes is counted there.
+    QByteArray groupe;
+};
 
 // Between the terminate request sent at the time-out and the forced kill.
 inline constexpr std::chrono::milliseconds grace{1500};
@@ -36,10 +47,10 @@ inline constexpr std::chrono::milliseconds grace{1500};
 // a child that ignores the request nor a descendant that kept a pipe holds the caller.
 // `entree` is written to standard input, which is then closed (at once without it).
 // `surSortie`, when given, sees each piece of standard output as it is read (the result still
-// holds it all). Fails only when the program cannot be started: launchFailed named "cli".
+// holds it all). `bornes` caps what the run may print and names a group to join. Fails only when the program cannot be started: launchFailed named "cli".
 QCoro::Task<std::expected<CLIProcessResult, BrainError>>
 run(QString executable, QStringList arguments, QMap<QString, QString> env, double timeout,
     std::optional<QString> cwd = std::nullopt, std::optional<QByteArray> entree = std::nullopt,
-    std::function<void(const QByteArray &)> surSortie = {});
+    std::function<void(const QByteArray &)> surSortie = {}, Bornes bornes = {});
 
 } // namespace CLIRunner

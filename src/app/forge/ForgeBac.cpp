@@ -63,7 +63,7 @@ Racine Racine::courante()
 }
 
 QStringList argumentsPython(const Racine &racine, const QString &chantierReel, const QString &python,
-                            const QString &script)
+                            const QString &script, const LimitesBac &limites)
 {
     QStringList a{QStringLiteral("--unshare-all"), QStringLiteral("--die-with-parent"), QStringLiteral("--new-session"),
                   QStringLiteral("--cap-drop"), QStringLiteral("ALL")};
@@ -73,11 +73,13 @@ QStringList argumentsPython(const Racine &racine, const QString &chantierReel, c
       // The sandbox's own root, where the mount points were made, is not for writing either.
       << QStringLiteral("--remount-ro") << QStringLiteral("/") << QStringLiteral("--chdir") << chantierReel << QStringLiteral("--clearenv") << QStringLiteral("--setenv")
       << QStringLiteral("PATH") << QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin") << QStringLiteral("--setenv")
-      << QStringLiteral("PYTHONUNBUFFERED") << QStringLiteral("1") << QStringLiteral("--") << python << script;
+      << QStringLiteral("PYTHONUNBUFFERED") << QStringLiteral("1") << QStringLiteral("--");
+    a += limites.prefixe();
+    a << python << script;
     return a;
 }
 
-QStringList argumentsAgent(const CadreAgent &cadre, const QStringList &argumentsOutil)
+QStringList argumentsAgent(const CadreAgent &cadre, const QStringList &argumentsOutil, const LimitesBac &limites)
 {
     QStringList a{QStringLiteral("--unshare-all"), QStringLiteral("--share-net"), QStringLiteral("--die-with-parent"),
                   QStringLiteral("--new-session"), QStringLiteral("--cap-drop"),  QStringLiteral("ALL"),
@@ -104,7 +106,9 @@ QStringList argumentsAgent(const CadreAgent &cadre, const QStringList &arguments
                      [](const Montage &x, const Montage &y) { return x.chemin.count(u'/') < y.chemin.count(u'/'); });
     for (const Montage &m : montages)
         a << m.option << m.chemin << m.chemin;
-    a << QStringLiteral("--chdir") << cadre.chantierReel << QStringLiteral("--") << cadre.outil;
+    a << QStringLiteral("--chdir") << cadre.chantierReel << QStringLiteral("--");
+    a += limites.prefixe();
+    a << cadre.outil;
     a += argumentsOutil;
     return a;
 }
@@ -124,7 +128,9 @@ QCoro::Task<std::expected<void, QString>> verifier(QString lanceur)
     // The smallest sandbox of the same kind: what fails here would fail every run.
     QStringList essai{QStringLiteral("--unshare-all"), QStringLiteral("--die-with-parent")};
     essai += systeme(Racine::courante());
-    essai << QStringLiteral("--") << QStringLiteral("/usr/bin/true");
+    essai << QStringLiteral("--");
+    essai += LimitesBac::script().prefixe(); // no caps, no run
+    essai << QStringLiteral("/usr/bin/true");
     const auto r = co_await CLIRunner::run(lanceur, essai, {}, 10);
     if (!r)
         co_return std::unexpected(r.error().description());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forge/LimitesBac.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,9 +33,10 @@ struct Racine {
 };
 
 // A script run: no network nor any other namespace shared, no capability, /usr read-only,
-// a private /tmp, only the work site writable and current, and nothing of our environment.
+// a private /tmp, only the work site writable and current, and nothing of our environment;
+// python runs under `limites`.
 QStringList argumentsPython(const Racine &racine, const QString &chantierReel, const QString &python,
-                            const QString &script);
+                            const QString &script, const LimitesBac &limites = LimitesBac::script());
 
 // Where an agent tool runs: the whole system read-only with the network kept; home, state,
 // door and runtime folders empty; the work site and the tool's own logins writable.
@@ -46,7 +49,8 @@ struct CadreAgent {
     QString outil;           // the tool's real executable
     bool operator==(const CadreAgent &) const = default;
 };
-QStringList argumentsAgent(const CadreAgent &cadre, const QStringList &argumentsOutil);
+QStringList argumentsAgent(const CadreAgent &cadre, const QStringList &argumentsOutil,
+                           const LimitesBac &limites = LimitesBac::agent());
 
 // Whether `lanceur` can build a sandbox here. A launcher that answered once is believed for the
 // rest of the process; the reason otherwise ("bwrap introuvable", what bwrap said).

@@ -3,6 +3,8 @@
 #include "brains/ClaudeBridge.h"
 #include "brains/CodexBrain.h"
 #include "forge/ForgeTexte.h"
+#include "forge/GroupePids.h"
+#include "forge/LimitesBac.h"
 #include "kit/door/PorteControle.h"
 #include "kit/texte/Graphemes.h"
 #include "shell/Traduction.h"
@@ -146,11 +148,24 @@ QCoro::Task<Sortie> executer(QString id, std::optional<QString> executable, QStr
     ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("outil"),
                           QStringLiteral("cli:") + id + QStringLiteral(" démarrée"), id},
                          chantier.journal());
-    auto lancement = CLIRunner::run(cadre.lanceur, arguments, env, timeout, chantierReel, mission.toUtf8());
+    const LimitesBac limites = LimitesBac::agent();
+    const std::unique_ptr<GroupePids> groupe = GroupePids::creer(limites.processus);
+    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QByteArray()};
+    auto lancement =
+        CLIRunner::run(cadre.lanceur, arguments, env, timeout, chantierReel, mission.toUtf8(), {}, bornes);
     const auto r = co_await std::move(lancement);
     if (!r)
         co_return Sortie{false, r.error().nom + u' ' + r.error().description()};
-    co_return Sortie{!r->timedOut && !r->parSignal && r->exitCode == 0, bruit(*r, 2000)};
+    QString dit = bruit(*r, 2000);
+    if (r->sortieCoupee)
+        dit += u'\n' + limites.ligneCoupure();
+    for (const QString &phrase : limites.refus(*r, groupe && groupe->plein())) {
+        ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("limite"),
+                              phrase, id},
+                             chantier.journal());
+        dit += u'\n' + phrase;
+    }
+    co_return Sortie{!r->timedOut && !r->parSignal && r->exitCode == 0 && !r->sortieCoupee, dit};
 }
 
 QCoro::Task<Sortie> executerDetaille(BrainPtr brain, QString mission, ForgeChantier chantier, double timeout,

@@ -2,7 +2,9 @@
 
 #include "brains/CLIRunner.h"
 #include "forge/ForgeTexte.h"
+#include "forge/GroupePids.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -36,7 +38,7 @@ std::optional<QString> locate(const QStringList &candidats)
 }
 
 QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeout, QString lanceur,
-                            std::optional<QString> python)
+                            std::optional<QString> python, LimitesBac limites)
 {
     if (!python)
         co_return Issue{introuvable, {}};
@@ -57,10 +59,14 @@ QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeo
                 f.setAutoRemove(false);
         }
     }
-    const QStringList arguments = ForgeBac::argumentsPython(ForgeBac::Racine::courante(), reel, *python, fichier);
+    const QStringList arguments =
+        ForgeBac::argumentsPython(ForgeBac::Racine::courante(), reel, *python, fichier, limites);
     const QMap<QString, QString> env{{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin")},
                                      {QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1")}};
-    const auto r = co_await CLIRunner::run(lanceur, arguments, env, timeout, reel);
+    const std::unique_ptr<GroupePids> groupe = GroupePids::creer(limites.processus);
+    CLIRunner::Bornes bornes{limites.sortie, groupe ? groupe->procs() : QByteArray()};
+    auto lancement = CLIRunner::run(lanceur, arguments, env, timeout, reel, std::nullopt, {}, bornes);
+    const auto r = co_await std::move(lancement);
     if (!r)
         co_return Issue{1, r.error().description()};
     QString sortie = r->stdoutData.isEmpty() ? QString() : lisible(r->stdoutData, "sortie standard");
@@ -69,6 +75,19 @@ QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeo
         if (!erreurs.isEmpty())
             sortie += (sortie.isEmpty() ? QString() : QStringLiteral("\n")) + erreurs;
     }
+    if (r->sortieCoupee)
+        sortie += (sortie.isEmpty() ? QString() : QStringLiteral("\n")) + limites.ligneCoupure();
+    // Each cap the run hit is said in the journal and to the model, which can then do less;
+    // first, so that cutting a long answer keeps them.
+    const QStringList refus = limites.refus(*r, groupe && groupe->plein());
+    for (const QString &phrase : refus)
+        ForgeJournal::append({ForgeJournalEntry::horodatage(QDateTime::currentDateTimeUtc()), QStringLiteral("limite"),
+                              phrase},
+                             chantier.journal());
+    if (!refus.isEmpty())
+        sortie = refus.join(u'\n') + (sortie.isEmpty() ? QString() : QStringLiteral("\n") + sortie);
+    if (r->sortieCoupee)
+        co_return Issue{r->parSignal ? 128 + r->exitCode : (r->exitCode == 0 ? 1 : r->exitCode), sortie};
     if (r->timedOut)
         co_return Issue{124, sortie + QStringLiteral("\n[timeout ") + QString::number(qint64(std::floor(timeout))) +
                                  QStringLiteral(" s]")};

@@ -28,8 +28,10 @@ std::optional<QString> locate(const QStringList &candidats = {QStringLiteral("/u
 
 // Writes the script to ".forge-script.py" at the work site's root and runs it there, standard
 // output then standard error in the answer; at the time-out the status is 124 and the answer
-// ends with "[timeout N s]".
+// ends with "[timeout N s]". Each cap of `limites` the script hit is a line of the journal and
+// of the answer; an output past its cap is cut there and the run stopped, never a success.
 QCoro::Task<Issue> executer(QString script, ForgeChantier chantier, double timeout,
-                            QString lanceur = ForgeBac::lanceurParDefaut, std::optional<QString> python = locate());
+                            QString lanceur = ForgeBac::lanceurParDefaut, std::optional<QString> python = locate(),
+                            LimitesBac limites = LimitesBac::script());
 
 } // namespace ForgePython

@@ -92,7 +92,13 @@ void SessionCockpit::appliquer(const SessionData &d)
     const QDateTime lecture = app.horloge().maintenant();
     app.veille().nightLog = d.nightLog ? std::optional(NightLog::depuisJson(*d.nightLog, lecture)) : std::nullopt;
     app.jobs().setJobs(JobsStore::depuisJson(d.jobs.value_or(QJsonArray{}), lecture));
-    app.relaisStore().setFile(RelaisStore::depuisJson(d.relais.value_or(QJsonArray{}), lecture));
+    QList<Relais> relais = RelaisStore::depuisJson(d.relais.value_or(QJsonArray{}), lecture);
+    if (const qsizetype enTrop = RelaisStore::borner(relais); enTrop > 0)
+        app.addHistory(QStringLiteral("✕"),
+                       Lf(QStringLiteral("%lld relais armés mis de côté au chargement : %lld au plus par source, les "
+                                         "premiers gardés."),
+                          qint64(enTrop), qint64(RelaisStore::maxParSource)));
+    app.relaisStore().setFile(std::move(relais));
     appliquerScenes(d);
     app.chatsARessusciter = d.chatsHermes.value_or(QList<ChatHermesDTO>{});
 }

@@ -70,6 +70,39 @@ TEST_F(ModelesFond, TheRelayCardListsTheArmedThenTheFourLatestFinalOnes)
     EXPECT_EQ(role(m, ligne, "seconde").toString(), QStringLiteral("annulé"));
 }
 
+// However many relays are armed, the card holds a dozen of them and one row for the rest: each
+// arming or firing rebuilds its rows.
+TEST_F(ModelesFond, TheRelayCardListsADozenArmedRelaysAndCountsTheRest)
+{
+    ModeleRelais m;
+    m.setApp(etat.get());
+    const struct {
+        int armes;
+        int lignes;
+        QString derniere;
+    } cas[] = {
+        {ModeleRelais::lignesMax, ModeleRelais::lignesMax + 1, QString()},
+        {ModeleRelais::lignesMax + 1, ModeleRelais::lignesMax + 2, QStringLiteral("… et 1 autres relais armés")},
+        {300, ModeleRelais::lignesMax + 2, QStringLiteral("… et 288 autres relais armés")},
+    };
+    for (const auto &k : cas) {
+        QList<Relais> file{relais(EtatRelais::fait, 10)};
+        for (int i = 0; i < k.armes; ++i)
+            file << relais(EtatRelais::arme, 0);
+        etat->relaisStore().setFile(file);
+        EXPECT_EQ(m.armes(), k.armes);
+        EXPECT_EQ(m.sousTitre(), QStringLiteral("%1 armé(s)").arg(k.armes));
+        ASSERT_EQ(m.rowCount(), k.lignes) << k.armes;
+        EXPECT_EQ(role(m, 0, "identifiant").toString(), file.at(1).id);
+        // The final relay closes the list, after the row that counts the others.
+        EXPECT_EQ(role(m, k.lignes - 1, "identifiant").toString(), file.first().id);
+        if (!k.derniere.isEmpty()) {
+            EXPECT_EQ(role(m, k.lignes - 2, "ligne").toString(), k.derniere);
+            EXPECT_FALSE(role(m, k.lignes - 2, "arme").toBool()) << "nothing to cancel on it";
+        }
+    }
+}
+
 TEST_F(ModelesFond, TheJobsCardRowsAndTheirLabels)
 {
     ModeleJobs m;

@@ -11,13 +11,16 @@
 #include "headless/HooksStatut.h"
 #include "headless/StatutsExacts.h"
 #include "intents/Intents.h"
+#include "missions/MissionCalcul.h"
 #include "missions/MissionRunner.h"
 #include "missions/MissionStore.h"
 #include "scenes/LayoutStore.h"
 #include "session/SessionCockpit.h"
+#include "shell/Traduction.h"
 #include "support/Attente.h"
 #include "support/ImpressionQt.h"
 #include "support/TerminauxDeTest.h"
+#include "terminals/GouverneurDemarrages.h"
 #include "terminals/PosteTerminaux.h"
 #include "terminals/TerminauxStore.h"
 
@@ -278,6 +281,108 @@ TEST_F(RelaisRunnerTest, RelaysAndJobsOutliveARestartAndBadEntriesCostOnlyThemse
     const QJsonObject relu = QJsonDocument::fromJson(g.readAll()).object();
     EXPECT_EQ(relu.value(QStringLiteral("relais")).toArray().size(), 2);
     EXPECT_EQ(relu.value(QStringLiteral("jobs")).toArray().size(), 1);
+}
+
+// Relays that fire together go in turns: a bounded number a pass, the GUI thread given back
+// between passes, their missions each taking a slot of the start governor, one task played at a
+// time; past the most one terminal may carry, arming is refused with a sentence.
+TEST_F(RelaisRunnerTest, ManyRelaysOnOneTerminalFireInTurnsWithinTheStartGovernor)
+{
+    executeur->bloquer = true;
+    QStringList ids;
+    for (int i = 0; i < RelaisStore::maxParSource; ++i)
+        ids << armer(QStringLiteral("Merlin"), DeclencheurRelais::fini, {A::Consigne{QStringLiteral("ok %1").arg(i)}}).id;
+    const qsizetype lignes = etat->history().size();
+    EXPECT_FALSE(OperationsRelais::poserRelais(
+        *etat, RelaisDicte{QStringLiteral("merlin"), false, DeclencheurRelais::fini, {A::Consigne{QStringLiteral("ok de trop")}}}));
+    const QString refus = QStringLiteral("Merlin porte déjà 32 relais armés, le plus qu'une source peut porter : annulez-en un avant "
+                                         "d'en poser un autre.");
+    EXPECT_EQ(parole->dites.last(), refus);
+    EXPECT_EQ(ligneHistorique(), QStringLiteral("✕ ") + refus);
+    EXPECT_EQ(etat->history().size(), lignes + 1);
+    EXPECT_EQ(store().armesSur({SourceRelais::Terminal{QStringLiteral("Merlin")}}), RelaisStore::maxParSource);
+    // Another terminal has its own count.
+    EXPECT_TRUE(OperationsRelais::poserRelais(*etat, RelaisDicte{QStringLiteral("arthur"), false, DeclencheurRelais::besoin, {A::Prevenir{}}}));
+
+    modifier("term.1", [](SessionTerminal &s) { s.vie = EtatsTerminal::Termine{0}; });
+    GouverneurDemarrages &gouverneur = etat->posteTerminaux().gouverneur();
+    const auto faits = [&] {
+        return std::count_if(ids.begin(), ids.end(), [&](const QString &id) { return store().relais(id)->etat == EtatRelais::fait; });
+    };
+    const auto debout = [&] {
+        return std::count_if(etat->missionStore().missions().begin(), etat->missionStore().missions().end(), [](const Mission &m) {
+            const EtatMission e = MissionCalcul::statut(m);
+            return e == EtatMission::Planifiee || e == EtatMission::EnCours || e == EtatMission::BesoinHumain;
+        });
+    };
+    const auto aucune = [](const QString &) { return false; };
+    QStringList joues;
+    qsizetype avant = 0;
+    int passes = 0;
+    while (joues.size() < ids.size() && passes++ < 8 * RelaisStore::maxParSource) {
+        runner().passe(horloge->maintenant());
+        EXPECT_LE(gouverneur.actifs().size(), gouverneur.cap);
+        EXPECT_LE(faits() - avant, RelaisRunner::parPasse);
+        EXPECT_LE(debout(), RelaisRunner::missionsMax);
+        // Each relay is done or waiting its turn, none lost.
+        EXPECT_EQ(faits() + runner().enFile().size() + gouverneur.enFile().size(), ids.size());
+        // Between passes the event loop runs: what the door hands the GUI thread is served.
+        bool rendu = false;
+        QMetaObject::invokeMethod(etat.get(), [&] { rendu = true; }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rendu);
+        EXPECT_LE(executeur->enCours.size(), 1) << "one task of the role at a time";
+        // The mission being played ends; its relay's successors may then fire.
+        if (wxtest::attendre([&] { return !executeur->enCours.isEmpty(); })) {
+            const QString titre = executeur->enCours.keys().first();
+            joues << titre;
+            executeur->liberer(titre);
+            wxtest::attendre([&] { return debout() < RelaisRunner::missionsMax || faits() == ids.size(); });
+        }
+        avant = faits();
+        horloge->avancer(1s);
+        gouverneur.passe(horloge->maintenant(), aucune, aucune);
+    }
+    EXPECT_EQ(faits(), ids.size());
+    EXPECT_TRUE(runner().enFile().isEmpty());
+    EXPECT_TRUE(runner().enVol().isEmpty());
+    EXPECT_EQ(etat->missionStore().missions().size(), ids.size());
+    // Every mission was played once, in the order its relay was armed.
+    QStringList attendus;
+    for (int i = 0; i < ids.size(); ++i)
+        attendus << QStringLiteral("ok %1").arg(i);
+    EXPECT_EQ(joues, attendus);
+}
+
+TEST_F(RelaisRunnerTest, ASessionFileWithTooManyRelaysKeepsTheFirstAndSaysHowManyWentAside)
+{
+    QList<Relais> file;
+    const QDateTime t = horloge->maintenant();
+    for (int i = 0; i < 2000; ++i) {
+        Relais r;
+        r.id = QStringLiteral("r%1").arg(i);
+        r.source = {SourceRelais::Terminal{i % 2 ? QStringLiteral("Arthur") : QStringLiteral("Merlin")}};
+        r.action = {A::Consigne{QStringLiteral("ok %1").arg(i)}};
+        r.creeA = t;
+        // Final relays are not counted: they fire no more.
+        r.etat = i < 10 ? EtatRelais::fait : EtatRelais::arme;
+        file << r;
+    }
+    store().setFile(file);
+    etat->persistSessionNow();
+
+    AppState &app = redemarrer();
+    const QList<Relais> lus = app.relaisStore().file();
+    EXPECT_EQ(lus.size(), 10 + 2 * RelaisStore::maxParSource);
+    EXPECT_EQ(lus.mid(0, 10), file.mid(0, 10));
+    EXPECT_EQ(app.relaisStore().armesSur({SourceRelais::Terminal{QStringLiteral("Merlin")}}), RelaisStore::maxParSource);
+    EXPECT_EQ(lus.at(10), file.at(10)) << "the first armed ones are kept";
+    const qint64 aPart = 2000 - 10 - 2 * RelaisStore::maxParSource;
+    EXPECT_TRUE(std::any_of(app.history().begin(), app.history().end(), [&](const HistoryEntry &h) {
+        return h.glyph == u"✕" && h.text == Lf(QStringLiteral("%lld relais armés mis de côté au chargement : %lld au plus "
+                                                              "par source, les premiers gardés."),
+                                                aPart, qint64(32));
+    }));
 }
 
 } // namespace

@@ -105,3 +105,36 @@ TEST(CLIRunner, AMissingProgramIsALaunchFailureNamedCli)
     EXPECT_EQ(r.error().nom, QStringLiteral("cli"));
     EXPECT_FALSE(r.error().detail.isEmpty());
 }
+
+// Both outputs count against one cap: past it what follows is dropped, the whole group is
+// killed at once (a flood would otherwise fill memory until the time-out), and what was kept
+// is what the reader saw. Under the cap nothing changes.
+TEST(CLIRunner, OutputPastItsCapIsCutAndTheGroupKilled)
+{
+    const struct {
+        const char *script;
+        bool coupee;
+    } cas[] = {
+        {"printf 'erreur\\n' >&2; head -c 200000000 /dev/zero; sleep 30 & wait", true},
+        {"sh -c 'head -c 200000000 /dev/zero >&2' & head -c 200000000 /dev/zero; wait", true},
+        {"head -c 1000 /dev/zero; printf 'fin' >&2", false},
+    };
+    for (const auto &k : cas) {
+        QByteArray vu;
+        const auto r = QCoro::waitFor(CLIRunner::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(k.script)},
+                                                     {{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")}}, 60,
+                                                     std::nullopt, std::nullopt, [&](const QByteArray &b) { vu += b; },
+                                                     CLIRunner::Bornes{.sortieMax = 1 << 20, .groupe = {}}));
+        ASSERT_TRUE(r) << k.script;
+        EXPECT_EQ(r->sortieCoupee, k.coupee) << k.script;
+        EXPECT_FALSE(r->timedOut) << k.script;
+        EXPECT_EQ(vu, r->stdoutData) << k.script;
+        if (k.coupee) {
+            EXPECT_EQ(r->stdoutData.size() + r->stderrData.size(), 1 << 20) << k.script;
+            EXPECT_TRUE(r->parSignal) << k.script;
+        } else {
+            EXPECT_EQ(r->stdoutData.size(), 1000);
+            EXPECT_EQ(r->stderrData, "fin");
+        }
+    }
+}

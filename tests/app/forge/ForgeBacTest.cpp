@@ -48,7 +48,9 @@ TEST(ForgeBac, AScriptSeesOnlyTheSystemItNeedsAndItsWorkSite)
         EXPECT_EQ(second(a, "--setenv", "PATH"), "/usr/bin:/bin:/usr/sbin:/sbin");
         EXPECT_EQ(second(a, "--setenv", "PYTHONUNBUFFERED"), "1");
         EXPECT_LT(a.indexOf("--clearenv"), a.indexOf("--setenv"));
-        EXPECT_EQ(a.mid(a.lastIndexOf("--")), (QStringList{"--", "/usr/bin/python3", site + "/.forge-script.py"}));
+        EXPECT_EQ(a.mid(a.indexOf("--")), (QStringList{"--", "/usr/bin/prlimit", "--nproc=64:64", "--as=1073741824:1073741824",
+                                                       "--fsize=268435456:268435456", "--core=0:0", "--",
+                                                       "/usr/bin/python3", site + "/.forge-script.py"}));
         EXPECT_EQ(a.count("--bind"), 1);
     }
 }

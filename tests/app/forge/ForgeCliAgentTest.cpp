@@ -90,7 +90,10 @@ TEST(ForgeCliAgent, EmptyFoldersGoFirstParentsBeforeChildrenAndWhatIsLetThroughO
     EXPECT_LT(position("--tmpfs", "/tmp"), position("--bind", cadre.chantierReel));
     EXPECT_LT(position("--tmpfs", "/h"), position("--bind", "/h/.claude.json"));
     EXPECT_LT(position("--tmpfs", "/h"), position("--ro-bind", "/h/.local/bin"));
-    EXPECT_EQ(a.mid(a.indexOf("--")), (QStringList{"--", "/h/.local/bin/claude", "-p"}));
+    // The tool starts under its caps, set inside the sandbox's own user namespace.
+    EXPECT_EQ(a.mid(a.indexOf("--")), (QStringList{"--", "/usr/bin/prlimit", "--nproc=512:512", "--data=8589934592:8589934592",
+                                                   "--fsize=1073741824:1073741824", "--core=0:0", "--",
+                                                   "/h/.local/bin/claude", "-p"}));
     EXPECT_EQ(a[position("--chdir", cadre.chantierReel) + 1], cadre.chantierReel);
 }
 
@@ -192,6 +195,35 @@ print("fait")
     EXPECT_EQ(l[0]["type"], "outil");
     EXPECT_EQ(l[0]["detail"], u8("cli:claude démarrée"));
     EXPECT_EQ(l[0]["outil"], "claude");
+}
+
+// An agent tool and all it runs stay under the agent's caps: a fork bomb or a memory hog of one
+// of its tools stops at its cap, with the sentence in the journal and in the run's words.
+TEST_F(Agent, AnAgentsForkBombAndMemoryHogStopAtTheirCaps)
+{
+    const wxtest::EnFrancais francais;
+    const struct {
+        const char *nom;
+        const char *corps;
+        QString phrase;
+    } cas[] = {
+        {"fork bomb", "import time\nwhile True:\n    if os.fork() == 0:\n        time.sleep(60)\n        os._exit(0)\n",
+         u8("Plus de 512 processus à la fois : le bac à sable a refusé d'en créer d'autres.")},
+        {"memory hog", "a = []\nwhile True:\n    a.append(bytearray(256 << 20))\n",
+         u8("Plus de 8 Gio de mémoire demandés : le bac à sable a refusé l'allocation.")},
+    };
+    for (const auto &k : cas) {
+        const qsizetype avant = journal().size();
+        const QString claude = outil("claude", k.corps);
+        const ForgeCliAgent::Sortie s = QCoro::waitFor(ForgeCliAgent::executer("claude", claude, "m", c, 60, cadre));
+        EXPECT_FALSE(s.ok) << k.nom;
+        EXPECT_TRUE(s.texte.endsWith(k.phrase)) << k.nom << ": " << s.texte.right(300).toStdString();
+        const QList<QJsonObject> l = journal().mid(avant);
+        ASSERT_EQ(l.size(), 2) << k.nom;
+        EXPECT_EQ(l[1]["type"], "limite");
+        EXPECT_EQ(l[1]["detail"].toString(), k.phrase);
+        EXPECT_EQ(l[1]["outil"], "claude");
+    }
 }
 
 TEST_F(Agent, NothingRunsWithoutAWorkingLauncherOrAKnownTool)

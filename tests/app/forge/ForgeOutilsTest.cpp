@@ -1,5 +1,9 @@
 #include "forge/ForgeOutils.h"
 
+#include "brains/CLIRunner.h"
+#include "forge/ForgeBac.h"
+
+#include "support/EnFrancais.h"
 #include "support/TestSupport.h"
 #include "ForgeEssais.h"
 
@@ -15,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -291,3 +297,90 @@ TEST(ForgeToolSchemas, TheThreeToolsInBothWireForms)
 }
 
 } // namespace
+
+namespace {
+
+// The journal's sentences about caps.
+QStringList limitesDuJournal(const ForgeChantier &c)
+{
+    QStringList l;
+    for (const QJsonObject &e : forgeessais::journal(c))
+        if (e.value("type").toString() == "limite")
+            l << e.value("detail").toString();
+    return l;
+}
+
+} // namespace
+
+// Each hostile script is stopped by its own cap well before its time-out, says which in the
+// journal and in its answer, and leaves nothing running; a plain script sees no cap at all.
+TEST_F(Outils, EachSandboxCapStopsItsHogWithASentence)
+{
+    const wxtest::EnFrancais francais;
+    outils.delaiPython = 60;
+    const struct {
+        const char *nom;
+        const char *script;
+        QString phrase;
+    } cas[] = {
+        {"fork bomb",
+         "import os, time\nwhile True:\n    if os.fork() == 0:\n        time.sleep(60)\n        os._exit(0)\n",
+         u8("Plus de 64 processus à la fois : le bac à sable a refusé d'en créer d'autres.")},
+        {"memory hog", "a = []\nwhile True:\n    a.append(bytearray(64 << 20))\n",
+         u8("Plus de 1 Gio de mémoire demandés : le bac à sable a refusé l'allocation.")},
+        {"200 MiB to stdout", "import sys\nb = b'x' * (1 << 20)\nfor i in range(200):\n    sys.stdout.buffer.write(b)\n",
+         u8("Plus de 8 Mio de sortie : la suite est coupée et le lancement arrêté.")},
+        {"big file", "b = b'x' * (1 << 20)\nwith open('gros.bin', 'wb') as f:\n    for i in range(400):\n        f.write(b)\n",
+         u8("Un fichier a dépassé 256 Mio : le bac à sable a refusé de l'agrandir.")},
+    };
+    for (const auto &k : cas) {
+        const qsizetype avant = limitesDuJournal(c).size();
+        const ForgeResultatOutil r = appel("lancer_python", {{"script", u8(k.script)}});
+        EXPECT_FALSE(r.contenu.contains("[timeout")) << k.nom;
+        EXPECT_TRUE(r.erreur) << k.nom;
+        EXPECT_TRUE(r.contenu.startsWith(k.phrase)) << k.nom << ": " << r.contenu.left(300).toStdString();
+        EXPECT_EQ(limitesDuJournal(c).mid(avant), QStringList{k.phrase}) << k.nom;
+        QTRY_COMPARE_WITH_TIMEOUT(forgeessais::restants(QFileInfo(c.racine).canonicalFilePath() + "/.forge-script.py"),
+                                  0, 10000);
+    }
+    EXPECT_LE(QFileInfo(c.racine + "/gros.bin").size(), qint64(256) << 20);
+
+    // What a plain script prints reaches the model whole, with no line about a cap.
+    const qsizetype avant = limitesDuJournal(c).size();
+    const ForgeResultatOutil ok = appel(
+        "lancer_python",
+        {{"script", "import os\nfor i in range(8):\n    if os.fork() == 0:\n        os._exit(0)\n    os.wait()\n"
+                    "open('sortants/m.bin', 'wb').write(bytearray(16 << 20))\nprint(len(bytearray(256 << 20)))"}});
+    EXPECT_FALSE(ok.erreur) << ok.contenu.toStdString();
+    EXPECT_EQ(ok.contenu, "268435456\n");
+    EXPECT_EQ(limitesDuJournal(c).size(), avant);
+}
+
+// Run by an ordinary user, with no control group of its own, the sandbox's process cap counts
+// the processes of its own user namespace only: it stops a fork bomb, and a busy desktop (more
+// processes of that user than the cap, outside) refuses no run. Needs root, to be someone else.
+TEST(BacUtilisateur, AnOrdinaryUsersForkBombStopsAtTheCapOfItsOwnNamespace)
+{
+    if (::geteuid() != 0 || !QFileInfo::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs root to run as an ordinary user";
+    QTemporaryDir site(QStringLiteral("/var/tmp/wx-bac-utilisateur-XXXXXX"));
+    ASSERT_TRUE(site.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(site.path()).constData(), 0755), 0);
+    const QString script = site.filePath("bombe.py");
+    wxtest::ecrireFichier(script, "import os, sys, time\nn = 0\ntry:\n    while True:\n        if os.fork() == 0:\n"
+                                  "            time.sleep(60)\n            os._exit(0)\n        n += 1\n"
+                                  "except OSError as e:\n    print(n, e.errno)\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(script).constData(), 0644), 0);
+    QStringList arguments{"--reuid=65534", "--regid=65534", "--clear-groups", ForgeBac::lanceurParDefaut};
+    QStringList bac = ForgeBac::argumentsPython(ForgeBac::Racine::courante(), site.path(), "/usr/bin/python3", script);
+    // The site is read-only here: nobody may not write into a root folder.
+    bac.replace(bac.indexOf("--bind"), "--ro-bind");
+    arguments += bac;
+    const auto r = QCoro::waitFor(CLIRunner::run("/usr/bin/setpriv", arguments, {}, 60));
+    ASSERT_TRUE(r);
+    const QList<QByteArray> mots = r->stdoutData.trimmed().split(' ');
+    ASSERT_EQ(mots.size(), 2) << r->stdoutData.toStdString() << r->stderrData.toStdString();
+    // 64 in the namespace: bwrap's own init, python, and its children.
+    EXPECT_EQ(mots[0].toInt(), 64 - 2);
+    EXPECT_EQ(mots[1], QByteArray::number(EAGAIN));
+}

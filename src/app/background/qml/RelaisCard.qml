@@ -94,7 +94,7 @@ CardChrome {
                             Accessible.name: accessible
                             Symbole {
                                 x: 0; y: 1; width: 14
-                                nom: ligne.arme ? "clock" : ligne.etat === "fait" ? "checkmark" : "xmark"
+                                nom: ligne.arme || ligne.etat === "suite" ? "clock" : ligne.etat === "fait" ? "checkmark" : "xmark"
                                 taille: 10; font.weight: Font.DemiBold
                                 color: ligne.arme ? PaletteCartes.warn : ligne.etat === "fait" ? PaletteCartes.ok : PaletteCartes.textFaint
                             }

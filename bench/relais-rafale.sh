@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# 300 relays firing at once in the real cockpit (off screen, throw-away state): ten shell
+# terminals opened through the door run `sleep`, thirty relays armed on each
+# (« quand <nom> aura fini, envoie-lui ok <i> », each a mission when it fires), then the ten
+# commands end together. Throughout, `harlunectl etat` is timed back to back and the resident
+# memory sampled. Beside it, the same cockpit in the same run with the same terminals ending
+# and no relay. Also checks that a 33rd relay on one terminal is refused.
+# Goal: `etat` p99 ≤ 100 ms throughout, resident memory + ≤ 100 MB from before the relays are
+# armed to the highest point.
+# Usage: bench/relais-rafale.sh <build-dir>
+set -euo pipefail
+
+build=${1:-build}
+bin=$(cd "$build/bin" && pwd)
+for p in wexmoor harlunectl; do
+    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+    for f in "$work"/*/pid; do
+        [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
+    done
+    for d in "$work"/*/tmux; do
+        [ -d "$d" ] && TMUX_TMPDIR="$d" tmux kill-server 2>/dev/null || true
+    done
+    # The speech daemon a cockpit spawned outlives it: each one whose socket is ours goes.
+    local c
+    for c in /proc/[0-9]*/cmdline; do
+        if tr '\0' ' ' <"$c" 2>/dev/null | grep -qF -- "$work/"; then
+            c=${c#/proc/}
+            kill "${c%/cmdline}" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# One cockpit; relays per terminal as argument; prints one JSON line of figures.
+lancer() {
+    local relais=$1 dossier="$work/$1"
+    mkdir -p "$dossier/home" "$dossier/etat" "$dossier/run" "$dossier/tmux" "$dossier/config/Wexmoor"
+    chmod 700 "$dossier/run"
+    echo '{"appLanguage": "fr"}' >"$dossier/config/Wexmoor/Wexmoor.json"
+    (
+        export XDG_DATA_HOME="$dossier/data" XDG_CONFIG_HOME="$dossier/config" XDG_CACHE_HOME="$dossier/cache"
+        export HOME="$dossier/home" WX_SUPPORT_DIR="$dossier/etat" XDG_RUNTIME_DIR="$dossier/run"
+        export TMUX_TMPDIR="$dossier/tmux" QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software WX_BREVET=0
+        export WX_RELAIS_FAST=0
+        "$bin/wexmoor" >"$dossier/sortie" 2>&1 &
+        local pid=$!
+        echo "$pid" >"$dossier/pid"
+        until "$bin/harlunectl" etat >/dev/null 2>&1; do
+            kill -0 "$pid" 2>/dev/null || { echo "le cockpit s'est arrêté avant d'ouvrir sa porte" >&2; exit 2; }
+            sleep 0.05
+        done
+        python3 - "$bin/harlunectl" "$pid" "$relais" <<'PY'
+import json, re, subprocess, sys, threading, time
+ctl, pid, par_terminal = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+
+def ctl_run(*args):
+    return subprocess.run([ctl, *args], capture_output=True, text=True, timeout=60)
+
+def rss():
+    for l in open(f"/proc/{pid}/status"):
+        if l.startswith("VmRSS"):
+            return int(l.split()[1]) / 1024
+    return 0.0
+
+# Ten terminals whose commands end together, well after the arming; each named in the answer.
+fin = time.time() + 30 + par_terminal * 10 * 0.08
+terminaux = []
+for i in range(10):
+    r = ctl_run("shell", f"sleep {max(1, int(fin - time.time()))}")
+    terminaux += re.findall(r"\(([^()]+)\)\.?\s*$", r.stdout.strip())
+if len(terminaux) < 10:
+    print(json.dumps({"erreur": f"{len(terminaux)} terminaux nommés", "etat": ctl_run("etat").stdout[:2000]}))
+    sys.exit(0)
+time.sleep(2)
+base = rss()
+
+mesures, pics, arret, phase = [], [base], threading.Event(), ["armement"]
+def sonder():
+    while not arret.is_set():
+        t0 = time.perf_counter()
+        r = ctl_run("etat")
+        mesures.append(((time.perf_counter() - t0) * 1000, r.returncode, phase[0]))
+        pics.append(rss())
+fil = threading.Thread(target=sonder)
+fil.start()
+
+refus = None
+# The first terminal is filled to the most one may carry (32), then one more is refused.
+for k, nom in enumerate(terminaux):
+    for i in range(par_terminal + (2 if k == 0 and par_terminal else 0)):
+        ctl_run("commande", f"quand {nom} aura fini, envoie-lui ok {i}")
+if par_terminal:
+    ctl_run("commande", f"quand {terminaux[0]} aura fini, envoie-lui ok de trop")
+arme = rss()
+while time.time() < fin:
+    time.sleep(0.1)
+phase[0] = "rafale"
+while time.time() < fin + 60:
+    time.sleep(0.5)
+arret.set()
+fil.join()
+# The refusal, as the history keeps it (the cockpit saves its session within seconds).
+import os
+poses = None
+try:
+    session = json.load(open(os.path.join(os.environ["WX_SUPPORT_DIR"], "session.json")))
+    refus = next((h.get("text") for h in session.get("history", []) if "porte déjà" in h.get("text", "")), None)
+    poses = len(session.get("relais", []))
+except (OSError, ValueError):
+    pass
+def centiles(quoi):
+    temps = sorted(m for m, _, ph in mesures if ph in quoi)
+    p = lambda q: temps[min(len(temps) - 1, int(q * len(temps)))]
+    return {"n": len(temps), "p50": p(0.5), "p99": p(0.99), "max": temps[-1]}
+print(json.dumps({**centiles(("armement", "rafale")), "armement": centiles(("armement",)),
+                  "rafale": centiles(("rafale",)), "echecs": sum(1 for _, rc, _ in mesures if rc != 0),
+                  "base": base, "arme": arme, "pic": max(pics), "fin": rss(), "refus": refus, "poses": poses,
+                  "relais": par_terminal * 10 + (2 if par_terminal else 0)}))
+PY
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        rm -f "$dossier/pid"
+    )
+}
+
+# RELAIS_PAR_TERMINAL lowers the count, to see an older build's slope without filling the machine.
+pair=$(lancer 0)
+rafale=$(lancer "${RELAIS_PAR_TERMINAL:-30}")
+
+python3 - "$pair" "$rafale" <<'PY'
+import json, sys
+pair, rafale = (json.loads(l) for l in sys.argv[1:])
+for r in (pair, rafale):
+    if "erreur" in r:
+        print(r["erreur"]); print(r.get("etat", "")); sys.exit(2)
+    print(f"{r['relais']:>4} relais : etat {r['n']} appels, {r['echecs']} échecs, p50 {r['p50']:.1f} ms, "
+          f"p99 {r['p99']:.1f} ms, max {r['max']:.1f} ms (armement p99 {r['armement']['p99']:.1f}, "
+          f"rafale p99 {r['rafale']['p99']:.1f} ms) ; mémoire {r['base']:.0f} → armés {r['arme']:.0f} → pic "
+          f"{r['pic']:.0f} Mio (+{r['pic'] - r['base']:.0f}), {r['fin']:.0f} Mio à la fin")
+print("relais posés :", rafale["poses"], "; 33e relais sur un terminal :", rafale["refus"])
+ok = rafale["echecs"] == 0 and rafale["p99"] <= 100 and rafale["pic"] - rafale["base"] <= 100 \
+     and "porte déjà 32 relais" in (rafale["refus"] or "")
+print("but (etat p99 ≤ 100 ms, mémoire + ≤ 100 Mo, refus au-delà de 32) :", "tenu" if ok else "MANQUÉ")
+sys.exit(0 if ok else 1)
+PY
