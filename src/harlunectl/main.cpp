@@ -580,7 +580,7 @@ int main(int argc, char **argv)
         if (reponse->spoken_text && !reponse->spoken_text->isEmpty())
             imprimer(*reponse->spoken_text);
         else if (reponse->error)
-            imprimer(*reponse->error);
+            imprimer(dire(*reponse->error));
         if (estTableauPlein(reponse->data))
             imprimer(jsonCompact(*reponse->data));
     }

@@ -410,6 +410,12 @@ std::optional<QString> anglais(const QString &francais)
              "« %1 » ne nomme aucun CLI. Connus : %2\nSans phrase ni --cli, l'app ouvre son défaut."),
          QStringLiteral(
              "“%1” names no CLI. Known: %2\nWith neither a phrase nor --cli, the app opens its default.")},
+        // The door's own refusals, written before it reads any setting: the client says them.
+        {QStringLiteral("jeton refusé"), QStringLiteral("token refused")},
+        {QStringLiteral("route inconnue"), QStringLiteral("unknown route")},
+        {QStringLiteral("porte saturée"), QStringLiteral("door saturated")},
+        {QStringLiteral("requête illisible"), QStringLiteral("unreadable request")},
+        {QStringLiteral("action manquante"), QStringLiteral("missing action")},
         {QStringLiteral("Verbe inconnu : « %1 ». harlunectl --help liste les verbes."),
          QStringLiteral("Unknown verb: “%1”. harlunectl --help lists the verbs.")},
         {QStringLiteral(

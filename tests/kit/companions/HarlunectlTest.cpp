@@ -188,6 +188,17 @@ TEST(Harlunectl, ItsOwnUsageAndErrorLinesFollowTheCockpitsLanguage)
         }
         EXPECT_EQ(banc.porte.connexions(), 0);
     }
+    // The door's own refusals, written before it reads any setting, are said by the client.
+    for (const char *langue : {"fr", "en"}) {
+        Banc banc;
+        banc.bac.langue(langue);
+        banc.porte.repondre(401, R"({"ok":false,"error":"jeton refusé"})");
+        const Sortie refus = banc.lancer({QStringLiteral("etat")});
+        EXPECT_EQ(refus.code, 1) << langue;
+        EXPECT_EQ(QString::fromUtf8(refus.out).trimmed(),
+                  langue == std::string_view("en") ? QStringLiteral("token refused") : QStringLiteral("jeton refusé"))
+            << langue;
+    }
     // No door to reach: said in the cockpit's language as well.
     Bac seul;
     seul.langue("en");
