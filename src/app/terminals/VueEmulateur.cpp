@@ -116,6 +116,19 @@ void VueEmulateur::rafraichir()
     update();
 }
 
+void VueEmulateur::armerFinTenue()
+{
+    if (!m_finTenue) {
+        m_finTenue = new QTimer(this);
+        m_finTenue->setSingleShot(true);
+        connect(m_finTenue, &QTimer::timeout, this, [this] {
+            if (m_dUnBloc)
+                rafraichir();
+        });
+    }
+    m_finTenue->start(tenueEntiereMs + 50);
+}
+
 void VueEmulateur::definirFond(const QColor &fond)
 {
     if (fond == m_fond)
@@ -552,6 +565,9 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
     }
     qDeleteAll(aJeter);
     m_dUnBloc = entiere;
+    // The render thread asks; the timer lives on the view's own thread.
+    if (entiere)
+        QMetaObject::invokeMethod(this, [this] { armerFinTenue(); }, Qt::QueuedConnection);
     if (peint) {
         if (m_t0Echo != 0) {
             ChronoPerf::ecrire(QStringLiteral("tui.echo.dessin"), msDepuis(m_t0Echo));

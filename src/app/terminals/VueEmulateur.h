@@ -179,6 +179,10 @@ private:
     bool m_escamotageVoulu = false;
     bool m_saisieFermee = false;
     QTimer *m_escamotage = nullptr;
+    // Once the hold after a full redraw is over, the view goes back to bands even when nothing
+    // is written any more: left whole, every blank row would stay in the one texture.
+    QTimer *m_finTenue = nullptr;
+    void armerFinTenue();
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;
     // Per style (bold 1, italic 2): the font as raw glyphs, and the glyph of each ASCII

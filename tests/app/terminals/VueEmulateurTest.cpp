@@ -275,11 +275,15 @@ TEST(VueEmulateur, ABlankBandIsPlainBackgroundAndAnyMarkInItIsDrawn)
         const auto [differents, encre] = ecarts(vu, attendu, fond);
         EXPECT_LE(differents, encre / 100) << etape << ": pixels that differ from the view painted at once";
     };
-    // A first frame goes up in one piece; a change to fewer than half the bands after the hold
-    // goes band by band.
+    // A first frame goes up in one piece; once the hold is over, the view goes back to bands
+    // with nothing more written, as an idle agent's screen stays.
     ecran.alimenter("Faux agent pret\r\n> ");
     comparer("first frame");
+    ASSERT_TRUE(vue.dUnBloc());
     t += std::uint64_t(VueEmulateur::tenueEntiereMs + 1) * 1'000'000;
+    QTRY_VERIFY_WITH_TIMEOUT(!vue.dUnBloc(), 5000);
+    comparer("back to bands at rest");
+    EXPECT_EQ(vue.bandesTexturees(), 1) << "back to bands at rest";
 
     struct Cas {
         const char *etape;
