@@ -89,8 +89,10 @@ QImage GrillePoints::cellule(double pas, int cote, const QColor &couleur)
 QList<GrillePoints::Bande> GrillePoints::bandes(QPointF decalage, double echelle, QSizeF zone)
 {
     const FondsCanvas::Grille g = FondsCanvas::grille(decalage, echelle, zone);
-    // The dots, their antialiased edge and the texel that linear filtering reads around them.
-    const double marge = 2;
+    // The dots and the texel that linear filtering reads on either side of them: a dot starts
+    // at a texel boundary or at a texel's middle, so one texel and a little more (at most one
+    // point) each way, and nothing outside the band would be lit.
+    const double marge = 1.1;
     const double hauteur = FondsCanvas::diametrePoint + 2 * marge;
     // x ↦ (x − x0) / pas + 0.5: the dot of x0 + i·pas starts at the middle of cell i.
     const double u0 = 0.5 - g.x0 / g.pas;

@@ -9,7 +9,7 @@
 // The dot grid behind the canvas: it follows the pan, spreads as the canvas zooms in, and
 // draws only the dots that can be seen (plus one step of margin). On a GPU each row of dots
 // is a thin band tiled with the middle of one cell image, so a moving camera costs no repaint
-// and only a quarter of the window is shaded, in a hundred triangles at most (a window-sized
+// and only a seventh of the window is shaded, in a hundred triangles at most (a window-sized
 // blended pass, or a pair of triangles per dot, costs milliseconds a frame on a software
 // rasteriser); the software renderer gets the dots painted into one image.
 class GrillePoints : public QQuickItem {

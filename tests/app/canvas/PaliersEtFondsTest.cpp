@@ -220,6 +220,60 @@ TEST(FondsCanvas, TheDrawnVignetteAndGridMatchThePaintedOnes)
     }
 }
 
+// The bands are as thin as the dots allow: a pixel they leave out is one that the cell,
+// tiled over the whole view and read with linear filtering as the window reads it, would
+// leave dark anyway; and at full size the bands cover a seventh of the view at most.
+TEST(FondsCanvas, TheGridsBandsLeaveOutOnlyPixelsTheDotsDoNotReach)
+{
+    const QSizeF zone(1440, 900);
+    struct Cas {
+        QPointF decalage;
+        double echelle;
+        qreal dpr;
+    };
+    for (const Cas &cas : {Cas{{7, -3}, 1, 1}, Cas{{-1234.6, 517.3}, 0.1, 1}, Cas{{40.25, 9.5}, 1.7, 1},
+                           Cas{{3.5, 11.25}, 1, 2}, Cas{{-8.75, 2.4}, 1.3, 1.5}}) {
+        const FondsCanvas::Grille g = FondsCanvas::grille(cas.decalage, cas.echelle, zone);
+        const int cote = std::max(2, int(std::ceil(g.pas * cas.dpr)));
+        const QImage cellule = GrillePoints::cellule(g.pas, cote, Qt::white);
+        const QList<GrillePoints::Bande> bandes = GrillePoints::bandes(cas.decalage, cas.echelle, zone);
+        // The tiled cell's alpha at a point, bilinear between texel centres, repeating both ways.
+        const auto lu = [&](double x, double y) {
+            const auto axe = [&](double p, double origine) {
+                const double c = (p - origine) / g.pas + 0.5;
+                return (c - std::floor(c)) * cote - 0.5;
+            };
+            const double sx = axe(x, g.x0), sy = axe(y, g.y0);
+            const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+            const double fx = sx - ix, fy = sy - iy;
+            const auto texel = [&](int i, int j) {
+                return cellule.pixelColor(((i % cote) + cote) % cote, ((j % cote) + cote) % cote).alphaF();
+            };
+            return (1 - fx) * (1 - fy) * texel(ix, iy) + fx * (1 - fy) * texel(ix + 1, iy)
+                   + (1 - fx) * fy * texel(ix, iy + 1) + fx * fy * texel(ix + 1, iy + 1);
+        };
+        double couverte = 0;
+        for (const GrillePoints::Bande &b : bandes)
+            couverte += b.rect.height();
+        if (cas.echelle >= 1) {
+            EXPECT_LT(couverte, 0.15 * zone.height()) << "scale " << cas.echelle;
+        }
+        // The pattern repeats across: a cell's width of device pixels, every row of the view.
+        const int colonnes = int(std::ceil(g.pas * cas.dpr)) + 1;
+        for (int yd = 0; yd < int(zone.height() * cas.dpr); ++yd) {
+            const double y = (yd + 0.5) / cas.dpr;
+            if (std::any_of(bandes.begin(), bandes.end(), [&](const GrillePoints::Bande &b) {
+                    return y >= b.rect.top() && y < b.rect.bottom();
+                }))
+                continue;
+            for (int xd = 0; xd < colonnes; ++xd)
+                ASSERT_LT(lu((xd + 0.5) / cas.dpr, y), 0.5 / 255)
+                    << "a lit pixel outside the bands at " << xd << "," << yd << ", scale " << cas.echelle
+                    << ", ratio " << cas.dpr;
+        }
+    }
+}
+
 TEST(FondsCanvas, LayersFollowZenAndTheWallpaper)
 {
     using CouchesCanvas::etat;

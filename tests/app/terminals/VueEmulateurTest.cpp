@@ -238,4 +238,86 @@ TEST(VueEmulateur, BetweenPixelsItLooksTheSameInOnePieceOrInBands)
     }
 }
 
+// An idle agent's screen is mostly blank rows: a band with nothing but the background goes to
+// the window as a plain colour, with no texture to sample at every frame. Anything drawn in a
+// band keeps its texture (text, a coloured or inverse blank, an underline, a selection, the
+// cursor), and each way the window still shows what painting the whole view gives: no stale
+// text where a row was cleared, no hole where a band turned blank.
+TEST(VueEmulateur, ABlankBandIsPlainBackgroundAndAnyMarkInItIsDrawn)
+{
+    EcranTerminal ecran(30, 26);
+    VueEmulateur vue(&ecran);
+    std::uint64_t t = 1'000'000'000;
+    vue.horloge = [&] { return t; };
+    const QColor fond(0x10, 0x10, 0x18);
+    vue.definirFond(fond);
+    const QSizeF cell = vue.tailleCellule();
+    const QSize taille(int(std::ceil(30 * cell.width())), int(std::ceil(26 * cell.height())) + 5);
+    QQuickWindow fenetre;
+    fenetre.setColor(Qt::magenta);
+    fenetre.resize(taille);
+    vue.setParentItem(fenetre.contentItem());
+    vue.setSize(taille);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_EQ(26, 4 * VueEmulateur::rangeesParBande + 2) << "five bands, the last of rows 25-26";
+
+    // The view painted at once against the window's picture: equal, pixel for pixel but for
+    // the glyphs' edges.
+    const auto comparer = [&](const std::string &etape) {
+        const QImage vu = fenetre.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QImage attendu(taille, QImage::Format_RGB32);
+        attendu.fill(Qt::magenta);
+        {
+            QPainter p(&attendu);
+            vue.paint(&p);
+        }
+        const auto [differents, encre] = ecarts(vu, attendu, fond);
+        EXPECT_LE(differents, encre / 100) << etape << ": pixels that differ from the view painted at once";
+    };
+    // A first frame goes up in one piece; once the hold is over, the view goes back to bands
+    // with nothing more written, as an idle agent's screen stays.
+    ecran.alimenter("Faux agent pret\r\n> ");
+    comparer("first frame");
+    ASSERT_TRUE(vue.dUnBloc());
+    t += std::uint64_t(VueEmulateur::tenueEntiereMs + 1) * 1'000'000;
+    QTRY_VERIFY_WITH_TIMEOUT(!vue.dUnBloc(), 5000);
+    comparer("back to bands at rest");
+    EXPECT_EQ(vue.bandesTexturees(), 1) << "back to bands at rest";
+
+    struct Cas {
+        const char *etape;
+        QByteArray octets; // fed to the screen, the cursor put back where it was
+        int texturees;     // bands drawn as textures afterwards
+    };
+    const Cas cas[] = {
+        {"a prompt in the first band, the rest blank", "\x1b" "7\x1b[1;1HFaux agent pret\x1b" "8", 1},
+        {"text in the last band", "\x1b" "7\x1b[26;1Hstatut\x1b" "8", 2},
+        {"that text cleared", "\x1b" "7\x1b[26;1H\x1b[2K\x1b" "8", 1},
+        {"inverse blanks in the second band", "\x1b" "7\x1b[8;3H\x1b[7m    \x1b[0m\x1b" "8", 2},
+        {"cleared again", "\x1b" "7\x1b[8;1H\x1b[2K\x1b" "8", 1},
+        {"blanks on a background colour", "\x1b" "7\x1b[9;1H\x1b[44m  \x1b[0m\x1b" "8", 2},
+        {"cleared again", "\x1b" "7\x1b[9;1H\x1b[2K\x1b" "8", 1},
+        {"underlined blanks", "\x1b" "7\x1b[13;1H\x1b[4m   \x1b[0m\x1b" "8", 2},
+        {"cleared again", "\x1b" "7\x1b[13;1H\x1b[2K\x1b" "8", 1},
+        {"the cursor moved to the last band", "\x1b[26;5H", 2},
+        {"the cursor hidden", "\x1b[?25l", 1},
+    };
+    for (const Cas &c : cas) {
+        ecran.alimenter(c.octets);
+        comparer(c.etape);
+        EXPECT_FALSE(vue.dUnBloc()) << c.etape;
+        EXPECT_EQ(vue.bandesTexturees(), c.texturees) << c.etape;
+    }
+    // A selection over blank rows of the second band is drawn inverse.
+    ecran.selectionner(PositionTerminal{7, 0}, PositionTerminal{7, 10});
+    vue.update();
+    comparer("a selection over blank cells");
+    EXPECT_EQ(vue.bandesTexturees(), 2) << "a selection over blank cells";
+    ecran.effacerSelection();
+    vue.update();
+    comparer("the selection gone");
+    EXPECT_EQ(vue.bandesTexturees(), 1) << "the selection gone";
+}
+
 } // namespace
