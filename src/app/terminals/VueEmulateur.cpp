@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
-#include <QSGRectangleNode>
 #include <QVarLengthArray>
 #include <QTimer>
 #include <QUrl>
@@ -114,19 +113,6 @@ void VueEmulateur::rafraichir()
     ++m_version;
     polish();
     update();
-}
-
-void VueEmulateur::armerFinTenue()
-{
-    if (!m_finTenue) {
-        m_finTenue = new QTimer(this);
-        m_finTenue->setSingleShot(true);
-        connect(m_finTenue, &QTimer::timeout, this, [this] {
-            if (m_dUnBloc)
-                rafraichir();
-        });
-    }
-    m_finTenue->start(tenueEntiereMs + 50);
 }
 
 void VueEmulateur::definirFond(const QColor &fond)
@@ -280,39 +266,7 @@ VueEmulateur::BandeDessinee VueEmulateur::bandeDessinee(int bande, int total, QR
     etat.rangees.reserve(rangeesParBande);
     for (int r = premiere; r < derniere; ++r)
         etat.rangees.push_back(rangeeDessinee(r));
-    etat.unie = bandeUnie(etat);
     return etat;
-}
-
-bool VueEmulateur::bandeUnie(const BandeDessinee &etat) const
-{
-    for (const RangeeDessinee &rangee : etat.rangees) {
-        if (rangee.colonneCurseur >= 0)
-            return false;
-        for (const CelluleTerminal &cel : rangee.cellules)
-            if ((!cel.texte.isEmpty() && cel.texte != QLatin1String(" ")) || !cel.fondDefaut || cel.inverse
-                || cel.souligne || cel.lien || cel.barre)
-                return false;
-    }
-    if (m_ecran) {
-        const qint64 historique = m_ecran->lignesHistorique();
-        for (const Apercu &a : m_apercus) {
-            const qint64 rangee = a.ligneAbsolue - historique + m_defilement;
-            const QRectF cadre(a.colonne * m_cellule.width(), rangee * m_cellule.height(), a.colonnes * m_cellule.width(),
-                               a.lignes * m_cellule.height());
-            if (cadre.intersects(etat.cadre))
-                return false;
-        }
-    }
-    return true;
-}
-
-int VueEmulateur::bandesTexturees() const
-{
-    int n = 0;
-    for (const BandeDessinee &b : m_bandes)
-        n += m_dUnBloc || !b.unie;
-    return n;
 }
 
 QImage VueEmulateur::peindreBande(const BandeDessinee &etat, int bande, qreal dpr)
@@ -407,7 +361,7 @@ void VueEmulateur::updatePolish()
     for (int b = 0; b < n; ++b) {
         BandePreparee bande{std::move(etats[b]), {}};
         // Leaving the single texture, every band needs one of its own.
-        if (!entiere && !bande.etat.unie && (m_dUnBloc || b >= m_bandes.size() || !(bande.etat == m_bandes[b])))
+        if (!entiere && (m_dUnBloc || b >= m_bandes.size() || !(bande.etat == m_bandes[b])))
             bande.image = peindreBande(bande.etat, b, dpr);
         m_preparees.push_back(std::move(bande));
     }
@@ -457,42 +411,22 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         racine->removeChildNode(dernier);
         delete dernier;
     }
-    // A band joins a tree already on screen with a texture: the software renderer reads the
-    // texture of a node the moment it is added, and a view grown taller crashed it.
-    const auto nouvelleImage = [&] {
+    while (racine->childCount() < n) {
         QSGImageNode *bande = fenetre->createImageNode();
         bande->setOwnsTexture(true);
+        // A band joins a tree already on screen with a texture: the software renderer reads the
+        // texture of a node the moment it is added, and a view grown taller crashed it.
         QImage vide(1, 1, QImage::Format_RGB32);
         vide.fill(Qt::black);
         bande->setTexture(fenetre->createTextureFromImage(vide, QQuickWindow::TextureIsOpaque));
-        return bande;
-    };
-    while (racine->childCount() < n)
-        racine->appendChildNode(nouvelleImage());
+        racine->appendChildNode(bande);
+    }
     // Textures the nodes drop go once every node has its new one: a node's change is compared
     // with the other nodes of its batch, which may still draw from the former shared texture.
     QList<QSGTexture *> aJeter;
-    // A band's node as the kind it needs: an image, or a plain rectangle for a blank band.
-    const auto remplacer = [&](QSGNode *ancienNoeud, QSGNode *nouveau) {
-        if (auto *image = dynamic_cast<QSGImageNode *>(ancienNoeud); image && image->ownsTexture() && image->texture()) {
-            aJeter.push_back(image->texture());
-            image->setOwnsTexture(false);
-        }
-        racine->insertChildNodeBefore(nouveau, ancienNoeud);
-        racine->removeChildNode(ancienNoeud);
-        delete ancienNoeud;
-        return nouveau;
-    };
-    const auto noeudImage = [&](QSGNode *enfant) -> QSGImageNode * {
-        if (auto *image = dynamic_cast<QSGImageNode *>(enfant))
-            return image;
-        QSGImageNode *image = nouvelleImage();
-        remplacer(enfant, image);
-        return image;
-    };
     const auto poser = [&](QSGNode *enfant, QSGTexture *texture, bool proprietaire, const QRectF &source,
                            const QRectF &cadre) {
-        QSGImageNode *noeud = noeudImage(enfant);
+        auto *noeud = static_cast<QSGImageNode *>(enfant);
         if (noeud->ownsTexture() && noeud->texture() && noeud->texture() != texture)
             aJeter.push_back(noeud->texture());
         noeud->setOwnsTexture(false);
@@ -514,60 +448,37 @@ QSGNode *VueEmulateur::updatePaintNode(QSGNode *ancien, UpdatePaintNodeData *)
         QSGTexture *texture = partagee ? fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque) : nullptr;
         QSGNode *enfant = racine->firstChild();
         int y = 0;
-        for (int b = 0; b < n; ++b) {
+        for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
             const int h = std::max(1, int(std::ceil(etats[b].cadre.height() * dpr)));
             const QRect source(0, y + 1, image.width(), h);
-            QSGNode *suivant = enfant->nextSibling();
             if (partagee)
                 poser(enfant, texture, b == 0, source, etats[b].cadre);
             else
                 poser(enfant, fenetre->createTextureFromImage(image.copy(source), QQuickWindow::TextureIsOpaque), true,
                       QRectF(), etats[b].cadre);
-            enfant = suivant;
             y += h + 2;
             m_bandes[b] = std::move(etats[b]);
         }
         peint = true;
     } else {
         QSGNode *enfant = racine->firstChild();
-        for (int b = 0; b < n; ++b) {
-            QSGNode *suivant = enfant->nextSibling();
-            auto *image = dynamic_cast<QSGImageNode *>(enfant);
-            const bool unie = etats[b].unie;
-            const bool montre = unie ? !image : image && image->texture();
-            if (!quitteEntiere && montre && etats[b] == m_bandes[b]) {
-                enfant = suivant;
+        for (int b = 0; b < n; ++b, enfant = enfant->nextSibling()) {
+            auto *noeud = static_cast<QSGImageNode *>(enfant);
+            if (!quitteEntiere && noeud->texture() && etats[b] == m_bandes[b])
                 continue;
+            QImage image = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
+            if (image.isNull()) {
+                // Not painted ahead: a new node, or a change the polish did not see.
+                image = peindreBande(etats[b], b, dpr);
             }
-            if (unie) {
-                auto *fond = dynamic_cast<QSGRectangleNode *>(enfant);
-                const bool nouveau = !fond;
-                if (nouveau)
-                    fond = fenetre->createRectangleNode();
-                fond->setRect(etats[b].cadre);
-                fond->setColor(QColor(m_fond.red(), m_fond.green(), m_fond.blue()));
-                // Whole before it joins the tree, for the same reason as a new band's texture.
-                if (nouveau)
-                    remplacer(enfant, fond);
-            } else {
-                QImage peinte = preparees.isEmpty() ? QImage() : std::move(preparees[b].image);
-                if (peinte.isNull()) {
-                    // Not painted ahead: a new node, or a change the polish did not see.
-                    peinte = peindreBande(etats[b], b, dpr);
-                }
-                poser(enfant, fenetre->createTextureFromImage(peinte, QQuickWindow::TextureIsOpaque), true,
-                      QRectF(QPointF(0, 0), peinte.size()), etats[b].cadre);
-            }
-            enfant = suivant;
+            poser(noeud, fenetre->createTextureFromImage(image, QQuickWindow::TextureIsOpaque), true,
+                  QRectF(QPointF(0, 0), image.size()), etats[b].cadre);
             m_bandes[b] = std::move(etats[b]);
             peint = true;
         }
     }
     qDeleteAll(aJeter);
     m_dUnBloc = entiere;
-    // The render thread asks; the timer lives on the view's own thread.
-    if (entiere)
-        QMetaObject::invokeMethod(this, [this] { armerFinTenue(); }, Qt::QueuedConnection);
     if (peint) {
         if (m_t0Echo != 0) {
             ChronoPerf::ecrire(QStringLiteral("tui.echo.dessin"), msDepuis(m_t0Echo));

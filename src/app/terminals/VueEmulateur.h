@@ -90,9 +90,6 @@ public:
 
     // The window shows the view as one texture rather than band by band (read between frames).
     bool dUnBloc() const { return m_dUnBloc; }
-    // How many bands the window shows as a texture, the others being plain background
-    // (read between frames).
-    int bandesTexturees() const;
 
     // Latency trace (WX_PERF=1): the child's output is about to reach the screen model.
     void noterSortieRecue();
@@ -127,10 +124,6 @@ private:
         QRectF cadre;
         quint64 generation = 0;
         QRgb encreDefaut = 0;
-        // Nothing but the view's background: drawn as a plain colour, with no texture (a
-        // software rasteriser samples each pixel of a texture at every frame, and an idle
-        // agent's screen is mostly blank rows).
-        bool unie = false;
         bool operator==(const BandeDessinee &) const = default;
     };
     // A band painted ahead of the scene graph's synchronisation; no image when the window
@@ -140,8 +133,6 @@ private:
         QImage image;
     };
     RangeeDessinee rangeeDessinee(int rangee) const;
-    // The band shows no cell, line, cursor or image of its own: only the background.
-    bool bandeUnie(const BandeDessinee &etat) const;
     int nombreBandes() const;
     BandeDessinee bandeDessinee(int bande, int total, QRgb encreDefaut) const;
     QImage peindreBande(const BandeDessinee &etat, int bande, qreal dpr);
@@ -179,10 +170,6 @@ private:
     bool m_escamotageVoulu = false;
     bool m_saisieFermee = false;
     QTimer *m_escamotage = nullptr;
-    // Once the hold after a full redraw is over, the view goes back to bands even when nothing
-    // is written any more: left whole, every blank row would stay in the one texture.
-    QTimer *m_finTenue = nullptr;
-    void armerFinTenue();
     std::optional<PositionTerminal> m_ancreSelection;
     QHash<QString, QStaticText> m_glyphes;
     // Per style (bold 1, italic 2): the font as raw glyphs, and the glyph of each ASCII
