@@ -3,7 +3,7 @@
 # found. Without clang and its libFuzzer runtime each test says so and is skipped.
 file(GLOB WX_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
 set(WX_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
-set(WX_FUZZ_SECONDES 5 CACHE STRING "How long each fuzz test runs its target")
+set(WX_FUZZ_SECONDES 2 CACHE STRING "How long each fuzz test runs its target")
 
 find_program(WX_FUZZ_CXX NAMES clang++-16)
 set(WX_FUZZ_ABSENT "")

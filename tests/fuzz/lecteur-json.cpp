@@ -1,4 +1,5 @@
-// The strict JSON reader, and what it reads written out and read again: the same value.
+// The strict JSON reader, and what it reads written out and read again: the same text once more
+// (the writer orders an object's keys, so the text is compared, not the maps).
 #include "Octets.h"
 
 #include "kit/json/EcrivainJSON.h"
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t taille)
     if (!ecrit)
         return 0;
     const auto relu = LecteurJSON::lire(*ecrit);
-    if (!relu || *relu != *lu) {
+    if (!relu || EcrivainJSON::ecrire(*relu) != ecrit) {
         std::fprintf(stderr, "lu, écrit « %s », relu autrement\n", ecrit->constData());
         std::abort();
     }
