@@ -1,5 +1,6 @@
 #include "transcripts/ConversationACP.h"
 
+#include "kit/json/EntierJSON.h"
 #include "shell/Traduction.h"
 
 #include <QFileInfo>
@@ -88,8 +89,9 @@ void ConversationACP::demarrer()
 void ConversationACP::recevoir(const QJsonObject &o)
 {
     const QJsonValue idV = o.value(QStringLiteral("id"));
-    const bool idEntier = idV.isDouble() && idV.toDouble() == double(qint64(idV.toDouble()));
-    const qint64 id = idEntier ? qint64(idV.toDouble()) : 0;
+    const std::optional<qint64> idLu = EntierJSON::exact(idV);
+    const bool idEntier = idLu.has_value();
+    const qint64 id = idLu.value_or(0);
     if (idEntier && (o.contains(QStringLiteral("result")) || o.contains(QStringLiteral("error")))) {
         if (id == m_idInit) {
             setEtat(L(QStringLiteral("session…")));

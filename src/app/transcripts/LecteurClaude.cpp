@@ -1,5 +1,6 @@
 #include "transcripts/LecteurClaude.h"
 
+#include "kit/json/EntierJSON.h"
 #include "shell/Traduction.h"
 #include "transcripts/CibleJournal.h"
 
@@ -17,18 +18,15 @@ using namespace EvenementRollout;
 
 qint64 entier(const QJsonObject &o, QLatin1StringView cle)
 {
-    const QJsonValue v = o.value(cle);
-    if (!v.isDouble())
-        return 0;
-    const double d = v.toDouble();
-    return d == double(qint64(d)) ? qint64(d) : 0;
+    return EntierJSON::exact(o.value(cle)).value_or(0);
 }
 
 std::optional<Evenement> occupation(const QJsonObject &usage)
 {
-    const qint64 somme = entier(usage, QLatin1StringView("input_tokens")) +
-                         entier(usage, QLatin1StringView("cache_read_input_tokens")) +
-                         entier(usage, QLatin1StringView("cache_creation_input_tokens"));
+    qint64 somme = 0;
+    for (const char *cle : {"input_tokens", "cache_read_input_tokens", "cache_creation_input_tokens"})
+        if (__builtin_add_overflow(somme, entier(usage, QLatin1StringView(cle)), &somme))
+            return std::nullopt; // no context holds that many tokens: the line is not a usage
     if (somme <= 0)
         return std::nullopt;
     return Usage{somme, 0};

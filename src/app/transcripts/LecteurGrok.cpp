@@ -1,5 +1,7 @@
 #include "transcripts/LecteurGrok.h"
 
+#include "kit/json/EntierJSON.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,8 +74,8 @@ EvenementsJournal lire(const QByteArray &ligne)
 
     EvenementsJournal evenements;
     const QJsonValue total = params.toObject().value(QStringLiteral("_meta")).toObject().value(QStringLiteral("totalTokens"));
-    if (total.isDouble() && total.toDouble() == double(qint64(total.toDouble())) && total.toDouble() > 0)
-        evenements.push_back(Usage{qint64(total.toDouble()), 2000000});
+    if (const auto n = EntierJSON::exact(total); n && *n > 0)
+        evenements.push_back(Usage{*n, 2000000});
 
     const QString g = genre.toString();
     if (g == u"user_message_chunk" || g == u"agent_message_chunk" || g == u"agent_thought_chunk") {

@@ -1,5 +1,6 @@
 #include "transcripts/LecteurKimi.h"
 
+#include "kit/json/EntierJSON.h"
 #include "transcripts/CibleJournal.h"
 #include "transcripts/LecteurClaude.h"
 
@@ -169,7 +170,7 @@ QString texteDesParts(const QJsonObject &message)
 
 qint64 entier(const QJsonValue &v)
 {
-    return v.isDouble() && v.toDouble() == double(qint64(v.toDouble())) ? qint64(v.toDouble()) : 0;
+    return EntierJSON::exact(v).value_or(0);
 }
 
 } // namespace

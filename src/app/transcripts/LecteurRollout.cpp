@@ -1,5 +1,6 @@
 #include "transcripts/LecteurRollout.h"
 
+#include "kit/json/EntierJSON.h"
 #include "shell/Traduction.h"
 #include "transcripts/CibleJournal.h"
 
@@ -49,7 +50,7 @@ QString dernierComposant(QString chemin)
 
 qint64 entier(const QJsonValue &v)
 {
-    return v.isDouble() && v.toDouble() == double(qint64(v.toDouble())) ? qint64(v.toDouble()) : 0;
+    return EntierJSON::exact(v).value_or(0);
 }
 
 Evenement lireItem(const QJsonObject &item)

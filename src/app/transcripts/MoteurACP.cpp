@@ -1,5 +1,6 @@
 #include "transcripts/MoteurACP.h"
 
+#include "kit/json/EntierJSON.h"
 #include "shell/Traduction.h"
 
 #include <QDir>
@@ -33,8 +34,7 @@ std::optional<EvenementACP::Evenement> lire(const QByteArray &message)
         return v.isString() ? v.toString() : defaut;
     };
     const auto entier = [&](const char *cle) -> qint64 {
-        const QJsonValue v = u.value(QLatin1String(cle));
-        return v.isDouble() && v.toDouble() == double(qint64(v.toDouble())) ? qint64(v.toDouble()) : 0;
+        return EntierJSON::exact(u.value(QLatin1String(cle))).value_or(0);
     };
     const QString texte = u.value(QStringLiteral("content")).toObject().value(QStringLiteral("text")).toString();
     std::optional<QString> chemin;

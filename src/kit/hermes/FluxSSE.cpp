@@ -29,10 +29,13 @@ QString ligneDe(QByteArray octets)
 
 QList<QString> Decoupeur::ajouter(const QByteArray &morceau)
 {
+    // What waits holds no line feed: only the new bytes are searched, so a long line that
+    // arrives a few bytes at a time is scanned once, not once per piece.
+    const qsizetype vus = tampon.size();
     tampon += morceau;
     QList<QString> lignes;
     qsizetype debut = 0;
-    for (qsizetype fin = tampon.indexOf('\n'); fin >= 0; fin = tampon.indexOf('\n', debut)) {
+    for (qsizetype fin = tampon.indexOf('\n', vus); fin >= 0; fin = tampon.indexOf('\n', debut)) {
         lignes.append(ligneDe(tampon.sliced(debut, fin - debut)));
         debut = fin + 1;
     }

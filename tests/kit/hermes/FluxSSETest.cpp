@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 TEST(FluxSSE, ClassifiesOneLine)
 {
     using namespace FluxSSE;
@@ -38,4 +40,20 @@ TEST(FluxSSE, TheSplitterKeepsPartialLinesDropsCRAndWaitsForWholeCharacters)
               (QList<QString>{QStringLiteral("data: abcété"), QStringLiteral("data: x"), QString()}));
     EXPECT_EQ(d.terminer(), QList<QString>{QStringLiteral("data: y")});
     EXPECT_TRUE(d.terminer().isEmpty());
+}
+
+// A server may trickle a long line a byte at a time: each piece costs the splitter its own
+// bytes, not the whole line again (two mebibytes took half a minute so).
+TEST(FluxSSE, TheSplitterScansALongTrickledLineOnce)
+{
+    FluxSSE::Decoupeur d;
+    const qsizetype longueur = 2 << 20;
+    QElapsedTimer chrono;
+    chrono.start();
+    const QByteArray octet("x");
+    for (qsizetype i = 0; i < longueur; ++i)
+        ASSERT_TRUE(d.ajouter(octet).isEmpty());
+    EXPECT_EQ(d.enAttente(), longueur);
+    EXPECT_EQ(d.ajouter("\n"), QList<QString>{QString(longueur, u'x')});
+    EXPECT_LT(chrono.elapsed(), 5000);
 }

@@ -1,0 +1,11 @@
+// claude's transcript file, line by line as the journal follows it.
+#include "Octets.h"
+
+#include "app/transcripts/LecteurClaude.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t taille)
+{
+    for (QByteArrayView ligne : Octets::lignes(Octets::vue(data, taille)))
+        (void)LecteurClaude::lire(ligne.toByteArray());
+    return 0;
+}
