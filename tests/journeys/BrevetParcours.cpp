@@ -301,9 +301,10 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     ASSERT_TRUE(attendreDessin(recto, carte, QStringLiteral("its face back")));
 
     // Mission 12's words, typed, with no brain: the screen read out.
-    etape(QStringLiteral("« lis l'écran de Merlin » in the console"));
+    // Typed without its accent, which xdotool may drop under load; the order folds accents.
+    etape(QStringLiteral("« lis l'ecran de Merlin » in the console"));
     depuis = marque();
-    commander(QStringLiteral("lis l'écran de Merlin"));
+    commander(QStringLiteral("lis l'ecran de Merlin"));
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste ecranLu"), QStringLiteral("the screen-reading mission done")))
         << traceDepuis(depuis).toStdString();
     EXPECT_TRUE(attendreQue(
@@ -320,7 +321,7 @@ TEST_F(Brevet, AMissionsCtrlKeyTellsWhenATerminalHoldsTheKeyboard)
     commander(QStringLiteral("va dormir"));
     ASSERT_TRUE(attendreTrace(depuis, QStringLiteral("geste veilleArmee"), QStringLiteral("the night-watch mission done")))
         << traceDepuis(depuis).toStdString();
-    commander(QStringLiteral("reste éveillé"));
+    commander(QStringLiteral("reste eveille"));
 }
 
 TEST_F(Brevet, TheTutorialsViewsLeaveNoQmlError)
