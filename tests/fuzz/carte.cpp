@@ -1,4 +1,4 @@
-// A card's specification as a composer writes it or the session keeps it, then written out
+// A generated card's JSON as a composer writes it or the session keeps it, then written out
 // and read back as the next start does.
 #include "Octets.h"
 
