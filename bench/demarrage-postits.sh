@@ -7,24 +7,11 @@
 # Usage: bench/demarrage-postits.sh <build-dir>
 set -euo pipefail
 
-build=${1:-build}
-bin=$(cd "$build/bin" && pwd)
-for p in wexmoor harlunectl; do
-    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-cleanup() {
-    for f in "$work"/*/pid; do
-        [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/commun/cockpit.sh"
+preparer_cockpit "${1:-build}"
 
 maintenant() { date +%s.%N; }
-rss_mio() { awk '/^VmRSS/{printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # One launch with n post-its; prints "porte=<s> rss=<MiB> repos=<s> rss_repos=<MiB>".
 lancer() {

@@ -10,31 +10,9 @@
 # Usage: bench/relais-rafale.sh <build-dir>
 set -euo pipefail
 
-build=${1:-build}
-bin=$(cd "$build/bin" && pwd)
-for p in wexmoor harlunectl; do
-    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-cleanup() {
-    for f in "$work"/*/pid; do
-        [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
-    done
-    for d in "$work"/*/tmux; do
-        [ -d "$d" ] && TMUX_TMPDIR="$d" tmux kill-server 2>/dev/null || true
-    done
-    # The speech daemon a cockpit spawned outlives it: each one whose socket is ours goes.
-    local c
-    for c in /proc/[0-9]*/cmdline; do
-        if tr '\0' ' ' <"$c" 2>/dev/null | grep -qF -- "$work/"; then
-            c=${c#/proc/}
-            kill "${c%/cmdline}" 2>/dev/null || true
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/commun/cockpit.sh"
+preparer_cockpit "${1:-build}"
 
 # One cockpit; relays per terminal as argument; prints one JSON line of figures.
 lancer() {

@@ -12,24 +12,11 @@
 # over 50 ms while indexing. Usage: bench/soute-memoire.sh <build-dir>
 set -euo pipefail
 
-build=${1:-build}
-bin=$(cd "$build/bin" && pwd)
-for p in wexmoor harlunectl; do
-    [ -x "$bin/$p" ] || { echo "$p introuvable sous $build/bin" >&2; exit 2; }
-done
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/commun/cockpit.sh"
+preparer_cockpit "${1:-build}"
 archive="$here/../tests/fixtures/hold/ecrire-archive.py"
 
-work=$(mktemp -d)
-cleanup() {
-    for f in "$work"/*/pid; do
-        [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 kio() { awk -v k="$2" '$1 == k":" {print $2}' "/proc/$1/status"; }
 # Settled: one second without CPU time beyond a tenth of it.
 repos() {
