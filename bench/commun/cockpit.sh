@@ -21,7 +21,7 @@ nettoyer_cockpit() {
     done
     # The speech daemon a cockpit spawned outlives it: each one whose socket is ours goes.
     for c in /proc/[0-9]*/cmdline; do
-        if tr '\0' ' ' <"$c" 2>/dev/null | grep -qF -- "$work/"; then
+        if tr '\0' ' ' 2>/dev/null <"$c" | grep -qF -- "$work/"; then
             c=${c#/proc/}
             kill "${c%/cmdline}" 2>/dev/null || true
         fi
