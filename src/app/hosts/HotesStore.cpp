@@ -62,10 +62,7 @@ void HotesStore::charger(const QString &home)
     QList<HoteSSH> declares;
     if (QFile f(chemin); f.open(QIODevice::ReadOnly))
         declares = HotesSSH::lireJSON(f.readAll());
-    QString config;
-    if (QFile f(HotesSSH::fichierSSHConfig(home)); f.open(QIODevice::ReadOnly))
-        config = QString::fromUtf8(f.readAll());
-    setHotes(HotesSSH::fusionner(declares, HotesSSH::parserSSHConfig(config)));
+    setHotes(HotesSSH::fusionner(declares, HotesSSH::lireSSHConfig(home).hotes));
 }
 
 std::optional<bool> HotesStore::joignable(const QString &nom) const

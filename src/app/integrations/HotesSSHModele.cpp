@@ -30,7 +30,10 @@ std::optional<QByteArray> lireFichier(const QString &chemin)
 
 } // namespace
 
-HotesSSHModele::HotesSSHModele(QString home, QObject *parent) : QObject(parent), m_home(std::move(home)) {}
+HotesSSHModele::HotesSSHModele(QString home, QObject *parent) : QObject(parent), m_home(std::move(home))
+{
+    connect(&m_vues, &VuesSSH::changed, this, &HotesSSHModele::changed);
+}
 
 HotesSSHModele::~HotesSSHModele()
 {
@@ -46,9 +49,9 @@ void HotesSSHModele::rechargerHotes()
 {
     const auto octets = lireFichier(fichierHotes());
     const QList<HoteSSH> declares = octets ? HotesSSH::lireJSON(*octets) : QList<HoteSSH>{};
-    const auto config = lireFichier(HotesSSH::fichierSSHConfig(m_home));
-    const QList<HoteSSH> duConfig = HotesSSH::parserSSHConfig(config ? QString::fromUtf8(*config) : QString());
-    m_hotes = HotesSSH::fusionner(declares, duConfig);
+    const HotesSSH::ConfigLue config = HotesSSH::lireSSHConfig(m_home);
+    m_hotes = HotesSSH::fusionner(declares, config.hotes);
+    m_vues.demander(m_hotes, config.fichiers);
     emit changed();
 }
 
@@ -146,14 +149,21 @@ QColor HotesSSHModele::accent() const
 QVariantList HotesSSHModele::lignesPourVue() const
 {
     QVariantList l;
-    for (const HotesConnexions::Ligne &ligne : HotesConnexions::lignes(m_hotes, m_joignables))
+    const QList<HotesConnexions::Ligne> lignes = HotesConnexions::lignes(m_hotes, m_joignables);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const HotesConnexions::Ligne &ligne = lignes.at(i);
+        // A host of ~/.ssh/config shows where ssh takes its alias, once ssh has said it.
+        const auto vue = m_vues.vue(m_hotes.at(i));
+        const QString destination = vue && !vue->echec ? vue->texte : ligne.destination;
         l << QVariantMap{{QStringLiteral("nom"), ligne.nom},
-                         {QStringLiteral("destination"), ligne.destination},
-                         {QStringLiteral("destinationVue"), destinationVue(ligne.destination)},
+                         {QStringLiteral("destination"), destination},
+                         {QStringLiteral("destinationVue"), destinationVue(destination)},
+                         {QStringLiteral("erreurSsh"), vue && vue->echec ? vue->texte : QString()},
                          {QStringLiteral("origine"), ligne.origine},
                          {QStringLiteral("joignable"), ligne.joignable ? QVariant(*ligne.joignable) : QVariant()},
                          {QStringLiteral("etat"), ligne.etat},
                          {QStringLiteral("retirable"), ligne.retirable},
                          {QStringLiteral("enVol"), m_sondes.contains(ligne.nom)}};
+    }
     return l;
 }

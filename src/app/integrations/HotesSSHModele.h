@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosts/VuesSSH.h"
 #include "kit/ssh/HoteSSH.h"
 
 #include <QColor>
@@ -27,6 +28,7 @@ public:
     const QList<HoteSSH> &hotesSSH() const { return m_hotes; }
     const QMap<QString, bool> &joignablesSSH() const { return m_joignables; }
     const QSet<QString> &sondesEnVol() const { return m_sondes; }
+    const VuesSSH &vues() const { return m_vues; }
 
     Q_INVOKABLE void rechargerHotes();
     // The message to show, empty on success.
@@ -53,5 +55,6 @@ private:
     QList<HoteSSH> m_hotes;
     QMap<QString, bool> m_joignables;
     QSet<QString> m_sondes;
+    VuesSSH m_vues;
     std::shared_ptr<bool> m_vivant = std::make_shared<bool>(true);
 };

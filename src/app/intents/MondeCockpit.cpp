@@ -146,7 +146,7 @@ QStringList nomsHotes(const QString &home)
     // Read only: writing the template of a missing hosts file is the hosts store's job.
     const QList<HoteSSH> hotes = HotesSSH::fusionner(
         HotesSSH::lireJSON(contenu(HotesSSH::fichier(home))),
-        HotesSSH::parserSSHConfig(QString::fromUtf8(contenu(HotesSSH::fichierSSHConfig(home)))));
+        HotesSSH::lireSSHConfig(home).hotes);
     QStringList noms;
     for (const HoteSSH &h : hotes)
         noms.append(h.nom);

@@ -3,47 +3,173 @@
 #include "kit/texte/Pliage.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
+#include <functional>
+
+#include <glob.h>
+#include <pwd.h>
+#include <unistd.h>
+
 namespace HotesSSH {
 
 namespace {
 
-QString sansGuillemetsAuxBouts(const QString &valeur)
+// ssh gives up past this many nested Include files.
+constexpr int profondeurMax = 16;
+
+// One line's words as ssh splits them: blanks separate, quotes group, a backslash escapes a
+// quote, a backslash or (outside quotes) a blank, and an unquoted word opening with "#" ends
+// the line. Nothing for an unclosed quote: ssh refuses such a line.
+std::optional<QStringList> mots(QStringView texte)
 {
-    auto estGuillemet = [](QChar c) { return c == u'"' || c == u'\''; };
-    qsizetype debut = 0;
-    qsizetype fin = valeur.size();
-    while (debut < fin && estGuillemet(valeur.at(debut)))
-        ++debut;
-    while (fin > debut && estGuillemet(valeur.at(fin - 1)))
-        --fin;
-    return valeur.mid(debut, fin - debut);
+    QStringList resultat;
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (i < n) {
+        if (blanc(texte[i])) {
+            ++i;
+            continue;
+        }
+        if (texte[i] == u'#')
+            break;
+        QString mot;
+        QChar guillemet;
+        for (; i < n; ++i) {
+            const QChar c = texte[i];
+            if (c == u'\\' && i + 1 < n &&
+                (texte[i + 1] == u'\'' || texte[i + 1] == u'"' || texte[i + 1] == u'\\' ||
+                 (guillemet.isNull() && texte[i + 1] == u' '))) {
+                mot += texte[++i];
+            } else if (guillemet.isNull() && blanc(c)) {
+                break;
+            } else if (guillemet.isNull() && (c == u'"' || c == u'\'')) {
+                guillemet = c;
+            } else if (!guillemet.isNull() && c == guillemet) {
+                guillemet = QChar();
+            } else {
+                mot += c;
+            }
+        }
+        if (!guillemet.isNull())
+            return std::nullopt;
+        resultat.append(mot);
+    }
+    return resultat;
 }
 
-struct Bloc {
-    QStringList alias;
-    QString hostName;
-    QString user;
-    QString port;
+// A line's keyword, lower-cased, and its words: the keyword ends at a blank or at one "=",
+// which may have blanks around it.
+std::optional<std::pair<QString, QStringList>> ligneConfig(QString ligne)
+{
+    while (!ligne.isEmpty() && (ligne.back().isSpace()))
+        ligne.chop(1);
+    qsizetype i = 0;
+    const auto blanc = [&](qsizetype k) { return k < ligne.size() && (ligne[k] == u' ' || ligne[k] == u'\t'); };
+    while (blanc(i))
+        ++i;
+    const qsizetype debut = i;
+    while (i < ligne.size() && !blanc(i) && ligne[i] != u'=')
+        ++i;
+    const QString motCle = ligne.mid(debut, i - debut).toLower();
+    if (motCle.isEmpty() || motCle.startsWith(u'#'))
+        return std::nullopt;
+    while (blanc(i))
+        ++i;
+    if (i < ligne.size() && ligne[i] == u'=') {
+        ++i;
+        while (blanc(i))
+            ++i;
+    }
+    const auto valeurs = mots(QStringView(ligne).mid(i));
+    if (!valeurs || valeurs->isEmpty())
+        return std::nullopt;
+    return std::pair{motCle, *valeurs};
+}
+
+// The files an Include word names, in the order ssh reads them: "~" is the home, a relative
+// path lies in ~/.ssh, and a glob is expanded in lexical order.
+QStringList inclus(const QString &mot, const QString &home)
+{
+    QString chemin = mot;
+    if (chemin == u'~' || chemin.startsWith(QLatin1String("~/")))
+        chemin = home + chemin.mid(1);
+    else if (!chemin.startsWith(u'/') && !chemin.startsWith(u'~'))
+        chemin = home + QStringLiteral("/.ssh/") + chemin;
+    QStringList fichiers;
+    glob_t trouves{};
+    if (::glob(QFile::encodeName(chemin).constData(), GLOB_TILDE, nullptr, &trouves) == 0) {
+        for (size_t k = 0; k < trouves.gl_pathc; ++k)
+            fichiers.append(QFile::decodeName(trouves.gl_pathv[k]));
+    }
+    globfree(&trouves);
+    return fichiers;
+}
+
+struct Lecture {
+    QString home;
+    std::function<std::optional<QByteArray>(const QString &)> lire;
+    QList<HoteSSH> hotes;
+    QStringList fichiers;
+    QStringList pile; // the files being read, to stop an Include loop
 };
 
-void fermer(Bloc &bloc, QList<HoteSSH> &hotes)
+// Reads one text. `toujours`: the lines at this point apply to every host (top of the file, or
+// a block that matches all); an Include elsewhere only applies when its block's host is the one
+// asked for, so the aliases it defines are not listed.
+void lireTexte(Lecture &l, const QString &texte, bool toujours)
 {
-    for (const QString &alias : std::as_const(bloc.alias)) {
-        const QString machine = bloc.hostName.isEmpty() ? alias : bloc.hostName;
-        const QString destination = bloc.user.isEmpty() ? machine : bloc.user + u'@' + machine;
-        if (!destinationSure(destination))
+    for (const QString &brute : texte.split(u'\n')) {
+        const auto ligne = ligneConfig(brute);
+        if (!ligne)
             continue;
-        QStringList options;
-        if (!bloc.port.isEmpty())
-            options << QStringLiteral("-p") << bloc.port;
-        hotes.append(HoteSSH{alias, destination, options, HoteSSH::Origine::sshConfig});
+        const auto &[motCle, valeurs] = *ligne;
+        if (motCle == QLatin1String("host")) {
+            toujours = valeurs == QStringList{QStringLiteral("*")};
+            for (const QString &motif : valeurs) {
+                if (estAliasReel(motif) && destinationSure(motif))
+                    l.hotes.append(HoteSSH{motif, motif, {}, HoteSSH::Origine::sshConfig});
+            }
+        } else if (motCle == QLatin1String("match")) {
+            toujours = valeurs.size() == 1 && valeurs.first().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+        } else if (motCle == QLatin1String("include") && toujours && l.lire && l.pile.size() < profondeurMax) {
+            for (const QString &mot : valeurs) {
+                for (const QString &fichier : inclus(mot, l.home)) {
+                    if (l.pile.contains(fichier))
+                        continue;
+                    const auto octets = l.lire(fichier);
+                    if (!octets)
+                        continue;
+                    l.fichiers.append(fichier);
+                    l.pile.append(fichier);
+                    lireTexte(l, QString::fromUtf8(*octets), true);
+                    l.pile.removeLast();
+                }
+            }
+        }
     }
-    bloc = Bloc{};
+}
+
+std::optional<QByteArray> lireFichierOrdinaire(const QString &chemin)
+{
+    if (!QFileInfo(chemin).isFile())
+        return std::nullopt;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+QString configDeSsh()
+{
+    const passwd *compte = getpwuid(getuid());
+    return compte && compte->pw_dir ? QFile::decodeName(compte->pw_dir) + QStringLiteral("/.ssh/config") : QString();
 }
 
 } // namespace
@@ -128,45 +254,26 @@ QList<HoteSSH> lireJSON(const QByteArray &octets)
 
 QList<HoteSSH> parserSSHConfig(const QString &texte)
 {
-    QList<HoteSSH> hotes;
-    Bloc bloc;
-    const QStringList lignes = texte.split(u'\n');
-    for (QString ligne : lignes) {
-        const qsizetype diese = ligne.indexOf(u'#');
-        if (diese >= 0)
-            ligne.truncate(diese);
-        ligne = Pliage::rognerEspacesTabs(ligne);
-        if (ligne.isEmpty())
-            continue;
+    Lecture l;
+    lireTexte(l, texte, true);
+    return l.hotes;
+}
 
-        ligne.replace(u'=', u' ');
-        QStringList morceaux = ligne.split(u' ', Qt::SkipEmptyParts);
-        if (morceaux.size() < 2)
-            continue;
-        const QString motCle = morceaux.takeFirst().toLower();
-        QStringList valeurs;
-        for (const QString &morceau : std::as_const(morceaux))
-            valeurs.append(sansGuillemetsAuxBouts(morceau));
-
-        if (motCle == QLatin1String("host")) {
-            fermer(bloc, hotes);
-            for (const QString &valeur : std::as_const(valeurs)) {
-                if (estAliasReel(valeur))
-                    bloc.alias.append(valeur);
-            }
-        } else if (motCle == QLatin1String("match")) {
-            fermer(bloc, hotes);
-        } else if (!bloc.alias.isEmpty()) {
-            if (motCle == QLatin1String("hostname"))
-                bloc.hostName = valeurs.first();
-            else if (motCle == QLatin1String("user"))
-                bloc.user = valeurs.first();
-            else if (motCle == QLatin1String("port"))
-                bloc.port = valeurs.first();
-        }
-    }
-    fermer(bloc, hotes);
-    return hotes;
+ConfigLue lireSSHConfig(const QString &home)
+{
+    const QString chemin = fichierSSHConfig(home);
+    Lecture l{.home = home, .lire = lireFichierOrdinaire, .hotes = {}, .fichiers = {}, .pile = {chemin}};
+    const auto octets = lireFichierOrdinaire(chemin);
+    if (!octets)
+        return {};
+    l.fichiers.append(chemin);
+    lireTexte(l, QString::fromUtf8(*octets), true);
+    // ssh reads the account's own file unless told another: a home that is not the account's
+    // (a test's, a second profile's) names its file to every ssh the host starts.
+    if (QFileInfo(chemin).canonicalFilePath() != QFileInfo(configDeSsh()).canonicalFilePath())
+        for (HoteSSH &h : l.hotes)
+            h.options = {QStringLiteral("-F"), chemin};
+    return ConfigLue{l.hotes, l.fichiers};
 }
 
 bool estAliasReel(const QString &motif)

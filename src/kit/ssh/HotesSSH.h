@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,19 @@ QString fichierSSHConfig(const QString &home);
 QString exemple();
 
 QList<HoteSSH> lireJSON(const QByteArray &octets);
+
+// The hosts ~/.ssh/config names, as ssh reads that file: Include followed (globs in lexical
+// order, "~" and paths relative to ~/.ssh under `home`), wildcard patterns and negations
+// left out, and so are the aliases of a file included under a block that does not apply to
+// every host. Each host's destination is its alias, so that ssh applies the whole of its
+// block (IdentityFile, ProxyJump, ControlMaster…); what it resolves to is ssh's to say
+// (ssh -G). Its options name the file when it is not the account's own, the one ssh reads.
+struct ConfigLue {
+    QList<HoteSSH> hotes;
+    QStringList fichiers; // every file read, the config first
+};
+ConfigLue lireSSHConfig(const QString &home);
+// The same for one text, its Include lines not followed.
 QList<HoteSSH> parserSSHConfig(const QString &texte);
 bool estAliasReel(const QString &motif);
 

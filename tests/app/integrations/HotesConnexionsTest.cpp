@@ -194,6 +194,48 @@ TEST_F(HotesSSHModeleTest, AHostsFileThatDoesNotReadIsLeftUntouched)
     EXPECT_FALSE(QFileInfo::exists(maison.path() + "/.config"));
 }
 
+// A row of ~/.ssh/config shows where ssh takes its alias, or why ssh could not say; ssh is
+// asked again only once a file of the configuration has changed.
+TEST_F(HotesSSHModeleTest, ConfigRowsShowWhatSshResolvesOrWhySshCannot)
+{
+    const QString inclus = maison.path() + "/.ssh/conf.d/atelier";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(inclus).absolutePath()));
+    wxtest::ecrireFichier(inclus, "Host atelier\n  HostName 127.0.0.4\n  Port 2222\n  User ada\n");
+    sshConfig("Include " + maison.path().toUtf8() + "/.ssh/conf.d/*\n"
+              "Host banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n  User alice\n");
+    HotesSSHModele m(maison.path());
+    const auto ligne = [&](const QString &nom) {
+        for (const QVariant &v : m.lignesPourVue())
+            if (v.toMap().value("nom") == nom)
+                return v.toMap();
+        return QVariantMap{};
+    };
+    const auto repondu = [&] { return wxtest::attendre([&] { return !m.vues().enCours(); }, 20000); };
+    m.rechargerHotes();
+    EXPECT_EQ(noms(m), (QStringList{"atelier", "banc"}));
+    ASSERT_TRUE(repondu());
+    EXPECT_EQ(ligne("atelier").value("destination"), "ada@127.0.0.4:2222");
+    EXPECT_EQ(ligne("banc").value("destination"), "alice@127.0.0.2");
+    EXPECT_EQ(ligne("banc").value("erreurSsh"), "");
+
+    m.rechargerHotes();
+    EXPECT_FALSE(m.vues().enCours()) << "the same files: ssh's answers are kept";
+    wxtest::ecrireFichier(inclus, "Host atelier\n  HostName 127.0.0.44\n  Port 2222\n  User ada\n");
+    m.rechargerHotes();
+    EXPECT_TRUE(m.vues().enCours()) << "an included file changed";
+    ASSERT_TRUE(repondu());
+    EXPECT_EQ(ligne("atelier").value("destination"), "ada@127.0.0.44:2222");
+
+    // A configuration ssh refuses: the row keeps the alias and says why, in French.
+    sshConfig("Host banc\n  Frobnicate oui\n");
+    m.rechargerHotes();
+    ASSERT_TRUE(repondu());
+    EXPECT_EQ(ligne("banc").value("destination"), "banc");
+    const QString erreur = ligne("banc").value("erreurSsh").toString();
+    EXPECT_TRUE(erreur.startsWith("ssh -G banc a échoué : ")) << erreur.toStdString();
+    EXPECT_TRUE(erreur.contains("frobnicate", Qt::CaseInsensitive)) << erreur.toStdString();
+}
+
 TEST_F(HotesSSHModeleTest, AProbeReachesTheBenchSshdAndFailsOnceItStops)
 {
     auto sshd = std::make_unique<wxtest::ServeurSSH>();

@@ -107,6 +107,15 @@ ColumnLayout {
                                     }
                                 }
                             }
+                            Text {
+                                objectName: "erreurSsh"
+                                visible: text !== ""
+                                text: rangee.modelData.erreurSsh || ""
+                                color: PaletteCartes.danger
+                                font.pointSize: 10
+                                wrapMode: Text.Wrap
+                                Layout.maximumWidth: 300
+                            }
                         }
                         Item { Layout.minimumWidth: 6; Layout.fillWidth: true }
                         Text {
