@@ -24,7 +24,10 @@ constexpr double delaiSonde = 8;
 
 } // namespace
 
-HotesStore::HotesStore(QObject *parent) : QObject(parent) {}
+HotesStore::HotesStore(QObject *parent) : QObject(parent)
+{
+    connect(&m_vues, &VuesSSH::changed, this, &HotesStore::vuesChanged);
+}
 
 void HotesStore::setHotes(QList<HoteSSH> hotes)
 {
@@ -62,7 +65,15 @@ void HotesStore::charger(const QString &home)
     QList<HoteSSH> declares;
     if (QFile f(chemin); f.open(QIODevice::ReadOnly))
         declares = HotesSSH::lireJSON(f.readAll());
-    setHotes(HotesSSH::fusionner(declares, HotesSSH::lireSSHConfig(home).hotes));
+    const HotesSSH::ConfigLue config = HotesSSH::lireSSHConfig(home);
+    setHotes(HotesSSH::fusionner(declares, config.hotes));
+    m_vues.demander(m_hotes, config.fichiers);
+}
+
+QString HotesStore::destinationVue(const HoteSSH &hote) const
+{
+    const auto vue = m_vues.vue(hote);
+    return vue && !vue->echec ? vue->texte : hote.destination;
 }
 
 std::optional<bool> HotesStore::joignable(const QString &nom) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosts/VuesSSH.h"
 #include "kit/ssh/HoteSSH.h"
 
 #include <QDateTime>
@@ -31,8 +32,13 @@ public:
     // Exact name, no folding: callers resolve spoken names first.
     std::optional<HoteSSH> hote(const QString &nom) const;
 
-    // The hosts file (written from the template when missing), then ~/.ssh/config.
+    // The hosts file (written from the template when missing), then ~/.ssh/config, whose
+    // hosts ssh is then asked about (ssh -G) in the background.
     void charger(const QString &home);
+    // Where a host leads as shown: what ssh resolves a ~/.ssh/config alias to once it has
+    // said it, the destination otherwise.
+    QString destinationVue(const HoteSSH &hote) const;
+    const VuesSSH &vues() const { return m_vues; }
 
     // The verdict of each host's last finished probe, kept for hosts that left the list.
     const QHash<QString, bool> &joignables() const { return m_joignables; }
@@ -54,6 +60,7 @@ public:
 signals:
     void hotesChanged();
     void joignablesChanged();
+    void vuesChanged();
     void sondeFinie(const QString &nom);
 
 private:
@@ -68,4 +75,5 @@ private:
     QSet<QString> m_sondesEnVol;
     QList<HoteSSH> m_aLancer; // probes decided, their ssh not started yet
     bool m_lancementPrevu = false;
+    VuesSSH m_vues;
 };

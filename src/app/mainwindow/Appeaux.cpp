@@ -208,14 +208,15 @@ AppeauFamille familleTerminaux(const QString &dossier, const std::function<bool(
     return f;
 }
 
-std::optional<AppeauFamille> familleHotes(const QList<HoteSSH> &hotes, const Joignable &joignable)
+std::optional<AppeauFamille> familleHotes(const QList<HoteSSH> &hotes, const Joignable &joignable,
+                                          const Destination &destination)
 {
     if (hotes.isEmpty())
         return std::nullopt;
     AppeauFamille f{QStringLiteral("Les agents distants — par SSH"), QStringLiteral("network"), {}, false};
     for (const HoteSSH &h : hotes) {
         const bool ko = injoignable(joignable, h);
-        const QString ssh = QStringLiteral("SSH · ") + h.destination;
+        const QString ssh = QStringLiteral("SSH · ") + (destination ? destination(h) : h.destination);
         const QString detail =
             ko ? Lf(QStringLiteral("%@ — l'hôte ne répond pas"), ssh)
                : ssh + QStringLiteral(" · ") +
@@ -228,7 +229,8 @@ std::optional<AppeauFamille> familleHotes(const QList<HoteSSH> &hotes, const Joi
     return f;
 }
 
-std::optional<AppeauFamille> familleScenesDistantes(const QList<HoteSSH> &hotes, const Joignable &joignable)
+std::optional<AppeauFamille> familleScenesDistantes(const QList<HoteSSH> &hotes, const Joignable &joignable,
+                                                    const Destination &destination)
 {
     if (hotes.isEmpty())
         return std::nullopt;
@@ -236,7 +238,8 @@ std::optional<AppeauFamille> familleScenesDistantes(const QList<HoteSSH> &hotes,
     for (const HoteSSH &h : hotes) {
         const bool ko = injoignable(joignable, h);
         const QString detail =
-            ko ? Lf(QStringLiteral("%@ — l'hôte ne répond pas"), QStringLiteral("SSH · ") + h.destination)
+            ko ? Lf(QStringLiteral("%@ — l'hôte ne répond pas"),
+                    QStringLiteral("SSH · ") + (destination ? destination(h) : h.destination))
                : Lf(QStringLiteral("Tout terminal ouvert dans cette scène naîtra sur %@ — dites « … dans ~/site » "
                                    "pour le dossier."),
                     h.nom);
@@ -357,9 +360,9 @@ QList<AppeauFamille> toutes(const Entrees &e)
     QList<AppeauFamille> liste;
     liste.append(familleAide());
     liste.append(familleTerminaux(e.dossier, e.disponible, e.hoteChat, e.filsHermes, e.hoteFils));
-    if (auto f = familleHotes(e.hotes, e.joignable))
+    if (auto f = familleHotes(e.hotes, e.joignable, e.destination))
         liste.append(*f);
-    if (auto f = familleScenesDistantes(e.hotes, e.joignable))
+    if (auto f = familleScenesDistantes(e.hotes, e.joignable, e.destination))
         liste.append(*f);
     liste.append(familleAmbiances(e.ambianceCourante, e.musiqueEnCours));
     liste.append(familleThemes());

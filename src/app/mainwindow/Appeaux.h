@@ -16,12 +16,15 @@
 namespace Appeaux {
 
 using Joignable = std::function<std::optional<bool>(const QString &nomHote)>;
+// Where a host is shown to lead; its destination when left out.
+using Destination = std::function<QString(const HoteSSH &hote)>;
 using IdNom = QPair<QString, QString>;
 
 struct Entrees {
     QString dossier;
     QList<HoteSSH> hotes;
     Joignable joignable;
+    Destination destination;
     QList<IdNom> scenes;
     QString sceneActive;
     QStringList recents; // already cleaned
@@ -44,8 +47,10 @@ const AppeauFamille &familleCanvas();
 AppeauFamille familleTerminaux(const QString &dossier, const std::function<bool(const AgentCLI &)> &disponible,
                                const std::optional<HoteSSH> &hoteChat, const QList<FilHermesDistant> &filsHermes,
                                const std::optional<HoteSSH> &hoteFils);
-std::optional<AppeauFamille> familleHotes(const QList<HoteSSH> &hotes, const Joignable &joignable);
-std::optional<AppeauFamille> familleScenesDistantes(const QList<HoteSSH> &hotes, const Joignable &joignable);
+std::optional<AppeauFamille> familleHotes(const QList<HoteSSH> &hotes, const Joignable &joignable,
+                                          const Destination &destination = {});
+std::optional<AppeauFamille> familleScenesDistantes(const QList<HoteSSH> &hotes, const Joignable &joignable,
+                                                    const Destination &destination = {});
 AppeauFamille familleAmbiances(const std::optional<QString> &courante, const std::optional<QString> &musiqueEnCours);
 AppeauFamille familleThemes();
 AppeauFamille familleVue(bool aimant);

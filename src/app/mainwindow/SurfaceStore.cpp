@@ -80,6 +80,10 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
     // A probe that ends while the suggestions show greys or ungreys its host at once.
     connect(&app.hotes(), &HotesStore::hotesChanged, this, &SurfaceStore::etatChanged);
     connect(&app.hotes(), &HotesStore::joignablesChanged, this, &SurfaceStore::etatChanged);
+    sources.destination = [hotes = QPointer<HotesStore>(&app.hotes())](const HoteSSH &h) {
+        return hotes ? hotes->destinationVue(h) : h.destination;
+    };
+    connect(&app.hotes(), &HotesStore::vuesChanged, this, &SurfaceStore::etatChanged);
     sources.scenes = [&app] {
         QList<Appeaux::IdNom> liste;
         for (const auto &s : app.geo().scenes())
@@ -219,7 +223,8 @@ QString SurfaceStore::signatureCatalogue() const
         s.append(sources.disponible && sources.disponible(outil) ? QStringLiteral("1") : QStringLiteral("0"));
     for (const HoteSSH &h : sources.hotes ? sources.hotes() : QList<HoteSSH>()) {
         const auto j = sources.joignable ? sources.joignable(h.nom) : std::nullopt;
-        s.append(h.nom + (j ? (*j ? QStringLiteral("+") : QStringLiteral("-")) : QStringLiteral("?")));
+        s.append(h.nom + (j ? (*j ? QStringLiteral("+") : QStringLiteral("-")) : QStringLiteral("?")) +
+                 (sources.destination ? sources.destination(h) : h.destination));
     }
     for (const auto &[id, nom] : sources.scenes ? sources.scenes() : QList<Appeaux::IdNom>())
         s.append(id + QLatin1Char(':') + nom);
@@ -235,6 +240,7 @@ QList<AppeauFamille> SurfaceStore::construireCatalogueSurface()
     e.dossier = sources.dossier ? sources.dossier() : QString();
     e.hotes = sources.hotes ? sources.hotes() : QList<HoteSSH>();
     e.joignable = sources.joignable;
+    e.destination = sources.destination;
     e.scenes = sources.scenes ? sources.scenes() : QList<Appeaux::IdNom>();
     e.agentsFichiers = sources.agentsFichiers ? sources.agentsFichiers() : QList<Appeaux::IdNom>();
     e.sceneActive = sources.sceneActive ? sources.sceneActive() : QString();

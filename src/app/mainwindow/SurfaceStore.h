@@ -31,6 +31,7 @@ public:
         std::function<QString()> sceneActive;
         std::function<QList<HoteSSH>()> hotes;
         Appeaux::Joignable joignable;
+        Appeaux::Destination destination;
         std::function<QList<Appeaux::IdNom>()> scenes;
         std::function<bool(const AgentCLI &)> disponible;
         std::function<QList<Appeaux::IdNom>()> agentsFichiers;

@@ -7,6 +7,7 @@
 #include "support/Attente.h"
 #include "support/EnFrancais.h"
 #include "support/ServeurTmux.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,6 +203,36 @@ TEST(HotesStore, TheHostsFileWinsAndIsWrittenWhenMissing)
     hotes.marquerTmux("local:harlune-codex");
     hotes.oublierTmux("banc:harlune-claude");
     EXPECT_EQ(hotes.tmuxOuverts, QStringList{"local:harlune-codex"});
+    qputenv("XDG_CONFIG_HOME", xdg);
+}
+
+// The aliases of ~/.ssh/config and its Include files are what agents are started on; the
+// palette shows where ssh takes them once ssh has said it.
+TEST(HotesStore, ConfigHostsKeepTheirAliasAndShowWhatSshResolves)
+{
+    QTemporaryDir maison;
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    wxtest::ecrireFichier(maison.filePath(".config/harlune/hotes.json"),
+                          R"({"hotes": [{"nom": "nas", "destination": "moi@nas.lan"}]})");
+    QDir().mkpath(maison.filePath(".ssh/conf.d"));
+    wxtest::ecrireFichier(maison.filePath(".ssh/conf.d/atelier"), "Host atelier\n  HostName 127.0.0.4\n  Port 2222\n");
+    wxtest::ecrireFichier(maison.filePath(".ssh/config"), "Include " + maison.filePath(".ssh/conf.d/*").toUtf8() +
+                                                              "\nHost banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n"
+                                                              "  User alice\n  IdentityFile ~/.ssh/banc\n");
+
+    HotesStore hotes;
+    QSignalSpy vues(&hotes, &HotesStore::vuesChanged);
+    hotes.charger(maison.path());
+    EXPECT_EQ(hotes.noms(), (QStringList{"nas", "atelier", "banc"}));
+    const auto banc = hotes.hote("banc");
+    ASSERT_TRUE(banc);
+    EXPECT_EQ(banc->destination, "banc") << "ssh is given the alias, so it applies the whole block";
+    ASSERT_TRUE(wxtest::attendre([&] { return !hotes.vues().enCours(); }, 20000));
+    EXPECT_FALSE(vues.isEmpty());
+    EXPECT_EQ(hotes.destinationVue(*banc), "alice@127.0.0.2");
+    EXPECT_EQ(hotes.destinationVue(*hotes.hote("atelier")), QString::fromLocal8Bit(getpwuid(getuid())->pw_name) + "@127.0.0.4:2222");
+    EXPECT_EQ(hotes.destinationVue(*hotes.hote("nas")), "moi@nas.lan");
     qputenv("XDG_CONFIG_HOME", xdg);
 }
 
