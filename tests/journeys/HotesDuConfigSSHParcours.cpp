@@ -18,9 +18,11 @@ protected:
         ouvrirCockpit({"claude"}, [](wxtest::CockpitReel &k) {
             k.reglerLangue(QStringLiteral("fr"));
             QDir().mkpath(k.maison + QStringLiteral("/.ssh/conf.d"));
-            wxtest::ecrireFichier(k.maison + QStringLiteral("/.ssh/config"),
-                                  "Include " + k.maison.toUtf8() + "/.ssh/conf.d/*\n"
-                                  "Host banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n  User alice\n");
+            wxtest::ecrireFichier(
+                k.maison + QStringLiteral("/.ssh/config"),
+                "Include " + k.maison.toUtf8() +
+                    "/.ssh/conf.d/*\n"
+                    "Host banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n  User alice\n");
             wxtest::ecrireFichier(k.maison + QStringLiteral("/.ssh/conf.d/atelier"),
                                   "Host atelier\n  HostName 127.0.0.4\n  Port 2222\n  User moi\n");
         });
@@ -32,7 +34,9 @@ protected:
         const QString chemin = c().racine.filePath(QStringLiteral("ocr.png"));
         photo(QStringLiteral("attente")).copy(zone).scaled(zone.size() * 2).save(chemin);
         // One thread: tesseract's spinning worker threads crawl on a machine whose cores are all busy.
-        return c().lancer(QStringLiteral("env"), {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra"}, 60000)
+        return c()
+            .lancer(QStringLiteral("env"), {"OMP_THREAD_LIMIT=1", "tesseract", chemin, "stdout", "-l", "fra"},
+                    60000)
             .remove(QRegularExpression(QStringLiteral("\\s")));
     }
 };
@@ -56,7 +60,8 @@ TEST_F(HotesDuConfigSSH, TheSshPageShowsEachHostWhereSshTakesIt)
             if (!auraRepos(page, s_repos, 5000))
                 return false;
             texte = texteDe(page);
-            return texte.contains(QStringLiteral("moi@127.0.0.4:2222")) && texte.contains(QStringLiteral("alice@127.0.0.2"));
+            return texte.contains(QStringLiteral("moi@127.0.0.4:2222")) &&
+                   texte.contains(QStringLiteral("alice@127.0.0.2"));
         },
         QStringLiteral("atelier and banc shown where ssh takes them"), 60000))
         << texte.toStdString();

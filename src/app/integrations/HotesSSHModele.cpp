@@ -155,15 +155,16 @@ QVariantList HotesSSHModele::lignesPourVue() const
         // A host of ~/.ssh/config shows where ssh takes its alias, once ssh has said it.
         const auto vue = m_vues.vue(m_hotes.at(i));
         const QString destination = vue && !vue->echec ? vue->texte : ligne.destination;
-        l << QVariantMap{{QStringLiteral("nom"), ligne.nom},
-                         {QStringLiteral("destination"), destination},
-                         {QStringLiteral("destinationVue"), destinationVue(destination)},
-                         {QStringLiteral("erreurSsh"), vue && vue->echec ? vue->texte : QString()},
-                         {QStringLiteral("origine"), ligne.origine},
-                         {QStringLiteral("joignable"), ligne.joignable ? QVariant(*ligne.joignable) : QVariant()},
-                         {QStringLiteral("etat"), ligne.etat},
-                         {QStringLiteral("retirable"), ligne.retirable},
-                         {QStringLiteral("enVol"), m_sondes.contains(ligne.nom)}};
+        l << QVariantMap{
+            {QStringLiteral("nom"), ligne.nom},
+            {QStringLiteral("destination"), destination},
+            {QStringLiteral("destinationVue"), destinationVue(destination)},
+            {QStringLiteral("erreurSsh"), vue && vue->echec ? vue->texte : QString()},
+            {QStringLiteral("origine"), ligne.origine},
+            {QStringLiteral("joignable"), ligne.joignable ? QVariant(*ligne.joignable) : QVariant()},
+            {QStringLiteral("etat"), ligne.etat},
+            {QStringLiteral("retirable"), ligne.retirable},
+            {QStringLiteral("enVol"), m_sondes.contains(ligne.nom)}};
     }
     return l;
 }

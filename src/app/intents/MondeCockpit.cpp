@@ -144,9 +144,8 @@ QStringList libellesScenes(const AppState &etat)
 QStringList nomsHotes(const QString &home)
 {
     // Read only: writing the template of a missing hosts file is the hosts store's job.
-    const QList<HoteSSH> hotes = HotesSSH::fusionner(
-        HotesSSH::lireJSON(contenu(HotesSSH::fichier(home))),
-        HotesSSH::lireSSHConfig(home).hotes);
+    const QList<HoteSSH> hotes = HotesSSH::fusionner(HotesSSH::lireJSON(contenu(HotesSSH::fichier(home))),
+                                                     HotesSSH::lireSSHConfig(home).hotes);
     QStringList noms;
     for (const HoteSSH &h : hotes)
         noms.append(h.nom);

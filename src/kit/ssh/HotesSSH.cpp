@@ -71,7 +71,9 @@ std::optional<std::pair<QString, QStringList>> ligneConfig(QString ligne)
     while (!ligne.isEmpty() && (ligne.back().isSpace()))
         ligne.chop(1);
     qsizetype i = 0;
-    const auto blanc = [&](qsizetype k) { return k < ligne.size() && (ligne[k] == u' ' || ligne[k] == u'\t'); };
+    const auto blanc = [&](qsizetype k) {
+        return k < ligne.size() && (ligne[k] == u' ' || ligne[k] == u'\t');
+    };
     while (blanc(i))
         ++i;
     const qsizetype debut = i;
@@ -137,8 +139,10 @@ void lireTexte(Lecture &l, const QString &texte, bool toujours)
                     l.hotes.append(HoteSSH{motif, motif, {}, HoteSSH::Origine::sshConfig});
             }
         } else if (motCle == QLatin1String("match")) {
-            toujours = valeurs.size() == 1 && valeurs.first().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
-        } else if (motCle == QLatin1String("include") && toujours && l.lire && l.pile.size() < profondeurMax) {
+            toujours = valeurs.size() == 1 &&
+                       valeurs.first().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+        } else if (motCle == QLatin1String("include") && toujours && l.lire &&
+                   l.pile.size() < profondeurMax) {
             for (const QString &mot : valeurs) {
                 for (const QString &fichier : inclus(mot, l.home)) {
                     if (l.pile.contains(fichier))
@@ -169,7 +173,8 @@ std::optional<QByteArray> lireFichierOrdinaire(const QString &chemin)
 QString configDeSsh()
 {
     const passwd *compte = getpwuid(getuid());
-    return compte && compte->pw_dir ? QFile::decodeName(compte->pw_dir) + QStringLiteral("/.ssh/config") : QString();
+    return compte && compte->pw_dir ? QFile::decodeName(compte->pw_dir) + QStringLiteral("/.ssh/config")
+                                    : QString();
 }
 
 } // namespace

@@ -22,8 +22,8 @@ std::optional<Vue> lire(const QByteArray &sortie)
         const QString valeur = QString::fromUtf8(ligne.mid(espace + 1)).trimmed();
         // ssh prints each option once; the first line of a key is kept all the same.
         QString *champ = cle == "hostname" ? &vue.machine
-                       : cle == "user"     ? &vue.utilisateur
-                       : cle == "port"     ? &vue.port
+                         : cle == "user"   ? &vue.utilisateur
+                         : cle == "port"   ? &vue.port
                                            : nullptr;
         if (champ && champ->isEmpty())
             *champ = valeur;

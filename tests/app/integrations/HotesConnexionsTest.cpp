@@ -201,7 +201,8 @@ TEST_F(HotesSSHModeleTest, ConfigRowsShowWhatSshResolvesOrWhySshCannot)
     const QString inclus = maison.path() + "/.ssh/conf.d/atelier";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(inclus).absolutePath()));
     wxtest::ecrireFichier(inclus, "Host atelier\n  HostName 127.0.0.4\n  Port 2222\n  User ada\n");
-    sshConfig("Include " + maison.path().toUtf8() + "/.ssh/conf.d/*\n"
+    sshConfig("Include " + maison.path().toUtf8() +
+              "/.ssh/conf.d/*\n"
               "Host banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n  User alice\n");
     HotesSSHModele m(maison.path());
     const auto ligne = [&](const QString &nom) {

@@ -124,13 +124,17 @@ TEST_F(Catalogue, HostsAndUnreachableHosts)
     EXPECT_EQ(familles[2].items.size(), 2 * AgentCLI::tous().size());
 
     // Where ssh takes an alias of ~/.ssh/config is shown in its place.
-    e.destination = [](const HoteSSH &h) { return h.nom == "atlas" ? QStringLiteral("ada@10.0.0.5:2222") : h.destination; };
+    e.destination = [](const HoteSSH &h) {
+        return h.nom == "atlas" ? QStringLiteral("ada@10.0.0.5:2222") : h.destination;
+    };
     e.joignable = [](const QString &) { return std::optional<bool>(false); };
     const auto resolus = Appeaux::toutes(e);
     EXPECT_EQ(chercher(resolus, "Ouvrir un agent Claude Code sur atlas…")->detail,
               QStringLiteral("SSH · ada@10.0.0.5:2222 — l'hôte ne répond pas"));
-    EXPECT_EQ(chercher(resolus, "Nouvelle scène sur atlas")->detail, QStringLiteral("SSH · ada@10.0.0.5:2222 — l'hôte ne répond pas"));
-    EXPECT_EQ(chercher(resolus, "Nouvelle scène sur borée")->detail, QStringLiteral("SSH · moi@borée — l'hôte ne répond pas"));
+    EXPECT_EQ(chercher(resolus, "Nouvelle scène sur atlas")->detail,
+              QStringLiteral("SSH · ada@10.0.0.5:2222 — l'hôte ne répond pas"));
+    EXPECT_EQ(chercher(resolus, "Nouvelle scène sur borée")->detail,
+              QStringLiteral("SSH · moi@borée — l'hôte ne répond pas"));
 }
 
 TEST_F(Catalogue, ScenesAmbiancesAndView)

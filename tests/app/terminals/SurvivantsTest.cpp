@@ -216,10 +216,12 @@ TEST(HotesStore, ConfigHostsKeepTheirAliasAndShowWhatSshResolves)
     wxtest::ecrireFichier(maison.filePath(".config/harlune/hotes.json"),
                           R"({"hotes": [{"nom": "nas", "destination": "moi@nas.lan"}]})");
     QDir().mkpath(maison.filePath(".ssh/conf.d"));
-    wxtest::ecrireFichier(maison.filePath(".ssh/conf.d/atelier"), "Host atelier\n  HostName 127.0.0.4\n  Port 2222\n");
-    wxtest::ecrireFichier(maison.filePath(".ssh/config"), "Include " + maison.filePath(".ssh/conf.d/*").toUtf8() +
-                                                              "\nHost banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n"
-                                                              "  User alice\n  IdentityFile ~/.ssh/banc\n");
+    wxtest::ecrireFichier(maison.filePath(".ssh/conf.d/atelier"),
+                          "Host atelier\n  HostName 127.0.0.4\n  Port 2222\n");
+    wxtest::ecrireFichier(maison.filePath(".ssh/config"),
+                          "Include " + maison.filePath(".ssh/conf.d/*").toUtf8() +
+                              "\nHost banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n"
+                              "  User alice\n  IdentityFile ~/.ssh/banc\n");
 
     HotesStore hotes;
     QSignalSpy vues(&hotes, &HotesStore::vuesChanged);
@@ -231,7 +233,8 @@ TEST(HotesStore, ConfigHostsKeepTheirAliasAndShowWhatSshResolves)
     ASSERT_TRUE(wxtest::attendre([&] { return !hotes.vues().enCours(); }, 20000));
     EXPECT_FALSE(vues.isEmpty());
     EXPECT_EQ(hotes.destinationVue(*banc), "alice@127.0.0.2");
-    EXPECT_EQ(hotes.destinationVue(*hotes.hote("atelier")), QString::fromLocal8Bit(getpwuid(getuid())->pw_name) + "@127.0.0.4:2222");
+    EXPECT_EQ(hotes.destinationVue(*hotes.hote("atelier")),
+              QString::fromLocal8Bit(getpwuid(getuid())->pw_name) + "@127.0.0.4:2222");
     EXPECT_EQ(hotes.destinationVue(*hotes.hote("nas")), "moi@nas.lan");
     qputenv("XDG_CONFIG_HOME", xdg);
 }

@@ -1,5 +1,5 @@
-#include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/HotesSSH.h"
+#include "kit/ssh/CommandeSSH.h"
 #include "kit/ssh/SondeHote.h"
 #include "kit/ssh/VueSSH.h"
 #include "support/ServeurSSH.h"
@@ -85,8 +85,12 @@ TEST(HotesSSH, SshConfigTextGivesItsConcreteAliasesAsDestinations)
 {
     // The alias is what ssh is given: its block's HostName, User and Port are ssh's to apply.
     const QList<HoteSSH> attendus{
-        hote("harlen-prod", "harlen-prod"), hote("solo", "solo"),   hote("deux", "deux"),
-        hote("trois", "trois"),             hote("quoted", "quoted"), hote("evil", "evil"),
+        hote("harlen-prod", "harlen-prod"),
+        hote("solo", "solo"),
+        hote("deux", "deux"),
+        hote("trois", "trois"),
+        hote("quoted", "quoted"),
+        hote("evil", "evil"),
         hote("last", "last"),
     };
     EXPECT_EQ(HotesSSH::parserSSHConfig(lire(wxtest::fixture("ssh/config"))), attendus);
@@ -128,17 +132,20 @@ TEST(HotesSSH, TheConfigIsListedAsSshReadsItAndSshSaysWhereEachAliasGoes)
     struct Cas {
         const char *quoi;
         QList<std::pair<QString, QByteArray>> fichiers; // relative to the home; the first is .ssh/config
-        QList<std::pair<const char *, const char *>> attendus; // alias, what ssh -G gives ("%U": the local user)
+        QList<std::pair<const char *, const char *>>
+            attendus; // alias, what ssh -G gives ("%U": the local user)
     };
     const QList<Cas> cas{
         {"Include of a folder's files, in lexical order, and a repeated HostName (ssh keeps the first)",
-         {{".ssh/config", "Include %H/.ssh/conf.d/*\nHost banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n  User alice\n"},
+         {{".ssh/config",
+           "Include %H/.ssh/conf.d/*\nHost banc\n  HostName 127.0.0.2\n  HostName 127.0.0.3\n  User alice\n"},
           {".ssh/conf.d/b-atelier", "Host atelier\n  HostName 127.0.0.4\n  Port 2222\n"},
           {".ssh/conf.d/a-zinc", "Host zinc\n"}},
          {{"zinc", "%U@zinc"}, {"atelier", "%U@127.0.0.4:2222"}, {"banc", "alice@127.0.0.2"}}},
         {"Match applies to the host it matches (originalhost: the alias); a later Host * fills what is unset",
-         {{".ssh/config", "Host web\n  HostName web.example\nMatch originalhost web\n  User bob\n  HostName ignore.example\n"
-                          "Host *\n  Port 2200\n"}},
+         {{".ssh/config",
+           "Host web\n  HostName web.example\nMatch originalhost web\n  User bob\n  HostName ignore.example\n"
+           "Host *\n  Port 2200\n"}},
          {{"web", "bob@web.example:2200"}}},
         {"wildcards and negations are patterns, not hosts; keywords in any case, with = or quotes",
          {{".ssh/config", "Host prod *.corp !bastion web? # commentaire\n  HOSTNAME=\"prod.example\"\n"
@@ -150,8 +157,9 @@ TEST(HotesSSH, TheConfigIsListedAsSshReadsItAndSshSaysWhereEachAliasGoes)
           {"toujours.conf", "Host cache\n  Port 2022\n"}},
          {{"nas", "%U@192.0.2.7"}, {"cache", "%U@cache:2022"}}},
         {"an Include under another block applies only to that block's host: its aliases are not listed",
-         {{".ssh/config", "Host bastion\n  HostName 192.0.2.1\n  Include %H/bastion.conf\nMatch user personne\n"
-                          "  Include %H/bastion.conf\n"},
+         {{".ssh/config",
+           "Host bastion\n  HostName 192.0.2.1\n  Include %H/bastion.conf\nMatch user personne\n"
+           "  Include %H/bastion.conf\n"},
           {"bastion.conf", "Host derriere\n  HostName 192.0.2.2\n"}},
          {{"bastion", "%U@192.0.2.1"}}},
     };
@@ -215,7 +223,8 @@ TEST(VueSSH, WhatSshSaysIsShownAsUserMachineAndAnUnusualPort)
         std::optional<QString> attendu;
     };
     const Cas cas[] = {
-        {"host atelier\nuser moi\nhostname 127.0.0.4\nport 2222\nproxyjump rebond\n", QStringLiteral("moi@127.0.0.4:2222")},
+        {"host atelier\nuser moi\nhostname 127.0.0.4\nport 2222\nproxyjump rebond\n",
+         QStringLiteral("moi@127.0.0.4:2222")},
         {"user moi\nhostname prod.example\nport 22\n", QStringLiteral("moi@prod.example")},
         {"hostname ::1\nport 2200\nuser moi\n", QStringLiteral("moi@[::1]:2200")},
         {"user moi\nport 22\n", std::nullopt},
@@ -310,12 +319,21 @@ protected:
         const QByteArray r = serveur.racine().toUtf8();
         const QByteArray port = QByteArray::number(serveur.port());
         maison.ecrire(".ssh/config", "Include %H/.ssh/conf.d/*\n"
-                                     "Host rebond\n  HostName 127.0.0.1\n  Port " + port + "\n  ProxyJump atelier\n"
-                                     "Host *\n  User " + serveur.utilisateur().toUtf8() + "\n"
-                                     "  IdentityFile " + r + "/cle_client\n  IdentitiesOnly yes\n  IdentityAgent none\n"
-                                     "  UserKnownHostsFile " + r + "/known_hosts\n  GlobalKnownHostsFile /dev/null\n"
-                                     "  StrictHostKeyChecking no\n  LogLevel ERROR\n");
-        maison.ecrire(".ssh/conf.d/atelier.conf", "Host atelier\n  HostName 127.0.0.1\n  Port " + port + "\n");
+                                     "Host rebond\n  HostName 127.0.0.1\n  Port " +
+                                         port +
+                                         "\n  ProxyJump atelier\n"
+                                         "Host *\n  User " +
+                                         serveur.utilisateur().toUtf8() +
+                                         "\n"
+                                         "  IdentityFile " +
+                                         r +
+                                         "/cle_client\n  IdentitiesOnly yes\n  IdentityAgent none\n"
+                                         "  UserKnownHostsFile " +
+                                         r +
+                                         "/known_hosts\n  GlobalKnownHostsFile /dev/null\n"
+                                         "  StrictHostKeyChecking no\n  LogLevel ERROR\n");
+        maison.ecrire(".ssh/conf.d/atelier.conf",
+                      "Host atelier\n  HostName 127.0.0.1\n  Port " + port + "\n");
     }
     std::optional<HoteSSH> hoteDuConfig(const QString &nom) const
     {
