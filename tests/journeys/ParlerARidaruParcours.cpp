@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <csignal>
@@ -20,7 +21,8 @@
 // on its PATH, a gateway stand-in on the port of its settings) talks to Ridaru in a chat card: the
 // empty card first offers the install, the first request goes over the command line, the next
 // ones stream through the tunnel into one bubble, a green light is answered by a click, the
-// host's threads are listed, resumed and deleted, and the card comes back after a restart.
+// host's threads are listed, resumed and deleted, an answer's Markdown table is drawn as a
+// table, and the card comes back after a restart.
 namespace {
 
 using wxtest::reponseSSE;
@@ -196,6 +198,52 @@ protected:
                 if (qAbs(r.center().y() - v.center().y()) < 8 && v.left() > r.right() && v.left() - r.right() < 40)
                     return v.center();
         return std::nullopt;
+    }
+
+    // The long straight lines of `zone` drawn across it: runs of at least `longueur` pixels of
+    // one colour on a row, set apart from the rows two above and two below. Text never makes
+    // one; a drawn table's borders do, one per row edge, all with the same two ends.
+    static QList<QRect> traits(const QImage &img, const QRect &zone, int longueur)
+    {
+        const auto ecart = [](QRgb a, QRgb b) {
+            return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+        };
+        QList<QRect> trouves;
+        const QRect z = zone.intersected(img.rect().adjusted(0, 2, 0, -2));
+        for (int y = z.top(); y <= z.bottom(); ++y) {
+            int debut = -1;
+            QRgb teinte = 0;
+            for (int x = z.left(); x <= z.right() + 1; ++x) {
+                const bool dans = x <= z.right();
+                const QRgb p = dans ? img.pixel(x, y) : 0;
+                const bool trait = dans && ecart(p, img.pixel(x, y - 2)) >= 8 && ecart(p, img.pixel(x, y + 2)) >= 8;
+                if (debut >= 0 && (!trait || ecart(p, teinte) > 6)) {
+                    if (x - debut >= longueur)
+                        trouves << QRect(debut, y, x - debut, 1);
+                    debut = -1;
+                }
+                if (trait && debut < 0) {
+                    debut = x;
+                    teinte = p;
+                }
+            }
+        }
+        return trouves;
+    }
+    // The most row edges that share their two ends: a table of n rows draws n + 1.
+    static int bordsDeTableau(const QImage &img, const QRect &zone)
+    {
+        const QList<QRect> t = traits(img, zone, 120);
+        int plus = 0;
+        for (const QRect &a : t) {
+            QList<int> lignes;
+            for (const QRect &b : t)
+                if (qAbs(a.left() - b.left()) <= 1 && qAbs(a.right() - b.right()) <= 1 &&
+                    (lignes.isEmpty() || b.top() > lignes.last() + 4))
+                    lignes << b.top();
+            plus = std::max(plus, int(lignes.size()));
+        }
+        return plus;
     }
 
     static inline std::unique_ptr<wxtest::ServeurSSH> s_serveur;
@@ -391,6 +439,51 @@ TEST_F(ParlerARidaru, ShiftReturnMakesALineAndReturnSends)
     ASSERT_TRUE(attendreQue([&] { return wxtest::lireFichier(QString::fromUtf8(journal)).contains("ligne un\nligne deux\n"); },
                             QStringLiteral("the two lines sent as one request")));
     ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-neuf"; }, QStringLiteral("the answer on a new thread")));
+}
+
+TEST_F(ParlerARidaru, AnAnswerWithATableIsDrawnAsATable)
+{
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
+    const auto cadre = s_cadre;
+    ASSERT_TRUE(cadre) << "the card was measured when it came";
+    const auto delta = [](const QString &texte) {
+        return QStringLiteral("data: ") +
+               QString::fromUtf8(
+                   QJsonDocument(QJsonObject{{QStringLiteral("choices"),
+                                              QJsonArray{QJsonObject{{QStringLiteral("delta"),
+                                                                      QJsonObject{{QStringLiteral("content"), texte}}}}}}})
+                       .toJson(QJsonDocument::Compact));
+    };
+    s_passerelle->scripter({
+        {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
+        {QStringLiteral("chat/completions"),
+         QJsonArray{reponseSSE({R"(data: {"session_id":"sid-neuf"})",
+                                delta(QStringLiteral("## Hôtes\n\nVoici leur état :\n\n| Hôte | État | Charge |\n")),
+                                delta(QStringLiteral("|------|------|-------:|\n| banc | vert | 12 % |\n")),
+                                delta(QStringLiteral("| atelier | rouge | 97 % |\n\n- [x] banc vérifié\n")),
+                                "data: [DONE]"})}},
+    });
+    // The conversation, right of the thread bar, above the field.
+    const QRect conversation = cadre->adjusted(190, 50, -10, -60);
+    ASSERT_EQ(bordsDeTableau(photo(QStringLiteral("Ridaru-avant-tableau")), conversation), 0)
+        << "no table on the card before";
+    const auto avant = demandes(QStringLiteral("/v1/chat/completions")).size();
+    etape(QStringLiteral("« l'état des hôtes » asked: Ridaru answers with a table"));
+    ASSERT_EQ(c().appel({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("l'état des hôtes")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return demandes(QStringLiteral("/v1/chat/completions")).size() > avant; },
+                            QStringLiteral("the request on the gateway")));
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the answer in")));
+    ASSERT_TRUE(attendreImmobile(*cadre, QStringLiteral("the answer drawn")));
+    // A header row and two rows: four edges, one above the other, the same width.
+    int bords = 0;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            bords = bordsDeTableau(photo(QStringLiteral("Ridaru-attente")), conversation);
+            return bords == 4;
+        },
+        QStringLiteral("the answer's table drawn with its rows")))
+        << bords << " row edges";
+    photo(QStringLiteral("Ridaru-tableau"));
 }
 
 TEST_F(ParlerARidaru, AfterSigtermNoTunnelIsLeftAndTheCardComesBackOnItsThread)
