@@ -138,7 +138,9 @@ Column {
                         Rectangle {
                             visible: element.modelData.coche >= 0
                             objectName: "reponse.case"
-                            y: 3; width: 11; height: 11; radius: 2
+                            // Centred on the first line of the item's text.
+                            y: Math.max(0, Math.round(6.5 * reponse.echelle) - 6)
+                            width: 11; height: 11; radius: 2
                             color: element.modelData.coche > 0 ? reponse.accent : "transparent"
                             border.color: element.modelData.coche > 0 ? reponse.accent : PaletteCartes.textFaint
                             border.width: 1
@@ -240,10 +242,9 @@ Column {
             // A table of the model's cells: Qt lays the columns out, wrapping a cell's text
             // when the table is wider than the bubble.
             text: {
-                // The palette's strokes are translucent: the table gets them blended over the
-                // bubble's fill, as colours the HTML reader takes.
+                // The palette's stroke is translucent: the borders get it blended over the
+                // bubble's fill, as a colour the HTML reader takes.
                 const trait = Qt.tint(PaletteCartes.cardFillHi, PaletteCartes.strokeHi).toString()
-                const fond = Qt.tint(PaletteCartes.cardFillHi, PaletteCartes.stroke).toString()
                 let h = "<table cellspacing=\"0\" cellpadding=\"" + Math.round(4 * reponse.echelle)
                       + "\" border=\"1\" style=\"border-collapse: collapse; border-style: solid; border-color: "
                       + trait + ";\">"
@@ -252,8 +253,7 @@ Column {
                     h += "<tr>"
                     for (const c of bloc.lignes[i]) {
                         const balise = entete ? "th" : "td"
-                        h += "<" + balise + " align=\"" + c.alignement + "\""
-                           + (entete ? " bgcolor=\"" + fond + "\"" : "") + ">"
+                        h += "<" + balise + " align=\"" + c.alignement + "\">"
                            + (entete ? "<b>" + c.html + "</b>" : c.html) + "</" + balise + ">"
                     }
                     h += "</tr>"
