@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <csignal>
@@ -20,7 +21,8 @@
 // on its PATH, a gateway stand-in on the port of its settings) talks to Ridaru in a chat card: the
 // empty card first offers the install, the first request goes over the command line, the next
 // ones stream through the tunnel into one bubble, a green light is answered by a click, the
-// host's threads are listed, resumed and deleted, and the card comes back after a restart.
+// host's threads are listed, resumed and deleted, an answer's Markdown table is drawn as a
+// table, and the card comes back after a restart.
 namespace {
 
 using wxtest::reponseSSE;
@@ -196,6 +198,77 @@ protected:
                 if (qAbs(r.center().y() - v.center().y()) < 8 && v.left() > r.right() && v.left() - r.right() < 40)
                     return v.center();
         return std::nullopt;
+    }
+
+    // The long straight lines of `zone`: runs of at least `longueur` pixels of one colour on a
+    // row, set apart from the rows two above and two below. Text and bubbles never make one; a
+    // drawn table's top and bottom borders do, with the same two ends.
+    static QList<QRect> traits(const QImage &img, const QRect &zone, int longueur)
+    {
+        const auto ecart = [](QRgb a, QRgb b) {
+            return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+        };
+        QList<QRect> trouves;
+        const QRect z = zone.intersected(img.rect().adjusted(0, 2, 0, -2));
+        for (int y = z.top(); y <= z.bottom(); ++y) {
+            int debut = -1;
+            QRgb teinte = 0;
+            for (int x = z.left(); x <= z.right() + 1; ++x) {
+                const bool dans = x <= z.right();
+                const QRgb p = dans ? img.pixel(x, y) : 0;
+                const bool haut = dans && ecart(p, img.pixel(x, y - 2)) >= 8;
+                const bool bas = dans && ecart(p, img.pixel(x, y + 2)) >= 8;
+                const bool trait = haut && bas;
+                // Where a column's border crosses it, the line goes on with one side set apart.
+                if (debut >= 0 && (!(haut || bas) || ecart(p, teinte) > 6)) {
+                    if (x - debut >= longueur)
+                        trouves << QRect(debut, y, x - debut, 1);
+                    debut = -1;
+                }
+                if (trait && debut < 0) {
+                    debut = x;
+                    teinte = p;
+                }
+            }
+        }
+        return trouves;
+    }
+    // The most row borders of a table drawn in `zone`: between a top and a bottom line with the
+    // same ends, each band of rows covered end to end by the lines' colour (the inner borders,
+    // crossed by the column borders) is one more. A table of n rows draws n + 1.
+    static int bordsDeTableau(const QImage &img, const QRect &zone)
+    {
+        const auto proche = [](QRgb a, QRgb b) {
+            return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))}) <= 6;
+        };
+        const QList<QRect> t = traits(img, zone, 100);
+        int plus = 0;
+        for (const QRect &haut : t)
+            for (const QRect &bas : t) {
+                if (bas.top() <= haut.top() + 8 || qAbs(haut.left() - bas.left()) > 1 ||
+                    qAbs(haut.right() - bas.right()) > 1)
+                    continue;
+                const QRgb teinte = img.pixel(haut.left() + 2, haut.top());
+                const auto couverte = [&](int y) {
+                    int n = 0;
+                    for (int x = haut.left() + 2; x <= haut.right() - 2; ++x)
+                        n += proche(img.pixel(x, y), teinte) ? 1 : 0;
+                    return n * 10 >= (haut.width() - 4) * 9;
+                };
+                int bords = 2;
+                bool dansBord = true; // the top line may be more than one row thick
+                for (int y = haut.top() + 1; y < bas.top(); ++y) {
+                    const bool c = couverte(y);
+                    if (c && !dansBord)
+                        ++bords;
+                    dansBord = c;
+                }
+                // The bottom line's own rows were counted as a band of their own.
+                if (dansBord && bords > 2)
+                    --bords;
+                plus = std::max(plus, bords);
+            }
+        return plus;
     }
 
     static inline std::unique_ptr<wxtest::ServeurSSH> s_serveur;
@@ -391,6 +464,52 @@ TEST_F(ParlerARidaru, ShiftReturnMakesALineAndReturnSends)
     ASSERT_TRUE(attendreQue([&] { return wxtest::lireFichier(QString::fromUtf8(journal)).contains("ligne un\nligne deux\n"); },
                             QStringLiteral("the two lines sent as one request")));
     ASSERT_TRUE(attendreQue([&] { return filDeLaCarte() == u"sid-neuf"; }, QStringLiteral("the answer on a new thread")));
+}
+
+TEST_F(ParlerARidaru, AnAnswerWithATableIsDrawnAsATable)
+{
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the card free")));
+    const auto cadre = s_cadre;
+    ASSERT_TRUE(cadre) << "the card was measured when it came";
+    const auto delta = [](const QString &texte) {
+        return QStringLiteral("data: ") +
+               QString::fromUtf8(
+                   QJsonDocument(QJsonObject{{QStringLiteral("choices"),
+                                              QJsonArray{QJsonObject{{QStringLiteral("delta"),
+                                                                      QJsonObject{{QStringLiteral("content"), texte}}}}}}})
+                       .toJson(QJsonDocument::Compact));
+    };
+    s_passerelle->scripter({
+        {QStringLiteral("health"), QJsonArray{wxtest::statut(200)}},
+        {QStringLiteral("chat/completions"),
+         QJsonArray{reponseSSE({R"(data: {"session_id":"sid-neuf"})",
+                                delta(QStringLiteral("## Hôtes\n\nVoici leur état :\n\n| Hôte | État | Charge |\n")),
+                                delta(QStringLiteral("|------|------|-------:|\n| banc | vert | 12 % |\n")),
+                                delta(QStringLiteral("| atelier | rouge | 97 % |\n\n- [x] banc vérifié\n")),
+                                "data: [DONE]"})}},
+    });
+    // The conversation, right of the thread bar, above the field.
+    const QRect conversation = cadre->adjusted(190, 50, -10, -60);
+    // The line above the field is the one long line there before.
+    ASSERT_LT(bordsDeTableau(photo(QStringLiteral("Ridaru-avant-tableau")), conversation), 3)
+        << "no table on the card before";
+    const auto avant = demandes(QStringLiteral("/v1/chat/completions")).size();
+    etape(QStringLiteral("« l'état des hôtes » asked: Ridaru answers with a table"));
+    ASSERT_EQ(c().appel({QStringLiteral("message_chat"), QStringLiteral("--texte"), QStringLiteral("l'état des hôtes")}).code, 0);
+    ASSERT_TRUE(attendreQue([&] { return demandes(QStringLiteral("/v1/chat/completions")).size() > avant; },
+                            QStringLiteral("the request on the gateway")));
+    ASSERT_TRUE(attendreQue([&] { return carteLibre(); }, QStringLiteral("the answer in")));
+    ASSERT_TRUE(attendreImmobile(*cadre, QStringLiteral("the answer drawn")));
+    // A header row and two rows: four edges, one above the other, the same width.
+    int bords = 0;
+    EXPECT_TRUE(attendreQue(
+        [&] {
+            bords = bordsDeTableau(photo(QStringLiteral("Ridaru-attente")), conversation);
+            return bords == 4;
+        },
+        QStringLiteral("the answer's table drawn with its rows")))
+        << bords << " row edges";
+    photo(QStringLiteral("Ridaru-tableau"));
 }
 
 TEST_F(ParlerARidaru, AfterSigtermNoTunnelIsLeftAndTheCardComesBackOnItsThread)

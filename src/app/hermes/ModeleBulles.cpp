@@ -1,10 +1,10 @@
 #include "hermes/ModeleBulles.h"
 
-#include "aviary/ModeleDocuments.h"
 #include "hermes/CarteChatHermes.h"
 #include "hermes/TexteCarteChat.h"
 #include "kit/texte/Pliage.h"
 #include "shell/Traduction.h"
+#include "transcripts/RenduConversation.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ QVariantMap ModeleBulles::bulle(const MessageChat &m)
         {QStringLiteral("accessible"), Lf(QStringLiteral("%@ : %@"), auteur(m), corps)},
     };
     if (m.role == RoleChat::lui)
-        b.insert(QStringLiteral("blocs"), ModeleDocuments::blocs(corps));
+        b.insert(QStringLiteral("blocs"), RenduConversation::pourVue(RenduConversation::blocs(corps)));
     if (m.initiative) {
         b.insert(QStringLiteral("marque"), TexteCarteChat::initiativeMarque());
         b.insert(QStringLiteral("titreInitiative"), Pliage::rognerEspacesTabs(m.initiative->titre.value_or(QString())));

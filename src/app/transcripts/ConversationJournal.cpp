@@ -48,16 +48,10 @@ QVariant ModeleBlocs::data(const QModelIndex &index, int role) const
         if (const auto *p = std::get_if<BlocACP::Permission>(&bloc))
             return p->verdict.value_or(QString());
         return {};
-    case MorceauxRole: {
-        QVariantList pieces;
+    case ReponseRole:
         if (const auto *p = std::get_if<BlocACP::Prose>(&bloc))
-            for (const RenduConversation::Morceau &m : RenduConversation::morceaux(p->texte))
-                pieces.push_back(QVariantMap{{QStringLiteral("texte"), m.texte},
-                                             {QStringLiteral("code"), m.code},
-                                             {QStringLiteral("rendu"),
-                                              m.code ? QString() : RenduConversation::rendu(m.texte, m_couleurCode)}});
-        return pieces;
-    }
+            return RenduConversation::pourVue(RenduConversation::blocs(p->texte, m_couleurCode));
+        return QVariantList();
     case ResumeRole:
         if (const auto *r = std::get_if<BlocACP::Raisonnement>(&bloc))
             return RenduConversation::resume(r->outils);
@@ -83,7 +77,7 @@ QHash<int, QByteArray> ModeleBlocs::roleNames() const
 {
     return {{IdRole, "blocId"},      {GenreRole, "genre"},     {TexteRole, "texte"},
             {OutilsRole, "outils"},   {TitreRole, "titre"},     {VerdictRole, "verdict"},
-            {MorceauxRole, "morceaux"}, {ResumeRole, "resume"},   {RequeteRole, "requete"}};
+            {ReponseRole, "reponse"}, {ResumeRole, "resume"},   {RequeteRole, "requete"}};
 }
 
 const BlocACP::Bloc *ModeleBlocs::dernier() const

@@ -29,7 +29,7 @@ public:
         OutilsRole,
         TitreRole,
         VerdictRole,
-        MorceauxRole, // an answer's pieces: {texte, code, rendu}
+        ReponseRole,  // an answer's blocks, as the views draw them
         ResumeRole,   // a reasoning's one-line summary
         RequeteRole,  // a permission's request id
     };

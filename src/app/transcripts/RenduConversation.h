@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
+
+#include <optional>
 
 // What the conversation views draw, worked out from the blocks.
 namespace RenduConversation {
@@ -22,6 +25,46 @@ QList<Morceau> morceaux(const QString &texte);
 // styled text; everything the agent wrote is escaped first, so no tag of its own (an image,
 // a remote resource) ever reaches the view. Block marks, spaces and line breaks stay as typed.
 QString rendu(const QString &texte, const QString &couleurCode);
+
+// An agent's answer read as CommonMark (with tables, strikethrough and task lists; raw HTML is
+// kept as text) into the blocks the chat faces draw. Texts are the styled inline text of the
+// block, escaped first: nothing the agent wrote becomes a tag of its own, and only web and mail
+// links stay links.
+enum class Genre { Titre, Paragraphe, Liste, Citation, Code, Schema, Tableau, Regle };
+
+struct Cellule {
+    QString html;
+    Qt::Alignment alignement = Qt::AlignLeft;
+    bool operator==(const Cellule &) const = default;
+};
+
+struct Element;
+
+struct Bloc {
+    Genre genre = Genre::Paragraphe;
+    int niveau = 0;          // a heading's level
+    QString html;            // a heading's or a paragraph's styled text
+    QString texte;           // a code or schema block's lines, verbatim
+    QString langue;          // a code block's info word
+    bool ordonnee = false;   // a list: numbered
+    int debut = 1;           // a numbered list's first number
+    QList<Element> elements; // a list's items
+    QList<Bloc> enfants;     // a quote's blocks
+    QList<QList<Cellule>> lignes; // a table's rows, its header rows first
+    int entetes = 0;         // how many of those rows are header rows
+    bool operator==(const Bloc &) const;
+};
+
+struct Element {
+    std::optional<bool> coche; // a task item: ticked or not
+    QList<Bloc> blocs;
+    bool operator==(const Element &) const;
+};
+
+QList<Bloc> blocs(const QString &texte, const QString &couleurCode = QStringLiteral("#8a8f98"));
+
+// The same blocks as the views read them: maps with a "genre" and the fields of that kind.
+QVariantList pourVue(const QList<Bloc> &blocs);
 
 // "%d outil(s)" and the names of the first three files, or "réflexion" without a tool.
 QString resume(const QList<OutilACP> &outils);

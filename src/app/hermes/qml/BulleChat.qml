@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Wexmoor.Cartes
 import "qrc:/wexmoor/cards"
-import "qrc:/wexmoor/aviary"
+import "qrc:/wexmoor/transcripts"
 import "qrc:/wexmoor/missions"
 
 // One message of a chat card: the user's on the right, Ridaru's on the left in markdown, the
@@ -70,22 +70,14 @@ Item {
             }
 
             // Ridaru's answer, block by block; everything it wrote is escaped.
-            Column {
+            ReponseAgent {
                 id: markdown
                 visible: rangee.role === "lui"
                 width: Math.min(rangee.largeurMax - 20, Math.max(mesure.implicitWidth + 2, 40))
-                spacing: 2
-                Repeater {
-                    model: rangee.role === "lui" ? rangee.bulle.blocs : []
-                    delegate: BlocMDView {
-                        required property var modelData
-                        width: markdown.width
-                        bloc: modelData
-                        accent: rangee.accent
-                        echelle: 0.85
-                        onLien: (adresse) => rangee.lien(adresse)
-                    }
-                }
+                blocs: rangee.role === "lui" ? rangee.bulle.blocs : []
+                accent: rangee.accent
+                echelle: 0.85
+                onLien: (adresse) => rangee.lien(adresse)
             }
 
             TextEdit {

@@ -58,7 +58,7 @@ Rectangle {
             required property string genre
             required property string texte
             required property var outils
-            required property var morceaux
+            required property var reponse
             required property string resume
             required property int blocId
             required property var requete
@@ -70,7 +70,7 @@ Rectangle {
                            : genre === "permission" && corps.permissions ? permission : null
             property string texteBloc: texte
             property var outilsBloc: outils
-            property var morceauxBloc: morceaux
+            property var reponseBloc: reponse
             property string resumeBloc: resume
             property int idBloc: blocId
             property var requeteBloc: requete
@@ -175,59 +175,17 @@ Rectangle {
                 radius: 13
                 color: PaletteCartes.cardFillHi
                 border.color: PaletteCartes.stroke
-                Column {
+                ReponseAgent {
                     id: pile
                     x: 10; y: 8
                     width: fond.width - 20
-                    spacing: 6
-                    Repeater {
-                        model: morceauxBloc
-                        delegate: Loader {
-                            required property var modelData
-                            width: pile.width
-                            sourceComponent: modelData.code ? boiteCode : texteRiche
-                            property var morceau: modelData
-                        }
-                    }
+                    blocs: reponseBloc
+                    accent: PaletteCartes.orchestrator
+                    // The answer's text at 12, like the user's.
+                    echelle: 12 / 11.5
+                    couleurTexte: PaletteCartes.textPrimary
+                    fondCode: Qt.alpha(PaletteCartes.bg, 0.55)
                 }
-            }
-        }
-    }
-
-    Component {
-        id: texteRiche
-        TextEdit {
-            objectName: "morceauProse"
-            readOnly: true
-            selectByMouse: true
-            wrapMode: Text.Wrap
-            // Our own escaped inline markup: no image or remote resource can come from it.
-            textFormat: TextEdit.RichText
-            text: morceau.rendu
-            font.pixelSize: 12
-            color: PaletteCartes.textPrimary
-        }
-    }
-
-    Component {
-        id: boiteCode
-        Rectangle {
-            objectName: "boiteCode"
-            height: code.implicitHeight + 12
-            radius: 8
-            color: Qt.alpha(PaletteCartes.bg, 0.55)
-            TextEdit {
-                id: code
-                objectName: "texteCode"
-                anchors { fill: parent; margins: 6 }
-                readOnly: true
-                selectByMouse: true
-                wrapMode: Text.WrapAnywhere
-                textFormat: TextEdit.PlainText
-                text: morceau.texte
-                font.family: "monospace"
-                font.pixelSize: 11
-                color: PaletteCartes.textBody
             }
         }
     }
