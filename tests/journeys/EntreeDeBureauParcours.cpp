@@ -25,10 +25,12 @@ TEST_F(EntreeDeBureau, TheEntryNamesTheClassOfTheCockpitsWindow)
     const QRegularExpressionMatch classe =
         QRegularExpression(QStringLiteral("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\"")).match(wmClass);
     ASSERT_TRUE(classe.hasMatch()) << wmClass.toStdString();
-    // Its first two numbers are the picture's width and height.
+    // Its first two numbers are the picture's width and height, which xprop shows as "256 x 256"
+    // or, in older versions, as the numbers themselves.
     const QString icone = c().lancer(QStringLiteral("xprop"), {QStringLiteral("-id"), fenetre, QStringLiteral("-len"),
                                                                QStringLiteral("8"), QStringLiteral("_NET_WM_ICON")});
-    EXPECT_TRUE(icone.contains(QStringLiteral("256, 256"))) << icone.left(200).toStdString();
+    EXPECT_TRUE(icone.contains(QStringLiteral("256 x 256")) || icone.contains(QStringLiteral("256, 256")))
+        << icone.left(200).toStdString();
 
     etape(QStringLiteral("the desktop entry is installed"));
     QTemporaryDir donnees;
