@@ -182,8 +182,7 @@ std::expected<std::optional<std::string>, Illisible> edition(const std::string &
     try {
         avant = toml::parse(texte);
     } catch (const toml::parse_error &erreur) {
-        return std::unexpected(
-            Illisible{int(erreur.source().begin.line), int(erreur.source().begin.column)});
+        return std::unexpected(Illisible{int(erreur.source().begin.line), int(erreur.source().begin.column)});
     }
     const std::string cle = chemin.toStdString();
     const toml::node *noeud = avant.get(cleProjets);
@@ -248,9 +247,10 @@ QString phraseIllisible(const Illisible &pourquoi, const std::optional<QString> 
     const QString fichier = hote ? Lf(QStringLiteral("~/.codex/config.toml sur %@"), *hote)
                                  : QStringLiteral("~/.codex/config.toml");
     if (!pourquoi.ligne)
-        return Lf(QStringLiteral("%@ n'est pas du texte UTF-8 : le fichier est laissé tel quel, et ce dossier "
-                                 "n'y est pas déclaré de confiance pour codex."),
-                  fichier);
+        return Lf(
+            QStringLiteral("%@ n'est pas du texte UTF-8 : le fichier est laissé tel quel, et ce dossier "
+                           "n'y est pas déclaré de confiance pour codex."),
+            fichier);
     return Lf(QStringLiteral("%@ n'est pas du TOML valide (ligne %@, colonne %@) : le fichier est laissé tel "
                              "quel, et ce dossier n'y est pas déclaré de confiance pour codex."),
               fichier, QString::number(*pourquoi.ligne), QString::number(pourquoi.colonne.value_or(1)));
@@ -261,7 +261,9 @@ Accord accorder(const AgentCLI &cli, const QString &dossier, const QString &home
     const QString chemin = QDir::cleanPath(QDir(dossier).absolutePath());
     if (cli.id == u"claude") {
         const QString fichier = fichierReel(home + QStringLiteral("/.claude.json"));
-        return {remplacer(fichier, [&](const std::optional<QByteArray> &avant) { return jsonAvecConfiance(avant, chemin); }),
+        return {remplacer(
+                    fichier,
+                    [&](const std::optional<QByteArray> &avant) { return jsonAvecConfiance(avant, chemin); }),
                 std::nullopt};
     }
     if (cli.id == u"codex") {
@@ -269,11 +271,12 @@ Accord accorder(const AgentCLI &cli, const QString &dossier, const QString &home
             return {};
         const QString fichier = fichierReel(home + QStringLiteral("/.codex/config.toml"));
         std::optional<Illisible> illisible;
-        const bool ecrit = remplacer(fichier, [&](const std::optional<QByteArray> &avant) -> std::optional<QByteArray> {
-            const auto nouveau = octetsAvecConfiance(avant.value_or(QByteArray()), chemin);
-            illisible = nouveau ? std::nullopt : std::optional(nouveau.error());
-            return nouveau ? *nouveau : std::nullopt;
-        });
+        const bool ecrit =
+            remplacer(fichier, [&](const std::optional<QByteArray> &avant) -> std::optional<QByteArray> {
+                const auto nouveau = octetsAvecConfiance(avant.value_or(QByteArray()), chemin);
+                illisible = nouveau ? std::nullopt : std::optional(nouveau.error());
+                return nouveau ? *nouveau : std::nullopt;
+            });
         if (illisible)
             return {false, phraseIllisible(*illisible)};
         return {ecrit, std::nullopt};
@@ -291,8 +294,9 @@ QCoro::Task<std::optional<QString>> accorderCodexDistant(HoteSSH hote, std::opti
     // codex rewrites its file while it runs: one that moved between reading and writing is
     // read and edited again.
     for (int essai = 0; essai < 4; ++essai) {
-        const auto lu = co_await CLIRunner::run(CommandeSSH::binaire, *lecture, env, timeout + 2, std::nullopt,
-                                                std::nullopt, {}, CLIRunner::Bornes{.sortieMax = Codex::plafond + 65536, .groupe = {}});
+        const auto lu = co_await CLIRunner::run(
+            CommandeSSH::binaire, *lecture, env, timeout + 2, std::nullopt, std::nullopt, {},
+            CLIRunner::Bornes{.sortieMax = Codex::plafond + 65536, .groupe = {}});
         if (!lu || lu->timedOut || lu->parSignal || lu->exitCode != 0)
             co_return std::nullopt;
         const std::optional<Codex::Lu> fichier = Codex::lu(lu->stdoutData);
@@ -308,8 +312,8 @@ QCoro::Task<std::optional<QString>> accorderCodexDistant(HoteSSH hote, std::opti
                                                        Codex::empreinte(**nouveau), timeout);
         if (!ecriture)
             co_return std::nullopt;
-        const auto ecrit = co_await CLIRunner::run(CommandeSSH::binaire, *ecriture, env, timeout + 2, std::nullopt,
-                                                   **nouveau);
+        const auto ecrit = co_await CLIRunner::run(CommandeSSH::binaire, *ecriture, env, timeout + 2,
+                                                   std::nullopt, **nouveau);
         if (!ecrit || ecrit->timedOut || ecrit->parSignal || ecrit->exitCode != Codex::bouge)
             co_return std::nullopt;
     }

@@ -103,9 +103,10 @@ namespace Codex {
 namespace {
 
 // Both scripts start here: f is the file that codex reads, through its link when it is one.
-const QString fichierCodex = QStringLiteral("d=\"$HOME/.codex\"; f=\"$d/config.toml\"\n"
-                                            "[ -d \"$d\" ] || exit 3\n"
-                                            "if [ -L \"$f\" ]; then f=$(readlink -f -- \"$f\") || exit 4; fi\n");
+const QString fichierCodex =
+    QStringLiteral("d=\"$HOME/.codex\"; f=\"$d/config.toml\"\n"
+                   "[ -d \"$d\" ] || exit 3\n"
+                   "if [ -L \"$f\" ]; then f=$(readlink -f -- \"$f\") || exit 4; fi\n");
 
 std::optional<QStringList> versHote(const HoteSSH &hote, const QString &texte, int timeout)
 {
@@ -168,15 +169,16 @@ QString ecriture(const QString &attendue, const QString &nouvelle)
 {
     return QStringLiteral("e=") + guillemeter(attendue) + QStringLiteral("; n=") + guillemeter(nouvelle) +
            u'\n' + fichierCodex +
-           QStringLiteral("if [ -e \"$f\" ]; then [ -f \"$f\" ] || exit 4; a=$(cksum < \"$f\") || exit 4; else a=-; fi\n"
-                          "[ \"$a\" = \"$e\" ] || exit 5\n"
-                          "umask 077\n"
-                          "t=$(mktemp \"$f.XXXXXX\") || exit 4\n"
-                          "trap 'rm -f -- \"$t\"' EXIT\n"
-                          "if [ -e \"$f\" ]; then cp -p -- \"$f\" \"$t\" || exit 4; fi\n"
-                          "cat > \"$t\" || exit 4\n"
-                          "[ \"$(cksum < \"$t\")\" = \"$n\" ] || exit 4\n"
-                          "mv -f -- \"$t\" \"$f\" || exit 4");
+           QStringLiteral(
+               "if [ -e \"$f\" ]; then [ -f \"$f\" ] || exit 4; a=$(cksum < \"$f\") || exit 4; else a=-; fi\n"
+               "[ \"$a\" = \"$e\" ] || exit 5\n"
+               "umask 077\n"
+               "t=$(mktemp \"$f.XXXXXX\") || exit 4\n"
+               "trap 'rm -f -- \"$t\"' EXIT\n"
+               "if [ -e \"$f\" ]; then cp -p -- \"$f\" \"$t\" || exit 4; fi\n"
+               "cat > \"$t\" || exit 4\n"
+               "[ \"$(cksum < \"$t\")\" = \"$n\" ] || exit 4\n"
+               "mv -f -- \"$t\" \"$f\" || exit 4");
 }
 
 std::optional<QStringList> argumentsLecture(const HoteSSH &hote, int timeout)

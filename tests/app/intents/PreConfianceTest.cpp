@@ -44,8 +44,10 @@ TEST(PreConfiance, TheClaudeFileGainsTheFolderAndKeepsTheRest)
     const QList<Cas> cas{
         {"absent", std::nullopt, true},
         {"vide", QByteArray(), true},
-        {"autres clés", R"({"numStartups": 12, "big": 9007199254740993, "projects": {"/ailleurs": {"x": 1}}})", true},
-        {"drapeau faux", R"({"projects": {"/p": {"hasTrustDialogAccepted": false, "allowedTools": []}}})", true},
+        {"autres clés",
+         R"({"numStartups": 12, "big": 9007199254740993, "projects": {"/ailleurs": {"x": 1}}})", true},
+        {"drapeau faux", R"({"projects": {"/p": {"hasTrustDialogAccepted": false, "allowedTools": []}}})",
+         true},
         {"drapeau non booléen", R"({"projects": {"/p": {"hasTrustDialogAccepted": "yes"}}})", true},
         {"projects d'un autre type", R"({"projects": [1, 2]})", true},
         {"déjà accepté", R"({"projects": {"/p": {"hasTrustDialogAccepted": true}}})", false},
@@ -75,8 +77,10 @@ TEST(PreConfiance, TheClaudeFileGainsTheFolderAndKeepsTheRest)
 std::optional<QJsonObject> luParPython(const QByteArray &texte, QString *erreur = nullptr)
 {
     QProcess py;
-    py.start("python3", {"-c", "import sys, tomllib, json; d = tomllib.loads(sys.stdin.buffer.read().decode('utf-8-sig')); "
-                               "print(json.dumps(d, sort_keys=True, default=str))"});
+    py.start("python3",
+             {"-c",
+              "import sys, tomllib, json; d = tomllib.loads(sys.stdin.buffer.read().decode('utf-8-sig')); "
+              "print(json.dumps(d, sort_keys=True, default=str))"});
     py.write(texte);
     py.closeWriteChannel();
     if (!py.waitForFinished(20000) || py.exitCode() != 0) {
@@ -104,9 +108,12 @@ TEST(PreConfiance, TheCodexTableIsAppendedOnceWithAQuotedKey)
 {
     const QString table = "\n[projects.\"/home/moi/p\"]\ntrust_level = \"trusted\"\n";
     EXPECT_EQ(texteEcrit(PreConfiance::tomlAvecConfiance("", "/home/moi/p")), table);
-    EXPECT_EQ(texteEcrit(PreConfiance::tomlAvecConfiance("model = \"o3\"", "/home/moi/p")), "model = \"o3\"\n" + table);
-    EXPECT_EQ(texteEcrit(PreConfiance::tomlAvecConfiance("model = \"o3\"\n", "/home/moi/p")), "model = \"o3\"\n" + table);
-    EXPECT_EQ(PreConfiance::tomlAvecConfiance("a = 1\n" + table, "/home/moi/p"), PreConfiance::EditionTOML(std::nullopt));
+    EXPECT_EQ(texteEcrit(PreConfiance::tomlAvecConfiance("model = \"o3\"", "/home/moi/p")),
+              "model = \"o3\"\n" + table);
+    EXPECT_EQ(texteEcrit(PreConfiance::tomlAvecConfiance("model = \"o3\"\n", "/home/moi/p")),
+              "model = \"o3\"\n" + table);
+    EXPECT_EQ(PreConfiance::tomlAvecConfiance("a = 1\n" + table, "/home/moi/p"),
+              PreConfiance::EditionTOML(std::nullopt));
     EXPECT_EQ(texteEcrit(PreConfiance::tomlAvecConfiance("", "/p\\\"q")),
               "\n[projects.\"/p\\\\\\\"q\"]\ntrust_level = \"trusted\"\n");
 }
@@ -215,9 +222,11 @@ TEST(PreConfiance, RealConfigurationsKeepTheirTextAndGainOneTable)
          "texte = \"\"\"\nsur deux\nlignes\"\"\"\n",
          {}},
         {"marque d'ordre et fins de ligne Windows",
-         "\xEF\xBB\xBFmodel = \"o3\"\r\n[tui]\r\nnotifications = [\"agent-turn-complete\"]\r\n", {}},
+         "\xEF\xBB\xBFmodel = \"o3\"\r\n[tui]\r\nnotifications = [\"agent-turn-complete\"]\r\n",
+         {}},
         {"projects par clés pointées, un dossier refusé",
-         "projects.\"/home/u/ancien\".trust_level = \"untrusted\"\n[tui]\nx = 1\n", {}},
+         "projects.\"/home/u/ancien\".trust_level = \"untrusted\"\n[tui]\nx = 1\n",
+         {}},
         {"projects en ligne",
          "projects = { \"/home/u/ancien\" = { trust_level = \"trusted\" } }  # en ligne\n[tui]\nx = 1\n",
          "  # en ligne\n[tui]\nx = 1\n"},
@@ -252,7 +261,9 @@ TEST(PreConfiance, AFileThatIsNotTOMLSaysWhereAndIsNotEdited)
         std::optional<int> ligne;
     };
     const QList<Cas> cas{
-        {"model = \"o3\"\n[projects.\"/p\"]\ntrust_level = \"trusted\"\n[projects.\"/p\"]\ntrust_level = \"trusted\"\n", 4},
+        {"model = \"o3\"\n[projects.\"/p\"]\ntrust_level = \"trusted\"\n[projects.\"/p\"]\ntrust_level = "
+         "\"trusted\"\n",
+         4},
         {"a = 1\nb = [1,,]\n", 2},
         {"[tui\nx = 1\n", 1},
         {"model = \"\xff\"\n", std::nullopt},
@@ -288,7 +299,8 @@ TEST_F(PreConfianceFichiers, CreatesTheClaudeFileOwnerOnlyAndKeepsAnExistingFile
     EXPECT_EQ(QFileInfo(claude()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_FALSE(PreConfiance::accorder(AgentCLI::claude(), dossier, home.path())) << "already trusted";
 
-    QFile::setPermissions(claude(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    QFile::setPermissions(claude(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     EXPECT_TRUE(PreConfiance::accorder(AgentCLI::claude(), home.path() + "/autre", home.path()));
     EXPECT_EQ(QFileInfo(claude()).permissions() & 0x7077,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
@@ -321,13 +333,15 @@ TEST_F(PreConfianceFichiers, CodexIsTouchedOnlyWithItsFolderAndOtherToolsNever)
     EXPECT_FALSE(PreConfiance::accorder(AgentCLI::codex(), dossier, home.path()));
 
     // A file that cannot be read as TOML is left as it is, and the user is told which one.
-    for (const QByteArray &illisible : {QByteArray("\xff\xfe pas de l'utf-8"), QByteArray("a = 1\na = 2\n")}) {
+    for (const QByteArray &illisible :
+         {QByteArray("\xff\xfe pas de l'utf-8"), QByteArray("a = 1\na = 2\n")}) {
         SCOPED_TRACE(illisible.toStdString());
         ecrireFichier(home.path() + "/.codex/config.toml", illisible);
         const auto accord = PreConfiance::accorder(AgentCLI::codex(), home.path() + "/autre", home.path());
         EXPECT_FALSE(accord);
         ASSERT_TRUE(accord.avertissement);
-        EXPECT_TRUE(accord.avertissement->startsWith("~/.codex/config.toml ")) << accord.avertissement->toStdString();
+        EXPECT_TRUE(accord.avertissement->startsWith("~/.codex/config.toml "))
+            << accord.avertissement->toStdString();
         EXPECT_EQ(lireFichier(home.path() + "/.codex/config.toml"), illisible);
     }
 
@@ -360,7 +374,8 @@ TEST_F(PreConfianceSurHote, TheHostsCodexFileGainsTheFolderOnceAndABrokenOneIsLe
     EXPECT_FALSE(QFile::exists(serveur.home() + "/.codex"));
 
     ASSERT_TRUE(QDir().mkpath(serveur.home() + "/.codex"));
-    const QByteArray utilisateur = "# à moi\nmodel = \"o3\"\n\n[projects.'/srv/app']  # déjà là\ntrust_level = 'trusted'\n";
+    const QByteArray utilisateur =
+        "# à moi\nmodel = \"o3\"\n\n[projects.'/srv/app']  # déjà là\ntrust_level = 'trusted'\n";
     ecrireFichier(fichier(), utilisateur);
     EXPECT_EQ(accorder(QStringLiteral("/srv/app")), std::nullopt);
     EXPECT_EQ(lireFichier(fichier()), utilisateur) << "already trusted, spelt otherwise";

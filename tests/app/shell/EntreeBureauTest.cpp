@@ -49,7 +49,8 @@ TEST(EntreeBureau, registersTheProgramForWexmoorLinksWithItsLogo)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray contenu = f.readAll();
     EXPECT_TRUE(contenu.contains("\nMimeType=x-scheme-handler/wexmoor;\n"));
-    EXPECT_TRUE(contenu.contains("\nExec=\"/opt/un dossier/wexmoor\" %u\n")) << "the link comes as the argument";
+    EXPECT_TRUE(contenu.contains("\nExec=\"/opt/un dossier/wexmoor\" %u\n"))
+        << "the link comes as the argument";
     EXPECT_TRUE(contenu.contains("\nName[fr]=Wexmoor\n"));
     EXPECT_TRUE(contenu.contains("\nComment[fr]=Cockpit des agents de code IA en ligne de commande\n"));
     // The class Qt gives the cockpit's X window: its application name.
@@ -61,10 +62,12 @@ TEST(EntreeBureau, registersTheProgramForWexmoorLinksWithItsLogo)
     ASSERT_FALSE(logo.isNull());
     for (const int taille : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(taille);
-        const QImage icone(donnees.filePath(QStringLiteral("icons/hicolor/%1x%1/apps/wexmoor.png").arg(taille)));
+        const QImage icone(
+            donnees.filePath(QStringLiteral("icons/hicolor/%1x%1/apps/wexmoor.png").arg(taille)));
         ASSERT_FALSE(icone.isNull());
         EXPECT_EQ(icone.size(), QSize(taille, taille));
-        EXPECT_LT(ecart(icone, logo.scaled(taille, taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 4.0);
+        EXPECT_LT(ecart(icone, logo.scaled(taille, taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+                  4.0);
     }
 
     const QString valider = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
