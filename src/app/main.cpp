@@ -82,7 +82,7 @@ int lancer(int argc, char **argv)
     // A local claude or codex starts in a folder already trusted in the tool's own settings.
     etat.posteTerminaux().crochets.accorderPreConfiance = [](const AgentCLI &cli, const QString &dossier,
                                                              const QString &home) {
-        PreConfiance::accorder(cli, dossier, home);
+        return PreConfiance::accorder(cli, dossier, home).avertissement;
     };
     BrancherNavigateur::brancher(etat);
     // The control door opens with the root view's set-up and closes at its teardown.

@@ -54,7 +54,9 @@ void PosteTerminaux::installerCrochetsParDefaut()
         OperationsScenes::detacherTerminalDesScenes(m_app, id);
     };
     crochets.noterTmuxDeScene = [this](const QString &tmux) { OperationsScenes::noterTmuxDeScene(m_app, tmux); };
-    crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {};
+    crochets.accorderPreConfiance = [](const AgentCLI &, const QString &, const QString &) {
+        return std::optional<QString>();
+    };
     // The accounts live in the cockpit's settings file, where the settings window keeps them.
     crochets.envComptes = [](const QString &idCli) {
         return Comptes::envSupplement(idCli, *UserDefaults::ouvrir());

@@ -85,8 +85,10 @@ public:
         std::function<void(const QString &id, const std::optional<QString> &tmux)> attacherTerminalALaScene;
         std::function<void(const QString &id)> detacherTerminalDesScenes;
         std::function<void(const QString &tmux)> noterTmuxDeScene;
-        // The tool's own trust of a folder on this machine.
-        std::function<void(const AgentCLI &cli, const QString &dossier, const QString &home)> accorderPreConfiance;
+        // The tool's own trust of a folder on this machine; the sentence for the user when its
+        // settings file was left alone.
+        std::function<std::optional<QString>(const AgentCLI &cli, const QString &dossier, const QString &home)>
+            accorderPreConfiance;
         // The variables of the tool's active account.
         std::function<QMap<QString, QString>(const QString &idCli)> envComptes;
         // claude's transcripts: resuming a conversation and following its file.

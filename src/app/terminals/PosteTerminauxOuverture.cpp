@@ -4,6 +4,7 @@
 #include "cards/Palette.h"
 #include "canvas/Choregraphe.h"
 #include "headless/ArgumentsHooksStatut.h"
+#include "intents/PreConfiance.h"
 #include "hosts/HotesStore.h"
 #include "kit/agents/NommageTerminal.h"
 #include "kit/door/PorteControle.h"
@@ -388,7 +389,9 @@ void PosteTerminaux::lancer(const std::shared_ptr<Lancement> &l)
         return;
     }
     if (!l->explicite)
-        crochets.accorderPreConfiance(l->cli, l->cwd, QDir::homePath());
+        if (const auto phrase = crochets.accorderPreConfiance(l->cli, l->cwd, QDir::homePath()))
+            if (ServicesTerminaux *services = m_app.terminaux().services())
+                services->afficherToast(*phrase);
     surface->demarrer(l->config, quandEtat);
     apres();
 }
@@ -401,9 +404,17 @@ QCoro::Task<void> PosteTerminaux::poserPreConfianceDistante(AgentCLI cli, HoteSS
     if (hotes.preConfianceFaite.contains(cle))
         co_return;
     hotes.preConfianceFaite.insert(cle);
+    const QMap<QString, QString> env = EnvTerminal::environnementProcessus();
+    if (cli.id == u"codex") {
+        QPointer<PosteTerminaux> moi(this);
+        const auto phrase = co_await PreConfiance::accorderCodexDistant(hote, dossier, env, 8);
+        if (phrase && moi)
+            if (ServicesTerminaux *services = moi->m_app.terminaux().services())
+                services->afficherToast(*phrase);
+        co_return;
+    }
     const auto arguments = PreConfianceDistante::argumentsSSH(hote, cli, dossier, 8);
     if (!arguments)
         co_return;
-    const QMap<QString, QString> env = EnvTerminal::environnementProcessus();
     (void)co_await CLIRunner::run(CommandeSSH::binaire, *arguments, env, 10);
 }

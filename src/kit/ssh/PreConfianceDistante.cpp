@@ -1,6 +1,5 @@
 #include "kit/ssh/PreConfianceDistante.h"
 
-#include "kit/door/InjectionPorte.h"
 #include "kit/ssh/CommandeSSH.h"
 
 namespace PreConfianceDistante {
@@ -64,23 +63,6 @@ QString etapesClaude()
            CommandeSSH::guillemeter(programmeClaude) + QStringLiteral(" \"$p\" \"$HOME/.claude.json\"");
 }
 
-QString etapesCodex(const std::optional<QString> &dossier)
-{
-    // A given folder is escaped here; the remote home is only known to the host's shell.
-    const bool sansDossier = !dossier || dossier->isEmpty();
-    const QString entete =
-        sansDossier
-            ? QStringLiteral("h=\"[projects.\\\"$(printf '%s' \"$p\" | sed 's/[\\\\\"]/\\\\&/g')\\\"]\"")
-            : QStringLiteral("h=") + CommandeSSH::guillemeter(QStringLiteral("[projects.") +
-                                                              InjectionPorte::tomlChaine(*dossier) + u']');
-    return QStringLiteral("\nd=\"$HOME/.codex\"; f=\"$d/config.toml\"\n"
-                          "[ -d \"$d\" ] || exit 0\n"
-                          "[ -f \"$f\" ] || : > \"$f\" || exit 1\n") +
-           entete +
-           QStringLiteral("\ngrep -qF -- \"$h\" \"$f\" && exit 0\n"
-                          "printf '\\n%s\\ntrust_level = \"trusted\"\\n' \"$h\" >> \"$f\"");
-}
-
 } // namespace
 
 QString guillemeter(const QString &texte)
@@ -100,8 +82,6 @@ std::optional<QString> script(const AgentCLI &cli, const std::optional<QString> 
     const QString debut = QStringLiteral("p=") + expressionDossier(dossier);
     if (cli.id == QLatin1String("claude"))
         return debut + etapesClaude();
-    if (cli.id == QLatin1String("codex"))
-        return debut + etapesCodex(dossier);
     return std::nullopt;
 }
 
@@ -117,5 +97,101 @@ std::optional<QStringList> argumentsSSH(const HoteSSH &hote, const AgentCLI &cli
         return std::nullopt;
     return *liste;
 }
+
+namespace Codex {
+
+namespace {
+
+// Both scripts start here: f is the file that codex reads, through its link when it is one.
+const QString fichierCodex =
+    QStringLiteral("d=\"$HOME/.codex\"; f=\"$d/config.toml\"\n"
+                   "[ -d \"$d\" ] || exit 3\n"
+                   "if [ -L \"$f\" ]; then f=$(readlink -f -- \"$f\") || exit 4; fi\n");
+
+std::optional<QStringList> versHote(const HoteSSH &hote, const QString &texte, int timeout)
+{
+    const CommandeSSH::Arguments liste =
+        CommandeSSH::sansSurveillance(hote, QStringLiteral("sh -c ") + guillemeter(texte), timeout);
+    if (!liste)
+        return std::nullopt;
+    return *liste;
+}
+
+} // namespace
+
+QString lecture()
+{
+    return fichierCodex +
+           QStringLiteral("printf '%s\\000' \"$HOME\" || exit 4\n"
+                          "[ -e \"$f\" ] || { printf '%s' -; exit 0; }\n"
+                          "[ -f \"$f\" ] || exit 4\n"
+                          "n=$(wc -c < \"$f\") || exit 4\n"
+                          "[ \"$n\" -le ") +
+           QString::number(plafond) + QStringLiteral(" ] || exit 6\nprintf '%s' + && exec head -c ") +
+           QString::number(plafond + 1) + QStringLiteral(" -- \"$f\"");
+}
+
+std::optional<Lu> lu(const QByteArray &sortie)
+{
+    const qsizetype nul = sortie.indexOf('\0');
+    if (nul <= 0 || nul + 1 >= sortie.size())
+        return std::nullopt;
+    Lu resultat{QString::fromUtf8(sortie.first(nul)), std::nullopt};
+    const QByteArray reste = sortie.sliced(nul + 1);
+    if (reste == "-")
+        return resultat;
+    if (!reste.startsWith('+') || reste.size() - 1 > plafond)
+        return std::nullopt;
+    resultat.contenu = reste.sliced(1);
+    return resultat;
+}
+
+QString empreinte(const std::optional<QByteArray> &contenu)
+{
+    if (!contenu)
+        return QStringLiteral("-");
+    // The CRC that POSIX specifies for cksum: polynomial 0x04C11DB7, most significant bit
+    // first, the length's bytes fed after the data, the result inverted.
+    quint32 crc = 0;
+    const auto pousser = [&crc](quint8 octet) {
+        crc ^= quint32(octet) << 24;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    };
+    for (const char octet : *contenu)
+        pousser(static_cast<quint8>(octet));
+    for (quint64 reste = quint64(contenu->size()); reste != 0; reste >>= 8)
+        pousser(static_cast<quint8>(reste & 0xff));
+    return QString::number(~crc) + u' ' + QString::number(contenu->size());
+}
+
+QString ecriture(const QString &attendue, const QString &nouvelle)
+{
+    return QStringLiteral("e=") + guillemeter(attendue) + QStringLiteral("; n=") + guillemeter(nouvelle) +
+           u'\n' + fichierCodex +
+           QStringLiteral(
+               "if [ -e \"$f\" ]; then [ -f \"$f\" ] || exit 4; a=$(cksum < \"$f\") || exit 4; else a=-; fi\n"
+               "[ \"$a\" = \"$e\" ] || exit 5\n"
+               "umask 077\n"
+               "t=$(mktemp \"$f.XXXXXX\") || exit 4\n"
+               "trap 'rm -f -- \"$t\"' EXIT\n"
+               "if [ -e \"$f\" ]; then cp -p -- \"$f\" \"$t\" || exit 4; fi\n"
+               "cat > \"$t\" || exit 4\n"
+               "[ \"$(cksum < \"$t\")\" = \"$n\" ] || exit 4\n"
+               "mv -f -- \"$t\" \"$f\" || exit 4");
+}
+
+std::optional<QStringList> argumentsLecture(const HoteSSH &hote, int timeout)
+{
+    return versHote(hote, lecture(), timeout);
+}
+
+std::optional<QStringList> argumentsEcriture(const HoteSSH &hote, const QString &attendue,
+                                             const QString &nouvelle, int timeout)
+{
+    return versHote(hote, ecriture(attendue, nouvelle), timeout);
+}
+
+} // namespace Codex
 
 } // namespace PreConfianceDistante

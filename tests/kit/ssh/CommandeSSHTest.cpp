@@ -295,31 +295,103 @@ TEST_F(SurHote, ClaudePreTrustCreatesThenUpdatesTheSettingsFile)
     EXPECT_EQ(lire(fichier), QByteArray("[1, 2"));
 }
 
-TEST_F(SurHote, CodexPreTrustAppendsTheHeaderOnce)
+// codex's file is read whole with the host's home folder, and replaced only while it is still
+// what was read and once the bytes sent have all arrived.
+TEST_F(SurHote, CodexFileIsReadThenReplacedOnlyWhileUnchanged)
 {
-    const QString fichier = serveur.home() + "/.codex/config.toml";
-    const QString dossier = QStringLiteral("/srv/q\"uo\\te");
+    namespace Codex = PreConfianceDistante::Codex;
+    const QString dossier = serveur.home() + "/.codex";
+    const QString fichier = dossier + "/config.toml";
+    const auto lecture = [&] { return wxtest::ServeurSSH::ssh(*Codex::argumentsLecture(hote(), 5)); };
+    const auto ecriture = [&](const std::optional<QByteArray> &lu, const QByteArray &nouveau,
+                              const QByteArray &envoye) {
+        return wxtest::ServeurSSH::ssh(
+            *Codex::argumentsEcriture(hote(), Codex::empreinte(lu), Codex::empreinte(nouveau), 5), envoye);
+    };
+    const QFileDevice::Permissions autres =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
 
-    // No codex folder: nothing is created.
-    auto r =
-        wxtest::ServeurSSH::ssh(*PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
-    EXPECT_EQ(r.code, 0);
-    EXPECT_FALSE(QFile::exists(serveur.home() + "/.codex"));
+    // No codex folder: nothing is read, nothing is created.
+    EXPECT_EQ(lecture().code, Codex::sansDossier);
+    EXPECT_EQ(ecriture(std::nullopt, "a = 1\n", "a = 1\n").code, Codex::sansDossier);
+    EXPECT_FALSE(QFile::exists(dossier));
 
-    ASSERT_TRUE(QDir().mkpath(serveur.home() + "/.codex"));
-    for (int fois = 0; fois < 2; ++fois) {
-        r = wxtest::ServeurSSH::ssh(
-            *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), dossier, 5));
-        EXPECT_EQ(r.code, 0) << r.erreurs.constData();
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    auto r = lecture();
+    ASSERT_EQ(r.code, 0) << r.erreurs.constData();
+    EXPECT_EQ(Codex::lu(r.sortie), (Codex::Lu{serveur.home(), std::nullopt}));
+    r = ecriture(std::nullopt, "a = 1\n", "a = 1\n");
+    ASSERT_EQ(r.code, 0) << r.erreurs.constData();
+    EXPECT_EQ(lire(fichier), QByteArray("a = 1\n"));
+    EXPECT_EQ(QFile::permissions(fichier) & autres, QFileDevice::Permissions()) << "a new file is the owner's";
+    r = lecture();
+    EXPECT_EQ(Codex::lu(r.sortie), (Codex::Lu{serveur.home(), QByteArray("a = 1\n")}));
+
+    // Changed since it was read, or the bytes cut short: the file stays, nothing is left beside it.
+    EXPECT_EQ(ecriture(std::nullopt, "b = 2\n", "b = 2\n").code, Codex::bouge);
+    EXPECT_EQ(ecriture(QByteArray("a = 0\n"), "b = 2\n", "b = 2\n").code, Codex::bouge);
+    EXPECT_EQ(ecriture(QByteArray("a = 1\n"), "a = 1\nb = 2\n", "a = 1\n").code, Codex::echec);
+    EXPECT_EQ(lire(fichier), QByteArray("a = 1\n"));
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"config.toml"});
+
+    // A linked file stays a link: the file it names is replaced and keeps its mode.
+    const QString cible = serveur.home() + "/dotfiles/codex.toml";
+    ASSERT_TRUE(QDir().mkpath(serveur.home() + "/dotfiles"));
+    ASSERT_TRUE(ecrire(cible, "a = 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::remove(fichier));
+    ASSERT_TRUE(QFile::link(cible, fichier));
+    r = lecture();
+    EXPECT_EQ(Codex::lu(r.sortie), (Codex::Lu{serveur.home(), QByteArray("a = 1\n")}));
+    r = ecriture(QByteArray("a = 1\n"), "a = 2\n", "a = 2\n");
+    ASSERT_EQ(r.code, 0) << r.erreurs.constData();
+    EXPECT_TRUE(QFileInfo(fichier).isSymLink());
+    EXPECT_EQ(lire(cible), QByteArray("a = 2\n"));
+    EXPECT_EQ(QFile::permissions(cible) & (autres | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    // A file past the cap is not read.
+    ASSERT_TRUE(ecrire(cible, QByteArray(Codex::plafond + 1, '#')));
+    EXPECT_EQ(lecture().code, Codex::tropLourd);
+}
+
+// The fingerprint the writing script compares is the one the host's own cksum prints.
+TEST(PreConfianceDistante, TheFingerprintIsCksumsLine)
+{
+    QByteArray grand(70000, '\0');
+    for (int i = 0; i < grand.size(); ++i)
+        grand[i] = char(i * 31 % 251);
+    for (const QByteArray &octets : {QByteArray(), QByteArray("a"), QByteArray("model = \"o3\"\n"),
+                                     QByteArray(300, '\xff'), grand}) {
+        QProcess cksum;
+        cksum.start("cksum", {});
+        cksum.write(octets);
+        cksum.closeWriteChannel();
+        ASSERT_TRUE(cksum.waitForFinished(10000));
+        EXPECT_EQ(PreConfianceDistante::Codex::empreinte(octets),
+                  QString::fromLatin1(cksum.readAllStandardOutput()).trimmed())
+            << octets.size() << " bytes";
     }
-    EXPECT_EQ(lire(fichier), QByteArray("\n[projects.\"/srv/q\\\"uo\\\\te\"]\ntrust_level = \"trusted\"\n"));
+    EXPECT_EQ(PreConfianceDistante::Codex::empreinte(std::nullopt), "-");
+}
 
-    // Without a folder the host's own home is trusted, escaped by the host's shell.
-    r = wxtest::ServeurSSH::ssh(
-        *PreConfianceDistante::argumentsSSH(hote(), AgentCLI::codex(), std::nullopt, 5));
-    EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(lire(fichier).endsWith(
-        ("\n[projects.\"" + serveur.home() + "\"]\ntrust_level = \"trusted\"\n").toUtf8()));
+// Anything but the reading script's own shape is no reading.
+TEST(PreConfianceDistante, WhatTheCodexReadingPrintedIsCheckedBeforeUse)
+{
+    using PreConfianceDistante::Codex::Lu;
+    const QList<std::pair<QByteArray, std::optional<Lu>>> cas{
+        {QByteArray("/home/u\0-", 9), Lu{"/home/u", std::nullopt}},
+        {QByteArray("/home/u\0+", 9), Lu{"/home/u", QByteArray()}},
+        {QByteArray("/home/u\0+a = \0\n", 15), Lu{"/home/u", QByteArray("a = \0\n", 6)}},
+        {QByteArray("/home/u\0", 8), std::nullopt},
+        {QByteArray("/home/u\0-x", 10), std::nullopt},
+        {QByteArray("/home/u\0*a", 10), std::nullopt},
+        {QByteArray("\0-", 2), std::nullopt},
+        {QByteArray("/home/u"), std::nullopt},
+        {QByteArray("/h\0+") + QByteArray(PreConfianceDistante::Codex::plafond + 1, 'a'), std::nullopt},
+    };
+    for (const auto &[sortie, attendu] : cas)
+        EXPECT_EQ(PreConfianceDistante::Codex::lu(sortie), attendu) << sortie.left(20).toStdString();
 }
 
 // A host without python3 still gets a settings file when it has none; an existing one is
@@ -376,12 +448,13 @@ TEST(PreConfianceDistante, ClaudePreTrustWithoutPythonCreatesTheFileOnly)
     EXPECT_FALSE(QFile::exists(fichier));
 }
 
-TEST(PreConfianceDistante, OnlyClaudeAndCodexHaveAScript)
+TEST(PreConfianceDistante, OnlyClaudeHasAScriptRunOnTheHost)
 {
     EXPECT_EQ(PreConfianceDistante::expressionDossier(std::nullopt), QStringLiteral("\"$HOME\""));
     EXPECT_EQ(PreConfianceDistante::expressionDossier(QString()), QStringLiteral("\"$HOME\""));
     EXPECT_EQ(PreConfianceDistante::expressionDossier("/a'b"), QStringLiteral("'/a'\\''b'"));
     EXPECT_FALSE(PreConfianceDistante::script(AgentCLI::gemini(), "/x").has_value());
+    EXPECT_FALSE(PreConfianceDistante::script(AgentCLI::codex(), "/x").has_value()) << "edited on this side";
     const HoteSSH h{"h", "u@m", {"-p", "22"}, HoteSSH::Origine::fichier};
     EXPECT_FALSE(PreConfianceDistante::argumentsSSH(h, AgentCLI::gemini(), "/x", 5).has_value());
     const QStringList liste = *PreConfianceDistante::argumentsSSH(h, AgentCLI::claude(), "/x", 7);
