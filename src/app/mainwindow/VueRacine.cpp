@@ -100,6 +100,8 @@ void VueRacine::setup(QQuickWindow *fenetre)
     if (m_installee)
         return;
     m_installee = true;
+    // What was announced while the state came up (a morning report) is read once there is a window.
+    m_app.hud().relireAnnonce();
     // 9. The control door opens (when its setting is on).
     if (m_porte.demarrer)
         m_porte.demarrer();
