@@ -24,10 +24,12 @@
 #include "platform/MouvementReduit.h"
 #include "cards/Palette.h"
 #include "cards/PaletteVue.h"
+#include "settings/DefautsReglages.h"
 #include "settings/ThemeApplique.h"
 
 #include <QAccessible>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <QDir>
@@ -299,6 +301,39 @@ TEST_F(Racine, AnnouncementsReachTheAccessibilityTreeAndAReportFromBeforeTheWind
     etat->showToast(QString());
     EXPECT_EQ(montree.size(), 4);
     EXPECT_EQ(alerte(w).nom, QStringLiteral("Scène enregistrée."));
+}
+
+// The two bar settings of the appearance page, written the way the page writes them, change
+// the console bar that shows, without a restart.
+TEST_F(Racine, TheCompanionAndTheBottomToolsSettingsChangeTheBarAtOnce)
+{
+    const auto effacer = [] {
+        for (const char *cle : {"wx.compagnon", "barre.outilsDansLaConsole"})
+            DefautsReglages::partage().ecrire(QLatin1String(cle), QVariant());
+    };
+    effacer();
+    const auto fin = qScopeGuard(effacer);
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    etat->setAccueilVisible(false);
+    const auto montre = [&](const char *nom) {
+        QQuickItem *i = element(QLatin1String(nom));
+        return i && i->isVisible();
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return montre("compagnonBarre"); })) << "the companion ends the bar by default";
+    EXPECT_FALSE(montre("micButton"));
+    EXPECT_TRUE(montre("capsuleOutils"));
+    EXPECT_FALSE(montre("outilsDansLaConsole"));
+
+    DefautsReglages::partage().ecrire(QStringLiteral("wx.compagnon"), false);
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("micButton") && !montre("compagnonBarre"); }));
+    DefautsReglages::partage().ecrire(QStringLiteral("barre.outilsDansLaConsole"), true);
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("outilsDansLaConsole") && !montre("capsuleOutils"); }));
+
+    DefautsReglages::partage().ecrire(QStringLiteral("wx.compagnon"), true);
+    DefautsReglages::partage().ecrire(QStringLiteral("barre.outilsDansLaConsole"), false);
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("compagnonBarre") && !montre("micButton"); }));
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("capsuleOutils") && !montre("outilsDansLaConsole"); }));
 }
 
 // A thousand notes whose cards are still to be built when the welcome goes: the cards come
