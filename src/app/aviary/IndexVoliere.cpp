@@ -47,8 +47,14 @@ EntreeVoliere terminal(const SessionTerminal &s, const std::optional<SceneWorksp
 
 EntreeVoliere conversation(const SourcesMonde::CarteChat &carte)
 {
-    const QString detail = AgentCLI::hermes().titre;
-    return {carte.id, EntreeVoliere::Nature::conversation, carte.nom, detail, joindre({carte.nom, detail}, espace)};
+    const QString detail = joindre({carte.hote, AgentCLI::hermes().titre}, point);
+    // What was said is searched beside the words, as a document's text is.
+    QStringList dits;
+    dits.reserve(carte.messages.size());
+    for (const MessageChat &m : carte.messages)
+        dits.append(m.texte);
+    return {carte.id, EntreeVoliere::Nature::conversation, carte.nomDuFil, detail,
+            joindre({carte.nomDuFil, detail, carte.sessionId}, espace), dits.join(espace)};
 }
 
 EntreeVoliere document(const FenetreDoc &d)

@@ -2,6 +2,10 @@
 
 #include "aviary/EtatVoliere.h"
 #include "aviary/IndexVoliere.h"
+#include "door/LedgerPorte.h"
+#include "hermes/CarteChatHermes.h"
+#include "hermes/PosteChatHermes.h"
+#include "hermes/StoreCartesChat.h"
 #include "intents/CrewName.h"
 #include "intents/SourcesMonde.h"
 #include "missions/FileApprobations.h"
@@ -64,6 +68,40 @@ ModeleVoliere::ModeleVoliere(AppState &app) : QObject(&app), m_app(app)
     AgentFeedStore *feed = &app.agentFeed();
     connect(feed, &QAbstractItemModel::dataChanged, this, &ModeleVoliere::change);
     connect(feed, &QAbstractItemModel::modelReset, this, &ModeleVoliere::change);
+    connect(&app.ledgerPorte(), &LedgerPorte::tachesChanged, this, &ModeleVoliere::change);
+    connect(&PosteChatHermes::de(app).cartes(), &StoreCartesChat::cartesChanged, this, &ModeleVoliere::suivreLesCartes);
+    suivreLesCartes();
+}
+
+void ModeleVoliere::suivreLesCartes()
+{
+    for (const QMetaObject::Connection &l : std::as_const(m_liensCartes))
+        disconnect(l);
+    m_liensCartes.clear();
+    for (CarteChatHermes *carte : PosteChatHermes::de(m_app).cartes().cartes()) {
+        m_liensCartes << connect(carte, &CarteChatHermes::vueChanged, this, &ModeleVoliere::cartesBougent);
+        m_liensCartes << connect(carte, &CarteChatHermes::nomChanged, this, &ModeleVoliere::cartesBougent);
+    }
+    m_lignes = lignesConversations();
+    emit change();
+}
+
+void ModeleVoliere::cartesBougent()
+{
+    QList<SourcesMonde::CarteChat> lignes = lignesConversations();
+    if (lignes == m_lignes)
+        return;
+    m_lignes = std::move(lignes);
+    emit change();
+}
+
+QList<SourcesMonde::CarteChat> ModeleVoliere::lignesConversations() const
+{
+    QList<SourcesMonde::CarteChat> lignes =
+        m_app.sourcesMonde().cartesChat ? m_app.sourcesMonde().cartesChat() : QList<SourcesMonde::CarteChat>{};
+    for (SourcesMonde::CarteChat &l : lignes)
+        l.messages.clear();
+    return lignes;
 }
 
 QVariantList ModeleVoliere::agents() const
@@ -123,12 +161,12 @@ QVariantList ModeleVoliere::conversations() const
             continue;
         liste.append(QVariantMap{
             {QStringLiteral("id"), c.id},
-            {QStringLiteral("nom"), c.nom},
+            {QStringLiteral("nom"), c.nomDuFil},
             {QStringLiteral("hote"), c.hote},
             {QStringLiteral("detail"), outil.toUpper()},
             {QStringLiteral("etat"), FenetreEtats::toRaw(RangeesVoliere::etatConversation(c.enVol, c.initiativesNonLues))},
             {QStringLiteral("focus"), m_app.fenetres().focusId() == c.id},
-            {QStringLiteral("acces"), Lf(QStringLiteral("%@ — %@"), c.nom, outil)},
+            {QStringLiteral("acces"), Lf(QStringLiteral("%@ — conversation avec %@"), c.nomDuFil, outil)},
         });
     }
     return liste;

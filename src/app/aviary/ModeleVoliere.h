@@ -1,5 +1,6 @@
 #pragma once
 
+#include "intents/SourcesMonde.h"
 #include "scenes/SceneWorkspace.h"
 #include "shell/AgentKind.h"
 #include "terminals/SessionTerminal.h"
@@ -64,7 +65,15 @@ signals:
 
 private:
     explicit ModeleVoliere(AppState &app);
+    void suivreLesCartes();
+    void cartesBougent();
+    // What the conversation rows show, their messages aside: an answer arrives in thousands of
+    // pieces, and only a change of what a row shows redraws the panel.
+    QList<SourcesMonde::CarteChat> lignesConversations() const;
+
     AppState &m_app;
+    QList<SourcesMonde::CarteChat> m_lignes;
+    QList<QMetaObject::Connection> m_liensCartes;
 };
 
 // The views' way to the aviary of one application state: `SourceVoliere { app: … }`.

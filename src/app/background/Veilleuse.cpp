@@ -4,6 +4,7 @@
 #include "intents/PlanPropose.h"
 #include "shell/Traduction.h"
 #include "state/AppState.h"
+#include "state/HudStore.h"
 
 namespace Veilleuse {
 
@@ -23,7 +24,10 @@ void presentNightReport(AppState &app, NightReport rapport)
 {
     const NightReport r = rapport;
     app.veille().setNightReport(std::move(rapport));
-    app.addHistory(QStringLiteral("☀"), r.resume());
+    const QString resume = r.resume();
+    app.addHistory(QStringLiteral("☀"), resume);
+    if (!resume.isEmpty())
+        emit app.hud().annonce(resume);
     if (!r.aDuNeuf() || !peutAnnoncer(app))
         return;
     app.replyOriginVoice = false;

@@ -161,7 +161,11 @@ PosteChatHermes &PosteChatHermes::de(AppState &app)
             l.append(SourcesMonde::CarteChat{.id = c->id(),
                                              .nom = c->nom(),
                                              .enVol = c->vue().enVol,
-                                             .hote = c->hote() ? c->hote()->nom : QString()});
+                                             .initiativesNonLues = c->vue().initiativesNonLues,
+                                             .hote = c->hote() ? c->hote()->nom : QString(),
+                                             .nomDuFil = c->nomDuFil(),
+                                             .sessionId = c->vue().sessionId.value_or(QString()),
+                                             .messages = c->vue().messages});
         return l;
     };
     app.choregraphe().sources.cartesChat = [p] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/hermes/MessageChat.h"
 #include "scenes/SceneWorkspace.h"
 #include "shell/AgentKind.h"
 
@@ -16,10 +17,13 @@ struct SourcesMonde {
     // One open chat card of the remote agent.
     struct CarteChat {
         QString id; // its canvas node id
-        QString nom;
+        QString nom; // the call sign it answers to
         bool enVol = false; // a reply is being received
         int initiativesNonLues = 0; // the agent posted and the user has not read it
         QString hote{}; // the host the conversation runs on; empty on this machine
+        QString nomDuFil{}; // the thread's name, as the card's header shows it
+        QString sessionId{}; // the thread on the host; empty before the first answer
+        QList<MessageChat> messages{}; // shared with the card, not copied
         bool operator==(const CarteChat &) const = default;
     };
 

@@ -17,6 +17,7 @@
 #include "scenes/TuilesStore.h"
 #include "scenes/TuilesUtilitaires.h"
 #include "scenes/ScenesDistantes.h"
+#include "settings/DefautsReglages.h"
 #include "settings/ReglagesWindow.h"
 #include "settings/ThemeApplique.h"
 #include "hosts/HotesStore.h"
@@ -47,6 +48,7 @@ using namespace ActionsAppeau;
 const QChar separateurUnite(0x1F);
 const QChar separateurEnregistrement(0x1E);
 const QString cleRecents = QStringLiteral("appeaux.recents");
+const QString cleOutilsDansLaConsole = QStringLiteral("barre.outilsDansLaConsole");
 
 constexpr int budgetRecherche = 8;
 constexpr int budgetRepos = 20;
@@ -84,6 +86,10 @@ SurfaceStore::SurfaceStore(AppState &app) : QObject(&app), m_app(app)
         return hotes ? hotes->destinationVue(h) : h.destination;
     };
     connect(&app.hotes(), &HotesStore::vuesChanged, this, &SurfaceStore::etatChanged);
+    connect(&DefautsReglages::partage(), &DefautsReglages::changee, this, [this](const QString &cle) {
+        if (cle.isEmpty() || cle == cleOutilsDansLaConsole)
+            emit outilsDansLaConsoleChanged();
+    });
     sources.scenes = [&app] {
         QList<Appeaux::IdNom> liste;
         for (const auto &s : app.geo().scenes())
@@ -201,7 +207,7 @@ QStringList SurfaceStore::recents()
 
 bool SurfaceStore::outilsDansLaConsole()
 {
-    return UserDefaults::ouvrir()->value(QStringLiteral("barre.outilsDansLaConsole"), false).toBool();
+    return UserDefaults::ouvrir()->value(cleOutilsDansLaConsole, false).toBool();
 }
 
 QString SurfaceStore::signatureCatalogue() const

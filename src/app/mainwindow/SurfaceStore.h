@@ -22,8 +22,9 @@ class SurfaceStore : public QObject {
     Q_PROPERTY(QVariantList rangees READ rangeesVue NOTIFY etatChanged)
     Q_PROPERTY(int masquees READ masquees NOTIFY etatChanged)
     Q_PROPERTY(int demandeFocus READ demandeFocus NOTIFY demandeFocusChanged)
-    // The toolbar's tools sit inside the console instead of beside it ("barre.outilsDansLaConsole").
-    Q_PROPERTY(bool outilsDansLaConsole READ outilsDansLaConsole CONSTANT)
+    // The toolbar's tools sit inside the console instead of beside it ("barre.outilsDansLaConsole");
+    // a change made on the settings page shows at once.
+    Q_PROPERTY(bool outilsDansLaConsole READ outilsDansLaConsole NOTIFY outilsDansLaConsoleChanged)
 public:
     // What the catalogue is built from; each reads the live cockpit.
     struct Sources {
@@ -150,6 +151,7 @@ public:
 signals:
     void etatChanged();
     void demandeFocusChanged();
+    void outilsDansLaConsoleChanged();
 
 private:
     explicit SurfaceStore(AppState &app);

@@ -41,9 +41,25 @@
 #include "shell/Traduction.h"
 #include "voicecost/NoteAnnonceRealtime.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QQuickWindow>
+
+struct VueRacine::AttenteLecteur : QAccessible::ActivationObserver {
+    explicit AttenteLecteur(HudStore &hud) : hud(&hud) { QAccessible::installActivationObserver(this); }
+    ~AttenteLecteur() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool actif) override
+    {
+        if (!actif || lu)
+            return;
+        lu = true;
+        // Not from inside the bridge's own activation.
+        QMetaObject::invokeMethod(hud, [h = hud] { if (h) h->relireAnnonce(); }, Qt::QueuedConnection);
+    }
+    QPointer<HudStore> hud;
+    bool lu = false;
+};
 
 VueRacine::VueRacine(AppState &app, Porte porte, QObject *parent)
     : QObject(parent), m_app(app), m_porte(std::move(porte))
@@ -100,6 +116,12 @@ void VueRacine::setup(QQuickWindow *fenetre)
     if (m_installee)
         return;
     m_installee = true;
+    // What was announced while the state came up (a morning report) is read once there is a
+    // window and a screen reader to hear it: the accessibility bridge comes up a moment later.
+    if (QAccessible::isActive())
+        m_app.hud().relireAnnonce();
+    else
+        m_attenteLecteur = std::make_unique<AttenteLecteur>(m_app.hud());
     // 9. The control door opens (when its setting is on).
     if (m_porte.demarrer)
         m_porte.demarrer();

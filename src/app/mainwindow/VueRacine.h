@@ -83,5 +83,8 @@ private:
     std::unique_ptr<MoniteursRacine> m_moniteurs;
     // Task announcements, on the terminal tick.
     std::unique_ptr<ObservateurAnnonces> m_annonces;
+    // Waits for a screen reader to join before reading what was announced at launch.
+    struct AttenteLecteur;
+    std::unique_ptr<AttenteLecteur> m_attenteLecteur;
     bool m_installee = false;
 };

@@ -4,6 +4,7 @@
 #include "mcp/CockpitMCP.h"
 #include "platform/MouvementReduit.h"
 #include "platform/UserDefaults.h"
+#include "settings/DefautsReglages.h"
 #include "state/AppState.h"
 #include "headless/StatutsExacts.h"
 #include "terminals/TerminauxStore.h"
@@ -164,6 +165,14 @@ QVariantList OutilsCompagnonQml::expressions() const
         l.append(QVariantMap{{QStringLiteral("nom"), Expressions::toRaw(e)},
                              {QStringLiteral("detail"), Expressions::enonce(e)}});
     return l;
+}
+
+OutilsCompagnonQml::OutilsCompagnonQml(QObject *parent) : QObject(parent)
+{
+    connect(&DefautsReglages::partage(), &DefautsReglages::changee, this, [this](const QString &cle) {
+        if (cle.isEmpty() || cle == QLatin1String("wx.compagnon"))
+            emit actifChanged();
+    });
 }
 
 bool OutilsCompagnonQml::actif() const

@@ -90,16 +90,22 @@ private:
 // The companion's texts and orbs for views that no bar holds ("OutilsCompagnon" of Wexmoor.Orbe).
 class OutilsCompagnonQml : public QObject {
     Q_OBJECT
+    // The companion stands in place of the microphone button ("wx.compagnon", on by default);
+    // the settings page's toggle shows at once.
+    Q_PROPERTY(bool actif READ actif NOTIFY actifChanged)
 public:
+    explicit OutilsCompagnonQml(QObject *parent = nullptr);
     // The orb of a mood: {etat, taille, pause, intervalle, teinte}.
     Q_INVOKABLE QVariantMap orbe(const QString &humeur, double taille, bool reduireMouvement,
                                  const QString &regime = QStringLiteral("devant")) const;
     // Every mood, then every expression: [{nom, detail}] in their declared order.
     Q_INVOKABLE QVariantList humeurs() const;
     Q_INVOKABLE QVariantList expressions() const;
-    // The companion stands in place of the microphone button ("wx.compagnon", on by default).
-    Q_INVOKABLE bool actif() const;
+    bool actif() const;
     Q_INVOKABLE bool mouvementReduit() const;
     // The control now ending the console bar, for the spoken gestures' trace.
     Q_INVOKABLE void suivreAncre(QQuickItem *controle) const;
+
+signals:
+    void actifChanged();
 };

@@ -14,8 +14,15 @@ class HudStore : public QObject {
     Q_PROPERTY(bool toastVisible READ toastVisible NOTIFY toastChanged)
     Q_PROPERTY(QString toastUndoLabel READ toastUndoLabelTexte NOTIFY toastUndoLabelChanged)
     Q_PROPERTY(QString focusedCardId READ focusedCardIdTexte NOTIFY focusedCardIdChanged)
+    // What the screen reader reads: the last announcement, as the name of an alert that each
+    // announcement hides and shows again, so that the same text twice is read twice.
+    Q_PROPERTY(QString annonceLue READ annonceLue NOTIFY annonceLueChanged)
+    Q_PROPERTY(bool annonceMontree READ annonceMontree NOTIFY annonceMontreeChanged)
 public:
-    using QObject::QObject;
+    explicit HudStore(QObject *parent = nullptr) : QObject(parent)
+    {
+        connect(this, &HudStore::annonce, this, &HudStore::lire);
+    }
 
     std::optional<QString> toast() const { return texte; }
     void setToast(std::optional<QString> valeur)
@@ -44,6 +51,15 @@ public:
         emit focusedCardIdChanged();
     }
 
+    const QString &annonceLue() const { return m_annonceLue; }
+    bool annonceMontree() const { return m_annonceMontree; }
+    // The last announcement once more: one made before the window showed was read by no one.
+    void relireAnnonce()
+    {
+        if (!m_annonceLue.isEmpty())
+            lire(m_annonceLue);
+    }
+
     // Set while an undo toast is armed; an ordinary toast never replaces it.
     std::function<void()> toastUndo;
     // Bumped by every toast shown and every confirmation: a timed clearing clears only its own.
@@ -55,8 +71,29 @@ signals:
     void focusedCardIdChanged();
     // A message for screen readers, posted with each toast.
     void annonce(const QString &texte);
+    void annonceLueChanged();
+    void annonceMontreeChanged();
 
 private:
+    void lire(const QString &texte)
+    {
+        if (texte.isEmpty())
+            return;
+        setAnnonceMontree(false);
+        if (texte != m_annonceLue) {
+            m_annonceLue = texte;
+            emit annonceLueChanged();
+        }
+        setAnnonceMontree(true);
+    }
+    void setAnnonceMontree(bool montree)
+    {
+        if (montree == m_annonceMontree)
+            return;
+        m_annonceMontree = montree;
+        emit annonceMontreeChanged();
+    }
+
     QString toastTexte() const { return texte.value_or(QString()); }
     bool toastVisible() const { return texte.has_value(); }
     QString toastUndoLabelTexte() const { return etiquetteAnnuler.value_or(QString()); }
@@ -65,4 +102,6 @@ private:
     std::optional<QString> texte;
     std::optional<QString> etiquetteAnnuler;
     std::optional<QString> focus;
+    QString m_annonceLue;
+    bool m_annonceMontree = false;
 };

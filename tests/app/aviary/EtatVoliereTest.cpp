@@ -50,8 +50,9 @@ TEST_F(Voliere, indexReadsHiddenTerminalsOpenDocumentsButNotHiddenConversations)
     etat->terminaux().setSessions({wxtest::session(QStringLiteral("term.1"), QStringLiteral("Ada")),
                                    wxtest::session(QStringLiteral("term.2"), QStringLiteral("Grace"))});
     etat->sourcesMonde().cartesChat = [] {
-        return QList<SourcesMonde::CarteChat>{{QStringLiteral("chat.1"), QStringLiteral("Fil Ada"), false},
-                                              {QStringLiteral("chat.2"), QStringLiteral("Fil caché"), false}};
+        return QList<SourcesMonde::CarteChat>{
+            {.id = QStringLiteral("chat.1"), .nom = QStringLiteral("Juno"), .nomDuFil = QStringLiteral("Fil Ada")},
+            {.id = QStringLiteral("chat.2"), .nom = QStringLiteral("Vega"), .nomDuFil = QStringLiteral("Fil caché")}};
     };
     fenetres().setMasquees({QStringLiteral("term.2"), QStringLiteral("chat.2")});
     fenetres().setDocs({FenetreDoc{.docId = QStringLiteral("doc.1"), .titre = QStringLiteral("Factures 2024")},

@@ -1,5 +1,9 @@
 #include "app/state/EtatDeTest.h"
 
+#include "background/NightLog.h"
+#include "background/VeilleStore.h"
+#include "background/Veilleuse.h"
+
 #include "canvas/NavigationClavier.h"
 #include "mainwindow/MoniteursRacine.h"
 #include "mainwindow/VueRacine.h"
@@ -20,9 +24,12 @@
 #include "platform/MouvementReduit.h"
 #include "cards/Palette.h"
 #include "cards/PaletteVue.h"
+#include "settings/DefautsReglages.h"
 #include "settings/ThemeApplique.h"
 
+#include <QAccessible>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <QDir>
@@ -84,12 +91,15 @@ protected:
         EtatDeTest::TearDown();
     }
 
-    QQuickWindow *ouvrir(bool avecNotes = true)
+    // `avant` runs on the state before the window exists.
+    QQuickWindow *ouvrir(bool avecNotes = true, const std::function<void(AppState &)> &avant = {})
     {
         AppState &app = construire();
         const QDateTime t = horloge->maintenant();
         if (avecNotes)
             app.setNotes({{"A", "premiere", t}, {"B", "deuxieme", t}, {"C", "troisieme", t}});
+        if (avant)
+            avant(app);
         vue = std::make_unique<VueRacine>(app, VueRacine::Porte{.demarrer = [this] { ++ouvertures; },
                                                                 .arreter = [this] { ++fermetures; }});
         AppDelegate::installerRacine(QUrl(QStringLiteral("qrc:/wexmoor/mainwindow/ContentView.qml")),
@@ -227,6 +237,103 @@ TEST_F(Racine, TheWorldShowsOnceTheWelcomeIsGoneAndSetUpRunsOnce)
     delegue.reset();
     EXPECT_EQ(fermetures, 1) << "the door closes when the root leaves the window";
     EXPECT_EQ(vue->moniteurs(), nullptr);
+}
+
+// The screen reader's alert, as the window's accessibility tree holds it: its name and whether
+// it shows. Found from the window's root interface down, as an assistive tool walks the tree.
+struct Alerte {
+    QString nom;
+    bool montree = false;
+    int vues = 0; // how many alerts the tree holds
+};
+
+void chercherAlertes(QAccessibleInterface *i, Alerte &a, int profondeur = 0)
+{
+    if (!i || profondeur > 40)
+        return;
+    if (i->role() == QAccessible::AlertMessage) {
+        ++a.vues;
+        a.nom = i->text(QAccessible::Name);
+        a.montree = !i->state().invisible;
+    }
+    for (int k = 0; k < i->childCount(); ++k)
+        chercherAlertes(i->child(k), a, profondeur + 1);
+}
+
+Alerte alerte(QQuickWindow *w)
+{
+    Alerte a;
+    chercherAlertes(QAccessible::queryAccessibleInterface(w), a);
+    return a;
+}
+
+TEST_F(Racine, AnnouncementsReachTheAccessibilityTreeAndAReportFromBeforeTheWindowIsReadOnceItShows)
+{
+    // A night closed while the state came up, as a launch after a night does.
+    QString resume;
+    QQuickWindow *w = ouvrir(false, [&](AppState &app) {
+        NightLog nuit = NightLog::fresh(horloge->maintenant().addSecs(-7200));
+        nuit.attendreFeuVert(QStringLiteral("Pousser la branche"));
+        app.veille().nightLog = nuit;
+        Veilleuse::finishNight(app, 7200);
+        ASSERT_TRUE(app.veille().nightReport());
+        resume = app.veille().nightReport()->resume();
+    });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(resume, QStringLiteral("Retour de veille : 1 à approuver."));
+    Alerte a = alerte(w);
+    EXPECT_EQ(a.vues, 1);
+    EXPECT_EQ(a.nom, resume);
+    EXPECT_TRUE(a.montree);
+
+    // Each toast is read, the same text twice included: the alert hides and shows again.
+    QSignalSpy montree(&etat->hud(), &HudStore::annonceMontreeChanged);
+    etat->showToast(QStringLiteral("Scène enregistrée."));
+    a = alerte(w);
+    EXPECT_EQ(a.nom, QStringLiteral("Scène enregistrée."));
+    EXPECT_TRUE(a.montree);
+    EXPECT_EQ(montree.size(), 2);
+    etat->showToast(QStringLiteral("Scène enregistrée."));
+    EXPECT_EQ(montree.size(), 4);
+    EXPECT_TRUE(alerte(w).montree);
+
+    // An empty toast says nothing: the last announcement stays as it was.
+    etat->showToast(QString());
+    EXPECT_EQ(montree.size(), 4);
+    EXPECT_EQ(alerte(w).nom, QStringLiteral("Scène enregistrée."));
+}
+
+// The two bar settings of the appearance page, written the way the page writes them, change
+// the console bar that shows, without a restart.
+TEST_F(Racine, TheCompanionAndTheBottomToolsSettingsChangeTheBarAtOnce)
+{
+    const auto effacer = [] {
+        for (const char *cle : {"wx.compagnon", "barre.outilsDansLaConsole"})
+            DefautsReglages::partage().ecrire(QLatin1String(cle), QVariant());
+    };
+    effacer();
+    const auto fin = qScopeGuard(effacer);
+    QQuickWindow *w = ouvrir(false);
+    ASSERT_NE(w, nullptr);
+    etat->setAccueilVisible(false);
+    const auto montre = [&](const char *nom) {
+        QQuickItem *i = element(QLatin1String(nom));
+        return i && i->isVisible();
+    };
+    ASSERT_TRUE(wxtest::attendre([&] { return montre("compagnonBarre"); })) << "the companion ends the bar by default";
+    EXPECT_FALSE(montre("micButton"));
+    EXPECT_TRUE(montre("capsuleOutils"));
+    EXPECT_FALSE(montre("outilsDansLaConsole"));
+
+    DefautsReglages::partage().ecrire(QStringLiteral("wx.compagnon"), false);
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("micButton") && !montre("compagnonBarre"); }));
+    DefautsReglages::partage().ecrire(QStringLiteral("barre.outilsDansLaConsole"), true);
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("outilsDansLaConsole") && !montre("capsuleOutils"); }));
+
+    DefautsReglages::partage().ecrire(QStringLiteral("wx.compagnon"), true);
+    DefautsReglages::partage().ecrire(QStringLiteral("barre.outilsDansLaConsole"), false);
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("compagnonBarre") && !montre("micButton"); }));
+    EXPECT_TRUE(wxtest::attendre([&] { return montre("capsuleOutils") && !montre("outilsDansLaConsole"); }));
 }
 
 // A thousand notes whose cards are still to be built when the welcome goes: the cards come

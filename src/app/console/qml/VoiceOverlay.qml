@@ -346,6 +346,7 @@ Item {
                     }
                     Row {
                         id: outilsDedans
+                        objectName: "outilsDansLaConsole"
                         visible: barre.surface.outilsDansLaConsole
                         width: visible ? implicitWidth : 0
                         anchors.verticalCenter: parent.verticalCenter
@@ -363,7 +364,7 @@ Item {
             y: consoleCol.y + consoleCol.height - ligne.height / 2 - height / 2
             width: 60
             height: 76
-            sourceComponent: OutilsCompagnon.actif() ? compagnon : micro
+            sourceComponent: OutilsCompagnon.actif ? compagnon : micro
             // The bar's end, where the spoken gestures' trace starts.
             onLoaded: OutilsCompagnon.suivreAncre(item)
         }

@@ -56,6 +56,17 @@ Item {
         easing.type: Easing.InOutQuad
     }
 
+    // The screen reader's road: each announcement becomes the name of this alert, which shows
+    // again with it. Outside the layers, so that a change of language does not drop it.
+    Item {
+        objectName: "annonceLecteurEcran"
+        width: 1
+        height: 1
+        visible: racine.app.hud.annonceMontree
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: racine.app.hud.annonceLue
+    }
+
     Loader {
         id: couches
         objectName: "couches"
