@@ -131,6 +131,14 @@ bool GestesVoixTenus::traiterUneFois(const Touche &t, bool &agi)
     const auto code = quint16(*t.code);
     const bool modificatrice = ToucheGeste::nomsModificateurs().contains(code);
     if (!t.appui) {
+        // A window's key repeat comes as a release and a press, both marked (or, where the
+        // display is heard, not): the key is still down.
+        if (t.repetition || (affichageEntendTout_ && t.origine == Origine::fenetre)) {
+            for (const auto &[g, e] : enCours_)
+                if (e.code == code)
+                    return !modificatrice;
+            return false;
+        }
         if (accords_.erase(code)) {
             agi = true;
             return false;

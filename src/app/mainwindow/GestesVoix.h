@@ -65,6 +65,9 @@ public:
     bool traiter(const Touche &t);
     // The gesture has started and its key is still down.
     bool tenu(GesteVoix g) const;
+    // The display's own road hears every key (X11): its releases alone end a gesture, since a
+    // window may be handed a held key's repeats as releases and presses that say nothing of it.
+    void affichageEntendTout(bool oui) { affichageEntendTout_ = oui; }
 
 private:
     bool traiterUneFois(const Touche &t, bool &agi);
@@ -89,6 +92,7 @@ private:
     Actions actions_;
     Horloge &horloge_;
     std::chrono::milliseconds attente_;
+    bool affichageEntendTout_ = false;
     std::map<GesteVoix, EnCours> enCours_;
     // Gesture keys pressed in a chord: their release and repeats are the chord's.
     std::set<quint16> accords_;

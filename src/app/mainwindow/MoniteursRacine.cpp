@@ -168,6 +168,7 @@ void MoniteursRacine::installerClavierGlobal()
         m_gestesVoix.traiter(
             GestesVoixTenus::Touche::depuisX11(e.keycodeX, e.appui, e.repetition, m_modificateursX11, e.instant));
     });
+    m_gestesVoix.affichageEntendTout(m_clavierGlobal->actif());
 }
 
 bool MoniteursRacine::eventFilter(QObject *objet, QEvent *e)

@@ -437,7 +437,8 @@ QString PanneauVoix::toucheEnVigueur() const
     const ToucheGeste defaut = ToucheGeste::parDefaut(GesteVoix::commande);
     const ToucheGeste touche = m_store->touches().value(GesteVoix::commande, defaut);
     const bool altGr = ToucheGeste::altGr();
-    if (!ToucheVoix::choisie(GesteVoix::commande))
+    // A stored key that is the layout's default reads as the default: the reset arrow stores it.
+    if (!ToucheVoix::choisie(GesteVoix::commande) || touche == defaut)
         return altGr ? Lf(QStringLiteral("La commande vocale se tient sur %@ : sur ce clavier, Alt droit est AltGr et tape @ # { } [ ] | \\ ~ €."),
                           touche.libelle())
                      : Lf(QStringLiteral("La commande vocale se tient sur %@, sa touche d'origine."), touche.libelle());

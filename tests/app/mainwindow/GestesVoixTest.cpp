@@ -135,6 +135,11 @@ TEST(GestesVoixTenus, AChordStartsNothing)
          {bas(altDroit, alt), 300ms, bas(touche0, alt), haut(touche0), haut(altDroit)}, {"+commande 150", "~commande"}},
         {"a key with no code of ours (« < »)", {bas(altDroit, alt), 20ms, bas(std::nullopt, alt), 400ms, haut(altDroit)}, {}},
         {"another key repeating", {bas(altDroit, alt), 20ms, repete(toucheA, alt), 400ms, haut(altDroit)}, {}},
+        // Still held after them: a key pressed then makes a chord of it.
+        {"a window's repeats of the key: a release and a press, both marked",
+         {bas(ToucheGeste::menu), 300ms, Pas(Touche{false, ToucheGeste::menu, 0, true}), repete(ToucheGeste::menu), 30ms,
+          bas(toucheA), haut(toucheA), haut(ToucheGeste::menu)},
+         {"+commande 150", "~commande"}, true},
         {"the gesture key's own repeats",
          {bas(altDroit, alt), 40ms, repete(altDroit, alt), 40ms, repete(altDroit, alt), 200ms, haut(altDroit)},
          {"+commande 150", "-commande"}},
@@ -263,4 +268,35 @@ TEST(GestesVoixTenus, OneKeyEventComingByBothRoadsCountsOnce)
         b.vu.replaceInStrings(QStringLiteral(" 0"), QString());
         EXPECT_EQ(b.vu, c.attendu) << c.nom;
     }
+}
+
+// Where the display is heard, a held key's repeats handed to the window as plain releases and
+// presses (as X11 may) do not end the gesture: the display's own release does.
+TEST(GestesVoixTenus, WhereTheDisplayIsHeardOnlyItsReleaseEndsAGesture)
+{
+    oublierTouches();
+    ToucheGeste::poserAltGr(true);
+    using T = GestesVoixTenus::Touche;
+    using O = GestesVoixTenus::Origine;
+    const auto menu = [](O origine, bool appui, quint64 instant) {
+        return T{appui, ToucheGeste::menu, false, 0, false, false, origine, instant};
+    };
+    for (const bool entendu : {true, false}) {
+        Banc b;
+        b.tenus.affichageEntendTout(entendu);
+        for (const T &t : {menu(O::fenetre, true, 10), menu(O::affichage, true, 10)})
+            b.tenus.traiter(t);
+        b.horloge.avancer(300ms);
+        for (quint64 i = 350; i < 900; i += 40)
+            for (const T &t : {menu(O::fenetre, false, i), menu(O::fenetre, true, i)})
+                b.tenus.traiter(t);
+        for (const T &t : {menu(O::affichage, false, 900), menu(O::fenetre, false, 900)})
+            b.tenus.traiter(t);
+        b.horloge.avancer(300ms);
+        if (entendu)
+            EXPECT_EQ(b.vu, QStringList({"+commande 150", "-commande"}));
+        else
+            EXPECT_GT(b.vu.size(), 2) << "without the display, each plain release ends the gesture";
+    }
+    ToucheGeste::poserAltGr(false);
 }
